@@ -1,0 +1,35 @@
+# Helpers that define the project's libraries and test binaries from globbed source folders.
+
+# gyr_library(NAME DIR [DEPS...]): a shared library libNAME.so.7 from DIR/src/**.cpp with public headers in DIR/include.
+# Shared libraries must resolve every symbol at link time.
+function(gyr_library name dir)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/src/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_library(${name} SHARED ${sources})
+    target_include_directories(${name} PUBLIC ${dir}/include PRIVATE ${dir}/src)
+    set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    if(ARGN)
+        target_link_libraries(${name} PUBLIC ${ARGN})
+    endif()
+endfunction()
+
+# gyr_test_dir(NAME DIR LIBS...): one GoogleTest binary from DIR/**.cpp; each test becomes a CTest case.
+function(gyr_test_dir name dir)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    foreach(lib ${ARGN})
+        if(NOT TARGET ${lib})
+            return()
+        endif()
+    endforeach()
+    add_executable(${name} ${sources})
+    target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+    target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE GYR_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+endfunction()

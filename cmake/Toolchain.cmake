@@ -1,0 +1,27 @@
+# Compiler, linker and cache choices shared by every target.
+
+set(CMAKE_CXX_FLAGS_DEV "-O0 -g1" CACHE STRING "Flags of the development build" FORCE)
+set(CMAKE_C_FLAGS_DEV "-O0 -g1" CACHE STRING "Flags of the development build" FORCE)
+set(CMAKE_EXE_LINKER_FLAGS_DEV "" CACHE STRING "" FORCE)
+set(CMAKE_SHARED_LINKER_FLAGS_DEV "" CACHE STRING "" FORCE)
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of the release build" FORCE)
+
+find_program(GYR_CCACHE ccache)
+if(GYR_CCACHE)
+    set(CMAKE_CXX_COMPILER_LAUNCHER ${GYR_CCACHE})
+    set(CMAKE_C_COMPILER_LAUNCHER ${GYR_CCACHE})
+endif()
+
+find_program(GYR_MOLD mold)
+if(GYR_MOLD)
+    add_link_options(-fuse-ld=mold)
+endif()
+
+# Lengths are floats whose NaN means "auto": comparisons must keep IEEE semantics.
+add_compile_options(-fno-fast-math -Wall -Wextra -Werror -Wno-unused-parameter)
+
+set(GYR_SANITIZE "" CACHE STRING "Comma-separated sanitizers, e.g. address,undefined")
+if(GYR_SANITIZE)
+    add_compile_options(-fsanitize=${GYR_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+    add_link_options(-fsanitize=${GYR_SANITIZE})
+endif()
