@@ -1,0 +1,143 @@
+#pragma once
+// Cuts a text into runs that one font, size and language can set: runs of one script and one language, and, when
+// the caller asks, finer runs for the characters that typography treats one at a time (tabs, line breaks, spaces,
+// punctuation, emphasised or letter-spaced characters). Whatever is not asked for keeps runs as long as possible.
+//
+// The splitter is cheap to make: it holds no ICU service until a run needs one. It carries the script of the last
+// run from one string to the next, so that a string of digits or punctuation that continues Arabic text is set as
+// Arabic; `resetSplitter` forgets that at a paragraph boundary. Positions count UTF-16 code units.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+#include <unicode/uscript.h>
+#include <vector>
+
+U_NAMESPACE_BEGIN
+class BreakIterator;
+U_NAMESPACE_END
+
+namespace GyrText {
+
+// Switches of `QmTextSplitter::setOptions`. Each asks for runs of their own for one kind of character.
+namespace SplitOption {
+enum : uint32_t
+{
+    None = 0,
+    CaseRuns = 0x4,                     // lower-case letters apart from upper-case ones (small-capital emulation)
+    WordRuns = 0x10,                    // one run per word, the spaces between words apart
+    LineBreakRuns = 0x40,               // U+000A, U+000C, U+2028 and U+2029 one run each
+    PunctuationRuns = 0x80,             // punctuation outside words (language punctuation spacing, hanging ends)
+    CJKPunctuationRuns = 0x100,         // wide brackets, quotation marks and stops (trimming, hanging punctuation)
+    ClusterRuns = 0x1000,               // every grapheme cluster alone (letter spacing, inter-character justification)
+    SpaceRuns = 0x2000,                 // every space alone (word spacing, kerning that must not reach over a space)
+    FixedWidthSpaceRuns = 0x8000,       // every fixed-width space alone (measured from the em)
+    TabRuns = 0x10000,                  // every tab alone
+    EmphasisRuns = 0x40000,             // every grapheme cluster of an emphasis script alone (one mark per area)
+    VerticalOrientationRuns = 0x200000, // upright and rotated characters of vertical text apart (UAX #50)
+};
+}
+using SplitOptions = uint32_t;
+
+// Overrides of the script of single characters, as the settings' script-character table gives them.
+using ScriptCharMap = std::map<int32_t, UScriptCode>;
+
+class QmTextSplitter
+{
+public:
+    // `defaultCJK` is the language assumed for ideographs when the text's own language is not a CJK language.
+    explicit QmTextSplitter(const icu::Locale& defaultCJK = icu::Locale::getJapanese());
+    QmTextSplitter(const QmTextSplitter& other);
+    QmTextSplitter& operator=(const QmTextSplitter& other);
+    ~QmTextSplitter();
+
+    // The CJK language associated with a language: Japanese, Chinese and Korean keep their own (Chinese with its
+    // region or script), every other language gives Japanese.
+    static icu::Locale getDefaultCJKLang(const icu::Locale& lang);
+    // Scripts whose characters may carry emphasis marks: the ideographic scripts and the scripts written with them.
+    static bool isEmphasisScript(UScriptCode script);
+
+    void setString(const icu::UnicodeString& text);
+    const icu::UnicodeString& getString() const { return m_text; }
+
+    // The script of the text when the document names one (USCRIPT_INVALID_CODE: found from the characters), the
+    // language specified on the text and the language in effect there (the root locale for none). Answers the language
+    // that runs take unless their script asks for another.
+    icu::Locale setScriptLang(UScriptCode script, const icu::Locale& specified, const icu::Locale& effective);
+    void setScriptChars(const ScriptCharMap* map) { m_scriptChars = map; }
+    void setOptions(SplitOptions options) { m_options = options; }
+    SplitOptions getOptions() const { return m_options; }
+
+    // Takes the next run. A `limit` beyond the current position ends the run there at the latest. False at the end.
+    bool splitText(int32_t limit = 0);
+    // Gives the last `count` code units of the current run back; the next run starts with them.
+    void splitBack(int32_t count);
+
+    UScriptCode getScript() const { return m_script; }
+    // Sets the script of the current run, which neutral text that follows continues.
+    void setScript(UScriptCode script) { m_script = script; }
+    const icu::Locale& getLang() const { return m_runLang; }
+    icu::UnicodeString getSplitString() const { return icu::UnicodeString(m_text, m_start, m_end - m_start); }
+    int32_t getSplitPoint() const { return m_start; }
+    int32_t getSplitEnd() const { return m_end; }
+    int32_t getRemainLength() const { return m_text.length() - m_end; }
+    bool isWordSplitting() const { return (m_options & SplitOption::WordRuns) != 0; }
+
+    // Joiners just outside the current run, which the shaper of the run cannot see.
+    bool isPrevZeroWidthJoiner() const { return charBefore() == 0x200D; }
+    bool isNextZeroWidthJoiner() const { return charAfter() == 0x200D; }
+    bool isPrevZeroWidthNonJoiner() const { return charBefore() == 0x200C; }
+    bool isNextZeroWidthNonJoiner() const { return charAfter() == 0x200C; }
+
+    // Forgets what the previous paragraph left: its script and its open brackets.
+    void resetSplitter();
+
+private:
+    struct OpenBracket
+    {
+        UChar32 closing;
+        UScriptCode script; // USCRIPT_INVALID_CODE while the run that holds it has no script yet
+    };
+    enum class Alone
+    {
+        No,
+        Character,
+        Cluster
+    };
+
+    UChar32 charBefore() const { return m_start > 0 ? m_text.char32At(m_start - 1) : 0; }
+    UChar32 charAfter() const { return m_end < m_text.length() ? m_text.char32At(m_end) : 0; }
+    UScriptCode scriptOf(UChar32 c) const;
+    Alone standsAlone(int32_t pos, UChar32 c) const;
+    bool isPunctuationOutsideWord(int32_t pos, UChar32 c) const;
+    int32_t nextBoundary(std::unique_ptr<icu::BreakIterator>& iterator, bool words, int32_t pos);
+    int32_t scanRun(int32_t bound, bool whole);
+    // Brackets take the script of the run that opened them, so "(...)" around foreign text keeps one script.
+    const OpenBracket* matchingOpen(UChar32 c) const;
+    void trackBracket(UChar32 c, UScriptCode runScript);
+    void settleBrackets(UScriptCode runScript);
+    void finishRun(UScriptCode script);
+    icu::Locale languageOf(UScriptCode script) const;
+
+    icu::UnicodeString m_text;
+    icu::Locale m_defaultCJK;
+    icu::Locale m_specifiedLang;
+    icu::Locale m_effectiveLang;
+    icu::Locale m_runLang;
+    UScriptCode m_runLangScript = USCRIPT_INVALID_CODE; // the script m_runLang was found for
+    UScriptCode m_documentScript = USCRIPT_INVALID_CODE;
+    UScriptCode m_script = USCRIPT_LATIN;
+    const ScriptCharMap* m_scriptChars = nullptr;
+    SplitOptions m_options = SplitOption::None;
+    int32_t m_start = 0;
+    int32_t m_end = 0;
+    std::vector<OpenBracket> m_brackets;
+    std::vector<OpenBracket> m_bracketsAtStart; // as they were when the current run began, for splitBack
+    // Made on first use for the current string and language; a copy makes its own.
+    std::unique_ptr<icu::BreakIterator> m_wordBreaks;
+    std::unique_ptr<icu::BreakIterator> m_clusterBreaks;
+};
+
+} // namespace GyrText

@@ -1,0 +1,456 @@
+#include "text/QmTextSplitter.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+#include <unicode/utf16.h>
+
+namespace GyrText {
+
+namespace {
+
+// Deeper nesting than this is not tracked; the brackets beyond it are then plain neutral characters.
+constexpr size_t maxOpenBrackets = 64;
+
+bool isNeutral(UScriptCode script)
+{
+    return script == USCRIPT_COMMON || script == USCRIPT_INHERITED || script == USCRIPT_UNKNOWN;
+}
+
+// Scripts written together in Chinese, Japanese and Korean text; a run passes freely from one to another.
+bool isCJKFamily(UScriptCode script)
+{
+    switch (script) {
+    case USCRIPT_HAN:
+    case USCRIPT_HIRAGANA:
+    case USCRIPT_KATAKANA:
+    case USCRIPT_KATAKANA_OR_HIRAGANA:
+    case USCRIPT_HANGUL:
+    case USCRIPT_BOPOMOFO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool sameRunScript(UScriptCode a, UScriptCode b)
+{
+    return a == b || (isCJKFamily(a) && isCJKFamily(b));
+}
+
+bool isLineBreak(UChar32 c)
+{
+    return c == 0x0A || c == 0x0C || c == 0x2028 || c == 0x2029;
+}
+
+bool isFixedWidthSpace(UChar32 c)
+{
+    return (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+bool isPunctuationCategory(UChar32 c)
+{
+    switch (u_charType(c)) {
+    case U_OTHER_PUNCTUATION:
+    case U_START_PUNCTUATION:
+    case U_END_PUNCTUATION:
+    case U_INITIAL_PUNCTUATION:
+    case U_FINAL_PUNCTUATION:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isCJKPunctuation(UChar32 c)
+{
+    if (!isPunctuationCategory(c))
+        return false;
+    const auto width = u_getIntPropertyValue(c, UCHAR_EAST_ASIAN_WIDTH);
+    return width == U_EA_WIDE || width == U_EA_FULLWIDTH || width == U_EA_HALFWIDTH;
+}
+
+enum class LetterCase
+{
+    None,
+    Lower,
+    Upper
+};
+
+LetterCase letterCase(UChar32 c)
+{
+    if (u_hasBinaryProperty(c, UCHAR_LOWERCASE))
+        return LetterCase::Lower;
+    if (u_hasBinaryProperty(c, UCHAR_UPPERCASE) || u_istitle(c))
+        return LetterCase::Upper;
+    return LetterCase::None;
+}
+
+bool isUpright(UChar32 c)
+{
+    const auto orientation = u_getIntPropertyValue(c, UCHAR_VERTICAL_ORIENTATION);
+    return orientation == U_VO_UPRIGHT || orientation == U_VO_TRANSFORMED_UPRIGHT;
+}
+
+bool hasLanguage(const icu::Locale& locale)
+{
+    return !locale.isBogus() && locale.getLanguage()[0] != '\0';
+}
+
+bool isCJKLanguage(const icu::Locale& locale)
+{
+    const char* language = locale.getLanguage();
+    return std::strcmp(language, "ja") == 0 || std::strcmp(language, "zh") == 0 || std::strcmp(language, "ko") == 0;
+}
+
+// The script a language is written in unless it says otherwise ("sr-Latn" does).
+UScriptCode usualScript(const icu::Locale& locale)
+{
+    icu::Locale full(locale);
+    if (full.getScript()[0] == '\0') {
+        UErrorCode status = U_ZERO_ERROR;
+        full.addLikelySubtags(status);
+        if (U_FAILURE(status))
+            return USCRIPT_INVALID_CODE;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    UScriptCode code = USCRIPT_INVALID_CODE;
+    uscript_getCode(full.getScript(), &code, 1, &status);
+    return U_SUCCESS(status) ? code : USCRIPT_INVALID_CODE;
+}
+
+// The language most often written in a script: Arabic for Arab, Greek for Grek.
+icu::Locale likelyLanguage(UScriptCode script)
+{
+    std::string tag = "und_";
+    tag += uscript_getShortName(script);
+    icu::Locale locale = icu::Locale::createFromName(tag.c_str());
+    UErrorCode status = U_ZERO_ERROR;
+    locale.addLikelySubtags(status);
+    if (U_FAILURE(status) || std::strcmp(locale.getLanguage(), "und") == 0)
+        return icu::Locale::getRoot();
+    return icu::Locale(locale.getLanguage());
+}
+
+} // namespace
+
+QmTextSplitter::QmTextSplitter(const icu::Locale& defaultCJK) : m_defaultCJK(defaultCJK) {}
+
+QmTextSplitter::QmTextSplitter(const QmTextSplitter& other)
+    : m_text(other.m_text), m_defaultCJK(other.m_defaultCJK), m_specifiedLang(other.m_specifiedLang),
+      m_effectiveLang(other.m_effectiveLang), m_runLang(other.m_runLang), m_runLangScript(other.m_runLangScript),
+      m_documentScript(other.m_documentScript), m_script(other.m_script), m_scriptChars(other.m_scriptChars),
+      m_options(other.m_options), m_start(other.m_start), m_end(other.m_end), m_brackets(other.m_brackets),
+      m_bracketsAtStart(other.m_bracketsAtStart)
+{
+}
+
+QmTextSplitter& QmTextSplitter::operator=(const QmTextSplitter& other)
+{
+    if (this != &other) {
+        QmTextSplitter copy(other);
+        std::swap(*this, copy);
+    }
+    return *this;
+}
+
+QmTextSplitter::~QmTextSplitter() = default;
+
+icu::Locale QmTextSplitter::getDefaultCJKLang(const icu::Locale& lang)
+{
+    if (isCJKLanguage(lang))
+        return lang;
+    return icu::Locale::getJapanese();
+}
+
+bool QmTextSplitter::isEmphasisScript(UScriptCode script)
+{
+    return isCJKFamily(script) || script == USCRIPT_YI;
+}
+
+void QmTextSplitter::setString(const icu::UnicodeString& text)
+{
+    m_text = text;
+    m_start = 0;
+    m_end = 0;
+    // The iterators hold a reference to the old string; they are made again when needed.
+    m_wordBreaks.reset();
+    m_clusterBreaks.reset();
+}
+
+icu::Locale QmTextSplitter::setScriptLang(UScriptCode script, const icu::Locale& specified,
+                                          const icu::Locale& effective)
+{
+    m_documentScript = script >= 0 && script < USCRIPT_CODE_LIMIT ? script : USCRIPT_INVALID_CODE;
+    m_specifiedLang = specified;
+    m_effectiveLang = effective;
+    m_runLangScript = USCRIPT_INVALID_CODE;
+    m_wordBreaks.reset();
+    if (hasLanguage(specified))
+        return specified;
+    if (hasLanguage(effective))
+        return effective;
+    if (m_documentScript != USCRIPT_INVALID_CODE && !isNeutral(m_documentScript))
+        return likelyLanguage(m_documentScript);
+    return effective;
+}
+
+void QmTextSplitter::resetSplitter()
+{
+    m_script = USCRIPT_LATIN;
+    m_brackets.clear();
+    m_bracketsAtStart.clear();
+}
+
+UScriptCode QmTextSplitter::scriptOf(UChar32 c) const
+{
+    if (m_scriptChars) {
+        if (auto it = m_scriptChars->find(c); it != m_scriptChars->end())
+            return it->second;
+    }
+    UErrorCode status = U_ZERO_ERROR;
+    const UScriptCode script = uscript_getScript(c, &status);
+    return U_SUCCESS(status) ? script : USCRIPT_UNKNOWN;
+}
+
+bool QmTextSplitter::isPunctuationOutsideWord(int32_t pos, UChar32 c) const
+{
+    if (!isPunctuationCategory(c))
+        return false;
+    // An apostrophe, a decimal point or a thousands separator belongs to the word or number around it.
+    if (c == 0x27 || c == 0x2019 || c == 0x2E || c == 0x2C) {
+        const int32_t after = pos + U16_LENGTH(c);
+        if (pos > 0 && after < m_text.length() && u_isalnum(m_text.char32At(pos - 1)) &&
+            u_isalnum(m_text.char32At(after)))
+            return false;
+    }
+    return true;
+}
+
+QmTextSplitter::Alone QmTextSplitter::standsAlone(int32_t pos, UChar32 c) const
+{
+    const SplitOptions options = m_options;
+    if ((options & SplitOption::LineBreakRuns) && isLineBreak(c))
+        return Alone::Character;
+    if ((options & SplitOption::TabRuns) && c == 0x09)
+        return Alone::Character;
+    if ((options & SplitOption::FixedWidthSpaceRuns) && isFixedWidthSpace(c))
+        return Alone::Character;
+    if ((options & SplitOption::SpaceRuns) && u_charType(c) == U_SPACE_SEPARATOR)
+        return Alone::Character;
+    if ((options & SplitOption::CJKPunctuationRuns) && isCJKPunctuation(c))
+        return Alone::Character;
+    if ((options & SplitOption::PunctuationRuns) && isPunctuationOutsideWord(pos, c))
+        return Alone::Character;
+    if (options & SplitOption::ClusterRuns)
+        return Alone::Cluster;
+    if (options & SplitOption::EmphasisRuns) {
+        const UScriptCode script = m_documentScript != USCRIPT_INVALID_CODE ? m_documentScript : scriptOf(c);
+        if (isEmphasisScript(script))
+            return Alone::Cluster;
+    }
+    return Alone::No;
+}
+
+int32_t QmTextSplitter::nextBoundary(std::unique_ptr<icu::BreakIterator>& iterator, bool words, int32_t pos)
+{
+    if (!iterator) {
+        UErrorCode status = U_ZERO_ERROR;
+        const icu::Locale& lang = hasLanguage(m_specifiedLang) ? m_specifiedLang : m_effectiveLang;
+        iterator.reset(words ? icu::BreakIterator::createWordInstance(lang, status)
+                             : icu::BreakIterator::createCharacterInstance(lang, status));
+        if (U_FAILURE(status) || !iterator) {
+            iterator.reset();
+            return pos + U16_LENGTH(m_text.char32At(pos));
+        }
+        iterator->setText(m_text);
+    }
+    const int32_t next = iterator->following(pos);
+    return next == icu::BreakIterator::DONE ? m_text.length() : next;
+}
+
+const QmTextSplitter::OpenBracket* QmTextSplitter::matchingOpen(UChar32 c) const
+{
+    if (u_getIntPropertyValue(c, UCHAR_BIDI_PAIRED_BRACKET_TYPE) != U_BPT_CLOSE)
+        return nullptr;
+    for (auto it = m_brackets.rbegin(); it != m_brackets.rend(); ++it) {
+        if (it->closing == c)
+            return &*it;
+    }
+    return nullptr;
+}
+
+void QmTextSplitter::trackBracket(UChar32 c, UScriptCode runScript)
+{
+    switch (u_getIntPropertyValue(c, UCHAR_BIDI_PAIRED_BRACKET_TYPE)) {
+    case U_BPT_OPEN:
+        if (m_brackets.size() < maxOpenBrackets)
+            m_brackets.push_back({u_getBidiPairedBracket(c), runScript});
+        break;
+    case U_BPT_CLOSE:
+        for (size_t i = m_brackets.size(); i-- > 0;) {
+            if (m_brackets[i].closing == c) {
+                m_brackets.resize(i); // brackets opened inside and never closed end here too
+                break;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void QmTextSplitter::settleBrackets(UScriptCode runScript)
+{
+    for (auto& bracket : m_brackets) {
+        if (bracket.script == USCRIPT_INVALID_CODE)
+            bracket.script = runScript;
+    }
+}
+
+// Scans one run of characters that agree in script, letter case and orientation, from m_start up to bound at most.
+// With `whole`, the characters up to bound are one run already (a character or cluster standing alone) and are only
+// read for their script. Answers where the run ends and leaves its script in m_script.
+int32_t QmTextSplitter::scanRun(int32_t bound, bool whole)
+{
+    const bool fixedScript = m_documentScript != USCRIPT_INVALID_CODE;
+    const bool byCase = !whole && (m_options & SplitOption::CaseRuns) != 0;
+    const bool byOrientation = !whole && (m_options & SplitOption::VerticalOrientationRuns) != 0;
+    UScriptCode runScript = fixedScript ? m_documentScript : USCRIPT_INVALID_CODE;
+    LetterCase runCase = LetterCase::None;
+    int runUpright = -1;
+
+    int32_t pos = m_start;
+    while (pos < bound) {
+        const UChar32 c = m_text.char32At(pos);
+        const bool first = pos == m_start;
+        if (!first && !whole && standsAlone(pos, c) != Alone::No)
+            break;
+        const UScriptCode script = scriptOf(c);
+        if (!fixedScript) {
+            UScriptCode decided = USCRIPT_INVALID_CODE;
+            if (const OpenBracket* open = matchingOpen(c); open && open->script != USCRIPT_INVALID_CODE)
+                decided = open->script;
+            else if (!isNeutral(script))
+                decided = script;
+            if (decided != USCRIPT_INVALID_CODE) {
+                if (runScript == USCRIPT_INVALID_CODE) {
+                    runScript = decided;
+                    settleBrackets(runScript);
+                } else if (!whole && !sameRunScript(runScript, decided)) {
+                    break;
+                }
+            }
+        }
+        if (byCase) {
+            const LetterCase letter = letterCase(c);
+            if (letter != LetterCase::None) {
+                if (runCase == LetterCase::None)
+                    runCase = letter;
+                else if (letter != runCase)
+                    break;
+            }
+        }
+        if (byOrientation && script != USCRIPT_INHERITED) {
+            const int upright = isUpright(c) ? 1 : 0;
+            if (runUpright < 0)
+                runUpright = upright;
+            else if (upright != runUpright)
+                break;
+        }
+        trackBracket(c, runScript);
+        pos += U16_LENGTH(c);
+    }
+    // A run of neutral characters only continues the script before it.
+    if (runScript != USCRIPT_INVALID_CODE)
+        m_script = runScript;
+    return pos;
+}
+
+void QmTextSplitter::finishRun(UScriptCode script)
+{
+    m_script = script;
+    settleBrackets(script);
+    if (m_runLangScript != script) {
+        m_runLang = languageOf(script);
+        m_runLangScript = script;
+    }
+}
+
+bool QmTextSplitter::splitText(int32_t limit)
+{
+    const int32_t length = m_text.length();
+    m_start = m_end;
+    if (m_start >= length) {
+        m_end = m_start;
+        return false;
+    }
+    m_bracketsAtStart = m_brackets;
+
+    int32_t bound = length;
+    if (limit > m_start && limit < length)
+        bound = limit;
+    if (m_options & SplitOption::WordRuns)
+        bound = std::min(bound, nextBoundary(m_wordBreaks, true, m_start));
+
+    const UChar32 c = m_text.char32At(m_start);
+    switch (standsAlone(m_start, c)) {
+    case Alone::Character:
+        m_end = scanRun(m_start + U16_LENGTH(c), true);
+        break;
+    case Alone::Cluster:
+        m_end = scanRun(std::min(bound, nextBoundary(m_clusterBreaks, false, m_start)), true);
+        break;
+    case Alone::No:
+        m_end = scanRun(bound, false);
+        break;
+    }
+    finishRun(m_script);
+    return true;
+}
+
+void QmTextSplitter::splitBack(int32_t count)
+{
+    if (count <= 0)
+        return;
+    m_end = std::max(m_start, m_end - count);
+    // The brackets of what was given back are seen again with the next run.
+    m_brackets = m_bracketsAtStart;
+    for (int32_t pos = m_start; pos < m_end;) {
+        const UChar32 c = m_text.char32At(pos);
+        trackBracket(c, m_script);
+        pos += U16_LENGTH(c);
+    }
+}
+
+icu::Locale QmTextSplitter::languageOf(UScriptCode script) const
+{
+    const icu::Locale& inEffect = hasLanguage(m_specifiedLang) ? m_specifiedLang : m_effectiveLang;
+    if (isCJKFamily(script)) {
+        if (isCJKLanguage(inEffect))
+            return inEffect;
+        switch (script) {
+        case USCRIPT_HIRAGANA:
+        case USCRIPT_KATAKANA:
+        case USCRIPT_KATAKANA_OR_HIRAGANA:
+            return icu::Locale::getJapanese();
+        case USCRIPT_HANGUL:
+            return icu::Locale::getKorean();
+        case USCRIPT_BOPOMOFO:
+            return icu::Locale::getTraditionalChinese();
+        default:
+            return m_defaultCJK;
+        }
+    }
+    if (hasLanguage(m_specifiedLang))
+        return m_specifiedLang;
+    if (!hasLanguage(m_effectiveLang))
+        return isNeutral(script) || script == USCRIPT_LATIN ? m_effectiveLang : likelyLanguage(script);
+    // Text in a script that the language is not written in gets the language that script usually writes.
+    if (isNeutral(script) || sameRunScript(usualScript(m_effectiveLang), script))
+        return m_effectiveLang;
+    return likelyLanguage(script);
+}
+
+} // namespace GyrText

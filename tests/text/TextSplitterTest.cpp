@@ -1,0 +1,236 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <string>
+#include <text/QmTextSplitter.h>
+#include <vector>
+
+using namespace GyrText;
+using ::testing::ElementsAre;
+
+namespace {
+
+std::string utf8(const icu::UnicodeString& text)
+{
+    std::string out;
+    return text.toUTF8String(out);
+}
+
+struct Segment
+{
+    std::string text;
+    UScriptCode script;
+    std::string lang;
+    bool operator==(const Segment&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Segment& run)
+{
+    return out << '"' << run.text << "\" " << uscript_getShortName(run.script) << ' ' << run.lang;
+}
+
+std::vector<Segment> runsOf(QmTextSplitter& splitter, const std::string& text)
+{
+    splitter.setString(icu::UnicodeString::fromUTF8(text));
+    std::vector<Segment> runs;
+    while (splitter.splitText())
+        runs.push_back({utf8(splitter.getSplitString()), splitter.getScript(), splitter.getLang().getName()});
+    return runs;
+}
+
+std::vector<std::string> textsOf(QmTextSplitter& splitter, const std::string& text)
+{
+    std::vector<std::string> texts;
+    for (const Segment& run : runsOf(splitter, text))
+        texts.push_back(run.text);
+    return texts;
+}
+
+QmTextSplitter splitterFor(const char* lang, SplitOptions options = SplitOption::None)
+{
+    QmTextSplitter splitter;
+    splitter.setScriptLang(USCRIPT_INVALID_CODE, icu::Locale::getRoot(), icu::Locale(lang));
+    splitter.setOptions(options);
+    return splitter;
+}
+
+} // namespace
+
+TEST(TextSplitter, MixedScriptsGiveOneRunPerScriptWithTheLanguageOfEach)
+{
+    QmTextSplitter splitter = splitterFor("en");
+    EXPECT_THAT(runsOf(splitter, "Hello مرحبا بكم and שלום 42."),
+                ElementsAre(Segment{"Hello ", USCRIPT_LATIN, "en"}, Segment{"مرحبا بكم ", USCRIPT_ARABIC, "ar"},
+                            Segment{"and ", USCRIPT_LATIN, "en"}, Segment{"שלום 42.", USCRIPT_HEBREW, "he"}));
+}
+
+TEST(TextSplitter, ABracketClosesInTheScriptThatOpenedIt)
+{
+    QmTextSplitter splitter = splitterFor("en");
+    EXPECT_THAT(textsOf(splitter, "see (שלום) here"), ElementsAre("see (", "שלום", ") here"));
+    // Leading neutral characters take the script that follows them.
+    EXPECT_THAT(runsOf(splitter, "«مرحبا» ok"),
+                ElementsAre(Segment{"«مرحبا» ", USCRIPT_ARABIC, "ar"}, Segment{"ok", USCRIPT_LATIN, "en"}));
+}
+
+TEST(TextSplitter, NeutralTextContinuesTheScriptOfThePreviousStringUntilReset)
+{
+    QmTextSplitter splitter = splitterFor("en");
+    runsOf(splitter, "مرحبا");
+    EXPECT_THAT(runsOf(splitter, " 123 "), ElementsAre(Segment{" 123 ", USCRIPT_ARABIC, "ar"}));
+    splitter.resetSplitter();
+    EXPECT_THAT(runsOf(splitter, " 123 "), ElementsAre(Segment{" 123 ", USCRIPT_LATIN, "en"}));
+    // A leader sets the script its dots are set in and puts the old one back afterwards.
+    runsOf(splitter, "שלום");
+    const UScriptCode saved = splitter.getScript();
+    splitter.setScript(USCRIPT_LATIN);
+    EXPECT_THAT(runsOf(splitter, "....."), ElementsAre(Segment{".....", USCRIPT_LATIN, "en"}));
+    splitter.setScript(saved);
+    EXPECT_EQ(runsOf(splitter, "..").front().script, USCRIPT_HEBREW);
+}
+
+TEST(TextSplitter, IdeographsTakeACJKLanguageAndJapaneseStaysOneRun)
+{
+    QmTextSplitter english = splitterFor("en");
+    EXPECT_THAT(runsOf(english, "日本語のテキストとEnglish"),
+                ElementsAre(Segment{"日本語のテキストと", USCRIPT_HAN, "ja"}, Segment{"English", USCRIPT_LATIN, "en"}));
+    EXPECT_THAT(runsOf(english, "한국어"), ElementsAre(Segment{"한국어", USCRIPT_HANGUL, "ko"}));
+
+    QmTextSplitter chinese(icu::Locale("zh", "TW"));
+    chinese.setScriptLang(USCRIPT_INVALID_CODE, icu::Locale::getRoot(), icu::Locale("en"));
+    EXPECT_EQ(runsOf(chinese, "漢字").front().lang, "zh_TW");
+
+    QmTextSplitter japanese = splitterFor("ja");
+    EXPECT_THAT(runsOf(japanese, "Gyrで組版"),
+                ElementsAre(Segment{"Gyr", USCRIPT_LATIN, "en"}, Segment{"で組版", USCRIPT_HIRAGANA, "ja"}));
+}
+
+TEST(TextSplitter, AskedForCharactersGetRunsOfTheirOwn)
+{
+    struct Case
+    {
+        SplitOptions options;
+        const char* text;
+        std::vector<std::string> runs;
+    };
+    const Case cases[] = {
+        {SplitOption::None, "ab\ncd\te", {"ab\ncd\te"}},
+        {SplitOption::LineBreakRuns, "ab\ncd\u2028", {"ab", "\n", "cd", "\u2028"}},
+        {SplitOption::TabRuns, "a\tb", {"a", "\t", "b"}},
+        {SplitOption::FixedWidthSpaceRuns, "a\u2003\u2003b c", {"a", "\u2003", "\u2003", "b c"}},
+        {SplitOption::SpaceRuns, "a b\u00a0c", {"a", " ", "b", "\u00a0", "c"}},
+        {SplitOption::CJKPunctuationRuns, "「日本」です。", {"「", "日本", "」", "です", "。"}},
+        {SplitOption::PunctuationRuns, "Oui ; don't, 3.5!", {"Oui ", ";", " don't", ",", " 3.5", "!"}},
+        {SplitOption::ClusterRuns, "ae\u0301b", {"a", "e\u0301", "b"}},
+        {SplitOption::EmphasisRuns, "漢字 ok", {"漢", "字", " ok"}},
+        {SplitOption::CaseRuns, "Small Caps", {"S", "mall ", "C", "aps"}},
+        {SplitOption::WordRuns, "two words", {"two", " ", "words"}},
+        {SplitOption::VerticalOrientationRuns, "年2026年", {"年", "2026", "年"}},
+        {SplitOption::None, "年2026年", {"年2026年"}},
+    };
+    for (const Case& c : cases) {
+        QmTextSplitter splitter = splitterFor("en", c.options);
+        EXPECT_EQ(textsOf(splitter, c.text), c.runs) << c.text;
+    }
+}
+
+TEST(TextSplitter, ARunEndsAtTheLimitAndGivesCharactersBack)
+{
+    QmTextSplitter splitter = splitterFor("en");
+    splitter.setString(u"hello world");
+    ASSERT_TRUE(splitter.splitText(3));
+    EXPECT_EQ(utf8(splitter.getSplitString()), "hel");
+    EXPECT_EQ(splitter.getRemainLength(), 8);
+    ASSERT_TRUE(splitter.splitText(3)); // a limit behind the position no longer matters
+    EXPECT_EQ(utf8(splitter.getSplitString()), "lo world");
+    splitter.splitBack(5);
+    EXPECT_EQ(utf8(splitter.getSplitString()), "lo ");
+    EXPECT_EQ(splitter.getSplitPoint(), 3);
+    EXPECT_EQ(splitter.getRemainLength(), 5);
+    ASSERT_TRUE(splitter.splitText());
+    EXPECT_EQ(utf8(splitter.getSplitString()), "world");
+    EXPECT_FALSE(splitter.splitText());
+    EXPECT_EQ(splitter.getSplitString().length(), 0);
+}
+
+TEST(TextSplitter, GivingBackABracketForgetsIt)
+{
+    QmTextSplitter splitter = splitterFor("en");
+    splitter.setString(icu::UnicodeString::fromUTF8("a(b שלום)"));
+    ASSERT_TRUE(splitter.splitText());
+    EXPECT_EQ(utf8(splitter.getSplitString()), "a(b ");
+    splitter.splitBack(3); // "(b " comes again with the next run, which is Hebrew up to the bracket
+    ASSERT_TRUE(splitter.splitText());
+    EXPECT_EQ(utf8(splitter.getSplitString()), "(b ");
+    ASSERT_TRUE(splitter.splitText());
+    EXPECT_EQ(utf8(splitter.getSplitString()), "שלום");
+    ASSERT_TRUE(splitter.splitText());
+    EXPECT_EQ(utf8(splitter.getSplitString()), ")");
+    EXPECT_EQ(splitter.getScript(), USCRIPT_LATIN);
+}
+
+TEST(TextSplitter, JoinersOutsideARunAreReported)
+{
+    QmTextSplitter splitter = splitterFor("ar");
+    splitter.setString(icu::UnicodeString::fromUTF8("ب\u200Dب\u200Cب"));
+    ASSERT_TRUE(splitter.splitText());
+    splitter.splitBack(4); // as when the next characters need another font
+    EXPECT_FALSE(splitter.isPrevZeroWidthJoiner());
+    EXPECT_TRUE(splitter.isNextZeroWidthJoiner());
+    ASSERT_TRUE(splitter.splitText());
+    splitter.splitBack(2);
+    EXPECT_EQ(splitter.getSplitString(), icu::UnicodeString(u"\u200D\u0628"));
+    EXPECT_FALSE(splitter.isPrevZeroWidthJoiner());
+    EXPECT_TRUE(splitter.isNextZeroWidthNonJoiner());
+    // A joiner inside the run is the shaper's business.
+    ASSERT_TRUE(splitter.splitText());
+    EXPECT_EQ(splitter.getSplitString(), icu::UnicodeString(u"\u200C\u0628"));
+    EXPECT_FALSE(splitter.isPrevZeroWidthNonJoiner());
+}
+
+TEST(TextSplitter, SupplementaryCharactersAndOverriddenScripts)
+{
+    QmTextSplitter splitter = splitterFor("en");
+    EXPECT_THAT(runsOf(splitter, "a😀b 𠀀"),
+                ElementsAre(Segment{"a😀b ", USCRIPT_LATIN, "en"}, Segment{"𠀀", USCRIPT_HAN, "ja"}));
+
+    const ScriptCharMap timesIsHan{{0xD7, USCRIPT_HAN}};
+    splitter.setScriptChars(&timesIsHan);
+    EXPECT_THAT(textsOf(splitter, "a×b 漢×字"), ElementsAre("a", "×", "b ", "漢×字"));
+
+    // A script named by the document holds for the whole text.
+    splitter.setScriptChars(nullptr);
+    EXPECT_EQ(splitter.setScriptLang(USCRIPT_ARABIC, icu::Locale::getRoot(), icu::Locale::getRoot()).getName(),
+              std::string("ar"));
+    EXPECT_THAT(textsOf(splitter, "abc مرحبا"), ElementsAre("abc مرحبا"));
+}
+
+TEST(TextSplitter, LanguageInEffect)
+{
+    QmTextSplitter splitter;
+    EXPECT_EQ(splitter.setScriptLang(USCRIPT_INVALID_CODE, icu::Locale("fr"), icu::Locale("en")), icu::Locale("fr"));
+    EXPECT_EQ(runsOf(splitter, "Ελληνικά").front().lang, "fr"); // the author's language is kept
+    EXPECT_EQ(splitter.setScriptLang(USCRIPT_INVALID_CODE, icu::Locale::getRoot(), icu::Locale("en")),
+              icu::Locale("en"));
+    EXPECT_EQ(runsOf(splitter, "Ελληνικά").front().lang, "el");
+
+    EXPECT_EQ(QmTextSplitter::getDefaultCJKLang(icu::Locale("en", "US")), icu::Locale("ja"));
+    EXPECT_EQ(QmTextSplitter::getDefaultCJKLang(icu::Locale("zh", "TW")), icu::Locale("zh", "TW"));
+    EXPECT_EQ(QmTextSplitter::getDefaultCJKLang(icu::Locale("ko")), icu::Locale("ko"));
+    EXPECT_TRUE(QmTextSplitter::isEmphasisScript(USCRIPT_KATAKANA));
+    EXPECT_FALSE(QmTextSplitter::isEmphasisScript(USCRIPT_LATIN));
+}
+
+TEST(TextSplitter, ACopyGoesOnByItself)
+{
+    QmTextSplitter splitter = splitterFor("en", SplitOption::WordRuns);
+    splitter.setString(u"one two three");
+    ASSERT_TRUE(splitter.splitText());
+    QmTextSplitter copy(splitter);
+    ASSERT_TRUE(splitter.splitText());
+    ASSERT_TRUE(splitter.splitText());
+    EXPECT_EQ(utf8(splitter.getSplitString()), "two");
+    ASSERT_TRUE(copy.splitText());
+    EXPECT_EQ(utf8(copy.getSplitString()), " ");
+    EXPECT_TRUE(copy.isWordSplitting());
+    EXPECT_EQ(textsOf(copy, ""), std::vector<std::string>{});
+}
