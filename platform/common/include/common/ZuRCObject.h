@@ -1,0 +1,43 @@
+// The base of counted objects: an intrusive, atomic reference count.
+//
+// A new object starts at count 0; the first ZuPtr that takes it raises the count to 1, and the object deletes
+// itself through its virtual destructor when the last reference is released. Objects are therefore made with `new`
+// and handed straight to a ZuPtr; an object on the stack must never be given to one.
+#pragma once
+
+#include <atomic>
+
+#include "common/ZuMutex.h"
+#include "common/ZuObjectBase.h"
+
+namespace ZuCommonNS {
+
+class ZuRCObject : public ZuObjectBase
+{
+    ZU_DECLARE_TYPE(ZuRCObject, ZuObjectBase, 0x5A755243) // "ZuRC"
+public:
+    ZuRCObject() = default;
+    // A copy is a new object: it does not inherit the references of the original.
+    ZuRCObject(const ZuRCObject&) : ZuObjectBase() {}
+    ZuRCObject& operator=(const ZuRCObject&) { return *this; }
+    ~ZuRCObject() override = default;
+
+    void addRef() const { ZuMutex::interlockedIncrement(m_refCount); }
+    // Drops one reference and deletes the object when it was the last.
+    void release() const
+    {
+        if (ZuMutex::interlockedDecrement(m_refCount) < 1)
+            destroy();
+    }
+    std::int32_t getRefCount() const { return m_refCount.load(std::memory_order_relaxed); }
+
+protected:
+    // Called when the count drops below 1. A class that must tear itself down in a particular way (a DOM node that
+    // frees long sibling chains without recursion) overrides it.
+    virtual void destroy() const { delete this; }
+
+private:
+    mutable std::atomic<std::int32_t> m_refCount{0};
+};
+
+} // namespace ZuCommonNS

@@ -1,0 +1,33 @@
+// Shortest decimal texts of numbers, which read back to the same number.
+#pragma once
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "common/ZuDefs.h"
+
+namespace ZuCommonNS::detail {
+
+// "1.5", "12", "-0.25", "1e+21"; "NaN" and "Infinity" for those.
+inline UnicodeString formatReal(double value)
+{
+    if (std::isnan(value))
+        return UnicodeString(u"NaN");
+    if (std::isinf(value))
+        return UnicodeString(value < 0 ? u"-Infinity" : u"Infinity");
+    if (value == 0)
+        value = 0; // no "-0"
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return UnicodeString(buffer, static_cast<std::int32_t>(result.ptr - buffer), US_INV);
+}
+
+inline UnicodeString formatInteger(long long value)
+{
+    char buffer[24];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return UnicodeString(buffer, static_cast<std::int32_t>(result.ptr - buffer), US_INV);
+}
+
+} // namespace ZuCommonNS::detail

@@ -1,0 +1,71 @@
+#include <gtest/gtest.h>
+
+#include "common/ZuNPtr.h"
+#include "common/ZuPtr.h"
+
+using namespace ZuCommonNS;
+
+namespace {
+
+int s_alive = 0;
+
+class Shape : public ZuRCObject
+{
+    ZU_DECLARE_TYPE(Shape, ZuRCObject, 0x53485045)
+public:
+    Shape() { ++s_alive; }
+    ~Shape() override { --s_alive; }
+};
+
+class Circle : public Shape
+{
+    ZU_DECLARE_TYPE(Circle, Shape, 0x43495243)
+};
+
+class Square : public Shape
+{
+    ZU_DECLARE_TYPE(Square, Shape, 0x53515541)
+};
+
+} // namespace
+
+TEST(ZuPtr, LastReferenceDeletesTheObject)
+{
+    {
+        ZuPtr<Shape> a = makeZu<Circle>();
+        EXPECT_EQ(s_alive, 1);
+        ZuPtr<Shape> b = a;
+        EXPECT_EQ(a->getRefCount(), 2);
+        a.reset();
+        EXPECT_EQ(s_alive, 1);
+        EXPECT_EQ(b->getRefCount(), 1);
+    }
+    EXPECT_EQ(s_alive, 0);
+}
+
+TEST(ZuPtr, DownCastTestsTheTypeAndGivesNullOnAMismatch)
+{
+    ZuPtr<Shape> shape = makeZu<Circle>();
+    ZuPtr<Circle> circle(shape);
+    ZuPtr<Square> square(shape);
+    EXPECT_EQ(circle.get(), shape.get());
+    EXPECT_EQ(square, nullptr);
+    EXPECT_EQ(shape->getRefCount(), 2);
+
+    ZuNPtr<Square> notASquare(shape.get());
+    ZuNPtr<Circle> named(shape.get());
+    EXPECT_EQ(notASquare, nullptr);
+    EXPECT_EQ(named.get(), shape.get());
+    EXPECT_EQ(shape->getRefCount(), 2) << "a non-owning pointer does not count";
+}
+
+TEST(ZuPtr, TypeIdsNamesAndIsA)
+{
+    ZuPtr<Shape> s = makeZu<Square>();
+    EXPECT_EQ(s->getTypeID(), Square::s_typeID);
+    EXPECT_EQ(s->getTypeName(), UnicodeString(u"Square"));
+    EXPECT_TRUE(s->isA(Shape::s_typeID));
+    EXPECT_TRUE(s->isA<ZuRCObject>());
+    EXPECT_TRUE(s->isA<ZuObjectBase>());
+    EXPECT_FALSE(s->isA<Circle>());
+}
