@@ -1,0 +1,167 @@
+#include "uri/HttpFetch.h"
+
+#include <chrono>
+#include <curl/curl.h>
+#include <unicode/locid.h>
+#include <mutex>
+#include <thread>
+
+namespace ZuCommonNS::http {
+
+namespace {
+
+struct Sink {
+    std::string* body;
+    std::int64_t limit;
+    bool tooLarge = false;
+};
+
+std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto* sink = static_cast<Sink*>(user);
+    std::size_t n = size * count;
+    // Counted after decompression, so a small compressed answer cannot unpack past the limit.
+    if (std::int64_t(sink->body->size() + n) > sink->limit) {
+        sink->tooLarge = true;
+        return 0;
+    }
+    sink->body->append(data, n);
+    return n;
+}
+
+void ensureGlobalInit()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Easy {
+    CURL* handle = curl_easy_init();
+    ~Easy()
+    {
+        if (handle)
+            curl_easy_cleanup(handle);
+    }
+};
+
+bool isTransient(CURLcode code, long status)
+{
+    switch (code) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_OPERATION_TIMEDOUT:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_GOT_NOTHING:
+        return true;
+    case CURLE_OK:
+        return status == 429 || status >= 500;
+    default:
+        return false;
+    }
+}
+
+// Splits "text/css; charset=UTF-8" into the lower-case media type and the charset.
+void readContentType(const char* header, ZuUri::ContentInfo& info)
+{
+    if (!header)
+        return;
+    std::string text(header);
+    std::size_t semicolon = text.find(';');
+    std::string type = text.substr(0, semicolon);
+    while (!type.empty() && type.back() == ' ')
+        type.pop_back();
+    info.contentType = UnicodeString::fromUTF8(type).toLower(icu::Locale::getRoot());
+    while (semicolon != std::string::npos) {
+        std::size_t next = text.find(';', semicolon + 1);
+        std::string parameter = text.substr(semicolon + 1, next == std::string::npos ? next : next - semicolon - 1);
+        std::size_t start = parameter.find_first_not_of(' ');
+        std::size_t equals = parameter.find('=');
+        if (start != std::string::npos && equals != std::string::npos) {
+            UnicodeString name = UnicodeString::fromUTF8(parameter.substr(start, equals - start));
+            if (name.toLower(icu::Locale::getRoot()) == u"charset") {
+                std::string value = parameter.substr(equals + 1);
+                if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
+                    value = value.substr(1, value.size() - 2);
+                info.charset = UnicodeString::fromUTF8(value).trim();
+            }
+        }
+        semicolon = next;
+    }
+}
+
+} // namespace
+
+bool fetch(const ZuUri& uri, ZuUri::ContentInfo& info, std::string& body, Method method)
+{
+    ensureGlobalInit();
+    const std::int32_t connectTimeout = info.timeout >= 0 ? info.timeout : ZuUri::getInternetConnectTimeout();
+    const std::int32_t retries = info.retries >= 0 ? info.retries : ZuUri::getInternetConnectRetries();
+    const std::int32_t backoff = info.backoff >= 0 ? info.backoff : ZuUri::getInternetConnectBackoff();
+    const std::int32_t transferLimit = ZuUri::getInternetTransferLimit();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(transferLimit);
+
+    for (std::int32_t attempt = 0;; ++attempt) {
+        Easy easy;
+        if (!easy.handle) {
+            info.status = ZuOpenStatus::Failed;
+            info.message = u"Cannot start a network transfer";
+            return false;
+        }
+        body.clear();
+        Sink sink{&body, ZuUri::getFetchSizeLimit()};
+        CURL* h = easy.handle;
+        curl_easy_setopt(h, CURLOPT_URL, uri.getText().c_str());
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
+        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(connectTimeout));
+        curl_easy_setopt(h, CURLOPT_TIMEOUT, long(transferLimit));
+        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(sink.limit));
+        curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(h, CURLOPT_USERAGENT, "Gyr/7");
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeBody);
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+        if (method == Method::Head)
+            curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+        if (info.ignoreCertificateErrors) {
+            curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 0L);
+            curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 0L);
+        }
+
+        CURLcode code = curl_easy_perform(h);
+        long status = 0;
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+        info.httpStatus = std::int32_t(status);
+        char* effective = nullptr;
+        if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+            info.finalUri = UnicodeString::fromUTF8(effective);
+        char* contentType = nullptr;
+        if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK)
+            readContentType(contentType, info);
+
+        if (code == CURLE_OK && status < 400) {
+            info.status = ZuOpenStatus::Opened;
+            info.message.remove();
+            return true;
+        }
+        if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+            info.status = ZuOpenStatus::TooLarge;
+            info.message = UnicodeString(u"Resource too large: ") + uri.toString();
+            return false;
+        }
+        info.status = code == CURLE_OPERATION_TIMEDOUT ? ZuOpenStatus::TimedOut : ZuOpenStatus::Failed;
+        info.message = code == CURLE_OK ? UnicodeString(u"HTTP status ") + UnicodeString::fromUTF8(std::to_string(status))
+                                        : UnicodeString::fromUTF8(curl_easy_strerror(code));
+        if (attempt >= retries || !isTransient(code, status))
+            return false;
+        auto wait = std::chrono::seconds(std::int64_t(backoff) << std::min(attempt, 10));
+        if (std::chrono::steady_clock::now() + wait >= deadline)
+            return false;
+        std::this_thread::sleep_for(wait);
+    }
+}
+
+} // namespace ZuCommonNS::http

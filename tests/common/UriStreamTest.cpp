@@ -1,0 +1,231 @@
+// Memory streams, and remote fetches against a server of the test's own on 127.0.0.1.
+#include <arpa/inet.h>
+#include <atomic>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sstream>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include "common/ZuFileGate.h"
+#include "common/ZuMemStream.h"
+
+using namespace ZuCommonNS;
+
+namespace {
+
+// A stream whose reads fail after some bytes, as a broken disk or connection would.
+class FailingBuffer : public std::streambuf
+{
+public:
+    explicit FailingBuffer(int goodBytes) : m_left(goodBytes) {}
+
+protected:
+    int_type underflow() override
+    {
+        if (m_left-- <= 0)
+            throw std::ios_base::failure("read error");
+        m_char = 'x';
+        setg(&m_char, &m_char, &m_char + 1);
+        return 'x';
+    }
+
+private:
+    int m_left;
+    char m_char = 0;
+};
+
+class FailingStream : public std::istream
+{
+public:
+    explicit FailingStream(int goodBytes) : std::istream(&m_buffer), m_buffer(goodBytes) {}
+
+private:
+    FailingBuffer m_buffer;
+};
+
+} // namespace
+
+TEST(MemStream, WrittenThenRead)
+{
+    ZuMemStream stream(4);
+    stream << "hello, " << 42;
+    stream.write(" world", 6);
+    EXPECT_EQ(stream.getBytes(), "hello, 42 world");
+    std::string word;
+    stream >> word;
+    EXPECT_EQ(word, "hello,");
+    stream << "!"; // writing goes on at the end while reading is in the middle
+    std::string rest;
+    ASSERT_TRUE(stream.readAll(rest));
+    EXPECT_EQ(rest, " 42 world!");
+    stream.rewind();
+    ASSERT_TRUE(stream.readAll(rest));
+    EXPECT_EQ(rest, "hello, 42 world!");
+}
+
+TEST(MemStream, ReadsASourceThroughASmallBuffer)
+{
+    std::string text;
+    for (int i = 0; i < 1000; ++i)
+        text += std::to_string(i) + ",";
+    ZuMemStream stream(std::make_unique<std::istringstream>(text), 7);
+    std::string all;
+    ASSERT_TRUE(stream.readAll(all));
+    EXPECT_EQ(all, text);
+    EXPECT_FALSE(stream.hasError());
+    // The source can seek, so the stream can be read again.
+    stream.rewind();
+    char first[4] = {};
+    stream.read(first, 3);
+    EXPECT_STREQ(first, "0,1");
+    stream.seekg(-2, std::ios::cur);
+    stream.read(first, 3);
+    EXPECT_STREQ(first, ",1,");
+}
+
+TEST(MemStream, AFailingSourceIsAnErrorNotAnEnd)
+{
+    ZuMemStream stream(std::make_unique<FailingStream>(3));
+    std::string all;
+    EXPECT_FALSE(stream.readAll(all));
+    EXPECT_TRUE(stream.hasError());
+}
+
+namespace {
+
+// A one-thread HTTP server on 127.0.0.1 with canned answers by path. It serves a bounded number of requests and
+// stops when the test ends.
+class TinyServer
+{
+public:
+    TinyServer()
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        ::listen(m_socket, 8);
+        m_thread = std::thread([this] { serve(); });
+    }
+    ~TinyServer()
+    {
+        m_stop = true;
+        ::shutdown(m_socket, SHUT_RDWR);
+        ::close(m_socket);
+        m_thread.join();
+    }
+
+    UnicodeString url(const char* path) const
+    {
+        return UnicodeString::fromUTF8("http://127.0.0.1:" + std::to_string(m_port) + path);
+    }
+    int requests() const { return m_requests; }
+
+private:
+    void serve()
+    {
+        for (int served = 0; served < 50 && !m_stop; ++served) {
+            int client = ::accept(m_socket, nullptr, nullptr);
+            if (client < 0)
+                return;
+            ++m_requests;
+            char request[2048] = {};
+            ::recv(client, request, sizeof request - 1, 0);
+            std::string line(request, std::strcspn(request, "\r\n"));
+            std::string path = line.substr(line.find(' ') + 1);
+            path = path.substr(0, path.find(' '));
+            std::string answer = respond(path);
+            ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
+            ::close(client);
+        }
+    }
+
+    static std::string respond(const std::string& path)
+    {
+        if (path == "/style.css")
+            return reply("200 OK", "Content-Type: Text/CSS; charset=\"ISO-8859-1\"\r\n", "p { color: red }");
+        if (path == "/moved")
+            return reply("302 Found", "Location: /style.css\r\n", "");
+        if (path == "/big")
+            return reply("200 OK", "Content-Type: application/octet-stream\r\n", std::string(4096, 'b'));
+        if (path == "/to-file")
+            return reply("302 Found", "Location: file:///etc/passwd\r\n", "");
+        return reply("404 Not Found", "", "missing");
+    }
+
+    static std::string reply(const char* status, const std::string& headers, const std::string& body)
+    {
+        return std::string("HTTP/1.1 ") + status + "\r\n" + headers +
+               "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    }
+
+    int m_socket = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::atomic<int> m_requests{0};
+    std::thread m_thread;
+};
+
+} // namespace
+
+TEST(UriHttp, FetchesWithTheTransportCharset)
+{
+    TinyServer server;
+    ZuUri::ContentInfo info;
+    std::string bytes;
+    ASSERT_TRUE(ZuFileGate::readAll(ZuUri(server.url("/style.css")), bytes, &info));
+    EXPECT_EQ(bytes, "p { color: red }");
+    EXPECT_EQ(info.contentType, UnicodeString(u"text/css"));
+    EXPECT_EQ(info.charset, UnicodeString(u"ISO-8859-1"));
+    EXPECT_EQ(info.httpStatus, 200);
+}
+
+TEST(UriHttp, FollowsRedirectionsOverHttpOnly)
+{
+    TinyServer server;
+    ZuUri moved(server.url("/moved"));
+    EXPECT_TRUE(moved.checkRedirection());
+    EXPECT_EQ(moved.toString(), server.url("/style.css"));
+
+    ZuUri::ContentInfo info;
+    EXPECT_EQ(ZuUri(server.url("/to-file")).getIStream(&info), nullptr);
+    EXPECT_EQ(info.status, ZuOpenStatus::Failed);
+}
+
+TEST(UriHttp, ErrorsLimitsAndTheOfflineMode)
+{
+    TinyServer server;
+    ZuUri::ContentInfo info;
+    EXPECT_EQ(ZuUri(server.url("/nothing")).getIStream(&info), nullptr);
+    EXPECT_EQ(info.httpStatus, 404);
+
+    ZuUri::setFetchSizeLimit(1000);
+    EXPECT_EQ(ZuUri(server.url("/big")).getIStream(&info), nullptr);
+    EXPECT_EQ(info.status, ZuOpenStatus::TooLarge);
+    ZuUri::setFetchSizeLimit(-1);
+
+    int before = server.requests();
+    {
+        ZuFileGate::Scope offline(ZuFileAccess(ZuFileAccessMode::DescendantOrSelfOffline, ZuUri()));
+        EXPECT_EQ(ZuUri(server.url("/style.css")).getIStream(&info), nullptr);
+        EXPECT_EQ(info.status, ZuOpenStatus::NetworkDisabled);
+    }
+    EXPECT_EQ(server.requests(), before); // nothing was sent
+}
+
+TEST(UriHttp, AnUnreachableServerFailsWithinItsRetries)
+{
+    // A port that nobody listens on: the connection is refused at once, and each retry waits its back-off.
+    ZuUri::ContentInfo info;
+    info.retries = 1;
+    info.backoff = 0;
+    EXPECT_EQ(ZuUri(u"http://127.0.0.1:1/x").getIStream(&info), nullptr);
+    EXPECT_EQ(info.status, ZuOpenStatus::Failed);
+}
