@@ -301,6 +301,12 @@ UnicodeString ZuColor::toString(bool withAlternates, bool lowerCase, bool forSvg
             appendHex(out, m_word & 0xFFFFFF, lowerCase);
             return;
         }
+        if (!forSvg) { // "#RRGGBBAA" reads back as one token
+            appendHex(out, m_word & 0xFFFFFF, lowerCase);
+            const char* digits = lowerCase ? "0123456789abcdef" : "0123456789ABCDEF";
+            out.append(char16_t(digits[getAlphaByte() >> 4])).append(char16_t(digits[getAlphaByte() & 0xF]));
+            return;
+        }
         out.append(u"rgba(");
         for (int v : {getRed(), getGreen(), getBlue()}) {
             out.append(detail::formatInteger(v));

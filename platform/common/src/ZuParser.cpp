@@ -193,13 +193,21 @@ ZuValue ZuParser::parse(const UnicodeString& text, int mode, int type)
     if (code == ZuTokenizer::tokenEnd)
         return ZuValue(UnicodeString(), ZuUnitType::rawString);
     const UnicodeString raw = trimmed(text);
+    const bool colors = mode == numbersAndColors || mode == numbersAndColorsToo;
+    if (colors && code == ZuTokenizer::tokenName && tokenizer.getPosition() < text.length() &&
+        text.charAt(tokenizer.getPosition()) == u'(') {
+        // A colour function is one value, as the text form of a CMYK or separation colour is.
+        const ZuValue color = parseColor(raw, true);
+        if (!color.isNull())
+            return color;
+    }
     if (tokenizer.hasMoreTokens())
         return ZuValue(raw, ZuUnitType::rawString);
     switch (code) {
     case ZuTokenizer::tokenNumber:
         return mode == textOnly ? ZuValue(raw, ZuUnitType::rawString) : token;
     case ZuTokenizer::tokenColor:
-        return mode == numbersAndColors || mode == numbersAndColorsToo ? token : ZuValue(raw, ZuUnitType::rawString);
+        return colors ? token : ZuValue(raw, ZuUnitType::rawString);
     default:
         return token;
     }

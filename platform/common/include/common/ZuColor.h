@@ -86,10 +86,10 @@ public:
     // A separation whose colourant is the registration colour ("All").
     bool isRegistrationName() const;
 
-    // The CSS text: "#RRGGBB", "rgba(r,g,b,a)", "cmyk(...)", "device-gray(...)", "separation(...)", "icc-color(...)",
+    // The text, which ZuParser reads back: "#RRGGBB", "#RRGGBBAA", "device-cmyk(...)", "device-gray(...)", "separation(...)", "icc-color(...)",
     // "transparent", "currentcolor"; the empty text for an invalid colour. `withAlternates` writes the alternates of
-    // separation colours, `lowerCase` lower-cases hexadecimal digits, `forSvg` writes only what SVG accepts (an RGB
-    // form, with the alpha in rgba()).
+    // separation and CMYK colours, `lowerCase` lower-cases hexadecimal digits, `forSvg` writes only what SVG
+    // accepts: "#RRGGBB", or rgba() for a colour with alpha.
     UnicodeString toString(bool withAlternates = true, bool lowerCase = false, bool forSvg = false) const;
 
     friend bool operator==(const ZuColor& a, const ZuColor& b);

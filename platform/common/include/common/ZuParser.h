@@ -1,8 +1,9 @@
 // Text to values.
 //
 // parse() reads one value from a text: a single token gives a typed value (a number with its unit, a keyword, a
-// colour, a quoted string, a URI); any other text gives a raw string of the text, trimmed. The mode says which
-// typed values are made:
+// colour, a quoted string, a URI); any other text gives a raw string of the text, trimmed. A colour function
+// ("rgb(1,2,3)", "device-cmyk(0,0,0,1)") counts as one token where colours are read, so that every colour's text
+// form reads back. The mode says which typed values are made:
 //   0  numbers and colours (the default; mode 1 is the same)
 //   2  numbers but not colours ("#fff" stays text)
 //   3  neither: names and strings only ("01" stays text)

@@ -17,7 +17,8 @@
 //
 // Arithmetic never throws: a combination that cannot be computed (a length plus a keyword, a length times a length,
 // a division by zero) gives the null value. Text forms parse back: ZuParser::parse(v.toValueText()) == v for
-// numbers, names, colours, quoted strings, URIs and lists of them.
+// numbers, names, colours, quoted strings and URIs (no colour and the current colour read back as the keywords
+// `transparent` and `currentcolor`, which is what a document writes).
 #pragma once
 
 #include <vector>
