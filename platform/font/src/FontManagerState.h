@@ -1,0 +1,117 @@
+// What a font manager keeps: its options, the fonts documents added, the fonts it made and its caches.
+#pragma once
+
+#include "FontText.h"
+#include "font/QmFontManager.h"
+
+#include <deque>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace GyrFont {
+
+// A font registered by a document under a family name of its choosing.
+struct AddedFace
+{
+    UnicodeString familyKey;
+    int weight = 400;
+    FontStyle style = FontStyle::Normal;
+    ZuCommonNS::ZuPtr<ZuFontService_NS::FS_FontInfo> face;
+};
+
+// The options a manager copies from its base and writes to its option element.
+struct FontOptions
+{
+    UnicodeString defaultFamily = u"serif";
+    // (generic index, script code) to family list; USCRIPT_INVALID_CODE holds the families for any script.
+    std::map<std::pair<int, int>, UnicodeString> generics;
+    int missingGlyphLevel = 2;
+    int fallbackGlyphLevel = 0;
+    int emulatedSmallCapsLevel = 1;
+    int emulatedItalicLevel = 1;
+    bool reportEveryTime = false;
+    bool glyphFallback = true;
+    int fallbackSetting = 0;
+    UnicodeString fontConfigPath;
+    UnicodeString barcodeTextFont;
+};
+
+struct PairHash
+{
+    template <class A, class B> std::size_t operator()(const std::pair<A, B>& p) const noexcept
+    {
+        return std::hash<A>()(p.first) * 31 + std::hash<B>()(p.second);
+    }
+};
+
+struct QmFontManager::State
+{
+    // The generic family names, in the order script-font declarations list them.
+    static const char16_t* const s_genericNames[6];
+    static int genericIndex(const UnicodeString& name);
+
+    struct FontKey
+    {
+        const ZuFontService_NS::FS_FontInfo* face;
+        int weight;
+        int style;
+        float stretch;
+        bool vertical;
+        friend bool operator==(const FontKey&, const FontKey&) = default;
+    };
+    struct FontKeyHash
+    {
+        std::size_t operator()(const FontKey& k) const noexcept
+        {
+            return std::hash<const void*>()(k.face) ^ (std::size_t(k.weight) << 8) ^ (std::size_t(k.style) << 20) ^
+                   std::hash<float>()(k.stretch) ^ (k.vertical ? 0x9E3779B9u : 0u);
+        }
+    };
+    struct TextHash
+    {
+        std::size_t operator()(const UnicodeString& text) const noexcept { return std::size_t(text.hashCode()); }
+    };
+
+    // Selections are cached by the whole request written as one text; the cache starts afresh when full.
+    static constexpr std::size_t s_selectionCacheSize = 20000;
+
+    FontOptions options;
+    std::vector<AddedFace> added;
+    std::unordered_map<FontKey, ZuCommonNS::ZuPtr<QmFont>, FontKeyHash> fonts;
+    std::unordered_map<UnicodeString, QmFont*, TextHash> selections;
+    // Installed faces by request (family or generic, weight, style, language); null when there is none.
+    std::unordered_map<UnicodeString, ZuCommonNS::ZuPtr<ZuFontService_NS::FS_FontInfo>, TextHash> systemFaces;
+    std::unordered_set<std::pair<const QmFont*, UChar32>, PairHash> missingGlyphs;
+    std::unordered_set<std::pair<const QmFont*, int>, PairHash> emulatedGlyphs;
+    std::deque<ZuCommonNS::ZuError> errors;
+
+    void forgetSelections() { selections.clear(); }
+    // The family list set for a generic name and script, else for any script; empty when none.
+    UnicodeString genericFamily(int generic, UScriptCode script) const
+    {
+        auto found = options.generics.find({generic, int(script)});
+        if (found == options.generics.end())
+            found = options.generics.find({generic, int(USCRIPT_INVALID_CODE)});
+        return found == options.generics.end() ? UnicodeString() : found->second;
+    }
+    // The font of a face (null: the stand-in) at a spec, made once.
+    QmFont* fontFor(QmFontManager* manager, const ZuCommonNS::ZuPtr<ZuFontService_NS::FS_FontInfo>& face,
+                    const QmFont::Spec& spec)
+    {
+        FontKey key{face.get(), spec.weight, int(spec.style), spec.stretch, spec.vertical};
+        auto found = fonts.find(key);
+        if (found != fonts.end())
+            return found->second.get();
+        QmFont* twin = nullptr;
+        if (spec.vertical) {
+            QmFont::Spec horizontal = spec;
+            horizontal.vertical = false;
+            twin = fontFor(manager, face, horizontal);
+        }
+        auto font = ZuCommonNS::ZuPtr<QmFont>(new QmFont(manager, face, spec, twin));
+        return fonts.emplace(key, font).first->second.get();
+    }
+};
+
+} // namespace GyrFont

@@ -1,0 +1,353 @@
+#include "font/QmFont.h"
+
+#include "FaceImpl.h"
+#include "ShapedRun.h"
+#include "font/QmFontManager.h"
+#include "font/QmStringWithGlyphInfo.h"
+
+#include <algorithm>
+#include <mutex>
+#include <unicode/uchar.h>
+#include <unordered_map>
+
+namespace GyrFont {
+
+using ZuCommonNS::ZuLength;
+using ZuCommonNS::ZuName;
+using ZuCommonNS::ZuPtr;
+using ZuFontService_NS::FS_FontInfo;
+
+namespace {
+
+// The stand-in font of a system without fonts: an em of 1000 units, every character half an em wide.
+constexpr int s_standInUnitsPerEm = 1000;
+constexpr int s_standInAdvance = 500;
+
+// Texts up to this length are cached by getTextWidth1; the cache of a font holds at most s_shortCacheSize of them
+// and starts afresh when full.
+constexpr int s_shortTextLength = 32;
+constexpr std::size_t s_shortCacheSize = 4096;
+
+std::int16_t clamp16(std::int64_t value)
+{
+    return std::int16_t(std::clamp<std::int64_t>(value, -0x8000, 0x7FFF));
+}
+
+hb_script_t hbScript(UScriptCode script)
+{
+    if (script == USCRIPT_INVALID_CODE || script == USCRIPT_COMMON || script == USCRIPT_INHERITED ||
+        script == USCRIPT_UNKNOWN)
+        return HB_SCRIPT_INVALID;
+    const char* code = uscript_getShortName(script);
+    if (!code)
+        return HB_SCRIPT_INVALID;
+    hb_script_t result = hb_script_from_string(code, -1);
+    return result == HB_SCRIPT_UNKNOWN ? HB_SCRIPT_INVALID : result;
+}
+
+hb_feature_t feature(hb_tag_t tag, unsigned int value)
+{
+    return hb_feature_t{tag, value, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
+}
+
+// Shaping's records for a text of `units` UTF-16 units: the record of each cluster's first unit describes the
+// cluster, the others continue it.
+ZuPtr<ShapedRun> buildRun(hb_buffer_t* buffer, hb_font_t* font, int units, bool vertical)
+{
+    auto run = ZuPtr<ShapedRun>(new ShapedRun);
+    run->records.assign(std::size_t(units), GlyphIDPosition());
+    run->firstGlyph.assign(std::size_t(units), -1);
+
+    unsigned int count = 0;
+    const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    const hb_glyph_position_t* position = hb_buffer_get_glyph_positions(buffer, &count);
+    run->glyphs.reserve(count);
+    for (unsigned int i = 0; i < count;) {
+        unsigned int cluster = info[i].cluster;
+        unsigned int end = i;
+        std::int64_t nominal = 0, shaped = 0, upright = 0;
+        for (; end < count && info[end].cluster == cluster; ++end) {
+            nominal += hb_font_get_glyph_h_advance(font, info[end].codepoint);
+            shaped += position[end].x_advance;
+            upright -= position[end].y_advance;
+        }
+        if (cluster < unsigned(units) && run->firstGlyph[cluster] < 0) {
+            GlyphIDPosition& r = run->records[cluster];
+            r.glyphID = info[i].codepoint < s_noGlyph ? std::uint16_t(info[i].codepoint) : 0;
+            r.advance = clamp16(nominal);
+            // A vertical run advances downwards; sideways it would advance by the glyphs' widths.
+            r.shapedAdvance = clamp16(vertical ? nominal : shaped);
+            r.xOffset = clamp16(position[i].x_offset);
+            r.yOffset = clamp16(position[i].y_offset);
+            r.extraGlyphs = clamp16(std::int64_t(end - i) - 1);
+            if (vertical)
+                r.setVertGlyph(std::int32_t(std::min<std::int64_t>(upright, 0x7FFF)));
+            run->firstGlyph[cluster] = std::int32_t(run->glyphs.size());
+        }
+        for (unsigned int g = i; g < end; ++g)
+            run->glyphs.push_back({info[g].codepoint, std::int32_t(info[g].cluster), position[g].x_advance,
+                                   position[g].y_advance, position[g].x_offset, position[g].y_offset});
+        i = end;
+    }
+    // Counts: a cluster reaches to the next unit that starts one.
+    int start = -1;
+    for (int unit = 0; unit <= units; ++unit) {
+        if (unit < units && !run->records[std::size_t(unit)].startsCluster())
+            continue;
+        if (start >= 0)
+            run->records[std::size_t(start)].count = std::uint16_t(std::min(unit - start, 0xFFFF));
+        start = unit;
+    }
+    run->computeSums();
+    return run;
+}
+
+ZuPtr<ShapedRun> standInRun(const UnicodeString& text)
+{
+    auto run = ZuPtr<ShapedRun>(new ShapedRun);
+    int units = text.length();
+    run->records.assign(std::size_t(units), GlyphIDPosition());
+    run->firstGlyph.assign(std::size_t(units), -1);
+    for (int unit = 0; unit < units; unit = text.moveIndex32(unit, 1)) {
+        GlyphIDPosition& r = run->records[std::size_t(unit)];
+        r.glyphID = 0;
+        r.count = std::uint16_t(text.moveIndex32(unit, 1) - unit);
+        r.advance = r.shapedAdvance = s_standInAdvance;
+        run->firstGlyph[std::size_t(unit)] = std::int32_t(run->glyphs.size());
+        run->glyphs.push_back({0, unit, s_standInAdvance, 0, 0, 0});
+    }
+    run->computeSums();
+    return run;
+}
+
+} // namespace
+
+struct QmFont::Caches
+{
+    struct TextHash
+    {
+        std::size_t operator()(const UnicodeString& text) const noexcept { return std::size_t(text.hashCode()); }
+    };
+    std::mutex lock;
+    std::unordered_map<UnicodeString, std::int64_t, TextHash> shortWidths; // key: flags, then the text
+};
+
+QmFont::QmFont(QmFontManager* manager, ZuPtr<FS_FontInfo> face, const Spec& spec, QmFont* horizontalTwin)
+    : m_manager(manager), m_face(std::move(face)), m_spec(spec), m_horizontal(horizontalTwin),
+      m_caches(std::make_unique<Caches>())
+{
+    m_name = m_face ? m_face->getFamilyName() : UnicodeString(u"Stand-in");
+    if (m_spec.vertical)
+        m_name.insert(0, u'@');
+    if (m_face) {
+        m_syntheticItalic = m_spec.style != FontStyle::Normal && !m_face->isItalic();
+        m_syntheticBold = m_spec.weight >= 600 && m_face->getWeight() < 600;
+    }
+}
+
+QmFont::~QmFont() = default;
+
+const UnicodeString& QmFont::getFamilyName() const noexcept
+{
+    static const UnicodeString standIn(u"Stand-in");
+    return m_face ? m_face->getFamilyName() : standIn;
+}
+
+ZuName QmFont::getStyleName() const
+{
+    switch (m_spec.style) {
+    case FontStyle::Italic:
+        return ZuName(u"italic");
+    case FontStyle::Oblique:
+        return ZuName(u"oblique");
+    case FontStyle::Backslant:
+        return ZuName(u"backslant");
+    case FontStyle::Normal:
+        break;
+    }
+    return ZuName(u"normal");
+}
+
+int QmFont::getUnitsPerEm() const noexcept
+{
+    return m_face ? m_face->getUnitsPerEm() : s_standInUnitsPerEm;
+}
+int QmFont::getAscent() const noexcept
+{
+    return m_face ? m_face->getAscent() : s_standInUnitsPerEm * 4 / 5;
+}
+int QmFont::getDescent() const noexcept
+{
+    return m_face ? m_face->getDescent() : s_standInUnitsPerEm / 5;
+}
+
+float QmFont::getCapHeight() const noexcept
+{
+    return m_face ? float(m_face->getCapHeight()) / float(m_face->getUnitsPerEm()) : 0.0f;
+}
+
+float QmFont::getXHeight() const noexcept
+{
+    return m_face ? float(m_face->getXHeight()) / float(m_face->getUnitsPerEm()) : 0.0f;
+}
+
+GlyphIDCacheInfo QmFont::getGlyphIDCacheInfo(UChar32 ch) const
+{
+    GlyphIDCacheInfo info;
+    if (!m_face) {
+        info.advance = s_standInAdvance;
+        return info;
+    }
+    info.glyphID = m_face->getGlyphID(ch);
+    if (info.glyphID == s_noGlyph)
+        return info;
+    info.advance = m_face->getHorizontalAdvance(info.glyphID);
+    if (info.advance == m_face->getUnitsPerEm())
+        info.flags |= GlyphIDCacheInfo::EmWide;
+    return info;
+}
+
+int QmFont::getGlyphHeightRaw(std::uint16_t glyph) const noexcept
+{
+    return m_face ? m_face->getVerticalAdvance(glyph) : s_standInUnitsPerEm;
+}
+
+bool QmFont::hasGSUBFeature(FS_Tag feature, FS_Tag script, FS_Tag language) const noexcept
+{
+    return m_face && m_face->hasGSUBFeature(feature, script, language);
+}
+
+UnicodeString QmFont::getAvailableString(const UnicodeString& text) const
+{
+    UnicodeString available;
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+        UChar32 c = text.char32At(i);
+        if (hasGlyph(c))
+            available.append(c);
+    }
+    return available;
+}
+
+UnicodeString QmFont::getAvailableString(const UnicodeString& text, bool keepControls, bool keepSpaces)
+{
+    UnicodeString available;
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+        UChar32 c = text.char32At(i);
+        bool keep = u_charType(c) == U_CONTROL_CHAR                              ? keepControls
+                    : u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT) ? false
+                    : u_isUWhiteSpace(c)                                         ? keepSpaces
+                                                                                 : u_isdefined(c) != 0;
+        if (keep)
+            available.append(c);
+    }
+    return available;
+}
+
+void QmFont::shape(QmStringWithGlyphInfo& glyphs, const ShapeOptions& options) const
+{
+    // A substituted text of the same length is what is drawn, so it is what is shaped.
+    const UnicodeString& text =
+        glyphs.getReplacedText().length() == glyphs.length() && !glyphs.getReplacedText().isEmpty()
+            ? glyphs.getReplacedText()
+            : glyphs.getText();
+    if (!m_face) {
+        ZuPtr<ShapedRun> run = standInRun(text);
+        run->options = options;
+        glyphs.setShapedRun(std::move(run));
+        return;
+    }
+
+    hb_font_t* font = m_face->impl().font;
+    hb_buffer_t* buffer = hb_buffer_create();
+    hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.getBuffer()), text.length(), 0, text.length());
+    hb_buffer_set_script(buffer, hbScript(options.script));
+    if (!options.language.empty())
+        hb_buffer_set_language(buffer, hb_language_from_string(options.language.c_str(), -1));
+    hb_buffer_set_direction(buffer, m_spec.vertical       ? HB_DIRECTION_TTB
+                                    : options.rightToLeft ? HB_DIRECTION_RTL
+                                                          : HB_DIRECTION_INVALID);
+    hb_buffer_guess_segment_properties(buffer);
+
+    std::vector<hb_feature_t> features;
+    features.push_back(
+        feature(m_spec.vertical ? HB_TAG('v', 'k', 'r', 'n') : HB_TAG('k', 'e', 'r', 'n'), options.kerning ? 1 : 0));
+    features.push_back(feature(HB_TAG('l', 'i', 'g', 'a'), options.ligatures ? 1 : 0));
+    features.push_back(feature(HB_TAG('c', 'l', 'i', 'g'), options.ligatures ? 1 : 0));
+    for (const auto& [tag, value] : options.features.getFeatures())
+        features.push_back(feature(tag, unsigned(std::max(value, 0))));
+    hb_shape(font, buffer, features.data(), unsigned(features.size()));
+
+    ZuPtr<ShapedRun> run = buildRun(buffer, font, text.length(), m_spec.vertical);
+    hb_buffer_destroy(buffer);
+    run->face = m_face;
+    run->options = options;
+    glyphs.setShapedRun(std::move(run));
+}
+
+ZuLength QmFont::getTextWidth1(ZuLength size, const UnicodeString& text, int flags) const
+{
+    std::int64_t units = 0;
+    bool cached = text.length() <= s_shortTextLength;
+    UnicodeString key;
+    if (cached) {
+        key.append(char16_t(flags & 0xFFFF)).append(char16_t(flags >> 16)).append(text);
+        std::lock_guard<std::mutex> guard(m_caches->lock);
+        auto found = m_caches->shortWidths.find(key);
+        if (found != m_caches->shortWidths.end())
+            return ZuLength(float(double(found->second) * size / getUnitsPerEm() * m_spec.stretch));
+    }
+    QmStringWithGlyphInfo glyphs(text);
+    ShapeOptions options;
+    options.kerning = (flags & TextWidthPairKerning) != 0;
+    shape(glyphs, options);
+    units = glyphs.getAdvanceSum(0, -1, (flags & TextWidthSideways) != 0);
+    if (cached) {
+        std::lock_guard<std::mutex> guard(m_caches->lock);
+        if (m_caches->shortWidths.size() >= s_shortCacheSize)
+            m_caches->shortWidths.clear();
+        m_caches->shortWidths.emplace(key, units);
+    }
+    return ZuLength(float(double(units) * size / getUnitsPerEm() * m_spec.stretch));
+}
+
+ZuLength QmFont::getTextWidth2(ZuLength size, QmStringWithGlyphInfo* glyphs, int start, int length, int* stopPos,
+                               int flags) const
+{
+    if (stopPos)
+        *stopPos = -1;
+    if (!glyphs)
+        return ZuLength(0.0f);
+    int units = glyphs->length();
+    start = std::clamp(start, 0, units);
+    if (length < 0 || length > units - start)
+        length = units - start;
+    if (length <= 0)
+        return ZuLength(0.0f);
+
+    bool kerning = (flags & TextWidthPairKerning) != 0;
+    const FS_FontInfo* shapedFace = glyphs->getShapedFace();
+    if (!glyphs->isSubstitutionDone() || (shapedFace && shapedFace != m_face.get())) {
+        // A run shaped for another face keeps what it asked for; a new one asks for what this call needs.
+        const ShapeOptions* earlier = glyphs->getShapeOptions();
+        ShapeOptions options = earlier ? *earlier : ShapeOptions();
+        options.kerning = (earlier && earlier->kerning) || kerning;
+        shape(*glyphs, options);
+    } else if (kerning && !glyphs->isKerned()) {
+        glyphs->setPairKerningIntoGlyphInfo(this, m_spec.vertical);
+    }
+
+    if (glyphs->isLimited() && start + length > QmStringWithGlyphInfo::s_glyphLimit) {
+        length = std::max(0, QmStringWithGlyphInfo::s_glyphLimit - start);
+        if (stopPos)
+            *stopPos = QmStringWithGlyphInfo::s_glyphLimit;
+    }
+    std::int64_t sum = glyphs->getAdvanceSum(start, length, (flags & TextWidthSideways) != 0);
+    return ZuLength(float(double(sum) * size / getUnitsPerEm() * m_spec.stretch));
+}
+
+ZuLength QmFont::getCharWidth(ZuLength size, UChar32 ch) const
+{
+    return ZuLength(float(double(getGlyphIDCacheInfo(ch).advance) * size / getUnitsPerEm() * m_spec.stretch));
+}
+
+} // namespace GyrFont

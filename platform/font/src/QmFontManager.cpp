@@ -1,0 +1,335 @@
+// The font manager's state, its families and its fonts. Selection itself is in FontSelection.cpp, the option
+// element in FontSettings.cpp.
+#include "FontManagerState.h"
+#include "SystemFonts.h"
+#include "common/ZuValue.h"
+
+#include <cmath>
+#include <unicode/uchar.h>
+
+namespace GyrFont {
+
+using ZuCommonNS::ZuError;
+using ZuCommonNS::ZuName;
+using ZuCommonNS::ZuPtr;
+using ZuCommonNS::ZuScopedLock;
+using ZuCommonNS::ZuValue;
+using ZuFontService_NS::FS_FontFileType;
+using ZuFontService_NS::FS_FontInfo;
+
+namespace {
+
+struct StretchKeyword
+{
+    const char16_t* name;
+    float ratio;
+};
+
+constexpr StretchKeyword s_stretchKeywords[] = {
+    {u"ultra-condensed", 0.5f}, {u"extra-condensed", 0.625f}, {u"condensed", 0.75f}, {u"semi-condensed", 0.875f},
+    {u"normal", 1.0f},          {u"semi-expanded", 1.125f},   {u"expanded", 1.25f},  {u"extra-expanded", 1.5f},
+    {u"ultra-expanded", 2.0f},
+};
+
+struct StyleKeyword
+{
+    const char16_t* name;
+    FontStyle style;
+};
+
+constexpr StyleKeyword s_styleKeywords[] = {
+    {u"normal", FontStyle::Normal},
+    {u"italic", FontStyle::Italic},
+    {u"oblique", FontStyle::Oblique},
+    {u"backslant", FontStyle::Backslant},
+};
+
+} // namespace
+
+const char16_t* const QmFontManager::State::s_genericNames[6] = {u"serif",   u"sans-serif", u"monospace",
+                                                                 u"cursive", u"fantasy",    u"fallback"};
+
+int QmFontManager::State::genericIndex(const UnicodeString& name)
+{
+    for (int i = 0; i < int(std::size(s_genericNames)); ++i)
+        if (name.caseCompare(s_genericNames[i], U_FOLD_CASE_DEFAULT) == 0)
+            return i;
+    return -1;
+}
+
+QmFontManager::QmFontManager(QmFontManager* base) : m_base(base), m_state(std::make_unique<State>())
+{
+    if (base) {
+        ZuScopedLock guard(base->m_lock);
+        m_state->options = base->m_state->options;
+    }
+}
+
+QmFontManager::~QmFontManager() = default;
+
+void QmFontManager::initFont()
+{
+    SystemFonts::initialise();
+}
+
+float QmFontManager::getFontStretchRatio(const ZuValue& stretch)
+{
+    if (stretch.isName()) {
+        const UnicodeString& name = stretch.getNameValue().toString();
+        for (const StretchKeyword& keyword : s_stretchKeywords)
+            if (name == keyword.name)
+                return keyword.ratio;
+        return 1.0f;
+    }
+    double ratio = stretch.isPercent()       ? stretch.getRealValue() / 100.0
+                   : stretch.isPlainNumber() ? stretch.getRealValue()
+                                             : 1.0;
+    // A ratio that cannot scale a glyph (zero, negative, NaN) leaves the font as it is.
+    return std::isfinite(ratio) && ratio > 0 ? float(ratio) : 1.0f;
+}
+
+int QmFontManager::name2style(ZuName style)
+{
+    const UnicodeString& name = style.toString();
+    for (const StyleKeyword& keyword : s_styleKeywords)
+        if (name == keyword.name)
+            return int(keyword.style);
+    return int(FontStyle::Normal);
+}
+
+// Families -------------------------------------------------------------------------------------------------------
+
+bool QmFontManager::setDefaultFontFamily(const UnicodeString& family)
+{
+    if (splitFamilyList(family).empty())
+        return false;
+    ZuScopedLock guard(m_lock);
+    m_state->options.defaultFamily = family;
+    m_state->forgetSelections();
+    return true;
+}
+
+UnicodeString QmFontManager::getDefaultFontFamily() const
+{
+    ZuScopedLock guard(m_lock);
+    return m_state->options.defaultFamily;
+}
+
+bool QmFontManager::setGenericFontFamily(ZuName generic, const UnicodeString& family)
+{
+    return setGenericFontFamilyEx(generic, family, USCRIPT_INVALID_CODE, icu::Locale::getRoot(), true);
+}
+
+bool QmFontManager::setGenericFontFamilyEx(ZuName generic, const UnicodeString& family, UScriptCode script,
+                                           const icu::Locale& lang, bool replace)
+{
+    int index = State::genericIndex(generic.toString());
+    UnicodeString trimmed(family);
+    trimmed.trim();
+    if (index < 0 || trimmed.isEmpty())
+        return false;
+    ZuScopedLock guard(m_lock);
+    auto key = std::make_pair(index, int(script));
+    auto& generics = m_state->options.generics;
+    if (!replace && generics.count(key))
+        return true;
+    generics[key] = trimmed;
+    m_state->forgetSelections();
+    return true;
+}
+
+UnicodeString QmFontManager::getGenericFontFamily(ZuName generic, UScriptCode script) const
+{
+    int index = State::genericIndex(generic.toString());
+    if (index < 0)
+        return UnicodeString();
+    ZuScopedLock guard(m_lock);
+    return m_state->genericFamily(index, script);
+}
+
+void QmFontManager::setGenericFontFamilyDefaults()
+{
+    ZuScopedLock guard(m_lock);
+    m_state->options.generics.clear();
+    m_state->forgetSelections();
+}
+
+bool QmFontManager::checkScript2Fonts(UScriptCode script) const
+{
+    ZuScopedLock guard(m_lock);
+    for (const auto& [key, family] : m_state->options.generics)
+        if (key.second == int(script))
+            return true;
+    return false;
+}
+
+// Fonts of the document ------------------------------------------------------------------------------------------
+
+int QmFontManager::appendFont(const UnicodeString& family, const UnicodeString& source, int weight, int style,
+                              FS_FontFileType type)
+{
+    UnicodeString name(family);
+    name.trim();
+    if (name.isEmpty() || source.isEmpty()) {
+        pushError(ZuError(std::uint32_t(FontErrorCode::FontNotFound), UnicodeString(u"Font not found: ") + source));
+        return -1;
+    }
+    // The file's own signature tells its kind; the declared kind only documents the author's intent.
+    (void)type;
+    ZuError error;
+    ZuPtr<FS_FontInfo> face = FS_FontInfo::open(source, 0, error);
+    if (!face) {
+        pushError(error);
+        return -1;
+    }
+    ZuScopedLock guard(m_lock);
+    auto& added = m_state->added;
+    added.push_back({familyKey(name), weight > 0 ? weight : face->getWeight(), FontStyle(style), face});
+    m_state->forgetSelections();
+    return int(added.size()) - 1;
+}
+
+int QmFontManager::appendLocalFont(QmFont* font, const UnicodeString& family, int weight, int style)
+{
+    UnicodeString name(family);
+    name.trim();
+    if (!font || !font->getFontInfo() || name.isEmpty())
+        return -1;
+    ZuScopedLock guard(m_lock);
+    auto& added = m_state->added;
+    added.push_back({familyKey(name), weight > 0 ? weight : font->getWeight(), FontStyle(style),
+                     ZuPtr<FS_FontInfo>(font->getFontInfo())});
+    m_state->forgetSelections();
+    return int(added.size()) - 1;
+}
+
+bool QmFontManager::checkFontExists(const UnicodeString& name, UnicodeString* familyName) const
+{
+    UnicodeString key = familyKey(name);
+    {
+        ZuScopedLock guard(m_lock);
+        for (const QmFontManager* manager = this; manager; manager = manager->m_base.get())
+            for (const AddedFace& added : manager->m_state->added)
+                if (added.familyKey == key || familyKey(added.face->getFullName()) == key ||
+                    familyKey(added.face->getPostScriptName()) == key) {
+                    if (familyName)
+                        *familyName = added.face->getFamilyName();
+                    return true;
+                }
+    }
+    UnicodeString family = SystemFonts::findFamilyByName(name);
+    if (family.isEmpty())
+        return false;
+    if (familyName)
+        *familyName = family;
+    return true;
+}
+
+void QmFontManager::deleteExtraFontManager()
+{
+    ZuScopedLock guard(m_lock);
+    m_state->added.clear();
+    m_state->forgetSelections();
+}
+
+// Reports --------------------------------------------------------------------------------------------------------
+
+#define GYR_FONT_OPTION(type, getter, setter, field)                                                                   \
+    type QmFontManager::getter() const                                                                                 \
+    {                                                                                                                  \
+        ZuScopedLock guard(m_lock);                                                                                    \
+        return m_state->options.field;                                                                                 \
+    }                                                                                                                  \
+    void QmFontManager::setter(type value)                                                                             \
+    {                                                                                                                  \
+        ZuScopedLock guard(m_lock);                                                                                    \
+        m_state->options.field = value;                                                                                \
+    }
+
+GYR_FONT_OPTION(int, getMissingGlyphLevel, setMissingGlyphLevel, missingGlyphLevel)
+GYR_FONT_OPTION(int, getFallbackGlyphLevel, setFallbackGlyphLevel, fallbackGlyphLevel)
+GYR_FONT_OPTION(int, getEmulatedSmallCapsLevel, setEmulatedSmallCapsLevel, emulatedSmallCapsLevel)
+GYR_FONT_OPTION(int, getEmulatedItalicLevel, setEmulatedItalicLevel, emulatedItalicLevel)
+GYR_FONT_OPTION(bool, isReportEveryTime, setReportEveryTime, reportEveryTime)
+GYR_FONT_OPTION(bool, isGlyphFallback, setGlyphFallback, glyphFallback)
+GYR_FONT_OPTION(int, getFallbackSetting, setFallbackSetting, fallbackSetting)
+
+#undef GYR_FONT_OPTION
+
+UnicodeString QmFontManager::getFontConfigPath() const
+{
+    ZuScopedLock guard(m_lock);
+    return m_state->options.fontConfigPath;
+}
+
+void QmFontManager::setFontConfigPath(const UnicodeString& path)
+{
+    ZuScopedLock guard(m_lock);
+    m_state->options.fontConfigPath = path;
+}
+
+UnicodeString QmFontManager::getBarcodeTextFont() const
+{
+    ZuScopedLock guard(m_lock);
+    return m_state->options.barcodeTextFont;
+}
+
+void QmFontManager::setBarcodeTextFont(const UnicodeString& family)
+{
+    ZuScopedLock guard(m_lock);
+    m_state->options.barcodeTextFont = family;
+}
+
+bool QmFontManager::setMissingGlyph(const QmFont* font, UChar32 ch)
+{
+    ZuScopedLock guard(m_lock);
+    return m_state->missingGlyphs.emplace(font, ch).second;
+}
+
+bool QmFontManager::setEmulatedGlyph(const QmFont* font, ReportGlyphType kind)
+{
+    ZuScopedLock guard(m_lock);
+    return m_state->emulatedGlyphs.emplace(font, int(kind)).second;
+}
+
+// Errors ---------------------------------------------------------------------------------------------------------
+
+void QmFontManager::pushError(ZuError error)
+{
+    ZuScopedLock guard(m_lock);
+    m_state->errors.push_back(std::move(error));
+}
+
+bool QmFontManager::hasError() const
+{
+    ZuScopedLock guard(m_lock);
+    return !m_state->errors.empty();
+}
+
+ZuError QmFontManager::popError()
+{
+    ZuScopedLock guard(m_lock);
+    if (m_state->errors.empty())
+        return ZuError();
+    ZuError error = std::move(m_state->errors.front());
+    m_state->errors.pop_front();
+    return error;
+}
+
+void QmFontManager::clearError(bool all)
+{
+    if (all)
+        SystemFonts::takeErrors();
+    ZuScopedLock guard(m_lock);
+    m_state->errors.clear();
+}
+
+void QmFontManager::collectFontServiceError()
+{
+    std::vector<ZuError> errors = SystemFonts::takeErrors();
+    ZuScopedLock guard(m_lock);
+    for (ZuError& error : errors)
+        m_state->errors.push_back(std::move(error));
+}
+
+} // namespace GyrFont

@@ -1,0 +1,217 @@
+// Shaped widths with installed fonts agree with what HarfBuzz itself makes of the same text.
+#include "FontFixture.h"
+
+#include <algorithm>
+
+namespace FontTest {
+
+namespace {
+
+ZuCommonNS::ZuLength widthOf(QmFont& font, const UnicodeString& text, int flags, ZuCommonNS::ZuLength size = 10)
+{
+    QmStringWithGlyphInfo glyphs(text);
+    return font.getTextWidth2(size, &glyphs, 0, -1, nullptr, flags);
+}
+
+std::vector<unsigned int> sorted(std::vector<unsigned int> glyphs)
+{
+    std::sort(glyphs.begin(), glyphs.end());
+    return glyphs;
+}
+
+struct Case
+{
+    const char16_t* family;
+    const char16_t* text;
+    bool kerning;
+};
+
+} // namespace
+
+TEST(Shaping, WidthsAgreeWithHarfBuzz)
+{
+    QmFontManager manager;
+    const Case cases[] = {
+        {u"Liberation Serif", u"AVATAR Wave To", true},
+        {u"Liberation Serif", u"AVATAR Wave To", false},
+        {u"DejaVu Sans", u"office fluffy fjord", true},
+        {u"Noto Naskh Arabic", u"\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645", true},
+        {u"IPAexMincho", u"\u65E5\u672C\u8A9E\u306E\u6587\u7AE0\u3002", true},
+    };
+    for (const Case& c : cases) {
+        std::string label;
+        SCOPED_TRACE(UnicodeString(c.text).toUTF8String(label));
+        QmFont* font = installedFont(manager, c.family);
+        ASSERT_NE(font, nullptr);
+        QmStringWithGlyphInfo glyphs(c.text);
+        ZuCommonNS::ZuLength width =
+            font->getTextWidth2(font->getUnitsPerEm(), &glyphs, 0, -1, nullptr, c.kerning ? TextWidthPairKerning : 0);
+        Reference reference = shapeWithHarfBuzz(*font, c.text, c.kerning, true);
+        EXPECT_FLOAT_EQ(width, float(reference.advance));
+        EXPECT_EQ(sorted(glyphsOf(glyphs)), sorted(reference.glyphs));
+    }
+}
+
+TEST(Shaping, PairKerningNarrowsKernedPairs)
+{
+    QmFontManager manager;
+    QmFont* font = installedFont(manager, u"Liberation Serif");
+    ASSERT_NE(font, nullptr);
+    ZuCommonNS::ZuLength plain = widthOf(*font, u"AVAV", 0);
+    ZuCommonNS::ZuLength kerned = widthOf(*font, u"AVAV", TextWidthPairKerning);
+    EXPECT_LT(kerned, plain - 0.1f);
+    EXPECT_NEAR(plain, font->getCharWidth(10, 'A') * 2 + font->getCharWidth(10, 'V') * 2, 1e-4);
+
+    // Kerning asked for later reshapes the string once with it.
+    QmStringWithGlyphInfo glyphs(u"AVAV");
+    font->getTextWidth2(10, &glyphs, 0, -1, nullptr, 0);
+    EXPECT_FALSE(glyphs.isKerned());
+    EXPECT_FLOAT_EQ(font->getTextWidth2(10, &glyphs, 0, -1, nullptr, TextWidthPairKerning), kerned);
+    EXPECT_TRUE(glyphs.isKerned());
+}
+
+TEST(Shaping, ALigatureIsOneClusterOverItsUnits)
+{
+    QmFontManager manager;
+    QmFont* font = installedFont(manager, u"DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    QmStringWithGlyphInfo glyphs(u"afix");
+    font->shape(glyphs, ShapeOptions());
+    auto records = glyphs.getGlyphPositions();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[1].count, 2);
+    EXPECT_TRUE(records[1].startsCluster());
+    EXPECT_FALSE(records[2].startsCluster());
+    EXPECT_EQ(records[2].glyphID, s_noGlyph);
+    EXPECT_NE(records[1].glyphID, font->getGlyphIDCacheInfo('f').glyphID);
+    EXPECT_EQ(glyphs.forwardGlyphPosition(1), 3);
+    EXPECT_EQ(glyphs.forwardGlyphPosition(2), 3);
+    EXPECT_EQ(glyphs.forwardGlyphPosition(0), 1);
+
+    ShapeOptions noLigatures;
+    noLigatures.ligatures = false;
+    font->shape(glyphs, noLigatures);
+    EXPECT_TRUE(glyphs.getGlyphPositions()[2].startsCluster());
+}
+
+TEST(Shaping, ArabicLettersJoin)
+{
+    QmFontManager manager;
+    QmFont* font = installedFont(manager, u"Noto Naskh Arabic");
+    ASSERT_NE(font, nullptr);
+    // Seen, lam, alef: the seen takes its initial form, unlike the seen alone.
+    QmStringWithGlyphInfo word(u"\u0633\u0644\u0627");
+    ShapeOptions options;
+    options.script = USCRIPT_ARABIC;
+    options.rightToLeft = true;
+    font->shape(word, options);
+    EXPECT_NE(word.getGlyphPositions()[0].glyphID, font->getGlyphIDCacheInfo(0x633).glyphID);
+    QmStringWithGlyphInfo alone(u"\u0633");
+    font->shape(alone, options);
+    EXPECT_EQ(alone.getGlyphPositions()[0].glyphID, font->getGlyphIDCacheInfo(0x633).glyphID);
+}
+
+TEST(Shaping, ARangeIsMeasuredFromThePrefixSums)
+{
+    QmFontManager manager;
+    QmFont* font = installedFont(manager, u"Liberation Serif");
+    ASSERT_NE(font, nullptr);
+    QmStringWithGlyphInfo glyphs(u"Two words");
+    ZuCommonNS::ZuLength whole = font->getTextWidth2(12, &glyphs, 0, -1, nullptr, 0);
+    ZuCommonNS::ZuLength first = font->getTextWidth2(12, &glyphs, 0, 4, nullptr, 0);
+    ZuCommonNS::ZuLength rest = font->getTextWidth2(12, &glyphs, 4, -1, nullptr, 0);
+    EXPECT_FLOAT_EQ(first + rest, whole);
+    EXPECT_FLOAT_EQ(first, widthOf(*font, u"Two ", 0, 12));
+    EXPECT_EQ(font->getTextWidth2(12, &glyphs, 9, 3, nullptr, 0), 0.0f);
+    EXPECT_EQ(font->getTextWidth2(12, nullptr, 0, -1, nullptr, 0), 0.0f);
+    EXPECT_FLOAT_EQ(font->getTextWidth1(12, u" "), font->getCharWidth(12, ' '));
+}
+
+TEST(Shaping, ACutAtAWordBoundarySharesTheRunAndACutInsideALigatureReshapes)
+{
+    QmFontManager manager;
+    QmFont* font = installedFont(manager, u"DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    QmStringWithGlyphInfo line(u"fit office");
+    ZuCommonNS::ZuLength tail = font->getTextWidth2(10, &line, 4, -1, nullptr, 0);
+
+    QmStringWithGlyphInfo piece;
+    piece.truncate(4, -1, &line);
+    EXPECT_EQ(piece.getText(), UnicodeString(u"office"));
+    EXPECT_EQ(piece.getShapedRun(), line.getShapedRun());
+    EXPECT_FLOAT_EQ(font->getTextWidth2(10, &piece, 0, -1, nullptr, 0), tail);
+
+    // "of|fice": the cut falls inside the ffi ligature, so the piece is shaped anew.
+    QmStringWithGlyphInfo inside;
+    inside.truncate(6, -1, &line);
+    EXPECT_FALSE(inside.isSubstitutionDone());
+    EXPECT_FLOAT_EQ(font->getTextWidth2(10, &inside, 0, -1, nullptr, 0), widthOf(*font, u"fice", 0));
+}
+
+TEST(Shaping, ACutBetweenJoinedArabicLettersReshapes)
+{
+    QmFontManager manager;
+    QmFont* font = installedFont(manager, u"Noto Naskh Arabic");
+    ASSERT_NE(font, nullptr);
+    QmStringWithGlyphInfo word(u"\u0633\u0644\u0627\u0645");
+    font->shape(word, ShapeOptions());
+    QmStringWithGlyphInfo head;
+    head.truncate(0, 1, &word);
+    EXPECT_FALSE(head.isSubstitutionDone());
+}
+
+TEST(Shaping, AVerticalFontAdvancesByGlyphHeights)
+{
+    QmFontManager manager;
+    QmFont* font = installedFont(manager, u"IPAexMincho", 400, 2);
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->getName(), UnicodeString(u"@IPAexMincho"));
+    EXPECT_FALSE(font->getHorizontalFont()->isVertical());
+    EXPECT_EQ(font->getHorizontalFont()->getFontInfo(), font->getFontInfo());
+    // The ideographic comma has a vertical form; a Han character does not.
+    EXPECT_TRUE(font->getFontInfo()->hasVerticalGlyph(0x3001));
+    EXPECT_FALSE(font->getFontInfo()->hasVerticalGlyph(0x65E5));
+
+    QmStringWithGlyphInfo glyphs(u"\u65E5\u3001");
+    ZuCommonNS::ZuLength upright = font->getTextWidth2(10, &glyphs, 0, -1, nullptr, 0);
+    EXPECT_TRUE(glyphs.getGlyphPositions()[0].isVertical());
+    EXPECT_NE(glyphs.getGlyphPositions()[1].glyphID, font->getGlyphIDCacheInfo(0x3001).glyphID);
+    int heights = font->getGlyphHeightRaw(glyphs.getGlyphPositions()[0].glyphID) +
+                  font->getGlyphHeightRaw(glyphs.getGlyphPositions()[1].glyphID);
+    EXPECT_FLOAT_EQ(upright, float(heights) * 10 / font->getUnitsPerEm());
+    EXPECT_FLOAT_EQ(font->getTextWidth2(10, &glyphs, 0, -1, nullptr, TextWidthSideways),
+                    font->getCharWidth(10, 0x65E5) + font->getCharWidth(10, 0x3001));
+}
+
+TEST(Shaping, StretchScalesWidths)
+{
+    QmFontManager manager;
+    QmFont* normal = installedFont(manager, u"Liberation Sans");
+    QmFont* condensed =
+        manager.createFont(u"Liberation Sans", 400, 0, 0, ZuCommonNS::ZuValue(ZuCommonNS::ZuName(u"condensed")), true);
+    ASSERT_NE(normal, nullptr);
+    ASSERT_NE(condensed, nullptr);
+    EXPECT_NE(normal, condensed);
+    EXPECT_FLOAT_EQ(condensed->getStretchFactor(), 0.75f);
+    EXPECT_FLOAT_EQ(widthOf(*condensed, u"Hello", 0), widthOf(*normal, u"Hello", 0) * 0.75f);
+}
+
+TEST(Shaping, ALongRunIsMeasuredUpToTheGlyphLimit)
+{
+    QmFontManager manager;
+    QmFont* font = installedFont(manager, u"Liberation Serif");
+    ASSERT_NE(font, nullptr);
+    UnicodeString text;
+    for (int i = 0; i < QmStringWithGlyphInfo::s_glyphLimit + 10; ++i)
+        text.append(u'a');
+    QmStringWithGlyphInfo glyphs(text);
+    int stop = 0;
+    ZuCommonNS::ZuLength width = font->getTextWidth2(1, &glyphs, 0, -1, &stop, 0);
+    EXPECT_TRUE(glyphs.isLimited());
+    EXPECT_EQ(stop, QmStringWithGlyphInfo::s_glyphLimit);
+    EXPECT_FLOAT_EQ(width, font->getCharWidth(1, 'a') * QmStringWithGlyphInfo::s_glyphLimit);
+    font->getTextWidth2(1, &glyphs, 0, 10, &stop, 0);
+    EXPECT_EQ(stop, -1);
+}
+
+} // namespace FontTest
