@@ -41,7 +41,7 @@ constexpr UnitInfo s_units[] = {
     {u"", ZuUnitKind::other, s_nan}, // delimiter
     {u"", ZuUnitKind::text, s_nan},  // quotedString
     {u"", ZuUnitKind::text, s_nan},  // uri
-    {u"", ZuUnitKind::text, s_nan},  // rawString
+    {u"", ZuUnitKind::none, s_nan},  // 23, not used
     {u"", ZuUnitKind::other, s_nan}, // keyword
     {u"", ZuUnitKind::other, s_nan}, // color
     {u"hz", ZuUnitKind::frequency, 1.0},

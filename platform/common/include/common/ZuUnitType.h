@@ -2,7 +2,7 @@
 //
 // The codes are fixed: stored values, option files and callers rely on them (2 percent, 7 millimetre, 9 point,
 // 20 a delimiter character, 21 a quoted string, 22 a URI). `none` is no unit at all: reading a value "in unit none"
-// leaves its number as it is.
+// leaves its number as it is, and raw text (a string as written, not yet parsed) has no unit, hence `rawString`.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@ namespace ZuCommonNS {
 
 enum class ZuUnitType : std::uint8_t {
     none = 0,
+    rawString = 0, // plain text as written: a string without unit
     number = 1, // a plain number
     percent = 2,
     em = 3,
@@ -33,7 +34,7 @@ enum class ZuUnitType : std::uint8_t {
     delimiter = 20,    // an integer holding one punctuation character: ',' '/' '('
     quotedString = 21, // a string that was quoted in the source; its blanks are kept
     uri = 22,          // a url() value or a URI string
-    rawString = 23,    // plain text, not yet parsed
+    // 23 is not used
     keyword = 24,      // a name value
     color = 25,        // an integer ARGB word, or a compound holding a full colour
     hz = 26,
