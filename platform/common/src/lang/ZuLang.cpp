@@ -1,0 +1,147 @@
+#include "common/ZuLang.h"
+
+#include <cstring>
+
+#include "common/ZuScript.h"
+
+namespace ZuCommonNS {
+
+namespace {
+
+icu::Locale canonical(const std::string& tag)
+{
+    if (tag.empty())
+        return icu::Locale::getRoot();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = icu::Locale::forLanguageTag(tag, status);
+    if (U_FAILURE(status) || locale.isBogus() || *locale.getLanguage() == 0)
+        locale = icu::Locale::createCanonical(tag.c_str());
+    if (locale.isBogus())
+        return icu::Locale::getRoot();
+    status = U_ZERO_ERROR;
+    locale.canonicalize(status);
+    return locale.isBogus() ? icu::Locale::getRoot() : locale;
+}
+
+std::string utf8Trimmed(const UnicodeString& text)
+{
+    std::string out;
+    UnicodeString(text).trim().toUTF8String(out);
+    return out;
+}
+
+// The likely script of a language, with the corrections where the likely one is not what text is set in.
+ZuScript likelyScript(const icu::Locale& locale)
+{
+    if (*locale.getLanguage() == 0)
+        return ZuScript();
+    if (std::strcmp(locale.getLanguage(), "grc") == 0)
+        return ZuScript(USCRIPT_GREEK);
+    icu::Locale likely(locale);
+    UErrorCode status = U_ZERO_ERROR;
+    likely.addLikelySubtags(status);
+    if (U_FAILURE(status) || *likely.getScript() == 0)
+        return ZuScript();
+    return ZuScript(UnicodeString(likely.getScript(), -1, US_INV));
+}
+
+} // namespace
+
+ZuLang::ZuLang(const UnicodeString& tag) : m_locale(canonical(utf8Trimmed(tag))) {}
+
+ZuLang::ZuLang(const UnicodeString& language, const UnicodeString& country)
+{
+    std::string lang = utf8Trimmed(language), region = utf8Trimmed(country);
+    if (lang.empty())
+        return;
+    m_locale = canonical(region.empty() ? lang : lang + "-" + region);
+}
+
+ZuLang::ZuLang(const icu::Locale& locale) : m_locale(locale) {}
+
+ZuLang::ZuLang(const ZuScript& script)
+{
+    if (!script.isValid() || script.toICU() == USCRIPT_COMMON || script.toICU() == USCRIPT_INHERITED ||
+        script.toICU() == USCRIPT_UNKNOWN)
+        return;
+    const char* code = uscript_getShortName(script.toICU());
+    if (!code)
+        return;
+    icu::Locale probe((std::string("und_") + code).c_str());
+    UErrorCode status = U_ZERO_ERROR;
+    probe.addLikelySubtags(status);
+    // Scripts that belong to no language (Common, Inherited) come back as "und" or with the default language
+    // guessed without the script: neither is a language of the script.
+    if (U_FAILURE(status) || *probe.getLanguage() == 0 || std::strcmp(probe.getLanguage(), "und") == 0 ||
+        std::strcmp(probe.getScript(), code) != 0)
+        return;
+    m_locale = icu::Locale(probe.getLanguage());
+}
+
+UnicodeString ZuLang::getLanguage() const
+{
+    return UnicodeString(m_locale.getLanguage(), -1, US_INV);
+}
+
+UnicodeString ZuLang::getISO3Language() const
+{
+    return UnicodeString(m_locale.getISO3Language(), -1, US_INV);
+}
+
+UnicodeString ZuLang::getCountry() const
+{
+    return UnicodeString(m_locale.getCountry(), -1, US_INV);
+}
+
+ZuScript ZuLang::getScript() const
+{
+    if (*m_locale.getScript() == 0)
+        return ZuScript();
+    return ZuScript(UnicodeString(m_locale.getScript(), -1, US_INV));
+}
+
+ZuScript ZuLang::toScript() const
+{
+    ZuScript own = getScript();
+    return own.isValid() ? own : likelyScript(m_locale);
+}
+
+UnicodeString ZuLang::toString() const
+{
+    if (!hasLanguage())
+        return {};
+    UErrorCode status = U_ZERO_ERROR;
+    std::string tag = m_locale.toLanguageTag<std::string>(status);
+    return U_SUCCESS(status) ? UnicodeString::fromUTF8(tag) : UnicodeString(m_locale.getName(), -1, US_INV);
+}
+
+bool ZuLang::isTypicalScript(const ZuLang& language, const ZuScript& script)
+{
+    ZuScript typical = language.toScript();
+    if (!typical.isValid() || !script.isValid())
+        return false;
+    if (typical == script)
+        return true;
+    // The unions stand for the scripts they are made of.
+    switch (typical.getCode()) {
+    case USCRIPT_JAPANESE:
+        return script.isJapanese();
+    case USCRIPT_KOREAN:
+        return script == ZuScript(USCRIPT_HANGUL) || script == ZuScript(USCRIPT_HAN);
+    case USCRIPT_SIMPLIFIED_HAN:
+    case USCRIPT_TRADITIONAL_HAN:
+    case USCRIPT_HAN_WITH_BOPOMOFO:
+        return script == ZuScript(USCRIPT_HAN) || script == ZuScript(USCRIPT_BOPOMOFO);
+    default:
+        return false;
+    }
+}
+
+int ZuLang::compare(const ZuLang& a, const ZuLang& b)
+{
+    if (int c = std::strcmp(a.m_locale.getLanguage(), b.m_locale.getLanguage()))
+        return c;
+    return std::strcmp(a.m_locale.getCountry(), b.m_locale.getCountry());
+}
+
+} // namespace ZuCommonNS
