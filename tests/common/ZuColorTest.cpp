@@ -104,3 +104,27 @@ TEST(ZuColor, OrderIsByTheWordFirst)
     EXPECT_FALSE(b < a);
     EXPECT_FALSE(a < a);
 }
+
+TEST(ZuColor, FromEvaluatedArguments)
+{
+    ZuColor c;
+    EXPECT_TRUE(c.setRGB(ZuValue(255), ZuValue(50.0, ZuUnitType::percent), ZuValue(0), ZuValue()));
+    EXPECT_EQ(c.getColorWord(), 0xFFFF8000u);
+    EXPECT_TRUE(c.setRGB(ZuValue(ZuColor(name::red)), ZuValue(), ZuValue(), ZuValue(0.5)));
+    EXPECT_EQ(c.getColorWord(), 0x80FF0000u);
+    const ZuColor before = c;
+    EXPECT_FALSE(c.setRGB(ZuValue(name::auto_), ZuValue(1), ZuValue(2), ZuValue()));
+    EXPECT_FALSE(c.setRGB(ZuValue(1), ZuValue(2), ZuValue(3), ZuValue(name::auto_)));
+    EXPECT_EQ(c, before) << "a failed call leaves the colour";
+
+    EXPECT_TRUE(c.setHSL(ZuValue(0.5, ZuUnitType::turn), ZuValue(100, ZuUnitType::percent),
+                         ZuValue(50, ZuUnitType::percent), ZuValue()));
+    EXPECT_EQ(c.getColorWord(), 0xFF00FFFFu);
+    EXPECT_FALSE(c.setHSL(ZuValue(10, ZuUnitType::pt), ZuValue(1), ZuValue(1), ZuValue()));
+
+    EXPECT_TRUE(c.setCMYK(ZuValue(0), ZuValue(0), ZuValue(0), ZuValue(100, ZuUnitType::percent), ZuValue()));
+    EXPECT_TRUE(c.isK100());
+    EXPECT_FALSE(c.setCMYK(ZuValue(0), ZuValue(0), ZuValue(0), ZuValue(u"x"), ZuValue()));
+    EXPECT_EQ(ZuColor(ZuValue(name::navy)).getColorWord(), 0xFF000080u);
+    EXPECT_TRUE(ZuColor(ZuValue(3, ZuUnitType::pt)).isInvalid());
+}

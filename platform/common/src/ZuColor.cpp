@@ -7,6 +7,7 @@
 #include <unicode/locid.h>
 
 #include "common/ZuNameTable.h"
+#include "common/ZuValue.h"
 #include "ZuNamedColors.h"
 #include "ZuNumberText.h"
 
@@ -107,6 +108,101 @@ ZuColor::ZuColor(ZuName name)
         m_kind = Kind::rgb;
         m_word = 0xFF000000 | rgb;
     }
+}
+
+ZuColor::ZuColor(const ZuValue& value) : ZuColor(value.getColorValue()) {}
+
+namespace {
+
+// A number 0..1 from a plain number or a percentage; false for anything else.
+bool unitArgument(const ZuValue& v, double& out)
+{
+    if (v.isPercent())
+        out = v.getRealValue() / 100;
+    else if (v.isPlainNumber())
+        out = v.getRealValue();
+    else
+        return false;
+    return !std::isnan(out);
+}
+
+bool alphaArgument(const ZuValue& v, double& out)
+{
+    if (v.isNull()) {
+        out = 1.0;
+        return true;
+    }
+    return unitArgument(v, out);
+}
+
+bool channelArgument(const ZuValue& v, int& out)
+{
+    double d;
+    if (v.isPercent())
+        d = v.getRealValue() * 255.0 / 100.0;
+    else if (v.isPlainNumber())
+        d = v.getRealValue();
+    else
+        return false;
+    if (std::isnan(d))
+        return false;
+    out = static_cast<int>(std::lround(std::clamp(d, 0.0, 255.0)));
+    return true;
+}
+
+} // namespace
+
+bool ZuColor::setRGB(const ZuValue& r, const ZuValue& g, const ZuValue& b, const ZuValue& alpha)
+{
+    double a;
+    if (!alphaArgument(alpha, a))
+        return false;
+    if (g.isNull() && b.isNull()) {
+        const ZuColor base = r.getColorValue();
+        if (base.isInvalid() || base.isNone() || base.isCurrentColor())
+            return false;
+        *this = base;
+        m_word = (m_word & 0xFFFFFF) | (std::uint32_t(toByte(a)) << 24);
+        return true;
+    }
+    int cr, cg, cb;
+    if (!channelArgument(r, cr) || !channelArgument(g, cg) || !channelArgument(b, cb))
+        return false;
+    setRGB(cr, cg, cb, a);
+    return true;
+}
+
+bool ZuColor::setHSL(const ZuValue& hue, const ZuValue& saturation, const ZuValue& lightness, const ZuValue& alpha)
+{
+    double h, s, l, a;
+    if (hue.isPlainNumber())
+        h = hue.getRealValue();
+    else if (hue.isNumber() && getUnitKind(hue.getUnit()) == ZuUnitKind::angle)
+        h = hue.getRealValue(ZuUnitType::deg);
+    else
+        return false;
+    // Saturation and lightness are percentages; a plain number counts as one.
+    auto percentage = [](const ZuValue& v, double& out) {
+        if (!v.isPercent() && !v.isPlainNumber())
+            return false;
+        out = v.getRealValue() / 100;
+        return !std::isnan(out);
+    };
+    if (std::isnan(h) || !percentage(saturation, s) || !percentage(lightness, l) || !alphaArgument(alpha, a))
+        return false;
+    setHSL(h, s, l, a);
+    return true;
+}
+
+bool ZuColor::setCMYK(const ZuValue& c, const ZuValue& m, const ZuValue& y, const ZuValue& k, const ZuValue& alpha)
+{
+    double v[4], a;
+    if (!unitArgument(c, v[0]) || !unitArgument(m, v[1]) || !unitArgument(y, v[2]) || !unitArgument(k, v[3]) ||
+        !alphaArgument(alpha, a))
+        return false;
+    setCMYK(v[0], v[1], v[2], v[3]);
+    m_word = (m_word & 0xFFFFFF) | (std::uint32_t(toByte(a)) << 24);
+    return true;
 }
 
 ZuColor ZuColor::fromRGB(int r, int g, int b, double alpha)

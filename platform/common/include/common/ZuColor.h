@@ -16,6 +16,8 @@
 
 namespace ZuCommonNS {
 
+class ZuValue;
+
 class ZuColor
 {
 public:
@@ -39,6 +41,8 @@ public:
     // A named colour: the CSS colour keywords, `transparent`, `currentcolor` and the CSS system colours; invalid
     // for any other name.
     explicit ZuColor(ZuName name);
+    // The colour of a value: a colour value, or a colour keyword; invalid for anything else.
+    explicit ZuColor(const ZuValue& value);
 
     static ZuColor noColor() { return ZuColor(s_noColorWord); }
     static ZuColor currentColor() { return ZuColor(s_currentColorWord); }
@@ -52,6 +56,13 @@ public:
     void setGray(double level, double alpha = 1.0);
     // The RGB word follows from the components unless `keepRGB` (an explicit fallback was set before).
     void setCMYK(double c, double m, double y, double k, bool keepRGB = false);
+    // The same from evaluated arguments, as colour functions pass them; each answers false, leaving the colour
+    // unchanged, when an argument is not of a kind it takes. RGB channels are numbers 0..255 or percentages; hue a
+    // plain number of degrees or an angle; saturation, lightness, CMYK components and alpha numbers 0..1 or
+    // percentages; a null alpha is opaque. setRGB(colour, null, null, alpha) gives a colour value a new alpha.
+    bool setRGB(const ZuValue& r, const ZuValue& g, const ZuValue& b, const ZuValue& alpha);
+    bool setHSL(const ZuValue& hue, const ZuValue& saturation, const ZuValue& lightness, const ZuValue& alpha);
+    bool setCMYK(const ZuValue& c, const ZuValue& m, const ZuValue& y, const ZuValue& k, const ZuValue& alpha);
     void setSeparation(ZuName colorant, double tint);
     void setSeparationCMYK(double c, double m, double y, double k);
     void setSeparationRGB(std::uint32_t rgbWord);
