@@ -1,0 +1,253 @@
+#include "PatternFile.h"
+
+#include "Word.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+namespace GyrHyphen {
+
+namespace {
+
+// The pattern library reads lines into buffers of 100 bytes and keeps the character set in 20.
+constexpr size_t s_longestLine = 90;
+constexpr size_t s_longestCharsetName = 19;
+constexpr std::streamsize s_largestFile = 32 << 20;
+// Hyphen minimums are small counts of characters; the library stores them in a char.
+constexpr int s_largestHyphenMin = 30;
+
+constexpr std::string_view s_spaces = " \t\r\f\v";
+
+std::string_view trim(std::string_view text)
+{
+    size_t first = text.find_first_not_of(s_spaces);
+    if (first == std::string_view::npos)
+        return {};
+    size_t last = text.find_last_not_of(s_spaces);
+    return text.substr(first, last - first + 1);
+}
+
+std::vector<std::string_view> splitWords(std::string_view text)
+{
+    std::vector<std::string_view> words;
+    for (size_t i = 0; i < text.size();) {
+        size_t start = text.find_first_not_of(s_spaces, i);
+        if (start == std::string_view::npos)
+            break;
+        size_t end = text.find_first_of(s_spaces, start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        words.push_back(text.substr(start, end - start));
+        i = end;
+    }
+    return words;
+}
+
+bool readNumber(std::string_view text, int& value)
+{
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+ZuError fileError(HyphenErrorCode code, const UnicodeString& message, const UnicodeString& source, int line = -1)
+{
+    return ZuError(static_cast<std::uint32_t>(code), message, UnicodeString(), line, -1, source);
+}
+
+} // namespace
+
+class PatternFile::Checker
+{
+public:
+    Checker(PatternFile& file, const UnicodeString& source) : m_file(file), m_source(source) {}
+
+    void check(std::string_view bytes)
+    {
+        if (bytes.find('\0') != std::string_view::npos)
+            fail(u"it holds a NUL byte, so it is no text file");
+        constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+        if (bytes.substr(0, byteOrderMark.size()) == byteOrderMark)
+            bytes.remove_prefix(byteOrderMark.size());
+        bool first = true;
+        while (!bytes.empty()) {
+            size_t end = bytes.find('\n');
+            std::string_view line = bytes.substr(0, end);
+            bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
+            ++m_line;
+            if (first)
+                checkCharset(trim(line));
+            else
+                checkLine(trim(line));
+            first = false;
+        }
+        if (first)
+            fail(u"it is empty");
+        if (m_patternCount == 0)
+            fail(u"it holds no patterns");
+        m_file.m_alphabet.assign(m_alphabet.begin(), m_alphabet.end());
+    }
+
+private:
+    [[noreturn]] void fail(const UnicodeString& reason) const
+    {
+        UnicodeString message = u"The hyphenation patterns of '" + m_source + u"' are damaged";
+        if (m_line > 0)
+            message += u" at line " + UnicodeString::fromUTF8(std::to_string(m_line));
+        throw fileError(HyphenErrorCode::DictionaryCorrupt, message + u": " + reason + u".", m_source, m_line);
+    }
+
+    void checkCharset(std::string_view name)
+    {
+        bool plain =
+            !name.empty() && name.size() <= s_longestCharsetName && std::all_of(name.begin(), name.end(), [](char c) {
+                return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                       c == '_' || c == '.' || c == ':';
+            });
+        if (!plain)
+            fail(u"the first line does not name a character set");
+        m_file.m_charset = Charset::open(std::string(name));
+        if (!m_file.m_charset)
+            fail(u"the character set " + UnicodeString::fromUTF8(name) + u" is not supported");
+        // The library recognises UTF-8 by this exact spelling only.
+        emit(m_file.m_charset->isUtf8() ? std::string_view("UTF-8") : name);
+    }
+
+    void checkLine(std::string_view line)
+    {
+        if (line.empty() || line.front() == '%' || line.front() == '#')
+            return;
+        std::vector<std::string_view> words = splitWords(line);
+        std::string_view keyword = words.front();
+        if (keyword == "LEFTHYPHENMIN" || keyword == "RIGHTHYPHENMIN" || keyword == "COMPOUNDLEFTHYPHENMIN" ||
+            keyword == "COMPOUNDRIGHTHYPHENMIN") {
+            int value = 0;
+            if (words.size() < 2 || !readNumber(words[1], value) || value < 0 || value > s_largestHyphenMin)
+                fail(UnicodeString::fromUTF8(keyword) + u" needs a count from 0 to 30");
+            if (keyword == "LEFTHYPHENMIN")
+                m_file.m_leftHyphenMin = value;
+            else if (keyword == "RIGHTHYPHENMIN")
+                m_file.m_rightHyphenMin = value;
+            emit(std::string(keyword) + ' ' + std::to_string(value));
+        } else if (keyword == "NEXTLEVEL") {
+            emit(keyword);
+        } else if (keyword == "NOHYPHEN") {
+            if (words.size() < 2)
+                return;
+            decoded(words[1]);
+            emit(std::string(keyword) + ' ' + std::string(words[1]));
+        } else {
+            checkPattern(keyword);
+            emit(keyword);
+            ++m_patternCount;
+        }
+    }
+
+    UnicodeString decoded(std::string_view bytes)
+    {
+        if (bytes.size() > s_longestLine)
+            fail(u"the line is longer than any pattern");
+        UnicodeString text;
+        if (!m_file.m_charset->decode(bytes, text))
+            fail(u"the line is not valid in the file's character set");
+        return text;
+    }
+
+    // A pattern is letters with single digits between them, a dot at either end for the word's edges, and, for a
+    // respelling, "/before=after" with the optional start and length of the respelled letters.
+    void checkPattern(std::string_view bytes)
+    {
+        UnicodeString pattern = decoded(bytes);
+        int slash = pattern.indexOf(u'/');
+        UnicodeString core = slash < 0 ? pattern : UnicodeString(pattern, 0, slash);
+        int length = 0;
+        int letters = 0;
+        bool afterDigit = false;
+        for (int i = 0; i < core.length(); i = core.moveIndex32(i, 1)) {
+            UChar32 c = core.char32At(i);
+            if (c >= u'0' && c <= u'9') {
+                if (afterDigit)
+                    fail(u"two digits follow each other");
+                afterDigit = true;
+                continue;
+            }
+            afterDigit = false;
+            if (c == u'.') {
+                if (i != 0 && i != core.length() - 1)
+                    fail(u"a dot stands inside a pattern");
+            } else if (c == u'/' || c == u'=' || c == u',') {
+                fail(u"a pattern holds a respelling mark");
+            } else {
+                m_alphabet.insert(foldLetter(c));
+                ++letters;
+            }
+            ++length;
+        }
+        if (letters == 0)
+            fail(u"a pattern has no letters");
+        if (slash >= 0)
+            checkRespelling(UnicodeString(pattern, slash + 1), length);
+    }
+
+    void checkRespelling(const UnicodeString& respelling, int patternLength)
+    {
+        std::string text;
+        respelling.toUTF8String(text);
+        std::vector<std::string_view> parts;
+        for (std::string_view rest = text;;) {
+            size_t comma = rest.find(',');
+            parts.push_back(rest.substr(0, comma));
+            if (comma == std::string_view::npos)
+                break;
+            rest.remove_prefix(comma + 1);
+        }
+        std::string_view spelling = parts.front();
+        if (std::count(spelling.begin(), spelling.end(), '=') != 1)
+            fail(u"a respelling needs exactly one '='");
+        if (parts.size() == 1)
+            return;
+        int start = 0;
+        int cut = 0;
+        if (parts.size() != 3 || !readNumber(parts[1], start) || !readNumber(parts[2], cut) || start < 1 || cut < 1 ||
+            start - 1 + cut > patternLength)
+            fail(u"a respelling's start and length do not fit its pattern");
+    }
+
+    void emit(std::string_view line)
+    {
+        m_file.m_cleanText.append(line);
+        m_file.m_cleanText.push_back('\n');
+    }
+
+    PatternFile& m_file;
+    const UnicodeString& m_source;
+    int m_line = 0;
+    int m_patternCount = 0;
+    std::set<UChar32> m_alphabet;
+};
+
+PatternFile PatternFile::parse(std::string_view bytes, const UnicodeString& source)
+{
+    PatternFile file;
+    Checker(file, source).check(bytes);
+    return file;
+}
+
+PatternFile PatternFile::read(const std::string& path, const UnicodeString& source)
+{
+    std::error_code error;
+    std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (!error && size > std::uintmax_t(s_largestFile))
+        throw fileError(HyphenErrorCode::DictionaryCorrupt,
+                        u"The hyphenation patterns of '" + source + u"' are too large to be patterns.", source);
+    std::string bytes(error ? 0 : size, '\0');
+    std::ifstream stream(path, std::ios::binary);
+    if (error || !stream || !stream.read(bytes.data(), std::streamsize(bytes.size())))
+        throw fileError(HyphenErrorCode::DictionaryUnreadable,
+                        u"Cannot read the hyphenation patterns '" + source + u"'.", source);
+    return parse(bytes, source);
+}
+
+} // namespace GyrHyphen
