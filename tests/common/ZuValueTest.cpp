@@ -6,6 +6,7 @@
 #include "common/ZuNamedValueMap.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
+#include "common/ZuStringUtil.h"
 #include "common/ZuValue.h"
 
 using namespace ZuCommonNS;
@@ -311,9 +312,10 @@ TEST(ZuValue, TextFormsOfLists)
 TEST(ZuValue, QuotedFamilyListsAndUrls)
 {
     const ZuValue families(u"Times New Roman, serif,'Noto Sans', Arial");
-    EXPECT_EQ(str(families.toQuotedString(ZuValue::quoteFamilyList)), "'Times New Roman',serif,'Noto Sans','Arial'");
-    EXPECT_EQ(str(families.toQuotedString(ZuValue::quoteEachItem)), "\"Times New Roman\",serif,'Noto Sans',Arial");
-    EXPECT_EQ(str(ZuValue(u"a.png", ZuUnitType::uri).toUrlString(ZuValue::quoteAlways)), "url(\"a.png\")");
+    EXPECT_EQ(str(families.toQuotedString(7)), "'Times New Roman',serif,'Noto Sans','Arial'");
+    EXPECT_EQ(str(families.toQuotedString(ZuUtil::quoteDouble)), "\"Times New Roman\",serif,'Noto Sans',Arial");
+    EXPECT_EQ(str(ZuValue(u"a.png", ZuUnitType::uri).toUrlString(1)), "url('a.png')");
+    EXPECT_EQ(str(ZuValue(u"it's.png", ZuUnitType::uri).toUrlString(1)), "url(\"it's.png\")");
     EXPECT_EQ(str(ZuValue(u"a.png", ZuUnitType::uri).toUrlString(0)), "url(a.png)");
     EXPECT_EQ(str(v(u"3mm").getUnitString()), "mm");
 }

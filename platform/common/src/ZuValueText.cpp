@@ -1,5 +1,6 @@
 // The text forms of values.
 #include "common/ZuNameTable.h"
+#include "common/ZuStringUtil.h"
 #include "common/ZuValue.h"
 #include "ZuNumberText.h"
 #include "ZuValueBody.h"
@@ -25,28 +26,11 @@ bool isBlank(char16_t c)
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
-// Quotes a text with the given quote character, escaping that character and backslashes.
-UnicodeString quote(const UnicodeString& text, char16_t q)
+// A string literal that the tokenizer of the style reads back.
+UnicodeString quoteLiteral(const UnicodeString& text, bool css)
 {
-    UnicodeString out;
-    out.append(q);
-    for (std::int32_t i = 0; i < text.length(); ++i) {
-        const char16_t c = text.charAt(i);
-        if (c == q || c == u'\\')
-            out.append(u'\\');
-        out.append(c);
-    }
-    out.append(q);
-    return out;
-}
-
-// Picks the quote that needs no escape when it can.
-UnicodeString quoteBest(const UnicodeString& text, char16_t preferred)
-{
-    const char16_t other = preferred == u'"' ? u'\'' : u'"';
-    if (text.indexOf(preferred) >= 0 && text.indexOf(other) < 0)
-        return quote(text, other);
-    return quote(text, preferred);
+    using namespace ZuUtil;
+    return quoteString(text, quoteAlways | quoteEscape | quotePreferOther | (css ? quoteDouble | quoteControls : 0));
 }
 
 bool isGenericFamily(const UnicodeString& item)
@@ -57,21 +41,6 @@ bool isGenericFamily(const UnicodeString& item)
     for (const char16_t* g : generic)
         if (item.caseCompare(g, 0) == 0)
             return true;
-    return false;
-}
-
-// A text that reads back as one name token needs no quotes.
-bool needsQuotes(const UnicodeString& text)
-{
-    if (text.isEmpty())
-        return true;
-    for (std::int32_t i = 0; i < text.length(); ++i) {
-        const char16_t c = text.charAt(i);
-        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c >= 0x80;
-        const bool digit = c >= u'0' && c <= u'9';
-        if (!(letter || (i > 0 && (digit || c == u'-' || c == u'.')) || (i == 0 && c == u'-' && text.length() > 1)))
-            return true;
-    }
     return false;
 }
 
@@ -94,13 +63,13 @@ UnicodeString stringText(const ZuValue& v, Style style)
         return UnicodeString();
     if (style == Style::plain)
         return t;
-    const char16_t q = style == Style::css ? u'"' : u'\'';
+    const bool css = style == Style::css;
     switch (v.getUnit()) {
     case ZuUnitType::quotedString:
-        return quoteBest(t, q);
+        return quoteLiteral(t, css);
     case ZuUnitType::uri: {
         UnicodeString out(u"url(");
-        out.append(quoteBest(t, q)).append(u')');
+        out.append(quoteLiteral(t, css)).append(u')');
         return out;
     }
     default:
@@ -180,37 +149,25 @@ UnicodeString ZuValue::toCssText() const
 
 UnicodeString ZuValue::toQuotedString(int quoteMode) const
 {
-    const char16_t q = (quoteMode & quoteApostrophe) ? u'\'' : u'"';
-    const bool always = quoteMode & quoteAlways;
     const UnicodeString source = toString();
-    auto quoteItem = [&](const UnicodeString& item) {
-        if (item.length() >= 2 && (item.charAt(0) == u'"' || item.charAt(0) == u'\'') &&
-            item.charAt(item.length() - 1) == item.charAt(0))
-            return item; // already quoted
-        if (always || needsQuotes(item))
-            return quoteBest(item, q);
-        return item;
-    };
-    if (!(quoteMode & quoteEachItem))
-        return quoteItem(source);
-
     UnicodeString out;
     std::int32_t start = 0;
     char16_t open = 0;
     for (std::int32_t i = 0; i <= source.length(); ++i) {
-        const char16_t c = i < source.length() ? source.charAt(i) : u',';
-        if (open) {
+        const bool atEnd = i == source.length();
+        const char16_t c = atEnd ? u',' : source.charAt(i);
+        if (!atEnd && open) {
             if (c == u'\\')
                 ++i;
             else if (c == open)
                 open = 0;
-            if (i < source.length())
-                continue;
-        } else if (c == u'"' || c == u'\'') {
+            continue;
+        }
+        if (!atEnd && (c == u'"' || c == u'\'')) {
             open = c;
             continue;
         }
-        if (c != u',' && i < source.length())
+        if (c != u',')
             continue;
         const UnicodeString item = trimmed(source.tempSubStringBetween(start, i));
         start = i + 1;
@@ -218,7 +175,9 @@ UnicodeString ZuValue::toQuotedString(int quoteMode) const
             continue;
         if (!out.isEmpty())
             out.append(u',');
-        out.append(isGenericFamily(item) ? item : quoteItem(item));
+        const bool quoted = item.length() >= 2 && (item.charAt(0) == u'"' || item.charAt(0) == u'\'') &&
+                            item.charAt(item.length() - 1) == item.charAt(0);
+        out.append(quoted || isGenericFamily(item) ? item : ZuUtil::quoteString(item, quoteMode));
     }
     return out;
 }
@@ -227,8 +186,8 @@ UnicodeString ZuValue::toUrlString(int quoteMode) const
 {
     const UnicodeString t = getStringValue();
     UnicodeString out(u"url(");
-    if (quoteMode & quoteAlways)
-        out.append(quoteBest(t, (quoteMode & quoteApostrophe) ? u'\'' : u'"'));
+    if (quoteMode & ZuUtil::quoteAlways)
+        out.append(ZuUtil::quoteString(t, quoteMode | ZuUtil::quoteEscape | ZuUtil::quotePreferOther));
     else
         out.append(t);
     out.append(u')');

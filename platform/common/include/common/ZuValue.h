@@ -38,14 +38,6 @@ class ZuValue
 public:
     enum class Kind : std::uint8_t { null = 0, integer = 1, real = 2, name = 3, string = 4, list = 5, object = 6, compound = 7 };
 
-    // Quote modes of toQuotedString and toUrlString, combined as bits.
-    enum QuoteMode : int {
-        quoteAlways = 0x1,     // quote even a text that needs no quotes
-        quoteApostrophe = 0x2, // quote with ' rather than "
-        quoteEachItem = 0x4,   // a comma-separated list: quote each item, leaving generic font families bare
-        quoteFamilyList = 0x7,
-    };
-
     static const ZuValue NULL_VALUE;
 
     ZuValue() noexcept = default;
@@ -174,9 +166,11 @@ public:
     UnicodeString toValueText() const;
     // CSS text: as toValueText with CSS spellings (double quotes, "#rrggbb" colours).
     UnicodeString toCssText() const;
-    UnicodeString toQuotedString(int quoteMode = quoteFamilyList) const;
-    // url(...) of the text; quoteAlways writes url("...").
-    UnicodeString toUrlString(int quoteMode = quoteAlways) const;
+    // A comma-separated list (a font family list) with each item quoted by ZuUtil::quoteString in the mode, except
+    // generic families and items already quoted: "Times New Roman, serif" gives "'Times New Roman',serif".
+    UnicodeString toQuotedString(int quoteMode = 7) const;
+    // url(...) of the text; a mode with ZuUtil::quoteAlways quotes the address ("url('a.png')"), escaping quotes.
+    UnicodeString toUrlString(int quoteMode = 1) const;
     // The spelling of the unit ("mm", "%"); empty for units without one.
     UnicodeString getUnitString() const;
 
