@@ -196,9 +196,10 @@ TEST(FontManager, ABrokenFontFileGivesAnError)
     }
     EXPECT_EQ(manager.appendFont(u"Broken", u"/no/such/font.ttf", 400, 0, ZuFontService_NS::FS_FontFileUnknown), -1);
     EXPECT_EQ(manager.popError().getCode(), std::uint32_t(FontErrorCode::FileUnreadable));
-    EXPECT_EQ(manager.appendFont(u"Broken", u"http://example.org/a.ttf", 400, 0, ZuFontService_NS::FS_FontFileUnknown),
+    EXPECT_EQ(manager.appendFont(u"Broken", u"data:font/ttf;base64,AAEAAAALAIAAAwAw", 400, 0,
+                                 ZuFontService_NS::FS_FontFileUnknown),
               -1);
-    EXPECT_EQ(manager.popError().getCode(), std::uint32_t(FontErrorCode::FileUnreadable));
+    EXPECT_EQ(manager.popError().getCode(), std::uint32_t(FontErrorCode::FileCorrupt));
     EXPECT_TRUE(manager.popError().isEmpty());
 }
 

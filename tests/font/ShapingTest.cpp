@@ -148,6 +148,28 @@ TEST(Shaping, ACutAtAWordBoundarySharesTheRunAndACutInsideALigatureReshapes)
     EXPECT_FLOAT_EQ(font->getTextWidth2(10, &inside, 0, -1, nullptr, 0), widthOf(*font, u"fice", 0));
 }
 
+TEST(Shaping, AShortTextIsShapedOncePerFontAndOptions)
+{
+    QmFontManager manager;
+    QmFont* font = installedFont(manager, u"Liberation Serif");
+    ASSERT_NE(font, nullptr);
+    QmStringWithGlyphInfo first(u"word"), second(u"word"), kerned(u"word");
+    font->shape(first, ShapeOptions());
+    font->shape(second, ShapeOptions());
+    ShapeOptions kerning;
+    kerning.kerning = true;
+    kerning.features.setValue(ZuFontService_NS::FS_MakeTag('s', 's', '0', '1'), 1);
+    font->shape(kerned, kerning);
+    EXPECT_EQ(first.getShapedRun(), second.getShapedRun());
+    EXPECT_NE(first.getShapedRun(), kerned.getShapedRun());
+
+    // Changing the records of one string leaves the shared glyphs of the other alone.
+    second.setVerticalAdvances([](std::uint16_t) { return 100; });
+    EXPECT_NE(first.getShapedRun(), second.getShapedRun());
+    EXPECT_FALSE(first.getGlyphPositions()[0].isVertical());
+    EXPECT_EQ(second.getAdvanceSum(0, -1, false), 400);
+}
+
 TEST(Shaping, ACutBetweenJoinedArabicLettersReshapes)
 {
     QmFontManager manager;

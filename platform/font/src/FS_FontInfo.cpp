@@ -7,7 +7,6 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include "FaceImpl.h"
-#include "FontText.h"
 
 #include <iterator>
 #include <sstream>
@@ -92,7 +91,8 @@ FS_FontInfo::~FS_FontInfo() = default;
 
 ZuPtr<FS_FontInfo> FS_FontInfo::open(const UnicodeString& path, int faceIndex, ZuError& error)
 {
-    std::string localPath = GyrFont::localPathOf(path);
+    std::string localPath;
+    path.toUTF8String(localPath);
     std::ifstream in(localPath, std::ios::binary);
     if (localPath.empty() || !in) {
         error = fontError(FontErrorCode::FileUnreadable, path);

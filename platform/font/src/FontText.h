@@ -1,4 +1,4 @@
-// Text helpers of the font library: paths of font sources and family lists.
+// Text helpers of the font library: family lists and family names.
 #pragma once
 
 #include "common/ZuDefs.h"
@@ -9,9 +9,6 @@
 namespace GyrFont {
 
 using icu::UnicodeString;
-
-// The local path of a font source: a plain path, or a file URI with its escapes decoded. Empty for any other URI.
-std::string localPathOf(const UnicodeString& source);
 
 // The names of a font-family value: split at commas outside quotes, quotes removed, blanks trimmed, empty names
 // dropped. Each name tells whether it was quoted (a quoted name is never a generic family).

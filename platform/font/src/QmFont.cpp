@@ -23,10 +23,22 @@ namespace {
 constexpr int s_standInUnitsPerEm = 1000;
 constexpr int s_standInAdvance = 500;
 
-// Texts up to this length are cached by getTextWidth1; the cache of a font holds at most s_shortCacheSize of them
-// and starts afresh when full.
+// Shaped texts up to this length (words, mostly) are kept per font and shared by every string that asks for the
+// same text with the same options; the cache holds at most s_shortCacheSize of them and starts afresh when full.
 constexpr int s_shortTextLength = 32;
 constexpr std::size_t s_shortCacheSize = 4096;
+
+// The cache key of a shaping request: the options, then the text.
+UnicodeString shapeKey(const ShapeOptions& options, const UnicodeString& text)
+{
+    UnicodeString key;
+    key.append(char16_t(options.script + 2))
+        .append(char16_t((options.rightToLeft ? 1 : 0) | (options.kerning ? 2 : 0) | (options.ligatures ? 4 : 0)));
+    key.append(UnicodeString::fromUTF8(options.language)).append(u'\0');
+    for (const auto& [tag, value] : options.features.getFeatures())
+        key.append(char16_t(tag >> 16)).append(char16_t(tag & 0xFFFF)).append(char16_t(value & 0xFFFF));
+    return key.append(u'\0').append(text);
+}
 
 std::int16_t clamp16(std::int64_t value)
 {
@@ -129,7 +141,7 @@ struct QmFont::Caches
         std::size_t operator()(const UnicodeString& text) const noexcept { return std::size_t(text.hashCode()); }
     };
     std::mutex lock;
-    std::unordered_map<UnicodeString, std::int64_t, TextHash> shortWidths; // key: flags, then the text
+    std::unordered_map<UnicodeString, ZuPtr<ShapedRun>, TextHash> shortRuns;
 };
 
 QmFont::QmFont(QmFontManager* manager, ZuPtr<FS_FontInfo> face, const Spec& spec, QmFont* horizontalTwin)
@@ -256,6 +268,16 @@ void QmFont::shape(QmStringWithGlyphInfo& glyphs, const ShapeOptions& options) c
         glyphs.setShapedRun(std::move(run));
         return;
     }
+    UnicodeString key;
+    if (text.length() <= s_shortTextLength) {
+        key = shapeKey(options, text);
+        std::lock_guard<std::mutex> guard(m_caches->lock);
+        auto found = m_caches->shortRuns.find(key);
+        if (found != m_caches->shortRuns.end()) {
+            glyphs.setShapedRun(found->second);
+            return;
+        }
+    }
 
     hb_font_t* font = m_face->impl().font;
     hb_buffer_t* buffer = hb_buffer_create();
@@ -281,32 +303,22 @@ void QmFont::shape(QmStringWithGlyphInfo& glyphs, const ShapeOptions& options) c
     hb_buffer_destroy(buffer);
     run->face = m_face;
     run->options = options;
+    if (!key.isEmpty()) {
+        std::lock_guard<std::mutex> guard(m_caches->lock);
+        if (m_caches->shortRuns.size() >= s_shortCacheSize)
+            m_caches->shortRuns.clear();
+        m_caches->shortRuns.emplace(key, run);
+    }
     glyphs.setShapedRun(std::move(run));
 }
 
 ZuLength QmFont::getTextWidth1(ZuLength size, const UnicodeString& text, int flags) const
 {
-    std::int64_t units = 0;
-    bool cached = text.length() <= s_shortTextLength;
-    UnicodeString key;
-    if (cached) {
-        key.append(char16_t(flags & 0xFFFF)).append(char16_t(flags >> 16)).append(text);
-        std::lock_guard<std::mutex> guard(m_caches->lock);
-        auto found = m_caches->shortWidths.find(key);
-        if (found != m_caches->shortWidths.end())
-            return ZuLength(float(double(found->second) * size / getUnitsPerEm() * m_spec.stretch));
-    }
     QmStringWithGlyphInfo glyphs(text);
     ShapeOptions options;
     options.kerning = (flags & TextWidthPairKerning) != 0;
     shape(glyphs, options);
-    units = glyphs.getAdvanceSum(0, -1, (flags & TextWidthSideways) != 0);
-    if (cached) {
-        std::lock_guard<std::mutex> guard(m_caches->lock);
-        if (m_caches->shortWidths.size() >= s_shortCacheSize)
-            m_caches->shortWidths.clear();
-        m_caches->shortWidths.emplace(key, units);
-    }
+    std::int64_t units = glyphs.getAdvanceSum(0, -1, (flags & TextWidthSideways) != 0);
     return ZuLength(float(double(units) * size / getUnitsPerEm() * m_spec.stretch));
 }
 

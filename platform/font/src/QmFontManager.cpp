@@ -2,6 +2,7 @@
 // element in FontSettings.cpp.
 #include "FontManagerState.h"
 #include "SystemFonts.h"
+#include "common/ZuFileGate.h"
 #include "common/ZuValue.h"
 
 #include <cmath>
@@ -176,8 +177,18 @@ int QmFontManager::appendFont(const UnicodeString& family, const UnicodeString& 
     }
     // The file's own signature tells its kind; the declared kind only documents the author's intent.
     (void)type;
+    ZuCommonNS::ZuUri uri(source);
+    ZuCommonNS::ZuUri::ContentInfo info;
+    std::string bytes;
+    if (!ZuCommonNS::ZuFileGate::readAll(uri, bytes, &info)) {
+        UnicodeString message = UnicodeString(u"Cannot read font file: ") + source;
+        if (!info.message.isEmpty())
+            message.append(u" (").append(info.message).append(u")");
+        pushError(ZuError(std::uint32_t(FontErrorCode::FileUnreadable), message, UnicodeString(), -1, -1, source));
+        return -1;
+    }
     ZuError error;
-    ZuPtr<FS_FontInfo> face = FS_FontInfo::open(source, 0, error);
+    ZuPtr<FS_FontInfo> face = FS_FontInfo::openData(std::move(bytes), 0, source, error);
     if (!face) {
         pushError(error);
         return -1;

@@ -26,6 +26,13 @@ struct Service
     FcConfig* config = nullptr;
     std::vector<ZuError> errors;
     std::map<std::pair<std::string, int>, ZuPtr<FS_FontInfo>> faces;
+
+    // The configuration is this library's own (never the process's current one), so it is released at exit.
+    ~Service()
+    {
+        if (config)
+            FcConfigDestroy(config);
+    }
 };
 
 Service& service()

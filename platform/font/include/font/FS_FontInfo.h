@@ -18,8 +18,9 @@ class FS_FontInfo : public ZuCommonNS::ZuRCObject
 {
     ZU_DECLARE_TYPE(FS_FontInfo, ZuCommonNS::ZuRCObject, 0x46534649) // "FSFI"
 public:
-    // Loads face `faceIndex` of a font file (TrueType, OpenType, a collection, WOFF or WOFF2). On failure answers
-    // null and fills `error` with FontErrorCode::FileUnreadable or FileCorrupt.
+    // Loads face `faceIndex` of an installed font file, given by its local path (TrueType, OpenType, a collection,
+    // WOFF or WOFF2). On failure answers null and fills `error` with FontErrorCode::FileUnreadable or FileCorrupt.
+    // Files that a document names are read through the common library's file gate and handed to openData.
     static ZuCommonNS::ZuPtr<FS_FontInfo> open(const UnicodeString& path, int faceIndex, ZuCommonNS::ZuError& error);
     // The same from the bytes of a file; `name` only names the font in the error.
     static ZuCommonNS::ZuPtr<FS_FontInfo> openData(std::string bytes, int faceIndex, const UnicodeString& name,

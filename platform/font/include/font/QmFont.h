@@ -82,10 +82,11 @@ public:
     // only with `keepSpaces`, default-ignorable characters never.
     static UnicodeString getAvailableString(const UnicodeString& text, bool keepControls, bool keepSpaces);
 
-    // Shapes the whole text of `glyphs` with this font's face.
+    // Shapes the whole text of `glyphs` with this font's face. Short texts are shaped once per font and options:
+    // later strings of the same text share the first one's glyphs.
     void shape(QmStringWithGlyphInfo& glyphs, const ShapeOptions& options) const;
 
-    // The width of a short text at `size` points, shaped with kerning and ligatures; cached per font.
+    // The width of a text at `size` points, with ligatures, and with kerning when `flags` ask for it.
     ZuCommonNS::ZuLength getTextWidth1(ZuCommonNS::ZuLength size, const UnicodeString& text, int flags = 0) const;
     // The width of the units [start, start + length) of a glyph string (length -1: to the end), shaping it first
     // when it is not shaped with this font's face. `flags` are TextWidthFlag bits. When `stopPos` is given it

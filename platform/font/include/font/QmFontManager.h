@@ -94,8 +94,8 @@ public:
     // True when a generic family is set for the script itself.
     bool checkScript2Fonts(UScriptCode script) const;
 
-    // Fonts of the document. appendFont loads a font file (a path or a file URI that the caller has checked) and
-    // registers it under `family`; answers its index, or -1 with the reason kept as this manager's error.
+    // Fonts of the document. appendFont reads a font file (a path, or a file, data or http(s) URI) through the file
+    // gate and registers it under `family`; answers its index, or -1 with the reason kept as this manager's error.
     int appendFont(const UnicodeString& family, const UnicodeString& source, int weight, int style,
                    ZuFontService_NS::FS_FontFileType type);
     // Registers an installed font under another family name.
