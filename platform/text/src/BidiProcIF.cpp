@@ -1,0 +1,7 @@
+#include "text/BidiProcIF.h"
+
+namespace GyrText {
+
+BidiProcIF::~BidiProcIF() = default;
+
+} // namespace GyrText
