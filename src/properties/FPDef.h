@@ -1,7 +1,7 @@
 // The property-definition record and its flag bits.
 //
 // Every formatting property, XSL-FO or CSS, standard, extension or internal, has one record in the constant table
-// FPNameHelper::s_fpdefs. The table is generated at build time from properties/properties.tsv; record 0 is the empty
+// FPNameHelper::s_fpdefs. The table is generated at build time from properties/properties.txt; record 0 is the empty
 // definition that an unresolved FPName points at. A record says in which vocabularies the property exists (its
 // kind), its initial value and keywords as text, the value types it accepts, and its property group and
 // trait-mapping class as name ids. Records are read-only and may be read from any thread.

@@ -16,6 +16,9 @@
 
 namespace GyrEngine {
 
+using ZuCommonNS::UnicodeString;
+using ZuCommonNS::ZuValue;
+
 class FPDefManager
 {
 public:

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Turns the property table (properties.tsv) into C++.
+"""Turns the property table (properties.txt) into C++.
 
     generate_properties.py TABLE NAMES OUTDIR
 
@@ -8,7 +8,7 @@ writes OUTDIR/FPDefTable.cpp (the definition records as one constant array) and 
 common library's names.txt: every property name, keyword, group and trait-mapping class must be a built-in name,
 and the constants refer to the `name::` identifiers derived from it. Files whose text is unchanged are not rewritten.
 
-The table format is described at the top of properties.tsv.
+The table format is described at the top of properties.txt.
 """
 
 import os
@@ -180,7 +180,7 @@ def generate(table_path, names_path, outdir):
             f"{cxx_string(' '.join(r['keywords']))}, 0x{r['flags']:08X}, {ref(r['trait'])}, {ref(r['group'])}}},")
     count = len(records) + 1
 
-    table = f"""// Generated from properties.tsv by generate_properties.py: do not edit; change the table.
+    table = f"""// Generated from properties.txt by generate_properties.py: do not edit; change the table.
 #include "common/ZuNames.h"
 #include "properties/FPDef.h"
 
@@ -218,7 +218,7 @@ const std::uint32_t s_fpdefCount = {count};
         constants.append(f"inline constexpr FPName {idents[name]}{{&FPNameHelper::s_fpdefs[{position}], ZuName(), "
                          f"ZuCommonNS::name::{idents[name]}}}; // {name}")
 
-    header = f"""// Generated from properties.tsv by generate_properties.py: do not edit; change the table.
+    header = f"""// Generated from properties.txt by generate_properties.py: do not edit; change the table.
 //
 // The properties by name, resolved at build time: fp::font_size is FPName(name::font_size), at no cost. A name with
 // an XSL-FO and a CSS record gives the XSL-FO one, as FPName(name) does; fp::xml_id and fp::xml_lang are the
