@@ -218,8 +218,12 @@ bool ValueCheck::checkInteger(ZuValue& value)
 {
     if (value.getUnit() == ZuUnitType::color)
         return m_def.has(FPF_COLOR) && !value.getColorValue().isInvalid();
-    if (value.getUnit() != ZuUnitType::number)
+    if (value.getUnit() == ZuUnitType::delimiter)
         return false;
+    // The value parser keeps whole numbers integral whatever their unit ("12pt", "50%"): those are judged by their
+    // unit as any other number.
+    if (value.getUnit() != ZuUnitType::number)
+        return checkReal(value);
     const std::int32_t number = value.getIntegerValue();
     if (m_def.has(FPF_INTEGER)) {
         if (breaksSign(number))
@@ -304,7 +308,7 @@ bool ValueCheck::checkKeyword(ZuValue& value)
 bool ValueCheck::checkString(ZuValue& value)
 {
     const ZuUnitType unit = value.getUnit();
-    if (unit == ZuUnitType::rawString || unit == ZuUnitType::none)
+    if (unit == ZuUnitType::rawString)
         return checkRawText(value, value.getStringValue());
     return checkGeneralString(value, false);
 }

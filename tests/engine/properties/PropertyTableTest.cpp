@@ -1,0 +1,182 @@
+// The property-definition table: what each record says, and that the data agrees with itself.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/ZuNames.h"
+#include "common/ZuValue.h"
+#include "properties/FPDefManager.h"
+#include "properties/FPNames.h"
+
+namespace GyrEngine {
+namespace {
+
+using namespace FPNameHelper;
+using ZuCommonNS::ZuUnitType;
+namespace name = ZuCommonNS::name;
+
+ZuName n(const char16_t* text)
+{
+    return ZuName(UnicodeString(text));
+}
+
+std::string utf8(const UnicodeString& text)
+{
+    std::string out;
+    return text.toUTF8String(out);
+}
+
+struct Row {
+    const char16_t* property;
+    bool cssFirst;
+    FPType kind;
+    const char16_t* initial; // the initial value's text, nullptr for none
+    bool inherited;
+    ZuName group;
+    ZuName traitMapping;
+    const char16_t* keyword; // one keyword it takes, nullptr for none tested
+    const char16_t* cssName; // nullptr for a property CSS does not write
+};
+
+const Row s_rows[] = {
+    {u"font-size", false, FP_COMMON, u"medium", true, name::common_font, name::formatting_and_rendering, u"xxx-large", u"font-size"},
+    {u"font-weight", false, FP_COMMON, u"normal", true, name::common_font, name::font_selection, u"bolder", u"font-weight"},
+    {u"writing-mode", false, FP_FO, u"lr-tb", true, name::writing_mode, name::see_prose, u"tb-lr-in-lr-pairs", u"writing-mode"},
+    {u"writing-mode", true, FP_CSS, nullptr, true, name::writing_mode, name::see_prose, u"vertical-rl", u"writing-mode"},
+    {u"column-count", false, FP_FO, u"1", false, name::pagination_and_layout, name::specification, u"auto", u"column-count"},
+    {u"column-count", true, FP_CSS, u"auto", false, name::pagination_and_layout, name::specification, u"auto", u"column-count"},
+    {u"border-collapse", false, FP_FO, u"collapse", true, name::table, name::formatting, u"collapse-with-precedence", u"border-collapse"},
+    {u"border-collapse", true, FP_CSS, u"separate", true, name::table, name::formatting, u"separate", u"border-collapse"},
+    {u"text-align-last", true, FP_CSS, u"auto", true, name::block_and_line, name::value_change, u"auto", u"text-align-last"},
+    {u"padding-before", false, FP_FO_STANDARD, u"0pt", false, name::common_border_padding_and_background, name::formatting_and_rendering, nullptr, u"-zu-padding-before"},
+    {u"keep-together", false, FP_FO, nullptr, true, name::keeps_and_breaks, name::formatting, u"always-unless-overflow", u"keep-together"},
+    {u"margin-top", false, FP_COMMON, u"0pt", false, name::common_margin_block, name::disappears, u"auto", u"margin-top"},
+    {u"color", false, FP_COMMON, nullptr, true, name::color, name::rendering, nullptr, u"color"},
+    {u"line-stacking-strategy", false, FP_FO, u"max-height", true, name::block_and_line, name::formatting, u"grid-height", u"line-stacking-strategy"},
+    {u"azimuth", false, FP_COMMON, u"center", true, name::common_aural, name::rendering, u"rightwards", u"azimuth"},
+    {u"break-inside", false, FP_CSS, u"auto", false, name::keeps_and_breaks, name::formatting, u"avoid-column", u"break-inside"},
+    {u"break-before", true, FP_CSS, u"auto", false, name::keeps_and_breaks, name::formatting, u"avoid", u"break-before"},
+    {u"border-radius", false, FP_CSS_STANDARD, nullptr, false, ZuName(), name::rendering, nullptr, u"-zu-border-radius"},
+    {u"line-number-font-size", false, FP_EXTENSION, u"medium", true, name::line_numbering, name::formatting_and_rendering, u"larger", u"-zu-line-number-font-size"},
+    {u"tab-width", false, FP_FO_EXTENSION, u"4", true, ZuName(), name::formatting, u"preserve", u"-zu-tab-width"},
+    {u"link", false, FP_CSS_EXTENSION, u"none", false, ZuName(), name::action, u"none", u"-zu-link"},
+    {u"untreated-text", false, FP_INTERNAL, nullptr, false, ZuName(), ZuName(), nullptr, nullptr},
+};
+
+TEST(PropertyTable, RepresentativeRecords)
+{
+    for (const Row& row : s_rows) {
+        SCOPED_TRACE(utf8(row.property) + (row.cssFirst ? " (CSS)" : ""));
+        const FPName property(n(row.property), row.cssFirst);
+        ASSERT_TRUE(property.isResolved());
+        EXPECT_EQ(property.getType(), row.kind);
+        EXPECT_EQ(property.getDef().isInherited(), row.inherited);
+        EXPECT_EQ(property.getGroup(), row.group);
+        EXPECT_EQ(property.getTraitMapping(), row.traitMapping);
+        const ZuValue initial = property.getInitialValue();
+        if (row.initial) {
+            EXPECT_EQ(utf8(initial.toString()), utf8(row.initial));
+        } else {
+            EXPECT_TRUE(initial.isNull());
+        }
+        if (row.keyword) {
+            EXPECT_TRUE(property.takesEnumToken(n(row.keyword)));
+        }
+        if (row.cssName) {
+            EXPECT_EQ(utf8(property.getCssName().toString()), utf8(row.cssName));
+        }
+    }
+}
+
+TEST(PropertyTable, InitialValuesAreTyped)
+{
+    EXPECT_EQ(fp::rule_thickness.getInitialValue(), ZuValue(ZuCommonNS::ZuLength(1.0F)));
+    EXPECT_TRUE(fp::orphans.getInitialValue().isInteger());
+    EXPECT_EQ(fp::orphans.getInitialValue().getIntegerValue(), 2);
+    // format takes only strings, so its initial "1" is text, not a number.
+    EXPECT_TRUE(fp::format.getInitialValue().isString());
+    EXPECT_EQ(utf8(fp::background_position.getInitialValue().toString()), "0% 0%");
+}
+
+TEST(PropertyTable, KeywordsOutsideTheListAreNotTaken)
+{
+    EXPECT_FALSE(fp::text_align_last.takesEnumToken(name::auto_)); // only its CSS record lists auto
+    EXPECT_FALSE(fp::font_style.takesEnumToken(name::bold));
+    EXPECT_FALSE(fp::break_before.takesEnumToken(name::avoid));
+    EXPECT_FALSE(fp::color.takesEnumToken(name::auto_)); // no list at all
+}
+
+TEST(PropertyTable, ShorthandsAndPageBreaksDifferByVocabulary)
+{
+    EXPECT_TRUE(fp::page_break_before.getDef().isShorthand());
+    EXPECT_FALSE(FPName(name::page_break_before, true).getDef().isShorthand());
+    EXPECT_FALSE(fp::text_decoration.getDef().isShorthand());
+    EXPECT_TRUE(FPName(name::text_decoration, true).getDef().isShorthand());
+}
+
+// The generated constants are what resolution at run time gives.
+TEST(PropertyTable, ConstantsMatchRunTimeResolution)
+{
+    for (const FPName& constant : {fp::font_size, fp::writing_mode, fp::padding_before, fp::border_radius, fp::link,
+                                   fp::tab_width, fp::untreated_text, fp::text_align_last, fp::line_number}) {
+        const FPName resolved(constant.getLocalName());
+        EXPECT_EQ(&resolved.getDef(), &constant.getDef()) << utf8(constant.getLocalName().toString());
+        EXPECT_EQ(resolved.getAskedName(), constant.getAskedName());
+        EXPECT_EQ(resolved.getPrefix(), constant.getPrefix());
+    }
+    FPName xmlLang;
+    EXPECT_TRUE(xmlLang.construct(name::ns_xml, name::lang, false));
+    EXPECT_EQ(&xmlLang.getDef(), &fp::xml_lang.getDef());
+}
+
+// Every record must agree with itself: its initial value fits its own definition, and a kind is one of the ten.
+TEST(PropertyTable, EveryInitialValueFitsItsDefinition)
+{
+    for (std::uint32_t index = 1; index < s_fpdefCount; ++index) {
+        const FPName property(&s_fpdefs[index], ZuName(), s_fpdefs[index].name);
+        SCOPED_TRACE(utf8(property.getLocalName().toString()));
+        ASSERT_GE(property.getType(), 0);
+        ASSERT_LT(property.getType(), FP_TYPE_COUNT);
+        ZuValue initial = property.getInitialValue();
+        if (initial.isNull())
+            continue;
+        // Colour keywords and the keywords the evaluator computes (sizes, widths) become values before the check.
+        if (initial.isName() && property.has(FPF_COLOR))
+            continue;
+        EXPECT_TRUE(property.checkPropertyValue(initial, nullptr, 0)) << utf8(initial.toString());
+    }
+}
+
+TEST(PropertyTable, KeywordTextsSplitAtRunsOfSpaces)
+{
+    FPDefManager& manager = FPDefManager::get();
+    const std::uint32_t index = fp::hyphenate.getIndex();
+    manager.makeupEnumTokenList(index, "  true   false none  ");
+    const FPDefManager::KeywordList* list = manager.getKeywordList(index);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count, 3U);
+    EXPECT_EQ(list->names[0], name::true_);
+    EXPECT_EQ(list->names[2], name::none);
+    manager.makeupEnumTokenList(index, "   ");
+    EXPECT_EQ(manager.getKeywordList(index), nullptr);
+    manager.makeupEnumTokenList(index, s_fpdefs[index].enumTokens);
+    EXPECT_TRUE(fp::hyphenate.takesEnumToken(name::manual));
+}
+
+TEST(PropertyTable, IndexFallsBackAlongEachKindsChain)
+{
+    const FPDefManager& manager = FPDefManager::get();
+    // A plain XSL-FO name finds common and kind-7 records, never a CSS-only one.
+    EXPECT_EQ(manager.getIndexFromName(name::padding_before, FP_FO), fp::padding_before.getIndex());
+    EXPECT_EQ(manager.getIndexFromName(name::break_inside, FP_FO), 0U);
+    // A plain CSS name reaches the CSS-only, common, kind-6, kind-7 and kind-5 records.
+    EXPECT_EQ(manager.getIndexFromName(name::link, FP_CSS), fp::link.getIndex());
+    EXPECT_EQ(manager.getIndexFromName(name::border_radius, FP_CSS), fp::border_radius.getIndex());
+    // An extension name in XSL-FO finds kinds 4, 3 and 6; the common kind has no chain.
+    EXPECT_EQ(manager.getIndexFromName(name::border_radius, FP_FO_EXTENSION), fp::border_radius.getIndex());
+    EXPECT_EQ(manager.getIndexFromName(name::font_size, FP_FO_EXTENSION), 0U);
+    EXPECT_EQ(manager.getIndexFromName(ZuName(), FP_FO), 0U);
+}
+
+} // namespace
+} // namespace GyrEngine
