@@ -94,6 +94,33 @@ TEST(Shaping, ALigatureIsOneClusterOverItsUnits)
     EXPECT_TRUE(glyphs.getGlyphPositions()[2].startsCluster());
 }
 
+TEST(Shaping, ClustersOfSeveralCharactersAreReported)
+{
+    QmFontManager manager;
+    QmFont* font = installedFont(manager, u"DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    struct Case
+    {
+        const char16_t* text;
+        int status;
+        int position;
+    };
+    const Case cases[] = {
+        {u"abc", 0, 0},
+        {u"xfi", QmStringWithGlyphInfo::ClusterMultiCharacter, 1},
+        {u"e\u0301x", QmStringWithGlyphInfo::ClusterMultiCharacter, 0},
+        {u"fi", QmStringWithGlyphInfo::ClusterWhole, 0},
+        {u"\U0001D400", 0, 0},
+    };
+    for (const Case& c : cases) {
+        QmStringWithGlyphInfo glyphs(c.text);
+        EXPECT_EQ(glyphs.getClusterStatus(), QmStringWithGlyphInfo::ClusterUnshaped);
+        font->shape(glyphs, ShapeOptions());
+        EXPECT_EQ(glyphs.getClusterStatus(), c.status) << UnicodeString(c.text);
+        EXPECT_EQ(glyphs.getClusterPosition(), c.position) << UnicodeString(c.text);
+    }
+}
+
 TEST(Shaping, ArabicLettersJoin)
 {
     QmFontManager manager;

@@ -180,6 +180,39 @@ void QmStringWithGlyphInfo::setPairKerningIntoGlyphInfo(const QmFont* font, bool
     font->shape(*this, options);
 }
 
+namespace {
+
+// Whether the cluster starting at `unit` holds more than one code point.
+bool isMultiCharacter(const UnicodeString& text, std::span<const GlyphIDPosition> records, int unit)
+{
+    const GlyphIDPosition& r = records[std::size_t(unit)];
+    return r.startsCluster() && text.countChar32(unit, r.count) > 1;
+}
+
+} // namespace
+
+int QmStringWithGlyphInfo::getClusterStatus() const
+{
+    if (!m_run)
+        return ClusterUnshaped;
+    auto records = getGlyphPositions();
+    if (!records.empty() && records[0].count >= m_length && m_text.countChar32() > 1)
+        return ClusterWhole;
+    for (int unit = 0; unit < m_length; ++unit)
+        if (isMultiCharacter(m_text, records, unit))
+            return ClusterMultiCharacter;
+    return 0;
+}
+
+int QmStringWithGlyphInfo::getClusterPosition() const
+{
+    auto records = getGlyphPositions();
+    for (int unit = 0; unit < m_length; ++unit)
+        if (isMultiCharacter(m_text, records, unit))
+            return unit;
+    return 0;
+}
+
 int QmStringWithGlyphInfo::countChar32(int start, int length) const
 {
     return m_text.countChar32(start, length < 0 ? INT32_MAX : length);

@@ -115,6 +115,19 @@ public:
     void setPairKerningIntoGlyphInfo(const QmFont* font, bool vertical);
     bool isKerned() const noexcept;
 
+    // Clusters of more than one character (a base with a variation selector, a ligature, a conjunct), which text set
+    // by distributing space must keep whole. Status: ClusterUnshaped before shaping, 0 when every cluster is one
+    // character, ClusterWhole when the whole string is one cluster, ClusterMultiCharacter otherwise; the position is
+    // where the first such cluster starts (0: the string starts with one).
+    enum ClusterStatus : int
+    {
+        ClusterUnshaped = -1,
+        ClusterMultiCharacter = 0x1,
+        ClusterWhole = 0x40000,
+    };
+    int getClusterStatus() const;
+    int getClusterPosition() const;
+
     // Code points in [start, start + length); length -1 runs to the end.
     int countChar32(int start = 0, int length = -1) const;
     // The offset just after the cluster that holds `offset` (after the code point when the string is unshaped).
