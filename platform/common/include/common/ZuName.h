@@ -45,6 +45,9 @@ private:
     std::uint32_t m_id = 0;
 };
 
+// The built-in names are ZuName constants (common/ZuNames.h); the type of "a name of the table" is ZuName itself.
+using ZuNameEnum = ZuName;
+
 } // namespace ZuCommonNS
 
 template <>
