@@ -237,14 +237,14 @@ private:
     bool m_checkCharacter;
 };
 
-QmFont* QmFontManager::selectFontEx(const UnicodeString& family, int writingMode, UScriptCode script,
+QmFont* QmFontManager::selectFontEx(const UnicodeString& family, int writingMode, ZuCommonNS::ZuScript script,
                                     const icu::Locale& lang, UChar32 ch, FallbackLevel level, int weight, ZuName style,
                                     const ZuValue& stretch, ZuName variant, bool strictCoverage)
 {
     SelectionRequest request;
     request.family = family;
-    request.script = script;
-    request.language = languageFor(script, lang);
+    request.script = script.toICU();
+    request.language = languageFor(request.script, lang);
     request.ch = ch < 0 || ch > 0x10FFFF ? s_noCharacter : ch;
     request.level = level;
     request.spec = {weight > 0 ? weight : 400, FontStyle(name2style(style)), getFontStretchRatio(stretch),
@@ -256,7 +256,7 @@ QmFont* QmFontManager::selectFontEx(const UnicodeString& family, int writingMode
     UnicodeString key(family);
     key.append(u'\u0001').append(UnicodeString::fromUTF8(request.language));
     char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "\x01%d,%d,%d,%d,%d,%g,%d,%d", int(script),
+    std::snprintf(buffer, sizeof buffer, "\x01%d,%d,%d,%d,%d,%g,%d,%d", int(request.script),
                   request.ch != s_noCharacter && (level >= FallbackFamilies || strictCoverage) ? request.ch : -1,
                   int(level), request.spec.weight, int(request.spec.style), double(request.spec.stretch),
                   int(request.spec.vertical), int(strictCoverage));

@@ -32,7 +32,7 @@ constexpr std::size_t s_shortCacheSize = 4096;
 UnicodeString shapeKey(const ShapeOptions& options, const UnicodeString& text)
 {
     UnicodeString key;
-    key.append(char16_t(options.script + 2))
+    key.append(char16_t(options.script.getCode() + 2))
         .append(char16_t((options.rightToLeft ? 1 : 0) | (options.kerning ? 2 : 0) | (options.ligatures ? 4 : 0)));
     key.append(UnicodeString::fromUTF8(options.language)).append(u'\0');
     for (const auto& [tag, value] : options.features.getFeatures())
@@ -45,8 +45,9 @@ std::int16_t clamp16(std::int64_t value)
     return std::int16_t(std::clamp<std::int64_t>(value, -0x8000, 0x7FFF));
 }
 
-hb_script_t hbScript(UScriptCode script)
+hb_script_t hbScript(ZuCommonNS::ZuScript zuScript)
 {
+    UScriptCode script = zuScript.toICU();
     if (script == USCRIPT_INVALID_CODE || script == USCRIPT_COMMON || script == USCRIPT_INHERITED ||
         script == USCRIPT_UNKNOWN)
         return HB_SCRIPT_INVALID;

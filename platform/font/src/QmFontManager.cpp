@@ -121,7 +121,7 @@ bool QmFontManager::setGenericFontFamily(ZuName generic, const UnicodeString& fa
     return setGenericFontFamilyEx(generic, family, USCRIPT_INVALID_CODE, icu::Locale::getRoot(), true);
 }
 
-bool QmFontManager::setGenericFontFamilyEx(ZuName generic, const UnicodeString& family, UScriptCode script,
+bool QmFontManager::setGenericFontFamilyEx(ZuName generic, const UnicodeString& family, ZuCommonNS::ZuScript script,
                                            const icu::Locale& lang, bool replace)
 {
     int index = State::genericIndex(generic.toString());
@@ -130,7 +130,8 @@ bool QmFontManager::setGenericFontFamilyEx(ZuName generic, const UnicodeString& 
     if (index < 0 || trimmed.isEmpty())
         return false;
     ZuScopedLock guard(m_lock);
-    auto key = std::make_pair(index, int(script));
+    auto key =
+        std::make_pair(index, script.toICU() == USCRIPT_INVALID_CODE ? int(USCRIPT_INVALID_CODE) : script.getCode());
     auto& generics = m_state->options.generics;
     if (!replace && generics.count(key))
         return true;
@@ -139,13 +140,13 @@ bool QmFontManager::setGenericFontFamilyEx(ZuName generic, const UnicodeString& 
     return true;
 }
 
-UnicodeString QmFontManager::getGenericFontFamily(ZuName generic, UScriptCode script) const
+UnicodeString QmFontManager::getGenericFontFamily(ZuName generic, ZuCommonNS::ZuScript script) const
 {
     int index = State::genericIndex(generic.toString());
     if (index < 0)
         return UnicodeString();
     ZuScopedLock guard(m_lock);
-    return m_state->genericFamily(index, script);
+    return m_state->genericFamily(index, script.toICU());
 }
 
 void QmFontManager::setGenericFontFamilyDefaults()
@@ -155,11 +156,11 @@ void QmFontManager::setGenericFontFamilyDefaults()
     m_state->forgetSelections();
 }
 
-bool QmFontManager::checkScript2Fonts(UScriptCode script) const
+bool QmFontManager::checkScript2Fonts(ZuCommonNS::ZuScript script) const
 {
     ZuScopedLock guard(m_lock);
     for (const auto& [key, family] : m_state->options.generics)
-        if (key.second == int(script))
+        if (script.isValid() && key.second == script.getCode())
             return true;
     return false;
 }

@@ -29,10 +29,10 @@ void QmStringWithGlyphInfo::setText(const UnicodeString& text, int options)
     *this = QmStringWithGlyphInfo(text, options);
 }
 
-bool QmStringWithGlyphInfo::includeZWNJZWJinReplacedText(UScriptCode script)
+bool QmStringWithGlyphInfo::includeZWNJZWJinReplacedText(ZuCommonNS::ZuScript script)
 {
     // Joiners change glyphs only where letters join or form conjuncts.
-    switch (script) {
+    switch (script.toICU()) {
     case USCRIPT_ARABIC:
     case USCRIPT_SYRIAC:
     case USCRIPT_MONGOLIAN:
@@ -60,10 +60,10 @@ bool QmStringWithGlyphInfo::includeZWNJZWJinReplacedText(UScriptCode script)
     }
 }
 
-bool QmStringWithGlyphInfo::isScriptForKerningModePair(UScriptCode script)
+bool QmStringWithGlyphInfo::isScriptForKerningModePair(ZuCommonNS::ZuScript script)
 {
     // Ideographic and syllabic East Asian text is set on a square grid; its spacing comes from other features.
-    switch (script) {
+    switch (script.toICU()) {
     case USCRIPT_HAN:
     case USCRIPT_HIRAGANA:
     case USCRIPT_KATAKANA:

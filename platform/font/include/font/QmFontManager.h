@@ -12,6 +12,7 @@
 #include "common/ZuName.h"
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
+#include "common/ZuScript.h"
 #include "font/QmFont.h"
 
 #include <map>
@@ -60,8 +61,8 @@ public:
     // Selection. `family` is a font-family value as text: names, quoted or not, and generic families, separated by
     // commas. The writing mode is vertical when its bit of value 2 is set. `ch` 0xFFFF asks for no particular
     // character. `strictCoverage` makes even FallbackNone skip families that lack `ch`.
-    QmFont* selectFontEx(const UnicodeString& family, int writingMode, UScriptCode script, const icu::Locale& lang,
-                         UChar32 ch, FallbackLevel level, int weight, ZuCommonNS::ZuName style,
+    QmFont* selectFontEx(const UnicodeString& family, int writingMode, ZuCommonNS::ZuScript script,
+                         const icu::Locale& lang, UChar32 ch, FallbackLevel level, int weight, ZuCommonNS::ZuName style,
                          const ZuCommonNS::ZuValue& stretch, ZuCommonNS::ZuName variant, bool strictCoverage);
     // A font of one family: `exactFamily` refuses a stand-in and answers null when the family is not installed or
     // added; otherwise the default family stands in. `style` is a FontStyle value, `stretch` a font-stretch value.
@@ -80,19 +81,19 @@ public:
     // `generic` is serif, sans-serif, monospace, cursive, fantasy or fallback; anything else is refused (false).
     bool setGenericFontFamily(ZuCommonNS::ZuName generic, const UnicodeString& family);
     // The same for one script; `replace` false keeps a family already set for that script.
-    bool setGenericFontFamilyEx(ZuCommonNS::ZuName generic, const UnicodeString& family, UScriptCode script,
+    bool setGenericFontFamilyEx(ZuCommonNS::ZuName generic, const UnicodeString& family, ZuCommonNS::ZuScript script,
                                 const icu::Locale& lang, bool replace);
-    bool setGenericFontFamilyEx(ZuCommonNS::ZuName generic, ZuCommonNS::ZuName family, UScriptCode script,
+    bool setGenericFontFamilyEx(ZuCommonNS::ZuName generic, ZuCommonNS::ZuName family, ZuCommonNS::ZuScript script,
                                 const icu::Locale& lang, bool replace)
     {
         return setGenericFontFamilyEx(generic, family.toString(), script, lang, replace);
     }
     // The family set for a generic name and script (then for any script); empty when none is set.
-    UnicodeString getGenericFontFamily(ZuCommonNS::ZuName generic, UScriptCode script) const;
+    UnicodeString getGenericFontFamily(ZuCommonNS::ZuName generic, ZuCommonNS::ZuScript script) const;
     // Forgets the generic families set so far: the system's choices apply again.
     void setGenericFontFamilyDefaults();
     // True when a generic family is set for the script itself.
-    bool checkScript2Fonts(UScriptCode script) const;
+    bool checkScript2Fonts(ZuCommonNS::ZuScript script) const;
 
     // Fonts of the document. appendFont reads a font file (a path, or a file, data or http(s) URI) through the file
     // gate and registers it under `family`; answers its index, or -1 with the reason kept as this manager's error.

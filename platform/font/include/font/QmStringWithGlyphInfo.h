@@ -8,6 +8,7 @@
 #pragma once
 
 #include "common/ZuPtr.h"
+#include "common/ZuScript.h"
 #include "font/FS_FontFeatureSettings.h"
 #include "font/GlyphIDPosition.h"
 
@@ -28,8 +29,8 @@ class ShapedRun;
 // What shaping is asked to do for a run.
 struct ShapeOptions
 {
-    UScriptCode script = USCRIPT_INVALID_CODE; // guessed from the text when invalid, common or inherited
-    std::string language;                      // BCP 47; empty for none
+    ZuCommonNS::ZuScript script; // guessed from the text when none, undetermined, common or inherited
+    std::string language;        // BCP 47; empty for none
     bool rightToLeft = false;
     bool kerning = true;                               // pair kerning (kern, or vkrn in a vertical face)
     bool ligatures = true;                             // standard and contextual ligatures (liga, clig)
@@ -80,7 +81,7 @@ public:
     void setReplacedText(const UnicodeString& text) { m_replacedText = text; }
     // Whether a zero-width joiner or non-joiner of the run belongs in the substituted text: only for scripts whose
     // letters join.
-    static bool includeZWNJZWJinReplacedText(UScriptCode script);
+    static bool includeZWNJZWJinReplacedText(ZuCommonNS::ZuScript script);
 
     // Shaping.
     bool isSubstitutionDone() const noexcept { return m_run != nullptr; }
@@ -111,7 +112,7 @@ public:
     std::int64_t getAdvanceSum(int start, int length, bool sideways) const;
 
     // Pair kerning. Shaping kerns when asked; a run shaped without kerning is shaped again with it.
-    static bool isScriptForKerningModePair(UScriptCode script);
+    static bool isScriptForKerningModePair(ZuCommonNS::ZuScript script);
     void setPairKerningIntoGlyphInfo(const QmFont* font, bool vertical);
     bool isKerned() const noexcept;
 
