@@ -88,7 +88,7 @@ const char* ZuError::what() const noexcept
         try {
             std::string text;
             m_message.toUTF8String(text);
-            const_cast<ZuError*>(this)->m_what = text.empty() ? std::string("error ") + std::to_string(m_code) : text;
+            m_what = text.empty() ? std::string("error ") + std::to_string(m_code) : text;
         } catch (...) {
             return "error";
         }

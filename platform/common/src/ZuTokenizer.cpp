@@ -95,6 +95,22 @@ bool ZuTokenizer::startsNumber(std::int32_t at, bool signedNumber) const
 
 void ZuTokenizer::readName()
 {
+    // Most names have no escapes: take them straight from the text.
+    const std::int32_t start = m_position;
+    std::int32_t end = start;
+    while (end < m_text.length()) {
+        const char16_t c = m_text.charAt(end);
+        if (isNameStartChar(c) || isDigit(c) || c == u'-' || (m_type == xsl && (c == u'.' || c == u':')))
+            ++end;
+        else
+            break;
+    }
+    if (end == m_text.length() || m_text.charAt(end) != u'\\' || !isCSS()) {
+        m_position = end;
+        m_lastCode = tokenName;
+        m_lastValue = ZuValue(ZuName(m_text.tempSubStringBetween(start, end)));
+        return;
+    }
     UnicodeString name;
     while (m_position < m_text.length()) {
         const char16_t c = m_text.charAt(m_position);

@@ -69,7 +69,7 @@ private:
     UnicodeString m_message;
     UnicodeString m_source;
     UnicodeString m_uri;
-    std::string m_what;
+    mutable std::string m_what; // what(), made on first use
 };
 
 } // namespace ZuCommonNS
