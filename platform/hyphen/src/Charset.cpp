@@ -22,6 +22,19 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 
 } // namespace
 
+bool decodeUtf8(std::string_view bytes, UnicodeString& text)
+{
+    text.remove();
+    for (int32_t i = 0; i < int32_t(bytes.size());) {
+        UChar32 c;
+        U8_NEXT(bytes.data(), i, int32_t(bytes.size()), c);
+        if (c < 0)
+            return false;
+        text.append(c);
+    }
+    return true;
+}
+
 std::unique_ptr<Charset> Charset::open(const std::string& name)
 {
     if (equalsIgnoringCase(name, "UTF-8") || equalsIgnoringCase(name, "UTF8"))
@@ -85,13 +98,10 @@ bool Charset::encode(const std::vector<UChar32>& letters, std::string& out) cons
 bool Charset::decode(std::string_view bytes, UnicodeString& out) const
 {
     if (isUtf8()) {
-        for (int32_t i = 0; i < int32_t(bytes.size());) {
-            UChar32 c;
-            U8_NEXT(bytes.data(), i, int32_t(bytes.size()), c);
-            if (c < 0)
-                return false;
-            out.append(c);
-        }
+        UnicodeString decoded;
+        if (!decodeUtf8(bytes, decoded))
+            return false;
+        out.append(decoded);
         return true;
     }
     UErrorCode status = U_ZERO_ERROR;

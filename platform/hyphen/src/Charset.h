@@ -14,6 +14,9 @@ namespace GyrHyphen {
 
 using icu::UnicodeString;
 
+// Decodes UTF-8 bytes into `text`; false when they are not UTF-8.
+bool decodeUtf8(std::string_view bytes, UnicodeString& text);
+
 class Charset
 {
 public:

@@ -69,6 +69,7 @@ void EngineRegistry::listFolders()
         }
         std::sort(named.begin(), named.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<PatternFileName> files;
+        files.reserve(named.size());
         for (auto& [name, file] : named)
             files.push_back(std::move(file));
         m_files.push_back(std::move(files));

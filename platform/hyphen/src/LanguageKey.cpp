@@ -68,7 +68,7 @@ const std::map<std::string, std::string>& shortCodes()
 
 } // namespace
 
-std::string shortLanguageCode(std::string code)
+std::string shortLanguageCode(const std::string& code)
 {
     const auto& table = shortCodes();
     auto entry = table.find(code);

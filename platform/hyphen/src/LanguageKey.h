@@ -24,6 +24,6 @@ struct LanguageKey
 };
 
 // The two-letter code of a language given by its two- or three-letter code, or the code itself.
-std::string shortLanguageCode(std::string code);
+std::string shortLanguageCode(const std::string& code);
 
 } // namespace GyrHyphen

@@ -18,7 +18,7 @@
 #include <utility>
 #include <vector>
 
-struct _HyphenDict;
+struct _HyphenDict; // NOLINT(bugprone-reserved-identifier): the pattern library names it so
 
 namespace GyrHyphen {
 

@@ -1,6 +1,6 @@
 #include "hyphen/QmHyphenationDicReader.h"
 
-#include "TextFile.h"
+#include "Charset.h"
 #include "common/ZuFileGate.h"
 #include "hyphen/QmHyphenationDic.h"
 

@@ -1,8 +1,9 @@
 #include "TextFile.h"
 
+#include "Charset.h"
+
 #include <filesystem>
 #include <fstream>
-#include <unicode/utf8.h>
 
 namespace GyrHyphen {
 
@@ -19,19 +20,6 @@ ZuError unreadable(const UnicodeString& source, const UnicodeString& why)
 }
 
 } // namespace
-
-bool decodeUtf8(std::string_view bytes, UnicodeString& text)
-{
-    text.remove();
-    for (int32_t i = 0; i < int32_t(bytes.size());) {
-        UChar32 c;
-        U8_NEXT(bytes.data(), i, int32_t(bytes.size()), c);
-        if (c < 0)
-            return false;
-        text.append(c);
-    }
-    return true;
-}
 
 std::optional<ZuError> readTextFile(const std::string& path, const UnicodeString& source, UnicodeString& text)
 {
