@@ -177,6 +177,8 @@ TEST(FontManager, ABrokenFontFileGivesAnError)
         {"truncated.ttf", bytes.substr(0, 300)},
         {"woff.woff", std::string("wOFF") + std::string(200, '\0')},
         {"scrambled.ttf", corrupted},
+        {"half.ttf", bytes.substr(0, bytes.size() / 2)},
+        {"tables.ttf", bytes.substr(0, 2000)},
     };
     for (const auto& [name, content] : files) {
         SCOPED_TRACE(name);

@@ -246,51 +246,30 @@ void QmFontManager::deleteExtraFontManager()
 
 // Reports --------------------------------------------------------------------------------------------------------
 
-#define GYR_FONT_OPTION(type, getter, setter, field)                                                                   \
+// Each option is read and written under the manager's lock.
+#define GYR_FONT_OPTION(type, parameter, getter, setter, field)                                                        \
     type QmFontManager::getter() const                                                                                 \
     {                                                                                                                  \
         ZuScopedLock guard(m_lock);                                                                                    \
         return m_state->options.field;                                                                                 \
     }                                                                                                                  \
-    void QmFontManager::setter(type value)                                                                             \
+    void QmFontManager::setter(parameter value)                                                                        \
     {                                                                                                                  \
         ZuScopedLock guard(m_lock);                                                                                    \
         m_state->options.field = value;                                                                                \
     }
 
-GYR_FONT_OPTION(int, getMissingGlyphLevel, setMissingGlyphLevel, missingGlyphLevel)
-GYR_FONT_OPTION(int, getFallbackGlyphLevel, setFallbackGlyphLevel, fallbackGlyphLevel)
-GYR_FONT_OPTION(int, getEmulatedSmallCapsLevel, setEmulatedSmallCapsLevel, emulatedSmallCapsLevel)
-GYR_FONT_OPTION(int, getEmulatedItalicLevel, setEmulatedItalicLevel, emulatedItalicLevel)
-GYR_FONT_OPTION(bool, isReportEveryTime, setReportEveryTime, reportEveryTime)
-GYR_FONT_OPTION(bool, isGlyphFallback, setGlyphFallback, glyphFallback)
-GYR_FONT_OPTION(int, getFallbackSetting, setFallbackSetting, fallbackSetting)
+GYR_FONT_OPTION(int, int, getMissingGlyphLevel, setMissingGlyphLevel, missingGlyphLevel)
+GYR_FONT_OPTION(int, int, getFallbackGlyphLevel, setFallbackGlyphLevel, fallbackGlyphLevel)
+GYR_FONT_OPTION(int, int, getEmulatedSmallCapsLevel, setEmulatedSmallCapsLevel, emulatedSmallCapsLevel)
+GYR_FONT_OPTION(int, int, getEmulatedItalicLevel, setEmulatedItalicLevel, emulatedItalicLevel)
+GYR_FONT_OPTION(bool, bool, isReportEveryTime, setReportEveryTime, reportEveryTime)
+GYR_FONT_OPTION(bool, bool, isGlyphFallback, setGlyphFallback, glyphFallback)
+GYR_FONT_OPTION(int, int, getFallbackSetting, setFallbackSetting, fallbackSetting)
+GYR_FONT_OPTION(UnicodeString, const UnicodeString&, getFontConfigPath, setFontConfigPath, fontConfigPath)
+GYR_FONT_OPTION(UnicodeString, const UnicodeString&, getBarcodeTextFont, setBarcodeTextFont, barcodeTextFont)
 
 #undef GYR_FONT_OPTION
-
-UnicodeString QmFontManager::getFontConfigPath() const
-{
-    ZuScopedLock guard(m_lock);
-    return m_state->options.fontConfigPath;
-}
-
-void QmFontManager::setFontConfigPath(const UnicodeString& path)
-{
-    ZuScopedLock guard(m_lock);
-    m_state->options.fontConfigPath = path;
-}
-
-UnicodeString QmFontManager::getBarcodeTextFont() const
-{
-    ZuScopedLock guard(m_lock);
-    return m_state->options.barcodeTextFont;
-}
-
-void QmFontManager::setBarcodeTextFont(const UnicodeString& family)
-{
-    ZuScopedLock guard(m_lock);
-    m_state->options.barcodeTextFont = family;
-}
 
 bool QmFontManager::setMissingGlyph(const QmFont* font, UChar32 ch)
 {
