@@ -167,6 +167,7 @@ bool FPName::construct(ZuName namespaceUri, ZuName localName, bool cssFirst)
             m_prefix = second == css ? FPPrefix::EXTENSION_CSS : FPPrefix::EXTENSION;
             return true;
         }
+        reset();
         return false;
     }
     case name::ns_xml: {
