@@ -36,6 +36,10 @@ TEST_F(PatternFiles, TheDictionaryFolderComesBeforeTheSystemFolder)
     HyphenationEngine* engine = hyphenator.getEngine(u"en-US", nullptr, nullptr);
     EXPECT_EQ(hyphenated(hyphenator, engine, "abab", HyphenationLimits{1, 1}), "a-ba-b");
     EXPECT_EQ(hyphenator.getHyphenMin(engine), std::make_pair(1, 1));
+
+    // A dictionary folder that does not exist leaves the system's patterns.
+    QmHyphenatorCH missing(folderPath() + u"/none");
+    EXPECT_EQ(missing.getHyphenMin(missing.getEngine(u"en-US", nullptr, nullptr)), std::make_pair(2, 3));
 }
 
 TEST_F(PatternFiles, RespellingsChangeTheWordOnEitherSideOfThePoint)
