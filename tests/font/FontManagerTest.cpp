@@ -149,6 +149,13 @@ TEST(FontManager, AnAddedFontFileIsFoundByItsNewFamily)
     QmFont* added = select(manager, u"'House Style', serif", 'a', QmFontManager::FallbackNone);
     EXPECT_EQ(added->getFamilyName(), UnicodeString(u"DejaVu Sans"));
 
+    // A face named by its full name, as local() names it, is that face and may be registered under a new family.
+    QmFont* boldFace = manager.createFont(u"Liberation Serif Bold", 400, 0, 0, normalStretch(), true);
+    ASSERT_NE(boldFace, nullptr);
+    EXPECT_EQ(boldFace->getFontInfo()->getWeight(), 700);
+    EXPECT_EQ(manager.appendLocalFont(boldFace, u"Heading", 400, 0), 1);
+    EXPECT_EQ(select(manager, u"Heading", 'a', QmFontManager::FallbackNone)->getFontInfo(), boldFace->getFontInfo());
+
     UnicodeString family;
     EXPECT_TRUE(manager.checkFontExists(u"House Style"));
     EXPECT_TRUE(manager.checkFontExists(u"LiberationSerif-Bold", &family));

@@ -152,6 +152,11 @@ TEST(Shaping, ARangeIsMeasuredFromThePrefixSums)
     EXPECT_EQ(font->getTextWidth2(12, &glyphs, 9, 3, nullptr, 0), 0.0f);
     EXPECT_EQ(font->getTextWidth2(12, nullptr, 0, -1, nullptr, 0), 0.0f);
     EXPECT_FLOAT_EQ(font->getTextWidth1(12, u" "), font->getCharWidth(12, ' '));
+
+    // White-space controls show no box: a tab measures as a space, a line separator as nothing.
+    EXPECT_FLOAT_EQ(font->getTextWidth1(12, u"a\tb"), font->getTextWidth1(12, u"a b"));
+    EXPECT_FLOAT_EQ(font->getTextWidth1(12, u"a\u2028b"), font->getTextWidth1(12, u"ab"));
+    EXPECT_FLOAT_EQ(font->getTextWidth1(12, u"\n"), 0.0f);
 }
 
 TEST(Shaping, ACutAtAWordBoundarySharesTheRunAndACutInsideALigatureReshapes)

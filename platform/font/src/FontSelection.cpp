@@ -165,8 +165,11 @@ private:
             if (best)
                 return best->face;
         }
+        // A family name, else the full or PostScript name of one face (as a font-face's local() gives it).
         return systemFace(UnicodeString(u"f:") + key, [&] {
-            return SystemFonts::matchFamily(family, m_request.spec.weight, m_request.spec.style);
+            std::optional<SystemFonts::Match> match =
+                SystemFonts::matchFamily(family, m_request.spec.weight, m_request.spec.style);
+            return match ? match : SystemFonts::matchFaceName(family);
         });
     }
 

@@ -58,6 +58,32 @@ hb_script_t hbScript(ZuCommonNS::ZuScript zuScript)
     return result == HB_SCRIPT_UNKNOWN ? HB_SCRIPT_INVALID : result;
 }
 
+// White-space controls have no glyph in most fonts and would be drawn as boxes: a tab is set as a space (tab stops
+// give it its width), the line and paragraph separators as an invisible zero-width glyph.
+void replaceWhiteSpaceControls(hb_buffer_t* buffer)
+{
+    unsigned int count = 0;
+    hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &count);
+    for (unsigned int i = 0; i < count; ++i) {
+        switch (info[i].codepoint) {
+        case 0x0009:
+            info[i].codepoint = 0x0020;
+            break;
+        case 0x000A:
+        case 0x000B:
+        case 0x000C:
+        case 0x000D:
+        case 0x0085:
+        case 0x2028:
+        case 0x2029:
+            info[i].codepoint = 0x200B;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 hb_feature_t feature(hb_tag_t tag, unsigned int value)
 {
     return hb_feature_t{tag, value, HB_FEATURE_GLOBAL_START, HB_FEATURE_GLOBAL_END};
@@ -283,6 +309,7 @@ void QmFont::shape(QmStringWithGlyphInfo& glyphs, const ShapeOptions& options) c
     hb_font_t* font = m_face->impl().font;
     hb_buffer_t* buffer = hb_buffer_create();
     hb_buffer_add_utf16(buffer, reinterpret_cast<const uint16_t*>(text.getBuffer()), text.length(), 0, text.length());
+    replaceWhiteSpaceControls(buffer);
     hb_buffer_set_script(buffer, hbScript(options.script));
     if (!options.language.empty())
         hb_buffer_set_language(buffer, hb_language_from_string(options.language.c_str(), -1));

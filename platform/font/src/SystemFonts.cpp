@@ -201,6 +201,31 @@ std::optional<Match> matchCharacter(UChar32 ch, const std::string& language, int
     return match;
 }
 
+std::optional<Match> matchFaceName(const UnicodeString& name)
+{
+    initialise();
+    Service& s = service();
+    std::lock_guard<std::mutex> guard(s.lock);
+    std::string text = utf8(name);
+    std::optional<Match> match;
+    for (const char* object : {FC_FULLNAME, FC_POSTSCRIPT_NAME}) {
+        FcPattern* pattern = FcPatternCreate();
+        FcPatternAddString(pattern, object, reinterpret_cast<const FcChar8*>(text.c_str()));
+        FcObjectSet* objects = FcObjectSetBuild(FC_FILE, FC_INDEX, object, nullptr);
+        FcFontSet* fonts = FcFontList(s.config, pattern, objects);
+        for (int i = 0; fonts && i < fonts->nfont && !match; ++i)
+            if (hasName(fonts->fonts[i], object, name))
+                match = matchOf(fonts->fonts[i]);
+        if (fonts)
+            FcFontSetDestroy(fonts);
+        FcObjectSetDestroy(objects);
+        FcPatternDestroy(pattern);
+        if (match)
+            break;
+    }
+    return match;
+}
+
 UnicodeString findFamilyByName(const UnicodeString& name)
 {
     initialise();

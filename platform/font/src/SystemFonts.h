@@ -29,6 +29,8 @@ std::optional<Match> matchGeneric(const UnicodeString& generic, const std::strin
                                   FontStyle style);
 // The best installed face that has the character.
 std::optional<Match> matchCharacter(UChar32 ch, const std::string& language, int weight, FontStyle style);
+// The installed face of a full or PostScript name ("Liberation Serif Bold", "LiberationSerif-Bold").
+std::optional<Match> matchFaceName(const UnicodeString& name);
 // The family of an installed face named by its family, full or PostScript name; empty when there is none.
 UnicodeString findFamilyByName(const UnicodeString& name);
 
