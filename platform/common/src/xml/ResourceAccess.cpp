@@ -1,0 +1,25 @@
+#include "xml/ResourceAccess.h"
+
+#include "common/ZuFileGate.h"
+
+namespace ZuCommonNS::resource {
+
+UnicodeString resolveReference(const UnicodeString& base, const UnicodeString& reference)
+{
+    if (base.isEmpty())
+        return reference;
+    return ZuUri(ZuUri(base), reference).toString();
+}
+
+std::unique_ptr<std::istream> open(const UnicodeString& uri, ZuUri::ContentInfo* info)
+{
+    return ZuFileGate::open(ZuUri(uri), info);
+}
+
+UnicodeString extensionOf(const UnicodeString& uri)
+{
+    UnicodeString extension = ZuUri(uri).getExtension();
+    return extension.toLower();
+}
+
+} // namespace ZuCommonNS::resource

@@ -1,0 +1,70 @@
+#include "common/ZuCommonErrorCode.h"
+#include "common/ZuXmlCatalogs.h"
+#include "common/ZuXmlParser.h"
+#include "common/ZuXmlSerializer.h"
+#include "common/ZuXmlUtil.h"
+#include "xml/ResourceAccess.h"
+#include "xml/XmlEvents.h"
+
+namespace ZuCommonNS {
+
+namespace {
+
+ZuXmlUtil::RootName readRoot(ZuXmlParser& parser)
+{
+    for (int event = parser.next(); event != ZuXmlParser::EVENT_END_DOCUMENT; event = parser.next()) {
+        if (event == ZuXmlParser::EVENT_START_ELEMENT)
+            return {parser.getNamespaceUri(), parser.getLocalName()};
+    }
+    return {};
+}
+
+} // namespace
+
+ZuPtr<ZuXmlParser> ZuXmlUtil::createXmlParser()
+{
+    return ZuPtr<ZuXmlParser>(new ZuXmlParser());
+}
+
+ZuPtr<ZuXmlSerializer> ZuXmlUtil::createXmlSerializer()
+{
+    return ZuPtr<ZuXmlSerializer>(new ZuXmlSerializer());
+}
+
+ZuPtr<ZuXmlCatalogs> ZuXmlUtil::createXmlCatalogs()
+{
+    return ZuPtr<ZuXmlCatalogs>(new ZuXmlCatalogs());
+}
+
+ZuXmlUtil::RootName ZuXmlUtil::getRootName(std::istream& in, const ZuUri::ContentInfo* info,
+                                           const UnicodeString& extension)
+{
+    ZuPtr<ZuXmlParser> parser = createXmlParser();
+    parser->setFeature(ZuXmlParser::FEATURE_NAMESPACES);
+    parser->setFeature(ZuXmlParser::FEATURE_SNIFF_KIND);
+    parser->setContentInfo(info ? info->contentType : UnicodeString(), info ? info->charset : UnicodeString(),
+                           extension);
+    parser->parse(in, UnicodeString());
+    return readRoot(*parser);
+}
+
+ZuXmlUtil::RootName ZuXmlUtil::getRootName(const UnicodeString& uri)
+{
+    ZuPtr<ZuXmlParser> parser = createXmlParser();
+    parser->setFeature(ZuXmlParser::FEATURE_NAMESPACES);
+    parser->setFeature(ZuXmlParser::FEATURE_SNIFF_KIND);
+    parser->parse(uri);
+    return readRoot(*parser);
+}
+
+UnicodeString ZuXmlUtil::makeQName(ZuName prefix, ZuName localName)
+{
+    if (prefix.isEmpty())
+        return localName.toString();
+    UnicodeString name = prefix.toString();
+    name += u':';
+    name += localName.toString();
+    return name;
+}
+
+} // namespace ZuCommonNS

@@ -1,0 +1,105 @@
+// Small documents for the DOM, XML and HTML tests: a document that owns the text it loads, counts its live
+// elements and can be told to drop or refuse elements by name.
+#pragma once
+
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "common/ZuDocument.h"
+#include "common/ZuXmlParser.h"
+#include "common/ZuXmlSerializer.h"
+
+namespace domtest {
+
+using namespace ZuCommonNS;
+
+inline std::string utf8(const UnicodeString& text)
+{
+    std::string out;
+    text.toUTF8String(out);
+    return out;
+}
+
+inline ZuName name(const char* text)
+{
+    return ZuName(UnicodeString::fromUTF8(text));
+}
+
+class CountedElement : public ZuElement
+{
+public:
+    CountedElement(ZuDocument* document, ZuName ns, ZuName prefix, ZuName local, int* live, bool refuse)
+        : ZuElement(document, ns, prefix, local), m_live(live), m_refuse(refuse)
+    {
+        ++*m_live;
+    }
+    ~CountedElement() override { --*m_live; }
+
+    bool appendChildEx(ZuNode* child) override
+    {
+        if (child->isElement() && static_cast<CountedElement*>(child)->m_refuse)
+            return false;
+        return ZuElement::appendChildEx(child);
+    }
+
+private:
+    int* m_live;
+    bool m_refuse;
+};
+
+// Elements named in `dropped` are not made (the factory answers null); those named in `refused` are made but
+// their parent refuses them.
+class TestDocument : public ZuDocument
+{
+public:
+    using ZuDocument::createElementNS;
+    ZuPtr<ZuElement> createElementNS(ZuName ns, ZuName prefix, ZuName local) override
+    {
+        const std::string text = utf8(local.toString());
+        if (dropped.count(text))
+            return nullptr;
+        return ZuPtr<ZuElement>(new CountedElement(this, ns, prefix, local, &liveElements, refused.count(text) > 0));
+    }
+
+    void loadText(const std::string& xml, const char* baseUri = "mem:test.xml")
+    {
+        source = std::make_unique<std::istringstream>(xml);
+        load(*source, UnicodeString::fromUTF8(baseUri));
+    }
+
+    std::set<std::string> dropped;
+    std::set<std::string> refused;
+    int liveElements = 0;
+    std::unique_ptr<std::istringstream> source;
+};
+
+inline ZuPtr<TestDocument> parse(const std::string& xml)
+{
+    ZuPtr<TestDocument> document(new TestDocument());
+    document->loadText(xml);
+    return document;
+}
+
+inline ZuPtr<TestDocument> parseHtml(const std::string& html)
+{
+    ZuPtr<TestDocument> document(new TestDocument());
+    document->getParser()->setDocumentKind(ZuXmlParser::DocumentKind::html);
+    document->loadText(html, "mem:test.html");
+    return document;
+}
+
+// The subtree as XML without declaration.
+inline std::string toXml(ZuNode* node)
+{
+    std::ostringstream out;
+    ZuPtr<ZuXmlSerializer> serializer(new ZuXmlSerializer());
+    serializer->setFeature(ZuXmlSerializer::FEATURE_OMIT_DECLARATION);
+    serializer->open(out);
+    serializer->writeNode(node);
+    serializer->close();
+    return out.str();
+}
+
+} // namespace domtest

@@ -1,0 +1,277 @@
+// The DOM: editing, ownership, document order, attributes and the two iterators.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "DomFixtures.h"
+#include "common/ZuNodeIterator.h"
+#include "common/ZuTreeIterator.h"
+#include "common/ZuValue.h"
+
+using namespace domtest;
+using ::testing::ElementsAre;
+
+namespace {
+
+std::vector<std::string> childNames(const ZuNode* node)
+{
+    std::vector<std::string> names;
+    for (ZuNode* child = node->getFirstChild(); child; child = child->getNextSibling())
+        names.push_back(utf8(child->isText() ? child->getText() : child->getNodeName()));
+    return names;
+}
+
+ZuPtr<ZuElement> element(ZuDocument* document, const char* localName)
+{
+    return document->createElementNS(ZuName(), name(localName));
+}
+
+// Counts the nodes of a kind that are alive, to see when they die.
+class Probe : public ZuElement
+{
+public:
+    Probe(ZuDocument* document, int* live) : ZuElement(document, ZuName(), ZuName(), name("probe")), m_live(live)
+    {
+        ++*m_live;
+    }
+    ~Probe() override { --*m_live; }
+
+private:
+    int* m_live;
+};
+
+} // namespace
+
+TEST(Dom, InsertingAnAttachedNodeMovesItAndCyclesAreRefused)
+{
+    ZuPtr<ZuDocument> document(new ZuDocument());
+    ZuPtr<ZuElement> root = element(document, "root");
+    ASSERT_TRUE(document->appendChild(root));
+    ZuPtr<ZuElement> a = element(document, "a");
+    ZuPtr<ZuElement> b = element(document, "b");
+    ZuPtr<ZuElement> c = element(document, "c");
+    root->appendChild(a);
+    root->appendChild(b);
+    root->insertBefore(c, a);
+    EXPECT_THAT(childNames(root), ElementsAre("c", "a", "b"));
+
+    b->appendChild(a); // moves a from root into b
+    EXPECT_THAT(childNames(root), ElementsAre("c", "b"));
+    EXPECT_EQ(a->getParentNode(), b.get());
+
+    EXPECT_EQ(a->appendChild(root), nullptr) << "an ancestor cannot become a child";
+    EXPECT_EQ(a->appendChild(a), nullptr);
+    EXPECT_EQ(document->appendChild(element(document, "second")), nullptr) << "one document element";
+    EXPECT_EQ(root->insertBefore(element(document, "x"), a), nullptr) << "a is no child of root";
+
+    ZuPtr<ZuNode> removed = root->removeChild(b);
+    EXPECT_EQ(removed.get(), b.get());
+    EXPECT_EQ(b->getParentNode(), nullptr);
+    EXPECT_EQ(root->removeChild(b), nullptr);
+    EXPECT_THAT(childNames(root), ElementsAre("c"));
+}
+
+TEST(Dom, ANodeDiesWithItsLastReference)
+{
+    int live = 0;
+    ZuPtr<ZuDocument> document(new ZuDocument());
+    ZuPtr<ZuElement> root = element(document, "root");
+    {
+        ZuPtr<ZuElement> probe(new Probe(document, &live));
+        probe->appendChild(ZuPtr<ZuElement>(new Probe(document, &live)));
+        root->appendChild(probe);
+    }
+    EXPECT_EQ(live, 2) << "the tree holds them";
+    ZuPtr<ZuNode> held = root->removeChild(root->getFirstChild());
+    EXPECT_EQ(live, 2) << "the returned reference holds them";
+    held.reset();
+    EXPECT_EQ(live, 0);
+}
+
+TEST(Dom, LongSiblingChainsAndDeepTreesDieWithoutRecursion)
+{
+    int live = 0;
+    ZuPtr<ZuDocument> document(new ZuDocument());
+    constexpr int count = 200'000; // far deeper than a recursive teardown could go on the stack
+    {
+        ZuPtr<ZuElement> wide = element(document, "wide");
+        for (int i = 0; i < count; ++i)
+            wide->appendChild(ZuPtr<ZuElement>(new Probe(document, &live)));
+        // Built from the leaf up, so that no append walks a long ancestor chain.
+        ZuPtr<ZuElement> deep(new Probe(document, &live));
+        for (int i = 0; i < count; ++i) {
+            ZuPtr<ZuElement> parent(new Probe(document, &live));
+            parent->appendChild(deep);
+            deep = parent;
+        }
+        EXPECT_EQ(live, 2 * count + 1);
+    }
+    EXPECT_EQ(live, 0);
+}
+
+TEST(Dom, DocumentOrderStaysRightThroughManyInsertionsAtOnePlace)
+{
+    ZuPtr<ZuDocument> document(new ZuDocument());
+    ZuPtr<ZuElement> root = element(document, "root");
+    document->appendChild(root);
+    ZuPtr<ZuElement> last = element(document, "last");
+    root->appendChild(last);
+    // Each new node goes just before `last`, so the gap there halves every time until the children are renumbered.
+    std::vector<ZuPtr<ZuElement>> nodes;
+    for (int i = 0; i < 200; ++i) {
+        nodes.push_back(element(document, "n"));
+        root->insertBefore(nodes.back(), last);
+        nodes.back()->appendChild(element(document, "inner"));
+    }
+    std::vector<ZuNode*> order;
+    for (ZuNode* child = root->getFirstChild(); child; child = child->getNextSibling())
+        order.push_back(child);
+    for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        ASSERT_TRUE(order[i]->isPrecedingOf(order[i + 1])) << i;
+        ASSERT_FALSE(order[i + 1]->isPrecedingOf(order[i])) << i;
+        ASSERT_TRUE(order[i]->getFirstChild() == nullptr || order[i]->getFirstChild()->isPrecedingOf(order[i + 1]));
+    }
+    EXPECT_TRUE(root->isPrecedingOf(order[5])) << "an ancestor comes first";
+    EXPECT_FALSE(order[5]->isPrecedingOf(root));
+    EXPECT_FALSE(root->isPrecedingOf(root));
+    ZuPtr<ZuElement> stray = element(document, "stray");
+    EXPECT_FALSE(root->isPrecedingOf(stray)) << "another tree";
+    EXPECT_FALSE(stray->isPrecedingOf(root));
+    EXPECT_EQ(order[3]->getFirstChild()->getCommonAncestorOrSelf(order[7]), root.get());
+    EXPECT_EQ(stray->getCommonAncestorOrSelf(root), nullptr);
+}
+
+TEST(Dom, RemoveAllDetachesWhileDeleteAllTakesSubtreesApart)
+{
+    ZuPtr<ZuDocument> document(new ZuDocument());
+    for (bool destroy : {false, true}) {
+        ZuPtr<ZuElement> parent = element(document, "parent");
+        ZuPtr<ZuElement> child = element(document, "child");
+        parent->appendChild(child);
+        child->appendChild(element(document, "grandchild"));
+        destroy ? parent->deleteAllChildNodes() : parent->removeAllChildNodes();
+        EXPECT_FALSE(parent->hasChildNodes());
+        EXPECT_EQ(child->getParentNode(), nullptr);
+        EXPECT_EQ(child->hasChildNodes(), !destroy) << "a held child keeps its subtree only when removed";
+    }
+}
+
+TEST(Dom, CloneCopiesNamesAttributesFlagsAndChildrenButNeverLoading)
+{
+    ZuPtr<ZuDocument> document(new ZuDocument());
+    ZuPtr<ZuElement> original = element(document, "block");
+    original->setAttributeNS(ZuName(), name("size"), ZuValue(12));
+    original->setSourcePosition(3, 7);
+    original->setFlags(0x40 | ZuNode::FLAG_LOADING);
+    original->appendChild(element(document, "inline"))->appendChildText(UnicodeString(u"text"));
+    original->clearFlag(ZuNode::FLAG_LOADING); // appending finished loading the node; mark it again
+    original->setFlag(ZuNode::FLAG_LOADING);
+
+    ZuPtr<ZuNode> shallow = original->cloneNode(false);
+    EXPECT_FALSE(shallow->hasChildNodes());
+    ZuPtr<ZuElement> deep(original->cloneNode(true));
+    ASSERT_TRUE(deep);
+    EXPECT_EQ(deep->getFlags(), 0x40u);
+    EXPECT_EQ(deep->getAttributeValueNS(ZuName(), name("size")), ZuValue(12));
+    EXPECT_EQ(deep->getSourceLineNumber(), 3);
+    EXPECT_EQ(utf8(deep->getInnerText()), "text");
+    EXPECT_EQ(deep->getParentNode(), nullptr);
+    EXPECT_NE(deep->getFirstChild(), original->getFirstChild());
+}
+
+TEST(Dom, AttributesKeepDocumentOrderAndMayChangeWhileIterated)
+{
+    ZuPtr<ZuDocument> document(new ZuDocument());
+    ZuPtr<ZuElement> e = element(document, "e");
+    e->setAttributeNS(ZuName(), name("a"), ZuValue(1));
+    e->setAttributeNS(ZuName(), name("b"), ZuValue(2));
+    e->setAttributeNS(ZuName(), name("c"), ZuValue(3));
+    e->setAttributeNS(ZuName(), name("a"), ZuValue(10)); // replaced in place
+    EXPECT_EQ(e->getAttributeValueNS(ZuName(), name("a")), ZuValue(10));
+    EXPECT_TRUE(e->getAttributeValueNS(ZuName(), name("missing")).isNull());
+
+    std::vector<std::string> seen;
+    ZuNodeIterator it(e->getAttributes());
+    while (ZuNode* attribute = it.nextNode()) {
+        seen.push_back(utf8(attribute->getNodeName()));
+        if (seen.size() == 1) {
+            e->removeAttributeNS(ZuName(), name("b"));
+            e->setAttributeNS(ZuName(), name("d"), ZuValue(4));
+        }
+    }
+    EXPECT_THAT(seen, ElementsAre("a", "c")) << "a removed attribute is skipped, a new one is not seen";
+    EXPECT_EQ(e->getAttributes()->getLength(), 3);
+}
+
+TEST(Dom, TreeIteratorMeetsEveryNodeEnteringAndLeaving)
+{
+    ZuPtr<TestDocument> document = parse("<r><a><b/></a><c/></r>");
+    ZuElement* root = document->getDocumentElement();
+    auto walk = [&](int mode) {
+        std::vector<std::string> visits;
+        ZuTreeIterator it(root, mode);
+        while (ZuNode* node = it.nextNode())
+            visits.push_back((it.isLeaving() ? "/" : "") + utf8(node->getNodeName()));
+        return visits;
+    };
+    EXPECT_THAT(walk(ZuTreeIterator::MODE_BOTH), ElementsAre("r", "a", "b", "/b", "/a", "c", "/c", "/r"));
+    EXPECT_THAT(walk(ZuTreeIterator::MODE_ENTERING), ElementsAre("r", "a", "b", "c"));
+    EXPECT_THAT(walk(ZuTreeIterator::MODE_LEAVING), ElementsAre("/b", "/a", "/c", "/r"));
+
+    ZuTreeIterator it(root);
+    while (it.nextNode()) {
+    }
+    std::vector<std::string> backwards;
+    while (ZuNode* node = it.previousNode())
+        backwards.push_back((it.isLeaving() ? "/" : "") + utf8(node->getNodeName()));
+    EXPECT_THAT(backwards, ElementsAre("/r", "/c", "c", "/a", "/b", "b", "a", "r"));
+}
+
+TEST(Dom, TreeIteratorSkipsContentOnRequestAndSeesInsertedSiblings)
+{
+    ZuPtr<TestDocument> document = parse("<r><a><b/></a><c/></r>");
+    ZuElement* root = document->getDocumentElement();
+    ZuTreeIterator it(root, ZuTreeIterator::MODE_ENTERING);
+    std::vector<std::string> visits;
+    while (ZuNode* node = it.nextNode()) {
+        visits.push_back(utf8(node->getNodeName()));
+        if (visits.back() == "a") {
+            it.setLeaving(true); // pass over b
+            root->insertBefore(document->createElementNS(ZuName(), name("new")), node->getNextSibling());
+        }
+    }
+    EXPECT_THAT(visits, ElementsAre("r", "a", "new", "c"));
+    ZuTreeIterator copy = it;
+    EXPECT_FALSE(copy.hasNextNode());
+    EXPECT_TRUE(copy.hasPreviousNode());
+}
+
+TEST(Dom, NodeIteratorYieldsEveryDescendantOnceWhileTheyAreRemoved)
+{
+    ZuPtr<TestDocument> document = parse("<r><a><b/><c/></a><d/>text</r>");
+    ZuElement* root = document->getDocumentElement();
+    std::vector<std::string> seen;
+    ZuNodeIterator it = root->getIterator();
+    while (ZuNode* node = it.nextNode()) {
+        seen.push_back(utf8(node->isText() ? node->getText() : node->getNodeName()));
+        if (ZuNode* parent = node->getParentNode())
+            parent->removeChild(node);
+    }
+    EXPECT_THAT(seen, ElementsAre("a", "b", "c", "d", "text"));
+    EXPECT_FALSE(root->hasChildNodes());
+}
+
+TEST(Dom, NavigationByNameAndType)
+{
+    ZuPtr<TestDocument> document = parse("<r xmlns:s='urn:s'><a/><s:a/><b><c/></b><a/></r>");
+    ZuElement* root = document->getDocumentElement();
+    ZuElement* first = root->getChildNodeByName(name("a"));
+    ASSERT_TRUE(first);
+    EXPECT_EQ(root->getChildNodeByName(name("a"), first)->getNamespaceUri(), name("urn:s"));
+    EXPECT_EQ(root->getChildNodeByNameNS(ZuName(), name("a"), first), root->getLastChild());
+    ZuElement* c = root->getChildNodeByName(name("b"))->getChildNodeByName(name("c"));
+    EXPECT_EQ(c->getAncestorByName(name("r")), root);
+    EXPECT_TRUE(c->isDescendantOf(root));
+    EXPECT_FALSE(root->isDescendantOf(c));
+    EXPECT_EQ(c->getAncestorOrSelfByTypeID(ZuDocument::s_typeID), document.get());
+    EXPECT_EQ(root->getElementsByTagName(name("a")).size(), 3u);
+}
