@@ -1,10 +1,10 @@
 #include "properties/FPDefManager.h"
 
-#include <algorithm>
-
 #include "common/ZuNameTable.h"
 #include "common/ZuParser.h"
 #include "properties/FPName.h"
+
+#include <algorithm>
 
 namespace GyrEngine {
 
@@ -18,18 +18,19 @@ namespace {
 // The kinds a lookup falls back on when its own kind has no record of the name: a plain XSL-FO name finds the
 // common and the kind-7 records, a plain CSS name every kind that CSS writes plainly, an extension name the
 // records that the extension prefix reaches in its vocabulary.
-struct FallbackChain {
+struct FallbackChain
+{
     std::int32_t kinds[4];
     int count;
 };
 
 constexpr FallbackChain s_fallbacks[FP_TYPE_COUNT] = {
-    {{}, 0},                                                      // common
-    {{FP_COMMON, FP_FO_STANDARD}, 2},                             // fo
+    {{}, 0},                                                             // common
+    {{FP_COMMON, FP_FO_STANDARD}, 2},                                    // fo
     {{FP_COMMON, FP_CSS_STANDARD, FP_FO_STANDARD, FP_CSS_EXTENSION}, 4}, // css
-    {{}, 0},                                                      // extension
-    {{FP_EXTENSION, FP_CSS_STANDARD}, 2},                         // fo extension
-    {{FP_EXTENSION, FP_FO_STANDARD}, 2},                          // css extension
+    {{}, 0},                                                             // extension
+    {{FP_EXTENSION, FP_CSS_STANDARD}, 2},                                // fo extension
+    {{FP_EXTENSION, FP_FO_STANDARD}, 2},                                 // css extension
     {{}, 0},
     {{}, 0},
     {{}, 0},
@@ -65,8 +66,7 @@ FPDefManager& FPDefManager::get()
 
 FPDefManager::FPDefManager()
     : m_denseBound(ZuNameTable::getBuiltinCount() + 1),
-      m_dense(static_cast<std::size_t>(FP_TYPE_COUNT) * m_denseBound, 0),
-      m_initialValues(s_fpdefCount),
+      m_dense(static_cast<std::size_t>(FP_TYPE_COUNT) * m_denseBound, 0), m_initialValues(s_fpdefCount),
       m_enumTokenLists(s_fpdefCount)
 {
     // Record 0 is the empty definition: it is never found by name.

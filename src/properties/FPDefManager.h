@@ -6,13 +6,13 @@
 // keyword lists; the index stays.
 #pragma once
 
+#include "common/ZuValue.h"
+#include "properties/FPDef.h"
+
 #include <map>
 #include <memory>
 #include <utility>
 #include <vector>
-
-#include "common/ZuValue.h"
-#include "properties/FPDef.h"
 
 namespace GyrEngine {
 
@@ -23,7 +23,8 @@ class FPDefManager
 {
 public:
     // The keywords of one record, as name ids in the order written.
-    struct KeywordList {
+    struct KeywordList
+    {
         std::unique_ptr<ZuName[]> names;
         std::uint32_t count = 0;
 

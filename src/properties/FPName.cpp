@@ -1,12 +1,13 @@
 #include "properties/FPName.h"
 
-#include <algorithm>
-#include <initializer_list>
-
 #include "common/ZuNameTable.h"
 #include "common/ZuValue.h"
 #include "properties/FPDefManager.h"
 #include "properties/FPPrefix.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <unordered_map>
 
 namespace GyrEngine {
 
@@ -15,6 +16,18 @@ using ZuCommonNS::ZuNameTable;
 namespace name = ZuCommonNS::name;
 
 namespace {
+
+// The answer of one resolution that took the slow path.
+struct Resolution
+{
+    std::uint32_t index;
+    ZuName prefix;
+    bool found;
+};
+
+// Each thread's memory of slow resolutions is dropped when it grows past this, so that documents full of
+// invented attribute names cannot make it grow without end.
+constexpr std::size_t s_resolvedLimit = 4096;
 
 const UnicodeString& textOf(ZuName name)
 {
@@ -70,6 +83,31 @@ bool FPName::init(ZuName name, bool cssFirst, int flags)
     if (name.isEmpty())
         return false;
 
+    // Most names are found by the first lookup of the first pass; that answer is final.
+    if (cssFirst ? (flags & RESOLVE_CSS) && resolveAs(name, FP_CSS)
+                 : (flags & RESOLVE_FO) &&
+                       resolveAs(name, flags == (RESOLVE_FO | RESOLVE_EXTENSION) ? FP_FO_EXTENSION : FP_FO))
+        return true;
+
+    // The rest take texts apart (prefixes, qualified and compound names), so each thread remembers their answers.
+    // The answer depends only on the name, the flags and the order of the passes.
+    const std::uint64_t key =
+        (std::uint64_t(name.getID()) << 8) | (std::uint64_t(flags & 0x1F) << 1) | (cssFirst ? 1 : 0);
+    thread_local std::unordered_map<std::uint64_t, Resolution> t_resolved;
+    if (auto known = t_resolved.find(key); known != t_resolved.end()) {
+        m_def = &s_fpdefs[known->second.index];
+        m_prefix = known->second.prefix;
+        return known->second.found;
+    }
+    const bool found = resolveSlowly(name, cssFirst, flags);
+    if (t_resolved.size() >= s_resolvedLimit)
+        t_resolved.clear();
+    t_resolved.emplace(key, Resolution{getIndex(), m_prefix, found});
+    return found;
+}
+
+bool FPName::resolveSlowly(ZuName name, bool cssFirst, int flags)
+{
     const bool found = cssFirst ? (resolveCSS(name, flags) || resolveFO(name, flags))
                                 : (resolveFO(name, flags) || resolveCSS(name, flags));
     if (found)
@@ -184,8 +222,7 @@ bool FPName::construct(ZuName namespaceUri, ZuName localName, bool cssFirst)
             stands = isCSSValidType(type);
         } else if (m_prefix == FPPrefix::CSS) {
             stands = isCSSValidType(type);
-        } else if (m_prefix == FPPrefix::INTERNAL || m_prefix == FPPrefix::XML ||
-                   m_prefix == FPPrefix::EXTENSION_CSS) {
+        } else if (m_prefix == FPPrefix::INTERNAL || m_prefix == FPPrefix::XML || m_prefix == FPPrefix::EXTENSION_CSS) {
             stands = true;
         } else if (m_prefix == FPPrefix::FO) {
             stands = isFOValidType(type);

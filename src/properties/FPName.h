@@ -12,9 +12,9 @@
 // FPNames order and compare by their conversion to ZuName, so an ordered set of FPNames holds each property once.
 #pragma once
 
-#include <compare>
-
 #include "properties/FPDef.h"
+
+#include <compare>
 
 namespace ZuCommonNS {
 class ZuValue;
@@ -22,14 +22,15 @@ class ZuValue;
 
 namespace GyrEngine {
 
-using ZuCommonNS::ZuValue;
 using ZuCommonNS::UnicodeString;
+using ZuCommonNS::ZuValue;
 
 class FPName
 {
 public:
     // What FPName::init may find; ANY allows every kind.
-    enum ResolveFlag : int {
+    enum ResolveFlag : int
+    {
         RESOLVE_FO = 1,
         RESOLVE_CSS = 2,
         RESOLVE_EXTENSION = 4,
@@ -39,7 +40,8 @@ public:
     };
 
     // The bits of a value check's mode (checkPropertyValue).
-    enum CheckMode : int {
+    enum CheckMode : int
+    {
         CHECK_CSS_SYNTAX = 1,   // a CSS declaration's value, or a specified value in CSS form
         CHECK_LIST_ITEM = 2,    // an item of a list; set by the check itself
         CHECK_LOOSE_FAMILY = 4, // the items of a font-family value are not examined
@@ -137,6 +139,7 @@ public:
     }
 
 private:
+    bool resolveSlowly(ZuName name, bool cssFirst, int flags);
     bool resolveAs(ZuName name, FPNameHelper::FPType type) noexcept;
     bool resolveCSS(ZuName name, int flags);
     bool resolveFO(ZuName name, int flags);

@@ -1,12 +1,12 @@
 // FPName::checkPropertyValue: whether a value fits a property's definition.
-#include <unicode/uchar.h>
-
-#include "common/ZuNames.h"
 #include "common/ZuNamedValueMap.h"
+#include "common/ZuNames.h"
 #include "common/ZuTokenizer.h"
 #include "common/ZuValue.h"
 #include "css/CSSParser.h"
 #include "properties/FPName.h"
+
+#include <unicode/uchar.h>
 
 namespace GyrEngine {
 
@@ -21,7 +21,18 @@ namespace name = ZuCommonNS::name;
 namespace {
 
 // What a number's unit makes of it.
-enum class UnitClass { plainNumber, percent, relativeLength, absoluteLength, angle, time, frequency, resolution, other };
+enum class UnitClass
+{
+    plainNumber,
+    percent,
+    relativeLength,
+    absoluteLength,
+    angle,
+    time,
+    frequency,
+    resolution,
+    other
+};
 
 UnitClass classify(ZuUnitType unit)
 {
@@ -99,8 +110,7 @@ bool isNCName(const UnicodeString& text)
 
 bool isCSSWideKeyword(ZuName keyword)
 {
-    return keyword == name::inherit || keyword == name::initial || keyword == name::unset ||
-           keyword == name::default_;
+    return keyword == name::inherit || keyword == name::initial || keyword == name::unset || keyword == name::default_;
 }
 
 bool isUnitlessZero(const ZuValue& value)
@@ -344,8 +354,7 @@ bool ValueCheck::checkKeywordTokens(const UnicodeString& text) const
 // trailing comma passes). Font families are examined one by one unless the family-name syntax is loose.
 bool ValueCheck::checkCommaList(const UnicodeString& text) const
 {
-    const bool examineFamilies =
-        m_def.name == name::font_family && (m_mode & FPName::CHECK_LOOSE_FAMILY) == 0;
+    const bool examineFamilies = m_def.name == name::font_family && (m_mode & FPName::CHECK_LOOSE_FAMILY) == 0;
     ZuTokenizer items(text, ZuTokenizer::xsl);
     for (;;) {
         UnicodeString item = items.nextSeparatedValue(u',', true);
@@ -459,8 +468,7 @@ bool ValueCheck::checkCompound(ZuValue& value)
 
 bool ValueCheck::checkComponent(ZuName component, ZuValue& item, ZuValue& whole, bool& restart)
 {
-    const bool lengthLike = item.isAbsoluteLength() || item.isPercent() ||
-                            (item.isList() && item.getArrayCount() > 0);
+    const bool lengthLike = item.isAbsoluteLength() || item.isPercent() || (item.isList() && item.getArrayCount() > 0);
     const auto zeroBecomesPoints = [&]() {
         replace(item, zeroPoints());
         return true;
@@ -494,8 +502,7 @@ bool ValueCheck::checkComponent(ZuName component, ZuValue& item, ZuValue& whole,
         if (!m_def.has(FPF_LENGTH_CONDITIONAL | FPF_SPACE))
             return false;
         const ZuName keyword = item.getNameValue();
-        return keyword == name::discard || keyword == name::retain || keyword == name::auto_ ||
-               keyword == name::keep;
+        return keyword == name::discard || keyword == name::retain || keyword == name::auto_ || keyword == name::keep;
     }
     case name::precedence: {
         if (!m_def.has(FPF_SPACE))

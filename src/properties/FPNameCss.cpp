@@ -1,9 +1,9 @@
 // The CSS forms of property names and keywords: vendor prefixes, names to pass over, keyword case.
-#include <unicode/locid.h>
-
 #include "common/ZuNameTable.h"
 #include "properties/FPName.h"
 #include "properties/FPPrefix.h"
+
+#include <unicode/locid.h>
 
 namespace GyrEngine {
 

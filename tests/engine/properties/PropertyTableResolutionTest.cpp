@@ -1,13 +1,12 @@
 // Resolving property names: plain, vendor-prefixed, qualified and compound names, attributes by namespace, the
 // prefix fix of CSS elements, and the names derived from a property.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "common/ZuNames.h"
 #include "common/ZuValue.h"
 #include "properties/FPNames.h"
 #include "properties/FPPrefix.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace GyrEngine {
 namespace {
@@ -49,7 +48,8 @@ TEST(PropertyTableResolution, UnknownNamesStayUnresolved)
     }
 }
 
-struct Resolution {
+struct Resolution
+{
     const char16_t* asked;
     bool cssFirst;
     int flags;
@@ -88,15 +88,17 @@ TEST(PropertyTableResolution, NamesFindTheirRecords)
         {u"tab-width", false, FPName::RESOLVE_FO, nullptr, ZuName()},
         {u"tab-width", false, FPName::RESOLVE_FO | FPName::RESOLVE_EXTENSION, &fp::tab_width, FPPrefix::EXTENSION_CSS},
     };
-    for (const Resolution& c : cases) {
-        SCOPED_TRACE(text(n(c.asked)));
-        FPName property;
-        const bool found = property.init(n(c.asked), c.cssFirst, c.flags);
-        EXPECT_EQ(found, c.expected != nullptr);
-        EXPECT_EQ(&property.getDef(), c.expected ? &c.expected->getDef() : &s_fpdefs[0]);
-        EXPECT_EQ(text(property.getPrefix()), text(c.prefix));
-        EXPECT_EQ(property.getAskedName(), n(c.asked));
-    }
+    // The second round meets the answers that resolution remembered from the first.
+    for (int round = 0; round < 2; ++round)
+        for (const Resolution& c : cases) {
+            SCOPED_TRACE(text(n(c.asked)) + (round ? " (remembered)" : ""));
+            FPName property;
+            const bool found = property.init(n(c.asked), c.cssFirst, c.flags);
+            EXPECT_EQ(found, c.expected != nullptr);
+            EXPECT_EQ(&property.getDef(), c.expected ? &c.expected->getDef() : &s_fpdefs[0]);
+            EXPECT_EQ(text(property.getPrefix()), text(c.prefix));
+            EXPECT_EQ(property.getAskedName(), n(c.asked));
+        }
 }
 
 TEST(PropertyTableResolution, CssFirstPicksTheCssTwin)
@@ -107,7 +109,8 @@ TEST(PropertyTableResolution, CssFirstPicksTheCssTwin)
     EXPECT_EQ(FPName(ZuValue(UnicodeString(u"overflow")), false).getType(), FP_FO);
 }
 
-struct Attribute {
+struct Attribute
+{
     ZuName ns;
     const char16_t* local;
     bool cssFirst;
@@ -165,7 +168,8 @@ TEST(PropertyTableResolution, TheXmlIdKeepsItsQualifiedName)
 
 TEST(PropertyTableResolution, CssElementsStoreUnderTheirNamespaces)
 {
-    struct Fix {
+    struct Fix
+    {
         const FPName* property;
         ZuName prefix;
     };
@@ -254,7 +258,8 @@ TEST(PropertyTableResolution, CssNamesOfTheVocabularies)
     EXPECT_FALSE(FPName::removeZuprefix(hyphens));
     EXPECT_EQ(hyphens, UnicodeString(u"hyphens"));
 
-    for (const char16_t* ignorable : {u"-moz-border-radius", u"_ms-filter", u"mso-line-height-rule", u"prince-anything"})
+    for (const char16_t* ignorable :
+         {u"-moz-border-radius", u"_ms-filter", u"mso-line-height-rule", u"prince-anything"})
         EXPECT_TRUE(FPName::isIgnorableName(ignorable)) << text(n(ignorable));
     for (const char16_t* reported : {u"-zu-anything", u"--custom", u"_filter", u"color"})
         EXPECT_FALSE(FPName::isIgnorableName(reported)) << text(n(reported));

@@ -1,12 +1,11 @@
 // The property-definition table: what each record says, and that the data agrees with itself.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "common/ZuNames.h"
 #include "common/ZuValue.h"
 #include "properties/FPDefManager.h"
 #include "properties/FPNames.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace GyrEngine {
 namespace {
@@ -26,7 +25,8 @@ std::string utf8(const UnicodeString& text)
     return text.toUTF8String(out);
 }
 
-struct Row {
+struct Row
+{
     const char16_t* property;
     bool cssFirst;
     FPType kind;
@@ -39,25 +39,42 @@ struct Row {
 };
 
 const Row s_rows[] = {
-    {u"font-size", false, FP_COMMON, u"medium", true, name::common_font, name::formatting_and_rendering, u"xxx-large", u"font-size"},
-    {u"font-weight", false, FP_COMMON, u"normal", true, name::common_font, name::font_selection, u"bolder", u"font-weight"},
-    {u"writing-mode", false, FP_FO, u"lr-tb", true, name::writing_mode, name::see_prose, u"tb-lr-in-lr-pairs", u"writing-mode"},
-    {u"writing-mode", true, FP_CSS, nullptr, true, name::writing_mode, name::see_prose, u"vertical-rl", u"writing-mode"},
-    {u"column-count", false, FP_FO, u"1", false, name::pagination_and_layout, name::specification, u"auto", u"column-count"},
-    {u"column-count", true, FP_CSS, u"auto", false, name::pagination_and_layout, name::specification, u"auto", u"column-count"},
-    {u"border-collapse", false, FP_FO, u"collapse", true, name::table, name::formatting, u"collapse-with-precedence", u"border-collapse"},
-    {u"border-collapse", true, FP_CSS, u"separate", true, name::table, name::formatting, u"separate", u"border-collapse"},
-    {u"text-align-last", true, FP_CSS, u"auto", true, name::block_and_line, name::value_change, u"auto", u"text-align-last"},
-    {u"padding-before", false, FP_FO_STANDARD, u"0pt", false, name::common_border_padding_and_background, name::formatting_and_rendering, nullptr, u"-zu-padding-before"},
-    {u"keep-together", false, FP_FO, nullptr, true, name::keeps_and_breaks, name::formatting, u"always-unless-overflow", u"keep-together"},
-    {u"margin-top", false, FP_COMMON, u"0pt", false, name::common_margin_block, name::disappears, u"auto", u"margin-top"},
+    {u"font-size", false, FP_COMMON, u"medium", true, name::common_font, name::formatting_and_rendering, u"xxx-large",
+     u"font-size"},
+    {u"font-weight", false, FP_COMMON, u"normal", true, name::common_font, name::font_selection, u"bolder",
+     u"font-weight"},
+    {u"writing-mode", false, FP_FO, u"lr-tb", true, name::writing_mode, name::see_prose, u"tb-lr-in-lr-pairs",
+     u"writing-mode"},
+    {u"writing-mode", true, FP_CSS, nullptr, true, name::writing_mode, name::see_prose, u"vertical-rl",
+     u"writing-mode"},
+    {u"column-count", false, FP_FO, u"1", false, name::pagination_and_layout, name::specification, u"auto",
+     u"column-count"},
+    {u"column-count", true, FP_CSS, u"auto", false, name::pagination_and_layout, name::specification, u"auto",
+     u"column-count"},
+    {u"border-collapse", false, FP_FO, u"collapse", true, name::table, name::formatting, u"collapse-with-precedence",
+     u"border-collapse"},
+    {u"border-collapse", true, FP_CSS, u"separate", true, name::table, name::formatting, u"separate",
+     u"border-collapse"},
+    {u"text-align-last", true, FP_CSS, u"auto", true, name::block_and_line, name::value_change, u"auto",
+     u"text-align-last"},
+    {u"padding-before", false, FP_FO_STANDARD, u"0pt", false, name::common_border_padding_and_background,
+     name::formatting_and_rendering, nullptr, u"-zu-padding-before"},
+    {u"keep-together", false, FP_FO, nullptr, true, name::keeps_and_breaks, name::formatting, u"always-unless-overflow",
+     u"keep-together"},
+    {u"margin-top", false, FP_COMMON, u"0pt", false, name::common_margin_block, name::disappears, u"auto",
+     u"margin-top"},
     {u"color", false, FP_COMMON, nullptr, true, name::color, name::rendering, nullptr, u"color"},
-    {u"line-stacking-strategy", false, FP_FO, u"max-height", true, name::block_and_line, name::formatting, u"grid-height", u"line-stacking-strategy"},
+    {u"line-stacking-strategy", false, FP_FO, u"max-height", true, name::block_and_line, name::formatting,
+     u"grid-height", u"line-stacking-strategy"},
     {u"azimuth", false, FP_COMMON, u"center", true, name::common_aural, name::rendering, u"rightwards", u"azimuth"},
-    {u"break-inside", false, FP_CSS, u"auto", false, name::keeps_and_breaks, name::formatting, u"avoid-column", u"break-inside"},
-    {u"break-before", true, FP_CSS, u"auto", false, name::keeps_and_breaks, name::formatting, u"avoid", u"break-before"},
-    {u"border-radius", false, FP_CSS_STANDARD, nullptr, false, ZuName(), name::rendering, nullptr, u"-zu-border-radius"},
-    {u"line-number-font-size", false, FP_EXTENSION, u"medium", true, name::line_numbering, name::formatting_and_rendering, u"larger", u"-zu-line-number-font-size"},
+    {u"break-inside", false, FP_CSS, u"auto", false, name::keeps_and_breaks, name::formatting, u"avoid-column",
+     u"break-inside"},
+    {u"break-before", true, FP_CSS, u"auto", false, name::keeps_and_breaks, name::formatting, u"avoid",
+     u"break-before"},
+    {u"border-radius", false, FP_CSS_STANDARD, nullptr, false, ZuName(), name::rendering, nullptr,
+     u"-zu-border-radius"},
+    {u"line-number-font-size", false, FP_EXTENSION, u"medium", true, name::line_numbering,
+     name::formatting_and_rendering, u"larger", u"-zu-line-number-font-size"},
     {u"tab-width", false, FP_FO_EXTENSION, u"4", true, ZuName(), name::formatting, u"preserve", u"-zu-tab-width"},
     {u"link", false, FP_CSS_EXTENSION, u"none", false, ZuName(), name::action, u"none", u"-zu-link"},
     {u"untreated-text", false, FP_INTERNAL, nullptr, false, ZuName(), ZuName(), nullptr, nullptr},

@@ -1,12 +1,11 @@
 // Checking values against definitions: what passes, what is rejected (and so reported by the caller as an invalid
 // value), and what the check rewrites on the way.
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "common/ZuNames.h"
 #include "common/ZuValue.h"
 #include "properties/FPNames.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace GyrEngine {
 namespace {
@@ -35,7 +34,8 @@ ZuValue keyword(const char16_t* text)
     return ZuValue(ZuName(UnicodeString(text)));
 }
 
-struct Check {
+struct Check
+{
     const char* what;
     const FPName& property;
     ZuValue value;
@@ -54,8 +54,10 @@ TEST(PropertyTableValue, ValuesFitOrNot)
         {"any keyword for a string property", fp::overflow_replacement, keyword(u"whatever"), EVALUATED, true},
         {"a name property in CSS", fp::flow_name, keyword(u"xsl-region-body"), CSS, true},
         {"an absolute length", fp::margin_top, ZuValue(12.5, ZuUnitType::mm), EVALUATED, true},
-        {"a whole length as the parser makes it", fp::margin_top, ZuValue(std::int32_t(6), ZuUnitType::pt), EVALUATED, true},
-        {"a percentage where none is taken", fp::border_top_width, ZuValue(50.0, ZuUnitType::percent), EVALUATED, false},
+        {"a whole length as the parser makes it", fp::margin_top, ZuValue(std::int32_t(6), ZuUnitType::pt), EVALUATED,
+         true},
+        {"a percentage where none is taken", fp::border_top_width, ZuValue(50.0, ZuUnitType::percent), EVALUATED,
+         false},
         {"a unit-less 5 for a length", fp::margin_top, ZuValue(std::int32_t(5)), EVALUATED, false},
         {"em still to evaluate, in CSS", fp::margin_top, ZuValue(2.0, ZuUnitType::em), CSS, true},
         {"em as an evaluated value", fp::margin_top, ZuValue(2.0, ZuUnitType::em), EVALUATED, false},
@@ -83,8 +85,10 @@ TEST(PropertyTableValue, ValuesFitOrNot)
         {"a trailing comma", fp::font_family, raw(u"a, b,"), EVALUATED, true},
         {"running() for position", fp::position, raw(u"running(header)"), CSS, true},
         {"running() without a name", fp::position, raw(u"running()"), CSS, false},
-        {"a quoted string in CSS", fp::overflow_replacement, ZuValue(UnicodeString(u"…"), ZuUnitType::quotedString), CSS, true},
-        {"a string where only keywords go", fp::font_style, ZuValue(UnicodeString(u"x"), ZuUnitType::quotedString), EVALUATED, false},
+        {"a quoted string in CSS", fp::overflow_replacement, ZuValue(UnicodeString(u"…"), ZuUnitType::quotedString),
+         CSS, true},
+        {"a string where only keywords go", fp::font_style, ZuValue(UnicodeString(u"x"), ZuUnitType::quotedString),
+         EVALUATED, false},
     };
     for (const Check& c : cases) {
         ZuValue value = c.value;
