@@ -107,18 +107,10 @@ TEST(Kansuji, DigitRunsOfAText)
     EXPECT_EQ(utf8(ZuUtil::convertKansuji(widest, name::readable, name::kanji, u"", u"")), "千極");
 }
 
-TEST(NumberText, DecimalAndHexadecimal)
+TEST(NumberText, Hexadecimal)
 {
-    EXPECT_EQ(utf8(ZuUtil::toString(std::int64_t(-42))), "-42");
-    EXPECT_EQ(utf8(ZuUtil::toString(7)), "7");
-    EXPECT_EQ(ZuUtil::parseDigits(u" 6.3"), 6);
-    EXPECT_EQ(ZuUtil::parseDigits(u"x1"), 0);
-    EXPECT_EQ(ZuUtil::parseDigits(u"99999999999999999999999"), 999999999999999999);
-    EXPECT_EQ(ZuUtil::parseHexNum(u"1F"), 0x1Fu);
-    EXPECT_EQ(ZuUtil::parseHexNum(u" 0xff z"), 0xFFu);
-    EXPECT_EQ(ZuUtil::parseHexNum(u"#a0"), 0xA0u);
-    EXPECT_EQ(ZuUtil::parseHexNum(u"g"), 0u);
     EXPECT_EQ(utf8(ZuUtil::toHexString(0x3001, 4)), "3001");
     EXPECT_EQ(utf8(ZuUtil::toHexString(0xA, 4)), "000A");
     EXPECT_EQ(utf8(ZuUtil::toHexString(0x1F600)), "1F600");
+    EXPECT_EQ(utf8(ZuUtil::toHexString(0)), "0");
 }

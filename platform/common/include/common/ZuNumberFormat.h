@@ -1,5 +1,5 @@
-// Numbers as text: number-to-string conversion by format token, Japanese numerals, and small decimal and hexadecimal
-// conversions.
+// Numbers as text: number-to-string conversion by format token, Japanese numerals and hexadecimal digits. The plain
+// decimal and hexadecimal readers are in common/ZuStringUtil.h.
 #pragma once
 
 #include <cstdint>
@@ -38,16 +38,6 @@ UnicodeString convertKansuji(std::int64_t value, ZuName style, ZuName letters, c
 UnicodeString convertKansuji(const UnicodeString& text, ZuName style, ZuName letters,
                              const UnicodeString& groupingLetters, const UnicodeString& extra);
 
-// Plain decimal digits, with "-" for a negative value.
-UnicodeString toString(std::int64_t value);
-inline UnicodeString toString(int value)
-{
-    return toString(std::int64_t(value));
-}
-// The decimal number the text begins with (after white space), 0 when none; it stops short of overflowing.
-std::int64_t parseDigits(const UnicodeString& text);
-// The hexadecimal number the text begins with (after white space and an optional "0x" or "#"), 0 when none.
-std::uint64_t parseHexNum(const UnicodeString& text);
 // Upper-case hexadecimal digits, at least `minDigits` of them.
 UnicodeString toHexString(std::uint64_t value, int minDigits = 1);
 

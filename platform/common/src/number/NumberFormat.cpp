@@ -291,46 +291,6 @@ UnicodeString formatNumber(std::int64_t value, const UnicodeString& format, cons
     return prefix + number + suffix;
 }
 
-UnicodeString toString(std::int64_t value)
-{
-    return plainDigits(value);
-}
-
-std::int64_t parseDigits(const UnicodeString& text)
-{
-    int32_t i = 0;
-    while (i < text.length() && u_isUWhiteSpace(text.charAt(i)))
-        ++i;
-    std::int64_t value = 0;
-    for (; i < text.length() && text.charAt(i) >= u'0' && text.charAt(i) <= u'9'; ++i) {
-        int digit = text.charAt(i) - u'0';
-        if (value > (INT64_MAX - digit) / 10)
-            break;
-        value = value * 10 + digit;
-    }
-    return value;
-}
-
-std::uint64_t parseHexNum(const UnicodeString& text)
-{
-    int32_t i = 0;
-    while (i < text.length() && u_isUWhiteSpace(text.charAt(i)))
-        ++i;
-    if (i < text.length() && text.charAt(i) == u'#')
-        ++i;
-    else if (i + 1 < text.length() && text.charAt(i) == u'0' && (text.charAt(i + 1) == u'x' || text.charAt(i + 1) == u'X'))
-        i += 2;
-    std::uint64_t value = 0;
-    for (int count = 0; i < text.length() && count < 16; ++i, ++count) {
-        char16_t c = text.charAt(i);
-        int digit = c >= u'0' && c <= u'9' ? c - u'0' : c >= u'a' && c <= u'f' ? c - u'a' + 10 : c >= u'A' && c <= u'F' ? c - u'A' + 10 : -1;
-        if (digit < 0)
-            break;
-        value = value * 16 + std::uint64_t(digit);
-    }
-    return value;
-}
-
 UnicodeString toHexString(std::uint64_t value, int minDigits)
 {
     static const char digits[] = "0123456789ABCDEF";
