@@ -114,25 +114,13 @@ ZuColor::ZuColor(const ZuValue& value) : ZuColor(value.getColorValue()) {}
 
 namespace {
 
-// A number 0..1 from a plain number or a percentage; false for anything else.
-bool unitArgument(const ZuValue& v, double& out)
-{
-    if (v.isPercent())
-        out = v.getRealValue() / 100;
-    else if (v.isPlainNumber())
-        out = v.getRealValue();
-    else
-        return false;
-    return !std::isnan(out);
-}
-
 bool alphaArgument(const ZuValue& v, double& out)
 {
     if (v.isNull()) {
         out = 1.0;
         return true;
     }
-    return unitArgument(v, out);
+    return ZuColor::readComponent(v, out);
 }
 
 bool channelArgument(const ZuValue& v, int& out)
@@ -151,6 +139,17 @@ bool channelArgument(const ZuValue& v, int& out)
 }
 
 } // namespace
+
+bool ZuColor::readComponent(const ZuValue& v, double& out)
+{
+    if (v.isPercent())
+        out = v.getRealValue() / 100;
+    else if (v.isPlainNumber())
+        out = v.getRealValue();
+    else
+        return false;
+    return !std::isnan(out);
+}
 
 bool ZuColor::setRGB(const ZuValue& r, const ZuValue& g, const ZuValue& b, const ZuValue& alpha)
 {
@@ -197,11 +196,20 @@ bool ZuColor::setHSL(const ZuValue& hue, const ZuValue& saturation, const ZuValu
 bool ZuColor::setCMYK(const ZuValue& c, const ZuValue& m, const ZuValue& y, const ZuValue& k, const ZuValue& alpha)
 {
     double v[4], a;
-    if (!unitArgument(c, v[0]) || !unitArgument(m, v[1]) || !unitArgument(y, v[2]) || !unitArgument(k, v[3]) ||
+    if (!readComponent(c, v[0]) || !readComponent(m, v[1]) || !readComponent(y, v[2]) || !readComponent(k, v[3]) ||
         !alphaArgument(alpha, a))
         return false;
     setCMYK(v[0], v[1], v[2], v[3]);
     m_word = (m_word & 0xFFFFFF) | (std::uint32_t(toByte(a)) << 24);
+    return true;
+}
+
+bool ZuColor::setGray(const ZuValue& level, const ZuValue& alpha)
+{
+    double l, a;
+    if (!readComponent(level, l) || !alphaArgument(alpha, a))
+        return false;
+    setGray(l, a);
     return true;
 }
 

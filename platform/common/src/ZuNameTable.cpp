@@ -68,23 +68,13 @@ public:
             return 0;
         if (std::uint32_t id = findBuiltin(text))
             return id;
-        std::shared_lock lock(m_mutex);
-        auto it = m_index.find(text);
-        return it == m_index.end() ? 0 : it->second;
+        return findInterned(text);
     }
 
     std::uint32_t intern(const UnicodeString& text)
     {
-        if (text.isEmpty())
-            return 0;
-        if (std::uint32_t id = findBuiltin(text))
+        if (std::uint32_t id = find(text); id || text.isEmpty())
             return id;
-        {
-            std::shared_lock lock(m_mutex);
-            auto it = m_index.find(text);
-            if (it != m_index.end())
-                return it->second;
-        }
         std::unique_lock lock(m_mutex);
         auto it = m_index.find(text);
         if (it != m_index.end())
@@ -93,6 +83,13 @@ public:
         const std::uint32_t id = builtinCount() + static_cast<std::uint32_t>(m_interned.size());
         m_index.emplace(text, id);
         return id;
+    }
+
+    std::uint32_t findInterned(const UnicodeString& text)
+    {
+        std::shared_lock lock(m_mutex);
+        auto it = m_index.find(text);
+        return it == m_index.end() ? 0 : it->second;
     }
 
     std::uint32_t size()

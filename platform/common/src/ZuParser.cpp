@@ -8,25 +8,13 @@
 
 #include "common/ZuNameTable.h"
 #include "common/ZuNames.h"
+#include "ZuTextScan.h"
 
 namespace ZuCommonNS {
 
 namespace {
 
-bool isBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-
-UnicodeString trimmed(const UnicodeString& text)
-{
-    std::int32_t start = 0, end = text.length();
-    while (start < end && isBlank(text.charAt(start)))
-        ++start;
-    while (end > start && isBlank(text.charAt(end - 1)))
-        --end;
-    return text.tempSubStringBetween(start, end);
-}
+using detail::trimmed;
 
 // The arguments of a colour function, read up to its ')': numbers (with their units), colours, names and strings,
 // separated by commas, blanks or a '/' before the alpha.
@@ -45,100 +33,44 @@ bool readArguments(ZuTokenizer& t, std::vector<ZuValue>& args)
     }
 }
 
-// A component 0..1: a plain number as it is, a percentage divided by 100.
-bool unitComponent(const ZuValue& v, double& out)
+const ZuValue& argument(const std::vector<ZuValue>& args, std::size_t i)
 {
-    if (v.isPercent())
-        out = v.getRealValue() / 100;
-    else if (v.isPlainNumber())
-        out = v.getRealValue();
-    else
-        return false;
-    return !std::isnan(out);
-}
-
-// An RGB channel: 0..255, or a percentage of 255.
-bool channel(const ZuValue& v, int& out)
-{
-    double d;
-    if (v.isPercent())
-        d = v.getRealValue() * 2.55;
-    else if (v.isPlainNumber())
-        d = v.getRealValue();
-    else
-        return false;
-    if (std::isnan(d))
-        return false;
-    out = static_cast<int>(std::lround(std::clamp(d, 0.0, 255.0)));
-    return true;
-}
-
-bool alphaOf(const std::vector<ZuValue>& args, std::size_t index, double& alpha)
-{
-    alpha = 1.0;
-    if (args.size() <= index)
-        return true;
-    return args.size() == index + 1 && unitComponent(args[index], alpha);
-}
-
-bool hue(const ZuValue& v, double& degrees)
-{
-    if (v.isPlainNumber())
-        degrees = v.getRealValue();
-    else if (getUnitKind(v.getUnit()) == ZuUnitKind::angle && v.isNumber())
-        degrees = v.getRealValue(ZuUnitType::deg);
-    else
-        return false;
-    return !std::isnan(degrees);
+    return i < args.size() ? args[i] : ZuValue::NULL_VALUE;
 }
 
 bool colorFunction(const UnicodeString& name, const std::vector<ZuValue>& args, ZuColor& color)
 {
     auto is = [&name](const char16_t* s) { return name.caseCompare(s, 0) == 0; };
+    const std::size_t n = args.size();
+    auto arg = [&args](std::size_t i) -> const ZuValue& { return argument(args, i); };
     double c[4];
     if (is(u"rgb") || is(u"rgba")) {
-        int r, g, b;
-        double a;
-        if (args.size() < 3 || !channel(args[0], r) || !channel(args[1], g) || !channel(args[2], b) ||
-            !alphaOf(args, 3, a))
-            return false;
-        color.setRGB(r, g, b, a);
-        return true;
+        if (n == 2) // a colour with a new alpha
+            return color.setRGB(arg(0), ZuValue::NULL_VALUE, ZuValue::NULL_VALUE, arg(1));
+        return (n == 3 || n == 4) && color.setRGB(arg(0), arg(1), arg(2), arg(3));
     }
-    if (is(u"hsl") || is(u"hsla")) {
-        double h, s, l, a;
-        if (args.size() < 3 || !hue(args[0], h) || !unitComponent(args[1], s) || !unitComponent(args[2], l) ||
-            !alphaOf(args, 3, a))
-            return false;
-        color.setHSL(h, s, l, a);
-        return true;
-    }
+    if (is(u"hsl") || is(u"hsla"))
+        return (n == 3 || n == 4) && color.setHSL(arg(0), arg(1), arg(2), arg(3));
     if (is(u"cmyk") || is(u"device-cmyk")) {
-        if (args.size() < 4 || args.size() > 5)
+        ZuColor cmyk;
+        if ((n != 4 && n != 5) || !cmyk.setCMYK(arg(0), arg(1), arg(2), arg(3), ZuValue::NULL_VALUE))
             return false;
-        for (int i = 0; i < 4; ++i)
-            if (!unitComponent(args[i], c[i]))
-                return false;
-        if (args.size() == 5) { // an RGB fallback
-            if (!args[4].isColor())
-                return false;
-            color = args[4].getColorValue();
-            color.setCMYK(c[0], c[1], c[2], c[3], true);
-        } else {
-            color.setCMYK(c[0], c[1], c[2], c[3]);
+        if (n == 4) {
+            color = cmyk;
+            return true;
         }
-        return true;
-    }
-    if (is(u"gray") || is(u"device-gray")) {
-        double level, a;
-        if (args.empty() || !unitComponent(args[0], level) || !alphaOf(args, 1, a))
+        if (!arg(4).isColor()) // an RGB fallback
             return false;
-        color.setGray(level, a);
+        color = arg(4).getColorValue();
+        const float* k = cmyk.getComponents();
+        color.setCMYK(k[0], k[1], k[2], k[3], true);
         return true;
     }
+    if (is(u"gray") || is(u"device-gray"))
+        return (n == 1 || n == 2) && color.setGray(arg(0), arg(1));
     if (is(u"separation")) {
         // separation('name', tint [, c, m, y, k] [, #rgb])
-        if (args.size() < 2 || !(args[0].isString() || args[0].isName()) || !unitComponent(args[1], c[0]))
+        if (args.size() < 2 || !(args[0].isString() || args[0].isName()) || !ZuColor::readComponent(args[1], c[0]))
             return false;
         color.setSeparation(ZuName(args[0].getStringValue()), c[0]);
         std::size_t next = 2;
@@ -146,7 +78,7 @@ bool colorFunction(const UnicodeString& name, const std::vector<ZuValue>& args, 
         if (args.size() >= 6) {
             double k[4];
             for (int i = 0; i < 4; ++i)
-                if (!unitComponent(args[2 + i], k[i]))
+                if (!ZuColor::readComponent(args[2 + i], k[i]))
                     return false;
             color.setSeparationCMYK(k[0], k[1], k[2], k[3]);
             cmyk = true;
@@ -171,7 +103,7 @@ bool colorFunction(const UnicodeString& name, const std::vector<ZuValue>& args, 
         const int count = static_cast<int>(args.size()) - 2;
         for (int i = 0; i < count; ++i) {
             double d;
-            if (!unitComponent(args[2 + i], d))
+            if (!ZuColor::readComponent(args[2 + i], d))
                 return false;
             comps[i] = static_cast<float>(d);
         }

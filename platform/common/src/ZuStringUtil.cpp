@@ -3,25 +3,14 @@
 #include <limits>
 
 #include "ZuNumberText.h"
+#include "ZuTextScan.h"
 
 namespace ZuCommonNS::ZuUtil {
 
 namespace {
 
-bool isBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-
-bool isHex(char16_t c)
-{
-    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
-int hexValue(char16_t c)
-{
-    return c <= u'9' ? c - u'0' : (c | 0x20) - u'a' + 10;
-}
+using detail::isBlank;
+using detail::isHex;
 
 // True when the text reads back as one name token and so needs no quotes.
 bool isPlainName(const UnicodeString& text)
@@ -105,16 +94,8 @@ UnicodeString unquoteUri(const UnicodeString& text)
             out.append(text.charAt(i));
             continue;
         }
-        UChar32 code = 0;
-        int n = 0;
-        while (n < 6 && i < end && isHex(text.charAt(i))) {
-            code = code * 16 + hexValue(text.charAt(i++));
-            ++n;
-        }
-        if (i < end && isBlank(text.charAt(i)))
-            ++i;
+        out.append(detail::readHexEscape(text, i, end));
         --i;
-        out.append(code == 0 || code > 0x10FFFF || U_IS_SURROGATE(code) ? UChar32(0xFFFD) : code);
     }
     return out;
 }
@@ -146,7 +127,7 @@ std::uint64_t parseHexNum(const UnicodeString& text)
         i += 2;
     std::uint64_t value = 0;
     for (; i < text.length() && isHex(text.charAt(i)); ++i)
-        value = (value << 4) | std::uint64_t(hexValue(text.charAt(i)));
+        value = (value << 4) | std::uint64_t(detail::hexValue(text.charAt(i)));
     return value;
 }
 

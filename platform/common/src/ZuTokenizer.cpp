@@ -6,36 +6,20 @@
 #include <string>
 
 #include "common/ZuParser.h"
+#include "ZuTextScan.h"
 
 namespace ZuCommonNS {
 
 namespace {
 
-bool isBlank(UChar32 c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
-}
-
-bool isDigit(UChar32 c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-bool isHex(UChar32 c)
-{
-    return isDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
-int hexValue(UChar32 c)
-{
-    if (isDigit(c))
-        return c - u'0';
-    return (c | 0x20) - u'a' + 10;
-}
+using detail::hexValue;
+using detail::isBlank;
+using detail::isDigit;
+using detail::isHex;
 
 bool isLetter(UChar32 c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+    return detail::isAsciiLetter(c);
 }
 
 bool isNameStartChar(UChar32 c)
@@ -118,15 +102,7 @@ void ZuTokenizer::readName()
             // An escape: up to six hex digits and an optional blank, or the next character as it is.
             ++m_position;
             if (isHex(m_text.charAt(m_position))) {
-                UChar32 code = 0;
-                int digits = 0;
-                while (digits < 6 && m_position < m_text.length() && isHex(m_text.charAt(m_position))) {
-                    code = code * 16 + hexValue(m_text.charAt(m_position++));
-                    ++digits;
-                }
-                if (m_position < m_text.length() && isBlank(m_text.charAt(m_position)))
-                    ++m_position;
-                name.append(code == 0 || code > 0x10FFFF || U_IS_SURROGATE(code) ? UChar32(0xFFFD) : code);
+                name.append(detail::readHexEscape(m_text, m_position, m_text.length()));
             } else {
                 name.append(m_text.charAt(m_position++));
             }
@@ -219,15 +195,7 @@ void ZuTokenizer::readString(char16_t quote)
         if (c == u'\\' && m_position < n) {
             const char16_t next = m_text.charAt(m_position);
             if (isCSS() && isHex(next)) {
-                UChar32 code = 0;
-                int digits = 0;
-                while (digits < 6 && m_position < n && isHex(m_text.charAt(m_position))) {
-                    code = code * 16 + hexValue(m_text.charAt(m_position++));
-                    ++digits;
-                }
-                if (m_position < n && isBlank(m_text.charAt(m_position)))
-                    ++m_position;
-                text.append(code == 0 || code > 0x10FFFF || U_IS_SURROGATE(code) ? UChar32(0xFFFD) : code);
+                text.append(detail::readHexEscape(m_text, m_position, n));
                 continue;
             }
             if (isCSS() && next == u'\n') { // a continued line
@@ -355,29 +323,6 @@ ZuValue ZuTokenizer::nextTokenValue(bool signedNumber)
     return m_lastValue;
 }
 
-std::int32_t ZuTokenizer::skipBalanced(std::int32_t openParen) const
-{
-    int depth = 0;
-    char16_t quote = 0;
-    const std::int32_t n = m_text.length();
-    for (std::int32_t i = openParen; i < n; ++i) {
-        const char16_t c = m_text.charAt(i);
-        if (quote) {
-            if (c == u'\\')
-                ++i;
-            else if (c == quote)
-                quote = 0;
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')' && --depth == 0) {
-            return i + 1;
-        }
-    }
-    return n;
-}
-
 ZuValue ZuTokenizer::nextTokenValueFunc(bool typedUrl)
 {
     const bool wasPushedBack = m_pushBack;
@@ -395,7 +340,7 @@ ZuValue ZuTokenizer::nextTokenValueFunc(bool typedUrl)
     if (!function && m_lastCode != u'(')
         return m_lastValue;
     const std::int32_t open = function ? m_position : m_lastStart;
-    const std::int32_t end = skipBalanced(open);
+    const std::int32_t end = detail::skipBalanced(m_text, open);
     if (function && typedUrl && m_lastValue.getNameValue().toString().caseCompare(u"url", 0) == 0) {
         m_position = open;
         readUrl(m_lastStart);
@@ -416,24 +361,16 @@ ZuValue ZuTokenizer::nextTokenValueExp()
     const std::int32_t start = m_position;
     const std::int32_t n = m_text.length();
     std::int32_t i = start;
-    char16_t quote = 0;
-    int depth = 0;
-    for (; i < n; ++i) {
+    while (i < n) {
         const char16_t c = m_text.charAt(i);
-        if (quote) {
-            if (c == u'\\')
-                ++i;
-            else if (c == quote)
-                quote = 0;
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u'(') {
-            ++depth;
-        } else if (c == u')') {
-            depth = depth > 0 ? depth - 1 : 0;
-        } else if ((c == u',' || c == u';') && depth == 0) {
+        if (c == u',' || c == u';')
             break;
-        }
+        if (c == u'(')
+            i = detail::skipBalanced(m_text, i);
+        else if (c == u'"' || c == u'\'')
+            i = detail::skipQuoted(m_text, i);
+        else
+            ++i;
     }
     i = std::min(i, n);
     m_position = i;

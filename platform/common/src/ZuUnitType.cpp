@@ -123,4 +123,22 @@ double normalUnitFactor(ZuUnitType unit) noexcept
     return u ? u->factor : s_nan;
 }
 
+ZuUnitType getNormalUnit(ZuUnitType unit) noexcept
+{
+    switch (getUnitKind(unit)) {
+    case ZuUnitKind::absoluteLength:
+        return ZuUnitType::pt;
+    case ZuUnitKind::angle:
+        return ZuUnitType::deg;
+    case ZuUnitKind::time:
+        return ZuUnitType::s;
+    case ZuUnitKind::frequency:
+        return ZuUnitType::hz;
+    case ZuUnitKind::resolution:
+        return ZuUnitType::dppx;
+    default:
+        return unit;
+    }
+}
+
 } // namespace ZuCommonNS

@@ -314,26 +314,7 @@ ZuValue& ZuValue::normalizeUnit()
 {
     if (!isNumber())
         return *this;
-    ZuUnitType normal;
-    switch (getUnitKind(m_unit)) {
-    case ZuUnitKind::absoluteLength:
-        normal = ZuUnitType::pt;
-        break;
-    case ZuUnitKind::angle:
-        normal = ZuUnitType::deg;
-        break;
-    case ZuUnitKind::time:
-        normal = ZuUnitType::s;
-        break;
-    case ZuUnitKind::frequency:
-        normal = ZuUnitType::hz;
-        break;
-    case ZuUnitKind::resolution:
-        normal = ZuUnitType::dppx;
-        break;
-    default:
-        return *this;
-    }
+    const ZuUnitType normal = getNormalUnit(m_unit);
     if (m_unit != normal)
         *this = ZuValue(ZuValueAccess::number(*this) * normalUnitFactor(m_unit), normal);
     return *this;

@@ -53,26 +53,7 @@ bool commonUnit(Quantity& a, Quantity& b)
     const double fa = normalUnitFactor(a.unit), fb = normalUnitFactor(b.unit);
     if (std::isnan(fa) || std::isnan(fb))
         return false;
-    ZuUnitType normal = ZuUnitType::pt;
-    switch (kind) {
-    case ZuUnitKind::absoluteLength:
-        normal = ZuUnitType::pt;
-        break;
-    case ZuUnitKind::angle:
-        normal = ZuUnitType::deg;
-        break;
-    case ZuUnitKind::time:
-        normal = ZuUnitType::s;
-        break;
-    case ZuUnitKind::frequency:
-        normal = ZuUnitType::hz;
-        break;
-    case ZuUnitKind::resolution:
-        normal = ZuUnitType::dppx;
-        break;
-    default:
-        return false;
-    }
+    const ZuUnitType normal = getNormalUnit(a.unit);
     a.value *= fa;
     b.value *= fb;
     a.unit = b.unit = normal;

@@ -3,6 +3,7 @@
 #include "common/ZuStringUtil.h"
 #include "common/ZuValue.h"
 #include "ZuNumberText.h"
+#include "ZuTextScan.h"
 #include "ZuValueBody.h"
 
 namespace ZuCommonNS {
@@ -10,6 +11,7 @@ namespace ZuCommonNS {
 namespace {
 
 using Kind = ZuValue::Kind;
+using detail::trimmed;
 
 enum class Style { plain, value, css };
 
@@ -19,11 +21,6 @@ UnicodeString numberText(const ZuValue& v)
                                                      : detail::formatReal(ZuValueAccess::real(v));
     out.append(getUnitSpelling(v.getUnit()));
     return out;
-}
-
-bool isBlank(char16_t c)
-{
-    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\f';
 }
 
 // A string literal that the tokenizer of the style reads back.
@@ -42,16 +39,6 @@ bool isGenericFamily(const UnicodeString& item)
         if (item.caseCompare(g, 0) == 0)
             return true;
     return false;
-}
-
-UnicodeString trimmed(const UnicodeString& text)
-{
-    std::int32_t start = 0, end = text.length();
-    while (start < end && isBlank(text.charAt(start)))
-        ++start;
-    while (end > start && isBlank(text.charAt(end - 1)))
-        --end;
-    return text.tempSubStringBetween(start, end);
 }
 
 UnicodeString text(const ZuValue& v, Style style);

@@ -63,6 +63,9 @@ public:
     bool setRGB(const ZuValue& r, const ZuValue& g, const ZuValue& b, const ZuValue& alpha);
     bool setHSL(const ZuValue& hue, const ZuValue& saturation, const ZuValue& lightness, const ZuValue& alpha);
     bool setCMYK(const ZuValue& c, const ZuValue& m, const ZuValue& y, const ZuValue& k, const ZuValue& alpha);
+    bool setGray(const ZuValue& level, const ZuValue& alpha);
+    // A component argument: a plain number as it is, a percentage divided by 100; false for anything else.
+    static bool readComponent(const ZuValue& value, double& component);
     void setSeparation(ZuName colorant, double tint);
     void setSeparationCMYK(double c, double m, double y, double k);
     void setSeparationRGB(std::uint32_t rgbWord);

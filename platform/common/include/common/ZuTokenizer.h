@@ -76,7 +76,6 @@ private:
     void readString(char16_t quote);
     void readHash();
     void readUrl(std::int32_t start);
-    std::int32_t skipBalanced(std::int32_t openParen) const;
 
     UnicodeString m_text;
     TokenizerType m_type;

@@ -90,5 +90,7 @@ double pointsPerUnit(ZuUnitType unit) noexcept;
 // The factor to the normal unit of the unit's kind (points, degrees, seconds, hertz, dppx); NaN for units that need
 // context or are no quantity, 1 for plain numbers and percent.
 double normalUnitFactor(ZuUnitType unit) noexcept;
+// The normal unit of the unit's kind: pt for absolute lengths, deg, s, hz, dppx; the unit itself for the others.
+ZuUnitType getNormalUnit(ZuUnitType unit) noexcept;
 
 } // namespace ZuCommonNS
