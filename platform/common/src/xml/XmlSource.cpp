@@ -245,7 +245,9 @@ bool XmlSource::produce(std::deque<Event>& queue)
 
 void XmlSource::place(Event& event, void* context) const
 {
-    auto* parserContext = static_cast<xmlParserCtxtPtr>(context);
+    // Inside an entity's text libxml2 parses with a context of its own; the place that matters is the reference
+    // in the document, where the document's context stands.
+    auto* parserContext = m_context ? m_context : static_cast<xmlParserCtxtPtr>(context);
     event.line = xmlSAX2GetLineNumber(parserContext);
     event.column = xmlSAX2GetColumnNumber(parserContext);
 }
@@ -417,8 +419,15 @@ void XmlSource::onError(void* context, xmlErrorPtr error)
         return;
     UnicodeString message = fromUtf8(reinterpret_cast<const xmlChar*>(error->message));
     message.trim();
-    const int line = error->line > 0 ? error->line : -1;
-    const int column = error->int2 > 0 ? error->int2 : -1;
+    int line = error->line > 0 ? error->line : -1;
+    int column = error->int2 > 0 ? error->int2 : -1;
+    if (context != self->m_context && self->m_context && !error->file) {
+        // Raised inside an internal entity's text: the place is the reference in the document.
+        Event here;
+        self->place(here, context);
+        line = here.line;
+        column = here.column;
+    }
     if (error->level == XML_ERR_FATAL) {
         std::uint32_t code = ZU_ERROR_XML_MALFORMED;
         if (error->code == XML_ERR_UNSUPPORTED_ENCODING || error->code == XML_ERR_UNKNOWN_ENCODING)
