@@ -7,6 +7,7 @@
 #include "properties/FPName.h"
 
 #include <unicode/uchar.h>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -146,13 +147,17 @@ bool isClampedToOne(ZuName property)
     }
 }
 
+// No property value nests deeper than this; a deeper one is refused rather than followed.
+constexpr int s_maximumDepth = 32;
+
 // One check of one value against one definition. Rewrites go into the value it is given; `rewrote` tells a list
 // whether an item changed.
 class ValueCheck
 {
 public:
-    ValueCheck(const FPName& property, ZuName* failedComponent, int mode)
-        : m_property(property), m_def(property.getDef()), m_failedComponent(failedComponent), m_mode(mode)
+    ValueCheck(const FPName& property, ZuName* failedComponent, int mode, int depth = 0)
+        : m_property(property), m_def(property.getDef()), m_failedComponent(failedComponent), m_mode(mode),
+          m_depth(depth)
     {
     }
 
@@ -197,11 +202,15 @@ private:
     const FPDef& m_def;
     ZuName* m_failedComponent;
     int m_mode;
+    // How deep the check has gone into lists and compounds: values share their bodies, so a value can hold itself.
+    int m_depth;
     bool m_rewrote = false;
 };
 
 bool ValueCheck::check(ZuValue& value)
 {
+    if (m_depth > s_maximumDepth)
+        return false;
     switch (value.getKind()) {
     case ZuValue::Kind::null: {
         const ZuName local = m_property.getLocalName();
@@ -424,7 +433,7 @@ bool ValueCheck::checkList(ZuValue& value)
     bool changed = false;
     for (int i = 0; i < count; ++i) {
         ZuValue item = value.getNthItem(i);
-        ValueCheck itemCheck(m_property, m_failedComponent, m_mode | FPName::CHECK_LIST_ITEM);
+        ValueCheck itemCheck(m_property, m_failedComponent, m_mode | FPName::CHECK_LIST_ITEM, m_depth + 1);
         if (!itemCheck.check(item))
             return false;
         changed = changed || itemCheck.rewrote();
@@ -439,13 +448,13 @@ bool ValueCheck::checkCompound(ZuValue& value)
 {
     if (value.isColor())
         return m_def.has(FPF_COLOR) && !value.getColorValue().isInvalid();
-    // The components are read from a copy, so that rewriting one does not disturb the walk.
-    const ZuValue components = value.clone();
-    const ZuNamedValueMap* map = components.getNamedValueMap();
+    // The components are walked in a copy of the entries, so that rewriting one does not disturb the walk.
+    const ZuNamedValueMap* map = value.getNamedValueMap();
     if (!map)
         return false;
+    const std::vector<ZuNamedValueMap::Entry> components(map->begin(), map->end());
     bool rewroteAny = m_rewrote;
-    for (const auto& [component, original] : *map) {
+    for (const auto& [component, original] : components) {
         ZuValue item = original;
         bool restart = false;
         m_rewrote = false;
@@ -457,8 +466,10 @@ bool ValueCheck::checkCompound(ZuValue& value)
                 *m_failedComponent = component;
             return false;
         }
-        if (restart)
+        if (restart) {
+            ++m_depth;
             return check(value);
+        }
         if (m_rewrote)
             value.setNamedItem(component, item);
     }

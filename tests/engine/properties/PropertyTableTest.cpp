@@ -5,6 +5,7 @@
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
+#include <cstdlib>
 #include <string>
 
 namespace GyrEngine {
@@ -178,6 +179,20 @@ TEST(PropertyTable, KeywordTextsSplitAtRunsOfSpaces)
     EXPECT_EQ(manager.getKeywordList(index), nullptr);
     manager.makeupEnumTokenList(index, s_fpdefs[index].enumTokens);
     EXPECT_TRUE(fp::hyphenate.takesEnumToken(name::manual));
+}
+
+// Cleanup releases what the table parsed, for good; it runs in a child process so that the other tests keep it.
+TEST(PropertyTableDeathTest, CleanupReleasesInitialValuesAndKeywords)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const bool before = !fp::font_size.getInitialValue().isNull() && fp::font_size.takesEnumToken(name::medium);
+            FPName::cleanup();
+            const bool after = fp::font_size.getInitialValue().isNull() && !fp::font_size.takesEnumToken(name::medium);
+            std::exit(before && after && FPName(name::font_size).isResolved() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(PropertyTable, IndexFallsBackAlongEachKindsChain)

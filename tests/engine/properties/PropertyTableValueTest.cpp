@@ -178,5 +178,15 @@ TEST(PropertyTableValue, CompoundsNameTheirFailingComponent)
     EXPECT_EQ(failed, name::within_column);
 }
 
+// Values share their bodies, so a compound can hold itself; the check refuses it rather than follow it forever.
+TEST(PropertyTableValue, AValueThatHoldsItselfIsRefused)
+{
+    ZuValue keep = ZuValue::makeCompound();
+    keep.setNamedItem(name::within_page, ZuValue(name::always));
+    keep.setNamedItem(name::within_line, keep);
+    EXPECT_FALSE(fp::keep_together.checkPropertyValue(keep, nullptr, EVALUATED));
+    keep.setNamedItem(name::within_line, ZuValue()); // breaks the cycle, so that the value can be freed
+}
+
 } // namespace
 } // namespace GyrEngine
