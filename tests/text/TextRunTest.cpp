@@ -17,6 +17,11 @@ using ZuFontService_NS::FS_MakeTag;
 
 namespace {
 
+ZuCommonNS::QmLang en()
+{
+    return ZuCommonNS::ZuLang(icu::Locale("en"));
+}
+
 QmFont* installedFont(QmFontManager& manager, const char16_t* family)
 {
     QmFont* font = manager.createFont(family, 400, 0, 0, ZuCommonNS::ZuValue(ZuName(u"normal")), true);
@@ -42,7 +47,7 @@ QmText shaped(QmFont* font, UScriptCode script, const char* utf8, const QmText::
     run.setScript(script);
     run.setText(icu::UnicodeString::fromUTF8(utf8));
     ZuError error;
-    EXPECT_TRUE(run.glyphSubstitution(nullptr, flags, error, variants, FS_FontFeatureSettings(), icu::Locale("en")));
+    EXPECT_TRUE(run.glyphSubstitution(nullptr, flags, error, variants, FS_FontFeatureSettings(), en()));
     return run;
 }
 
@@ -70,7 +75,7 @@ TEST(TextRun, ArabicLettersJoinWhenSubstituted)
     ZuError error;
     QmText unshaped;
     unshaped.setText(u"abc");
-    EXPECT_FALSE(unshaped.glyphSubstitution(nullptr, QmText::Shape, error, {}, {}, icu::Locale("en")));
+    EXPECT_FALSE(unshaped.glyphSubstitution(nullptr, QmText::Shape, error, {}, {}, en()));
 }
 
 TEST(TextRun, LatinLigaturesFollowTheirSwitch)
@@ -123,15 +128,15 @@ TEST(TextRun, AMarkWithoutBaseIsReportedWhenAsked)
     QmText run;
     run.setText(icu::UnicodeString(u"\u0301abc"));
     ZuError error;
-    run.glyphSubstitution(nullptr, QmText::ReportInvalidCombiningMarks, error, {}, {}, icu::Locale("en"));
+    run.glyphSubstitution(nullptr, QmText::ReportInvalidCombiningMarks, error, {}, {}, en());
     EXPECT_EQ(error.getCode(), static_cast<uint32_t>(TextErrorCode::InvalidCombiningMark));
     EXPECT_FALSE(error.isFatal());
 
     run.setText(icu::UnicodeString(u"e\u0301 \u0301"));
-    run.glyphSubstitution(nullptr, 0, error, {}, {}, icu::Locale("en"));
+    run.glyphSubstitution(nullptr, 0, error, {}, {}, en());
     EXPECT_EQ(error.getCode(), 0u); // not asked
     run.setText(icu::UnicodeString(u"e\u0301"));
-    run.glyphSubstitution(nullptr, QmText::ReportInvalidCombiningMarks, error, {}, {}, icu::Locale("en"));
+    run.glyphSubstitution(nullptr, QmText::ReportInvalidCombiningMarks, error, {}, {}, en());
     EXPECT_EQ(error.getCode(), 0u);
 }
 
@@ -142,7 +147,7 @@ TEST(TextRun, KashidaGoesWhereLettersJoin)
     const icu::UnicodeString original = icu::UnicodeString::fromUTF8("سلام عليكم");
     run.setText(original);
     ASSERT_TRUE(run.isKashidaPossible());
-    ASSERT_TRUE(run.insertKashida(3, nullptr, icu::Locale("ar")));
+    ASSERT_TRUE(run.insertKashida(3, nullptr, ZuCommonNS::ZuLang(icu::Locale("ar"))));
     const icu::UnicodeString stretched = run.getText();
     EXPECT_EQ(countTatweels(stretched), 3);
     icu::UnicodeString plain(stretched);
@@ -161,7 +166,7 @@ TEST(TextRun, KashidaGoesWhereLettersJoin)
     QmText latin;
     latin.setText(u"plain");
     EXPECT_FALSE(latin.isKashidaPossible());
-    EXPECT_FALSE(latin.insertKashida(2, nullptr, icu::Locale("en")));
+    EXPECT_FALSE(latin.insertKashida(2, nullptr, en()));
     EXPECT_EQ(latin.getText(), icu::UnicodeString(u"plain"));
     EXPECT_FALSE(QmText::isKashidaPossible(icu::UnicodeString::fromUTF8("ا د")));
 }
@@ -178,13 +183,13 @@ TEST(TextRun, ScriptsAndLanguageSystems)
     EXPECT_TRUE(QmText::isGlyphOrientationPossible(USCRIPT_LATIN));
     EXPECT_FALSE(QmText::isGlyphOrientationPossible(USCRIPT_ARABIC));
 
-    const auto arabic = QmText::getLanguageSystemTag(icu::Locale("ar"), USCRIPT_ARABIC);
+    const auto arabic = QmText::getLanguageSystemTag(ZuCommonNS::ZuLang(icu::Locale("ar")), USCRIPT_ARABIC);
     EXPECT_EQ(arabic.first, FS_MakeTag('a', 'r', 'a', 'b'));
     EXPECT_EQ(arabic.second, FS_MakeTag('A', 'R', 'A', ' '));
-    const auto japanese = QmText::getLanguageSystemTag(icu::Locale("ja"), USCRIPT_HAN);
+    const auto japanese = QmText::getLanguageSystemTag(ZuCommonNS::ZuLang(icu::Locale("ja")), USCRIPT_HAN);
     EXPECT_EQ(japanese.first, FS_MakeTag('h', 'a', 'n', 'i'));
     EXPECT_EQ(japanese.second, FS_MakeTag('J', 'A', 'N', ' '));
-    EXPECT_EQ(QmText::getLanguageSystemTag(icu::Locale::getRoot(), USCRIPT_LATIN).second, 0u);
+    EXPECT_EQ(QmText::getLanguageSystemTag(ZuCommonNS::QmLang(), USCRIPT_LATIN).second, 0u);
 }
 
 TEST(TextRun, ACloneHasAGlyphStringOfItsOwn)
@@ -198,7 +203,7 @@ TEST(TextRun, ACloneHasAGlyphStringOfItsOwn)
     run.truncateText(0, 4, nullptr);
     EXPECT_EQ(run.getText(), icu::UnicodeString::fromUTF8("שלום"));
     EXPECT_EQ(copy.getText(), icu::UnicodeString::fromUTF8("שלום עולם"));
-    EXPECT_EQ(copy.getScript(), USCRIPT_HEBREW);
+    EXPECT_EQ(copy.getScript(), ZuCommonNS::ZuScript(USCRIPT_HEBREW));
     EXPECT_EQ(float(copy.getFontSize()), 12.0f);
     copy.truncateText(5, 4, nullptr);
     EXPECT_EQ(copy.getText(), icu::UnicodeString::fromUTF8("עולם"));

@@ -6,6 +6,9 @@
 
 using namespace GyrText;
 using ::testing::ElementsAre;
+using ZuCommonNS::QmLang;
+using ZuCommonNS::ZuLang;
+using ZuCommonNS::ZuScript;
 
 namespace {
 
@@ -33,7 +36,8 @@ std::vector<Segment> runsOf(QmTextSplitter& splitter, const std::string& text)
     splitter.setString(icu::UnicodeString::fromUTF8(text));
     std::vector<Segment> runs;
     while (splitter.splitText())
-        runs.push_back({utf8(splitter.getSplitString()), splitter.getScript(), splitter.getLang().getName()});
+        runs.push_back(
+            {utf8(splitter.getSplitString()), splitter.getScript().toICU(), splitter.getLang().getLocale().getName()});
     return runs;
 }
 
@@ -45,10 +49,15 @@ std::vector<std::string> textsOf(QmTextSplitter& splitter, const std::string& te
     return texts;
 }
 
-QmTextSplitter splitterFor(const char* lang, SplitOptions options = SplitOption::None)
+QmLang lang(const char* tag)
+{
+    return ZuLang(icu::Locale(tag));
+}
+
+QmTextSplitter splitterFor(const char* tag, SplitOptions options = SplitOption::None)
 {
     QmTextSplitter splitter;
-    splitter.setScriptLang(USCRIPT_INVALID_CODE, icu::Locale::getRoot(), icu::Locale(lang));
+    splitter.setScriptLang(ZuScript(), QmLang(), lang(tag));
     splitter.setOptions(options);
     return splitter;
 }
@@ -81,11 +90,13 @@ TEST(TextSplitter, NeutralTextContinuesTheScriptOfThePreviousStringUntilReset)
     EXPECT_THAT(runsOf(splitter, " 123 "), ElementsAre(Segment{" 123 ", USCRIPT_LATIN, "en"}));
     // A leader sets the script its dots are set in and puts the old one back afterwards.
     runsOf(splitter, "שלום");
-    const UScriptCode saved = splitter.getScript();
+    const ZuScript saved = splitter.getScript();
     splitter.setScript(USCRIPT_LATIN);
     EXPECT_THAT(runsOf(splitter, "....."), ElementsAre(Segment{".....", USCRIPT_LATIN, "en"}));
     splitter.setScript(saved);
     EXPECT_EQ(runsOf(splitter, "..").front().script, USCRIPT_HEBREW);
+    splitter.setScript(ZuScript());
+    EXPECT_EQ(runsOf(splitter, "..").front().script, USCRIPT_LATIN) << "no script is none of the neutral's";
 }
 
 TEST(TextSplitter, IdeographsTakeACJKLanguageAndJapaneseStaysOneRun)
@@ -95,8 +106,8 @@ TEST(TextSplitter, IdeographsTakeACJKLanguageAndJapaneseStaysOneRun)
                 ElementsAre(Segment{"日本語のテキストと", USCRIPT_HAN, "ja"}, Segment{"English", USCRIPT_LATIN, "en"}));
     EXPECT_THAT(runsOf(english, "한국어"), ElementsAre(Segment{"한국어", USCRIPT_HANGUL, "ko"}));
 
-    QmTextSplitter chinese(icu::Locale("zh", "TW"));
-    chinese.setScriptLang(USCRIPT_INVALID_CODE, icu::Locale::getRoot(), icu::Locale("en"));
+    QmTextSplitter chinese(lang("zh_TW"));
+    chinese.setScriptLang(ZuScript(), QmLang(), lang("en"));
     EXPECT_EQ(runsOf(chinese, "漢字").front().lang, "zh_TW");
 
     QmTextSplitter japanese = splitterFor("ja");
@@ -199,23 +210,24 @@ TEST(TextSplitter, SupplementaryCharactersAndOverriddenScripts)
 
     // A script named by the document holds for the whole text.
     splitter.setScriptChars(nullptr);
-    EXPECT_EQ(splitter.setScriptLang(USCRIPT_ARABIC, icu::Locale::getRoot(), icu::Locale::getRoot()).getName(),
-              std::string("ar"));
+    EXPECT_EQ(splitter.setScriptLang(USCRIPT_ARABIC, QmLang(), QmLang()), lang("ar"));
     EXPECT_THAT(textsOf(splitter, "abc مرحبا"), ElementsAre("abc مرحبا"));
 }
 
 TEST(TextSplitter, LanguageInEffect)
 {
     QmTextSplitter splitter;
-    EXPECT_EQ(splitter.setScriptLang(USCRIPT_INVALID_CODE, icu::Locale("fr"), icu::Locale("en")), icu::Locale("fr"));
+    EXPECT_EQ(splitter.setScriptLang(ZuScript(), lang("fr"), lang("en")), lang("fr"));
     EXPECT_EQ(runsOf(splitter, "Ελληνικά").front().lang, "fr"); // the author's language is kept
-    EXPECT_EQ(splitter.setScriptLang(USCRIPT_INVALID_CODE, icu::Locale::getRoot(), icu::Locale("en")),
-              icu::Locale("en"));
+    EXPECT_EQ(splitter.setScriptLang(ZuScript(), QmLang(), lang("en")), lang("en"));
     EXPECT_EQ(runsOf(splitter, "Ελληνικά").front().lang, "el");
 
-    EXPECT_EQ(QmTextSplitter::getDefaultCJKLang(icu::Locale("en", "US")), icu::Locale("ja"));
-    EXPECT_EQ(QmTextSplitter::getDefaultCJKLang(icu::Locale("zh", "TW")), icu::Locale("zh", "TW"));
-    EXPECT_EQ(QmTextSplitter::getDefaultCJKLang(icu::Locale("ko")), icu::Locale("ko"));
+    EXPECT_EQ(QmTextSplitter::getDefaultCJKLang(lang("en_US")), lang("ja"));
+    EXPECT_EQ(QmTextSplitter::getDefaultCJKLang(lang("zh_TW")), lang("zh_TW"));
+    EXPECT_EQ(QmTextSplitter::getDefaultCJKLang(lang("ko")), lang("ko"));
+    // Text with no language in effect keeps none, whatever its script.
+    splitter.setScriptLang(ZuScript(), QmLang(), QmLang());
+    EXPECT_EQ(runsOf(splitter, "Ελληνικά").front().lang, "");
     EXPECT_TRUE(QmTextSplitter::isEmphasisScript(USCRIPT_KATAKANA));
     EXPECT_FALSE(QmTextSplitter::isEmphasisScript(USCRIPT_LATIN));
 }
@@ -233,4 +245,14 @@ TEST(TextSplitter, ACopyGoesOnByItself)
     EXPECT_EQ(utf8(copy.getSplitString()), " ");
     EXPECT_TRUE(copy.isWordSplitting());
     EXPECT_EQ(textsOf(copy, ""), std::vector<std::string>{});
+}
+
+TEST(TextSplitter, TheSettingsOverrideVerticalOrientation)
+{
+    QmTextSplitter splitter = splitterFor("ja", SplitOption::VerticalOrientationRuns);
+    EXPECT_THAT(textsOf(splitter, "年22年"), ElementsAre("年", "22", "年"));
+    const ZuCommonNS::ZuChar::TR50VOMap uprightDigits{
+        {'2', {ZuCommonNS::ZuChar::VOUpright, ZuCommonNS::ZuChar::VOUpright}}};
+    splitter.setVerticalOrientations(&uprightDigits);
+    EXPECT_THAT(textsOf(splitter, "年22年"), ElementsAre("年22年"));
 }

@@ -116,27 +116,6 @@ FS_Tag numberedTag(FS_Tag base, int number)
     return (base & 0xFFFF0000u) | (FS_Tag('0' + n / 10) << 8) | FS_Tag('0' + n % 10);
 }
 
-bool isLatinGroup(UScriptCode script)
-{
-    return script == USCRIPT_LATIN || script == USCRIPT_GREEK || script == USCRIPT_CYRILLIC ||
-           script == USCRIPT_ARMENIAN || script == USCRIPT_GEORGIAN;
-}
-
-bool isCJKFamily(UScriptCode script)
-{
-    switch (script) {
-    case USCRIPT_HAN:
-    case USCRIPT_HIRAGANA:
-    case USCRIPT_KATAKANA:
-    case USCRIPT_KATAKANA_OR_HIRAGANA:
-    case USCRIPT_HANGUL:
-    case USCRIPT_BOPOMOFO:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isCombiningMark(UChar32 c)
 {
     const int8_t type = u_charType(c);
@@ -307,7 +286,7 @@ void QmText::truncateText(int start, int length, const QmStringWithGlyphInfo* so
 }
 
 bool QmText::glyphSubstitution(QmStringWithGlyphInfo* glyphs, int flags, ZuError& error, const FontVariants& variants,
-                               const FS_FontFeatureSettings& features, const icu::Locale& lang)
+                               const FS_FontFeatureSettings& features, const QmLang& lang)
 {
     error = ZuError();
     QmStringWithGlyphInfo* target = glyphs ? glyphs : getTextWithGlyphInfo();
@@ -326,18 +305,18 @@ bool QmText::glyphSubstitution(QmStringWithGlyphInfo* glyphs, int flags, ZuError
     GyrFont::ShapeOptions options;
     options.script = m_script;
     UErrorCode status = U_ZERO_ERROR;
-    const std::string language = lang.toLanguageTag<std::string>(status);
+    const std::string language = lang.getLocale().toLanguageTag<std::string>(status);
     if (U_SUCCESS(status) && language != "und")
         options.language = language;
-    options.rightToLeft = uscript_isRightToLeft(m_script);
+    options.rightToLeft = m_script.isValid() && uscript_isRightToLeft(m_script.toICU());
     // Pair kerning is the caller's to add afterwards, where the script allows it.
     options.kerning = (variants.getKerning() & FontVariants::ContextualKerning) != 0;
     // Ligatures may be switched off only where they are a matter of taste; joining scripts need theirs.
-    if (isLatinGroup(m_script))
+    if (m_script.isLatinGroup())
         options.ligatures = (variants.getLigatures() & FontVariants::LatinLigatures) != 0;
-    else if (m_script == USCRIPT_HIRAGANA || m_script == USCRIPT_KATAKANA)
+    else if (m_script == ZuScript(USCRIPT_HIRAGANA) || m_script == ZuScript(USCRIPT_KATAKANA))
         options.ligatures = (variants.getLigatures() & FontVariants::KanaLigatures) != 0;
-    else if (m_script == USCRIPT_HANGUL)
+    else if (m_script == ZuScript(USCRIPT_HANGUL))
         options.ligatures = (variants.getLigatures() & FontVariants::JamoLigatures) != 0;
     variants.addFeatures(options.features, (flags & EmulatedSmallCaps) != 0);
     for (const auto& [feature, value] : features.getFeatures())
@@ -356,7 +335,7 @@ bool QmText::isKashidaPossible() const
     return m_glyphs && isKashidaPossible(m_glyphs->getText());
 }
 
-bool QmText::insertKashida(int count, QmStringWithGlyphInfo* glyphs, const icu::Locale& lang)
+bool QmText::insertKashida(int count, QmStringWithGlyphInfo* glyphs, const QmLang& lang)
 {
     QmStringWithGlyphInfo* target = glyphs ? glyphs : getTextWithGlyphInfo();
     const UnicodeString& text = target->getText();
@@ -380,9 +359,9 @@ bool QmText::insertKashida(int count, QmStringWithGlyphInfo* glyphs, const icu::
     return true;
 }
 
-bool QmText::isIndependentScript(UScriptCode script)
+bool QmText::isIndependentScript(ZuScript script)
 {
-    switch (script) {
+    switch (script.toICU()) {
     case USCRIPT_ARABIC:
     case USCRIPT_SYRIAC:
     case USCRIPT_THAANA:
@@ -413,24 +392,24 @@ bool QmText::isIndependentScript(UScriptCode script)
     }
 }
 
-bool QmText::isJAutoSpaceScript(UScriptCode script)
+bool QmText::isJAutoSpaceScript(ZuScript script)
 {
-    return !isCJKFamily(script) && script != USCRIPT_COMMON && script != USCRIPT_INHERITED &&
-           script != USCRIPT_UNKNOWN && script != USCRIPT_INVALID_CODE;
+    const UScriptCode code = script.toICU();
+    return script.isValid() && !script.isCJK() && code != USCRIPT_COMMON && code != USCRIPT_INHERITED &&
+           code != USCRIPT_UNKNOWN;
 }
 
-bool QmText::isGlyphOrientationPossible(UScriptCode script)
+bool QmText::isGlyphOrientationPossible(ZuScript script)
 {
     return !isIndependentScript(script);
 }
 
-std::pair<uint32_t, uint32_t> QmText::getLanguageSystemTag(const icu::Locale& lang, UScriptCode script)
+std::pair<uint32_t, uint32_t> QmText::getLanguageSystemTag(const QmLang& lang, ZuScript script)
 {
-    const hb_script_t hbScript = script >= 0 && script < USCRIPT_CODE_LIMIT
-                                     ? hb_script_from_string(uscript_getShortName(script), -1)
-                                     : HB_SCRIPT_INVALID;
+    const hb_script_t hbScript =
+        script.isValid() ? hb_script_from_string(uscript_getShortName(script.toICU()), -1) : HB_SCRIPT_INVALID;
     UErrorCode status = U_ZERO_ERROR;
-    const std::string tagText = lang.toLanguageTag<std::string>(status);
+    const std::string tagText = lang.getLocale().toLanguageTag<std::string>(status);
     const hb_language_t hbLanguage =
         U_SUCCESS(status) && tagText != "und" ? hb_language_from_string(tagText.c_str(), -1) : HB_LANGUAGE_INVALID;
     hb_tag_t scriptTags[2];

@@ -8,6 +8,11 @@
 
 namespace GyrText {
 
+using ZuCommonNS::QmLang;
+using ZuCommonNS::ZuChar;
+using ZuCommonNS::ZuLang;
+using ZuCommonNS::ZuScript;
+
 namespace {
 
 // Deeper nesting than this is not tracked; the brackets beyond it are then plain neutral characters.
@@ -18,20 +23,10 @@ bool isNeutral(UScriptCode script)
     return script == USCRIPT_COMMON || script == USCRIPT_INHERITED || script == USCRIPT_UNKNOWN;
 }
 
-// Scripts written together in Chinese, Japanese and Korean text; a run passes freely from one to another.
+// Chinese, Japanese and Korean text passes freely between its scripts.
 bool isCJKFamily(UScriptCode script)
 {
-    switch (script) {
-    case USCRIPT_HAN:
-    case USCRIPT_HIRAGANA:
-    case USCRIPT_KATAKANA:
-    case USCRIPT_KATAKANA_OR_HIRAGANA:
-    case USCRIPT_HANGUL:
-    case USCRIPT_BOPOMOFO:
-        return true;
-    default:
-        return false;
-    }
+    return ZuScript(script).isCJK();
 }
 
 bool sameRunScript(UScriptCode a, UScriptCode b)
@@ -42,11 +37,6 @@ bool sameRunScript(UScriptCode a, UScriptCode b)
 bool isLineBreak(UChar32 c)
 {
     return c == 0x0A || c == 0x0C || c == 0x2028 || c == 0x2029;
-}
-
-bool isFixedWidthSpace(UChar32 c)
-{
-    return (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 bool isPunctuationCategory(UChar32 c)
@@ -87,59 +77,19 @@ LetterCase letterCase(UChar32 c)
     return LetterCase::None;
 }
 
-bool isUpright(UChar32 c)
+bool isCJKLanguage(const QmLang& lang)
 {
-    const auto orientation = u_getIntPropertyValue(c, UCHAR_VERTICAL_ORIENTATION);
-    return orientation == U_VO_UPRIGHT || orientation == U_VO_TRANSFORMED_UPRIGHT;
-}
-
-bool hasLanguage(const icu::Locale& locale)
-{
-    return !locale.isBogus() && locale.getLanguage()[0] != '\0';
-}
-
-bool isCJKLanguage(const icu::Locale& locale)
-{
-    const char* language = locale.getLanguage();
+    const char* language = lang.getLocale().getLanguage();
     return std::strcmp(language, "ja") == 0 || std::strcmp(language, "zh") == 0 || std::strcmp(language, "ko") == 0;
-}
-
-// The script a language is written in unless it says otherwise ("sr-Latn" does).
-UScriptCode usualScript(const icu::Locale& locale)
-{
-    icu::Locale full(locale);
-    if (full.getScript()[0] == '\0') {
-        UErrorCode status = U_ZERO_ERROR;
-        full.addLikelySubtags(status);
-        if (U_FAILURE(status))
-            return USCRIPT_INVALID_CODE;
-    }
-    UErrorCode status = U_ZERO_ERROR;
-    UScriptCode code = USCRIPT_INVALID_CODE;
-    uscript_getCode(full.getScript(), &code, 1, &status);
-    return U_SUCCESS(status) ? code : USCRIPT_INVALID_CODE;
-}
-
-// The language most often written in a script: Arabic for Arab, Greek for Grek.
-icu::Locale likelyLanguage(UScriptCode script)
-{
-    std::string tag = "und_";
-    tag += uscript_getShortName(script);
-    icu::Locale locale = icu::Locale::createFromName(tag.c_str());
-    UErrorCode status = U_ZERO_ERROR;
-    locale.addLikelySubtags(status);
-    if (U_FAILURE(status) || std::strcmp(locale.getLanguage(), "und") == 0)
-        return icu::Locale::getRoot();
-    return icu::Locale(locale.getLanguage());
 }
 
 } // namespace
 
-QmTextSplitter::QmTextSplitter(const icu::Locale& defaultCJK) : m_defaultCJK(defaultCJK) {}
+QmTextSplitter::QmTextSplitter(const QmLang& defaultCJK) : m_defaultCJK(defaultCJK) {}
 
 QmTextSplitter::QmTextSplitter(const QmTextSplitter& other)
     : m_text(other.m_text), m_defaultCJK(other.m_defaultCJK), m_specifiedLang(other.m_specifiedLang),
-      m_effectiveLang(other.m_effectiveLang), m_runLang(other.m_runLang), m_runLangScript(other.m_runLangScript),
+      m_inEffect(other.m_inEffect), m_runLang(other.m_runLang), m_runLangScript(other.m_runLangScript),
       m_documentScript(other.m_documentScript), m_script(other.m_script), m_scriptChars(other.m_scriptChars),
       m_options(other.m_options), m_start(other.m_start), m_end(other.m_end), m_brackets(other.m_brackets),
       m_bracketsAtStart(other.m_bracketsAtStart)
@@ -157,16 +107,16 @@ QmTextSplitter& QmTextSplitter::operator=(const QmTextSplitter& other)
 
 QmTextSplitter::~QmTextSplitter() = default;
 
-icu::Locale QmTextSplitter::getDefaultCJKLang(const icu::Locale& lang)
+QmLang QmTextSplitter::getDefaultCJKLang(const QmLang& lang)
 {
     if (isCJKLanguage(lang))
         return lang;
-    return icu::Locale::getJapanese();
+    return ZuLang(icu::Locale::getJapanese());
 }
 
-bool QmTextSplitter::isEmphasisScript(UScriptCode script)
+bool QmTextSplitter::isEmphasisScript(ZuScript script)
 {
-    return isCJKFamily(script) || script == USCRIPT_YI;
+    return script.isCJK() || script == ZuScript(USCRIPT_YI);
 }
 
 void QmTextSplitter::setString(const icu::UnicodeString& text)
@@ -179,21 +129,19 @@ void QmTextSplitter::setString(const icu::UnicodeString& text)
     m_clusterBreaks.reset();
 }
 
-icu::Locale QmTextSplitter::setScriptLang(UScriptCode script, const icu::Locale& specified,
-                                          const icu::Locale& effective)
+QmLang QmTextSplitter::setScriptLang(ZuScript script, const QmLang& specified, const QmLang& effective)
 {
-    m_documentScript = script >= 0 && script < USCRIPT_CODE_LIMIT ? script : USCRIPT_INVALID_CODE;
+    m_documentScript = script.isValid() ? script.toICU() : USCRIPT_INVALID_CODE;
     m_specifiedLang = specified;
-    m_effectiveLang = effective;
     m_runLangScript = USCRIPT_INVALID_CODE;
     m_wordBreaks.reset();
-    if (hasLanguage(specified))
-        return specified;
-    if (hasLanguage(effective))
-        return effective;
-    if (m_documentScript != USCRIPT_INVALID_CODE && !isNeutral(m_documentScript))
-        return likelyLanguage(m_documentScript);
-    return effective;
+    if (specified.hasLanguage())
+        m_inEffect = specified;
+    else if (effective.hasLanguage() || m_documentScript == USCRIPT_INVALID_CODE || isNeutral(m_documentScript))
+        m_inEffect = effective;
+    else
+        m_inEffect = ZuLang(script);
+    return m_inEffect;
 }
 
 void QmTextSplitter::resetSplitter()
@@ -207,7 +155,7 @@ UScriptCode QmTextSplitter::scriptOf(UChar32 c) const
 {
     if (m_scriptChars) {
         if (auto it = m_scriptChars->find(c); it != m_scriptChars->end())
-            return it->second;
+            return it->second.isValid() ? it->second.toICU() : USCRIPT_UNKNOWN;
     }
     UErrorCode status = U_ZERO_ERROR;
     const UScriptCode script = uscript_getScript(c, &status);
@@ -235,7 +183,7 @@ QmTextSplitter::Alone QmTextSplitter::standsAlone(int32_t pos, UChar32 c) const
         return Alone::Character;
     if ((options & SplitOption::TabRuns) && c == 0x09)
         return Alone::Character;
-    if ((options & SplitOption::FixedWidthSpaceRuns) && isFixedWidthSpace(c))
+    if ((options & SplitOption::FixedWidthSpaceRuns) && ZuChar::isFixedWidthSpaceChar(c))
         return Alone::Character;
     if ((options & SplitOption::SpaceRuns) && u_charType(c) == U_SPACE_SEPARATOR)
         return Alone::Character;
@@ -257,7 +205,7 @@ int32_t QmTextSplitter::nextBoundary(std::unique_ptr<icu::BreakIterator>& iterat
 {
     if (!iterator) {
         UErrorCode status = U_ZERO_ERROR;
-        const icu::Locale& lang = hasLanguage(m_specifiedLang) ? m_specifiedLang : m_effectiveLang;
+        const icu::Locale& lang = m_inEffect.getLocale();
         iterator.reset(words ? icu::BreakIterator::createWordInstance(lang, status)
                              : icu::BreakIterator::createCharacterInstance(lang, status));
         if (U_FAILURE(status) || !iterator) {
@@ -353,7 +301,8 @@ int32_t QmTextSplitter::scanRun(int32_t bound, bool whole)
             }
         }
         if (byOrientation && script != USCRIPT_INHERITED) {
-            const int upright = isUpright(c) ? 1 : 0;
+            const auto orientation = ZuChar::getTR50MVO(c, m_orientations);
+            const int upright = orientation == ZuChar::VOUpright || orientation == ZuChar::VOTransformedUpright ? 1 : 0;
             if (runUpright < 0)
                 runUpright = upright;
             else if (upright != runUpright)
@@ -424,33 +373,31 @@ void QmTextSplitter::splitBack(int32_t count)
     }
 }
 
-icu::Locale QmTextSplitter::languageOf(UScriptCode script) const
+QmLang QmTextSplitter::languageOf(UScriptCode script) const
 {
-    const icu::Locale& inEffect = hasLanguage(m_specifiedLang) ? m_specifiedLang : m_effectiveLang;
     if (isCJKFamily(script)) {
-        if (isCJKLanguage(inEffect))
-            return inEffect;
+        if (isCJKLanguage(m_inEffect))
+            return m_inEffect;
         switch (script) {
         case USCRIPT_HIRAGANA:
         case USCRIPT_KATAKANA:
         case USCRIPT_KATAKANA_OR_HIRAGANA:
-            return icu::Locale::getJapanese();
+            return ZuLang(icu::Locale::getJapanese());
         case USCRIPT_HANGUL:
-            return icu::Locale::getKorean();
+            return ZuLang(icu::Locale::getKorean());
         case USCRIPT_BOPOMOFO:
-            return icu::Locale::getTraditionalChinese();
+            return ZuLang(icu::Locale::getTraditionalChinese());
         default:
             return m_defaultCJK;
         }
     }
-    if (hasLanguage(m_specifiedLang))
-        return m_specifiedLang;
-    if (!hasLanguage(m_effectiveLang))
-        return isNeutral(script) || script == USCRIPT_LATIN ? m_effectiveLang : likelyLanguage(script);
+    // The author's language holds; text without one stays without one.
+    if (m_specifiedLang.hasLanguage() || !m_inEffect.hasLanguage() || isNeutral(script) ||
+        ZuLang::isTypicalScript(m_inEffect, script))
+        return m_inEffect;
     // Text in a script that the language is not written in gets the language that script usually writes.
-    if (isNeutral(script) || sameRunScript(usualScript(m_effectiveLang), script))
-        return m_effectiveLang;
-    return likelyLanguage(script);
+    const ZuLang usual{ZuScript(script)};
+    return usual.hasLanguage() ? QmLang(usual) : m_inEffect;
 }
 
 } // namespace GyrText

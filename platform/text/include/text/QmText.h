@@ -4,13 +4,13 @@
 // feature settings ask for; kashida insertion stretches Arabic words with tatweels. The predicates below classify
 // scripts for the producer of text runs and for character spacing.
 
+#include <common/QmLang.h>
 #include <common/ZuError.h>
 #include <common/ZuLength.h>
 #include <common/ZuName.h>
+#include <common/ZuScript.h>
 #include <cstdint>
 #include <memory>
-#include <unicode/locid.h>
-#include <unicode/uscript.h>
 #include <utility>
 #include <vector>
 
@@ -94,8 +94,8 @@ public:
     void setFont(GyrFont::QmFont* font) { m_font = font; }
     ZuCommonNS::ZuLength getFontSize() const { return m_fontSize; }
     void setFontSize(ZuCommonNS::ZuLength size) { m_fontSize = size; }
-    UScriptCode getScript() const { return m_script; }
-    void setScript(UScriptCode script) { m_script = script; }
+    ZuCommonNS::ZuScript getScript() const { return m_script; }
+    void setScript(ZuCommonNS::ZuScript script) { m_script = script; }
 
     // The glyph string, made on first use.
     GyrFont::QmStringWithGlyphInfo* getTextWithGlyphInfo();
@@ -112,26 +112,27 @@ public:
     // what deserves a report is left in `error` (code 0 when nothing).
     bool glyphSubstitution(GyrFont::QmStringWithGlyphInfo* glyphs, int flags, ZuCommonNS::ZuError& error,
                            const FontVariants& variants, const ZuFontService_NS::FS_FontFeatureSettings& features,
-                           const icu::Locale& lang);
+                           const ZuCommonNS::QmLang& lang);
     // Inserts `count` tatweels (U+0640) into the Arabic words of `glyphs` (null: this run's), spread over the
     // places where two letters join. False, with the text unchanged, when it has no such place.
-    bool insertKashida(int count, GyrFont::QmStringWithGlyphInfo* glyphs, const icu::Locale& lang);
+    bool insertKashida(int count, GyrFont::QmStringWithGlyphInfo* glyphs, const ZuCommonNS::QmLang& lang);
     bool isKashidaPossible() const;
     static bool isKashidaPossible(const icu::UnicodeString& text);
 
     // Scripts whose letters join or reorder, so that zero-width joiners and the language system matter.
-    static bool isIndependentScript(UScriptCode script);
+    static bool isIndependentScript(ZuCommonNS::ZuScript script);
     // Scripts whose letters count as alphabetic next to ideographs for automatic spacing.
-    static bool isJAutoSpaceScript(UScriptCode script);
+    static bool isJAutoSpaceScript(ZuCommonNS::ZuScript script);
     // Scripts whose glyphs may be turned one by one (glyph-orientation-horizontal).
-    static bool isGlyphOrientationPossible(UScriptCode script);
+    static bool isGlyphOrientationPossible(ZuCommonNS::ZuScript script);
     // The OpenType script and language-system tags of a language written in a script (0 for the default system).
-    static std::pair<std::uint32_t, std::uint32_t> getLanguageSystemTag(const icu::Locale& lang, UScriptCode script);
+    static std::pair<std::uint32_t, std::uint32_t> getLanguageSystemTag(const ZuCommonNS::QmLang& lang,
+                                                                        ZuCommonNS::ZuScript script);
 
 private:
     GyrFont::QmFont* m_font = nullptr;
     ZuCommonNS::ZuLength m_fontSize = 0;
-    UScriptCode m_script = USCRIPT_COMMON;
+    ZuCommonNS::ZuScript m_script{USCRIPT_COMMON};
     std::unique_ptr<GyrFont::QmStringWithGlyphInfo> m_glyphs;
 };
 

@@ -7,10 +7,12 @@
 // run from one string to the next, so that a string of digits or punctuation that continues Arabic text is set as
 // Arabic; `resetSplitter` forgets that at a paragraph boundary. Positions count UTF-16 code units.
 
+#include <common/QmLang.h>
+#include <common/ZuChar.h>
+#include <common/ZuScript.h>
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <unicode/locid.h>
 #include <unicode/unistr.h>
 #include <unicode/uscript.h>
 #include <vector>
@@ -42,31 +44,34 @@ enum : uint32_t
 using SplitOptions = uint32_t;
 
 // Overrides of the script of single characters, as the settings' script-character table gives them.
-using ScriptCharMap = std::map<int32_t, UScriptCode>;
+using ScriptCharMap = std::map<int32_t, ZuCommonNS::ZuScript>;
 
 class QmTextSplitter
 {
 public:
     // `defaultCJK` is the language assumed for ideographs when the text's own language is not a CJK language.
-    explicit QmTextSplitter(const icu::Locale& defaultCJK = icu::Locale::getJapanese());
+    explicit QmTextSplitter(const ZuCommonNS::QmLang& defaultCJK = ZuCommonNS::ZuLang(icu::Locale::getJapanese()));
     QmTextSplitter(const QmTextSplitter& other);
     QmTextSplitter& operator=(const QmTextSplitter& other);
     ~QmTextSplitter();
 
     // The CJK language associated with a language: Japanese, Chinese and Korean keep their own (Chinese with its
     // region or script), every other language gives Japanese.
-    static icu::Locale getDefaultCJKLang(const icu::Locale& lang);
+    static ZuCommonNS::QmLang getDefaultCJKLang(const ZuCommonNS::QmLang& lang);
     // Scripts whose characters may carry emphasis marks: the ideographic scripts and the scripts written with them.
-    static bool isEmphasisScript(UScriptCode script);
+    static bool isEmphasisScript(ZuCommonNS::ZuScript script);
 
     void setString(const icu::UnicodeString& text);
     const icu::UnicodeString& getString() const { return m_text; }
 
-    // The script of the text when the document names one (USCRIPT_INVALID_CODE: found from the characters), the
-    // language specified on the text and the language in effect there (the root locale for none). Answers the language
-    // that runs take unless their script asks for another.
-    icu::Locale setScriptLang(UScriptCode script, const icu::Locale& specified, const icu::Locale& effective);
+    // The script of the text when the document names one (an invalid one: found from the characters), the
+    // language specified on the text and the language in effect there (empty for none). Answers the language that
+    // runs take unless their script asks for another.
+    ZuCommonNS::QmLang setScriptLang(ZuCommonNS::ZuScript script, const ZuCommonNS::QmLang& specified,
+                                     const ZuCommonNS::QmLang& effective);
     void setScriptChars(const ScriptCharMap* map) { m_scriptChars = map; }
+    // The settings' overrides of UAX #50 orientation, for VerticalOrientationRuns.
+    void setVerticalOrientations(const ZuCommonNS::ZuChar::TR50VOMap* map) { m_orientations = map; }
     void setOptions(SplitOptions options) { m_options = options; }
     SplitOptions getOptions() const { return m_options; }
 
@@ -75,10 +80,10 @@ public:
     // Gives the last `count` code units of the current run back; the next run starts with them.
     void splitBack(int32_t count);
 
-    UScriptCode getScript() const { return m_script; }
+    ZuCommonNS::ZuScript getScript() const { return m_script; }
     // Sets the script of the current run, which neutral text that follows continues.
-    void setScript(UScriptCode script) { m_script = script; }
-    const icu::Locale& getLang() const { return m_runLang; }
+    void setScript(ZuCommonNS::ZuScript script) { m_script = script.isValid() ? script.toICU() : USCRIPT_LATIN; }
+    const ZuCommonNS::QmLang& getLang() const { return m_runLang; }
     icu::UnicodeString getSplitString() const { return icu::UnicodeString(m_text, m_start, m_end - m_start); }
     int32_t getSplitPoint() const { return m_start; }
     int32_t getSplitEnd() const { return m_end; }
@@ -119,17 +124,18 @@ private:
     void trackBracket(UChar32 c, UScriptCode runScript);
     void settleBrackets(UScriptCode runScript);
     void finishRun(UScriptCode script);
-    icu::Locale languageOf(UScriptCode script) const;
+    ZuCommonNS::QmLang languageOf(UScriptCode script) const;
 
     icu::UnicodeString m_text;
-    icu::Locale m_defaultCJK;
-    icu::Locale m_specifiedLang;
-    icu::Locale m_effectiveLang;
-    icu::Locale m_runLang;
+    ZuCommonNS::QmLang m_defaultCJK;
+    ZuCommonNS::QmLang m_specifiedLang;
+    ZuCommonNS::QmLang m_inEffect;
+    ZuCommonNS::QmLang m_runLang;
     UScriptCode m_runLangScript = USCRIPT_INVALID_CODE; // the script m_runLang was found for
     UScriptCode m_documentScript = USCRIPT_INVALID_CODE;
     UScriptCode m_script = USCRIPT_LATIN;
     const ScriptCharMap* m_scriptChars = nullptr;
+    const ZuCommonNS::ZuChar::TR50VOMap* m_orientations = nullptr;
     SplitOptions m_options = SplitOption::None;
     int32_t m_start = 0;
     int32_t m_end = 0;
