@@ -1,9 +1,12 @@
 // Selection, metrics, added fonts and their errors, reports and the option element of the font manager.
 #include "FontFixture.h"
+#include "common/ZuXmlParser.h"
+#include "common/ZuXmlSerializer.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 namespace FontTest {
 
@@ -276,6 +279,48 @@ TEST(FontManager, OptionElementRoundTrips)
     EXPECT_EQ(copy.saveAttributes(), manager.saveAttributes());
     auto child = ZuCommonNS::makeZu<QmFontManager>(base.get());
     EXPECT_EQ(child->getDefaultFontFamily(), UnicodeString(u"Liberation Sans"));
+}
+
+TEST(FontManager, TheOptionElementIsWrittenAndReadAsXml)
+{
+    auto written = ZuCommonNS::makeZu<QmFontManager>();
+    written->loadAttribute(u"default-font-family", u"Liberation Sans");
+    written->loadAttribute(u"emulated-italic", u"0");
+    written->setGenericFontFamilyEx(ZuName(u"serif"), UnicodeString(u"IPAexMincho"), USCRIPT_HAN, icu::Locale(), true);
+    std::ostringstream out;
+    {
+        auto serializer = ZuCommonNS::makeZu<ZuCommonNS::ZuXmlSerializer>();
+        serializer->open(out);
+        serializer->startDocument();
+        serializer->startElement(ZuName(), ZuName(u"formatter-config"));
+        written->save(*serializer);
+        serializer->endDocument();
+        serializer->close();
+    }
+    EXPECT_NE(out.str().find("<generic-family generic=\"serif\" script=\"Hani\" family=\"IPAexMincho\""),
+              std::string::npos)
+        << out.str();
+
+    // The element is read with an unknown attribute, a bad value and a child of another name mixed in.
+    std::string text = out.str();
+    text.insert(text.find("<generic-family"), "<other serif=\"x\"/>");
+    text.insert(text.find("<font-settings") + 14, " unknown=\"1\"");
+    text.replace(text.find("missing-glyph=\"2\""), 17, "missing-glyph=\"lots\"");
+    std::istringstream in(text);
+    auto parser = ZuCommonNS::makeZu<ZuCommonNS::ZuXmlParser>();
+    parser->setFeature(ZuCommonNS::ZuXmlParser::FEATURE_NAMESPACES);
+    parser->parse(in, UnicodeString());
+    auto read = ZuCommonNS::makeZu<QmFontManager>();
+    while (parser->next() != ZuCommonNS::ZuXmlParser::EVENT_END_DOCUMENT)
+        if (parser->getEvent() == ZuCommonNS::ZuXmlParser::EVENT_START_ELEMENT &&
+            parser->getLocalName() == ZuName(u"font-settings")) {
+            read->load(*parser);
+            EXPECT_EQ(parser->getEvent(), ZuCommonNS::ZuXmlParser::EVENT_END_ELEMENT);
+            EXPECT_EQ(parser->getLocalName(), ZuName(u"font-settings"));
+        }
+    EXPECT_EQ(read->saveAttributes(), written->saveAttributes());
+    EXPECT_EQ(read->getGenericFontFamily(ZuName(u"serif"), USCRIPT_HAN), UnicodeString(u"IPAexMincho"));
+    EXPECT_TRUE(read->getGenericFontFamily(ZuName(u"serif"), USCRIPT_LATIN).isEmpty());
 }
 
 TEST(FontManager, TheStandInFontMeasuresHalfAnEm)

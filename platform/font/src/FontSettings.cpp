@@ -1,9 +1,16 @@
 // The font manager's option element: one attribute per option, read one at a time and written in a fixed order.
 #include "FontManagerState.h"
+#include "common/ZuNames.h"
+#include "common/ZuXmlParser.h"
+#include "common/ZuXmlSerializer.h"
 
 namespace GyrFont {
 
+using ZuCommonNS::ZuName;
 using ZuCommonNS::ZuScopedLock;
+using ZuCommonNS::ZuScript;
+using ZuCommonNS::ZuXmlParser;
+namespace name = ZuCommonNS::name;
 
 namespace {
 
@@ -135,6 +142,56 @@ std::vector<std::pair<UnicodeString, UnicodeString>> QmFontManager::saveAttribut
     for (const BooleanOption& option : s_booleanOptions)
         attributes.emplace_back(option.name, booleanText(options.*option.field));
     return attributes;
+}
+
+void QmFontManager::load(ZuXmlParser& parser)
+{
+    for (int i = 0; i < parser.getAttributeCount(); ++i)
+        if (parser.getAttributeNamespace(i).isEmpty())
+            loadAttribute(parser.getAttributeLocalName(i).toString(), parser.getAttributeValue(i));
+
+    int depth = parser.getDepth();
+    while (!parser.isEnd()) {
+        int event = parser.next();
+        if (event == ZuXmlParser::EVENT_END_ELEMENT && parser.getDepth() == depth)
+            break;
+        ZuName space = parser.getNamespaceUri();
+        if (event != ZuXmlParser::EVENT_START_ELEMENT || parser.getDepth() != depth + 1 ||
+            parser.getLocalName() != name::generic_family || !(space.isEmpty() || space == name::ns_settings))
+            continue;
+        ZuName generic = ZuName::find(parser.getAttributeValue(ZuName(), name::generic));
+        ZuScript script(parser.getAttributeValue(ZuName(), name::script));
+        UnicodeString family = parser.getAttributeValue(ZuName(), name::family);
+        // A child without a script it names would set the families of every script: the attributes do that.
+        if (script.isValid())
+            setGenericFontFamilyEx(generic, family, script, icu::Locale::getRoot(), true);
+    }
+}
+
+void QmFontManager::save(ZuCommonNS::ZuXmlSerializer& serializer) const
+{
+    std::vector<std::pair<UnicodeString, UnicodeString>> attributes = saveAttributes();
+    std::map<std::pair<int, int>, UnicodeString> generics;
+    {
+        ZuScopedLock guard(m_lock);
+        generics = m_state->options.generics;
+    }
+    serializer.startElement(ZuName(), name::font_settings);
+    for (const auto& [key, value] : attributes)
+        serializer.attribute(ZuName(), ZuName(key), value);
+    for (const auto& [key, family] : generics) {
+        ZuScript script(key.second);
+        if (!script.isValid())
+            continue;
+        serializer.text(u"\n");
+        serializer.startElement(ZuName(), name::generic_family);
+        serializer.attribute(ZuName(), name::generic, UnicodeString(State::s_genericNames[key.first]));
+        serializer.attribute(ZuName(), name::script, script.getScriptCode().toString());
+        serializer.attribute(ZuName(), name::family, family);
+        serializer.endElement();
+    }
+    serializer.endElement();
+    serializer.text(u"\n");
 }
 
 } // namespace GyrFont

@@ -23,7 +23,9 @@
 
 namespace ZuCommonNS {
 class ZuValue;
-}
+class ZuXmlParser;
+class ZuXmlSerializer;
+} // namespace ZuCommonNS
 
 namespace GyrFont {
 
@@ -135,8 +137,14 @@ public:
     UnicodeString getBarcodeTextFont() const;
     void setBarcodeTextFont(const UnicodeString& family);
 
-    // The option element (font-settings): its attributes, read one at a time (false for an unknown name or a value
-    // that does not parse, which leaves the option alone), and written back in a fixed order.
+    // The option element, font-settings. `load` reads the element the parser stands on: its attributes in no
+    // namespace, then its generic-family children (generic, script, family), which set a generic family for one
+    // script; it leaves the parser on the element's end. An unknown attribute or a value that does not parse leaves
+    // its option alone. `save` writes the element, followed by a line feed.
+    void load(ZuCommonNS::ZuXmlParser& parser);
+    void save(ZuCommonNS::ZuXmlSerializer& serializer) const;
+    // One attribute of the element: false for an unknown name or a value that does not parse. The attributes in the
+    // order `save` writes them.
     bool loadAttribute(const UnicodeString& name, const UnicodeString& value);
     std::vector<std::pair<UnicodeString, UnicodeString>> saveAttributes() const;
 
