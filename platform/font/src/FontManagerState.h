@@ -82,6 +82,10 @@ struct QmFontManager::State
     std::unordered_map<UnicodeString, QmFont*, TextHash> selections;
     // Installed faces by request (family or generic, weight, style, language); null when there is none.
     std::unordered_map<UnicodeString, ZuCommonNS::ZuPtr<ZuFontService_NS::FS_FontInfo>, TextHash> systemFaces;
+    // The installed faces that full fallback found so far, by language, weight and style: the next character is
+    // looked for in them before the system is asked again, so that one fallback face serves a whole script.
+    std::unordered_map<UnicodeString, std::vector<ZuCommonNS::ZuPtr<ZuFontService_NS::FS_FontInfo>>, TextHash>
+        fallbackFaces;
     std::unordered_set<std::pair<const QmFont*, UChar32>, PairHash> missingGlyphs;
     std::unordered_set<std::pair<const QmFont*, int>, PairHash> emulatedGlyphs;
     std::deque<ZuCommonNS::ZuError> errors;

@@ -4,6 +4,7 @@
 #include "SystemFonts.h"
 #include "common/ZuValue.h"
 
+#include <algorithm>
 #include <unicode/uchar.h>
 
 namespace GyrFont {
@@ -207,12 +208,22 @@ private:
 
     ZuPtr<FS_FontInfo> anyInstalledFace()
     {
+        UnicodeString group = UnicodeString::fromUTF8(m_request.language) + u":" +
+                              UnicodeString::fromUTF8(std::to_string(m_request.spec.weight)) + u":" +
+                              char16_t(u'0' + int(m_request.spec.style));
+        std::vector<ZuPtr<FS_FontInfo>>& found = m_state.fallbackFaces[group];
+        for (const ZuPtr<FS_FontInfo>& face : found)
+            if (face->hasGlyph(m_request.ch))
+                return face;
         UnicodeString key = UnicodeString(u"c:") + UnicodeString::fromUTF8(m_request.language) + u":";
         key.append(m_request.ch);
-        return systemFace(key, [&] {
+        ZuPtr<FS_FontInfo> face = systemFace(key, [&] {
             return SystemFonts::matchCharacter(m_request.ch, m_request.language, m_request.spec.weight,
                                                m_request.spec.style);
         });
+        if (face && std::find(found.begin(), found.end(), face) == found.end())
+            found.push_back(face);
+        return face;
     }
 
     // An installed face found by `query`, remembered under `key` with the weight and style, null included.

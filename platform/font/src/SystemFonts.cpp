@@ -26,10 +26,14 @@ struct Service
     FcConfig* config = nullptr;
     std::vector<ZuError> errors;
     std::map<std::pair<std::string, int>, ZuPtr<FS_FontInfo>> faces;
+    // Every character some installed font has, gathered on first use: a character outside it needs no search.
+    FcCharSet* coverage = nullptr;
 
     // The configuration is this library's own (never the process's current one), so it is released at exit.
     ~Service()
     {
+        if (coverage)
+            FcCharSetDestroy(coverage);
         if (config)
             FcConfigDestroy(config);
     }
@@ -174,11 +178,33 @@ std::optional<Match> matchGeneric(const UnicodeString& generic, const std::strin
     return match;
 }
 
+// The union of the installed fonts' characters. Called with the service locked.
+const FcCharSet* installedCoverage(Service& s)
+{
+    if (s.coverage)
+        return s.coverage;
+    s.coverage = FcCharSetCreate();
+    FcPattern* all = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_CHARSET, nullptr);
+    FcFontSet* fonts = FcFontList(s.config, all, objects);
+    FcCharSet* coverage = nullptr;
+    for (int i = 0; fonts && i < fonts->nfont; ++i)
+        if (FcPatternGetCharSet(fonts->fonts[i], FC_CHARSET, 0, &coverage) == FcResultMatch)
+            FcCharSetMerge(s.coverage, coverage, nullptr);
+    if (fonts)
+        FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(all);
+    return s.coverage;
+}
+
 std::optional<Match> matchCharacter(UChar32 ch, const std::string& language, int weight, FontStyle style)
 {
     initialise();
     Service& s = service();
     std::lock_guard<std::mutex> guard(s.lock);
+    if (!FcCharSetHasChar(installedCoverage(s), FcChar32(ch)))
+        return std::nullopt;
     FcPattern* pattern = requestPattern(weight, style, language);
     FcCharSet* wanted = FcCharSetCreate();
     FcCharSetAddChar(wanted, FcChar32(ch));
