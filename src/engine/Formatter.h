@@ -24,6 +24,7 @@
 #include "common/ZuRCObject.h"
 #include "common/ZuUri.h"
 #include "engine/Errors.h"
+#include "font/FontTypes.h"
 #include "properties/FPName.h"
 
 namespace GyrAnalyzer {
@@ -186,8 +187,9 @@ public:
     const ZuCommonNS::ZuUtil::CounterStyle* getCounterStyle(ZuName name) const;
     UnicodeString formatNumber(long long value, const UnicodeString& format, const UnicodeString& groupingSeparator,
                                int groupingSize, const ZuCommonNS::ZuLang& lang, ZuName letterValue);
-    int appendFont(const UnicodeString& family, const UnicodeString& source, int first, int second, int fileType,
-                   bool quiet);
+    // Registers a font of the document with the font manager: its index, or -1 (reported unless `quiet`).
+    int appendFont(const UnicodeString& family, const UnicodeString& source, int weight, int style,
+                   ZuFontService_NS::FS_FontFileType type, bool quiet);
     // Whether the document may read `uri` under the file-access option; a refusal is queued when `report`.
     bool checkDescendantOrSelf(const ZuUri& uri, bool report, const ZuUri& base);
     void analyzePage(const Area* page);
@@ -214,7 +216,15 @@ public:
 
 private:
     class ErrorQueue;
-    class CounterStyles;
+    // The document's preferred style-sheet processing instruction, when it has one.
+    struct PreferredStyleSheet {
+        bool found = false;
+        bool isCss = false;
+        UnicodeString href;
+    };
+    static PreferredStyleSheet findPreferredStyleSheet(std::istream& doc, const ZuUri::ContentInfo* info,
+                                                       const UnicodeString& extension, const UnicodeString& baseUri);
+    static Formatter* makeCssFormatter(QmSettings* settings, bool keepExtraFonts);
 
     ZuPtr<Area> m_currentPage;
     ZuPtr<AreaTree> m_areaTree;
@@ -232,7 +242,6 @@ private:
     int m_outputVolumeMode = 0;
     int m_initialPageNumber = 1;
     int m_volumeNumber = 1;
-    std::unique_ptr<CounterStyles> m_counterStyles;
     std::vector<ZuPtr<ZuRCObject>> m_deferredObjects;
     ZuPtr<GyrAnalyzer::Analyzer> m_analyzer;
 };

@@ -19,11 +19,8 @@
 #include "common/ZuRCObject.h"
 #include "common/ZuUri.h"
 #include "common/ZuValue.h"
+#include "common/ZuXmlCatalogs.h"
 #include "settings/OptionTable.h"
-
-namespace ZuCommonNS {
-class ZuXmlCatalogs;
-}
 
 namespace GyrEngine {
 

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/ZuName.h"
+
 namespace ZuCommonNS {
 class ZuRCObject;
 class ZuXmlParser;
@@ -36,7 +38,7 @@ inline constexpr int s_optionGroupCount = 10;
 struct OptionGroupKind {
     OptionGroup group;
     // The group's element beneath the root of the option-setting file.
-    std::u16string_view element;
+    ZuCommonNS::ZuName element;
     // A new group at its defaults; `owner` is the container that will hold it. Null while the group is not built.
     ZuCommonNS::ZuRCObject* (*create)(const QmSettings* owner);
     // A copy for a child container that loads the group. Null: the group is never copied, and a child that does not

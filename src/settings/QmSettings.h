@@ -13,6 +13,8 @@
 
 #include <iosfwd>
 #include <map>
+
+#include <unicode/uversion.h>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,21 +26,20 @@
 #include "settings/FormatterSettings.h"
 #include "settings/OptionGroups.h"
 
-namespace icu {
+U_NAMESPACE_BEGIN
 class BreakIterator;
-}
+U_NAMESPACE_END
+
 namespace GyrFont {
 class QmFontManager;
 }
 namespace GyrGraphic {
 class QmGraphicLoader;
 }
-namespace GyrCommon {
-class QmLang;
-}
 namespace ZuCommonNS {
+class QmLang;
 class ZuScript;
-}
+} // namespace ZuCommonNS
 
 namespace GyrEngine {
 
@@ -82,6 +83,8 @@ public:
     // --- Font manager and image loader.
     // This container's own font manager or the nearest ancestor's.
     GyrFont::QmFontManager* getFontManager() const;
+    GyrFont::QmFontManager* getOwnFontManager() const { return m_fontManager.get(); }
+    void setOwnFontManager(GyrFont::QmFontManager* manager);
     // Replaces this container's own font manager by a new one built on it.
     void initFontManager();
     // Installs a font manager in the root (null: a new one built on the root's) and hands it to the image loader.
@@ -114,6 +117,15 @@ public:
     // One line per file: the option file (when given), the font configuration, the hyphenation dictionaries and
     // the default HTML style sheet; a file that does not exist is shown between angle brackets.
     UnicodeString getSystemFiles(const ZuUri& optionFile) const;
+    // The hyphenation dictionary folder the host set, or the environment's; empty when neither says.
+    UnicodeString getHyphenDicPath() const;
+
+    // The line-break iterator of a language (English for one without a language), shared through the root, which
+    // owns it; null when ICU has none.
+    icu::BreakIterator* getBreakIterator(const ZuCommonNS::QmLang& language);
+    icu::BreakIterator* getBreakIterator(const ZuCommonNS::ZuScript& script);
+    // The character-break iterator of a language, shared the same way.
+    icu::BreakIterator* getCharBreakIterator(const ZuCommonNS::QmLang& language);
 
     // --- Resources, network and run.
     std::int32_t getInternetConnectTimeout() const { return formatter().internetConnectTimeout; }
@@ -147,6 +159,10 @@ private:
     ZuPtr<ZuRCObject> m_graphicLoader;
     Hyphenation* m_hyphenation = nullptr;
     ZuPtr<ZuRCObject> m_groups[s_optionGroupCount];
+    // By language and region subtag; filled at the root only.
+    using BreakIteratorCache = std::map<std::pair<std::string, std::string>, std::unique_ptr<icu::BreakIterator>>;
+    BreakIteratorCache m_lineBreakIterators;
+    BreakIteratorCache m_charBreakIterators;
     QmSettings* m_parent = nullptr;
 };
 

@@ -7,9 +7,11 @@
 #include "common/ZuParser.h"
 #include "common/ZuXmlParser.h"
 #include "common/ZuXmlSerializer.h"
-#include "settings/SettingsNames.h"
+#include "common/ZuNames.h"
 
 namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
 
 using ZuCommonNS::ZuParser;
 
@@ -29,7 +31,7 @@ const ZuValue& OptionValue::parsed() const
 bool OptionValue::isTrue() const
 {
     ZuName word = parsed().getNameValue();
-    return !word.isEmpty() && (word == settingsNames::trueWord() || word == settingsNames::yesWord());
+    return !word.isEmpty() && (word == name::true_ || word == name::yes);
 }
 
 namespace optionText {
@@ -79,7 +81,7 @@ namespace {
 
 bool isOptionNamespace(ZuName ns)
 {
-    return ns.isEmpty() || ns == settingsNames::settingsNamespace();
+    return ns.isEmpty() || ns == name::ns_settings;
 }
 
 std::u16string_view viewOf(const UnicodeString& text)
@@ -117,7 +119,57 @@ void forEachChild(ZuXmlParser& parser, const std::function<void(ZuName)>& visit)
     }
 }
 
+void startElement(ZuXmlSerializer& serializer, std::u16string_view name)
+{
+    serializer.startElement(ZuName(), ZuName(optionText::fromView(name)));
+}
+
+void attribute(ZuXmlSerializer& serializer, std::u16string_view name, const UnicodeString& value)
+{
+    serializer.attribute(ZuName(), ZuName(optionText::fromView(name)), value);
+}
+
+void endElement(ZuXmlSerializer& serializer, std::u16string_view)
+{
+    serializer.endElement();
+}
+
+void lineFeed(ZuXmlSerializer& serializer)
+{
+    serializer.text(UnicodeString(u"\n"));
+}
+
 } // namespace optionParsing
+
+void OptionWriter::startChild(std::u16string_view name)
+{
+    optionParsing::lineFeed(m_serializer);
+    optionParsing::startElement(m_serializer, name);
+}
+
+void OptionWriter::startElement(std::u16string_view name)
+{
+    optionParsing::startElement(m_serializer, name);
+}
+
+void OptionWriter::attribute(std::u16string_view name, const UnicodeString& value)
+{
+    optionParsing::attribute(m_serializer, name, value);
+}
+
+void OptionWriter::endElement(std::u16string_view name)
+{
+    optionParsing::endElement(m_serializer, name);
+}
+
+void OptionWriter::child(std::u16string_view name,
+                         std::initializer_list<std::pair<std::u16string_view, UnicodeString>> attributes)
+{
+    startChild(name);
+    for (const auto& [attributeName, value] : attributes)
+        attribute(attributeName, value);
+    endElement(name);
+}
 
 ZuName OptionElement::getLocalName() const
 {

@@ -3,18 +3,26 @@
 // barcode identifiers and the barcode folder.
 #include <algorithm>
 
+#include <unicode/locid.h>
+
+#include "common/ZuCommonErrorCode.h"
 #include "common/ZuXmlCatalogs.h"
 #include "common/ZuXmlUtil.h"
 #include "settings/FormatterOptionKeys.h"
-#include "settings/SettingsNames.h"
+#include "common/ZuNames.h"
 
 namespace GyrEngine {
 
-using ZuCommonNS::ZuXmlUtil;
+namespace name = ZuCommonNS::name;
+
+namespace {
+// The warning a catalog that cannot be read is queued as.
+constexpr std::uint32_t s_catalogUnreadable = 0x205;
+} // namespace
 
 void FormatterSettings::setAutoFormatterType(ZuName kind)
 {
-    if (kind == settingsNames::html() || kind == settingsNames::xhtml())
+    if (kind == name::html || kind == name::xhtml)
         m_members.autoFormatterType = kind;
 }
 
@@ -35,9 +43,8 @@ void FormatterSettings::addUserStylesheet(const UnicodeString& path)
 
 void FormatterSettings::loadUserCSS(OptionElement& element)
 {
-    static const ZuName css(u"css");
     element.forEachChild([&](OptionElement& child) {
-        if (child.getLocalName() != css)
+        if (child.getLocalName() != name::css)
             return;
         UnicodeString path = child.attribute(u"path");
         if (!path.isEmpty())
@@ -50,14 +57,15 @@ void FormatterSettings::loadXmlCatalog(const UnicodeString& text, const UnicodeS
     m_members.xmlCatalogText = text;
     if (text.isEmpty())
         return;
-    m_members.xmlCatalogs = ZuXmlUtil::createXmlCatalogs();
+    m_members.xmlCatalogs = ZuCommonNS::ZuXmlUtil::createXmlCatalogs();
     try {
-        m_members.xmlCatalogs->load(ZuUri(ZuUri(baseUri), text));
+        m_members.xmlCatalogs->load(ZuUri(ZuUri(baseUri), text).toString());
     } catch (const ZuError& error) {
         // The engine then works without a catalog; the host learns why from the queue.
         ZuError queued(error);
-        if (queued.getCode() == 0x43)
-            queued.setCode(0x205);
+        // A catalog that cannot be opened is a warning here: the options load on.
+        if (queued.getCode() == ZuCommonNS::ZU_ERROR_CANNOT_OPEN)
+            queued.setCode(s_catalogUnreadable);
         pushError(queued);
         m_members.xmlCatalogs = nullptr;
     }
@@ -159,7 +167,7 @@ Topic resources()
             u"auto-formatter-type",
             [](S& s, const OptionValue& v) { s.setAutoFormatterType(ZuName(lowerCase(v.text()))); },
             [](const S& s) -> std::optional<UnicodeString> { return s.getAutoFormatterType().toString(); },
-            [](S& s) { s.members().autoFormatterType = settingsNames::html(); }),
+            [](S& s) { s.members().autoFormatterType = name::html; }),
         Keys::custom(
             u"sRGB", [](S& s, const OptionValue& v) { s.setsRGB(v.text(), v.baseUri()); },
             [](const S& s) -> std::optional<UnicodeString> {

@@ -4,15 +4,19 @@
 #include <istream>
 #include <ostream>
 
+#include <unicode/brkiter.h>
+
 #include "common/ZuXmlParser.h"
 #include "common/ZuXmlSerializer.h"
 #include "common/ZuXmlUtil.h"
 #include "engine/Errors.h"
 #include "engine/Formatter.h"
 #include "font/QmFontManager.h"
-#include "settings/SettingsNames.h"
+#include "common/ZuNames.h"
 
 namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
 
 using ZuCommonNS::ZuXmlUtil;
 
@@ -30,7 +34,7 @@ constexpr OptionGroup s_saveOrder[] = {OptionGroup::PDF, OptionGroup::PS, Option
 
 bool isSettingsNamespace(ZuName ns)
 {
-    return ns.isEmpty() || ns == settingsNames::settingsNamespace();
+    return ns.isEmpty() || ns == name::ns_settings;
 }
 
 // The parser options every option file is read with: namespaces, entities, no white-space text, processing
@@ -53,7 +57,7 @@ const OptionGroupKind& formatterGroupKind()
 {
     static constexpr OptionGroupKind s_kind{
         OptionGroup::Formatter,
-        u"formatter-settings",
+        name::formatter_settings,
         [](const QmSettings*) -> ZuRCObject* { return new FormatterSettings(); },
         [](const ZuRCObject& group) -> ZuRCObject* {
             return new FormatterSettings(static_cast<const FormatterSettings&>(group));
@@ -172,6 +176,11 @@ GyrFont::QmFontManager* QmSettings::getFontManager() const
     return nullptr;
 }
 
+void QmSettings::setOwnFontManager(GyrFont::QmFontManager* manager)
+{
+    m_fontManager = manager;
+}
+
 void QmSettings::initFontManager()
 {
     ZuPtr<GyrFont::QmFontManager> old = m_fontManager;
@@ -271,21 +280,21 @@ void QmSettings::doLoad(ZuXmlParser& parser, bool init, const UnicodeString& fil
             continue;
         if (parser.getDepth() == 1) {
             ZuName ns = parser.getNamespaceUri();
-            bool isRoot = parser.getLocalName() == settingsNames::root() &&
-                          (isSettingsNamespace(ns) || ns == settingsNames::extensionNamespace());
+            bool isRoot = parser.getLocalName() == name::formatter_config &&
+                          (isSettingsNamespace(ns) || ns == name::ns_extensions);
             if (!isRoot)
                 ZuError(toCode(QmEngineErrorCode::InvalidOptionSettingFile),
                         Formatter::generateErrorMessage(QmEngineErrorCode::InvalidOptionSettingFile, fileText, {}, {}))
                     .throwFatalError();
         } else if (parser.getDepth() == 2 && isSettingsNamespace(parser.getNamespaceUri())) {
             ZuName element = parser.getLocalName();
-            if (element == settingsNames::fontGroup()) {
+            if (element == name::font_settings) {
                 loadFontSettings(parser);
                 continue;
             }
             for (int i = 0; i < s_optionGroupCount; ++i) {
                 const OptionGroupKind& kind = optionGroupKind(static_cast<OptionGroup>(i));
-                if (element.toString() == UnicodeString(kind.element.data(), int32_t(kind.element.size()))) {
+                if (element == kind.element) {
                     loadGroup(kind, parser);
                     break;
                 }
@@ -322,7 +331,9 @@ void QmSettings::loadFontSettings(ZuXmlParser& parser)
 {
     if (!m_fontManager)
         m_fontManager = new GyrFont::QmFontManager(getFontManager());
-    m_fontManager->load(&parser);
+    optionParsing::forEachAttribute(parser, [&](std::u16string_view name, const UnicodeString& value) {
+        m_fontManager->loadAttribute(optionText::fromView(name), value);
+    });
 }
 
 void QmSettings::restrictToParent()
@@ -353,24 +364,29 @@ void QmSettings::saveSettings(std::ostream& out) const
 
 void QmSettings::doSave(ZuXmlSerializer& serializer) const
 {
-    serializer.setFeature(1, true);
+    serializer.setFeature(ZuXmlSerializer::FEATURE_GENERATOR_COMMENT, true);
     serializer.setGenerator(Formatter::getGenerator());
     serializer.startDocument();
     serializer.text(u"\n");
-    serializer.startElement(ZuName(), settingsNames::root());
+    serializer.startElement(ZuName(), name::formatter_config);
     serializer.text(u"\n");
 
     if (const FormatterSettings* formatter = getFormatterSettings())
         formatter->save(&serializer);
-    if (const GyrFont::QmFontManager* fonts = getFontManager())
-        fonts->save(&serializer);
+    if (const GyrFont::QmFontManager* fonts = getFontManager()) {
+        optionParsing::startElement(serializer, u"font-settings");
+        for (const auto& [name, value] : fonts->saveAttributes())
+            serializer.attribute(ZuName(), ZuName(name), value);
+        optionParsing::endElement(serializer, u"font-settings");
+        optionParsing::lineFeed(serializer);
+    }
     for (OptionGroup group : s_saveOrder) {
         const OptionGroupKind& kind = optionGroupKind(group);
         if (const ZuRCObject* object = findGroup(group); object && kind.save)
             kind.save(*object, serializer);
     }
 
-    serializer.endElement(ZuName(), settingsNames::root());
+    serializer.endElement();
     serializer.text(u"\n");
     serializer.endDocument();
 }

@@ -1,0 +1,143 @@
+// The option load and save mechanism, on a small group of its own.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "common/ZuXmlParser.h"
+#include "common/ZuXmlSerializer.h"
+#include "settings/OptionTable.h"
+
+using namespace GyrEngine;
+using ZuCommonNS::ZuPtr;
+
+namespace {
+
+struct SampleGroup {
+    bool embed = true;
+    std::int32_t level = option::unsetInt;
+    float ratio = 0.5f;
+    float width = 1.0f;
+    ZuName mode;
+    UnicodeString title;
+    OptionFlag strict;
+    std::vector<UnicodeString> items;
+};
+
+using Keys = OptionKeys<SampleGroup>;
+
+const OptionTable<SampleGroup>& sampleTable()
+{
+    static const OptionKey<SampleGroup> width = Keys::lengthPt(u"width", &SampleGroup::width, 1.0f);
+    static const OptionTable<SampleGroup> s_table(
+        {
+            Keys::boolean(u"embed", &SampleGroup::embed, true, Save::WhenFalse),
+            Keys::integer(u"level", &SampleGroup::level, option::unsetInt, Save::WhenSet),
+            Keys::ratio(u"ratio", &SampleGroup::ratio, 0.5f),
+            width,
+            Keys::alias(u"old-width", width),
+            Keys::keyword(u"mode", &SampleGroup::mode, ZuName(), Save::WhenSet),
+            Keys::text(u"title", &SampleGroup::title, u"none", Save::WhenNotDefault),
+            Keys::flag(u"strict", &SampleGroup::strict),
+        },
+        {
+            {u"item",
+             [](SampleGroup& g, OptionElement& e) { g.items.push_back(e.attribute(u"value")); },
+             [](const SampleGroup& g, OptionWriter& out) {
+                 for (const auto& item : g.items)
+                     out.child(u"item", {{u"value", item}});
+             },
+             [](SampleGroup& g) { g.items.clear(); }},
+        });
+    return s_table;
+}
+
+// Loads the document element of `xml` into the group; answers the name of the element the parser stands on after.
+std::string load(SampleGroup& group, const std::string& xml)
+{
+    std::istringstream in(xml);
+    ZuPtr<ZuXmlParser> parser(new ZuXmlParser());
+    parser->setFeature(ZuXmlParser::FEATURE_NAMESPACES);
+    parser->parse(in, u"file:///options/");
+    while (parser->next() != ZuXmlParser::EVENT_START_ELEMENT || parser->getDepth() != 2)
+        ;
+    sampleTable().load(group, *parser, parser->getBaseUri());
+    std::string after;
+    while (!parser->isEnd())
+        if (parser->next() == ZuXmlParser::EVENT_START_ELEMENT)
+            return parser->getLocalName().toString().toUTF8String(after);
+    return after;
+}
+
+std::string save(const SampleGroup& group)
+{
+    std::ostringstream out;
+    ZuPtr<ZuXmlSerializer> serializer(new ZuXmlSerializer());
+    serializer->setFeature(ZuXmlSerializer::FEATURE_OMIT_DECLARATION);
+    serializer->open(out);
+    serializer->startDocument();
+    sampleTable().save(group, *serializer, u"sample");
+    serializer->endDocument();
+    serializer->close();
+    return out.str();
+}
+
+TEST(OptionTable, DefaultsWriteOnlyWhatTheirRulesAsk)
+{
+    SampleGroup group;
+    sampleTable().reset(group);
+    EXPECT_EQ(save(group), "<sample ratio=\"50%\" width=\"1pt\"/>\n");
+}
+
+TEST(OptionTable, ReadsEveryConventionAndWritesItBackInTableOrder)
+{
+    SampleGroup group;
+    sampleTable().reset(group);
+    load(group, R"(<r><sample title="Book" strict="yes" mode="Fast" level="7" ratio="25%" old-width="2mm"
+                   embed="no"><item value="a"/><item value="b"/></sample></r>)");
+    EXPECT_FALSE(group.embed);
+    EXPECT_EQ(group.level, 7);
+    EXPECT_FLOAT_EQ(group.ratio, 0.25f);
+    EXPECT_NEAR(group.width, 5.669f, 0.001f);
+    EXPECT_EQ(group.mode.toString(), UnicodeString(u"Fast"));
+    EXPECT_TRUE(group.strict.isSet() && group.strict.value);
+    EXPECT_EQ(save(group), "<sample embed=\"false\" level=\"7\" ratio=\"25%\" width=\"5.6692915pt\" mode=\"Fast\" "
+                           "title=\"Book\" strict=\"true\">\n<item value=\"a\"/>\n<item value=\"b\"/></sample>\n");
+
+    SampleGroup again;
+    sampleTable().reset(again);
+    std::string first = save(group);
+    load(again, "<r>" + first + "</r>");
+    EXPECT_EQ(save(again), first);
+}
+
+TEST(OptionTable, InvalidValuesKeepOrFallBackAsTheirConventionSays)
+{
+    SampleGroup group;
+    sampleTable().reset(group);
+    load(group, R"(<r><sample embed="TRUE" width="-1mm" mode="12" strict="1"/></r>)");
+    EXPECT_FALSE(group.embed);         // only the keywords true and yes are true
+    EXPECT_FLOAT_EQ(group.width, 1.0f); // a negative length is refused
+    EXPECT_TRUE(group.mode.isEmpty());  // a number is no keyword
+    EXPECT_TRUE(group.strict.isSet() && !group.strict.value);
+}
+
+TEST(OptionTable, LaterAttributesWinAndForeignOnesAreIgnored)
+{
+    SampleGroup group;
+    sampleTable().reset(group);
+    load(group, R"(<r xmlns:x="urn:x"><sample width="3pt" old-width="4pt" x:level="9" Level="8" unknown="1"/></r>)");
+    EXPECT_FLOAT_EQ(group.width, 4.0f);
+    EXPECT_TRUE(option::isUnset(group.level));
+}
+
+TEST(OptionTable, ChildLoopStopsAtTheGroupEndAndSkipsDeeperOrForeignElements)
+{
+    SampleGroup group;
+    sampleTable().reset(group);
+    std::string next = load(group, R"(<r xmlns:x="urn:x"><sample><item value="1"><item value="deep"/></item>
+        <x:item value="foreign"/><other value="2"/><item value="3"/></sample><after/></r>)");
+    EXPECT_EQ(group.items, (std::vector<UnicodeString>{u"1", u"3"}));
+    EXPECT_EQ(next, "after");
+}
+
+} // namespace
