@@ -141,6 +141,10 @@ public:
     void setPass(bool secondPassFollows) { m_secondPassFollows = secondPassFollows; }
     bool isPassFlag() const { return m_secondPassFollows; }
 
+    // Throws the fatal error of the input already read ahead of the current event, if there is one: a reader that
+    // stops early still learns that what it read was not well-formed.
+    void checkReadAhead();
+
     // Parse warnings met so far, each once; fatal errors are thrown instead.
     const std::vector<ZuError>& getMessages() const;
 

@@ -29,9 +29,10 @@ public:
     static ZuPtr<ZuXmlSerializer> createXmlSerializer();
     static ZuPtr<ZuXmlCatalogs> createXmlCatalogs();
 
-    // The namespace and local name of the document element, reading only as far as its start tag. The content
-    // information and the extension tell HTML (whose root is the XHTML html element) from XML. Empty names when
-    // the source has no element; a ZuError when it is not well-formed before its root or cannot be read.
+    // The namespace and local name of the document element, reading only the first piece of the source. The content
+    // information and the extension tell HTML (whose root is always the XHTML html element) from XML. A ZuError when
+    // the source cannot be read, or its first piece is not well-formed XML (an XML source without an element
+    // included); empty names only when a source ends quietly before any element.
     static RootName getRootName(std::istream& in, const ZuUri::ContentInfo* info, const UnicodeString& extension);
     static RootName getRootName(const UnicodeString& uri);
 

@@ -532,6 +532,20 @@ bool ZuXmlParser::isXHTMLSyntax() const
     return m_impl && m_impl->xhtmlRoot;
 }
 
+void ZuXmlParser::checkReadAhead()
+{
+    if (!m_impl)
+        return;
+    for (const xml::Event& event : m_impl->queue) {
+        if (event.type == xml::EventType::error) {
+            const ZuError error = event.error;
+            m_impl->finishBuilding();
+            m_impl->currentEvent = EVENT_END_DOCUMENT;
+            throw error;
+        }
+    }
+}
+
 const std::vector<ZuError>& ZuXmlParser::getMessages() const
 {
     static const std::vector<ZuError> none;

@@ -395,6 +395,9 @@ void ZuXmlSerializer::attribute(ZuName namespaceUri, ZuName prefix, ZuName local
 {
     if (!m_output || !m_startTagOpen)
         return;
+    // An HTML attribute spelled like a declaration would clash with the declarations written here.
+    if (namespaceUri.isEmpty() && (localName == xmlnsName() || localName.toString().startsWith(u"xmlns:")))
+        return;
     const ZuName usePrefix = namespaceUri.isEmpty() ? ZuName() : attributePrefix(namespaceUri, prefix);
     *m_output << u' ';
     writeName(usePrefix, localName);

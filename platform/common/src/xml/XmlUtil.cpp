@@ -13,8 +13,11 @@ namespace {
 ZuXmlUtil::RootName readRoot(ZuXmlParser& parser)
 {
     for (int event = parser.next(); event != ZuXmlParser::EVENT_END_DOCUMENT; event = parser.next()) {
-        if (event == ZuXmlParser::EVENT_START_ELEMENT)
+        if (event == ZuXmlParser::EVENT_START_ELEMENT) {
+            // HTML read as XML usually breaks a little after its root; what was read ahead tells.
+            parser.checkReadAhead();
             return {parser.getNamespaceUri(), parser.getLocalName()};
+        }
     }
     return {};
 }

@@ -1,0 +1,118 @@
+// HTML replayed into a document: implied elements, names, namespaces, places and character sets.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "DomFixtures.h"
+#include "common/ZuCommonErrorCode.h"
+#include "common/ZuError.h"
+#include "common/ZuTreeIterator.h"
+#include "common/ZuXmlUtil.h"
+
+using namespace domtest;
+using ::testing::ElementsAre;
+
+namespace {
+
+std::vector<std::string> elementNames(ZuNode* root)
+{
+    std::vector<std::string> names;
+    ZuTreeIterator it(root, ZuTreeIterator::MODE_ENTERING);
+    while (ZuNode* node = it.nextNode()) {
+        if (node->isElement())
+            names.push_back(utf8(node->getLocalName().toString()));
+    }
+    return names;
+}
+
+const ZuName& xhtml()
+{
+    static const ZuName space = name("http://www.w3.org/1999/xhtml");
+    return space;
+}
+
+} // namespace
+
+TEST(HtmlParse, ImpliedElementsLowerCaseNamesAndTheXhtmlNamespace)
+{
+    ZuPtr<TestDocument> document = parseHtml("<TITLE>T</TITLE>\n<P CLASS=Intro>one<p>two\n<svg viewBox='0 0 1 1'>"
+                                             "<foreignObject/></svg>");
+    ZuElement* root = document->getDocumentElement();
+    ASSERT_TRUE(root);
+    EXPECT_THAT(elementNames(root), ElementsAre("html", "head", "title", "body", "p", "p", "svg", "foreignObject"));
+    EXPECT_EQ(root->getNamespaceUri(), xhtml());
+    ZuElement* body = root->getChildNodeByName(name("body"));
+    ZuElement* first = body->getChildNodeByName(name("p"));
+    EXPECT_EQ(first->getAttributeNS(ZuName(), name("class")), UnicodeString(u"Intro"));
+    EXPECT_EQ(first->getSourceLineNumber(), 2);
+    EXPECT_EQ(utf8(first->getInnerText()), "one");
+    ZuElement* svg = body->getElementsByTagName(name("svg"))[0];
+    EXPECT_EQ(svg->getNamespaceUri(), name("http://www.w3.org/2000/svg"));
+    EXPECT_EQ(svg->getAttributeNS(ZuName(), name("viewBox")), UnicodeString(u"0 0 1 1"));
+    EXPECT_TRUE(document->getParser()->isHTMLSyntax());
+    EXPECT_FALSE(document->getParser()->isXHTMLSyntax());
+}
+
+TEST(HtmlParse, XhtmlReadAsXmlReportsXhtmlSyntax)
+{
+    ZuPtr<TestDocument> document = parse("<html xmlns='http://www.w3.org/1999/xhtml'><body/></html>");
+    EXPECT_TRUE(document->getParser()->isXHTMLSyntax());
+    EXPECT_FALSE(document->getParser()->isHTMLSyntax());
+}
+
+TEST(HtmlParse, TheCharacterSetComesFromTheMetaElementOrTheDefault)
+{
+    const std::string latin1Text = "<p>caf\xE9</p>";
+    ZuPtr<TestDocument> declared = parseHtml("<meta charset='ISO-8859-1'>" + latin1Text);
+    EXPECT_EQ(utf8(declared->getDocumentElement()->getInnerText()), "caf\xC3\xA9");
+    EXPECT_EQ(utf8(declared->getParser()->getEncoding()), "ISO-8859-1");
+
+    ZuPtr<TestDocument> byDefault(new TestDocument());
+    byDefault->getParser()->setDocumentKind(ZuXmlParser::DocumentKind::html);
+    byDefault->getParser()->setDefaultHtmlCharset(UnicodeString(u"windows-1252"));
+    byDefault->loadText(latin1Text, "mem:x.html");
+    EXPECT_EQ(utf8(byDefault->getDocumentElement()->getInnerText()), "caf\xC3\xA9");
+
+    ZuPtr<TestDocument> unknown = parseHtml("<meta charset='no-such-set'><p>x</p>");
+    EXPECT_EQ(utf8(unknown->getDocumentElement()->getInnerText()), "x");
+    ASSERT_EQ(unknown->getParser()->getMessages().size(), 1u);
+    EXPECT_TRUE(unknown->getParser()->getMessages()[0].isWarning());
+}
+
+TEST(HtmlParse, DeepNestingIsRefusedBeforeTheHtmlParserSeesIt)
+{
+    std::string html;
+    for (int i = 0; i < 1'000'000; ++i)
+        html += "<div>";
+    try {
+        parseHtml(html);
+        FAIL() << "no error";
+    } catch (const ZuError& error) {
+        EXPECT_EQ(error.getCode(), ZU_ERROR_XML_TOO_DEEP);
+        EXPECT_EQ(error.getLineNumber(), 1);
+    }
+    // Many paragraphs and list items that HTML closes by itself are no nesting at all.
+    std::string flat;
+    for (int i = 0; i < 5000; ++i)
+        flat += "<p>para<li>item";
+    EXPECT_NO_THROW(parseHtml(flat)->getDocumentElement()->getLastChild());
+}
+
+TEST(HtmlParse, ThePullParserFindsTheLinksOfTheHead)
+{
+    std::istringstream in("<!DOCTYPE html><html><head><meta http-equiv='Content-Language' content='ja'>"
+                          "<link rel=stylesheet href=a.css><link rel=icon href=i.png></head><body><link href=b.css>");
+    ZuPtr<ZuXmlParser> parser = ZuXmlUtil::createXmlParser();
+    for (int feature : {0, 1, 2, 4, 9})
+        parser->setFeature(feature);
+    parser->setContentInfo(UnicodeString(u"text/html"), UnicodeString(), UnicodeString());
+    parser->parse(in, UnicodeString(u"mem:page"));
+    std::vector<std::string> links;
+    while (parser->next() != ZuXmlParser::EVENT_END_DOCUMENT) {
+        if (parser->getEvent() == ZuXmlParser::EVENT_END_ELEMENT && parser->getLocalName() == name("head"))
+            break;
+        if (parser->getEvent() == ZuXmlParser::EVENT_START_ELEMENT && parser->getLocalName() == name("link"))
+            links.push_back(utf8(parser->getAttributeValue(ZuName(), name("href"))));
+    }
+    EXPECT_THAT(links, ElementsAre("a.css", "i.png"));
+    EXPECT_EQ(utf8(parser->getDefaultLanguage()), "ja");
+}
