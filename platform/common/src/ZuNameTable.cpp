@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <deque>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <unordered_map>

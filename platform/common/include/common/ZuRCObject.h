@@ -7,7 +7,6 @@
 
 #include <atomic>
 
-#include "common/ZuMutex.h"
 #include "common/ZuObjectBase.h"
 
 namespace ZuCommonNS {
@@ -22,11 +21,12 @@ public:
     ZuRCObject& operator=(const ZuRCObject&) { return *this; }
     ~ZuRCObject() override = default;
 
-    void addRef() const { ZuMutex::interlockedIncrement(m_refCount); }
+    // The interlocked increment and decrement of ZuMutex, written out here to keep this header light.
+    void addRef() const { m_refCount.fetch_add(1, std::memory_order_relaxed); }
     // Drops one reference and deletes the object when it was the last.
     void release() const
     {
-        if (ZuMutex::interlockedDecrement(m_refCount) < 1)
+        if (m_refCount.fetch_sub(1, std::memory_order_acq_rel) - 1 < 1)
             destroy();
     }
     std::int32_t getRefCount() const { return m_refCount.load(std::memory_order_relaxed); }
