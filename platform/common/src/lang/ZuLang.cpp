@@ -1,6 +1,9 @@
 #include "common/ZuLang.h"
 
 #include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_map>
 
 #include "common/ZuScript.h"
 
@@ -8,10 +11,8 @@ namespace ZuCommonNS {
 
 namespace {
 
-icu::Locale canonical(const std::string& tag)
+icu::Locale canonicalUncached(const std::string& tag)
 {
-    if (tag.empty())
-        return icu::Locale::getRoot();
     UErrorCode status = U_ZERO_ERROR;
     icu::Locale locale = icu::Locale::forLanguageTag(tag, status);
     if (U_FAILURE(status) || locale.isBogus() || *locale.getLanguage() == 0)
@@ -21,6 +22,26 @@ icu::Locale canonical(const std::string& tag)
     status = U_ZERO_ERROR;
     locale.canonicalize(status);
     return locale.isBogus() ? icu::Locale::getRoot() : locale;
+}
+
+// Documents name few languages, many times over: each tag is canonicalised once.
+icu::Locale canonical(const std::string& tag)
+{
+    if (tag.empty())
+        return icu::Locale::getRoot();
+    constexpr std::size_t MaxCached = 1024;
+    static std::mutex lock;
+    static std::unordered_map<std::string, icu::Locale> cache;
+    {
+        std::lock_guard guard(lock);
+        if (auto it = cache.find(tag); it != cache.end())
+            return it->second;
+    }
+    icu::Locale locale = canonicalUncached(tag);
+    std::lock_guard guard(lock);
+    if (cache.size() < MaxCached)
+        cache.emplace(tag, locale);
+    return locale;
 }
 
 std::string utf8Trimmed(const UnicodeString& text)
