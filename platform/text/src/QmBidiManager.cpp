@@ -1,5 +1,6 @@
 #include "text/QmBidiManager.h"
 
+#include "text/BidiElement.h"
 #include "text/QmBidiManagerRev41IF.h"
 
 #include <common/ZuNames.h>
@@ -48,6 +49,39 @@ UnicodeString QmBidiManager::getUnicodeBidiCharacter(const ZuName& unicodeBidi, 
         break;
     }
     return controls;
+}
+
+BidiElement* QmBidiManager::getAncestorFOBidiOverride(ZuNode* node, int search)
+{
+    if (!node)
+        return nullptr;
+    for (ZuNode* at = (search & IncludeSelf) ? node : node->getParentNode(); at; at = at->getParentNode()) {
+        auto* element = zu_cast<BidiElement>(at);
+        if (!element)
+            return nullptr;
+        if (element->isAutoIns())
+            return element;
+        const ZuName unicodeBidi = element->getComputedPropertyByName(name::unicode_bidi).getNameValue();
+        if (!getUnicodeBidiCharacter(unicodeBidi, name::ltr, true).isEmpty())
+            return element;
+        if ((search & StopAtBlock) && (element->isBidiBlock() || element->isBidiBlockEtc() || element->isBidiWall()))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void QmBidiManager::moveToChild(ZuNode* from, ZuNode* to, ZuNode* stop)
+{
+    if (!to)
+        return;
+    for (ZuNode* node = from; node && node != stop;) {
+        ZuNode* next = node->getNextSibling();
+        // The node is held while it passes from one parent to the other. A node that cannot go (`to` itself, or
+        // one of its ancestors) stays where it is.
+        const ZuPtr<ZuNode> keep(node);
+        to->appendChild(node);
+        node = next;
+    }
 }
 
 } // namespace GyrText

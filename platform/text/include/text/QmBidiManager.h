@@ -44,6 +44,18 @@ public:
     static icu::UnicodeString getUnicodeBidiCharacter(const ZuCommonNS::ZuName& unicodeBidi,
                                                       const ZuCommonNS::ZuName& direction, bool opening);
 
+    // How far getAncestorFOBidiOverride looks.
+    enum AncestorSearch : int
+    {
+        IncludeSelf = 1, // the node itself may be the answer
+        StopAtBlock = 2, // look no further than the nearest block: its own embedding still counts
+    };
+    // The element whose embedding governs a node: the nearest ancestor that resolution inserted, or whose
+    // unicode-bidi opens an embedding; null when there is none (within the block, with StopAtBlock).
+    static BidiElement* getAncestorFOBidiOverride(ZuCommonNS::ZuNode* node, int search);
+    // Moves `from` and its following siblings, up to `stop` (null: all of them), to the end of `to`.
+    static void moveToChild(ZuCommonNS::ZuNode* from, ZuCommonNS::ZuNode* to, ZuCommonNS::ZuNode* stop);
+
     virtual QmBidiManagerOldIF* getOldInterface() { return nullptr; }
     virtual QmBidiManagerRev41IF* getRev41Interface() { return nullptr; }
     // A fresh manager of the same generation and revision.
