@@ -185,6 +185,7 @@ public:
     bool appendCounterStyle(ZuName name, const ZuCommonNS::ZuUtil::CounterStyle& style);
     ZuName appendAnonymousCounterStyle(const ZuCommonNS::ZuUtil::CounterStyle& style);
     const ZuCommonNS::ZuUtil::CounterStyle* getCounterStyle(ZuName name) const;
+    // A registered counter style named by the format text, else the format's numbering tokens.
     UnicodeString formatNumber(long long value, const UnicodeString& format, const UnicodeString& groupingSeparator,
                                int groupingSize, const ZuCommonNS::ZuLang& lang, ZuName letterValue);
     // Registers a font of the document with the font manager: its index, or -1 (reported unless `quiet`).
@@ -216,6 +217,7 @@ public:
 
 private:
     class ErrorQueue;
+    class CounterStyles;
     // The document's preferred style-sheet processing instruction, when it has one.
     struct PreferredStyleSheet {
         bool found = false;
@@ -242,6 +244,7 @@ private:
     int m_outputVolumeMode = 0;
     int m_initialPageNumber = 1;
     int m_volumeNumber = 1;
+    std::unique_ptr<CounterStyles> m_counterStyles;
     std::vector<ZuPtr<ZuRCObject>> m_deferredObjects;
     ZuPtr<GyrAnalyzer::Analyzer> m_analyzer;
 };

@@ -38,6 +38,12 @@ Type typeOfRoot(const RootName& root)
     return Type::XmlCss;
 }
 
+// Extensions come without their dot (ZuUri::getExtension); the parser's hint takes it with.
+UnicodeString dotted(const UnicodeString& extension)
+{
+    return extension.isEmpty() || extension.startsWith(u".") ? extension : UnicodeString(u".") + extension;
+}
+
 void rewind(std::istream& in)
 {
     in.clear();
@@ -49,7 +55,7 @@ void rewind(std::istream& in)
 Formatter::FormatterType Formatter::readFormatterType(std::istream& in, const ZuUri::ContentInfo* info,
                                                       const UnicodeString& extension)
 {
-    return typeOfRoot(ZuCommonNS::ZuXmlUtil::getRootName(in, info, extension));
+    return typeOfRoot(ZuCommonNS::ZuXmlUtil::getRootName(in, info, dotted(extension)));
 }
 
 Formatter::FormatterType Formatter::readFormatterType(const UnicodeString& path)
@@ -72,7 +78,7 @@ Formatter::FormatterType Formatter::decideFormatterType(std::istream& doc, const
     if (xslt) {
         // A transformation makes XSL-FO of the document, whatever the document itself is.
         try {
-            RootName root = ZuCommonNS::ZuXmlUtil::getRootName(*xslt, xsltInfo, xsltExtension);
+            RootName root = ZuCommonNS::ZuXmlUtil::getRootName(*xslt, xsltInfo, dotted(xsltExtension));
             if (root.namespaceUri == name::ns_xslt)
                 candidate = Type::XslFo;
         } catch (const ZuError&) {

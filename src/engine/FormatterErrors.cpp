@@ -1,0 +1,116 @@
+// The error queue: issuing, rating, filtering, and reading errors once their page is finished.
+#include <string>
+
+#include "areas/Area.h"
+#include "common/ZuMessage.h"
+#include "common/ZuXmlParser.h"
+#include "engine/FContext.h"
+#include "engine/Formatter.h"
+#include "engine/FormatterParts.h"
+#include "fotree/FOTree.h"
+
+namespace GyrEngine {
+
+Formatter::ErrorWithArea::ErrorWithArea() = default;
+Formatter::ErrorWithArea::ErrorWithArea(const ZuError& e, Area* a) : error(e), area(a) {}
+Formatter::ErrorWithArea::ErrorWithArea(const ErrorWithArea& other) = default;
+Formatter::ErrorWithArea& Formatter::ErrorWithArea::operator=(const ErrorWithArea& other) = default;
+Formatter::ErrorWithArea::~ErrorWithArea()
+{
+    area = nullptr;
+}
+
+namespace {
+
+bool isLayoutWarning(std::uint32_t code)
+{
+    return (code & 0xFC00) == 0x2800;
+}
+
+// The error as read: an error tied to an area names its page.
+ZuError withPageSuffix(const Formatter::ErrorWithArea& record)
+{
+    ZuError error(record.error);
+    if (!record.area)
+        return error;
+    UnicodeString formatted = record.area->getFormattedPageNumber(nullptr, nullptr, nullptr);
+    UnicodeString absolute = UnicodeString::fromUTF8(std::to_string(record.area->getAbsPageNumber()));
+    error.setMessage(error.getMessage() + ZuCommonNS::ZuMessage(u" Page {0} ({1}).").format(formatted, absolute));
+    return error;
+}
+
+} // namespace
+
+void Formatter::issueError(const ZuError& error, Area* area, bool force)
+{
+    UnicodeString message = error.getMessage().isEmpty() ? UnicodeString(u"Formatting error.") : error.getMessage();
+    std::int32_t line = error.getLineNumber();
+    std::int32_t column = error.getColumnNumber();
+    if (m_foTree && m_foTree->isLoading() && line == -1 && column == -1) {
+        // Issued while the parser still reads the document: the place is where it is reading.
+        const ZuCommonNS::ZuXmlParser* parser = m_foTree->getParser();
+        line = parser ? parser->getLineNumber() : -1;
+        column = parser ? parser->getColumnNumber() : -1;
+    }
+    UnicodeString uri = error.getUri();
+    if (uri.isEmpty() && m_foTree)
+        uri = m_foTree->getDocumentUri();
+
+    ZuError completed(error.getCode(), message, error.getSource(), line, column, uri);
+    completed.throwFatalError();
+
+    std::uint32_t code = completed.getCode();
+    // A placeholder laid out to be measured, and a float tried in a trial break, repeat what the real layout says.
+    if (m_context && m_context->m_dummyMode && isLayoutWarning(code) &&
+        code != toCode(QmEngineErrorCode::DuplicateId))
+        return;
+    // The second pass of a two-pass run repeats the first pass's messages; only what its issuer insists on stays.
+    if (!force && m_passMode == 2)
+        return;
+    if (m_context && m_context->m_inReflow && isLayoutWarning(code))
+        return;
+    pushError(completed, area);
+}
+
+void Formatter::pushError(const ZuError& error, Area* area)
+{
+    ZuCommonNS::ZuScopedLock hold(m_errors->lock);
+    m_errors->push(ErrorWithArea(error, area));
+}
+
+bool Formatter::hasError() const
+{
+    ZuCommonNS::ZuScopedLock hold(m_errors->lock);
+    return m_errors->anyReady();
+}
+
+ZuError Formatter::getError() const
+{
+    ZuCommonNS::ZuScopedLock hold(m_errors->lock);
+    for (const ErrorWithArea& record : m_errors->records)
+        if (ErrorQueue::isReady(record))
+            return withPageSuffix(record);
+    return ZuError();
+}
+
+ZuError Formatter::popError()
+{
+    ZuCommonNS::ZuScopedLock hold(m_errors->lock);
+    // Records that are not ready go to the back, so after a full round the queue holds them in the same order.
+    for (std::size_t n = m_errors->records.size(); n > 0; --n) {
+        ErrorWithArea record = m_errors->take();
+        if (ErrorQueue::isReady(record))
+            return withPageSuffix(record);
+        m_errors->push(record);
+    }
+    return ZuError();
+}
+
+void Formatter::clearError()
+{
+    ZuCommonNS::ZuScopedLock hold(m_errors->lock);
+    while (!m_errors->records.empty())
+        m_errors->take();
+}
+
+} // namespace GyrEngine
