@@ -37,6 +37,38 @@ struct FontOptions
     UnicodeString barcodeTextFont;
 };
 
+inline constexpr UChar32 s_noCharacter = 0xFFFF;
+
+// A request for a font, and the key under which its answer is cached: `ch` is s_noCharacter unless the selection
+// checks coverage, so requests that differ only in a character that is not checked share one answer.
+struct SelectionRequest
+{
+    UnicodeString family;
+    UScriptCode script = USCRIPT_INVALID_CODE;
+    std::string language;
+    UChar32 ch = s_noCharacter;
+    QmFontManager::FallbackLevel level = QmFontManager::FallbackNone;
+    QmFont::Spec spec;
+    bool strictCoverage = false;
+    bool exactFamily = false; // no stand-in for a family that does not exist
+
+    friend bool operator==(const SelectionRequest&, const SelectionRequest&) = default;
+};
+
+struct SelectionRequestHash
+{
+    std::size_t operator()(const SelectionRequest& r) const noexcept
+    {
+        std::size_t h = std::size_t(r.family.hashCode());
+        for (std::size_t part :
+             {std::size_t(r.script), std::hash<std::string>()(r.language), std::size_t(r.ch), std::size_t(r.level),
+              std::size_t(r.spec.weight), std::size_t(r.spec.style), std::hash<float>()(r.spec.stretch),
+              std::size_t(r.spec.vertical), std::size_t(r.strictCoverage), std::size_t(r.exactFamily)})
+            h = h * 1000003u ^ part;
+        return h;
+    }
+};
+
 struct PairHash
 {
     template <class A, class B> std::size_t operator()(const std::pair<A, B>& p) const noexcept
@@ -79,7 +111,7 @@ struct QmFontManager::State
     FontOptions options;
     std::vector<AddedFace> added;
     std::unordered_map<FontKey, ZuCommonNS::ZuPtr<QmFont>, FontKeyHash> fonts;
-    std::unordered_map<UnicodeString, QmFont*, TextHash> selections;
+    std::unordered_map<SelectionRequest, QmFont*, SelectionRequestHash> selections;
     // Installed faces by request (family or generic, weight, style, language); null when there is none.
     std::unordered_map<UnicodeString, ZuCommonNS::ZuPtr<ZuFontService_NS::FS_FontInfo>, TextHash> systemFaces;
     // The installed faces that full fallback found so far, by language, weight and style: the next character is

@@ -18,8 +18,6 @@ using ZuFontService_NS::FS_FontInfo;
 
 namespace {
 
-constexpr UChar32 s_noCharacter = 0xFFFF;
-
 // The language whose fonts suit a script when the text names none.
 std::string languageFor(UScriptCode script, const icu::Locale& lang)
 {
@@ -68,18 +66,6 @@ int distance(const AddedFace& face, int weight, FontStyle style)
 }
 
 } // namespace
-
-struct SelectionRequest
-{
-    UnicodeString family;
-    UScriptCode script = USCRIPT_INVALID_CODE;
-    std::string language;
-    UChar32 ch = s_noCharacter;
-    QmFontManager::FallbackLevel level = QmFontManager::FallbackNone;
-    QmFont::Spec spec;
-    bool strictCoverage = false;
-    bool exactFamily = false; // no stand-in for a family that does not exist
-};
 
 class QmFontManager::Selection
 {
@@ -264,26 +250,19 @@ QmFont* QmFontManager::selectFontEx(const UnicodeString& family, int writingMode
     request.spec = {weight > 0 ? weight : 400, FontStyle(name2style(style)), getFontStretchRatio(stretch),
                     (writingMode & 2) != 0};
     request.strictCoverage = strictCoverage;
-
-    // The request as one text: everything that can change the answer. The variant selects no other faces.
+    // The variant selects no other faces. A character is part of the request only where coverage is checked.
     (void)variant;
-    UnicodeString key(family);
-    key.append(u'\u0001').append(UnicodeString::fromUTF8(request.language));
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "\x01%d,%d,%d,%d,%d,%g,%d,%d", int(request.script),
-                  request.ch != s_noCharacter && (level >= FallbackFamilies || strictCoverage) ? request.ch : -1,
-                  int(level), request.spec.weight, int(request.spec.style), double(request.spec.stretch),
-                  int(request.spec.vertical), int(strictCoverage));
-    key.append(UnicodeString::fromUTF8(buffer));
+    if (level < FallbackFamilies && !strictCoverage)
+        request.ch = s_noCharacter;
 
     ZuScopedLock guard(m_lock);
-    auto found = m_state->selections.find(key);
+    auto found = m_state->selections.find(request);
     if (found != m_state->selections.end())
         return found->second;
     QmFont* font = Selection(*this, request).run();
     if (m_state->selections.size() >= State::s_selectionCacheSize)
         m_state->selections.clear();
-    m_state->selections.emplace(key, font);
+    m_state->selections.emplace(std::move(request), font);
     return font;
 }
 

@@ -2,6 +2,7 @@
 
 #include "FaceImpl.h"
 #include "ShapedRun.h"
+#include "common/ZuNames.h"
 #include "font/QmFontManager.h"
 #include "font/QmStringWithGlyphInfo.h"
 
@@ -196,15 +197,15 @@ ZuName QmFont::getStyleName() const
 {
     switch (m_spec.style) {
     case FontStyle::Italic:
-        return ZuName(u"italic");
+        return ZuCommonNS::name::italic;
     case FontStyle::Oblique:
-        return ZuName(u"oblique");
+        return ZuCommonNS::name::oblique;
     case FontStyle::Backslant:
-        return ZuName(u"backslant");
+        return ZuCommonNS::name::backslant;
     case FontStyle::Normal:
         break;
     }
-    return ZuName(u"normal");
+    return ZuCommonNS::name::normal;
 }
 
 int QmFont::getUnitsPerEm() const noexcept

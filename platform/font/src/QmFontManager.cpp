@@ -3,6 +3,7 @@
 #include "FontManagerState.h"
 #include "SystemFonts.h"
 #include "common/ZuFileGate.h"
+#include "common/ZuNames.h"
 #include "common/ZuValue.h"
 
 #include <cmath>
@@ -20,29 +21,33 @@ using ZuFontService_NS::FS_FontInfo;
 
 namespace {
 
+namespace name = ZuCommonNS::name;
+
 struct StretchKeyword
 {
-    const char16_t* name;
+    ZuName keyword;
     float ratio;
 };
 
 constexpr StretchKeyword s_stretchKeywords[] = {
-    {u"ultra-condensed", 0.5f}, {u"extra-condensed", 0.625f}, {u"condensed", 0.75f}, {u"semi-condensed", 0.875f},
-    {u"normal", 1.0f},          {u"semi-expanded", 1.125f},   {u"expanded", 1.25f},  {u"extra-expanded", 1.5f},
-    {u"ultra-expanded", 2.0f},
+    {name::ultra_condensed, 0.5f}, {name::extra_condensed, 0.625f},
+    {name::condensed, 0.75f},      {name::semi_condensed, 0.875f},
+    {name::normal, 1.0f},          {name::semi_expanded, 1.125f},
+    {name::expanded, 1.25f},       {name::extra_expanded, 1.5f},
+    {name::ultra_expanded, 2.0f},
 };
 
 struct StyleKeyword
 {
-    const char16_t* name;
+    ZuName keyword;
     FontStyle style;
 };
 
 constexpr StyleKeyword s_styleKeywords[] = {
-    {u"normal", FontStyle::Normal},
-    {u"italic", FontStyle::Italic},
-    {u"oblique", FontStyle::Oblique},
-    {u"backslant", FontStyle::Backslant},
+    {name::normal, FontStyle::Normal},
+    {name::italic, FontStyle::Italic},
+    {name::oblique, FontStyle::Oblique},
+    {name::backslant, FontStyle::Backslant},
 };
 
 } // namespace
@@ -76,10 +81,10 @@ void QmFontManager::initFont()
 float QmFontManager::getFontStretchRatio(const ZuValue& stretch)
 {
     if (stretch.isName()) {
-        const UnicodeString& name = stretch.getNameValue().toString();
-        for (const StretchKeyword& keyword : s_stretchKeywords)
-            if (name == keyword.name)
-                return keyword.ratio;
+        ZuName keyword = stretch.getNameValue();
+        for (const StretchKeyword& entry : s_stretchKeywords)
+            if (keyword == entry.keyword)
+                return entry.ratio;
         return 1.0f;
     }
     double ratio = stretch.isPercent()       ? stretch.getRealValue() / 100.0
@@ -91,10 +96,9 @@ float QmFontManager::getFontStretchRatio(const ZuValue& stretch)
 
 int QmFontManager::name2style(ZuName style)
 {
-    const UnicodeString& name = style.toString();
-    for (const StyleKeyword& keyword : s_styleKeywords)
-        if (name == keyword.name)
-            return int(keyword.style);
+    for (const StyleKeyword& entry : s_styleKeywords)
+        if (style == entry.keyword)
+            return int(entry.style);
     return int(FontStyle::Normal);
 }
 

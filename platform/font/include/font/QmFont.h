@@ -30,6 +30,8 @@ public:
         FontStyle style = FontStyle::Normal;
         float stretch = 1.0f; // horizontal scale: 0.5 ultra-condensed, 2 ultra-expanded
         bool vertical = false;
+
+        friend bool operator==(const Spec&, const Spec&) = default;
     };
 
     // `face` null makes the stand-in font used when the system has no font at all: it has no glyphs and measures
