@@ -1,6 +1,7 @@
 // Memory streams, and remote fetches against a server of the test's own on 127.0.0.1.
 #include <arpa/inet.h>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -147,8 +148,14 @@ private:
         }
     }
 
-    static std::string respond(const std::string& path)
+    std::string respond(const std::string& path)
     {
+        if (path == "/flaky")
+            return m_flakyCalls++ == 0 ? reply("503 Service Unavailable", "", "busy") : reply("200 OK", "", "ok");
+        if (path == "/slow") {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            return reply("200 OK", "", "late");
+        }
         if (path == "/style.css")
             return reply("200 OK", "Content-Type: Text/CSS; charset=\"ISO-8859-1\"\r\n", "p { color: red }");
         if (path == "/moved")
@@ -170,6 +177,7 @@ private:
     int m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_requests{0};
+    int m_flakyCalls = 0;
     std::thread m_thread;
 };
 
@@ -218,6 +226,36 @@ TEST(UriHttp, ErrorsLimitsAndTheOfflineMode)
         EXPECT_EQ(info.status, ZuOpenStatus::NetworkDisabled);
     }
     EXPECT_EQ(server.requests(), before); // nothing was sent
+}
+
+TEST(UriHttp, RetriesATransientFailure)
+{
+    ZuUri::ContentInfo info;
+    info.backoff = 0;
+    {
+        TinyServer server;
+        info.retries = 0;
+        EXPECT_EQ(ZuUri(server.url("/flaky")).getIStream(&info), nullptr);
+        EXPECT_EQ(info.httpStatus, 503);
+    }
+    TinyServer server;
+    info.retries = 1;
+    std::string bytes;
+    ASSERT_TRUE(ZuFileGate::readAll(ZuUri(server.url("/flaky")), bytes, &info));
+    EXPECT_EQ(bytes, "ok");
+    EXPECT_EQ(server.requests(), 2);
+}
+
+TEST(UriHttp, ASlowServerRunsIntoTheTimeLimit)
+{
+    TinyServer server;
+    ZuUri::setInternetTransferLimit(1);
+    ZuUri::ContentInfo info;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ZuUri(server.url("/slow")).getIStream(&info), nullptr);
+    EXPECT_EQ(info.status, ZuOpenStatus::TimedOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1400));
+    ZuUri::setInternetTransferLimit(-1);
 }
 
 TEST(UriHttp, AnUnreachableServerFailsWithinItsRetries)
