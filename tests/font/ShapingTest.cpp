@@ -202,6 +202,19 @@ TEST(Shaping, AShortTextIsShapedOncePerFontAndOptions)
     EXPECT_EQ(second.getAdvanceSum(0, -1, false), 400);
 }
 
+TEST(Shaping, ACutThroughAKernedPairReshapes)
+{
+    QmFontManager manager;
+    QmFont* font = installedFont(manager, u"Liberation Serif");
+    ASSERT_NE(font, nullptr);
+    QmStringWithGlyphInfo pair(u"AV");
+    font->getTextWidth2(10, &pair, 0, -1, nullptr, TextWidthPairKerning);
+    QmStringWithGlyphInfo head;
+    head.truncate(0, 1, &pair);
+    EXPECT_FALSE(head.isSubstitutionDone());
+    EXPECT_FLOAT_EQ(font->getTextWidth2(10, &head, 0, -1, nullptr, TextWidthPairKerning), font->getCharWidth(10, 'A'));
+}
+
 TEST(Shaping, ACutBetweenJoinedArabicLettersReshapes)
 {
     QmFontManager manager;

@@ -261,7 +261,15 @@ bool QmStringWithGlyphInfo::isCleanCut(int position) const
 {
     if (position <= 0 || position >= m_length)
         return true;
-    if (!getGlyphPositions()[std::size_t(position)].startsCluster())
+    auto records = getGlyphPositions();
+    if (!records[std::size_t(position)].startsCluster())
+        return false;
+    // Kerning against the first glyph after the cut sits in the advance of the cluster before it.
+    int cluster = position - 1;
+    while (cluster > 0 && !records[std::size_t(cluster)].startsCluster())
+        --cluster;
+    const GlyphIDPosition& last = records[std::size_t(cluster)];
+    if (last.startsCluster() && last.shapedAdvance != last.advance)
         return false;
     int before = position;
     UChar32 previous = 0;

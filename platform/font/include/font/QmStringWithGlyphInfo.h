@@ -3,8 +3,9 @@
 //
 // Shaping happens once per run. The records and the prefix sums of their advances live in a shared, immutable
 // buffer, so the width of any range is two look-ups, a copy costs a reference, and cutting a run at a line break
-// slices the buffer instead of shaping again. A cut that falls inside a cluster or between two joined letters
-// cannot be sliced: the piece is left unshaped and is shaped anew when next measured.
+// slices the buffer instead of shaping again. A cut that falls inside a cluster, between two joined letters or
+// after a glyph whose advance shaping adjusted (a kerned pair) cannot be sliced: the piece is left unshaped and is
+// shaped anew when next measured.
 #pragma once
 
 #include "common/ZuPtr.h"
@@ -135,7 +136,7 @@ public:
     int forwardGlyphPosition(int offset) const;
 
     // Keeps the units [start, start + length); with `source`, takes them from that string instead. The glyphs are
-    // sliced when both ends are cluster boundaries that no joining crosses, dropped otherwise.
+    // sliced when both ends are clean cuts (see above), dropped otherwise.
     void truncate(int start, int length, const QmStringWithGlyphInfo* source = nullptr);
 
     // Marks of the text and line code.
