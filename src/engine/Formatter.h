@@ -249,4 +249,8 @@ private:
     ZuPtr<GyrAnalyzer::Analyzer> m_analyzer;
 };
 
+// Releases the process-wide tables (the PANTONE colour names, the property definitions' values and keyword lists).
+// For the host, once it is done with the engine; nothing in the engine calls it.
+void cleanupEngine();
+
 } // namespace GyrEngine

@@ -4,6 +4,8 @@
 #include "engine/Formatter.h"
 #include "font/QmFontManager.h"
 #include "fotree/FOTree.h"
+#include "properties/FPName.h"
+#include "properties/Pantone.h"
 #include "settings/QmSettings.h"
 
 namespace GyrEngine {
@@ -36,6 +38,12 @@ bool Formatter::checkDescendantOrSelf(const ZuUri& uri, bool report, const ZuUri
     if (report)
         pushError(engineError(QmEngineErrorCode::CannotAccessFile, uri.toString()), nullptr);
     return false;
+}
+
+void cleanupEngine()
+{
+    cleanupPantone();
+    FPName::cleanup();
 }
 
 } // namespace GyrEngine

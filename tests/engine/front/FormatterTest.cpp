@@ -270,3 +270,20 @@ TEST(CounterStyles, NamesFindTheirStyleAndAFormatThatNamesOneUsesIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DocumentFonts, AFontThatCannotBeLoadedIsReportedUnlessQuiet)
+{
+    auto formatter = make();
+    EXPECT_EQ(formatter->appendFont(u"Missing", u"/no/such/font.ttf", 400, 0, ZuFontService_NS::FS_FontFileTrueType,
+                                    true),
+              -1);
+    EXPECT_FALSE(formatter->hasError());
+    EXPECT_EQ(formatter->appendFont(u"Missing", u"/no/such/font.ttf", 400, 0, ZuFontService_NS::FS_FontFileTrueType,
+                                    false),
+              -1);
+    EXPECT_TRUE(formatter->hasError());
+}
+
+} // namespace
