@@ -1,9 +1,9 @@
 // Counter styles: the systems, what decorates a representation, fallbacks, and the predefined styles.
-#include <gtest/gtest.h>
-
 #include "common/ZuCounterStyle.h"
 #include "common/ZuNameTable.h"
 #include "common/ZuNames.h"
+
+#include <gtest/gtest.h>
 
 using namespace ZuCommonNS;
 using ZuUtil::CounterStyle;
@@ -113,7 +113,8 @@ TEST(CounterStyle, NegativePadPrefixAndSuffix)
 
 namespace {
 
-struct Styles {
+struct Styles
+{
     std::map<ZuName, CounterStyle> byName;
 };
 
@@ -178,7 +179,8 @@ TEST(CounterStyle, ValueSemanticsAndOrdering)
 
 TEST(CounterStyle, PredefinedStyles)
 {
-    struct Case {
+    struct Case
+    {
         const char16_t* style;
         std::int64_t value;
         const char* text;

@@ -1,11 +1,11 @@
 // Languages, scripts, hanging punctuation and the character classes of line breaking.
-#include <gtest/gtest.h>
-
 #include "common/QmLang.h"
 #include "common/ZuChar.h"
 #include "common/ZuLang.h"
 #include "common/ZuNameTable.h"
 #include "common/ZuScript.h"
+
+#include <gtest/gtest.h>
 
 using namespace ZuCommonNS;
 
@@ -21,15 +21,22 @@ std::string utf8(const UnicodeString& s)
 
 TEST(Lang, TagsAndCodes)
 {
-    struct Case {
+    struct Case
+    {
         const char16_t* tag;
         const char* language;
         const char* iso3;
         const char* country;
     } cases[] = {
-        {u"eng", "en", "eng", ""},   {u"en-US", "en", "eng", "US"}, {u"ja_JP", "ja", "jpn", "JP"},
-        {u"JPN", "ja", "jpn", ""},   {u"zh-Hant-TW", "zh", "zho", "TW"}, {u"grc", "grc", "grc", ""},
-        {u"iw", "he", "heb", ""},    {u"", "", "", ""},            {u"xyz", "xyz", "", ""},
+        {u"eng", "en", "eng", ""},
+        {u"en-US", "en", "eng", "US"},
+        {u"ja_JP", "ja", "jpn", "JP"},
+        {u"JPN", "ja", "jpn", ""},
+        {u"zh-Hant-TW", "zh", "zho", "TW"},
+        {u"grc", "grc", "grc", ""},
+        {u"iw", "he", "heb", ""},
+        {u"", "", "", ""},
+        {u"xyz", "xyz", "", ""},
     };
     for (const Case& c : cases) {
         ZuLang lang(c.tag);
@@ -147,7 +154,7 @@ TEST(Char, InseparablePairs)
     EXPECT_TRUE(ZuChar::isInseparableCharEx(text, 1, ZuChar::InseparableRule::Unicode));
     EXPECT_FALSE(ZuChar::isInseparableCharEx(text, 2, ZuChar::InseparableRule::Unicode)); // … then b
     EXPECT_FALSE(ZuChar::isInseparableCharEx(text, 4, ZuChar::InseparableRule::Unicode));
-    EXPECT_TRUE(ZuChar::isInseparableCharEx(text, 4, 2)); // doubled dashes, Japanese rule
+    EXPECT_TRUE(ZuChar::isInseparableCharEx(text, 4, 2));  // doubled dashes, Japanese rule
     EXPECT_FALSE(ZuChar::isInseparableCharEx(text, 8, 2)); // the last pair: ‥ then x
     EXPECT_FALSE(ZuChar::isInseparableCharEx(text, 9, 2)); // nothing after it
     EXPECT_FALSE(ZuChar::isInseparableCharEx(text, -1, 2));

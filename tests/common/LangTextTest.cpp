@@ -1,11 +1,11 @@
 // Texts in code pages, encoding names, paper sizes, digests and identifiers.
-#include <gtest/gtest.h>
-#include <set>
-
 #include "common/QmPaper.h"
 #include "common/ZuCStr.h"
 #include "common/ZuMD5.h"
 #include "common/ZuUUID.h"
+
+#include <gtest/gtest.h>
+#include <set>
 
 using namespace ZuCommonNS;
 
@@ -26,7 +26,11 @@ TEST(CStr, EncodesAndDecodes)
     EXPECT_STREQ(utf8Text.c_str(), "Gyr \xE2\x9C\x93");
     EXPECT_EQ(ZuCStr(UnicodeString(u"é"), "ISO-8859-1").getBytes(), "\xE9");
     EXPECT_EQ(ZuCStr(std::string_view("\x82\xA0"), "Shift_JIS").getText(), UnicodeString(u"あ"));
-    EXPECT_EQ(ZuCStr(std::string_view("a\xFF" "b"), "UTF-8").getText(), UnicodeString(u"a\uFFFDb"));
+    EXPECT_EQ(ZuCStr(std::string_view("a\xFF"
+                                      "b"),
+                     "UTF-8")
+                  .getText(),
+              UnicodeString(u"a\uFFFDb"));
     ZuCStr unknown(UnicodeString(u"x"), "no-such-encoding");
     EXPECT_FALSE(unknown.isValid());
     EXPECT_TRUE(unknown.getBytes().empty());
@@ -34,12 +38,18 @@ TEST(CStr, EncodesAndDecodes)
 
 TEST(CStr, StandardEncodingNames)
 {
-    struct Case {
+    struct Case
+    {
         const char16_t* name;
         const char* standard;
     } cases[] = {
-        {u"utf8", "UTF-8"},       {u"UTF-8", "UTF-8"}, {u"latin1", "ISO-8859-1"}, {u"sjis", "Shift_JIS"},
-        {u" euc-jp ", "EUC-JP"}, {u"bogus-enc", ""},  {u"", ""},
+        {u"utf8", "UTF-8"},
+        {u"UTF-8", "UTF-8"},
+        {u"latin1", "ISO-8859-1"},
+        {u"sjis", "Shift_JIS"},
+        {u" euc-jp ", "EUC-JP"},
+        {u"bogus-enc", ""},
+        {u"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(utf8(ZuUtil::getStandardEncoding(c.name)), c.standard) << utf8(c.name);
@@ -66,7 +76,8 @@ TEST(Paper, NamedSizesInPoints)
 
 TEST(MD5, KnownDigests)
 {
-    struct Case {
+    struct Case
+    {
         std::string input;
         const char* digest;
     } cases[] = {

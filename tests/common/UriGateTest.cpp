@@ -1,12 +1,12 @@
 // The file gate: the file-access limits on canonical paths, and what it opens.
+#include "common/ZuFileGate.h"
+#include "common/ZuMemStream.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include "common/ZuFileGate.h"
-#include "common/ZuMemStream.h"
 
 using namespace ZuCommonNS;
 namespace fs = std::filesystem;
@@ -49,15 +49,16 @@ protected:
 TEST_F(FileGate, DocumentFolderLimitOnCanonicalPaths)
 {
     ZuFileAccess limit(ZuFileAccessMode::DescendantOrSelf, document);
-    struct Case {
+    struct Case
+    {
         const char16_t* reference;
         ZuAccessVerdict verdict;
     } cases[] = {
         {u"book.fo", ZuAccessVerdict::Allowed},
         {u"img/a.png", ZuAccessVerdict::Allowed},
         {u"img/../img/a.png", ZuAccessVerdict::Allowed},
-        {u"in/a.png", ZuAccessVerdict::Allowed},          // a link that stays inside
-        {u"missing/new.png", ZuAccessVerdict::Allowed},   // not there yet, but inside
+        {u"in/a.png", ZuAccessVerdict::Allowed},        // a link that stays inside
+        {u"missing/new.png", ZuAccessVerdict::Allowed}, // not there yet, but inside
         {u"../secret.txt", ZuAccessVerdict::OutsideFolder},
         {u"img/%2e%2e/%2E%2E/secret.txt", ZuAccessVerdict::OutsideFolder}, // escaped dots
         {u"img%2F..%2F..%2Fsecret.txt", ZuAccessVerdict::OutsideFolder},   // escaped slashes
@@ -93,8 +94,7 @@ TEST_F(FileGate, ADocumentWithoutAFileMayReadNoLocalFile)
 {
     for (const ZuUri& reference : {ZuUri(), ZuUri(u"http://example.org/doc.fo"), ZuUri(u"data:,<root/>")}) {
         ZuFileAccess limit(ZuFileAccessMode::DescendantOrSelf, reference);
-        EXPECT_EQ(limit.check(ZuUri::fromLocalPath((root / "secret.txt").string())),
-                  ZuAccessVerdict::NoLocalReference);
+        EXPECT_EQ(limit.check(ZuUri::fromLocalPath((root / "secret.txt").string())), ZuAccessVerdict::NoLocalReference);
         EXPECT_EQ(limit.check(ZuUri(u"secret.txt")), ZuAccessVerdict::NoLocalReference);
         EXPECT_EQ(limit.check(ZuUri(u"http://example.org/a.png")), ZuAccessVerdict::Allowed);
     }
@@ -148,8 +148,8 @@ TEST_F(FileGate, OpensRegularFilesAndDataOnly)
     // A folder, a device or a pipe never opens: reading one could block or never end.
     std::string fifo = (root / "pipe").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    for (const ZuUri& uri : {under(u"img/"), ZuUri(u"file:///dev/zero"), ZuUri::fromLocalPath(fifo),
-                             under(u"no-such.png")}) {
+    for (const ZuUri& uri :
+         {under(u"img/"), ZuUri(u"file:///dev/zero"), ZuUri::fromLocalPath(fifo), under(u"no-such.png")}) {
         EXPECT_EQ(uri.getIStream(&info), nullptr) << uri.getText();
         EXPECT_EQ(info.status, ZuOpenStatus::NotFound);
     }

@@ -1,4 +1,7 @@
 // Memory streams, and remote fetches against a server of the test's own on 127.0.0.1.
+#include "common/ZuFileGate.h"
+#include "common/ZuMemStream.h"
+
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
@@ -9,9 +12,6 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
-
-#include "common/ZuFileGate.h"
-#include "common/ZuMemStream.h"
 
 using namespace ZuCommonNS;
 
@@ -169,8 +169,8 @@ private:
 
     static std::string reply(const char* status, const std::string& headers, const std::string& body)
     {
-        return std::string("HTTP/1.1 ") + status + "\r\n" + headers +
-               "Content-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+        return std::string("HTTP/1.1 ") + status + "\r\n" + headers + "Content-Length: " + std::to_string(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body;
     }
 
     int m_socket = -1;

@@ -1,8 +1,8 @@
 // URIs: how texts become URIs, resolution against a base, local paths and data URIs.
-#include <gtest/gtest.h>
-
 #include "common/ZuDataUri.h"
 #include "common/ZuUri.h"
+
+#include <gtest/gtest.h>
 
 using namespace ZuCommonNS;
 
@@ -19,7 +19,8 @@ std::string utf8(const UnicodeString& s)
     return s.toUTF8String(out);
 }
 
-struct MapCatalog : ZuUriCatalog {
+struct MapCatalog : ZuUriCatalog
+{
     UnicodeString resolveUri(const UnicodeString& reference) const override
     {
         if (reference == u"urn:style:base")
@@ -34,7 +35,8 @@ struct MapCatalog : ZuUriCatalog {
 
 TEST(Uri, TextsOfEachKind)
 {
-    struct Case {
+    struct Case
+    {
         const char16_t* input;
         ZuUriKind kind;
         const char* expected;
@@ -67,7 +69,8 @@ TEST(Uri, SchemesAndLocality)
 TEST(Uri, ResolvesAgainstABase)
 {
     ZuUri base(u"http://example.org/docs/book/ch1.fo");
-    struct Case {
+    struct Case
+    {
         const char16_t* reference;
         const char* expected;
     } cases[] = {

@@ -5,10 +5,10 @@
 // the bytes are UTF-8. An unknown code page leaves both sides empty and isValid false.
 #pragma once
 
+#include "common/ZuDefs.h"
+
 #include <string>
 #include <string_view>
-
-#include "common/ZuDefs.h"
 
 namespace ZuCommonNS {
 

@@ -5,10 +5,10 @@
 // NAME REIWA is read as U+337B SQUARE ERA NAME HEISEI wherever a width is looked up.
 #pragma once
 
+#include "common/ZuDefs.h"
+
 #include <cstdint>
 #include <map>
-
-#include "common/ZuDefs.h"
 
 namespace ZuCommonNS {
 
@@ -18,15 +18,17 @@ public:
     ZuChar() = delete;
 
     // Vertical orientation classes, as UAX #50 answers and as the settings override them.
-    enum VerticalOrientation : std::uint8_t {
-        VONone = 0,                   // no override: the built-in class holds
-        VOUpright = 0x01,             // "U"
-        VORotated = 0x02,             // "R"
-        VOTransformedUpright = 0x40,  // "V" (Tu): a vertical form, else upright
-        VOTransformedRotated = 0x82,  // (Tr): a vertical form, else rotated
+    enum VerticalOrientation : std::uint8_t
+    {
+        VONone = 0,                  // no override: the built-in class holds
+        VOUpright = 0x01,            // "U"
+        VORotated = 0x02,            // "R"
+        VOTransformedUpright = 0x40, // "V" (Tu): a vertical form, else upright
+        VOTransformedRotated = 0x82, // (Tr): a vertical form, else rotated
     };
     // The orientation classes of one code point for `upright` (SVO) and `mixed` (MVO) text orientation.
-    struct TR50VO {
+    struct TR50VO
+    {
         std::uint8_t svo = VONone;
         std::uint8_t mvo = VONone;
         friend bool operator==(TR50VO a, TR50VO b) { return a.svo == b.svo && a.mvo == b.mvo; }
@@ -54,7 +56,8 @@ public:
     // kana, prolonged sound marks and iteration marks.
     static bool isNonStarterJIS(UChar32 c);
 
-    enum class InseparableRule {
+    enum class InseparableRule
+    {
         Unicode = 1, // pairs of the line-break class IN: leaders and ellipses
         JIS = 2,     // also the Japanese doubled dashes: "——", "――"
     };

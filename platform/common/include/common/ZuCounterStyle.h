@@ -10,12 +10,12 @@
 // share one registration. Changing a predefined style's copy makes it the document's own (isPredefined is false).
 #pragma once
 
+#include "common/ZuName.h"
+
 #include <cstdint>
 #include <optional>
 #include <utility>
 #include <vector>
-
-#include "common/ZuName.h"
 
 namespace ZuCommonNS::ZuUtil {
 
@@ -23,7 +23,8 @@ class CounterStyle
 {
 public:
     // A symbol: a text, or with `image` the URI of a picture (formatted as U+FFFC, the object replacement character).
-    struct Symbol {
+    struct Symbol
+    {
         UnicodeString text;
         bool image = false;
 
@@ -37,7 +38,8 @@ public:
         }
     };
     // A weight with its symbol: an additive symbol, or the pad length with the pad symbol.
-    struct IntSymbol {
+    struct IntSymbol
+    {
         std::int64_t weight = 0;
         Symbol symbol;
         friend bool operator==(const IntSymbol& a, const IntSymbol& b)

@@ -4,11 +4,11 @@
 // is "text/plain" in US-ASCII, as the RFC says. A fragment "#page=N" or "#page=N-M" selects pages of a paginated image.
 #pragma once
 
+#include "common/ZuUri.h"
+
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "common/ZuUri.h"
 
 namespace ZuCommonNS {
 

@@ -13,16 +13,17 @@
 // only over http and https, within the time and size limits of ZuUri.
 #pragma once
 
+#include "common/ZuUri.h"
+
 #include <istream>
 #include <memory>
 #include <string>
 
-#include "common/ZuUri.h"
-
 namespace ZuCommonNS {
 
 // The file-access option of the settings.
-enum class ZuFileAccessMode : int {
+enum class ZuFileAccessMode : int
+{
     Unrestricted = 0,
     // Local files only in the document's folder and below it; remote resources allowed.
     DescendantOrSelf = 1,
@@ -30,7 +31,8 @@ enum class ZuFileAccessMode : int {
     DescendantOrSelfOffline = 2,
 };
 
-enum class ZuAccessVerdict : int {
+enum class ZuAccessVerdict : int
+{
     Allowed,
     OutsideFolder,    // a local file outside the reference folder
     NoLocalReference, // a local file, and the document is no local file that a folder could be taken from

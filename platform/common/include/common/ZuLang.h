@@ -5,9 +5,9 @@
 // Languages compare by language code and then by country code.
 #pragma once
 
-#include <unicode/locid.h>
-
 #include "common/ZuDefs.h"
+
+#include <unicode/locid.h>
 
 namespace ZuCommonNS {
 

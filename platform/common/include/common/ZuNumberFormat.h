@@ -2,10 +2,10 @@
 // decimal and hexadecimal readers are in common/ZuStringUtil.h.
 #pragma once
 
-#include <cstdint>
-
 #include "common/ZuLang.h"
 #include "common/ZuName.h"
+
+#include <cstdint>
 
 namespace ZuCommonNS::ZuUtil {
 

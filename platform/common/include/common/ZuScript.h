@@ -4,9 +4,9 @@
 // by their code.
 #pragma once
 
-#include <unicode/uscript.h>
-
 #include "common/ZuName.h"
+
+#include <unicode/uscript.h>
 
 namespace ZuCommonNS {
 

@@ -8,17 +8,18 @@
 // Opening goes through the file gate (common/ZuFileGate.h), never around it: getIStream is the gate.
 #pragma once
 
+#include "common/ZuDefs.h"
+
 #include <cstdint>
 #include <istream>
 #include <memory>
 #include <string>
 
-#include "common/ZuDefs.h"
-
 namespace ZuCommonNS {
 
 // How a text becomes a URI.
-enum class ZuUriKind : int {
+enum class ZuUriKind : int
+{
     // A URI reference as a document writes it (href, url(), src): escapes are kept, characters that a URI cannot
     // hold (spaces, non-ASCII) are escaped as UTF-8.
     Reference = 2,
@@ -41,7 +42,8 @@ public:
 };
 
 // Why opening a resource gave no stream.
-enum class ZuOpenStatus : int {
+enum class ZuOpenStatus : int
+{
     Opened,
     NotFound,        // no such file, or not a regular file
     Refused,         // the file-access limit does not allow it
@@ -55,7 +57,8 @@ class ZuUri
 {
 public:
     // The record of one fetch: limits going in, what the transport said coming out.
-    struct ContentInfo {
+    struct ContentInfo
+    {
         // Limits; -1 takes the process-wide setting.
         std::int32_t timeout = -1; // seconds to connect
         std::int32_t retries = -1; // further attempts after a failed one
@@ -74,8 +77,8 @@ public:
     ZuUri() = default;
     explicit ZuUri(const UnicodeString& text, ZuUriKind kind = ZuUriKind::PathOrUri,
                    const ZuUriCatalog* catalog = nullptr);
-    // `reference` (read as a URI reference) resolved against `base`; an absolute reference stands as it is. The catalog,
-    // when given, may map the reference as written or as resolved.
+    // `reference` (read as a URI reference) resolved against `base`; an absolute reference stands as it is. The
+    // catalog, when given, may map the reference as written or as resolved.
     ZuUri(const ZuUri& base, const UnicodeString& reference, const ZuUriCatalog* catalog = nullptr);
 
     bool isEmpty() const { return m_text.empty(); }

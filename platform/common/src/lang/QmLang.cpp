@@ -8,19 +8,21 @@ namespace ZuCommonNS {
 namespace {
 
 // How a language pairs its quotation marks.
-enum class Quotes {
-    Unknown,     // no rules of its own: every initial and final mark counts as opening and as closing
-    English,     // “…” ‘…’
-    German,      // „…“ ‚…‘ and »…«
-    Polish,      // „…” and «…»
-    Guillemets,  // «…» ‹…› (French, Italian, Spanish, Russian, ...), with “…” as inner marks
-    Swedish,     // ”…” ’…’ and »…»
-    CJK,         // 「…」『…』 and “…” ‘…’
+enum class Quotes
+{
+    Unknown,    // no rules of its own: every initial and final mark counts as opening and as closing
+    English,    // “…” ‘…’
+    German,     // „…“ ‚…‘ and »…«
+    Polish,     // „…” and «…»
+    Guillemets, // «…» ‹…› (French, Italian, Spanish, Russian, ...), with “…” as inner marks
+    Swedish,    // ”…” ’…’ and »…»
+    CJK,        // 「…」『…』 and “…” ‘…’
 };
 
 Quotes quotesOf(const ZuLang& language)
 {
-    struct Entry {
+    struct Entry
+    {
         const char* language;
         Quotes quotes;
     };

@@ -1,11 +1,11 @@
 #include "common/ZuLang.h"
 
+#include "common/ZuScript.h"
+
 #include <cstring>
 #include <mutex>
 #include <string>
 #include <unordered_map>
-
-#include "common/ZuScript.h"
 
 namespace ZuCommonNS {
 

@@ -1,9 +1,9 @@
 #include "common/ZuScript.h"
 
-#include <unicode/uchar.h>
-
 #include "common/ZuLang.h"
 #include "common/ZuNameTable.h"
+
+#include <unicode/uchar.h>
 
 namespace ZuCommonNS {
 

@@ -7,7 +7,8 @@ namespace ZuCommonNS {
 
 namespace {
 
-struct ConverterCloser {
+struct ConverterCloser
+{
     void operator()(UConverter* c) const { ucnv_close(c); }
 };
 using Converter = std::unique_ptr<UConverter, ConverterCloser>;

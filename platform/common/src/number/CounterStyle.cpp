@@ -1,10 +1,10 @@
-#include <limits>
-#include <string>
-
 #include "common/ZuCounterStyle.h"
 #include "common/ZuNameTable.h"
 #include "common/ZuNames.h"
 #include "number/Numerals.h"
+
+#include <limits>
+#include <string>
 
 namespace ZuCommonNS::ZuUtil {
 
@@ -41,8 +41,7 @@ int compareNames(ZuName a, ZuName b)
     return ZuNameTable::getSharedNameString(a).compare(ZuNameTable::getSharedNameString(b)) < 0 ? -1 : 1;
 }
 
-template <class T>
-int compareValues(const T& a, const T& b)
+template <class T> int compareValues(const T& a, const T& b)
 {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
@@ -73,7 +72,10 @@ bool isLonghand(ZuName system)
 
 } // namespace
 
-CounterStyle::CounterStyle(ZuName system) : m_system(system.isEmpty() ? name::symbolic : system), m_fallback(name::decimal) {}
+CounterStyle::CounterStyle(ZuName system)
+    : m_system(system.isEmpty() ? name::symbolic : system), m_fallback(name::decimal)
+{
+}
 
 void CounterStyle::setSystem(ZuName system)
 {
@@ -288,7 +290,8 @@ std::optional<UnicodeString> CounterStyle::represent(std::int64_t value) const
         numerals::KansujiForm form = numerals::KansujiForm::Simple;
         UnicodeString digitText, unitText;
         for (std::size_t i = 0; i < symbols.size(); ++i)
-            (i < 10 ? digitText : unitText).append(symbols[i].text.isEmpty() ? UChar32(0) : textOf(symbols[i]).char32At(0));
+            (i < 10 ? digitText : unitText)
+                .append(symbols[i].text.isEmpty() ? UChar32(0) : textOf(symbols[i]).char32At(0));
         letters.setDigits(digitText);
         if (n >= 25) {
             form = numerals::KansujiForm::Readable;
@@ -338,8 +341,7 @@ UnicodeString CounterStyle::formatNumber(std::int64_t value, FallbackGetter gett
     return format(value, getter, context, bare, 0);
 }
 
-UnicodeString CounterStyle::format(std::int64_t value, FallbackGetter getter, void* context, bool bare,
-                                   int depth) const
+UnicodeString CounterStyle::format(std::int64_t value, FallbackGetter getter, void* context, bool bare, int depth) const
 {
     std::optional<UnicodeString> representation = represent(value);
     if (!representation) {

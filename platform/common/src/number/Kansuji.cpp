@@ -1,9 +1,9 @@
-#include <string>
-
 #include "common/ZuNameTable.h"
 #include "common/ZuNames.h"
 #include "common/ZuNumberFormat.h"
 #include "number/Numerals.h"
+
+#include <string>
 
 namespace ZuCommonNS::ZuUtil {
 
@@ -65,7 +65,8 @@ UnicodeString convertKansuji(const UnicodeString& text, ZuName style, ZuName let
         while (end < length && text.charAt(end) >= u'0' && text.charAt(end) <= u'9')
             digits += char(text.charAt(end++));
         // The decimals of "3.14" are read digit by digit, never as a number of their own.
-        bool fraction = i >= 2 && text.charAt(i - 1) == u'.' && text.charAt(i - 2) >= u'0' && text.charAt(i - 2) <= u'9';
+        bool fraction =
+            i >= 2 && text.charAt(i - 1) == u'.' && text.charAt(i - 2) >= u'0' && text.charAt(i - 2) <= u'9';
         out.append(numerals::writeKansuji(digits, fraction ? numerals::KansujiForm::Simple : form, kanji));
         i = end;
     }

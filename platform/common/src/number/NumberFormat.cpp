@@ -1,14 +1,14 @@
-#include <cstring>
-#include <map>
-#include <mutex>
-#include <string>
-#include <unicode/uchar.h>
-
 #include "common/ZuCounterStyle.h"
 #include "common/ZuNames.h"
 #include "common/ZuNumberFormat.h"
 #include "number/Numerals.h"
 #include "number/PredefinedStyles.h"
+
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <string>
+#include <unicode/uchar.h>
 
 namespace ZuCommonNS::ZuUtil {
 
@@ -98,10 +98,10 @@ private:
             return style;
         };
         m_byToken.emplace(0x2460, fixedFrom({{0x2460, 0x2473}, {0x3251, 0x325F}, {0x32B1, 0x32BF}})); // ① to ㊿
-        m_byToken.emplace(0x2474, fixedFrom({{0x2474, 0x2487}}));                                    // ⑴ to ⒇
-        m_byToken.emplace(0x2488, fixedFrom({{0x2488, 0x249B}}));                                    // ⒈ to ⒛
-        m_byToken.emplace(0x24F5, fixedFrom({{0x24F5, 0x24FE}}));                                    // ⓵ to ⓾
-        CounterStyle filled = fixedFrom({{0x2776, 0x277F}, {0x24EB, 0x24F4}});                       // ❶ to ⓴
+        m_byToken.emplace(0x2474, fixedFrom({{0x2474, 0x2487}}));                                     // ⑴ to ⒇
+        m_byToken.emplace(0x2488, fixedFrom({{0x2488, 0x249B}}));                                     // ⒈ to ⒛
+        m_byToken.emplace(0x24F5, fixedFrom({{0x24F5, 0x24FE}}));                                     // ⓵ to ⓾
+        CounterStyle filled = fixedFrom({{0x2776, 0x277F}, {0x24EB, 0x24F4}});                        // ❶ to ⓴
         m_byToken.emplace(0x24EB, filled);
         m_byToken.emplace(0x2776, filled);
         m_byToken.emplace(0x24D0, fixedFrom({{0x24D0, 0x24E9}})); // ⓐ to ⓩ
@@ -120,7 +120,7 @@ private:
         CounterStyle fullwidthRoman(name::additive);
         const std::pair<int, const char16_t*> romanFull[] = {
             {1000, u"ｍ"}, {900, u"ｃｍ"}, {500, u"ｄ"}, {400, u"ｃｄ"}, {100, u"ｃ"}, {90, u"ｘｃ"}, {50, u"ｌ"},
-            {40, u"ｘｌ"}, {10, u"ｘ"},   {9, u"ｉｘ"},  {5, u"ｖ"},    {4, u"ｉｖ"},  {1, u"ｉ"}};
+            {40, u"ｘｌ"}, {10, u"ｘ"},    {9, u"ｉｘ"}, {5, u"ｖ"},     {4, u"ｉｖ"}, {1, u"ｉ"}};
         CounterStyle upperFullwidthRoman(name::additive);
         for (auto [weight, text] : romanFull) {
             UnicodeString lower(text), upper(text);
@@ -268,8 +268,8 @@ UnicodeString formatNumber(std::int64_t value, const UnicodeString& format, cons
         number = familyDigits(value, asciiDigits, 1, groupingSeparator, groupingSize);
     } else if (digitFamily(token, digits)) {
         number = familyDigits(value, digits, token.countChar32(), groupingSeparator, groupingSize);
-    } else if (const CounterStyle* style = token.countChar32() == 1 ? styleOfToken(token.char32At(0), letterValue, lang)
-                                                                    : nullptr) {
+    } else if (const CounterStyle* style =
+                   token.countChar32() == 1 ? styleOfToken(token.char32At(0), letterValue, lang) : nullptr) {
         // Values the numbering cannot write go to its fallback, in the end decimal digits.
         number = style->formatNumber(value, nullptr, nullptr, true);
     } else if (token.countChar32() == 1 && u_islower(token.char32At(0)) && token.char32At(0) >= u'a' &&

@@ -10,8 +10,7 @@ namespace {
 constexpr char16_t DefaultDigits[] = u"〇一二三四五六七八九";
 constexpr char16_t DefaultUnits[] = u"十百千万億兆京垓秭穣溝澗正載極";
 
-template <std::size_t N>
-void assignLetters(std::array<UChar32, N>& target, const UnicodeString& letters)
+template <std::size_t N> void assignLetters(std::array<UChar32, N>& target, const UnicodeString& letters)
 {
     int32_t i = 0;
     for (std::size_t k = 0; k < N && i < letters.length(); ++k, i = letters.moveIndex32(i, 1)) {
@@ -92,13 +91,14 @@ UnicodeString writeKansuji(std::string_view digits, KansujiForm form, const Kans
 UnicodeString writeLonghand(std::uint64_t value, LonghandRules rules, const UnicodeString* symbols)
 {
     const UnicodeString* digitSymbols = symbols;
-    const UnicodeString* markers = symbols + 10;     // 十 百 千
+    const UnicodeString* markers = symbols + 10;      // 十 百 千
     const UnicodeString* groupMarkers = symbols + 13; // 万 亿 万亿
     if (value == 0)
         return digitSymbols[0];
     const bool chinese = rules == LonghandRules::ChineseInformal || rules == LonghandRules::ChineseFormal;
     const bool korean = rules == LonghandRules::KoreanInformal || rules == LonghandRules::KoreanFormal;
-    const bool dropOneBeforeMarkers = rules == LonghandRules::JapaneseInformal || rules == LonghandRules::KoreanInformal;
+    const bool dropOneBeforeMarkers =
+        rules == LonghandRules::JapaneseInformal || rules == LonghandRules::KoreanInformal;
     // Chinese informal writes 十 for 10 to 19, and 一十 everywhere else.
     const bool dropLeadingTen = rules == LonghandRules::ChineseInformal && value >= 10 && value <= 19;
 

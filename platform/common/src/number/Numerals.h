@@ -2,22 +2,28 @@
 // longhand numerals, and the Ethiopic numerals. Shared by the counter styles and the number formatting.
 #pragma once
 
+#include "common/ZuDefs.h"
+
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "common/ZuDefs.h"
-
 namespace ZuCommonNS::numerals {
 
-enum class KansujiForm { Simple, Grouping, Readable };
+enum class KansujiForm
+{
+    Simple,
+    Grouping,
+    Readable
+};
 
 // The letters of Japanese numerals: ten digits, then 十百千 and the twelve myriad units from 万.
-struct KansujiLetters {
+struct KansujiLetters
+{
     std::array<UChar32, 10> digits;
     std::array<UChar32, 15> units;
-    bool kanjiDigits = true;              // the digit letters are the default ones
-    std::array<bool, 3> writeOne{};       // write 一 before 十, 百, 千 all the same
+    bool kanjiDigits = true;        // the digit letters are the default ones
+    std::array<bool, 3> writeOne{}; // write 一 before 十, 百, 千 all the same
 
     KansujiLetters();
     // Letters taken from a text in order; U+0000 or a missing letter keeps the default.
@@ -28,7 +34,15 @@ struct KansujiLetters {
 // `digits`: ASCII digits without sign; leading zeros are dropped except in the simple form.
 UnicodeString writeKansuji(std::string_view digits, KansujiForm form, const KansujiLetters& letters);
 
-enum class LonghandRules { ChineseInformal, ChineseFormal, JapaneseInformal, JapaneseFormal, KoreanInformal, KoreanFormal };
+enum class LonghandRules
+{
+    ChineseInformal,
+    ChineseFormal,
+    JapaneseInformal,
+    JapaneseFormal,
+    KoreanInformal,
+    KoreanFormal
+};
 
 // The largest value the longhand numerals write: four groups of four digits.
 constexpr std::uint64_t LonghandLimit = 9999999999999999ULL;

@@ -1,9 +1,9 @@
 // The predefined counter styles of CSS Counter Styles, and the library's own `kansuji`.
-#include <map>
-
 #include "common/ZuCounterStyle.h"
 #include "common/ZuNames.h"
 #include "number/PredefinedStyles.h"
+
+#include <map>
 
 namespace ZuCommonNS::ZuUtil {
 
@@ -11,7 +11,8 @@ namespace {
 
 using Symbol = CounterStyle::Symbol;
 
-struct Weighted {
+struct Weighted
+{
     std::int64_t weight;
     const char16_t* symbol;
 };
@@ -64,11 +65,33 @@ CounterStyle armenian(char16_t first)
 CounterStyle roman(bool upper)
 {
     if (upper)
-        return additive({{1000, u"M"}, {900, u"CM"}, {500, u"D"}, {400, u"CD"}, {100, u"C"}, {90, u"XC"},
-                         {50, u"L"}, {40, u"XL"}, {10, u"X"}, {9, u"IX"}, {5, u"V"}, {4, u"IV"}, {1, u"I"}},
+        return additive({{1000, u"M"},
+                         {900, u"CM"},
+                         {500, u"D"},
+                         {400, u"CD"},
+                         {100, u"C"},
+                         {90, u"XC"},
+                         {50, u"L"},
+                         {40, u"XL"},
+                         {10, u"X"},
+                         {9, u"IX"},
+                         {5, u"V"},
+                         {4, u"IV"},
+                         {1, u"I"}},
                         3999);
-    return additive({{1000, u"m"}, {900, u"cm"}, {500, u"d"}, {400, u"cd"}, {100, u"c"}, {90, u"xc"}, {50, u"l"},
-                     {40, u"xl"}, {10, u"x"}, {9, u"ix"}, {5, u"v"}, {4, u"iv"}, {1, u"i"}},
+    return additive({{1000, u"m"},
+                     {900, u"cm"},
+                     {500, u"d"},
+                     {400, u"cd"},
+                     {100, u"c"},
+                     {90, u"xc"},
+                     {50, u"l"},
+                     {40, u"xl"},
+                     {10, u"x"},
+                     {9, u"ix"},
+                     {5, u"v"},
+                     {4, u"iv"},
+                     {1, u"i"}},
                     3999);
 }
 
@@ -87,7 +110,8 @@ CounterStyle suffixed(CounterStyle style, const char16_t* suffix)
     return style;
 }
 
-struct Table {
+struct Table
+{
     std::map<ZuName, CounterStyle> styles;
     std::map<ZuName, ZuName> aliases;
 
@@ -109,13 +133,12 @@ struct Table {
         add(name::cjk_decimal, suffixed(numeric(u"〇一二三四五六七八九"), u"、"));
         add(name::devanagari, numeric(u"०१२३४५६७८९"));
         add(name::georgian,
-            additive({{10000, u"ჵ"}, {9000, u"ჰ"}, {8000, u"ჯ"}, {7000, u"ჴ"}, {6000, u"ხ"}, {5000, u"ჭ"},
-                      {4000, u"წ"},  {3000, u"ძ"}, {2000, u"ც"}, {1000, u"ჩ"}, {900, u"შ"},  {800, u"ყ"},
-                      {700, u"ღ"},   {600, u"ქ"},  {500, u"ფ"},  {400, u"ჳ"},  {300, u"ტ"},  {200, u"ს"},
-                      {100, u"რ"},   {90, u"ჟ"},   {80, u"პ"},   {70, u"ო"},   {60, u"ჲ"},   {50, u"ნ"},
-                      {40, u"მ"},    {30, u"ლ"},   {20, u"კ"},   {10, u"ი"},   {9, u"თ"},    {8, u"ჱ"},
-                      {7, u"ზ"},     {6, u"ვ"},    {5, u"ე"},    {4, u"დ"},    {3, u"გ"},    {2, u"ბ"},
-                      {1, u"ა"}},
+            additive({{10000, u"ჵ"}, {9000, u"ჰ"}, {8000, u"ჯ"}, {7000, u"ჴ"}, {6000, u"ხ"}, {5000, u"ჭ"}, {4000, u"წ"},
+                      {3000, u"ძ"},  {2000, u"ც"}, {1000, u"ჩ"}, {900, u"შ"},  {800, u"ყ"},  {700, u"ღ"},  {600, u"ქ"},
+                      {500, u"ფ"},   {400, u"ჳ"},  {300, u"ტ"},  {200, u"ს"},  {100, u"რ"},  {90, u"ჟ"},   {80, u"პ"},
+                      {70, u"ო"},    {60, u"ჲ"},   {50, u"ნ"},   {40, u"მ"},   {30, u"ლ"},   {20, u"კ"},   {10, u"ი"},
+                      {9, u"თ"},     {8, u"ჱ"},    {7, u"ზ"},    {6, u"ვ"},    {5, u"ე"},    {4, u"დ"},    {3, u"გ"},
+                      {2, u"ბ"},     {1, u"ა"}},
                      19999));
         add(name::gujarati, numeric(u"૦૧૨૩૪૫૬૭૮૯"));
         add(name::gurmukhi, numeric(u"੦੧੨੩੪੫੬੭੮੯"));
@@ -145,10 +168,22 @@ struct Table {
         add(name::lower_alpha, alphabetic(u"abcdefghijklmnopqrstuvwxyz"));
         add(name::upper_alpha, alphabetic(u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
         add(name::lower_greek, alphabetic(u"αβγδεζηθικλμνξοπρστυφχψω"));
-        add(name::hiragana, suffixed(alphabetic(u"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめもやゆよらりるれろわゐゑをん"), u"、"));
-        add(name::hiragana_iroha, suffixed(alphabetic(u"いろはにほへとちりぬるをわかよたれそつねならむうゐのおくやまけふこえてあさきゆめみしゑひもせす"), u"、"));
-        add(name::katakana, suffixed(alphabetic(u"アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメモヤユヨラリルレロワヰヱヲン"), u"、"));
-        add(name::katakana_iroha, suffixed(alphabetic(u"イロハニホヘトチリヌルヲワカヨタレソツネナラムウヰノオクヤマケフコエテアサキユメミシヱヒモセス"), u"、"));
+        add(name::hiragana, suffixed(alphabetic(u"あいうえおかきくけこさしすせそたちつてとなにぬねのはひふへほまみむめ"
+                                                u"もやゆよらりるれろわゐゑをん"),
+                                     u"、"));
+        add(name::hiragana_iroha,
+            suffixed(
+                alphabetic(
+                    u"いろはにほへとちりぬるをわかよたれそつねならむうゐのおくやまけふこえてあさきゆめみしゑひもせす"),
+                u"、"));
+        add(name::katakana, suffixed(alphabetic(u"アイウエオカキクケコサシスセソタチツテトナニヌネノハヒフヘホマミムメ"
+                                                u"モヤユヨラリルレロワヰヱヲン"),
+                                     u"、"));
+        add(name::katakana_iroha,
+            suffixed(
+                alphabetic(
+                    u"イロハニホヘトチリヌルヲワカヨタレソツネナラムウヰノオクヤマケフコエテアサキユメミシヱヒモセス"),
+                u"、"));
 
         add(name::disc, cyclic(u"•"));
         add(name::circle, cyclic(u"◦"));
@@ -184,7 +219,8 @@ struct Table {
         add(name::ethiopic_numeric, suffixed(CounterStyle(name::ethiopic), u"/ "));
 
         // The library's Japanese numerals, in the readable form until a document's kansuji properties adapt it.
-        add(name::kansuji, suffixed(withSymbols(name::kansuji, u"〇一二三四五六七八九十百千万億兆京垓秭穣溝澗正載極"), u"、"));
+        add(name::kansuji,
+            suffixed(withSymbols(name::kansuji, u"〇一二三四五六七八九十百千万億兆京垓秭穣溝澗正載極"), u"、"));
 
         aliases = {{name::lower_latin, name::lower_alpha},
                    {name::upper_latin, name::upper_alpha},

@@ -2,15 +2,16 @@
 
 #include <chrono>
 #include <curl/curl.h>
-#include <unicode/locid.h>
 #include <mutex>
 #include <thread>
+#include <unicode/locid.h>
 
 namespace ZuCommonNS::http {
 
 namespace {
 
-struct Sink {
+struct Sink
+{
     std::string* body;
     std::int64_t limit;
     bool tooLarge = false;
@@ -35,7 +36,8 @@ void ensureGlobalInit()
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-struct Easy {
+struct Easy
+{
     CURL* handle = curl_easy_init();
     ~Easy()
     {
@@ -153,8 +155,9 @@ bool fetch(const ZuUri& uri, ZuUri::ContentInfo& info, std::string& body, Method
             return false;
         }
         info.status = code == CURLE_OPERATION_TIMEDOUT ? ZuOpenStatus::TimedOut : ZuOpenStatus::Failed;
-        info.message = code == CURLE_OK ? UnicodeString(u"HTTP status ") + UnicodeString::fromUTF8(std::to_string(status))
-                                        : UnicodeString::fromUTF8(curl_easy_strerror(code));
+        info.message = code == CURLE_OK
+                           ? UnicodeString(u"HTTP status ") + UnicodeString::fromUTF8(std::to_string(status))
+                           : UnicodeString::fromUTF8(curl_easy_strerror(code));
         if (attempt >= retries || !isTransient(code, status))
             return false;
         auto wait = std::chrono::seconds(std::int64_t(backoff) << std::min(attempt, 10));

@@ -1,11 +1,11 @@
 // Text helpers shared by the URI sources: escaping, decoding and canonical paths.
 #pragma once
 
+#include "common/ZuUri.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
-
-#include "common/ZuUri.h"
 
 namespace ZuCommonNS::uritext {
 

@@ -1,13 +1,13 @@
 #include "common/ZuFileGate.h"
 
-#include <fstream>
-#include <sys/stat.h>
-#include <vector>
-
 #include "common/ZuDataUri.h"
 #include "common/ZuMemStream.h"
 #include "uri/HttpFetch.h"
 #include "uri/UriText.h"
+
+#include <fstream>
+#include <sys/stat.h>
+#include <vector>
 
 namespace ZuCommonNS {
 
@@ -44,13 +44,15 @@ std::string checkedLocalFile(const ZuUri& uri, ZuUri::ContentInfo* info)
 {
     ZuAccessVerdict verdict = ZuFileGate::check(uri);
     if (verdict != ZuAccessVerdict::Allowed) {
-        report(info, verdict == ZuAccessVerdict::NetworkDisabled ? ZuOpenStatus::NetworkDisabled
-                                                                 : ZuOpenStatus::Refused,
+        report(info,
+               verdict == ZuAccessVerdict::NetworkDisabled ? ZuOpenStatus::NetworkDisabled : ZuOpenStatus::Refused,
                verdictMessage(verdict, uri));
         return {};
     }
     auto canonical = uritext::canonicalPath(uri.getLocalPathBytes());
-    struct stat st {};
+    struct stat st
+    {
+    };
     if (!canonical || ::stat(canonical->c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         report(info, ZuOpenStatus::NotFound, UnicodeString(u"No such file: ") + uri.getLocalPath());
         return {};

@@ -44,7 +44,7 @@ protected:
     {
         if (!(which & std::ios_base::in))
             return dir == std::ios_base::end && off == 0 ? pos_type(off_type(m_data.size())) : pos_type(-1);
-        off_type base = dir == std::ios_base::beg ? 0
+        off_type base = dir == std::ios_base::beg   ? 0
                         : dir == std::ios_base::cur ? off_type(gptr() ? gptr() - eback() : 0)
                                                     : off_type(m_data.size());
         return seekpos(pos_type(base + off), which);

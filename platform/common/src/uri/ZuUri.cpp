@@ -1,15 +1,14 @@
 #include "common/ZuUri.h"
 
+#include "uri/UriText.h"
+
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <link.h>
 #include <system_error>
-#include <cstring>
-#include <uriparser/Uri.h>
-
-#include "uri/UriText.h"
-
 #include <unicode/locid.h>
+#include <uriparser/Uri.h>
 
 namespace ZuCommonNS {
 
@@ -33,7 +32,8 @@ std::string range(const UriTextRangeA& r)
 }
 
 // A parsed URI that frees itself.
-struct ParsedUri {
+struct ParsedUri
+{
     UriUriA uri{};
     bool ok = false;
 
@@ -300,7 +300,8 @@ ZuUri ZuUri::fromLocalPath(const std::string& path)
 
 namespace {
 
-struct ModuleSearch {
+struct ModuleSearch
+{
     std::string prefix;
     std::string found;
 };
