@@ -275,3 +275,24 @@ TEST(BidiManager, ControlCharactersOfUnicodeBidi)
                   icu::UnicodeString(c.closing));
     }
 }
+
+TEST(BidiManager, AParagraphOfManyInlinesIsWalkedOnce)
+{
+    auto root = block();
+    constexpr int count = 300;
+    for (int i = 0; i < count; ++i)
+        root->add(inlineElement(text(i % 2 ? "word " : "מילה ")));
+    Paragraph p(std::move(root));
+    for (auto& child : p.root->children) {
+        // As the formatter does: enter each inline and resolve from it.
+        p.manager.pushBidiProperty(child->adapter());
+        p.manager.resolveBidi(child->adapter());
+    }
+    expectOneLevelEach(*p.root);
+    int walked = 0;
+    std::vector<Node*> nodes;
+    p.root->collect(nodes);
+    for (Node* node : nodes)
+        walked += node->adapter() ? node->adapter()->stepsTaken : 0;
+    EXPECT_LT(walked, 8 * count) << "every walk but the first stops where the first one read";
+}

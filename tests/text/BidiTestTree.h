@@ -48,6 +48,8 @@ public:
     int getOldTextLength() const override { return m_readText.countChar32(); }
     BidiProcIF* resetByLineBreak() override { return nullptr; }
 
+    int stepsTaken = 0; // getNextBidiNode calls
+
 private:
     BidiProcIF* nextAfter();
 
@@ -217,6 +219,7 @@ inline GyrText::BidiProcIF* Adapter::nextAfter()
 
 inline GyrText::BidiProcIF* Adapter::getNextBidiNode(bool)
 {
+    ++stepsTaken;
     if (isPreVisit()) {
         if (!m_node.children.empty())
             return m_node.children.front()->adapter();

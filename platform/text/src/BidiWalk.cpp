@@ -134,6 +134,8 @@ void BidiWalk::collect(BidiProcIF* start)
     };
     // A node seen twice in the same state would start a cycle: the run ends there.
     std::set<std::pair<const BidiProcIF*, int>> seen;
+    bool freshContent = false;
+    std::unordered_set<const BidiProcIF*> opened;
     for (BidiProcIF* node = start; node; node = node->getNextBidiNode(false)) {
         const Visit visit = node->isPreVisit() ? Visit::Open : node->isPostVisit() ? Visit::Close : Visit::Leaf;
         if (!seen.insert({node, int(visit)}).second)
@@ -144,6 +146,7 @@ void BidiWalk::collect(BidiProcIF* start)
         Item item{visit, node};
         switch (visit) {
         case Visit::Open:
+            opened.insert(node);
             if (!node->isPopOnly()) {
                 const ZuName unicodeBidi = node->getUnicodeBidi();
                 if (opensEmbedding(unicodeBidi)) {
@@ -155,8 +158,12 @@ void BidiWalk::collect(BidiProcIF* start)
             item.readPos = node->getReadPos();
             item.override = innermostOverrides();
             appendContent(item, node->getBidiText(false));
+            freshContent = freshContent || item.begin < item.end;
             break;
         case Visit::Close: {
+            // Leaving an element this walk did not enter, before anything new: an earlier walk went this way.
+            if (!freshContent && !opened.count(node) && !m_manager.isReflowMode())
+                return;
             const ZuName unicodeBidi = node->getUnicodeBidi();
             if (opensEmbedding(unicodeBidi)) {
                 m_text.append(QmBidiManager::getUnicodeBidiCharacter(unicodeBidi, name::ltr, false));
@@ -175,6 +182,13 @@ void BidiWalk::collect(BidiProcIF* start)
                     item.readPos = 0;
                 }
             }
+            // A walk that meets content an earlier walk has read before anything new has met the rest of that
+            // walk too: the earlier one went on to the end of the run. The formatter asks at every inline object
+            // it enters, so stopping here keeps a paragraph of many of them linear; content that appears later is
+            // resolved when the formatter reaches it.
+            if (text.isEmpty() && !freshContent && node->isAllRead() && !m_manager.isReflowMode())
+                return;
+            freshContent = freshContent || !text.isEmpty();
             item.override = innermostOverrides();
             appendContent(item, text);
             break;
