@@ -39,6 +39,12 @@ struct FontOptions
 
 inline constexpr UChar32 s_noCharacter = 0xFFFF;
 
+// A style given as an integer by a caller; a number that names no style is normal.
+inline FontStyle styleOf(int style)
+{
+    return style >= int(FontStyle::Normal) && style <= int(FontStyle::Backslant) ? FontStyle(style) : FontStyle::Normal;
+}
+
 // A request for a font, and the key under which its answer is cached: `ch` is s_noCharacter unless the selection
 // checks coverage, so requests that differ only in a character that is not checked share one answer.
 struct SelectionRequest

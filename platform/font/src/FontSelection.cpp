@@ -279,9 +279,7 @@ QmFont* QmFontManager::createFont(const UnicodeString& family, int weight, int s
     }
     SelectionRequest request;
     request.family = name;
-    FontStyle fontStyle =
-        style >= int(FontStyle::Normal) && style <= int(FontStyle::Backslant) ? FontStyle(style) : FontStyle::Normal;
-    request.spec = {weight > 0 ? weight : 400, fontStyle, getFontStretchRatio(stretch), vertical};
+    request.spec = {weight > 0 ? weight : 400, styleOf(style), getFontStretchRatio(stretch), vertical};
     request.exactFamily = exactFamily;
     if (exactFamily && splitFamilyList(name).empty())
         return nullptr;

@@ -200,7 +200,7 @@ int QmFontManager::appendFont(const UnicodeString& family, const UnicodeString& 
     }
     ZuScopedLock guard(m_lock);
     auto& added = m_state->added;
-    added.push_back({familyKey(name), weight > 0 ? weight : face->getWeight(), FontStyle(style), face});
+    added.push_back({familyKey(name), weight > 0 ? weight : face->getWeight(), styleOf(style), face});
     m_state->forgetSelections();
     return int(added.size()) - 1;
 }
@@ -213,7 +213,7 @@ int QmFontManager::appendLocalFont(QmFont* font, const UnicodeString& family, in
         return -1;
     ZuScopedLock guard(m_lock);
     auto& added = m_state->added;
-    added.push_back({familyKey(name), weight > 0 ? weight : font->getWeight(), FontStyle(style),
+    added.push_back({familyKey(name), weight > 0 ? weight : font->getWeight(), styleOf(style),
                      ZuPtr<FS_FontInfo>(font->getFontInfo())});
     m_state->forgetSelections();
     return int(added.size()) - 1;
