@@ -251,33 +251,65 @@ int BidiWalk::levelAt(int32_t index) const
     return std::max(0, level - m_shift);
 }
 
-// The level of the first character of the node's content: its own text, then, for an element, what follows up to
-// its end. -1 when it has none.
-int BidiWalk::firstContentLevel(size_t index) const
+// For each item, the level of the first character of its content: a leaf's own text; for an element its own text,
+// then what follows up to its end. -1 where there is none. One pass backwards over the items, with the end of
+// each element found by a pass forwards.
+std::vector<int> BidiWalk::firstContentLevels() const
 {
-    const BidiProcIF* node = m_items[index].node;
-    for (size_t i = index; i < m_items.size(); ++i) {
+    const size_t count = m_items.size();
+    std::vector<size_t> closing(count, none);
+    std::vector<size_t> open;
+    for (size_t i = 0; i < count; ++i) {
+        if (m_items[i].visit == Visit::Open) {
+            open.push_back(i);
+        } else if (m_items[i].visit == Visit::Close) {
+            for (size_t k = open.size(); k-- > 0;) {
+                if (m_items[open[k]].node == m_items[i].node) {
+                    closing[open[k]] = i;
+                    open.resize(k);
+                    break;
+                }
+            }
+        }
+    }
+    // firstAt[i]: the item and level of the first character in items i and after.
+    std::vector<std::pair<size_t, int>> firstAt(count + 1, {none, -1});
+    for (size_t i = count; i-- > 0;) {
+        firstAt[i] = firstAt[i + 1];
         const Item& item = m_items[i];
-        if (i > index && item.visit == Visit::Close && item.node == node)
-            break;
         for (int32_t pos = item.begin; pos < item.end;) {
             const UChar32 c = m_text.char32At(pos);
-            if (!isIgnorable(c))
-                return levelAt(pos);
+            if (!isIgnorable(c)) {
+                firstAt[i] = {i, levelAt(pos)};
+                break;
+            }
             pos += U16_LENGTH(c);
         }
-        if (m_items[index].visit == Visit::Leaf)
-            break;
     }
-    return -1;
+    std::vector<int> levels(count, -1);
+    for (size_t i = 0; i < count; ++i) {
+        const auto [at, level] = firstAt[i];
+        switch (m_items[i].visit) {
+        case Visit::Leaf:
+            levels[i] = at == i ? level : -1;
+            break;
+        case Visit::Open:
+            levels[i] = at != none && (closing[i] == none || at < closing[i]) ? level : -1;
+            break;
+        case Visit::Close:
+            break;
+        }
+    }
+    return levels;
 }
 
 // Nodes that give nothing new were resolved by an earlier walk and keep the level they have.
 void BidiWalk::dispatch()
 {
+    const std::vector<int> firstLevels = firstContentLevels();
     for (size_t i = 0; i < m_items.size(); ++i) {
         const Item& item = m_items[i];
-        const int first = item.visit == Visit::Close ? -1 : firstContentLevel(i);
+        const int first = firstLevels[i];
         switch (item.visit) {
         case Visit::Open:
             if (m_pendingOpen == none)

@@ -52,7 +52,7 @@ private:
     void resolveLevels();
     int startLevel() const;
     int levelAt(int32_t index) const;
-    int firstContentLevel(size_t index) const;
+    std::vector<int> firstContentLevels() const;
     void dispatch();
     void dispatchContent(const Item& item);
 
