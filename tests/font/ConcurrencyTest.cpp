@@ -1,7 +1,7 @@
 // The manager and its fonts answer several threads at once, as several formatters in one process ask them.
-#include <thread>
-
 #include "FontFixture.h"
+
+#include <thread>
 
 namespace FontTest {
 
@@ -13,9 +13,10 @@ std::vector<std::pair<UnicodeString, float>> work(QmFontManager& manager, const 
     std::vector<std::pair<UnicodeString, float>> results;
     for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
         UChar32 ch = text.char32At(i);
-        QmFont* font = manager.selectFontEx(u"\"Liberation Serif\", serif", 0, ZuCommonNS::ZuScript::ofChar(ch),
-                                            icu::Locale("ja"), ch, QmFontManager::FallbackFull, 400,
-                                            ZuCommonNS::ZuName(u"normal"), normalStretch(), ZuCommonNS::ZuName(), false);
+        QmFont* font =
+            manager.selectFontEx(u"\"Liberation Serif\", serif", 0, ZuCommonNS::ZuScript::ofChar(ch), icu::Locale("ja"),
+                                 ch, QmFontManager::FallbackFull, 400, ZuCommonNS::ZuName(u"normal"), normalStretch(),
+                                 ZuCommonNS::ZuName(), false);
         QmStringWithGlyphInfo glyphs(text.tempSubString(i, 6));
         results.emplace_back(font->getName(), float(font->getTextWidth2(10, &glyphs, 0, -1, nullptr, 2)));
     }

@@ -15,10 +15,10 @@
 #include "common/ZuScript.h"
 #include "font/QmFont.h"
 
-#include <map>
 #include <memory>
 #include <unicode/locid.h>
 #include <unicode/uscript.h>
+#include <utility>
 #include <vector>
 
 namespace ZuCommonNS {
