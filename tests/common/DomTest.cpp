@@ -275,3 +275,27 @@ TEST(Dom, NavigationByNameAndType)
     EXPECT_EQ(c->getAncestorOrSelfByTypeID(ZuDocument::s_typeID), document.get());
     EXPECT_EQ(root->getElementsByTagName(name("a")).size(), 3u);
 }
+
+TEST(Dom, ADocumentsNodesDieBeforeItWhileItIsWhole)
+{
+    // The nodes' destructors may still read the document that made them, subclass members included.
+    struct Registry : ZuDocument {
+        std::vector<int> alive{0};
+        ~Registry() override { EXPECT_EQ(alive[0], 0) << "every node already gone"; }
+    };
+    struct Member : ZuElement {
+        explicit Member(Registry* owner) : ZuElement(owner, ZuName(), ZuName(), name("m")), registry(owner)
+        {
+            ++registry->alive[0];
+        }
+        ~Member() override { --registry->alive[0]; }
+        Registry* registry;
+    };
+    ZuPtr<Registry> document(new Registry());
+    ZuPtr<ZuElement> root(new Member(document));
+    document->appendChild(root);
+    for (int i = 0; i < 1000; ++i)
+        root->appendChild(ZuPtr<ZuElement>(new Member(document)))->appendChild(ZuPtr<ZuElement>(new Member(document)));
+    root.reset();
+    document.reset();
+}

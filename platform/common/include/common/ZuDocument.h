@@ -90,6 +90,9 @@ public:
 
 protected:
     bool canHoldChild(const ZuNode* child) const override;
+    // The tree dies before the document, while all of the document (its subclass's members too) is still there for
+    // the nodes' destructors. A node held elsewhere outlives it and must not ask for its document then.
+    void destroy() const override;
 
 private:
     mutable ZuPtr<ZuXmlParser> m_parser;

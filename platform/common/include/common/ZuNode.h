@@ -148,6 +148,8 @@ protected:
     // the subtree under it without recursion.
     void copyInto(ZuNode* copy, bool deep) const;
     void setOwnerDocument(ZuDocument* document) { m_ownerDocument = document; }
+    // Detaches every child, and deletes those that no one else holds, with their subtrees, before returning.
+    void dropChildrenNow();
 
     void destroy() const override;
 

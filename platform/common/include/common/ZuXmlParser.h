@@ -127,6 +127,10 @@ public:
     UnicodeString getEncoding() const;
     // The language the source declared for itself (an HTML meta content-language); empty when none.
     UnicodeString getDefaultLanguage() const;
+    // The namespace and prefix for an element that the document itself inserts while parsing (an implied parent):
+    // the XHTML namespace in HTML, else those of the element being read.
+    ZuName getNewElementNamespace() const;
+    ZuName getNewElementPrefix() const;
     // What the last source turned out to be.
     bool isXML() const;
     bool isHTMLSyntax() const;

@@ -18,6 +18,14 @@ ZuDocument::~ZuDocument()
     stopLoading();
 }
 
+void ZuDocument::destroy() const
+{
+    auto* self = const_cast<ZuDocument*>(this);
+    self->stopLoading();
+    self->dropChildrenNow();
+    ZuNode::destroy();
+}
+
 ZuPtr<ZuNode> ZuDocument::cloneNode(bool) const
 {
     return nullptr;

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "common/ZuDocument.h"
 #include "common/ZuNodeIterator.h"
@@ -53,21 +54,50 @@ ZuNode::~ZuNode()
     }
 }
 
+namespace {
+
+// While one lives, nodes whose count drops to zero on this thread are queued, and deleted in a loop when it ends.
+// One may start inside another: its nodes are gone before it ends.
+class DeathRow
+{
+public:
+    DeathRow() : m_outer(std::exchange(t_dyingNodes, &m_dying)) {}
+    DeathRow(const DeathRow&) = delete;
+    DeathRow& operator=(const DeathRow&) = delete;
+    ~DeathRow()
+    {
+        while (!m_dying.empty()) {
+            const ZuNode* node = m_dying.back();
+            m_dying.pop_back();
+            delete node;
+        }
+        t_dyingNodes = m_outer;
+    }
+
+private:
+    std::vector<const ZuNode*> m_dying;
+    std::vector<const ZuNode*>* m_outer;
+};
+
+} // namespace
+
 void ZuNode::destroy() const
 {
     if (t_dyingNodes) {
         t_dyingNodes->push_back(this);
         return;
     }
-    std::vector<const ZuNode*> dying;
-    t_dyingNodes = &dying;
+    DeathRow row;
     delete this;
-    while (!dying.empty()) {
-        const ZuNode* node = dying.back();
-        dying.pop_back();
-        delete node;
+}
+
+void ZuNode::dropChildrenNow()
+{
+    DeathRow row;
+    while (m_firstChild) {
+        ZuNode* child = m_firstChild;
+        unlink(child);
     }
-    t_dyingNodes = nullptr;
 }
 
 ZuValue ZuNode::getNodeValue() const

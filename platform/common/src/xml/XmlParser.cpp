@@ -43,6 +43,8 @@ public:
     UnicodeString language;
     int line = -1;
     int column = -1;
+    ZuName lastElementNamespace;
+    ZuName lastElementPrefix;
 
     // Pulled use: the current event and the depth of the current element.
     xml::Event current;
@@ -75,6 +77,10 @@ public:
         if (event.line >= 0) {
             line = event.line;
             column = event.column;
+        }
+        if (event.type == xml::EventType::startElement) {
+            lastElementNamespace = event.namespaceUri;
+            lastElementPrefix = event.prefix;
         }
         return true;
     }
@@ -515,6 +521,20 @@ UnicodeString ZuXmlParser::getDefaultLanguage() const
     if (m_impl && m_impl->source)
         m_impl->language = m_impl->source->getDefaultLanguage();
     return m_impl ? m_impl->language : UnicodeString();
+}
+
+ZuName ZuXmlParser::getNewElementNamespace() const
+{
+    if (!m_impl)
+        return {};
+    if (m_impl->html)
+        return xhtmlNamespace();
+    return m_impl->lastElementNamespace;
+}
+
+ZuName ZuXmlParser::getNewElementPrefix() const
+{
+    return m_impl && !m_impl->html ? m_impl->lastElementPrefix : ZuName();
 }
 
 bool ZuXmlParser::isXML() const
