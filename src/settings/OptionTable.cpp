@@ -75,7 +75,25 @@ UnicodeString fromView(std::u16string_view text)
     return UnicodeString(text.data(), static_cast<int32_t>(text.size()));
 }
 
+UnicodeString language(const ZuCommonNS::ZuLang& language)
+{
+    UnicodeString text = language.getISO3Language();
+    UnicodeString country = language.getCountry();
+    if (!country.isEmpty())
+        text += u"-" + country;
+    return text;
+}
+
 } // namespace optionText
+
+ZuCommonNS::ZuColor optionColour(const UnicodeString& text)
+{
+    ZuCommonNS::ZuColor colour(ZuCommonNS::ZuColor::s_noColorWord);
+    if (text.isEmpty())
+        return colour;
+    ZuCommonNS::ZuColor parsed(ZuParser::parseColor(text, false));
+    return parsed.isInvalid() ? colour : parsed;
+}
 
 namespace {
 

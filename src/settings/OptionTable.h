@@ -27,6 +27,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/QmLang.h"
+#include "common/ZuColor.h"
 #include "common/ZuName.h"
 #include "common/ZuValue.h"
 
@@ -100,6 +102,10 @@ private:
     mutable std::optional<ZuValue> m_parsed;
 };
 
+// The colour of a colour option's text: the colour of the word 0xFFFFFFFF for an empty text or one that names no
+// colour.
+ZuCommonNS::ZuColor optionColour(const UnicodeString& text);
+
 // The text forms keys are written in.
 namespace optionText {
 UnicodeString boolean(bool value);
@@ -109,6 +115,8 @@ UnicodeString number(double value);
 UnicodeString percent(double ratio);
 UnicodeString points(double lengthInPoints);
 UnicodeString fromView(std::u16string_view text);
+// The three-letter code of the language, with "-" and the country when it has one ("eng-US", "jpn").
+UnicodeString language(const ZuCommonNS::ZuLang& language);
 } // namespace optionText
 
 // A child element being read: its attributes and, for elements that hold elements, its own children.
@@ -325,6 +333,48 @@ struct OptionKeys {
                     return stored.toString();
                 },
                 [field, fallback](Group& g) { optionField(g, field) = fallback ? fallback() : ZuValue(); }};
+    }
+
+    // The parsed value handed to the group's setter, which keeps it only when valid; written in its text form.
+    template <class Record>
+    static Key valueSetter(std::u16string_view name, ZuValue Record::*field, void (Group::*setter)(const ZuValue&),
+                           std::function<ZuValue()> fallback, Save save = Save::Always)
+    {
+        Key key = value(name, field, std::move(fallback), save);
+        key.read = [setter](Group& g, const OptionValue& v) { (g.*setter)(v.parsed()); };
+        return key;
+    }
+
+    // The trimmed text kept as written (it is what is saved), and the colour it names: the colour of the word
+    // 0xFFFFFFFF when the text is empty or names no colour.
+    template <class Record>
+    static Key colour(std::u16string_view name, UnicodeString Record::*text, ZuCommonNS::ZuColor Record::*colour,
+                      std::u16string_view fallback, Save save = Save::Always)
+    {
+        auto assign = [text, colour](Group& g, const UnicodeString& written) {
+            optionField(g, text) = written;
+            optionField(g, colour) = optionColour(written);
+        };
+        return {name, [assign](Group& g, const OptionValue& v) { assign(g, v.trimmed()); },
+                writer(text, optionText::fromView(fallback), save, [](const UnicodeString& t) { return t; }),
+                [assign, fallback](Group& g) { assign(g, optionText::fromView(fallback)); }};
+    }
+
+    // A language tag; written as its three-letter code, with "-" and the country when it has one.
+    template <class Record>
+    static Key language(std::u16string_view name, ZuCommonNS::QmLang Record::*field, ZuCommonNS::QmLang fallback,
+                        Save save = Save::Always)
+    {
+        return {name,
+                [field](Group& g, const OptionValue& v) {
+                    optionField(g, field) = ZuCommonNS::QmLang(ZuCommonNS::ZuLang(v.text()));
+                },
+                [field, save](const Group& g) -> std::optional<UnicodeString> {
+                    if (save == Save::Never)
+                        return std::nullopt;
+                    return optionText::language(optionField(g, field));
+                },
+                [field, fallback](Group& g) { optionField(g, field) = fallback; }};
     }
 
     // A key with rules of its own.

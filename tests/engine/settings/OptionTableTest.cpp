@@ -8,6 +8,7 @@
 #include "settings/OptionTable.h"
 
 using namespace GyrEngine;
+using ZuCommonNS::ZuLength;
 using ZuCommonNS::ZuPtr;
 
 namespace {
@@ -21,6 +22,17 @@ struct SampleGroup {
     UnicodeString title;
     OptionFlag strict;
     std::vector<UnicodeString> items;
+    ZuValue size;
+    UnicodeString markText;
+    ZuCommonNS::ZuColor mark;
+    ZuCommonNS::QmLang lang;
+
+    // Keeps only positive lengths.
+    void setSize(const ZuValue& value)
+    {
+        if (value.isAbsoluteLength() && value.getLengthValue() > 0)
+            size = value;
+    }
 };
 
 using Keys = OptionKeys<SampleGroup>;
@@ -38,6 +50,10 @@ const OptionTable<SampleGroup>& sampleTable()
             Keys::keyword(u"mode", &SampleGroup::mode, ZuName(), Save::WhenSet),
             Keys::text(u"title", &SampleGroup::title, u"none", Save::WhenNotDefault),
             Keys::flag(u"strict", &SampleGroup::strict),
+            Keys::valueSetter(u"size", &SampleGroup::size, &SampleGroup::setSize,
+                              [] { return ZuValue(ZuLength(10.0f)); }, Save::WhenNotDefault),
+            Keys::colour(u"mark", &SampleGroup::markText, &SampleGroup::mark, u"", Save::WhenSet),
+            Keys::language(u"lang", &SampleGroup::lang, ZuCommonNS::QmLang(), Save::Never),
         },
         {
             {u"item",
@@ -119,6 +135,20 @@ TEST(OptionTable, InvalidValuesKeepOrFallBackAsTheirConventionSays)
     EXPECT_FLOAT_EQ(group.width, 1.0f); // a negative length is refused
     EXPECT_TRUE(group.mode.isEmpty());  // a number is no keyword
     EXPECT_TRUE(group.strict.isSet() && !group.strict.value);
+}
+
+TEST(OptionTable, SettersColoursAndLanguages)
+{
+    SampleGroup group;
+    sampleTable().reset(group);
+    load(group, R"(<r><sample size="-3mm" mark=" red " lang="de-AT"/></r>)");
+    EXPECT_EQ(group.size, ZuValue(ZuLength(10.0f))); // refused by the setter
+    EXPECT_EQ(group.markText, UnicodeString(u"red"));
+    EXPECT_FALSE(group.mark.isInvalid());
+    EXPECT_EQ(optionText::language(group.lang), UnicodeString(u"deu-AT"));
+    load(group, R"(<r><sample size="12pt" mark="no-such-colour"/></r>)");
+    EXPECT_EQ(save(group), "<sample ratio=\"50%\" width=\"1pt\" size=\"12pt\" mark=\"no-such-colour\"/>\n");
+    EXPECT_EQ(group.mark, ZuCommonNS::ZuColor(ZuCommonNS::ZuColor::s_noColorWord));
 }
 
 TEST(OptionTable, LaterAttributesWinAndForeignOnesAreIgnored)
