@@ -66,7 +66,7 @@ bool quoteOpens(Quotes quotes, UChar32 c, bool askOpening)
     case Quotes::Guillemets:
         return askOpening ? among(u"«‹“„\"'") : among(u"»›”“\"'");
     case Quotes::Swedish:
-        return askOpening ? among(u"”’»\"'") : among(u"”’»\"'");
+        return among(u"”’»\"'"); // the same marks open and close
     case Quotes::Unknown:
         break;
     }

@@ -41,7 +41,7 @@ void ZuMD5::init()
 void ZuMD5::transform(const std::uint8_t block[64])
 {
     std::uint32_t m[16];
-    for (int i = 0; i < 16; ++i)
+    for (std::size_t i = 0; i < 16; ++i)
         m[i] = std::uint32_t(block[i * 4]) | std::uint32_t(block[i * 4 + 1]) << 8 |
                std::uint32_t(block[i * 4 + 2]) << 16 | std::uint32_t(block[i * 4 + 3]) << 24;
     std::uint32_t a = m_state[0], b = m_state[1], c = m_state[2], d = m_state[3];
@@ -103,9 +103,9 @@ ZuMD5::Digest ZuMD5::finish()
         length[i] = std::uint8_t(bits >> (8 * i));
     update(length, 8);
     Digest out;
-    for (int i = 0; i < 4; ++i)
-        for (int k = 0; k < 4; ++k)
-            out[std::size_t(i * 4 + k)] = std::uint8_t(m_state[i] >> (8 * k));
+    for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t k = 0; k < 4; ++k)
+            out[i * 4 + k] = std::uint8_t(m_state[i] >> (8 * k));
     return out;
 }
 

@@ -3,15 +3,12 @@
 #include "common/ZuNames.h"
 #include "number/Numerals.h"
 
-#include <limits>
 #include <string>
 
 namespace ZuCommonNS::ZuUtil {
 
 namespace {
 
-constexpr std::int64_t Min = std::numeric_limits<std::int64_t>::min();
-constexpr std::int64_t Max = std::numeric_limits<std::int64_t>::max();
 // No representation grows past this many symbols: a symbolic or additive style asked for a huge value, or a pad of a
 // million, falls back or stops there instead of filling memory.
 constexpr std::uint64_t MaxSymbols = 1000;

@@ -272,17 +272,14 @@ UnicodeString formatNumber(std::int64_t value, const UnicodeString& format, cons
                    token.countChar32() == 1 ? styleOfToken(token.char32At(0), letterValue, lang) : nullptr) {
         // Values the numbering cannot write go to its fallback, in the end decimal digits.
         number = style->formatNumber(value, nullptr, nullptr, true);
-    } else if (token.countChar32() == 1 && u_islower(token.char32At(0)) && token.char32At(0) >= u'a' &&
-               token.char32At(0) <= u'z') {
+    } else if (UChar32 first = token.char32At(0);
+               token.countChar32() == 1 && ((first >= u'a' && first <= u'z') || (first >= u'A' && first <= u'Z'))) {
         // A letter that no numeral starts: the alphabet from that letter on ("i" with letter-value alphabetic).
-        std::int64_t offset = token.char32At(0) - u'a';
-        std::optional<UnicodeString> text =
-            value >= 1 ? getPredefinedCounterStyle(name::lower_alpha)->represent(value + offset) : std::nullopt;
-        number = text ? *text : plainDigits(value);
-    } else if (token.countChar32() == 1 && token.char32At(0) >= u'A' && token.char32At(0) <= u'Z') {
-        std::int64_t offset = token.char32At(0) - u'A';
-        std::optional<UnicodeString> text =
-            value >= 1 ? getPredefinedCounterStyle(name::upper_alpha)->represent(value + offset) : std::nullopt;
+        const bool lower = first >= u'a';
+        const std::int64_t offset = first - (lower ? u'a' : u'A');
+        std::optional<UnicodeString> text;
+        if (value >= 1 && value <= INT64_MAX - offset)
+            text = getPredefinedCounterStyle(lower ? name::lower_alpha : name::upper_alpha)->represent(value + offset);
         number = text ? *text : plainDigits(value);
     } else {
         // A token of no known numbering is read as "1".
