@@ -359,37 +359,10 @@ bool QmText::insertKashida(int count, QmStringWithGlyphInfo* glyphs, const QmLan
     return true;
 }
 
+// The scripts where joiners change glyphs: their letters join or form conjuncts. One list serves both libraries.
 bool QmText::isIndependentScript(ZuScript script)
 {
-    switch (script.toICU()) {
-    case USCRIPT_ARABIC:
-    case USCRIPT_SYRIAC:
-    case USCRIPT_THAANA:
-    case USCRIPT_NKO:
-    case USCRIPT_MONGOLIAN:
-    case USCRIPT_MANDAIC:
-    case USCRIPT_PHAGS_PA:
-    case USCRIPT_ADLAM:
-    case USCRIPT_DEVANAGARI:
-    case USCRIPT_BENGALI:
-    case USCRIPT_GURMUKHI:
-    case USCRIPT_GUJARATI:
-    case USCRIPT_ORIYA:
-    case USCRIPT_TAMIL:
-    case USCRIPT_TELUGU:
-    case USCRIPT_KANNADA:
-    case USCRIPT_MALAYALAM:
-    case USCRIPT_SINHALA:
-    case USCRIPT_TIBETAN:
-    case USCRIPT_MYANMAR:
-    case USCRIPT_KHMER:
-    case USCRIPT_BALINESE:
-    case USCRIPT_JAVANESE:
-    case USCRIPT_SUNDANESE:
-        return true;
-    default:
-        return false;
-    }
+    return QmStringWithGlyphInfo::includeZWNJZWJinReplacedText(script);
 }
 
 bool QmText::isJAutoSpaceScript(ZuScript script)
