@@ -76,12 +76,12 @@ public:
         std::vector<std::pair<ZuCommonNS::ZuName, std::vector<int>>> m_values;
     };
 
-    // Switches of glyphSubstitution.
+    // Switches of glyphSubstitution. A combining mark without a base is always set on a dotted circle, as the
+    // shaper does.
     enum SubstitutionFlag : int
     {
         EmulatedSmallCaps = 0x80,            // small capitals are emulated: the font's are not asked for
-        KeepInvalidCombiningMarks = 0x200,   // a mark without a base is set as it stands, with no dotted circle
-        ReportInvalidCombiningMarks = 0x400, // and it is reported
+        ReportInvalidCombiningMarks = 0x400, // a combining mark without a base is reported
         Shape = 0x800,
     };
 
