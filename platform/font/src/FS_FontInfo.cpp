@@ -2,14 +2,14 @@
 // shaping from the plain OpenType bytes.
 #include "font/FS_FontInfo.h"
 
-#include <fstream>
+#include <algorithm>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 #include "FaceImpl.h"
 
 #include <iterator>
-#include <sstream>
+#include <string_view>
 
 namespace ZuFontService_NS {
 
@@ -84,51 +84,38 @@ void readMetrics(FS_FontInfo::Impl& impl)
                        : outlineTop(impl.font, 'x');
 }
 
-} // namespace
-
-FS_FontInfo::FS_FontInfo(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
-FS_FontInfo::~FS_FontInfo() = default;
-
-ZuPtr<FS_FontInfo> FS_FontInfo::open(const UnicodeString& path, int faceIndex, ZuError& error)
+hb_blob_t* blobOf(std::string bytes)
 {
-    std::string localPath;
-    path.toUTF8String(localPath);
-    std::ifstream in(localPath, std::ios::binary);
-    if (localPath.empty() || !in) {
-        error = fontError(FontErrorCode::FileUnreadable, path);
-        return nullptr;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        error = fontError(FontErrorCode::FileUnreadable, path);
-        return nullptr;
-    }
-    ZuPtr<FS_FontInfo> info = openData(std::move(bytes).str(), faceIndex, path, error);
-    if (info)
-        info->m_impl->filePath = UnicodeString::fromUTF8(localPath);
-    return info;
+    auto* owned = new std::string(std::move(bytes));
+    return hb_blob_create(owned->data(), unsigned(owned->size()), HB_MEMORY_MODE_READONLY, owned,
+                          [](void* data) { delete static_cast<std::string*>(data); });
 }
 
-ZuPtr<FS_FontInfo> FS_FontInfo::openData(std::string bytes, int faceIndex, const UnicodeString& name, ZuError& error)
+// Checks a font file with FreeType, which also unpacks WOFF and WOFF2, and opens its face for HarfBuzz. Null, with
+// `error` filled, for anything that is not a usable OpenType face.
+std::unique_ptr<FS_FontInfo::Impl> openBlob(hb_blob_t* blob, int faceIndex, const UnicodeString& name, ZuError& error)
 {
-    auto impl = std::make_unique<Impl>();
+    auto impl = std::make_unique<FS_FontInfo::Impl>();
     impl->faceIndex = faceIndex;
+    unsigned int size = 0;
+    const char* data = hb_blob_get_data(blob, &size);
+    hb_blob_t* plainBlob = hb_blob_reference(blob);
     {
         FreeType& ft = freeType();
         std::lock_guard<std::mutex> guard(ft.lock);
         FT_Face face = nullptr;
-        if (!ft.library || faceIndex < 0 ||
-            FT_New_Memory_Face(ft.library, reinterpret_cast<const FT_Byte*>(bytes.data()), FT_Long(bytes.size()),
-                               faceIndex, &face) != 0) {
+        if (!ft.library || faceIndex < 0 || !data ||
+            FT_New_Memory_Face(ft.library, reinterpret_cast<const FT_Byte*>(data), FT_Long(size), faceIndex, &face) !=
+                0) {
+            hb_blob_destroy(plainBlob);
             error = fontError(FontErrorCode::FileCorrupt, name);
             return nullptr;
         }
         bool usable = FT_IS_SFNT(face) && face->num_glyphs > 0;
         // A WOFF or WOFF2 file is unpacked by FreeType; the whole table directory read back is the plain font.
-        bool packed = bytes.compare(0, 4, "wOFF") == 0 || bytes.compare(0, 4, "wOF2") == 0;
-        std::string plain;
-        if (usable && packed) {
+        std::string_view signature(data, std::min(size, 4u));
+        if (usable && (signature == "wOFF" || signature == "wOF2")) {
+            std::string plain;
             FT_ULong length = 0;
             if (FT_Load_Sfnt_Table(face, 0, 0, nullptr, &length) == 0 && length > 0) {
                 plain.resize(length);
@@ -136,6 +123,9 @@ ZuPtr<FS_FontInfo> FS_FontInfo::openData(std::string bytes, int faceIndex, const
                     plain.clear();
             }
             usable = !plain.empty();
+            hb_blob_destroy(plainBlob);
+            plainBlob = blobOf(std::move(plain));
+            faceIndex = 0;
         }
         if (usable) {
             impl->familyName = UnicodeString::fromUTF8(face->family_name ? face->family_name : "");
@@ -150,20 +140,14 @@ ZuPtr<FS_FontInfo> FS_FontInfo::openData(std::string bytes, int faceIndex, const
         }
         FT_Done_Face(face);
         if (!usable) {
+            hb_blob_destroy(plainBlob);
             error = fontError(FontErrorCode::FileCorrupt, name);
             return nullptr;
         }
-        if (packed) {
-            bytes = std::move(plain);
-            faceIndex = 0;
-        }
     }
 
-    auto* owned = new std::string(std::move(bytes));
-    hb_blob_t* blob = hb_blob_create(owned->data(), unsigned(owned->size()), HB_MEMORY_MODE_READONLY, owned,
-                                     [](void* data) { delete static_cast<std::string*>(data); });
-    impl->face = hb_face_create(blob, unsigned(faceIndex));
-    hb_blob_destroy(blob);
+    impl->face = hb_face_create(plainBlob, unsigned(faceIndex));
+    hb_blob_destroy(plainBlob);
     if (hb_face_get_glyph_count(impl->face) == 0 || hb_face_get_upem(impl->face) < 16) {
         error = fontError(FontErrorCode::FileCorrupt, name);
         return nullptr;
@@ -178,7 +162,38 @@ ZuPtr<FS_FontInfo> FS_FontInfo::openData(std::string bytes, int faceIndex, const
     impl->fullName = nameEntry(impl->face, HB_OT_NAME_ID_FULL_NAME);
     if (impl->familyName.isEmpty())
         impl->familyName = name;
+    return impl;
+}
+
+} // namespace
+
+FS_FontInfo::FS_FontInfo(std::unique_ptr<Impl> impl) : m_impl(std::move(impl)) {}
+FS_FontInfo::~FS_FontInfo() = default;
+
+ZuPtr<FS_FontInfo> FS_FontInfo::open(const UnicodeString& path, int faceIndex, ZuError& error)
+{
+    // Mapped, not read: a large face costs only the pages that shaping touches.
+    std::string localPath;
+    path.toUTF8String(localPath);
+    hb_blob_t* blob = localPath.empty() ? nullptr : hb_blob_create_from_file_or_fail(localPath.c_str());
+    if (!blob) {
+        error = fontError(FontErrorCode::FileUnreadable, path);
+        return nullptr;
+    }
+    std::unique_ptr<Impl> impl = openBlob(blob, faceIndex, path, error);
+    hb_blob_destroy(blob);
+    if (!impl)
+        return nullptr;
+    impl->filePath = UnicodeString::fromUTF8(localPath);
     return ZuPtr<FS_FontInfo>(new FS_FontInfo(std::move(impl)));
+}
+
+ZuPtr<FS_FontInfo> FS_FontInfo::openData(std::string bytes, int faceIndex, const UnicodeString& name, ZuError& error)
+{
+    hb_blob_t* blob = blobOf(std::move(bytes));
+    std::unique_ptr<Impl> impl = openBlob(blob, faceIndex, name, error);
+    hb_blob_destroy(blob);
+    return impl ? ZuPtr<FS_FontInfo>(new FS_FontInfo(std::move(impl))) : nullptr;
 }
 
 const UnicodeString& FS_FontInfo::getFamilyName() const noexcept
