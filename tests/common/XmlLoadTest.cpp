@@ -273,3 +273,23 @@ TEST_F(TempFolder, CatalogsRewriteDelegateAndChain)
         EXPECT_EQ(error.getCode(), ZU_ERROR_CANNOT_OPEN);
     }
 }
+
+TEST_F(TempFolder, TheExternalDtdIsReadOnRequestThroughTheCatalog)
+{
+    fs::create_directories(root / "doc" / "dtd");
+    write("doc/dtd/book.dtd", "<!ENTITY product 'Gyr'>");
+    write("doc/catalog.xml", "<catalog xmlns='urn:oasis:names:tc:entity:xmlns:xml:catalog'>"
+                             "<public publicId='-//Example//DTD Book//EN' uri='dtd/book.dtd'/></catalog>");
+    const std::string book = write("doc/book.xml", "<!DOCTYPE book PUBLIC '-//Example//DTD Book//EN' "
+                                                   "'http://example.com/book.dtd'><book>&product;</book>");
+    ZuPtr<ZuXmlCatalogs> catalogs(new ZuXmlCatalogs());
+    catalogs->load(UnicodeString::fromUTF8((root / "doc" / "catalog.xml").string()));
+    for (bool loadDtd : {true, false}) {
+        ZuPtr<ZuDocument> document(new ZuDocument());
+        document->getParser()->setFeature(ZuXmlParser::FEATURE_LOAD_DTD, loadDtd);
+        document->getParser()->setCatalogs(catalogs);
+        document->load(UnicodeString::fromUTF8(book));
+        EXPECT_EQ(utf8(document->getDocumentElement()->getInnerText()), loadDtd ? "Gyr" : "") << loadDtd;
+        EXPECT_EQ(document->getParser()->getMessages().size(), loadDtd ? 0u : 1u) << "an undeclared entity warns";
+    }
+}

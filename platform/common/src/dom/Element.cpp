@@ -1,20 +1,11 @@
 #include "common/ZuDocument.h"
 #include "common/ZuValue.h"
+#include "common/ZuXmlUtil.h"
 #include "xml/ResourceAccess.h"
 
 namespace ZuCommonNS {
 
 namespace {
-
-UnicodeString qualifiedName(ZuName prefix, ZuName localName)
-{
-    if (prefix.isEmpty())
-        return localName.toString();
-    UnicodeString name = prefix.toString();
-    name += u':';
-    name += localName.toString();
-    return name;
-}
 
 const ZuValue& nullValue()
 {
@@ -28,7 +19,7 @@ const ZuValue& nullValue()
 
 UnicodeString ZuAttr::getNodeName() const
 {
-    return qualifiedName(m_prefix, m_localName);
+    return ZuXmlUtil::makeQName(m_prefix, m_localName);
 }
 
 ZuPtr<ZuNode> ZuAttr::cloneNode(bool) const
@@ -129,7 +120,7 @@ ZuElement::~ZuElement() = default;
 
 UnicodeString ZuElement::getNodeName() const
 {
-    return qualifiedName(getPrefix(), getLocalName());
+    return ZuXmlUtil::makeQName(getPrefix(), getLocalName());
 }
 
 bool ZuElement::canHoldChild(const ZuNode* child) const

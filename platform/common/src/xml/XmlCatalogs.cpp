@@ -91,6 +91,16 @@ struct ZuXmlCatalogs::Catalog {
     UnicodeString resolveUri(const UnicodeString& uri, int depth);
 
 private:
+    // The four entry kinds that map one kind of text: exact, prefix rewrite, suffix, delegation by prefix.
+    struct Kinds {
+        EntryKind exact;
+        EntryKind rewrite;
+        EntryKind suffix;
+        EntryKind delegate;
+    };
+    UnicodeString lookUp(const UnicodeString& text, const Kinds& kinds, int depth);
+    template <class Ask>
+    UnicodeString askNextCatalogs(Ask ask);
     // The entry of `kind` whose match is the longest prefix (or suffix) of `text`.
     const Entry* longest(EntryKind kind, const UnicodeString& text, bool suffix) const;
     UnicodeString delegate(EntryKind kind, const UnicodeString& text, bool isPublic, int depth);
@@ -217,23 +227,45 @@ UnicodeString ZuXmlCatalogs::Catalog::delegate(EntryKind kind, const UnicodeStri
     return {};
 }
 
+UnicodeString ZuXmlCatalogs::Catalog::lookUp(const UnicodeString& text, const Kinds& kinds, int depth)
+{
+    for (const Entry& entry : entries) {
+        if (entry.kind == kinds.exact && entry.match == text)
+            return entry.target;
+    }
+    if (const Entry* rewrite = longest(kinds.rewrite, text, false))
+        return rewrite->target + UnicodeString(text, rewrite->match.length());
+    if (const Entry* suffix = longest(kinds.suffix, text, true))
+        return suffix->target;
+    return delegate(kinds.delegate, text, false, depth);
+}
+
+template <class Ask>
+UnicodeString ZuXmlCatalogs::Catalog::askNextCatalogs(Ask ask)
+{
+    for (const Entry& entry : entries) {
+        if (entry.kind != EntryKind::nextCatalog)
+            continue;
+        if (std::shared_ptr<Catalog> next = chain(entry.target)) {
+            UnicodeString found = ask(*next);
+            if (!found.isEmpty())
+                return found;
+        }
+    }
+    return {};
+}
+
 UnicodeString ZuXmlCatalogs::Catalog::resolve(const UnicodeString& publicId, const UnicodeString& systemId,
                                               int depth)
 {
+    static constexpr Kinds systemKinds{EntryKind::system, EntryKind::rewriteSystem, EntryKind::systemSuffix,
+                                       EntryKind::delegateSystem};
     if (depth > MAX_CHAIN)
         return {};
     if (!systemId.isEmpty()) {
-        for (const Entry& entry : entries) {
-            if (entry.kind == EntryKind::system && entry.match == systemId)
-                return entry.target;
-        }
-        if (const Entry* rewrite = longest(EntryKind::rewriteSystem, systemId, false))
-            return rewrite->target + UnicodeString(systemId, rewrite->match.length());
-        if (const Entry* suffix = longest(EntryKind::systemSuffix, systemId, true))
-            return suffix->target;
-        UnicodeString delegated = delegate(EntryKind::delegateSystem, systemId, false, depth);
-        if (!delegated.isEmpty())
-            return delegated;
+        UnicodeString found = lookUp(systemId, systemKinds, depth);
+        if (!found.isEmpty())
+            return found;
     }
     if (!publicId.isEmpty()) {
         const UnicodeString id = normalizePublicId(publicId);
@@ -245,43 +277,19 @@ UnicodeString ZuXmlCatalogs::Catalog::resolve(const UnicodeString& publicId, con
         if (!delegated.isEmpty())
             return delegated;
     }
-    for (const Entry& entry : entries) {
-        if (entry.kind != EntryKind::nextCatalog)
-            continue;
-        if (std::shared_ptr<Catalog> next = chain(entry.target)) {
-            UnicodeString found = next->resolve(publicId, systemId, depth + 1);
-            if (!found.isEmpty())
-                return found;
-        }
-    }
-    return {};
+    return askNextCatalogs([&](Catalog& next) { return next.resolve(publicId, systemId, depth + 1); });
 }
 
 UnicodeString ZuXmlCatalogs::Catalog::resolveUri(const UnicodeString& uri, int depth)
 {
+    static constexpr Kinds uriKinds{EntryKind::uri, EntryKind::rewriteUri, EntryKind::uriSuffix,
+                                    EntryKind::delegateUri};
     if (depth > MAX_CHAIN || uri.isEmpty())
         return {};
-    for (const Entry& entry : entries) {
-        if (entry.kind == EntryKind::uri && entry.match == uri)
-            return entry.target;
-    }
-    if (const Entry* rewrite = longest(EntryKind::rewriteUri, uri, false))
-        return rewrite->target + UnicodeString(uri, rewrite->match.length());
-    if (const Entry* suffix = longest(EntryKind::uriSuffix, uri, true))
-        return suffix->target;
-    UnicodeString delegated = delegate(EntryKind::delegateUri, uri, false, depth);
-    if (!delegated.isEmpty())
-        return delegated;
-    for (const Entry& entry : entries) {
-        if (entry.kind != EntryKind::nextCatalog)
-            continue;
-        if (std::shared_ptr<Catalog> next = chain(entry.target)) {
-            UnicodeString found = next->resolveUri(uri, depth + 1);
-            if (!found.isEmpty())
-                return found;
-        }
-    }
-    return {};
+    UnicodeString found = lookUp(uri, uriKinds, depth);
+    if (!found.isEmpty())
+        return found;
+    return askNextCatalogs([&](Catalog& next) { return next.resolveUri(uri, depth + 1); });
 }
 
 ZuXmlCatalogs::ZuXmlCatalogs() = default;
