@@ -59,6 +59,10 @@ TEST(FontManager, SelectionFallsBackPerCharacterToAJapaneseFont)
         select(manager, u"Liberation Serif", 0x65E5, QmFontManager::FallbackFull, USCRIPT_HAN, icu::Locale("ja"));
     EXPECT_TRUE(fallback->hasGlyph(0x65E5));
     EXPECT_NE(fallback, latin);
+    // Japanese text set in the fallback font measures what HarfBuzz makes of it in that face.
+    QmStringWithGlyphInfo japanese(u"\u65E5\u672C\u8A9E\u3067\u3059");
+    EXPECT_FLOAT_EQ(fallback->getTextWidth2(fallback->getUnitsPerEm(), &japanese, 0, -1, nullptr, 0),
+                    float(shapeWithHarfBuzz(*fallback, japanese.getText(), false, true).advance));
 
     // A family later in the list that has the character comes before any system fallback.
     QmFont* listed = select(manager, u"Liberation Serif, IPAexMincho", 0x65E5, QmFontManager::FallbackFamilies);
