@@ -1,0 +1,223 @@
+// A formatting object for evaluator tests: every answer is a field the test sets, and every report is kept.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/ZuError.h"
+#include "common/ZuNames.h"
+#include "common/ZuParser.h"
+#include "engine/Errors.h"
+#include "properties/FPEvaluator.h"
+#include "properties/FPNames.h"
+
+namespace GyrEngine::testing {
+
+using ZuCommonNS::ZuColor;
+using ZuCommonNS::ZuError;
+using ZuCommonNS::ZuLength;
+using ZuCommonNS::ZuParser;
+using ZuCommonNS::ZuUnitType;
+namespace name = ZuCommonNS::name;
+
+inline std::string utf8(const UnicodeString& text)
+{
+    std::string out;
+    return text.toUTF8String(out);
+}
+
+inline ZuValue raw(const char16_t* text)
+{
+    return ZuValue(UnicodeString(text), ZuUnitType::rawString);
+}
+
+inline ZuValue pt(double points)
+{
+    return ZuValue(ZuLength(static_cast<float>(points)));
+}
+
+inline ZuValue keyword(const char16_t* text)
+{
+    return ZuValue(ZuName(UnicodeString(text)));
+}
+
+class TestObject : public FPEvaluatorContext
+{
+public:
+    using Values = std::map<std::uint32_t, ZuValue>;
+
+    // --- What the test sets.
+    bool css = false;
+    bool root = false;
+    bool pseudo = false;
+    TestObject* parent = nullptr;
+    int writingMode = 0;
+    ZuLength fontSize = 10;
+    double fontSizeAdjust = std::numeric_limits<double>::quiet_NaN();
+    ZuLength initialLettersFontSize = std::numeric_limits<float>::quiet_NaN();
+    Values explicitValues;  // hasExplicitProperty; also what a child's fromParent reads
+    Values computed;
+    Values inherited;
+    Values initial;
+    Values percentageReferences;
+    bool hasViewport = true;
+    ZuLength viewportWidth = 400, viewportHeight = 600;
+    ZuLength pageWidth = 595, pageHeight = 842;
+    ZuLength pixelSize = 0.75f;
+    ZuValue defaultFontSize = ZuValue(ZuLength(12));
+    double normalLineHeight = 1.2;
+    icu::Locale defaultLanguage = icu::Locale("en", "US");
+    UnicodeString selfText;
+    ZuName registeredStyleName;
+
+    // --- What the object was told.
+    mutable std::vector<std::uint32_t> errors;
+    mutable std::vector<std::uint32_t> unspecified;
+    mutable std::vector<AnonymousCounterStyle> counterStyles;
+    mutable std::vector<ZuValue> counterNames;
+    mutable std::vector<FPEvaluatorContext::GridAxis> gridAxes;
+
+    static const ZuValue& find(const Values& values, FPName property)
+    {
+        const auto found = values.find(property.toName().getID());
+        return found == values.end() ? ZuValue::NULL_VALUE : found->second;
+    }
+    static void set(Values& values, FPName property, const ZuValue& value) { values[property.toName().getID()] = value; }
+
+    bool isCSS() const override { return css; }
+    bool isRoot() const override { return root; }
+    bool isPseudoElement() const override { return pseudo; }
+    const FPEvaluatorContext* getParentContext() const override { return parent; }
+    const FPEvaluatorContext* getRootContext() const override
+    {
+        const TestObject* object = this;
+        while (object->parent)
+            object = object->parent;
+        return object;
+    }
+    Formatter* getFormatter() const override { return nullptr; }
+    QmSettings* getSettings() const override { return nullptr; }
+    int getWritingMode() const override { return writingMode; }
+
+    bool hasExplicitProperty(FPName property) const override { return !find(explicitValues, property).isNull(); }
+    ZuValue getComputedProperty(FPName property, const FPEvaluatorContext*) const override
+    {
+        return find(computed, property);
+    }
+    ZuValue inheritedPropertyValue(FPName property) const override { return find(inherited, property); }
+    ZuValue getInitialPropertyValue(FPName property) const override { return find(initial, property); }
+    // The parent's own value, or a marker when none is given.
+    ZuValue fromParent(FPName property, const FPEvaluatorContext* given) const override
+    {
+        if (given && given != parent)
+            return raw(u"wrong parent");
+        return parent ? find(parent->explicitValues, property) : ZuValue::NULL_VALUE;
+    }
+    ZuValue fromNearestSpecifiedValue(FPName property) const override { return tagged(u"nearest", property); }
+    ZuValue fromPageMasterRegion(FPName property) const override { return tagged(u"region", property); }
+    ZuValue fromTableColumn(FPName property) const override { return tagged(u"column", property); }
+    ZuValue mergePropertyValues(FPName property) const override { return tagged(u"merged", property); }
+    ZuValue getPercentageReference(FPName property) const override { return find(percentageReferences, property); }
+    void unspecifiedProperty(FPName property) const override { unspecified.push_back(property.toName().getID()); }
+
+    ZuValue bodyStart() const override { return pt(36); }
+    ZuValue labelEnd() const override { return pt(20); }
+    ZuValue proportionalColumnWidth(const ZuValue& factor) const override { return pt(10) * factor; }
+    UnicodeString counter(const ZuValue& counterName, ZuName style) const override
+    {
+        counterNames.push_back(counterName);
+        return style == name::lower_roman ? u"iv" : u"4";
+    }
+    UnicodeString counters(const ZuValue&, const UnicodeString& separator, ZuName) const override
+    {
+        return UnicodeString(u"1") + separator + u"2";
+    }
+    UnicodeString targetCounter(const ZuValue&, ZuName, ZuName) const override { return u"7"; }
+    UnicodeString targetCounters(const ZuValue&, ZuName, const UnicodeString& separator, ZuName) const override
+    {
+        return UnicodeString(u"3") + separator + u"7";
+    }
+    ZuValue targetText(const ZuValue&, const ZuValue&) const override { return raw(u"Chapter"); }
+    ZuValue string(const ZuValue&, const ZuValue&) const override { return raw(u"Running head"); }
+    ZuValue leader(const ZuValue& pattern) const override { return pattern; }
+    ZuValue attr(ZuName attribute, const ZuValue& type, const ZuValue& fallback, ZuName) const override
+    {
+        lastAttrType = type;
+        lastAttrFallback = fallback;
+        return attribute == name::width ? raw(u"12pt") : fallback;
+    }
+    UnicodeString getSelfText() const override { return selfText; }
+    ZuName appendAnonymousCounterStyle(const AnonymousCounterStyle& style) const override
+    {
+        counterStyles.push_back(style);
+        return registeredStyleName;
+    }
+
+    ZuLength getFontSize() const override { return fontSize; }
+    const GyrFont::QmFont* getFont() const override { return nullptr; }
+    GyrFont::QmFontManager* getFontManager() const override { return nullptr; }
+    double getFontSizeAdjust() const override { return fontSizeAdjust; }
+    ZuLength getInitialLettersFontSize() const override { return initialLettersFontSize; }
+
+    bool getViewportSize(bool pageBased, ZuLength& width, ZuLength& height) const override
+    {
+        width = pageBased ? pageWidth : viewportWidth;
+        height = pageBased ? pageHeight : viewportHeight;
+        return hasViewport;
+    }
+    // 100pt per grid unit inline, 10pt in the block direction, 1pt otherwise.
+    ZuValue resolveGridUnits(const ZuValue& value, GridAxis axis) const override
+    {
+        gridAxes.push_back(axis);
+        const double factor = axis == GridAxis::inlineProgression ? 100 : axis == GridAxis::blockProgression ? 10 : 1;
+        return pt(value.getRealValue() * factor);
+    }
+
+    ZuLength getPixelSize() const override { return pixelSize; }
+    ZuValue getDefaultFontSize() const override { return defaultFontSize; }
+    ZuValue getBorderWidth(ZuName width) const override
+    {
+        return pt(width == name::thin ? 0.5 : width == name::medium ? 1 : 2);
+    }
+    double getNormalLineHeight() const override { return normalLineHeight; }
+    const icu::Locale& getDefaultLanguage() const override { return defaultLanguage; }
+    ZuLength getDefaultPageWidth() const override { return pageWidth; }
+    ZuLength getDefaultPageHeight() const override { return pageHeight; }
+
+    void issueError(const ZuError& error) const override { errors.push_back(error.getCode()); }
+
+    mutable ZuValue lastAttrType;
+    mutable ZuValue lastAttrFallback;
+
+private:
+    static ZuValue tagged(const char16_t* tag, FPName property)
+    {
+        UnicodeString text(tag);
+        text += u' ';
+        text += property.toName().toString();
+        return raw(text.getTerminatedBuffer());
+    }
+};
+
+inline std::uint32_t code(QmEngineErrorCode error)
+{
+    return toCode(error);
+}
+
+// The value of a text for a property on an object.
+inline ZuValue evaluate(const TestObject& object, FPName property, const char16_t* text)
+{
+    FPEvaluator evaluator(&object);
+    return evaluator.evalProperty(raw(text), property, nullptr);
+}
+
+// The value's text as a document would write it, or "null".
+inline std::string textOf(const ZuValue& value)
+{
+    return value.isNull() ? std::string("null") : utf8(value.toValueText());
+}
+
+} // namespace GyrEngine::testing
