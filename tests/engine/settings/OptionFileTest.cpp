@@ -1,6 +1,7 @@
 // The option-setting file: its frame, the resources options, child containers and their limits.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -284,6 +285,7 @@ namespace {
 
 TEST(SystemFiles, ReportsEachFileAndBracketsTheMissingOnes)
 {
+    ::setenv("KLQ70_64_FONT_CONFIGFILE", "/no/such/fonts.conf", 1);
     auto settings = makeRoot();
     std::string report = utf8(settings->getSystemFiles(ZuUri()));
     EXPECT_EQ(report.find("option setting: "), std::string::npos);
@@ -292,6 +294,10 @@ TEST(SystemFiles, ReportsEachFileAndBracketsTheMissingOnes)
 
     report = utf8(settings->getSystemFiles(ZuUri(u"/no/such/options.xml")));
     EXPECT_EQ(report.rfind("option setting: </no/such/options.xml>\n", 0), 0u);
+
+    // A configuration that the font service names is shown between brackets, found or not.
+    EXPECT_NE(report.find("font-config: </no/such/fonts.conf>\n"), std::string::npos);
+    ::unsetenv("KLQ70_64_FONT_CONFIGFILE");
 }
 
 TEST(BreakIterators, TheRootKeepsOneIteratorPerLanguageForAllItsChildren)
