@@ -62,12 +62,14 @@ public:
 
     // Selection. `family` is a font-family value as text: names, quoted or not, and generic families, separated by
     // commas. The writing mode is vertical when its bit of value 2 is set. `ch` 0xFFFF asks for no particular
-    // character. `strictCoverage` makes even FallbackNone skip families that lack `ch`.
+    // character. `strictCoverage` makes even FallbackNone skip families that lack `ch`. `variant` (the callers pass
+    // none) selects no other faces.
     QmFont* selectFontEx(const UnicodeString& family, int writingMode, ZuCommonNS::ZuScript script,
                          const icu::Locale& lang, UChar32 ch, FallbackLevel level, int weight, ZuCommonNS::ZuName style,
                          const ZuCommonNS::ZuValue& stretch, ZuCommonNS::ZuName variant, bool strictCoverage);
-    // A font of one family: `exactFamily` refuses a stand-in and answers null when the family is not installed or
-    // added; otherwise the default family stands in. `style` is a FontStyle value, `stretch` a font-stretch value.
+    // A font of one family, or of one face named by its full or PostScript name; a name beginning with "@" asks for
+    // the vertical font. `exactFamily` refuses a stand-in and answers null when the name is not installed or added;
+    // otherwise the default family stands in. `style` is a FontStyle value, `stretch` a font-stretch value.
     QmFont* createFont(const UnicodeString& family, int weight, int style, int writingMode,
                        const ZuCommonNS::ZuValue& stretch, bool exactFamily);
 
