@@ -256,3 +256,14 @@ TEST(TextSplitter, TheSettingsOverrideVerticalOrientation)
     splitter.setVerticalOrientations(&uprightDigits);
     EXPECT_THAT(textsOf(splitter, "年22年"), ElementsAre("年22年"));
 }
+
+TEST(TextSplitter, OneSplitterServesStringAfterString)
+{
+    QmTextSplitter splitter = splitterFor("en", SplitOption::WordRuns | SplitOption::ClusterRuns);
+    EXPECT_THAT(textsOf(splitter, "ab c"), ElementsAre("a", "b", " ", "c"));
+    EXPECT_THAT(textsOf(splitter, "xy"), ElementsAre("x", "y"));
+    splitter.setOptions(SplitOption::WordRuns);
+    EXPECT_THAT(textsOf(splitter, "three words here"), ElementsAre("three", " ", "words", " ", "here"));
+    splitter.setScriptLang(ZuScript(), QmLang(), lang("th"));
+    EXPECT_THAT(textsOf(splitter, "ภาษาไทย"), ElementsAre("ภาษา", "ไทย")); // Thai words found by the dictionary
+}

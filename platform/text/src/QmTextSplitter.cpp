@@ -124,9 +124,11 @@ void QmTextSplitter::setString(const icu::UnicodeString& text)
     m_text = text;
     m_start = 0;
     m_end = 0;
-    // The iterators hold a reference to the old string; they are made again when needed.
-    m_wordBreaks.reset();
-    m_clusterBreaks.reset();
+    // The iterators read the string in place: they are pointed at it again, which costs far less than making them.
+    if (m_wordBreaks)
+        m_wordBreaks->setText(m_text);
+    if (m_clusterBreaks)
+        m_clusterBreaks->setText(m_text);
 }
 
 QmLang QmTextSplitter::setScriptLang(ZuScript script, const QmLang& specified, const QmLang& effective)
@@ -134,13 +136,15 @@ QmLang QmTextSplitter::setScriptLang(ZuScript script, const QmLang& specified, c
     m_documentScript = script.isValid() ? script.toICU() : USCRIPT_INVALID_CODE;
     m_specifiedLang = specified;
     m_runLangScript = USCRIPT_INVALID_CODE;
-    m_wordBreaks.reset();
+    QmLang inEffect = effective;
     if (specified.hasLanguage())
-        m_inEffect = specified;
-    else if (effective.hasLanguage() || m_documentScript == USCRIPT_INVALID_CODE || isNeutral(m_documentScript))
-        m_inEffect = effective;
-    else
-        m_inEffect = ZuLang(script);
+        inEffect = specified;
+    else if (!effective.hasLanguage() && m_documentScript != USCRIPT_INVALID_CODE && !isNeutral(m_documentScript))
+        inEffect = ZuLang(script);
+    // Word boundaries depend on the language: a new one needs its own iterator.
+    if (inEffect != m_inEffect)
+        m_wordBreaks.reset();
+    m_inEffect = inEffect;
     return m_inEffect;
 }
 
