@@ -245,6 +245,11 @@ TEST(TextSplitter, ACopyGoesOnByItself)
     EXPECT_EQ(utf8(copy.getSplitString()), " ");
     EXPECT_TRUE(copy.isWordSplitting());
     EXPECT_EQ(textsOf(copy, ""), std::vector<std::string>{});
+    copy = splitter; // a copy of a splitter with iterators makes its own
+    ASSERT_TRUE(copy.splitText());
+    EXPECT_EQ(utf8(copy.getSplitString()), " ");
+    EXPECT_THAT(textsOf(copy, "four five"), ElementsAre("four", " ", "five"));
+    EXPECT_THAT(textsOf(splitter, "six"), ElementsAre("six"));
 }
 
 TEST(TextSplitter, TheSettingsOverrideVerticalOrientation)

@@ -87,25 +87,17 @@ bool isCJKLanguage(const QmLang& lang)
 
 QmTextSplitter::QmTextSplitter(const QmLang& defaultCJK) : m_defaultCJK(defaultCJK) {}
 
-QmTextSplitter::QmTextSplitter(const QmTextSplitter& other)
-    : m_text(other.m_text), m_defaultCJK(other.m_defaultCJK), m_specifiedLang(other.m_specifiedLang),
-      m_inEffect(other.m_inEffect), m_runLang(other.m_runLang), m_runLangScript(other.m_runLangScript),
-      m_documentScript(other.m_documentScript), m_script(other.m_script), m_scriptChars(other.m_scriptChars),
-      m_options(other.m_options), m_start(other.m_start), m_end(other.m_end), m_brackets(other.m_brackets),
-      m_bracketsAtStart(other.m_bracketsAtStart)
+QmTextSplitter::LazyBreaks::LazyBreaks() = default;
+QmTextSplitter::LazyBreaks::LazyBreaks(const LazyBreaks&) {}
+QmTextSplitter::LazyBreaks& QmTextSplitter::LazyBreaks::operator=(const LazyBreaks& other)
 {
-}
-
-QmTextSplitter& QmTextSplitter::operator=(const QmTextSplitter& other)
-{
-    if (this != &other) {
-        QmTextSplitter copy(other);
-        std::swap(*this, copy);
-    }
+    if (this != &other)
+        iterator.reset();
     return *this;
 }
-
-QmTextSplitter::~QmTextSplitter() = default;
+QmTextSplitter::LazyBreaks::LazyBreaks(LazyBreaks&&) noexcept = default;
+QmTextSplitter::LazyBreaks& QmTextSplitter::LazyBreaks::operator=(LazyBreaks&&) noexcept = default;
+QmTextSplitter::LazyBreaks::~LazyBreaks() = default;
 
 QmLang QmTextSplitter::getDefaultCJKLang(const QmLang& lang)
 {
@@ -125,10 +117,10 @@ void QmTextSplitter::setString(const icu::UnicodeString& text)
     m_start = 0;
     m_end = 0;
     // The iterators read the string in place: they are pointed at it again, which costs far less than making them.
-    if (m_wordBreaks)
-        m_wordBreaks->setText(m_text);
-    if (m_clusterBreaks)
-        m_clusterBreaks->setText(m_text);
+    for (LazyBreaks* breaks : {&m_wordBreaks, &m_clusterBreaks}) {
+        if (breaks->iterator)
+            breaks->iterator->setText(m_text);
+    }
 }
 
 QmLang QmTextSplitter::setScriptLang(ZuScript script, const QmLang& specified, const QmLang& effective)
@@ -143,7 +135,7 @@ QmLang QmTextSplitter::setScriptLang(ZuScript script, const QmLang& specified, c
         inEffect = ZuLang(script);
     // Word boundaries depend on the language: a new one needs its own iterator.
     if (inEffect != m_inEffect)
-        m_wordBreaks.reset();
+        m_wordBreaks.iterator.reset();
     m_inEffect = inEffect;
     return m_inEffect;
 }
@@ -205,8 +197,9 @@ QmTextSplitter::Alone QmTextSplitter::standsAlone(int32_t pos, UChar32 c) const
     return Alone::No;
 }
 
-int32_t QmTextSplitter::nextBoundary(std::unique_ptr<icu::BreakIterator>& iterator, bool words, int32_t pos)
+int32_t QmTextSplitter::nextBoundary(LazyBreaks& breaks, bool words, int32_t pos)
 {
+    std::unique_ptr<icu::BreakIterator>& iterator = breaks.iterator;
     if (!iterator) {
         UErrorCode status = U_ZERO_ERROR;
         const icu::Locale& lang = m_inEffect.getLocale();

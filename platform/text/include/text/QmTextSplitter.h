@@ -51,9 +51,6 @@ class QmTextSplitter
 public:
     // `defaultCJK` is the language assumed for ideographs when the text's own language is not a CJK language.
     explicit QmTextSplitter(const ZuCommonNS::QmLang& defaultCJK = ZuCommonNS::ZuLang(icu::Locale::getJapanese()));
-    QmTextSplitter(const QmTextSplitter& other);
-    QmTextSplitter& operator=(const QmTextSplitter& other);
-    ~QmTextSplitter();
 
     // The CJK language associated with a language: Japanese, Chinese and Korean keep their own (Chinese with its
     // region or script), every other language gives Japanese.
@@ -111,13 +108,24 @@ private:
         Character,
         Cluster
     };
+    // A break iterator over the current string, made on first use. A copy starts without one and makes its own.
+    struct LazyBreaks
+    {
+        std::unique_ptr<icu::BreakIterator> iterator;
+        LazyBreaks();
+        LazyBreaks(const LazyBreaks&);
+        LazyBreaks& operator=(const LazyBreaks&);
+        LazyBreaks(LazyBreaks&&) noexcept;
+        LazyBreaks& operator=(LazyBreaks&&) noexcept;
+        ~LazyBreaks();
+    };
 
     UChar32 charBefore() const { return m_start > 0 ? m_text.char32At(m_start - 1) : 0; }
     UChar32 charAfter() const { return m_end < m_text.length() ? m_text.char32At(m_end) : 0; }
     UScriptCode scriptOf(UChar32 c) const;
     Alone standsAlone(int32_t pos, UChar32 c) const;
     bool isPunctuationOutsideWord(int32_t pos, UChar32 c) const;
-    int32_t nextBoundary(std::unique_ptr<icu::BreakIterator>& iterator, bool words, int32_t pos);
+    int32_t nextBoundary(LazyBreaks& breaks, bool words, int32_t pos);
     int32_t scanRun(int32_t bound, bool whole);
     // Brackets take the script of the run that opened them, so "(...)" around foreign text keeps one script.
     const OpenBracket* matchingOpen(UChar32 c) const;
@@ -141,9 +149,8 @@ private:
     int32_t m_end = 0;
     std::vector<OpenBracket> m_brackets;
     std::vector<OpenBracket> m_bracketsAtStart; // as they were when the current run began, for splitBack
-    // Made on first use for the current string and language; a copy makes its own.
-    std::unique_ptr<icu::BreakIterator> m_wordBreaks;
-    std::unique_ptr<icu::BreakIterator> m_clusterBreaks;
+    LazyBreaks m_wordBreaks;                    // for the language in effect
+    LazyBreaks m_clusterBreaks;
 };
 
 } // namespace GyrText
