@@ -6,14 +6,14 @@
 // argument from a slot, which may also soften double quotes in the argument (see apostropheString).
 #include "engine/Errors.h"
 
+#include "common/ZuMessage.h"
+#include "engine/Formatter.h"
+
 #include <algorithm>
 #include <array>
 #include <span>
 #include <string>
 #include <string_view>
-
-#include "common/ZuMessage.h"
-#include "engine/Formatter.h"
 
 namespace GyrEngine {
 
@@ -21,7 +21,8 @@ namespace {
 
 using Code = QmEngineErrorCode;
 
-enum class When : std::uint8_t {
+enum class When : std::uint8_t
+{
     Always,
     Arg2Given,
     Arg2Empty,
@@ -32,11 +33,25 @@ enum class When : std::uint8_t {
     Arg2EmptyArg3Empty,
 };
 
-enum class Form : std::uint8_t { Template, Joined };
+enum class Form : std::uint8_t
+{
+    Template,
+    Joined
+};
 
 // Where a placeholder's text comes from. The quoted sources pass the argument through apostropheString; the
 // "else" sources fall back on the other argument when a caller left the usual one empty.
-enum class From : std::uint8_t { Arg1, Arg2, Arg3, Arg1Quoted, Arg2Quoted, Arg3Quoted, Arg2ElseArg1, Arg1ElseArg2 };
+enum class From : std::uint8_t
+{
+    Arg1,
+    Arg2,
+    Arg3,
+    Arg1Quoted,
+    Arg2Quoted,
+    Arg3Quoted,
+    Arg2ElseArg1,
+    Arg1ElseArg2
+};
 
 using Slots = std::array<From, 3>;
 
@@ -45,7 +60,8 @@ constexpr Slots quote0{From::Arg1Quoted, From::Arg2, From::Arg3};
 constexpr Slots quote1{From::Arg1, From::Arg2Quoted, From::Arg3};
 constexpr Slots quote12{From::Arg1, From::Arg2Quoted, From::Arg3Quoted};
 
-struct Piece {
+struct Piece
+{
     Code code;
     When when;
     Form form;
@@ -200,7 +216,8 @@ constexpr Piece s_messages[] = {
     say(Code::CssCannotLoadStyleSheet, u"Cannot load stylesheet: ''{1}''."),
     say(Code::CssInsufficientFunctionParameter, u"Insufficient function parameter: ''{1}''."),
     say(Code::CssTooManyFunctionParameters, u"Too many function parameters: ''{1}''."),
-    say(Code::CssInvalidFunctionParameterType, u"Invalid function parameter type: function ''{1}'', parameter ''{2}''."),
+    say(Code::CssInvalidFunctionParameterType,
+        u"Invalid function parameter type: function ''{1}'', parameter ''{2}''."),
     say(Code::CssImportNotFirst, u"@import rules must precede all other rules."),
     say(Code::CssInvalidColor, u"Invalid color value: ''{1}''."),
     say(Code::CssUnknownFunction, u"Unknown function call: ''{1}()''."),
@@ -306,7 +323,8 @@ UnicodeString joinPieces(std::u16string_view text, const std::array<UnicodeStrin
 {
     UnicodeString out;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == u'{' && i + 2 < text.size() && text[i + 2] == u'}' && text[i + 1] >= u'0' && text[i + 1] <= u'2') {
+        if (text[i] == u'{' && i + 2 < text.size() && text[i + 2] == u'}' && text[i + 1] >= u'0' &&
+            text[i + 1] <= u'2') {
             out += slots[text[i + 1] - u'0'];
             i += 2;
         } else {
@@ -341,7 +359,8 @@ UnicodeString Formatter::generateErrorMessage(QmEngineErrorCode code, const Unic
     if (code == Code::InvalidPropertyValue && arg1.isEmpty() && !arg2.isEmpty())
         args = {&arg2, &arg3, &arg1};
 
-    struct ByCode {
+    struct ByCode
+    {
         bool operator()(const Piece& piece, Code c) const { return piece.code < c; }
         bool operator()(Code c, const Piece& piece) const { return c < piece.code; }
     };

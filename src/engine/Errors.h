@@ -5,15 +5,16 @@
 // and throw it or hand it to `Formatter::issueError`.
 #pragma once
 
-#include <cstdint>
-
 #include "common/ZuError.h"
+
+#include <cstdint>
 
 namespace GyrEngine {
 
 using icu::UnicodeString;
 
-enum class QmEngineErrorCode : std::uint16_t {
+enum class QmEngineErrorCode : std::uint16_t
+{
     None = 0,
 
     // Page masters, flows, flow maps, change bars, form fields, spreads and the required version.

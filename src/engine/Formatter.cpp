@@ -1,19 +1,18 @@
 // Formatter: creation by type, the documents and settings it holds, and tear-down.
 #include "engine/Formatter.h"
 
-#include "engine/FormatterParts.h"
-
-#include <mutex>
-
 #include "analyzer/Analyzer.h"
 #include "areas/AreaTree.h"
+#include "common/ZuNames.h"
 #include "common/ZuUUID.h"
 #include "common/ZuXmlParser.h"
 #include "engine/FContext.h"
+#include "engine/FormatterParts.h"
 #include "font/QmFontManager.h"
 #include "fotree/FOTree.h"
 #include "settings/QmSettings.h"
-#include "common/ZuNames.h"
+
+#include <mutex>
 
 namespace GyrEngine {
 
@@ -21,7 +20,8 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
-struct TypeName {
+struct TypeName
+{
     Formatter::FormatterType type;
     const char16_t* text;
 };
@@ -164,9 +164,9 @@ void Formatter::mergeSettings2()
     if (!m_documentSettings)
         return;
     // The analyzer's options stay with the document: the analyzer read them when the formatter was made.
-    for (OptionGroup group : {OptionGroup::Formatter, OptionGroup::PDF, OptionGroup::TEXT, OptionGroup::XSLT,
-                              OptionGroup::MathML, OptionGroup::SVG, OptionGroup::MIF, OptionGroup::CGM,
-                              OptionGroup::PS}) {
+    for (OptionGroup group :
+         {OptionGroup::Formatter, OptionGroup::PDF, OptionGroup::TEXT, OptionGroup::XSLT, OptionGroup::MathML,
+          OptionGroup::SVG, OptionGroup::MIF, OptionGroup::CGM, OptionGroup::PS}) {
         ZuRCObject* own = m_documentSettings->ownGroup(group);
         if (own && own != m_settings->ownGroup(group))
             m_settings->setGroup(group, own);

@@ -11,12 +11,6 @@
 // level are thrown.
 #pragma once
 
-#include <deque>
-#include <iosfwd>
-#include <memory>
-#include <set>
-#include <vector>
-
 #include "common/ZuError.h"
 #include "common/ZuMutex.h"
 #include "common/ZuName.h"
@@ -26,6 +20,12 @@
 #include "engine/Errors.h"
 #include "font/FontTypes.h"
 #include "properties/FPName.h"
+
+#include <deque>
+#include <iosfwd>
+#include <memory>
+#include <set>
+#include <vector>
 
 namespace GyrAnalyzer {
 class Analyzer;
@@ -57,7 +57,8 @@ class Formatter : public ZuRCObject
 {
     ZU_DECLARE_TYPE(Formatter, ZuRCObject, 0xD671D814)
 public:
-    enum class FormatterType : std::int32_t {
+    enum class FormatterType : std::int32_t
+    {
         Auto = 0,
         Html = 1,
         Xhtml = 2,
@@ -68,7 +69,8 @@ public:
     };
 
     // A queued error and the area it concerns (null: none).
-    struct ErrorWithArea {
+    struct ErrorWithArea
+    {
         ErrorWithArea();
         ErrorWithArea(const ZuError& error, Area* area);
         ErrorWithArea(const ErrorWithArea& other);
@@ -219,7 +221,8 @@ private:
     class ErrorQueue;
     class CounterStyles;
     // The document's preferred style-sheet processing instruction, when it has one.
-    struct PreferredStyleSheet {
+    struct PreferredStyleSheet
+    {
         bool found = false;
         bool isCss = false;
         UnicodeString href;

@@ -1,6 +1,4 @@
 // The error queue: issuing, rating, filtering, and reading errors once their page is finished.
-#include <string>
-
 #include "areas/Area.h"
 #include "common/ZuMessage.h"
 #include "common/ZuXmlParser.h"
@@ -8,6 +6,8 @@
 #include "engine/Formatter.h"
 #include "engine/FormatterParts.h"
 #include "fotree/FOTree.h"
+
+#include <string>
 
 namespace GyrEngine {
 
@@ -61,8 +61,7 @@ void Formatter::issueError(const ZuError& error, Area* area, bool force)
 
     std::uint32_t code = completed.getCode();
     // A placeholder laid out to be measured, and a float tried in a trial break, repeat what the real layout says.
-    if (m_context && m_context->m_dummyMode && isLayoutWarning(code) &&
-        code != toCode(QmEngineErrorCode::DuplicateId))
+    if (m_context && m_context->m_dummyMode && isLayoutWarning(code) && code != toCode(QmEngineErrorCode::DuplicateId))
         return;
     // The second pass of a two-pass run repeats the first pass's messages; only what its issuer insists on stays.
     if (!force && m_passMode == 2)

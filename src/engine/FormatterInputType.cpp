@@ -1,12 +1,12 @@
 // Which formatter a document needs: XSL-FO, or HTML, XHTML or XML styled by CSS, told from its XSLT style sheet,
 // its style-sheet processing instructions and the name of its root element.
-#include <memory>
-
 #include "common/ZuError.h"
 #include "common/ZuMemStream.h"
 #include "common/ZuNames.h"
 #include "common/ZuXmlUtil.h"
 #include "engine/Formatter.h"
+
+#include <memory>
 
 namespace GyrEngine {
 
@@ -29,9 +29,9 @@ Type typeOfRoot(const RootName& root)
         return Type::Html;
     // Documents of these vocabularies are formatted as XSL-FO when their root is the vocabulary's own.
     const std::pair<ZuName, ZuName> ownRoots[] = {{name::ns_fo, name::root},
-                                                    {name::ns_area_tree, name::AreaRoot},
-                                                    {name::ns_mathml, name::math},
-                                                    {name::ns_svg, name::svg}};
+                                                  {name::ns_area_tree, name::AreaRoot},
+                                                  {name::ns_mathml, name::math},
+                                                  {name::ns_svg, name::svg}};
     for (const auto& [ns, local] : ownRoots)
         if (root.namespaceUri == ns)
             return root.localName == local ? Type::XslFo : Type::XmlCss;
@@ -112,9 +112,8 @@ Formatter::FormatterType Formatter::decideFormatterType(std::istream& doc, const
 }
 
 Formatter::FormatterType Formatter::decideFormatterType(std::istream& doc, const ZuUri::ContentInfo* docInfo,
-                                                        const UnicodeString& docExtension,
-                                                        const UnicodeString& xsltUri, const UnicodeString& docUri,
-                                                        UnicodeString* styleSheetHref)
+                                                        const UnicodeString& docExtension, const UnicodeString& xsltUri,
+                                                        const UnicodeString& docUri, UnicodeString* styleSheetHref)
 {
     ZuUri::ContentInfo xsltInfo;
     std::unique_ptr<std::istream> xslt;

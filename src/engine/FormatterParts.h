@@ -1,16 +1,16 @@
 // The parts of a Formatter that only its own sources see.
 #pragma once
 
+#include "areas/Area.h"
+#include "common/ZuCounterStyle.h"
+#include "common/ZuMutex.h"
+#include "engine/Formatter.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <vector>
-
-#include "areas/Area.h"
-#include "common/ZuCounterStyle.h"
-#include "common/ZuMutex.h"
-#include "engine/Formatter.h"
 
 namespace GyrEngine {
 

@@ -1,8 +1,7 @@
 // Provisional: the output and feature option groups whose classes are not written yet. Their kinds build nothing,
 // so a container holds no such group, skips its element when loading and writes nothing for it.
-#include "settings/OptionGroups.h"
-
 #include "common/ZuNames.h"
+#include "settings/OptionGroups.h"
 
 namespace GyrEngine {
 

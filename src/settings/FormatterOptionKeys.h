@@ -6,17 +6,18 @@
 // it is written.
 #pragma once
 
-#include <vector>
-
 #include "settings/FormatterSettings.h"
 #include "settings/OptionTable.h"
+
+#include <vector>
 
 namespace GyrEngine::formatterOptions {
 
 using Keys = OptionKeys<FormatterSettings>;
 using M = FormatterSettings::Members;
 
-struct Topic {
+struct Topic
+{
     std::vector<OptionKey<FormatterSettings>> keys;
     std::vector<OptionChild<FormatterSettings>> children;
 };

@@ -1,15 +1,14 @@
 // Formatter options of resources, network and run: user style sheets, the XML catalog, the colour profile, HTML
 // input, the document kind of the automatic type, file access, network, embedded configuration, multimedia types,
 // barcode identifiers and the barcode folder.
-#include <algorithm>
-
-#include <unicode/locid.h>
-
 #include "common/ZuCommonErrorCode.h"
+#include "common/ZuNames.h"
 #include "common/ZuXmlCatalogs.h"
 #include "common/ZuXmlUtil.h"
 #include "settings/FormatterOptionKeys.h"
-#include "common/ZuNames.h"
+
+#include <algorithm>
+#include <unicode/locid.h>
 
 namespace GyrEngine {
 
@@ -89,16 +88,16 @@ std::uint8_t readLength(const UnicodeString& text, int32_t& at)
 
 } // namespace
 
-std::optional<FormatterSettings::GS1ApplicationIdentifier> FormatterSettings::parseGS1Definition(
-    const UnicodeString& ai, const UnicodeString& format)
+std::optional<FormatterSettings::GS1ApplicationIdentifier>
+FormatterSettings::parseGS1Definition(const UnicodeString& ai, const UnicodeString& format)
 {
     GS1ApplicationIdentifier id;
     int32_t n = ai.length();
     // Two digits; or three and four digits that do not start with 0, whose last one may be a wildcard.
-    bool validAI = (n == 2 && isDigit(ai[0]) && isDigit(ai[1])) ||
-                   (n == 3 && isDigit(ai[0], u'1') && isDigit(ai[1]) && (isDigit(ai[2]) || ai[2] == u'*')) ||
-                   (n == 4 && isDigit(ai[0], u'1') && isDigit(ai[1]) && isDigit(ai[2]) &&
-                    (isDigit(ai[3]) || ai[3] == u'*'));
+    bool validAI =
+        (n == 2 && isDigit(ai[0]) && isDigit(ai[1])) ||
+        (n == 3 && isDigit(ai[0], u'1') && isDigit(ai[1]) && (isDigit(ai[2]) || ai[2] == u'*')) ||
+        (n == 4 && isDigit(ai[0], u'1') && isDigit(ai[1]) && isDigit(ai[2]) && (isDigit(ai[3]) || ai[3] == u'*'));
     if (!validAI)
         return std::nullopt;
     id.digitCount = static_cast<std::uint8_t>(n);
@@ -144,8 +143,8 @@ UnicodeString lowerCase(UnicodeString text)
 // A network integer: -1 means not set, and only values of 0 or more are written.
 OptionKey<FormatterSettings> networkInteger(std::u16string_view name, std::int32_t M::*field)
 {
-    return Keys::integer(name, field, -1, Save::Always).withWriter(
-        [field](const FormatterSettings& s) -> std::optional<UnicodeString> {
+    return Keys::integer(name, field, -1, Save::Always)
+        .withWriter([field](const FormatterSettings& s) -> std::optional<UnicodeString> {
             std::int32_t value = s.members().*field;
             if (value < 0)
                 return std::nullopt;

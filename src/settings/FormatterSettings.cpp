@@ -1,10 +1,10 @@
 // FormatterSettings: defaults, loading, saving and the error queue.
 #include "settings/FormatterSettings.h"
 
-#include <cstdlib>
-
 #include "common/ZuXmlParser.h"
 #include "settings/FormatterOptionKeys.h"
+
+#include <cstdlib>
 
 namespace GyrEngine {
 

@@ -10,9 +10,6 @@
 // read); a copy of the group starts with an empty queue.
 #pragma once
 
-#include <deque>
-#include <vector>
-
 #include "common/ZuError.h"
 #include "common/ZuName.h"
 #include "common/ZuPtr.h"
@@ -21,6 +18,9 @@
 #include "common/ZuValue.h"
 #include "common/ZuXmlCatalogs.h"
 #include "settings/OptionTable.h"
+
+#include <deque>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -35,7 +35,8 @@ class FormatterSettings : public ZuRCObject
     ZU_DECLARE_TYPE(FormatterSettings, ZuRCObject, 0x27AC5A24)
 public:
     // One barcode application-identifier definition as the file gave it.
-    struct GS1_128 {
+    struct GS1_128
+    {
         UnicodeString ai;
         UnicodeString format;
         friend bool operator==(const GS1_128&, const GS1_128&) = default;
@@ -43,7 +44,8 @@ public:
 
     // A GS1-128 application identifier as the barcode maker takes it: the number of digits (2 to 4), the digits
     // (0xFF for a wildcard), the minimum and maximum data length (maximum 0: none) and the data type, 'N' or 'X'.
-    struct GS1ApplicationIdentifier {
+    struct GS1ApplicationIdentifier
+    {
         std::uint8_t digitCount = 0;
         std::uint8_t digits[4] = {0, 0, 0, 0};
         std::uint8_t minimumLength = 0;
@@ -53,7 +55,8 @@ public:
     };
 
     // The media types that the image loading treats as audio, video and flash, in the order they were given.
-    struct MultimediaTypes {
+    struct MultimediaTypes
+    {
         std::vector<UnicodeString> audio;
         std::vector<UnicodeString> video;
         std::vector<UnicodeString> flash;
@@ -62,7 +65,8 @@ public:
     };
 
     // Every option value. Each topic of options keeps its fields together under its own heading.
-    struct Members {
+    struct Members
+    {
         // --- Resources, network and run.
         bool twoPassFormatting = false;
         UnicodeString cssMediaType;
@@ -88,7 +92,8 @@ public:
     };
 
     // The file-access modes of `descendant-or-self-files`.
-    enum FileAccess : std::int32_t {
+    enum FileAccess : std::int32_t
+    {
         FILE_ACCESS_ANY = 0,
         FILE_ACCESS_BELOW_DOCUMENT = 1,
         FILE_ACCESS_BELOW_DOCUMENT_NO_NETWORK = 2,
@@ -150,7 +155,7 @@ public:
 
     // Parses one GS1-128 definition: the identifier record when both texts are valid, nothing otherwise.
     static std::optional<GS1ApplicationIdentifier> parseGS1Definition(const UnicodeString& ai,
-                                                                       const UnicodeString& format);
+                                                                      const UnicodeString& format);
     // Appends a definition (kept even when invalid, so it is written back) and registers it when valid.
     void addGS1Definition(const UnicodeString& ai, const UnicodeString& format);
 

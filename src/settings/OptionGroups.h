@@ -5,10 +5,10 @@
 // and walks the groups as data, in the orders the file format and the container's rules fix.
 #pragma once
 
+#include "common/ZuName.h"
+
 #include <cstdint>
 #include <string_view>
-
-#include "common/ZuName.h"
 
 namespace ZuCommonNS {
 class ZuRCObject;
@@ -20,7 +20,8 @@ namespace GyrEngine {
 
 class QmSettings;
 
-enum class OptionGroup : std::uint8_t {
+enum class OptionGroup : std::uint8_t
+{
     Formatter,
     PDF,
     TEXT,
@@ -35,7 +36,8 @@ enum class OptionGroup : std::uint8_t {
 
 inline constexpr int s_optionGroupCount = 10;
 
-struct OptionGroupKind {
+struct OptionGroupKind
+{
     OptionGroup group;
     // The group's element beneath the root of the option-setting file.
     ZuCommonNS::ZuName element;

@@ -1,13 +1,13 @@
 // The parser and serializer steps behind OptionTable, and the text forms of option values.
 #include "settings/OptionTable.h"
 
-#include <charconv>
-#include <string>
-
+#include "common/ZuNames.h"
 #include "common/ZuParser.h"
 #include "common/ZuXmlParser.h"
 #include "common/ZuXmlSerializer.h"
-#include "common/ZuNames.h"
+
+#include <charconv>
+#include <string>
 
 namespace GyrEngine {
 

@@ -16,6 +16,11 @@
 // A field may be a member of the group itself or of its `members()` record (FormatterSettings::Members).
 #pragma once
 
+#include "common/QmLang.h"
+#include "common/ZuColor.h"
+#include "common/ZuName.h"
+#include "common/ZuValue.h"
+
 #include <cmath>
 #include <concepts>
 #include <cstdint>
@@ -26,11 +31,6 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
-
-#include "common/QmLang.h"
-#include "common/ZuColor.h"
-#include "common/ZuName.h"
-#include "common/ZuValue.h"
 
 namespace ZuCommonNS {
 class ZuXmlParser;
@@ -50,14 +50,27 @@ using ZuCommonNS::ZuXmlSerializer;
 namespace option {
 inline constexpr std::int32_t unsetInt = std::numeric_limits<std::int32_t>::min();
 inline constexpr float unsetFloat = std::numeric_limits<float>::quiet_NaN();
-inline bool isUnset(std::int32_t value) { return value == unsetInt; }
-inline bool isUnset(float value) { return std::isnan(value); }
-inline std::int32_t valueOr(std::int32_t value, std::int32_t fallback) { return isUnset(value) ? fallback : value; }
-inline float valueOr(float value, float fallback) { return isUnset(value) ? fallback : value; }
+inline bool isUnset(std::int32_t value)
+{
+    return value == unsetInt;
+}
+inline bool isUnset(float value)
+{
+    return std::isnan(value);
+}
+inline std::int32_t valueOr(std::int32_t value, std::int32_t fallback)
+{
+    return isUnset(value) ? fallback : value;
+}
+inline float valueOr(float value, float fallback)
+{
+    return isUnset(value) ? fallback : value;
+}
 } // namespace option
 
 // A boolean option that may also be not set at all; the getter decides what "not set" means.
-struct OptionFlag {
+struct OptionFlag
+{
     bool value = false;
     bool unset = true;
 
@@ -68,7 +81,8 @@ struct OptionFlag {
 };
 
 // When a key is written on saving.
-enum class Save : std::uint8_t {
+enum class Save : std::uint8_t
+{
     Always,
     WhenSet,        // the field is not at its unset sentinel (an empty text, name or value counts as unset)
     WhenNotDefault, // the field differs from the key's default
@@ -153,15 +167,16 @@ public:
     void attribute(std::u16string_view name, const UnicodeString& value);
     void endElement(std::u16string_view name);
     // A whole child with its attributes, in the order given.
-    void child(std::u16string_view name, std::initializer_list<std::pair<std::u16string_view, UnicodeString>> attributes);
+    void child(std::u16string_view name,
+               std::initializer_list<std::pair<std::u16string_view, UnicodeString>> attributes);
     ZuXmlSerializer& serializer() { return m_serializer; }
 
 private:
     ZuXmlSerializer& m_serializer;
 };
 
-template <class Group>
-struct OptionKey {
+template <class Group> struct OptionKey
+{
     std::u16string_view name;
     std::function<void(Group&, const OptionValue&)> read;
     // The attribute text, or nothing when the key is not written this time. Empty: never written.
@@ -178,8 +193,8 @@ struct OptionKey {
     }
 };
 
-template <class Group>
-struct OptionChild {
+template <class Group> struct OptionChild
+{
     std::u16string_view name;
     std::function<void(Group&, OptionElement&)> read;
     // Writes every element of this kind. Empty: read only (an older element name).
@@ -188,8 +203,7 @@ struct OptionChild {
 };
 
 // The field a member pointer names, on the group itself or on its members() record.
-template <class Group, class Record, class T>
-decltype(auto) optionField(Group& group, T Record::*field)
+template <class Group, class Record, class T> decltype(auto) optionField(Group& group, T Record::*field)
 {
     if constexpr (std::is_base_of_v<Record, std::remove_const_t<Group>>)
         return (group.*field);
@@ -198,8 +212,8 @@ decltype(auto) optionField(Group& group, T Record::*field)
 }
 
 // Builders for the value conventions of the option-setting file, bound to one group.
-template <class Group>
-struct OptionKeys {
+template <class Group> struct OptionKeys
+{
     using Key = OptionKey<Group>;
 
     // True for the keywords `true` and `yes`, false for any other value; written as `true` or `false`.
@@ -294,8 +308,7 @@ struct OptionKeys {
     template <class Record>
     static Key keyword(std::u16string_view name, ZuName Record::*field, ZuName fallback, Save save = Save::Always)
     {
-        return {name,
-                [field](Group& g, const OptionValue& v) { optionField(g, field) = v.parsed().getNameValue(); },
+        return {name, [field](Group& g, const OptionValue& v) { optionField(g, field) = v.parsed().getNameValue(); },
                 writer(field, fallback, save, [](ZuName n) { return n.toString(); }),
                 [field, fallback](Group& g) { optionField(g, field) = fallback; }};
     }
@@ -416,7 +429,7 @@ private:
 
     template <class Record, class T, class Format>
     static std::function<std::optional<UnicodeString>(const Group&)> writer(T Record::*field, T fallback, Save save,
-                                                                           Format format)
+                                                                            Format format)
     {
         return [field, fallback, save, format](const Group& g) -> std::optional<UnicodeString> {
             const T& stored = optionField(g, field);
@@ -436,8 +449,7 @@ private:
 };
 
 // The keys and children of one group element, looked up by name once.
-template <class Group>
-class OptionTable
+template <class Group> class OptionTable
 {
 public:
     OptionTable(std::vector<OptionKey<Group>> keys, std::vector<OptionChild<Group>> children = {})

@@ -1,18 +1,17 @@
 // QmSettings: the container, its groups and the option-setting file.
 #include "settings/QmSettings.h"
 
-#include <istream>
-#include <ostream>
-
-#include <unicode/brkiter.h>
-
+#include "common/ZuNames.h"
 #include "common/ZuXmlParser.h"
 #include "common/ZuXmlSerializer.h"
 #include "common/ZuXmlUtil.h"
 #include "engine/Errors.h"
 #include "engine/Formatter.h"
 #include "font/QmFontManager.h"
-#include "common/ZuNames.h"
+
+#include <istream>
+#include <ostream>
+#include <unicode/brkiter.h>
 
 namespace GyrEngine {
 
@@ -23,13 +22,13 @@ using ZuCommonNS::ZuXmlUtil;
 namespace {
 
 // The groups in the order the container creates them, after the formatter group.
-constexpr OptionGroup s_creationOrder[] = {OptionGroup::PDF, OptionGroup::TEXT, OptionGroup::XSLT,
-                                           OptionGroup::MathML, OptionGroup::SVG, OptionGroup::MIF,
-                                           OptionGroup::CGM, OptionGroup::PS, OptionGroup::Analyzer};
+constexpr OptionGroup s_creationOrder[] = {OptionGroup::PDF,    OptionGroup::TEXT, OptionGroup::XSLT,
+                                           OptionGroup::MathML, OptionGroup::SVG,  OptionGroup::MIF,
+                                           OptionGroup::CGM,    OptionGroup::PS,   OptionGroup::Analyzer};
 
 // The groups in the order the file writes them, after the formatter options and the fonts.
-constexpr OptionGroup s_saveOrder[] = {OptionGroup::PDF, OptionGroup::PS, OptionGroup::MathML,
-                                       OptionGroup::SVG, OptionGroup::MIF, OptionGroup::CGM,
+constexpr OptionGroup s_saveOrder[] = {OptionGroup::PDF,  OptionGroup::PS,   OptionGroup::MathML,
+                                       OptionGroup::SVG,  OptionGroup::MIF,  OptionGroup::CGM,
                                        OptionGroup::TEXT, OptionGroup::XSLT, OptionGroup::Analyzer};
 
 bool isSettingsNamespace(ZuName ns)
@@ -42,9 +41,9 @@ bool isSettingsNamespace(ZuName ns)
 ZuPtr<ZuXmlParser> makeParser()
 {
     ZuPtr<ZuXmlParser> parser = ZuXmlUtil::createXmlParser();
-    for (int feature : {ZuXmlParser::FEATURE_NAMESPACES, ZuXmlParser::FEATURE_ENTITIES,
-                        ZuXmlParser::FEATURE_IGNORE_WHITESPACE, ZuXmlParser::FEATURE_PROCESSING_INSTRUCTIONS,
-                        ZuXmlParser::FEATURE_SNIFF_KIND})
+    for (int feature :
+         {ZuXmlParser::FEATURE_NAMESPACES, ZuXmlParser::FEATURE_ENTITIES, ZuXmlParser::FEATURE_IGNORE_WHITESPACE,
+          ZuXmlParser::FEATURE_PROCESSING_INSTRUCTIONS, ZuXmlParser::FEATURE_SNIFF_KIND})
         parser->setFeature(feature, true);
     return parser;
 }
@@ -195,9 +194,9 @@ void QmSettings::initFontManager()
 void QmSettings::setFontManager(GyrFont::QmFontManager* manager)
 {
     QmSettings* root = getRoot();
-    ZuPtr<GyrFont::QmFontManager> installed = manager ? ZuPtr<GyrFont::QmFontManager>(manager)
-                                                      : ZuPtr<GyrFont::QmFontManager>(
-                                                            new GyrFont::QmFontManager(root->m_fontManager.get()));
+    ZuPtr<GyrFont::QmFontManager> installed =
+        manager ? ZuPtr<GyrFont::QmFontManager>(manager)
+                : ZuPtr<GyrFont::QmFontManager>(new GyrFont::QmFontManager(root->m_fontManager.get()));
     root->m_fontManager = installed;
     root->giveFontManagerToGraphicLoader();
 }

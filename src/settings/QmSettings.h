@@ -11,20 +11,19 @@
 // formatting with the same container must not overlap.
 #pragma once
 
-#include <iosfwd>
-#include <map>
-
-#include <unicode/uversion.h>
-#include <memory>
-#include <string>
-#include <utility>
-
 #include "common/ZuError.h"
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
 #include "common/ZuUri.h"
 #include "settings/FormatterSettings.h"
 #include "settings/OptionGroups.h"
+
+#include <iosfwd>
+#include <map>
+#include <memory>
+#include <string>
+#include <unicode/uversion.h>
+#include <utility>
 
 U_NAMESPACE_BEGIN
 class BreakIterator;
@@ -70,11 +69,7 @@ public:
     ZuRCObject* ownGroup(OptionGroup group) const { return m_groups[index(group)].get(); }
     void setGroup(OptionGroup group, ZuRCObject* object) { m_groups[index(group)] = object; }
     // The group of class G (which names its OptionGroup as `s_optionGroup`).
-    template <class G>
-    G* getGroup() const
-    {
-        return static_cast<G*>(findGroup(G::s_optionGroup));
-    }
+    template <class G> G* getGroup() const { return static_cast<G*>(findGroup(G::s_optionGroup)); }
     FormatterSettings* getFormatterSettings() const
     {
         return static_cast<FormatterSettings*>(findGroup(OptionGroup::Formatter));

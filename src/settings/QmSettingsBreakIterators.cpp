@@ -1,9 +1,9 @@
 // The ICU break iterators that line building and text analysis share: one per language, kept by the root.
-#include <unicode/brkiter.h>
-
 #include "common/QmLang.h"
 #include "common/ZuScript.h"
 #include "settings/QmSettings.h"
+
+#include <unicode/brkiter.h>
 
 namespace GyrEngine {
 
@@ -11,8 +11,7 @@ namespace {
 
 using Cache = std::map<std::pair<std::string, std::string>, std::unique_ptr<icu::BreakIterator>>;
 
-template <class Create>
-icu::BreakIterator* cachedIterator(Cache& cache, const icu::Locale& locale, Create create)
+template <class Create> icu::BreakIterator* cachedIterator(Cache& cache, const icu::Locale& locale, Create create)
 {
     auto key = std::make_pair(std::string(locale.getLanguage()), std::string(locale.getCountry()));
     auto found = cache.find(key);

@@ -35,8 +35,8 @@ UnicodeString QmSettings::getSystemFiles(const ZuUri& optionFile) const
     }
 
     UnicodeString dictionaries = getHyphenDicPath();
-    ZuUri dictionaryFolder = dictionaries.isEmpty() ? ZuUri::getModuleUri(s_engineLibrary, u"hyphenation")
-                                                    : ZuUri(dictionaries);
+    ZuUri dictionaryFolder =
+        dictionaries.isEmpty() ? ZuUri::getModuleUri(s_engineLibrary, u"hyphenation") : ZuUri(dictionaries);
     UnicodeString folder = ZuUri::toDirectory(dictionaryFolder.getLocalPath(), u'/');
     line(u"hyphenation dict: ", bracketedUnless(ZuUri(folder).isFileExists(), folder));
 

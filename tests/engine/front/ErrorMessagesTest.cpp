@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "engine/Errors.h"
 #include "engine/Formatter.h"
+
+#include <gtest/gtest.h>
 
 using namespace GyrEngine;
 using Code = QmEngineErrorCode;
@@ -14,7 +14,8 @@ std::string message(Code code, const UnicodeString& a1 = {}, const UnicodeString
     return Formatter::generateErrorMessage(code, a1, a2, a3).toUTF8String(text);
 }
 
-struct Wording {
+struct Wording
+{
     Code code;
     const char16_t* arg1;
     const char16_t* arg2;
@@ -64,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         Wording{Code::NotYetSupported, u"x", u"", u"", "Not yet supported: x."},
         Wording{Code::DeprecatedProperty, u"a", u"b", u"", "Deprecated property: 'a'. Please use b instead."},
         Wording{Code::DeprecatedProperty, u"a", u"", u"", "Deprecated property: 'a'."},
-        Wording{Code::IneffectiveProperty, u"p", u"fo:x", u"fo:y", "Ineffective property: p on fo:x descendants of fo:y."},
+        Wording{Code::IneffectiveProperty, u"p", u"fo:x", u"fo:y",
+                "Ineffective property: p on fo:x descendants of fo:y."},
         Wording{Code::IneffectiveProperty, u"p", u"fo:x", u"", "Ineffective property: p on fo:x."},
         Wording{Code::InvalidPageNumberSetup, u"3", u"4", u"", "Invalid page number 3 (expect 4)."},
         Wording{Code::InvalidPageNumberSetup, u"3", u"4", u"why", "Invalid page number 3 (expect 4): why"},
@@ -72,22 +74,26 @@ INSTANTIATE_TEST_SUITE_P(
         Wording{Code::AreaOverflow, u"fo:block", u"3pt", u"4pt", "Area overflow: fo:block (inline 3pt) (block 4pt)"},
         Wording{Code::AreaOverflowMinor, u"b", u"", u"2pt", "Area overflow, minor: b (block 2pt)"},
         // Codes that print another argument than the first.
-        Wording{Code::UnknownPantoneColor, u"pantone", u"PANTONE 999 C", u"", "Unknown PANTONE color name: 'PANTONE 999 C'."},
+        Wording{Code::UnknownPantoneColor, u"pantone", u"PANTONE 999 C", u"",
+                "Unknown PANTONE color name: 'PANTONE 999 C'."},
         Wording{Code::ScaleToFitImage, u"a.png", u"0.5", u"0.25", "Scale to fit image (0.5, 0.25).\na.png"},
         Wording{Code::CssUnknownProperty, u"", u"colr", u"", "Unknown property: 'colr'."},
         Wording{Code::InvalidOptionSettingFile, u"/x.xml", u"", u"", "Invalid Option Setting file.\n/x.xml"},
-        Wording{Code::StartFormattingFailure, u"FOTree is null.", u"", u"", "Start formatting failure: FOTree is null..\n"},
-        Wording{Code::CannotAccessFile, u"file:///etc/\"passwd\"", u"", u"", "Cannot access file: file:///etc/'passwd'"}));
+        Wording{Code::StartFormattingFailure, u"FOTree is null.", u"", u"",
+                "Start formatting failure: FOTree is null..\n"},
+        Wording{Code::CannotAccessFile, u"file:///etc/\"passwd\"", u"", u"",
+                "Cannot access file: file:///etc/'passwd'"}));
 
 // Callers that put the name or value in another position than the template prints still get it into the text.
-INSTANTIATE_TEST_SUITE_P(
-    ArgumentsElsewhere, ErrorWording,
-    testing::Values(
-        Wording{Code::UnknownPantoneColor, u"PANTONE 999 C", u"", u"", "Unknown PANTONE color name: 'PANTONE 999 C'."},
-        Wording{Code::NoSeparationColorValue, u"sep", u"", u"", "No color value is given in rgb-icc separation: 'sep'."},
-        Wording{Code::UnknownLanguage, u"", u"xx", u"", "Unknown language: 'xx'."},
-        Wording{Code::UnknownScript, u"", u"Zzzz", u"", "Unknown script: 'Zzzz'."},
-        Wording{Code::InvalidPropertyValue, u"", u"font", u"12pt", "Invalid property value: font=\"12pt\"."}));
+INSTANTIATE_TEST_SUITE_P(ArgumentsElsewhere, ErrorWording,
+                         testing::Values(Wording{Code::UnknownPantoneColor, u"PANTONE 999 C", u"", u"",
+                                                 "Unknown PANTONE color name: 'PANTONE 999 C'."},
+                                         Wording{Code::NoSeparationColorValue, u"sep", u"", u"",
+                                                 "No color value is given in rgb-icc separation: 'sep'."},
+                                         Wording{Code::UnknownLanguage, u"", u"xx", u"", "Unknown language: 'xx'."},
+                                         Wording{Code::UnknownScript, u"", u"Zzzz", u"", "Unknown script: 'Zzzz'."},
+                                         Wording{Code::InvalidPropertyValue, u"", u"font", u"12pt",
+                                                 "Invalid property value: font=\"12pt\"."}));
 
 TEST(ErrorMessages, CodesWithoutMessageNameTheirNumber)
 {

@@ -1,16 +1,16 @@
 // The formatter as the host meets it: creation by type, settings, the error queue and the engine's services.
-#include <gtest/gtest.h>
-
-#include <sstream>
+#include "engine/Formatter.h"
 
 #include "common/ZuCounterStyle.h"
-#include "common/ZuLang.h"
 #include "common/ZuError.h"
+#include "common/ZuLang.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
-#include "engine/Formatter.h"
 #include "fotree/FOTree.h"
 #include "settings/QmSettings.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
 
 using namespace GyrEngine;
 using Type = Formatter::FormatterType;
@@ -160,7 +160,8 @@ TEST(Generator, NamesTheProductAndItsFourPartVersion)
     EXPECT_STREQ(Formatter::getVersionText(), "7,0,0,0");
 }
 
-struct AccessCase {
+struct AccessCase
+{
     int mode;
     const char* document;
     const char* uri;
@@ -202,7 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InputType, TheRootElementDecides)
 {
-    struct Case {
+    struct Case
+    {
         const char* xml;
         Type type;
     };
@@ -276,13 +278,13 @@ namespace {
 TEST(DocumentFonts, AFontThatCannotBeLoadedIsReportedUnlessQuiet)
 {
     auto formatter = make();
-    EXPECT_EQ(formatter->appendFont(u"Missing", u"/no/such/font.ttf", 400, 0, ZuFontService_NS::FS_FontFileTrueType,
-                                    true),
-              -1);
+    EXPECT_EQ(
+        formatter->appendFont(u"Missing", u"/no/such/font.ttf", 400, 0, ZuFontService_NS::FS_FontFileTrueType, true),
+        -1);
     EXPECT_FALSE(formatter->hasError());
-    EXPECT_EQ(formatter->appendFont(u"Missing", u"/no/such/font.ttf", 400, 0, ZuFontService_NS::FS_FontFileTrueType,
-                                    false),
-              -1);
+    EXPECT_EQ(
+        formatter->appendFont(u"Missing", u"/no/such/font.ttf", 400, 0, ZuFontService_NS::FS_FontFileTrueType, false),
+        -1);
     EXPECT_TRUE(formatter->hasError());
 }
 

@@ -1,14 +1,13 @@
 // The option-setting file: its frame, the resources options, child containers and their limits.
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-
 #include "common/QmLang.h"
 #include "common/ZuError.h"
 #include "settings/FormatterOptionKeys.h"
 #include "settings/QmSettings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
 
 using namespace GyrEngine;
 using ZuCommonNS::ZuPtr;
@@ -140,7 +139,8 @@ TEST(OptionFile, WrongRootNamesTheFileLoadedByPath)
     }
 }
 
-struct KeyCase {
+struct KeyCase
+{
     const char* attributes;
     std::int32_t fileAccess;
     const char16_t* autoKind;
@@ -169,16 +169,17 @@ INSTANTIATE_TEST_SUITE_P(Conventions, ResourceKeys,
 
 TEST(OptionFile, GS1DefinitionsRegisterOnlyWhenValid)
 {
-    struct Case {
+    struct Case
+    {
         const char16_t* ai;
         const char16_t* format;
         bool registered;
         std::uint8_t minimum = 0, maximum = 0;
     };
-    for (const Case& c : {Case{u"01", u"N14", true, 14, 0}, Case{u"390*", u"N1-15", true, 1, 15},
-                          Case{u"0123", u"N4", false}, Case{u"10", u"N10-5", false}, Case{u"10", u"X1-30abc", true, 1, 30},
-                          Case{u"10", u"N..20", false}, Case{u"10", u"x", true, 1, 0}, Case{u"1", u"N3", false},
-                          Case{u"10", u"", false}}) {
+    for (const Case& c :
+         {Case{u"01", u"N14", true, 14, 0}, Case{u"390*", u"N1-15", true, 1, 15}, Case{u"0123", u"N4", false},
+          Case{u"10", u"N10-5", false}, Case{u"10", u"X1-30abc", true, 1, 30}, Case{u"10", u"N..20", false},
+          Case{u"10", u"x", true, 1, 0}, Case{u"1", u"N3", false}, Case{u"10", u"", false}}) {
         auto id = FormatterSettings::parseGS1Definition(c.ai, c.format);
         EXPECT_EQ(id.has_value(), c.registered) << utf8(c.ai) << " " << utf8(c.format);
         if (id && c.registered) {
@@ -257,8 +258,7 @@ TEST(SettingsChain, ADocumentConfigurationMayTightenButNeverLoosenTheHostsLimits
     auto root = makeRoot();
     loadText(*root, wrap(R"(descendant-or-self-files="true" external-entity="false" barcode-output-dir="/srv/codes")"));
     ZuPtr<QmSettings> child(new QmSettings(root));
-    loadText(*child,
-             wrap(R"(descendant-or-self-files="false" external-entity="true" ignore-certificate-error="true"
+    loadText(*child, wrap(R"(descendant-or-self-files="false" external-entity="true" ignore-certificate-error="true"
                      barcode-output-dir="/etc")"),
              false);
     EXPECT_EQ(child->getDescendantOrSelfFiles(), 1);
@@ -312,7 +312,8 @@ TEST(BreakIterators, TheRootKeepsOneIteratorPerLanguageForAllItsChildren)
     EXPECT_NE(a->getCharBreakIterator(german), nullptr);
     // No language is English for line breaking, and stays the root locale for characters.
     ZuCommonNS::QmLang none;
-    EXPECT_EQ(root->getBreakIterator(none), root->getBreakIterator(ZuCommonNS::QmLang(ZuCommonNS::ZuLang(UnicodeString(u"en")))));
+    EXPECT_EQ(root->getBreakIterator(none),
+              root->getBreakIterator(ZuCommonNS::QmLang(ZuCommonNS::ZuLang(UnicodeString(u"en")))));
     EXPECT_NE(root->getCharBreakIterator(none), nullptr);
 }
 

@@ -1,11 +1,11 @@
 // The option load and save mechanism, on a small group of its own.
-#include <gtest/gtest.h>
-
-#include <sstream>
+#include "settings/OptionTable.h"
 
 #include "common/ZuXmlParser.h"
 #include "common/ZuXmlSerializer.h"
-#include "settings/OptionTable.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
 
 using namespace GyrEngine;
 using ZuCommonNS::ZuLength;
@@ -13,7 +13,8 @@ using ZuCommonNS::ZuPtr;
 
 namespace {
 
-struct SampleGroup {
+struct SampleGroup
+{
     bool embed = true;
     std::int32_t level = option::unsetInt;
     float ratio = 0.5f;
@@ -50,14 +51,14 @@ const OptionTable<SampleGroup>& sampleTable()
             Keys::keyword(u"mode", &SampleGroup::mode, ZuName(), Save::WhenSet),
             Keys::text(u"title", &SampleGroup::title, u"none", Save::WhenNotDefault),
             Keys::flag(u"strict", &SampleGroup::strict),
-            Keys::valueSetter(u"size", &SampleGroup::size, &SampleGroup::setSize,
-                              [] { return ZuValue(ZuLength(10.0f)); }, Save::WhenNotDefault),
+            Keys::valueSetter(
+                u"size", &SampleGroup::size, &SampleGroup::setSize, [] { return ZuValue(ZuLength(10.0f)); },
+                Save::WhenNotDefault),
             Keys::colour(u"mark", &SampleGroup::markText, &SampleGroup::mark, u"", Save::WhenSet),
             Keys::language(u"lang", &SampleGroup::lang, ZuCommonNS::QmLang(), Save::Never),
         },
         {
-            {u"item",
-             [](SampleGroup& g, OptionElement& e) { g.items.push_back(e.attribute(u"value")); },
+            {u"item", [](SampleGroup& g, OptionElement& e) { g.items.push_back(e.attribute(u"value")); },
              [](const SampleGroup& g, OptionWriter& out) {
                  for (const auto& item : g.items)
                      out.child(u"item", {{u"value", item}});
@@ -131,7 +132,7 @@ TEST(OptionTable, InvalidValuesKeepOrFallBackAsTheirConventionSays)
     SampleGroup group;
     sampleTable().reset(group);
     load(group, R"(<r><sample embed="TRUE" width="-1mm" mode="12" strict="1"/></r>)");
-    EXPECT_FALSE(group.embed);         // only the keywords true and yes are true
+    EXPECT_FALSE(group.embed);          // only the keywords true and yes are true
     EXPECT_FLOAT_EQ(group.width, 1.0f); // a negative length is refused
     EXPECT_TRUE(group.mode.isEmpty());  // a number is no keyword
     EXPECT_TRUE(group.strict.isSet() && !group.strict.value);
