@@ -318,3 +318,20 @@ TEST(BreakIterators, TheRootKeepsOneIteratorPerLanguageForAllItsChildren)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SettingsChain, FontSettingsLoadIntoAFontManagerOfTheChildsOwn)
+{
+    auto root = makeRoot();
+    ZuPtr<QmSettings> child(new QmSettings(root));
+    EXPECT_EQ(child->getOwnFontManager(), nullptr);
+    std::istringstream in(R"(<formatter-config><font-settings default-font-family="monospace"/></formatter-config>)");
+    child->loadSettings(in, false, u"file:///doc/");
+    ASSERT_NE(child->getOwnFontManager(), nullptr);
+    EXPECT_NE(child->getOwnFontManager(), root->getOwnFontManager());
+    EXPECT_NE(saveText(*child), saveText(*root));
+    EXPECT_NE(saveText(*child).find("default-font-family=\"monospace\""), std::string::npos);
+}
+
+} // namespace
