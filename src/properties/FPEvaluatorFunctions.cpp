@@ -374,7 +374,9 @@ bool FPEvaluator::readArguments(ZuName function, ZuTokenizer& tok, FPName proper
 
 ZuValue FPEvaluator::evalArgument(ZuName function, int index, ZuTokenizer& tok, FPName property)
 {
-    if (readsArgumentsWithoutProperty(function))
+    // A transform's angles and lengths are no values of the transform property, which takes only text: read
+    // under it, they would be lost.
+    if (readsArgumentsWithoutProperty(function) || isTransformFunction(function) || isCSSOnlyFunction(function))
         return evalExpr(tok, FPName());
     const bool ancestorForm = function == name::ancestor_attr;
     if ((function == name::attr && index <= 1) || (ancestorForm && index <= 2)) {
