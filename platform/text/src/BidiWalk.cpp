@@ -361,7 +361,7 @@ void BidiWalk::dispatchContent(const Item& item)
         m_leftToRightOnly = m_leftToRightOnly && level == 0;
         if (level != m_level) {
             bool changed = false;
-            if (index == 0 && m_pendingOpen != none && m_items[m_pendingOpen].node != item.node) {
+            if (m_pendingOpen != none && m_items[m_pendingOpen].node != item.node) {
                 m_items[m_pendingOpen].node->changeBidiLevel(level, 0, item.override, changed, wrapInPlace);
             } else {
                 const int offset = piece == item.node ? item.readPos + index : index - pieceStart;
