@@ -1,6 +1,7 @@
 // The option-setting file: its frame, the resources options, child containers and their limits.
 #include "common/QmLang.h"
 #include "common/ZuError.h"
+#include "font/QmFontManager.h"
 #include "settings/FormatterOptionKeys.h"
 #include "settings/QmSettings.h"
 
@@ -332,6 +333,35 @@ TEST(SettingsChain, FontSettingsLoadIntoAFontManagerOfTheChildsOwn)
     EXPECT_NE(child->getOwnFontManager(), root->getOwnFontManager());
     EXPECT_NE(saveText(*child), saveText(*root));
     EXPECT_NE(saveText(*child).find("default-font-family=\"monospace\""), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SettingsChain, AFreshFontManagerAskedOfAChildGoesToTheRoot)
+{
+    auto root = makeRoot();
+    ZuPtr<QmSettings> child(new QmSettings(root));
+    GyrFont::QmFontManager* before = root->getOwnFontManager();
+    child->setFontManager(nullptr);
+    EXPECT_NE(root->getOwnFontManager(), before);
+    EXPECT_EQ(child->getOwnFontManager(), nullptr);
+    EXPECT_EQ(child->getFontManager(), root->getOwnFontManager());
+}
+
+TEST(FormatterOptions, InitEmptiesTheQueueAndTheListsAndCopiesStartWithoutErrors)
+{
+    auto settings = makeRoot();
+    loadText(*settings, wrap("", R"(<usercss><css path="a.css"/></usercss>)"));
+    FormatterSettings* group = settings->getFormatterSettings();
+    group->pushError(ZuError(0x205, u"queued"));
+    ZuPtr<FormatterSettings> copy(new FormatterSettings(*group));
+    EXPECT_FALSE(copy->hasError());
+    EXPECT_EQ(copy->getUserStylesheetsCount(), 1);
+    group->init();
+    EXPECT_FALSE(group->hasError());
+    EXPECT_EQ(group->getUserStylesheetsCount(), 0);
 }
 
 } // namespace
