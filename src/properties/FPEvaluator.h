@@ -141,7 +141,7 @@ private:
     ZuValue evalAttr(ZuName function, const Arguments& args, FPName property);
     ZuValue evalContent(const Arguments& args, FPName property);
     ZuValue evalSymbols(const Arguments& args);
-    static ZuValue readGradient(ZuName function, ZuTokenizer& tok);
+    static ZuValue readGradient(ZuTokenizer& tok);
 
     // --- Helpers of the keyword rules (FPEvaluatorKeywords.cpp).
     ZuValue evalFontSizeKeyword(ZuName keyword, FPName property);

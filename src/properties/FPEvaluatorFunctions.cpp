@@ -192,12 +192,15 @@ struct FPEvaluator::Arguments {
         }
         ++count;
     }
-    // The arguments in order, for the operations that take them all.
-    std::vector<ZuValue> all() const
+    // The arguments in order, for the operations that take them all; a call with more than ten copies them into
+    // `scratch`, any other hands its own.
+    ZuValue* inOrder(std::vector<ZuValue>& scratch)
     {
-        std::vector<ZuValue> values(named, named + std::min(count, s_namedArgumentCount));
-        values.insert(values.end(), further.begin(), further.end());
-        return values;
+        if (count <= s_namedArgumentCount)
+            return named;
+        scratch.assign(named, named + s_namedArgumentCount);
+        scratch.insert(scratch.end(), further.begin(), further.end());
+        return scratch.data();
     }
 };
 
@@ -275,21 +278,32 @@ ZuValue FPEvaluator::evalFunctionCall(ZuName function, ZuTokenizer& tok, FPName 
 
     if (function == name::url)
         return ZuValue(tok.nextSeparatedValue(u')', true), ZuUnitType::uri);
-    if (isGradient(function))
-        return readGradient(function, tok);
+    if (isGradient(function)) {
+        ZuValue text = readGradient(tok);
+        if (text.isNull())
+            return text;
+        pushFunctionInfo(function, 1, &text);
+        UnicodeString call = function.toString();
+        call += u'(';
+        call += text.toString();
+        call += u')';
+        return plainString(call);
+    }
 
     Arguments args;
     if (!readArguments(function, tok, property, args))
         return ZuValue::NULL_VALUE;
-    std::vector<ZuValue> all = args.all();
-    if (!checkFuncParams(function, args.count, all.data()))
+    std::vector<ZuValue> scratch;
+    ZuValue* inOrder = args.inOrder(scratch);
+    if (!checkFuncParams(function, args.count, inOrder))
         return ZuValue::NULL_VALUE;
-    pushFunctionInfo(function, args.count, all.data());
+    pushFunctionInfo(function, args.count, inOrder);
     return applyFunction(function, args, property);
 }
 
-// A gradient stays the text of its call; the graphics code makes the image from it.
-ZuValue FPEvaluator::readGradient(ZuName function, ZuTokenizer& tok)
+// A gradient's arguments are its text up to the ')' that closes the call; the graphics code makes the image
+// from it. The null value when the call is not closed.
+ZuValue FPEvaluator::readGradient(ZuTokenizer& tok)
 {
     const UnicodeString& text = tok.getText();
     const std::int32_t start = tok.getPosition();
@@ -305,11 +319,7 @@ ZuValue FPEvaluator::readGradient(ZuName function, ZuTokenizer& tok)
         return ZuValue::NULL_VALUE;
     tok.setPushBack(false);
     tok.setPosition(at + 1);
-    UnicodeString call = function.toString();
-    call += u'(';
-    call.append(text, start, at - start);
-    call += u')';
-    return plainString(call);
+    return plainString(UnicodeString(text, start, at - start));
 }
 
 bool FPEvaluator::readArguments(ZuName function, ZuTokenizer& tok, FPName property, Arguments& args)
@@ -456,8 +466,8 @@ ZuValue FPEvaluator::applyFunction(ZuName function, Arguments& args, FPName prop
         if (!isBorderPartsProperty(property.toName()))
             return ZuValue::NULL_VALUE;
         UnicodeString text(u"repeat( ");
-        for (const ZuValue& argument : args.all()) {
-            text += argument.toString();
+        for (int i = 0; i < args.count; ++i) {
+            text += args[i].toString();
             text += u' ';
         }
         text += u')';
