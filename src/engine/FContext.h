@@ -4,9 +4,13 @@
 // run's state come with the formatting context.
 #pragma once
 
+#include "areas/Area.h"
+#include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
 
 namespace GyrEngine {
+
+class FObject;
 
 class FContext : public ZuCommonNS::ZuRCObject
 {
@@ -16,6 +20,20 @@ public:
     bool m_dummyMode = false;
     // Break-float mode: floats are being tried at a break; their layout warnings are dropped.
     bool m_inReflow = false;
+
+    // The formatting object the main loop stands at; null outside the loop.
+    FObject* m_currentFO = nullptr;
+    // The open area into which formatting goes; null when none.
+    ZuCommonNS::ZuPtr<Area> m_currentArea;
+    // The last page viewport area begun.
+    ZuCommonNS::ZuPtr<Area> m_currentPage;
+    // While a page is finished: the region formatting object whose content is being placed; null otherwise.
+    FObject* m_currentRegion = nullptr;
+
+    // The current area when it is a reference area, else its containing reference area; null without one.
+    Area* getCurrentReferenceArea() const;
+    // While fo:region-body is filled: the region reference area at or above the current reference area.
+    Area* getCurrentRegionBodyArea() const;
 };
 
 } // namespace GyrEngine

@@ -1,29 +1,90 @@
-// FOTree: the XSL-FO document, whose element factory makes formatting objects, bound to its formatter.
+// FOTree: the document of an XSL-FO input, and the factory of its nodes.
 //
-// Only the part of the class that the engine front uses is declared so far; the element factory and the document's
-// registries come with the formatting-object tree.
+// The host's parser reads the input into it and asks it for every element and text node: each element of the
+// XSL-FO or the extension vocabulary is born as a formatting object of its class, and character data under a
+// formatting object as a text formatting object, so the parsed tree is the formatting-object tree. Elements of other
+// namespaces stay plain DOM elements.
+//
+// Beside its nodes the document numbers its formatting objects in creation order, keeps the ids that the document
+// declared with the object that declared each, and the internal destinations that links named during formatting.
+// The id map does not keep its objects alive (formatting frees the objects of finished pages), and no entry ever
+// names a freed object: an object whose id is registered carries FOFlag::IdRegistered and takes its entries out
+// when it dies. The CSS documents derive from it and replace the two factories.
 #pragma once
 
-#include "common/ZuDocument.h"
+#include <unordered_map>
+#include <vector>
+
+#include "common/ZuName.h"
+#include "common/ZuPtr.h"
+#include "engine/Errors.h"
+#include "text/BidiDocument.h"
 
 namespace GyrEngine {
 
+using ZuCommonNS::ZuElement;
+using ZuCommonNS::ZuName;
+using ZuCommonNS::ZuNode;
+using ZuCommonNS::ZuPtr;
+
+class FContext;
 class FObject;
 class Formatter;
 
-class FOTree : public ZuCommonNS::ZuDocument
+class FOTree : public GyrText::BidiDocument
 {
-    ZU_DECLARE_TYPE(FOTree, ZuCommonNS::ZuDocument, 0x2FDEDEEB)
+    ZU_DECLARE_TYPE(FOTree, GyrText::BidiDocument, 0x2FDEDEEB)
 public:
+    // An empty document owned by `owner` (null until the formatter's setFOTree).
     explicit FOTree(Formatter* owner);
+    ~FOTree() override;
 
     Formatter* getFormatter() const { return m_formatter; }
     void setFormatter(Formatter* formatter) { m_formatter = formatter; }
-    // The root formatting object; null while the document has none.
+    // The document element when it is a formatting object; null otherwise.
     FObject* getFORoot() const;
 
+    // --- Factories.
+    using ZuDocument::createElementNS;
+    // A formatting object for the XSL-FO and extension vocabularies (reporting unknown names), a plain element
+    // for any other namespace; null for an unknown XSL-FO element, which the parser then drops.
+    ZuPtr<ZuElement> createElementNS(ZuName namespaceUri, ZuName prefix, ZuName localName) override;
+    // A text formatting object under a formatting object, a plain text node elsewhere.
+    ZuPtr<ZuNode> createTextNodeElement(const UnicodeString& text, ZuNode* parent) override;
+    // A new fo:bidi-override made through the (virtual) element factory.
+    ZuPtr<GyrText::BidiElement> createBidiOverrideElement() override;
+
+    // --- Object numbers: each formatting object made for this document takes the next one.
+    std::int32_t takeNextObjectNumber() { return static_cast<std::int32_t>(m_nextObjectNumber++); }
+    std::uint32_t getNextObjectNumber() const { return m_nextObjectNumber; }
+
+    // --- Ids the document declared.
+    // The object that declared `id`; null when none did.
+    FObject* getIdObject(ZuName id) const;
+    // Enters the id; false (and nothing changes) when another object declared it first.
+    bool registerId(ZuName id, FObject* object);
+    void removeId(ZuName id);
+    // Takes out every entry that names `object` (it is being freed).
+    void forgetObject(const FObject* object);
+    // Empties the map, as every run starts.
+    void clearIdMap();
+    std::size_t getIdCount() const { return m_idMap.size(); }
+
+    // --- Internal destinations named by links, in the order they were met.
+    // Records the destination of a link; false in trial formatting. Nothing is recorded (but true answered) for an
+    // empty destination or in the second pass of a two-pass run.
+    bool setLinkDestList(FContext* context, const UnicodeString& destination);
+    const std::vector<ZuName>& getLinkDestList() const { return m_linkDestinations; }
+    void clearLinkDestList() { m_linkDestinations.clear(); }
+
 private:
+    // Issues a report of the element factory through the formatter (which adds the parser's place).
+    void reportFactoryError(QmEngineErrorCode code, const UnicodeString& argument) const;
+
+    std::uint32_t m_nextObjectNumber = 0;
     Formatter* m_formatter = nullptr;
+    std::unordered_map<std::uint32_t, FObject*> m_idMap; // id name -> declaring object
+    std::vector<ZuName> m_linkDestinations;
 };
 
 } // namespace GyrEngine

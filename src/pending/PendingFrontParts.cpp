@@ -1,9 +1,8 @@
-// Provisional: the parts of the area tree, the FO tree and the analyzer that the engine front calls, until their
-// subsystems are written. Areas lie on no page, documents have no root object, and the analyzer checks nothing.
+// Provisional: the parts of the area tree and the analyzer that the engine front calls, until their
+// subsystems are written. Areas lie on no page, and the analyzer checks nothing.
 #include "analyzer/Analyzer.h"
 #include "areas/Area.h"
 #include "areas/AreaTree.h"
-#include "fotree/FOTree.h"
 
 namespace GyrEngine {
 
@@ -30,13 +29,6 @@ UnicodeString Area::getFormattedPageNumber(UnicodeString*, UnicodeString*, int*)
 AreaTree::AreaTree(Formatter* owner) : m_formatter(owner) {}
 
 Area* AreaTree::getAreaRoot() const
-{
-    return nullptr;
-}
-
-FOTree::FOTree(Formatter* owner) : m_formatter(owner) {}
-
-FObject* FOTree::getFORoot() const
 {
     return nullptr;
 }

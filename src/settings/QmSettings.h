@@ -136,6 +136,29 @@ public:
     bool isExternalEntity() const { return formatter().externalEntity; }
     ZuXmlCatalogs* getXmlCatalog() const { return formatter().xmlCatalogs.get(); }
 
+    // --- Options that property values fall back on (initial values, keywords, reports).
+    // The keyword table-layout takes initially (auto or fixed); the empty name when not set.
+    ZuName getTableLayout() const;
+    // The keyword that replaces text-orientation's auto.
+    ZuName getTextOrientation(bool isCSS) const;
+    // The default font family list: the initial value of the font-family properties.
+    UnicodeString getDefaultFontFamily() const;
+    // Whether font-family items go unchecked ("family-name-syntax"; by default loose for XSL-FO only).
+    bool isLooseFamilyNameSyntax(bool isCSS) const;
+    // "verbose-xml-output": computed values are written back onto the elements.
+    bool isVerboseXmlOutput() const;
+    // "normal-line-height": the factor that line-height normal stands for.
+    float getNormalLineHeight() const;
+    // "default-color": the initial colour.
+    ZuValue getDefaultColor() const;
+    // "warn-unspecified-property": report properties that had to take an engine default.
+    bool isWarnUnspecifiedProperty() const;
+    // "text-kashida-space".
+    double getTextKashidaSpace() const;
+    // "overflow-limit-block" and "overflow-limit-inline": the overflow tolerated before it is reported as such.
+    ZuValue getOverflowLimitBlock() const;
+    ZuValue getOverflowLimitInline() const;
+
 private:
     static constexpr std::size_t index(OptionGroup group) { return static_cast<std::size_t>(group); }
     const FormatterSettings::Members& formatter() const { return getFormatterSettings()->members(); }

@@ -1,0 +1,40 @@
+// The marks that formatting objects keep in the node flag word of the common library.
+//
+// The library itself uses only the two loading bits (ZuNode::FLAG_LOADING, FLAG_LOADED); every other bit that a
+// formatting object sets is named here, once.
+#pragma once
+
+#include <cstdint>
+
+namespace GyrEngine::FOFlag {
+
+// Made by appendChildEx as the implied parent of an HTML child that its parent does not accept.
+inline constexpr std::uint32_t ImpliedParent = 0x4;
+// The object's id is entered in the FO tree's id map.
+inline constexpr std::uint32_t IdRegistered = 0x20;
+// Set when the object starts being formatted, cleared when it is left.
+inline constexpr std::uint32_t InFormatting = 0x40;
+// Shorthand properties are expanded; expanding again does nothing.
+inline constexpr std::uint32_t ShorthandsExpanded = 0x80;
+// Properties are refined.
+inline constexpr std::uint32_t Refined = 0x100;
+// Cleared when the object starts being formatted, set when it is left.
+inline constexpr std::uint32_t Formatted = 0x200;
+// The inline-progression bits of the writing mode that refinement stored (a ZuWritingMode code's low two bits).
+inline constexpr std::uint32_t WritingModeMask = 0xC00;
+inline constexpr int WritingModeShift = 10;
+// What refinement found specified on the object itself.
+inline constexpr std::uint32_t FontSizeSpecified = 0x1000;
+inline constexpr std::uint32_t WhiteSpaceSpecified = 0x2000;
+inline constexpr std::uint32_t BorderSpecified = 0x4000;
+inline constexpr std::uint32_t BorderExtrasSpecified = 0x8000;
+inline constexpr std::uint32_t PaddingSpecified = 0x10000;
+inline constexpr std::uint32_t BackgroundSpecified = 0x20000;
+inline constexpr std::uint32_t MarginSpecified = 0x40000;
+// A piece of an element that bidi resolution split: a continuation, and a piece cut at its end.
+inline constexpr std::uint32_t BidiContinuation = 0x100000;
+inline constexpr std::uint32_t BidiCutAtEnd = 0x200000;
+// Text the engine generated (a bidi control character, a guarded unbreakable word): never suppressible space.
+inline constexpr std::uint32_t GeneratedText = 0x400000;
+
+} // namespace GyrEngine::FOFlag

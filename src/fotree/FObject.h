@@ -1,0 +1,411 @@
+// FObject: a formatting object, the base of every node of the formatting-object tree.
+//
+// Every XSL-FO and extension element class, the text nodes and the CSS elements derive from it. It is a DOM element
+// (through the text library's BidiElement), so the parsed document is the formatting-object tree itself.
+//
+// What an object promises:
+// - Properties are read through `getComputedProperty` only. It answers, in this order, a result that layout
+//   recorded, the cached computed value (percentages resolved against the reference of the area asked for), or
+//   the specified value: the element's own attribute, the inherited value, or the initial value.
+// - Attributes become explicit properties while the parser builds the tree (`setAttributeEx`); content that the
+//   class's content model refuses is reported with its place and dropped with its subtree.
+// - Its caches, its result map and its locks are made on first use, so an object that is never asked costs little.
+//   The computed-value cache is held under the first lock only around each access; the inherited-value cache under
+//   the second lock while the parent is asked, so locks go from child to ancestor.
+// - Reports go through `issueError`, which names the class and the place in the source.
+//
+// Topics live in their own sources: FObject.cpp (construction, accessors, navigation, text), FObjectTree.cpp
+// (building the tree), FObjectProperties.cpp (storage and resolution), FObjectPercentages.cpp (percentage
+// references), FObjectInheritance.cpp (inheritance and the from-functions), FObjectErrors.cpp (reports).
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <span>
+
+#include "common/ZuMutex.h"
+#include "common/ZuNamedValueMap.h"
+#include "common/ZuValue.h"
+#include "engine/Errors.h"
+#include "fotree/FOFlags.h"
+#include "properties/FPName.h"
+#include "text/BidiElement.h"
+
+namespace ZuCommonNS {
+class ZuError;
+} // namespace ZuCommonNS
+namespace GyrText {
+class BidiProcIF;
+}
+
+namespace GyrEngine {
+
+using ZuCommonNS::ZuDocument;
+using ZuCommonNS::ZuError;
+using ZuCommonNS::ZuLength;
+using ZuCommonNS::ZuName;
+using ZuCommonNS::ZuNamedValueMap;
+using ZuCommonNS::ZuNode;
+using ZuCommonNS::ZuPtr;
+using ZuCommonNS::ZuWritingMode;
+
+class Area;
+class AreaTree;
+class BidiOverrideImpl;
+class FContext;
+class FContextSave;
+class FOTree;
+class Formatter;
+class QmSettings;
+class RubyImpl;
+class TableAndCaptionImpl;
+class TableBodyImpl;
+class TableCaptionImpl;
+class TableCellImpl;
+class TableColumnImpl;
+class TableFooterImpl;
+class TableHeaderImpl;
+class TableImpl;
+class TableRowImpl;
+
+class FObject : public GyrText::BidiElement
+{
+    ZU_DECLARE_TYPE(FObject, GyrText::BidiElement, 0x568F5384)
+public:
+    // The initial-letters record and its computed sizes belong to the initial-letters code; an object only owns them.
+    struct InitialLetters;
+    struct InitialLettersInfo;
+    // The property groups and further properties that apply to a class, as name ids.
+    using NameList = std::span<const ZuName>;
+
+    explicit FObject(ZuDocument* document);
+    ~FObject() override;
+
+    // --- Names and kinds.
+    ZuName getLocalName() const override { return getFOName(); }
+    // The name of the object's kind.
+    virtual ZuName getFOName() const = 0;
+    ZuName getNamespaceUri() const override;
+    ZuName getPrefix() const override;
+    ZuPtr<ZuNode> cloneNode(bool deep) const override;
+    // The number the object took in creation order from its FO tree; -1 outside an FO tree.
+    std::int32_t getFoId() const { return m_foId; }
+    virtual bool isFO() const { return true; }
+    virtual bool isCSS() const { return false; }
+    bool isXML() const;
+    bool isHTMLSyntax() const;
+    bool isXHTMLSyntax() const;
+    // Whether the document came from HTML (its parser read HTML or XHTML syntax).
+    bool isHTML() const { return isHTMLSyntax() || isXHTMLSyntax(); }
+    virtual bool isBlock() const { return false; }
+    virtual bool isInline() const { return false; }
+    virtual bool isNeutral() const { return false; }
+    virtual bool isInlineBlock() const { return false; }
+    virtual bool isOutOfLine() const { return false; }
+    // The extension base-URI property when it is given, resolved with the settings' catalog; else the element's.
+    UnicodeString getBaseUri() const override;
+    ZuWritingMode getWritingMode() const override;
+    // Stores the inline-progression bits of a writing mode (refinement does).
+    void setWritingMode(ZuWritingMode mode);
+
+    // --- The text library's element operations (the bidi hooks of the object).
+    bool isInline3() const override;
+    bool isBidiBlock() const override;
+    bool isBidiBlockEtc() const override;
+    bool isBidiWall() const override;
+    bool isBidiOverride() const;
+    bool isBlockOrBdo(bool onlyBlocks) const;
+    void setBidiLevel(int level) override;
+    void setAutoIns() override;
+    bool isAutoIns() const override;
+    int getOverridePos() const override;
+    ZuName getDirection() const override;
+    ZuPtr<GyrText::BidiElement> makeBidiUncle() override;
+    void adjustBidiTextProperties(GyrText::BidiElement* other, bool whole) override;
+    virtual GyrText::BidiProcIF* asBidiProcIF(bool forText);
+
+    // --- Kinds asked by layout and the CSS side.
+    virtual bool needDisplayModel() const { return false; }
+    virtual void clearDisplayModel() {}
+    // Applies the CSS cascade (CSS elements); answers the object that now stands for this one.
+    virtual FObject* applyCssRules(bool force, bool recursive) { return this; }
+    virtual bool isLineAreaGenerator() const { return false; }
+    virtual bool isSupplementedBase() const { return false; }
+    virtual bool isInline2() const { return isInline(); }
+    // An element that marks a point (a change-bar begin or end), which every content model accepts.
+    virtual bool isPoints() const { return false; }
+    virtual bool isReferenceAreaSetup() const { return false; }
+    virtual bool isMarker() const { return false; }
+    virtual bool isRetrieveMarker() const { return false; }
+    virtual bool isTableCaption() const { return false; }
+    virtual bool isPageNumber() const { return false; }
+    virtual bool isFolio() const { return false; }
+    virtual bool isMultiColumnElement() const;
+    virtual bool isWritingModeChanged() const;
+    virtual bool isReferenceOrientationChanged() const;
+    virtual bool isLeaderBlock() const { return false; }
+    virtual bool isStackingContext() const { return false; }
+    virtual bool isAbsoluteOrFixedPositioned() const { return false; }
+    virtual bool isBody() const { return false; }
+
+    // --- Property lists of the class (read by isPropertyApplicable).
+    virtual NameList getCommonPropertyGroupNameList() const { return {}; }
+    virtual NameList getNonCommonPropertyNameList() const { return {}; }
+    virtual bool isPropertyApplicable(FPName name) const;
+
+    // --- Tables.
+    virtual int getTableColumnNumber() const;
+    virtual int getTableRowNumber() const;
+    virtual void setTableColumnNumber(int number) {}
+    virtual void setTableRowNumber(int number) {}
+    virtual int getColspan() const { return 0; }
+    virtual int getRowspan() const { return 0; }
+    // The mix-in part of the class, when it has one.
+    virtual TableImpl* getTableImpl() { return nullptr; }
+    virtual const TableImpl* getTableImpl() const { return nullptr; }
+    virtual TableColumnImpl* getTableColumnImpl() { return nullptr; }
+    virtual const TableColumnImpl* getTableColumnImpl() const { return nullptr; }
+    virtual TableCellImpl* getTableCellImpl() { return nullptr; }
+    virtual const TableCellImpl* getTableCellImpl() const { return nullptr; }
+    virtual TableRowImpl* getTableRowImpl() { return nullptr; }
+    virtual const TableRowImpl* getTableRowImpl() const { return nullptr; }
+    virtual TableBodyImpl* getTableBodyImpl() { return nullptr; }
+    virtual const TableBodyImpl* getTableBodyImpl() const { return nullptr; }
+    virtual TableHeaderImpl* getTableHeaderImpl() { return nullptr; }
+    virtual const TableHeaderImpl* getTableHeaderImpl() const { return nullptr; }
+    virtual TableFooterImpl* getTableFooterImpl() { return nullptr; }
+    virtual const TableFooterImpl* getTableFooterImpl() const { return nullptr; }
+    virtual TableCaptionImpl* getTableCaptionImpl() { return nullptr; }
+    virtual const TableCaptionImpl* getTableCaptionImpl() const { return nullptr; }
+    virtual TableAndCaptionImpl* getTableAndCaptionImpl() { return nullptr; }
+    virtual const TableAndCaptionImpl* getTableAndCaptionImpl() const { return nullptr; }
+    virtual BidiOverrideImpl* getBidiOverrideImpl() { return nullptr; }
+    virtual const BidiOverrideImpl* getBidiOverrideImpl() const { return nullptr; }
+    virtual RubyImpl* getRubyImpl() { return nullptr; }
+    virtual const RubyImpl* getRubyImpl() const { return nullptr; }
+    // The fo:table-column of the cell that holds this object; null when there is none.
+    FObject* findTableColumn() const;
+    // A proportional column width (a plain number) on fo:table-column as a length; the null value otherwise.
+    ZuValue proportionalColumnWidth(const ZuValue& factor) const;
+
+    // --- Formatting hooks, called by the main loop. A class that overrides one calls this version in its own.
+    virtual void startFormatting() {}
+    virtual void endFormatting() {}
+    virtual void refine();
+    virtual void expandShorthandProperties();
+    virtual void beforeFormatting();
+    virtual void afterFormatting();
+    virtual void abortFormatting();
+    virtual void beforeReflow();
+    virtual bool startReflow() { return false; }
+    // Replaces the saved context state; the object owns `save` from now on.
+    void setFormatContextSave(FContextSave* save);
+    FContextSave* getFormatContextSave() const { return m_savedContext; }
+    // A new area of that kind for this object, appended to `parent` when given.
+    virtual ZuPtr<Area> generateArea(ZuName areaName, Area* parent);
+
+    // --- Building the tree (the parser calls these).
+    void setAttributeEx(ZuName namespaceUri, ZuName prefix, ZuName localName, const UnicodeString& value) override;
+    void finishAttributes() override;
+    bool appendChildEx(ZuNode* child) override;
+    bool appendChildText(const UnicodeString& text) override;
+    // Whether the content model takes `child` here.
+    virtual bool canAppendChild(ZuNode* child) const;
+    // Whether `child` may follow `previous` (null: it would be the first).
+    virtual bool canAppendChildFO(FObject* child, FObject* previous) const { return false; }
+    virtual bool canAppendChildText() const { return false; }
+    // Whether white-space-only text is dropped here without a word.
+    virtual bool ignoreEmptyOrWhitespace() const { return false; }
+    // In an HTML document, the element to put between this object and a child it does not take; none when none.
+    virtual ZuName getComplementalChildHTML(FObject* child) const { return {}; }
+    // Asked of a child with its new parent: the ancestor that forbids it, or null.
+    virtual const FObject* checkAncestor(const FObject* parent) const { return nullptr; }
+
+    // --- Reports.
+    // The message of the code with its arguments, from this class at the object's place in the source.
+    virtual void issueError(QmEngineErrorCode code, const UnicodeString& arg0 = {}, const UnicodeString& arg1 = {},
+                            const UnicodeString& arg2 = {}, Area* area = nullptr) const;
+    // Content that does not fit `area`: by how much in each direction, with an excerpt of it.
+    void issueAreaOverflow(const FObject* overflowingObject, ZuLength inlineOverflow, ZuLength blockOverflow,
+                           Area* area, const UnicodeString& text) const;
+    // Hands an image-loading error to the formatter, as coming from this element.
+    void checkGraphicImageError(ZuError& error, const UnicodeString& text) const;
+
+    // --- Generated content and lists (the defaults of a plain formatting object).
+    virtual UnicodeString counter(const ZuValue& name, ZuName style) const;
+    virtual UnicodeString counters(const ZuValue& name, const UnicodeString& separator, ZuName style) const;
+    virtual ZuValue attr(ZuName attribute, ZuName type, const ZuValue& fallback, ZuName prefix) const;
+    virtual ZuValue leader(const ZuValue& pattern) const;
+    virtual ZuValue string(const ZuValue& name, const ZuValue& position) const;
+    virtual ZuValue target_text(const ZuValue& target, const ZuValue& which) const;
+    virtual UnicodeString target_counter(const ZuValue& target, ZuName name, ZuName style) const;
+    virtual UnicodeString target_counters(const ZuValue& target, ZuName name, const UnicodeString& separator,
+                                          ZuName style) const;
+
+    // --- Initial letters.
+    virtual const FObject* getInitialLetterContainer() const { return nullptr; }
+    virtual bool isInitialLettersCapable() const { return false; }
+    virtual bool isInitialLettersBarrier() const { return !isInline(); }
+    virtual bool isSolitaryInitialLetters() const { return false; }
+    // A block's mark that its text indent was changed for initial letters.
+    virtual bool isChangeInitialLetterTextIndent() const { return false; }
+
+    // --- The formatter and its documents. Valid only for an object of an FO tree that a formatter owns.
+    FOTree* getFOTree() const;
+    Formatter* getFormatter() const;
+    AreaTree* getAreaTree() const;
+    FContext* getFContext() const;
+    QmSettings* getSettings() const;
+    FObject* getFORoot() const;
+    FObject* getFOLayoutMasterSet() const;
+    FObject* getFOPageSequence() const;
+
+    // --- Navigation over formatting objects (other nodes are passed over).
+    FObject* getParentFO() const;
+    FObject* getFirstChildFO() const;
+    FObject* getLastChildFO() const;
+    FObject* getNextSiblingFO() const;
+    FObject* getPreviousSiblingFO() const;
+    // From the parent up through formatting objects only: the nearest of that FO name.
+    FObject* getAncestorByFOName(ZuName name) const;
+    FObject* getAncestorByFOName2(ZuName a, ZuName b) const;
+    FObject* getAncestorOrSelfByFOName2(ZuName a, ZuName b) const;
+
+    // --- Text and spaces.
+    // The number of characters of the inner text (grapheme clusters and line breaks), counting up to `limit` (> 0).
+    int getInnerTextLength(int limit) const;
+    // The inner text; filtered, without markers, floats, ruby text and CSS generated boxes.
+    UnicodeString getInnerTextEx(bool filtered) const;
+    bool isSuppressedSpace(UChar32 ch) const;
+    bool isCollapsedSpace(UChar32 ch) const;
+    void setSuppressedSpaceChars(const UnicodeString& chars) { m_suppressedSpaces = chars; }
+    static bool isPunctuationTrimAllChar(UChar32 ch, const UnicodeString& chars);
+
+    // --- Explicit properties: the element's attributes.
+    ZuValue getExplicitProperty(FPName name) const;
+    void setExplicitProperty(FPName name, const ZuValue& value);
+    bool hasExplicitProperty(FPName name) const;
+    bool hasExplicitProperty(ZuName namespaceUri, ZuName localName) const;
+    void removeExplicitProperty(FPName name);
+    bool hasExplicitPropertyByName(ZuName name) const override;
+    void setExplicitPropertyByName(ZuName name, const ZuValue& value) override;
+    ZuValue getExplicitPropertyByName(ZuName name) const override;
+
+    // --- Computed properties.
+    // The value of the property for `area` (null: the context's), asked by `requester`, in table column
+    // `columnNumber` (0: none).
+    ZuValue getComputedProperty(FPName name, const Area* area, const FObject* requester, int columnNumber) const;
+    ZuValue getComputedProperty(FPName name, const Area* area = nullptr) const
+    {
+        return getComputedProperty(name, area, this, 0);
+    }
+    ZuValue getComputedPropertyByName(ZuName name) const override;
+    void setComputedProperty(FPName name, const ZuValue& value);
+    // Evaluates the specified value, checks it (reporting an invalid one, which becomes null) and caches it.
+    void setComputedProperty(FPName name);
+    bool hasComputedProperty(FPName name) const;
+    // The value required by the class: the computed value, reported once per object and property when missing.
+    ZuValue getRequiredProperty(FPName name) const;
+
+    // --- Layout results, which override every other value.
+    ZuValue getResultProperty(FPName name) const;
+    void setResultProperty(FPName name, const ZuValue& value);
+    bool hasResultProperty(FPName name) const;
+    void removeResultProperty(FPName name);
+    void deleteResultProperties();
+
+    // --- Resolution steps.
+    ZuValue getSpecifiedPropertyValue(FPName name, const Area* area, const FObject* requester,
+                                      int columnNumber) const;
+    ZuValue getInitialPropertyValue(FPName name) const;
+    // The warning that a property had to take an engine default (when the options ask for it; once per formatter).
+    void unspecifiedProperty(FPName name) const;
+    bool isBPDimSpecified() const;
+    bool isIPDimSpecified() const;
+    // The font size in points that relative units of this object use.
+    float getFontSize() const;
+    // The value that 100% of the property stands for, asked on behalf of `area`; null when there is none.
+    ZuValue getPercentageReference(FPName name, const Area* area) const;
+
+    // --- Inheritance and the from-functions.
+    ZuValue inheritedPropertyValue(FPName name, const Area* area = nullptr, const FObject* requester = nullptr,
+                                   int columnNumber = 0) const;
+    ZuValue inheritedPropertyValueSub(FPName name, const Area* area, const FObject* requester,
+                                      int columnNumber) const;
+    ZuValue fromParent(FPName name, const FObject* requester) const;
+    ZuValue fromNearestSpecifiedValue(FPName name) const;
+    ZuValue fromTableColumn(FPName name) const;
+    ZuValue mergePropertyValues(FPName name) const;
+    ZuValue fromPageMasterRegion(FPName name) const;
+    // A page sequence's marks that its writing mode or reference orientation comes from the region being filled.
+    enum class PageMasterRegionFlag { writingMode, referenceOrientation };
+    virtual bool isWritingModeFromPageMasterRegion() const { return false; }
+    virtual void setPageMasterRegionFlag(PageMasterRegionFlag flag) {}
+
+    // --- Locks. The third is held by refinement for the whole refinement, and by readers through areas.
+    ZuCommonNS::ZuMutex& getRefinementLock() const;
+
+protected:
+    // Takes the next object number of the owner FO tree (-1 outside one).
+    void setFoId();
+    // Copies into a fresh clone what a clone keeps: the typographic caches and, for a deep copy, the change bars.
+    void copyFormattingStateInto(FObject& copy, bool deep) const;
+    // The two inheritance caches' lifetime: beforeFormatting makes the inherited cache, afterFormatting drops it.
+    void resetInheritedCache(bool make);
+
+    // Cached answers of the typographic getters, each with bit 0 marking it computed.
+    std::uint16_t m_textAutoSpace = 0;
+    std::uint16_t m_punctuationTrim = 0;
+    UnicodeString m_punctuationTrimChars;
+    std::uint16_t m_kerningMode = 0;
+    std::uint16_t m_ligatureMode = 0;
+    std::uint16_t m_hangingPunctuation = 0;
+    std::uint16_t m_textJustifyTrim = 0;
+    std::uint16_t m_intrudeIntoPunctuation = 0;
+    // The context's chain of open change bars when the object was first formatted; the keyword none until then.
+    ZuValue m_changeBarState;
+
+private:
+    // The three locks, made on first use: most objects are never read by a second thread, and many never at all.
+    struct Locks {
+        // Guards the computed-value cache, around each access only.
+        ZuCommonNS::ZuMutex computed;
+        // Guards the inherited-value cache while the parent is asked.
+        ZuCommonNS::ZuMutex inherited;
+        // Held by refinement for the whole of it, and by readers that go through areas.
+        ZuCommonNS::ZuMutex refinement;
+    };
+    struct InitialLettersState;
+
+    Locks& locks() const;
+    // The computed-value cache's entry for a key, read under the first lock; null when there is none.
+    ZuValue readComputedCache(ZuName key) const;
+    void writeComputedCache(ZuName key, const ZuValue& value) const;
+    // Resolves the percentages and compounds of a cached value (the first steps of getComputedProperty).
+    ZuValue resolveCachedValue(FPName name, ZuValue value, bool dimension, const Area* area,
+                               const FObject* requester) const;
+    ZuValue resolveUncachedValue(FPName name, const Area* area, const FObject* requester, int columnNumber) const;
+    ZuValue lineNumberingValue(FPName name, const Area* area, const FObject* requester, int columnNumber) const;
+    ZuValue adjustLineHeight(ZuValue value, const FObject* requester) const;
+    // An initial keyword evaluated for this object and property (a font size named medium is a length).
+    ZuValue evaluateInitialKeyword(ZuName keyword, FPName name) const;
+    void reportRejectedChild(ZuNode* child, const FObject* forbiddingAncestor);
+    // The object a CSS element inherits from instead of `parent` (page-master sets, marker boxes, first lines),
+    // and the one from-parent() reads (pseudo-elements that do not set the property are passed over).
+    const FObject* cssInheritanceSource(const FObject* parent, FPName name) const;
+    const FObject* cssParentSource(const FObject* parent, FPName name) const;
+    void releaseInitialLetters();
+    static void destroyInitialLetters(InitialLetters* record);
+
+    std::int32_t m_foId = -1;
+    std::unique_ptr<GyrText::BidiProcIF> m_bidiProc;
+    mutable ZuPtr<ZuNamedValueMap> m_computed;
+    mutable ZuPtr<ZuNamedValueMap> m_inherited;
+    ZuPtr<ZuNamedValueMap> m_results;
+    FContextSave* m_savedContext = nullptr;
+    UnicodeString m_suppressedSpaces;
+    mutable std::atomic<Locks*> m_locks{nullptr};
+    std::unique_ptr<InitialLettersState> m_initialLetters;
+};
+
+} // namespace GyrEngine

@@ -1,0 +1,39 @@
+// TextFO: a run of character data in the formatting-object tree.
+//
+// The FO tree's text factory makes one for each run of character data under a formatting object. It is a
+// formatting object like the elements around it (the main loop enters it, and it inherits its properties from its
+// parent), and a text node to the DOM: it answers the text node type and name and holds no children.
+#pragma once
+
+#include "fotree/FObject.h"
+
+namespace GyrEngine {
+
+class TextFO : public FObject
+{
+    ZU_DECLARE_TYPE(TextFO, FObject, 0xBB228E52)
+public:
+    TextFO(ZuDocument* document, const UnicodeString& text);
+    ~TextFO() override;
+
+    ZuCommonNS::ZuNodeType getNodeType() const override { return ZuCommonNS::ZuNodeType::text; }
+    UnicodeString getNodeName() const override { return UnicodeString(u"#text"); }
+    ZuName getFOName() const override;
+    ZuName getNamespaceUri() const override { return {}; }
+    ZuName getPrefix() const override { return {}; }
+    ZuPtr<ZuNode> cloneNode(bool deep) const override;
+
+    UnicodeString getText() const override { return m_text; }
+    virtual void setText(const UnicodeString& text) { m_text = text; }
+    // The resolved embedding level of the text; -1 until bidi processing reports it.
+    int getBidiLevel() const { return m_bidiLevel; }
+
+protected:
+    bool canHoldChild(const ZuNode*) const override { return false; }
+    int m_bidiLevel = -1;
+
+private:
+    UnicodeString m_text;
+};
+
+} // namespace GyrEngine
