@@ -146,12 +146,12 @@ bool FPEvaluator::isCSSEvaluator() const
 
 bool FPEvaluator::isCSSMode() const
 {
-    return m_fo->isCSS();
+    return m_fo->isCSSElement();
 }
 
 Formatter* FPEvaluator::getFormatter() const
 {
-    return m_fo->getFormatter();
+    return m_fo->getContextFormatter();
 }
 
 bool FPEvaluator::isRgbValue(const ZuValue& value) const
@@ -161,7 +161,7 @@ bool FPEvaluator::isRgbValue(const ZuValue& value) const
 
 QmSettings* FPEvaluator::getSettings() const
 {
-    return m_fo->getSettings();
+    return m_fo->getContextSettings();
 }
 
 ZuValue FPEvaluator::calcNumeric(const ZuValue& value, FPName property)
@@ -220,7 +220,7 @@ bool FPEvaluator::takesNoArithmetic(FPName property) noexcept
 
 ZuValue FPEvaluator::evalProperty(const ZuValue& value, FPName property, bool* usedFunction)
 {
-    const bool listMode = m_fo && m_fo->isCSS() && property.toName() == name::transform_origin;
+    const bool listMode = m_fo && m_fo->isCSSElement() && property.toName() == name::transform_origin;
     if (usedFunction)
         clearFunctionInfo();
 
@@ -256,7 +256,7 @@ ZuValue FPEvaluator::evalProperty(const ZuValue& value, FPName property, bool* u
             const std::uint32_t word = result.getColorValue().getColorWord();
             if (result.getColorValue().isCurrentColor() || word == ZuColor::s_currentColorWord ||
                 word == ZuColor::s_currentColorWord2)
-                result = m_fo->inheritedPropertyValue(property);
+                result = m_fo->inheritedValue(property);
         }
     }
     return correctForProperty(value, result, property);
@@ -331,27 +331,27 @@ ZuValue FPEvaluator::resolveWideKeyword(const ZuValue& result, FPName property)
         return ZuValue::NULL_VALUE;
     const ZuName keyword = result.getNameValue();
     if (keyword == name::unset || keyword == name::default_) {
-        if (!m_fo->isCSS())
+        if (!m_fo->isCSSElement())
             return result;
-        return property.has(FPF_INHERITED) ? m_fo->inheritedPropertyValue(property)
-                                           : m_fo->getInitialPropertyValue(property);
+        return property.has(FPF_INHERITED) ? m_fo->inheritedValue(property)
+                                           : m_fo->initialValue(property);
     }
     if (keyword == name::initial)
-        return m_fo->isCSS() ? m_fo->getInitialPropertyValue(property) : result;
+        return m_fo->isCSSElement() ? m_fo->initialValue(property) : result;
 
     // inherit
-    if (!m_fo->isCSS())
-        return m_fo->fromParent(property, m_fo->getParentContext());
+    if (!m_fo->isCSSElement())
+        return m_fo->valueFromParent(property, m_fo->getParentContext());
     // A pseudo-element that does not set the property itself passes its parent's value on.
     const FPEvaluatorContext* object = m_fo;
     for (const FPEvaluatorContext* parent = object->getParentContext();
-         parent && parent->isCSS() && parent->isPseudoElement() && !parent->hasExplicitProperty(property);
+         parent && parent->isCSSElement() && parent->isPseudoElement() && !parent->specifiesProperty(property);
          parent = object->getParentContext())
         object = parent;
-    ZuValue inherited = object->fromParent(property, nullptr);
+    ZuValue inherited = object->valueFromParent(property, nullptr);
     const FPEvaluatorContext* parent = object->getParentContext();
-    if (isWideKeywordValue(inherited) && parent && parent->isRoot())
-        return parent->getInitialPropertyValue(property);
+    if (isWideKeywordValue(inherited) && parent && parent->isRootObject())
+        return parent->initialValue(property);
     return inherited;
 }
 
@@ -361,7 +361,7 @@ ZuValue FPEvaluator::correctForProperty(const ZuValue& value, ZuValue result, FP
     case name::id:
         if (result.isName())
             return result;
-        if (isCSSEvaluator() || !m_fo || !m_fo->isCSS())
+        if (isCSSEvaluator() || !m_fo || !m_fo->isCSSElement())
             return ZuValue::NULL_VALUE;
         return ZuValue(ZuName(value.toString()));
     case name::float_:
@@ -429,7 +429,7 @@ void FPEvaluator::issueError(QmEngineErrorCode code, const UnicodeString& arg1, 
     if (isCSSEvaluator())
         setCSSError(code, arg1, arg2);
     else if (m_fo)
-        m_fo->issueError(engineError(code, arg1, arg2));
+        m_fo->reportError(engineError(code, arg1, arg2));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -478,7 +478,7 @@ ZuValue FPEvaluator::evalAdditiveExpr(ZuTokenizer& tok, FPName property)
                 (left.isPercent() && !isPlainOrPercent(right)) || (right.isPercent() && !isPlainOrPercent(left)))
                 continue;
         }
-        if (!isCSSEvaluator() && m_fo && m_fo->isCSS() && innermostFunctionIs(name::calc)) {
+        if (!isCSSEvaluator() && m_fo && m_fo->isCSSElement() && innermostFunctionIs(name::calc)) {
             const bool mixedPercentage = (left.isPercent() && !isPlainOrPercent(right)) ||
                                          (right.isPercent() && !isPlainOrPercent(left));
             const bool collect = mixedPercentage ? property.has(FPF_PERCENTAGE)

@@ -2,7 +2,8 @@
 //
 // The evaluator needs inherited, initial and specified values, the from-functions, counters and generated text, the
 // font, the percentage reference of a property, the viewport and grid of the current page, and the few formatter
-// options behind keyword values. The formatting-object base implements this interface; a test implements it with
+// options behind keyword values. The formatting-object base implements this interface, each operation forwarding to
+// its own (the names differ from FObject's so that none hides or clashes with another); a test implements it with
 // fixed answers. Every operation answers the null value (or NaN, or null) where the object has nothing to give, and
 // none throws.
 //
@@ -58,84 +59,84 @@ public:
     virtual ~FPEvaluatorContext() = default;
 
     // --- The object and its place in the tree.
-    virtual bool isCSS() const = 0;
-    virtual bool isRoot() const = 0;
+    virtual bool isCSSElement() const = 0;
+    virtual bool isRootObject() const = 0;
     // A CSS element that stands for a pseudo-element (a before or after box).
     virtual bool isPseudoElement() const = 0;
     // The parent node when it is a formatting object; null otherwise.
     virtual const FPEvaluatorContext* getParentContext() const = 0;
     // The root of the formatting-object tree (the object itself when it is the root).
     virtual const FPEvaluatorContext* getRootContext() const = 0;
-    virtual Formatter* getFormatter() const = 0;
-    virtual QmSettings* getSettings() const = 0;
+    virtual Formatter* getContextFormatter() const = 0;
+    virtual QmSettings* getContextSettings() const = 0;
     // The two low bits of the writing-mode code, and bit 2 for vertical writing modes.
-    virtual int getWritingMode() const = 0;
+    virtual int getContextWritingMode() const = 0;
 
     // --- Property values.
-    virtual bool hasExplicitProperty(FPName property) const = 0;
+    virtual bool specifiesProperty(FPName property) const = 0;
     // The computed value, asked on behalf of `requester` (null: none).
-    virtual ZuValue getComputedProperty(FPName property, const FPEvaluatorContext* requester) const = 0;
-    virtual ZuValue inheritedPropertyValue(FPName property) const = 0;
-    virtual ZuValue getInitialPropertyValue(FPName property) const = 0;
-    virtual ZuValue fromParent(FPName property, const FPEvaluatorContext* parent) const = 0;
-    virtual ZuValue fromNearestSpecifiedValue(FPName property) const = 0;
-    virtual ZuValue fromPageMasterRegion(FPName property) const = 0;
-    virtual ZuValue fromTableColumn(FPName property) const = 0;
-    virtual ZuValue mergePropertyValues(FPName property) const = 0;
+    virtual ZuValue computedValue(FPName property, const FPEvaluatorContext* requester) const = 0;
+    virtual ZuValue inheritedValue(FPName property) const = 0;
+    virtual ZuValue initialValue(FPName property) const = 0;
+    virtual ZuValue valueFromParent(FPName property, const FPEvaluatorContext* parent) const = 0;
+    virtual ZuValue nearestSpecifiedValue(FPName property) const = 0;
+    virtual ZuValue pageMasterRegionValue(FPName property) const = 0;
+    virtual ZuValue tableColumnValue(FPName property) const = 0;
+    virtual ZuValue mergedValues(FPName property) const = 0;
     // The value that a percentage of the property is taken of; the null value when there is none yet.
-    virtual ZuValue getPercentageReference(FPName property) const = 0;
+    virtual ZuValue percentageReference(FPName property) const = 0;
     // Tells the object that a property fell back on a formatter option (warning 11147 when the options ask for it).
-    virtual void unspecifiedProperty(FPName property) const = 0;
+    virtual void reportUnspecified(FPName property) const = 0;
 
     // --- Lists, tables, counters and generated text.
-    virtual ZuValue bodyStart() const = 0;
-    virtual ZuValue labelEnd() const = 0;
-    virtual ZuValue proportionalColumnWidth(const ZuValue& factor) const = 0;
-    virtual UnicodeString counter(const ZuValue& name, ZuName style) const = 0;
-    virtual UnicodeString counters(const ZuValue& name, const UnicodeString& separator, ZuName style) const = 0;
-    virtual UnicodeString targetCounter(const ZuValue& target, ZuName name, ZuName style) const = 0;
-    virtual UnicodeString targetCounters(const ZuValue& target, ZuName name, const UnicodeString& separator,
+    virtual ZuValue bodyStartValue() const = 0;
+    virtual ZuValue labelEndValue() const = 0;
+    virtual ZuValue proportionalColumnWidthOf(const ZuValue& factor) const = 0;
+    virtual UnicodeString counterText(const ZuValue& name, ZuName style) const = 0;
+    virtual UnicodeString countersText(const ZuValue& name, const UnicodeString& separator, ZuName style) const = 0;
+    virtual UnicodeString targetCounterText(const ZuValue& target, ZuName name, ZuName style) const = 0;
+    virtual UnicodeString targetCountersText(const ZuValue& target, ZuName name, const UnicodeString& separator,
                                          ZuName style) const = 0;
-    virtual ZuValue targetText(const ZuValue& target, const ZuValue& which) const = 0;
-    virtual ZuValue string(const ZuValue& name, const ZuValue& which) const = 0;
-    virtual ZuValue leader(const ZuValue& pattern) const = 0;
-    virtual ZuValue attr(ZuName attribute, const ZuValue& type, const ZuValue& fallback, ZuName ancestor) const = 0;
+    virtual ZuValue targetTextValue(const ZuValue& target, const ZuValue& which) const = 0;
+    virtual ZuValue stringValue(const ZuValue& name, const ZuValue& which) const = 0;
+    virtual ZuValue leaderValue(const ZuValue& pattern) const = 0;
+    virtual ZuValue attrValue(ZuName attribute, const ZuValue& type, const ZuValue& fallback, ZuName ancestor) const = 0;
     // The text content of a CSS element (content()); the empty text for other objects.
-    virtual UnicodeString getSelfText() const = 0;
+    virtual UnicodeString selfText() const = 0;
     // Registers the style with the formatter and answers the name it is kept under; the empty name when there is
     // no formatter.
-    virtual ZuName appendAnonymousCounterStyle(const AnonymousCounterStyle& style) const = 0;
+    virtual ZuName registerCounterStyle(const AnonymousCounterStyle& style) const = 0;
 
     // --- Fonts and sizes.
-    virtual ZuLength getFontSize() const = 0;
+    virtual ZuLength objectFontSize() const = 0;
     // The object's font (script none, the default locale, no character, no fallback); null when there is none.
-    virtual const GyrFont::QmFont* getFont() const = 0;
-    virtual GyrFont::QmFontManager* getFontManager() const = 0;
+    virtual const GyrFont::QmFont* objectFont() const = 0;
+    virtual GyrFont::QmFontManager* objectFontManager() const = 0;
     // font-size-adjust as a number; NaN when unset.
-    virtual double getFontSizeAdjust() const = 0;
+    virtual double fontSizeAdjust() const = 0;
     // The font size of the initial letters that carry this object, once computed; NaN otherwise.
-    virtual ZuLength getInitialLettersFontSize() const = 0;
+    virtual ZuLength initialLettersFontSize() const = 0;
 
     // --- The page: viewport and grid.
     // The width and height of the viewport area (the page-level one when `pageBased`), exchanged for a vertical
     // one; false when the context has no such area.
-    virtual bool getViewportSize(bool pageBased, ZuLength& width, ZuLength& height) const = 0;
+    virtual bool viewportSize(bool pageBased, ZuLength& width, ZuLength& height) const = 0;
     // The points that a value in grid units stands for in the current reference area along the axis; the value
     // unchanged when no absolute reference area encloses the current area.
     virtual ZuValue resolveGridUnits(const ZuValue& value, GridAxis axis) const = 0;
 
     // --- Formatter options behind keyword values.
-    virtual ZuLength getPixelSize() const = 0;
-    virtual ZuValue getDefaultFontSize() const = 0;
+    virtual ZuLength pixelSize() const = 0;
+    virtual ZuValue defaultFontSize() const = 0;
     // The width that "thin", "medium" or "thick" stands for.
-    virtual ZuValue getBorderWidth(ZuName keyword) const = 0;
-    virtual double getNormalLineHeight() const = 0;
-    virtual const icu::Locale& getDefaultLanguage() const = 0;
-    virtual ZuLength getDefaultPageWidth() const = 0;
-    virtual ZuLength getDefaultPageHeight() const = 0;
+    virtual ZuValue borderWidthOption(ZuName keyword) const = 0;
+    virtual double normalLineHeight() const = 0;
+    virtual const icu::Locale& defaultLanguage() const = 0;
+    virtual ZuLength defaultPageWidth() const = 0;
+    virtual ZuLength defaultPageHeight() const = 0;
 
     // --- Reports: adds the object's location and hands the error to the formatter.
-    virtual void issueError(const ZuCommonNS::ZuError& error) const = 0;
+    virtual void reportError(const ZuCommonNS::ZuError& error) const = 0;
 };
 
 } // namespace GyrEngine

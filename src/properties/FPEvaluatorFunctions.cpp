@@ -487,27 +487,27 @@ ZuValue FPEvaluator::applyFunction(ZuName function, Arguments& args, FPName prop
     case name::calc:
         return a0;
     case name::body_start:
-        return m_fo->bodyStart();
+        return m_fo->bodyStartValue();
     case name::label_end:
-        return m_fo->labelEnd();
+        return m_fo->labelEndValue();
     case name::proportional_column_width: {
-        const ZuName measured = m_fo->isCSS() ? ZuName(name::width) : ZuName(name::column_width);
-        return property.toName() == measured ? m_fo->proportionalColumnWidth(a0) : ZuValue::NULL_VALUE;
+        const ZuName measured = m_fo->isCSSElement() ? ZuName(name::width) : ZuName(name::column_width);
+        return property.toName() == measured ? m_fo->proportionalColumnWidthOf(a0) : ZuValue::NULL_VALUE;
     }
     case name::counter:
-        return getFunctionValueForCalc(plainString(m_fo->counter(a0, ZuName(a1))));
+        return getFunctionValueForCalc(plainString(m_fo->counterText(a0, ZuName(a1))));
     case name::counters:
-        return plainString(m_fo->counters(a0, a1.toString(), ZuName(a2)));
+        return plainString(m_fo->countersText(a0, a1.toString(), ZuName(a2)));
     case name::target_counter:
-        return getFunctionValueForCalc(plainString(m_fo->targetCounter(a0, ZuName(a1), ZuName(a2))));
+        return getFunctionValueForCalc(plainString(m_fo->targetCounterText(a0, ZuName(a1), ZuName(a2))));
     case name::target_counters:
-        return plainString(m_fo->targetCounters(a0, ZuName(a1), a2.toString(), ZuName(a3)));
+        return plainString(m_fo->targetCountersText(a0, ZuName(a1), a2.toString(), ZuName(a3)));
     case name::target_text:
-        return getFunctionValueForCalc(m_fo->targetText(a0, a1));
+        return getFunctionValueForCalc(m_fo->targetTextValue(a0, a1));
     case name::string:
-        return getFunctionValueForCalc(m_fo->string(a0, a1));
+        return getFunctionValueForCalc(m_fo->stringValue(a0, a1));
     case name::leader:
-        return m_fo->leader(a0);
+        return m_fo->leaderValue(a0);
     case name::attr:
     case name::ancestor_attr:
         return evalAttr(function, args, property);
@@ -553,17 +553,17 @@ ZuValue FPEvaluator::evalPropertyFunction(ZuName function, const Arguments& args
         return ZuValue::NULL_VALUE;
     switch (function) {
     case name::inherited_property_value:
-        return m_fo->inheritedPropertyValue(asked);
+        return m_fo->inheritedValue(asked);
     case name::from_parent:
-        return m_fo->fromParent(asked, m_fo->getParentContext());
+        return m_fo->valueFromParent(asked, m_fo->getParentContext());
     case name::from_nearest_specified_value:
-        return m_fo->fromNearestSpecifiedValue(asked);
+        return m_fo->nearestSpecifiedValue(asked);
     case name::from_table_column:
-        return m_fo->fromTableColumn(asked);
+        return m_fo->tableColumnValue(asked);
     case name::from_page_master_region:
-        return m_fo->fromPageMasterRegion(asked);
+        return m_fo->pageMasterRegionValue(asked);
     default:
-        return m_fo->mergePropertyValues(asked);
+        return m_fo->mergedValues(asked);
     }
 }
 
@@ -583,7 +583,7 @@ ZuValue FPEvaluator::evalAttr(ZuName function, const Arguments& args, FPName pro
         type = ZuValue::NULL_VALUE;
     }
 
-    const FPName typed = m_fo->isCSS() ? property : FPName(attribute);
+    const FPName typed = m_fo->isCSSElement() ? property : FPName(attribute);
     if (type.isNull() && !typed.has(FPF_STRING)) {
         if (typed.has(FPF_URI))
             type = ZuValue(ZuName(name::url));
@@ -593,7 +593,7 @@ ZuValue FPEvaluator::evalAttr(ZuName function, const Arguments& args, FPName pro
             type = ZuValue(ZuName(name::numeric));
     }
 
-    ZuValue value = m_fo->attr(attribute, type, fallback, ancestor);
+    ZuValue value = m_fo->attrValue(attribute, type, fallback, ancestor);
     if (property.has(FPF_STRING)) {
         if (!value.isString())
             value = plainString(value.toString());
@@ -615,11 +615,11 @@ ZuValue FPEvaluator::evalContent(const Arguments& args, FPName property)
     // These resolve content() themselves.
     if (computed == name::bookmark_label || computed == name::string_set || computed == name::outline_title)
         return keyword;
-    if (!m_fo->isCSS() || !keyword.isName())
+    if (!m_fo->isCSSElement() || !keyword.isName())
         return ZuValue::NULL_VALUE;
     const ZuName which = keyword.getNameValue();
     if (which == name::text || which == name::self || which == name::content)
-        return plainString(m_fo->getSelfText());
+        return plainString(m_fo->selfText());
     return keyword;
 }
 
@@ -653,13 +653,13 @@ ZuValue FPEvaluator::evalSymbols(const Arguments& args)
         }
         style.symbols.push_back(std::move(symbol));
     }
-    const ZuName registered = m_fo->appendAnonymousCounterStyle(style);
+    const ZuName registered = m_fo->registerCounterStyle(style);
     return registered.isEmpty() ? ZuValue::NULL_VALUE : ZuValue(registered);
 }
 
 ZuValue FPEvaluator::getFunctionValueForCalc(const ZuValue& value) const
 {
-    if (!m_fo || !m_fo->isCSS() || !enclosingFunctionIs(name::calc))
+    if (!m_fo || !m_fo->isCSSElement() || !enclosingFunctionIs(name::calc))
         return value;
     UnicodeString text = value.toCssText();
     if (text.isEmpty())

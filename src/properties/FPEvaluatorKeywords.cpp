@@ -225,7 +225,7 @@ ZuValue FPEvaluator::evalEnumerationToken(ZuName keyword, FPName property)
         return evalSystemColor(keyword == name::auto_ ? ZuName(name::currentcolor) : keyword);
     case KeywordRule::borderWidth:
         if (keyword == name::thin || keyword == name::medium || keyword == name::thick)
-            return m_fo->getBorderWidth(keyword);
+            return m_fo->borderWidthOption(keyword);
         return ZuValue(keyword);
     case KeywordRule::fontSize:
         return evalFontSizeKeyword(keyword, property);
@@ -238,20 +238,20 @@ ZuValue FPEvaluator::evalEnumerationToken(ZuName keyword, FPName property)
     case KeywordRule::lineHeight:
         if (keyword != name::normal)
             return ZuValue(keyword);
-        m_fo->unspecifiedProperty(property);
-        return ZuValue(m_fo->getNormalLineHeight()); // a factor of the font size, not a length
+        m_fo->reportUnspecified(property);
+        return ZuValue(m_fo->normalLineHeight()); // a factor of the font size, not a length
     case KeywordRule::columnGap:
         if (xsl && keyword == name::normal)
-            return ZuValue(m_fo->getFontSize());
+            return ZuValue(m_fo->objectFontSize());
         return ZuValue(keyword);
     case KeywordRule::captionSide:
         return xsl ? evalCaptionSideKeyword(keyword) : ZuValue(keyword);
     case KeywordRule::pageSize:
         if (keyword != name::auto_ && keyword != name::indefinite)
             return ZuValue::NULL_VALUE;
-        m_fo->unspecifiedProperty(property);
-        return ZuValue(property.getLocalName() == name::page_height ? m_fo->getDefaultPageHeight()
-                                                                     : m_fo->getDefaultPageWidth());
+        m_fo->reportUnspecified(property);
+        return ZuValue(property.getLocalName() == name::page_height ? m_fo->defaultPageHeight()
+                                                                     : m_fo->defaultPageWidth());
     case KeywordRule::writingMode:
         return evalWritingModeKeyword(keyword, property);
     case KeywordRule::script:
@@ -269,11 +269,11 @@ ZuValue FPEvaluator::evalFontSizeKeyword(ZuName keyword, FPName property)
     if (keyword == name::larger || keyword == name::smaller) {
         if (isCSSEvaluator())
             return ZuValue(keyword); // the cascade resolves them
-        ZuValue size = m_fo->inheritedPropertyValue(property);
+        ZuValue size = m_fo->inheritedValue(property);
         return keyword == name::larger ? size *= ZuValue(1.2) : size /= ZuValue(1.2);
     }
-    m_fo->unspecifiedProperty(property);
-    ZuValue size = m_fo->getDefaultFontSize();
+    m_fo->reportUnspecified(property);
+    ZuValue size = m_fo->defaultFontSize();
     for (const FontSizeStep& step : s_fontSizeSteps) {
         if (step.keyword == keyword)
             return step.divides ? size /= ZuValue(step.factor) : size *= ZuValue(step.factor);
@@ -291,7 +291,7 @@ ZuValue FPEvaluator::evalFontWeightKeyword(ZuName keyword)
         return ZuValue::NULL_VALUE;
     if (isCSSEvaluator())
         return ZuValue(keyword);
-    const std::int32_t weight = m_fo->inheritedPropertyValue(fp::font_weight).getIntegerValue();
+    const std::int32_t weight = m_fo->inheritedValue(fp::font_weight).getIntegerValue();
     if (keyword == name::bolder)
         return ZuValue(std::min(weight + 200, 1000));
     return ZuValue(weight - 200 > 0 ? weight - 200 : 1);
@@ -302,7 +302,7 @@ ZuValue FPEvaluator::evalFontStretchKeyword(ZuName keyword)
     if ((keyword != name::wider && keyword != name::narrower) || isCSSEvaluator())
         return ZuValue(keyword);
     const bool wider = keyword == name::wider;
-    ZuValue inherited = m_fo->inheritedPropertyValue(fp::font_stretch);
+    ZuValue inherited = m_fo->inheritedValue(fp::font_stretch);
     if (!inherited.isName())
         return wider ? inherited *= ZuValue(1.2) : inherited /= ZuValue(1.2);
     const auto* const end = std::end(s_stretchOrder);
@@ -319,7 +319,7 @@ ZuValue FPEvaluator::evalTextAlignKeyword(ZuName keyword)
 {
     if (keyword != name::left && keyword != name::right)
         return ZuValue(keyword);
-    const bool rightToLeft = m_fo->isCSS() && (m_fo->getWritingMode() & 1) != 0;
+    const bool rightToLeft = m_fo->isCSSElement() && (m_fo->getContextWritingMode() & 1) != 0;
     const bool left = keyword == name::left;
     return ZuValue(ZuName(left != rightToLeft ? name::start : name::end));
 }
@@ -329,7 +329,7 @@ ZuValue FPEvaluator::evalCaptionSideKeyword(ZuName keyword)
 {
     if (keyword != name::top && keyword != name::bottom && keyword != name::left && keyword != name::right)
         return ZuValue(keyword);
-    const ZuWritingMode mode = toWritingMode(m_fo->inheritedPropertyValue(fp::writing_mode));
+    const ZuWritingMode mode = toWritingMode(m_fo->inheritedValue(fp::writing_mode));
     const ProgressionStarts& starts = s_progressionStarts[static_cast<int>(mode)];
     if (keyword == starts.before)
         return ZuValue(ZuName(name::before));
@@ -384,7 +384,7 @@ ZuValue FPEvaluator::evalScriptKeyword(ZuName keyword)
 ZuValue FPEvaluator::evalLanguageKeyword(ZuName keyword)
 {
     if (keyword == name::none)
-        return ZuValue(languageText(ZuLang(m_fo->getDefaultLanguage())));
+        return ZuValue(languageText(ZuLang(m_fo->defaultLanguage())));
     if (!ZuLang(keyword.toString()).getISO3Language().isEmpty())
         return ZuValue(keyword);
     issueError(QmEngineErrorCode::UnknownLanguage, keyword.toString(), UnicodeString());

@@ -34,8 +34,8 @@ ZuValue points(double value)
 ZuLength fontSizeFor(FPName property, const FPEvaluatorContext* fo)
 {
     if (property.toName() == name::font_size)
-        return fo->inheritedPropertyValue(fp::font_size).getLengthValue();
-    return fo->getFontSize();
+        return fo->inheritedValue(fp::font_size).getLengthValue();
+    return fo->objectFontSize();
 }
 
 // The advance of one glyph for ch, ic and the full-width unit, times the stretch of the font.
@@ -43,14 +43,14 @@ ZuValue glyphUnit(double n, ZuUnitType unit, FPName property, const FPEvaluatorC
 {
     const bool forFontSize = property.toName() == name::font_size;
     auto fontProperty = [&](FPName font) {
-        return forFontSize ? fo->inheritedPropertyValue(font) : fo->getComputedProperty(font, fo);
+        return forFontSize ? fo->inheritedValue(font) : fo->computedValue(font, fo);
     };
     const ZuLength size = fontSizeFor(property, fo);
     const ZuValue stretch = fontProperty(fp::font_stretch);
     const UChar32 measured = unit == ZuUnitType::ch ? U'0' : unit == ZuUnitType::ic ? U'\u6C34' : U'\u3000';
 
     double advance = -1;
-    if (GyrFont::QmFontManager* fonts = fo->getFontManager()) {
+    if (GyrFont::QmFontManager* fonts = fo->objectFontManager()) {
         const ZuWritingMode mode = FPEvaluator::toWritingMode(fontProperty(fp::writing_mode));
         const ZuScript script(unit == ZuUnitType::ch ? USCRIPT_LATIN : USCRIPT_HAN);
         const GyrFont::QmFont* font = fonts->selectFontEx(
@@ -69,7 +69,7 @@ ZuValue viewportUnit(double n, ZuUnitType unit, const FPEvaluatorContext* fo)
 {
     const bool pageBased = unit >= ZuUnitType::pgvw && unit <= ZuUnitType::pgvmax;
     ZuLength width, height;
-    if (!fo->getViewportSize(pageBased, width, height))
+    if (!fo->viewportSize(pageBased, width, height))
         return ZuValue::NULL_VALUE;
     switch (unit) {
     case ZuUnitType::vw:
@@ -89,7 +89,7 @@ ZuValue viewportUnit(double n, ZuUnitType unit, const FPEvaluatorContext* fo)
 ZuValue gridUnit(const ZuValue& value, FPName property, const FPEvaluatorContext* fo)
 {
     using Axis = FPEvaluatorContext::GridAxis;
-    const bool vertical = (fo->getWritingMode() & 4) != 0;
+    const bool vertical = (fo->getContextWritingMode() & 4) != 0;
     Axis axis = Axis::other;
     switch (property.toName()) {
     case name::float_offset_x:
@@ -121,9 +121,9 @@ ZuValue gridUnit(const ZuValue& value, FPName property, const FPEvaluatorContext
 ZuLength lineHeightOf(FPName property, const FPEvaluatorContext* fo)
 {
     const FPEvaluatorContext* requester = fo;
-    if (property.toName() == name::font_size && !fo->hasExplicitProperty(fp::line_height))
+    if (property.toName() == name::font_size && !fo->specifiesProperty(fp::line_height))
         requester = fo->getParentContext();
-    return fo->getComputedProperty(fp::line_height, requester).getLengthValue();
+    return fo->computedValue(fp::line_height, requester).getLengthValue();
 }
 
 } // namespace
@@ -165,11 +165,11 @@ ZuValue FPEvaluator::calcNumeric(const ZuValue& value, FPName property, const FP
     const double n = value.getRealValue();
     switch (value.getUnit()) {
     case ZuUnitType::percent: {
-        if (fo->isCSS())
+        if (fo->isCSSElement())
             return normalized.normalizeUnit(); // the CSS side resolves it later
         if (property.getLocalName().isEmpty() || !property.has(FPF_PERCENTAGE))
             return value;
-        ZuValue reference = fo->getPercentageReference(property);
+        ZuValue reference = fo->percentageReference(property);
         if (reference.isNull())
             return value;
         return reference *= value;
@@ -181,20 +181,20 @@ ZuValue FPEvaluator::calcNumeric(const ZuValue& value, FPName property, const FP
     case ZuUnitType::ex: {
         if (computed == name::font)
             return value;
-        const GyrFont::QmFont* font = fo->getFont();
+        const GyrFont::QmFont* font = fo->objectFont();
         double ratio = font ? font->getXHeight() : 0;
         if (!(ratio > 0))
-            ratio = fo->getFontSizeAdjust();
+            ratio = fo->fontSizeAdjust();
         if (!(ratio > 0))
             ratio = 0.5;
         return points(n * fontSizeFor(property, fo) * ratio);
     }
     case ZuUnitType::px:
-        return points(n * fo->getPixelSize());
+        return points(n * fo->pixelSize());
     case ZuUnitType::rem:
-        if (fo->isRoot() && computed == name::font_size)
+        if (fo->isRootObject() && computed == name::font_size)
             return ZuValue::NULL_VALUE;
-        return points(n * fo->getRootContext()->getFontSize());
+        return points(n * fo->getRootContext()->objectFontSize());
     case ZuUnitType::vw:
     case ZuUnitType::vh:
     case ZuUnitType::vmin:
@@ -217,16 +217,16 @@ ZuValue FPEvaluator::calcNumeric(const ZuValue& value, FPName property, const FP
         return std::isnan(lineHeight) ? ZuValue::NULL_VALUE : points(n * lineHeight);
     }
     case ZuUnitType::rlh: {
-        if (fo->isRoot() && computed == name::line_height)
+        if (fo->isRootObject() && computed == name::line_height)
             return ZuValue::NULL_VALUE;
         const FPEvaluatorContext* root = fo->getRootContext();
-        const ZuLength lineHeight = root->getComputedProperty(fp::line_height, root).getLengthValue();
+        const ZuLength lineHeight = root->computedValue(fp::line_height, root).getLengthValue();
         return std::isnan(lineHeight) ? ZuValue::NULL_VALUE : points(n * lineHeight);
     }
     case ZuUnitType::cap: {
         if (computed == name::font)
             return value;
-        const GyrFont::QmFont* font = fo->getFont();
+        const GyrFont::QmFont* font = fo->objectFont();
         if (!font)
             return ZuValue::NULL_VALUE;
         double ratio = font->getCapHeight();
@@ -239,7 +239,7 @@ ZuValue FPEvaluator::calcNumeric(const ZuValue& value, FPName property, const FP
             return value;
         if (computed == name::initial_letters)
             return points(n * fontSizeFor(property, fo));
-        const ZuLength initialLetters = fo->getInitialLettersFontSize();
+        const ZuLength initialLetters = fo->initialLettersFontSize();
         return points(n * (std::isnan(initialLetters) ? fontSizeFor(property, fo) : initialLetters));
     }
     default:

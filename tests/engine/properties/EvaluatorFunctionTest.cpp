@@ -149,7 +149,7 @@ TEST(EvaluatorFunction, Content)
 {
     TestObject css;
     css.css = true;
-    css.selfText = u"Own text";
+    css.ownText = u"Own text";
     EXPECT_EQ("Own text", utf8(evaluate(css, FPName(name::content, true), u"content()").toString()));
     EXPECT_EQ("before", textOf(evaluate(css, FPName(name::content, true), u"content(before)")));
     EXPECT_EQ("text", textOf(evaluate(css, fp::string_set, u"content()"))) << "string-set resolves it itself";

@@ -56,8 +56,8 @@ public:
     TestObject* parent = nullptr;
     int writingMode = 0;
     ZuLength fontSize = 10;
-    double fontSizeAdjust = std::numeric_limits<double>::quiet_NaN();
-    ZuLength initialLettersFontSize = std::numeric_limits<float>::quiet_NaN();
+    double adjust = std::numeric_limits<double>::quiet_NaN();
+    ZuLength initialLettersSize = std::numeric_limits<float>::quiet_NaN();
     Values explicitValues;  // hasExplicitProperty; also what a child's fromParent reads
     Values computed;
     Values inherited;
@@ -66,11 +66,11 @@ public:
     bool hasViewport = true;
     ZuLength viewportWidth = 400, viewportHeight = 600;
     ZuLength pageWidth = 595, pageHeight = 842;
-    ZuLength pixelSize = 0.75f;
-    ZuValue defaultFontSize = ZuValue(ZuLength(12));
-    double normalLineHeight = 1.2;
-    icu::Locale defaultLanguage = icu::Locale("en", "US");
-    UnicodeString selfText;
+    ZuLength pixel = 0.75f;
+    ZuValue defaultSize = ZuValue(ZuLength(12));
+    double lineHeightFactor = 1.2;
+    icu::Locale language = icu::Locale("en", "US");
+    UnicodeString ownText;
     ZuName registeredStyleName;
 
     // --- What the object was told.
@@ -87,8 +87,8 @@ public:
     }
     static void set(Values& values, FPName property, const ZuValue& value) { values[property.toName().getID()] = value; }
 
-    bool isCSS() const override { return css; }
-    bool isRoot() const override { return root; }
+    bool isCSSElement() const override { return css; }
+    bool isRootObject() const override { return root; }
     bool isPseudoElement() const override { return pseudo; }
     const FPEvaluatorContext* getParentContext() const override { return parent; }
     const FPEvaluatorContext* getRootContext() const override
@@ -98,71 +98,71 @@ public:
             object = object->parent;
         return object;
     }
-    Formatter* getFormatter() const override { return nullptr; }
-    QmSettings* getSettings() const override { return nullptr; }
-    int getWritingMode() const override { return writingMode; }
+    Formatter* getContextFormatter() const override { return nullptr; }
+    QmSettings* getContextSettings() const override { return nullptr; }
+    int getContextWritingMode() const override { return writingMode; }
 
-    bool hasExplicitProperty(FPName property) const override { return !find(explicitValues, property).isNull(); }
-    ZuValue getComputedProperty(FPName property, const FPEvaluatorContext*) const override
+    bool specifiesProperty(FPName property) const override { return !find(explicitValues, property).isNull(); }
+    ZuValue computedValue(FPName property, const FPEvaluatorContext*) const override
     {
         return find(computed, property);
     }
-    ZuValue inheritedPropertyValue(FPName property) const override { return find(inherited, property); }
-    ZuValue getInitialPropertyValue(FPName property) const override { return find(initial, property); }
+    ZuValue inheritedValue(FPName property) const override { return find(inherited, property); }
+    ZuValue initialValue(FPName property) const override { return find(initial, property); }
     // The parent's own value, or a marker when none is given.
-    ZuValue fromParent(FPName property, const FPEvaluatorContext* given) const override
+    ZuValue valueFromParent(FPName property, const FPEvaluatorContext* given) const override
     {
         if (given && given != parent)
             return raw(u"wrong parent");
         return parent ? find(parent->explicitValues, property) : ZuValue::NULL_VALUE;
     }
-    ZuValue fromNearestSpecifiedValue(FPName property) const override { return tagged(u"nearest", property); }
-    ZuValue fromPageMasterRegion(FPName property) const override { return tagged(u"region", property); }
-    ZuValue fromTableColumn(FPName property) const override { return tagged(u"column", property); }
-    ZuValue mergePropertyValues(FPName property) const override { return tagged(u"merged", property); }
-    ZuValue getPercentageReference(FPName property) const override { return find(percentageReferences, property); }
-    void unspecifiedProperty(FPName property) const override { unspecified.push_back(property.toName().getID()); }
+    ZuValue nearestSpecifiedValue(FPName property) const override { return tagged(u"nearest", property); }
+    ZuValue pageMasterRegionValue(FPName property) const override { return tagged(u"region", property); }
+    ZuValue tableColumnValue(FPName property) const override { return tagged(u"column", property); }
+    ZuValue mergedValues(FPName property) const override { return tagged(u"merged", property); }
+    ZuValue percentageReference(FPName property) const override { return find(percentageReferences, property); }
+    void reportUnspecified(FPName property) const override { unspecified.push_back(property.toName().getID()); }
 
-    ZuValue bodyStart() const override { return pt(36); }
-    ZuValue labelEnd() const override { return pt(20); }
-    ZuValue proportionalColumnWidth(const ZuValue& factor) const override { return pt(10) * factor; }
-    UnicodeString counter(const ZuValue& counterName, ZuName style) const override
+    ZuValue bodyStartValue() const override { return pt(36); }
+    ZuValue labelEndValue() const override { return pt(20); }
+    ZuValue proportionalColumnWidthOf(const ZuValue& factor) const override { return pt(10) * factor; }
+    UnicodeString counterText(const ZuValue& counterName, ZuName style) const override
     {
         counterNames.push_back(counterName);
         return style == name::lower_roman ? u"iv" : u"4";
     }
-    UnicodeString counters(const ZuValue&, const UnicodeString& separator, ZuName) const override
+    UnicodeString countersText(const ZuValue&, const UnicodeString& separator, ZuName) const override
     {
         return UnicodeString(u"1") + separator + u"2";
     }
-    UnicodeString targetCounter(const ZuValue&, ZuName, ZuName) const override { return u"7"; }
-    UnicodeString targetCounters(const ZuValue&, ZuName, const UnicodeString& separator, ZuName) const override
+    UnicodeString targetCounterText(const ZuValue&, ZuName, ZuName) const override { return u"7"; }
+    UnicodeString targetCountersText(const ZuValue&, ZuName, const UnicodeString& separator, ZuName) const override
     {
         return UnicodeString(u"3") + separator + u"7";
     }
-    ZuValue targetText(const ZuValue&, const ZuValue&) const override { return raw(u"Chapter"); }
-    ZuValue string(const ZuValue&, const ZuValue&) const override { return raw(u"Running head"); }
-    ZuValue leader(const ZuValue& pattern) const override { return pattern; }
-    ZuValue attr(ZuName attribute, const ZuValue& type, const ZuValue& fallback, ZuName) const override
+    ZuValue targetTextValue(const ZuValue&, const ZuValue&) const override { return raw(u"Chapter"); }
+    ZuValue stringValue(const ZuValue&, const ZuValue&) const override { return raw(u"Running head"); }
+    ZuValue leaderValue(const ZuValue& pattern) const override { return pattern; }
+    ZuValue attrValue(ZuName attribute, const ZuValue& type, const ZuValue& fallback, ZuName) const override
     {
         lastAttrType = type;
         lastAttrFallback = fallback;
         return attribute == name::width ? raw(u"12pt") : fallback;
     }
-    UnicodeString getSelfText() const override { return selfText; }
-    ZuName appendAnonymousCounterStyle(const AnonymousCounterStyle& style) const override
+    UnicodeString selfText() const override { return ownText; }
+    ZuName registerCounterStyle(const AnonymousCounterStyle& style) const override
     {
         counterStyles.push_back(style);
         return registeredStyleName;
     }
 
-    ZuLength getFontSize() const override { return fontSize; }
-    const GyrFont::QmFont* getFont() const override { return nullptr; }
-    GyrFont::QmFontManager* getFontManager() const override { return nullptr; }
-    double getFontSizeAdjust() const override { return fontSizeAdjust; }
-    ZuLength getInitialLettersFontSize() const override { return initialLettersFontSize; }
+    ZuLength objectFontSize() const override { return fontSize; }
+    const GyrFont::QmFont* objectFont() const override { return nullptr; }
+    GyrFont::QmFontManager* objectFontManager() const override { return nullptr; }
+    double fontSizeAdjust() const override { return adjust; }
+    ZuLength initialLettersFontSize() const override { return initialLettersSize; }
 
-    bool getViewportSize(bool pageBased, ZuLength& width, ZuLength& height) const override
+    bool viewportSize(bool pageBased, ZuLength& width, ZuLength& height) const override
     {
         width = pageBased ? pageWidth : viewportWidth;
         height = pageBased ? pageHeight : viewportHeight;
@@ -176,18 +176,18 @@ public:
         return pt(value.getRealValue() * factor);
     }
 
-    ZuLength getPixelSize() const override { return pixelSize; }
-    ZuValue getDefaultFontSize() const override { return defaultFontSize; }
-    ZuValue getBorderWidth(ZuName width) const override
+    ZuLength pixelSize() const override { return pixel; }
+    ZuValue defaultFontSize() const override { return defaultSize; }
+    ZuValue borderWidthOption(ZuName width) const override
     {
         return pt(width == name::thin ? 0.5 : width == name::medium ? 1 : 2);
     }
-    double getNormalLineHeight() const override { return normalLineHeight; }
-    const icu::Locale& getDefaultLanguage() const override { return defaultLanguage; }
-    ZuLength getDefaultPageWidth() const override { return pageWidth; }
-    ZuLength getDefaultPageHeight() const override { return pageHeight; }
+    double normalLineHeight() const override { return lineHeightFactor; }
+    const icu::Locale& defaultLanguage() const override { return language; }
+    ZuLength defaultPageWidth() const override { return pageWidth; }
+    ZuLength defaultPageHeight() const override { return pageHeight; }
 
-    void issueError(const ZuError& error) const override { errors.push_back(error.getCode()); }
+    void reportError(const ZuError& error) const override { errors.push_back(error.getCode()); }
 
     mutable ZuValue lastAttrType;
     mutable ZuValue lastAttrFallback;

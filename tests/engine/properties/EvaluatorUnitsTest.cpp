@@ -50,8 +50,8 @@ TEST(EvaluatorUnits, RelativeUnits)
                           {"a unit in a sum", fp::margin_top, u"1em + 2px", "11.5pt"},
                       });
 
-    object.fontSizeAdjust = 0.4;
-    object.initialLettersFontSize = 30;
+    object.adjust = 0.4;
+    object.initialLettersSize = 30;
     expectAll(object, {
                           {"ex from font-size-adjust", fp::margin_top, u"1ex", "4pt"},
                           {"ilem of the initial letters", fp::margin_top, u"1ilem", "30pt"},
