@@ -5,14 +5,14 @@
 //     dom_load_bench prose.fo --keep     walk and keep everything, for comparison
 //
 // Prints the time to the first paragraph, the time of the whole walk, the elements met and the peak resident size.
+#include "common/ZuDocument.h"
+#include "common/ZuError.h"
+
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
-
-#include "common/ZuDocument.h"
-#include "common/ZuError.h"
 
 using namespace ZuCommonNS;
 

@@ -2,14 +2,14 @@
 // elements and can be told to drop or refuse elements by name.
 #pragma once
 
+#include "common/ZuDocument.h"
+#include "common/ZuXmlParser.h"
+#include "common/ZuXmlSerializer.h"
+
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
-
-#include "common/ZuDocument.h"
-#include "common/ZuXmlParser.h"
-#include "common/ZuXmlSerializer.h"
 
 namespace domtest {
 

@@ -1,11 +1,11 @@
 // The DOM: editing, ownership, document order, attributes and the two iterators.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include "DomFixtures.h"
 #include "common/ZuNodeIterator.h"
 #include "common/ZuTreeIterator.h"
 #include "common/ZuValue.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 using namespace domtest;
 using ::testing::ElementsAre;
@@ -279,11 +279,13 @@ TEST(Dom, NavigationByNameAndType)
 TEST(Dom, ADocumentsNodesDieBeforeItWhileItIsWhole)
 {
     // The nodes' destructors may still read the document that made them, subclass members included.
-    struct Registry : ZuDocument {
+    struct Registry : ZuDocument
+    {
         std::vector<int> alive{0};
         ~Registry() override { EXPECT_EQ(alive[0], 0) << "every node already gone"; }
     };
-    struct Member : ZuElement {
+    struct Member : ZuElement
+    {
         explicit Member(Registry* owner) : ZuElement(owner, ZuName(), ZuName(), name("m")), registry(owner)
         {
             ++registry->alive[0];

@@ -1,12 +1,12 @@
 // HTML replayed into a document: implied elements, names, namespaces, places and character sets.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include "DomFixtures.h"
 #include "common/ZuCommonErrorCode.h"
 #include "common/ZuError.h"
 #include "common/ZuTreeIterator.h"
 #include "common/ZuXmlUtil.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 using namespace domtest;
 using ::testing::ElementsAre;

@@ -1,11 +1,5 @@
 // Loading XML into a document: what the factories see, loading on demand, bad input, external entities and
 // catalogs through the file gate.
-#include <filesystem>
-#include <fstream>
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include "DomFixtures.h"
 #include "common/ZuCommonErrorCode.h"
 #include "common/ZuError.h"
@@ -13,6 +7,12 @@
 #include "common/ZuTreeIterator.h"
 #include "common/ZuValue.h"
 #include "common/ZuXmlCatalogs.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace domtest;
 using ::testing::ElementsAre;
@@ -90,12 +90,11 @@ protected:
 
 TEST(XmlLoad, ElementsComeWithAttributesAndPlaceAndTextComesWhole)
 {
-    ZuPtr<TestDocument> document = parse(
-        "<?xml version='1.0'?>\n"
-        "<!DOCTYPE r [<!ENTITY who 'world'>]>\n"
-        "<r xmlns='urn:r' xmlns:x='urn:x' x:a='1' b='two'>\n"
-        "  <p>Hello, &who;<!-- dropped --> and <![CDATA[<more>]]>!</p><?pi data?>\n"
-        "</r>");
+    ZuPtr<TestDocument> document = parse("<?xml version='1.0'?>\n"
+                                         "<!DOCTYPE r [<!ENTITY who 'world'>]>\n"
+                                         "<r xmlns='urn:r' xmlns:x='urn:x' x:a='1' b='two'>\n"
+                                         "  <p>Hello, &who;<!-- dropped --> and <![CDATA[<more>]]>!</p><?pi data?>\n"
+                                         "</r>");
     ZuElement* root = document->getDocumentElement();
     ASSERT_TRUE(root);
     EXPECT_EQ(root->getNamespaceUri(), name("urn:r"));
@@ -168,7 +167,8 @@ TEST(XmlLoad, TheSourceCanBeReadAgainForASecondPass)
 
 TEST(XmlLoad, BadInputGivesAnErrorWithItsPlace)
 {
-    struct Case {
+    struct Case
+    {
         const char* what;
         std::string xml;
         std::uint32_t code;
@@ -222,9 +222,8 @@ TEST_F(TempFolder, ExternalEntitiesAndCatalogsGoThroughTheFileGate)
 {
     write("doc/chapter.xml", "<chapter>inside</chapter>");
     write("other/secret.xml", "<secret>outside</secret>");
-    const std::string book = write("doc/book.xml",
-                                   "<!DOCTYPE book [<!ENTITY ch SYSTEM 'chapter.xml'>"
-                                   "<!ENTITY sec SYSTEM 'urn:example:secret'>]><book>&ch;&sec;</book>");
+    const std::string book = write("doc/book.xml", "<!DOCTYPE book [<!ENTITY ch SYSTEM 'chapter.xml'>"
+                                                   "<!ENTITY sec SYSTEM 'urn:example:secret'>]><book>&ch;&sec;</book>");
     write("doc/catalog.xml", "<catalog xmlns='urn:oasis:names:tc:entity:xmlns:xml:catalog'>"
                              "<system systemId='urn:example:secret' uri='../other/secret.xml'/></catalog>");
     ZuPtr<ZuXmlCatalogs> catalogs(new ZuXmlCatalogs());
@@ -242,8 +241,7 @@ TEST_F(TempFolder, ExternalEntitiesAndCatalogsGoThroughTheFileGate)
     EXPECT_EQ(load(), "insideoutside");
 
     // Limited to the document's folder, the catalog's target outside it cannot be read.
-    ZuFileGate::Scope limit(
-        ZuFileAccess(ZuFileAccessMode::DescendantOrSelf, ZuUri::fromLocalPath(book)));
+    ZuFileGate::Scope limit(ZuFileAccess(ZuFileAccessMode::DescendantOrSelf, ZuUri::fromLocalPath(book)));
     EXPECT_EQ(load(), "inside");
 }
 

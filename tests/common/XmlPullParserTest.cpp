@@ -1,12 +1,12 @@
 // The pull parser as the option-file and style-sheet readers use it, and reading only the root element.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-#include <sstream>
-
 #include "DomFixtures.h"
 #include "common/ZuCommonErrorCode.h"
 #include "common/ZuError.h"
 #include "common/ZuXmlUtil.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sstream>
 
 using namespace domtest;
 using ::testing::ElementsAre;
@@ -50,9 +50,9 @@ TEST(XmlPullParser, StepsThroughEventsWithTheDepthOfEachElement)
                           "    <usercss><css path='x.css'/></usercss>\n"
                           "  </formatter-settings>\n</formatter-config>");
     ZuPtr<ZuXmlParser> parser = optionParser(in);
-    EXPECT_THAT(events(*parser), ElementsAre("0?xml-stylesheet href='a.css'", "1<formatter-config",
-                                             "2<formatter-settings", "3<usercss", "4<css", "4>css", "3>usercss",
-                                             "2>formatter-settings", "1>formatter-config"))
+    EXPECT_THAT(events(*parser),
+                ElementsAre("0?xml-stylesheet href='a.css'", "1<formatter-config", "2<formatter-settings", "3<usercss",
+                            "4<css", "4>css", "3>usercss", "2>formatter-settings", "1>formatter-config"))
         << "white-space text is not reported with feature 2";
     EXPECT_TRUE(parser->isEnd());
     EXPECT_EQ(parser->next(), ZuXmlParser::EVENT_END_DOCUMENT);
@@ -69,8 +69,8 @@ TEST(XmlPullParser, AttributesByIndexAndByName)
                              utf8(parser->getAttributeLocalName(i).toString()) + "=" +
                              utf8(parser->getAttributeValue(i)));
     }
-    EXPECT_THAT(attributes, ElementsAre("http://www.w3.org/2000/xmlns/|kzn=urn:k", "|pair-kerning=yes",
-                                        "urn:k|bpil=1"));
+    EXPECT_THAT(attributes,
+                ElementsAre("http://www.w3.org/2000/xmlns/|kzn=urn:k", "|pair-kerning=yes", "urn:k|bpil=1"));
     EXPECT_EQ(parser->getAttributeValue(ZuName(), name("pair-kerning")), UnicodeString(u"yes"));
     EXPECT_TRUE(parser->getAttributeValue(ZuName(), name("bpil")).isEmpty()) << "bpil is in a namespace";
     EXPECT_EQ(parser->getLineNumber(), 1);
@@ -119,14 +119,15 @@ TEST(XmlPullParser, WarningsAreListedAndFatalErrorsThrownOnce)
 
 TEST(XmlPullParser, RootNameReadsOnlyTheStart)
 {
-    struct Case {
+    struct Case
+    {
         std::string text;
         const char* extension;
         const char* space;
         const char* local;
     } cases[] = {
-        {"<?xml version='1.0'?><fo:root xmlns:fo='http://www.w3.org/1999/XSL/Format'><fo:layout-master-set/></fo:root>", ".fo",
-         "http://www.w3.org/1999/XSL/Format", "root"},
+        {"<?xml version='1.0'?><fo:root xmlns:fo='http://www.w3.org/1999/XSL/Format'><fo:layout-master-set/></fo:root>",
+         ".fo", "http://www.w3.org/1999/XSL/Format", "root"},
         {"<!DOCTYPE html><title>x</title><p>unclosed", ".html", "http://www.w3.org/1999/xhtml", "html"},
     };
     for (const Case& c : cases) {

@@ -1,13 +1,13 @@
 // Saving: what is written reads back as it was, namespaces are declared where needed, and saving elements may
 // add what they keep only for the file.
+#include "DomFixtures.h"
+#include "common/ZuValue.h"
+
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <unistd.h>
-
-#include "DomFixtures.h"
-#include "common/ZuValue.h"
 
 using namespace domtest;
 
@@ -48,15 +48,14 @@ TEST(XmlSerializer, TextAndAttributesReadBackAsTheyWere)
     ZuElement* again = back->getDocumentElement();
     EXPECT_EQ(again->getAttributeNS(ZuName(), name("v")), awkward);
     EXPECT_EQ(again->getFirstChild()->getText(), awkward);
-    EXPECT_EQ(again->getLastChild()->getInnerText(),
-              UnicodeString(u"x\uFFFD\uFFFDy\U0001F600")) << "what XML cannot hold becomes U+FFFD";
+    EXPECT_EQ(again->getLastChild()->getInnerText(), UnicodeString(u"x\uFFFD\uFFFDy\U0001F600"))
+        << "what XML cannot hold becomes U+FFFD";
 }
 
 TEST(XmlSerializer, NamespacesAreDeclaredWhereNeeded)
 {
     ZuPtr<TestDocument> parsed = parse("<a:r xmlns:a='urn:a' xmlns='urn:d'><x/><a:y a:k='1'/></a:r>");
-    EXPECT_EQ(toXml(parsed->getDocumentElement()),
-              "<a:r xmlns:a=\"urn:a\" xmlns=\"urn:d\"><x/><a:y a:k=\"1\"/></a:r>");
+    EXPECT_EQ(toXml(parsed->getDocumentElement()), "<a:r xmlns:a=\"urn:a\" xmlns=\"urn:d\"><x/><a:y a:k=\"1\"/></a:r>");
 
     ZuPtr<ZuDocument> built(new ZuDocument());
     ZuPtr<ZuElement> root = built->createElementNS(name("urn:d"), name("r"));

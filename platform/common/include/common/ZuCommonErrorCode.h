@@ -6,7 +6,8 @@
 
 namespace ZuCommonNS {
 
-enum ZuCommonErrorCode : std::uint32_t {
+enum ZuCommonErrorCode : std::uint32_t
+{
     // The source is not well-formed XML.
     ZU_ERROR_XML_MALFORMED = 0x41,
     // The source names an encoding that cannot be read.

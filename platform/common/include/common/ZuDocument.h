@@ -6,11 +6,11 @@
 // that built the document stays with it, reports what kind of input it read, and can read the same source again.
 #pragma once
 
-#include <iosfwd>
-
 #include "common/ZuElement.h"
 #include "common/ZuProcessingInstruction.h"
 #include "common/ZuText.h"
+
+#include <iosfwd>
 
 namespace ZuCommonNS {
 
@@ -45,8 +45,7 @@ public:
     // The node for character data that `parent` will hold. The default makes a plain ZuText.
     virtual ZuPtr<ZuNode> createTextNodeElement(const UnicodeString& text, ZuNode* parent);
     ZuPtr<ZuText> createTextNode(const UnicodeString& text);
-    ZuPtr<ZuProcessingInstruction> createProcessingInstruction(const UnicodeString& target,
-                                                               const UnicodeString& data);
+    ZuPtr<ZuProcessingInstruction> createProcessingInstruction(const UnicodeString& target, const UnicodeString& data);
 
     // --- Loading. Each throws ZuError for a source that cannot be opened or read, with the URI as its place;
     // errors met later, while the tree is walked, are thrown from the call that read them.

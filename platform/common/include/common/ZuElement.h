@@ -5,10 +5,10 @@
 // appendChildText. The attribute list is made on first use.
 #pragma once
 
-#include <memory>
-
 #include "common/ZuNamedNodeMap.h"
 #include "common/ZuNode.h"
+
+#include <memory>
 
 namespace ZuCommonNS {
 

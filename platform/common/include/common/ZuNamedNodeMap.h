@@ -6,9 +6,9 @@
 // over the map sees the attributes present when it was made and skips those removed since.
 #pragma once
 
-#include <vector>
-
 #include "common/ZuAttr.h"
+
+#include <vector>
 
 namespace ZuCommonNS {
 

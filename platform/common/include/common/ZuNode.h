@@ -12,11 +12,11 @@
 // - Document order is cheap to test: `isPrecedingOf` costs the depth of the two nodes, not the size of the tree.
 #pragma once
 
-#include <vector>
-
 #include "common/ZuName.h"
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
+
+#include <vector>
 
 namespace ZuCommonNS {
 
@@ -26,7 +26,8 @@ class ZuNodeIterator;
 class ZuValue;
 
 // The kinds of node, numbered as the DOM numbers them.
-enum class ZuNodeType : std::uint8_t {
+enum class ZuNodeType : std::uint8_t
+{
     element = 1,
     attribute = 2,
     text = 3,

@@ -3,9 +3,9 @@
 // free nodes as it goes; a node is still yielded after it was removed, exactly once. Copies share nothing.
 #pragma once
 
-#include <vector>
-
 #include "common/ZuNode.h"
+
+#include <vector>
 
 namespace ZuCommonNS {
 

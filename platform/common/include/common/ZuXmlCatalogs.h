@@ -7,12 +7,12 @@
 // catalog and group elements with their prefer and xml:base attributes.
 #pragma once
 
-#include <memory>
-#include <vector>
-
 #include "common/ZuMutex.h"
 #include "common/ZuRCObject.h"
 #include "common/ZuUri.h"
+
+#include <memory>
+#include <vector>
 
 namespace ZuCommonNS {
 

@@ -14,13 +14,13 @@
 // the parse with a ZuError thrown once, from the call that met it, carrying the line, column and URI.
 #pragma once
 
-#include <iosfwd>
-#include <memory>
-#include <vector>
-
 #include "common/ZuName.h"
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
+
+#include <iosfwd>
+#include <memory>
+#include <vector>
 
 namespace ZuCommonNS {
 
@@ -33,7 +33,8 @@ class ZuXmlParser : public ZuRCObject
     ZU_DECLARE_TYPE(ZuXmlParser, ZuRCObject, 0x7C3F1A90)
 public:
     // Events answered by `next`.
-    enum Event : int {
+    enum Event : int
+    {
         EVENT_NONE = 0,
         EVENT_START_DOCUMENT = 1,
         EVENT_START_ELEMENT = 2,
@@ -46,7 +47,8 @@ public:
 
     // Switches, numbered for setFeature. All are off in a new parser, except that building a document always
     // resolves namespaces, replaces entities and keeps processing instructions.
-    enum Feature : int {
+    enum Feature : int
+    {
         // Element and attribute names carry their namespace; off, they are the qualified names as written.
         FEATURE_NAMESPACES = 0,
         // Entity references are replaced by their text.
@@ -72,7 +74,13 @@ public:
     };
 
     // The kind of document a formatter expects, set before loading. Auto follows the features.
-    enum class DocumentKind { automatic, xml, html, xhtml };
+    enum class DocumentKind
+    {
+        automatic,
+        xml,
+        html,
+        xhtml
+    };
 
     static constexpr int DEFAULT_MAX_DEPTH = 1024;
 
@@ -85,8 +93,7 @@ public:
     DocumentKind getDocumentKind() const { return m_kind; }
     // Hints for telling HTML from XML and for decoding: the media type and charset the transport gave, and the
     // extension of the source's name (with its dot).
-    void setContentInfo(const UnicodeString& mediaType, const UnicodeString& charset,
-                        const UnicodeString& extension);
+    void setContentInfo(const UnicodeString& mediaType, const UnicodeString& charset, const UnicodeString& extension);
     // The character set of an HTML source that says nothing of its own; UTF-8 when empty.
     void setDefaultHtmlCharset(const UnicodeString& charset) { m_defaultHtmlCharset = charset; }
     void setCatalogs(ZuXmlCatalogs* catalogs);

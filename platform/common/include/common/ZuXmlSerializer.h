@@ -7,13 +7,13 @@
 // element can put derived state into attributes only when it is saved.
 #pragma once
 
-#include <iosfwd>
-#include <memory>
-#include <vector>
-
 #include "common/ZuName.h"
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
+
+#include <iosfwd>
+#include <memory>
+#include <vector>
 
 namespace ZuCommonNS {
 
@@ -25,7 +25,8 @@ class ZuXmlSerializer : public ZuRCObject
 {
     ZU_DECLARE_TYPE(ZuXmlSerializer, ZuRCObject, 0x4E8A6D17)
 public:
-    enum Feature : int {
+    enum Feature : int
+    {
         // Leave out the XML declaration.
         FEATURE_OMIT_DECLARATION = 0,
         // Write the generator text as a comment after the declaration.

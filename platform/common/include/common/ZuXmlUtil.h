@@ -2,11 +2,11 @@
 // resource without reading the rest, and qualified names.
 #pragma once
 
-#include <istream>
-
 #include "common/ZuName.h"
 #include "common/ZuPtr.h"
 #include "common/ZuUri.h"
+
+#include <istream>
 
 namespace ZuCommonNS {
 
@@ -19,7 +19,8 @@ class ZuXmlUtil
 public:
     ZuXmlUtil() = delete;
 
-    struct RootName {
+    struct RootName
+    {
         ZuName namespaceUri;
         ZuName localName;
         bool isEmpty() const { return localName.isEmpty(); }

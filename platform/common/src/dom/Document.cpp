@@ -1,10 +1,10 @@
-#include <fstream>
-
 #include "common/ZuCommonErrorCode.h"
 #include "common/ZuDocument.h"
 #include "common/ZuError.h"
 #include "common/ZuXmlParser.h"
 #include "common/ZuXmlSerializer.h"
+
+#include <fstream>
 
 namespace ZuCommonNS {
 

@@ -9,7 +9,7 @@ namespace {
 
 const ZuValue& nullValue()
 {
-    static const ZuValue value;
+    static const ZuValue value{};
     return value;
 }
 
@@ -139,8 +139,8 @@ bool ZuElement::canHoldChild(const ZuNode* child) const
 ZuPtr<ZuNode> ZuElement::cloneNode(bool deep) const
 {
     ZuDocument* document = getOwnerDocument();
-    ZuPtr<ZuElement> copy = document ? document->createElementNS(getNamespaceUri(), getPrefix(), getLocalName())
-                                     : nullptr;
+    ZuPtr<ZuElement> copy =
+        document ? document->createElementNS(getNamespaceUri(), getPrefix(), getLocalName()) : nullptr;
     if (!copy)
         copy = new ZuElement(document, getNamespaceUri(), getPrefix(), getLocalName());
     if (m_attributes) {

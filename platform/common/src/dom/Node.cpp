@@ -1,10 +1,10 @@
-#include <algorithm>
-#include <limits>
-#include <utility>
-
 #include "common/ZuDocument.h"
 #include "common/ZuNodeIterator.h"
 #include "common/ZuValue.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
 
 namespace ZuCommonNS {
 

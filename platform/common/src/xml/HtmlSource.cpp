@@ -4,13 +4,12 @@
 // gumbo reads the whole input at once and answers a tree; the events are made from that tree a few at a time, so
 // the document is still built on demand. gumbo's tree algorithms cost the depth of the open elements per tag and
 // free the tree recursively, so a source that nests deeper than the limit is refused before gumbo sees it.
-#include <cstring>
-#include <string_view>
-
-#include <gumbo.h>
-#include <unicode/ucnv.h>
-
 #include "xml/XmlEvents.h"
+
+#include <cstring>
+#include <gumbo.h>
+#include <string_view>
+#include <unicode/ucnv.h>
 
 namespace ZuCommonNS::xml {
 
@@ -105,11 +104,12 @@ std::string prescanCharset(std::string_view bytes)
 std::size_t findExcessiveNesting(std::string_view bytes, int limit)
 {
     static constexpr std::string_view selfClosing[] = {
-        "area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source", "track",
-        "wbr", "keygen", "p", "li", "dt", "dd", "option", "optgroup", "tr", "td", "th", "tbody", "thead", "tfoot",
-        "rb", "rt", "rtc", "rp", "colgroup", "caption", "html", "head", "body", "frame", "basefont", "bgsound"};
-    static constexpr std::string_view rawText[] = {"script", "style", "textarea", "title", "xmp", "iframe",
-                                                   "noembed", "noframes", "noscript", "plaintext"};
+        "area",     "base",     "br",      "col",  "embed",  "hr",    "img",   "input",    "link",   "meta",
+        "param",    "source",   "track",   "wbr",  "keygen", "p",     "li",    "dt",       "dd",     "option",
+        "optgroup", "tr",       "td",      "th",   "tbody",  "thead", "tfoot", "rb",       "rt",     "rtc",
+        "rp",       "colgroup", "caption", "html", "head",   "body",  "frame", "basefont", "bgsound"};
+    static constexpr std::string_view rawText[] = {"script", "style",   "textarea", "title",    "xmp",
+                                                   "iframe", "noembed", "noframes", "noscript", "plaintext"};
     int depth = 0;
     for (std::size_t at = bytes.find('<'); at != std::string_view::npos; at = bytes.find('<', at + 1)) {
         if (bytes.compare(at, 4, "<!--") == 0) {
@@ -200,7 +200,8 @@ public:
     UnicodeString getDefaultLanguage() const override { return m_language; }
 
 private:
-    struct Cursor {
+    struct Cursor
+    {
         const GumboNode* node;
         unsigned next;
     };
@@ -286,11 +287,11 @@ bool HtmlSource::start(std::deque<Event>& queue)
         error.type = EventType::error;
         error.line = line;
         error.column = column;
-        error.error = makeError(ZU_ERROR_XML_TOO_DEEP,
-                                UnicodeString(u"Elements nest deeper than ") +
-                                    UnicodeString::fromUTF8(std::to_string(m_options.maxDepth)) +
-                                    UnicodeString(u" levels."),
-                                m_options.baseUri, line, column);
+        error.error =
+            makeError(ZU_ERROR_XML_TOO_DEEP,
+                      UnicodeString(u"Elements nest deeper than ") +
+                          UnicodeString::fromUTF8(std::to_string(m_options.maxDepth)) + UnicodeString(u" levels."),
+                      m_options.baseUri, line, column);
         queue.push_back(std::move(error));
         return false;
     }
@@ -299,8 +300,8 @@ bool HtmlSource::start(std::deque<Event>& queue)
     if (!m_output || !m_output->document) {
         Event error;
         error.type = EventType::error;
-        error.error = makeError(ZU_ERROR_XML_MALFORMED, UnicodeString(u"The HTML parser failed."),
-                                m_options.baseUri, -1, -1);
+        error.error =
+            makeError(ZU_ERROR_XML_MALFORMED, UnicodeString(u"The HTML parser failed."), m_options.baseUri, -1, -1);
         queue.push_back(std::move(error));
         return false;
     }
@@ -433,7 +434,7 @@ bool HtmlSource::produce(std::deque<Event>& queue)
     for (int made = 0; made < EVENTS_PER_STEP && !m_stack.empty(); ++made) {
         Cursor& cursor = m_stack.back();
         const GumboVector& children = cursor.node->type == GUMBO_NODE_DOCUMENT ? cursor.node->v.document.children
-                                                                                : cursor.node->v.element.children;
+                                                                               : cursor.node->v.element.children;
         if (cursor.next < children.length) {
             const auto* child = static_cast<const GumboNode*>(children.data[cursor.next++]);
             enter(child, queue);

@@ -2,10 +2,10 @@
 // resolved as ZuUri resolves it. The loader, the catalogs and the entity resolver use nothing else.
 #pragma once
 
+#include "common/ZuUri.h"
+
 #include <istream>
 #include <memory>
-
-#include "common/ZuUri.h"
 
 namespace ZuCommonNS::resource {
 

@@ -1,12 +1,12 @@
-#include <istream>
-#include <map>
-
 #include "common/ZuCommonErrorCode.h"
 #include "common/ZuError.h"
 #include "common/ZuXmlCatalogs.h"
 #include "common/ZuXmlParser.h"
 #include "xml/ResourceAccess.h"
 #include "xml/XmlEvents.h"
+
+#include <istream>
+#include <map>
 
 namespace ZuCommonNS {
 
@@ -15,7 +15,8 @@ namespace {
 // Chains of nextCatalog and delegate entries are followed this deep at most, which also ends cycles.
 constexpr int MAX_CHAIN = 16;
 
-enum class EntryKind {
+enum class EntryKind
+{
     system,
     rewriteSystem,
     systemSuffix,
@@ -29,7 +30,8 @@ enum class EntryKind {
     nextCatalog,
 };
 
-struct EntrySyntax {
+struct EntrySyntax
+{
     const char16_t* element;
     EntryKind kind;
     const char16_t* matchAttribute; // null for nextCatalog
@@ -71,8 +73,10 @@ UnicodeString normalizePublicId(const UnicodeString& id)
 
 } // namespace
 
-struct ZuXmlCatalogs::Catalog {
-    struct Entry {
+struct ZuXmlCatalogs::Catalog
+{
+    struct Entry
+    {
         EntryKind kind;
         UnicodeString match;
         UnicodeString target; // resolved against the base in force where the entry stands
@@ -92,15 +96,15 @@ struct ZuXmlCatalogs::Catalog {
 
 private:
     // The four entry kinds that map one kind of text: exact, prefix rewrite, suffix, delegation by prefix.
-    struct Kinds {
+    struct Kinds
+    {
         EntryKind exact;
         EntryKind rewrite;
         EntryKind suffix;
         EntryKind delegate;
     };
     UnicodeString lookUp(const UnicodeString& text, const Kinds& kinds, int depth);
-    template <class Ask>
-    UnicodeString askNextCatalogs(Ask ask);
+    template <class Ask> UnicodeString askNextCatalogs(Ask ask);
     // The entry of `kind` whose match is the longest prefix (or suffix) of `text`.
     const Entry* longest(EntryKind kind, const UnicodeString& text, bool suffix) const;
     UnicodeString delegate(EntryKind kind, const UnicodeString& text, bool isPublic, int depth);
@@ -115,9 +119,8 @@ std::shared_ptr<ZuXmlCatalogs::Catalog> ZuXmlCatalogs::Catalog::read(const Unico
 
     std::unique_ptr<std::istream> in = resource::open(uri);
     if (!in) {
-        throw xml::makeError(ZU_ERROR_CANNOT_OPEN, UnicodeString(u"Cannot open the XML catalog '") + uri +
-                                                       UnicodeString(u"'."),
-                             uri, -1, -1);
+        throw xml::makeError(ZU_ERROR_CANNOT_OPEN,
+                             UnicodeString(u"Cannot open the XML catalog '") + uri + UnicodeString(u"'."), uri, -1, -1);
     }
     ZuPtr<ZuXmlParser> parser(new ZuXmlParser());
     parser->setFeature(ZuXmlParser::FEATURE_NAMESPACES);
@@ -127,7 +130,8 @@ std::shared_ptr<ZuXmlCatalogs::Catalog> ZuXmlCatalogs::Catalog::read(const Unico
     auto catalog = std::make_shared<Catalog>();
     catalog->uri = uri;
     // The base and the preference in force at each open element.
-    struct Frame {
+    struct Frame
+    {
         UnicodeString base;
         bool preferPublic;
     };
@@ -218,8 +222,8 @@ UnicodeString ZuXmlCatalogs::Catalog::delegate(EntryKind kind, const UnicodeStri
     for (const Entry* entry : matches) {
         if (std::shared_ptr<Catalog> next = chain(entry->target)) {
             UnicodeString found = kind == EntryKind::delegateUri ? next->resolveUri(text, depth + 1)
-                                  : isPublic                      ? next->resolve(text, {}, depth + 1)
-                                                                  : next->resolve({}, text, depth + 1);
+                                  : isPublic                     ? next->resolve(text, {}, depth + 1)
+                                                                 : next->resolve({}, text, depth + 1);
             if (!found.isEmpty())
                 return found;
         }
@@ -240,8 +244,7 @@ UnicodeString ZuXmlCatalogs::Catalog::lookUp(const UnicodeString& text, const Ki
     return delegate(kinds.delegate, text, false, depth);
 }
 
-template <class Ask>
-UnicodeString ZuXmlCatalogs::Catalog::askNextCatalogs(Ask ask)
+template <class Ask> UnicodeString ZuXmlCatalogs::Catalog::askNextCatalogs(Ask ask)
 {
     for (const Entry& entry : entries) {
         if (entry.kind != EntryKind::nextCatalog)
@@ -255,8 +258,7 @@ UnicodeString ZuXmlCatalogs::Catalog::askNextCatalogs(Ask ask)
     return {};
 }
 
-UnicodeString ZuXmlCatalogs::Catalog::resolve(const UnicodeString& publicId, const UnicodeString& systemId,
-                                              int depth)
+UnicodeString ZuXmlCatalogs::Catalog::resolve(const UnicodeString& publicId, const UnicodeString& systemId, int depth)
 {
     static constexpr Kinds systemKinds{EntryKind::system, EntryKind::rewriteSystem, EntryKind::systemSuffix,
                                        EntryKind::delegateSystem};

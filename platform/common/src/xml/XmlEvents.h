@@ -6,14 +6,14 @@
 // CDATA sections (and, when comments are not reported, comments) arrives as one event.
 #pragma once
 
-#include <deque>
-#include <memory>
-#include <istream>
-#include <vector>
-
 #include "common/ZuCommonErrorCode.h"
 #include "common/ZuError.h"
 #include "common/ZuName.h"
+
+#include <deque>
+#include <istream>
+#include <memory>
+#include <vector>
 
 namespace ZuCommonNS {
 
@@ -21,7 +21,8 @@ class ZuXmlCatalogs;
 
 namespace xml {
 
-enum class EventType {
+enum class EventType
+{
     startElement,
     endElement,
     text,
@@ -35,14 +36,16 @@ enum class EventType {
     warning,
 };
 
-struct Attribute {
+struct Attribute
+{
     ZuName namespaceUri;
     ZuName prefix;
     ZuName localName;
     UnicodeString value;
 };
 
-struct Event {
+struct Event
+{
     EventType type = EventType::endDocument;
     ZuName namespaceUri;
     ZuName prefix;
@@ -56,7 +59,8 @@ struct Event {
     ZuError error;
 };
 
-struct SourceOptions {
+struct SourceOptions
+{
     bool namespaces = true;
     bool entities = true;
     bool ignoreWhitespace = false;

@@ -1,11 +1,11 @@
 // ZuXmlParser: the event queue, read by a puller or replayed into a document.
-#include <istream>
-
 #include "common/ZuDocument.h"
 #include "common/ZuXmlCatalogs.h"
 #include "common/ZuXmlParser.h"
 #include "xml/ResourceAccess.h"
 #include "xml/XmlEvents.h"
+
+#include <istream>
 
 namespace ZuCommonNS {
 
@@ -451,25 +451,24 @@ int ZuXmlParser::getAttributeCount() const
 ZuName ZuXmlParser::getAttributeNamespace(int index) const
 {
     return index >= 0 && index < getAttributeCount() ? m_impl->current.attributes[std::size_t(index)].namespaceUri
-                                                      : ZuName();
+                                                     : ZuName();
 }
 
 ZuName ZuXmlParser::getAttributeLocalName(int index) const
 {
     return index >= 0 && index < getAttributeCount() ? m_impl->current.attributes[std::size_t(index)].localName
-                                                      : ZuName();
+                                                     : ZuName();
 }
 
 ZuName ZuXmlParser::getAttributePrefix(int index) const
 {
-    return index >= 0 && index < getAttributeCount() ? m_impl->current.attributes[std::size_t(index)].prefix
-                                                      : ZuName();
+    return index >= 0 && index < getAttributeCount() ? m_impl->current.attributes[std::size_t(index)].prefix : ZuName();
 }
 
 UnicodeString ZuXmlParser::getAttributeValue(int index) const
 {
     return index >= 0 && index < getAttributeCount() ? m_impl->current.attributes[std::size_t(index)].value
-                                                      : UnicodeString();
+                                                     : UnicodeString();
 }
 
 UnicodeString ZuXmlParser::getAttributeValue(ZuName namespaceUri, ZuName localName) const

@@ -1,9 +1,3 @@
-#include <fstream>
-#include <ostream>
-
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_cb.h>
-
 #include "common/ZuCommonErrorCode.h"
 #include "common/ZuDocument.h"
 #include "common/ZuError.h"
@@ -11,6 +5,11 @@
 #include "common/ZuValue.h"
 #include "common/ZuXmlSerializer.h"
 #include "xml/XmlEvents.h"
+
+#include <fstream>
+#include <ostream>
+#include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 
 namespace ZuCommonNS {
 
@@ -51,7 +50,8 @@ bool isXmlChar(UChar32 c)
 
 // One open element: the namespace bindings it declared and whether it holds text (which turns indentation off
 // inside it).
-struct ZuXmlSerializer::Scope {
+struct ZuXmlSerializer::Scope
+{
     std::vector<std::pair<ZuName, ZuName>> bindings; // prefix (empty: the default namespace), namespace
     ZuName prefix;
     ZuName localName;
@@ -74,8 +74,8 @@ public:
             if (U_FAILURE(status)) {
                 m_converter = nullptr;
             } else {
-                ucnv_setFromUCallBack(m_converter, UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_DEC, nullptr,
-                                      nullptr, &status);
+                ucnv_setFromUCallBack(m_converter, UCNV_FROM_U_CALLBACK_ESCAPE, UCNV_ESCAPE_XML_DEC, nullptr, nullptr,
+                                      &status);
                 m_encodingName = encoding;
             }
         }
@@ -158,8 +158,8 @@ void ZuXmlSerializer::open(const UnicodeString& path, const UnicodeString& encod
     path.toUTF8String(name);
     auto file = std::make_unique<std::ofstream>(name, std::ios::binary | std::ios::trunc);
     if (!*file) {
-        throw xml::makeError(ZU_ERROR_CANNOT_OPEN, UnicodeString(u"Cannot write '") + path + UnicodeString(u"'."),
-                             path, -1, -1);
+        throw xml::makeError(ZU_ERROR_CANNOT_OPEN, UnicodeString(u"Cannot write '") + path + UnicodeString(u"'."), path,
+                             -1, -1);
     }
     std::ostream* out = file.get();
     m_output = std::make_unique<Output>(out, std::move(file), encoding);
@@ -363,8 +363,7 @@ void ZuXmlSerializer::startElement(ZuElement* element)
         for (const ZuPtr<ZuAttr>& attr : *attributes) {
             if (attr->getNamespaceUri() == xmlnsNamespace())
                 continue;
-            attribute(attr->getNamespaceUri(), attr->getPrefix(), attr->getLocalName(),
-                      attr->getValue().toString());
+            attribute(attr->getNamespaceUri(), attr->getPrefix(), attr->getLocalName(), attr->getValue().toString());
         }
     }
 }

@@ -4,17 +4,16 @@
 // libxml2. The callbacks recognise their source through the parser context's private pointer, which libxml2 copies
 // into the contexts it makes for entity content. libxml2 enforces neither a depth nor an expansion limit when the
 // tree is not its own, so both are counted here and end the parse with a fatal error.
-#include <cstring>
-#include <mutex>
-#include <utility>
-
-#include <libxml/parser.h>
-#include <libxml/parserInternals.h>
-#include <libxml/SAX2.h>
-
 #include "common/ZuXmlCatalogs.h"
 #include "xml/ResourceAccess.h"
 #include "xml/XmlEvents.h"
+
+#include <cstring>
+#include <libxml/SAX2.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <mutex>
+#include <utility>
 
 namespace ZuCommonNS::xml {
 
@@ -26,10 +25,10 @@ ZuError makeError(std::uint32_t code, const UnicodeString& message, const Unicod
 
 namespace {
 
-constexpr std::size_t CHUNK_SIZE = 16 * 1024;
+constexpr std::size_t CHUNK_SIZE = std::size_t{16} * 1024;
 // Entity references may make the text at most this many times longer than the input, plus a fixed allowance.
 constexpr std::uint64_t EXPANSION_FACTOR = 16;
-constexpr std::uint64_t EXPANSION_ALLOWANCE = 16 * 1024 * 1024;
+constexpr std::uint64_t EXPANSION_ALLOWANCE = std::uint64_t{16} * 1024 * 1024;
 
 UnicodeString fromUtf8(const xmlChar* text, int length = -1)
 {
@@ -123,6 +122,8 @@ private:
     void flushText();
     void push(Event&& event) { m_queue->push_back(std::move(event)); }
     void fail(void* context, std::uint32_t code, const UnicodeString& message, int line, int column);
+    // Counts text and attribute values made; false, after failing the source, once they pass the expansion limit.
+    bool countExpansion(void* context, std::uint64_t made);
 
     std::istream& m_in;
     SourceOptions m_options;
@@ -281,6 +282,18 @@ void XmlSource::fail(void* context, std::uint32_t code, const UnicodeString& mes
         xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
 }
 
+bool XmlSource::countExpansion(void* context, std::uint64_t made)
+{
+    m_charactersMade += made;
+    if (m_charactersMade <= EXPANSION_FACTOR * m_bytesRead + EXPANSION_ALLOWANCE)
+        return true;
+    Event here;
+    place(here, context);
+    fail(context, ZU_ERROR_XML_ENTITY_EXPANSION, UnicodeString(u"Entity references expand the text beyond the limit."),
+         here.line, here.column);
+    return false;
+}
+
 void XmlSource::onStartElement(void* context, const xmlChar* localName, const xmlChar* prefix, const xmlChar* uri,
                                int namespaceCount, const xmlChar** namespaces, int attributeCount, int,
                                const xmlChar** attributes)
@@ -294,8 +307,8 @@ void XmlSource::onStartElement(void* context, const xmlChar* localName, const xm
     self->place(event, context);
     if (++self->m_depth > self->m_options.maxDepth) {
         self->fail(context, ZU_ERROR_XML_TOO_DEEP,
-                   UnicodeString(u"Elements nest deeper than ") + UnicodeString::fromUTF8(
-                       std::to_string(self->m_options.maxDepth)) + UnicodeString(u" levels."),
+                   UnicodeString(u"Elements nest deeper than ") +
+                       UnicodeString::fromUTF8(std::to_string(self->m_options.maxDepth)) + UnicodeString(u" levels."),
                    event.line, event.column);
         return;
     }
@@ -307,10 +320,10 @@ void XmlSource::onStartElement(void* context, const xmlChar* localName, const xm
     } else {
         event.localName = qualifiedNameOf(prefix, localName);
     }
-    event.attributes.reserve(std::size_t(namespaceCount + attributeCount));
+    event.attributes.reserve(std::size_t(namespaceCount) + std::size_t(attributeCount));
     // Namespace declarations first, as attributes of the namespace of declarations.
     for (int i = 0; i < namespaceCount; ++i) {
-        const xmlChar* declaredPrefix = namespaces[2 * i];
+        const xmlChar* declaredPrefix = namespaces[std::ptrdiff_t{2} * i];
         Attribute attribute;
         if (namespaced) {
             attribute.namespaceUri = xmlnsNamespace();
@@ -319,11 +332,11 @@ void XmlSource::onStartElement(void* context, const xmlChar* localName, const xm
         } else {
             attribute.localName = declaredPrefix ? qualifiedNameOf(BAD_CAST "xmlns", declaredPrefix) : xmlnsName();
         }
-        attribute.value = fromUtf8(namespaces[2 * i + 1]);
+        attribute.value = fromUtf8(namespaces[std::ptrdiff_t{2} * i + 1]);
         event.attributes.push_back(std::move(attribute));
     }
     for (int i = 0; i < attributeCount; ++i) {
-        const xmlChar** entry = attributes + 5 * i; // local name, prefix, URI, value start, value end
+        const xmlChar** entry = attributes + std::ptrdiff_t{5} * i; // local name, prefix, URI, value start, value end
         Attribute attribute;
         if (namespaced) {
             attribute.namespaceUri = nameOf(entry[2]);
@@ -334,6 +347,8 @@ void XmlSource::onStartElement(void* context, const xmlChar* localName, const xm
         }
         attribute.value = fromUtf8(entry[3], int(entry[4] - entry[3]));
         event.attributes.push_back(std::move(attribute));
+        if (!self->countExpansion(context, std::uint64_t(entry[4] - entry[3])))
+            return;
     }
     self->push(std::move(event));
 }
@@ -363,14 +378,8 @@ void XmlSource::onCharacters(void* context, const xmlChar* text, int length)
     if (stopped(context))
         return;
     XmlSource* self = from(context);
-    self->m_charactersMade += std::uint64_t(length);
-    if (self->m_charactersMade > EXPANSION_FACTOR * self->m_bytesRead + EXPANSION_ALLOWANCE) {
-        Event here;
-        self->place(here, context);
-        self->fail(context, ZU_ERROR_XML_ENTITY_EXPANSION,
-                   UnicodeString(u"Entity references expand the text beyond the limit."), here.line, here.column);
+    if (!self->countExpansion(context, std::uint64_t(length)))
         return;
-    }
     if (!self->m_hasPendingText) {
         self->m_hasPendingText = true;
         self->m_pendingText.type = EventType::text;
@@ -453,8 +462,7 @@ xmlParserInputPtr XmlSource::loadEntity(const char* url, const char* publicId, x
     const UnicodeString systemId = url ? UnicodeString::fromUTF8(url) : UnicodeString();
     UnicodeString target;
     if (m_options.catalogs)
-        target = m_options.catalogs->resolve(publicId ? UnicodeString::fromUTF8(publicId) : UnicodeString(),
-                                             systemId);
+        target = m_options.catalogs->resolve(publicId ? UnicodeString::fromUTF8(publicId) : UnicodeString(), systemId);
     if (target.isEmpty())
         target = resource::resolveReference(m_options.baseUri, systemId);
     std::unique_ptr<std::istream> in = resource::open(target);
