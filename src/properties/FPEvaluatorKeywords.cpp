@@ -218,11 +218,19 @@ ZuValue FPEvaluator::evalEnumerationToken(ZuName keyword, FPName property)
         return evalSystemColor(keyword);
     const bool xsl = !isCSSEvaluator();
 
-    switch (ruleOf(property.getLocalName())) {
+    const KeywordRule rule = ruleOf(property.getLocalName());
+    switch (rule) {
     case KeywordRule::color:
         return evalSystemColor(keyword);
     case KeywordRule::colorAutoIsCurrent:
         return evalSystemColor(keyword == name::auto_ ? ZuName(name::currentcolor) : keyword);
+    default:
+        break;
+    }
+    // The other rules read the object or its options; without one a keyword stays as it is.
+    if (!m_fo && rule != KeywordRule::writingMode)
+        return ZuValue(keyword);
+    switch (rule) {
     case KeywordRule::borderWidth:
         if (keyword == name::thin || keyword == name::medium || keyword == name::thick)
             return m_fo->borderWidthOption(keyword);
@@ -258,7 +266,7 @@ ZuValue FPEvaluator::evalEnumerationToken(ZuName keyword, FPName property)
         return evalScriptKeyword(keyword);
     case KeywordRule::language:
         return evalLanguageKeyword(keyword);
-    case KeywordRule::none:
+    default:
         break;
     }
     return ZuValue(keyword);

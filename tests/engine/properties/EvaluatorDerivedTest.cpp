@@ -109,5 +109,48 @@ TEST(EvaluatorDerived, FloatKeywordsComeOnePerGroup)
     EXPECT_EQ(1u, evaluator.reports.size());
 }
 
+// The CSS side's evaluator has no formatting object; it replaces the operations that would read one.
+class ObjectlessEvaluator : public RecordingEvaluator
+{
+public:
+    ObjectlessEvaluator() : RecordingEvaluator(nullptr) {}
+    bool isCSSMode() const override { return true; }
+    Formatter* getFormatter() const override { return nullptr; }
+    QmSettings* getSettings() const override { return nullptr; }
+    ZuValue calcNumeric(const ZuValue& value, FPName) override { return ZuValue(value).normalizeUnit(); }
+};
+
+TEST(EvaluatorDerived, WithoutAFormattingObjectNothingIsAsked)
+{
+    ObjectlessEvaluator evaluator;
+    struct Case {
+        const char* property;
+        const char16_t* text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"margin-top", u"1in + 2pt", "74pt"},
+        {"margin-top", u"1em", "1em"},
+        {"margin-top", u"inherit", "inherit"},
+        {"font-size", u"larger", "larger"},
+        {"font-size", u"x-small", "x-small"},
+        {"border-top-width", u"thin", "thin"},
+        {"line-height", u"normal", "normal"},
+        {"page-height", u"auto", "auto"},
+        {"language", u"none", "none"},
+        {"margin-top", u"from-parent()", "null"},
+        {"content", u"counter(c)", "null"},
+        {"content", u"symbols('a')", "null"},
+        {"width", u"calc(10pt * 2)", "null"},
+    };
+    for (const Case& c : cases) {
+        const FPName property(ZuName(UnicodeString::fromUTF8(c.property)), true);
+        ZuTokenizer tok(UnicodeString(c.text), ZuTokenizer::css);
+        EXPECT_EQ(c.expected, textOf(evaluator.evalExpr(tok, property))) << c.property;
+    }
+    EXPECT_EQ(ZuColor::fromRGB(1, 2, 3), evaluator.evalProperty(raw(u"rgb(1, 2, 3)"), FPName(name::color, true), nullptr)
+                                             .getColorValue());
+}
+
 } // namespace
 } // namespace GyrEngine::testing

@@ -71,6 +71,8 @@ public:
     double lineHeightFactor = 1.2;
     icu::Locale language = icu::Locale("en", "US");
     UnicodeString ownText;
+    GyrFont::QmFontManager* fonts = nullptr;
+    const GyrFont::QmFont* font = nullptr;
     ZuName registeredStyleName;
 
     // --- What the object was told.
@@ -157,8 +159,8 @@ public:
     }
 
     ZuLength objectFontSize() const override { return fontSize; }
-    const GyrFont::QmFont* objectFont() const override { return nullptr; }
-    GyrFont::QmFontManager* objectFontManager() const override { return nullptr; }
+    const GyrFont::QmFont* objectFont() const override { return font; }
+    GyrFont::QmFontManager* objectFontManager() const override { return fonts; }
     double fontSizeAdjust() const override { return adjust; }
     ZuLength initialLettersFontSize() const override { return initialLettersSize; }
 

@@ -1,5 +1,7 @@
 // Units sized against the formatting object, and keywords that stand for values.
 #include "EvaluatorTestObject.h"
+#include "font/QmFont.h"
+#include "font/QmFontManager.h"
 
 namespace GyrEngine::testing {
 namespace {
@@ -63,6 +65,31 @@ TEST(EvaluatorUnits, RelativeUnits)
                     });
     object.hasViewport = false;
     expectAll(object, {{"no viewport", fp::margin_top, u"10vw", "10vw"}});
+}
+
+// The glyph units measure a glyph of the font the object's family selects; ex and cap take the font's heights.
+TEST(EvaluatorUnits, FontMetrics)
+{
+    auto fonts = ZuCommonNS::makeZu<GyrFont::QmFontManager>();
+    const GyrFont::QmFont* font = fonts->selectFontEx(
+        u"serif", 0, ZuCommonNS::ZuScript(USCRIPT_LATIN), icu::Locale::getDefault(), 0xFFFF,
+        GyrFont::QmFontManager::FallbackNone, 400, ZuName(name::normal), ZuValue(ZuName(name::normal)), ZuName(name::none),
+        false);
+    ASSERT_NE(nullptr, font);
+    TestObject object;
+    object.fonts = fonts.get();
+    object.font = font;
+    TestObject::set(object.computed, fp::font_family, raw(u"serif"));
+    TestObject::set(object.computed, fp::font_stretch, keyword(u"normal"));
+    TestObject::set(object.computed, fp::writing_mode, keyword(u"lr-tb"));
+
+    EXPECT_FLOAT_EQ(2 * font->getCharWidth(10, U'0'), evaluate(object, fp::margin_top, u"2ch").getRealValue());
+    EXPECT_FLOAT_EQ(10 * font->getXHeight(), evaluate(object, fp::margin_top, u"1ex").getRealValue());
+    EXPECT_FLOAT_EQ(10 * font->getCapHeight(), evaluate(object, fp::margin_top, u"1cap").getRealValue());
+
+    TestObject::set(object.computed, fp::font_stretch, keyword(u"condensed"));
+    EXPECT_FLOAT_EQ(2 * font->getCharWidth(10, U'0') * GyrFont::QmFontManager::getFontStretchRatio(keyword(u"condensed")),
+                    evaluate(object, fp::margin_top, u"2ch").getRealValue());
 }
 
 TEST(EvaluatorUnits, LineHeightForFontSizeAsksOnBehalfOfTheParent)
