@@ -7,18 +7,17 @@
 //   primary        := '(' expr ')' | name '(' arguments ')' | token
 #include "properties/FPEvaluator.h"
 
-#include <algorithm>
-#include <unordered_map>
-
-#include <unicode/locid.h>
-#include <unicode/uchar.h>
-
 #include "common/ZuError.h"
 #include "common/ZuNameTable.h"
 #include "common/ZuNamedValueMap.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
 #include "properties/FPNames.h"
+
+#include <algorithm>
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
+#include <unordered_map>
 
 namespace GyrEngine {
 
@@ -39,8 +38,7 @@ constexpr std::uint32_t s_nonNumericFlags = 0x003F0000;
 
 bool isWideKeyword(ZuName keyword) noexcept
 {
-    return keyword == name::inherit || keyword == name::initial || keyword == name::unset ||
-           keyword == name::default_;
+    return keyword == name::inherit || keyword == name::initial || keyword == name::unset || keyword == name::default_;
 }
 
 bool isWideKeywordValue(const ZuValue& value) noexcept
@@ -296,8 +294,8 @@ ZuValue FPEvaluator::evalStringValue(const ZuValue& value, FPName property, bool
     while (token != ZuTokenizer::tokenEnd) {
         if (token == u',') {
             if (isCSSEvaluator() && property.has(FPF_MULTIPLE)) {
-                setCSSError(QmEngineErrorCode::CssInvalidPropertyValue,
-                            getPropertyNameForUser(ZuName()).toString(), u",");
+                setCSSError(QmEngineErrorCode::CssInvalidPropertyValue, getPropertyNameForUser(ZuName()).toString(),
+                            u",");
                 return ZuValue::NULL_VALUE;
             }
             joined += u',';
@@ -333,8 +331,7 @@ ZuValue FPEvaluator::resolveWideKeyword(const ZuValue& result, FPName property)
     if (keyword == name::unset || keyword == name::default_) {
         if (!m_fo->isCSSElement())
             return result;
-        return property.has(FPF_INHERITED) ? m_fo->inheritedValue(property)
-                                           : m_fo->initialValue(property);
+        return property.has(FPF_INHERITED) ? m_fo->inheritedValue(property) : m_fo->initialValue(property);
     }
     if (keyword == name::initial)
         return m_fo->isCSSElement() ? m_fo->initialValue(property) : result;
@@ -386,9 +383,8 @@ ZuValue FPEvaluator::checkFloatKeywords(ZuValue result, FPName property)
     if (parts.size() <= 1)
         return result;
     static constexpr ZuName s_groups[][2] = {
-        {name::left, name::right},   {name::inside, name::outside}, {name::start, name::end},
-        {name::top, name::bottom},   {name::before, name::after},   {name::center, name::center},
-        {name::none, name::none},
+        {name::left, name::right},   {name::inside, name::outside}, {name::start, name::end}, {name::top, name::bottom},
+        {name::before, name::after}, {name::center, name::center},  {name::none, name::none},
     };
     constexpr int sideGroups = 5;
     bool filled[std::size(s_groups)] = {};
@@ -479,8 +475,8 @@ ZuValue FPEvaluator::evalAdditiveExpr(ZuTokenizer& tok, FPName property)
                 continue;
         }
         if (!isCSSEvaluator() && m_fo && m_fo->isCSSElement() && innermostFunctionIs(name::calc)) {
-            const bool mixedPercentage = (left.isPercent() && !isPlainOrPercent(right)) ||
-                                         (right.isPercent() && !isPlainOrPercent(left));
+            const bool mixedPercentage =
+                (left.isPercent() && !isPlainOrPercent(right)) || (right.isPercent() && !isPlainOrPercent(left));
             const bool collect = mixedPercentage ? property.has(FPF_PERCENTAGE)
                                                  : (!left.isPercent() && !right.isPercent() &&
                                                     (isNonEmptyList(left) || isNonEmptyList(right)));
@@ -511,7 +507,12 @@ ZuValue FPEvaluator::evalMultiplicativeExpr(ZuTokenizer& tok, FPName property)
     for (;;) {
         const ZuValue token = tok.nextTokenValue(false);
         const int code = tok.getLastToken();
-        enum class Op { multiply, divide, remainder } op;
+        enum class Op
+        {
+            multiply,
+            divide,
+            remainder
+        } op;
         if (code == ZuTokenizer::tokenEnd) {
             return left;
         } else if (code == u'*') {
@@ -530,8 +531,8 @@ ZuValue FPEvaluator::evalMultiplicativeExpr(ZuTokenizer& tok, FPName property)
         const ZuValue right = evalUnaryExpr(tok, property);
         if (right.isNull())
             return right;
-        left = op == Op::multiply ? multiply(std::move(left), right)
-                                  : divide(std::move(left), right, op == Op::remainder);
+        left =
+            op == Op::multiply ? multiply(std::move(left), right) : divide(std::move(left), right, op == Op::remainder);
         if (left.isNull())
             return left;
     }

@@ -105,7 +105,12 @@ protected:
 
 private:
     // Why a value was refused outright.
-    enum class Refusal : std::uint8_t { none, tooDeep, zeroDivisor };
+    enum class Refusal : std::uint8_t
+    {
+        none,
+        tooDeep,
+        zeroDivisor
+    };
 
     // Raises the depth for a sub-expression or call and lowers it again, whatever the outcome.
     class Nesting;

@@ -1,13 +1,12 @@
 // The colour functions: rgb(), hsl(), the CMYK functions and rgb-icc(), which also gives gray, registration,
 // separation and PANTONE colours. The common library checks and clamps the components; these only choose which
 // colour is built from which arguments.
-#include <optional>
-
-#include <unicode/locid.h>
-
 #include "common/ZuNames.h"
 #include "properties/FPEvaluator.h"
 #include "properties/Pantone.h"
+
+#include <optional>
+#include <unicode/locid.h>
 
 namespace GyrEngine {
 
@@ -53,8 +52,7 @@ ZuValue FPEvaluator::evalRgb(int count, const ZuValue* args, bool alpha)
 ZuValue FPEvaluator::evalHsl(int count, const ZuValue* args, bool alpha)
 {
     ZuColor color;
-    if (count == (alpha ? 4 : 3) &&
-        color.setHSL(args[0], args[1], args[2], alpha ? args[3] : ZuValue::NULL_VALUE))
+    if (count == (alpha ? 4 : 3) && color.setHSL(args[0], args[1], args[2], alpha ? args[3] : ZuValue::NULL_VALUE))
         return ZuValue(color);
     if (isCSSEvaluator())
         setCSSError(QmEngineErrorCode::CssInvalidColor, UnicodeString(), UnicodeString());

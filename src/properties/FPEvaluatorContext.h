@@ -10,13 +10,12 @@
 // Properties are named by FPName; values are ZuValues as the property store keeps them (lengths in points).
 #pragma once
 
-#include <vector>
-
-#include <unicode/locid.h>
-
 #include "common/ZuLength.h"
 #include "common/ZuValue.h"
 #include "properties/FPName.h"
+
+#include <unicode/locid.h>
+#include <vector>
 
 namespace ZuCommonNS {
 class ZuError;
@@ -37,20 +36,27 @@ class FPEvaluatorContext
 {
 public:
     // The axis along which a value in grid units is measured.
-    enum class GridAxis { inlineProgression, blockProgression, other };
+    enum class GridAxis
+    {
+        inlineProgression,
+        blockProgression,
+        other
+    };
 
     // One symbol of an anonymous counter style made by symbols(): a text, or the URI of an image.
-    struct CounterSymbol {
+    struct CounterSymbol
+    {
         UnicodeString text;
         bool isImage = false;
     };
     // An anonymous counter style as symbols() describes it. The fixed parts are those of every such style.
-    struct AnonymousCounterStyle {
+    struct AnonymousCounterStyle
+    {
         ZuName system;
         std::vector<CounterSymbol> symbols;
         UnicodeString prefix;
         UnicodeString suffix = u" ";
-        ZuName fallback;          // decimal
+        ZuName fallback; // decimal
         UnicodeString negative = u"-";
         int padLength = 0;
         int firstSymbolValue = 1;
@@ -96,11 +102,12 @@ public:
     virtual UnicodeString countersText(const ZuValue& name, const UnicodeString& separator, ZuName style) const = 0;
     virtual UnicodeString targetCounterText(const ZuValue& target, ZuName name, ZuName style) const = 0;
     virtual UnicodeString targetCountersText(const ZuValue& target, ZuName name, const UnicodeString& separator,
-                                         ZuName style) const = 0;
+                                             ZuName style) const = 0;
     virtual ZuValue targetTextValue(const ZuValue& target, const ZuValue& which) const = 0;
     virtual ZuValue stringValue(const ZuValue& name, const ZuValue& which) const = 0;
     virtual ZuValue leaderValue(const ZuValue& pattern) const = 0;
-    virtual ZuValue attrValue(ZuName attribute, const ZuValue& type, const ZuValue& fallback, ZuName ancestor) const = 0;
+    virtual ZuValue attrValue(ZuName attribute, const ZuValue& type, const ZuValue& fallback,
+                              ZuName ancestor) const = 0;
     // The text content of a CSS element (content()); the empty text for other objects.
     virtual UnicodeString selfText() const = 0;
     // Registers the style with the formatter and answers the name it is kept under; the empty name when there is

@@ -3,12 +3,12 @@
 // A call reads its arguments up to the matching ')', lets a derived evaluator check and record it, and computes its
 // value by name. Most values come from the formatting object (inherited and specified values, counters, generated
 // text) or from the colour operations; the function-name stack tells the operators whether they stand in calc().
-#include <vector>
-
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
 #include "properties/FPEvaluator.h"
 #include "properties/FPNames.h"
+
+#include <vector>
 
 namespace GyrEngine {
 
@@ -147,9 +147,8 @@ bool isAttrTypeKeyword(ZuName type) noexcept
 
 bool isBorderPartsProperty(ZuName property) noexcept
 {
-    return property == name::border_clip || property == name::border_clip_top ||
-           property == name::border_clip_right || property == name::border_clip_bottom ||
-           property == name::border_clip_left;
+    return property == name::border_clip || property == name::border_clip_top || property == name::border_clip_right ||
+           property == name::border_clip_bottom || property == name::border_clip_left;
 }
 
 bool isCounterSystem(ZuName keyword) noexcept
@@ -166,7 +165,8 @@ ZuValue plainString(const UnicodeString& text)
 } // namespace
 
 // The arguments of one call: the first ten by position, the others after them, and whether each followed a comma.
-struct FPEvaluator::Arguments {
+struct FPEvaluator::Arguments
+{
     ZuValue named[s_namedArgumentCount];
     std::vector<ZuValue> further;
     bool afterComma[s_namedArgumentCount] = {};
@@ -178,10 +178,7 @@ struct FPEvaluator::Arguments {
             return named[index];
         return index < count ? further[static_cast<std::size_t>(index - s_namedArgumentCount)] : ZuValue::NULL_VALUE;
     }
-    ZuValue& last() noexcept
-    {
-        return count <= s_namedArgumentCount ? named[count - 1] : further.back();
-    }
+    ZuValue& last() noexcept { return count <= s_namedArgumentCount ? named[count - 1] : further.back(); }
     void append(const ZuValue& value, bool comma)
     {
         if (count < s_namedArgumentCount) {
@@ -347,10 +344,9 @@ bool FPEvaluator::readArguments(ZuName function, ZuTokenizer& tok, FPName proper
             joined = true;
         } else {
             // Some functions take arguments side by side.
-            const bool sideBySide =
-                function == name::symbols || function == name::rect || function == name::inset ||
-                function == name::repeat || (function == name::attr && args.count == 1) ||
-                (function == name::ancestor_attr && (args.count == 1 || args.count == 2));
+            const bool sideBySide = function == name::symbols || function == name::rect || function == name::inset ||
+                                    function == name::repeat || (function == name::attr && args.count == 1) ||
+                                    (function == name::ancestor_attr && (args.count == 1 || args.count == 2));
             if ((function == name::counter || function == name::counters) && args.count == 1)
                 appendToFirst = true;
             else if (!sideBySide)

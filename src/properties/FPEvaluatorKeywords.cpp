@@ -1,8 +1,6 @@
 // Keywords that stand for a value only the property and its context can tell: named colours, font sizes relative
 // to the default or the parent, weights and stretches relative to the parent, border widths and page sizes from the
 // formatter options, sides that depend on the writing mode, languages and scripts to validate.
-#include <unicode/locid.h>
-
 #include "common/ZuColor.h"
 #include "common/ZuError.h"
 #include "common/ZuLang.h"
@@ -10,6 +8,8 @@
 #include "common/ZuScript.h"
 #include "properties/FPEvaluator.h"
 #include "properties/FPNames.h"
+
+#include <unicode/locid.h>
 
 namespace GyrEngine {
 
@@ -22,7 +22,8 @@ using namespace FPNameHelper;
 
 namespace {
 
-enum class KeywordRule {
+enum class KeywordRule
+{
     none,
     color,
     colorAutoIsCurrent,
@@ -140,14 +141,15 @@ KeywordRule ruleOf(ZuName property) noexcept
 }
 
 // The absolute font sizes: the factor on the default font size, dividing for the small ones.
-struct FontSizeStep {
+struct FontSizeStep
+{
     ZuName keyword;
     double factor;
     bool divides;
 };
 constexpr FontSizeStep s_fontSizeSteps[] = {
-    {name::medium, 1.0, false},   {name::large, 1.2, false},     {name::small, 1.2, true},
-    {name::x_large, 1.44, false}, {name::x_small, 1.44, true},   {name::xx_large, 1.728, false},
+    {name::medium, 1.0, false},    {name::large, 1.2, false},     {name::small, 1.2, true},
+    {name::x_large, 1.44, false},  {name::x_small, 1.44, true},   {name::xx_large, 1.728, false},
     {name::xx_small, 1.728, true}, {name::xxx_large, 2.0, false}, {name::xxx_small, 2.0, true},
 };
 
@@ -157,7 +159,8 @@ constexpr ZuName s_stretchOrder[] = {
 };
 
 // For each writing mode (by code): the absolute sides where the block and the inline progression begin.
-struct ProgressionStarts {
+struct ProgressionStarts
+{
     ZuName before;
     ZuName start;
 };
@@ -259,7 +262,7 @@ ZuValue FPEvaluator::evalEnumerationToken(ZuName keyword, FPName property)
             return ZuValue::NULL_VALUE;
         m_fo->reportUnspecified(property);
         return ZuValue(property.getLocalName() == name::page_height ? m_fo->defaultPageHeight()
-                                                                     : m_fo->defaultPageWidth());
+                                                                    : m_fo->defaultPageWidth());
     case KeywordRule::writingMode:
         return evalWritingModeKeyword(keyword, property);
     case KeywordRule::script:

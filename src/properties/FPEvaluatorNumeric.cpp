@@ -5,15 +5,15 @@
 // current page, the pixel setting and the initial letters. Percentages are taken of the reference that the object
 // names, where the property takes them. What cannot be sized yet comes back as the null value, or unchanged where a
 // later step resolves it.
-#include <unicode/locid.h>
-#include <unicode/uscript.h>
-
 #include "common/ZuNames.h"
 #include "common/ZuScript.h"
 #include "font/QmFont.h"
 #include "font/QmFontManager.h"
 #include "properties/FPEvaluator.h"
 #include "properties/FPNames.h"
+
+#include <unicode/locid.h>
+#include <unicode/uscript.h>
 
 namespace GyrEngine {
 
@@ -53,10 +53,10 @@ ZuValue glyphUnit(double n, ZuUnitType unit, FPName property, const FPEvaluatorC
     if (GyrFont::QmFontManager* fonts = fo->objectFontManager()) {
         const ZuWritingMode mode = FPEvaluator::toWritingMode(fontProperty(fp::writing_mode));
         const ZuScript script(unit == ZuUnitType::ch ? USCRIPT_LATIN : USCRIPT_HAN);
-        const GyrFont::QmFont* font = fonts->selectFontEx(
-            fontProperty(fp::font_family).toString(), static_cast<int>(mode), script, icu::Locale::getDefault(), 0xFFFF,
-            GyrFont::QmFontManager::FallbackNone, 400, ZuName(name::normal), ZuValue(ZuName(name::normal)),
-            ZuName(name::none), false);
+        const GyrFont::QmFont* font =
+            fonts->selectFontEx(fontProperty(fp::font_family).toString(), static_cast<int>(mode), script,
+                                icu::Locale::getDefault(), 0xFFFF, GyrFont::QmFontManager::FallbackNone, 400,
+                                ZuName(name::normal), ZuValue(ZuName(name::normal)), ZuName(name::none), false);
         if (font)
             advance = font->getCharWidth(size, measured);
     }

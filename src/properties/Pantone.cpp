@@ -1,20 +1,18 @@
 // The PANTONE tables, their index and the lookups of designations with their suffixes.
 #include "properties/Pantone.h"
 
-#include <dlfcn.h>
+#include "common/ZuMutex.h"
 
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <dlfcn.h>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
-
-#include "common/ZuMutex.h"
 
 namespace GyrEngine {
 
@@ -23,8 +21,14 @@ using ZuCommonNS::ZuScopedLock;
 
 // The rows whose values are known here. Further rows come from the optional table file.
 const Pantone::Color Pantone::s_pantoneColors[] = {
-    {"100", {243, 236, 122}, {250, 239, 119}, {243, 236, 123}, {0, 0, 58, 0}, {0, 0, 56, 0},
-     hasCoated | hasUncoated | hasMatte | hasPC | hasEC, {}},
+    {"100",
+     {243, 236, 122},
+     {250, 239, 119},
+     {243, 236, 123},
+     {0, 0, 58, 0},
+     {0, 0, 56, 0},
+     hasCoated | hasUncoated | hasMatte | hasPC | hasEC,
+     {}},
     {"YELLOW 012", {255, 213, 0}, {}, {}, {0, 4, 100, 0}, {}, hasCoated | hasPC, {}},
 };
 const std::size_t Pantone::s_pantoneColorCount = std::size(Pantone::s_pantoneColors);
@@ -37,11 +41,11 @@ constexpr Pantone::Color2 s_entry100 = {
     {{245, 235, 103}, {253, 242, 130}, {252, 234, 118}, {255, 241, 139}, {245, 233, 112}},
     {},
     0};
-constexpr Pantone::Color2 s_entry1_1 = {
-    Pantone::coatedRGB | Pantone::uncoatedRGB | Pantone::cmykGiven | Pantone::prefixedSeries,
-    {{248, 247, 242}, {252, 250, 241}},
-    {0, 0, 2, 0},
-    0};
+constexpr Pantone::Color2 s_entry1_1 = {Pantone::coatedRGB | Pantone::uncoatedRGB | Pantone::cmykGiven |
+                                            Pantone::prefixedSeries,
+                                        {{248, 247, 242}, {252, 250, 241}},
+                                        {0, 0, 2, 0},
+                                        0};
 
 } // namespace
 
@@ -54,7 +58,8 @@ const std::size_t Pantone::s_pantone2Count = std::size(Pantone::s_pantone2Map);
 namespace {
 
 // The rows of a designation in either table.
-struct PantoneColorsEx {
+struct PantoneColorsEx
+{
     const Pantone::Color* first = nullptr;
     const Pantone::Color2* second = nullptr;
 };
@@ -62,7 +67,8 @@ struct PantoneColorsEx {
 using PantoneIndex = std::map<std::string, PantoneColorsEx>;
 
 // Rows read from a table file; deques keep their addresses as they grow.
-struct FileRows {
+struct FileRows
+{
     std::deque<std::string> designations;
     std::deque<Pantone::Color> colors;
     std::deque<Pantone::Color2> colors2;
@@ -117,7 +123,8 @@ bool readNumbers(std::istringstream& in, std::uint8_t* out, int count, int limit
 }
 
 // The colours that one line of a table file gives a designation.
-struct Row {
+struct Row
+{
     std::string designation;
     bool prefixed = false;
     Pantone::Color first{};
@@ -137,7 +144,8 @@ bool readRow(const std::string& line, Row& row)
     if (row.designation.empty())
         return false;
 
-    struct Target {
+    struct Target
+    {
         const char* name;
         std::uint8_t* bytes;
         int count;
@@ -273,8 +281,7 @@ UnicodeString normalized(const UnicodeString& text)
 }
 
 // Removes the suffix of `suffixes` that ends the designation; its index, or -1 when none does.
-template <std::size_t N>
-int removeSuffix(UnicodeString& designation, const char16_t* const (&suffixes)[N])
+template <std::size_t N> int removeSuffix(UnicodeString& designation, const char16_t* const (&suffixes)[N])
 {
     for (std::size_t i = 0; i < N; ++i) {
         if (designation.endsWith(UnicodeString(suffixes[i]))) {
@@ -315,8 +322,9 @@ bool pantone2rgb(const UnicodeString& designation, ZuColor& color)
 {
     static const char16_t* const suffixes[] = {u" C", u" U", u" M", u" CP", u" UP", u" XGC"};
     // Per suffix: its bit in the second table (0: none there) and its slot there.
-    static constexpr std::uint16_t bits[] = {Pantone::coatedRGB, Pantone::uncoatedRGB, 0, Pantone::coatedPlusRGB,
-                                             Pantone::uncoatedPlusRGB, Pantone::extendedGamutRGB};
+    static constexpr std::uint16_t bits[] = {
+        Pantone::coatedRGB,     Pantone::uncoatedRGB,     0,
+        Pantone::coatedPlusRGB, Pantone::uncoatedPlusRGB, Pantone::extendedGamutRGB};
     static constexpr int secondSlots[] = {0, 1, -1, 2, 3, 4};
 
     UnicodeString rest = normalized(designation);

@@ -20,20 +20,22 @@
 // cleanupPantone releases it at engine cleanup.
 #pragma once
 
-#include <cstdint>
-#include <iosfwd>
-
 #include "common/ZuColor.h"
 #include "common/ZuDefs.h"
+
+#include <cstdint>
+#include <iosfwd>
 
 namespace GyrEngine {
 
 using ZuCommonNS::UnicodeString;
 using ZuCommonNS::ZuColor;
 
-struct Pantone {
+struct Pantone
+{
     // A row of the first table.
-    struct Color {
+    struct Color
+    {
         const char* designation; // upper case, without "PANTONE" and without paper suffix
         std::uint8_t coated[3];
         std::uint8_t uncoated[3];
@@ -44,25 +46,35 @@ struct Pantone {
         std::uint8_t present;
         std::uint8_t reserved[6];
     };
-    enum Present : std::uint8_t { hasCoated = 1, hasUncoated = 2, hasMatte = 4, hasPC = 8, hasEC = 16 };
+    enum Present : std::uint8_t
+    {
+        hasCoated = 1,
+        hasUncoated = 2,
+        hasMatte = 4,
+        hasPC = 8,
+        hasEC = 16
+    };
 
     // An entry of the second table.
-    struct Color2 {
-        std::uint16_t flags; // Flag2 bits
+    struct Color2
+    {
+        std::uint16_t flags;    // Flag2 bits
         std::uint8_t rgb[5][3]; // " C", " U", " CP", " UP", " XGC"
         std::uint8_t cmyk[4];
         std::uint8_t reserved;
     };
-    enum Flag2 : std::uint16_t {
+    enum Flag2 : std::uint16_t
+    {
         coatedRGB = 0x1,
         uncoatedRGB = 0x2,
-        coatedPlusRGB = 0x10,   // " CP"
-        uncoatedPlusRGB = 0x20, // " UP"
+        coatedPlusRGB = 0x10,    // " CP"
+        uncoatedPlusRGB = 0x20,  // " UP"
         extendedGamutRGB = 0x40, // " XGC"
         cmykGiven = 0x80,
         prefixedSeries = 0x100, // written "P 1-1"
     };
-    struct Pair {
+    struct Pair
+    {
         const char* designation;
         const Color2* entry;
     };

@@ -1,8 +1,8 @@
 // Colour functions, rgb-icc in all its forms, and PANTONE designations.
-#include <sstream>
-
 #include "EvaluatorTestObject.h"
 #include "properties/Pantone.h"
+
+#include <sstream>
 
 namespace GyrEngine::testing {
 namespace {
@@ -70,8 +70,9 @@ TEST(EvaluatorColor, SeparationsReportMissingColours)
 
     object.errors.clear();
     colorOf(object, u"rgb-icc(#Separation, 'PANTONE 185')");
-    EXPECT_EQ((std::vector{code(QmEngineErrorCode::UnknownPantoneColor), code(QmEngineErrorCode::NoSeparationColorValue)}),
-              object.errors);
+    EXPECT_EQ(
+        (std::vector{code(QmEngineErrorCode::UnknownPantoneColor), code(QmEngineErrorCode::NoSeparationColorValue)}),
+        object.errors);
 
     object.errors.clear();
     colorOf(object, u"rgb-icc(1, 2, 3, #Separation, 'PANTONE 185')");

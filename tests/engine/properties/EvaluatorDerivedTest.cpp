@@ -9,7 +9,8 @@ class RecordingEvaluator : public FPEvaluator
 public:
     using FPEvaluator::FPEvaluator;
 
-    struct Report {
+    struct Report
+    {
         QmEngineErrorCode code;
         std::string arg1;
         std::string arg2;
@@ -123,24 +124,19 @@ public:
 TEST(EvaluatorDerived, WithoutAFormattingObjectNothingIsAsked)
 {
     ObjectlessEvaluator evaluator;
-    struct Case {
+    struct Case
+    {
         const char* property;
         const char16_t* text;
         const char* expected;
     };
     const Case cases[] = {
-        {"margin-top", u"1in + 2pt", "74pt"},
-        {"margin-top", u"1em", "1em"},
-        {"margin-top", u"inherit", "inherit"},
-        {"font-size", u"larger", "larger"},
-        {"font-size", u"x-small", "x-small"},
-        {"border-top-width", u"thin", "thin"},
-        {"line-height", u"normal", "normal"},
-        {"page-height", u"auto", "auto"},
-        {"language", u"none", "none"},
-        {"margin-top", u"from-parent()", "null"},
-        {"content", u"counter(c)", "null"},
-        {"content", u"symbols('a')", "null"},
+        {"margin-top", u"1in + 2pt", "74pt"},  {"margin-top", u"1em", "1em"},
+        {"margin-top", u"inherit", "inherit"}, {"font-size", u"larger", "larger"},
+        {"font-size", u"x-small", "x-small"},  {"border-top-width", u"thin", "thin"},
+        {"line-height", u"normal", "normal"},  {"page-height", u"auto", "auto"},
+        {"language", u"none", "none"},         {"margin-top", u"from-parent()", "null"},
+        {"content", u"counter(c)", "null"},    {"content", u"symbols('a')", "null"},
         {"width", u"calc(10pt * 2)", "null"},
     };
     for (const Case& c : cases) {
@@ -148,8 +144,8 @@ TEST(EvaluatorDerived, WithoutAFormattingObjectNothingIsAsked)
         ZuTokenizer tok(UnicodeString(c.text), ZuTokenizer::css);
         EXPECT_EQ(c.expected, textOf(evaluator.evalExpr(tok, property))) << c.property;
     }
-    EXPECT_EQ(ZuColor::fromRGB(1, 2, 3), evaluator.evalProperty(raw(u"rgb(1, 2, 3)"), FPName(name::color, true), nullptr)
-                                             .getColorValue());
+    EXPECT_EQ(ZuColor::fromRGB(1, 2, 3),
+              evaluator.evalProperty(raw(u"rgb(1, 2, 3)"), FPName(name::color, true), nullptr).getColorValue());
 }
 
 } // namespace

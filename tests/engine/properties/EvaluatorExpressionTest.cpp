@@ -5,7 +5,8 @@
 namespace GyrEngine::testing {
 namespace {
 
-struct Case {
+struct Case
+{
     const char* what;
     const FPName& property;
     const char16_t* text;
@@ -170,8 +171,8 @@ TEST(EvaluatorExpression, PropertyCorrections)
     EXPECT_EQ("12", utf8(evaluate(xsl, fp::xml_id, u"12").toString()));
 
     FPEvaluator evaluator(&xsl);
-    const ZuValue spanned =
-        evaluator.evalProperty(ZuValue(UnicodeString(u"2"), ZuUnitType::quotedString), fp::number_rows_spanned, nullptr);
+    const ZuValue spanned = evaluator.evalProperty(ZuValue(UnicodeString(u"2"), ZuUnitType::quotedString),
+                                                   fp::number_rows_spanned, nullptr);
     EXPECT_TRUE(spanned.isPlainNumber());
     EXPECT_EQ(2, spanned.getIntegerValue());
 

@@ -5,7 +5,8 @@
 namespace GyrEngine::testing {
 namespace {
 
-struct Case {
+struct Case
+{
     const char* what;
     const FPName& property;
     const char16_t* text;
@@ -48,28 +49,28 @@ TEST(EvaluatorFunction, PropertyValueFunctions)
     TestObject::set(parent.explicitValues, fp::border_start_width, pt(4));
     TestObject::set(parent.explicitValues, fp::margin_top, pt(6));
     TestObject::set(object.inherited, fp::font_size, pt(11));
-    expectAll(object,
-              {
-                  {"from-parent of the property", fp::border_start_width, u"from-parent()", "4pt"},
-                  {"from-parent of another property", fp::margin_top, u"from-parent(border-start-width)", "4pt"},
-                  {"a shorthand argument is ignored", fp::border_start_width, u"from-parent(border)", "4pt"},
-                  {"on a shorthand the call stays text", fp::border, u"from-parent()", "from-parent()"},
-                  {"in an expression", fp::margin_top, u"from-parent() * 2", "12pt"},
-                  {"inherited-property-value", fp::font_size, u"inherited-property-value()", "11pt"},
-                  {"from-nearest-specified-value", fp::margin_top, u"from-nearest-specified-value()",
-                   "nearest margin-top"},
-                  {"from-table-column", fp::margin_top, u"from-table-column(margin-top)", "column margin-top"},
-                  {"merge-property-values", fp::margin_top, u"merge-property-values()", "merged margin-top"},
-                  {"from-page-master-region", fp::writing_mode, u"from-page-master-region()", "region writing-mode"},
-                  {"from-page-master-region takes no argument", fp::writing_mode,
-                   u"from-page-master-region(writing-mode)", "from-page-master-region(writing-mode)"},
-                  {"body-start", fp::start_indent, u"body-start()", "36pt"},
-                  {"label-end", fp::end_indent, u"label-end()", "20pt"},
-                  {"body-start in a sum", fp::start_indent, u"body-start() + 4pt", "40pt"},
-                  {"proportional-column-width", fp::column_width, u"proportional-column-width(2)", "20pt"},
-                  {"proportional-column-width elsewhere", fp::margin_top, u"proportional-column-width(2)",
-                   "proportional-column-width(2)"},
-              });
+    expectAll(
+        object,
+        {
+            {"from-parent of the property", fp::border_start_width, u"from-parent()", "4pt"},
+            {"from-parent of another property", fp::margin_top, u"from-parent(border-start-width)", "4pt"},
+            {"a shorthand argument is ignored", fp::border_start_width, u"from-parent(border)", "4pt"},
+            {"on a shorthand the call stays text", fp::border, u"from-parent()", "from-parent()"},
+            {"in an expression", fp::margin_top, u"from-parent() * 2", "12pt"},
+            {"inherited-property-value", fp::font_size, u"inherited-property-value()", "11pt"},
+            {"from-nearest-specified-value", fp::margin_top, u"from-nearest-specified-value()", "nearest margin-top"},
+            {"from-table-column", fp::margin_top, u"from-table-column(margin-top)", "column margin-top"},
+            {"merge-property-values", fp::margin_top, u"merge-property-values()", "merged margin-top"},
+            {"from-page-master-region", fp::writing_mode, u"from-page-master-region()", "region writing-mode"},
+            {"from-page-master-region takes no argument", fp::writing_mode, u"from-page-master-region(writing-mode)",
+             "from-page-master-region(writing-mode)"},
+            {"body-start", fp::start_indent, u"body-start()", "36pt"},
+            {"label-end", fp::end_indent, u"label-end()", "20pt"},
+            {"body-start in a sum", fp::start_indent, u"body-start() + 4pt", "40pt"},
+            {"proportional-column-width", fp::column_width, u"proportional-column-width(2)", "20pt"},
+            {"proportional-column-width elsewhere", fp::margin_top, u"proportional-column-width(2)",
+             "proportional-column-width(2)"},
+        });
 }
 
 TEST(EvaluatorFunction, RectanglesRepeatAndTransforms)
@@ -86,16 +87,16 @@ TEST(EvaluatorFunction, RectanglesRepeatAndTransforms)
 
     TestObject css;
     css.css = true;
-    expectAll(css, {
-                       {"repeat in border-clip", FPName(name::border_clip_top, true), u"repeat(1pt 2pt)",
-                        "repeat( 1pt 2pt )"},
-                       {"repeat elsewhere", FPName(name::margin_top, true), u"repeat(1pt)", "repeat(1pt)"},
-                       {"a transform stays text", FPName(name::transform, true), u"scale(2, 3)", "scale(2,3)"},
-                       {"its arguments are evaluated", FPName(name::transform, true), u"rotateZ(1turn)",
-                        "rotateZ(360deg)"},
-                       {"several transforms are left to the transform code", FPName(name::transform, true),
-                        u"rotate(45deg) scale(2, 3)", "rotate(45deg) scale(2, 3)"},
-                   });
+    expectAll(
+        css,
+        {
+            {"repeat in border-clip", FPName(name::border_clip_top, true), u"repeat(1pt 2pt)", "repeat( 1pt 2pt )"},
+            {"repeat elsewhere", FPName(name::margin_top, true), u"repeat(1pt)", "repeat(1pt)"},
+            {"a transform stays text", FPName(name::transform, true), u"scale(2, 3)", "scale(2,3)"},
+            {"its arguments are evaluated", FPName(name::transform, true), u"rotateZ(1turn)", "rotateZ(360deg)"},
+            {"several transforms are left to the transform code", FPName(name::transform, true),
+             u"rotate(45deg) scale(2, 3)", "rotate(45deg) scale(2, 3)"},
+        });
 }
 
 TEST(EvaluatorFunction, CountersAndGeneratedText)
@@ -167,7 +168,8 @@ TEST(EvaluatorFunction, UrlAndGradientsStayText)
     const FPName image(name::background_image);
     EXPECT_EQ("linear-gradient(to right, rgb(1, 2, 3), red)",
               utf8(evaluate(object, image, u"linear-gradient(to right, rgb(1, 2, 3), red)").toString()));
-    EXPECT_EQ("repeating-radial-gradient(red", utf8(evaluate(object, image, u"repeating-radial-gradient(red").toString()))
+    EXPECT_EQ("repeating-radial-gradient(red",
+              utf8(evaluate(object, image, u"repeating-radial-gradient(red").toString()))
         << "unclosed: the given text";
 }
 

@@ -1,18 +1,17 @@
 // A formatting object for evaluator tests: every answer is a field the test sets, and every report is kept.
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <map>
-#include <string>
-#include <vector>
-
 #include "common/ZuError.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
 #include "engine/Errors.h"
 #include "properties/FPEvaluator.h"
 #include "properties/FPNames.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace GyrEngine::testing {
 
@@ -58,7 +57,7 @@ public:
     ZuLength fontSize = 10;
     double adjust = std::numeric_limits<double>::quiet_NaN();
     ZuLength initialLettersSize = std::numeric_limits<float>::quiet_NaN();
-    Values explicitValues;  // hasExplicitProperty; also what a child's fromParent reads
+    Values explicitValues; // hasExplicitProperty; also what a child's fromParent reads
     Values computed;
     Values inherited;
     Values initial;
@@ -87,7 +86,10 @@ public:
         const auto found = values.find(property.toName().getID());
         return found == values.end() ? ZuValue::NULL_VALUE : found->second;
     }
-    static void set(Values& values, FPName property, const ZuValue& value) { values[property.toName().getID()] = value; }
+    static void set(Values& values, FPName property, const ZuValue& value)
+    {
+        values[property.toName().getID()] = value;
+    }
 
     bool isCSSElement() const override { return css; }
     bool isRootObject() const override { return root; }

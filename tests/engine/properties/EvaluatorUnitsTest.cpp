@@ -6,7 +6,8 @@
 namespace GyrEngine::testing {
 namespace {
 
-struct Case {
+struct Case
+{
     const char* what;
     const FPName& property;
     const char16_t* text;
@@ -71,10 +72,10 @@ TEST(EvaluatorUnits, RelativeUnits)
 TEST(EvaluatorUnits, FontMetrics)
 {
     auto fonts = ZuCommonNS::makeZu<GyrFont::QmFontManager>();
-    const GyrFont::QmFont* font = fonts->selectFontEx(
-        u"serif", 0, ZuCommonNS::ZuScript(USCRIPT_LATIN), icu::Locale::getDefault(), 0xFFFF,
-        GyrFont::QmFontManager::FallbackNone, 400, ZuName(name::normal), ZuValue(ZuName(name::normal)), ZuName(name::none),
-        false);
+    const GyrFont::QmFont* font =
+        fonts->selectFontEx(u"serif", 0, ZuCommonNS::ZuScript(USCRIPT_LATIN), icu::Locale::getDefault(), 0xFFFF,
+                            GyrFont::QmFontManager::FallbackNone, 400, ZuName(name::normal),
+                            ZuValue(ZuName(name::normal)), ZuName(name::none), false);
     ASSERT_NE(nullptr, font);
     TestObject object;
     object.fonts = fonts.get();
@@ -88,7 +89,8 @@ TEST(EvaluatorUnits, FontMetrics)
     EXPECT_FLOAT_EQ(10 * font->getCapHeight(), evaluate(object, fp::margin_top, u"1cap").getRealValue());
 
     TestObject::set(object.computed, fp::font_stretch, keyword(u"condensed"));
-    EXPECT_FLOAT_EQ(2 * font->getCharWidth(10, U'0') * GyrFont::QmFontManager::getFontStretchRatio(keyword(u"condensed")),
+    EXPECT_FLOAT_EQ(2 * font->getCharWidth(10, U'0') *
+                        GyrFont::QmFontManager::getFontStretchRatio(keyword(u"condensed")),
                     evaluate(object, fp::margin_top, u"2ch").getRealValue());
 }
 
@@ -143,7 +145,8 @@ TEST(EvaluatorKeywords, FontSizesWeightsAndStretches)
                       });
     EXPECT_FALSE(object.unspecified.empty()) << "the absolute sizes fall back on an option";
 
-    struct Weight {
+    struct Weight
+    {
         int parent;
         const char16_t* keyword;
         int expected;
@@ -155,7 +158,8 @@ TEST(EvaluatorKeywords, FontSizesWeightsAndStretches)
         EXPECT_EQ(w.expected, evaluate(object, fp::ruby_font_weight, w.keyword).getIntegerValue()) << "ruby";
     }
 
-    struct Stretch {
+    struct Stretch
+    {
         ZuValue parent;
         const char16_t* keyword;
         const char* expected;
@@ -191,7 +195,8 @@ TEST(EvaluatorKeywords, SidesWidthsPagesAndLineHeights)
     rightToLeft.writingMode = 1;
     EXPECT_EQ("end", textOf(evaluate(rightToLeft, FPName(name::text_align, true), u"left")));
 
-    struct Caption {
+    struct Caption
+    {
         const char16_t* writingMode;
         const char16_t* side;
         const char* expected;
@@ -230,7 +235,8 @@ TEST(EvaluatorKeywords, WritingModesScriptsAndLanguages)
                       });
     EXPECT_TRUE(object.errors.empty());
 
-    struct Report {
+    struct Report
+    {
         const FPName& property;
         const char16_t* text;
         QmEngineErrorCode code;
