@@ -1,7 +1,7 @@
 // Loading on demand, measured: how soon the first paragraphs of a large document are there, and how much memory a
 // walk takes that drops every paragraph once it has passed it.
 //
-//     dom_load_bench prose.fo            walk and drop, as formatting with freed pages does
+//     dom_load_bench prose.fo            walk and drop, as formatting with freed pages does (.html: HTML)
 //     dom_load_bench prose.fo --keep     walk and keep everything, for comparison
 //
 // Prints the time to the first paragraph, the time of the whole walk, the elements met and the peak resident size.
@@ -70,9 +70,13 @@ int main(int argc, char** argv)
     try {
         ZuPtr<ZuDocument> document(new ZuDocument());
         document->load(UnicodeString::fromUTF8(argv[1]));
-        ZuNode* flow = childNamed(childNamed(document->getDocumentElement(), u"page-sequence"), u"flow");
+        // The container of the paragraphs: the flow of an XSL-FO document, the body of an HTML one.
+        ZuElement* root = document->getDocumentElement();
+        ZuNode* flow = root && root->getLocalName() == ZuName(UnicodeString(u"html"))
+                           ? childNamed(root, u"body")
+                           : childNamed(childNamed(root, u"page-sequence"), u"flow");
         if (!flow) {
-            std::fprintf(stderr, "no flow element\n");
+            std::fprintf(stderr, "no flow or body element\n");
             return 1;
         }
         ZuNode* first = flow->getFirstChild();

@@ -18,8 +18,13 @@ std::unique_ptr<std::istream> open(const UnicodeString& uri, ZuUri::ContentInfo*
 
 UnicodeString extensionOf(const UnicodeString& uri)
 {
-    UnicodeString extension = ZuUri(uri).getExtension();
-    return extension.toLower();
+    return bareExtension(ZuUri(uri).getExtension());
+}
+
+UnicodeString bareExtension(const UnicodeString& extension)
+{
+    UnicodeString bare = extension.startsWith(u".") ? UnicodeString(extension, 1) : extension;
+    return bare.toLower();
 }
 
 } // namespace ZuCommonNS::resource

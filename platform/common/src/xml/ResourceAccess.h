@@ -16,7 +16,9 @@ UnicodeString resolveReference(const UnicodeString& base, const UnicodeString& r
 // in `info`.
 std::unique_ptr<std::istream> open(const UnicodeString& uri, ZuUri::ContentInfo* info = nullptr);
 
-// The extension of the last path segment with its dot, lower-cased; empty when none.
+// The extension of the last path segment, lower-cased and without its dot; empty when none.
 UnicodeString extensionOf(const UnicodeString& uri);
+// An extension as a caller gives it, with or without its dot, lower-cased and without the dot.
+UnicodeString bareExtension(const UnicodeString& extension);
 
 } // namespace ZuCommonNS::resource

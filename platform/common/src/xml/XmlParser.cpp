@@ -230,12 +230,12 @@ void ZuXmlParser::start(std::unique_ptr<std::istream> owned, std::istream* in, c
         html = false;
         break;
     default: {
-        UnicodeString extension = m_extension.isEmpty() ? resource::extensionOf(baseUri) : m_extension;
-        extension.toLower();
+        const UnicodeString extension =
+            m_extension.isEmpty() ? resource::extensionOf(baseUri) : resource::bareExtension(m_extension);
         UnicodeString mediaType(m_mediaType.isEmpty() ? m_transportMediaType : m_mediaType);
         mediaType.toLower();
         const bool looksHtml = mediaType.startsWith(UnicodeString(u"text/html")) ||
-                               extension == UnicodeString(u".html") || extension == UnicodeString(u".htm");
+                               extension == UnicodeString(u"html") || extension == UnicodeString(u"htm");
         html = getFeature(FEATURE_HTML) ||
                (!getFeature(FEATURE_XML) && (document || getFeature(FEATURE_SNIFF_KIND)) && looksHtml);
     }
