@@ -5,7 +5,10 @@
 #include "common/ZuTreeIterator.h"
 #include "common/ZuXmlUtil.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace domtest;
@@ -115,4 +118,15 @@ TEST(HtmlParse, ThePullParserFindsTheLinksOfTheHead)
     }
     EXPECT_THAT(links, ElementsAre("a.css", "i.png"));
     EXPECT_EQ(utf8(parser->getDefaultLanguage()), "ja");
+}
+
+TEST(HtmlParse, AFileNamedHtmlIsReadAsHtml)
+{
+    const auto path = std::filesystem::temp_directory_path() / ("gyr-page-" + std::to_string(::getpid()) + ".html");
+    std::ofstream(path) << "<p>one<p>two";
+    ZuPtr<ZuDocument> document(new ZuDocument());
+    document->load(UnicodeString::fromUTF8(path.string()));
+    std::filesystem::remove(path);
+    EXPECT_TRUE(document->getParser()->isHTMLSyntax());
+    EXPECT_THAT(elementNames(document->getDocumentElement()), ElementsAre("html", "head", "body", "p", "p"));
 }
