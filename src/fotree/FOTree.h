@@ -12,13 +12,13 @@
 // when it dies. The CSS documents derive from it and replace the two factories.
 #pragma once
 
-#include <unordered_map>
-#include <vector>
-
 #include "common/ZuName.h"
 #include "common/ZuPtr.h"
 #include "engine/Errors.h"
 #include "text/BidiDocument.h"
+
+#include <unordered_map>
+#include <vector>
 
 namespace GyrEngine {
 

@@ -2,8 +2,6 @@
 // and spaces.
 #include "fotree/FObject.h"
 
-#include <vector>
-
 #include "common/ZuChar.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
@@ -16,12 +14,15 @@
 #include "settings/QmSettings.h"
 #include "text/BidiProcIF.h"
 
+#include <vector>
+
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
 
 // The initial-letters code keeps its record, two marks, a count and the records it made here.
-struct FObject::InitialLettersState {
+struct FObject::InitialLettersState
+{
     InitialLetters* record = nullptr;
     bool first = false;
     bool second = true;
@@ -277,8 +278,7 @@ namespace {
 // Content that a filtered inner text leaves out: placed elsewhere, or annotation rather than text.
 bool isLeftOutOfFilteredText(const FObject& object)
 {
-    if (object.isCSS())
-        {
+    if (object.isCSS()) {
         // The generated boxes of a CSS element carry the pseudo-element's name.
         const ZuName local = object.getLocalName();
         return local == name::before || local == name::after || local == name::rt || local == name::rp;

@@ -19,10 +19,6 @@
 // references), FObjectInheritance.cpp (inheritance and the from-functions), FObjectErrors.cpp (reports).
 #pragma once
 
-#include <atomic>
-#include <memory>
-#include <span>
-
 #include "common/ZuMutex.h"
 #include "common/ZuNamedValueMap.h"
 #include "common/ZuValue.h"
@@ -30,6 +26,10 @@
 #include "fotree/FOFlags.h"
 #include "properties/FPName.h"
 #include "text/BidiElement.h"
+
+#include <atomic>
+#include <memory>
+#include <span>
 
 namespace ZuCommonNS {
 class ZuError;
@@ -315,8 +315,7 @@ public:
     void deleteResultProperties();
 
     // --- Resolution steps.
-    ZuValue getSpecifiedPropertyValue(FPName name, const Area* area, const FObject* requester,
-                                      int columnNumber) const;
+    ZuValue getSpecifiedPropertyValue(FPName name, const Area* area, const FObject* requester, int columnNumber) const;
     ZuValue getInitialPropertyValue(FPName name) const;
     // The warning that a property had to take an engine default (when the options ask for it; once per formatter).
     void unspecifiedProperty(FPName name) const;
@@ -330,15 +329,18 @@ public:
     // --- Inheritance and the from-functions.
     ZuValue inheritedPropertyValue(FPName name, const Area* area = nullptr, const FObject* requester = nullptr,
                                    int columnNumber = 0) const;
-    ZuValue inheritedPropertyValueSub(FPName name, const Area* area, const FObject* requester,
-                                      int columnNumber) const;
+    ZuValue inheritedPropertyValueSub(FPName name, const Area* area, const FObject* requester, int columnNumber) const;
     ZuValue fromParent(FPName name, const FObject* requester) const;
     ZuValue fromNearestSpecifiedValue(FPName name) const;
     ZuValue fromTableColumn(FPName name) const;
     ZuValue mergePropertyValues(FPName name) const;
     ZuValue fromPageMasterRegion(FPName name) const;
     // A page sequence's marks that its writing mode or reference orientation comes from the region being filled.
-    enum class PageMasterRegionFlag { writingMode, referenceOrientation };
+    enum class PageMasterRegionFlag
+    {
+        writingMode,
+        referenceOrientation
+    };
     virtual bool isWritingModeFromPageMasterRegion() const { return false; }
     virtual void setPageMasterRegionFlag(PageMasterRegionFlag flag) {}
 
@@ -367,7 +369,8 @@ protected:
 
 private:
     // The three locks, made on first use: most objects are never read by a second thread, and many never at all.
-    struct Locks {
+    struct Locks
+    {
         // Guards the computed-value cache, around each access only.
         ZuCommonNS::ZuMutex computed;
         // Guards the inherited-value cache while the parent is asked.

@@ -1,11 +1,11 @@
 // Reports from formatting objects: every one names the object's class and its place in the source.
-#include <string>
-
 #include "areas/Area.h"
 #include "common/ZuError.h"
 #include "engine/Formatter.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
+
+#include <string>
 
 namespace GyrEngine {
 
@@ -48,12 +48,11 @@ void FObject::issueAreaOverflow(const FObject* overflowingObject, ZuLength inlin
                                 Area* area, const UnicodeString& text) const
 {
     const FObject* subject = overflowingObject ? overflowingObject : this;
-    UnicodeString objectText = subject->getNodeName() + u"@" +
-                               UnicodeString::fromUTF8(std::to_string(subject->getFoId()));
+    UnicodeString objectText =
+        subject->getNodeName() + u"@" + UnicodeString::fromUTF8(std::to_string(subject->getFoId()));
     if (!text.isEmpty()) {
-        UnicodeString excerpt = text.length() > s_overflowExcerptLength
-                                    ? UnicodeString(text, 0, s_overflowExcerptLength) + u"..."
-                                    : text;
+        UnicodeString excerpt =
+            text.length() > s_overflowExcerptLength ? UnicodeString(text, 0, s_overflowExcerptLength) + u"..." : text;
         objectText += UnicodeString(u", \"") + excerpt + u"\"";
     }
 
@@ -80,8 +79,8 @@ void FObject::issueAreaOverflow(const FObject* overflowingObject, ZuLength inlin
     if (blockOverflows)
         minor = minor && withinTolerance(blockAmount, overflowTolerance(reference, fp::overflow_limit_block));
 
-    issueError(minor ? QmEngineErrorCode::AreaOverflowMinor : QmEngineErrorCode::AreaOverflow, objectText,
-               inlineText, blockText, area);
+    issueError(minor ? QmEngineErrorCode::AreaOverflowMinor : QmEngineErrorCode::AreaOverflow, objectText, inlineText,
+               blockText, area);
 }
 
 void FObject::checkGraphicImageError(ZuError& error, const UnicodeString&) const

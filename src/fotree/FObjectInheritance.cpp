@@ -29,8 +29,7 @@ const FObject* throughRetriever(const FObject* object, const Area* area)
 
 bool isRightToLeftMode(ZuName mode)
 {
-    return mode == name::rl || mode == name::rl_tb || mode == name::rl_bt || mode == name::bt_lr ||
-           mode == name::bt_rl;
+    return mode == name::rl || mode == name::rl_tb || mode == name::rl_bt || mode == name::bt_lr || mode == name::bt_rl;
 }
 
 ZuName asName(const ZuValue& value)
@@ -60,8 +59,7 @@ ZuValue FObject::inheritedPropertyValue(FPName property, const Area* area, const
     }
     ZuValue value = inheritedPropertyValueSub(property, area, requester, columnNumber);
     // Leader length and line height depend on who asks; a table column's value on the column.
-    if (m_inherited && !value.isNull() && columnNumber == 0 && key != name::leader_length &&
-        key != name::line_height)
+    if (m_inherited && !value.isNull() && columnNumber == 0 && key != name::leader_length && key != name::line_height)
         m_inherited->set(key, value);
     return value;
 }

@@ -1,11 +1,11 @@
 // Percentage references: what 100% of a property stands for on this object, asked on behalf of an area.
-#include <cmath>
-
 #include "areas/Area.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
+
+#include <cmath>
 
 namespace GyrEngine {
 
@@ -144,8 +144,7 @@ ZuValue FObject::getPercentageReference(FPName property, const Area* area) const
     case name::provisional_label_separation:
         return working ? lengthOrNull(working->getReferenceIPDim(false, false)) : ZuValue();
     case name::column_width:
-        return context && context->m_currentArea ? lengthOrNull(context->m_currentArea->getIPDimValue())
-                                                 : ZuValue();
+        return context && context->m_currentArea ? lengthOrNull(context->m_currentArea->getIPDimValue()) : ZuValue();
     case name::column_gap: {
         const Area* body = context ? context->getCurrentRegionBodyArea() : nullptr;
         return body ? lengthOrNull(body->getIPDimValue()) : ZuValue();

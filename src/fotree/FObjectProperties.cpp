@@ -1,7 +1,5 @@
 // Property storage and resolution: explicit, computed, result and specified values, initial values, required
 // properties and the tests built on them.
-#include <cmath>
-
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
@@ -12,6 +10,8 @@
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 #include "traits/QmSide.h"
+
+#include <cmath>
 
 namespace GyrEngine {
 
@@ -651,8 +651,8 @@ ZuValue FObject::getInitialPropertyValue(FPName property) const
         range.setNamedItem(name::minimum, ZuValue(ZuLength(0.0f)));
         range.setNamedItem(name::optimum, ZuValue(ZuLength(12.0f)));
         ZuValue reference = getPercentageReference(property, nullptr);
-        range.setNamedItem(name::maximum, reference.isNull() ? ZuValue(100, ZuCommonNS::ZuUnitType::percent)
-                                                             : reference);
+        range.setNamedItem(name::maximum,
+                           reference.isNull() ? ZuValue(100, ZuCommonNS::ZuUnitType::percent) : reference);
         return range;
     }
     case name::hyphenation_character:

@@ -55,8 +55,7 @@ UnicodeString FObject::target_counter(const ZuValue&, ZuName name, ZuName style)
     return counter(ZuValue(name), style);
 }
 
-UnicodeString FObject::target_counters(const ZuValue&, ZuName name, const UnicodeString& separator,
-                                       ZuName style) const
+UnicodeString FObject::target_counters(const ZuValue&, ZuName name, const UnicodeString& separator, ZuName style) const
 {
     return counters(ZuValue(name), separator, style);
 }

@@ -24,8 +24,7 @@ ZuValue FObject::proportionalColumnWidth(const ZuValue&) const
     return ZuValue();
 }
 
-ZuValue FObject::lineNumberingValue(FPName name, const Area* area, const FObject* requester,
-                                    int columnNumber) const
+ZuValue FObject::lineNumberingValue(FPName name, const Area* area, const FObject* requester, int columnNumber) const
 {
     return getSpecifiedPropertyValue(name, area, requester, columnNumber).normalizeUnit();
 }

@@ -1,12 +1,12 @@
 // Provisional: what property resolution asks of areas, the formatting context, sides and markers, until the area
 // subsystem, the formatting context, the traits and the marker classes are written. No area has a known size or
 // traits, no reference area is current, names have no relative form, and no content is retrieved.
-#include <cmath>
-
 #include "areas/Area.h"
 #include "engine/FContext.h"
 #include "fotree/FOMarker.h"
 #include "traits/QmSide.h"
+
+#include <cmath>
 
 namespace GyrEngine {
 

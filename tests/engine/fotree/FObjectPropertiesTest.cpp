@@ -1,0 +1,178 @@
+#include "FOFixtures.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "properties/FPNames.h"
+
+#include <gtest/gtest.h>
+
+using namespace GyrEngine;
+using namespace GyrEngine::testing;
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+ParsedFO parseBody(const std::string& rootAttributes, const std::string& content)
+{
+    return parseFO(std::string("<fo:root") + foNamespaces + rootAttributes + ">" + content + "</fo:root>");
+}
+
+float points(ZuValue value)
+{
+    return value.normalizeUnit().getLengthValue();
+}
+
+// What refinement does before an object is formatted: its own values go into the computed-value cache.
+void cacheExplicit(FObject* object, FPName property)
+{
+    object->setComputedProperty(property, object->getExplicitProperty(property));
+}
+
+} // namespace
+
+TEST(FObjectResolution, PercentagesResolveAgainstTheirReference)
+{
+    ParsedFO parsed = parseBody(R"( font-size="10pt")", R"(<fo:block font-size="150%" line-height="120%"/>)");
+    FObject* block = parsed.root()->getFirstChildFO();
+    cacheExplicit(block, fp::font_size);
+    EXPECT_FLOAT_EQ(points(block->getComputedProperty(fp::font_size)), 15.0f);
+    // Stored back: a second read finds the length itself.
+    EXPECT_TRUE(block->getComputedProperty(fp::font_size).isLength());
+
+    block->setFlag(FOFlag::FontSizeSpecified);
+    cacheExplicit(block, fp::line_height);
+    EXPECT_FLOAT_EQ(points(block->getComputedProperty(fp::line_height)), 18.0f); // 120% of its own 15pt
+}
+
+TEST(FObjectResolution, LineHeightScalesWithWhoAsks)
+{
+    ParsedFO parsed = parseBody(R"( font-size="10pt")", R"(<fo:block line-height="1.5"/><fo:block/>)");
+    FObject* scaled = parsed.root()->getFirstChildFO();
+    FObject* normal = scaled->getNextSiblingFO();
+    EXPECT_FLOAT_EQ(points(scaled->getComputedProperty(fp::line_height)), 15.0f);
+    EXPECT_DOUBLE_EQ(scaled->getComputedProperty(fp::line_height, nullptr, nullptr, 0).getRealValue(), 1.5);
+    EXPECT_FLOAT_EQ(float(normal->getComputedProperty(fp::line_height, nullptr, nullptr, 0).getRealValue()), 1.2f);
+}
+
+TEST(FObjectResolution, ResultsWinAndTrialsLeaveNoTrace)
+{
+    ParsedFO parsed = parseBody("", R"(<fo:block/>)");
+    FObject* block = parsed.root()->getFirstChildFO();
+    block->setComputedProperty(fp::font_size, ZuValue(ZuLength(9.0f)));
+    block->setResultProperty(fp::font_size, ZuValue(ZuLength(7.0f)));
+    EXPECT_FLOAT_EQ(points(block->getComputedProperty(fp::font_size)), 7.0f);
+    block->deleteResultProperties();
+    EXPECT_FLOAT_EQ(points(block->getComputedProperty(fp::font_size)), 9.0f);
+
+    // Without a reference, a percentage dimension is auto; in a trial it is NaN and nothing is stored.
+    block->setComputedProperty(fp::block_progression_dimension, ZuValue(50, ZuCommonNS::ZuUnitType::percent));
+    parsed.formatter->setContext(new FContext);
+    parsed.formatter->getContext()->m_dummyMode = true;
+    ZuValue trial = block->getComputedProperty(fp::block_progression_dimension);
+    EXPECT_TRUE(std::isnan(trial.getLengthValue()));
+    parsed.formatter->getContext()->m_dummyMode = false;
+    EXPECT_EQ(block->getComputedProperty(fp::block_progression_dimension).getNameValue(), ZuName(name::auto_));
+}
+
+TEST(FObjectResolution, BordersAndPaddingAreZeroUntilSpecified)
+{
+    ParsedFO parsed = parseBody("", R"(<fo:block border-start-width="3pt"/>)");
+    FObject* block = parsed.root()->getFirstChildFO();
+    EXPECT_FLOAT_EQ(points(block->getComputedProperty(fp::border_start_width)), 0.0f);
+    block->setFlag(FOFlag::BorderSpecified);
+    EXPECT_FLOAT_EQ(points(block->getComputedProperty(fp::border_start_width)), 3.0f);
+}
+
+TEST(FObjectResolution, AnUnwrittenIdIsGeneratedOnceAndNotAmongTheAttributes)
+{
+    ParsedFO parsed = parseBody("", R"(<fo:block/>)");
+    FObject* block = parsed.root()->getFirstChildFO();
+    ZuValue id = block->getComputedProperty(fp::id);
+    EXPECT_NE(id.getNameValue().getID(), 0u);
+    EXPECT_EQ(block->getComputedProperty(fp::id), id);
+    EXPECT_FALSE(block->hasExplicitProperty(fp::id));
+}
+
+TEST(FObjectInitialValues, EngineDefaultsByKindOfObject)
+{
+    ParsedFO parsed = parseBody("", "<fo:layout-master-set><fo:simple-page-master><fo:region-body/>"
+                                    "</fo:simple-page-master></fo:layout-master-set>"
+                                    "<fo:table><fo:table-footer/></fo:table>");
+    FObject* table = findFO(parsed, name::table);
+    FObject* footer = findFO(parsed, name::table_footer);
+    FObject* region = findFO(parsed, name::region_body);
+    EXPECT_EQ(table->getComputedProperty(fp::border_before_precedence).getIntegerValue(), 6);
+    EXPECT_EQ(footer->getComputedProperty(fp::border_before_precedence).getIntegerValue(), 0);
+    EXPECT_EQ(region->getComputedProperty(fp::region_name).getNameValue(), ZuName(u"xsl-region-body"));
+    EXPECT_EQ(table->getComputedProperty(fp::keep_with_next).getNameValue(), ZuName(name::auto_));
+    EXPECT_FLOAT_EQ(points(table->getComputedProperty(fp::space_before)), 0.0f);
+
+    ZuValue leader = table->getInitialPropertyValue(fp::leader_length);
+    EXPECT_FLOAT_EQ(points(leader.getNamedItem(ZuName(name::minimum))), 0.0f);
+    EXPECT_FLOAT_EQ(points(leader.getNamedItem(ZuName(name::optimum))), 12.0f);
+    EXPECT_TRUE(leader.getNamedItem(ZuName(name::maximum)).isPercent());
+
+    // Start indents of regions begin at the page master's edge.
+    EXPECT_FLOAT_EQ(points(region->inheritedPropertyValue(fp::start_indent)), 0.0f);
+}
+
+TEST(FObjectRequired, AMissingPropertyIsReportedOncePerObject)
+{
+    ParsedFO parsed = parseBody("", R"(<fo:simple-page-master master-name="A4"/><fo:page-sequence/>)");
+    FObject* master = findFO(parsed, name::simple_page_master);
+    FObject* sequence = findFO(parsed, name::page_sequence);
+    EXPECT_EQ(master->getRequiredProperty(fp::master_reference).toString(), UnicodeString(u"A4"));
+    EXPECT_TRUE(sequence->getRequiredProperty(fp::master_reference).isNull());
+    EXPECT_TRUE(sequence->getRequiredProperty(fp::master_reference).isNull());
+    auto errors = parsed.takeErrors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[1].getCode(), toCode(QmEngineErrorCode::MissingRequiredProperty));
+    EXPECT_NE(errors[1].getMessage().indexOf(u"fo:page-sequence"), -1);
+}
+
+TEST(FObjectInheritance, InheritedValuesAreKeptOnlyWhileTheObjectIsFormatted)
+{
+    ParsedFO parsed = parseBody(R"( font-family="Serif")", R"(<fo:block/>)");
+    FObject* root = parsed.root();
+    FObject* block = root->getFirstChildFO();
+    block->beforeFormatting();
+    EXPECT_EQ(block->getComputedProperty(fp::font_family).toString(), UnicodeString(u"Serif"));
+    root->setExplicitProperty(fp::font_family, ZuValue(UnicodeString(u"Sans")));
+    EXPECT_EQ(block->getComputedProperty(fp::font_family).toString(), UnicodeString(u"Serif"));
+    block->afterFormatting();
+    EXPECT_EQ(block->getComputedProperty(fp::font_family).toString(), UnicodeString(u"Sans"));
+}
+
+TEST(FObjectInheritance, DirectionFollowsAReferenceAreaWritingMode)
+{
+    ParsedFO parsed = parseBody("", R"(<fo:page-sequence><fo:flow/></fo:page-sequence>)");
+    FObject* sequence = findFO(parsed, name::page_sequence);
+    FObject* flow = findFO(parsed, name::flow);
+    sequence->setWritingMode(ZuCommonNS::ZuWritingMode::rl_tb);
+    EXPECT_EQ(flow->getComputedProperty(fp::direction).getNameValue(), ZuName(name::rtl));
+    sequence->setWritingMode(ZuCommonNS::ZuWritingMode::tb_rl);
+    EXPECT_EQ(flow->getComputedProperty(fp::direction).getNameValue(), ZuName(name::ltr));
+}
+
+TEST(FObjectInheritance, FromFunctionsPickTheirSource)
+{
+    ParsedFO parsed = parseBody(R"( font-weight="bold")", R"(<fo:block><fo:inline/></fo:block>)");
+    FObject* inlineObject = findFO(parsed, name::inline_);
+    EXPECT_EQ(inlineObject->fromNearestSpecifiedValue(fp::font_weight).getNameValue(), ZuName(name::bold));
+    EXPECT_EQ(inlineObject->fromNearestSpecifiedValue(fp::color_profile_name),
+              inlineObject->getInitialPropertyValue(fp::color_profile_name));
+    EXPECT_TRUE(inlineObject->mergePropertyValues(fp::font_weight).isNull());
+}
+
+TEST(FObjectReports, AnOverflowNamesTheObjectAndItsAmounts)
+{
+    ParsedFO parsed = parseBody("", R"(<fo:block/>)");
+    FObject* block = parsed.root()->getFirstChildFO();
+    block->issueAreaOverflow(block, ZuLength(0.0f), ZuLength(3.0f), nullptr, {});
+    block->issueAreaOverflow(block, ZuLength(0.0f), ZuLength(0.0f), nullptr, UnicodeString(60, U'x', 60));
+    auto errors = parsed.takeErrors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].getCode(), toCode(QmEngineErrorCode::AreaOverflow));
+    EXPECT_EQ(errors[0].getMessage(), UnicodeString(u"Area overflow: fo:block@1 (block 3pt)"));
+    EXPECT_NE(errors[1].getMessage().indexOf(UnicodeString(50, U'x', 50) + u"...\""), -1);
+    EXPECT_EQ(errors[1].getMessage().indexOf(u"(block"), -1);
+}

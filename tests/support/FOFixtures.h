@@ -1,0 +1,60 @@
+// Parsing a small XSL-FO text into a formatter's FO document, and reading the errors it reported.
+#pragma once
+
+#include "common/ZuError.h"
+#include "engine/Formatter.h"
+#include "fotree/FOTree.h"
+#include "fotree/FObject.h"
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace GyrEngine::testing {
+
+// The namespace declarations that FO test documents put on their root.
+inline constexpr const char* foNamespaces =
+    R"( xmlns:fo="http://www.w3.org/1999/XSL/Format" xmlns:kzn="urn:gyr:extensions")";
+
+struct ParsedFO
+{
+    ZuPtr<Formatter> formatter;
+    std::unique_ptr<std::istringstream> source; // read on demand, so it lives as long as the document
+
+    FOTree* tree() const { return formatter->getFODocument(); }
+    FObject* root() const { return tree()->getFORoot(); }
+    // Every error queued so far, in order; the queue is emptied.
+    std::vector<ZuError> takeErrors()
+    {
+        std::vector<ZuError> errors;
+        while (formatter->hasError())
+            errors.push_back(formatter->popError());
+        return errors;
+    }
+};
+
+// An XSL-FO formatter whose document has read `xml` to its end.
+inline ParsedFO parseFO(const std::string& xml)
+{
+    ParsedFO parsed;
+    parsed.formatter = ZuPtr<Formatter>(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
+    parsed.formatter->release(); // create hands over the first reference
+    parsed.source = std::make_unique<std::istringstream>(xml);
+    parsed.tree()->load(*parsed.source, u"file:///test.fo");
+    if (ZuCommonNS::ZuElement* element = parsed.tree()->getDocumentElement())
+        element->finishLoading();
+    return parsed;
+}
+
+// The first element of that local name in document order, as a formatting object.
+inline FObject* findFO(const ParsedFO& parsed, ZuCommonNS::ZuName localName)
+{
+    FObject* root = parsed.root();
+    if (root && root->getLocalName() == localName)
+        return root;
+    auto all = parsed.tree()->getDocumentElement()->getElementsByTagName(localName);
+    return all.empty() ? nullptr : ZuCommonNS::zu_cast<FObject>(all.front().get());
+}
+
+} // namespace GyrEngine::testing
