@@ -4,18 +4,6 @@
 
 namespace GyrEngine::formatterOptions {
 
-Topic pageFontsAndColours()
-{
-    return {};
-}
-Topic layoutBehaviour()
-{
-    return {};
-}
-Topic watermarksAndPrinterMarks()
-{
-    return {};
-}
 Topic cjkTypography()
 {
     return {};

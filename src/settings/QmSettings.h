@@ -15,9 +15,11 @@
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
 #include "common/ZuUri.h"
+#include "engine/Errors.h"
 #include "settings/FormatterSettings.h"
 #include "settings/OptionGroups.h"
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -30,8 +32,9 @@ class BreakIterator;
 U_NAMESPACE_END
 
 namespace GyrFont {
+class QmFont;
 class QmFontManager;
-}
+} // namespace GyrFont
 namespace GyrGraphic {
 class QmGraphicLoader;
 }
@@ -42,6 +45,8 @@ class ZuScript;
 
 namespace GyrEngine {
 
+class Area;
+class QmHyphenation;
 using ZuCommonNS::ZuXmlParser;
 using ZuCommonNS::ZuXmlSerializer;
 
@@ -158,6 +163,133 @@ public:
     // "overflow-limit-block" and "overflow-limit-inline": the overflow tolerated before it is reported as such.
     ZuValue getOverflowLimitBlock() const;
     ZuValue getOverflowLimitInline() const;
+
+    // --- Formatter options. Each getter reads the group the chain finds and applies the option's fallback. Options
+    // without a rule of their own are read from getFormatterSettings()->members().
+
+    // Page, fonts and colours.
+    // The default page size in points, a px value taken at the group's pixel size.
+    float getDefaultPageWidth() const;
+    float getDefaultPageHeight() const;
+    // The colour of a text; opaque black for an empty text, one that names no colour, or no colour.
+    static ZuColor checkDefaultColor(const UnicodeString& text);
+    // The emulated small capitals' size: the font's x-height over its cap height when asked to, else the option.
+    float getSmallCapsEmulationSize(const GyrFont::QmFont* font) const;
+    bool setDefaultFontFamily(const UnicodeString& family);
+    bool setGenericFontFamily(ZuName generic, const UnicodeString& family);
+    bool setGenericFontFamilyEx(ZuName generic, ZuName family, ZuCommonNS::ZuScript script);
+
+    // Layout behaviour.
+    int getPageNumberCheckLevel() const;
+    bool isErrorIfOverflow() const { return formatter().errorIfOverflow.valueOr(false); }
+    bool isAdjustFirstLetter() const { return formatter().adjustFirstLetter.valueOr(true); }
+    bool isFloatNoneGenerateBlock() const { return formatter().floatNoneGeneratesBlock.valueOr(true); }
+    bool isMergeFfJust3() const { return formatter().mergeFfJust3.valueOr(true); }
+    int getWhiteSpaceCollapseMode() const { return option::valueOr(formatter().whiteSpaceCollapseMode, 7); }
+    // The unset sentinel itself while unset.
+    int getRoundingBorderMode() const { return formatter().roundingBorderMode; }
+
+    // Watermarks, as stored.
+    UnicodeString getUserWatermarkText() const { return formatter().waterMark.text; }
+    UnicodeString getUserWatermarkFontFamily() const { return formatter().waterMark.fontFamily; }
+    UnicodeString getUserWatermarkFontWeight() const { return formatter().waterMark.fontWeight.toString(); }
+    UnicodeString getUserWatermarkFontStyle() const { return formatter().waterMark.fontStyle.toString(); }
+    UnicodeString getUserWatermarkOpacity() const { return formatter().waterMark.opacity.toString(); }
+    // Watermarks, for drawing.
+    bool hasWaterMarkText() const { return !formatter().waterMark.text.isEmpty(); }
+    UnicodeString getWaterMarkText() const { return formatter().waterMark.text; }
+    UnicodeString getWaterMarkFontFamily() const;
+    int getWaterMarkFontWeight() const;
+    ZuName getWaterMarkFontStyle() const;
+    // A number in (0, 1]; 0 when none is given.
+    double getWaterMarkOpacity() const;
+    UnicodeString getPageMarkText() const { return formatter().pageMark.text; }
+    UnicodeString getPageMarkFontFamily() const { return formatter().pageMark.fontFamily; }
+    int getPageMarkFontWeight() const;
+    ZuName getPageMarkFontStyle() const { return formatter().pageMark.fontStyle; }
+
+    // CJK and script typography.
+    // What a text area measures a punctuation space with.
+    struct SpaceMetrics {
+        float fontSize = 0;
+        const GyrFont::QmFont* font = nullptr;
+        // The width in points of a text set in the area.
+        std::function<float(const UnicodeString&)> textWidth;
+    };
+    // A punctuation-space value as a length in points for the area; NaN when it gives no length that is not
+    // negative.
+    float getEUSpace(const ZuValue& value, const SpaceMetrics& area) const;
+    // The space the options give a character of a language; 0 for a language they do not list.
+    float getEUSpace(const QmLang& language, char16_t c, const SpaceMetrics& area,
+                     std::map<char16_t, ZuValue> Qm_EUPunctuationSpaces::*table) const;
+    // The class the options give a quotation mark in a language, -1 when they give none.
+    int getQuoteType(const QmLang& language, int codePoint) const;
+    bool isJamoLigature() const { return formatter().jamoLigature; }
+
+    // Script characters and vertical orientation.
+    int getTextOrientationMode() const { return formatter().textOrientationMode; }
+    const ZuCommonNS::ZuChar::TR50VOMap* getVOMap() const { return &formatter().verticalOrientations; }
+
+    // Output and diagnostics.
+    bool isNoDispWarning(unsigned short code) const { return formatter().noDispWarnings.count(code) != 0; }
+    // The code unresolved internal destinations are reported with; 0 for none.
+    QmEngineErrorCode getUnresolvedInternalDestinationError() const;
+    bool isOutputAreaId() const { return formatter().outputAreaId; }
+    bool isResponsiveSvgSize() const { return formatter().responsiveSvgSize.valueOr(false); }
+    bool isHrefPageLink() const { return formatter().hrefPageLink.valueOr(false); }
+
+    // Total-fit line breaking.
+    // Whether lines of the language break by total fit when their `line-break` leaves it to the options.
+    bool isLineBreakingKnuthPlass(const ZuLang& language) const;
+    ZuColor getLineBreakingKnuthPlasstHighlightColor() const { return formatter().bpilHighlightColor; }
+    int getPenaltyNonText() const { return option::valueOr(formatter().bpilPenaltyNonText, 50); }
+    int getPenaltyInterword() const { return option::valueOr(formatter().bpilPenaltyInterword, 50); }
+    int getPenaltyHyphenation() const { return option::valueOr(formatter().bpilPenaltyHyphenation, 100); }
+    int getPenaltyAvoidWidowWords() const { return option::valueOr(formatter().bpilPenaltyAvoidWidowWords, 1000); }
+    int getPenaltyAvoidWidowWordsWidth() const
+    {
+        return option::valueOr(formatter().bpilPenaltyAvoidWidowWordsWidth, 800);
+    }
+    int getPenaltyAbbreviationCharacterCount() const
+    {
+        return option::valueOr(formatter().bpilPenaltyAbbreviationCharacterCount, 1000);
+    }
+    double getDemeritConsecutiveHyphenation() const
+    {
+        return option::valueOr(formatter().bpilDemeritConsecutiveHyphenation, 3000);
+    }
+    double getDemeritIncompatibleFitness() const
+    {
+        return option::valueOr(formatter().bpilDemeritIncompatibleFitness, 3000);
+    }
+    int getLoosenessLines() const { return option::valueOr(formatter().bpilLoosenessLines, 0); }
+    double getWordBreakAllGlueStretch() const { return option::valueOr(formatter().bpilWordBreakAllGlueStretch, 0.01f); }
+    // A negative stretch is unlimited: the largest double.
+    double getCJKGlueStretch(bool balanced) const;
+    // A ratio within 0 to 1, else 0.1 when avoiding widow words and 0.5 otherwise.
+    float getShirinkAdjustmentRatio(bool avoidWidowWords) const;
+    float getBpilMinimumLineWidth() const;
+    int getBpilLimitChars() const;
+    int getBpilLimitAreas() const;
+    int getBpilFloatLevel() const { return option::valueOr(formatter().bpilFloatLevel, 3); }
+    int getAbbreviationCharacterCount() const;
+
+    // Hyphenation.
+    // The engine that hyphenates a language: the TeX-pattern engine for the languages of hyphenation-TeX or when the
+    // optional one is switched off, else the optional one; null before loadHyphenation.
+    QmHyphenation* getHyphenator(const QmLang& language) const;
+    bool isDoubleHyphenTranslineation(const ZuLang& language) const;
+    bool isAvoidSingleWordsEndOfLine(const ZuLang& language) const;
+    bool isAvoidOrphansHyphen(const ZuLang& language) const;
+    // `line` inside a relatively positioned float, else the option's keyword.
+    ZuName getHyphenationKeepMode(const Area* area) const;
+    ZuColor getHyphenationKeepHighlightColor() const { return formatter().hyphenationKeepHighlightColor; }
+
+    // Unbreakable words.
+    // The length in UTF-16 units of the listed word or phrase that starts at `start`, 0 when none does; `end` below
+    // 1 is the end of the text.
+    int checkUnbreakableWords(const UnicodeString& text, int start, int end) const;
+    ZuColor getUnbreakableWordsHighlightColor() const { return formatter().unbreakableWordsHighlightColor; }
 
 private:
     static constexpr std::size_t index(OptionGroup group) { return static_cast<std::size_t>(group); }

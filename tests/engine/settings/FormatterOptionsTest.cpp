@@ -1,0 +1,418 @@
+// The formatter options element: every key through save and load, the defaults, the sentinels and the rules of the
+// setters and getters.
+#include "common/ZuNames.h"
+#include "settings/QmSettings.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <regex>
+#include <sstream>
+
+using namespace GyrEngine;
+using ZuCommonNS::ZuPtr;
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+ZuPtr<QmSettings> freshSettings()
+{
+    return ZuPtr<QmSettings>(new QmSettings());
+}
+
+std::string optionFile(const std::string& attributes, const std::string& children = {})
+{
+    return "<formatter-config><formatter-settings " + attributes + ">" + children +
+           "</formatter-settings></formatter-config>";
+}
+
+void load(QmSettings& settings, const std::string& xml, bool init = true)
+{
+    std::istringstream in(xml);
+    settings.loadSettings(in, init, u"file:///opt/options/");
+}
+
+ZuPtr<QmSettings> loaded(const std::string& attributes, const std::string& children = {})
+{
+    auto settings = freshSettings();
+    load(*settings, optionFile(attributes, children));
+    return settings;
+}
+
+std::string save(const QmSettings& settings)
+{
+    std::ostringstream out;
+    settings.saveSettings(out);
+    return out.str();
+}
+
+// The formatter-settings element of a saved file, start tag and children.
+std::string formatterElement(const std::string& saved)
+{
+    auto from = saved.find("<formatter-settings");
+    auto to = saved.find("</formatter-settings>", from);
+    if (to == std::string::npos)
+        to = saved.find("/>", from);
+    return saved.substr(from, to - from);
+}
+
+// The value written for a key of the formatter-settings element; nothing when it is not written.
+std::optional<std::string> written(const std::string& saved, const std::string& key)
+{
+    std::string element = formatterElement(saved);
+    std::smatch match;
+    if (std::regex_search(element, match, std::regex("[ \n]" + key + "=\"([^\"]*)\"")))
+        return match[1].str();
+    return std::nullopt;
+}
+
+const FormatterSettings::Members& options(const QmSettings& settings)
+{
+    return settings.getFormatterSettings()->members();
+}
+
+std::string utf8(const UnicodeString& text)
+{
+    std::string out;
+    return text.toUTF8String(out);
+}
+
+// One key: the value an option file gives it (not its default) and the text it is written back as.
+struct KeyRoundTrip
+{
+    const char* key;
+    const char* given;
+    const char* savedAs;
+};
+
+const KeyRoundTrip s_everyKey[] = {
+    // Page, fonts and colours.
+    {"default-page-width", "600", "600px"},
+    {"default-page-height", "11in", "11in"},
+    {"default-font-size", "12", "12pt"},
+    {"border-thin-width", "0.5pt", "0.5pt"},
+    {"border-medium-width", "2pt", "2pt"},
+    {"border-thick-width", "4mm", "4mm"},
+    {"normal-line-height", "1.5", "1.5"},
+    {"default-color", "red", "red"},
+    {"pxpi", "72", "72"},
+    {"default-lang", "ja", "jpn"},
+    {"default-lang2", "fr-CA", "fra-CA"},
+    {"pair-kerning", "false", "false"},
+    {"latin-ligature", "no", "false"},
+    {"oblique-skew", "0.25", "0.25"},
+    {"bold-ratio", "1.5", "1.5"},
+    {"default-page-margin-top", "5%", "5%"},
+    {"default-page-margin-right", "12mm", "12mm"},
+    {"default-page-margin-bottom", "10px", "10px"},
+    {"default-page-margin-left", "0mm", "0mm"},
+    {"use-default-page-margin-CSS", "false", "false"},
+    {"use-default-page-margin-XSL", "yes", "true"},
+    {"default-from-page-master-region", "true", "true"},
+    {"small-caps-emulation-size", "0.5", "50%"},
+    {"small-caps-emulation-x-height", "false", "false"},
+    {"small-caps-emulation-always", "true", "true"},
+    // Layout behaviour.
+    {"table-auto-layout-limit", "250", "250"},
+    {"table-auto-layout-algorithm", "1", "1"},
+    {"table-is-reference-area", "true", "true"},
+    {"table-layout", "fixed", "fixed"},
+    {"justify-rowspan-height", "true", "true"},
+    {"splitting-blocks-space", "true", "true"},
+    {"auto-break-footnote", "false", "false"},
+    {"keep-footnote-anchor", "false", "false"},
+    {"issue-scale-to-fit", "true", "true"},
+    {"justify-leader", "true", "true"},
+    {"overflow-limit-block", "5mm", "5mm"},
+    {"overflow-limit-inline", "2pt", "2pt"},
+    {"error-if-overflow", "true", "true"},
+    {"margin-break-mode", "12", "9"},
+    {"intrusion-displace-mode", "3", "5"},
+    {"tab-overlap-treatment", "next-tab", "next-tab"},
+    {"viewport-length-units-mode", "5", "5"},
+    {"adjust-first-letter", "false", "false"},
+    {"float-none-generates-block", "false", "false"},
+    {"merge-ff-just3", "false", "false"},
+    {"baseline-mode", "4", "4"},
+    {"white-space-collapse-mode", "6", "6"},
+    {"rounding-border-mode", "5", "5"},
+    {"text-decoration-mode", "2", "2"},
+    {"text-underline-mode", "5", "5"},
+    {"textshadow-resolution-pixel-per-em", "50", "50"},
+    {"textshadow-resolution-minimum-dpi", "72", "72"},
+    {"textshadow-blur-cannot-embed-font", "true", "true"},
+    {"family-name-syntax", "strict", "strict"},
+    {"page-number-check", "yes", "2"},
+    {"text-normalization", " NFKC ", "nfkc"},
+    // Watermarks and printer marks.
+    {"watermark-text", "DRAFT", "DRAFT"},
+    {"watermark-font-family", "Serif", "Serif"},
+    {"watermark-font-weight", "bold", "bold"},
+    {"watermark-font-style", "italic", "italic"},
+    {"watermark-opacity", "0.3", "0.3"},
+    {"watermark2-text", "Copy", "Copy"},
+    {"watermark2-font-family", "Mono", "Mono"},
+    {"watermark2-font-weight", "600", "600"},
+    {"watermark2-font-style", "oblique", "oblique"},
+    {"printer-marks-line-width", "0.5pt", "0.5pt"},
+    {"printer-marks-line-length", "12pt", "12pt"},
+    {"printer-marks-zero-margin", "4pt", "4pt"},
+};
+
+TEST(FormatterOptions, EveryKeySurvivesLoadSaveLoad)
+{
+    std::string attributes;
+    for (const auto& key : s_everyKey)
+        attributes += std::string(key.key) + "=\"" + key.given + "\" ";
+    auto settings = loaded(attributes);
+    std::string first = save(*settings);
+    for (const auto& key : s_everyKey)
+        EXPECT_EQ(written(first, key.key), std::optional<std::string>(key.savedAs)) << key.key;
+
+    auto reloaded = freshSettings();
+    load(*reloaded, first);
+    EXPECT_EQ(save(*reloaded), first);
+}
+
+// What a fresh group writes: the value of a key written always, or nothing.
+struct DefaultCase
+{
+    const char* key;
+    std::optional<std::string> savedAs;
+};
+
+TEST(FormatterOptions, DefaultsAreWrittenOnlyWhereTheirRulesSay)
+{
+    const DefaultCase defaults[] = {
+        {"default-page-width", "210mm"},
+        {"default-page-height", "297mm"},
+        {"default-font-size", "10pt"},
+        {"border-thin-width", "1pt"},
+        {"border-medium-width", "3pt"},
+        {"border-thick-width", "5pt"},
+        {"normal-line-height", "1.2"},
+        {"default-color", "black"},
+        {"pxpi", "96"},
+        {"default-lang2", "eng"},
+        {"default-page-margin-left", "10%"},
+        {"small-caps-emulation-size", "70%"},
+        {"small-caps-emulation-x-height", std::nullopt},
+        {"small-caps-emulation-always", std::nullopt},
+        {"table-auto-layout-limit", "100"},
+        {"table-auto-layout-algorithm", std::nullopt},
+        {"table-layout", std::nullopt},
+        {"overflow-limit-block", "0pt"},
+        {"error-if-overflow", std::nullopt},
+        {"margin-break-mode", std::nullopt},
+        {"intrusion-displace-mode", "6"},
+        {"adjust-first-letter", std::nullopt},
+        {"white-space-collapse-mode", std::nullopt},
+        {"rounding-border-mode", std::nullopt},
+        {"textshadow-resolution-minimum-dpi", "108"},
+        {"family-name-syntax", "auto"},
+        {"page-number-check", std::nullopt},
+        {"text-normalization", "nfc"},
+        {"watermark-text", std::nullopt},
+        {"watermark-font-weight", std::nullopt},
+        {"watermark2-font-style", std::nullopt},
+        {"printer-marks-line-width", "0.24pt"},
+        {"printer-mark-length", std::nullopt},
+    };
+    std::string saved = save(*freshSettings());
+    for (const auto& d : defaults)
+        EXPECT_EQ(written(saved, d.key), d.savedAs) << d.key;
+    EXPECT_EQ(formatterElement(saved).find("<list-style-type"), std::string::npos);
+}
+
+// --- Page, fonts and colours.
+
+struct LengthCase
+{
+    const char* attributes;
+    float pageWidth;
+    const char* fontSize;
+};
+
+class PageAndFontLengths : public testing::TestWithParam<LengthCase>
+{
+};
+
+TEST_P(PageAndFontLengths, KeepOnlyWhatTheirRuleAccepts)
+{
+    auto settings = loaded(GetParam().attributes);
+    EXPECT_FLOAT_EQ(settings->getDefaultPageWidth(), GetParam().pageWidth);
+    EXPECT_EQ(utf8(options(*settings).defaultFontSize.toString()), GetParam().fontSize);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, PageAndFontLengths,
+                         testing::Values(LengthCase{R"(default-page-width="0")", 595.2756f, "10pt"},
+                                         LengthCase{R"(default-page-width="-5mm")", 595.2756f, "10pt"},
+                                         LengthCase{R"(default-page-width="50%")", 595.2756f, "10pt"},
+                                         LengthCase{R"(default-page-width="600")", 450.0f, "10pt"},
+                                         LengthCase{R"(default-page-width="600" pxpi="72")", 600.0f, "10pt"},
+                                         LengthCase{R"(pxpi="0.5" default-page-width="600")", 450.0f, "10pt"},
+                                         LengthCase{R"(pxpi="2000000" default-page-width="600")", 450.0f, "10pt"},
+                                         LengthCase{R"(default-font-size="16px")", 595.2756f, "10pt"},
+                                         LengthCase{R"(default-font-size="120%")", 595.2756f, "10pt"},
+                                         LengthCase{R"(default-font-size="-1pt")", 595.2756f, "10pt"},
+                                         LengthCase{R"(default-font-size="9.5pt")", 595.2756f, "9.5pt"}));
+
+TEST(FormatterOptions, MarginsFromTheFileNeedAUnitThoughTheSetterTakesAPlainNumberAsPx)
+{
+    auto settings = loaded(R"(default-page-margin-left="0" default-page-margin-top="-1mm")");
+    const auto& m = options(*settings);
+    EXPECT_EQ(utf8(m.defaultPageMarginLeft.toString()), "10%");
+    EXPECT_EQ(utf8(m.defaultPageMarginTop.toString()), "10%");
+    settings->getFormatterSettings()->setDefaultPageMarginLeft(ZuValue(std::int32_t(0)));
+    EXPECT_EQ(utf8(m.defaultPageMarginLeft.toString()), "0px");
+}
+
+TEST(FormatterOptions, DefaultColourFallsBackOnBlackButKeepsItsText)
+{
+    auto settings = loaded(R"(default-color="" normal-line-height="0")");
+    EXPECT_EQ(utf8(options(*settings).defaultColorText), "black");
+    EXPECT_FLOAT_EQ(options(*settings).normalLineHeight, 1.2f);
+
+    load(*settings, optionFile(R"(default-color="nonsense")"));
+    EXPECT_EQ(options(*settings).defaultColor.getColorWord(), 0xFF000000u);
+    EXPECT_EQ(written(save(*settings), "default-color"), "nonsense");
+    EXPECT_EQ(QmSettings::checkDefaultColor(u"#00FF00").getColorWord(), 0xFF00FF00u);
+    EXPECT_EQ(QmSettings::checkDefaultColor(u"").getColorWord(), 0xFF000000u);
+}
+
+TEST(FormatterOptions, SmallCapsSizeIsTheOptionWithoutAFont)
+{
+    auto settings = loaded(R"(small-caps-emulation-size="50%")");
+    EXPECT_FLOAT_EQ(settings->getSmallCapsEmulationSize(nullptr), 0.5f);
+}
+
+// --- Layout behaviour.
+
+TEST(FormatterOptions, SetOnceFlagsAnswerTheirDefaultUntilGiven)
+{
+    auto fresh = freshSettings();
+    EXPECT_FALSE(fresh->isErrorIfOverflow());
+    EXPECT_TRUE(fresh->isAdjustFirstLetter());
+    EXPECT_TRUE(fresh->isFloatNoneGenerateBlock());
+    EXPECT_TRUE(fresh->isMergeFfJust3());
+    EXPECT_EQ(fresh->getWhiteSpaceCollapseMode(), 7);
+    EXPECT_EQ(fresh->getRoundingBorderMode(), option::unsetInt);
+    EXPECT_EQ(fresh->getPageNumberCheckLevel(), 2);
+
+    auto given = loaded(R"(error-if-overflow="false" merge-ff-just3="no")");
+    EXPECT_FALSE(given->isErrorIfOverflow());
+    EXPECT_FALSE(given->isMergeFfJust3());
+    EXPECT_EQ(written(save(*given), "error-if-overflow"), "false");
+}
+
+struct LayoutCase
+{
+    const char* attributes;
+    const char* key;
+    std::optional<std::string> savedAs;
+};
+
+class LayoutKeys : public testing::TestWithParam<LayoutCase>
+{
+};
+
+TEST_P(LayoutKeys, AreReadAndWrittenByTheirRule)
+{
+    EXPECT_EQ(written(save(*loaded(GetParam().attributes)), GetParam().key), GetParam().savedAs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, LayoutKeys,
+                         testing::Values(LayoutCase{R"(table-auto-layout-limit="-1")", "table-auto-layout-limit",
+                                                    "100"},
+                                         LayoutCase{R"(table-auto-layout-limit="0")", "table-auto-layout-limit", "0"},
+                                         LayoutCase{R"(margin-break-mode="9")", "margin-break-mode", "9"},
+                                         LayoutCase{R"(margin-break-mode="8")", "margin-break-mode", std::nullopt},
+                                         LayoutCase{R"(intrusion-displace-mode="7")", "intrusion-displace-mode", "6"},
+                                         LayoutCase{R"(page-number-check="no")", "page-number-check", "0"},
+                                         LayoutCase{R"(page-number-check="9")", "page-number-check", "4"},
+                                         LayoutCase{R"(page-number-check="-3")", "page-number-check", "0"},
+                                         LayoutCase{R"(textshadow-resolution-minimum-dpi="-72")",
+                                                    "textshadow-resolution-minimum-dpi", "108"},
+                                         LayoutCase{R"(text-normalization="auto")", "text-normalization", "none"},
+                                         LayoutCase{R"(table-layout="none")", "table-layout", "none"}));
+
+TEST(FormatterOptions, TableLayoutAndFamilySyntaxAnswerOnlyTheirKeywords)
+{
+    auto settings = loaded(R"(table-layout="none")");
+    EXPECT_TRUE(settings->getTableLayout().isEmpty());
+    load(*settings, optionFile(R"(table-layout="fixed" family-name-syntax="auto")"));
+    EXPECT_EQ(settings->getTableLayout(), name::fixed);
+    EXPECT_TRUE(settings->isLooseFamilyNameSyntax(false));
+    EXPECT_FALSE(settings->isLooseFamilyNameSyntax(true));
+    load(*settings, optionFile(R"(family-name-syntax="loose")"));
+    EXPECT_TRUE(settings->isLooseFamilyNameSyntax(true));
+}
+
+TEST(FormatterOptions, AListStyleElementSetsAllSevenMarkers)
+{
+    auto settings = loaded("", R"(<list-style-type disc="*" circle="o"/><list-style-type disc="-"/>)");
+    const FormatterSettings& group = *settings->getFormatterSettings();
+    EXPECT_EQ(group.getListStyleType(name::disc, true), UnicodeString(u"-"));
+    EXPECT_EQ(group.getListStyleType(name::circle, true), UnicodeString());
+    EXPECT_EQ(group.getListStyleType(name::circle, false), UnicodeString(u"\u25E6"));
+    EXPECT_EQ(group.getListStyleType(name::square, false), UnicodeString(u"\u25AA"));
+    EXPECT_EQ(group.getListStyleType(name::none, false), UnicodeString());
+
+    std::string saved = save(*settings);
+    EXPECT_NE(formatterElement(saved).find("\n<list-style-type disc=\"-\"/>"), std::string::npos);
+    auto reloaded = freshSettings();
+    load(*reloaded, saved);
+    EXPECT_EQ(reloaded->getFormatterSettings()->getListStyleType(name::disc, true), UnicodeString(u"-"));
+}
+
+// --- Watermarks and printer marks.
+
+TEST(FormatterOptions, WatermarkFallbacksWithoutAText)
+{
+    auto settings = loaded(R"(watermark-font-weight="300" watermark-font-style="italic")");
+    EXPECT_FALSE(settings->hasWaterMarkText());
+    EXPECT_EQ(settings->getWaterMarkFontWeight(), 700);
+    EXPECT_EQ(settings->getWaterMarkFontStyle(), name::normal);
+    EXPECT_EQ(settings->getWaterMarkFontFamily(), name::sans_serif.toString());
+    EXPECT_EQ(settings->getPageMarkFontWeight(), 400);
+    EXPECT_EQ(settings->getUserWatermarkFontStyle(), UnicodeString(u"italic"));
+}
+
+struct WatermarkCase
+{
+    const char* weight;
+    int expectedWeight;
+    const char* opacity;
+    double expectedOpacity;
+};
+
+class WatermarkValues : public testing::TestWithParam<WatermarkCase>
+{
+};
+
+TEST_P(WatermarkValues, FallBackWhenUnusable)
+{
+    auto settings = loaded(std::string(R"(watermark-text="DRAFT" watermark-font-weight=")") + GetParam().weight +
+                           R"(" watermark-opacity=")" + GetParam().opacity + "\"");
+    EXPECT_EQ(settings->getWaterMarkFontWeight(), GetParam().expectedWeight);
+    EXPECT_NEAR(settings->getWaterMarkOpacity(), GetParam().expectedOpacity, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, WatermarkValues,
+                         testing::Values(WatermarkCase{"600", 600, "0.3", 0.3}, WatermarkCase{"0", 400, "0", 0},
+                                         WatermarkCase{"1200", 400, "1.5", 0}, WatermarkCase{"bold", 700, "1", 1},
+                                         WatermarkCase{"10pt", 400, "auto", 0}));
+
+TEST(FormatterOptions, PrinterMarksTakeOnlyAbsoluteLengthsAndTheOlderSpellings)
+{
+    auto settings = loaded(R"(printer-marks-line-width="2px" printer-marks-zero-margin="-1pt"
+                              printer-mark-length="12mm" printer-mark-margin="5pt")");
+    const auto& m = options(*settings);
+    EXPECT_FLOAT_EQ(m.printerMarksLineWidth, 0.24f);
+    EXPECT_NEAR(m.printerMarksLineLength, 34.0157f, 0.001f);
+    EXPECT_FLOAT_EQ(m.printerMarksZeroMargin, 5.0f);
+    std::string saved = save(*settings);
+    EXPECT_EQ(written(saved, "printer-marks-zero-margin"), "5pt");
+    EXPECT_EQ(written(saved, "printer-mark-margin"), std::nullopt);
+}
+
+} // namespace
