@@ -17,6 +17,7 @@
 #include "common/ZuName.h"
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
+#include "common/ZuUri.h"
 
 #include <iosfwd>
 #include <memory>

@@ -45,8 +45,7 @@ ZuXmlUtil::RootName ZuXmlUtil::getRootName(std::istream& in, const ZuUri::Conten
     ZuPtr<ZuXmlParser> parser = createXmlParser();
     parser->setFeature(ZuXmlParser::FEATURE_NAMESPACES);
     parser->setFeature(ZuXmlParser::FEATURE_SNIFF_KIND);
-    parser->setContentInfo(info ? info->contentType : UnicodeString(), info ? info->charset : UnicodeString(),
-                           extension);
+    parser->setContentInfo(info, extension);
     parser->parse(in, UnicodeString());
     return readRoot(*parser);
 }
