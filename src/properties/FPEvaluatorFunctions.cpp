@@ -346,7 +346,7 @@ bool FPEvaluator::readArguments(ZuName function, ZuTokenizer& tok, FPName proper
             // Some functions take arguments side by side.
             const bool sideBySide = function == name::symbols || function == name::rect || function == name::inset ||
                                     function == name::repeat || (function == name::attr && args.count == 1) ||
-                                    (function == name::ancestor_attr && (args.count == 1 || args.count == 2));
+                                    (function == name::ancestor_attr && args.count == 2);
             if ((function == name::counter || function == name::counters) && args.count == 1)
                 appendToFirst = true;
             else if (!sideBySide)

@@ -142,6 +142,11 @@ TEST(EvaluatorFunction, Attr)
     evaluate(object, width, u"attr(height, %)");
     EXPECT_EQ(ZuName(name::percent_sign), object.lastAttrType.getNameValue());
 
+    // The form that names an ancestor takes its type without a comma too, but nothing else.
+    evaluate(object, width, u"ancestor-attr(chapter, height px)");
+    EXPECT_EQ("px", textOf(object.lastAttrType));
+    EXPECT_TRUE(evaluate(object, width, u"ancestor-attr(chapter height, px)").isString());
+
     EXPECT_EQ("red", utf8(evaluate(object, FPName(name::content, true), u"attr(title, red)").toString()))
         << "a string property takes the text";
 }
