@@ -95,6 +95,11 @@ public:
     // Hints for telling HTML from XML and for decoding: the media type and charset the transport gave, and the
     // extension of the source's name (with its dot).
     void setContentInfo(const UnicodeString& mediaType, const UnicodeString& charset, const UnicodeString& extension);
+    // The same from what a fetch reported; null gives no media type and no charset.
+    void setContentInfo(const ZuUri::ContentInfo* info, const UnicodeString& extension)
+    {
+        setContentInfo(info ? info->contentType : UnicodeString(), info ? info->charset : UnicodeString(), extension);
+    }
     // The character set of an HTML source that says nothing of its own; UTF-8 when empty.
     void setDefaultHtmlCharset(const UnicodeString& charset) { m_defaultHtmlCharset = charset; }
     void setCatalogs(ZuXmlCatalogs* catalogs);
