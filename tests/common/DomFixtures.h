@@ -3,6 +3,7 @@
 #pragma once
 
 #include "common/ZuDocument.h"
+#include "common/ZuError.h"
 #include "common/ZuXmlParser.h"
 #include "common/ZuXmlSerializer.h"
 
@@ -10,6 +11,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace domtest {
 
@@ -60,6 +62,8 @@ public:
         const std::string text = utf8(local.toString());
         if (dropped.count(text))
             return nullptr;
+        if (thrown.count(text))
+            throw ZuError(0x99, UnicodeString(u"refused by the factory"));
         return ZuPtr<ZuElement>(new CountedElement(this, ns, prefix, local, &liveElements, refused.count(text) > 0));
     }
 
@@ -71,6 +75,10 @@ public:
 
     std::set<std::string> dropped;
     std::set<std::string> refused;
+    std::set<std::string> thrown;
+    std::vector<std::string> messages;
+
+    void parseMessage(const ZuError& message) override { messages.push_back(utf8(message.getMessage())); }
     int liveElements = 0;
     std::unique_ptr<std::istringstream> source;
 };

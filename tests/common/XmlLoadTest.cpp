@@ -118,6 +118,24 @@ TEST(XmlLoad, DroppedAndRefusedElementsTakeTheirSubtreeAlong)
     EXPECT_THAT(outline(document->getDocumentElement()), ElementsAre("r", "a", "c"));
 }
 
+TEST(XmlLoad, AFactoryThatThrowsLeavesTheLoaderGoingWithoutThatSubtree)
+{
+    ZuPtr<TestDocument> document(new TestDocument());
+    document->thrown = {"bad"};
+    document->loadText("<r><a/><bad><a/></bad><c/></r>");
+    ZuElement* root = document->getDocumentElement();
+    EXPECT_THROW(root->getLastChild(), ZuError);
+    EXPECT_THAT(outline(root), ElementsAre("r", "a", "c"));
+}
+
+TEST(XmlLoad, WarningsReachTheDocumentOnce)
+{
+    ZuPtr<TestDocument> document = parse("<r><u:x/><v:y/></r>");
+    document->getDocumentElement()->getLastChild();
+    EXPECT_EQ(document->messages.size(), 2u);
+    EXPECT_EQ(document->getParser()->getMessages().size(), 2u);
+}
+
 TEST(XmlLoad, TheDocumentElementComesFirstAndTheRestOnDemand)
 {
     std::string xml = "<book>";
