@@ -1,16 +1,23 @@
 // FOMarker: fo:marker, whose content is formatted in the place of the retriever that retrieves it.
 //
-// Declared so far: the two questions that property resolution asks of retrieved content.
+// The element answers from its table entry (any content, text included; markers stand before other content and
+// never in a float or a footnote). Declared so far beside it: the two questions that property resolution asks of
+// retrieved content.
 #pragma once
+
+#include "fotree/elements/FOElement.h"
 
 namespace GyrEngine {
 
 class Area;
 class FObject;
 
-class FOMarker
+class FOMarker : public FOElement
 {
+    ZU_DECLARE_TYPE(FOMarker, FOElement, 0xB9BE9A62)
 public:
+    explicit FOMarker(ZuDocument* document);
+
     // Whether the object's content is formatted at another place: marker content formatted for a retriever, or
     // the content of a folio prefix or suffix, an index page-number prefix or suffix, a citation-list or range
     // separator or a range suffix. False for CSS elements.

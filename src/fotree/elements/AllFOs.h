@@ -1,0 +1,371 @@
+// The element classes of the XSL-FO and the extension vocabularies.
+//
+// Each class is its element's entry of the element table (ElementTable.cpp) with a type id of its own; a class
+// declared in full below adds what an entry cannot say: a content rule that looks further into the tree, a flag
+// that its content sets, state that other code reads. Formatting hooks are the formatting-object base's until the
+// layout of each element is written; a class that gets some moves out into a header of its own.
+//
+// The `FO` classes are XSL-FO elements, the `KZNO` classes extension elements (`KZNObject` presents the extension
+// namespace and prefix; a few extension classes derive from an XSL-FO class and answer the same through their
+// table entry).
+#pragma once
+
+#include "fotree/FOMarker.h"
+#include "fotree/TextFO.h"
+#include "fotree/elements/FOElement.h"
+
+// An element class whose every answer comes from its table entry. The second constructor is its subclasses'.
+#define GYR_ELEMENT_CLASS(Class, Base, typeId, namespaceUri, element)                                                  \
+    class Class : public Base                                                                                          \
+    {                                                                                                                  \
+        ZU_DECLARE_TYPE(Class, Base, typeId)                                                                           \
+    public:                                                                                                            \
+        explicit Class(ZuDocument* document) : Base(document, namespaceUri, element) {}                                \
+                                                                                                                       \
+    protected:                                                                                                         \
+        Class(ZuDocument* document, ZuName ns, ZuName name) : Base(document, ns, name) {}                              \
+    };
+#define GYR_FO_CLASS(Class, Base, typeId, element)                                                                     \
+    GYR_ELEMENT_CLASS(Class, Base, typeId, ZuCommonNS::name::ns_fo, ZuCommonNS::name::element)
+#define GYR_KZN_CLASS(Class, Base, typeId, element)                                                                    \
+    GYR_ELEMENT_CLASS(Class, Base, typeId, ZuCommonNS::name::ns_extensions, ZuCommonNS::name::element)
+// A typed base of several element classes; it is never made itself.
+#define GYR_ELEMENT_BASE(Class, Base, typeId)                                                                          \
+    class Class : public Base                                                                                          \
+    {                                                                                                                  \
+        ZU_DECLARE_TYPE(Class, Base, typeId)                                                                           \
+    protected:                                                                                                         \
+        Class(ZuDocument* document, ZuName ns, ZuName name) : Base(document, ns, name) {}                              \
+    };
+
+namespace GyrEngine {
+
+// --- Bases.
+
+GYR_ELEMENT_BASE(KZNObject, FOElement, 0x3FEE9D84)
+GYR_ELEMENT_BASE(PageMasterFO, FOElement, 0x42ABE1F6)
+GYR_ELEMENT_BASE(RegionFO, FOElement, 0xF36B61A5)
+GYR_ELEMENT_BASE(FlowFO, FOElement, 0x2BD00572)
+GYR_ELEMENT_BASE(KZNOSpacePunctuationBase, KZNObject, 0x7A2DBF4B)
+
+// --- Root, declarations and page masters.
+
+// fo:root: the layout master set first, then declarations, the bookmark tree, and the page sequences; document and
+// output-volume information anywhere before the first page sequence.
+class FORoot : public FOElement
+{
+    ZU_DECLARE_TYPE(FORoot, FOElement, 0x0E3C38EE)
+public:
+    explicit FORoot(ZuDocument* document);
+    bool canAppendChildFO(FObject* child, FObject* previous) const override;
+    // Whether the document offered a layout master set, accepted or not.
+    bool hasLayoutMasterSet() const { return m_hasLayoutMasterSet; }
+
+private:
+    mutable bool m_hasLayoutMasterSet = false;
+};
+
+// fo:declarations: its declarations, and elements of any other vocabulary.
+class FODeclarations : public FOElement
+{
+    ZU_DECLARE_TYPE(FODeclarations, FOElement, 0x8F32C23C)
+public:
+    explicit FODeclarations(ZuDocument* document);
+    bool canAppendChild(ZuNode* child) const override;
+};
+
+GYR_FO_CLASS(FOColorProfile, FOElement, 0xDCFEF0FE, color_profile)
+GYR_FO_CLASS(FOPageSequenceWrapper, FOElement, 0x23F2068A, page_sequence_wrapper)
+GYR_FO_CLASS(FOLayoutMasterSet, FOElement, 0x0484DA40, layout_master_set)
+
+// fo:simple-page-master: any number of region bodies, each other region at most once.
+class FOSimplePageMaster : public PageMasterFO
+{
+    ZU_DECLARE_TYPE(FOSimplePageMaster, PageMasterFO, 0x228A54F6)
+public:
+    explicit FOSimplePageMaster(ZuDocument* document);
+    bool canAppendChildFO(FObject* child, FObject* previous) const override;
+};
+
+GYR_FO_CLASS(FOPageSequenceMaster, FOElement, 0xC3CCEBC0, page_sequence_master)
+GYR_FO_CLASS(FOSinglePageMasterReference, FOElement, 0xD7843536, single_page_master_reference)
+GYR_FO_CLASS(FORepeatablePageMasterReference, FOElement, 0x558CF322, repeatable_page_master_reference)
+GYR_FO_CLASS(FORepeatablePageMasterAlternatives, FOElement, 0x9DF8148E, repeatable_page_master_alternatives)
+GYR_FO_CLASS(FOConditionalPageMasterReference, FOElement, 0xC5DC83A8, conditional_page_master_reference)
+
+// --- Regions, page sequences, flows and flow maps.
+
+GYR_FO_CLASS(FORegionBody, RegionFO, 0x48D6229E, region_body)
+GYR_FO_CLASS(FORegionBefore, RegionFO, 0xF070835C, region_before)
+GYR_FO_CLASS(FORegionAfter, RegionFO, 0x2BD08BAA, region_after)
+GYR_FO_CLASS(FORegionStart, RegionFO, 0x69E639BA, region_start)
+GYR_FO_CLASS(FORegionEnd, RegionFO, 0xDEFE33CA, region_end)
+GYR_FO_CLASS(FOPageSequence, FOElement, 0x888EC606, page_sequence)
+GYR_FO_CLASS(FOTitle, FOElement, 0x4D3811A4, title)
+GYR_FO_CLASS(FOFolioPrefix, FOElement, 0xE1EC8AAE, folio_prefix)
+GYR_FO_CLASS(FOFolioSuffix, FOElement, 0xAC94C732, folio_suffix)
+GYR_FO_CLASS(FOFlow, FlowFO, 0x5F06FA5C, flow)
+GYR_FO_CLASS(FOStaticContent, FlowFO, 0x839E3EE6, static_content)
+GYR_FO_CLASS(FOFlowMap, FOElement, 0xE4EEC520, flow_map)
+GYR_FO_CLASS(FOFlowAssignment, FOElement, 0x08C60E0A, flow_assignment)
+GYR_FO_CLASS(FOFlowSourceList, FOElement, 0x9706959C, flow_source_list)
+GYR_FO_CLASS(FOFlowTargetList, FOElement, 0xC716A968, flow_target_list)
+GYR_FO_CLASS(FOFlowNameSpecifier, FOElement, 0x219C692E, flow_name_specifier)
+GYR_FO_CLASS(FORegionNameSpecifier, FOElement, 0xC0B6A8E0, region_name_specifier)
+
+// --- Blocks, inlines and lists.
+
+GYR_FO_CLASS(FOBlock, FOElement, 0x669EAFD6, block)
+GYR_FO_CLASS(FOBlockContainer, FOElement, 0xEF1A865E, block_container)
+GYR_FO_CLASS(FOInline, FOElement, 0xA72430BA, inline_)
+GYR_FO_CLASS(FOInlineContainer, FOElement, 0x0CCE14F2, inline_container)
+GYR_FO_CLASS(FOBidiOverride, FOElement, 0x4FC21AE8, bidi_override)
+GYR_FO_CLASS(FOInitialPropertySet, FOElement, 0x0D56A2E4, initial_property_set)
+GYR_FO_CLASS(FOLeader, FOElement, 0x92BE9498, leader)
+GYR_FO_CLASS(FOBasicLink, FOElement, 0x8854347C, basic_link)
+GYR_FO_CLASS(FOListBlock, FOElement, 0xE8569E02, list_block)
+GYR_FO_CLASS(FOListItem, FOElement, 0x97E2CA72, list_item)
+GYR_FO_CLASS(FOListItemLabel, FOElement, 0x0096DC58, list_item_label)
+GYR_FO_CLASS(FOListItemBody, FOElement, 0xFF9EF162, list_item_body)
+
+// fo:character: a text node of the tree that stands for one character.
+class FOCharacter : public ElementOf<TextFO>
+{
+    ZU_DECLARE_TYPE(FOCharacter, ElementOf<TextFO>, 0x44E8A07E)
+public:
+    explicit FOCharacter(ZuDocument* document);
+
+protected:
+    FOCharacter(ZuDocument* document, ZuName ns, ZuName name);
+};
+
+// fo:wrapper: what its parent would take as a first child, and markers first; text where its parent takes text.
+class FOWrapper : public FOElement
+{
+    ZU_DECLARE_TYPE(FOWrapper, FOElement, 0xA726805A)
+public:
+    explicit FOWrapper(ZuDocument* document);
+    bool canAppendChildFO(FObject* child, FObject* previous) const override;
+    bool canAppendChildText() const override;
+
+private:
+    // The formatting object whose content rule the wrapper's children must also satisfy; null when none.
+    const FObject* getGoverningParent() const;
+};
+
+// fo:external-graphic: no formatting object; one embedded document of the CGM vocabulary.
+class FOExternalGraphic : public FOElement
+{
+    ZU_DECLARE_TYPE(FOExternalGraphic, FOElement, 0xBD5C0E66)
+public:
+    explicit FOExternalGraphic(ZuDocument* document);
+    bool canAppendChild(ZuNode* child) const override;
+};
+
+// fo:instream-foreign-object: one element of another vocabulary, with white space around it.
+class FOInstreamForeignObject : public FOElement
+{
+    ZU_DECLARE_TYPE(FOInstreamForeignObject, FOElement, 0x2444889C)
+public:
+    explicit FOInstreamForeignObject(ZuDocument* document);
+    bool canAppendChild(ZuNode* child) const override;
+    bool canAppendChildText() const override;
+};
+
+// --- Tables.
+
+// fo:table: columns, header, footer, then bodies; a caption first unless the table stands in fo:table-and-caption.
+class FOTable : public FOElement
+{
+    ZU_DECLARE_TYPE(FOTable, FOElement, 0x997A1744)
+public:
+    explicit FOTable(ZuDocument* document);
+    bool canAppendChildFO(FObject* child, FObject* previous) const override;
+};
+
+// The content rule of table headers and footers: rows, or cells; table markers only while no cell was offered, and
+// cells after a cell only while no table marker was.
+class FOTableHeaderFooter : public FOElement
+{
+    ZU_DECLARE_TYPE(FOTableHeaderFooter, FOElement, 0xC5403EB9)
+public:
+    bool canAppendChildFO(FObject* child, FObject* previous) const override;
+
+protected:
+    FOTableHeaderFooter(ZuDocument* document, ZuName ns, ZuName name);
+
+private:
+    // Offered children, not only accepted ones: the order in which they come decides.
+    mutable bool m_hasCellChild = false;
+    mutable bool m_hasRetrieveTableMarkerChild = false;
+};
+
+GYR_FO_CLASS(FOTableAndCaption, FOElement, 0xF7BC22F0, table_and_caption)
+GYR_FO_CLASS(FOTableCaption, FOElement, 0x56E82668, table_caption)
+GYR_FO_CLASS(FOTableColumn, FOElement, 0x1C16ABEA, table_column)
+GYR_FO_CLASS(FOTableHeader, FOTableHeaderFooter, 0x26D4B7B2, table_header)
+GYR_FO_CLASS(FOTableFooter, FOTableHeaderFooter, 0x321211DC, table_footer)
+GYR_FO_CLASS(FOTableBody, FOElement, 0x841C7D6A, table_body)
+GYR_FO_CLASS(FOTableRow, FOElement, 0x92B6FB08, table_row)
+GYR_FO_CLASS(FOTableCell, FOElement, 0x45DAE4F4, table_cell)
+
+// --- Out-of-line objects, numbers and markers.
+
+GYR_FO_CLASS(FOFloat, FOElement, 0x60DE3ADA, float_)
+GYR_FO_CLASS(FOFootnote, FOElement, 0xE680C5A8, footnote)
+GYR_FO_CLASS(FOFootnoteBody, FOElement, 0x553A254A, footnote_body)
+GYR_FO_CLASS(FOPageNumber, FOElement, 0xE3AE255C, page_number)
+GYR_FO_CLASS(FOPageNumberCitation, FOElement, 0xCCE42472, page_number_citation)
+GYR_FO_CLASS(FOPageNumberCitationLast, FOPageNumberCitation, 0xEC20E5EE, page_number_citation_last)
+GYR_FO_CLASS(FOScalingValueCitation, FOElement, 0xB3FE4CF6, scaling_value_citation)
+GYR_FO_CLASS(FORetrieveMarker, FOElement, 0x3E683B62, retrieve_marker)
+GYR_FO_CLASS(FORetrieveTableMarker, FOElement, 0x08E20CBE, retrieve_table_marker)
+
+// --- Indexing.
+
+GYR_FO_CLASS(FOIndexRangeBegin, FOElement, 0xE4FA2C4C, index_range_begin)
+GYR_FO_CLASS(FOIndexRangeEnd, FOElement, 0x0C540B2C, index_range_end)
+GYR_FO_CLASS(FOIndexKeyReference, FOElement, 0x6F32E952, index_key_reference)
+GYR_FO_CLASS(FOIndexPageCitationList, FOElement, 0xB0C6BFCE, index_page_citation_list)
+GYR_FO_CLASS(FOIndexPageCitationListSeparator, FOElement, 0xCDEA2FD4, index_page_citation_list_separator)
+GYR_FO_CLASS(FOIndexPageCitationRangeSeparator, FOElement, 0x2BBCFFF4, index_page_citation_range_separator)
+GYR_FO_CLASS(FOIndexPageNumberPrefix, FOElement, 0xF7C860A0, index_page_number_prefix)
+GYR_FO_CLASS(FOIndexPageNumberSuffix, FOElement, 0x42AEA198, index_page_number_suffix)
+// The suffixes that stand for a range of one or of more following pages: extension elements of the separator class.
+GYR_KZN_CLASS(FOIndexPageCitationRangeFSuffix, FOIndexPageCitationRangeSeparator, 0x2E9569DC,
+              index_page_citation_range_f_suffix)
+GYR_KZN_CLASS(FOIndexPageCitationRangeFFSuffix, FOIndexPageCitationRangeSeparator, 0xA994DC56,
+              index_page_citation_range_ff_suffix)
+
+// --- Bookmarks, change bars and multi-objects.
+
+GYR_FO_CLASS(FOBookmarkTree, FOElement, 0x28B5EC37, bookmark_tree)
+GYR_FO_CLASS(FOBookmark, FOElement, 0x6476A528, bookmark)
+GYR_FO_CLASS(FOBookmarkTitle, FOElement, 0xCD8D6E73, bookmark_title)
+GYR_FO_CLASS(FOChangeBarBegin, FOElement, 0xC600C694, change_bar_begin)
+GYR_FO_CLASS(FOChangeBarEnd, FOElement, 0xD70F4023, change_bar_end)
+GYR_FO_CLASS(FOMultiSwitch, FOElement, 0x56165BF4, multi_switch)
+GYR_FO_CLASS(FOMultiCase, FOElement, 0xF3B6F432, multi_case)
+GYR_FO_CLASS(FOMultiToggle, FOElement, 0xCFDA886E, multi_toggle)
+GYR_FO_CLASS(FOMultiProperties, FOElement, 0x536A0E36, multi_properties)
+GYR_FO_CLASS(FOMultiPropertySet, FOElement, 0x1CECFC54, multi_property_set)
+
+// --- Extension elements.
+
+// An extension element the vocabulary does not have: it keeps its name, takes any content and stands for it.
+class KZNO_nop : public KZNObject
+{
+    ZU_DECLARE_TYPE(KZNO_nop, KZNObject, 0xD5E4E5E0)
+public:
+    KZNO_nop(ZuDocument* document, ZuName element);
+    ZuName getFOName() const override { return m_element; }
+
+private:
+    ZuName m_element;
+};
+
+GYR_KZN_CLASS(KZNODocumentInfo, KZNObject, 0x628E2213, document_info)
+GYR_KZN_CLASS(KZNOCustomProperty, KZNObject, 0x4CC61A2A, custom_property)
+GYR_KZN_CLASS(KZNOOutputVolumeInfo, KZNObject, 0x5A8DADB9, output_volume_info)
+GYR_KZN_CLASS(KZNOCounterStyle, KZNObject, 0x6260DDFD, counter_style)
+GYR_KZN_CLASS(KZNOFontFace, KZNObject, 0x10D62A94, font_face)
+GYR_KZN_CLASS(KZNOScriptFont, KZNObject, 0xBF7062F8, script_font)
+
+// The embedded formatter configuration: elements of the option-setting vocabulary only.
+class KZNOFormatterConfig : public KZNObject
+{
+    ZU_DECLARE_TYPE(KZNOFormatterConfig, KZNObject, 0x09C5FCCB)
+public:
+    explicit KZNOFormatterConfig(ZuDocument* document);
+    bool canAppendChild(ZuNode* child) const override;
+};
+
+// A document's hyphenation information: elements of the hyphenation-dictionary vocabulary only.
+class KZNOHyphenationInfo : public KZNObject
+{
+    ZU_DECLARE_TYPE(KZNOHyphenationInfo, KZNObject, 0xB12BD8F3)
+public:
+    explicit KZNOHyphenationInfo(ZuDocument* document);
+    bool canAppendChild(ZuNode* child) const override;
+};
+
+// The punctuation spaces a document declares. The start and end kinds have two element names each and answer the
+// first.
+GYR_KZN_CLASS(KZNOSpaceStartPunctuation, KZNOSpacePunctuationBase, 0x5405F5A7, space_start_punctuation)
+GYR_KZN_CLASS(KZNOSpaceEndPunctuation, KZNOSpacePunctuationBase, 0xC2D6FACF, space_end_punctuation)
+GYR_KZN_CLASS(KZNOSpaceBetweenPunctuationAndDigit, KZNOSpacePunctuationBase, 0xDA19ADD7,
+              space_between_punctuation_and_digit)
+GYR_KZN_CLASS(KZNOSpaceBetweenDigitAndPunctuation, KZNOSpacePunctuationBase, 0x793654AD,
+              space_between_digit_and_punctuation)
+
+GYR_KZN_CLASS(KZNOSpreadPageMaster, PageMasterFO, 0x12892DC5, spread_page_master)
+GYR_KZN_CLASS(KZNOSpreadRegion, FORegionBody, 0xA2AEE204, spread_region)
+GYR_KZN_CLASS(KZNOFootnoteRegion, KZNObject, 0x1EBF9D54, footnote_region)
+GYR_KZN_CLASS(KZNOFootnoteNumberCitation, KZNObject, 0x0B34FB64, footnote_number_citation)
+GYR_KZN_CLASS(KZNOTableCellRepeatedMarker, FOElement, 0x78B8B326, table_cell_repeated_marker)
+
+// The number of a footnote, as the footnote numbering last gave it, and whether it is shown.
+class KZNOFootnoteNumber : public KZNObject
+{
+    ZU_DECLARE_TYPE(KZNOFootnoteNumber, KZNObject, 0xA8CD8D3A)
+public:
+    explicit KZNOFootnoteNumber(ZuDocument* document);
+    int getFootnoteNumber() const { return m_footnoteNumber; }
+    void setFootnoteNumber(int number) { m_footnoteNumber = number; }
+    bool isFootnoteNumberSuppressed() const { return m_suppressed; }
+    // Keeps `number` unless it is negative, and hides the number from now on.
+    void suppressFootnoteNumber(int number);
+
+private:
+    int m_footnoteNumber = 0;
+    bool m_suppressed = false;
+};
+
+// One tab character of inline content.
+class KZNOTab : public FOCharacter
+{
+    ZU_DECLARE_TYPE(KZNOTab, FOCharacter, 0x4B8A97B0)
+public:
+    explicit KZNOTab(ZuDocument* document);
+};
+
+// Ruby: bases and texts, which the structure repair gathers into containers before formatting.
+GYR_KZN_CLASS(KZNORuby, KZNObject, 0x68E2BB23, ruby)
+GYR_KZN_CLASS(KZNORubyContainer, KZNObject, 0x8F6232BC, ruby_container)
+
+// A ruby base: characters, graphics and foreign objects, and text until a nested ruby closes it.
+class KZNORubyBase : public KZNObject
+{
+    ZU_DECLARE_TYPE(KZNORubyBase, KZNObject, 0x76E16521)
+public:
+    explicit KZNORubyBase(ZuDocument* document);
+    bool canAppendChildFO(FObject* child, FObject* previous) const override;
+    bool canAppendChildText() const override { return !m_nestedRuby; }
+    bool hasNestedRuby() const { return m_nestedRuby; }
+
+private:
+    mutable bool m_nestedRuby = false;
+};
+
+// A ruby text: inline and neutral content, but no ruby.
+class KZNORubyText : public KZNObject
+{
+    ZU_DECLARE_TYPE(KZNORubyText, KZNObject, 0x0BA01DC4)
+public:
+    explicit KZNORubyText(ZuDocument* document);
+    bool canAppendChildFO(FObject* child, FObject* previous) const override;
+};
+
+// Forms: a form is a block; fields, options, option groups and event scripts are inline.
+GYR_KZN_CLASS(KZNOForm, FOBlock, 0xF568D8E8, form)
+GYR_KZN_CLASS(KZNOFormField, KZNObject, 0x4DE0D9B2, form_field)
+GYR_KZN_CLASS(KZNOFormFieldOption, KZNObject, 0x4857A368, form_field_option)
+GYR_KZN_CLASS(KZNOFormFieldOptGroup, KZNObject, 0xE6E1FAAE, form_field_optgroup)
+GYR_KZN_CLASS(KZNOFormFieldEvent, KZNObject, 0xA68F2EAB, form_field_event)
+
+} // namespace GyrEngine
+
+#undef GYR_ELEMENT_BASE
+#undef GYR_KZN_CLASS
+#undef GYR_FO_CLASS
+#undef GYR_ELEMENT_CLASS
