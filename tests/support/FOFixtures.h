@@ -47,6 +47,15 @@ inline ParsedFO parseFO(const std::string& xml)
     return parsed;
 }
 
+// `content` in the flow of a page sequence after an empty layout master set: where blocks may stand in fo:root.
+inline std::string inFlow(const std::string& content)
+{
+    return "<fo:layout-master-set/><fo:page-sequence><fo:flow>" + content + "</fo:flow></fo:page-sequence>";
+}
+
+// The first formatting object in the document's first flow.
+inline FObject* firstInFlow(const ParsedFO& parsed);
+
 // The first element of that local name in document order, as a formatting object.
 inline FObject* findFO(const ParsedFO& parsed, ZuCommonNS::ZuName localName)
 {
@@ -55,6 +64,12 @@ inline FObject* findFO(const ParsedFO& parsed, ZuCommonNS::ZuName localName)
         return root;
     auto all = parsed.tree()->getDocumentElement()->getElementsByTagName(localName);
     return all.empty() ? nullptr : ZuCommonNS::zu_cast<FObject>(all.front().get());
+}
+
+inline FObject* firstInFlow(const ParsedFO& parsed)
+{
+    FObject* flow = findFO(parsed, ZuCommonNS::ZuName(u"flow"));
+    return flow ? flow->getFirstChildFO() : nullptr;
 }
 
 } // namespace GyrEngine::testing

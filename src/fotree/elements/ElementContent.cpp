@@ -145,10 +145,7 @@ bool FOWrapper::canAppendChildText() const
 
 // --- fo:external-graphic and fo:instream-foreign-object.
 
-FOExternalGraphic::FOExternalGraphic(ZuDocument* document)
-    : FOElement(document, name::ns_fo, name::external_graphic)
-{
-}
+FOExternalGraphic::FOExternalGraphic(ZuDocument* document) : FOElement(document, name::ns_fo, name::external_graphic) {}
 
 bool FOExternalGraphic::canAppendChild(ZuNode* child) const
 {
@@ -166,7 +163,8 @@ bool FOInstreamForeignObject::canAppendChild(ZuNode* child) const
         return false;
     // One foreign element; a second is dropped without a word, as every refused foreign element is.
     const ZuNode* last = getLastChild();
-    return !last || (last->getNodeType() == ZuCommonNS::ZuNodeType::text && ZuChar::isEmptyOrWhitespace(last->getText()));
+    return !last ||
+           (last->getNodeType() == ZuCommonNS::ZuNodeType::text && ZuChar::isEmptyOrWhitespace(last->getText()));
 }
 
 bool FOInstreamForeignObject::canAppendChildText() const

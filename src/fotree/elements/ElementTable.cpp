@@ -10,6 +10,9 @@ namespace GyrEngine {
 
 namespace {
 
+// The tables are laid out by hand, a rule or an entry to a line.
+// clang-format off
+
 namespace name = ZuCommonNS::name;
 namespace K = FOKind;
 
@@ -695,6 +698,8 @@ constexpr FOElementSpec s_elements[] = {
     // An extension element the factory does not know: it takes anything and stands for its content.
     {ZuName(), kzn, K::Neutral | K::TakesText, 0, anyContent, P::Anywhere, {}, {}},
 };
+
+// clang-format on
 
 } // namespace
 

@@ -78,9 +78,8 @@ bool FOElementSpec::accepts(const FObject* child, const FObject* previous) const
 {
     if (!child)
         return false;
-    return std::any_of(content.begin(), content.end(), [&](const FOAccept& rule) {
-        return rule.child.matches(child) && rule.after.matches(previous);
-    });
+    return std::any_of(content.begin(), content.end(),
+                       [&](const FOAccept& rule) { return rule.child.matches(child) && rule.after.matches(previous); });
 }
 
 const FObject* FOElementSpec::forbiddingAncestor(const FObject* parent) const

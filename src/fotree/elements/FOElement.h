@@ -11,13 +11,13 @@
 // child, the child's `checkAncestor(parent)`.
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <span>
-
 #include "common/ZuName.h"
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
 
 namespace GyrEngine {
 
@@ -69,20 +69,21 @@ struct FOAccept
 };
 
 // Where an element may stand: the question `checkAncestor` answers, by the element's own rule.
-enum class FOPlacement : std::uint8_t {
+enum class FOPlacement : std::uint8_t
+{
     Anywhere,
-    InTable,                // directly in fo:table
+    InTable, // directly in fo:table
     InTableOrTableAndCaption,
     InRowGroupOrRow,        // table-body, -header, -footer or -row; in a marker, where the marker stands
     InRowGroupOrMarker,     // table-body, -header, -footer, or a marker
     OutsideFootnoteInline,  // not in the citation of a footnote (inside a footnote but not in its body)
     OutsideFloatOrFootnote, // not in a float or a footnote
     OutsideFloat,
-    InFootnoteInline,       // in the fo:inline citation of a footnote
-    InFootnoteBody,         // in the body of a footnote
-    InTableHeaderOrFooter,  // in a table header or footer before any body or table
-    InTableCell,            // directly in fo:table-cell
-    InRuby,                 // directly in the extension ruby element
+    InFootnoteInline,      // in the fo:inline citation of a footnote
+    InFootnoteBody,        // in the body of a footnote
+    InTableHeaderOrFooter, // in a table header or footer before any body or table
+    InTableCell,           // directly in fo:table-cell
+    InRuby,                // directly in the extension ruby element
 };
 
 // The table entry of one element.
@@ -113,17 +114,13 @@ struct FOElementSpec
 
 // The answers of an element class from its table entry, on top of the base it derives from (FObject, or TextFO
 // for the character elements).
-template <class Base>
-class ElementOf : public Base
+template <class Base> class ElementOf : public Base
 {
 public:
     const FOElementSpec& getElementSpec() const { return *m_spec; }
 
     ZuName getFOName() const override { return m_spec->element; }
-    ZuName getNamespaceUri() const override
-    {
-        return isExtension() ? m_spec->namespaceUri : Base::getNamespaceUri();
-    }
+    ZuName getNamespaceUri() const override { return isExtension() ? m_spec->namespaceUri : Base::getNamespaceUri(); }
     ZuName getPrefix() const override { return isExtension() ? ZuCommonNS::name::kzn : Base::getPrefix(); }
     UnicodeString getText() const override { return m_spec->text ? UnicodeString(m_spec->text) : Base::getText(); }
 
@@ -152,15 +149,9 @@ public:
         return Base::isInitialLettersBarrier();
     }
 
-    bool canAppendChildFO(FObject* child, FObject* previous) const override
-    {
-        return m_spec->accepts(child, previous);
-    }
+    bool canAppendChildFO(FObject* child, FObject* previous) const override { return m_spec->accepts(child, previous); }
     bool canAppendChildText() const override { return m_spec->has(FOKind::TakesText); }
-    const FObject* checkAncestor(const FObject* parent) const override
-    {
-        return m_spec->forbiddingAncestor(parent);
-    }
+    const FObject* checkAncestor(const FObject* parent) const override { return m_spec->forbiddingAncestor(parent); }
 
     FObject::NameList getCommonPropertyGroupNameList() const override { return m_spec->groups; }
     FObject::NameList getNonCommonPropertyNameList() const override { return m_spec->properties; }

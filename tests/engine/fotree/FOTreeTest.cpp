@@ -13,7 +13,7 @@ namespace {
 
 std::string fo(const std::string& rootAttributes, const std::string& content)
 {
-    return std::string("<fo:root") + foNamespaces + rootAttributes + ">" + content + "</fo:root>";
+    return std::string("<fo:root") + foNamespaces + rootAttributes + ">" + inFlow(content) + "</fo:root>";
 }
 
 std::vector<std::uint32_t> codesOf(const std::vector<ZuError>& errors)
@@ -64,22 +64,23 @@ TEST(FOTreeFactory, ObjectsAreNumberedInCreationOrderTextIncluded)
 {
     ParsedFO parsed = parseFO(fo("", "<fo:block>ab<fo:inline/></fo:block>"));
     FObject* root = parsed.root();
-    FObject* block = root->getFirstChildFO();
+    FObject* block = firstInFlow(parsed);
     FObject* text = block->getFirstChildFO();
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->isA(TextFO::s_typeID));
     EXPECT_EQ(text->getText(), UnicodeString(u"ab"));
+    // The root, the layout master set, the page sequence and the flow come first.
     EXPECT_EQ(root->getFoId(), 0);
-    EXPECT_EQ(block->getFoId(), 1);
-    EXPECT_EQ(text->getFoId(), 2);
-    EXPECT_EQ(text->getNextSiblingFO()->getFoId(), 3);
+    EXPECT_EQ(block->getFoId(), 4);
+    EXPECT_EQ(text->getFoId(), 5);
+    EXPECT_EQ(text->getNextSiblingFO()->getFoId(), 6);
 
     // A clone and an object made during formatting take fresh numbers.
     ZuPtr<ZuNode> clone = block->cloneNode(false);
-    EXPECT_EQ(zu_cast<FObject>(clone.get())->getFoId(), 4);
+    EXPECT_EQ(zu_cast<FObject>(clone.get())->getFoId(), 7);
     ZuPtr<GyrText::BidiElement> bidi = parsed.tree()->createBidiOverrideElement();
     ASSERT_NE(bidi, nullptr);
-    EXPECT_EQ(zu_cast<FObject>(bidi.get())->getFoId(), 5);
+    EXPECT_EQ(zu_cast<FObject>(bidi.get())->getFoId(), 8);
     EXPECT_EQ(zu_cast<FObject>(bidi.get())->getFOName(), ZuName(name::bidi_override));
 }
 
@@ -108,14 +109,14 @@ TEST(FOTreeIds, AnEntryNeverOutlivesItsObject)
 {
     ParsedFO parsed = parseFO(fo("", "<fo:block/><fo:block/>"));
     FOTree* tree = parsed.tree();
-    FObject* first = parsed.root()->getFirstChildFO();
+    FObject* first = firstInFlow(parsed);
     FObject* second = first->getNextSiblingFO();
     EXPECT_TRUE(tree->registerId(ZuName(u"a"), first));
     EXPECT_TRUE(tree->registerId(ZuName(u"b"), second));
     EXPECT_FALSE(tree->registerId(ZuName(u"a"), second)); // declared first by another object
     EXPECT_EQ(tree->getIdObject(ZuName(u"a")), first);
 
-    parsed.root()->removeChild(first); // the last reference goes: the object dies
+    first->getParentNode()->removeChild(first); // the last reference goes: the object dies
     EXPECT_EQ(tree->getIdObject(ZuName(u"a")), nullptr);
     EXPECT_EQ(tree->getIdObject(ZuName(u"b")), second);
     EXPECT_EQ(tree->getIdCount(), 1u);

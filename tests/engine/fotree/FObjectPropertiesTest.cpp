@@ -16,6 +16,12 @@ ParsedFO parseBody(const std::string& rootAttributes, const std::string& content
     return parseFO(std::string("<fo:root") + foNamespaces + rootAttributes + ">" + content + "</fo:root>");
 }
 
+// Blocks in the flow of a page sequence.
+ParsedFO parseInFlow(const std::string& rootAttributes, const std::string& content)
+{
+    return parseBody(rootAttributes, inFlow(content));
+}
+
 float points(ZuValue value)
 {
     return value.normalizeUnit().getLengthValue();
@@ -31,8 +37,8 @@ void cacheExplicit(FObject* object, FPName property)
 
 TEST(FObjectResolution, PercentagesResolveAgainstTheirReference)
 {
-    ParsedFO parsed = parseBody(R"( font-size="10pt")", R"(<fo:block font-size="150%" line-height="120%"/>)");
-    FObject* block = parsed.root()->getFirstChildFO();
+    ParsedFO parsed = parseInFlow(R"( font-size="10pt")", R"(<fo:block font-size="150%" line-height="120%"/>)");
+    FObject* block = firstInFlow(parsed);
     cacheExplicit(block, fp::font_size);
     EXPECT_FLOAT_EQ(points(block->getComputedProperty(fp::font_size)), 15.0f);
     // Stored back: a second read finds the length itself.
@@ -45,8 +51,8 @@ TEST(FObjectResolution, PercentagesResolveAgainstTheirReference)
 
 TEST(FObjectResolution, LineHeightScalesWithWhoAsks)
 {
-    ParsedFO parsed = parseBody(R"( font-size="10pt")", R"(<fo:block line-height="1.5"/><fo:block/>)");
-    FObject* scaled = parsed.root()->getFirstChildFO();
+    ParsedFO parsed = parseInFlow(R"( font-size="10pt")", R"(<fo:block line-height="1.5"/><fo:block/>)");
+    FObject* scaled = firstInFlow(parsed);
     FObject* normal = scaled->getNextSiblingFO();
     EXPECT_FLOAT_EQ(points(scaled->getComputedProperty(fp::line_height)), 15.0f);
     EXPECT_DOUBLE_EQ(scaled->getComputedProperty(fp::line_height, nullptr, nullptr, 0).getRealValue(), 1.5);
@@ -55,8 +61,8 @@ TEST(FObjectResolution, LineHeightScalesWithWhoAsks)
 
 TEST(FObjectResolution, ResultsWinAndTrialsLeaveNoTrace)
 {
-    ParsedFO parsed = parseBody("", R"(<fo:block/>)");
-    FObject* block = parsed.root()->getFirstChildFO();
+    ParsedFO parsed = parseInFlow("", R"(<fo:block/>)");
+    FObject* block = firstInFlow(parsed);
     block->setComputedProperty(fp::font_size, ZuValue(ZuLength(9.0f)));
     block->setResultProperty(fp::font_size, ZuValue(ZuLength(7.0f)));
     EXPECT_FLOAT_EQ(points(block->getComputedProperty(fp::font_size)), 7.0f);
@@ -75,8 +81,8 @@ TEST(FObjectResolution, ResultsWinAndTrialsLeaveNoTrace)
 
 TEST(FObjectResolution, BordersAndPaddingAreZeroUntilSpecified)
 {
-    ParsedFO parsed = parseBody("", R"(<fo:block border-start-width="3pt"/>)");
-    FObject* block = parsed.root()->getFirstChildFO();
+    ParsedFO parsed = parseInFlow("", R"(<fo:block border-start-width="3pt"/>)");
+    FObject* block = firstInFlow(parsed);
     EXPECT_FLOAT_EQ(points(block->getComputedProperty(fp::border_start_width)), 0.0f);
     block->setFlag(FOFlag::BorderSpecified);
     EXPECT_FLOAT_EQ(points(block->getComputedProperty(fp::border_start_width)), 3.0f);
@@ -84,8 +90,8 @@ TEST(FObjectResolution, BordersAndPaddingAreZeroUntilSpecified)
 
 TEST(FObjectResolution, AnUnwrittenIdIsGeneratedOnceAndNotAmongTheAttributes)
 {
-    ParsedFO parsed = parseBody("", R"(<fo:block/>)");
-    FObject* block = parsed.root()->getFirstChildFO();
+    ParsedFO parsed = parseInFlow("", R"(<fo:block/>)");
+    FObject* block = firstInFlow(parsed);
     ZuValue id = block->getComputedProperty(fp::id);
     EXPECT_NE(id.getNameValue().getID(), 0u);
     EXPECT_EQ(block->getComputedProperty(fp::id), id);
@@ -96,7 +102,8 @@ TEST(FObjectInitialValues, EngineDefaultsByKindOfObject)
 {
     ParsedFO parsed = parseBody("", "<fo:layout-master-set><fo:simple-page-master><fo:region-body/>"
                                     "</fo:simple-page-master></fo:layout-master-set>"
-                                    "<fo:table><fo:table-footer/></fo:table>");
+                                    "<fo:page-sequence><fo:flow><fo:table><fo:table-footer/></fo:table>"
+                                    "</fo:flow></fo:page-sequence>");
     FObject* table = findFO(parsed, name::table);
     FObject* footer = findFO(parsed, name::table_footer);
     FObject* region = findFO(parsed, name::region_body);
@@ -117,7 +124,9 @@ TEST(FObjectInitialValues, EngineDefaultsByKindOfObject)
 
 TEST(FObjectRequired, AMissingPropertyIsReportedOncePerObject)
 {
-    ParsedFO parsed = parseBody("", R"(<fo:simple-page-master master-name="A4"/><fo:page-sequence/>)");
+    ParsedFO parsed =
+        parseBody("", R"(<fo:layout-master-set><fo:simple-page-master master-name="A4"/></fo:layout-master-set>)"
+                      R"(<fo:page-sequence/>)");
     FObject* master = findFO(parsed, name::simple_page_master);
     FObject* sequence = findFO(parsed, name::page_sequence);
     EXPECT_EQ(master->getRequiredProperty(fp::master_reference).toString(), UnicodeString(u"A4"));
@@ -131,9 +140,9 @@ TEST(FObjectRequired, AMissingPropertyIsReportedOncePerObject)
 
 TEST(FObjectInheritance, InheritedValuesAreKeptOnlyWhileTheObjectIsFormatted)
 {
-    ParsedFO parsed = parseBody(R"( font-family="Serif")", R"(<fo:block/>)");
+    ParsedFO parsed = parseInFlow(R"( font-family="Serif")", R"(<fo:block/>)");
     FObject* root = parsed.root();
-    FObject* block = root->getFirstChildFO();
+    FObject* block = firstInFlow(parsed);
     block->beforeFormatting();
     EXPECT_EQ(block->getComputedProperty(fp::font_family).toString(), UnicodeString(u"Serif"));
     root->setExplicitProperty(fp::font_family, ZuValue(UnicodeString(u"Sans")));
@@ -144,7 +153,7 @@ TEST(FObjectInheritance, InheritedValuesAreKeptOnlyWhileTheObjectIsFormatted)
 
 TEST(FObjectInheritance, DirectionFollowsAReferenceAreaWritingMode)
 {
-    ParsedFO parsed = parseBody("", R"(<fo:page-sequence><fo:flow/></fo:page-sequence>)");
+    ParsedFO parsed = parseBody("", R"(<fo:layout-master-set/><fo:page-sequence><fo:flow/></fo:page-sequence>)");
     FObject* sequence = findFO(parsed, name::page_sequence);
     FObject* flow = findFO(parsed, name::flow);
     sequence->setWritingMode(ZuCommonNS::ZuWritingMode::rl_tb);
@@ -155,7 +164,7 @@ TEST(FObjectInheritance, DirectionFollowsAReferenceAreaWritingMode)
 
 TEST(FObjectInheritance, FromFunctionsPickTheirSource)
 {
-    ParsedFO parsed = parseBody(R"( font-weight="bold")", R"(<fo:block><fo:inline/></fo:block>)");
+    ParsedFO parsed = parseInFlow(R"( font-weight="bold")", R"(<fo:block><fo:inline/></fo:block>)");
     FObject* inlineObject = findFO(parsed, name::inline_);
     EXPECT_EQ(inlineObject->fromNearestSpecifiedValue(fp::font_weight).getNameValue(), ZuName(name::bold));
     EXPECT_EQ(inlineObject->fromNearestSpecifiedValue(fp::color_profile_name),
@@ -165,14 +174,14 @@ TEST(FObjectInheritance, FromFunctionsPickTheirSource)
 
 TEST(FObjectReports, AnOverflowNamesTheObjectAndItsAmounts)
 {
-    ParsedFO parsed = parseBody("", R"(<fo:block/>)");
-    FObject* block = parsed.root()->getFirstChildFO();
+    ParsedFO parsed = parseInFlow("", R"(<fo:block/>)");
+    FObject* block = firstInFlow(parsed);
     block->issueAreaOverflow(block, ZuLength(0.0f), ZuLength(3.0f), nullptr, {});
     block->issueAreaOverflow(block, ZuLength(0.0f), ZuLength(0.0f), nullptr, UnicodeString(60, U'x', 60));
     auto errors = parsed.takeErrors();
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[0].getCode(), toCode(QmEngineErrorCode::AreaOverflow));
-    EXPECT_EQ(errors[0].getMessage(), UnicodeString(u"Area overflow: fo:block@1 (block 3pt)"));
+    EXPECT_EQ(errors[0].getMessage(), UnicodeString(u"Area overflow: fo:block@4 (block 3pt)"));
     EXPECT_NE(errors[1].getMessage().indexOf(UnicodeString(50, U'x', 50) + u"...\""), -1);
     EXPECT_EQ(errors[1].getMessage().indexOf(u"(block"), -1);
 }

@@ -51,8 +51,9 @@ TEST_F(ClosedFixture, RefusedContentIsReportedOnlyWhenItMatters)
 
 TEST(FObjectAttributes, UnknownAndMisspelledPropertiesAreReportedWithTheirLine)
 {
-    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">\n<fo:block foo=\"1\"" +
-                              " space-before.bogus=\"1pt\" kzn:nothing=\"2\" xml:lang=\"en\"/></fo:root>");
+    ParsedFO parsed = parseFO(
+        std::string("<fo:root") + foNamespaces + ">\n" +
+        inFlow("<fo:block foo=\"1\" space-before.bogus=\"1pt\" kzn:nothing=\"2\" xml:lang=\"en\"/>") + "</fo:root>");
     auto errors = parsed.takeErrors();
     ASSERT_EQ(errors.size(), 3u);
     EXPECT_EQ(errors[0].getCode(), toCode(QmEngineErrorCode::UnknownProperty));
@@ -70,8 +71,9 @@ TEST(FObjectAttributes, ComponentsAndWholeValuesOfCompoundsCombine)
 {
     for (const char* attributes :
          {R"(space-before="2pt" space-before.optimum="5pt")", R"(space-before.optimum="5pt" space-before="2pt")"}) {
-        ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + "><fo:block " + attributes + "/></fo:root>");
-        ZuValue value = parsed.root()->getFirstChildFO()->getExplicitProperty(fp::space_before);
+        ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                                  inFlow(std::string("<fo:block ") + attributes + "/>") + "</fo:root>");
+        ZuValue value = firstInFlow(parsed)->getExplicitProperty(fp::space_before);
         ASSERT_TRUE(value.isCompound()) << attributes;
         EXPECT_EQ(value.getNamedItem(ZuName(name::optimum)).getLengthValue(), 5.0f);
         EXPECT_EQ(ZuValue(value.getNamedItem(ZuName())).normalizeUnit().getLengthValue(), 2.0f);
@@ -80,9 +82,9 @@ TEST(FObjectAttributes, ComponentsAndWholeValuesOfCompoundsCombine)
 
 TEST(FObjectAttributes, BlankValuesLeaveNothingUnlessACharacterIsWanted)
 {
-    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces +
-                              R"(><fo:block font-size="   " hyphenation-character=" "/></fo:root>)");
-    FObject* block = parsed.root()->getFirstChildFO();
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                              inFlow(R"(<fo:block font-size="   " hyphenation-character=" "/>)") + "</fo:root>");
+    FObject* block = firstInFlow(parsed);
     EXPECT_FALSE(block->hasExplicitProperty(fp::font_size));
     EXPECT_TRUE(block->hasExplicitProperty(fp::hyphenation_character));
     EXPECT_TRUE(parsed.takeErrors().empty());
