@@ -1,4 +1,4 @@
-// Provisional: the output and feature option groups whose classes are not written yet. Their kinds build nothing,
+// Provisional: the option groups whose classes are not written yet (PDF, MathML, CGM). Their kinds build nothing,
 // so a container holds no such group, skips its element when loading and writes nothing for it.
 #include "common/ZuNames.h"
 #include "settings/OptionGroups.h"
@@ -19,44 +19,14 @@ const OptionGroupKind& pdfGroupKind()
     static constexpr OptionGroupKind s_kind = unbuilt(OptionGroup::PDF, ZuCommonNS::name::pdf_settings);
     return s_kind;
 }
-const OptionGroupKind& textGroupKind()
-{
-    static constexpr OptionGroupKind s_kind = unbuilt(OptionGroup::TEXT, ZuCommonNS::name::text_settings);
-    return s_kind;
-}
-const OptionGroupKind& xsltGroupKind()
-{
-    static constexpr OptionGroupKind s_kind = unbuilt(OptionGroup::XSLT, ZuCommonNS::name::xslt_settings);
-    return s_kind;
-}
 const OptionGroupKind& mathmlGroupKind()
 {
     static constexpr OptionGroupKind s_kind = unbuilt(OptionGroup::MathML, ZuCommonNS::name::mathml_settings);
     return s_kind;
 }
-const OptionGroupKind& svgGroupKind()
-{
-    static constexpr OptionGroupKind s_kind = unbuilt(OptionGroup::SVG, ZuCommonNS::name::svg_settings);
-    return s_kind;
-}
-const OptionGroupKind& mifGroupKind()
-{
-    static constexpr OptionGroupKind s_kind = unbuilt(OptionGroup::MIF, ZuCommonNS::name::mif_settings);
-    return s_kind;
-}
 const OptionGroupKind& cgmGroupKind()
 {
     static constexpr OptionGroupKind s_kind = unbuilt(OptionGroup::CGM, ZuCommonNS::name::cgm_settings);
-    return s_kind;
-}
-const OptionGroupKind& psGroupKind()
-{
-    static constexpr OptionGroupKind s_kind = unbuilt(OptionGroup::PS, ZuCommonNS::name::ps_settings);
-    return s_kind;
-}
-const OptionGroupKind& analyzerGroupKind()
-{
-    static constexpr OptionGroupKind s_kind = unbuilt(OptionGroup::Analyzer, ZuCommonNS::name::analyzer_settings);
     return s_kind;
 }
 
