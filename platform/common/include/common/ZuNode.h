@@ -155,8 +155,6 @@ protected:
     void destroy() const override;
 
 private:
-    friend class ZuXmlLoader;
-
     void link(ZuNode* child, ZuNode* before);
     void unlink(ZuNode* child);
     // Gives the children order keys 1, 2, 3, ... spaced widely, when an insertion finds no gap.

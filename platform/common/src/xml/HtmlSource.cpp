@@ -8,6 +8,7 @@
 
 #include <cstring>
 #include <gumbo.h>
+#include <sstream>
 #include <string_view>
 #include <unicode/ucnv.h>
 
@@ -190,7 +191,9 @@ class HtmlSource final : public Source
 public:
     HtmlSource(std::istream& in, const SourceOptions& options) : m_options(options)
     {
-        m_bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        m_bytes = std::move(bytes).str();
     }
     ~HtmlSource() override { destroyTree(); }
 
