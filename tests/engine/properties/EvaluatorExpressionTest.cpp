@@ -5,64 +5,50 @@
 namespace GyrEngine::testing {
 namespace {
 
-struct Case
-{
-    const char* what;
-    const FPName& property;
-    const char16_t* text;
-    const char* expected; // the result's text; the given text again when it stays unevaluated
-};
-
 TEST(EvaluatorExpression, ArithmeticAndUnits)
 {
-    const Case cases[] = {
-        {"product", fp::margin_top, u"2pt * 3", "6pt"},
-        {"quotient", fp::margin_top, u"10pt div 4", "2.5pt"},
-        {"remainder", fp::column_count, u"7 mod 3", "1"},
-        {"mixed units", fp::margin_top, u"1in + 36pt", "108pt"},
-        {"mixed units, difference", fp::margin_top, u"6pc - 1in", "0pt"},
-        {"precedence", fp::margin_top, u"1pt + 2pt * 3", "7pt"},
-        {"parentheses", fp::margin_top, u"(1pt + 2pt) * 3", "9pt"},
-        {"negated group", fp::margin_top, u"-(2pt + 1pt)", "-3pt"},
-        {"double negation", fp::margin_top, u"- -2pt", "2pt"},
-        {"subtraction without blanks", fp::margin_top, u"3pt-2pt", "1pt"},
-        {"an absolute length in points", fp::margin_top, u"1in", "72pt"},
-        {"a plain number unchanged", fp::column_count, u"3", "3"},
-        {"percentage of the reference", fp::font_size, u"150%", "15pt"},
-        {"percentage in a sum", fp::margin_top, u"50% + 2pt", "52pt"},
-        {"unary plus is no XSL", fp::margin_top, u"+2pt", "+2pt"},
-        {"two lengths multiplied", fp::margin_top, u"3pt * 2pt", "3pt * 2pt"},
-        {"a slash ends an XSL expression", fp::margin_top, u"10pt / 2", "10pt / 2"},
-        {"a missing operand", fp::margin_top, u"2pt +", "2pt +"},
-        {"a missing parenthesis", fp::margin_top, u"(2pt + 1pt", "(2pt + 1pt"},
-        {"the empty text", fp::margin_top, u"", ""},
-        {"a number where no arithmetic is taken", fp::font_family, u"12", "12"},
-    };
     TestObject object;
     TestObject::set(object.percentageReferences, fp::font_size, pt(10));
     TestObject::set(object.percentageReferences, fp::margin_top, pt(100));
-    for (const Case& c : cases) {
-        const ZuValue result = evaluate(object, c.property, c.text);
-        EXPECT_EQ(c.expected, result.isString() ? utf8(result.toString()) : textOf(result)) << c.what;
-    }
+    expectAll(object, {
+                          {"product", fp::margin_top, u"2pt * 3", "6pt"},
+                          {"quotient", fp::margin_top, u"10pt div 4", "2.5pt"},
+                          {"remainder", fp::column_count, u"7 mod 3", "1"},
+                          {"mixed units", fp::margin_top, u"1in + 36pt", "108pt"},
+                          {"mixed units, difference", fp::margin_top, u"6pc - 1in", "0pt"},
+                          {"precedence", fp::margin_top, u"1pt + 2pt * 3", "7pt"},
+                          {"parentheses", fp::margin_top, u"(1pt + 2pt) * 3", "9pt"},
+                          {"negated group", fp::margin_top, u"-(2pt + 1pt)", "-3pt"},
+                          {"double negation", fp::margin_top, u"- -2pt", "2pt"},
+                          {"subtraction without blanks", fp::margin_top, u"3pt-2pt", "1pt"},
+                          {"an absolute length in points", fp::margin_top, u"1in", "72pt"},
+                          {"a plain number unchanged", fp::column_count, u"3", "3"},
+                          {"percentage of the reference", fp::font_size, u"150%", "15pt"},
+                          {"percentage in a sum", fp::margin_top, u"50% + 2pt", "52pt"},
+                          {"unary plus is no XSL", fp::margin_top, u"+2pt", "+2pt"},
+                          {"two lengths multiplied", fp::margin_top, u"3pt * 2pt", "3pt * 2pt"},
+                          {"a slash ends an XSL expression", fp::margin_top, u"10pt / 2", "10pt / 2"},
+                          {"a missing operand", fp::margin_top, u"2pt +", "2pt +"},
+                          {"a missing parenthesis", fp::margin_top, u"(2pt + 1pt", "(2pt + 1pt"},
+                          {"the empty text", fp::margin_top, u"", ""},
+                          {"a number where no arithmetic is taken", fp::font_family, u"12", "12"},
+                      });
     EXPECT_TRUE(object.errors.empty());
 }
 
 TEST(EvaluatorExpression, ListsJoinTheirItems)
 {
-    const Case cases[] = {
-        {"a sign after a blank starts an item", fp::margin, u"1pt -2pt", "1pt -2pt"},
-        {"a sign between blanks subtracts", fp::margin, u"1pt - 2pt", "-1pt"},
-        {"a sign without blanks subtracts", fp::margin, u"1pt-2pt", "-1pt"},
-        {"inside parentheses a sign subtracts", fp::margin, u"(1pt -2pt) 3pt", "-1pt 3pt"},
-        {"items are evaluated one by one", fp::margin, u"1pt+1pt 1pc 3pt", "2pt 12pt 3pt"},
-        {"commas stay beside the item before", fp::font_family, u"a ,b,   c", "a, b, c"},
-        {"an item that does not evaluate keeps the text", fp::margin, u"1pt (2pt", "1pt (2pt"},
-        {"no list where the property takes one value", fp::margin_top, u"1pt 2pt", "1pt 2pt"},
-    };
     TestObject object;
-    for (const Case& c : cases)
-        EXPECT_EQ(c.expected, utf8(evaluate(object, c.property, c.text).toString())) << c.what;
+    expectAll(object, {
+                          {"a sign after a blank starts an item", fp::margin, u"1pt -2pt", "1pt -2pt"},
+                          {"a sign between blanks subtracts", fp::margin, u"1pt - 2pt", "-1pt"},
+                          {"a sign without blanks subtracts", fp::margin, u"1pt-2pt", "-1pt"},
+                          {"inside parentheses a sign subtracts", fp::margin, u"(1pt -2pt) 3pt", "-1pt 3pt"},
+                          {"items are evaluated one by one", fp::margin, u"1pt+1pt 1pc 3pt", "2pt 12pt 3pt"},
+                          {"commas stay beside the item before", fp::font_family, u"a ,b,   c", "a, b, c"},
+                          {"an item that does not evaluate keeps the text", fp::margin, u"1pt (2pt", "1pt (2pt"},
+                          {"no list where the property takes one value", fp::margin_top, u"1pt 2pt", "1pt 2pt"},
+                      });
 }
 
 TEST(EvaluatorExpression, ContentItemsJoinWithoutSeparators)

@@ -224,4 +224,22 @@ inline std::string textOf(const ZuValue& value)
     return value.isNull() ? std::string("null") : utf8(value.toValueText());
 }
 
+// One value evaluated for one property, and its expected text: the result's as a document writes it, or the given
+// text again when it stays unevaluated (text results are compared as plain text).
+struct Case
+{
+    const char* what;
+    const FPName& property;
+    const char16_t* text;
+    const char* expected;
+};
+
+inline void expectAll(const TestObject& object, std::initializer_list<Case> cases)
+{
+    for (const Case& c : cases) {
+        const ZuValue result = evaluate(object, c.property, c.text);
+        EXPECT_EQ(c.expected, result.isString() ? utf8(result.toString()) : textOf(result)) << c.what;
+    }
+}
+
 } // namespace GyrEngine::testing

@@ -6,22 +6,6 @@
 namespace GyrEngine::testing {
 namespace {
 
-struct Case
-{
-    const char* what;
-    const FPName& property;
-    const char16_t* text;
-    const char* expected;
-};
-
-void expectAll(const TestObject& object, std::initializer_list<Case> cases)
-{
-    for (const Case& c : cases) {
-        const ZuValue result = evaluate(object, c.property, c.text);
-        EXPECT_EQ(c.expected, result.isString() ? utf8(result.toString()) : textOf(result)) << c.what;
-    }
-}
-
 TEST(EvaluatorUnits, RelativeUnits)
 {
     TestObject root, object;
