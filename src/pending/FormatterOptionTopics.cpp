@@ -4,18 +4,6 @@
 
 namespace GyrEngine::formatterOptions {
 
-Topic cjkTypography()
-{
-    return {};
-}
-Topic scriptCharacters()
-{
-    return {};
-}
-Topic outputAndDiagnostics()
-{
-    return {};
-}
 Topic totalFitLineBreaking()
 {
     return {};

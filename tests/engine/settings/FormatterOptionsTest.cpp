@@ -3,6 +3,7 @@
 #include "common/ZuNames.h"
 #include "settings/QmSettings.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <optional>
 #include <regex>
@@ -156,7 +157,82 @@ const KeyRoundTrip s_everyKey[] = {
     {"printer-marks-line-width", "0.5pt", "0.5pt"},
     {"printer-marks-line-length", "12pt", "12pt"},
     {"printer-marks-zero-margin", "4pt", "4pt"},
+    // CJK and script typography.
+    {"default-CJK", "zh-TW", "zho-TW"},
+    {"jamo-ligature", "false", "false"},
+    {"convert-double-prime-quatation-mark", "true", "true"},
+    {"hanging-punctuation-with-trim", "yes", "true"},
+    {"text-autospace", "false", "false"},
+    {"punctuation-spacing", "0.25", "25%"},
+    {"text-autospace-width", "50%", "50%"},
+    {"text-kashida-space", "0.75", "75%"},
+    {"append-non-starter-characters", "ゝゞ", "ゝゞ"},
+    {"append-non-end-of-line-characters", "（", "（"},
+    {"except-non-starter-characters", "ー", "ー"},
+    {"except-non-end-of-line-characters", "「", "「"},
+    {"non-starter-ideographic-space", "false", "false"},
+    {"fixed-width-space-treatment", "always", "always"},
+    {"thin-space-width", "0.25", "0.25"},
+    {"hair-space-width", "0.05", "0.05"},
+    {"text-justify-mode", "4", "4"},
+    {"zwsp-mode", "5", "5"},
+    {"line-break", "strict bpil", "strict bpil"},
+    // Script characters and vertical orientation.
+    {"text-orientation-mode", "6", "6"},
+    {"text-orientation", " none mixed ", "none mixed"},
+    {"vertical-block-width-mode", "5", "5"},
+    {"vertical-underline-side", "left", "left"},
+    {"vertical-coloring-text", "#FF0000 #0000FF", "#FF0000 #0000FF"},
+    {"ruby-align", "center", "center"},
+    {"ruby-justify", "true", "true"},
+    {"unicode-bidi-rev", "6.3", "6"},
+    // Output and diagnostics.
+    {"no-disp-warnings", "10754 x2A10", "10754 x2A10"},
+    {"unresolved-internal-destination", "7", "7"},
+    {"warn-unspecified-property", "true", "true"},
+    {"invalid-combining-mark", "false", "false"},
+    {"report-invalid-combining", "true", "true"},
+    {"output-area-id", "true", "true"},
+    {"output-fo-tree", "true", "true"},
+    {"responsive-svg-size", "viewBox", "viewBox"},
+    {"href-page-link", "false", "false"},
+    {"display-alttext", "auto", "auto"},
 };
+
+// Every child element of the topics, in the older spellings where there are some.
+const char* const s_everyChild = R"(
+    <space-before-punctuation language="fr" code="; : ! ?" space="thin"/>
+    <space-after-punctuation language="ja" code="、" space="0.25em"/>
+    <space-between-punctuation-and-digit language="ja" code="." space="2pt"/>
+    <space-between-digit-and-punctuation language="ja" code="%" space="0.1"/>
+    <quote-type language="en" code="&quot;'" type="Qu"/><quote-type language="de" code="„“" type="op"/>
+    <script-chars script="Latn" code="ab"/><script-chars script="Hani" code="々"/>
+    <script-language-in-CJK script="Latn" language="en-US"/>
+    <UTR50 code="3001-3002" SVO="R"/><UAX50 code="U+2014" MVO="u" SVO="v"/>
+    <list-style-type disc="*" check-mark="+"/>)";
+
+TEST(FormatterOptions, EveryChildElementSurvivesLoadSaveLoad)
+{
+    auto settings = loaded("", s_everyChild);
+    std::string first = save(*settings);
+    auto reloaded = freshSettings();
+    load(*reloaded, first);
+    EXPECT_EQ(save(*reloaded), first);
+
+    const auto& m = options(*settings);
+    const auto& r = options(*reloaded);
+    EXPECT_EQ(m.punctuationSpaces.size(), 2u);
+    EXPECT_EQ(r.punctuationSpaces, m.punctuationSpaces);
+    EXPECT_EQ(r.quoteTypes, m.quoteTypes);
+    EXPECT_EQ(r.scriptChars, m.scriptChars);
+    EXPECT_EQ(r.scriptLanguages, m.scriptLanguages);
+    EXPECT_EQ(r.verticalOrientations, m.verticalOrientations);
+    EXPECT_EQ(r.listStyleMarkers, m.listStyleMarkers);
+    std::string element = formatterElement(first);
+    EXPECT_EQ(element.find("space-before-punctuation"), std::string::npos);
+    EXPECT_NE(element.find(R"(<UAX50 code="3001-3002" SVO="R"/>)"), std::string::npos);
+    EXPECT_NE(element.find(R"(<quote-type language="eng" type="QU" code="&quot;'"/>)"), std::string::npos);
+}
 
 TEST(FormatterOptions, EveryKeySurvivesLoadSaveLoad)
 {
@@ -413,6 +489,224 @@ TEST(FormatterOptions, PrinterMarksTakeOnlyAbsoluteLengthsAndTheOlderSpellings)
     std::string saved = save(*settings);
     EXPECT_EQ(written(saved, "printer-marks-zero-margin"), "5pt");
     EXPECT_EQ(written(saved, "printer-mark-margin"), std::nullopt);
+}
+
+// --- CJK and script typography.
+
+float spaceOf(const char* space, const char* attributes = "")
+{
+    auto settings =
+        loaded(attributes, std::string(R"(<space-start-punctuation language="ja" code="x" space=")") + space + "\"/>");
+    QmSettings::SpaceMetrics area{10.0f, nullptr, [](const UnicodeString& text) { return text == u"0" ? 5.0f : 2.5f; }};
+    return settings->getEUSpace(QmLang(ZuLang(UnicodeString(u"ja"))), u'x', area, &Qm_EUPunctuationSpaces::start);
+}
+
+TEST(FormatterOptions, PunctuationSpacesBecomeLengthsOfTheTextArea)
+{
+    EXPECT_FLOAT_EQ(spaceOf("0.25em"), 2.5f);
+    EXPECT_FLOAT_EQ(spaceOf("0.25"), 2.5f);
+    EXPECT_FLOAT_EQ(spaceOf("50%"), 5.0f);
+    EXPECT_FLOAT_EQ(spaceOf("2pt"), 2.0f);
+    EXPECT_FLOAT_EQ(spaceOf("thin"), 2.0f);
+    EXPECT_FLOAT_EQ(spaceOf("hair"), 1.0f);
+    EXPECT_FLOAT_EQ(spaceOf("thin", R"(thin-space-width="0.5")"), 5.0f);
+    EXPECT_FLOAT_EQ(spaceOf("figure"), 5.0f);
+    EXPECT_FLOAT_EQ(spaceOf("punctuation"), 2.5f);
+    EXPECT_TRUE(std::isnan(spaceOf("-1pt")));
+}
+
+TEST(FormatterOptions, PunctuationSpacesKeepTheFirstValueUntilTheLanguageIsCleared)
+{
+    auto settings = loaded("", R"(<space-start-punctuation language="fr" code=";" space="2pt"/>
+                                  <space-start-punctuation language="fr" code=";" space="3pt"/>
+                                  <space-end-punctuation language="  " code="!" space="3pt"/>)");
+    QmSettings::SpaceMetrics area{10.0f, nullptr, nullptr};
+    QmLang french(ZuLang(UnicodeString(u"fr")));
+    auto start = &Qm_EUPunctuationSpaces::start;
+    EXPECT_FLOAT_EQ(settings->getEUSpace(french, u';', area, start), 2.0f);
+    EXPECT_TRUE(std::isnan(settings->getEUSpace(french, u':', area, start)));
+    EXPECT_EQ(settings->getEUSpace(QmLang(ZuLang(UnicodeString(u"de"))), u';', area, start), 0.0f);
+    EXPECT_EQ(options(*settings).punctuationSpaces.size(), 1u);
+
+    load(*settings, optionFile("", R"(<space-end-punctuation language="fr" code=" " space="1pt"/>
+                                      <space-start-punctuation language="fr" code=";" space="4pt"/>)"),
+         false);
+    EXPECT_FLOAT_EQ(settings->getEUSpace(french, u';', area, start), 4.0f);
+}
+
+TEST(FormatterOptions, QuoteTypesByLanguageAndCodePoint)
+{
+    auto settings = loaded("", R"(<quote-type language="en" code="'" type="Qu"/>
+                                  <quote-type language="en" code="&quot;" type="XX"/>
+                                  <quote-type language="en" code="'" type="cl"/>)");
+    QmLang english(ZuLang(UnicodeString(u"en")));
+    EXPECT_EQ(settings->getQuoteType(english, '\''), static_cast<int>(QuoteType::Closing));
+    EXPECT_EQ(settings->getQuoteType(english, '"'), -1);
+    EXPECT_EQ(settings->getQuoteType(QmLang(ZuLang(UnicodeString(u"en-GB"))), '\''), -1);
+}
+
+TEST(FormatterOptions, FixedWidthSpacesAndTheDefaultCJKLanguage)
+{
+    EXPECT_EQ(written(save(*loaded(R"(fixed-width-space-treatment="yes")")), "fixed-width-space-treatment"), "true");
+    EXPECT_EQ(written(save(*loaded(R"(fixed-width-space-treatment="no")")), "fixed-width-space-treatment"), "false");
+    auto fresh = freshSettings();
+    EXPECT_EQ(written(save(*fresh), "fixed-width-space-treatment"), "true");
+    EXPECT_EQ(written(save(*fresh), "punctuation-spacing"), "50%");
+    EXPECT_EQ(written(save(*fresh), "line-break"), std::nullopt);
+    EXPECT_EQ(written(save(*loaded(R"(default-CJK="fr")")), "default-CJK"), "jpn");
+}
+
+// --- Script characters, script languages and vertical orientation.
+
+TEST(FormatterOptions, ScriptCharactersAreSetRemovedAndClearedByTheirElements)
+{
+    auto settings = loaded("", R"(<script-chars script="Latn" code="ab"/><script-chars script="Hani" code="c"/>)");
+    const auto& chars = options(*settings).scriptChars;
+    EXPECT_EQ(chars.size(), 3u);
+    load(*settings, optionFile("", R"(<script-chars script="Latn"/>)"), false);
+    EXPECT_EQ(chars.size(), 1u);
+    load(*settings, optionFile("", R"(<script-chars code="c"/>)"), false);
+    EXPECT_TRUE(chars.empty());
+    load(*settings, optionFile("", R"(<script-chars script="Grek" code="d"/><script-chars/>)"), false);
+    EXPECT_TRUE(chars.empty());
+
+    load(*settings, optionFile("", R"(<script-language-in-CJK script="Latn" language="en"/>
+                                      <script-language-in-CJK script="Grek" language="el"/>
+                                      <script-language-in-CJK script="Grek"/>)"),
+         false);
+    EXPECT_EQ(options(*settings).scriptLanguages.size(), 1u);
+}
+
+struct OrientationCase
+{
+    const char* code;
+    std::vector<std::int32_t> codePoints;
+};
+
+class VerticalOrientationRanges : public testing::TestWithParam<OrientationCase>
+{
+};
+
+TEST_P(VerticalOrientationRanges, ReadAsTheCodeSays)
+{
+    auto settings = loaded("", std::string(R"(<UAX50 SVO="r" code=")") + GetParam().code + "\"/>");
+    std::vector<std::int32_t> codePoints;
+    for (const auto& [c, orientation] : *settings->getVOMap()) {
+        codePoints.push_back(c);
+        EXPECT_EQ(orientation.svo, ZuCommonNS::ZuChar::VORotated);
+        EXPECT_EQ(orientation.mvo, ZuCommonNS::ZuChar::VONone);
+    }
+    EXPECT_EQ(codePoints, GetParam().codePoints);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, VerticalOrientationRanges,
+                         testing::Values(OrientationCase{"3001-3002", {0x3001, 0x3002}},
+                                         OrientationCase{"U+3001..3002", {0x3001, 0x3002}},
+                                         OrientationCase{"3001 3002", {0x3001, 0x3002}},
+                                         OrientationCase{"3000", {0x3000}}, OrientationCase{"A", {0x41}},
+                                         OrientationCase{"10000", {}}, OrientationCase{"9FFF-4E00", {0x9FFF}},
+                                         OrientationCase{"U+4E00-U+9FFF", {0x4E00}},
+                                         OrientationCase{"4E00:9FFF", {0x4E00}}, OrientationCase{"", {}}));
+
+TEST(FormatterOptions, VerticalOrientationRunsAreWrittenWhereTheirClassesChange)
+{
+    auto settings = loaded("", R"(<UAX50 code="3001-3003" SVO="R"/><UAX50 code="3002" MVO="U"/>)");
+    std::string element = formatterElement(save(*settings));
+    EXPECT_NE(element.find(R"(<UAX50 code="3001" SVO="R"/>)"), std::string::npos);
+    EXPECT_NE(element.find(R"(<UAX50 code="3002" SVO="R" MVO="U"/>)"), std::string::npos);
+    EXPECT_NE(element.find(R"(<UAX50 code="3003" SVO="R"/>)"), std::string::npos);
+}
+
+struct OrientationDefault
+{
+    const char* attributes;
+    ZuName forXSL;
+    ZuName forCSS;
+};
+
+class TextOrientation : public testing::TestWithParam<OrientationDefault>
+{
+};
+
+TEST_P(TextOrientation, AutoMeansWhatTheOptionsSay)
+{
+    auto settings = loaded(GetParam().attributes);
+    EXPECT_EQ(settings->getTextOrientation(false), GetParam().forXSL);
+    EXPECT_EQ(settings->getTextOrientation(true), GetParam().forCSS);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, TextOrientation,
+    testing::Values(OrientationDefault{"", name::mixed, name::mixed},
+                    OrientationDefault{R"(text-orientation-mode="6")", name::none, name::mixed},
+                    OrientationDefault{R"(text-orientation="upright")", name::upright, name::mixed},
+                    OrientationDefault{R"(text-orientation="none sideways")", name::none, name::sideways}));
+
+TEST(FormatterOptions, VerticalColouringTakesUpToTwoColours)
+{
+    auto settings = loaded(R"(vertical-coloring-text="#FF0000 #0000FF" unicode-bidi-rev="")");
+    const auto& m = options(*settings);
+    EXPECT_EQ(m.verticalColoringVertical.getColorWord(), 0xFFFF0000u);
+    EXPECT_EQ(m.verticalColoringNoVertical.getColorWord(), 0xFF0000FFu);
+    EXPECT_EQ(m.bidiRevision, -1);
+    std::string saved = save(*settings);
+    EXPECT_EQ(written(saved, "unicode-bidi-rev"), std::nullopt);
+    EXPECT_EQ(written(save(*freshSettings()), "ruby-align"), "");
+}
+
+// --- Output and diagnostics.
+
+TEST(FormatterOptions, SuppressedWarningsAccumulateUntilTheGroupIsReset)
+{
+    auto settings = loaded("no-disp-warnings=\"10754&#10;x2A10  0x2A11\"");
+    EXPECT_TRUE(settings->isNoDispWarning(10754));
+    EXPECT_TRUE(settings->isNoDispWarning(0x2A10));
+    EXPECT_TRUE(settings->isNoDispWarning(0x2A11));
+
+    load(*settings, optionFile(R"(no-disp-warnings="10755,10756 0 -3 99999999999")"), false);
+    EXPECT_TRUE(settings->isNoDispWarning(10754));
+    EXPECT_TRUE(settings->isNoDispWarning(10755));
+    EXPECT_FALSE(settings->isNoDispWarning(10756));
+    EXPECT_EQ(options(*settings).noDispWarnings.count(0), 0u);
+    EXPECT_EQ(written(save(*settings), "no-disp-warnings"), "10755,10756 0 -3 99999999999");
+
+    load(*settings, optionFile(""));
+    EXPECT_FALSE(settings->isNoDispWarning(10754));
+}
+
+TEST(FormatterOptions, UnresolvedDestinationsAreReportedAtTheLevelTheModeNames)
+{
+    const std::pair<const char*, std::uint16_t> modes[] = {
+        {"", 0x2B89},  {"0", 0},      {"1", 0x2B89}, {"2", 0x2A1E},
+        {"3", 0x2B03}, {"4", 0x280E}, {"7", 0x2B89}, {"-2", 0x2B89},
+    };
+    for (auto [mode, code] : modes) {
+        auto settings = loaded(*mode ? std::string("unresolved-internal-destination=\"") + mode + "\"" : "");
+        EXPECT_EQ(static_cast<std::uint16_t>(settings->getUnresolvedInternalDestinationError()), code) << mode;
+    }
+}
+
+TEST(FormatterOptions, FlagsThatRememberWhetherTheyWereGiven)
+{
+    auto fresh = freshSettings();
+    EXPECT_FALSE(fresh->isResponsiveSvgSize());
+    EXPECT_FALSE(fresh->isHrefPageLink());
+    std::string saved = save(*fresh);
+    EXPECT_EQ(written(saved, "href-page-link"), std::nullopt);
+    EXPECT_EQ(written(saved, "responsive-svg-size"), std::nullopt);
+    EXPECT_EQ(written(saved, "display-alttext"), "false");
+
+    auto ignored = loaded(R"(responsive-svg-size=" viewBox" processing-pages="0")");
+    EXPECT_FALSE(ignored->isResponsiveSvgSize());
+    EXPECT_EQ(written(save(*ignored), "responsive-svg-size"), std::nullopt);
+    EXPECT_EQ(options(*ignored).processingPages, 1);
+
+    auto altText = loaded(R"(img-alt="yes")");
+    EXPECT_EQ(options(*altText).displayAlttext, name::true_);
+    altText = loaded(R"(img-alt="yes" display-alttext="auto")");
+    std::string alt = save(*altText);
+    EXPECT_EQ(written(alt, "display-alttext"), "auto");
+    EXPECT_EQ(written(alt, "img-alt"), std::nullopt);
 }
 
 } // namespace
