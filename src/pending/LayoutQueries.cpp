@@ -4,7 +4,6 @@
 #include "areas/Area.h"
 #include "engine/FContext.h"
 #include "fotree/FOMarker.h"
-#include "traits/QmSide.h"
 
 #include <cmath>
 
@@ -103,11 +102,6 @@ Area* FContext::getCurrentReferenceArea() const
 Area* FContext::getCurrentRegionBodyArea() const
 {
     return nullptr;
-}
-
-ZuCommonNS::ZuName QmSide::toRelativeName(ZuCommonNS::ZuName name, ZuCommonNS::ZuWritingMode)
-{
-    return name;
 }
 
 bool FOMarker::isRetrievableFO(const FObject*)
