@@ -274,8 +274,10 @@ ZuValue FPEvaluator::evalStringValue(const ZuValue& value, FPName property, bool
         }
         return value;
     }
-    if (listMode)
+    if (listMode) {
+        result = owned(result);
         result.makeArray();
+    }
 
     int token = tok.nextToken();
     if (token == ZuTokenizer::tokenEnd)

@@ -169,10 +169,11 @@ ZuValue FPEvaluator::calcNumeric(const ZuValue& value, FPName property, const FP
             return normalized.normalizeUnit(); // the CSS side resolves it later
         if (property.getLocalName().isEmpty() || !property.has(FPF_PERCENTAGE))
             return value;
-        ZuValue reference = fo->percentageReference(property);
+        const ZuValue reference = fo->percentageReference(property);
         if (reference.isNull())
             return value;
-        return reference *= value;
+        ZuValue percentage = reference.clone(); // the reference may be shared with the object's cache
+        return percentage *= value;
     }
     case ZuUnitType::em:
         if (computed == name::font)

@@ -71,6 +71,21 @@ TEST(EvaluatorExpression, TransformOriginOnCSSElementsIsAList)
     EXPECT_EQ(1, one.getArrayCount());
 }
 
+// Lists are shared between copies: an evaluation that builds on an object's list must leave the object's alone.
+TEST(EvaluatorExpression, ListsOfTheObjectAreNotChanged)
+{
+    TestObject parent, object;
+    parent.css = object.css = true;
+    object.parent = &parent;
+    const FPName origin(name::transform_origin, true);
+    ZuValue parentOrigin = pt(1);
+    parentOrigin.addItem(pt(2));
+    TestObject::set(parent.explicitValues, origin, parentOrigin);
+    EXPECT_EQ(2, evaluate(object, origin, u"from-parent()").getArrayCount());
+    EXPECT_EQ(3, evaluate(object, origin, u"from-parent() 3pt").getArrayCount());
+    EXPECT_EQ(2, parentOrigin.getArrayCount());
+}
+
 TEST(EvaluatorExpression, CalcOnCSSElements)
 {
     TestObject object;
