@@ -85,7 +85,7 @@ struct Pantone
     static const std::size_t s_pantone2Count;
 
     // Adds the rows of a table in the format above to the index (built first when it is not); answers how many
-    // lines were taken.
+    // lines were taken. Lookups read the index without its lock, so call it before formatting starts.
     static int readTable(std::istream& in);
 };
 static_assert(sizeof(Pantone::Color) == 32);
