@@ -24,6 +24,7 @@
 #include "common/ZuValue.h"
 #include "engine/Errors.h"
 #include "fotree/FOFlags.h"
+#include "properties/FPEvaluatorContext.h"
 #include "properties/FPName.h"
 #include "text/BidiElement.h"
 
@@ -68,7 +69,8 @@ class TableHeaderImpl;
 class TableImpl;
 class TableRowImpl;
 
-class FObject : public GyrText::BidiElement
+// The object is also what the property evaluator asks for values (FPEvaluatorContext, FObjectEvaluation.cpp).
+class FObject : public GyrText::BidiElement, public FPEvaluatorContext
 {
     ZU_DECLARE_TYPE(FObject, GyrText::BidiElement, 0x568F5384)
 public:
@@ -343,6 +345,60 @@ public:
     };
     virtual bool isWritingModeFromPageMasterRegion() const { return false; }
     virtual void setPageMasterRegionFlag(PageMasterRegionFlag flag) {}
+
+    // --- What the property evaluator asks (each forwards to the object's own operation).
+    bool isCSSElement() const override { return isCSS(); }
+    bool isRootObject() const override { return isRoot(); }
+    bool isPseudoElement() const override { return false; }
+    const FPEvaluatorContext* getParentContext() const override { return getParentFO(); }
+    const FPEvaluatorContext* getRootContext() const override { return getFORoot(); }
+    Formatter* getContextFormatter() const override { return getFormatter(); }
+    QmSettings* getContextSettings() const override { return getSettings(); }
+    int getContextWritingMode() const override;
+    bool specifiesProperty(FPName name) const override { return hasExplicitProperty(name); }
+    ZuValue computedValue(FPName name, const FPEvaluatorContext* requester) const override;
+    ZuValue inheritedValue(FPName name) const override { return inheritedPropertyValue(name); }
+    ZuValue initialValue(FPName name) const override { return getInitialPropertyValue(name); }
+    ZuValue valueFromParent(FPName name, const FPEvaluatorContext* parent) const override;
+    ZuValue nearestSpecifiedValue(FPName name) const override { return fromNearestSpecifiedValue(name); }
+    ZuValue pageMasterRegionValue(FPName name) const override { return fromPageMasterRegion(name); }
+    ZuValue tableColumnValue(FPName name) const override { return fromTableColumn(name); }
+    ZuValue mergedValues(FPName name) const override { return mergePropertyValues(name); }
+    ZuValue percentageReference(FPName name) const override { return getPercentageReference(name, nullptr); }
+    void reportUnspecified(FPName name) const override { unspecifiedProperty(name); }
+    ZuValue bodyStartValue() const override { return bodyStart(); }
+    ZuValue labelEndValue() const override { return labelEnd(); }
+    ZuValue proportionalColumnWidthOf(const ZuValue& factor) const override;
+    UnicodeString counterText(const ZuValue& name, ZuName style) const override { return counter(name, style); }
+    UnicodeString countersText(const ZuValue& name, const UnicodeString& separator, ZuName style) const override;
+    UnicodeString targetCounterText(const ZuValue& target, ZuName name, ZuName style) const override;
+    UnicodeString targetCountersText(const ZuValue& target, ZuName name, const UnicodeString& separator,
+                                     ZuName style) const override;
+    ZuValue targetTextValue(const ZuValue& target, const ZuValue& which) const override;
+    ZuValue stringValue(const ZuValue& name, const ZuValue& which) const override { return string(name, which); }
+    ZuValue leaderValue(const ZuValue& pattern) const override { return leader(pattern); }
+    ZuValue attrValue(ZuName attribute, const ZuValue& type, const ZuValue& fallback, ZuName ancestor) const override;
+    UnicodeString selfText() const override { return {}; }
+    ZuName registerCounterStyle(const AnonymousCounterStyle& style) const override;
+    ZuLength objectFontSize() const override { return getFontSize(); }
+    const GyrFont::QmFont* objectFont() const override;
+    GyrFont::QmFontManager* objectFontManager() const override;
+    double fontSizeAdjust() const override;
+    ZuLength initialLettersFontSize() const override;
+    bool viewportSize(bool pageBased, ZuLength& width, ZuLength& height) const override;
+    ZuValue resolveGridUnits(const ZuValue& value, GridAxis axis) const override;
+    ZuLength pixelSize() const override;
+    ZuValue defaultFontSize() const override;
+    ZuValue borderWidthOption(ZuName keyword) const override;
+    double normalLineHeight() const override;
+    const icu::Locale& defaultLanguage() const override;
+    ZuLength defaultPageWidth() const override;
+    ZuLength defaultPageHeight() const override;
+    void reportError(const ZuError& error) const override;
+
+    // --- Lists (body-start() and label-end()).
+    ZuValue bodyStart() const;
+    ZuValue labelEnd() const;
 
     // --- Locks. The third is held by refinement for the whole refinement, and by readers through areas.
     ZuCommonNS::ZuMutex& getRefinementLock() const;

@@ -3,6 +3,8 @@
 // change, no columns, counters that read 1, no initial letters.
 #include "fotree/FObject.h"
 
+#include <cmath>
+
 namespace GyrEngine {
 
 bool FObject::isMultiColumnElement() const
@@ -62,5 +64,41 @@ UnicodeString FObject::target_counters(const ZuValue&, ZuName name, const Unicod
 
 // Only the initial-letters code makes records.
 void FObject::destroyInitialLetters(InitialLetters*) {}
+
+} // namespace GyrEngine
+
+// Provisional: lists, fonts, the viewport and the grid, until list items, the font getters and the page areas are
+// written. Nothing is known yet: no list, no font, no viewport; grid units stay as they are.
+namespace GyrEngine {
+
+ZuValue FObject::bodyStart() const
+{
+    return ZuValue();
+}
+
+ZuValue FObject::labelEnd() const
+{
+    return ZuValue();
+}
+
+const GyrFont::QmFont* FObject::objectFont() const
+{
+    return nullptr;
+}
+
+ZuLength FObject::initialLettersFontSize() const
+{
+    return std::nanf("");
+}
+
+bool FObject::viewportSize(bool, ZuLength&, ZuLength&) const
+{
+    return false;
+}
+
+ZuValue FObject::resolveGridUnits(const ZuValue& value, GridAxis) const
+{
+    return value;
+}
 
 } // namespace GyrEngine

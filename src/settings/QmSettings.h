@@ -163,6 +163,16 @@ public:
     // "overflow-limit-block" and "overflow-limit-inline": the overflow tolerated before it is reported as such.
     ZuValue getOverflowLimitBlock() const;
     ZuValue getOverflowLimitInline() const;
+    // The length of one CSS pixel in points (72/"pxpi"; 0.75 by default).
+    float getCssPixelSize() const { return formatter().pixelSize; }
+    // "default-font-size": the font size keyword medium stands for.
+    ZuValue getDefaultFontSize() const { return formatter().defaultFontSize; }
+    // "border-thin-width", "border-medium-width", "border-thick-width".
+    ZuValue getBorderThinWidth() const { return formatter().borderThinWidth; }
+    ZuValue getBorderMediumWidth() const { return formatter().borderMediumWidth; }
+    ZuValue getBorderThickWidth() const { return formatter().borderThickWidth; }
+    // "default-lang".
+    const ZuCommonNS::QmLang& getDefaultLanguage() const { return formatter().defaultLang; }
 
     // --- Formatter options. Each getter reads the group the chain finds and applies the option's fallback. Options
     // without a rule of their own are read from getFormatterSettings()->members().

@@ -27,10 +27,10 @@ float points(ZuValue value)
     return value.normalizeUnit().getLengthValue();
 }
 
-// What refinement does before an object is formatted: its own values go into the computed-value cache.
+// What refinement does before an object is formatted: its values are evaluated into the computed-value cache.
 void cacheExplicit(FObject* object, FPName property)
 {
-    object->setComputedProperty(property, object->getExplicitProperty(property));
+    object->setComputedProperty(property);
 }
 
 } // namespace
@@ -184,4 +184,26 @@ TEST(FObjectReports, AnOverflowNamesTheObjectAndItsAmounts)
     EXPECT_EQ(errors[0].getMessage(), UnicodeString(u"Area overflow: fo:block@4 (block 3pt)"));
     EXPECT_NE(errors[1].getMessage().indexOf(UnicodeString(50, U'x', 50) + u"...\""), -1);
     EXPECT_EQ(errors[1].getMessage().indexOf(u"(block"), -1);
+}
+
+TEST(FObjectEvaluation, InitialKeywordsEvaluateAndInvalidValuesAreReportedOnce)
+{
+    ParsedFO parsed = parseBody("", "\n<fo:block font-size=\"loud\" font-weight=\"bold\"/>");
+    FObject* block = findFO(parsed, name::block);
+    // The initial font size is the keyword medium, which stands for the default font size.
+    EXPECT_FLOAT_EQ(points(parsed.root()->getComputedProperty(fp::font_size)), 10.0f);
+
+    block->setComputedProperty(fp::font_size);
+    block->setComputedProperty(fp::font_weight);
+    auto errors = parsed.takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getCode(), toCode(QmEngineErrorCode::InvalidPropertyValue));
+    std::string message;
+    errors[0].getMessage().toUTF8String(message);
+    EXPECT_NE(message.find("font-size"), std::string::npos);
+    EXPECT_NE(message.find("loud"), std::string::npos);
+    EXPECT_EQ(errors[0].getLineNumber(), 2);
+    // The invalid value is dropped: resolution falls back on the specified value, and the valid one is cached.
+    EXPECT_FALSE(block->hasComputedProperty(fp::font_size));
+    EXPECT_TRUE(block->hasComputedProperty(fp::font_weight));
 }
