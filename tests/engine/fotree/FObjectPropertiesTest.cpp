@@ -188,7 +188,7 @@ TEST(FObjectReports, AnOverflowNamesTheObjectAndItsAmounts)
 
 TEST(FObjectEvaluation, InitialKeywordsEvaluateAndInvalidValuesAreReportedOnce)
 {
-    ParsedFO parsed = parseBody("", "\n<fo:block font-size=\"loud\" font-weight=\"bold\"/>");
+    ParsedFO parsed = parseInFlow("", "\n<fo:block font-size=\"loud\" font-weight=\"bold\"/>");
     FObject* block = findFO(parsed, name::block);
     // The initial font size is the keyword medium, which stands for the default font size.
     EXPECT_FLOAT_EQ(points(parsed.root()->getComputedProperty(fp::font_size)), 10.0f);
