@@ -69,3 +69,14 @@ TEST(ZuPtr, TypeIdsNamesAndIsA)
     EXPECT_TRUE(s->isA<ZuObjectBase>());
     EXPECT_FALSE(s->isA<Circle>());
 }
+
+// Saved area trees and callers in other libraries test the common bases by number, so these ids are fixed.
+TEST(ZuPtr, TheCommonBasesHaveTheirFixedIds)
+{
+    EXPECT_EQ(ZuObjectBase::s_typeID, 0xDF537371u);
+    EXPECT_EQ(ZuRCObject::s_typeID, 0xD18D040Au);
+    ZuPtr<Shape> s = makeZu<Circle>();
+    EXPECT_TRUE(s->isA(0xD18D040A));
+    EXPECT_TRUE(s->isA(0xDF537371));
+    EXPECT_EQ(s->getTypeName(), UnicodeString(u"Circle"));
+}

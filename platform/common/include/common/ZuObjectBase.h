@@ -24,7 +24,7 @@ using ZuTypeID = std::uint32_t;
 class ZuObjectBase
 {
 public:
-    static constexpr ZuTypeID s_typeID = 0x5A754F42; // "ZuOB"
+    static constexpr ZuTypeID s_typeID = 0xDF537371;
     static constexpr const char16_t* s_typeName = u"ZuObjectBase";
 
     ZuObjectBase() = default;

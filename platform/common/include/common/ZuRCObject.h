@@ -13,7 +13,7 @@ namespace ZuCommonNS {
 
 class ZuRCObject : public ZuObjectBase
 {
-    ZU_DECLARE_TYPE(ZuRCObject, ZuObjectBase, 0x5A755243) // "ZuRC"
+    ZU_DECLARE_TYPE(ZuRCObject, ZuObjectBase, 0xD18D040A)
 public:
     ZuRCObject() = default;
     // A copy is a new object: it does not inherit the references of the original.
