@@ -292,6 +292,21 @@ INSTANTIATE_TEST_SUITE_P(Table, ZuValueTextForms,
                                          u"separation('Gold', 0.25, #d4af37)",
                                          u"icc-color(#ff0000, 'Fogra', 0, 1, 1, 0)", u"transparent"));
 
+// Computed numbers are written without an exponent, which the XSL grammar would read as the start of a unit.
+TEST(ZuValue, ComputedNumbersReadBackInBothGrammars)
+{
+    const ZuValue numbers[] = {ZuValue(1.0000000005838672e-07, ZuUnitType::pt), ZuValue(0.1 + 0.2, ZuUnitType::mm),
+                               ZuValue(-1e22), ZuValue(3e-12, ZuUnitType::percent)};
+    for (const ZuValue& number : numbers) {
+        EXPECT_EQ(ZuParser::parse(number.toValueText(), 0, 0), number) << str(number.toValueText());
+        EXPECT_EQ(ZuParser::parse(number.toCssText(), 0, 1), number) << str(number.toCssText());
+    }
+    EXPECT_EQ(str(ZuValue(1e-7, ZuUnitType::pt).toValueText()), "0.0000001pt");
+    EXPECT_TRUE(std::isinf(ZuParser::parse(u"1e999", 0, 1).getRealValue()));
+    EXPECT_EQ(ZuParser::parse(u"-1e-999", 0, 1).getRealValue(), 0.0);
+    EXPECT_EQ(ZuParser::parse(u"+2.5pt", 0, 0).getRealValue(), 2.5);
+}
+
 TEST(ZuValue, TextFormsOfLists)
 {
     ZuValue list = ZuValue::makeList();

@@ -9,7 +9,9 @@
 
 namespace ZuCommonNS::detail {
 
-// "1.5", "12", "-0.25", "1e+21"; "NaN" and "Infinity" for those.
+// "1.5", "12", "-0.25", "0.0000001"; "NaN" and "Infinity" for those. Written without an exponent, because the XSL
+// grammar has none ("1e-07pt" would read back as text); only magnitudes no document uses, which do not fit the
+// buffer, keep the exponent form.
 inline UnicodeString formatReal(double value)
 {
     if (std::isnan(value))
@@ -18,8 +20,10 @@ inline UnicodeString formatReal(double value)
         return UnicodeString(value < 0 ? u"-Infinity" : u"Infinity");
     if (value == 0)
         value = 0; // no "-0"
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    char buffer[64];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc())
+        result = std::to_chars(buffer, buffer + sizeof buffer, value);
     return UnicodeString(buffer, static_cast<std::int32_t>(result.ptr - buffer), US_INV);
 }
 

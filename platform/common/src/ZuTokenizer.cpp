@@ -1,7 +1,8 @@
 #include "common/ZuTokenizer.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <charconv>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -147,9 +148,15 @@ void ZuTokenizer::readNumber()
                 ++i;
         }
     }
+    // from_chars rather than strtod: the host's locale must not decide whether "1.5" has a decimal point.
     std::string digits;
-    m_text.tempSubStringBetween(start, i).toUTF8String(digits);
-    const double number = std::strtod(digits.c_str(), nullptr);
+    m_text.tempSubStringBetween(m_text.charAt(start) == u'+' ? start + 1 : start, i).toUTF8String(digits);
+    double number = 0;
+    if (std::from_chars(digits.data(), digits.data() + digits.size(), number).ec == std::errc::result_out_of_range) {
+        // Too large becomes infinite, too small (a negative exponent) zero, as strtod would have them.
+        const bool tiny = digits.find("e-") != std::string::npos || digits.find("E-") != std::string::npos;
+        number = std::copysign(tiny ? 0.0 : HUGE_VAL, digits.front() == '-' ? -1.0 : 1.0);
+    }
 
     // The unit: '%' or a run of letters (in CSS, of name characters).
     ZuUnitType unit = ZuUnitType::number;
