@@ -1,4 +1,4 @@
-// Provisional: the option groups whose classes are not written yet (MathML, CGM). Their kinds build nothing,
+// Provisional: the option groups whose classes are not written yet (MathML). Their kinds build nothing,
 // so a container holds no such group, skips its element when loading and writes nothing for it.
 #include "common/ZuNames.h"
 #include "settings/OptionGroups.h"
@@ -17,11 +17,6 @@ constexpr OptionGroupKind unbuilt(OptionGroup group, ZuCommonNS::ZuName element)
 const OptionGroupKind& mathmlGroupKind()
 {
     static constexpr OptionGroupKind s_kind = unbuilt(OptionGroup::MathML, ZuCommonNS::name::mathml_settings);
-    return s_kind;
-}
-const OptionGroupKind& cgmGroupKind()
-{
-    static constexpr OptionGroupKind s_kind = unbuilt(OptionGroup::CGM, ZuCommonNS::name::cgm_settings);
     return s_kind;
 }
 
