@@ -1,5 +1,5 @@
-// Provisional: the hyphenation engines of the settings and their dictionary folder come with the hyphenation
-// options. Until then no engine is loaded, so there is none to clear, and no folder is set.
+// Provisional: the hyphenation engines of the settings are built on the engine wrapper of line breaking, which is
+// not written yet. Until then no engine is loaded, so there is none to clear, and getHyphenator answers null.
 #include "settings/QmSettings.h"
 
 namespace GyrEngine {
@@ -7,10 +7,5 @@ namespace GyrEngine {
 void QmSettings::loadHyphenation(void*) {}
 
 void QmSettings::clearHyphenation() {}
-
-UnicodeString QmSettings::getHyphenDicPath() const
-{
-    return UnicodeString();
-}
 
 } // namespace GyrEngine

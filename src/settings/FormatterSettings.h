@@ -450,8 +450,6 @@ public:
     // The text directly inside the element the parser stands on, each piece after a line feed; returns once the
     // element has ended.
     static UnicodeString loadUnbreakableWordsSub(ZuXmlParser& parser);
-    // Indexes the lines of `text` and records the element for writing back.
-    void addUnbreakableWords(const UnicodeString& text, const UnicodeString& src);
 
 private:
     std::deque<ZuError> m_errors;

@@ -1,10 +1,14 @@
 // The formatter options element: every key through save and load, the defaults, the sentinels and the rules of the
 // setters and getters.
+#include "common/ZuFileGate.h"
 #include "common/ZuNames.h"
 #include "settings/QmSettings.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <limits>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -197,6 +201,40 @@ const KeyRoundTrip s_everyKey[] = {
     {"responsive-svg-size", "viewBox", "viewBox"},
     {"href-page-link", "false", "false"},
     {"display-alttext", "auto", "auto"},
+    // Total-fit line breaking.
+    {"abbreviation-character-count", "5", "5"},
+    {"avoid-widow-words-CJK-punctuation", "、。", "、。"},
+    {"bpil", "en-US Latn", "en-US Latn"},
+    {"bpil-highlight", "#FFFF00", "#FFFF00"},
+    {"bpil-penalty-non-text", "10", "10"},
+    {"bpil-penalty-interword", "20", "20"},
+    {"bpil-penalty-hyphenation", "30", "30"},
+    {"bpil-penalty-avoid-widow-words", "40", "40"},
+    {"bpil-penalty-avoid-widow-words-width", "50", "50"},
+    {"bpil-penalty-abbreviation-character-count", "60", "60"},
+    {"bpil-demerit-consecutive-hyphenation", "70", "70"},
+    {"bpil-demerit-incompatible-fitness", "80", "80"},
+    {"bpil-looseness-lines", "1", "1"},
+    {"bpil-word-break-all-glue-stretch", "0.5", "0.5pt"},
+    {"bpil-cjk-glue-stretch", "0.25pt", "0.25pt"},
+    {"bpil-cjk-glue-stretch-balanced", "-1", "-1pt"},
+    {"bpil-shrink-adjustment-ratio", "0.4", "0.4"},
+    {"bpil-shrink-avoid-widow-words-ratio", "0.2", "0.2"},
+    {"bpil-minimum-line-width", "12", "12"},
+    {"bpil-limit-chars", "2000", "2000"},
+    {"bpil-limit-areas", "500", "500"},
+    {"bpil-float-level", "2", "2"},
+    // Hyphenation.
+    {"hyphen-min", " without-exceptions ", "without-exceptions"},
+    {"HyphenationOption", "false", "false"},
+    {"hyphenation-TeX", "en-US,de,en-US", "de,en-US"},
+    {"double-hyphen-translineation", "pt, hr", "pt, hr"},
+    {"avoid-orphan-single-word", "false", "false"},
+    {"avoid-orphan-hyphen", "all", "all"},
+    {"hyphenation-keep-mode", "line", "line"},
+    {"hyphenation-keep-highlight", "yellow", "yellow"},
+    // Unbreakable words.
+    {"unbreakable-words-highlight", "#00FF00", "#00FF00"},
 };
 
 // Every child element of the topics, in the older spellings where there are some.
@@ -209,7 +247,8 @@ const char* const s_everyChild = R"(
     <script-chars script="Latn" code="ab"/><script-chars script="Hani" code="々"/>
     <script-language-in-CJK script="Latn" language="en-US"/>
     <UTR50 code="3001-3002" SVO="R"/><UAX50 code="U+2014" MVO="u" SVO="v"/>
-    <list-style-type disc="*" check-mark="+"/>)";
+    <list-style-type disc="*" check-mark="+"/>
+    <unbreakable-words>New York&#10;Gyr  Engine</unbreakable-words><unbreakable-words>Gyr Engine</unbreakable-words>)";
 
 TEST(FormatterOptions, EveryChildElementSurvivesLoadSaveLoad)
 {
@@ -228,6 +267,9 @@ TEST(FormatterOptions, EveryChildElementSurvivesLoadSaveLoad)
     EXPECT_EQ(r.scriptLanguages, m.scriptLanguages);
     EXPECT_EQ(r.verticalOrientations, m.verticalOrientations);
     EXPECT_EQ(r.listStyleMarkers, m.listStyleMarkers);
+    EXPECT_EQ(m.unbreakableWordIndex.size(), 2u);
+    EXPECT_EQ(r.unbreakableWordIndex, m.unbreakableWordIndex);
+    EXPECT_EQ(r.unbreakableWords, m.unbreakableWords);
     std::string element = formatterElement(first);
     EXPECT_EQ(element.find("space-before-punctuation"), std::string::npos);
     EXPECT_NE(element.find(R"(<UAX50 code="3001-3002" SVO="R"/>)"), std::string::npos);
@@ -707,6 +749,201 @@ TEST(FormatterOptions, FlagsThatRememberWhetherTheyWereGiven)
     std::string alt = save(*altText);
     EXPECT_EQ(written(alt, "display-alttext"), "auto");
     EXPECT_EQ(written(alt, "img-alt"), std::nullopt);
+}
+
+// --- Total-fit line breaking.
+
+TEST(FormatterOptions, TotalFitParametersFallBackOnTheirDefaults)
+{
+    auto fresh = freshSettings();
+    EXPECT_EQ(fresh->getPenaltyNonText(), 50);
+    EXPECT_EQ(fresh->getPenaltyInterword(), 50);
+    EXPECT_EQ(fresh->getPenaltyHyphenation(), 100);
+    EXPECT_EQ(fresh->getPenaltyAvoidWidowWords(), 1000);
+    EXPECT_EQ(fresh->getPenaltyAvoidWidowWordsWidth(), 800);
+    EXPECT_EQ(fresh->getPenaltyAbbreviationCharacterCount(), 1000);
+    EXPECT_EQ(fresh->getDemeritConsecutiveHyphenation(), 3000.0);
+    EXPECT_EQ(fresh->getDemeritIncompatibleFitness(), 3000.0);
+    EXPECT_EQ(fresh->getLoosenessLines(), 0);
+    EXPECT_EQ(fresh->getWordBreakAllGlueStretch(), double(0.01f));
+    EXPECT_EQ(fresh->getCJKGlueStretch(true), double(0.2f));
+    EXPECT_EQ(fresh->getCJKGlueStretch(false), double(0.01f));
+    EXPECT_EQ(fresh->getShirinkAdjustmentRatio(true), 0.1f);
+    EXPECT_EQ(fresh->getShirinkAdjustmentRatio(false), 0.5f);
+    EXPECT_EQ(fresh->getBpilMinimumLineWidth(), 8.0f);
+    EXPECT_EQ(fresh->getBpilLimitChars(), 50000);
+    EXPECT_EQ(fresh->getBpilLimitAreas(), 10000);
+    EXPECT_EQ(fresh->getBpilFloatLevel(), 3);
+    EXPECT_EQ(fresh->getAbbreviationCharacterCount(), 3);
+    EXPECT_TRUE(fresh->getLineBreakingKnuthPlasstHighlightColor().isInvalid());
+    std::string saved = save(*fresh);
+    EXPECT_EQ(written(saved, "bpil"), "Latn Grek Cyrl Armn Geor");
+    EXPECT_EQ(written(saved, "bpil-penalty-non-text"), std::nullopt);
+    EXPECT_EQ(written(saved, "bpil-cjk-glue-stretch"), std::nullopt);
+    EXPECT_EQ(written(saved, "avoid-widow-words-CJK-punctuation"), "false");
+
+    auto edges = loaded(R"(bpil-limit-chars="999" bpil-limit-areas="100" bpil-shrink-adjustment-ratio="1.5"
+                           bpil-shrink-avoid-widow-words-ratio="1" bpil-minimum-line-width="0.5"
+                           bpil-cjk-glue-stretch="-1" abbreviation-character-count="0" bpil-float-level="2.5")");
+    EXPECT_EQ(edges->getBpilLimitChars(), 50000);
+    EXPECT_EQ(edges->getBpilLimitAreas(), 100);
+    EXPECT_EQ(edges->getShirinkAdjustmentRatio(false), 0.5f);
+    EXPECT_EQ(edges->getShirinkAdjustmentRatio(true), 1.0f);
+    EXPECT_EQ(edges->getBpilMinimumLineWidth(), 8.0f);
+    EXPECT_EQ(edges->getCJKGlueStretch(false), std::numeric_limits<double>::max());
+    EXPECT_EQ(edges->getAbbreviationCharacterCount(), 3);
+    EXPECT_EQ(edges->getBpilFloatLevel(), 3);
+}
+
+struct TotalFitCase
+{
+    const char* bpil; // nullptr: the default
+    const char16_t* language;
+    bool totalFit;
+};
+
+class TotalFitLanguages : public testing::TestWithParam<TotalFitCase>
+{
+};
+
+TEST_P(TotalFitLanguages, AreChosenByLanguageThenScript)
+{
+    auto settings = GetParam().bpil ? loaded(std::string("bpil=\"") + GetParam().bpil + "\"") : freshSettings();
+    EXPECT_EQ(settings->isLineBreakingKnuthPlass(ZuLang(UnicodeString(GetParam().language))), GetParam().totalFit);
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, TotalFitLanguages,
+                         testing::Values(TotalFitCase{nullptr, u"en", true}, TotalFitCase{nullptr, u"ru", true},
+                                         TotalFitCase{nullptr, u"ja", false}, TotalFitCase{nullptr, u"", false},
+                                         TotalFitCase{"en-US", u"en-US", true}, TotalFitCase{"en-US", u"en-GB", false},
+                                         TotalFitCase{"en", u"en-GB", true}, TotalFitCase{"Abcd", u"en", false},
+                                         TotalFitCase{"", u"en", false}, TotalFitCase{"ja Grek", u"el", true}));
+
+TEST(FormatterOptions, WidowWordsOfCJKPunctuationKeepTheirListAcrossKeywords)
+{
+    auto settings = freshSettings();
+    const char* steps[][2] = {{"yes", "true"}, {"no", "false"}, {"、。", "、。"}, {"true", "、。"}, {"false", "false"}};
+    for (auto [given, savedAs] : steps) {
+        load(*settings, optionFile(std::string("avoid-widow-words-CJK-punctuation=\"") + given + "\""), false);
+        EXPECT_EQ(written(save(*settings), "avoid-widow-words-CJK-punctuation"), savedAs) << given;
+    }
+}
+
+// --- Hyphenation.
+
+TEST(FormatterOptions, LanguageListsOfTheLineEndRules)
+{
+    auto fresh = freshSettings();
+    ZuLang polish(UnicodeString(u"pl")), english(UnicodeString(u"en")), usEnglish(UnicodeString(u"en-US"));
+    EXPECT_TRUE(fresh->isAvoidSingleWordsEndOfLine(polish));
+    EXPECT_FALSE(fresh->isAvoidSingleWordsEndOfLine(english));
+    EXPECT_FALSE(fresh->isAvoidOrphansHyphen(polish));
+    EXPECT_TRUE(fresh->isDoubleHyphenTranslineation(ZuLang(UnicodeString(u"pt"))));
+    std::string saved = save(*fresh);
+    EXPECT_EQ(written(saved, "avoid-orphan-single-word"), std::nullopt);
+    EXPECT_EQ(written(saved, "double-hyphen-translineation"), std::nullopt);
+    EXPECT_EQ(written(saved, "hyphenation-TeX"), std::nullopt);
+    EXPECT_EQ(written(saved, "hyphen-min"), "false");
+
+    auto every = loaded(R"(avoid-orphan-single-word="true" avoid-orphan-hyphen="false,pl,en-US"
+                           double-hyphen-translineation="all")");
+    EXPECT_TRUE(every->isAvoidSingleWordsEndOfLine(english));
+    EXPECT_TRUE(every->isAvoidOrphansHyphen(polish));
+    EXPECT_TRUE(every->isAvoidOrphansHyphen(usEnglish));
+    EXPECT_FALSE(every->isAvoidOrphansHyphen(english));
+    EXPECT_FALSE(every->isDoubleHyphenTranslineation(english));
+    EXPECT_FALSE(every->isDoubleHyphenTranslineation(ZuLang(UnicodeString(u"pt"))));
+}
+
+TEST(FormatterOptions, HyphenationKeepModeAndEngines)
+{
+    auto fresh = freshSettings();
+    EXPECT_EQ(fresh->getHyphenationKeepMode(nullptr), name::auto_);
+    EXPECT_EQ(fresh->getHyphenator(QmLang(ZuLang(UnicodeString(u"en")))), nullptr);
+    EXPECT_EQ(written(save(*fresh), "hyphenation-keep-mode"), std::nullopt);
+    auto settings = loaded(R"(hyphenation-keep-mode="line" hyphen-min="yes")");
+    EXPECT_EQ(settings->getHyphenationKeepMode(nullptr), name::line);
+    EXPECT_EQ(options(*settings).hyphenMin, 1);
+    load(*settings, optionFile(R"(hyphenation-keep-mode="'x'")"));
+    EXPECT_EQ(settings->getHyphenationKeepMode(nullptr), name::auto_);
+}
+
+TEST(FormatterOptions, TheDictionaryFolderIsTheHostsThenTheEnvironmentsThenOneBesideTheLibrary)
+{
+    auto settings = freshSettings();
+    settings->getFormatterSettings()->setHyphenDicPath(u"/opt/dictionaries");
+    EXPECT_EQ(settings->getHyphenDicPath(), UnicodeString(u"/opt/dictionaries"));
+    settings->getFormatterSettings()->setHyphenDicPath(UnicodeString());
+    setenv("KLQ70_64_HYPDIC_PATH", "/srv/hyph", 1);
+    EXPECT_EQ(settings->getHyphenDicPath(), UnicodeString(u"/srv/hyph"));
+    setenv("KLQ70_64_HYPDIC_PATH", "", 1);
+    EXPECT_FALSE(settings->getHyphenDicPath().isEmpty());
+    unsetenv("KLQ70_64_HYPDIC_PATH");
+}
+
+// --- Unbreakable words.
+
+int unbreakableAt(const QmSettings& settings, const char16_t* text, int start = 0, int end = 0)
+{
+    return settings.checkUnbreakableWords(UnicodeString(text), start, end);
+}
+
+TEST(FormatterOptions, UnbreakableWordsMatchTheLongestListedLine)
+{
+    auto settings = loaded("", "<unbreakable-words>\n  New\tYork\n New\n A\n \xF0\x9F\x98\x80\n</unbreakable-words>");
+    EXPECT_EQ(unbreakableAt(*settings, u"New York City"), 8);
+    EXPECT_EQ(unbreakableAt(*settings, u"New Jersey"), 3);
+    EXPECT_EQ(unbreakableAt(*settings, u"Newark"), 3);
+    EXPECT_EQ(unbreakableAt(*settings, u"New\n  York"), 10);
+    EXPECT_EQ(unbreakableAt(*settings, u"NewYork"), 3);
+    EXPECT_EQ(unbreakableAt(*settings, u"new york"), 0);
+    EXPECT_EQ(unbreakableAt(*settings, u"A B"), 0);
+    EXPECT_EQ(unbreakableAt(*settings, u"in New York", 3), 8);
+    EXPECT_EQ(unbreakableAt(*settings, u"New York", 0, 1), 0);
+    EXPECT_EQ(unbreakableAt(*settings, u"New York", 0, 5), 3);
+    EXPECT_EQ(options(*settings).unbreakableWordIndex.size(), 1u);
+}
+
+TEST(FormatterOptions, AnElementThatAddsNoNewLineIsNotWrittenBack)
+{
+    auto settings = loaded("", R"(<unbreakable-words>New York</unbreakable-words>
+                                  <unbreakable-words>New  York</unbreakable-words>
+                                  <unbreakable-words>New York&#10;Gyr Engine</unbreakable-words>)");
+    const auto& records = options(*settings).unbreakableWords;
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[1].text, UnicodeString(u"Gyr Engine\n"));
+    EXPECT_EQ(utf8(records[0].text), "\nNew York");
+}
+
+TEST(FormatterOptions, UnbreakableWordsFromAFileBelowTheDocumentOnly)
+{
+    std::string folder = testing::TempDir() + "unbreakable/";
+    std::string inside = folder + "documents/";
+    std::system(("mkdir -p " + inside).c_str());
+    std::ofstream(inside + "words.xml") << "<words>Open Source\nNew York<b>ignored here</b></words>";
+    std::ofstream(folder + "secret.xml") << "<words>Top Secret</words>";
+    std::string base = "file://" + inside;
+
+    auto settings = freshSettings();
+    std::istringstream in(optionFile("", R"(<unbreakable-words src="words.xml">New York</unbreakable-words>
+                                             <unbreakable-words src="../secret.xml"/>)"));
+    {
+        ZuCommonNS::ZuFileGate::Scope limit(ZuCommonNS::ZuFileAccess(
+            ZuCommonNS::ZuFileAccessMode::DescendantOrSelf, ZuUri(UnicodeString::fromUTF8(inside + "doc.fo"))));
+        settings->loadSettings(in, true, UnicodeString::fromUTF8(base));
+    }
+    EXPECT_EQ(unbreakableAt(*settings, u"Open Source code"), 11);
+    EXPECT_EQ(unbreakableAt(*settings, u"Top Secret"), 0);
+    ASSERT_TRUE(settings->hasError());
+    ZuError refused = settings->popError();
+    EXPECT_EQ(refused.getCode(), static_cast<std::uint32_t>(QmEngineErrorCode::CannotAccessFile));
+
+    const auto& records = options(*settings).unbreakableWords;
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].src, UnicodeString(u"words.xml"));
+    EXPECT_EQ(records[0].text, UnicodeString(u"New York\nOpen Source\n"));
+    std::string saved = save(*settings);
+    EXPECT_NE(saved.find(R"(<unbreakable-words src="words.xml">)"), std::string::npos);
 }
 
 } // namespace
