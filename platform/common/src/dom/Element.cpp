@@ -1,4 +1,5 @@
 #include "common/ZuDocument.h"
+#include "common/ZuNames.h"
 #include "common/ZuValue.h"
 #include "common/ZuXmlUtil.h"
 #include "xml/ResourceAccess.h"
@@ -200,13 +201,11 @@ void ZuElement::setAttributeEx(ZuName namespaceUri, ZuName prefix, ZuName localN
 
 UnicodeString ZuElement::getBaseUri() const
 {
-    static const ZuName xmlNamespace(UnicodeString(u"http://www.w3.org/XML/1998/namespace"));
-    static const ZuName base(UnicodeString(u"base"));
     // The xml:base values from this element up, applied from the outermost down.
     std::vector<UnicodeString> bases;
     for (const ZuNode* node = this; node; node = node->getParentNode()) {
         if (node->isElement()) {
-            const ZuAttr* attribute = static_cast<const ZuElement*>(node)->getAttributeNodeNS(xmlNamespace, base);
+            const ZuAttr* attribute = static_cast<const ZuElement*>(node)->getAttributeNodeNS(name::ns_xml, name::base);
             if (attribute)
                 bases.push_back(attribute->getValue().toString());
         }

@@ -4,6 +4,7 @@
 // gumbo reads the whole input at once and answers a tree; the events are made from that tree a few at a time, so
 // the document is still built on demand. gumbo's tree algorithms cost the depth of the open elements per tag and
 // free the tree recursively, so a source that nests deeper than the limit is refused before gumbo sees it.
+#include "common/ZuNames.h"
 #include "xml/XmlEvents.h"
 
 #include <cstring>
@@ -19,33 +20,27 @@ namespace {
 // Events made per call of produce: enough to keep the queue busy, few enough to keep it short.
 constexpr int EVENTS_PER_STEP = 256;
 
-const ZuName& namespaceOf(GumboNamespaceEnum space)
+ZuName namespaceOf(GumboNamespaceEnum space)
 {
-    static const ZuName xhtml(UnicodeString(u"http://www.w3.org/1999/xhtml"));
-    static const ZuName svg(UnicodeString(u"http://www.w3.org/2000/svg"));
-    static const ZuName mathml(UnicodeString(u"http://www.w3.org/1998/Math/MathML"));
     switch (space) {
     case GUMBO_NAMESPACE_SVG:
-        return svg;
+        return name::ns_svg;
     case GUMBO_NAMESPACE_MATHML:
-        return mathml;
+        return name::ns_mathml;
     default:
-        return xhtml;
+        return name::ns_xhtml;
     }
 }
 
 ZuName attributeNamespaceOf(GumboAttributeNamespaceEnum space)
 {
-    static const ZuName xlink(UnicodeString(u"http://www.w3.org/1999/xlink"));
-    static const ZuName xml(UnicodeString(u"http://www.w3.org/XML/1998/namespace"));
-    static const ZuName xmlns(UnicodeString(u"http://www.w3.org/2000/xmlns/"));
     switch (space) {
     case GUMBO_ATTR_NAMESPACE_XLINK:
-        return xlink;
+        return name::ns_xlink;
     case GUMBO_ATTR_NAMESPACE_XML:
-        return xml;
+        return name::ns_xml;
     case GUMBO_ATTR_NAMESPACE_XMLNS:
-        return xmlns;
+        return name::ns_xmlns;
     default:
         return {};
     }

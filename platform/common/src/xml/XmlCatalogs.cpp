@@ -1,5 +1,6 @@
 #include "common/ZuCommonErrorCode.h"
 #include "common/ZuError.h"
+#include "common/ZuNames.h"
 #include "common/ZuXmlCatalogs.h"
 #include "common/ZuXmlParser.h"
 #include "xml/ResourceAccess.h"
@@ -113,8 +114,6 @@ private:
 std::shared_ptr<ZuXmlCatalogs::Catalog> ZuXmlCatalogs::Catalog::read(const UnicodeString& uri)
 {
     static const ZuName catalogNamespace(UnicodeString(u"urn:oasis:names:tc:entity:xmlns:xml:catalog"));
-    static const ZuName xmlNamespace(UnicodeString(u"http://www.w3.org/XML/1998/namespace"));
-    static const ZuName base(UnicodeString(u"base"));
     static const ZuName prefer(UnicodeString(u"prefer"));
 
     std::unique_ptr<std::istream> in = resource::open(uri);
@@ -145,7 +144,7 @@ std::shared_ptr<ZuXmlCatalogs::Catalog> ZuXmlCatalogs::Catalog::read(const Unico
         if (event != ZuXmlParser::EVENT_START_ELEMENT)
             continue;
         Frame frame = frames.back();
-        const UnicodeString xmlBase = parser->getAttributeValue(xmlNamespace, base);
+        const UnicodeString xmlBase = parser->getAttributeValue(name::ns_xml, name::base);
         if (!xmlBase.isEmpty())
             frame.base = resource::resolveReference(frame.base, xmlBase);
         const UnicodeString preference = parser->getAttributeValue(ZuName(), prefer);

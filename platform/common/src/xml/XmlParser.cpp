@@ -1,5 +1,6 @@
 // ZuXmlParser: the event queue, read by a puller or replayed into a document.
 #include "common/ZuDocument.h"
+#include "common/ZuNames.h"
 #include "common/ZuXmlCatalogs.h"
 #include "common/ZuXmlParser.h"
 #include "xml/ResourceAccess.h"
@@ -10,12 +11,6 @@
 namespace ZuCommonNS {
 
 namespace {
-
-const ZuName& xhtmlNamespace()
-{
-    static const ZuName name(UnicodeString(u"http://www.w3.org/1999/xhtml"));
-    return name;
-}
 
 ZuError cannotOpen(const UnicodeString& uri, const ZuUri::ContentInfo* info = nullptr)
 {
@@ -90,7 +85,7 @@ public:
         if (rootSeen)
             return;
         rootSeen = true;
-        xhtmlRoot = !html && event.namespaceUri == xhtmlNamespace();
+        xhtmlRoot = !html && event.namespaceUri == name::ns_xhtml;
     }
 
     // Ends building: every node still open is complete as it stands.
@@ -527,7 +522,7 @@ ZuName ZuXmlParser::getNewElementNamespace() const
     if (!m_impl)
         return {};
     if (m_impl->html)
-        return xhtmlNamespace();
+        return name::ns_xhtml;
     return m_impl->lastElementNamespace;
 }
 

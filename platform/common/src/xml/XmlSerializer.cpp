@@ -1,6 +1,7 @@
 #include "common/ZuCommonErrorCode.h"
 #include "common/ZuDocument.h"
 #include "common/ZuError.h"
+#include "common/ZuNames.h"
 #include "common/ZuTreeIterator.h"
 #include "common/ZuValue.h"
 #include "common/ZuXmlSerializer.h"
@@ -14,30 +15,6 @@
 namespace ZuCommonNS {
 
 namespace {
-
-const ZuName& xmlNamespace()
-{
-    static const ZuName name(UnicodeString(u"http://www.w3.org/XML/1998/namespace"));
-    return name;
-}
-
-const ZuName& xmlnsNamespace()
-{
-    static const ZuName name(UnicodeString(u"http://www.w3.org/2000/xmlns/"));
-    return name;
-}
-
-const ZuName& xmlPrefix()
-{
-    static const ZuName name(UnicodeString(u"xml"));
-    return name;
-}
-
-const ZuName& xmlnsName()
-{
-    static const ZuName name(UnicodeString(u"xmlns"));
-    return name;
-}
 
 // Whether XML 1.0 can hold the code point at all.
 bool isXmlChar(UChar32 c)
@@ -312,9 +289,9 @@ void ZuXmlSerializer::startElementWith(ZuName prefix, ZuName namespaceUri, ZuNam
     if (namespaceUri.isEmpty()) {
         // An element in no namespace must not fall into a default namespace declared above it.
         declareIt = !lookup(ZuName()).isEmpty();
-    } else if (namespaceUri == xmlNamespace()) {
-        usePrefix = xmlPrefix();
-    } else if (!prefix.isEmpty() && prefix != xmlnsName()) {
+    } else if (namespaceUri == name::ns_xml) {
+        usePrefix = name::xml;
+    } else if (!prefix.isEmpty() && prefix != name::xmlns) {
         usePrefix = prefix;
         declareIt = lookup(prefix) != namespaceUri;
     } else if (lookup(ZuName()) == namespaceUri) {
@@ -352,7 +329,7 @@ void ZuXmlSerializer::startElement(ZuElement* element)
     std::vector<std::pair<ZuName, ZuName>> declared;
     if (attributes) {
         for (const ZuPtr<ZuAttr>& attr : *attributes) {
-            if (attr->getNamespaceUri() != xmlnsNamespace())
+            if (attr->getNamespaceUri() != name::ns_xmlns)
                 continue;
             const ZuName declaredPrefix = attr->getPrefix().isEmpty() ? ZuName() : attr->getLocalName();
             declared.emplace_back(declaredPrefix, ZuName(attr->getValue().toString()));
@@ -361,7 +338,7 @@ void ZuXmlSerializer::startElement(ZuElement* element)
     startElementWith(element->getPrefix(), element->getNamespaceUri(), element->getLocalName(), declared);
     if (attributes) {
         for (const ZuPtr<ZuAttr>& attr : *attributes) {
-            if (attr->getNamespaceUri() == xmlnsNamespace())
+            if (attr->getNamespaceUri() == name::ns_xmlns)
                 continue;
             attribute(attr->getNamespaceUri(), attr->getPrefix(), attr->getLocalName(), attr->getValue().toString());
         }
@@ -370,13 +347,13 @@ void ZuXmlSerializer::startElement(ZuElement* element)
 
 ZuName ZuXmlSerializer::attributePrefix(ZuName namespaceUri, ZuName wanted)
 {
-    if (namespaceUri == xmlNamespace())
-        return xmlPrefix();
+    if (namespaceUri == name::ns_xml)
+        return name::xml;
     ZuName bound;
     if (findPrefix(namespaceUri, bound, true))
         return bound;
     ZuName prefix = wanted;
-    if (prefix.isEmpty() || prefix == xmlnsName() || isPrefixBound(prefix)) {
+    if (prefix.isEmpty() || prefix == name::xmlns || isPrefixBound(prefix)) {
         do {
             prefix = ZuName(UnicodeString(u"ns") + UnicodeString::fromUTF8(std::to_string(++m_generatedPrefixes)));
         } while (isPrefixBound(prefix));
@@ -395,7 +372,7 @@ void ZuXmlSerializer::attribute(ZuName namespaceUri, ZuName prefix, ZuName local
     if (!m_output || !m_startTagOpen)
         return;
     // An HTML attribute spelled like a declaration would clash with the declarations written here.
-    if (namespaceUri.isEmpty() && (localName == xmlnsName() || localName.toString().startsWith(u"xmlns:")))
+    if (namespaceUri.isEmpty() && (localName == name::xmlns || localName.toString().startsWith(u"xmlns:")))
         return;
     const ZuName usePrefix = namespaceUri.isEmpty() ? ZuName() : attributePrefix(namespaceUri, prefix);
     *m_output << u' ';

@@ -4,6 +4,7 @@
 // libxml2. The callbacks recognise their source through the parser context's private pointer, which libxml2 copies
 // into the contexts it makes for entity content. libxml2 enforces neither a depth nor an expansion limit when the
 // tree is not its own, so both are counted here and end the parse with a fatal error.
+#include "common/ZuNames.h"
 #include "common/ZuXmlCatalogs.h"
 #include "xml/ResourceAccess.h"
 #include "xml/XmlEvents.h"
@@ -51,18 +52,6 @@ ZuName qualifiedNameOf(const xmlChar* prefix, const xmlChar* localName)
     name += u':';
     name += fromUtf8(localName);
     return ZuName(name);
-}
-
-const ZuName& xmlnsNamespace()
-{
-    static const ZuName name(UnicodeString(u"http://www.w3.org/2000/xmlns/"));
-    return name;
-}
-
-const ZuName& xmlnsName()
-{
-    static const ZuName name(UnicodeString(u"xmlns"));
-    return name;
 }
 
 bool isWhitespace(const UnicodeString& text)
@@ -326,11 +315,11 @@ void XmlSource::onStartElement(void* context, const xmlChar* localName, const xm
         const xmlChar* declaredPrefix = namespaces[std::ptrdiff_t{2} * i];
         Attribute attribute;
         if (namespaced) {
-            attribute.namespaceUri = xmlnsNamespace();
-            attribute.prefix = declaredPrefix ? xmlnsName() : ZuName();
-            attribute.localName = declaredPrefix ? nameOf(declaredPrefix) : xmlnsName();
+            attribute.namespaceUri = name::ns_xmlns;
+            attribute.prefix = declaredPrefix ? name::xmlns : ZuName();
+            attribute.localName = declaredPrefix ? nameOf(declaredPrefix) : name::xmlns;
         } else {
-            attribute.localName = declaredPrefix ? qualifiedNameOf(BAD_CAST "xmlns", declaredPrefix) : xmlnsName();
+            attribute.localName = declaredPrefix ? qualifiedNameOf(BAD_CAST "xmlns", declaredPrefix) : name::xmlns;
         }
         attribute.value = fromUtf8(namespaces[std::ptrdiff_t{2} * i + 1]);
         event.attributes.push_back(std::move(attribute));
