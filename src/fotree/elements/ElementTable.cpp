@@ -73,6 +73,7 @@ constexpr FOAccept pageSequenceMasterRule[] = {
 };
 constexpr FOAccept alternativesRule[] = {{{.names = {name::conditional_page_master_reference}}}};
 constexpr FOAccept regionBodyRule[] = {{{.names = {name::footnote_region}}}};
+constexpr FOAccept spreadPageMasterRule[] = {{{.names = {name::spread_region}}}};
 constexpr FOAccept flowMapRule[] = {{{.names = {name::flow_assignment}}}};
 constexpr FOAccept flowAssignmentRule[] = {
     {{.names = {name::flow_source_list}}, {.first = true}},
@@ -661,7 +662,7 @@ constexpr FOElementSpec s_elements[] = {
     {name::space_between_digit_and_punctuation, kzn, 0, 0, noContent, P::Anywhere, {}, punctuationSpaceProperties},
 
     // Extension page masters, regions and numbers.
-    {name::spread_page_master, kzn, K::ReferenceAreaSetup, 0, noContent, P::Anywhere, blockMarginsGroup,
+    {name::spread_page_master, kzn, K::ReferenceAreaSetup, 0, spreadPageMasterRule, P::Anywhere, blockMarginsGroup,
      spreadPageMasterProperties},
     {name::spread_region, kzn, K::ReferenceAreaSetup, 0, noContent, P::Anywhere, spreadRegionGroups,
      spreadRegionProperties},
