@@ -7,6 +7,7 @@
 #include "areas/Area.h"
 #include "common/ZuNames.h"
 #include "common/ZuTokenizer.h"
+#include "lines/QmHyphenation.h"
 #include "settings/FormatterOptionsCommon.h"
 #include "settings/QmSettings.h"
 
@@ -97,6 +98,27 @@ UnicodeString QmSettings::getHyphenDicPath() const
     if (!besideLibrary.isEmpty() && besideLibrary.isFileExists())
         return besideLibrary.getLocalPath();
     return UnicodeString(u"./");
+}
+
+void QmSettings::loadHyphenation(void*)
+{
+    if (m_hyphenation)
+        return;
+    auto engines = std::make_unique<Hyphenation>();
+    UnicodeString folder = getHyphenDicPath();
+    if (formatter().hyphenationOption) {
+        engines->optional = ZuCommonNS::makeZu<QmHyphenation>(true, folder);
+        engines->optional->setErrorListener(QmHyphenation::HyphenationDicErrorListener);
+    }
+    engines->texPatterns = ZuCommonNS::makeZu<QmHyphenation>(false, folder);
+    engines->texPatterns->setErrorListener(QmHyphenation::HyphenationDicErrorListener);
+    m_hyphenation = engines.release();
+}
+
+void QmSettings::clearHyphenation()
+{
+    delete m_hyphenation;
+    m_hyphenation = nullptr;
 }
 
 QmHyphenation* QmSettings::getHyphenator(const QmLang& language) const

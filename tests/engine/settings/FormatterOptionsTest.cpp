@@ -2,6 +2,7 @@
 // setters and getters.
 #include "common/ZuFileGate.h"
 #include "common/ZuNames.h"
+#include "lines/QmHyphenation.h"
 #include "settings/QmSettings.h"
 
 #include <cmath>
@@ -866,6 +867,38 @@ TEST(FormatterOptions, HyphenationKeepModeAndEngines)
     EXPECT_EQ(options(*settings).hyphenMin, 1);
     load(*settings, optionFile(R"(hyphenation-keep-mode="'x'")"));
     EXPECT_EQ(settings->getHyphenationKeepMode(nullptr), name::auto_);
+}
+
+TEST(FormatterOptions, TheEngineOfALanguageFollowsTheOptionsOfTheContainerThatLoadedIt)
+{
+    QmLang english(ZuLang(UnicodeString(u"en"))), german(ZuLang(UnicodeString(u"de")));
+    auto root = loaded(R"(hyphenation-TeX="de")");
+    root->loadHyphenation();
+    QmHyphenation* optional = root->getHyphenator(english);
+    QmHyphenation* texPatterns = root->getHyphenator(german);
+    ASSERT_NE(optional, nullptr);
+    ASSERT_NE(texPatterns, nullptr);
+    EXPECT_NE(optional, texPatterns);
+    root->loadHyphenation();
+    EXPECT_EQ(root->getHyphenator(english), optional);
+
+    // A document's container without engines of its own uses the host's.
+    ZuPtr<QmSettings> child(new QmSettings(root.get()));
+    EXPECT_EQ(child->getHyphenator(german), texPatterns);
+
+    auto withoutOptional = loaded(R"(HyphenationOption="false")");
+    withoutOptional->loadHyphenation();
+    EXPECT_EQ(withoutOptional->getHyphenator(english), withoutOptional->getHyphenator(german));
+    EXPECT_NE(withoutOptional->getHyphenator(english), nullptr);
+    root->clearHyphenation();
+    EXPECT_EQ(root->getHyphenator(english), nullptr);
+}
+
+TEST(FormatterOptions, EnginesAreAskedByLanguageAndCountry)
+{
+    EXPECT_EQ(QmHyphenation::languageKey(QmLang(ZuLang(UnicodeString(u"en-GB")))), UnicodeString(u"en-GB"));
+    EXPECT_EQ(QmHyphenation::languageKey(QmLang(ZuLang(UnicodeString(u"de")))), UnicodeString(u"de"));
+    EXPECT_FALSE(QmHyphenation::HyphenationDicErrorListener(ZuError(), nullptr));
 }
 
 TEST(FormatterOptions, TheDictionaryFolderIsTheHostsThenTheEnvironmentsThenOneBesideTheLibrary)
