@@ -187,6 +187,8 @@ public:
     bool appendCounterStyle(ZuName name, const ZuCommonNS::ZuUtil::CounterStyle& style);
     ZuName appendAnonymousCounterStyle(const ZuCommonNS::ZuUtil::CounterStyle& style);
     const ZuCommonNS::ZuUtil::CounterStyle* getCounterStyle(ZuName name) const;
+    // The resolver of fallback styles that counter styles call while formatting; `formatter` is the Formatter.
+    static const ZuCommonNS::ZuUtil::CounterStyle* fallbackStyleGetter(ZuName name, void* formatter);
     // A registered counter style named by the format text, else the format's numbering tokens.
     UnicodeString formatNumber(long long value, const UnicodeString& format, const UnicodeString& groupingSeparator,
                                int groupingSize, const ZuCommonNS::ZuLang& lang, ZuName letterValue);
