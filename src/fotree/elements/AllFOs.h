@@ -134,6 +134,8 @@ class FOCharacter : public ElementOf<TextFO>
     ZU_DECLARE_TYPE(FOCharacter, ElementOf<TextFO>, 0x44E8A07E)
 public:
     explicit FOCharacter(ZuDocument* document);
+    // A copy of the same class, with the text, the attributes and what a formatting object's copy keeps.
+    ZuPtr<ZuNode> cloneNode(bool deep) const override;
 
 protected:
     FOCharacter(ZuDocument* document, ZuName ns, ZuName name);

@@ -1,5 +1,7 @@
 // The element classes whose content rules or state go beyond their table entries.
+#include "common/ZuAttr.h"
 #include "common/ZuChar.h"
+#include "common/ZuNamedNodeMap.h"
 #include "fotree/elements/AllFOs.h"
 
 namespace GyrEngine {
@@ -109,6 +111,26 @@ FOCharacter::FOCharacter(ZuDocument* document)
 FOCharacter::FOCharacter(ZuDocument* document, ZuName ns, ZuName element)
     : ElementOf<TextFO>(ns, element, document, UnicodeString())
 {
+}
+
+ZuPtr<ZuNode> FOCharacter::cloneNode(bool deep) const
+{
+    // The text node's own copy would be a plain text formatting object: the factory makes the element's class.
+    ZuDocument* document = getOwnerDocument();
+    ZuPtr<ZuElement> made =
+        document ? document->createElementNS(getElementSpec().namespaceUri, ZuName(), getFOName()) : ZuPtr<ZuElement>();
+    auto* copy = ZuCommonNS::zu_cast<FOCharacter>(made.get());
+    if (!copy)
+        return ElementOf<TextFO>::cloneNode(deep);
+    copy->setText(TextFO::getText());
+    if (const ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes())
+        for (const ZuPtr<ZuCommonNS::ZuAttr>& attribute : *attributes)
+            copy->setAttributeNS(attribute->getNamespaceUri(), attribute->getPrefix(), attribute->getLocalName(),
+                                 attribute->getValue());
+    copy->setSourcePosition(getSourceLineNumber(), getSourceColumnNumber());
+    copyFormattingStateInto(*copy, deep);
+    copy->m_bidiLevel = m_bidiLevel;
+    return ZuPtr<ZuNode>(copy);
 }
 
 KZNOTab::KZNOTab(ZuDocument* document) : FOCharacter(document, name::ns_extensions, name::tab) {}

@@ -252,4 +252,28 @@ TEST(ElementStructure, DirectionIsReportedWhereItHasNoEffect)
     EXPECT_FALSE(findFO(parsed, name::block)->hasExplicitProperty(fp::direction));
 }
 
+// A character is a text node to the DOM, but its copy is still the element it was.
+TEST(ElementStructure, ACopiedCharacterKeepsItsClassTextAndAttributes)
+{
+    ParsedFO parsed =
+        parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                inFlow(R"(<fo:block><fo:character character="x" color="red"/><kzn:tab/></fo:block>)") + "</fo:root>");
+    ASSERT_TRUE(parsed.takeErrors().empty());
+    auto* character = ZuCommonNS::zu_cast<FOCharacter>(findAny(parsed.root(), name::character));
+    ASSERT_NE(character, nullptr);
+    character->setText(u"x");
+    ZuPtr<ZuNode> copy = character->cloneNode(false);
+    auto* copied = ZuCommonNS::zu_cast<FOCharacter>(copy.get());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->getTypeID(), FOCharacter::s_typeID);
+    EXPECT_EQ(copied->getText(), UnicodeString(u"x"));
+    EXPECT_TRUE(copied->hasExplicitProperty(fp::color));
+    EXPECT_NE(copied->getFoId(), character->getFoId());
+
+    ZuPtr<ZuNode> tab = findAny(parsed.root(), name::tab)->cloneNode(true);
+    EXPECT_EQ(ZuCommonNS::zu_cast<FObject>(tab.get())->getTypeID(), KZNOTab::s_typeID);
+    EXPECT_EQ(tab->getText(), UnicodeString(u"\t"));
+    EXPECT_TRUE(parsed.takeErrors().empty());
+}
+
 } // namespace
