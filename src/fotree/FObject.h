@@ -402,6 +402,8 @@ public:
 
     // --- Locks. The third is held by refinement for the whole refinement, and by readers through areas.
     ZuCommonNS::ZuMutex& getRefinementLock() const;
+    // Refinement: hands over the computed-value cache and starts an empty one (a re-refinement computes anew).
+    ZuPtr<ZuNamedValueMap> takeComputedValues();
 
 protected:
     // Takes the next object number of the owner FO tree (-1 outside one).

@@ -1,14 +1,10 @@
 // Provisional: the formatting hooks of formatting objects and area generation, until the main loop's hooks are
 // written. Entering and leaving an object mark it and keep its inherited values for the time between; nothing is
-// refined, saved or generated yet.
+// saved or generated yet.
 #include "areas/Area.h"
 #include "fotree/FObject.h"
 
 namespace GyrEngine {
-
-void FObject::refine() {}
-
-void FObject::expandShorthandProperties() {}
 
 void FObject::beforeFormatting()
 {

@@ -115,7 +115,7 @@ bool isExprInSHProp(const ZuValue& token, ZuTokenizer& tokenizer)
 
 Expansion::Expansion(ShorthandHost& host, FPEvaluator& evaluator, ZuValue& result)
     : m_host(host), m_evaluator(evaluator), m_result(result), m_css(host.isCSS()),
-      m_mode(shorthandWritingMode(host.getInheritedWritingMode()))
+      m_mode(writingModeFromValue(host.getInheritedWritingMode()))
 {
 }
 
@@ -326,7 +326,7 @@ bool Expansion::expand()
 
 } // namespace shorthand
 
-ZuWritingMode shorthandWritingMode(const ZuValue& writingMode)
+ZuWritingMode writingModeFromValue(const ZuValue& writingMode)
 {
     switch (shorthand::readAsName(writingMode)) {
     case name::rl_tb:

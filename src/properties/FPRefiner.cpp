@@ -1,0 +1,132 @@
+// Refinement of one formatting object: writing modes, default page margins, the evaluation and check of every
+// specified property, the relative twins of absolute margins, borders and paddings, and the presence marks.
+#include "properties/FPRefiner.h"
+
+#include "common/ZuAttr.h"
+#include "common/ZuMutex.h"
+#include "common/ZuNamedNodeMap.h"
+#include "common/ZuNamedValueMap.h"
+#include "common/ZuNames.h"
+#include "engine/Formatter.h"
+#include "fotree/FObject.h"
+#include "fotree/FOTree.h"
+#include "fotree/TextFO.h"
+#include "properties/FPEvaluator.h"
+#include "properties/FPNames.h"
+#include "properties/FPRefinerPass.h"
+#include "properties/FPRefinerShorthands.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
+#include "traits/QmSide.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::ZuAttr;
+using ZuCommonNS::ZuNamedNodeMap;
+using ZuCommonNS::ZuNamedValueMap;
+using ZuCommonNS::ZuScopedLock;
+
+namespace {
+
+// The formatting object as shorthand expansion asks it.
+class ObjectShorthandHost final : public ShorthandHost
+{
+public:
+    explicit ObjectShorthandHost(FObject& fo) : m_fo(fo)
+    {
+        if (const ZuNamedNodeMap* attributes = fo.getAttributes())
+            for (int i = 0; i < attributes->getLength(); ++i)
+                m_attributes.push_back(attributes->item(i));
+    }
+
+    bool isCSS() const override { return m_fo.isCSS(); }
+    int getAttributeCount() const override { return static_cast<int>(m_attributes.size()); }
+    Attribute getAttribute(int index) const override
+    {
+        const ZuAttr* attribute = m_attributes[index].get();
+        return {attribute->getNamespaceUri(), attribute->getLocalName(), attribute->getNodeValue()};
+    }
+    void setAttributeValue(int index, const ZuValue& value) override { m_attributes[index]->setNodeValue(value); }
+    bool hasExplicitProperty(FPName property) const override { return m_fo.hasExplicitProperty(property); }
+    ZuValue getExplicitProperty(FPName property) const override { return m_fo.getExplicitProperty(property); }
+    void setExplicitProperty(FPName property, const ZuValue& value) override
+    {
+        m_fo.setExplicitProperty(property, value);
+    }
+    ZuValue getInheritedWritingMode() const override
+    {
+        return m_fo.inheritedPropertyValue(FPName(name::writing_mode, m_fo.isCSS()));
+    }
+    std::optional<ZuWritingMode> getParentWritingMode() const override
+    {
+        const FObject* parent = m_fo.getParentFO();
+        return parent ? std::optional(parent->getWritingMode()) : std::nullopt;
+    }
+    std::optional<ZuWritingMode> getPageMakerWritingMode() const override
+    {
+        return pageMakerWritingMode(m_fo);
+    }
+    ZuLength getDefaultPageWidth() const override { return m_fo.defaultPageWidth(); }
+    ZuLength getDefaultPageHeight() const override { return m_fo.defaultPageHeight(); }
+    const FPEvaluatorContext* getEvaluationContext() const override { return &m_fo; }
+    void issueError(QmEngineErrorCode code, const UnicodeString& arg0, const UnicodeString& arg1,
+                    const UnicodeString& arg2) const override
+    {
+        m_fo.issueError(code, arg0, arg1, arg2, nullptr);
+    }
+
+private:
+    FObject& m_fo;
+    // The attribute nodes, kept alive while their values change.
+    std::vector<ZuPtr<ZuAttr>> m_attributes;
+};
+
+} // namespace
+
+void FPRefiner::expandShorthandProperties()
+{
+    if (m_fo->hasFlag(FOFlag::ShorthandsExpanded))
+        return;
+    ObjectShorthandHost host(*m_fo);
+    expandShorthandAttributes(host);
+    m_fo->setFlag(FOFlag::ShorthandsExpanded);
+}
+
+bool hasCorresponding(const FObject* fo, ZuWritingMode mode, FPName name)
+{
+    FPName relative;
+    relative.init(QmSide::toRelativeName(name.toName(), mode), fo->isCSS(), FPName::RESOLVE_ANY);
+    if (!relative.isResolved())
+        return false;
+    const ZuValue specified = fo->getExplicitProperty(relative);
+    if (specified.isCompound() && specified.getNamedValueMap() && !specified.getNamedValueMap()->empty())
+        return specified.hasNamedItem(name::length) || specified.hasNamedItem(ZuName());
+    return !specified.isEmpty();
+}
+
+void FPRefiner::refineProperties()
+{
+    RefinementPass(*this, *m_fo).run();
+}
+
+void FObject::refine()
+{
+    FPRefiner(this).refineProperties();
+}
+
+void FObject::expandShorthandProperties()
+{
+    if (!hasFlag(FOFlag::ShorthandsExpanded))
+        FPRefiner(this).expandShorthandProperties();
+}
+
+ZuPtr<ZuNamedValueMap> FObject::takeComputedValues()
+{
+    ZuScopedLock lock(&locks().computed);
+    ZuPtr<ZuNamedValueMap> previous = std::move(m_computed);
+    m_computed = ZuCommonNS::makeZu<ZuNamedValueMap>();
+    return previous;
+}
+
+} // namespace GyrEngine

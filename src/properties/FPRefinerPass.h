@@ -1,0 +1,92 @@
+// The refinement pass over one formatting object, as a class whose fields are the pass's working state and whose
+// methods are its phases. Private to the refiner's sources.
+#pragma once
+
+#include <optional>
+
+#include "common/ZuNamedValueMap.h"
+#include "common/ZuValue.h"
+#include "properties/FPRefiner.h"
+
+namespace ZuCommonNS {
+class ZuAttr;
+}
+
+namespace GyrEngine {
+
+class FPEvaluator;
+class QmSettings;
+
+// The writing mode of the page maker that places a CSS element; none when there is none.
+std::optional<ZuWritingMode> pageMakerWritingMode(const FObject& fo);
+
+class RefinementPass
+{
+public:
+    RefinementPass(FPRefiner& refiner, FObject& fo) : m_refiner(refiner), m_fo(fo) {}
+    void run();
+
+    // What one attribute's rule decided.
+    enum class Outcome : std::uint8_t
+    {
+        store,   // go on and store the working value
+        done,    // nothing more for this attribute
+        invalid, // handle it as a value that failed its check
+    };
+
+private:
+    // The phases, in order.
+    void readNames();
+    void supplyDefaultPageMargins();
+    void findWritingModes();
+    void refineFontSize(FPEvaluator& evaluator);
+    void refineWritingMode(FPEvaluator& evaluator);
+    void refineAttribute(FPEvaluator& evaluator, ZuCommonNS::ZuAttr& attribute);
+    void finish();
+
+    // Steps of one attribute.
+    bool checkValue(FPName property, ZuValue& working, ZuName& failedComponent) const;
+    void reportInvalid(FPName property, const ZuValue& specified, const ZuValue& working, ZuName failedComponent,
+                       ZuCommonNS::ZuAttr& attribute) const;
+    void applyGroupActions(FPName property, const ZuValue& working);
+    void setCorresponding(FPName property, ZuValue value);
+    void setCorrespondingMargin(FPName relative, ZuValue value);
+
+    // The property-specific rules (FPRefinerRules.cpp).
+    void ruleBeforeCheck(FPName property, const ZuValue& specified, ZuValue& working, FPEvaluator& evaluator) const;
+    Outcome rulesAfterCheck(FPName& property, const ZuValue& specified, ZuValue& working,
+                            ZuCommonNS::ZuAttr& attribute);
+    void completeCompound(FPName property, ZuValue& working) const;
+    Outcome extensionRules(FPName& property, ZuValue& working, ZuCommonNS::ZuAttr& attribute);
+    void reportDeprecation(FPName property);
+    // Reports a value that a rule refuses, in the form of the object's vocabulary.
+    void reportRuleError(FPName property, const ZuValue& working) const;
+
+    FPRefiner& m_refiner;
+    FObject& m_fo;
+
+    ZuName m_element;
+    bool m_css = false;
+    FPName m_writingModeName;
+    bool m_writingModeApplies = false;
+    FObject* m_parent = nullptr;
+    QmSettings* m_settings = nullptr;
+    ZuWritingMode m_own = ZuWritingMode::lr_tb;
+    ZuWritingMode m_outer = ZuWritingMode::lr_tb;
+    bool m_reRefinement = false;
+
+    // The six size values (width, min-width, max-width, height, min-height, max-height) and the two side margins
+    // that the finishing steps read.
+    ZuValue m_sizes[6];
+    bool m_sizesSeen = false;
+    ZuValue m_startMargin;
+    ZuValue m_endMargin;
+    bool m_indentsSeen = false;
+    // CSS: attributes that are not explicit properties yet, set as such at the end.
+    ZuValue m_cssAttributes;
+    // Re-refinement: what the first pass computed, and its position.
+    ZuCommonNS::ZuPtr<ZuCommonNS::ZuNamedValueMap> m_savedComputed;
+    ZuValue m_savedPosition;
+};
+
+} // namespace GyrEngine

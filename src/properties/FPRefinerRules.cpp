@@ -1,0 +1,416 @@
+// The rules of single properties that the generic evaluate, check and store does not cover: values the check
+// accepts but formatting cannot use, aliases turned into the property the engine implements, compounds completed
+// from the parent, extension properties that set other properties, and obsolete values and properties.
+#include "common/ZuNamedValueMap.h"
+#include "common/ZuNames.h"
+#include "common/ZuTokenizer.h"
+#include "common/ZuUri.h"
+#include "engine/Formatter.h"
+#include "fotree/FObject.h"
+#include "fotree/FOTree.h"
+#include "properties/FPEvaluator.h"
+#include "properties/FPNames.h"
+#include "properties/FPRefinerPass.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
+
+#include "common/ZuAttr.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::ZuAttr;
+using ZuCommonNS::ZuTokenizer;
+using ZuCommonNS::ZuUnitType;
+using Outcome = RefinementPass::Outcome;
+
+namespace {
+
+bool isBlankValue(const ZuValue& value)
+{
+    return value.isNull() || (value.isName() && value.getNameValue().isEmpty()) ||
+           (value.isString() && value.getStringValue().isEmpty());
+}
+
+bool isNegativeNumber(const ZuValue& value)
+{
+    return value.isNumber() && value.getRealValue() < 0;
+}
+
+// The regions whose reserved names only they may carry.
+struct ReservedRegion
+{
+    const char16_t* regionName;
+    ZuName element;
+};
+constexpr ReservedRegion s_reservedRegions[] = {
+    {u"xsl-region-body", name::region_body},     {u"xsl-region-start", name::region_start},
+    {u"xsl-region-end", name::region_end},       {u"xsl-region-before", name::region_before},
+    {u"xsl-region-after", name::region_after},
+};
+
+// Each token of the text: the keyword-free lengths of the by-count properties.
+std::vector<ZuValue> tokensOf(const ZuValue& value)
+{
+    std::vector<ZuValue> tokens;
+    ZuTokenizer tokenizer(value.toString(), ZuTokenizer::xsl);
+    for (ZuValue token = tokenizer.nextTokenValueSigned(); !token.isNull(); token = tokenizer.nextTokenValueSigned())
+        tokens.push_back(token);
+    return tokens;
+}
+
+} // namespace
+
+void RefinementPass::reportRuleError(FPName property, const ZuValue& working) const
+{
+    if (m_css)
+        m_fo.issueError(QmEngineErrorCode::CssInvalidPropertyValue, UnicodeString(),
+                        property.getCssName().toString(), working.toValueText(), nullptr);
+    else
+        m_fo.issueError(QmEngineErrorCode::InvalidPropertyValue, property.getQName().toString(), working.toString(),
+                        UnicodeString(), nullptr);
+}
+
+void RefinementPass::ruleBeforeCheck(FPName property, const ZuValue& specified, ZuValue& working,
+                                     FPEvaluator& evaluator) const
+{
+    if (property.getLocalName() != name::src || m_element == name::font_face)
+        return;
+    if (!working.isString() || working.getUnit() != ZuUnitType::rawString)
+        return;
+    // A file name is taken literally: its blanks and operator characters are no expression.
+    UnicodeString text = specified.toString();
+    text.trim();
+    working = evaluator.evalProperty(ZuValue(text, ZuUnitType::quotedString), property, nullptr);
+}
+
+Outcome RefinementPass::rulesAfterCheck(FPName& property, const ZuValue& specified, ZuValue& working,
+                                        ZuAttr& attribute)
+{
+    const ZuName local = property.getLocalName();
+    const auto clear = [&attribute] { attribute.setNodeValue(ZuValue::NULL_VALUE); };
+    switch (local) {
+    case name::id: {
+        if (property.getPrefix() == name::xml)
+            break;
+        const Formatter* formatter = m_fo.getFormatter();
+        FOTree* tree = m_fo.getFOTree();
+        if (!tree || (formatter && formatter->getPassMode() == 2) || m_fo.hasFlag(FOFlag::IdRegistered))
+            break;
+        const ZuName id = working.isName() ? working.getNameValue() : ZuName(working.toString());
+        if (!tree->registerId(id, &m_fo) && tree->getIdObject(id) != &m_fo)
+            m_fo.issueError(QmEngineErrorCode::DuplicateId, local.toString(), specified.toString(), UnicodeString(),
+                            nullptr);
+        m_fo.setFlag(FOFlag::IdRegistered);
+        break;
+    }
+    case name::region_name:
+        if (!m_css) {
+            const UnicodeString text = working.toString();
+            for (const ReservedRegion& region : s_reservedRegions)
+                if (text == region.regionName && m_element != region.element) {
+                    reportRuleError(property, working);
+                    clear();
+                }
+        }
+        break;
+    case name::position:
+        if (m_reRefinement && !m_savedPosition.isEmpty())
+            working = m_savedPosition;
+        break;
+    case name::text_align:
+        if (isBlankValue(working)) {
+            reportRuleError(property, working);
+            working = ZuValue(name::start);
+            clear();
+        }
+        break;
+    case name::width:
+    case name::height: {
+        // The evaluator leaves lengths in the unit they were written in when it needs no context for them.
+        const bool usable = (working.isNumber() && working.isLength()) || working.isPercent() ||
+                            (working.isList() && working.getArrayCount() > 0) ||
+                            working.getNameValue() == name::auto_;
+        if (!usable)
+            return Outcome::invalid;
+        break;
+    }
+    case name::font_weight:
+    case name::annotation_font_weight:
+    case name::text_emphasis_font_weight:
+        if (working.isPlainNumber() && (working.getIntegerValue() < 1 || working.getIntegerValue() > 1000)) {
+            reportRuleError(property, working);
+            working = ZuValue(ZuName());
+            clear();
+        }
+        break;
+    case name::column_gap:
+        if (isNegativeNumber(working)) {
+            reportRuleError(property, working);
+            working = m_css ? property.getInitialValue() : ZuValue(ZuLength(0));
+            clear();
+        }
+        break;
+    case name::tab_size:
+        if (!working.isNumber() || isNegativeNumber(working)) {
+            reportRuleError(property, working);
+            working = m_fo.getInitialPropertyValue(property);
+            clear();
+        }
+        break;
+    case name::glyph_orientation_vertical:
+        if (!m_css) {
+            FPName orientation;
+            orientation.construct(name::ns_extensions, name::text_orientation, false);
+            if (!m_fo.hasExplicitProperty(orientation)) {
+                m_fo.setExplicitProperty(orientation, ZuValue(name::none));
+                m_fo.setComputedProperty(orientation, ZuValue(name::none));
+            }
+        }
+        break;
+    case name::text_orientation:
+        if (working.getNameValue() == name::auto_ && m_settings)
+            working = ZuValue(m_settings->getTextOrientation(m_css));
+        break;
+    case name::overflow_wrap:
+        property.init(name::word_wrap, false, FPName::RESOLVE_ANY);
+        break;
+    case name::text_combine_upright:
+        property.init(name::text_combine_horizontal, false, FPName::RESOLVE_ANY);
+        break;
+    case name::punctuation_trim:
+    case name::kerning_mode: {
+        const ZuName obsolete = local == name::punctuation_trim ? name::both : name::contextual;
+        for (int i = 0; i < std::max(1, working.getArrayCount()); ++i)
+            if (working.getNthItem(i).getNameValue() == obsolete)
+                m_fo.issueError(QmEngineErrorCode::ObsoletedPropertyValue, property.getQName().toString(),
+                                working.toString(), UnicodeString(), nullptr);
+        break;
+    }
+    case name::leader_alignment:
+    case name::overflow: {
+        const ZuName keyword = working.getNameValue();
+        const ZuName unsupported = local == name::leader_alignment ? name::page : name::scroll;
+        const bool cssOnly = local == name::leader_alignment && keyword == name::reference_area;
+        if (keyword == unsupported && !m_css)
+            m_fo.issueError(QmEngineErrorCode::UnsupportedPropertyValue, property.getQName().toString(),
+                            working.toString(), UnicodeString(), nullptr);
+        else if ((keyword == unsupported || cssOnly) && m_css)
+            m_fo.issueError(QmEngineErrorCode::CssUnsupportedPropertyValue, UnicodeString(),
+                            property.getCssName().toString(), working.toValueText(), nullptr);
+        break;
+    }
+    case name::condense_method:
+        if (!working.isName()) {
+            if (m_css)
+                m_fo.issueError(QmEngineErrorCode::CssInvalidPropertyValue, UnicodeString(),
+                                property.getQName().toString(), working.toString(), nullptr);
+            else
+                reportRuleError(property, working);
+            clear();
+            return Outcome::done;
+        }
+        break;
+    case name::text_replacement: {
+        bool accepted = isBlankValue(working) || working.getNameValue() == name::none;
+        if (!accepted && !working.isName() && working.getUnit() != ZuUnitType::quotedString) {
+            // Pairs of texts: what to replace, and by what.
+            ZuTokenizer tokenizer(working.toString(), ZuTokenizer::xsl);
+            accepted = true;
+            for (;;) {
+                const ZuValue from = tokenizer.nextTokenValue(false);
+                if (from.isNull())
+                    break;
+                const ZuValue to = tokenizer.nextTokenValue(false);
+                if (isBlankValue(from) || to.isNull()) {
+                    accepted = false;
+                    break;
+                }
+            }
+        }
+        if (!accepted) {
+            reportRuleError(property, working);
+            clear();
+        }
+        break;
+    }
+    default:
+        break;
+    }
+    return Outcome::store;
+}
+
+void RefinementPass::completeCompound(FPName property, ZuValue& working) const
+{
+    switch (property.getLocalName()) {
+    case name::border_before_width:
+    case name::border_after_width:
+    case name::border_start_width:
+    case name::border_end_width:
+        if (!working.hasNamedItem(name::length) && !working.hasNamedItem(ZuName()))
+            working.setNamedItem(name::length, m_fo.borderWidthOption(name::medium));
+        break;
+    case name::leader_length:
+    case name::line_height: {
+        if (working.hasNamedItem(ZuName()))
+            break;
+        // The parent's range fills the components that the value leaves out.
+        const ZuValue inherited = m_fo.inheritedPropertyValue(property);
+        ZuValue base[3];
+        const ZuName parts[3] = {name::minimum, name::optimum, name::maximum};
+        for (int i = 0; i < 3; ++i) {
+            base[i] = inherited.isCompound() ? inherited.getNamedItem(ZuName()) : inherited;
+            if (inherited.isCompound() && inherited.hasNamedItem(parts[i]))
+                base[i] = inherited.getNamedItem(parts[i]);
+        }
+        for (int i = 0; i < 3; ++i) {
+            ZuValue part = working.hasNamedItem(parts[i]) ? working.getNamedItem(parts[i]) : base[i];
+            if (isNegativeNumber(part))
+                part = ZuValue(ZuLength(0));
+            working.setNamedItem(parts[i], part);
+        }
+        break;
+    }
+    case name::keep_together: {
+        const ZuValue inherited = m_fo.inheritedPropertyValue(property);
+        for (ZuName part : {name::within_page, name::within_column, name::within_line})
+            if (!working.hasNamedItem(part) && inherited.isCompound() && inherited.hasNamedItem(part))
+                working.setNamedItem(part, inherited.getNamedItem(part));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+Outcome RefinementPass::extensionRules(FPName& property, ZuValue& working, ZuAttr& attribute)
+{
+    const ZuName local = property.getLocalName();
+    const auto clear = [&attribute] { attribute.setNodeValue(ZuValue::NULL_VALUE); };
+    switch (local) {
+    case name::margin_before:
+    case name::margin_after:
+    case name::margin_start:
+    case name::margin_end: {
+        const ZuName space = local == name::margin_before  ? name::space_before
+                             : local == name::margin_after ? name::space_after
+                             : local == name::margin_start ? name::space_start
+                                                           : name::space_end;
+        const FPName spaceProperty(space, m_css);
+        if (m_fo.hasExplicitProperty(spaceProperty))
+            return Outcome::done;
+        property = spaceProperty;
+        if (space == name::space_start)
+            m_startMargin = working;
+        else if (space == name::space_end)
+            m_endMargin = working;
+        break;
+    }
+    case name::base_uri: {
+        const UnicodeString base = m_fo.inheritedPropertyValue(property).toString();
+        const ZuCommonNS::ZuUri baseUri(base, ZuCommonNS::ZuUriKind::PathOrUri, nullptr);
+        if (baseUri.isAbsolute()) {
+            const ZuCommonNS::ZuUri resolved(baseUri, working.toString(), nullptr);
+            working = ZuValue(resolved.toString(), ZuUnitType::uri);
+        }
+        break;
+    }
+    case name::border_radius:
+    case name::border_top_left_radius:
+    case name::border_top_right_radius:
+    case name::border_bottom_left_radius:
+    case name::border_bottom_right_radius:
+    case name::box_shadow:
+        m_fo.setFlag(FOFlag::BorderSpecified | FOFlag::BorderExtrasSpecified);
+        break;
+    case name::diagonal_border_style:
+    case name::reverse_diagonal_border_style:
+        if (working.getNameValue() != name::none)
+            m_fo.setFlag(FOFlag::BorderSpecified | FOFlag::BorderExtrasSpecified);
+        break;
+    case name::outline_color:
+        if (!m_css)
+            property.init(name::outline_item_color, false, FPName::RESOLVE_ANY);
+        break;
+    case name::letter_spacing_by_count:
+    case name::start_space_by_count: {
+        // Consumed here: the n-th length serves an object of that many characters.
+        const bool letters = local == name::letter_spacing_by_count;
+        if (working.getNameValue() == name::none) {
+            if (letters)
+                m_fo.setExplicitProperty(fp::letter_spacing, ZuValue(ZuLength(0)));
+            return Outcome::done;
+        }
+        const std::vector<ZuValue> tokens = tokensOf(working);
+        for (const ZuValue& token : tokens) {
+            const bool length = token.isNumber() && token.isLength();
+            if (!length && (letters || token.getNameValue() != name::none)) {
+                reportRuleError(property, working);
+                clear();
+                return Outcome::done;
+            }
+        }
+        const int n = static_cast<int>(tokens.size());
+        const int shift = letters ? 2 : 1;
+        const int index = m_fo.getInnerTextLength(n + shift) - shift;
+        if (index >= 0 && index < n && tokens[index].isNumber())
+            m_fo.setExplicitProperty(letters ? FPName(fp::letter_spacing) : FPName(fp::space_start), tokens[index]);
+        return Outcome::done;
+    }
+    case name::tab_stops: {
+        bool endOfLine = false;
+        bool valid = true;
+        for (const ZuValue& token : tokensOf(working)) {
+            const bool keyword = token.isName() && property.takesEnumToken(token.getNameValue());
+            const bool fits = !endOfLine && (keyword || token.isString() ||
+                                             (token.isNumber() && !isNegativeNumber(token)));
+            if (!fits) {
+                valid = false;
+                break;
+            }
+            endOfLine = keyword && (token.getNameValue() == name::eol || token.getNameValue() == name::end_of_line);
+        }
+        if (!valid) {
+            reportRuleError(property, working);
+            working = ZuValue(ZuName());
+            clear();
+        }
+        break;
+    }
+    case name::tab_width:
+        if (working.isName()) {
+            m_fo.setFlag(FOFlag::WhiteSpaceSpecified);
+        } else if (working.isPlainNumber() && working.isInteger() && working.getIntegerValue() >= 0) {
+            if (working.getIntegerValue() != 0)
+                m_fo.setFlag(FOFlag::WhiteSpaceSpecified);
+        } else {
+            reportRuleError(property, working);
+            working = ZuValue(ZuName());
+            clear();
+        }
+        break;
+    default:
+        break;
+    }
+    return Outcome::store;
+}
+
+void RefinementPass::reportDeprecation(FPName property)
+{
+    switch (property.getLocalName()) {
+    case name::japanese_glyph_variant:
+    case name::alternate_glyph:
+        m_fo.issueError(QmEngineErrorCode::DeprecatedProperty, property.getQName().toString(),
+                        FPName(fp::font_variant).getQName().toString(), UnicodeString(), nullptr);
+        break;
+    case name::suppression_control:
+        m_fo.setFlag(FOFlag::WhiteSpaceSpecified);
+        m_fo.issueError(QmEngineErrorCode::DeprecatedProperty, property.getQName().toString(), UnicodeString(),
+                        UnicodeString(), nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+} // namespace GyrEngine

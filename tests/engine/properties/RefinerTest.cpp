@@ -1,0 +1,198 @@
+// Refinement of parsed formatting objects: what the computed values and the marks are after the pass.
+#include <gmock/gmock.h>
+
+#include "EvaluatorTestObject.h"
+#include "FOFixtures.h"
+#include "common/ZuNames.h"
+#include "engine/Errors.h"
+#include "properties/FPNames.h"
+#include "properties/FPRefiner.h"
+
+namespace GyrEngine::testing {
+namespace {
+
+namespace name = ZuCommonNS::name;
+using ::testing::ElementsAre;
+using ZuCommonNS::ZuUnitType;
+using ::testing::IsEmpty;
+
+ParsedFO parseInFlow(const std::string& content, const std::string& rootAttributes = "")
+{
+    return parseFO(std::string("<fo:root") + foNamespaces + rootAttributes + ">" + inFlow(content) + "</fo:root>");
+}
+
+// Refines the object and its ancestors, outermost first, as formatting reaches them.
+FObject* refined(FObject* object)
+{
+    std::vector<FObject*> chain;
+    for (FObject* fo = object; fo; fo = fo->getParentFO())
+        chain.insert(chain.begin(), fo);
+    for (FObject* fo : chain)
+        fo->refine();
+    return object;
+}
+
+float points(const FObject* fo, FPName property)
+{
+    ZuValue value = fo->getComputedProperty(property);
+    if (value.isCompound())
+        for (ZuName part : {name::length, name::optimum, ZuName()})
+            if (value.hasNamedItem(part)) {
+                value = value.getNamedItem(part);
+                break;
+            }
+    return value.normalizeUnit().getLengthValue();
+}
+
+std::vector<std::uint32_t> codes(ParsedFO& parsed)
+{
+    std::vector<std::uint32_t> out;
+    for (const ZuError& error : parsed.takeErrors())
+        out.push_back(error.getCode());
+    return out;
+}
+
+TEST(Refinement, AnExplicitMarginWinsOverTheShorthandInEitherOrder)
+{
+    for (const char* block : {R"(<fo:block margin="5pt" margin-top="1pt"/>)", R"(<fo:block margin-top="1pt" margin="5pt"/>)"}) {
+        ParsedFO parsed = parseInFlow(block);
+        FObject* fo = refined(firstInFlow(parsed));
+        EXPECT_FLOAT_EQ(points(fo, fp::margin_top), 1) << block;
+        EXPECT_FLOAT_EQ(points(fo, fp::margin_bottom), 5) << block;
+        // The absolute margin gives its relative twin, kept across breaks.
+        EXPECT_EQ(fo->getComputedProperty(fp::space_before).getNamedItem(name::conditionality).getNameValue(),
+                  name::retain);
+        EXPECT_THAT(codes(parsed), IsEmpty());
+    }
+}
+
+TEST(Refinement, ALandscapePageTurnsItsSize)
+{
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces +
+                              R"(><fo:layout-master-set><fo:simple-page-master master-name="p" size="100mm 200mm landscape"><fo:region-body/></fo:simple-page-master></fo:layout-master-set></fo:root>)");
+    FObject* master = refined(findFO(parsed, ZuName(u"simple-page-master")));
+    EXPECT_NEAR(points(master, fp::page_width), ZuLength(200, ZuUnitType::mm), 0.01);
+    EXPECT_NEAR(points(master, fp::page_height), ZuLength(100, ZuUnitType::mm), 0.01);
+}
+
+TEST(Refinement, AFontWithoutFamilyIsReportedAtItsLine)
+{
+    ParsedFO parsed = parseInFlow("\n\n<fo:block font=\"12pt\"/>");
+    refined(firstInFlow(parsed));
+    const std::vector<ZuError> errors = parsed.takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getCode(), 10761u);
+    EXPECT_EQ(errors[0].getLineNumber(), 3);
+    std::string message;
+    errors[0].getMessage().toUTF8String(message);
+    EXPECT_THAT(message, ::testing::HasSubstr("font"));
+    EXPECT_THAT(message, ::testing::HasSubstr("12pt"));
+}
+
+TEST(Refinement, AbsoluteTwinWinsWhateverTheOrder)
+{
+    for (const char* block : {R"(<fo:block padding-top="3pt" padding-before="7pt"/>)",
+                              R"(<fo:block padding-before="7pt" padding-top="3pt"/>)"}) {
+        ParsedFO parsed = parseInFlow(block);
+        EXPECT_FLOAT_EQ(points(refined(firstInFlow(parsed)), fp::padding_before), 3) << block;
+    }
+}
+
+TEST(Refinement, AnAutomaticMarginLeavesTheSpaceAlone)
+{
+    ParsedFO parsed = parseInFlow(R"(<fo:block margin-top="auto"/>)");
+    EXPECT_FALSE(refined(firstInFlow(parsed))->hasComputedProperty(fp::space_before));
+}
+
+TEST(Refinement, StartIndentAddsTheInheritedIndentBorderAndPadding)
+{
+    ParsedFO parsed = parseInFlow(
+        R"(<fo:block start-indent="20pt"><fo:block margin-left="10pt" border-start-style="solid" border-start-width="1pt" padding-start="2pt"/></fo:block>)");
+    FObject* inner = refined(firstInFlow(parsed)->getFirstChildFO());
+    EXPECT_FLOAT_EQ(points(inner, fp::start_indent), 33);
+}
+
+TEST(Refinement, BordersWithAStyleGetTheMediumWidthAndTheColour)
+{
+    ParsedFO parsed = parseInFlow(R"(<fo:block border-style="solid" color="red"/>)");
+    FObject* fo = refined(firstInFlow(parsed));
+    EXPECT_TRUE(fo->hasFlag(FOFlag::BorderSpecified));
+    // One style on an XSL-FO object styles the relative sides.
+    for (FPName width : {FPName(fp::border_before_width), FPName(fp::border_after_width),
+                         FPName(fp::border_start_width), FPName(fp::border_end_width)})
+        EXPECT_GT(points(fo, width), 0);
+    EXPECT_EQ(fo->getComputedProperty(fp::border_after_color).getColorValue(),
+              fo->getComputedProperty(fp::color).getColorValue());
+}
+
+TEST(Refinement, WritingModeOfTheObjectAndItsSizes)
+{
+    ParsedFO parsed = parseInFlow(R"(<fo:block-container writing-mode="tb-lr" width="30pt"/>)");
+    FObject* fo = refined(firstInFlow(parsed));
+    EXPECT_EQ(fo->getWritingMode(), ZuWritingMode::tb_rl); // the object keeps the inline direction only
+    EXPECT_FLOAT_EQ(points(fo, fp::block_progression_dimension), 30);
+    EXPECT_THAT(codes(parsed), IsEmpty());
+}
+
+TEST(Refinement, FontSizes)
+{
+    ParsedFO parsed = parseInFlow(R"(<fo:block font-size="-3pt"/><fo:block font-size="bogus"/><fo:block font-size="9pt"/>)");
+    FObject* negative = refined(firstInFlow(parsed));
+    FObject* bogus = refined(negative->getNextSiblingFO());
+    FObject* fine = refined(bogus->getNextSiblingFO());
+    EXPECT_FALSE(negative->hasFlag(FOFlag::FontSizeSpecified));
+    EXPECT_FALSE(bogus->hasFlag(FOFlag::FontSizeSpecified));
+    EXPECT_TRUE(fine->hasFlag(FOFlag::FontSizeSpecified));
+    EXPECT_THAT(codes(parsed), ElementsAre(10761u)); // only the word; a negative size goes without one
+}
+
+TEST(Refinement, AnObjectWithoutAttributesIsOnlyMarked)
+{
+    ParsedFO parsed = parseInFlow("<fo:block/>");
+    FObject* fo = refined(firstInFlow(parsed));
+    EXPECT_TRUE(fo->hasFlag(FOFlag::Refined));
+    EXPECT_FALSE(fo->hasComputedProperty(fp::font_size));
+}
+
+TEST(Refinement, PropertyRules)
+{
+    ParsedFO parsed = parseInFlow(
+        R"(<fo:block id="a" font-weight="1000"/><fo:block id="a" font-weight="1001"/><fo:block text-align=""/>)");
+    FObject* first = refined(firstInFlow(parsed));
+    FObject* second = refined(first->getNextSiblingFO());
+    FObject* third = refined(second->getNextSiblingFO());
+    EXPECT_EQ(parsed.tree()->getIdObject(ZuName(u"a")), first);
+    EXPECT_EQ(third->getComputedProperty(fp::text_align).getNameValue(), name::start);
+    EXPECT_THAT(codes(parsed), ElementsAre(10768u, 10761u));
+}
+
+TEST(Refinement, AWhiteBackgroundIsABackground)
+{
+    ParsedFO parsed = parseInFlow(R"(<fo:block background-color="white"/><fo:block background-color="transparent"/>)");
+    FObject* white = refined(firstInFlow(parsed));
+    EXPECT_TRUE(white->hasFlag(FOFlag::BackgroundSpecified));
+    EXPECT_FALSE(refined(white->getNextSiblingFO())->hasFlag(FOFlag::BackgroundSpecified));
+}
+
+TEST(Refinement, ARefinementAgainKeepsWhatTheFirstComputed)
+{
+    ParsedFO parsed = parseInFlow(R"(<fo:block margin-top="4pt"/>)");
+    FObject* fo = refined(firstInFlow(parsed));
+    fo->setComputedProperty(fp::keep_together, ZuValue(name::always));
+    fo->refine();
+    EXPECT_EQ(fo->getComputedProperty(fp::keep_together).getNameValue(), name::always);
+    EXPECT_FLOAT_EQ(points(fo, fp::margin_top), 4);
+}
+
+TEST(Refinement, ShorthandsExpandOnce)
+{
+    ParsedFO parsed = parseInFlow(R"(<fo:block border="red blue"/>)");
+    FObject* fo = firstInFlow(parsed);
+    fo->expandShorthandProperties();
+    fo->expandShorthandProperties();
+    fo->refine();
+    EXPECT_THAT(codes(parsed), ElementsAre(10761u));
+}
+
+} // namespace
+} // namespace GyrEngine::testing
