@@ -1,5 +1,7 @@
 // The formatter options element: every key through save and load, the defaults, the sentinels and the rules of the
 // setters and getters.
+#include "areas/Area.h"
+#include "common/ZuDocument.h"
 #include "common/ZuFileGate.h"
 #include "common/ZuNames.h"
 #include "lines/QmHyphenation.h"
@@ -867,6 +869,19 @@ TEST(FormatterOptions, HyphenationKeepModeAndEngines)
     EXPECT_EQ(options(*settings).hyphenMin, 1);
     load(*settings, optionFile(R"(hyphenation-keep-mode="'x'")"));
     EXPECT_EQ(settings->getHyphenationKeepMode(nullptr), name::auto_);
+}
+
+TEST(FormatterOptions, InsideARelativeFloatAHyphenatedLineIsKeptWithTheNextOne)
+{
+    ZuPtr<ZuCommonNS::ZuDocument> document(new ZuCommonNS::ZuDocument());
+    ZuPtr<Area> floatArea(new Area(document.get(), ZuName(), ZuName(), name::RelativeFloat));
+    ZuPtr<Area> block(new Area(document.get(), ZuName(), ZuName(), ZuName(UnicodeString(u"Block"))));
+    ZuPtr<Area> line(new Area(document.get(), ZuName(), ZuName(), ZuName(UnicodeString(u"Line"))));
+    floatArea->appendChild(block.get());
+    block->appendChild(line.get());
+    auto settings = loaded(R"(hyphenation-keep-mode="page")");
+    EXPECT_EQ(settings->getHyphenationKeepMode(line.get()), name::line);
+    EXPECT_EQ(settings->getHyphenationKeepMode(floatArea.get()), ZuName(UnicodeString(u"page")));
 }
 
 TEST(FormatterOptions, TheEngineOfALanguageFollowsTheOptionsOfTheContainerThatLoadedIt)
