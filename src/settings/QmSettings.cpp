@@ -352,6 +352,7 @@ void QmSettings::saveSettings(const UnicodeString& path) const
     ZuPtr<ZuXmlSerializer> serializer = ZuXmlUtil::createXmlSerializer();
     serializer->open(path);
     doSave(*serializer);
+    serializer->close();
 }
 
 void QmSettings::saveSettings(std::ostream& out) const
@@ -359,6 +360,7 @@ void QmSettings::saveSettings(std::ostream& out) const
     ZuPtr<ZuXmlSerializer> serializer = ZuXmlUtil::createXmlSerializer();
     serializer->open(out);
     doSave(*serializer);
+    serializer->close();
 }
 
 void QmSettings::doSave(ZuXmlSerializer& serializer) const

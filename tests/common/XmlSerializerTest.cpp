@@ -1,6 +1,7 @@
 // Saving: what is written reads back as it was, namespaces are declared where needed, and saving elements may
 // add what they keep only for the file.
 #include "DomFixtures.h"
+#include "common/ZuCommonErrorCode.h"
 #include "common/ZuValue.h"
 
 #include <filesystem>
@@ -104,4 +105,31 @@ TEST(XmlSerializer, APartOfTheTreeInsideTheDocumentElement)
     std::filesystem::remove(path);
     EXPECT_EQ(written, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<root version=\"700\">\n  <page n=\"2\"/>\n"
                        "</root>");
+}
+
+TEST(XmlSerializer, AWriteThatDoesNotArriveIsAnErrorNotASuccess)
+{
+    ZuPtr<TestDocument> document = parse("<r>" + std::string(100000, 'x') + "</r>");
+    auto codeOfSaving = [&](auto&& save) {
+        try {
+            save();
+        } catch (const ZuError& error) {
+            return error.getCode();
+        }
+        return 0u;
+    };
+    std::ostringstream failed;
+    failed.setstate(std::ios::badbit);
+    EXPECT_EQ(codeOfSaving([&] { document->save(failed); }), ZU_ERROR_CANNOT_WRITE);
+    if (std::filesystem::exists("/dev/full")) { // a device that is always out of space
+        EXPECT_EQ(codeOfSaving([&] { document->save(UnicodeString(u"/dev/full")); }), ZU_ERROR_CANNOT_WRITE);
+    }
+
+    std::ostringstream good;
+    EXPECT_EQ(codeOfSaving([&] { document->save(good); }), 0u);
+    // A serializer let go of without close() reports nothing, and the next output starts clean.
+    ZuPtr<ZuXmlSerializer> serializer(new ZuXmlSerializer());
+    serializer->open(failed);
+    serializer->startDocument();
+    EXPECT_NO_THROW(serializer->open(good));
 }

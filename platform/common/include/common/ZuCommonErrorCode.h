@@ -18,6 +18,8 @@ enum ZuCommonErrorCode : std::uint32_t
     ZU_ERROR_XML_TOO_DEEP = 0x44,
     // Entity references expand beyond the parser's limit.
     ZU_ERROR_XML_ENTITY_EXPANSION = 0x45,
+    // What the serializer wrote did not all reach its file or stream (a full disk, a failed stream).
+    ZU_ERROR_CANNOT_WRITE = 0x46,
     // A recoverable fault of the source (a namespace error, an undeclared entity in a document with a DTD).
     ZU_WARNING_XML = 0x246,
 };

@@ -49,7 +49,9 @@ public:
     void open(const UnicodeString& path, const UnicodeString& encoding = {}, const UnicodeString& indent = {});
     // The stream must outlive the writing.
     void open(std::ostream& out, const UnicodeString& encoding = {}, const UnicodeString& indent = {});
-    // Flushes and lets go of the output; a file is closed.
+    // Flushes and lets go of the output; a file is closed. Throws a ZuError with code ZU_ERROR_CANNOT_WRITE when
+    // not all that was written reached the file or stream. Opening again, or destroying the serializer, lets go of
+    // an output that was not closed without that report.
     void close();
 
     // The declaration (version "1.0" unless given; standalone only when given), the generator and the comment.
@@ -81,6 +83,8 @@ private:
     struct Scope;
     class Output;
 
+    // close() for an output whose caller did not ask to hear how it went.
+    void abandon();
     void closeStartTag(bool empty);
     void newLine();
     void writeEscaped(const UnicodeString& text, bool inAttribute);

@@ -40,8 +40,9 @@ struct ZuXmlSerializer::Scope
 class ZuXmlSerializer::Output
 {
 public:
-    Output(std::ostream* out, std::unique_ptr<std::ofstream> file, const UnicodeString& encoding)
-        : m_out(out), m_file(std::move(file))
+    Output(std::ostream* out, std::unique_ptr<std::ofstream> file, const UnicodeString& encoding,
+           const UnicodeString& target)
+        : m_out(out), m_file(std::move(file)), m_target(target)
     {
         std::string name;
         encoding.toUTF8String(name);
@@ -100,11 +101,22 @@ public:
         m_buffer.remove();
     }
 
-    bool good() const { return m_out->good(); }
+    // Writes what is buffered and closes a file of our own; false when any of the output was lost on the way.
+    bool finish()
+    {
+        flush();
+        m_out->flush();
+        if (m_file)
+            m_file->close();
+        return !m_out->fail();
+    }
+    const UnicodeString& target() const { return m_target; }
 
 private:
     std::ostream* m_out;
     std::unique_ptr<std::ofstream> m_file;
+    // The path written to, or empty for a stream: the place of a write error.
+    UnicodeString m_target;
     UConverter* m_converter = nullptr;
     UnicodeString m_encodingName;
     UnicodeString m_buffer;
@@ -114,7 +126,7 @@ ZuXmlSerializer::ZuXmlSerializer() = default;
 
 ZuXmlSerializer::~ZuXmlSerializer()
 {
-    close();
+    abandon();
 }
 
 void ZuXmlSerializer::setFeature(int feature, bool on)
@@ -130,7 +142,7 @@ bool ZuXmlSerializer::getFeature(int feature) const
 
 void ZuXmlSerializer::open(const UnicodeString& path, const UnicodeString& encoding, const UnicodeString& indent)
 {
-    close();
+    abandon();
     std::string name;
     path.toUTF8String(name);
     auto file = std::make_unique<std::ofstream>(name, std::ios::binary | std::ios::trunc);
@@ -139,14 +151,14 @@ void ZuXmlSerializer::open(const UnicodeString& path, const UnicodeString& encod
                              -1, -1);
     }
     std::ostream* out = file.get();
-    m_output = std::make_unique<Output>(out, std::move(file), encoding);
+    m_output = std::make_unique<Output>(out, std::move(file), encoding, path);
     m_indent = indent;
 }
 
 void ZuXmlSerializer::open(std::ostream& out, const UnicodeString& encoding, const UnicodeString& indent)
 {
-    close();
-    m_output = std::make_unique<Output>(&out, nullptr, encoding);
+    abandon();
+    m_output = std::make_unique<Output>(&out, nullptr, encoding, UnicodeString());
     m_indent = indent;
 }
 
@@ -156,10 +168,24 @@ void ZuXmlSerializer::close()
         return;
     if (m_startTagOpen)
         closeStartTag(false);
-    m_output.reset();
+    std::unique_ptr<Output> output = std::move(m_output);
     m_scopes.clear();
     m_startTagOpen = false;
     m_generatedPrefixes = 0;
+    if (!output->finish()) {
+        const UnicodeString where = output->target().isEmpty() ? UnicodeString(u"the output stream") : output->target();
+        throw xml::makeError(ZU_ERROR_CANNOT_WRITE, UnicodeString(u"Cannot write all of '") + where + u"'.",
+                             output->target(), -1, -1);
+    }
+}
+
+void ZuXmlSerializer::abandon()
+{
+    try {
+        close();
+    } catch (const ZuError&) {
+        // Whoever wanted to know called close().
+    }
 }
 
 void ZuXmlSerializer::startDocument(const UnicodeString& version, const UnicodeString& standalone)
