@@ -37,8 +37,9 @@ void FObject::setComputedProperty(FPName property)
     ZuValue value = evaluator.evalProperty(specified, property, nullptr);
     const QmSettings* settings = getSettings();
     const int mode = settings && settings->isLooseFamilyNameSyntax(isCSS()) ? FPName::CHECK_LOOSE_FAMILY : 0;
-    // A value the evaluator could not read is judged as it was written.
-    ZuValue checked = value.isNull() ? specified : value;
+    // A keyword that the evaluator could not read is judged as it was written; other values it could not read
+    // may wait for what only layout knows (a proportional column width), and become null without a word.
+    ZuValue checked = value.isNull() && specified.isName() ? specified : value;
     if (!checked.isNull() && !property.checkPropertyValue(checked, nullptr, mode)) {
         if (isCSS())
             issueError(QmEngineErrorCode::CssInvalidPropertyValue, {}, property.getCssName().toString(),

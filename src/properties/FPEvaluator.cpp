@@ -664,6 +664,9 @@ ZuValue FPEvaluator::evalPrimaryToken(const ZuValue& token, FPName property)
     }
     if (token.isString())
         return token;
+    // A character property written as one punctuation character ("-") is that character.
+    if (token.isDelimiter() && property.has(FPF_CHARACTER))
+        return ZuValue(UnicodeString(static_cast<UChar32>(token.getIntegerValue())));
     if (takesNoArithmetic(property)) {
         if (isCSSEvaluator() && !property.has(FPF_STRING))
             setCSSError(QmEngineErrorCode::CssInvalidPropertyValue, getPropertyNameForUser(ZuName()).toString(),

@@ -188,13 +188,15 @@ TEST(FObjectReports, AnOverflowNamesTheObjectAndItsAmounts)
 
 TEST(FObjectEvaluation, InitialKeywordsEvaluateAndInvalidValuesAreReportedOnce)
 {
-    ParsedFO parsed = parseInFlow("", "\n<fo:block font-size=\"loud\" font-weight=\"bold\"/>");
+    ParsedFO parsed =
+        parseInFlow("", "\n<fo:block font-size=\"loud\" font-weight=\"bold\" hyphenation-character=\"-\"/>");
     FObject* block = findFO(parsed, name::block);
     // The initial font size is the keyword medium, which stands for the default font size.
     EXPECT_FLOAT_EQ(points(parsed.root()->getComputedProperty(fp::font_size)), 10.0f);
 
     block->setComputedProperty(fp::font_size);
     block->setComputedProperty(fp::font_weight);
+    block->setComputedProperty(fp::hyphenation_character);
     auto errors = parsed.takeErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].getCode(), toCode(QmEngineErrorCode::InvalidPropertyValue));
@@ -206,4 +208,6 @@ TEST(FObjectEvaluation, InitialKeywordsEvaluateAndInvalidValuesAreReportedOnce)
     // The invalid value is dropped: resolution falls back on the specified value, and the valid one is cached.
     EXPECT_FALSE(block->hasComputedProperty(fp::font_size));
     EXPECT_TRUE(block->hasComputedProperty(fp::font_weight));
+    // A character written as one punctuation character is that character.
+    EXPECT_EQ(block->getComputedProperty(fp::hyphenation_character).toString(), UnicodeString(u"-"));
 }
