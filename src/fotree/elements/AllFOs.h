@@ -261,6 +261,7 @@ class KZNO_nop : public KZNObject
 public:
     KZNO_nop(ZuDocument* document, ZuName element);
     ZuName getFOName() const override { return m_element; }
+    ZuPtr<ZuNode> cloneNode(bool deep) const override;
 
 private:
     ZuName m_element;

@@ -1,7 +1,5 @@
 // The element classes whose content rules or state go beyond their table entries.
-#include "common/ZuAttr.h"
 #include "common/ZuChar.h"
-#include "common/ZuNamedNodeMap.h"
 #include "fotree/elements/AllFOs.h"
 
 namespace GyrEngine {
@@ -123,12 +121,7 @@ ZuPtr<ZuNode> FOCharacter::cloneNode(bool deep) const
     if (!copy)
         return ElementOf<TextFO>::cloneNode(deep);
     copy->setText(TextFO::getText());
-    if (const ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes())
-        for (const ZuPtr<ZuCommonNS::ZuAttr>& attribute : *attributes)
-            copy->setAttributeNS(attribute->getNamespaceUri(), attribute->getPrefix(), attribute->getLocalName(),
-                                 attribute->getValue());
-    copy->setSourcePosition(getSourceLineNumber(), getSourceColumnNumber());
-    copyFormattingStateInto(*copy, deep);
+    copyElementInto(*copy, deep);
     copy->m_bidiLevel = m_bidiLevel;
     return ZuPtr<ZuNode>(copy);
 }
@@ -236,6 +229,14 @@ FOMarker::FOMarker(ZuDocument* document) : FOElement(document, name::ns_fo, name
 KZNO_nop::KZNO_nop(ZuDocument* document, ZuName element)
     : KZNObject(document, name::ns_extensions, ZuName()), m_element(element)
 {
+}
+
+ZuPtr<ZuNode> KZNO_nop::cloneNode(bool deep) const
+{
+    // Made directly: the factory would report the unknown name once more for every copy.
+    auto copy = ZuCommonNS::makeZu<KZNO_nop>(getOwnerDocument(), m_element);
+    copyElementInto(*copy, deep);
+    return ZuPtr<ZuNode>(copy.get());
 }
 
 KZNOFormatterConfig::KZNOFormatterConfig(ZuDocument* document)

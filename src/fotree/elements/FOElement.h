@@ -11,7 +11,9 @@
 // child, the child's `checkAncestor(parent)`.
 #pragma once
 
+#include "common/ZuAttr.h"
 #include "common/ZuName.h"
+#include "common/ZuNamedNodeMap.h"
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"
 
@@ -157,6 +159,19 @@ public:
     FObject::NameList getNonCommonPropertyNameList() const override { return m_spec->properties; }
 
 protected:
+    // Gives a fresh copy of this element what the original carries: its attributes, its place in the source, its
+    // node flags (and its subtree for a deep copy), and what the copy of a formatting object keeps.
+    void copyElementInto(ElementOf& copy, bool deep) const
+    {
+        if (const ZuCommonNS::ZuNamedNodeMap* attributes = this->getAttributes())
+            for (const ZuPtr<ZuCommonNS::ZuAttr>& attribute : *attributes)
+                copy.setAttributeNS(attribute->getNamespaceUri(), attribute->getPrefix(), attribute->getLocalName(),
+                                    attribute->getValue());
+        copy.setSourcePosition(this->getSourceLineNumber(), this->getSourceColumnNumber());
+        this->copyInto(&copy, deep);
+        this->copyFormattingStateInto(copy, deep);
+    }
+
     template <class... Args>
     ElementOf(ZuName namespaceUri, ZuName element, Args&&... baseArguments)
         : Base(std::forward<Args>(baseArguments)...), m_spec(&FOElementSpec::of(namespaceUri, element))

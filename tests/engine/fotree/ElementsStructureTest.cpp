@@ -276,4 +276,21 @@ TEST(ElementStructure, ACopiedCharacterKeepsItsClassTextAndAttributes)
     EXPECT_TRUE(parsed.takeErrors().empty());
 }
 
+// An unknown extension element is reported once, where the document has it, not again for each copy.
+TEST(ElementStructure, ACopiedUnknownExtensionElementKeepsItsNameAndContent)
+{
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                              inFlow(R"(<kzn:aside color="red"><fo:block/></kzn:aside>)") + "</fo:root>");
+    EXPECT_EQ(parsed.takeErrors().size(), 1u);
+    FObject* aside = findAny(parsed.root(), ZuName(u"aside"));
+    ZuPtr<ZuNode> copy = aside->cloneNode(true);
+    auto* copied = ZuCommonNS::zu_cast<KZNO_nop>(copy.get());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->getFOName(), ZuName(u"aside"));
+    EXPECT_TRUE(copied->hasExplicitProperty(fp::color));
+    ASSERT_NE(copied->getFirstChildFO(), nullptr);
+    EXPECT_EQ(copied->getFirstChildFO()->getTypeID(), FOBlock::s_typeID);
+    EXPECT_TRUE(parsed.takeErrors().empty());
+}
+
 } // namespace
