@@ -7,6 +7,8 @@
 #include "engine/Errors.h"
 #include "properties/FPNames.h"
 #include "properties/FPRefiner.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
 
 namespace GyrEngine::testing {
 namespace {
@@ -192,6 +194,98 @@ TEST(Refinement, ShorthandsExpandOnce)
     fo->expandShorthandProperties();
     fo->refine();
     EXPECT_THAT(codes(parsed), ElementsAre(10761u));
+}
+
+} // namespace
+} // namespace GyrEngine::testing
+
+namespace GyrEngine::testing {
+namespace {
+
+TEST(Refinement, DefaultPageMarginsFillWhatTheMasterLeavesOpen)
+{
+    const std::string masters = std::string("<fo:root") + foNamespaces +
+                                R"(><fo:layout-master-set><fo:simple-page-master master-name="a" margin-left="1pt"><fo:region-body/></fo:simple-page-master><fo:simple-page-master master-name="b" margin="2pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set></fo:root>)";
+    ParsedFO parsed = parseFO(masters);
+    FormatterSettings::Members& options = parsed.formatter->getSettings()->getFormatterSettings()->members();
+    options.useDefaultPageMarginXSL = true;
+    options.defaultPageMarginTop = ZuValue(ZuLength(36));
+    FObject* first = findFO(parsed, ZuName(u"simple-page-master"));
+    FObject* second = first->getNextSiblingFO();
+    refined(first);
+    refined(second);
+    EXPECT_FLOAT_EQ(points(first, fp::margin_top), 36);
+    EXPECT_FLOAT_EQ(points(first, fp::margin_left), 1);
+    EXPECT_FLOAT_EQ(points(second, fp::margin_top), 2); // the shorthand keeps the defaults out
+}
+
+TEST(Refinement, PageMarginsFromSpacesByWritingMode)
+{
+    for (const auto& [mode, side] : {std::pair{"lr-tb", fp::margin_top}, std::pair{"tb-rl", fp::margin_right}}) {
+        ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces +
+                                  R"(><fo:layout-master-set><fo:simple-page-master master-name="a" space-before="1in" writing-mode=")" +
+                                  mode + R"("><fo:region-body/></fo:simple-page-master></fo:layout-master-set></fo:root>)");
+        FObject* master = refined(findFO(parsed, ZuName(u"simple-page-master")));
+        EXPECT_FLOAT_EQ(points(master, side), 72) << mode;
+    }
+}
+
+TEST(Refinement, CompoundsTakeTheirMissingComponentsFromTheParent)
+{
+    ParsedFO parsed = parseInFlow(
+        R"(<fo:block line-height="14pt" keep-together.within-page="always"><fo:block line-height.minimum="10pt" keep-together.within-line="always"/></fo:block>)");
+    FObject* inner = refined(firstInFlow(parsed)->getFirstChildFO());
+    const ZuValue lineHeight = inner->getComputedProperty(fp::line_height, nullptr, inner, 0);
+    EXPECT_FLOAT_EQ(lineHeight.getNamedItem(name::minimum).getLengthValue(), 10);
+    EXPECT_FLOAT_EQ(ZuValue(lineHeight.getNamedItem(name::maximum)).normalizeUnit().getLengthValue(), 14);
+    const ZuValue keep = inner->getComputedProperty(fp::keep_together, nullptr, inner, 0);
+    EXPECT_EQ(keep.getNamedItem(name::within_line).getNameValue(), name::always);
+    EXPECT_EQ(keep.getNamedItem(name::within_page).getNameValue(), name::always);
+}
+
+TEST(Refinement, RepairedValues)
+{
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces +
+                              R"(><fo:layout-master-set><fo:simple-page-master master-name="a"><fo:region-body column-gap="-4pt" region-name="xsl-region-body"/><fo:region-before region-name="xsl-region-body"/></fo:simple-page-master></fo:layout-master-set></fo:root>)");
+    FObject* body = refined(findFO(parsed, ZuName(u"region-body")));
+    FObject* before = refined(body->getNextSiblingFO());
+    EXPECT_FLOAT_EQ(points(body, fp::column_gap), 0);
+    EXPECT_TRUE(before->getAttributes()->item(0)->getNodeValue().isNull()); // cleared
+    EXPECT_FALSE(before->getComputedProperty(fp::region_name).isNull());   // but still stored
+    // The negative gap, and the reserved name on the wrong region; the body's own name is fine.
+    EXPECT_THAT(codes(parsed), ElementsAre(10761u, 10761u));
+}
+
+TEST(Refinement, ClonedBoxDecorationKeepsDefaultWidthsAcrossBreaks)
+{
+    ParsedFO parsed = parseInFlow(
+        R"(<fo:block kzn:box-decoration-break="clone" border-before-style="solid" border-after-style="solid" border-after-width="3pt"/>)");
+    FObject* fo = refined(firstInFlow(parsed));
+    EXPECT_EQ(fo->getComputedProperty(fp::border_before_width).getNamedItem(name::conditionality).getNameValue(),
+              name::retain);
+    EXPECT_FLOAT_EQ(points(fo, fp::border_after_width), 3);
+}
+
+TEST(Refinement, MessagesCarryNameAndValueWhereverTheArgumentsStand)
+{
+    // The pass reports 12813 with an empty first argument, as the CSS side does.
+    const struct
+    {
+        QmEngineErrorCode code;
+        UnicodeString a0, a1, a2;
+    } reports[] = {
+        {QmEngineErrorCode::InvalidPropertyValue, u"margin", u"1pt 2pt 3pt 4pt 5pt", u""},
+        {QmEngineErrorCode::CssInvalidPropertyValue, u"", u"margin", u"1pt 2pt 3pt 4pt 5pt"},
+        {QmEngineErrorCode::UnknownLanguage, u"qqq-ZZ", u"", u""},
+    };
+    for (const auto& report : reports) {
+        const std::string message = utf8(engineError(report.code, report.a0, report.a1, report.a2).getMessage());
+        const bool language = report.code == QmEngineErrorCode::UnknownLanguage;
+        EXPECT_THAT(message, ::testing::HasSubstr(language ? "qqq-ZZ" : "margin"));
+        if (!language) {
+            EXPECT_THAT(message, ::testing::HasSubstr("1pt 2pt 3pt 4pt 5pt"));
+        }
+    }
 }
 
 } // namespace
