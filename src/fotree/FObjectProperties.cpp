@@ -316,9 +316,7 @@ ZuValue FObject::resolveCachedValue(FPName property, ZuValue value, bool dimensi
                 }
                 changed = true;
             } else if (lineHeight) {
-                ZuValue adjusted = adjustLineHeight(item, requester);
-                changed |= !(adjusted == item);
-                resolved = adjusted;
+                resolved = adjustLineHeight(item, requester);
             }
             copy.setNamedItem(component, resolved);
         }
@@ -354,12 +352,7 @@ ZuValue FObject::resolveCachedValue(FPName property, ZuValue value, bool dimensi
             put(name::maximum, maximum);
             put(name::optimum, optimum);
             put(ZuName(), base);
-            if (!std::isnan(optimum)) {
-                value = ZuValue(ZuLength(optimum));
-                changed = true;
-            } else {
-                value = copy;
-            }
+            value = std::isnan(optimum) ? copy : ZuValue(ZuLength(optimum));
         } else {
             value = copy;
         }
@@ -373,7 +366,7 @@ ZuValue FObject::resolveCachedValue(FPName property, ZuValue value, bool dimensi
             const ZuName shorthand = property.getShorthandName();
             if (shorthand == name::margin || shorthand == name::padding || shorthand == name::border)
                 return ZuValue(ZuLength(0.0f));
-        } else if (!lineHeight || value.isCompound()) {
+        } else {
             writeComputedCache(key, value);
         }
     }
