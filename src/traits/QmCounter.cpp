@@ -271,7 +271,7 @@ UnicodeString QmCounter::formatCounter(long long value, ZuName listStyleType, co
     return noFallback ? UnicodeString() : ZuUtil::toString(value);
 }
 
-UnicodeString QmCounter::formatCounters(const std::vector<int>& values, UnicodeString separator, ZuName style,
+UnicodeString QmCounter::formatCounters(const std::vector<int>& values, const UnicodeString& separator, ZuName style,
                                         const FObject* fo)
 {
     UnicodeString text;
@@ -295,7 +295,7 @@ UnicodeString QmCounter::getListMarkerSuffix(ZuName style)
     return entry && entry->dotSuffix ? UnicodeString(u".") : UnicodeString();
 }
 
-UnicodeString QmCounter::convertNumber(const UnicodeString& text, ZuValue style, const FObject* fo, bool bare)
+UnicodeString QmCounter::convertNumber(const UnicodeString& text, const ZuValue& style, const FObject* fo, bool bare)
 {
     if (style.isEmpty())
         return text;

@@ -53,14 +53,14 @@ public:
     // with `noFallback`, give the empty text, as unknown names do with `noFallback` (decimal digits without).
     static UnicodeString formatCounter(long long value, ZuName listStyleType, const FObject* fo, bool noFallback);
     // A counters() value: each value converted in the style, the separator between them.
-    static UnicodeString formatCounters(const std::vector<int>& values, UnicodeString separator, ZuName style,
+    static UnicodeString formatCounters(const std::vector<int>& values, const UnicodeString& separator, ZuName style,
                                         const FObject* fo);
     // Every run of ASCII digits of the text rewritten in the style (a keyword naming a counter style, or a text
     // used as a list style type and then as a format token); the rest of the text is kept. A "-" right before a
     // run, unless it follows another run directly, makes the value negative. An empty style keeps the text, `none`
     // drops it. `bare` leaves out the style's prefix and suffix; it is set for every run that is not the whole
     // text. `fo` may be null only with an empty style.
-    static UnicodeString convertNumber(const UnicodeString& text, ZuCommonNS::ZuValue style, const FObject* fo,
+    static UnicodeString convertNumber(const UnicodeString& text, const ZuCommonNS::ZuValue& style, const FObject* fo,
                                        bool bare);
     // Whether formatCounter knows the name as a list style type (`normal` and `none` included).
     static bool isCounterListStyleType(ZuName style);

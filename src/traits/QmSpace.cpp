@@ -194,7 +194,7 @@ void QmSpace::setTrimmingSpace(ZuLength length, SSType trimKind)
     }
 }
 
-void QmSpace::addTextSpace(ZuValue value, SSType textKind)
+void QmSpace::addTextSpace(const ZuValue& value, SSType textKind)
 {
     if (kind != SSNormal && kind != SSWordSpacing && kind != SSLetterSpacing)
         return;

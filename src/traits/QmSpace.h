@@ -71,7 +71,7 @@ struct QmSpace
     // normal space; a normal space keeps its own shrink or stretch beside it. Other kinds are left alone.
     void setTrimmingSpace(ZuLength length, SSType kind);
     // Adds a word or letter space made of `value` to a normal, word or letter space; other kinds are left alone.
-    void addTextSpace(ZuCommonNS::ZuValue value, SSType kind);
+    void addTextSpace(const ZuCommonNS::ZuValue& value, SSType kind);
 
 private:
     // Adds the components of `other` to the set components here and takes its flags, kind and precedence.
