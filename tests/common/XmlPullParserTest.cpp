@@ -137,6 +137,12 @@ TEST(XmlPullParser, RootNameReadsOnlyTheStart)
         EXPECT_EQ(utf8(root.namespaceUri.toString()), c.space) << c.text;
         EXPECT_EQ(utf8(root.localName.toString()), c.local) << c.text;
     }
+    // HTML has an html root whatever it holds, so nothing of a large page is parsed to say so.
+    std::istringstream page("<!DOCTYPE html><p>" + std::string(1 << 20, 'x'));
+    const ZuXmlUtil::RootName htmlRoot = ZuXmlUtil::getRootName(page, nullptr, UnicodeString(u"html"));
+    EXPECT_EQ(htmlRoot.localName, name("html"));
+    EXPECT_EQ(page.tellg(), 0) << "the source was not read";
+
     std::istringstream comment("<!-- no element -->");
     EXPECT_THROW(ZuXmlUtil::getRootName(comment, nullptr, UnicodeString(u".xml")), ZuError);
     std::istringstream html("<html><body><p>not XML");

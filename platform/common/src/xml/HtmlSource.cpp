@@ -184,12 +184,9 @@ std::pair<int, int> lineAndColumnAt(std::string_view bytes, std::size_t offset)
 class HtmlSource final : public Source
 {
 public:
-    HtmlSource(std::istream& in, const SourceOptions& options) : m_options(options)
-    {
-        std::ostringstream bytes;
-        bytes << in.rdbuf();
-        m_bytes = std::move(bytes).str();
-    }
+    // Nothing is read before the first event is asked for: a reader that wants only the kind of the source (the
+    // root of HTML is always html) costs nothing.
+    HtmlSource(std::istream& in, const SourceOptions& options) : m_in(in), m_options(options) {}
     ~HtmlSource() override { destroyTree(); }
 
     bool produce(std::deque<Event>& queue) override;
@@ -212,6 +209,7 @@ private:
     void leave(const GumboNode* node, std::deque<Event>& queue);
     void destroyTree();
 
+    std::istream& m_in;
     SourceOptions m_options;
     std::string m_bytes;
     std::string m_utf8;
@@ -277,6 +275,9 @@ void HtmlSource::decode(std::deque<Event>& queue)
 bool HtmlSource::start(std::deque<Event>& queue)
 {
     m_started = true;
+    std::ostringstream bytes;
+    bytes << m_in.rdbuf();
+    m_bytes = std::move(bytes).str();
     decode(queue);
     const std::size_t excessive = findExcessiveNesting(m_utf8, m_options.maxDepth);
     if (excessive != std::string_view::npos) {

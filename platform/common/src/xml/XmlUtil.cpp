@@ -1,4 +1,5 @@
 #include "common/ZuCommonErrorCode.h"
+#include "common/ZuNames.h"
 #include "common/ZuXmlCatalogs.h"
 #include "common/ZuXmlParser.h"
 #include "common/ZuXmlSerializer.h"
@@ -12,6 +13,9 @@ namespace {
 
 ZuXmlUtil::RootName readRoot(ZuXmlParser& parser)
 {
+    // HTML always has an html root, implied when the source leaves it out; parsing all of it would say no more.
+    if (parser.isHTMLSyntax())
+        return {name::ns_xhtml, name::html};
     for (int event = parser.next(); event != ZuXmlParser::EVENT_END_DOCUMENT; event = parser.next()) {
         if (event == ZuXmlParser::EVENT_START_ELEMENT) {
             // HTML read as XML usually breaks a little after its root; what was read ahead tells.
