@@ -73,6 +73,17 @@ ZuValue FObject::getPercentageReference(FPName property, const Area* area) const
     case name::line_height:
     case name::text_altitude:
     case name::text_depth:
+    // The extension sizes and offsets that scale with the font.
+    case name::annotation_font_size:
+    case name::line_continued_mark_font_size:
+    case name::line_number_font_size:
+    case name::text_emphasis_font_size:
+    case name::ruby_font_size:
+    case name::ruby_align_space:
+    case name::ruby_overhang_amount:
+    case name::ruby_minimum_font_size:
+    case name::text_emphasis_offset:
+    case name::ruby_offset:
         return ZuValue(ZuLength(getFontSize()));
     case name::baseline_shift: {
         const FObject* parent = getParentFO();
@@ -99,8 +110,20 @@ ZuValue FObject::getPercentageReference(FPName property, const Area* area) const
     case name::leader_pattern_width:
         return working ? lengthOrNull(working->getReferenceIPDim(false, true)) : ZuValue();
     case name::inline_progression_dimension:
+    // The extension lengths measured along the inline progression.
+    case name::float_centering_x:
+    case name::float_float_margin_x:
+    case name::float_margin_x:
+    case name::float_min_wrap_x:
+    case name::avoid_widow_words:
+    case name::flush_zone:
+    case name::hyphenation_zone:
         return working ? lengthOrNull(working->getReferenceIPDim(crossedFor(working), false)) : ZuValue();
     case name::block_progression_dimension:
+    case name::float_centering_y:
+    case name::float_float_margin_y:
+    case name::float_margin_y:
+    case name::float_min_wrap_y:
         return working ? lengthOrNull(working->getReferenceBPDim(crossedFor(working), false)) : ZuValue();
     case name::width:
     case name::min_width:
@@ -142,6 +165,9 @@ ZuValue FObject::getPercentageReference(FPName property, const Area* area) const
     case name::last_line_end_indent:
     case name::provisional_distance_between_starts:
     case name::provisional_label_separation:
+    case name::text_indent_if_first_on_page:
+    case name::initial_letters_end_indent:
+    case name::initial_letters_width:
         return working ? lengthOrNull(working->getReferenceIPDim(false, false)) : ZuValue();
     case name::column_width:
         return context && context->m_currentArea ? lengthOrNull(context->m_currentArea->getIPDimValue()) : ZuValue();
@@ -156,6 +182,10 @@ ZuValue FObject::getPercentageReference(FPName property, const Area* area) const
         const ZuName foName = getFOName();
         const bool blockAxis = foName == name::region_before || foName == name::region_after;
         return lengthOrNull(blockAxis ? page->getBPDimValue() : page->getIPDimValue());
+    }
+    case name::footnote_max_height: {
+        const Area* body = !isCSS() && context ? context->getCurrentRegionBodyArea() : nullptr;
+        return body ? lengthOrNull(body->getBPDimValue()) : ZuValue();
     }
     default:
         return ZuValue();
