@@ -308,7 +308,7 @@ UnicodeString QmCounter::convertNumber(const UnicodeString& text, const ZuValue&
         if (styleName == name::none)
             return {};
         const CounterStyle* found = findCounterStyle(styleName, fo, formatter);
-        kansujiRuns = styleName == name::kansuji && found && found->isPredefined();
+        kansujiRuns = fo && styleName == name::kansuji && found && found->isPredefined();
         if (!found)
             found = ZuUtil::getPredefinedCounterStyle(name::decimal, nullptr);
         counterStyle = adapted.setupTempCounterStyle(styleName, found, fo);

@@ -132,6 +132,21 @@ TEST(Counter, KnownNamesAndSuffixes)
         EXPECT_EQ("", utf8(QmCounter::getListMarkerSuffix(style))) << utf8(style.toString());
 }
 
+TEST(Counter, EveryKnownNameCounted)
+{
+    // Over the whole names table: 84 list style types that formatCounter writes, and `normal`; 67 styles whose
+    // markers take a dot, five of them no list style types.
+    int listStyles = 0;
+    int dotted = 0;
+    for (std::uint32_t id = 1; id <= ZuCommonNS::s_builtinNameCount; ++id) {
+        const ZuName style{id};
+        listStyles += QmCounter::isCounterListStyleType(style) ? 1 : 0;
+        dotted += QmCounter::getListMarkerSuffix(style).isEmpty() ? 0 : 1;
+    }
+    EXPECT_EQ(85, listStyles);
+    EXPECT_EQ(67, dotted);
+}
+
 TEST(Counter, Counters)
 {
     Document document;
@@ -190,6 +205,12 @@ TEST(Counter, LongRuns)
     EXPECT_EQ("١٢٣٤٥٦٧٨٩٠١٢٣٤٥٦٧٨", convert(eighteen, ZuValue(name::arabic_indic), document.block));
     EXPECT_EQ(utf8(nineteen), convert(nineteen, ZuValue(name::arabic_indic), document.block))
         << "too long for a number: copied";
+    EXPECT_EQ(utf8(nineteen), convert(nineteen, ZuValue(name::kansuji), nullptr))
+        << "without an object there are no kansuji properties to write it with";
+    EXPECT_EQ(
+        utf8(ZuCommonNS::ZuUtil::getPredefinedCounterStyle(name::kansuji)->formatNumber(12, nullptr, nullptr, true)),
+        convert(u"12", ZuValue(name::kansuji), nullptr))
+        << "the predefined style as it is";
     const std::string kansuji = convert(nineteen, ZuValue(name::kansuji), document.block);
     EXPECT_NE(utf8(nineteen), kansuji) << "kansuji writes long runs from their digits";
     EXPECT_EQ(utf8(ZuCommonNS::ZuUtil::convertKansuji(nineteen, name::simple, name::kanji, u"", u"")), kansuji);
