@@ -1,9 +1,9 @@
 // The side tables: which side a writing mode puts where, and the side-qualified property names.
 #include "traits/QmSide.h"
 
-#include <array>
-
 #include "common/ZuNames.h"
+
+#include <array>
 
 namespace GyrEngine {
 
@@ -13,19 +13,19 @@ using ZuCommonNS::ZuWritingMode;
 
 namespace {
 
-constexpr std::array<ZuName, 8> s_sideNames = {name::before, name::after, name::start, name::end,
-                                               name::top,    name::bottom, name::left, name::right};
+constexpr std::array<ZuName, 8> s_sideNames = {name::before, name::after,  name::start, name::end,
+                                               name::top,    name::bottom, name::left,  name::right};
 
 // The absolute sides of before, after, start and end, one row per writing mode in code order.
 constexpr QmSideEnum s_absoluteOf[8][4] = {
-    {QmSide_top, QmSide_bottom, QmSide_left, QmSide_right},    // lr-tb
-    {QmSide_top, QmSide_bottom, QmSide_right, QmSide_left},    // rl-tb
-    {QmSide_right, QmSide_left, QmSide_top, QmSide_bottom},    // tb-rl
-    {QmSide_right, QmSide_left, QmSide_bottom, QmSide_top},    // bt-rl
-    {QmSide_bottom, QmSide_top, QmSide_left, QmSide_right},    // lr-bt
-    {QmSide_bottom, QmSide_top, QmSide_right, QmSide_left},    // rl-bt
-    {QmSide_left, QmSide_right, QmSide_top, QmSide_bottom},    // tb-lr
-    {QmSide_left, QmSide_right, QmSide_bottom, QmSide_top},    // bt-lr
+    {QmSide_top, QmSide_bottom, QmSide_left, QmSide_right}, // lr-tb
+    {QmSide_top, QmSide_bottom, QmSide_right, QmSide_left}, // rl-tb
+    {QmSide_right, QmSide_left, QmSide_top, QmSide_bottom}, // tb-rl
+    {QmSide_right, QmSide_left, QmSide_bottom, QmSide_top}, // bt-rl
+    {QmSide_bottom, QmSide_top, QmSide_left, QmSide_right}, // lr-bt
+    {QmSide_bottom, QmSide_top, QmSide_right, QmSide_left}, // rl-bt
+    {QmSide_left, QmSide_right, QmSide_top, QmSide_bottom}, // tb-lr
+    {QmSide_left, QmSide_right, QmSide_bottom, QmSide_top}, // bt-lr
 };
 
 // The relative sides of top, bottom, left and right: the inverse of the table above.
@@ -72,19 +72,18 @@ constexpr SideFamily s_families[] = {
      true},
     // Spaces and margins are one family: the relative sides are the spaces, the absolute ones the margins.
     {name::space,
-     {name::space_before, name::space_after, name::space_start, name::space_end, name::margin_top,
-      name::margin_bottom, name::margin_left, name::margin_right},
+     {name::space_before, name::space_after, name::space_start, name::space_end, name::margin_top, name::margin_bottom,
+      name::margin_left, name::margin_right},
      true},
     {name::margin,
-     {name::space_before, name::space_after, name::space_start, name::space_end, name::margin_top,
-      name::margin_bottom, name::margin_left, name::margin_right},
+     {name::space_before, name::space_after, name::space_start, name::space_end, name::margin_top, name::margin_bottom,
+      name::margin_left, name::margin_right},
      true},
     {name::region,
      {name::region_before, name::region_after, name::region_start, name::region_end, none, none, none, none},
      true},
     {name::position,
-     {none, none, none, none, name::top_position, name::bottom_position, name::left_position,
-      name::right_position},
+     {none, none, none, none, name::top_position, name::bottom_position, name::left_position, name::right_position},
      true},
     // The offsets of relative positioning are traits, not side-qualified properties.
     {name::relative_position,
@@ -96,17 +95,18 @@ constexpr SideFamily s_families[] = {
      true},
 };
 
-// The logical margin names of CSS, which name relative sides of the margin family.
+// The logical margin names, which name relative sides of the margin family: the CSS spellings and the extension
+// properties margin-before, -after, -start and -end, another spelling of the same four.
 struct LogicalMargin
 {
     ZuName name;
     QmSideEnum side;
 };
 constexpr LogicalMargin s_logicalMargins[] = {
-    {name::margin_block_start, QmSide_before},
-    {name::margin_block_end, QmSide_after},
-    {name::margin_inline_start, QmSide_start},
-    {name::margin_inline_end, QmSide_end},
+    {name::margin_block_start, QmSide_before}, {name::margin_block_end, QmSide_after},
+    {name::margin_inline_start, QmSide_start}, {name::margin_inline_end, QmSide_end},
+    {name::margin_before, QmSide_before},      {name::margin_after, QmSide_after},
+    {name::margin_start, QmSide_start},        {name::margin_end, QmSide_end},
 };
 
 struct SideOfName

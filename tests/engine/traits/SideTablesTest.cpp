@@ -152,10 +152,11 @@ TEST(SideTables, SideQualifiedNames)
         EXPECT_EQ(spaces[side], s.concatName(name::margin));
         EXPECT_EQ(side < QmSide_top ? name::space : name::margin, QmSide::removeSideFromName(spaces[side]));
     }
-    const std::pair<ZuName, QmSideEnum> logicalMargins[] = {{name::margin_block_start, QmSide_before},
-                                                            {name::margin_block_end, QmSide_after},
-                                                            {name::margin_inline_start, QmSide_start},
-                                                            {name::margin_inline_end, QmSide_end}};
+    const std::pair<ZuName, QmSideEnum> logicalMargins[] = {
+        {name::margin_block_start, QmSide_before}, {name::margin_block_end, QmSide_after},
+        {name::margin_inline_start, QmSide_start}, {name::margin_inline_end, QmSide_end},
+        {name::margin_before, QmSide_before},      {name::margin_after, QmSide_after},
+        {name::margin_start, QmSide_start},        {name::margin_end, QmSide_end}};
     for (const auto& [margin, side] : logicalMargins) {
         EXPECT_EQ(QmSide(side), QmSide::getSideFromName(margin));
         EXPECT_EQ(name::margin, QmSide::removeSideFromName(margin));
