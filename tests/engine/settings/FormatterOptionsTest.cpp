@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <limits>
@@ -967,7 +968,7 @@ TEST(FormatterOptions, UnbreakableWordsFromAFileBelowTheDocumentOnly)
 {
     std::string folder = testing::TempDir() + "unbreakable/";
     std::string inside = folder + "documents/";
-    std::system(("mkdir -p " + inside).c_str());
+    std::filesystem::create_directories(inside);
     std::ofstream(inside + "words.xml") << "<words>Open Source\nNew York<b>ignored here</b></words>";
     std::ofstream(folder + "secret.xml") << "<words>Top Secret</words>";
     std::string base = "file://" + inside;
