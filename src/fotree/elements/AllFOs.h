@@ -43,12 +43,23 @@ namespace GyrEngine {
 // --- Bases.
 
 GYR_ELEMENT_BASE(KZNObject, FOElement, 0x3FEE9D84)
-GYR_ELEMENT_BASE(PageMasterFO, FOElement, 0x42ABE1F6)
 GYR_ELEMENT_BASE(RegionFO, FOElement, 0xF36B61A5)
 GYR_ELEMENT_BASE(FlowFO, FOElement, 0x2BD00572)
 GYR_ELEMENT_BASE(KZNOSpacePunctuationBase, KZNObject, 0x7A2DBF4B)
 
 // --- Root, declarations and page masters.
+
+// The base of the page masters, whose regions the pages made from them have.
+class PageMasterFO : public FOElement
+{
+    ZU_DECLARE_TYPE(PageMasterFO, FOElement, 0x42ABE1F6)
+public:
+    // The first child, in document order, whose computed region-name is `regionName`; null when there is none.
+    FObject* getRegion(ZuName regionName) const;
+
+protected:
+    PageMasterFO(ZuDocument* document, ZuName ns, ZuName name) : FOElement(document, ns, name) {}
+};
 
 // fo:root: the layout master set first, then declarations, the bookmark tree, and the page sequences; document and
 // output-volume information anywhere before the first page sequence.

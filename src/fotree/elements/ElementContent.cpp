@@ -1,6 +1,7 @@
 // The element classes whose content rules or state go beyond their table entries.
 #include "common/ZuChar.h"
 #include "fotree/elements/AllFOs.h"
+#include "properties/FPNames.h"
 
 namespace GyrEngine {
 
@@ -78,7 +79,18 @@ bool FODeclarations::canAppendChild(ZuNode* child) const
     return FOElement::canAppendChild(child);
 }
 
-// --- fo:simple-page-master.
+// --- Page masters.
+
+FObject* PageMasterFO::getRegion(ZuName regionName) const
+{
+    for (FObject* child = getFirstChildFO(); child; child = child->getNextSiblingFO()) {
+        const ZuCommonNS::ZuValue name = child->getComputedProperty(fp::region_name);
+        const ZuName childName = name.isName() ? name.getNameValue() : ZuName::find(name.toString());
+        if (!childName.isEmpty() && childName == regionName)
+            return child;
+    }
+    return nullptr;
+}
 
 FOSimplePageMaster::FOSimplePageMaster(ZuDocument* document)
     : PageMasterFO(document, name::ns_fo, name::simple_page_master)

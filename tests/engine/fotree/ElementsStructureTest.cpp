@@ -293,4 +293,19 @@ TEST(ElementStructure, ACopiedUnknownExtensionElementKeepsItsNameAndContent)
     EXPECT_TRUE(parsed.takeErrors().empty());
 }
 
+TEST(ElementStructure, APageMasterFindsItsRegionsByName)
+{
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + "><fo:layout-master-set>" +
+                              R"(<fo:simple-page-master master-name="page"><fo:region-body region-name="main"/>)" +
+                              R"(<fo:region-before/><fo:region-body region-name="main"/></fo:simple-page-master>)" +
+                              "</fo:layout-master-set></fo:root>");
+    auto* master = ZuCommonNS::zu_cast<PageMasterFO>(findFO(parsed, name::simple_page_master));
+    ASSERT_NE(master, nullptr);
+    FObject* body = master->getFirstChildFO();
+    EXPECT_EQ(master->getRegion(ZuName(u"main")), body); // the first of two
+    EXPECT_EQ(master->getRegion(ZuName(u"xsl-region-before")), body->getNextSiblingFO());
+    EXPECT_EQ(master->getRegion(ZuName(u"xsl-region-body")), nullptr);
+    EXPECT_EQ(master->getRegion(ZuName(u"nowhere")), nullptr);
+}
+
 } // namespace
