@@ -249,18 +249,43 @@ TEST_F(TempFolder, ExternalEntitiesAndCatalogsGoThroughTheFileGate)
     EXPECT_EQ(catalogs->resolve(UnicodeString(), UnicodeString(u"urn:example:secret")),
               ZuUri::fromLocalPath((root / "other" / "secret.xml").string()).toString());
 
+    std::vector<ZuError> messages;
     auto load = [&]() {
         ZuPtr<ZuDocument> document(new ZuDocument());
         document->getParser()->setFeature(ZuXmlParser::FEATURE_EXTERNAL_ENTITIES);
         document->getParser()->setCatalogs(catalogs);
         document->load(UnicodeString::fromUTF8(book));
-        return utf8(document->getDocumentElement()->getInnerText());
+        const std::string text = utf8(document->getDocumentElement()->getInnerText());
+        messages = document->getParser()->getMessages();
+        return text;
     };
     EXPECT_EQ(load(), "insideoutside");
+    EXPECT_TRUE(messages.empty());
 
-    // Limited to the document's folder, the catalog's target outside it cannot be read.
+    // Limited to the document's folder, the catalog's target outside it cannot be read, and the document says so.
     ZuFileGate::Scope limit(ZuFileAccess(ZuFileAccessMode::DescendantOrSelf, ZuUri::fromLocalPath(book)));
     EXPECT_EQ(load(), "inside");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(utf8(messages[0].getMessage()).find("secret.xml"), std::string::npos) << utf8(messages[0].getMessage());
+    EXPECT_EQ(messages[0].getLineNumber(), 1);
+}
+
+TEST_F(TempFolder, AnErrorInAnExternalEntityIsPlacedInTheEntitysFile)
+{
+    write("doc/chapter.xml", "<chapter>\n<a></b>\n</chapter>");
+    const std::string book =
+        write("doc/book.xml", "<!DOCTYPE book [<!ENTITY ch SYSTEM 'chapter.xml'>]>\n<book>\n\n\n&ch;</book>");
+    ZuPtr<ZuDocument> document(new ZuDocument());
+    document->getParser()->setFeature(ZuXmlParser::FEATURE_EXTERNAL_ENTITIES);
+    try {
+        document->load(UnicodeString::fromUTF8(book));
+        document->getDocumentElement()->getInnerText();
+        FAIL() << "no error";
+    } catch (const ZuError& error) {
+        EXPECT_EQ(error.getCode(), ZU_ERROR_XML_MALFORMED);
+        EXPECT_EQ(error.getLineNumber(), 2);
+        EXPECT_EQ(error.getUri(), ZuUri::fromLocalPath((root / "doc" / "chapter.xml").string()).toString());
+    }
 }
 
 TEST_F(TempFolder, CatalogsRewriteDelegateAndChain)

@@ -110,7 +110,10 @@ private:
     void place(Event& event, void* context) const;
     void flushText();
     void push(Event&& event) { m_queue->push_back(std::move(event)); }
-    void fail(void* context, std::uint32_t code, const UnicodeString& message, int line, int column);
+    // Ends the source with a fatal error; its place is in `uri` when given, else in the document.
+    void fail(void* context, std::uint32_t code, const UnicodeString& message, int line, int column,
+              const UnicodeString& uri = {});
+    void warn(const UnicodeString& message, int line, int column, const UnicodeString& uri);
     // Counts text and attribute values made; false, after failing the source, once they pass the expansion limit.
     bool countExpansion(void* context, std::uint64_t made);
 
@@ -255,7 +258,8 @@ void XmlSource::flushText()
     m_pendingText = Event();
 }
 
-void XmlSource::fail(void* context, std::uint32_t code, const UnicodeString& message, int line, int column)
+void XmlSource::fail(void* context, std::uint32_t code, const UnicodeString& message, int line, int column,
+                     const UnicodeString& uri)
 {
     if (m_failed)
         return;
@@ -265,10 +269,20 @@ void XmlSource::fail(void* context, std::uint32_t code, const UnicodeString& mes
     event.type = EventType::error;
     event.line = line;
     event.column = column;
-    event.error = makeError(code, message, m_options.baseUri, line, column);
+    event.error = makeError(code, message, uri.isEmpty() ? m_options.baseUri : uri, line, column);
     push(std::move(event));
     if (context)
         xmlStopParser(static_cast<xmlParserCtxtPtr>(context));
+}
+
+void XmlSource::warn(const UnicodeString& message, int line, int column, const UnicodeString& uri)
+{
+    Event event;
+    event.type = EventType::warning;
+    event.line = line;
+    event.column = column;
+    event.error = makeError(ZU_WARNING_XML, message, uri.isEmpty() ? m_options.baseUri : uri, line, column);
+    push(std::move(event));
 }
 
 bool XmlSource::countExpansion(void* context, std::uint64_t made)
@@ -426,22 +440,18 @@ void XmlSource::onError(void* context, xmlErrorPtr error)
         line = here.line;
         column = here.column;
     }
+    // Inside an external entity the line and column are those of the entity's own file.
+    const UnicodeString uri = error->file ? fromUtf8(reinterpret_cast<const xmlChar*>(error->file)) : UnicodeString();
     if (error->level == XML_ERR_FATAL) {
         std::uint32_t code = ZU_ERROR_XML_MALFORMED;
         if (error->code == XML_ERR_UNSUPPORTED_ENCODING || error->code == XML_ERR_UNKNOWN_ENCODING)
             code = ZU_ERROR_XML_ENCODING;
         else if (error->code == XML_ERR_ENTITY_LOOP)
             code = ZU_ERROR_XML_ENTITY_EXPANSION;
-        self->fail(context, code, message, line, column);
+        self->fail(context, code, message, line, column, uri);
         return;
     }
-    Event event;
-    event.type = EventType::warning;
-    event.line = line;
-    event.column = column;
-    UnicodeString uri = error->file ? fromUtf8(reinterpret_cast<const xmlChar*>(error->file)) : UnicodeString();
-    event.error = makeError(ZU_WARNING_XML, message, uri.isEmpty() ? self->m_options.baseUri : uri, line, column);
-    self->push(std::move(event));
+    self->warn(message, line, column, uri);
 }
 
 xmlParserInputPtr XmlSource::loadEntity(const char* url, const char* publicId, xmlParserCtxtPtr context)
@@ -454,9 +464,18 @@ xmlParserInputPtr XmlSource::loadEntity(const char* url, const char* publicId, x
         target = m_options.catalogs->resolve(publicId ? UnicodeString::fromUTF8(publicId) : UnicodeString(), systemId);
     if (target.isEmpty())
         target = resource::resolveReference(m_options.baseUri, systemId);
-    std::unique_ptr<std::istream> in = resource::open(target);
-    if (!in)
-        return nullptr; // libxml2 reports the entity it could not load
+    ZuUri::ContentInfo info;
+    std::unique_ptr<std::istream> in = resource::open(target, &info);
+    if (!in) {
+        // The entity's text is missing from the document: say so at the reference, with the gate's reason.
+        Event here;
+        place(here, context);
+        UnicodeString message = UnicodeString(u"Cannot load the external entity '") + target + u"'";
+        if (!info.message.isEmpty())
+            message += UnicodeString(u": ") + info.message;
+        warn(message + u".", here.line, here.column, {});
+        return nullptr;
+    }
     std::string bytes((std::istreambuf_iterator<char>(*in)), std::istreambuf_iterator<char>());
     xmlParserInputBufferPtr buffer =
         xmlParserInputBufferCreateMem(bytes.data(), int(bytes.size()), XML_CHAR_ENCODING_NONE);
