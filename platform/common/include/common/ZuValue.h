@@ -17,8 +17,9 @@
 //
 // Arithmetic never throws: a combination that cannot be computed (a length plus a keyword, a length times a length,
 // a division by zero) gives the null value. Text forms parse back: ZuParser::parse(v.toValueText()) == v for
-// numbers, names, colours, quoted strings and URIs (no colour and the current colour read back as the keywords
-// `transparent` and `currentcolor`, which is what a document writes).
+// numbers, names, colours and quoted strings (no colour and the current colour read back as the keywords
+// `transparent` and `currentcolor`, which is what a document writes). A URI reads back from its CSS text; in the XSL
+// grammar url(...) is a function call, which the property evaluator turns into the URI.
 #pragma once
 
 #include <vector>
