@@ -39,14 +39,19 @@ UnicodeString verdictMessage(ZuAccessVerdict verdict, const ZuUri& uri)
     return {};
 }
 
+// Records why a limit refused `uri`.
+void reportRefusal(ZuUri::ContentInfo* info, ZuAccessVerdict verdict, const ZuUri& uri)
+{
+    report(info, verdict == ZuAccessVerdict::NetworkDisabled ? ZuOpenStatus::NetworkDisabled : ZuOpenStatus::Refused,
+           verdictMessage(verdict, uri));
+}
+
 // Applies the limits to a local file and finds what to open. Empty when refused or not a regular file.
 std::string checkedLocalFile(const ZuUri& uri, ZuUri::ContentInfo* info)
 {
     ZuAccessVerdict verdict = ZuFileGate::check(uri);
     if (verdict != ZuAccessVerdict::Allowed) {
-        report(info,
-               verdict == ZuAccessVerdict::NetworkDisabled ? ZuOpenStatus::NetworkDisabled : ZuOpenStatus::Refused,
-               verdictMessage(verdict, uri));
+        reportRefusal(info, verdict, uri);
         return {};
     }
     auto canonical = uritext::canonicalPath(uri.getLocalPathBytes());
@@ -161,9 +166,7 @@ std::unique_ptr<std::istream> ZuFileGate::open(const ZuUri& uri, ZuUri::ContentI
     }
     ZuAccessVerdict verdict = check(uri);
     if (verdict != ZuAccessVerdict::Allowed) {
-        report(info,
-               verdict == ZuAccessVerdict::NetworkDisabled ? ZuOpenStatus::NetworkDisabled : ZuOpenStatus::Refused,
-               verdictMessage(verdict, uri));
+        reportRefusal(info, verdict, uri);
         return nullptr;
     }
     if (uri.isHttpScheme()) {
@@ -198,9 +201,7 @@ bool ZuUri::checkRedirection(ContentInfo* info)
         return false;
     ZuAccessVerdict verdict = ZuFileGate::check(*this);
     if (verdict != ZuAccessVerdict::Allowed) {
-        report(info,
-               verdict == ZuAccessVerdict::NetworkDisabled ? ZuOpenStatus::NetworkDisabled : ZuOpenStatus::Refused,
-               verdictMessage(verdict, *this));
+        reportRefusal(info, verdict, *this);
         return false;
     }
     ContentInfo local;
