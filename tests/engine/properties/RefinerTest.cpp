@@ -290,3 +290,34 @@ TEST(Refinement, MessagesCarryNameAndValueWhereverTheArgumentsStand)
 
 } // namespace
 } // namespace GyrEngine::testing
+
+namespace GyrEngine::testing {
+namespace {
+
+// A block of a CSS document, as far as refinement asks: the CSS side's element classes are not needed for it.
+class CssBlock : public FObject
+{
+public:
+    using FObject::FObject;
+    ZuName getFOName() const override { return name::block; }
+    bool isCSS() const override { return true; }
+    bool isBlock() const override { return true; }
+};
+
+TEST(Refinement, ACssKeywordIsStoredInLowerCase)
+{
+    ParsedFO parsed = parseInFlow("<fo:block/>");
+    ZuPtr<CssBlock> block = ZuCommonNS::makeZu<CssBlock>(parsed.tree());
+    block->setExplicitProperty(FPName(name::text_align, true), keyword(u"CENTER"));
+    block->setExplicitProperty(FPName(name::margin_top, true), keyword(u"auto"));
+    block->refine();
+    EXPECT_EQ(block->getComputedProperty(FPName(name::text_align, true), nullptr, block.get(), 0).getNameValue(),
+              name::center);
+    // A CSS element keeps an automatic margin as its space.
+    EXPECT_EQ(block->getComputedProperty(FPName(name::space_before, true), nullptr, block.get(), 0).getNameValue(),
+              name::auto_);
+    EXPECT_THAT(codes(parsed), IsEmpty());
+}
+
+} // namespace
+} // namespace GyrEngine::testing
