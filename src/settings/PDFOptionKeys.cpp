@@ -416,7 +416,7 @@ std::vector<Key> pdfKeys()
         scale(u"scale-page-width", &M::scalePageWidth),
         scale(u"scale-page-height", &M::scalePageHeight),
         Keys::boolean(u"linearized", &M::linearized, false),
-        Keys::text(u"overprint", &M::overprint, {}, Save::WhenSet),
+        textThrough(u"overprint", &G::setOverprint, &M::overprint),
         Keys::integer(u"real-value-limit", &M::realValueLimit, 2),
         Keys::boolean(u"real-value-limit-modify", &M::realValueLimitModify, false),
         Keys::boolean(u"reverse-page", &M::reversePage, false),

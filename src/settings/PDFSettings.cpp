@@ -448,6 +448,12 @@ void PDFSettings::setJoboptions(const UnicodeString& path)
     m_members.joboptions = trimmed(path);
 }
 
+void PDFSettings::setOverprint(const UnicodeString& text)
+{
+    m_members.overprint = text;
+    m_members.overprintRules.parseOverprint(text);
+}
+
 float PDFSettings::getRealValueLimit() const
 {
     switch (m_members.realValueLimit) {

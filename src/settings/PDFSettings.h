@@ -13,6 +13,7 @@
 #include "common/ZuValue.h"
 #include "settings/OptionGroups.h"
 #include "settings/OptionTable.h"
+#include "traits/QmOverprint.h"
 
 #include <array>
 #include <map>
@@ -209,7 +210,8 @@ public:
         bool newTaggingMode = false;
         std::map<UnicodeString, UnicodeString> tagRoleMap; // derived tag name to base tag name
         bool allowJavascript = true;
-        UnicodeString overprint; // the overprint rules as written
+        UnicodeString overprint;    // the overprint rules as written
+        QmOverprint overprintRules; // and as parsed from that text
         std::int32_t realValueLimit = 2;
         bool realValueLimitModify = false;
         ZuName multimediaTreatment; // empty when not set
@@ -369,6 +371,11 @@ public:
     void setJoboptions(const UnicodeString& path);
     bool isNewTaggingMode() const { return m_members.newTaggingMode; }
     const std::map<UnicodeString, UnicodeString>& getRoleMap() const { return m_members.tagRoleMap; }
+    // The overprint rules the renderer applies, parsed from the text.
+    const QmOverprint& getOverprint() const { return m_members.overprintRules; }
+    const UnicodeString& getOverprintText() const { return m_members.overprint; }
+    // Keeps the text and parses the rules anew from it; a text that does not parse keeps what of it did.
+    void setOverprint(const UnicodeString& text);
     // The largest real number that PDF content may hold: 32767, 2^31 or 2^63 by the code 1, 2 or 3; else 0.
     float getRealValueLimit() const;
     // The option when above 1, else 0.

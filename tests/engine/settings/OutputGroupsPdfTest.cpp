@@ -341,6 +341,23 @@ TEST(PdfGroup, KeyForms)
     EXPECT_TRUE(has(saved, R"(pages-max-kids="1")"));
 }
 
+TEST(PdfGroup, OverprintRulesFollowTheirText)
+{
+    auto settings = load(R"(<pdf-settings overprint="all stroke"/>)");
+    const PDFSettings& group = pdf(*settings);
+    ZuCommonNS::ZuColor red(0xFFFF0000u);
+    EXPECT_EQ(group.getOverprint().getOverprint(red), QmOverprint::OverprintStroke | QmOverprint::NonzeroMode);
+    EXPECT_TRUE(has(savedPdf(*settings), R"(overprint="all stroke")"));
+    // A copy for a child container owns its rules; a reset drops them.
+    ZuPtr<QmSettings> child(new QmSettings(settings.get()));
+    load(R"(<pdf-settings overprint="auto"/>)", child, false);
+    EXPECT_TRUE(pdf(*child).getOverprint().empty());
+    EXPECT_FALSE(group.getOverprint().empty());
+    pdf(*settings).init();
+    EXPECT_TRUE(group.getOverprint().empty());
+    EXPECT_TRUE(group.getOverprintText().isEmpty());
+}
+
 TEST(PdfGroup, FontAndRoleMapChildren)
 {
     auto settings = load(R"(<pdf-settings><embed-font font="A"/><embed-font font="B"/>
