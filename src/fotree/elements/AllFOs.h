@@ -14,6 +14,8 @@
 #include "fotree/TextFO.h"
 #include "fotree/elements/FOElement.h"
 
+// The arguments are class and base names, which take no parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 // An element class whose every answer comes from its table entry. The second constructor is its subclasses'.
 #define GYR_ELEMENT_CLASS(Class, Base, typeId, namespaceUri, element)                                                  \
     class Class : public Base                                                                                          \
@@ -37,6 +39,8 @@
     protected:                                                                                                         \
         Class(ZuDocument* document, ZuName ns, ZuName name) : Base(document, ns, name) {}                              \
     };
+
+// NOLINTEND(bugprone-macro-parentheses)
 
 namespace GyrEngine {
 

@@ -132,7 +132,7 @@ ZuPtr<ZuNode> FOCharacter::cloneNode(bool deep) const
     auto* copy = ZuCommonNS::zu_cast<FOCharacter>(made.get());
     if (!copy)
         return ElementOf<TextFO>::cloneNode(deep);
-    copy->setText(TextFO::getText());
+    copy->setText(TextFO::getText()); // NOLINT(bugprone-parent-virtual-call): the text itself, not what stands for it
     copyElementInto(*copy, deep);
     copy->m_bidiLevel = m_bidiLevel;
     return ZuPtr<ZuNode>(copy);

@@ -235,9 +235,9 @@ constexpr ZuName blockContainerProperties[] = {
     name::width, name::writing_mode, name::z_index, name::clear,
 };
 constexpr ZuName tableAndCaptionProperties[] = {
-    name::break_after,   name::break_before,       name::caption_side, name::id,
-    name::intrusion_displace, name::keep_together, name::keep_with_next, name::keep_with_previous,
-    name::text_align,    name::string_align_side, name::clear,        name::span,
+    name::break_after, name::break_before, name::caption_side, name::id, name::intrusion_displace,
+    name::keep_together, name::keep_with_next, name::keep_with_previous, name::text_align, name::string_align_side,
+    name::clear, name::span,
 };
 constexpr ZuName tableCaptionProperties[] = {
     name::block_progression_dimension, name::height, name::id, name::inline_progression_dimension,
@@ -479,8 +479,8 @@ constexpr ZuName srcProperty[] = {name::src};
 constexpr ZuName hyphenationInfoProperties[] = {name::language, name::src};
 constexpr ZuName fontFaceProperties[] = {name::src, name::font_family};
 constexpr ZuName counterStyleProperties[] = {
-    name::name,     name::system, name::negative, name::prefix,  name::suffix,           name::range,
-    name::pad,      name::fallback, name::symbols, name::additive_symbols, name::speak_as,
+    name::name, name::system, name::negative, name::prefix, name::suffix, name::range, name::pad, name::fallback,
+    name::symbols, name::additive_symbols, name::speak_as,
 };
 constexpr ZuName scriptFontProperties[] = {
     name::script, name::serif, name::sans_serif, name::monospace, name::cursive, name::fantasy, name::fallback,
