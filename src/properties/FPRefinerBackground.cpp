@@ -16,7 +16,6 @@ using ZuCommonNS::ZuUnitType;
 using Position = QmBackground::Position;
 using shorthand::isInheritKeywordOrPropFunc;
 using shorthand::isOffset;
-using shorthand::multipleBackGroundHelper;
 
 namespace {
 
@@ -77,10 +76,10 @@ public:
 
 private:
     void take(const ZuValue& c);
-    void placeOffset(const ZuValue& c);
-    void placeHorizontalKeyword(ZuName keyword);
-    void placeVerticalKeyword(ZuName keyword);
-    void placeCenter();
+    shorthand::PositionPlacement placement()
+    {
+        return {m_layers.back().horizontal, m_layers.back().vertical, m_previous, m_error};
+    }
     void fill(ZuValue& slot, const ZuValue& c)
     {
         if (slot.isNull())
@@ -138,20 +137,20 @@ void BackgroundReader::take(const ZuValue& c)
         return;
     }
     if (isOffset(c)) {
-        placeOffset(c);
+        placement().offset(c);
         return;
     }
     switch (keyword) {
     case name::left:
     case name::right:
-        placeHorizontalKeyword(keyword);
+        placement().horizontalKeyword(keyword);
         return;
     case name::top:
     case name::bottom:
-        placeVerticalKeyword(keyword);
+        placement().verticalKeyword(keyword);
         return;
     case name::center:
-        placeCenter();
+        placement().center();
         return;
     case name::repeat:
     case name::no_repeat:
@@ -216,80 +215,6 @@ void BackgroundReader::take(const ZuValue& c)
         layer.image = plainText(ZuCommonNS::ZuUtil::quoteString(c.getStringValue(), 7));
     else
         layer.image = c;
-}
-
-void BackgroundReader::placeOffset(const ZuValue& c)
-{
-    Position& h = m_layers.back().horizontal;
-    Position& v = m_layers.back().vertical;
-    if (h.isEmpty()) {
-        if (v.isEmpty())
-            h = c;
-        else
-            m_error = true;
-    } else if (v.isEmpty()) {
-        v = c;
-    } else {
-        multipleBackGroundHelper(m_previous, v, h, c, m_error);
-    }
-}
-
-void BackgroundReader::placeHorizontalKeyword(ZuName keyword)
-{
-    Position& h = m_layers.back().horizontal;
-    Position& v = m_layers.back().vertical;
-    if (h.isEmpty()) {
-        h.m_keyword = keyword;
-    } else if (h.m_keyword == name::center && v.isEmpty()) {
-        v.m_keyword = name::center;
-        h.m_keyword = keyword;
-    } else {
-        m_error = true;
-    }
-}
-
-void BackgroundReader::placeVerticalKeyword(ZuName keyword)
-{
-    Position& h = m_layers.back().horizontal;
-    Position& v = m_layers.back().vertical;
-    if (v.hasKeyword()) {
-        m_error = true;
-    } else if (v.isEmpty()) {
-        v.m_keyword = keyword;
-    } else if (h.m_keyword == name::center || h.hasOffset()) {
-        m_error = true;
-    } else {
-        h.m_offset = v.m_offset;
-        v.m_offset = ZuValue();
-        v.m_keyword = keyword;
-    }
-}
-
-void BackgroundReader::placeCenter()
-{
-    Position& h = m_layers.back().horizontal;
-    Position& v = m_layers.back().vertical;
-    if (h.isEmpty()) {
-        h.m_keyword = name::center;
-    } else if (v.isEmpty()) {
-        v.m_keyword = name::center;
-    } else if (!m_previous.isEmpty()) {
-        m_error = true;
-    } else if (!h.hasKeyword()) {
-        if (v.hasOffset()) {
-            m_error = true;
-        } else {
-            v.m_offset = h.m_offset;
-            h.m_offset = ZuValue();
-            h.m_keyword = name::center;
-        }
-    } else if (h.m_keyword == name::center || v.hasKeyword() || h.hasOffset()) {
-        m_error = true;
-    } else {
-        h.m_offset = v.m_offset;
-        v.m_offset = ZuValue();
-        v.m_keyword = name::center;
-    }
 }
 
 } // namespace

@@ -180,6 +180,73 @@ void multipleBackGroundHelper(ZuName previous, Position& vertical, Position& hor
     }
 }
 
+void PositionPlacement::offset(const ZuValue& value)
+{
+    if (horizontal.isEmpty()) {
+        if (vertical.isEmpty())
+            horizontal = value;
+        else
+            error = true;
+    } else if (vertical.isEmpty()) {
+        vertical = value;
+    } else {
+        multipleBackGroundHelper(previous, vertical, horizontal, value, error);
+    }
+}
+
+void PositionPlacement::horizontalKeyword(ZuName keyword)
+{
+    if (horizontal.isEmpty()) {
+        horizontal.m_keyword = keyword;
+    } else if (horizontal.m_keyword == name::center && vertical.isEmpty()) {
+        vertical.m_keyword = name::center;
+        horizontal.m_keyword = keyword;
+    } else {
+        error = true;
+    }
+}
+
+void PositionPlacement::verticalKeyword(ZuName keyword)
+{
+    if (vertical.hasKeyword()) {
+        error = true;
+    } else if (vertical.isEmpty()) {
+        vertical.m_keyword = keyword;
+    } else if (horizontal.m_keyword == name::center || horizontal.hasOffset()) {
+        error = true;
+    } else {
+        // The offset read first belongs to the horizontal side after all: "10% top".
+        horizontal.m_offset = vertical.m_offset;
+        vertical.m_offset = ZuValue();
+        vertical.m_keyword = keyword;
+    }
+}
+
+void PositionPlacement::center()
+{
+    if (horizontal.isEmpty()) {
+        horizontal.m_keyword = name::center;
+    } else if (vertical.isEmpty()) {
+        vertical.m_keyword = name::center;
+    } else if (!previous.isEmpty()) {
+        error = true;
+    } else if (!horizontal.hasKeyword()) {
+        if (vertical.hasOffset()) {
+            error = true;
+        } else {
+            vertical.m_offset = horizontal.m_offset;
+            horizontal.m_offset = ZuValue();
+            horizontal.m_keyword = name::center;
+        }
+    } else if (horizontal.m_keyword == name::center || vertical.hasKeyword() || horizontal.hasOffset()) {
+        error = true;
+    } else {
+        horizontal.m_offset = vertical.m_offset;
+        vertical.m_offset = ZuValue();
+        vertical.m_keyword = name::center;
+    }
+}
+
 void Expansion::expandBackgroundPosition()
 {
     std::vector<Position> horizontal(1), vertical(1);
@@ -190,6 +257,7 @@ void Expansion::expandBackgroundPosition()
         vertical[0] = m_whole;
     } else {
         for (const ZuValue& c : m_components) {
+            PositionPlacement place{horizontal.back(), vertical.back(), previous, m_error};
             Position& h = horizontal.back();
             Position& v = vertical.back();
             const ZuName keyword = c.getNameValue();
@@ -199,16 +267,7 @@ void Expansion::expandBackgroundPosition()
             } else if (c.isDelimiter()) {
                 m_error = true;
             } else if (isOffset(c) || (m_css && isPlainText(c))) {
-                if (h.isEmpty()) {
-                    if (v.isEmpty())
-                        h = c;
-                    else
-                        m_error = true;
-                } else if (v.isEmpty()) {
-                    v = c;
-                } else {
-                    multipleBackGroundHelper(previous, v, h, c, m_error);
-                }
+                place.offset(c);
             } else if (c.isNumber()) {
                 m_error = true;
             } else if (c.isList()) {
@@ -221,50 +280,11 @@ void Expansion::expandBackgroundPosition()
                 else
                     m_error = true;
             } else if (keyword == name::left || keyword == name::right) {
-                if (h.isEmpty()) {
-                    h.m_keyword = keyword;
-                } else if (h.m_keyword == name::center && v.isEmpty()) {
-                    v.m_keyword = name::center;
-                    h.m_keyword = keyword;
-                } else {
-                    m_error = true;
-                }
+                place.horizontalKeyword(keyword);
             } else if (keyword == name::top || keyword == name::bottom) {
-                if (v.hasKeyword()) {
-                    m_error = true;
-                } else if (v.isEmpty()) {
-                    v.m_keyword = keyword;
-                } else if (h.m_keyword == name::center || h.hasOffset()) {
-                    m_error = true;
-                } else {
-                    h.m_offset = v.m_offset;
-                    v.m_offset = ZuValue();
-                    v.m_keyword = keyword;
-                }
+                place.verticalKeyword(keyword);
             } else if (keyword == name::center) {
-                if (h.isEmpty()) {
-                    h.m_keyword = name::center;
-                } else if (v.isEmpty()) {
-                    v.m_keyword = name::center;
-                } else if (!previous.isEmpty()) {
-                    m_error = true;
-                } else if (!h.hasKeyword()) {
-                    if (v.hasOffset()) {
-                        m_error = true;
-                    } else {
-                        v.m_offset = h.m_offset;
-                        h.m_offset = ZuValue();
-                        h.m_keyword = name::center;
-                    }
-                } else if (h.m_keyword == name::center) {
-                    m_error = true;
-                } else if (v.hasKeyword() || h.hasOffset()) {
-                    m_error = true;
-                } else {
-                    h.m_offset = v.m_offset;
-                    v.m_offset = ZuValue();
-                    v.m_keyword = name::center;
-                }
+                place.center();
             } else {
                 m_error = true;
             }

@@ -111,6 +111,22 @@ constexpr BreakRow s_columnBreakRows[] = {
     {name::avoid, name::auto_, Keep::always},
 };
 
+// The break shorthands: the break and keep they write, and their rows. The page forms take keywords only.
+struct BreakShorthand
+{
+    ZuName shorthand;
+    ZuName breakProperty;
+    ZuName keepProperty;
+    std::span<const BreakRow> rows;
+    bool page;
+};
+constexpr BreakShorthand s_breakShorthands[] = {
+    {name::page_break_after, name::break_after, name::keep_with_next, s_pageBreakRows, true},
+    {name::page_break_before, name::break_before, name::keep_with_previous, s_pageBreakRows, true},
+    {name::column_break_after, name::break_after, name::keep_with_next, s_columnBreakRows, false},
+    {name::column_break_before, name::break_before, name::keep_with_previous, s_columnBreakRows, false},
+};
+
 struct KeepInsideRow
 {
     ZuName value;
@@ -159,52 +175,37 @@ const Row* findRow(std::span<const Row> rows, ZuName value)
 
 } // namespace
 
-void Expansion::expandPageBreak(ZuName shorthand)
+void Expansion::expandBreak(ZuName shorthand)
 {
-    const bool after = shorthand == name::page_break_after;
-    const ZuName breakProperty = after ? name::break_after : name::break_before;
-    const ZuName keepProperty = after ? name::keep_with_next : name::keep_with_previous;
+    const BreakShorthand* rule = nullptr;
+    for (const BreakShorthand& candidate : s_breakShorthands)
+        if (candidate.shorthand == shorthand)
+            rule = &candidate;
+    if (!rule)
+        return;
     if (wholeIsInheritLike()) {
-        set(breakProperty, m_whole);
-        set(keepProperty, m_whole);
+        set(rule->breakProperty, m_whole);
+        set(rule->keepProperty, m_whole);
         return;
     }
-    if (!m_whole.isName()) {
+    if (rule->page && !m_whole.isName()) {
         m_error = true;
         return;
     }
-    ZuName value = m_whole.getNameValue();
-    if (m_css && (value == name::left || value == name::right)) {
+    ZuName value = readAsName(m_whole);
+    if (rule->page && m_css && (value == name::left || value == name::right)) {
+        // Left and right pages change places where pages progress from right to left.
         const std::optional<ZuWritingMode> pages = m_host.getPageMakerWritingMode();
         if (pages && progressesRightToLeft(*pages))
             value = value == name::left ? name::right : name::left;
     }
-    const BreakRow* row = findRow(std::span<const BreakRow>(s_pageBreakRows), value);
+    const BreakRow* row = findRow(rule->rows, value);
     if (!row) {
         m_error = true;
         return;
     }
-    set(breakProperty, ZuValue(row->breakValue));
-    set(keepProperty, keepValue(row->keep));
-}
-
-void Expansion::expandColumnBreak(ZuName shorthand)
-{
-    const bool after = shorthand == name::column_break_after;
-    const ZuName breakProperty = after ? name::break_after : name::break_before;
-    const ZuName keepProperty = after ? name::keep_with_next : name::keep_with_previous;
-    if (wholeIsInheritLike()) {
-        set(breakProperty, m_whole);
-        set(keepProperty, m_whole);
-        return;
-    }
-    const BreakRow* row = findRow(std::span<const BreakRow>(s_columnBreakRows), readAsName(m_whole));
-    if (!row) {
-        m_error = true;
-        return;
-    }
-    set(breakProperty, ZuValue(row->breakValue));
-    set(keepProperty, keepValue(row->keep));
+    set(rule->breakProperty, ZuValue(row->breakValue));
+    set(rule->keepProperty, keepValue(row->keep));
 }
 
 void Expansion::expandPageBreakInside()

@@ -118,7 +118,7 @@ void RefinementPass::findWritingModes()
     // unless it sets the writing mode of its own area or is a flow, whose area the page's region makes.
     const bool inherited = !m_parent || m_writingModeApplies || m_element == name::flow ||
                            m_element == name::static_content;
-    m_outer = inherited ? writingModeFromValue(m_fo.inheritedPropertyValue(m_writingModeName))
+    m_outer = inherited ? FPEvaluator::toWritingMode(m_fo.inheritedPropertyValue(m_writingModeName))
                         : m_parent->getWritingMode();
     // A CSS element takes the writing mode it sits in until its display model gives one of its own.
     m_own = m_outer;
@@ -172,7 +172,7 @@ void RefinementPass::refineWritingMode(FPEvaluator& evaluator)
             m_fo.setExplicitProperty(m_writingModeName, ZuValue::NULL_VALUE);
         } else if (m_writingModeApplies || !m_parent) {
             m_fo.setComputedProperty(m_writingModeName, working);
-            m_own = writingModeFromValue(working);
+            m_own = FPEvaluator::toWritingMode(working);
             if (m_element == name::simple_page_master)
                 m_outer = m_own;
         }

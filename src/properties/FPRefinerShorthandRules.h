@@ -25,6 +25,21 @@ bool isExprInSHProp(const ZuValue& token, ZuTokenizer& tokenizer);
 void multipleBackGroundHelper(ZuName previous, QmBackground::Position& vertical, QmBackground::Position& horizontal,
                               const ZuValue& value, bool& error);
 
+// Places the components of a background position on one layer's horizontal and vertical positions; background
+// and background-position share it. Each operation raises `error` for a component it cannot place.
+struct PositionPlacement
+{
+    QmBackground::Position& horizontal;
+    QmBackground::Position& vertical;
+    ZuName previous; // the position keyword just before, or 0
+    bool& error;
+
+    void offset(const ZuValue& value);
+    void horizontalKeyword(ZuName keyword);
+    void verticalKeyword(ZuName keyword);
+    void center();
+};
+
 // A value read as a name: a keyword's own name, else the name of its text.
 ZuName readAsName(const ZuValue& value);
 // A background offset: a length (absolute or relative), a percentage, or the unitless integer 0.
@@ -74,9 +89,8 @@ private:
     void expandBackgroundPosition();
 
     // Breaks, keyword tables, slots and sizes.
-    void expandPageBreak(ZuName shorthand);
+    void expandBreak(ZuName shorthand);
     void expandPageBreakInside();
-    void expandColumnBreak(ZuName shorthand);
     void expandKeywordTable(ZuName shorthand);
     void expandListStyle();
     void expandFloat();

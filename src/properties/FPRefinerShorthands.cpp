@@ -115,7 +115,7 @@ bool isExprInSHProp(const ZuValue& token, ZuTokenizer& tokenizer)
 
 Expansion::Expansion(ShorthandHost& host, FPEvaluator& evaluator, ZuValue& result)
     : m_host(host), m_evaluator(evaluator), m_result(result), m_css(host.isCSS()),
-      m_mode(writingModeFromValue(host.getInheritedWritingMode()))
+      m_mode(FPEvaluator::toWritingMode(host.getInheritedWritingMode()))
 {
 }
 
@@ -270,14 +270,12 @@ bool Expansion::expand()
         break;
     case name::page_break_after:
     case name::page_break_before:
-        expandPageBreak(m_property.getLocalName());
+    case name::column_break_after:
+    case name::column_break_before:
+        expandBreak(m_property.getLocalName());
         break;
     case name::page_break_inside:
         expandPageBreakInside();
-        break;
-    case name::column_break_after:
-    case name::column_break_before:
-        expandColumnBreak(m_property.getLocalName());
         break;
     case name::position:
     case name::white_space:
@@ -325,30 +323,6 @@ bool Expansion::expand()
 }
 
 } // namespace shorthand
-
-ZuWritingMode writingModeFromValue(const ZuValue& writingMode)
-{
-    switch (shorthand::readAsName(writingMode)) {
-    case name::rl_tb:
-    case name::rl:
-        return ZuWritingMode::rl_tb;
-    case name::tb_rl:
-    case name::tb:
-        return ZuWritingMode::tb_rl;
-    case name::bt_rl:
-        return ZuWritingMode::bt_rl;
-    case name::lr_bt:
-        return ZuWritingMode::lr_bt;
-    case name::rl_bt:
-        return ZuWritingMode::rl_bt;
-    case name::tb_lr:
-        return ZuWritingMode::tb_lr;
-    case name::bt_lr:
-        return ZuWritingMode::bt_lr;
-    default:
-        return ZuWritingMode::lr_tb;
-    }
-}
 
 bool hasCorresponding(const ShorthandHost& host, ZuWritingMode mode, FPName name)
 {

@@ -74,8 +74,4 @@ void expandShorthandAttributes(ShorthandHost& host);
 // it has a length or an unnamed component, any other value when it is not empty.
 bool hasCorresponding(const ShorthandHost& host, ZuWritingMode mode, FPName name);
 
-// The writing mode that a writing-mode value names: one of the eight pairs, rl and tb for rl-tb and tb-rl, and
-// lr-tb for any other value (lr and the CSS values among them). A value that is no keyword is read by its text.
-ZuWritingMode writingModeFromValue(const ZuValue& writingMode);
-
 } // namespace GyrEngine
