@@ -1,5 +1,6 @@
 // The MathML option group: parameters read into a cleared library object, variant fonts, operator dictionaries.
 #include "common/ZuError.h"
+#include "common/ZuFileGate.h"
 #include "engine/Errors.h"
 #include "settings/MathMLSettings.h"
 #include "settings/QmSettings.h"
@@ -149,6 +150,25 @@ TEST_F(DictionaryFiles, AFileOfAnotherKindIsRefused)
         EXPECT_EQ(error.getCode(), toCode(QmEngineErrorCode::InvalidOperatorDictionary));
         EXPECT_NE(utf8(error.getMessage()).find(m_folder.string() + "/wrong.xml"), std::string::npos);
     }
+}
+
+TEST_F(DictionaryFiles, ADocumentReadsOnlyTheDictionariesItsLimitAllows)
+{
+    fs::create_directories(m_folder / "doc");
+    write("doc/ops.xml", R"(<operator-dictionary><entry operator="+"/></operator-dictionary>)");
+    write("secret.xml", R"(<operator-dictionary><entry operator="-"/></operator-dictionary>)");
+    ZuCommonNS::ZuUri document(UnicodeString::fromUTF8((m_folder / "doc/doc.fo").string()));
+    ZuCommonNS::ZuFileGate::Scope scope(
+        ZuCommonNS::ZuFileAccess(ZuCommonNS::ZuFileAccessMode::DescendantOrSelf, document));
+    UnicodeString documentBase = UnicodeString::fromUTF8("file://" + (m_folder / "doc/doc.fo").string());
+    auto settings =
+        load(R"(<mathml-settings><operator-dictionary src="ops.xml"/></mathml-settings>)", nullptr, documentBase);
+    EXPECT_EQ(settings->getGroup<MathMLSettings>()->members().operatorDictionaries.size(), 1u);
+    EXPECT_THROW(load(R"(<mathml-settings><operator-dictionary src="../secret.xml"/></mathml-settings>)", settings,
+                      documentBase),
+                 ZuCommonNS::ZuError);
+    for (const auto& record : settings->getGroup<MathMLSettings>()->members().operatorDictionaries)
+        EXPECT_NE(utf8(record.op), "-");
 }
 
 TEST(MathMLGroup, AChildLoadsIntoItsOwnCopy)

@@ -53,6 +53,31 @@ std::string utf8(const UnicodeString& text)
     return text.toUTF8String(out);
 }
 
+TEST(OutputGroups, EveryGroupAnswersItsTypeAndIsMadeByTheContainer)
+{
+    ZuPtr<QmSettings> settings(new QmSettings());
+    struct Case
+    {
+        OptionGroup group;
+        ZuCommonNS::ZuTypeID id;
+        const char16_t* name;
+    };
+    const Case cases[] = {
+        {OptionGroup::PDF, 0x0F09F31D, u"PDFSettings"},   {OptionGroup::MathML, 0xDC262C22, u"MathMLSettings"},
+        {OptionGroup::XSLT, 0x3285026B, u"XSLTSettings"}, {OptionGroup::Analyzer, 0xCC10D8DD, u"AnalyzerSettings"},
+        {OptionGroup::TEXT, 0x5AECF5DD, u"TEXTSettings"}, {OptionGroup::PS, 0xC5B522CF, u"PSSettings"},
+        {OptionGroup::MIF, 0x9CA3E19C, u"MIFSettings"},   {OptionGroup::SVG, 0x1B32CF1C, u"SVGSettings"},
+        {OptionGroup::CGM, 0xB877F5B4, u"CgmSettings"},
+    };
+    for (const Case& c : cases) {
+        ZuRCObject* group = settings->ownGroup(c.group);
+        ASSERT_NE(group, nullptr) << utf8(c.name);
+        EXPECT_EQ(group->getTypeID(), c.id);
+        EXPECT_TRUE(group->isA(0xD18D040A) && group->isA(0xDF537371) && !group->isA(0x12345678));
+        EXPECT_EQ(group->getTypeName(), UnicodeString(c.name));
+    }
+}
+
 TEST(TextGroup, EncodingAndEndOfLineMarker)
 {
     auto settings = load("<text-settings/>");
