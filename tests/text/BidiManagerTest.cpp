@@ -296,3 +296,49 @@ TEST(BidiManager, AParagraphOfManyInlinesIsWalkedOnce)
         walked += node->adapter() ? node->adapter()->stepsTaken : 0;
     EXPECT_LT(walked, 8 * count) << "every walk but the first stops where the first one read";
 }
+
+TEST(BidiManager, NestedRightToLeftEmbeddingsRiseByTwo)
+{
+    // Each right-to-left embedding opens the least odd level above the one around it, whether the walk sees it open
+    // or the formatter entered it before the walk began.
+    struct Case
+    {
+        ZuName unicodeBidi;
+        ZuWritingMode mode;
+        bool enteredByFormatter;
+        std::vector<int> levels; // of the outer, middle and inner texts
+    };
+    const Case cases[] = {
+        {name::embed, ZuWritingMode::lr_tb, false, {1, 3, 5}},
+        {name::isolate, ZuWritingMode::lr_tb, false, {1, 3, 5}},
+        {name::bidi_override, ZuWritingMode::lr_tb, false, {1, 3, 5}},
+        {name::embed, ZuWritingMode::rl_tb, false, {3, 5, 7}},
+        {name::isolate, ZuWritingMode::rl_tb, false, {3, 5, 7}},
+        {name::embed, ZuWritingMode::lr_tb, true, {1, 3, 5}},
+        {name::isolate, ZuWritingMode::lr_tb, true, {1, 3, 5}},
+    };
+    for (const Case& c : cases) {
+        const std::string label = utf8(ZuCommonNS::ZuName(c.unicodeBidi).toString());
+        Paragraph p(block(text("abc "),
+                          element(c.unicodeBidi, name::rtl, text("אבג "),
+                                  element(c.unicodeBidi, name::rtl, text("דהו "),
+                                          element(c.unicodeBidi, name::rtl, text("זחט")))),
+                          text(" mno")),
+                    c.mode);
+        Node& outer = p.at(1);
+        Node& middle = *outer.children[1];
+        Node& inner = *middle.children[1];
+        if (c.enteredByFormatter) {
+            p.manager.pushBidiProperty(outer.adapter());
+            p.manager.pushBidiProperty(middle.adapter());
+            p.manager.resolveBidi(middle.children[0]->adapter());
+            p.manager.resolveBidi(outer.children[0]->adapter());
+        } else {
+            p.resolve();
+        }
+        EXPECT_THAT(outer.children[0]->levels, ElementsAre(c.levels[0])) << label;
+        EXPECT_THAT(middle.children[0]->levels, ElementsAre(c.levels[1])) << label;
+        EXPECT_THAT(inner.children[0]->levels, ElementsAre(c.levels[2])) << label;
+        expectOneLevelEach(outer);
+    }
+}
