@@ -181,6 +181,14 @@ TEST(XmlLoad, TheSourceCanBeReadAgainForASecondPass)
     EXPECT_EQ(document->getDocumentElement(), nullptr);
     document->load();
     EXPECT_THAT(outline(document->getDocumentElement()), ElementsAre("r", "a", "b"));
+
+    // Loading into a document that still holds a tree, even one half read, replaces that tree.
+    document->getDocumentElement()->getFirstChild();
+    document->load();
+    EXPECT_THAT(outline(document->getDocumentElement()), ElementsAre("r", "a", "b"));
+    document->loadText("<other/>");
+    EXPECT_THAT(outline(document->getDocumentElement()), ElementsAre("other"));
+    EXPECT_EQ(document->getChildCount(), 1);
 }
 
 TEST(XmlLoad, BadInputGivesAnErrorWithItsPlace)

@@ -47,14 +47,15 @@ public:
     ZuPtr<ZuText> createTextNode(const UnicodeString& text);
     ZuPtr<ZuProcessingInstruction> createProcessingInstruction(const UnicodeString& target, const UnicodeString& data);
 
-    // --- Loading. Each throws ZuError for a source that cannot be opened or read, with the URI as its place;
-    // errors met later, while the tree is walked, are thrown from the call that read them.
+    // --- Loading. Each first takes out what the document held, then reads the new tree into it. Each throws ZuError
+    // for a source that cannot be opened or read, with the URI as its place; errors met later, while the tree is
+    // walked, are thrown from the call that read them.
     // Reads the document at a URI or path; the base URI becomes that URI.
     void load(const UnicodeString& uri);
     // Reads the document from a stream that must outlive the loading; relative references resolve against
     // `baseUri`.
     void load(std::istream& in, const UnicodeString& baseUri);
-    // Reads the source of the last load again, into this (emptied) document: the second pass of a run.
+    // Reads the source of the last load again: the second pass of a run.
     void load();
 
     // The parser that reads into this document, made on first use; set it first to choose its kind and features.

@@ -92,18 +92,22 @@ void ZuDocument::setParser(ZuXmlParser* parser)
     m_parser = parser;
 }
 
+// Loading replaces what the document held: the one document element it may have would refuse the new one.
 void ZuDocument::load(const UnicodeString& uri)
 {
+    removeAllChildNodes();
     getParser()->loadInto(this, uri);
 }
 
 void ZuDocument::load(std::istream& in, const UnicodeString& baseUri)
 {
+    removeAllChildNodes();
     getParser()->loadInto(this, in, baseUri);
 }
 
 void ZuDocument::load()
 {
+    removeAllChildNodes();
     getParser()->reloadInto(this);
 }
 
