@@ -423,8 +423,9 @@ UnicodeString ZuColor::toString(bool withAlternates, bool lowerCase, bool forSvg
         rgbForm();
         return out;
     }
-    auto components = [&](int count) {
-        for (int i = 0; i < count; ++i) {
+    // The components from `first` up to `count`, each after a comma.
+    auto components = [&](int count, int first = 0) {
+        for (int i = first; i < count; ++i) {
             out.append(u',');
             appendNumber(out, m_components[i]);
         }
@@ -441,11 +442,8 @@ UnicodeString ZuColor::toString(bool withAlternates, bool lowerCase, bool forSvg
         break;
     case Kind::cmyk:
         out.append(u"device-cmyk(");
-        for (int i = 0; i < 4; ++i) {
-            if (i)
-                out.append(u',');
-            appendNumber(out, m_components[i]);
-        }
+        appendNumber(out, m_components[0]);
+        components(4, 1);
         if (withAlternates && (m_flags & rgbAlternateGiven)) {
             out.append(u',');
             appendHex(out, m_word & 0xFFFFFF, lowerCase);

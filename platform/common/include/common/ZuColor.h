@@ -100,8 +100,8 @@ public:
     // A separation whose colourant is the registration colour ("All").
     bool isRegistrationName() const;
 
-    // The text, which ZuParser reads back: "#RRGGBB", "#RRGGBBAA", "device-cmyk(...)", "device-gray(...)", "separation(...)", "icc-color(...)",
-    // "transparent", "currentcolor"; the empty text for an invalid colour. `withAlternates` writes the alternates of
+    // The text, which ZuParser reads back: "#RRGGBB", "#RRGGBBAA", "device-cmyk(...)", "device-gray(...)",
+    // "separation(...)", "icc-color(...)", "transparent", "currentcolor"; the empty text for an invalid colour. `withAlternates` writes the alternates of
     // separation and CMYK colours, `lowerCase` lower-cases hexadecimal digits, `forSvg` writes only what SVG
     // accepts: "#RRGGBB", or rgba() for a colour with alpha.
     UnicodeString toString(bool withAlternates = true, bool lowerCase = false, bool forSvg = false) const;
