@@ -29,6 +29,8 @@ public:
     ZuCommonNS::ZuPtr<Area> m_currentPage;
     // While a page is finished: the region formatting object whose content is being placed; null otherwise.
     FObject* m_currentRegion = nullptr;
+    // While repeated content is formatted: the text that makes its ids its own; empty otherwise.
+    UnicodeString m_idSuffix;
 
     // The current area when it is a reference area, else its containing reference area; null without one.
     Area* getCurrentReferenceArea() const;

@@ -222,6 +222,9 @@ public:
     virtual ZuName getComplementalChildHTML(FObject* child) const { return {}; }
     // Asked of a child with its new parent: the ancestor that forbids it, or null.
     virtual const FObject* checkAncestor(const FObject* parent) const { return nullptr; }
+    // The element name of the nearest enclosing construct in which a page-number check cannot apply; empty when
+    // none.
+    ZuName checkAncestorPageNumberCheck() const;
 
     // --- Reports.
     // The message of the code with its arguments, from this class at the object's place in the source.

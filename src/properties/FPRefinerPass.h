@@ -56,6 +56,7 @@ private:
     void ruleBeforeCheck(FPName property, const ZuValue& specified, ZuValue& working, FPEvaluator& evaluator) const;
     Outcome rulesAfterCheck(FPName& property, const ZuValue& specified, ZuValue& working,
                             ZuCommonNS::ZuAttr& attribute);
+    void checkPageNumberReference(FPName property, ZuValue& working);
     void completeCompound(FPName property, ZuValue& working) const;
     Outcome extensionRules(FPName& property, ZuValue& working, ZuCommonNS::ZuAttr& attribute);
     void reportDeprecation(FPName property);

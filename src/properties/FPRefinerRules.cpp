@@ -5,6 +5,7 @@
 #include "common/ZuNames.h"
 #include "common/ZuTokenizer.h"
 #include "common/ZuUri.h"
+#include "engine/FContext.h"
 #include "engine/Formatter.h"
 #include "fotree/FObject.h"
 #include "fotree/FOTree.h"
@@ -13,6 +14,7 @@
 #include "properties/FPRefinerPass.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
+#include "traits/QmOverprint.h"
 
 #include "common/ZuAttr.h"
 
@@ -234,10 +236,54 @@ Outcome RefinementPass::rulesAfterCheck(FPName& property, const ZuValue& specifi
         }
         break;
     }
+    case name::page_number_check:
+        checkPageNumberReference(property, working);
+        break;
     default:
         break;
     }
     return Outcome::store;
+}
+
+void RefinementPass::checkPageNumberReference(FPName property, ZuValue& working)
+{
+    const ZuName enclosing = m_fo.checkAncestorPageNumberCheck();
+    if (!enclosing.isEmpty()) {
+        m_fo.removeExplicitProperty(property);
+        const UnicodeString own = m_fo.getNodeName();
+        const UnicodeString outer = enclosing.toString();
+        m_fo.issueError(QmEngineErrorCode::IneffectiveProperty, property.getQName().toString(), own,
+                        outer == own ? UnicodeString() : outer, nullptr);
+        return;
+    }
+    // An id, then an optional offset, then an optional label: "chapter-2 1 'see'".
+    ZuTokenizer tokenizer(working.toString(), ZuTokenizer::xsl);
+    const ZuValue id = tokenizer.nextTokenValue(false);
+    ZuValue second = tokenizer.nextTokenValueSigned();
+    ZuValue offset(std::int32_t(0));
+    ZuValue label;
+    if (second.isInteger()) {
+        offset = second;
+        label = tokenizer.nextTokenValue(false);
+    } else {
+        label = second;
+    }
+    const bool valid = !id.isNull() && !isBlankValue(id) && offset.getIntegerValue() >= 0 &&
+                       tokenizer.nextTokenValue(false).isNull();
+    if (!valid) {
+        reportRuleError(property, working);
+        m_fo.removeExplicitProperty(property);
+        return;
+    }
+    UnicodeString reference = id.toString();
+    if (const FContext* context = m_fo.getFContext(); context && !context->m_idSuffix.isEmpty())
+        reference += context->m_idSuffix;
+    ZuValue check = ZuValue::makeCompound();
+    check.setNamedItem(name::ref_id, ZuValue(reference, ZuUnitType::rawString));
+    check.setNamedItem(name::offset, offset);
+    check.setNamedItem(name::label, label.isNull() ? ZuValue(UnicodeString(), ZuUnitType::rawString)
+                                                   : ZuValue(label.getStringValue(), ZuUnitType::rawString));
+    working = check;
 }
 
 void RefinementPass::completeCompound(FPName property, ZuValue& working) const
@@ -371,6 +417,15 @@ Outcome RefinementPass::extensionRules(FPName& property, ZuValue& working, ZuAtt
             endOfLine = keyword && (token.getNameValue() == name::eol || token.getNameValue() == name::end_of_line);
         }
         if (!valid) {
+            reportRuleError(property, working);
+            working = ZuValue(ZuName());
+            clear();
+        }
+        break;
+    }
+    case name::overprint: {
+        QmOverprint setting;
+        if (!setting.parseOverprint(working.toString())) {
             reportRuleError(property, working);
             working = ZuValue(ZuName());
             clear();

@@ -321,3 +321,27 @@ TEST(Refinement, ACssKeywordIsStoredInLowerCase)
 
 } // namespace
 } // namespace GyrEngine::testing
+
+namespace GyrEngine::testing {
+namespace {
+
+TEST(Refinement, APageNumberCheckBecomesItsReference)
+{
+    ParsedFO parsed = parseInFlow(
+        R"(<fo:block kzn:page-number-check="chapter 2 see"/><fo:block kzn:page-number-check="chapter -1"/><fo:block kzn:overprint="stroke paint"/><fo:block kzn:overprint="red zero"/>)");
+    FObject* check = refined(firstInFlow(parsed));
+    const ZuValue reference = check->getComputedProperty(fp::page_number_check);
+    EXPECT_EQ(utf8(reference.getNamedItem(name::ref_id).toString()), "chapter");
+    EXPECT_EQ(reference.getNamedItem(name::offset).getIntegerValue(), 2);
+    EXPECT_EQ(utf8(reference.getNamedItem(name::label).toString()), "see");
+    FObject* negative = refined(check->getNextSiblingFO());
+    EXPECT_FALSE(negative->hasExplicitProperty(fp::page_number_check));
+    FObject* noColour = refined(negative->getNextSiblingFO());
+    refined(noColour->getNextSiblingFO());
+    EXPECT_EQ(noColour->getComputedProperty(fp::overprint).getNameValue(), ZuName());
+    // The negative offset and the overprint without a colour.
+    EXPECT_THAT(codes(parsed), ElementsAre(10761u, 10761u));
+}
+
+} // namespace
+} // namespace GyrEngine::testing
