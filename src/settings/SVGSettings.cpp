@@ -127,7 +127,15 @@ void SVGSettings::setImageDownsamplingMethod(int method)
 
 const OptionGroupKind& svgGroupKind()
 {
-    static constexpr OptionGroupKind s_kind = makeOptionGroupKind<SVGSettings>(ZuCommonNS::name::svg_settings);
+    static constexpr OptionGroupKind s_kind = makeOptionGroupKind<SVGSettings>(
+        ZuCommonNS::name::svg_settings, [](ZuRCObject& child, const ZuRCObject& parent) {
+            // Where copied images are written is the host's choice: a document's own configuration could otherwise
+            // send them into any folder (a prefix may hold "../" too).
+            auto& own = static_cast<SVGSettings&>(child).members();
+            const auto& host = static_cast<const SVGSettings&>(parent).members();
+            own.copyImagePath = host.copyImagePath;
+            own.copyImagePrefix = host.copyImagePrefix;
+        });
     return s_kind;
 }
 

@@ -1,6 +1,7 @@
 // SVGSettings: the options of SVG output, which the host's SVG renderer reads: the SVG version, compression, file
 // splitting and naming, font embedding, the handling, conversion and downsampling of images, and the encoding.
-// Every option is written back when saved, so a saved file reads back to the same group.
+// Every option is written back when saved, so a saved file reads back to the same group. A document's own
+// configuration cannot choose where copied images are written: the host's folder and prefix stay.
 #pragma once
 
 #include "common/ZuRCObject.h"

@@ -237,6 +237,18 @@ TEST(SvgGroup, LiteralChoicesClampsAndFonts)
     EXPECT_NE(element.find("\n<embed-font font=\"A\"/>\n<embed-font font=\"B\"/></svg-settings>"), std::string::npos);
 }
 
+TEST(SvgGroup, ADocumentChoosesNoFolderToWriteTo)
+{
+    auto host = load(R"(<svg-settings copy-image-path="/srv/out" copy-image-prefix="img-"/>)");
+    ZuPtr<QmSettings> document(new QmSettings(host.get()));
+    load(R"(<svg-settings copy-image-path="/etc" copy-image-prefix="../../x" jpeg-quality="30"/>)", false, document);
+    ASSERT_NE(document->ownGroup(OptionGroup::SVG), nullptr);
+    const auto& own = document->getGroup<SVGSettings>()->members();
+    EXPECT_EQ(own.copyImagePath, UnicodeString(u"/srv/out"));
+    EXPECT_EQ(own.copyImagePrefix, UnicodeString(u"img-"));
+    EXPECT_EQ(own.jpegQuality, 30);
+}
+
 TEST(AnalyzerGroup, ClampsLimitsAndUnits)
 {
     auto settings = load("<analyzer-settings/>");
