@@ -95,14 +95,8 @@ void FPRefiner::expandShorthandProperties()
 
 bool hasCorresponding(const FObject* fo, ZuWritingMode mode, FPName name)
 {
-    FPName relative;
-    relative.init(QmSide::toRelativeName(name.toName(), mode), fo->isCSS(), FPName::RESOLVE_ANY);
-    if (!relative.isResolved())
-        return false;
-    const ZuValue specified = fo->getExplicitProperty(relative);
-    if (specified.isCompound() && specified.getNamedValueMap() && !specified.getNamedValueMap()->empty())
-        return specified.hasNamedItem(name::length) || specified.hasNamedItem(ZuName());
-    return !specified.isEmpty();
+    const FPName relative = correspondingProperty(name, mode, fo->isCSS());
+    return relative.isResolved() && countsAsSpecified(fo->getExplicitProperty(relative));
 }
 
 void FPRefiner::refineProperties()

@@ -324,16 +324,24 @@ bool Expansion::expand()
 
 } // namespace shorthand
 
-bool hasCorresponding(const ShorthandHost& host, ZuWritingMode mode, FPName name)
+FPName correspondingProperty(FPName name, ZuWritingMode mode, bool css)
 {
     FPName relative;
-    relative.init(QmSide::toRelativeName(name.toName(), mode), host.isCSS(), FPName::RESOLVE_ANY);
-    if (!relative.isResolved())
-        return false;
-    const ZuValue specified = host.getExplicitProperty(relative);
+    relative.init(QmSide::toRelativeName(name.toName(), mode), css, FPName::RESOLVE_ANY);
+    return relative;
+}
+
+bool countsAsSpecified(const ZuValue& specified)
+{
     if (specified.isCompound() && specified.getNamedValueMap() && !specified.getNamedValueMap()->empty())
         return specified.hasNamedItem(name::length) || specified.hasNamedItem(ZuName());
     return !specified.isEmpty();
+}
+
+bool hasCorresponding(const ShorthandHost& host, ZuWritingMode mode, FPName name)
+{
+    const FPName relative = correspondingProperty(name, mode, host.isCSS());
+    return relative.isResolved() && countsAsSpecified(host.getExplicitProperty(relative));
 }
 
 namespace {

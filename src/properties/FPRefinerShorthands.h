@@ -73,5 +73,9 @@ void expandShorthandAttributes(ShorthandHost& host);
 // Whether the relative twin of the absolute `name` under `mode` is specified on the host: a compound counts when
 // it has a length or an unnamed component, any other value when it is not empty.
 bool hasCorresponding(const ShorthandHost& host, ZuWritingMode mode, FPName name);
+// The two halves of that test, which the formatting object's form shares: the twin, and whether its specified
+// value counts.
+FPName correspondingProperty(FPName name, ZuWritingMode mode, bool css);
+bool countsAsSpecified(const ZuValue& specified);
 
 } // namespace GyrEngine
