@@ -42,11 +42,6 @@ Keys::Key falseOnly(std::u16string_view name, bool M::*field)
     return Keys::boolean(name, field, true, Save::WhenFalse);
 }
 
-constexpr std::int32_t code(ZuUnitType unit)
-{
-    return static_cast<std::int32_t>(unit);
-}
-
 const OptionTable<AnalyzerSettings>& table()
 {
     static const OptionTable<AnalyzerSettings> s_table({
@@ -71,14 +66,14 @@ const OptionTable<AnalyzerSettings>& table()
                           &AnalyzerSettings::setUnbalancedSpreadLimit, analyzerUnbalancedSpreadLimit,
                           Save::WhenNotDefault),
         Output::choice(u"units", &M::units,
-                       {{u"cm", code(ZuUnitType::cm)},
-                        {u"mm", code(ZuUnitType::mm)},
-                        {u"in", code(ZuUnitType::in)},
-                        {u"pc", code(ZuUnitType::pc)},
-                        {u"q", code(ZuUnitType::q)},
-                        {u"dd", code(ZuUnitType::dd)},
-                        {u"pt", code(ZuUnitType::pt)}},
-                       WordMatch::Lowercase, WordMiss::store(code(ZuUnitType::pt)), ZuUnitType::pt,
+                       {{u"cm", unitCode(ZuUnitType::cm)},
+                        {u"mm", unitCode(ZuUnitType::mm)},
+                        {u"in", unitCode(ZuUnitType::in)},
+                        {u"pc", unitCode(ZuUnitType::pc)},
+                        {u"q", unitCode(ZuUnitType::q)},
+                        {u"dd", unitCode(ZuUnitType::dd)},
+                        {u"pt", unitCode(ZuUnitType::pt)}},
+                       WordMatch::Lowercase, WordMiss::store(unitCode(ZuUnitType::pt)), ZuUnitType::pt,
                        Save::WhenNotDefault),
     });
     return s_table;

@@ -12,11 +12,6 @@ namespace {
 using M = MIFSettings::Members;
 using Output = OutputKeys<MIFSettings>;
 
-constexpr std::int32_t code(ZuUnitType unit)
-{
-    return static_cast<std::int32_t>(unit);
-}
-
 const OptionTable<MIFSettings>& table()
 {
     static const OptionTable<MIFSettings> s_table({
@@ -26,16 +21,17 @@ const OptionTable<MIFSettings>& table()
                         {u"block", MIFSettings::OUTPUT_BLOCK}},
                        WordMatch::Lowercase, WordMiss::store(MIFSettings::OUTPUT_TEXT), MIFSettings::OUTPUT_TEXT),
         Output::choice(u"units", &M::units,
-                       {{u"cc", code(ZuUnitType::cc)},
-                        {u"cm", code(ZuUnitType::cm)},
-                        {u"dd", code(ZuUnitType::dd)},
-                        {u"in", code(ZuUnitType::in)},
-                        {u"mm", code(ZuUnitType::mm)},
-                        {u"pc", code(ZuUnitType::pc)},
-                        {u"pt", code(ZuUnitType::pt)}},
-                       WordMatch::Lowercase, WordMiss::store(code(ZuUnitType::in)), ZuUnitType::in),
-        Output::choice(u"char-units", &M::charUnits, {{u"pt", code(ZuUnitType::pt)}, {u"q", code(ZuUnitType::q)}},
-                       WordMatch::Lowercase, WordMiss::store(code(ZuUnitType::pt)), ZuUnitType::pt),
+                       {{u"cc", unitCode(ZuUnitType::cc)},
+                        {u"cm", unitCode(ZuUnitType::cm)},
+                        {u"dd", unitCode(ZuUnitType::dd)},
+                        {u"in", unitCode(ZuUnitType::in)},
+                        {u"mm", unitCode(ZuUnitType::mm)},
+                        {u"pc", unitCode(ZuUnitType::pc)},
+                        {u"pt", unitCode(ZuUnitType::pt)}},
+                       WordMatch::Lowercase, WordMiss::store(unitCode(ZuUnitType::in)), ZuUnitType::in),
+        Output::choice(u"char-units", &M::charUnits,
+                       {{u"pt", unitCode(ZuUnitType::pt)}, {u"q", unitCode(ZuUnitType::q)}}, WordMatch::Lowercase,
+                       WordMiss::store(unitCode(ZuUnitType::pt)), ZuUnitType::pt),
         Output::choice(u"image-processing", &M::imageProcessing,
                        {{u"embed", MIFSettings::IMAGE_EMBED}, {u"link", MIFSettings::IMAGE_LINK}}, WordMatch::Exact,
                        WordMiss::keepOld(), MIFSettings::IMAGE_EMBED),

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "common/ZuRCObject.h"
+#include "common/ZuUnitType.h"
 #include "settings/OptionGroups.h"
 #include "settings/OptionTable.h"
 
@@ -52,6 +53,12 @@ struct OptionWord
     std::u16string_view word;
     std::int32_t code;
 };
+
+// The code of a length unit, for a word choice of units.
+constexpr std::int32_t unitCode(ZuCommonNS::ZuUnitType unit)
+{
+    return static_cast<std::int32_t>(unit);
+}
 
 enum class WordMatch : std::uint8_t
 {
