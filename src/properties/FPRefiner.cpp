@@ -8,8 +8,8 @@
 #include "common/ZuNamedValueMap.h"
 #include "common/ZuNames.h"
 #include "engine/Formatter.h"
-#include "fotree/FObject.h"
 #include "fotree/FOTree.h"
+#include "fotree/FObject.h"
 #include "fotree/TextFO.h"
 #include "properties/FPEvaluator.h"
 #include "properties/FPNames.h"
@@ -63,10 +63,7 @@ public:
         const FObject* parent = m_fo.getParentFO();
         return parent ? std::optional(parent->getWritingMode()) : std::nullopt;
     }
-    std::optional<ZuWritingMode> getPageMakerWritingMode() const override
-    {
-        return pageMakerWritingMode(m_fo);
-    }
+    std::optional<ZuWritingMode> getPageMakerWritingMode() const override { return pageMakerWritingMode(m_fo); }
     ZuLength getDefaultPageWidth() const override { return m_fo.defaultPageWidth(); }
     ZuLength getDefaultPageHeight() const override { return m_fo.defaultPageHeight(); }
     const FPEvaluatorContext* getEvaluationContext() const override { return &m_fo; }

@@ -11,11 +11,11 @@
 // Nothing is thrown. A re-refinement computes anew but keeps every first-pass value that is not specified again.
 #pragma once
 
-#include <vector>
-
 #include "common/ZuValue.h"
 #include "common/ZuWritingMode.h"
 #include "properties/FPName.h"
+
+#include <vector>
 
 namespace GyrEngine {
 
@@ -38,8 +38,7 @@ public:
 
     // The background shorthand: writes its longhands into `result` (the CSS form when `namespaceUri` is the CSS
     // namespace, else the XSL-FO form) and answers false; answers true, writing nothing, for an invalid value.
-    static bool expandBackgroundShorthand(const std::vector<ZuValue>& components, ZuName namespaceUri,
-                                          ZuValue& result);
+    static bool expandBackgroundShorthand(const std::vector<ZuValue>& components, ZuName namespaceUri, ZuValue& result);
 
     // The completions that follow the attribute pass.
     void finishBorder();

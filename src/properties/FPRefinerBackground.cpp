@@ -1,13 +1,13 @@
 // The background shorthand: a colour for the whole value and, for each comma-separated layer, an image, a
 // position, a size, a repeat, an attachment, an origin and a clip. Layers after the first are appended to each
 // longhand as comma-separated text, which the area's background splits again, one entry per layer.
-#include <array>
-
 #include "common/ZuNames.h"
 #include "common/ZuStringUtil.h"
 #include "properties/FPEvaluator.h"
 #include "properties/FPRefiner.h"
 #include "properties/FPRefinerShorthandRules.h"
+
+#include <array>
 
 namespace GyrEngine {
 
@@ -219,15 +219,14 @@ void BackgroundReader::take(const ZuValue& c)
 
 } // namespace
 
-bool FPRefiner::expandBackgroundShorthand(const std::vector<ZuValue>& components, ZuName namespaceUri,
-                                          ZuValue& result)
+bool FPRefiner::expandBackgroundShorthand(const std::vector<ZuValue>& components, ZuName namespaceUri, ZuValue& result)
 {
     const bool cssForm = namespaceUri == name::ns_css;
     if (components.size() == 1 && isInheritKeywordOrPropFunc(components[0])) {
         const ZuValue& whole = components[0];
-        for (ZuName longhand : {name::background_color, name::background_image, name::background_size,
-                                name::background_repeat, name::background_attachment, name::background_origin,
-                                name::background_clip})
+        for (ZuName longhand :
+             {name::background_color, name::background_image, name::background_size, name::background_repeat,
+              name::background_attachment, name::background_origin, name::background_clip})
             result.setNamedItem(longhand, whole);
         // The XSL-FO form has no background-position longhand: its two position properties take the value.
         if (cssForm) {
@@ -267,8 +266,8 @@ bool FPRefiner::expandBackgroundShorthand(const std::vector<ZuValue>& components
                 layer.clip = layer.origin;
         } else {
             layer.origin = initialOr(namespaceUri, name::background_origin, ZuValue(name::padding_box));
-            layer.clip = initialOr(namespaceUri, name::background_clip,
-                                   ZuValue(cssForm ? name::border_box : name::padding_box));
+            layer.clip =
+                initialOr(namespaceUri, name::background_clip, ZuValue(cssForm ? name::border_box : name::padding_box));
         }
     }
 

@@ -96,8 +96,7 @@ bool Expansion::skipBorderSide(ZuName longhand) const
 
 void Expansion::expandMargin()
 {
-    static constexpr ZuName margins[4] = {name::margin_top, name::margin_right, name::margin_bottom,
-                                          name::margin_left};
+    static constexpr ZuName margins[4] = {name::margin_top, name::margin_right, name::margin_bottom, name::margin_left};
     if (count() > 1 || m_css) {
         writeFourSides(margins, 4, &Expansion::skipNothing);
         return;
@@ -115,10 +114,14 @@ void Expansion::expandMargin()
     const Side sides[4] = {
         {vertical ? name::margin_right : name::margin_top, fp::space_before, FPName()},
         {vertical ? name::margin_left : name::margin_bottom, fp::space_after, FPName()},
-        {vertical ? name::margin_top : rightToLeft ? name::margin_right : name::margin_left, fp::space_start,
-         fp::start_indent},
-        {vertical ? name::margin_bottom : rightToLeft ? name::margin_left : name::margin_right, fp::space_end,
-         fp::end_indent},
+        {vertical      ? name::margin_top
+         : rightToLeft ? name::margin_right
+                       : name::margin_left,
+         fp::space_start, fp::start_indent},
+        {vertical      ? name::margin_bottom
+         : rightToLeft ? name::margin_left
+                       : name::margin_right,
+         fp::space_end, fp::end_indent},
     };
     for (const Side& side : sides) {
         const bool given = m_host.hasExplicitProperty(side.given) ||
@@ -171,9 +174,9 @@ void Expansion::expandBorderLine(ZuName shorthand)
             else if (c.isNumber())
                 slot = &width;
             else if (c.isName())
-                slot = styles.takesEnumToken(c.getNameValue())    ? &style
+                slot = styles.takesEnumToken(c.getNameValue())  ? &style
                        : isBorderWidthKeyword(c.getNameValue()) ? &width
-                                                                 : &colour;
+                                                                : &colour;
             if (!slot || !slot->isNull()) {
                 m_error = true; // no slot fits, or the slot is taken: the first value stays
                 continue;
@@ -199,9 +202,10 @@ void Expansion::expandBorderLine(ZuName shorthand)
         case name::outline:
         case name::change_bar: {
             const bool outline = shorthand == name::outline;
-            const ZuName longhand = slot.base == name::border_width   ? (outline ? name::outline_width : name::change_bar_width)
-                                    : slot.base == name::border_style ? (outline ? name::outline_style : name::change_bar_style)
-                                                                      : (outline ? name::outline_color : name::change_bar_color);
+            const ZuName longhand =
+                slot.base == name::border_width   ? (outline ? name::outline_width : name::change_bar_width)
+                : slot.base == name::border_style ? (outline ? name::outline_style : name::change_bar_style)
+                                                  : (outline ? name::outline_color : name::change_bar_color);
             set(longhand, slot.value);
             break;
         }

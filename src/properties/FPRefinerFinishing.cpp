@@ -1,8 +1,6 @@
 // The completions that follow the attribute pass: border widths and colours on every side, the progression
 // dimensions from widths and heights, the start and end indents from the side margins, and the absolute margins
 // of page masters and body regions. They write computed values only and report nothing.
-#include <cmath>
-
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
@@ -11,6 +9,8 @@
 #include "settings/QmSettings.h"
 #include "traits/QmLengthRange.h"
 #include "traits/QmSide.h"
+
+#include <cmath>
 
 namespace GyrEngine {
 
@@ -180,8 +180,8 @@ void FPRefiner::finishStartEndIndent(ZuValue& start, ZuValue& end)
     };
     for (Side& side : sides) {
         const FPName indent(side.indent, css);
-        if (css && (side.margin.getNameValue() == name::auto_ ||
-                    (side.margin.isNull() && !m_fo->hasComputedProperty(indent))))
+        if (css &&
+            (side.margin.getNameValue() == name::auto_ || (side.margin.isNull() && !m_fo->hasComputedProperty(indent))))
             side.margin = ZuValue(ZuLength(0));
         if (side.margin.isNull())
             continue;

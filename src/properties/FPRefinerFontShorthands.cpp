@@ -75,8 +75,8 @@ ZuValue joinFamily(const std::vector<ZuValue>& components, std::size_t first)
 
 void Expansion::expandFont()
 {
-    static constexpr ZuName longhands[] = {name::font_style, name::font_variant, name::font_weight,
-                                           name::font_size,  name::line_height,  name::font_family,
+    static constexpr ZuName longhands[] = {name::font_style,       name::font_variant, name::font_weight,
+                                           name::font_size,        name::line_height,  name::font_family,
                                            name::font_size_adjust, name::font_stretch};
     if (count() == 1 && wholeIsInheritLike()) {
         for (ZuName longhand : longhands)
@@ -84,7 +84,16 @@ void Expansion::expandFont()
         return;
     }
 
-    enum Slot { style, variant, weight, size, lineHeight, family, slotCount };
+    enum Slot
+    {
+        style,
+        variant,
+        weight,
+        size,
+        lineHeight,
+        family,
+        slotCount
+    };
     ZuValue slots[slotCount];
     bool systemFont = false;
     const auto fill = [&](Slot slot, const ZuValue& c) {

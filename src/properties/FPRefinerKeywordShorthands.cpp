@@ -2,13 +2,13 @@
 // break and keep properties; the ones whose one keyword selects fixed longhand values (position, white-space,
 // vertical-align, line-grid); the ones whose components fill slots (list-style, float, box-snap); the pairs (cue,
 // pause, text-stroke, overflow-limit); xml:lang; and size.
-#include <span>
-
 #include "common/QmPaper.h"
 #include "common/ZuLang.h"
 #include "common/ZuNames.h"
 #include "properties/FPNames.h"
 #include "properties/FPRefinerShorthandRules.h"
+
+#include <span>
 
 namespace GyrEngine::shorthand {
 
@@ -68,10 +68,8 @@ constexpr KeywordRow s_verticalAlignRows[] = {
 constexpr KeywordRow s_verticalAlignOther = {{}, {name::auto_, s_wholeValue, name::baseline, name::auto_}};
 
 constexpr KeywordRow s_lineGridRows[] = {
-    {name::normal, {s_notWritten, s_notWritten}},
-    {name::none, {s_notWritten, s_wholeValue}},
-    {name::root, {name::root, name::baseline}},
-    {name::new_, {name::new_, name::baseline}},
+    {name::normal, {s_notWritten, s_notWritten}}, {name::none, {s_notWritten, s_wholeValue}},
+    {name::root, {name::root, name::baseline}},   {name::new_, {name::new_, name::baseline}},
     {name::create, {name::new_, name::baseline}},
 };
 
@@ -79,15 +77,23 @@ constexpr KeywordTable s_keywordTables[] = {
     {name::position, {name::relative_position, name::absolute_position}, s_positionRows, nullptr},
     {name::white_space,
      {name::linefeed_treatment, name::white_space_collapse, name::white_space_treatment, name::wrap_option},
-     s_whiteSpaceRows, nullptr},
-    {name::vertical_align, {name::alignment_baseline, name::alignment_adjust, name::baseline_shift,
-                            name::dominant_baseline},
-     s_verticalAlignRows, &s_verticalAlignOther},
+     s_whiteSpaceRows,
+     nullptr},
+    {name::vertical_align,
+     {name::alignment_baseline, name::alignment_adjust, name::baseline_shift, name::dominant_baseline},
+     s_verticalAlignRows,
+     &s_verticalAlignOther},
     {name::line_grid, {name::line_grid_mode, name::line_snap}, s_lineGridRows, nullptr},
 };
 
 // What a break shorthand leaves of keeping with the neighbour.
-enum class Keep : std::uint8_t { auto_, always, withinPage, withinColumn };
+enum class Keep : std::uint8_t
+{
+    auto_,
+    always,
+    withinPage,
+    withinColumn
+};
 struct BreakRow
 {
     ZuName value;
@@ -96,12 +102,18 @@ struct BreakRow
 };
 
 constexpr BreakRow s_pageBreakRows[] = {
-    {name::auto_, name::auto_, Keep::auto_},          {name::always, name::page, Keep::auto_},
-    {name::page, name::page, Keep::auto_},            {name::avoid, name::auto_, Keep::always},
-    {name::avoid_page, name::auto_, Keep::withinPage}, {name::avoid_column, name::auto_, Keep::withinColumn},
-    {name::column, name::column, Keep::auto_},        {name::left, name::even_page, Keep::auto_},
-    {name::verso, name::even_page, Keep::auto_},      {name::even_page, name::even_page, Keep::auto_},
-    {name::right, name::odd_page, Keep::auto_},       {name::recto, name::odd_page, Keep::auto_},
+    {name::auto_, name::auto_, Keep::auto_},
+    {name::always, name::page, Keep::auto_},
+    {name::page, name::page, Keep::auto_},
+    {name::avoid, name::auto_, Keep::always},
+    {name::avoid_page, name::auto_, Keep::withinPage},
+    {name::avoid_column, name::auto_, Keep::withinColumn},
+    {name::column, name::column, Keep::auto_},
+    {name::left, name::even_page, Keep::auto_},
+    {name::verso, name::even_page, Keep::auto_},
+    {name::even_page, name::even_page, Keep::auto_},
+    {name::right, name::odd_page, Keep::auto_},
+    {name::recto, name::odd_page, Keep::auto_},
     {name::odd_page, name::odd_page, Keep::auto_},
 };
 
@@ -164,8 +176,7 @@ bool progressesRightToLeft(ZuWritingMode mode)
            mode == ZuWritingMode::rl_bt;
 }
 
-template <typename Row>
-const Row* findRow(std::span<const Row> rows, ZuName value)
+template <typename Row> const Row* findRow(std::span<const Row> rows, ZuName value)
 {
     for (const Row& row : rows)
         if (row.value == value && !value.isEmpty())
@@ -266,9 +277,7 @@ void Expansion::expandListStyle()
     } else {
         for (const ZuValue& c : m_components) {
             const ZuName keyword = c.getNameValue();
-            ZuValue& slot = !c.isName()                                         ? image
-                            : keyword == name::inside || keyword == name::outside ? position
-                                                                                  : type;
+            ZuValue& slot = !c.isName() ? image : keyword == name::inside || keyword == name::outside ? position : type;
             if (slot.isNull())
                 slot = c;
             else
@@ -285,8 +294,8 @@ void Expansion::expandListStyle()
 
 void Expansion::expandFloat()
 {
-    static constexpr ZuName longhands[] = {name::float_x,         name::float_y,    name::float_wrap,
-                                           name::float_intrude,   name::float_reference, name::float_move,
+    static constexpr ZuName longhands[] = {name::float_x,        name::float_y,         name::float_wrap,
+                                           name::float_intrude,  name::float_reference, name::float_move,
                                            name::float_condition};
     if (count() == 1 && wholeIsInheritLike()) {
         for (ZuName longhand : longhands)
@@ -430,10 +439,9 @@ void Expansion::expandTextStroke()
     const ZuValue& first = component(0);
     const ZuValue second = count() >= 2 ? component(1) : ZuValue();
     // A width is a number or a width keyword; a colour word is a colour, although it is held as an integer.
-    const bool firstIsWidth =
-        first.isNumber() || (first.isName() && (first.getNameValue() == name::thin ||
-                                                first.getNameValue() == name::medium ||
-                                                first.getNameValue() == name::thick));
+    const bool firstIsWidth = first.isNumber() || (first.isName() && (first.getNameValue() == name::thin ||
+                                                                      first.getNameValue() == name::medium ||
+                                                                      first.getNameValue() == name::thick));
     if (firstIsWidth) {
         set(name::text_stroke_width, first);
         set(name::text_stroke_color, second.isNull() ? ZuValue(name::transparent) : second);

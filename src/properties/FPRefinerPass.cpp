@@ -1,5 +1,7 @@
 // The main pass of refinement: names and writing modes, font-size and writing-mode first, then every attribute in
 // the order of the element's attribute list, then the completions.
+#include "properties/FPRefinerPass.h"
+
 #include "common/ZuAttr.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNamedNodeMap.h"
@@ -8,7 +10,6 @@
 #include "fotree/TextFO.h"
 #include "properties/FPEvaluator.h"
 #include "properties/FPNames.h"
-#include "properties/FPRefinerPass.h"
 #include "properties/FPRefinerShorthands.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
@@ -116,8 +117,8 @@ void RefinementPass::findWritingModes()
 {
     // The margins, borders and paddings of an object are expressed in the writing mode it sits in: its parent's,
     // unless it sets the writing mode of its own area or is a flow, whose area the page's region makes.
-    const bool inherited = !m_parent || m_writingModeApplies || m_element == name::flow ||
-                           m_element == name::static_content;
+    const bool inherited =
+        !m_parent || m_writingModeApplies || m_element == name::flow || m_element == name::static_content;
     m_outer = inherited ? FPEvaluator::toWritingMode(m_fo.inheritedPropertyValue(m_writingModeName))
                         : m_parent->getWritingMode();
     // A CSS element takes the writing mode it sits in until its display model gives one of its own.
@@ -148,8 +149,8 @@ void RefinementPass::refineFontSize(FPEvaluator& evaluator)
     }
     if (!valid) {
         m_fo.clearFlag(FOFlag::FontSizeSpecified);
-        m_fo.issueError(QmEngineErrorCode::InvalidPropertyValue, fontSize.getQName().toString(),
-                        specified.toString(), UnicodeString(), nullptr);
+        m_fo.issueError(QmEngineErrorCode::InvalidPropertyValue, fontSize.getQName().toString(), specified.toString(),
+                        UnicodeString(), nullptr);
         m_fo.setExplicitProperty(fontSize, ZuValue::NULL_VALUE);
         return;
     }
@@ -209,8 +210,7 @@ void RefinementPass::reportInvalid(FPName property, const ZuValue& specified, co
         m_fo.issueError(QmEngineErrorCode::CssInvalidPropertyValue, UnicodeString(), nameText, shown.toValueText(),
                         nullptr);
     else
-        m_fo.issueError(QmEngineErrorCode::InvalidPropertyValue, nameText, shown.toString(), UnicodeString(),
-                        nullptr);
+        m_fo.issueError(QmEngineErrorCode::InvalidPropertyValue, nameText, shown.toString(), UnicodeString(), nullptr);
     attribute.setNodeValue(ZuValue::NULL_VALUE);
 }
 
@@ -297,8 +297,8 @@ void RefinementPass::applyGroupActions(FPName property, const ZuValue& working)
         if (m_element == name::float_ && !m_css) {
             // A float's extent comes from its content; sizes given on it have no effect.
             m_fo.setExplicitProperty(property, ZuValue::NULL_VALUE);
-            m_fo.issueError(QmEngineErrorCode::IneffectiveProperty, property.getQName().toString(),
-                            m_fo.getNodeName(), UnicodeString(), nullptr);
+            m_fo.issueError(QmEngineErrorCode::IneffectiveProperty, property.getQName().toString(), m_fo.getNodeName(),
+                            UnicodeString(), nullptr);
         }
         return;
     }
@@ -363,12 +363,12 @@ void RefinementPass::setCorresponding(FPName property, ZuValue value)
     const bool relativeWidthOrPadding = QmSide::removeSideFromName(relativeLocal) == name::padding ||
                                         QmSide::removeSideFromName(relativeLocal) == name::border_width;
     const ZuValue boxBreak = m_fo.getExplicitProperty(FPName(name::box_decoration_break, m_css));
-    const bool clone = boxBreak.getNameValue() == name::clone ||
-                       (m_css && m_fo.getExplicitProperty(FPName(name::border_break, m_css)).getNameValue() ==
-                                     name::close);
+    const bool clone =
+        boxBreak.getNameValue() == name::clone ||
+        (m_css && m_fo.getExplicitProperty(FPName(name::border_break, m_css)).getNameValue() == name::close);
     const auto retain = [&value] { value.setNamedItem(name::conditionality, ZuValue(name::retain)); };
-    if (relativeSpecified.isCompound() && relativeSpecified.getNamedItem(name::conditionality).getNameValue() ==
-                                              name::retain)
+    if (relativeSpecified.isCompound() &&
+        relativeSpecified.getNamedItem(name::conditionality).getNameValue() == name::retain)
         retain();
     else if (clone && relativeWidthOrPadding)
         retain();

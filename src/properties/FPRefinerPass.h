@@ -2,11 +2,11 @@
 // methods are its phases. Private to the refiner's sources.
 #pragma once
 
-#include <optional>
-
 #include "common/ZuNamedValueMap.h"
 #include "common/ZuValue.h"
 #include "properties/FPRefiner.h"
+
+#include <optional>
 
 namespace ZuCommonNS {
 class ZuAttr;

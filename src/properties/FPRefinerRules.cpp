@@ -1,22 +1,21 @@
 // The rules of single properties that the generic evaluate, check and store does not cover: values the check
 // accepts but formatting cannot use, aliases turned into the property the engine implements, compounds completed
 // from the parent, extension properties that set other properties, and obsolete values and properties.
+#include "common/ZuAttr.h"
 #include "common/ZuNamedValueMap.h"
 #include "common/ZuNames.h"
 #include "common/ZuTokenizer.h"
 #include "common/ZuUri.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
-#include "fotree/FObject.h"
 #include "fotree/FOTree.h"
+#include "fotree/FObject.h"
 #include "properties/FPEvaluator.h"
 #include "properties/FPNames.h"
 #include "properties/FPRefinerPass.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
 #include "traits/QmOverprint.h"
-
-#include "common/ZuAttr.h"
 
 namespace GyrEngine {
 
@@ -46,8 +45,8 @@ struct ReservedRegion
     ZuName element;
 };
 constexpr ReservedRegion s_reservedRegions[] = {
-    {u"xsl-region-body", name::region_body},     {u"xsl-region-start", name::region_start},
-    {u"xsl-region-end", name::region_end},       {u"xsl-region-before", name::region_before},
+    {u"xsl-region-body", name::region_body},   {u"xsl-region-start", name::region_start},
+    {u"xsl-region-end", name::region_end},     {u"xsl-region-before", name::region_before},
     {u"xsl-region-after", name::region_after},
 };
 
@@ -66,8 +65,8 @@ std::vector<ZuValue> tokensOf(const ZuValue& value)
 void RefinementPass::reportRuleError(FPName property, const ZuValue& working) const
 {
     if (m_css)
-        m_fo.issueError(QmEngineErrorCode::CssInvalidPropertyValue, UnicodeString(),
-                        property.getCssName().toString(), working.toValueText(), nullptr);
+        m_fo.issueError(QmEngineErrorCode::CssInvalidPropertyValue, UnicodeString(), property.getCssName().toString(),
+                        working.toValueText(), nullptr);
     else
         m_fo.issueError(QmEngineErrorCode::InvalidPropertyValue, property.getQName().toString(), working.toString(),
                         UnicodeString(), nullptr);
@@ -86,8 +85,7 @@ void RefinementPass::ruleBeforeCheck(FPName property, const ZuValue& specified, 
     working = evaluator.evalProperty(ZuValue(text, ZuUnitType::quotedString), property, nullptr);
 }
 
-Outcome RefinementPass::rulesAfterCheck(FPName& property, const ZuValue& specified, ZuValue& working,
-                                        ZuAttr& attribute)
+Outcome RefinementPass::rulesAfterCheck(FPName& property, const ZuValue& specified, ZuValue& working, ZuAttr& attribute)
 {
     const ZuName local = property.getLocalName();
     const auto clear = [&attribute] { attribute.setNodeValue(ZuValue::NULL_VALUE); };
@@ -131,8 +129,7 @@ Outcome RefinementPass::rulesAfterCheck(FPName& property, const ZuValue& specifi
     case name::height: {
         // The evaluator leaves lengths in the unit they were written in when it needs no context for them.
         const bool usable = (working.isNumber() && working.isLength()) || working.isPercent() ||
-                            (working.isList() && working.getArrayCount() > 0) ||
-                            working.getNameValue() == name::auto_;
+                            (working.isList() && working.getArrayCount() > 0) || working.getNameValue() == name::auto_;
         if (!usable)
             return Outcome::invalid;
         break;
@@ -268,8 +265,8 @@ void RefinementPass::checkPageNumberReference(FPName property, ZuValue& working)
     } else {
         label = second;
     }
-    const bool valid = !id.isNull() && !isBlankValue(id) && offset.getIntegerValue() >= 0 &&
-                       tokenizer.nextTokenValue(false).isNull();
+    const bool valid =
+        !id.isNull() && !isBlankValue(id) && offset.getIntegerValue() >= 0 && tokenizer.nextTokenValue(false).isNull();
     if (!valid) {
         reportRuleError(property, working);
         m_fo.removeExplicitProperty(property);
@@ -408,8 +405,8 @@ Outcome RefinementPass::extensionRules(FPName& property, ZuValue& working, ZuAtt
         bool valid = true;
         for (const ZuValue& token : tokensOf(working)) {
             const bool keyword = token.isName() && property.takesEnumToken(token.getNameValue());
-            const bool fits = !endOfLine && (keyword || token.isString() ||
-                                             (token.isNumber() && !isNegativeNumber(token)));
+            const bool fits =
+                !endOfLine && (keyword || token.isString() || (token.isNumber() && !isNegativeNumber(token)));
             if (!fits) {
                 valid = false;
                 break;

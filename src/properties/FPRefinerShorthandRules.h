@@ -6,12 +6,12 @@
 // and raises the error mark for an invalid value; what it wrote before stays.
 #pragma once
 
-#include <vector>
-
 #include "common/ZuTokenizer.h"
 #include "properties/FPEvaluator.h"
 #include "properties/FPRefinerShorthands.h"
 #include "traits/QmBackground.h"
+
+#include <vector>
 
 namespace GyrEngine::shorthand {
 

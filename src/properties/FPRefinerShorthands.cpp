@@ -2,8 +2,8 @@
 // of the collected longhands.
 #include "properties/FPRefinerShorthands.h"
 
-#include "common/ZuNames.h"
 #include "common/ZuNamedValueMap.h"
+#include "common/ZuNames.h"
 #include "properties/FPNames.h"
 #include "properties/FPRefiner.h"
 #include "properties/FPRefinerShorthandRules.h"
@@ -27,8 +27,8 @@ bool isBlank(UChar32 c) noexcept
 
 // The property functions whose value is resolved for each longhand on its own.
 constexpr const char16_t* s_inheritingFunctions[] = {
-    u"inherited-property-value(", u"from-parent(", u"from-nearest-specified-value(", u"from-table-column(",
-    u"merge-property-values(",
+    u"inherited-property-value(", u"from-parent(",           u"from-nearest-specified-value(",
+    u"from-table-column(",        u"merge-property-values(",
 };
 
 } // namespace
@@ -107,8 +107,8 @@ bool isExprInSHProp(const ZuValue& token, ZuTokenizer& tokenizer)
         return true;
     if (next == u'+' || next == u'-')
         return !skippedBlank || (at + 1 < length && isBlank(text.charAt(at + 1)));
-    if ((text.compare(at, 3, UnicodeString(u"mod")) == 0 || text.compare(at, 3, UnicodeString(u"div")) == 0) && at + 3 < length &&
-        isBlank(text.charAt(at + 3)))
+    if ((text.compare(at, 3, UnicodeString(u"mod")) == 0 || text.compare(at, 3, UnicodeString(u"div")) == 0) &&
+        at + 3 < length && isBlank(text.charAt(at + 3)))
         return true;
     return false; // "/" never continues an expression here
 }

@@ -15,13 +15,13 @@
 // answers with fixed values.
 #pragma once
 
-#include <optional>
-
 #include "common/ZuLength.h"
 #include "common/ZuValue.h"
 #include "common/ZuWritingMode.h"
 #include "engine/Errors.h"
 #include "properties/FPName.h"
+
+#include <optional>
 
 namespace GyrEngine {
 

@@ -1,8 +1,8 @@
 // The background shorthand: layers, positions, sizes, repeats and boxes, in the XSL-FO and the CSS form.
-#include <gmock/gmock.h>
-
 #include "RefinerTestHost.h"
 #include "properties/FPRefiner.h"
+
+#include <gmock/gmock.h>
 
 namespace GyrEngine::testing {
 namespace {

@@ -1,8 +1,8 @@
 // Shorthand expansion: shorthand text in, explicit longhands out, in XSL-FO and CSS syntax, with the codes of bad
 // input.
-#include <gmock/gmock.h>
-
 #include "RefinerTestHost.h"
+
+#include <gmock/gmock.h>
 
 namespace GyrEngine::testing {
 namespace {

@@ -1,6 +1,4 @@
 // Refinement of parsed formatting objects: what the computed values and the marks are after the pass.
-#include <gmock/gmock.h>
-
 #include "EvaluatorTestObject.h"
 #include "FOFixtures.h"
 #include "common/ZuNames.h"
@@ -10,13 +8,15 @@
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
 
+#include <gmock/gmock.h>
+
 namespace GyrEngine::testing {
 namespace {
 
 namespace name = ZuCommonNS::name;
 using ::testing::ElementsAre;
-using ZuCommonNS::ZuUnitType;
 using ::testing::IsEmpty;
+using ZuCommonNS::ZuUnitType;
 
 ParsedFO parseInFlow(const std::string& content, const std::string& rootAttributes = "")
 {
@@ -56,7 +56,8 @@ std::vector<std::uint32_t> codes(ParsedFO& parsed)
 
 TEST(Refinement, AnExplicitMarginWinsOverTheShorthandInEitherOrder)
 {
-    for (const char* block : {R"(<fo:block margin="5pt" margin-top="1pt"/>)", R"(<fo:block margin-top="1pt" margin="5pt"/>)"}) {
+    for (const char* block :
+         {R"(<fo:block margin="5pt" margin-top="1pt"/>)", R"(<fo:block margin-top="1pt" margin="5pt"/>)"}) {
         ParsedFO parsed = parseInFlow(block);
         FObject* fo = refined(firstInFlow(parsed));
         EXPECT_FLOAT_EQ(points(fo, fp::margin_top), 1) << block;
@@ -70,8 +71,9 @@ TEST(Refinement, AnExplicitMarginWinsOverTheShorthandInEitherOrder)
 
 TEST(Refinement, ALandscapePageTurnsItsSize)
 {
-    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces +
-                              R"(><fo:layout-master-set><fo:simple-page-master master-name="p" size="100mm 200mm landscape"><fo:region-body/></fo:simple-page-master></fo:layout-master-set></fo:root>)");
+    ParsedFO parsed = parseFO(
+        std::string("<fo:root") + foNamespaces +
+        R"(><fo:layout-master-set><fo:simple-page-master master-name="p" size="100mm 200mm landscape"><fo:region-body/></fo:simple-page-master></fo:layout-master-set></fo:root>)");
     FObject* master = refined(findFO(parsed, ZuName(u"simple-page-master")));
     EXPECT_NEAR(points(master, fp::page_width), ZuLength(200, ZuUnitType::mm), 0.01);
     EXPECT_NEAR(points(master, fp::page_height), ZuLength(100, ZuUnitType::mm), 0.01);
@@ -138,7 +140,8 @@ TEST(Refinement, WritingModeOfTheObjectAndItsSizes)
 
 TEST(Refinement, FontSizes)
 {
-    ParsedFO parsed = parseInFlow(R"(<fo:block font-size="-3pt"/><fo:block font-size="bogus"/><fo:block font-size="9pt"/>)");
+    ParsedFO parsed =
+        parseInFlow(R"(<fo:block font-size="-3pt"/><fo:block font-size="bogus"/><fo:block font-size="9pt"/>)");
     FObject* negative = refined(firstInFlow(parsed));
     FObject* bogus = refined(negative->getNextSiblingFO());
     FObject* fine = refined(bogus->getNextSiblingFO());
@@ -204,8 +207,9 @@ namespace {
 
 TEST(Refinement, DefaultPageMarginsFillWhatTheMasterLeavesOpen)
 {
-    const std::string masters = std::string("<fo:root") + foNamespaces +
-                                R"(><fo:layout-master-set><fo:simple-page-master master-name="a" margin-left="1pt"><fo:region-body/></fo:simple-page-master><fo:simple-page-master master-name="b" margin="2pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set></fo:root>)";
+    const std::string masters =
+        std::string("<fo:root") + foNamespaces +
+        R"(><fo:layout-master-set><fo:simple-page-master master-name="a" margin-left="1pt"><fo:region-body/></fo:simple-page-master><fo:simple-page-master master-name="b" margin="2pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set></fo:root>)";
     ParsedFO parsed = parseFO(masters);
     FormatterSettings::Members& options = parsed.formatter->getSettings()->getFormatterSettings()->members();
     options.useDefaultPageMarginXSL = true;
@@ -222,9 +226,10 @@ TEST(Refinement, DefaultPageMarginsFillWhatTheMasterLeavesOpen)
 TEST(Refinement, PageMarginsFromSpacesByWritingMode)
 {
     for (const auto& [mode, side] : {std::pair{"lr-tb", fp::margin_top}, std::pair{"tb-rl", fp::margin_right}}) {
-        ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces +
-                                  R"(><fo:layout-master-set><fo:simple-page-master master-name="a" space-before="1in" writing-mode=")" +
-                                  mode + R"("><fo:region-body/></fo:simple-page-master></fo:layout-master-set></fo:root>)");
+        ParsedFO parsed = parseFO(
+            std::string("<fo:root") + foNamespaces +
+            R"(><fo:layout-master-set><fo:simple-page-master master-name="a" space-before="1in" writing-mode=")" +
+            mode + R"("><fo:region-body/></fo:simple-page-master></fo:layout-master-set></fo:root>)");
         FObject* master = refined(findFO(parsed, ZuName(u"simple-page-master")));
         EXPECT_FLOAT_EQ(points(master, side), 72) << mode;
     }
@@ -245,13 +250,14 @@ TEST(Refinement, CompoundsTakeTheirMissingComponentsFromTheParent)
 
 TEST(Refinement, RepairedValues)
 {
-    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces +
-                              R"(><fo:layout-master-set><fo:simple-page-master master-name="a"><fo:region-body column-gap="-4pt" region-name="xsl-region-body"/><fo:region-before region-name="xsl-region-body"/></fo:simple-page-master></fo:layout-master-set></fo:root>)");
+    ParsedFO parsed = parseFO(
+        std::string("<fo:root") + foNamespaces +
+        R"(><fo:layout-master-set><fo:simple-page-master master-name="a"><fo:region-body column-gap="-4pt" region-name="xsl-region-body"/><fo:region-before region-name="xsl-region-body"/></fo:simple-page-master></fo:layout-master-set></fo:root>)");
     FObject* body = refined(findFO(parsed, ZuName(u"region-body")));
     FObject* before = refined(body->getNextSiblingFO());
     EXPECT_FLOAT_EQ(points(body, fp::column_gap), 0);
     EXPECT_TRUE(before->getAttributes()->item(0)->getNodeValue().isNull()); // cleared
-    EXPECT_FALSE(before->getComputedProperty(fp::region_name).isNull());   // but still stored
+    EXPECT_FALSE(before->getComputedProperty(fp::region_name).isNull());    // but still stored
     // The negative gap, and the reserved name on the wrong region; the body's own name is fine.
     EXPECT_THAT(codes(parsed), ElementsAre(10761u, 10761u));
 }

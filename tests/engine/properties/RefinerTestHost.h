@@ -2,10 +2,10 @@
 // report kept with its arguments.
 #pragma once
 
-#include <optional>
-
 #include "EvaluatorTestObject.h"
 #include "properties/FPRefinerShorthands.h"
+
+#include <optional>
 
 namespace GyrEngine::testing {
 
@@ -86,10 +86,7 @@ public:
     int getAttributeCount() const override { return static_cast<int>(attributes.size()); }
     Attribute getAttribute(int index) const override { return attributes[index]; }
     void setAttributeValue(int index, const ZuValue& value) override { attributes[index].value = value; }
-    bool hasExplicitProperty(FPName property) const override
-    {
-        return !getExplicitProperty(property).isNull();
-    }
+    bool hasExplicitProperty(FPName property) const override { return !getExplicitProperty(property).isNull(); }
     ZuValue getExplicitProperty(FPName property) const override
     {
         const auto found = explicitValues.find(property.toName().getID());

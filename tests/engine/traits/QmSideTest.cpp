@@ -1,8 +1,9 @@
 // Box sides: the writing-mode tables, the side-qualified names and their inverses.
-#include <gtest/gtest.h>
+#include "traits/QmSide.h"
 
 #include "common/ZuNames.h"
-#include "traits/QmSide.h"
+
+#include <gtest/gtest.h>
 
 namespace GyrEngine {
 namespace {
