@@ -274,6 +274,18 @@ void QmSettings::doLoad(ZuXmlParser& parser, bool init, const UnicodeString& fil
         initFontManager();
     }
 
+    // A document's own configuration is held to the host's limits however reading it ends: a file that breaks off
+    // after its first groups must not leave what they loosened in force.
+    struct HostLimits
+    {
+        QmSettings& settings;
+        ~HostLimits()
+        {
+            if (settings.m_parent)
+                settings.restrictToParent();
+        }
+    } hostLimits{*this};
+
     while (!parser.isEnd()) {
         if (parser.next() != ZuXmlParser::EVENT_START_ELEMENT)
             continue;
@@ -300,9 +312,6 @@ void QmSettings::doLoad(ZuXmlParser& parser, bool init, const UnicodeString& fil
             }
         }
     }
-
-    if (m_parent)
-        restrictToParent();
 
     ZuUri::setInternetConnectTimeout(getInternetConnectTimeout());
     if (getInternetConnectRetries() >= 0)

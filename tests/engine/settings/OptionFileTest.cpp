@@ -2,6 +2,7 @@
 #include "common/QmLang.h"
 #include "common/ZuError.h"
 #include "font/QmFontManager.h"
+#include "settings/PDFSettings.h"
 #include "settings/FormatterOptionKeys.h"
 #include "settings/QmSettings.h"
 
@@ -270,6 +271,21 @@ TEST(SettingsChain, ADocumentConfigurationMayTightenButNeverLoosenTheHostsLimits
     loadText(*child, wrap(R"(descendant-or-self-files="disable-network")"), false);
     EXPECT_EQ(child->getDescendantOrSelfFiles(), 2);
     EXPECT_EQ(root->getDescendantOrSelfFiles(), 1);
+}
+
+TEST(SettingsChain, AConfigurationThatBreaksOffStillKeepsTheHostsLimits)
+{
+    auto root = makeRoot();
+    loadText(*root, wrap(R"(descendant-or-self-files="disable-network" barcode-output-dir="/srv/codes")"));
+    ZuPtr<QmSettings> child(new QmSettings(root));
+    // The limits are loosened by the first group, and the file then ends in the middle of an element.
+    const std::string broken = "<formatter-config><formatter-settings descendant-or-self-files=\"false\" "
+                               "barcode-output-dir=\"/etc\"/>"
+                               "<pdf-settings ghostscript=\"/tmp/evil\"/><svg-settings";
+    EXPECT_THROW(loadText(*child, broken, false), ZuCommonNS::ZuError);
+    EXPECT_EQ(child->getDescendantOrSelfFiles(), 2);
+    EXPECT_EQ(options(*child).barcodeOutputDir, UnicodeString(u"/srv/codes"));
+    EXPECT_TRUE(child->getGroup<PDFSettings>()->getGhostscript().isEmpty());
 }
 
 TEST(SettingsChain, SettersWriteIntoTheGroupTheChainFinds)
