@@ -18,8 +18,8 @@ class FContext : public ZuCommonNS::ZuRCObject
 public:
     // Set while a placeholder text area is generated: layout warnings then repeat what real layout says.
     bool m_dummyMode = false;
-    // Break-float mode: floats are being tried at a break; their layout warnings are dropped.
-    bool m_inReflow = false;
+    // Set while floats are tried at a break: their layout warnings are dropped.
+    bool m_breakFloatMode = false;
 
     // The formatting object the main loop stands at; null outside the loop.
     FObject* m_currentFO = nullptr;
