@@ -342,3 +342,24 @@ TEST(BidiManager, NestedRightToLeftEmbeddingsRiseByTwo)
         expectOneLevelEach(outer);
     }
 }
+
+TEST(BidiManager, TheCurrentLevelIsTheLevelWhereTheFormatterStands)
+{
+    // The first walk reads the whole run; when the formatter reaches the object inside two right-to-left
+    // embeddings, the walk there has nothing new to read, and the current level must still be the object's.
+    Paragraph p(block(text("abc "),
+                      element(name::embed, name::rtl, text("אבג "), element(name::embed, name::rtl, text("דהו "), object())),
+                      text(" def")));
+    p.resolve();
+    EXPECT_EQ(p.manager.getCurrentLevel(), 0);
+    Node& outer = p.at(1);
+    Node& object = *outer.children[1]->children[1];
+    EXPECT_THAT(object.levels, ElementsAre(3));
+    EXPECT_FALSE(p.manager.resolveBidi(outer.children[0]->adapter()));
+    EXPECT_EQ(p.manager.getCurrentLevel(), 1);
+    EXPECT_FALSE(p.manager.resolveBidi(object.adapter()));
+    EXPECT_EQ(p.manager.getCurrentLevel(), 3);
+    EXPECT_FALSE(p.manager.resolveBidi(p.at(2).adapter()));
+    EXPECT_EQ(p.manager.getCurrentLevel(), 0);
+    expectOneLevelEach(*p.root);
+}

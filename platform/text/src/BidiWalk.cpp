@@ -186,8 +186,10 @@ void BidiWalk::collect(BidiProcIF* start)
             // walk too: the earlier one went on to the end of the run. The formatter asks at every inline object
             // it enters, so stopping here keeps a paragraph of many of them linear; content that appears later is
             // resolved when the formatter reaches it.
-            if (text.isEmpty() && !freshContent && node->isAllRead() && !m_manager.isReflowMode())
+            if (text.isEmpty() && !freshContent && node->isAllRead() && !m_manager.isReflowMode()) {
+                m_resumedAt = node;
                 return;
+            }
             freshContent = freshContent || !text.isEmpty();
             item.override = innermostOverrides();
             appendContent(item, text);
@@ -315,7 +317,7 @@ void BidiWalk::dispatch()
             if (m_pendingOpen == none)
                 m_pendingOpen = i;
             if (first >= 0)
-                item.node->setBidiLevel(first);
+                setLevel(item.node, first);
             dispatchContent(item);
             break;
         case Visit::Close:
@@ -323,21 +325,35 @@ void BidiWalk::dispatch()
             break;
         case Visit::Leaf:
             if (item.begin < item.end) {
-                item.node->setBidiLevel(first >= 0 ? first : m_level);
+                setLevel(item.node, first >= 0 ? first : m_level);
                 dispatchContent(item);
             } else if (!item.node->isAllRead()) {
                 // An empty node takes the level of the text around it.
-                item.node->setBidiLevel(m_level);
+                setLevel(item.node, m_level);
                 item.node->setReadPos(item.readPos);
             }
             break;
         }
     }
+    auto& paragraph = m_manager.currentParagraph();
     if (m_firstLevel >= 0) {
-        auto& paragraph = m_manager.currentParagraph();
         paragraph.lastLevel = m_firstLevel;
         paragraph.leftToRightOnly = paragraph.leftToRightOnly && m_leftToRightOnly;
+        paragraph.levelsOfLastWalk =
+            std::make_shared<const std::unordered_map<const BidiProcIF*, int>>(std::move(m_levelsGiven));
+    } else if (m_resumedAt && paragraph.levelsOfLastWalk) {
+        // The formatter stands at content an earlier walk resolved: inside nested embeddings that level is not
+        // the one where that walk started.
+        const auto found = paragraph.levelsOfLastWalk->find(m_resumedAt);
+        if (found != paragraph.levelsOfLastWalk->end())
+            paragraph.lastLevel = found->second;
     }
+}
+
+void BidiWalk::setLevel(BidiProcIF* node, int level)
+{
+    node->setBidiLevel(level);
+    m_levelsGiven[node] = level;
 }
 
 void BidiWalk::dispatchContent(const Item& item)
@@ -371,6 +387,7 @@ void BidiWalk::dispatchContent(const Item& item)
                     piece = next;
                     pieceStart = index;
                     m_known.insert(next);
+                    m_levelsGiven[next] = level; // the adapter gave the new node its level as it made it
                 }
             }
             m_changed = m_changed || changed;

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <unicode/ubidi.h>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -55,6 +56,7 @@ private:
     std::vector<int> firstContentLevels() const;
     void dispatch();
     void dispatchContent(const Item& item);
+    void setLevel(BidiProcIF* node, int level);
 
     QmBidiManagerRev41IF& m_manager;
     icu::UnicodeString m_text;
@@ -63,6 +65,8 @@ private:
     int m_shift = 0; // subtracted from ICU's levels where an override had to be opened one level up
     std::vector<Item> m_items;
     std::unordered_set<const BidiProcIF*> m_known;
+    BidiProcIF* m_resumedAt = nullptr; // content an earlier walk read, where this one stopped before anything new
+    std::unordered_map<const BidiProcIF*, int> m_levelsGiven;
     std::vector<UBiDiLevel> m_levels; // empty when every level is the paragraph's
     int m_level = 0;                  // the level of the content before the point being dispatched
     size_t m_pendingOpen = none;      // the outermost element opened since the last character

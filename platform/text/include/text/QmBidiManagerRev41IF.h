@@ -12,6 +12,8 @@
 
 #include "text/QmBidiManager.h"
 
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace GyrText {
@@ -81,7 +83,10 @@ private:
     struct Paragraph
     {
         int baseLevel = 0;
-        int lastLevel = -1; // the level at the formatter's position: where the last walk started
+        int lastLevel = -1; // the level at the formatter's position: where the last walk started or resumed
+        // The levels the last walk that read anything gave its nodes. A later walk that starts at content it read
+        // takes the level there from it. Shared by copies: it is replaced, never changed.
+        std::shared_ptr<const std::unordered_map<const BidiProcIF*, int>> levelsOfLastWalk;
         std::vector<Embedding> embeddings;
         // Nothing but level 0 so far: the tree holds no run of another level that content could be left inside.
         bool leftToRightOnly = true;
