@@ -53,6 +53,8 @@ public:
     float getReferenceBPDim(bool crossed, bool includeInline) const;
     float getReferenceWidth(bool rotated, bool second) const;
     float getReferenceHeight(bool rotated, bool second) const;
+    // On a list-item area, the length by which intruding side floats push the item inward; 0 when none intrudes.
+    float getIntrusionAdjustment() const;
 };
 
 } // namespace GyrEngine

@@ -67,19 +67,9 @@ void FObject::destroyInitialLetters(InitialLetters*) {}
 
 } // namespace GyrEngine
 
-// Provisional: lists, fonts, the viewport and the grid, until list items, the font getters and the page areas are
-// written. Nothing is known yet: no list, no font, no viewport; grid units stay as they are.
+// Provisional: fonts, the viewport and the grid, until the font getters and the page areas are written. Nothing is
+// known yet: no font, no viewport; grid units stay as they are.
 namespace GyrEngine {
-
-ZuValue FObject::bodyStart() const
-{
-    return ZuValue();
-}
-
-ZuValue FObject::labelEnd() const
-{
-    return ZuValue();
-}
 
 const GyrFont::QmFont* FObject::objectFont() const
 {

@@ -94,6 +94,11 @@ float Area::getReferenceHeight(bool, bool) const
     return std::nanf("");
 }
 
+float Area::getIntrusionAdjustment() const
+{
+    return 0;
+}
+
 Area* FContext::getCurrentReferenceArea() const
 {
     return nullptr;

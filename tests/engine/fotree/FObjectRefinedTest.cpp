@@ -64,3 +64,19 @@ TEST(FObjectRefined, EachKindOfMistakeIsReportedAtItsLine)
                         {toCode(QmEngineErrorCode::InvalidPropertyValue), 2},
                     }));
 }
+
+TEST(FObjectRefined, BodyStartAddsTheLabelIndentToTheDistanceBetweenStarts)
+{
+    ParsedFO parsed = parseRefined("", R"x(<fo:list-block provisional-distance-between-starts="24pt">)x"
+                                       R"x(<fo:list-item><fo:list-item-label start-indent="10pt"><fo:block/>)x"
+                                       R"x(</fo:list-item-label><fo:list-item-body start-indent="body-start()">)x"
+                                       R"x(<fo:block/></fo:list-item-body></fo:list-item></fo:list-block>)x"
+                                       R"x(<fo:block start-indent="body-start()"/>)x");
+    FObject* body = findFO(parsed, name::list_item_body);
+    EXPECT_FLOAT_EQ(points(body->getComputedProperty(fp::start_indent)), 34.0f);
+    // Outside any list item the function has no value, so the block's start-indent is reported invalid.
+    auto errors = parsed.takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getCode(), toCode(QmEngineErrorCode::InvalidPropertyValue));
+    EXPECT_EQ(errors[0].getLineNumber(), 1);
+}
