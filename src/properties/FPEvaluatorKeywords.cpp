@@ -386,7 +386,8 @@ ZuValue FPEvaluator::evalWritingModeKeyword(ZuName keyword, FPName property)
 
 ZuValue FPEvaluator::evalScriptKeyword(ZuName keyword)
 {
-    if (keyword == name::none || ZuScript(keyword.toString()).isValid())
+    // auto, the initial value, leaves the script to be found from the characters: nothing unknown about it.
+    if (keyword == name::none || keyword == name::auto_ || ZuScript(keyword.toString()).isValid())
         return ZuValue(keyword);
     issueError(QmEngineErrorCode::UnknownScript, keyword.toString(), UnicodeString());
     return ZuValue::NULL_VALUE;

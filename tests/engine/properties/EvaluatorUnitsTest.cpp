@@ -214,6 +214,7 @@ TEST(EvaluatorKeywords, WritingModesScriptsAndLanguages)
                           {"not a writing mode", fp::writing_mode, u"vertical-rl", "vertical-rl"},
                           {"a script", fp::script, u"Latn", "Latn"},
                           {"no script", fp::script, u"none", "none"},
+                          {"the script found from the text", fp::script, u"auto", "auto"},
                           {"a language", fp::language, u"en", "en"},
                           {"the default language", fp::language, u"none", "eng-US"},
                       });
