@@ -103,8 +103,13 @@ void FOTree::removeId(ZuName id)
     m_idMap.erase(id.getID());
 }
 
-void FOTree::forgetObject(const FObject* object)
+void FOTree::forgetObject(const FObject* object, ZuName id)
 {
+    auto found = m_idMap.find(id.getID());
+    if (found != m_idMap.end() && found->second == object) {
+        m_idMap.erase(found);
+        return;
+    }
     std::erase_if(m_idMap, [object](const auto& entry) { return entry.second == object; });
 }
 

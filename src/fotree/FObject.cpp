@@ -20,6 +20,17 @@ namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
 
+namespace {
+
+// The id an object entered in the id map: its own id attribute, read without generating one.
+ZuName declaredIdOf(const FObject& object)
+{
+    const ZuValue id = object.getExplicitProperty(fp::id);
+    return id.isName() ? id.getNameValue() : ZuName(id.toString());
+}
+
+} // namespace
+
 // The initial-letters code keeps its record, two marks, a count and the records it made here.
 struct FObject::InitialLettersState
 {
@@ -39,7 +50,7 @@ FObject::~FObject()
 {
     if (hasFlag(FOFlag::IdRegistered)) {
         if (FOTree* tree = zu_cast<FOTree>(getOwnerDocument()))
-            tree->forgetObject(this);
+            tree->forgetObject(this, declaredIdOf(*this));
     }
     setFormatContextSave(nullptr);
     releaseInitialLetters();

@@ -107,7 +107,7 @@ TEST(FOTreeLinks, DestinationsAreListedUnlessTrialOrSecondPass)
 
 TEST(FOTreeIds, AnEntryNeverOutlivesItsObject)
 {
-    ParsedFO parsed = parseFO(fo("", "<fo:block/><fo:block/>"));
+    ParsedFO parsed = parseFO(fo("", R"(<fo:block/><fo:block/><fo:block id="c"/>)"));
     FOTree* tree = parsed.tree();
     FObject* first = firstInFlow(parsed);
     FObject* second = first->getNextSiblingFO();
@@ -120,6 +120,14 @@ TEST(FOTreeIds, AnEntryNeverOutlivesItsObject)
     EXPECT_EQ(tree->getIdObject(ZuName(u"a")), nullptr);
     EXPECT_EQ(tree->getIdObject(ZuName(u"b")), second);
     EXPECT_EQ(tree->getIdCount(), 1u);
+
+    // An id the document declared is entered by refinement and leaves with its object, the others staying.
+    FObject* declared = second->getNextSiblingFO();
+    declared->refine();
+    ASSERT_EQ(tree->getIdObject(ZuName(u"c")), declared);
+    declared->getParentNode()->removeChild(declared);
+    EXPECT_EQ(tree->getIdObject(ZuName(u"c")), nullptr);
+    EXPECT_EQ(tree->getIdObject(ZuName(u"b")), second);
 
     // An object that outlives its document does not come back to the map.
     ZuPtr<FObject> kept(second);
