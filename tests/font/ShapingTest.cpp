@@ -180,6 +180,29 @@ TEST(Shaping, ACutAtAWordBoundarySharesTheRunAndACutInsideALigatureReshapes)
     EXPECT_FLOAT_EQ(font->getTextWidth2(10, &inside, 0, -1, nullptr, 0), widthOf(*font, u"fice", 0));
 }
 
+TEST(Shaping, AStringCutInPlaceKeepsTheRightUnits)
+{
+    // Cutting a string down to a piece of itself: short texts live inside the string, long ones on the heap.
+    QmFontManager manager;
+    QmFont* font = installedFont(manager, u"DejaVu Sans");
+    ASSERT_NE(font, nullptr);
+    UnicodeString longText;
+    for (int i = 0; i < 40; ++i)
+        longText.append(u"word ");
+    for (const UnicodeString& text : {UnicodeString(u"fit office"), longText}) {
+        QmStringWithGlyphInfo glyphs(text);
+        glyphs.setReplacedText(UnicodeString(text).toUpper());
+        font->getTextWidth2(10, &glyphs, 0, -1, nullptr, 0);
+        glyphs.truncate(4, 5);
+        EXPECT_EQ(glyphs.getText(), UnicodeString(text, 4, 5));
+        EXPECT_EQ(glyphs.getReplacedText(), UnicodeString(text, 4, 5).toUpper());
+        QmStringWithGlyphInfo piece(UnicodeString(text, 4, 5));
+        piece.setReplacedText(UnicodeString(text, 4, 5).toUpper());
+        EXPECT_FLOAT_EQ(font->getTextWidth2(10, &glyphs, 0, -1, nullptr, 0),
+                        font->getTextWidth2(10, &piece, 0, -1, nullptr, 0));
+    }
+}
+
 TEST(Shaping, AShortTextIsShapedOncePerFontAndOptions)
 {
     QmFontManager manager;

@@ -294,10 +294,11 @@ void QmStringWithGlyphInfo::truncate(int start, int length, const QmStringWithGl
     bool sliced = from.m_run && from.m_length == size && from.isCleanCut(start) && from.isCleanCut(start + length);
     ZuPtr<ShapedRun> run = sliced ? from.m_run : nullptr;
     int offset = from.m_offset + start;
+    // Real copies, not aliases: `from` may be this string, whose texts are overwritten below.
     UnicodeString replaced;
     if (from.m_replacedText.length() == size)
-        replaced = from.m_replacedText.tempSubString(start, length);
-    UnicodeString text = from.m_text.tempSubString(start, length);
+        replaced = UnicodeString(from.m_replacedText, start, length);
+    UnicodeString text(from.m_text, start, length);
 
     m_text = text;
     m_replacedText = replaced;
