@@ -73,39 +73,34 @@ Formatter::FormatterType Formatter::decideFormatterType(std::istream& doc, const
         styleSheetHref->remove();
     rewind(doc);
 
-    Type candidate = Type::Auto;
-    bool readRoot = true;
+    // A transformation, or a style sheet that is not CSS, makes XSL-FO of the document, whatever the document is.
+    bool transformed = false;
     if (xslt) {
-        // A transformation makes XSL-FO of the document, whatever the document itself is.
         try {
             RootName root = ZuCommonNS::ZuXmlUtil::getRootName(*xslt, xsltInfo, dotted(xsltExtension));
-            if (root.namespaceUri == name::ns_xslt)
-                candidate = Type::XslFo;
+            transformed = root.namespaceUri == name::ns_xslt;
         } catch (const ZuError&) {
-            rewind(doc);
+            // An unreadable style sheet transforms nothing: the document decides.
         }
     } else {
         PreferredStyleSheet sheet = findPreferredStyleSheet(doc, docInfo, docExtension, docUri);
         if (sheet.found && !sheet.isCss) {
-            candidate = Type::XslFo;
+            transformed = true;
             if (styleSheetHref)
                 *styleSheetHref = sheet.href;
         }
     }
     rewind(doc);
-    if (candidate == Type::XslFo)
-        readRoot = false;
+    if (transformed)
+        return Type::XslFo;
 
-    Type result = candidate;
-    if (readRoot) {
-        try {
-            Type root = readFormatterType(doc, docInfo, docExtension);
-            // No root element at all: not XML that a root could decide, so HTML unless a candidate was found.
-            result = root == Type::Auto ? (candidate == Type::Auto ? Type::Html : candidate) : root;
-        } catch (const ZuError&) {
-            // Not well-formed XML: HTML.
-            result = candidate == Type::Auto ? Type::Html : candidate;
-        }
+    // Otherwise the root element decides; what has none, or is no well-formed XML, is HTML.
+    Type result = Type::Html;
+    try {
+        if (Type root = readFormatterType(doc, docInfo, docExtension); root != Type::Auto)
+            result = root;
+    } catch (const ZuError&) {
+        // Not well-formed XML, as HTML often is.
     }
     rewind(doc);
     return result;
