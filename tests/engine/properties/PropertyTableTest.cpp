@@ -4,8 +4,9 @@
 #include "properties/FPDefManager.h"
 #include "properties/FPNames.h"
 
-#include <gtest/gtest.h>
 #include <cstdlib>
+#include <gtest/gtest.h>
+#include <initializer_list>
 #include <string>
 
 namespace GyrEngine {
@@ -103,6 +104,110 @@ TEST(PropertyTable, RepresentativeRecords)
         if (row.cssName) {
             EXPECT_EQ(utf8(property.getCssName().toString()), utf8(row.cssName));
         }
+    }
+}
+
+// The properties a book uses most, as the XSL-FO vocabulary defines them: every keyword it lists is taken, and the
+// record inherits exactly where the vocabulary says so.
+struct Standard
+{
+    const char16_t* property;
+    bool inherited;
+    std::initializer_list<const char16_t*> keywords;
+};
+
+const Standard s_standards[] = {
+    {u"font-style", true, {u"normal", u"italic", u"oblique", u"backslant"}},
+    {u"font-weight", true, {u"normal", u"bold", u"bolder", u"lighter"}},
+    {u"font-variant", true, {u"normal", u"small-caps"}},
+    {u"font-selection-strategy", true, {u"auto", u"character-by-character"}},
+    {u"font-stretch",
+     true,
+     {u"normal", u"wider", u"narrower", u"ultra-condensed", u"extra-condensed", u"condensed", u"semi-condensed",
+      u"semi-expanded", u"expanded", u"extra-expanded", u"ultra-expanded"}},
+    {u"font-size",
+     true,
+     {u"xx-small", u"x-small", u"small", u"medium", u"large", u"x-large", u"xx-large", u"larger", u"smaller"}},
+    {u"margin-top", false, {u"auto"}},
+    {u"start-indent", true, {}},
+    {u"end-indent", true, {}},
+    {u"space-before", false, {}},
+    {u"padding-before", false, {}},
+    {u"border-before-style",
+     false,
+     {u"none", u"hidden", u"dotted", u"dashed", u"solid", u"double", u"groove", u"ridge", u"inset", u"outset"}},
+    {u"border-start-width", false, {u"thin", u"medium", u"thick"}},
+    {u"border-end-color", false, {}},
+    {u"text-align", true, {u"start", u"center", u"end", u"justify", u"inside", u"outside", u"left", u"right"}},
+    {u"text-align-last",
+     true,
+     {u"relative", u"start", u"center", u"end", u"justify", u"inside", u"outside", u"left", u"right"}},
+    {u"text-indent", true, {}},
+    {u"last-line-end-indent", true, {}},
+    {u"line-height", true, {u"normal"}},
+    {u"line-height-shift-adjustment", true, {u"consider-shifts", u"disregard-shifts"}},
+    {u"line-stacking-strategy", true, {u"line-height", u"font-height", u"max-height"}},
+    {u"keep-together", true, {u"auto", u"always"}},
+    {u"keep-with-next", false, {u"auto", u"always"}},
+    {u"keep-with-previous", false, {u"auto", u"always"}},
+    {u"break-before", false, {u"auto", u"column", u"page", u"even-page", u"odd-page"}},
+    {u"break-after", false, {u"auto", u"column", u"page", u"even-page", u"odd-page"}},
+    {u"page-break-before", false, {u"auto", u"always", u"avoid", u"left", u"right"}},
+    {u"orphans", true, {}},
+    {u"widows", true, {}},
+    {u"writing-mode",
+     true,
+     {u"lr-tb", u"rl-tb", u"tb-rl", u"tb-lr", u"bt-lr", u"bt-rl", u"lr-bt", u"rl-bt", u"lr-alternating-rl-bt",
+      u"lr-alternating-rl-tb", u"lr-inverting-rl-bt", u"lr-inverting-rl-tb", u"tb-lr-in-lr-pairs", u"lr", u"rl",
+      u"tb"}},
+    {u"reference-orientation", true, {}},
+    {u"direction", true, {u"ltr", u"rtl"}},
+    {u"column-count", false, {}},
+    {u"column-gap", false, {}},
+    {u"hyphenate", true, {u"true", u"false"}},
+    {u"hyphenation-character", true, {}},
+    {u"hyphenation-push-character-count", true, {}},
+    {u"hyphenation-remain-character-count", true, {}},
+    {u"hyphenation-keep", true, {u"auto", u"column", u"page"}},
+    {u"hyphenation-ladder-count", true, {u"no-limit"}},
+    {u"display-align", true, {u"auto", u"before", u"center", u"after"}},
+    {u"relative-align", true, {u"before", u"baseline"}},
+    {u"white-space-collapse", true, {u"true", u"false"}},
+    {u"white-space-treatment",
+     true,
+     {u"ignore", u"preserve", u"ignore-if-before-linefeed", u"ignore-if-after-linefeed",
+      u"ignore-if-surrounding-linefeed"}},
+    {u"linefeed-treatment", true, {u"ignore", u"preserve", u"treat-as-space", u"treat-as-zero-width-space"}},
+    {u"wrap-option", true, {u"no-wrap", u"wrap"}},
+    {u"color", true, {}},
+    {u"background-color", false, {}},
+    {u"background-image", false, {u"none"}},
+    {u"background-repeat", false, {u"repeat", u"repeat-x", u"repeat-y", u"no-repeat"}},
+    {u"background-attachment", false, {u"scroll", u"fixed"}},
+    {u"background-position-horizontal", false, {u"left", u"center", u"right"}},
+    {u"background-position-vertical", false, {u"top", u"center", u"bottom"}},
+    {u"page-width", false, {u"auto", u"indefinite"}},
+    {u"page-height", false, {u"auto", u"indefinite"}},
+    {u"extent", false, {}},
+    {u"precedence", false, {u"true", u"false"}},
+    {u"span", false, {u"none", u"all"}},
+    {u"leader-pattern", true, {u"space", u"rule", u"dots", u"use-content"}},
+    {u"border-collapse", true, {u"collapse", u"collapse-with-precedence", u"separate"}},
+    {u"empty-cells", true, {u"show", u"hide"}},
+    {u"table-layout", false, {u"auto", u"fixed"}},
+    {u"visibility", true, {u"visible", u"hidden", u"collapse"}},
+};
+
+TEST(PropertyTable, BookPropertiesAsTheVocabularyDefinesThem)
+{
+    for (const Standard& standard : s_standards) {
+        SCOPED_TRACE(utf8(standard.property));
+        const FPName property(n(standard.property));
+        ASSERT_TRUE(property.isResolved());
+        EXPECT_TRUE(isFOValidType(property.getType()));
+        EXPECT_EQ(property.getDef().isInherited(), standard.inherited);
+        for (const char16_t* keyword : standard.keywords)
+            EXPECT_TRUE(property.takesEnumToken(n(keyword))) << utf8(keyword);
     }
 }
 
