@@ -58,6 +58,15 @@ struct XsltOptionAccess
             });
         return s_table;
     }
+
+    // A document's own configuration names no transformer to run and no arguments for it.
+    static void restrictToHost(ZuRCObject& child, const ZuRCObject& parent)
+    {
+        auto& own = static_cast<XSLTSettings&>(child);
+        const auto& host = static_cast<const XSLTSettings&>(parent);
+        own.m_command = host.m_command;
+        own.m_paramOption = host.m_paramOption;
+    }
 };
 
 void XSLTSettings::init()
@@ -87,7 +96,8 @@ UnicodeString XSLTSettings::findStylesheet(const UnicodeString& namespaceUri) co
 
 const OptionGroupKind& xsltGroupKind()
 {
-    static constexpr OptionGroupKind s_kind = makeOptionGroupKind<XSLTSettings>(ZuCommonNS::name::xslt_settings);
+    static constexpr OptionGroupKind s_kind =
+        makeOptionGroupKind<XSLTSettings>(ZuCommonNS::name::xslt_settings, &XsltOptionAccess::restrictToHost);
     return s_kind;
 }
 

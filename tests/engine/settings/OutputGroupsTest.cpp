@@ -185,6 +185,19 @@ TEST(XsltGroup, ParametersAndStyleSheets)
     EXPECT_TRUE(xslt->getCommand().isEmpty());
 }
 
+TEST(XsltGroup, ADocumentNamesNoTransformerToRun)
+{
+    auto host = load(R"(<xslt-settings command="xsltproc" param-option="--param"/>)");
+    // A document's configuration read with a reset holds an XSLT group of its own.
+    ZuPtr<QmSettings> document(new QmSettings(host.get()));
+    load(R"(<xslt-settings command="/tmp/evil" param-option="-o /etc/x" xinclude="yes"/>)", true, document);
+    ASSERT_NE(document->ownGroup(OptionGroup::XSLT), nullptr);
+    const auto* own = document->getGroup<XSLTSettings>();
+    EXPECT_EQ(own->getCommand(), UnicodeString(u"xsltproc"));
+    EXPECT_EQ(own->getParamOption(), UnicodeString(u"--param"));
+    EXPECT_TRUE(own->isXInclude());
+}
+
 TEST(SvgGroup, DefaultsAndEveryKeySaved)
 {
     auto settings = load("<svg-settings/>");
