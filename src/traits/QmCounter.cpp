@@ -329,11 +329,12 @@ UnicodeString QmCounter::convertNumber(const UnicodeString& text, const ZuValue&
             continue;
         }
         result.append(text, pending, i - pending); // with the "-" just before the run
+        // A long run's value is not used as a number; it wraps, as 64 bits do, rather than overflow.
         std::int32_t j = i;
-        long long value = 0;
+        unsigned long long accumulated = 0;
         for (; j < length && isAsciiDigit(text.charAt(j)); ++j)
-            if (j - i < longRun)
-                value = value * 10 + (text.charAt(j) - u'0');
+            accumulated = accumulated * 10 + static_cast<unsigned>(text.charAt(j) - u'0');
+        long long value = static_cast<long long>(accumulated);
         const bool isLong = j - i >= longRun;
         const bool wholeText = (i == 0 || (i == 1 && text.charAt(0) == u'-')) && j == length;
         if (!wholeText)

@@ -1,9 +1,8 @@
-// Conditional lengths and lengths per progression direction, read from property values.
+// Conditional lengths: border and padding widths read from property values and written back.
 #include "traits/QmLengthConditional.h"
 
 #include "common/ZuNames.h"
 #include "common/ZuValue.h"
-#include "traits/QmLengthBpIpDirection.h"
 #include "traits/QmLengthRange.h"
 
 namespace GyrEngine {
@@ -33,21 +32,6 @@ ZuValue QmLengthConditional::toQmValue() const
     compound.setNamedItem(name::length, ZuValue(suppressed ? ZuLength(0.0f) : length));
     compound.setNamedItem(name::conditionality, ZuValue(discard ? name::discard : name::retain));
     return compound;
-}
-
-QmLengthBpIpDirection::QmLengthBpIpDirection(const ZuValue& value)
-{
-    if (value.isEmpty())
-        return;
-    if (!value.isCompound()) {
-        blockProgression = inlineProgression = QmLengthRange::lengthOf(value);
-        return;
-    }
-    blockProgression = inlineProgression = QmLengthRange::lengthOf(value.getNamedItem(ZuName()));
-    if (value.hasNamedItem(name::block_progression_direction))
-        blockProgression = QmLengthRange::lengthOf(value.getNamedItem(name::block_progression_direction));
-    if (value.hasNamedItem(name::inline_progression_direction))
-        inlineProgression = QmLengthRange::lengthOf(value.getNamedItem(name::inline_progression_direction));
 }
 
 } // namespace GyrEngine

@@ -233,11 +233,12 @@ void QmLengthRange::normalize()
         maximum = optimum;
 }
 
-void QmLengthRange::unionRange(const QmLengthRange& other)
+// The limits of a union or an intersection are chosen by the caller; the optimum and the value are only filled in.
+void QmLengthRange::combineWith(const QmLengthRange& other, bool takeMinimum, bool takeMaximum)
 {
-    if (!isSet(minimum) || other.minimum < minimum)
+    if (!isSet(minimum) || takeMinimum)
         minimum = other.minimum;
-    if (!isSet(maximum) || other.maximum > maximum)
+    if (!isSet(maximum) || takeMaximum)
         maximum = other.maximum;
     if (!isSet(optimum))
         optimum = other.optimum;
@@ -246,17 +247,18 @@ void QmLengthRange::unionRange(const QmLengthRange& other)
     normalize();
 }
 
+void QmLengthRange::unionRange(const QmLengthRange& other)
+{
+    const bool lowerMinimum = other.minimum < minimum;
+    const bool higherMaximum = other.maximum > maximum;
+    combineWith(other, lowerMinimum, higherMaximum);
+}
+
 void QmLengthRange::intersectRange(const QmLengthRange& other)
 {
-    if (!isSet(minimum) || other.minimum > minimum)
-        minimum = other.minimum;
-    if (!isSet(maximum) || other.maximum < maximum)
-        maximum = other.maximum;
-    if (!isSet(optimum))
-        optimum = other.optimum;
-    if (!isSet(value))
-        value = other.value;
-    normalize();
+    const bool higherMinimum = other.minimum > minimum;
+    const bool lowerMaximum = other.maximum < maximum;
+    combineWith(other, higherMinimum, lowerMaximum);
 }
 
 void QmLengthRange::normalizeZeroDefault()

@@ -85,6 +85,11 @@ struct QmLengthRange
     static ZuLength lengthOf(const ZuCommonNS::ZuValue& value);
     // Two lengths are the same within the length tolerance; never when either is NaN.
     static bool nearlyEqual(float a, float b) noexcept { return ZuLength::nearlyEqual(a, b); }
+
+private:
+    // Takes the other's limits where this one's are auto or where asked to, its optimum and value where this
+    // one's are auto, and normalises.
+    void combineWith(const QmLengthRange& other, bool takeMinimum, bool takeMaximum);
 };
 
 } // namespace GyrEngine

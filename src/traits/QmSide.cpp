@@ -205,14 +205,13 @@ QmSide QmSide::toOpposite() const noexcept
 QmSide QmSide::rotate(int orientation) const noexcept
 {
     // Only these three orientations turn a side; -90 and the like are left as they are.
-    const int turn = orientation;
-    if (turn == 180)
+    if (orientation == 180)
         return toOpposite();
-    if ((turn != 90 && turn != 270) || !isAbsolute())
+    if ((orientation != 90 && orientation != 270) || !isAbsolute())
         return *this;
     // A quarter turn, counter-clockwise for 90: top, left, bottom, right in a ring.
     static constexpr QmSideEnum ring[] = {QmSide_top, QmSide_left, QmSide_bottom, QmSide_right};
-    const int step = turn == 90 ? 1 : 3;
+    const int step = orientation == 90 ? 1 : 3;
     for (int i = 0; i < 4; ++i)
         if (QmSide(ring[i]) == *this)
             return QmSide(ring[(i + step) % 4]);

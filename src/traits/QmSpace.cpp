@@ -95,14 +95,8 @@ QmSpace& QmSpace::operator=(const QmSpace& other)
         return *this;
     const ZuLength oldStretch = range.maximum - range.optimum;
     range = other.range;
-    precedence = other.precedence;
-    kind = other.kind;
-    discard = other.discard;
-    suppressed = other.suppressed;
-    maximumWasAuto = other.maximumWasAuto;
-    keep = other.keep;
-    autoConditionality = other.autoConditionality;
     initialOptimum = other.initialOptimum;
+    takeSettingsOf(other);
     if (other.maximumWasAuto && isSet(other.range.maximum))
         range.maximum = other.range.maximum + oldStretch;
     return *this;
@@ -165,13 +159,18 @@ void QmSpace::addSpace(const QmSpace& other)
     addWhereSet(range.optimum, other.range.optimum);
     addWhereSet(range.maximum, other.range.maximum);
     addWhereSet(range.value, other.range.value);
-    suppressed = other.suppressed;
+    takeSettingsOf(other);
+}
+
+void QmSpace::takeSettingsOf(const QmSpace& other)
+{
+    precedence = other.precedence;
+    kind = other.kind;
     discard = other.discard;
+    suppressed = other.suppressed;
+    maximumWasAuto = other.maximumWasAuto;
     keep = other.keep;
     autoConditionality = other.autoConditionality;
-    kind = other.kind;
-    precedence = other.precedence;
-    maximumWasAuto = other.maximumWasAuto;
 }
 
 void QmSpace::setTrimmingSpace(ZuLength length, SSType trimKind)

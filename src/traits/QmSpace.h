@@ -76,6 +76,8 @@ struct QmSpace
 private:
     // Adds the components of `other` to the set components here and takes its flags, kind and precedence.
     void addSpace(const QmSpace& other);
+    // Takes every field of `other` but its lengths: precedence, kind and the flags.
+    void takeSettingsOf(const QmSpace& other);
 };
 
 } // namespace GyrEngine

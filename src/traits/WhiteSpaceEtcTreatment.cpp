@@ -2,6 +2,7 @@
 #include "traits/WhiteSpaceEtcTreatment.h"
 
 #include "common/ZuNames.h"
+#include "properties/TrueKeyword.h"
 
 namespace GyrEngine {
 
@@ -24,9 +25,8 @@ WhiteSpaceEtcTreatment::WhiteSpaceEtcTreatment()
 
 WhiteSpaceEtcTreatment::WhiteSpaceEtcTreatment(ZuName linefeed, ZuName whiteSpace, ZuName whiteSpaceCollapse,
                                                ZuName wrapOption, ZuName suppressionSetting, int tabs)
-    : linefeedTreatment(linefeed), whiteSpaceTreatment(whiteSpace),
-      collapse(whiteSpaceCollapse == name::true_ || whiteSpaceCollapse == name::yes), wrap(wrapOption == name::wrap),
-      suppression(suppressionSetting), tabWidth(tabs)
+    : linefeedTreatment(linefeed), whiteSpaceTreatment(whiteSpace), collapse(isTrueKeyword(whiteSpaceCollapse)),
+      wrap(wrapOption == name::wrap), suppression(suppressionSetting), tabWidth(tabs)
 {
 }
 

@@ -205,6 +205,9 @@ TEST(Counter, LongRuns)
     EXPECT_EQ("١٢٣٤٥٦٧٨٩٠١٢٣٤٥٦٧٨", convert(eighteen, ZuValue(name::arabic_indic), document.block));
     EXPECT_EQ(utf8(nineteen), convert(nineteen, ZuValue(name::arabic_indic), document.block))
         << "too long for a number: copied";
+    const UnicodeString beyondInt64(u"x 99999999999999999999 y");
+    EXPECT_EQ(utf8(beyondInt64), convert(beyondInt64, ZuValue(name::arabic_indic), document.block))
+        << "a run past the largest 64-bit number is copied too";
     EXPECT_EQ(utf8(nineteen), convert(nineteen, ZuValue(name::kansuji), nullptr))
         << "without an object there are no kansuji properties to write it with";
     EXPECT_EQ(
