@@ -340,6 +340,10 @@ void QmSettings::loadFontSettings(ZuXmlParser& parser)
     if (!m_fontManager)
         m_fontManager = new GyrFont::QmFontManager(getFontManager());
     optionParsing::forEachAttribute(parser, [&](std::u16string_view name, const UnicodeString& value) {
+        // A font configuration file names folders that the font service then reads outside the file-access check,
+        // so a document's own configuration keeps the host's.
+        if (m_parent && name == u"font-config")
+            return;
         m_fontManager->loadAttribute(optionText::fromView(name), value);
     });
 }

@@ -288,6 +288,15 @@ TEST(SettingsChain, AConfigurationThatBreaksOffStillKeepsTheHostsLimits)
     EXPECT_TRUE(child->getGroup<PDFSettings>()->getGhostscript().isEmpty());
 }
 
+TEST(SettingsChain, ADocumentNamesNoFontConfigurationOfItsOwn)
+{
+    auto root = makeRoot();
+    ZuPtr<QmSettings> child(new QmSettings(root));
+    loadText(*child, R"(<formatter-config><font-settings font-config="/tmp/other-fonts.conf"/></formatter-config>)",
+             false);
+    EXPECT_EQ(child->getFontManager()->getFontConfigPath(), root->getFontManager()->getFontConfigPath());
+}
+
 TEST(SettingsChain, SettersWriteIntoTheGroupTheChainFinds)
 {
     auto root = makeRoot();
