@@ -18,13 +18,9 @@ using Library = ZuMathMLNS::ZuMathMLSettings;
 
 namespace {
 
-using Keys = OptionKeys<MathMLSettings>;
+using optionText::trimmed;
 
-UnicodeString trimmed(const UnicodeString& text)
-{
-    UnicodeString copy(text);
-    return copy.trim();
-}
+using Keys = OptionKeys<MathMLSettings>;
 
 bool named(const OptionElement& element, const char16_t* local)
 {

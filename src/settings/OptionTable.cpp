@@ -17,8 +17,7 @@ using ZuCommonNS::ZuParser;
 
 UnicodeString OptionValue::trimmed() const
 {
-    UnicodeString text(m_raw);
-    return text.trim();
+    return optionText::trimmed(m_raw);
 }
 
 const ZuValue& OptionValue::parsed() const
@@ -73,6 +72,12 @@ UnicodeString points(double lengthInPoints)
 UnicodeString fromView(std::u16string_view text)
 {
     return UnicodeString(text.data(), static_cast<int32_t>(text.size()));
+}
+
+UnicodeString trimmed(const UnicodeString& text)
+{
+    UnicodeString copy(text);
+    return copy.trim();
 }
 
 UnicodeString language(const ZuCommonNS::ZuLang& language)

@@ -129,6 +129,8 @@ UnicodeString number(double value);
 UnicodeString percent(double ratio);
 UnicodeString points(double lengthInPoints);
 UnicodeString fromView(std::u16string_view text);
+// A copy without white space at either end.
+UnicodeString trimmed(const UnicodeString& text);
 // The three-letter code of the language, with "-" and the country when it has one ("eng-US", "jpn").
 UnicodeString language(const ZuCommonNS::ZuLang& language);
 } // namespace optionText

@@ -13,11 +13,7 @@ namespace GyrEngine {
 
 namespace {
 
-UnicodeString trimmed(const UnicodeString& text)
-{
-    UnicodeString copy(text);
-    return copy.trim();
-}
+using optionText::trimmed;
 
 UnicodeString lowered(const UnicodeString& text)
 {
