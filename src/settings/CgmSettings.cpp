@@ -5,6 +5,7 @@
 #include "common/ZuParser.h"
 #include "common/ZuXmlParser.h"
 #include "settings/OutputOptionForms.h"
+#include "properties/TrueKeyword.h"
 
 #include <cstdlib>
 
@@ -125,7 +126,7 @@ bool CgmSettings::loadAci(const UnicodeString& path)
 bool CgmSettings::isOutputText() const
 {
     ZuName word = m_settings.outputText.getNameValue();
-    return word == name::true_ || word == name::yes;
+    return isTrueKeyword(word);
 }
 
 void CgmSettings::setOutputText(bool on)

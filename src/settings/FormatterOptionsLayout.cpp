@@ -5,6 +5,7 @@
 #include "common/ZuNames.h"
 #include "settings/FormatterOptionKeys.h"
 #include "settings/QmSettings.h"
+#include "properties/TrueKeyword.h"
 
 #include <algorithm>
 #include <unicode/locid.h>
@@ -147,7 +148,7 @@ void readPageNumberCheck(S& s, const OptionValue& v)
     const ZuValue& value = v.parsed();
     ZuName word = value.isName() ? value.getNameValue() : ZuName::find(value.toString());
     std::int32_t level;
-    if (word == name::true_ || word == name::yes)
+    if (isTrueKeyword(word))
         level = 2;
     else if (word == name::false_ || word == name::no)
         level = 0;

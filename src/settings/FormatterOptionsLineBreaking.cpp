@@ -7,6 +7,7 @@
 #include "common/ZuTokenizer.h"
 #include "settings/FormatterOptionsCommon.h"
 #include "settings/QmSettings.h"
+#include "properties/TrueKeyword.h"
 
 #include <limits>
 
@@ -138,7 +139,7 @@ void readAvoidWidowWordsCJKPunctuation(S& s, const OptionValue& v)
     auto& m = s.members();
     m.avoidWidowWordsCJKPunctuation = false;
     ZuName word = v.parsed().getNameValue();
-    if (word == name::true_ || word == name::yes) {
+    if (isTrueKeyword(word)) {
         m.avoidWidowWordsCJKPunctuation = true;
     } else if (word != name::false_ && word != name::no) {
         // A list of the punctuation characters to treat.

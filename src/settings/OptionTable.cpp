@@ -5,6 +5,7 @@
 #include "common/ZuParser.h"
 #include "common/ZuXmlParser.h"
 #include "common/ZuXmlSerializer.h"
+#include "properties/TrueKeyword.h"
 
 #include <charconv>
 #include <string>
@@ -30,7 +31,7 @@ const ZuValue& OptionValue::parsed() const
 bool OptionValue::isTrue() const
 {
     ZuName word = parsed().getNameValue();
-    return !word.isEmpty() && (word == name::true_ || word == name::yes);
+    return !word.isEmpty() && isTrueKeyword(word);
 }
 
 namespace optionText {

@@ -2,6 +2,7 @@
 #include "settings/OutputOptionForms.h"
 
 #include "common/ZuNames.h"
+#include "properties/TrueKeyword.h"
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
@@ -80,7 +81,7 @@ OptionFlag threeState(const OptionValue& value)
 {
     OptionFlag flag;
     ZuName word = value.parsed().getNameValue();
-    if (word == name::true_ || word == name::yes)
+    if (isTrueKeyword(word))
         flag.set(true);
     else if (word == name::false_ || word == name::no)
         flag.set(false);

@@ -3,6 +3,7 @@
 #include "common/ZuXmlParser.h"
 #include "settings/PDFSettings.h"
 #include "settings/PDFWords.h"
+#include "properties/TrueKeyword.h"
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>
@@ -297,7 +298,7 @@ Key embedAllFonts()
             ZuName word = v.parsed().getNameValue();
             if (word == ZuCommonNS::name::false_ || word == ZuCommonNS::name::no)
                 g.setEmbedAllFonts(G::EMBED_NONE);
-            else if (word == ZuCommonNS::name::true_ || word == ZuCommonNS::name::yes)
+            else if (isTrueKeyword(word))
                 g.setEmbedAllFonts(G::EMBED_ALL);
             else if (v.text().caseCompare(u"base14", U_FOLD_CASE_DEFAULT) == 0)
                 g.setEmbedAllFonts(G::EMBED_BASE14);
