@@ -122,6 +122,14 @@ TEST(ZuTokenizer, SeparatedItems)
     EXPECT_EQ(str(blanks.nextSeparatedValue(u' ')), "tb-rl");
     EXPECT_EQ(str(blanks.nextSeparatedValue(u' ')), "");
 
+    // An item lives on after its tokenizer.
+    UnicodeString kept;
+    {
+        ZuTokenizer once(u"first, second", ZuTokenizer::xsl);
+        kept = once.nextSeparatedValue(u',', true);
+    }
+    EXPECT_EQ(str(kept), "first");
+
     ZuTokenizer hash(u" #1 ,2", ZuTokenizer::xsl);
     EXPECT_TRUE(hash.skipSeparator(u'#'));
     EXPECT_FALSE(hash.skipSeparator(u','));

@@ -426,7 +426,8 @@ UnicodeString ZuTokenizer::nextSeparatedValue(char16_t separator, bool trim)
     }
     m_lastStart = start;
     m_lastEnd = m_position;
-    return m_text.tempSubStringBetween(begin, end);
+    // A copy, not an alias of the text: the piece outlives the tokenizer.
+    return UnicodeString(m_text, begin, end - begin);
 }
 
 bool ZuTokenizer::skipSeparator(char16_t separator)

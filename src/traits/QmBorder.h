@@ -1,0 +1,111 @@
+// QmBorder: the border questions that every area answers, as a mix-in of Area.
+//
+// The mix-in holds no data. Each operation answers from the traits, flag word and writing mode of the area it is
+// part of, and for table cells from the collapsed-border record that table layout stores in the cell. Renderers
+// draw borders through these operations. A QmBorder that is not part of an area answers the neutral values (no
+// style, no colour, zero widths) unless a subclass overrides the operation.
+#pragma once
+
+#include <vector>
+
+#include "common/ZuColor.h"
+#include "common/ZuLength.h"
+#include "common/ZuName.h"
+#include "common/ZuSizeT.h"
+#include "common/ZuValue.h"
+#include "traits/QmSide.h"
+
+namespace GyrEngine {
+
+using ZuCommonNS::ZuColor;
+using ZuCommonNS::ZuLength;
+using ZuCommonNS::ZuName;
+using ZuCommonNS::ZuSizeT;
+using ZuCommonNS::ZuValue;
+
+class Area;
+
+class QmBorder
+{
+public:
+    // The two diagonals of the border box: the relative ones follow the writing mode, the physical ones do not.
+    enum DiagonalDirection : int
+    {
+        Diagonal = 0,             // before-start corner to after-end corner
+        ReverseDiagonal = 1,      // before-end corner to after-start corner
+        TopLeftToBottomRight = 2, // physical
+        TopRightToBottomLeft = 3, // physical
+    };
+
+    // The physical corners of the border box.
+    enum Corner : int
+    {
+        TopLeft = 0,
+        TopRight = 1,
+        BottomLeft = 2,
+        BottomRight = 3,
+    };
+
+    // The three numbers of a wavy border: by default 6, 0.125 and 0.5.
+    struct BorderWaveForm
+    {
+        ZuValue first;
+        ZuValue second;
+        ZuValue third;
+    };
+
+    // One layer of `box-shadow`; a record that is not valid describes no shadow.
+    struct BoxShadow
+    {
+        bool inset = false;
+        ZuLength offsetX = 0.0f;
+        ZuLength offsetY = 0.0f;
+        ZuLength blur = 0.0f;
+        ZuLength spread = 0.0f;
+        ZuColor color;
+        bool valid = false;
+    };
+
+    virtual ~QmBorder() = default;
+
+    // The area's border width (conditional widths dropped at breaks); `resolved` matters for table cells only.
+    virtual ZuLength getBorderWidth(QmSide side, bool resolved) const;
+    // The style keyword of a side: `none` for table rows and overridden sides, the empty name for a style trait
+    // that is no keyword.
+    virtual ZuName getBorderStyle(QmSide side) const;
+    // The colour of a side; no colour for overridden or absent borders.
+    virtual ZuColor getBorderColor(QmSide side) const;
+    // A table cell's vector of the stretches of a side where a neighbour's border is drawn; null for other areas
+    // and for sides that are not partly overridden. The vector lives as long as the cell area.
+    virtual const std::vector<bool>* getBorderPartialOverridden(QmSide side) const;
+    // Whether the diagonal is drawn with the reverse-diagonal properties in the area's writing mode.
+    virtual bool isReverseDiagonalDirection(DiagonalDirection direction) const;
+    virtual ZuLength getDiagonalBorderWidth(DiagonalDirection direction) const;
+    virtual ZuName getDiagonalBorderStyle(DiagonalDirection direction) const;
+    virtual ZuColor getDiagonalBorderColor(DiagonalDirection direction) const;
+    // The horizontal and vertical radius of a corner, 0 where the corner must stay square; `offset` is added to
+    // radii that are not 0. False only for a round corner whose side is dotted or dashed while rounding is on.
+    virtual bool getBorderRadius(Corner corner, ZuSizeT<ZuLength>& radius, ZuLength offset) const;
+    // Layer `index` of `box-shadow`.
+    virtual BoxShadow getBoxShadow(int index) const;
+    // The drawn and undrawn stretches of a side from its top or left end, an even number of lengths that cover
+    // the side; false when the side is drawn whole.
+    virtual bool getBorderParts(QmSide side, std::vector<ZuLength>& parts) const;
+    // Splits a list of thicknesses into `count` values, `auto` repeating the one before it (the first `auto`
+    // is 1/count) and a short list repeating its last value. False for an unusable list.
+    virtual bool getBorderThicknesses(const ZuValue& value, ZuValue* out, int count) const;
+    // Reads up to three wave-form numbers over the defaults; `auto` keeps a default.
+    virtual bool getBorderWaveForm(const ZuValue& value, BorderWaveForm* out) const;
+    // Whether corner styles decide rounding: true unless the option `rounding-border-mode` is 5.
+    virtual bool getRoundingBorderMode() const;
+
+    // How a corner of a style may be rounded: 1 freely, 0 rounded but answered false (dots and dashes), -1 never
+    // (waves).
+    static int getRoundingBorderMode(ZuName style);
+
+protected:
+    // The area this mix-in is part of; null for other owners.
+    const Area* borderArea() const;
+};
+
+} // namespace GyrEngine
