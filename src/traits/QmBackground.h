@@ -1,9 +1,8 @@
-// QmBackground: the background layers of an area, as a mix-in of Area.
+// QmBackground: the background layers of an area (Area::getBackground).
 //
 // Each layer has its own image and its own repeat, attachment, position, size, clip and origin boxes, content
 // type and size, scaling and resolution, read from comma-separated trait lists, one item per layer; a list shorter
-// than the layer count repeats from its first item. Most areas have no background, so the lists are allocated only
-// when initGraphicImage first builds them; until then every getter answers its default. The geometry of a layer
+// than the layer count repeats from its first item. The lists are allocated only when initGraphicImage first builds them; until then every getter answers its default. The geometry of a layer
 // (origin and clip rectangles, drawn size, position) and the slicing of a background over the pieces of a split
 // area are computed from the area's rectangles on each call.
 #pragma once
@@ -66,7 +65,7 @@ public:
     // A layer's image as the image library loads it: a counted object, null when there is none.
     using Image = ZuCommonNS::ZuRCObject;
 
-    QmBackground();
+    explicit QmBackground(Area* area) noexcept;
     ~QmBackground();
     QmBackground(const QmBackground&) = delete;
     QmBackground& operator=(const QmBackground&) = delete;
@@ -121,10 +120,9 @@ public:
 private:
     struct Layers;
 
-    const Area* backgroundArea() const;
-    Area* backgroundArea();
     Layers& layers();
 
+    Area* m_area;
     std::unique_ptr<Layers> m_layers;
     bool m_forceGradientRemake = true;
 };

@@ -10,7 +10,7 @@ namespace GyrEngine {
 
 using namespace ZuCommonNS;
 
-QmBackground::QmBackground() = default;
+QmBackground::QmBackground(Area* area) noexcept : m_area(area) {}
 QmBackground::~QmBackground() = default;
 
 void QmBackground::copyLayersFrom(const QmBackground& other)

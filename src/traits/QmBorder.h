@@ -1,9 +1,9 @@
-// QmBorder: the border questions that every area answers, as a mix-in of Area.
+// QmBorder: the border questions that every area answers (Area::getBorder).
 //
-// The mix-in holds no data. Each operation answers from the traits, flag word and writing mode of the area it is
-// part of, and for table cells from the collapsed-border record that table layout stores in the cell. Renderers
-// draw borders through these operations. A QmBorder that is not part of an area answers the neutral values (no
-// style, no colour, zero widths) unless a subclass overrides the operation.
+// It holds nothing but the area it speaks for. Each operation answers from that area's traits, flag word and
+// writing mode, and for table cells from the collapsed-border record that table layout stores in the cell.
+// Renderers draw borders through these operations. A QmBorder of no area answers the neutral values (no style, no
+// colour, zero widths) unless a subclass overrides the operation.
 #pragma once
 
 #include <vector>
@@ -66,6 +66,7 @@ public:
         bool valid = false;
     };
 
+    explicit QmBorder(const Area* area = nullptr) noexcept : m_area(area) {}
     virtual ~QmBorder() = default;
 
     // The area's border width (conditional widths dropped at breaks); `resolved` matters for table cells only.
@@ -104,8 +105,11 @@ public:
     static int getRoundingBorderMode(ZuName style);
 
 protected:
-    // The area this mix-in is part of; null for other owners.
-    const Area* borderArea() const;
+    // The area whose borders these are; null for other owners.
+    const Area* borderArea() const noexcept { return m_area; }
+
+private:
+    const Area* m_area;
 };
 
 } // namespace GyrEngine

@@ -1,9 +1,9 @@
-// QmTextDecoration: the text decorations of a text area, as a mix-in of the area.
+// QmTextDecoration: the text decorations of a text area (Area::getTextDecoration).
 //
-// It holds no data. When a text area begins, initTextDecoration resolves the decorations that reach the text (its
-// own formatting object's, then those propagated from the ancestors, the innermost deciding first) and stores them
-// as traits of the area: one trait per score line with its colour, style and width, and the underline position.
-// Renderers read them back through the getters. A mix-in that is not part of an area answers no decoration.
+// It holds nothing but the area it speaks for. When a text area begins, initTextDecoration resolves the
+// decorations that reach the text (its own formatting object's, then those propagated from the ancestors, the
+// innermost deciding first) and stores them as traits of the area: one trait per score line with its colour, style
+// and width, and the underline position. Renderers read them back through the getters.
 #pragma once
 
 #include "common/ZuColor.h"
@@ -34,6 +34,8 @@ public:
         bool valid = false;
     };
 
+    explicit QmTextDecoration(Area* area) noexcept : m_area(area) {}
+
     // Resolves `property` (`text-decoration`, or the line-number text decoration) from `fo` (null: the area's
     // own formatting object) and its ancestors into traits. `color`, when given, is the colour of every score.
     void initTextDecoration(ZuName property, const ZuValue* color, const FObject* fo);
@@ -58,9 +60,8 @@ public:
     // Layer `index` of `text-shadow`; a valid layer without a colour takes `defaultColor`.
     TextShadow getTextShadow(int index, ZuColor defaultColor) const;
 
-protected:
-    const Area* decorationArea() const;
-    Area* decorationArea();
+private:
+    Area* m_area;
 };
 
 } // namespace GyrEngine

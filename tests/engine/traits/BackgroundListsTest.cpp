@@ -65,7 +65,7 @@ TEST(BackgroundLists, JoiningWritesCommasWithoutBlanks)
 
 TEST(BackgroundLists, AnAreaWithoutLayersAnswersTheDefaults)
 {
-    QmBackground background;
+    QmBackground background(nullptr);
     EXPECT_EQ(background.getLayersCount(), 0);
     EXPECT_EQ(background.getGraphicImage(0), nullptr);
     EXPECT_EQ(background.getContentType(0), u"auto");
