@@ -166,6 +166,25 @@ enum class QmEngineErrorCode : std::uint16_t
     UndefinedRefId = 0x3B8E,
     RefIdInside = 0x3B8F,
 
+    // Missing, fallback and emulated glyphs, worded by the glyph report itself: one code per kind and report level
+    // (1 information, 2 warning, 3 error, 4 fatal).
+    MissingGlyphFatal = 0x5804,
+    FallbackGlyphFatal = 0x5805,
+    EmulatedSmallCapsFatal = 0x5806,
+    EmulatedItalicFatal = 0x5807,
+    MissingGlyphWarning = 0x5A02,
+    FallbackGlyphWarning = 0x5A03,
+    EmulatedSmallCapsWarning = 0x5A04,
+    EmulatedItalicWarning = 0x5A05,
+    MissingGlyphError = 0x5B02,
+    FallbackGlyphError = 0x5B03,
+    EmulatedSmallCapsError = 0x5B04,
+    EmulatedItalicError = 0x5B05,
+    MissingGlyphNotice = 0x5B82,
+    FallbackGlyphNotice = 0x5B83,
+    EmulatedSmallCapsNotice = 0x5B85,
+    EmulatedItalicNotice = 0x5B86,
+
     // Typographic analyzer findings, worded by the analyzer itself.
     AnalysisCanceled = 0xB001,
     AnalyzerFinding = 0xB380,

@@ -1,0 +1,16 @@
+// The version check of a run, apart so that it can be tried against other engine versions.
+#pragma once
+
+#include <unicode/unistr.h>
+
+namespace GyrEngine {
+
+// Reads up to four unsigned numbers separated by "," or "." (blanks allowed around them) into version[0..3],
+// which it clears first; answers the index of the last number read (0 when one or none was read).
+int getVersionsInfo(const char* text, int* version);
+
+// The required version as the refusal names it ("7.1"), or empty when an engine of `engineVersion` accepts a
+// document that requires `required`.
+icu::UnicodeString refusedVersion(const char* engineVersion, const icu::UnicodeString& required);
+
+} // namespace GyrEngine
