@@ -1,60 +1,566 @@
 // Area: a node of the area tree, the base of every area class.
 //
-// Only the part of the class that the engine front reads is declared so far; the class itself, with its traits,
-// dimensions, positions, flags and splitting, comes with the area subsystem.
+// Every page, region, flow, column, block, line, inline, text, table, float and footnote area derives from it. An
+// area is an element of its AreaTree: its children are its child areas, its attributes its stored traits. Beside
+// the element it carries what layout asks at every step without an attribute lookup: the generating formatting
+// object, its block- and inline-progression dimension ranges, three flag words (AreaFlags.h), the links to the
+// other pieces of an area split across columns or pages, a serial area id, and the document ids registered on it.
+//
+// Ownership: the tree owns its areas as nodes. An area holds counted references to its generating object and to
+// the object whose page-number check waits on it, and owns its id set. Its pieces, its marker and its last clone
+// are named, never owned (ZuNPtr): a split area's pieces are kept consistent by splitArea and unsplitArea, and a
+// freed marker or clone clears its name here (noteFreed).
+//
+// The virtual operations below are the whole interface that layout dispatches on; each default is the answer of
+// an area that has nothing of the kind ("no floats here", 0, null, the empty name).
 #pragma once
 
+#include "areas/AreaFlags.h"
 #include "common/ZuElement.h"
+#include "common/ZuNPtr.h"
+#include "common/ZuPtr.h"
+#include "common/ZuRectT.h"
 #include "common/ZuValue.h"
 #include "properties/FPName.h"
+#include "traits/QmLengthRange.h"
+#include "traits/QmSide.h"
+#include "traits/QmSpace.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ZuCommonNS {
+class ZuColor;
+class ZuLang;
+class ZuMutex;
+class ZuScript;
+class ZuTokenizer;
+class ZuTransMatrix;
+} // namespace ZuCommonNS
+namespace GyrFont {
+class QmFont;
+class QmStringWithGlyphInfo;
+} // namespace GyrFont
 
 namespace GyrEngine {
 
 using icu::UnicodeString;
+using ZuCommonNS::ZuColor;
+using ZuCommonNS::ZuLang;
+using ZuCommonNS::ZuLength;
+using ZuCommonNS::ZuName;
+using ZuCommonNS::ZuNPtr;
+using ZuCommonNS::ZuPtr;
+using ZuCommonNS::ZuScript;
+using ZuCommonNS::ZuTransMatrix;
+using ZuCommonNS::ZuValue;
+using ZuCommonNS::ZuWritingMode;
+using ZuAreaRect = ZuCommonNS::ZuRectT<ZuLength>;
 
+class AreaRoot;
+class AreaTree;
+class FContext;
 class FObject;
+class FOTree;
+class Formatter;
+class LineArea;
+class QmAnnotation;
+class QmBackground;
+class QmBorder;
+class QmCompoundRect;
+class QmOutlineItem;
+class QmSettings;
+class QmTextDecoration;
+class RegionViewportArea;
 
 class Area : public ZuCommonNS::ZuElement
 {
     ZU_DECLARE_TYPE(Area, ZuCommonNS::ZuElement, 0x8FB14FF9)
 public:
-    using ZuCommonNS::ZuElement::ZuElement;
+    // The kind of number getFormattedPageNumber is asked for.
+    enum PageNumberType : std::int32_t
+    {
+        PAGE_NUMBER = 0,
+        ABS_PAGE_NUMBER = 1,
+        PENDING_PAGE_NUMBER = 2,   // provisional: 0 in the page's format
+        PENDING_PAGE_ESTIMATE = 3, // the page number plus 500, no format
+        GIVEN_NUMBER = 4,          // the caller's value in the page's format
+        COLUMN_NUMBER = 5,
+        PENDING_COLUMN_NUMBER = 6,
+        LINE_NUMBER = 7,
+        FOOTNOTE_NUMBER = 8,
+    };
 
-    // The nearest proper ancestor that is a page viewport area; null when there is none.
-    Area* getContainingPage() const;
-    // Whether the area is finished: its open flag is clear.
-    virtual bool isFinished() const;
-    // The 1-based absolute number of the area's page.
-    int getAbsPageNumber() const;
-    // The page number as formatted for display; the out-arguments may be null.
-    UnicodeString getFormattedPageNumber(UnicodeString* prefix, UnicodeString* suffix, int* format) const;
+    // One optional-content layer definition of the document (the area root keeps the list).
+    struct LayerSetting
+    {
+        LayerSetting() = default;
+        std::int32_t code = 0;
+        UnicodeString name;
+        std::int32_t states[4] = {0, 0, 0, 0}; // 0 not given, 1 or 2 one of the two keyword states
+        std::uint8_t flag = 0;
+        UnicodeString intent;
+        std::int32_t usage = 0;
+        UnicodeString creator;
+        std::string creatorUtf8;
+        UnicodeString language;
+        std::uint8_t preferred = 0;
+        float zoomMin = std::numeric_limits<float>::min();
+        float zoomMax = std::numeric_limits<float>::max();
+        std::int32_t printSubtype = 0;
+        std::vector<UnicodeString> list;
+        std::int32_t viewState = 0;
+        std::int32_t printState = 0;
+    };
 
-    // The area's trait for a property: its stored attribute, else computed from its formatting object.
-    ZuCommonNS::ZuValue getTrait(FPName name) const;
-    virtual bool isReferenceArea() const;
-    // The nearest ancestor area that is a reference area; null when there is none.
-    Area* getContainingReferenceArea() const;
-    // The formatting object that generated the area.
-    FObject* getFObject() const;
+    // The stored pair of intrusion adjustments of a block (NaN until computed; a NaN reads as 0).
+    struct IntrusionAdjustment
+    {
+        ZuLength start = ZuLength::autoLength();
+        ZuLength end = ZuLength::autoLength();
+    };
+
+    // Builds the element in `document` (an AreaTree) with all dimension ranges unset, then takes an area id.
+    Area(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
+    ~Area() override;
+    void setAreaId();
+    std::int32_t getAreaId() const { return m_areaId; }
+
+    // --- The element interface.
+    ZuName getLocalName() const override { return getAreaName(); }
+    ZuName getNamespaceUri() const override;
+    ZuName getFOName() const;
+    ZuName getFOLocalName() const;
+    ZuPtr<ZuCommonNS::ZuNode> cloneNode(bool deep) const override;
+    void finishAttributes() override;
+    bool appendChildEx(ZuCommonNS::ZuNode* child) override;
+    // Areas take no character data: adds nothing.
+    bool appendChildText(const UnicodeString& text) override;
+    UnicodeString getBaseUri() const override;
+    void setAttributeEx(ZuName namespaceUri, ZuName prefix, ZuName localName, const UnicodeString& value) override;
     virtual bool isArea() const { return true; }
-    virtual bool isNormalArea() const;
-    virtual bool isBlock() const;
-    virtual bool isGraphic() const;
-    virtual bool canHaveMargin() const;
-    // Set when the block-progression dimension is fixed (for example by a specified height).
-    bool isBPDimFixed() const;
-    bool isVerticalWritingMode() const;
-    // The values of the inline- and block-progression dimension ranges, in points; NaN when unknown.
-    float getIPDimValue() const;
-    float getBPDimValue() const;
-    float getIPDimWithoutBorderPaddingSpacing() const;
-    // From the area upward, the first known inline (block) dimension; `crossed` takes the other direction.
-    float getReferenceIPDim(bool crossed, bool includeInline) const;
-    float getReferenceBPDim(bool crossed, bool includeInline) const;
-    float getReferenceWidth(bool rotated, bool second) const;
-    float getReferenceHeight(bool rotated, bool second) const;
+
+    // --- Flag words.
+    std::uint32_t getFlags2() const { return m_flags2; }
+    bool hasFlag2(std::uint32_t mask) const { return (m_flags2 & mask) != 0; }
+    void setFlag2(std::uint32_t mask, bool on = true) { m_flags2 = on ? (m_flags2 | mask) : (m_flags2 & ~mask); }
+    std::uint32_t getFlags3() const { return m_flags3; }
+    bool hasFlag3(std::uint32_t mask) const { return (m_flags3 & mask) != 0; }
+    void setFlag3(std::uint32_t mask, bool on = true) { m_flags3 = on ? (m_flags3 | mask) : (m_flags3 & ~mask); }
+
+    // --- What the area is (virtual kind queries).
+    virtual ZuName getAreaName() const = 0;
+    // The area-class keyword (xsl-normal, ...); the empty name for classes without one.
+    virtual ZuName getAreaClass() const;
+    virtual bool isAbsolute() const { return false; }
+    virtual bool isStackable() const { return false; }
+    virtual bool isNormalArea() const { return false; }
+    virtual bool isSpecialNonReferenceNormalArea() const { return false; }
+    virtual bool isReferenceArea() const { return false; }
+    virtual bool isViewportArea() const { return false; }
+    virtual bool isLineArea() const { return false; }
+    virtual bool isGlyphArea() const { return false; }
+    virtual bool isFlowReferenceArea() const { return false; }
+    virtual bool isInlineTable() const { return false; }
+    virtual bool usesLargeAllocationRect() const { return false; }
+    virtual bool isFloat() const { return false; }
+    virtual bool isTableRelated() const { return false; }
+    virtual bool isFlowRootReferenceArea() const { return false; }
+    virtual bool isColumnFlowReferenceArea() const { return false; }
+    virtual bool isSeparator() const { return false; }
+    virtual bool isBlock() const { return false; }
+    virtual bool isInline() const { return false; }
+    virtual bool isInlineBlock() const { return false; }
+    virtual bool isGraphic() const { return false; }
+    virtual bool isLeader() const { return false; }
+    virtual bool isCJKDistribute() const { return false; }
+    virtual bool isSplitedFirstLetter() const { return false; }
+    virtual bool isFitInnerContents() const { return false; }
+    // Text areas (the node's own isText tells character data, which areas never hold).
+    virtual bool isTextArea() const { return false; }
+    // Whether the area belongs to a CSS document.
+    bool isCSS() const;
+    // A special normal area: content that the progress cursor takes as one item.
+    bool isSpecialNormalArea() const;
+
+    // --- Generating object, marker and the run around the area.
+    FObject* getFObject() const { return m_generatedBy.get(); }
+    FObject* getGeneratedByNode() const { return m_generatedBy.get(); }
+    // The object whose properties set up borders, padding and traits (a page master for a page, ...).
+    FObject* getSetupBy() const;
+    ZuName getSetupByName() const;
+    FObject* getBackgroundSetupBy() const;
+    ZuName getBackgroundSetupName() const;
+    // The marker whose retrieved content made the area; null otherwise.
+    FObject* getMarker() const { return m_marker.get(); }
+    void setMarker(FObject* marker) { m_marker = marker; }
+    // The object whose page-number check waits for this area.
+    FObject* getPageNumberCheck() const { return m_pageNumberCheck.get(); }
+    void setPageNumberCheck(FObject* fo);
+    virtual FObject* getFOPageMaster() const;
+    virtual FObject* getFORegion() const;
+    virtual FObject* getFOFlow() const;
+    // The retrieve-marker or retrieve-table-marker that returned the area's content; null otherwise.
+    FObject* getReturnedBy() const;
+    AreaTree* getAreaTree() const;
+    Formatter* getFormatter() const;
+    FOTree* getFOTree() const;
+    AreaRoot* getAreaRoot() const;
+    FContext* getFContext() const;
+    QmSettings* getSettings() const;
+
+    // --- Continued pieces, splitting and cloning.
+    Area* getPreviousContinued() const;
+    Area* getNextContinued() const;
+    // Set the links and the has-previous (has-next) flag exactly when the link is not null.
+    void setPreviousContinued(Area* area);
+    void setNextContinued(Area* area);
+    Area* getFirstContinued() const;
+    Area* getLastContinued() const;
+    // Splits this area and the areas down to `at`, so that `at` and what follows go into new pieces; answers the
+    // new piece of this area.
+    ZuPtr<Area> splitArea(Area* at);
+    // Merges the following pieces back into this one.
+    virtual void unsplitArea();
+    virtual ZuPtr<Area> clone(bool deep) const;
+    Area* getLastClone() const { return m_lastClone.get(); }
+    // Links the pieces of the latest clones of a continued chain as the originals are linked.
+    void linkClonedContinued() const;
+    // A freed object or area that this area names (marker, piece, last clone) no longer is named here.
+    void noteFreed(const ZuCommonNS::ZuNode* node);
+
+    // --- Lifecycle.
+    virtual void begin();
+    virtual void finish();
+    virtual void refinish();
+    // refinish on every area of the subtree.
+    void refinish2();
+    virtual bool hasPendingContent() const;
+    virtual bool isFinished() const { return !hasFlag(AreaFlag::Unfinished); }
+    virtual bool hasUnfinishedAreas() const;
+    virtual void notifyChangePlacement(bool placed);
+    virtual bool notifyAddFloatReferenceArea(const Area* area);
+    Area* getLastUnfinishedNormalArea() const;
+    bool isUnbreakable() const { return hasFlag(AreaFlag::Unbreakable); }
+    // The two locks of the page: late changes to pending areas, and rendering by a host thread.
+    ZuCommonNS::ZuMutex* getPagePendingAreaLock() const;
+    ZuCommonNS::ZuMutex* getRenderingPageLock() const;
+    // Run on the area root at the start of a run: the required engine version of the document.
+    void checkRequiredVersion() const;
+
+    // --- Ancestors and children.
+    Area* getFirstChildArea() const;
+    Area* getLastChildArea() const;
+    Area* getNextSiblingArea() const;
+    Area* getPreviousSiblingArea() const;
+    Area* getFirstChildNormalArea() const;
+    Area* getLastChildNormalArea() const;
+    Area* getPreviousSiblingNormalArea() const;
+    Area* getParentArea() const;
+    // The nearest proper ancestor that is a page viewport area; null when the area is on no page.
+    Area* getContainingPage() const;
+    RegionViewportArea* getContainingRegion() const;
+    Area* getContainingReferenceArea() const;
+    Area* getContainingBlockArea() const;
+    LineArea* getContainingLineArea() const;
+    ZuWritingMode getReferenceWritingMode() const;
+    bool isChildOfViewportArea() const;
+    // Whether block and inline progression are swapped against the parent.
+    bool isBpIpSwapped() const;
+    bool isVerticalWritingMode() const { return hasFlag(AreaFlag::WritingModeVertical); }
+    virtual Area* getAnchorArea() const { return nullptr; }
+    virtual bool hasFixedAbsoluteFloatArea() const;
+
+    // --- Columns, pages, volumes and numbers.
+    virtual int getColumnNumber() const;
+    virtual int getColumnCount() const;
+    virtual int getColumnSpan() const;
+    virtual ZuLength getColumnGap() const;
+    bool isFirstColumn() const;
+    bool isLastColumn() const;
+    // In the last column of its page (the only column of a single-column page included).
+    bool isLastPageColumn() const;
+    virtual int getPageNumber() const;
+    virtual int getAbsPageNumber() const;
+    // Page viewports store the number and answer the previous one; other areas store nothing and answer 0.
+    virtual int setAbsPageNumber(int number) { return 0; }
+    virtual int getAbsVolumeNumber() const;
+    int getUnformattedPageNumber(PageNumberType type) const;
+    // The number of the kind asked for as formatted for display; the out-arguments may be null.
+    virtual UnicodeString getFormattedPageNumber(UnicodeString* prefix, UnicodeString* suffix, int* number,
+                                                 PageNumberType type = PAGE_NUMBER, int value = 0, int base = 0) const;
+    int getFootnoteNumber() const;
+    virtual UnicodeString getFormat() const;
+    virtual bool getOutputVolumeBreak() const;
+    virtual UnicodeString getOutputVolumeFilename() const;
+    virtual void remakeLineNumberArea(bool force) {}
+    virtual int getLineNumber() const { return 0; }
+    virtual void clearLineNumber(int number) {}
+    virtual Area* getNextNumberArea() const { return nullptr; }
+    virtual void setNextNumberArea(Area* area) {}
+
+    // --- Ids.
+    // Registers a document id on the area (and sets the has-ids flag); false when it was there already.
+    bool setID(ZuName id);
+    void clearIDs();
+    std::set<ZuName> getIDs() const;
+    int getIDCount() const;
+    ZuName getID(int index) const;
+
+    // --- Traits.
+    // The area's trait for a property: its stored attribute, else computed from its formatting object.
+    ZuValue getTrait(FPName name) const;
+    void setTrait(FPName name, const ZuValue& value);
+    // A property of the generating object, read under its refinement lock.
+    ZuValue getFOTrait(FPName name) const;
+    void setColorTrait(const ZuColor& color);
+    ZuName getVisibility() const;
+    void setGeneratedByTrait(Area* area, FObject* fo, ZuName name);
+    // The diagnostic flags attribute (written only when saving).
+    void setFlagsAttribute();
+    static ZuValue parseColor(ZuCommonNS::ZuTokenizer& tokenizer, QmSettings* settings, bool strict);
+    static ZuValue parseColor(const UnicodeString& text, QmSettings* settings, bool strict);
+    ZuValue parseColor(const UnicodeString& text) const;
+    ZuColor getColor() const;
+    void setColorAttribute();
+    // The stroke width, and its colour in `color`.
+    float getTextStroke(ZuColor& color) const;
+    bool hasTextStroke() const;
+    ZuValue getColorProfile(ZuName name) const;
+    // The number of registered profiles; their names into `names` when given.
+    int getColorProfileNames(ZuName* names) const;
+
+    // --- Borders, background, links and outlines.
+    virtual const QmBorder* getBorder() const;
+    QmBackground* getBackground() const;
+    ZuColor getBackgroundColor() const;
+    ZuColor getResultantBackgroundColor() const;
+    bool isLink() const { return hasFlag(AreaFlag::Link); }
+    bool isLinkDestination() const;
+    QmOutlineItem* getOutlineItem() const;
+    QmAnnotation* getAnnotation() const;
+    virtual bool canHaveMargin() const { return !hasFlag2(AreaFlag2::EmptyArea); }
+    virtual bool canHaveBorder() const { return !hasFlag2(AreaFlag2::EmptyArea); }
+    virtual bool canHavePadding() const { return !hasFlag2(AreaFlag2::EmptyArea); }
+    virtual bool canHaveBackground() const { return !hasFlag2(AreaFlag2::EmptyArea); }
+    virtual bool canHaveSpecialBorder() const { return canHaveBorder(); }
+    virtual ZuLength getBorderWidth(QmSide side, bool resolved) const;
+    ZuLength getPadding(QmSide side) const;
+    ZuLength getBorderPlusPadding(QmSide side) const;
+    bool isBorderSuppressed(QmSide side) const;
+    virtual bool isBorderOverridden(QmSide side) const { return false; }
+    virtual bool isBorderSeparate() const { return true; }
+    ZuName getBorderConnectionForm() const;
+
+    // --- Geometry.
+    virtual ZuLength getPosition(QmSide side) const { return 0.0f; }
+    virtual void setPosition(QmSide side, ZuLength length) {}
+    virtual QmLengthRange getBPDimRange() const;
+    virtual void setBPDimRange(const QmLengthRange& range) { m_bpDim = range; }
+    virtual QmLengthRange getIPDimRange() const;
+    virtual void setIPDimRange(const QmLengthRange& range) { m_ipDim = range; }
+    // Set the value component of the range alone.
+    void setBPDim(ZuLength length);
+    void setIPDim(ZuLength length);
+    // The value components of the two ranges, in points; NaN when unknown.
+    float getIPDimValue() const { return getIPDimRange().value; }
+    float getBPDimValue() const { return getBPDimRange().value; }
+    bool isBPDimFixed() const { return hasFlag(AreaFlag::FixedBPDim); }
+    bool isIPDimFixed() const { return hasFlag(AreaFlag::FixedIPDim); }
+    virtual ZuLength getIPDimWithoutBorderPaddingSpacing() const { return getIPDimRange().value; }
+    virtual ZuLength getAllocContentOffset(QmSide side) const { return 0.0f; }
+    ZuLength getFixedPosition(QmSide side) const;
+    Area* getFixedReferenceArea() const;
+    ZuLength getPagePosition(QmSide side) const;
+    std::pair<ZuLength, ZuLength> getPagePosition() const;
+    ZuAreaRect getPageRect() const;
+    ZuLength getRelativePosition(QmSide side) const;
+    virtual bool hasPrecedingPendingFloat(const Area* area, bool sameColumn) const;
+    bool isLeadingIn(const Area* ancestor) const;
+    bool isLeadingInListItem(const Area* ancestor) const;
+    // Whether the area is the very last content of `ancestor` (the last child at every level up to it).
+    bool isTrailingIn(const Area* ancestor) const;
+    // From the area upward, the first known inline (block) dimension; `turned` takes the other direction.
+    ZuLength getReferenceIPDim(bool turned, bool anyArea) const;
+    ZuLength getReferenceBPDim(bool turned, bool anyArea) const;
+    ZuLength getReferenceWidth(bool turned, bool storedOnly) const;
+    ZuLength getReferenceHeight(bool turned, bool storedOnly) const;
+    bool isPercentageHeight() const;
+    virtual int getReferenceOrientation() const { return 0; }
+    virtual ZuLength getContentAlignOffset() const { return 0.0f; }
+    virtual void setContentAlignOffset(ZuLength offset) {}
+    // The amount of content laid out in the area's progression direction; all zero while it holds nothing.
+    virtual QmLengthRange getContentAmount() const { return {}; }
+    virtual ZuLength getAmountLimit(Area* area) const { return 0.0f; }
+    virtual ZuLength getCellProgressPos() const { return 0.0f; }
+    virtual QmSpace getSpace(QmSide side) const;
+    virtual void setBlockSpace(QmSide side, const QmSpace& space) {}
+    virtual void setInlineSpace(QmSide side, const QmSpace& space) {}
+    virtual ZuLength getIndent(QmSide side) const { return 0.0f; }
+    // The side-float intrusion on a side; 0 where none intrudes.
+    virtual ZuLength getIntrusionAdjustment(QmSide side) const { return 0.0f; }
+    // The writable pair of adjustments (block areas); null for areas without one.
+    virtual IntrusionAdjustment* getIntrusionAdjustmentPair() { return nullptr; }
     // On a list-item area, the length by which intruding side floats push the item inward; 0 when none intrudes.
     float getIntrusionAdjustment() const;
+    // Moves the area past the side floats that intrude on it (records the adjustments); with `ignoreClear` the
+    // area's clear property is not applied.
+    void setIntrusionAdjustment(bool ignoreClear);
+
+    // --- Rectangles (in the frame of the nearest reference area).
+    ZuAreaRect getContentRect() const;
+    ZuAreaRect getPaddingRect() const;
+    ZuAreaRect getBorderRect() const;
+    ZuAreaRect getAllocationRect() const;
+    ZuAreaRect getOutlineRect() const;
+    virtual ZuAreaRect getFlowRect() const;
+    ZuAreaRect getReferenceRect(const Area* ancestor) const;
+    virtual QmCompoundRect getFlowCompoundRect(bool withFloats, const Area* area) const;
+    virtual QmCompoundRect getFlowIntrusionRect(const Area* area) const;
+    virtual bool hasAbsoluteFloatArea(const Area* area) const;
+    virtual bool hasAfterAbsoluteFloatArea() const;
+    std::pair<ZuLength, ZuLength> getAlignmentPoint() const;
+    static ZuAreaRect calcClipCropRect(const ZuValue& value, const ZuAreaRect& rect, ZuWritingMode wm);
+    ZuAreaRect getClipRect() const;
+    // The overflow keyword; with `resolve` false as stored (for example condense).
+    ZuName getOverflow(bool resolve) const;
+    bool isErrorIfOverflow() const;
+    // The CSS transform of the area, and one length of it against a reference.
+    ZuTransMatrix getTransform() const;
+    ZuLength getTranslationValue(const ZuValue& value, ZuLength reference) const;
+
+    // --- Baselines, fonts and text.
+    virtual ZuLength getBaselineAfter() const { return 0.0f; }
+    virtual void setBaselineAfter(ZuLength length) {}
+    virtual ZuLength getBaselineOffset() const { return 0.0f; }
+    virtual void setBaselineOffset(ZuLength offset) {}
+    virtual ZuLength getBaselineOffsetTotal() const { return 0.0f; }
+    ZuLength getBaselineIdentifierOffset(ZuName baseline) const;
+    ZuLength getFontBaselineIdentifierOffset(ZuName baseline) const;
+    ZuName getScriptBaselineIdentifier() const;
+    // The dominant baseline; the empty name when none is found.
+    ZuName getDominantBaseline() const;
+    virtual ZuLength getTextAltitude() const;
+    virtual ZuLength getTextDepth() const;
+    virtual QmSpace getHalfLeading() const;
+    ZuLength getGem() const;
+    virtual ZuLength getFontSize() const;
+    virtual ZuLength getFontSizeOrg() const { return getFontSize(); }
+    UnicodeString getFontFamily() const;
+    // The area's font; null when no font is found.
+    virtual GyrFont::QmFont* getFont(bool fromTraits) const;
+    virtual ZuScript getScript() const;
+    virtual ZuLang getLang() const;
+    ZuLang getExplicitLang() const;
+    // The language used for shaping and word breaking.
+    ZuLang getScriptLang() const;
+    // The optimum of the stored inline range (the field itself).
+    virtual ZuLength getTextWidth() const { return m_ipDim.optimum; }
+    virtual const QmTextDecoration* getTextDecoration() const { return nullptr; }
+    virtual int getGlyphOrientation() const { return 0; }
+    virtual UnicodeString getReplacedText() const { return getText(); }
+    virtual const GyrFont::QmStringWithGlyphInfo* getTextWithGlyphInfo() const { return nullptr; }
+    virtual ZuName getUnicodeBidi() const;
+    virtual int getBidiLevel() const;
+    virtual ZuName getResolvedTextAlign() const;
+    ZuName getResolvedFloatPosition(ZuName position) const;
+    // The line-break value of the area, and its method (cached in the third flag word).
+    ZuName getLineBreak(ZuName& method) const;
+    ZuName getLineBreak() const;
+    QmLengthRange getLeaderLength() const;
+    // The text a reader gets for the area: with the space dropped at a break, without the added hyphen.
+    UnicodeString getActualText() const;
+    // Of the last text area of the subtree: it ended at a space dropped at the break; it ends hyphenated.
+    bool isSuppressedAtLineBreak() const;
+    bool isHyphenated() const;
+    virtual const Area* getLeader() const { return nullptr; }
+
+    // --- Line grid and box snap.
+    virtual bool isLineGridRoot() const;
+    Area* getLineGridRoot() const;
+    ZuLength getGd() const;
+    ZuLength getGridOffset() const;
+    // The grid line at or after a position.
+    ZuLength getGridPosition(ZuLength position) const;
+    bool isGridAvailable() const;
+    ZuName getBoxSnap() const;
+    ZuName getBoxSnapAlign() const;
+
+    // --- Display roles and positioning.
+    bool isStackingContext() const;
+    bool isAbsoluteOrFixedPositioned() const;
+    bool isReplacedElement() const;
+    ZuName getDisplayRole() const;
+    bool isInlineLevel() const;
+    bool isBlockLevel() const;
+    bool isMultiColumnViewportArea() const;
+    bool isFlowRootViewportArea() const;
+    bool isAbsoluteOrFixedPositionedOrTransform() const;
+    bool isInFlowNonPositionedBlockLevel() const;
+    bool isBreakColumn() const;
+
+    // --- Sides, layers and other queries.
+    // inside and outside resolved by the parity of the page; other sides unchanged.
+    ZuName whichSide(ZuName side) const;
+    virtual void parseLayerSetting(const FObject* fo) {}
+    virtual bool getLayerSetting(int index, LayerSetting& setting) const;
+    UnicodeString getLayerName() const;
+    static void escapeFormFieldText(UnicodeString& text);
+    static void unescapeFormFieldText(UnicodeString& text);
+    ZuName getMultimediaTreatment() const;
+    static bool isRichMedia(ZuName treatment);
+    bool getAnalyze() const;
+
+    // --- Graphics (graphic and viewport areas answer).
+    virtual ZuValue getGraphicImage(ZuName kind) const { return {}; }
+    virtual ZuValue getPosterImage() const { return {}; }
+    virtual void setPosterImage(const ZuValue& image) {}
+
+    // --- Tables (table areas answer).
+    virtual int getTableColumnNumber() const { return 0; }
+    virtual int getTableRowNumber() const { return 0; }
+    virtual ZuName getRowGroupType() const { return {}; }
+    virtual Area* getTableArea() const { return nullptr; }
+    virtual int getColspan() const { return 0; }
+    virtual int getRowspan() const { return 0; }
+
+protected:
+    std::int32_t m_areaId = -1;
+    std::uint32_t m_flags2 = 0;
+    std::uint32_t m_flags3 = 0;
+    ZuPtr<FObject> m_generatedBy;
+    ZuNPtr<Area> m_previousContinued;
+    ZuNPtr<Area> m_nextContinued;
+    ZuNPtr<FObject> m_marker;
+    mutable ZuNPtr<Area> m_lastClone;
+    ZuPtr<FObject> m_pageNumberCheck;
+    QmLengthRange m_bpDim = QmLengthRange::allAuto();
+    QmLengthRange m_ipDim = QmLengthRange::allAuto();
+    std::unique_ptr<std::set<ZuName>> m_ids;
+};
+
+// NormalArea: the base of the stackable block and inline areas. It adds the per-side positions of its subclasses
+// and the spaces before and after in the block-progression direction.
+class NormalArea : public Area
+{
+    ZU_DECLARE_TYPE(NormalArea, Area, 0x20E76403)
+public:
+    NormalArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
+
+    ZuName getAreaClass() const override;
+    bool isStackable() const override { return true; }
+    bool isNormalArea() const override { return true; }
+    ZuPtr<Area> clone(bool deep) const override;
+
+protected:
+    ZuLength m_sides[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    QmSpace m_spaceBefore;
+    QmSpace m_spaceAfter;
 };
 
 } // namespace GyrEngine

@@ -1,41 +1,309 @@
-// FContext: the mutable state of one formatting run.
+// FContext: the mutable state of one formatting run, and the operations of its main loop.
 //
-// Only the modes that the error queue reads are declared so far; the cursor, the open areas and the rest of the
-// run's state come with the formatting context.
+// The context walks the formatting-object tree with one cursor (nextFormatting: enter or leave the next object and
+// run its hooks), keeps the stack of open areas (beginArea, finishArea), the open line (makeLineArea,
+// finishLineArea, checkLineOverAndWrap), the page-sequence and page-making state, the id maps, the areas whose
+// content waits for later pages (addPendingArea, fixPendingAreas) and a reserved re-layout. A hook that cannot go
+// on throws an FObject* (restart there) or a Reflower; nothing else leaves the loop by exception.
+//
+// Saving: a flow that may have to be formatted again records the context in an FContextSave, a partial copy whose
+// lists are shared copy-on-write. A save is discarded without restoring at abort, at tear-down and when its owner
+// is freed, so that saves never keep a dead tree alive.
 #pragma once
 
 #include "areas/Area.h"
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
+#include "common/ZuTreeIterator.h"
+
+#include <cstdint>
+#include <list>
+#include <map>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace ZuCommonNS {
+class ZuMutex;
+}
+namespace GyrText {
+class QmBidiManager;
+class QmTextSplitter;
+} // namespace GyrText
+namespace GyrFont {
+class QmFont;
+}
 
 namespace GyrEngine {
 
 class FObject;
+class LineArea;
+class PageViewportArea;
+class QmIdAreaMap;
+class RegionReferenceArea;
+class RootManager;
+class TextArea;
 
 class FContext : public ZuCommonNS::ZuRCObject
 {
     ZU_DECLARE_TYPE(FContext, ZuCommonNS::ZuRCObject, 0x7832411D)
 public:
-    // Set while a placeholder text area is generated: layout warnings then repeat what real layout says.
-    bool m_dummyMode = false;
-    // Set while floats are tried at a break: their layout warnings are dropped.
-    bool m_breakFloatMode = false;
+    FContext();
+    ~FContext() override;
 
-    // The formatting object the main loop stands at; null outside the loop.
-    FObject* m_currentFO = nullptr;
-    // The open area into which formatting goes; null when none.
-    ZuCommonNS::ZuPtr<Area> m_currentArea;
-    // The last page viewport area begun.
-    ZuCommonNS::ZuPtr<Area> m_currentPage;
-    // While a page is finished: the region formatting object whose content is being placed; null otherwise.
-    FObject* m_currentRegion = nullptr;
-    // While repeated content is formatted: the text that makes its ids its own; empty otherwise.
-    UnicodeString m_idSuffix;
+    // --- Copies (a saved context is a clone; a partial one shares what layout only reads).
+    void copyPartial(const FContext* from);
+    void copy(const FContext* from);
+    ZuPtr<FContext> clone() const;
+    ZuPtr<FContext> clonePartial() const;
 
+    // --- The main loop.
+    // One step inside `stopAt`: the object the step met, or null at the end of the tree or at `stopAt`.
+    FObject* nextFormatting(FObject* stopAt);
+    FObject* nextFO();
+    FObject* previousFO();
+    // Puts the cursor just before `fo` in the given phase, so that the next step meets it again.
+    FObject* setNextFO(FObject* fo, bool leaving);
+    // Puts the cursor at `fo`; the next step continues after it.
+    FObject* setCurrentFO(FObject* fo, bool leaving);
+    void startFormatting(FObject* root);
+    void startPageSequence(FObject* pageSequence);
+    // Calls abortFormatting of the objects whose formatting is abandoned, innermost first, and discards their
+    // saved contexts.
+    void abortFormatting();
+    // The text splitter and bidi manager of the run, made on first use.
+    GyrText::QmTextSplitter* getTextSplitter();
+    GyrText::QmBidiManager* getBidiManager();
+
+    // --- The area stack.
+    Area* beginArea(Area* area);
+    void finishArea();
+    ZuPtr<TextArea> createDummyTextArea(Area* area);
     // The current area when it is a reference area, else its containing reference area; null without one.
     Area* getCurrentReferenceArea() const;
+    static Area* getCurrentFlowReferenceArea(Area* area);
+    Area* getCurrentNormalFlowReferenceArea() const;
+    Area* getCurrentPageRegionReferenceArea() const;
+    static Area* getCurrentMultiColumnReferenceArea(Area* area);
     // While fo:region-body is filled: the region reference area at or above the current reference area.
     Area* getCurrentRegionBodyArea() const;
+    // The area whose dimensions are the viewport of viewport-relative lengths; null without a page.
+    Area* getViewportLengthReferenceArea(bool pageBased) const;
+    Area* getCurrentFootnoteArea() const;
+    Area* getCurrentSidenoteArea() const;
+    RootManager* getRootManager() const;
+    bool isMultiXhtml() const;
+    void finishLastFloatArea() const;
+    bool isBreakFloat() const { return m_inReflow && m_breakFloat; }
+    void setBreakFloat()
+    {
+        if (m_inReflow)
+            m_breakFloat = true;
+    }
+
+    // --- Lines.
+    void makeLineArea(FObject* fo);
+    void finishLineArea();
+    // Breaks the open line when it is full; `atEnd` only when the line is being closed.
+    bool checkLineOverAndWrap(bool atEnd, int n);
+    void checkLineOverAndWrapNoPage();
+    bool splitLineArea(LineArea* line, int widows);
+    bool doNewLineBreaking(LineArea* line) const;
+    bool fillSinkLines(FObject* fo);
+    void adjustFlostInitialLetters(Area* area);
+
+    // --- Columns and pages.
+    bool checkColumnOverAndPaginate(bool force, FObject* fo);
+    bool checkColumnOverAndPaginateSub(bool force, FObject* fo);
+    void checkMultiColumnSpan(FObject* fo);
+
+    // --- Pending areas and forward references.
+    void addPendingArea(Area* area);
+    void removePendingArea(Area* area);
+    // Fixes what can be fixed once `page` is finished (null: at the end of the document).
+    void fixPendingAreas(Area* page);
+    void fixPendingFootnoteNumber(bool renumber);
+
+    // --- Re-layout.
+    void reserveReflow(Area* area, bool flag);
+    bool hasReservedReflow() const;
+    Area* getReservedReflow() const;
+    void clearReservedReflow();
+    void checkReservedReflow();
+    // Re-lays out from `area` now: throws a Reflower, or answers false.
+    bool prepareReflow(Area* area, bool flag);
+    bool reflow(Area* area);
+    bool isReflowableFlow() const;
+    bool isReflowAvailable() const;
+
+    // --- Removing areas and ids.
+    void removeArea(Area* area);
+    void removeIdAreaMap(Area* area);
+    QmIdAreaMap* getIdAreaMap() const { return m_idAreaMap.get(); }
+    QmIdAreaMap* getIdLastAreaMap() const { return m_idLastAreaMap.get(); }
+
+    // --- Text areas.
+    // Lays `text` out as text areas of `fo` (null: the cursor's object) on the current line; how many were made.
+    int makeTextAreas(const UnicodeString& text, FObject* fo);
+    int makeTreatTextAreas(FObject* fo, const UnicodeString& text);
+
+    // The one lock of the pending-area lists of all contexts.
+    static ZuCommonNS::ZuMutex& pendingAreaListLock();
+
+    // ----- State. Other subsystems read and write these directly.
+
+    // The main loop: the cursor over the FO document, the object it stands at and the phase of the last step.
+    ZuCommonNS::ZuTreeIterator m_cursor;
+    FObject* m_currentFO = nullptr;
+    bool m_leaving = false;
+    std::unique_ptr<GyrText::QmTextSplitter> m_textSplitter;
+    ZuPtr<GyrText::QmBidiManager> m_bidiManager;
+
+    // The open areas.
+    ZuPtr<Area> m_currentArea;
+    ZuPtr<LineArea> m_currentLineArea;
+    // The last text area of the open line, against which the next one's spacing is computed.
+    ZuPtr<TextArea> m_currentTextArea;
+    ZuPtr<PageViewportArea> m_currentPage;
+    // Set by the CSS page maker when it finishes the last page of the document.
+    ZuPtr<Area> m_lastPage;
+    ZuPtr<Area> m_currentFootnoteArea;
+    ZuPtr<Area> m_currentSidenoteArea;
+    // While set, a reference area that is begun becomes the footnote (side-note) area.
+    bool m_footnoteMode = false;
+    bool m_sidenoteMode = false;
+
+    // Modes.
+    // A placeholder text area is being generated: layout warnings then repeat what real layout says.
+    bool m_dummyMode = false;
+    // Table widths are being measured.
+    bool m_measuringMode = false;
+    // Overflow checks make no column or page break (an overflowing line still wraps).
+    bool m_noPageBreak = false;
+    // Break-float mode: floats are tried at a break; their layout warnings are dropped.
+    bool m_inReflow = false;
+    // A float caused a break while break-float mode was on.
+    bool m_breakFloat = false;
+    // Raised while a flow or the reflower formats content again; cleared by the main loop.
+    bool m_reflowing = false;
+    // Total-fit breaking restarted a paragraph.
+    bool m_totalFitRestarted = false;
+
+    // Id maps: id to the first (last) area generated for it; an entry whose area is removed keeps a null area.
+    ZuPtr<QmIdAreaMap> m_idAreaMap;
+    ZuPtr<QmIdAreaMap> m_idLastAreaMap;
+    // While repeated content (a table header or footer) is formatted: the text that makes its ids its own.
+    UnicodeString m_duplicateId;
+    bool m_repeatingHeaderFooter = false;
+
+    // The page sequence and page-master selection.
+    FObject* m_currentPageSequence = nullptr;
+    FObject* m_currentPageMaster = nullptr;
+    FObject* m_currentSubSequence = nullptr;
+    FObject* m_currentConditionalReference = nullptr;
+    FObject* m_currentPageMasterReference = nullptr;
+    std::vector<ZuName> m_currentConditions;
+    std::vector<ZuName> m_masterNames;
+    // The region object of the flow being formatted (fo:region-body for the main flow).
+    FObject* m_currentRegion = nullptr;
+    // The flow object placed in the current page's body region, and the one being formatted.
+    FObject* m_currentFlow = nullptr;
+    FObject* m_currentFlowFO = nullptr;
+    // A remade page (from another master) is being formatted.
+    bool m_remade = false;
+
+    // Page counters.
+    std::int32_t m_absolutePageNumber = 0;
+    std::int32_t m_sequencePageCount = 0;
+    std::int32_t m_subSequencePageCount = 0;
+    std::int32_t m_initialPageNumber = 0;
+    std::int32_t m_pageNumber = 0;
+    std::int32_t m_lastFlowPageNumber = 0;
+    std::int32_t m_volumePageCount = 0;
+    std::int32_t m_volumeNumber = 0;
+    std::int32_t m_firstAbsPageNumber = 0;
+    std::int32_t m_lastAbsPageNumber = 0;
+
+    // Pending areas.
+    std::list<ZuPtr<Area>> m_pendingAreas;
+    bool m_finalFixMode = false;
+    bool m_fixingPendingAreas = false;
+    std::int32_t m_lastFixedPage = 0;
+    // Pages between two fixes of pending areas, adapted between 10 and 500.
+    std::int32_t m_fixInterval = 10;
+
+    // Regions of spread pages, by region name.
+    std::map<UnicodeString, ZuPtr<RegionReferenceArea>> m_regionMap;
+
+    // Footnote numbering.
+    std::int32_t m_initialFootnoteNumber = 0;
+    std::int32_t m_lastFootnoteNumber = 0;
+    ZuPtr<Area> m_lastFootnoteNumberArea;
+    // Footnote numbers of areas on later pages, or later columns of that page, are not yet final.
+    std::int32_t m_lastFootnotePage = 0;
+    std::int32_t m_lastFootnoteColumn = 0;
+    // The page sequence's footnote-number reset keyword.
+    ZuName m_footnoteNumberReset;
+    // The footnote reference area whose citations are being re-formatted; null otherwise.
+    ZuNPtr<Area> m_renumberingReferenceArea;
+    bool m_renumberedFootnote = false;
+
+    // Line-break character sets of the page sequence.
+    std::set<int> m_nonStarterChars;
+    std::set<int> m_starterChars;
+    std::set<int> m_nonEndChars;
+    std::set<int> m_endChars;
+    // The non-starter-ideographic-space option at the start of the page sequence.
+    bool m_ideographicSpaceNonStarter = true;
+
+    // The fo:marker objects registered by their start hook.
+    std::vector<ZuPtr<FObject>> m_markers;
+    // The chain of change-bar-begin records not yet closed.
+    ZuValue m_openChangeBars;
+    std::int32_t m_bookmarkDepth = 0;
+    // A value set when a page viewport area begins.
+    ZuValue m_pageLevelValue;
+    // Used by the overflow condensing of blocks.
+    std::int32_t m_condenseRegister = 0;
+
+    // The reserved re-layout: its start area, and the flag handed to the reflower.
+    ZuPtr<Area> m_reservedReflow;
+    bool m_reservedFlag = false;
+
+    // Per-run flags of image loading and of tables (captions, footer deferral).
+    bool m_imageLoading = false;
+    bool m_tableCaption = false;
+    bool m_tableCaptionAfter = false;
+    bool m_tableFooterDeferred = false;
+    bool m_tableFooterDeferredAfter = false;
+
+    // Initial letters: lines still to place beside a sunk letter, its object, its area and the last line beside it.
+    std::int32_t m_sinkLinesLeft = 0;
+    FObject* m_initialLetterFO = nullptr;
+    ZuNPtr<Area> m_initialLetterArea;
+    ZuNPtr<LineArea> m_sinkLine;
+};
+
+// FContextSave: a context and a saved partial copy of it. Dropping a record that still holds both restores the
+// context first; discard() forgets the copy without restoring (at abort, tear-down and when its owner is freed).
+class FContextSave
+{
+public:
+    FContextSave(FContext* context, bool noPageBreak);
+    ~FContextSave();
+    FContextSave(const FContextSave&) = delete;
+    FContextSave& operator=(const FContextSave&) = delete;
+
+    void save(FContext* context, bool noPageBreak);
+    void restore(FContext* context);
+    void restoreCurrent(FContext* context);
+    void discard();
+    FContext* getContext() const { return m_context.get(); }
+    FContext* getSaved() const { return m_saved.get(); }
+
+private:
+    ZuPtr<FContext> m_context;
+    ZuPtr<FContext> m_saved;
 };
 
 } // namespace GyrEngine

@@ -67,7 +67,7 @@ void Formatter::issueError(const ZuError& error, Area* area, bool force)
     if (!force && m_passMode == 2)
         return;
     // A float tried at a break repeats every layout warning of its real placement, a duplicate id among them.
-    if (m_context && m_context->m_breakFloatMode && isLayoutWarning(code))
+    if (m_context && m_context->m_inReflow && isLayoutWarning(code))
         return;
     pushError(completed, area);
 }

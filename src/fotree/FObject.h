@@ -27,10 +27,13 @@
 #include "properties/FPEvaluatorContext.h"
 #include "properties/FPName.h"
 #include "text/BidiElement.h"
+#include "text/QmText.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 
 namespace ZuCommonNS {
 class ZuError;
@@ -38,6 +41,17 @@ class ZuError;
 namespace GyrText {
 class BidiProcIF;
 }
+namespace GyrFont {
+class QmFont;
+}
+namespace ZuFontService_NS {
+class FS_FontFeatureSettings;
+}
+namespace ZuCommonNS {
+class QmLang;
+class ZuLang;
+class ZuScript;
+} // namespace ZuCommonNS
 
 namespace GyrEngine {
 
@@ -59,6 +73,8 @@ class FOTree;
 class Formatter;
 class QmSettings;
 class RubyImpl;
+struct QmSpace;
+struct WhiteSpaceEtcTreatment;
 class TableAndCaptionImpl;
 class TableBodyImpl;
 class TableCaptionImpl;
@@ -205,6 +221,87 @@ public:
     FContextSave* getFormatContextSave() const { return m_savedContext; }
     // A new area of that kind for this object, appended to `parent` when given.
     virtual ZuPtr<Area> generateArea(ZuName areaName, Area* parent);
+    // The empty area of a class whose content makes no area of its own (fo:wrapper, fo:index-range-begin).
+    void startFormattingMakeEmpty();
+    // Before inline content: opens a line area when none is open and checks for a column or page break.
+    void beforePageColumnBreak();
+    // The first-line pseudo formatting of a block's first line.
+    void firstlineFormatting();
+    // Opens (closes) the block area of `fo` of the given kind; the hooks of block-level classes call them.
+    static Area* startBlock(FObject* fo, ZuName areaName);
+    static void endBlock(FObject* fo, ZuName areaName);
+    // Checks an area's page number against page-number-check and reports a mismatch.
+    void pageNumberCheck(const Area* area) const;
+    // When the object is left: may make the current area wait for its page-number check.
+    void pendingPageNumberCheck() const;
+
+    // --- Unbreakable words of a text node.
+    // The text before the first unbreakable word; the word and the rest become objects of their own.
+    UnicodeString treatUnbreakableWords(const UnicodeString& text);
+    ZuPtr<FObject> makeUnbreakableWordObject(const UnicodeString& word, bool noHyphenInside);
+    void highlightUnbreakableWordObject(bool hyphenationKeep);
+
+    // --- Typographic inputs of text areas and lines (bit sets cached on first use).
+    int getTextIndentLines() const;
+    float getPageWidth() const;
+    float getPageHeight() const;
+    // NaN for none.
+    float getFlushZone() const;
+    float getHyphanationZone() const;
+    std::uint16_t getHangingPunctuation() const;
+    std::uint16_t getTextAutoSpace() const;
+    // 0 or 3; `minWidth`, when given, receives the minimum width.
+    int getAvoidWidowWords(ZuLength* minWidth) const;
+    bool hasLetterWordSpacing() const;
+    // Letter spacing, then word spacing.
+    std::pair<QmSpace, QmSpace> getTextSpacing(const Area* area) const;
+    std::uint16_t getTextJustifyTrim() const;
+    bool isLangJA() const;
+    std::uint16_t getPunctuationTrim(UnicodeString* chars = nullptr) const;
+    std::uint16_t getIntrudeIntoPunctuation() const;
+    UnicodeString getOrgText() const;
+    // The effective language; `specified`, when given, receives the language as specified here (empty: none).
+    ZuCommonNS::ZuLang getSpecifiedLanguage(ZuCommonNS::QmLang* specified) const;
+    // The overflow keyword; with `resolve`, error-if-overflow where the options ask for it.
+    ZuName getOverflow(bool resolve) const;
+
+    // --- Text of text nodes.
+    void normalizeText(UnicodeString& text) const;
+    int getTextTransform() const;
+    static UnicodeString serializeTextTransform(int flags);
+    UnicodeString transformUpperText(UnicodeString& text, ZuCommonNS::ZuLang lang) const;
+    UnicodeString transformLowerText(UnicodeString& text, ZuCommonNS::ZuLang lang) const;
+    // All transforms in place; true when the text changed.
+    bool transformText(UnicodeString& text) const;
+    WhiteSpaceEtcTreatment calcWhiteSpaceEtcTreatment() const;
+    void refineTextWhiteSpace(const WhiteSpaceEtcTreatment& treatment, UnicodeString& text) const;
+    // Whether the last character already on the current line is a collapsible space for this object.
+    bool checkLastCharWhiteSpace() const;
+    bool suppressAtLineBreak(int c) const;
+    // The first letter of a text (with its leading punctuation): its length in code units and its code point.
+    std::pair<int, int> getFirstLetter(const UnicodeString& text, ZuCommonNS::QmLang lang) const;
+    static bool isFirstLetterPunct(int c);
+
+    // --- Fonts.
+    // `script` -1: the object's script; an empty `lang`: the object's language; `ch` 0xFFFF: no character;
+    // `fallbackLevel` a QmFontManager::FallbackLevel.
+    GyrFont::QmFont* getFont(ZuCommonNS::ZuScript script, ZuCommonNS::QmLang lang, int ch, int fallbackLevel) const;
+    float getFontSizeAdjust() const;
+    bool getFontFeatureSettings(ZuFontService_NS::FS_FontFeatureSettings& settings) const;
+    std::uint16_t getKerningMode() const;
+    std::uint16_t getLigatureMode() const;
+    std::uint32_t getJapaneseGlyphTag() const;
+    // (tag, index); tag 0 for none.
+    std::pair<std::uint32_t, int> getAlternateGlyph() const;
+    void getFontVariants(GyrText::QmText::FontVariants& variants) const;
+
+    // --- Initial letters.
+    const FObject* getInitialLetterSink(bool create) const;
+    void setChangeInitialLetterTextIndent();
+
+    // --- Floats: marks read when the formatter frees float objects.
+    bool m_floatMade = false;
+    bool m_floatDiscarded = false;
 
     // --- Building the tree (the parser calls these).
     void setAttributeEx(ZuName namespaceUri, ZuName prefix, ZuName localName, const UnicodeString& value) override;

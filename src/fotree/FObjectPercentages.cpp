@@ -1,5 +1,6 @@
 // Percentage references: what 100% of a property stands for on this object, asked on behalf of an area.
 #include "areas/Area.h"
+#include "areas/PageViewportArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "fotree/FObject.h"

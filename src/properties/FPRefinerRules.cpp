@@ -273,8 +273,8 @@ void RefinementPass::checkPageNumberReference(FPName property, ZuValue& working)
         return;
     }
     UnicodeString reference = id.toString();
-    if (const FContext* context = m_fo.getFContext(); context && !context->m_idSuffix.isEmpty())
-        reference += context->m_idSuffix;
+    if (const FContext* context = m_fo.getFContext(); context && !context->m_duplicateId.isEmpty())
+        reference += context->m_duplicateId;
     ZuValue check = ZuValue::makeCompound();
     check.setNamedItem(name::ref_id, ZuValue(reference, ZuUnitType::rawString));
     check.setNamedItem(name::offset, offset);

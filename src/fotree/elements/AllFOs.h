@@ -13,6 +13,7 @@
 #include "fotree/FOMarker.h"
 #include "fotree/TextFO.h"
 #include "fotree/elements/FOElement.h"
+#include "pagination/FOPageSequence.h"
 
 // The arguments are class and base names, which take no parentheses.
 // NOLINTBEGIN(bugprone-macro-parentheses)
@@ -115,7 +116,6 @@ GYR_FO_CLASS(FORegionBefore, RegionFO, 0xF070835C, region_before)
 GYR_FO_CLASS(FORegionAfter, RegionFO, 0x2BD08BAA, region_after)
 GYR_FO_CLASS(FORegionStart, RegionFO, 0x69E639BA, region_start)
 GYR_FO_CLASS(FORegionEnd, RegionFO, 0xDEFE33CA, region_end)
-GYR_FO_CLASS(FOPageSequence, FOElement, 0x888EC606, page_sequence)
 GYR_FO_CLASS(FOTitle, FOElement, 0x4D3811A4, title)
 GYR_FO_CLASS(FOFolioPrefix, FOElement, 0xE1EC8AAE, folio_prefix)
 GYR_FO_CLASS(FOFolioSuffix, FOElement, 0xAC94C732, folio_suffix)

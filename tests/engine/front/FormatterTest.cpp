@@ -110,10 +110,10 @@ TEST(ErrorQueue, ModesOfTheRunSilenceWhatTheyRepeat)
     EXPECT_EQ(formatter->popError().getCode(), toCode(QmEngineErrorCode::CssUnknownProperty));
     EXPECT_FALSE(formatter->hasError());
 
-    context->m_breakFloatMode = true;
+    context->m_inReflow = true;
     formatter->issueError(engineError(QmEngineErrorCode::DuplicateId, u"id", u"x"));
     EXPECT_FALSE(formatter->hasError());
-    context->m_breakFloatMode = false;
+    context->m_inReflow = false;
 
     formatter->prepareTwoPassFormatting(2);
     formatter->issueError(engineError(QmEngineErrorCode::UnknownProperty, u"a"));

@@ -1,6 +1,7 @@
 // The formatter options element: every key through save and load, the defaults, the sentinels and the rules of the
 // setters and getters.
 #include "areas/Area.h"
+#include "areas/UnknownArea.h"
 #include "common/ZuDocument.h"
 #include "common/ZuFileGate.h"
 #include "common/ZuNames.h"
@@ -875,9 +876,9 @@ TEST(FormatterOptions, HyphenationKeepModeAndEngines)
 TEST(FormatterOptions, InsideARelativeFloatAHyphenatedLineIsKeptWithTheNextOne)
 {
     ZuPtr<ZuCommonNS::ZuDocument> document(new ZuCommonNS::ZuDocument());
-    ZuPtr<Area> floatArea(new Area(document.get(), ZuName(), ZuName(), name::RelativeFloat));
-    ZuPtr<Area> block(new Area(document.get(), ZuName(), ZuName(), ZuName(UnicodeString(u"Block"))));
-    ZuPtr<Area> line(new Area(document.get(), ZuName(), ZuName(), ZuName(UnicodeString(u"Line"))));
+    ZuPtr<Area> floatArea(new UnknownArea(document.get(), name::RelativeFloat));
+    ZuPtr<Area> block(new UnknownArea(document.get(), ZuName(UnicodeString(u"Block"))));
+    ZuPtr<Area> line(new UnknownArea(document.get(), ZuName(UnicodeString(u"Line"))));
     floatArea->appendChild(block.get());
     block->appendChild(line.get());
     auto settings = loaded(R"(hyphenation-keep-mode="page")");

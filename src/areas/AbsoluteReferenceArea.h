@@ -1,0 +1,86 @@
+// AbsoluteReferenceArea: the base of every reference area.
+//
+// A reference area is positioned by offsets from its parent's edges (NaN: not given, then derived from the opposite
+// side and the dimension), and its dimension ranges, while not given, are derived from the parent reference area
+// and those offsets. It keeps the registry of the float areas placed in it (all, before, after, and page footnote
+// floats) and a cached answer to whether it or a child holds an absolute float.
+#pragma once
+
+#include "areas/Area.h"
+
+#include <vector>
+
+namespace GyrEngine {
+
+class FloatReferenceArea;
+
+class AbsoluteReferenceArea : public Area
+{
+    ZU_DECLARE_TYPE(AbsoluteReferenceArea, Area, 0xF412B78C)
+public:
+    // Whether this area or a child holds an absolute float.
+    enum class AbsoluteFloatState : std::int32_t
+    {
+        Unknown = 0,
+        None = 1,
+        Some = 2,
+    };
+
+    AbsoluteReferenceArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
+    ~AbsoluteReferenceArea() override;
+
+    ZuName getAreaClass() const override;
+    bool isReferenceArea() const override { return true; }
+    ZuLength getPosition(QmSide side) const override;
+    void setPosition(QmSide side, ZuLength length) override;
+    QmLengthRange getBPDimRange() const override;
+    QmLengthRange getIPDimRange() const override;
+    void setBPDimRange(const QmLengthRange& range) override;
+    void setIPDimRange(const QmLengthRange& range) override;
+    int getReferenceOrientation() const override { return m_referenceOrientation; }
+    void setReferenceOrientation(int degrees) { m_referenceOrientation = degrees; }
+    QmSpace getSpace(QmSide side) const override;
+    // The block-progression room a child may fill.
+    ZuLength getAmountLimit(Area* child) const override;
+    void begin() override;
+    void finish() override;
+    ZuPtr<Area> clone(bool deep) const override;
+    bool hasPrecedingPendingFloat(const Area* area, bool skipHeld) const override;
+    bool hasFixedAbsoluteFloatArea() const override;
+    bool notifyAddFloatReferenceArea(const Area* area) override;
+    bool hasAbsoluteFloatArea(const Area* area) const override;
+    bool hasAfterAbsoluteFloatArea() const override;
+
+    // A length in grid units ("gr") along `side` from `offset`, in column `column`.
+    virtual ZuLength resolveGrUnit(const ZuValue& value, QmSide side, ZuLength offset, int column) const;
+    // Reorders the child areas by z-index.
+    void sortZOrder();
+    // The area itself, or null inside a column that is not the last one.
+    const Area* getParentBreakArea(const Area* area) const;
+    // Resets the absolute-float cache, then asks the children.
+    bool notifyAddFloatReferenceAreaChild(const Area* area);
+    // Called after floats anchored here were relocated.
+    virtual void afterRelocateFloatReferenceArea(bool moved) {}
+
+    // --- The float registry.
+    const std::vector<ZuNPtr<FloatReferenceArea>>& getFloats() const { return m_floats; }
+    const std::vector<ZuNPtr<FloatReferenceArea>>& getBeforeFloats() const { return m_beforeFloats; }
+    const std::vector<ZuNPtr<FloatReferenceArea>>& getAfterFloats() const { return m_afterFloats; }
+    const std::vector<ZuNPtr<FloatReferenceArea>>& getFootnoteFloats() const { return m_footnoteFloats; }
+    // Forgets every registered float (also when the formatter frees the area).
+    void clearFloatInfo();
+    // Closes the float area being made here (the context asks each reference area up from the current area).
+    void finishFloatArea();
+    void reautoFloatReferenceArea();
+
+protected:
+    ZuLength m_position[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    int m_referenceOrientation = 0;
+    std::vector<ZuNPtr<FloatReferenceArea>> m_floats;
+    std::vector<ZuNPtr<FloatReferenceArea>> m_beforeFloats;
+    std::vector<ZuNPtr<FloatReferenceArea>> m_afterFloats;
+    std::vector<ZuNPtr<FloatReferenceArea>> m_footnoteFloats;
+    mutable AbsoluteFloatState m_absoluteFloatState = AbsoluteFloatState::Unknown;
+};
+
+} // namespace GyrEngine

@@ -1,0 +1,84 @@
+// AreaRoot: the document element of the area tree, holding what is document-wide.
+//
+// The registries of colour profiles, punctuation spacing by language, line-numbering settings and columns, loaded
+// hyphenation dictionaries, optional-content layers and form fields, and, for CSS documents, the page maker. Its
+// pages are its children.
+#pragma once
+
+#include "areas/Area.h"
+#include "common/QmLang.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace GyrHyphen {
+class QmHyphenationDic;
+}
+
+namespace GyrEngine {
+
+class QmFieldManager;
+class RootManager;
+
+class AreaRoot : public Area
+{
+    ZU_DECLARE_TYPE(AreaRoot, Area, 0x1D6342B8)
+public:
+    // Punctuation spacing declared for one language, by character.
+    struct EUPunctuationSpaces
+    {
+        std::map<char16_t, ZuValue> spaceStartPunctuation;
+        std::map<char16_t, ZuValue> spaceEndPunctuation;
+        std::map<char16_t, ZuValue> spaceBetweenPunctuationAndDigit;
+        std::map<char16_t, ZuValue> spaceBetweenDigitAndPunctuation;
+    };
+
+    AreaRoot(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
+    ~AreaRoot() override;
+
+    ZuName getAreaName() const override;
+    bool canHaveMargin() const override { return false; }
+    bool canHaveBorder() const override { return false; }
+    bool canHavePadding() const override { return false; }
+    bool canHaveBackground() const override { return false; }
+    void setAttributeEx(ZuName namespaceUri, ZuName prefix, ZuName localName, const UnicodeString& value) override;
+    void parseLayerSetting(const FObject* fo) override;
+    bool getLayerSetting(int index, LayerSetting& setting) const override;
+
+    // --- Colour profiles.
+    bool addColorProfile(ZuName name, const ZuValue& value);
+    // The registered value; the null value when the name is not registered.
+    ZuValue getColorProfileRoot(ZuName name) const;
+    int getColorProfileNamesRoot(ZuName* names) const;
+
+    // --- Hyphenation dictionaries of the document.
+    GyrHyphen::QmHyphenationDic* insertHyphenationDic(const ZuCommonNS::QmLang& lang);
+    GyrHyphen::QmHyphenationDic* getHyphenationDic(const ZuCommonNS::QmLang& lang) const;
+
+    // --- Punctuation spacing.
+    void setSpaceStartPunctuation(const ZuCommonNS::QmLang& lang, char16_t ch, const ZuValue& value);
+    void setSpaceEndPunctuation(const ZuCommonNS::QmLang& lang, char16_t ch, const ZuValue& value);
+    void setSpaceBetweenPunctuationAndDigit(const ZuCommonNS::QmLang& lang, char16_t ch, const ZuValue& value);
+    void setSpaceBetweenDigitAndPunctuation(const ZuCommonNS::QmLang& lang, char16_t ch, const ZuValue& value);
+    float getSpaceStartPunctuation(const ZuCommonNS::QmLang& lang, char16_t ch, const Area* text) const;
+    float getSpaceEndPunctuation(const ZuCommonNS::QmLang& lang, char16_t ch, const Area* text) const;
+    float getSpaceBetweenPunctuationAndDigit(const ZuCommonNS::QmLang& lang, char16_t ch, const Area* text) const;
+    float getSpaceBetweenDigitAndPunctuation(const ZuCommonNS::QmLang& lang, char16_t ch, const Area* text) const;
+    bool hasEUSpaceInfo(const ZuCommonNS::QmLang& lang) const;
+
+    // --- Other registries.
+    QmFieldManager* getFieldManager();
+    // The CSS page maker; null for XSL-FO documents.
+    RootManager* getRootManager() const;
+    bool hasKanaScriptFonts() const { return m_hasKanaScriptFonts; }
+
+protected:
+    std::map<ZuName, ZuValue> m_colorProfiles;
+    std::map<ZuCommonNS::QmLang, EUPunctuationSpaces> m_punctuationSpaces;
+    std::map<ZuCommonNS::QmLang, std::unique_ptr<GyrHyphen::QmHyphenationDic>> m_hyphenationDics;
+    bool m_hasKanaScriptFonts = false;
+    std::vector<LayerSetting> m_layerSettings;
+};
+
+} // namespace GyrEngine

@@ -1,0 +1,42 @@
+// ColumnReferenceArea: one column of a multi-column reference area. Its first child that is a flow reference area
+// (floats passed over) holds the column's content; splitting the column at a break makes the next column, or the
+// first column of the next page, through the flow split.
+#pragma once
+
+#include "areas/AbsoluteReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+
+namespace GyrEngine {
+
+class ColumnReferenceArea : public AbsoluteReferenceArea
+{
+    ZU_DECLARE_TYPE(ColumnReferenceArea, AbsoluteReferenceArea, 0x020C69BB)
+public:
+    ColumnReferenceArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
+
+    ZuName getAreaName() const override;
+    int getColumnNumber() const override;
+    int getColumnCount() const override;
+    ZuLength getColumnGap() const override;
+    QmLengthRange getBPDimRange() const override;
+    int getPageNumber() const override;
+    int getAbsPageNumber() const override;
+    QmLengthRange getContentAmount() const override;
+    void afterRelocateFloatReferenceArea(bool moved) override;
+
+    FlowReferenceArea* getFlowReferenceArea() const;
+    // The break condition recorded on the column's flow; auto without one.
+    BreakCondition getBreakCondition() const;
+    // The retained spaces of a column that holds a single chain of normal areas.
+    ZuLength getMarginAtBreak() const;
+    ZuLength getSpaceRemainingInPage() const;
+    bool isBalanceColumn() const;
+    KeepStrength getKeepStrengthWithPreviousSpan(FObject* fo) const;
+    KeepStrength getKeepStrengthWithPrecedingSpans(FObject* fo) const;
+    // Splits the column; the number of column pieces from this column to the last one handled.
+    int splitColumn(FObject* fo, const FlowSplitOptions& options, KeepStrength keep);
+    // The summed before-side float space of the following columns of the span.
+    ZuLength getNextBeforeFloatOffset() const;
+};
+
+} // namespace GyrEngine

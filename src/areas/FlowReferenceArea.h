@@ -1,0 +1,164 @@
+// FlowReferenceArea: the reference area into which block-level content flows.
+//
+// The body of a column, a region, a block or inline container, a float, a table cell or caption, a footnote or
+// side-note area. It keeps the running block-progression amount of the content stacked in it (the block and line
+// areas report their open, content and close items), snaps that content to a line grid where one applies, finds
+// where the flow must break when it is full (findBreakPosArea) and splits there into a continuation piece
+// (splitFlowReferenceArea), and at its end aligns its content (display-align) and handles overflow.
+#pragma once
+
+#include "areas/AbsoluteReferenceArea.h"
+#include "engine/KeepBreak.h"
+#include "traits/QmCompoundRect.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace GyrEngine {
+
+class BlockArea;
+
+// How a flow (or a column) is split; the break search and the column split take the same switches.
+struct FlowSplitOptions
+{
+    // Finish the flow (and column) when splitting ends.
+    bool force = false;
+    // Balance the columns of the set.
+    bool balance = false;
+    // Split even where the content would still fit (a new span, a forced break).
+    bool forceSplit = false;
+    // Test the raw content amount without the floats at the after edge.
+    bool rawContentTest = false;
+};
+
+class FlowReferenceArea : public AbsoluteReferenceArea
+{
+    ZU_DECLARE_TYPE(FlowReferenceArea, AbsoluteReferenceArea, 0xF189824D)
+public:
+    // The anchor of the line-number areas of the flow.
+    struct LineNumberAreaInfo
+    {
+        ZuNPtr<Area> nextNumberArea;
+        ZuNPtr<Area> firstNumberArea;
+        ZuNPtr<Area> referenceArea;
+    };
+
+    FlowReferenceArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
+    ~FlowReferenceArea() override;
+
+    ZuName getAreaName() const override;
+    bool isFlowReferenceArea() const override { return true; }
+    ZuLength getContentAlignOffset() const override { return m_contentAlignOffset; }
+    void setContentAlignOffset(ZuLength offset) override { m_contentAlignOffset = offset; }
+    QmLengthRange getContentAmount() const override { return m_contentAmount; }
+    ZuLength getAmountLimit(Area* child) const override;
+    ZuAreaRect getFlowRect() const override;
+    int getAbsPageNumber() const override;
+    bool notifyAddFloatReferenceArea(const Area* area) override;
+    void unsplitArea() override;
+    ZuPtr<Area> clone(bool deep) const override;
+    void begin() override;
+    void finish() override;
+    void refinish() override;
+    bool hasAbsoluteFloatArea(const Area* area) const override;
+    QmCompoundRect getFlowIntrusionRect(const Area* area) const override;
+
+    // --- Plain state.
+    QmLengthRange& contentAmount() { return m_contentAmount; }
+    const BreakCondition& getBreakCondition() const { return m_breakCondition; }
+    void setBreakCondition(const BreakCondition& condition) { m_breakCondition = condition; }
+    const BreakCondition& getSplitBreakCondition() const { return m_splitBreakCondition; }
+    void setSplitBreakCondition(const BreakCondition& condition) { m_splitBreakCondition = condition; }
+    bool isBPDimUnset() const { return m_bpDimUnset; }
+    void setBPDimUnset(bool unset) { m_bpDimUnset = unset; }
+    bool isReflowColumnPending() const { return m_reflowColumnPending; }
+    void setReflowColumnPending(bool pending) { m_reflowColumnPending = pending; }
+    bool isPlainAmountLimit() const { return m_plainAmountLimit; }
+    void setPlainAmountLimit(bool plain) { m_plainAmountLimit = plain; }
+    bool isReflowSplit() const { return m_reflowSplit; }
+    void setReflowSplit(bool split) { m_reflowSplit = split; }
+    bool isReflowable() const { return m_reflowable; }
+    void setReflowable(bool reflowable) { m_reflowable = reflowable; }
+    void forceSplitAndReflow() { m_forceSplitAndReflow = true; }
+    bool isSplitEdgeExpanded() const { return m_splitEdgeExpanded; }
+
+    // --- Queries.
+    // The block viewport that holds the multi-column block whose column this flow is; null otherwise.
+    Area* getMultiColumnBlockViewportArea() const;
+    ZuName getDisplayAlign() const;
+    bool isLineGridAvailable() const;
+    // The space count used by overflow condensing.
+    int getSpaceCount(QmSpace::SSType type) const;
+    // A copy of the float-intrusion rectangles as last stored.
+    QmCompoundRect getFlowIntrusionRect2() const { return m_flowIntrusionRect; }
+    // Records a box positioned relative to `reference` (null when that is this flow).
+    void addReferenceRelativeAbsoluteArea(Area* box, Area* reference);
+    Area* getLineNumberFirstArea() const;
+    LineNumberAreaInfo* lineNumberAreaInfo(bool create);
+    void setRefNumberArea(Area* area);
+    void resetRefNumberArea();
+
+    // --- Content bookkeeping and line-grid snapping.
+    void addOpenItem(BlockArea* area);
+    void addContentItem(BlockArea* area);
+    void addCloseItem(BlockArea* area, bool skipCloseSnap);
+    // The shift applied to snap the block's open (close) edge to the grid; 0 when none.
+    ZuLength setOpenGridPosition(BlockArea* area, bool moveFlow);
+    ZuLength setCloseGridPosition(BlockArea* area, bool moveFlow);
+
+    // --- Break search and splitting.
+    // The area before which the flow breaks; null when it need not break.
+    Area* findBreakPosArea(FObject* fo, BreakCondition& breakCondition, const FlowSplitOptions& options,
+                           KeepStrength keep);
+    // The new continuation piece, or null when the flow is not split.
+    FlowReferenceArea* splitFlowReferenceArea(FObject* fo, const FlowSplitOptions& options, KeepStrength keep);
+    // A new, empty continuation piece.
+    FlowReferenceArea* splitAtEndOfArea();
+    // On a new piece: what recalcContentPosition reports.
+    bool beginSplitFlowReferenceArea();
+    // On the piece that stays.
+    void finishSplitFlowReferenceArea();
+    // The room taken by floats at the after edge (of `area`; null: the whole flow).
+    ZuLength getFloatAmount(Area* area, bool withColumns) const;
+    ZuLength getSideFloatAfterPosMax(Area* before, bool splitFloats) const;
+    Area* findFootnoteKeepAnchorOnNextColumnOrPage();
+    Area* findHardBreakInCellArea(ZuLength limit, BreakCondition& breakCondition);
+    Area* getFirstBreakablePosArea() const;
+    bool checkFlowReferenceAreaBreakable() const;
+
+    // --- Re-layout, alignment and overflow.
+    // Formats the flow's content again; the formatting loop's restarts pass through.
+    void reflow();
+    // Re-walks the content; true when a block's inline adjustment or a dimension below a viewport changed.
+    bool recalcContentPosition();
+    void justifyDisplayAlign();
+    QmLengthRange getContentAmount(bool sideFloatArg, bool withoutSideFloats) const;
+    ZuLength getOverflowLimit() const;
+    ZuLength getContentLineWidth(ZuLength& overflowWidth, ZuLength& widestLine) const;
+    ZuLength getContentTextWidth(ZuLength* overflowText, ZuLength* widestLine, int* paragraphs, int* lines,
+                                 ZuLength* totalText, ZuLength* widestLeading, ZuLength* widestTrailing) const;
+    void replaceOverflow();
+    // Expands the split blocks of a continued CSS flow piece.
+    void expandSplitEdge();
+    // Moves side floats after the content changed; may reserve a re-layout.
+    void adjustSideFloatPos();
+
+protected:
+    ZuLength m_contentAlignOffset = 0.0f;
+    QmLengthRange m_contentAmount;
+    BreakCondition m_breakCondition;
+    BreakCondition m_splitBreakCondition;
+    std::unique_ptr<LineNumberAreaInfo> m_lineNumberAreaInfo;
+    bool m_bpDimUnset = false;
+    bool m_reflowColumnPending = false;
+    mutable bool m_plainAmountLimit = false;
+    bool m_reflowSplit = true;
+    mutable QmCompoundRect m_flowIntrusionRect;
+    bool m_reflowable = true;
+    bool m_forceSplitAndReflow = false;
+    std::vector<std::pair<ZuPtr<Area>, ZuPtr<Area>>> m_referenceRelativeAbsoluteAreas;
+    bool m_splitEdgeExpanded = false;
+};
+
+} // namespace GyrEngine

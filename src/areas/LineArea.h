@@ -1,0 +1,278 @@
+// LineArea: one line of a paragraph, and the place where lines are built and broken.
+//
+// Inline content goes into the open line through its item operations (addOpenItem, addContentItem,
+// addCloseItem), which grow the running content amount. When the line is full the context asks it to split: the
+// break search (findBreakPosArea, findBreakPosInText, tryHyphenation) chooses where, splitLineArea cuts there and
+// opens the following line. Text with a language may instead be broken for the whole paragraph at once by total
+// fit (breakingParagraphsIntoLines). finish measures the line's block-progression extent and aligns and
+// justifies its content.
+#pragma once
+
+#include "areas/BlockArea.h"
+#include "common/ZuColor.h"
+
+#include <cstdint>
+#include <unicode/uversion.h>
+#include <vector>
+
+U_NAMESPACE_BEGIN
+class BreakIterator;
+U_NAMESPACE_END
+
+namespace GyrHyphen {
+class HyphenationEngine;
+}
+namespace ZuCommonNS {
+class QmLang;
+}
+
+namespace GyrEngine {
+
+class FContext;
+class InlineArea;
+class InlineProgressItem;
+class QmHyphenation;
+class TextArea;
+namespace NewLineBreaking {
+class ParagraphItems;
+}
+
+// The outcome of total-fit breaking of a paragraph; anything but Done and Broken makes the line fall back to
+// breaking line by line (the reason is reported where the options ask for it).
+enum class PIStatus : std::int32_t
+{
+    Done = 0,
+    SingleLine = 1,
+    Broken = 2,
+    NoActiveNode = 3,
+    Unbreakable = 4,
+    Overflow = 5,
+    NoExtent = 6,
+    NarrowerWidth = 7,
+    TooLarge = 8,
+    Leader = 9,
+    UnsupportedArea = 10,
+    IntrudedFloat = 11,
+    FloatRelayoutRefused = 12,
+    Ruby = 14,
+    Tab = 15,
+    IndentHere = 16,
+    FloatLinesChanged = 17,
+};
+
+// Where the break search cut a text area.
+enum class TextCut : int
+{
+    StepBack = -1,          // no cut here; step back to the previous content
+    None = 0,               // no cut in this text
+    Inside = 1,             // `before` and `after` hold the two halves
+    InsideDroppedSpace = 2, // as Inside, with the space or zero-width space at the start of `after` removed
+    Hyphenated = 3,         // hyphenated by the hyphenation attempt
+    ThaiDictionary = 4,     // at a dictionary break of hyphenated Thai text
+    NonJoiner = 7,          // at a zero-width non-joiner used as a hyphenation point
+};
+
+// The flag word handed to findBreakPosInText.
+namespace TextBreakFlag {
+inline constexpr int LastItemOfCompleteParagraph = 0x1;
+inline constexpr int SuppressesSpaceAtBreak = 0x2;
+inline constexpr int BreakAnywhere = 0x4;
+inline constexpr int MinimumFits = 0x8;
+inline constexpr int CompareMinimum = 0x10;
+inline constexpr int AvoidWidowWords = 0x20;
+inline constexpr int AvoidWidowWordsMinimumFits = 0x40;
+inline constexpr int AvoidWidowWordsCJK = 0x80;
+inline constexpr int Recursive = 0x100;
+inline constexpr int EarlierCandidateEvaluated = 0x200;
+inline constexpr int ParagraphComplete = 0x400;
+} // namespace TextBreakFlag
+
+// The marks a line keeps of what total fit reported or decided for it.
+namespace LineBreakMark {
+inline constexpr std::uint32_t FloatIntrusionReported = 0x1;
+inline constexpr std::uint32_t IndentHereReported = 0x2;
+inline constexpr std::uint32_t EndsInFlushZone = 0x4;
+} // namespace LineBreakMark
+
+class LineArea : public BlockArea
+{
+    ZU_DECLARE_TYPE(LineArea, BlockArea, 0xDB344598)
+public:
+    // One tab stop of the line: its position, alignment and alignment string.
+    struct TabStop
+    {
+        ZuLength position = 0.0f;
+        ZuName align;
+        ZuValue alignString;
+    };
+    // A float (or group of floats) that intrudes into the paragraph: how far below the line's before edge it
+    // reaches, and the inline extent it takes from the lines beside it.
+    struct LineIntrusionFloat1
+    {
+        ZuLength bottom = 0.0f;
+        ZuLength width = 0.0f;
+    };
+    // What justification learns while it rebuilds the content amount: the counts and widths of the gaps it may
+    // grow or shrink.
+    struct JustifySpaceInfo
+    {
+        int spaceCount = 0;
+        int interCharacterCount = 0;
+        ZuLength spaceWidth = 0.0f;
+        ZuLength interCharacterWidth = 0.0f;
+        QmLengthRange spaceRange;
+    };
+    // The hyphenation traits of a text area on this line, read once per search.
+    struct HyphenationTraitInfo
+    {
+        HyphenationTraitInfo(LineArea* line, TextArea* text, bool withAbbreviation, QmHyphenation* hyphenation,
+                             GyrHyphen::HyphenationEngine* engine);
+        QmHyphenation* hyphenation = nullptr;
+        GyrHyphen::HyphenationEngine* engine = nullptr;
+        bool hyphenate = false;
+        int pushCount = 2;   // hyphenation-push-character-count
+        int remainCount = 2; // hyphenation-remain-character-count
+        int minimumWordLength = 0;
+        bool hyphenateHyphenatedWords = true;
+        bool hyphenateCapitalWords = true;
+        bool pushFromDictionary = false;
+        bool remainFromDictionary = false;
+        int abbreviationCount = 0;
+        UnicodeString hyphenationCharacter;
+    };
+
+    LineArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
+    ~LineArea() override;
+
+    ZuName getAreaName() const override;
+    bool isLineArea() const override { return true; }
+    bool canHaveMargin() const override { return false; }
+    bool canHaveBorder() const override { return false; }
+    bool canHavePadding() const override { return false; }
+    bool canHaveBackground() const override { return false; }
+    ZuLength getBaselineAfter() const override { return m_baselineAfter; }
+    void setBaselineAfter(ZuLength length) override { m_baselineAfter = length; }
+    ZuLength getContentAlignOffset() const override { return m_contentAlignOffset; }
+    void setContentAlignOffset(ZuLength offset) override { m_contentAlignOffset = offset; }
+    QmLengthRange getContentAmount() const override { return m_contentAmount; }
+    ZuLength getAllocContentOffset(QmSide side) const override;
+    ZuName getResolvedTextAlign() const override;
+    void begin() override;
+    void finish() override;
+    void refinish() override;
+    ZuPtr<Area> clone(bool deep) const override;
+
+    // --- The line itself.
+    bool isFirstLine() const;
+    bool hasTextIndentIfFirstOnPage() const;
+    ZuLength getTextIndent() const;
+    bool endsWithHardBreak() const;
+    static bool endsWithHardBreak(const LineArea* line) { return line && line->endsWithHardBreak(); }
+    // The running content amount, which the item operations and justification rebuild.
+    QmLengthRange& contentAmount() { return m_contentAmount; }
+    ZuLength getIndentHerePosition() const { return m_indentHerePosition; }
+    void setIndentHerePosition(ZuLength position) { m_indentHerePosition = position; }
+    int getPieceIndex() const { return m_pieceIndex; }
+    std::uint32_t getBreakMarks() const { return m_breakMarks; }
+    void setBreakMark(std::uint32_t mark) { m_breakMarks |= mark; }
+    const std::vector<LineIntrusionFloat1>& getIntrusionFloats() const { return m_intrusionFloats; }
+    ZuLength getExtraWidth() const { return m_extraWidth; }
+    void setExtraWidth(ZuLength width) { m_extraWidth = width; }
+
+    // --- Items of the line.
+    void addOpenItem(InlineArea* area);
+    void addContentItem(InlineArea* area);
+    void addCloseItem(InlineArea* area);
+    // Measures `area` into the line's block-progression extent; whether it contributes.
+    bool recalc(Area* area);
+    // The tab stops, built at the first tab character; null before.
+    std::vector<TabStop>* getTabStops() const { return m_tabStops.get(); }
+
+    // --- Alignment and justification.
+    ZuName getResolvedTextAlignSide(ZuName textAlign) const;
+    void justifyTextAlign();
+    void justifyTextAlign2();
+    void setJustifySpaceInfo(JustifySpaceInfo& info);
+
+    // --- Break search.
+    // The area before which the line breaks; null when it is not to be broken.
+    Area* findBreakPosArea(bool atEnd, int remaining, bool* afterRuby, bool forceSearch, bool totalFitFallback);
+    bool checkKeepBreakable(std::int32_t keep, InlineProgressItem item, const FContext* context);
+    bool isContentsOverflow();
+    // Cuts `text` so that its first part fits `width`; `flags` are TextBreakFlag bits.
+    TextCut findBreakPosInText(TextArea* text, ZuLength width, UnicodeString& before, UnicodeString& after, int flags);
+    UnicodeString preprocessText(const UnicodeString& text, ZuCommonNS::QmLang lang, int start, int end) const;
+    UnicodeString preprocessCJKText(const UnicodeString& text, bool relaxNonStarters) const;
+    static char16_t preprocessCJKChar(char16_t c);
+    static UnicodeString preprocessCJKLastChar(const UnicodeString& text);
+    // The boundary verdict between code points `before` and `after`.
+    static int isBoundary(int before, int after, int preBefore, int preAfter, const FContext* context);
+    static bool isBoundaryKeepWord(int before, int after);
+    static bool isBoundaryKeepNonSpaces(int before, int after);
+    // The offset of the last character of the number that begins at `start`, or -1.
+    static int checkNumericText(const UnicodeString& text, int start, int end);
+    static int checkAvoidSingleWordsEndOfLine(const UnicodeString& text, int start, int end,
+                                              icu::BreakIterator* characters);
+    bool isAvoidWidowWordPunctCJK() const;
+    bool isAvoidPunctuationCJK(int c) const;
+    static bool checkAbbreviation(const UnicodeString& text, int maxCount, int start, int end);
+    int getAbbreviationCharacterCount() const;
+    static int checkExceptionWord(const UnicodeString& text, int position, ZuCommonNS::QmLang lang);
+    bool checkNonEndWord(const TextArea* text, int start, int end) const;
+    static bool doesHyphenate(const ZuValue& hyphenate);
+
+    // --- Hyphenation.
+    bool tryHyphenation(const TextArea* area, ZuLength room, const QmLengthRange& before, int start, int end,
+                        UnicodeString& pre, UnicodeString& post, QmLengthRange& width,
+                        const HyphenationTraitInfo& info) const;
+    bool endsWithHyphen() const;
+    int countHyphenLadder() const;
+    // -1 when the ladder is full, else the number of hyphenated lines before this one.
+    int checkHyphenLadder(int limit) const;
+    bool checkHyphenationKeep(bool skipProperty) const;
+    bool checkHyphenationKeepAndLadder() const;
+
+    // --- Splitting.
+    // The new following line; null when the line is not to be broken.
+    LineArea* splitLineArea(bool atEnd, int remaining, bool totalFitFallback);
+    LineArea* splitLineArea2(Area* at);
+    void finishSplitLineArea();
+    void beginSplitLineArea();
+
+    // --- Total fit.
+    PIStatus breakingParagraphsIntoLines();
+    // The paragraph's character count in the high 32 bits and its area count in the low 32 bits.
+    std::int64_t increaseLbChars(FObject* fo);
+    void breakingParagraphsIntoLinesIssueError(PIStatus status, const Area* area) const;
+    NewLineBreaking::ParagraphItems* getParagraphItems() const { return m_paragraphItems.get(); }
+    void setParagraphItems(NewLineBreaking::ParagraphItems* items);
+    int getTotalFitBreakRef() const { return m_totalFitBreakRef; }
+    void setTotalFitBreakRef(int index) { m_totalFitBreakRef = index; }
+    // Marks the word at a hyphenated page end unbreakable; true when it did (the caller then reserves re-layout).
+    bool markUnbreakableWordAtBreakPos();
+
+protected:
+    ZuLength m_contentAlignOffset = 0.0f;
+    QmLengthRange m_contentAmount;
+    ZuLength m_baselineAfter = 0.0f;
+    ZuLength m_indentHerePosition = ZuLength::autoLength();
+    std::unique_ptr<std::vector<TabStop>> m_tabStops;
+    ZuPtr<TextArea> m_pendingTab;
+    ZuName m_pendingTabAlign;
+    UnicodeString m_pendingTabAlignString;
+    bool m_pendingTabFromStop = false;
+    ZuName m_tabOverlapTreatment;
+    mutable bool m_tabStartAlign = false;
+    mutable bool m_tabAlignChecked = false;
+    ZuPtr<NewLineBreaking::ParagraphItems> m_paragraphItems;
+    int m_totalFitBreakRef = 0;
+    std::uint32_t m_breakMarks = 0;
+    int m_paragraphCharCount = 0;
+    int m_paragraphAreaCount = 0;
+    ZuColor m_savedBackgroundColor;
+    ZuLength m_extraWidth = 0.0f;
+    std::vector<LineIntrusionFloat1> m_intrusionFloats;
+    int m_pieceIndex = 0;
+};
+
+} // namespace GyrEngine

@@ -1,0 +1,52 @@
+// MultiColumnReferenceArea: the columns of a multi-column region body, block container, CSS multi-column box or
+// footnote area, laid side by side, balanced at the end, with their column rules.
+#pragma once
+
+#include "areas/AbsoluteReferenceArea.h"
+
+namespace GyrEngine {
+
+class ColumnReferenceArea;
+class MultiColumnManager;
+
+class MultiColumnReferenceArea : public AbsoluteReferenceArea
+{
+    ZU_DECLARE_TYPE(MultiColumnReferenceArea, AbsoluteReferenceArea, 0x2F559E29)
+public:
+    MultiColumnReferenceArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
+    ~MultiColumnReferenceArea() override;
+
+    ZuName getAreaName() const override;
+    int getColumnCount() const override;
+    ZuLength getColumnGap() const override;
+    QmLengthRange getContentAmount() const override;
+    void begin() override;
+    void finish() override;
+    ZuPtr<Area> clone(bool deep) const override;
+    ZuLength resolveGrUnit(const ZuValue& value, QmSide side, ZuLength offset, int column) const override;
+
+    // The column manager of CSS and block-container columns; null for a region body.
+    MultiColumnManager* getMultiColumnManager() const;
+    void setMultiColumnManager(MultiColumnManager* manager);
+    // The distance between the end edge of one column and the start edge of the next.
+    ZuLength getColumnSpacing() const;
+    ZuLength getColumnWidth() const;
+    void repositionColumns();
+    ColumnReferenceArea* getFirstColumn() const;
+    ColumnReferenceArea* getLastColumn() const;
+    static ColumnReferenceArea* getNextColumn(const Area* area);
+    static ColumnReferenceArea* getPreviousColumn(const Area* area);
+    ColumnReferenceArea* getFirstColumnInLastSpan(ColumnReferenceArea* column) const;
+    // The content extent of the last span, counting columns up to `limit` (-1: all).
+    QmLengthRange getContentAmountMultiCol(int limit) const;
+    // Joins the pieces of `column` (null: the first) and splits them again, balanced.
+    int rebalanceColumns(ColumnReferenceArea* column);
+    ZuLength grToLen(const ZuValue& value, int column) const;
+    ZuValue lenToGr(ZuLength length, int column) const;
+    // Makes one rule area in the column `target`.
+    static void makeColumnRule(Area* target, ZuWritingMode writingMode, ZuName style, ZuLength width,
+                               const ZuColor& color, ZuLength gap, ZuName align, ZuLength length, ZuLength extent,
+                               ZuLength beforeInset, ZuLength afterInset, ZuLength startOffset, bool clip);
+};
+
+} // namespace GyrEngine

@@ -1,0 +1,54 @@
+// InlineArea: the area of inline content on a line, and the base of text, leader, viewport and ruby areas.
+//
+// It keeps where its start edge stands on its line (after the line's content-align offset), its spaces at the
+// start and end, the letter and word spacing its object gave it, and the cached offset of its alignment point
+// from its parent's baseline (NaN: computed on demand).
+#pragma once
+
+#include "areas/Area.h"
+
+namespace GyrEngine {
+
+class InlineArea : public NormalArea
+{
+    ZU_DECLARE_TYPE(InlineArea, NormalArea, 0x7252376F)
+public:
+    InlineArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
+
+    ZuName getAreaName() const override;
+    bool isInline() const override { return true; }
+    ZuLength getPosition(QmSide side) const override;
+    void setPosition(QmSide side, ZuLength length) override;
+    ZuLength getAllocContentOffset(QmSide side) const override;
+    QmSpace getSpace(QmSide side) const override;
+    void setInlineSpace(QmSide side, const QmSpace& space) override;
+    ZuLength getBaselineOffset() const override;
+    void setBaselineOffset(ZuLength offset) override { m_baselineOffset = offset; }
+    ZuLength getBaselineOffsetTotal() const override;
+    ZuLength getBaselineAfter() const override { return m_baselineAfter; }
+    void setBaselineAfter(ZuLength length) override { m_baselineAfter = length; }
+    void begin() override;
+    void finish() override;
+    ZuPtr<Area> clone(bool deep) const override;
+
+    // The baseline-shift as a length.
+    ZuLength getBaselineShift() const;
+    // The offset from alignment-baseline, alignment-adjust and dominant-baseline.
+    ZuLength getAlignmentBaselineOffset() const;
+    // Records the indent-here position on the containing line; false when there is no line.
+    bool setIndentHere();
+    // Applies the object's letter and word spacing to this area.
+    void setLetterWordSpace(const QmSpace& letterSpacing, const QmSpace& wordSpacing);
+    const QmLengthRange& getLetterWordSpacing() const { return m_letterWordSpacing; }
+    const QmLengthRange& getPositionRange() const { return m_position; }
+
+protected:
+    QmLengthRange m_position;
+    QmSpace m_spaceStart;
+    QmSpace m_spaceEnd;
+    ZuLength m_baselineOffset = 0.0f;
+    ZuLength m_baselineAfter = 0.0f;
+    QmLengthRange m_letterWordSpacing;
+};
+
+} // namespace GyrEngine

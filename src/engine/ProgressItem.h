@@ -1,0 +1,118 @@
+// ProgressItem: a cursor over the stacked content of a reference area (block direction) or of a line (inline
+// direction), one item at a time in document order.
+//
+// An item is the open edge of an area (space, border and padding before it), its close edge, or a piece of content
+// taken whole (a line, a text area, a special normal area). Break search, space resolution, keep tests and content
+// repositioning all walk with it. It is a small value, copied freely, and owns nothing: the areas it names belong
+// to the tree. A cursor that runs off either end has the type None and no area.
+#pragma once
+
+#include "engine/KeepBreak.h"
+#include "traits/QmLengthRange.h"
+
+#include <cstdint>
+
+namespace GyrEngine {
+
+class Area;
+class FContext;
+class FObject;
+class NormalArea;
+
+class ProgressItem
+{
+public:
+    enum class ItemType : std::uint8_t
+    {
+        None = 0,
+        Open = 1,
+        Close = 2,
+        Line = 3,
+        Text = 4,
+        Special = 5,
+        EmptySpecial = 6,
+    };
+
+    const Area* getArea() const { return m_area; }
+    ItemType getType() const { return m_type; }
+    bool isInline() const { return m_inline; }
+    bool isNone() const { return m_type == ItemType::None; }
+    // Lines, texts and special areas; the two edges are not content.
+    bool isContentItem() const { return m_type > ItemType::Close; }
+    bool operator==(const ProgressItem& other) const = default;
+
+    // --- Stepping; each answers the cursor itself.
+    ProgressItem& nextItem();
+    ProgressItem& previousItem();
+    ProgressItem& nextContentItem();
+    ProgressItem& previousContentItem();
+    ProgressItem& lastFinishedCloseItem();
+    // Descends one level without the walk.
+    bool goInside();
+    ProgressItem getNextItem() const;
+    ProgressItem getPreviousItem() const;
+    bool hasNextItem() const;
+    bool hasPreviousItem() const;
+
+    // --- Queries.
+    // The line (inline cursor) or reference area (block cursor) that bounds the walk.
+    Area* getOwnerArea() const;
+    bool hasFence() const;
+    static bool isCssEmptyBlock(const Area* area);
+    bool isLeadingOpenItemInSpecialNonReferenceNormalArea() const;
+    bool isTrailingInSpecialNonReferenceNormalArea() const;
+
+    // --- Keeps and breaks.
+    KeepCondition getKeep() const;
+    BreakCondition getBreak() const;
+    // The break value in force here, with `nextFO` the object whose content comes next (may be null).
+    BreakCondition getBreakConditionWithNextFO(FObject* nextFO) const;
+    // How strongly a break between this item and the one before it is forbidden.
+    KeepStrength getKeepStrengthWithPrevious(const FContext* context) const;
+
+    // --- Measures, in the cursor's direction.
+    const QmLengthRange* getContentDim() const;
+    QmLengthRange getItemDim() const;
+    QmLengthRange getItemPos() const;
+    QmLengthRange getItemAmount() const;
+    // The running content amount of the owner, which callers update.
+    QmLengthRange* getOwnerContentAmount() const;
+    QmLengthRange getClosingBrdpadsp(bool atBreak) const;
+    bool hasBrdpad() const;
+    QmLengthRange getRemainingSpace() const;
+    QmLengthRange getAmountAtBreak() const;
+    QmLengthRange getAmountAtBreakSub(NormalArea* snapArea) const;
+
+    // --- Spaces and repositioning.
+    // Resolves the run of spaces ending here and lays it out again.
+    void resolveSpace(bool toEnd);
+    void repositionArea(ZuCommonNS::ZuLength distance);
+    void repositionAreaContent(ZuCommonNS::ZuLength distance);
+    void recalcContentAmount();
+
+protected:
+    ProgressItem(const Area* area, ItemType type, bool inlineDirection) noexcept
+        : m_area(area), m_type(area ? type : ItemType::None), m_inline(inlineDirection)
+    {
+    }
+
+    const Area* m_area = nullptr;
+    ItemType m_type = ItemType::None;
+    bool m_inline = false;
+};
+
+// The block-progression cursor: over the normal areas of a reference area.
+class BlockProgressItem : public ProgressItem
+{
+public:
+    BlockProgressItem(const Area* area, ItemType type);
+};
+
+// The inline-progression cursor: over the inline areas of a line.
+class InlineProgressItem : public ProgressItem
+{
+public:
+    InlineProgressItem(const Area* area, ItemType type);
+};
+
+} // namespace GyrEngine

@@ -1,0 +1,127 @@
+// FOPageSequence: fo:page-sequence, the driver of page making for one sequence of pages.
+//
+// Entering the sequence makes its first page; its flow's content then runs through the main loop, and every
+// column or page overflow comes back here (splitColumnAndPage), which breaks the column, makes the next page from
+// the master that page-master selection chooses (getNextPageMaster, makePage) and finishes the page left behind
+// (static content, footnotes, floats). Leaving the sequence places what still waits, makes the blank pages that
+// force-page-count asks for and resumes further flows of a flow map. Making pages always ends: a master that
+// places nothing through a whole cycle makes the content overflow rather than loop.
+//
+// The element answers from its table entry like every other element class.
+#pragma once
+
+#include "fotree/elements/FOElement.h"
+
+namespace GyrEngine {
+
+class Area;
+class ColumnReferenceArea;
+class FContext;
+class FOFlow;
+class FOFlowMap;
+class FlowFO;
+class PageViewportArea;
+class RegionFO;
+
+class FOPageSequence : public FOElement
+{
+    ZU_DECLARE_TYPE(FOPageSequence, FOElement, 0x888EC606)
+public:
+    explicit FOPageSequence(ZuDocument* document)
+        : FOElement(document, ZuCommonNS::name::ns_fo, ZuCommonNS::name::page_sequence)
+    {
+    }
+
+    // The force-page-count rule of a sequence: what is counted, and the remainder the count must leave.
+    struct ForcePageCount
+    {
+        enum class Mode : std::int32_t
+        {
+            Nothing = 0,        // no blank pages are ever asked for
+            SequencePages = 1,  // the pages made in the current sequence
+            LastPageNumber = 2, // the page number of the last page
+            LastAbsPage = 3,    // the absolute number of the last page of the document
+        };
+        Mode mode = Mode::Nothing;
+        std::int32_t modulus = 1;
+        std::int32_t offset = 0;
+
+        // The blank pages still to make at the end, counting `extra` pages more (or fewer).
+        int getLastBlankPages(const FContext* context, int extra) const;
+    };
+
+    // --- Hooks (the content rule and property list come from the table entry).
+    void beforeFormatting() override;
+    void startFormatting() override;
+    void endFormatting() override;
+    void abortFormatting() override;
+    FObject* getFolioPrefix() const;
+    FObject* getFolioSuffix() const;
+
+    // --- Page masters and pages.
+    // The simple page master for the next page; null when none can be chosen.
+    FObject* getNextPageMaster(bool blank, bool last);
+    // Makes the next page; `column` is the carried-over column whose content continues there (may be null).
+    void makePage(ColumnReferenceArea* column, bool blank, bool last);
+    // Breaks the column (and page) that overflows; true when it was broken into more than one piece.
+    bool splitColumnAndPage(bool final, bool balance, bool third, FObject* fo);
+    static ColumnReferenceArea* breakPageAtPrevColumnIfNeeded(ColumnReferenceArea* column);
+    void correctIdLastAreaRefs(PageViewportArea* page, Area* column);
+    void finishPage();
+    void doStaticContentFormatting(FObject* fo);
+    void doSubFlowFormatting(FlowFO* flow);
+    void changeToLastOrOnlyPageMaster();
+    void checkMultiColumnSpan(FObject* fo);
+    void makeNewSpanReferenceArea(FObject* fo);
+
+    // --- Out-of-line areas.
+    Area* generateFootnoteReferenceArea(Area* region);
+    Area* generateBeforeFloatReferenceArea(Area* region);
+    bool hasBeforeFloatSeparator() const;
+    void alignFootnote(Area* page);
+    void relocateOutOfLineAreas(Area* column);
+    void intrudeOutOfLineAreas(Area* column);
+    bool hasUnlocatedOutOfLineAreas(const Area* flow) const;
+    bool hasUnlocatedFloatReferenceArea(const Area* flow) const;
+    void refinishSideNoteAreas(Area* page);
+    void relocateOutOfLineReferenceAreas(Area* column);
+    bool isNeededReflowColumn(Area* column) const;
+    bool checkSideFloatForReflowColumn(Area* column) const;
+
+    // --- Force page count and sequences.
+    static ForcePageCount getForcePageCount(const FObject* sequence);
+    // The next fo:page-sequence in document order; null after the last.
+    static FObject* getNextPageSequence(const FObject* fo);
+
+    // --- Flows.
+    // The first flow or static content child whose flow-name is `name`.
+    FObject* getFlow(ZuName name) const;
+    // The flow that `region` receives; may report the flow-map errors.
+    FObject* getFlowByRegion(RegionFO* region) const;
+    bool hasYetUnassignedFirstFlow() const;
+
+    // ----- State of the sequence, read by page making and the page-master functions.
+    ZuPtr<FObject> m_pageMaster;
+    bool m_lastMasterPending = false;
+    bool m_lastMasterUsed = false;
+    bool m_lastMasterRejected = false;
+    bool m_mastersExhausted = false;
+    bool m_blankPage = false;
+    std::int32_t m_initialPageNumber = 0;
+    std::int32_t m_firstAbsPageNumber = 0;
+    std::int32_t m_lastAbsPageNumber = 0;
+    FOFlow* m_mainFlow = nullptr;
+    FOFlow* m_waitingFlow = nullptr;
+    FOFlowMap* m_flowMap = nullptr;
+    bool m_writingModeFromRegion = false;
+    bool m_referenceOrientationFromRegion = false;
+    bool m_columnSideFootnotes = false;
+    ZuName m_footnotePosition;
+    std::int32_t m_forcedBlankTarget = 0;
+    std::int32_t m_forcedBlankCount = 0;
+
+protected:
+    FOPageSequence(ZuDocument* document, ZuName ns, ZuName name) : FOElement(document, ns, name) {}
+};
+
+} // namespace GyrEngine

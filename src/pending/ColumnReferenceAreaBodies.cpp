@@ -1,0 +1,100 @@
+// Provisional: columns, until column breaking is written: one column that never splits.
+#include "areas/ColumnReferenceArea.h"
+#include "fotree/FObject.h"
+#include "traits/QmCompoundRect.h"
+
+namespace GyrEngine {
+
+ColumnReferenceArea::ColumnReferenceArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy)
+    : AbsoluteReferenceArea(document, generatedBy)
+{
+}
+
+ZuName ColumnReferenceArea::getAreaName() const
+{
+    return {};
+}
+
+int ColumnReferenceArea::getColumnNumber() const
+{
+    return {};
+}
+
+int ColumnReferenceArea::getColumnCount() const
+{
+    return {};
+}
+
+ZuLength ColumnReferenceArea::getColumnGap() const
+{
+    return {};
+}
+
+QmLengthRange ColumnReferenceArea::getBPDimRange() const
+{
+    return {};
+}
+
+int ColumnReferenceArea::getPageNumber() const
+{
+    return {};
+}
+
+int ColumnReferenceArea::getAbsPageNumber() const
+{
+    return {};
+}
+
+QmLengthRange ColumnReferenceArea::getContentAmount() const
+{
+    return {};
+}
+
+void ColumnReferenceArea::afterRelocateFloatReferenceArea(bool) {}
+
+FlowReferenceArea* ColumnReferenceArea::getFlowReferenceArea() const
+{
+    return {};
+}
+
+BreakCondition ColumnReferenceArea::getBreakCondition() const
+{
+    return {};
+}
+
+ZuLength ColumnReferenceArea::getMarginAtBreak() const
+{
+    return {};
+}
+
+ZuLength ColumnReferenceArea::getSpaceRemainingInPage() const
+{
+    return {};
+}
+
+bool ColumnReferenceArea::isBalanceColumn() const
+{
+    return {};
+}
+
+KeepStrength ColumnReferenceArea::getKeepStrengthWithPreviousSpan(FObject*) const
+{
+    return {};
+}
+
+KeepStrength ColumnReferenceArea::getKeepStrengthWithPrecedingSpans(FObject*) const
+{
+    return {};
+}
+
+int ColumnReferenceArea::splitColumn(FObject*, const FlowSplitOptions&, KeepStrength)
+{
+    return {};
+}
+
+ZuLength ColumnReferenceArea::getNextBeforeFloatOffset() const
+{
+    return {};
+}
+
+} // namespace GyrEngine
