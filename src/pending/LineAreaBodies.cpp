@@ -234,7 +234,7 @@ void LineArea::beginSplitLineArea() {}
 
 PIStatus LineArea::breakingParagraphsIntoLines()
 {
-    return {};
+    return PIStatus::UnsupportedArea;
 }
 
 std::int64_t LineArea::increaseLbChars(FObject*)
