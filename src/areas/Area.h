@@ -24,6 +24,8 @@
 #include "properties/FPName.h"
 #include "traits/QmLengthRange.h"
 #include "traits/QmSide.h"
+#include "traits/QmBackground.h"
+#include "traits/QmBorder.h"
 #include "traits/QmSpace.h"
 
 #include <cstdint>
@@ -273,6 +275,11 @@ public:
     // Whether block and inline progression are swapped against the parent.
     bool isBpIpSwapped() const;
     bool isVerticalWritingMode() const { return hasFlag(AreaFlag::WritingModeVertical); }
+    // The writing-mode code of the flag word.
+    ZuWritingMode getWritingMode() const
+    {
+        return static_cast<ZuWritingMode>((getFlags() & AreaFlag::WritingModeMask) >> AreaFlag::WritingModeShift);
+    }
     virtual Area* getAnchorArea() const { return nullptr; }
     virtual bool hasFixedAbsoluteFloatArea() const;
 
@@ -372,6 +379,9 @@ public:
     float getBPDimValue() const { return getBPDimRange().value; }
     bool isBPDimFixed() const { return hasFlag(AreaFlag::FixedBPDim); }
     bool isIPDimFixed() const { return hasFlag(AreaFlag::FixedIPDim); }
+    // The stored ranges themselves, without the derivation of getBPDimRange and getIPDimRange.
+    const QmLengthRange& getStoredBPDimRange() const { return m_bpDim; }
+    const QmLengthRange& getStoredIPDimRange() const { return m_ipDim; }
     virtual ZuLength getIPDimWithoutBorderPaddingSpacing() const { return getIPDimRange().value; }
     virtual ZuLength getAllocContentOffset(QmSide side) const { return 0.0f; }
     ZuLength getFixedPosition(QmSide side) const;
@@ -542,6 +552,9 @@ protected:
     QmLengthRange m_bpDim = QmLengthRange::allAuto();
     QmLengthRange m_ipDim = QmLengthRange::allAuto();
     std::unique_ptr<std::set<ZuName>> m_ids;
+    // The border and background questions of the area; the background's layers are allocated when first built.
+    QmBorder m_border{this};
+    QmBackground m_background{this};
 };
 
 // NormalArea: the base of the stackable block and inline areas. It adds the per-side positions of its subclasses

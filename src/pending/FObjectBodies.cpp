@@ -118,11 +118,6 @@ ZuCommonNS::ZuLang FObject::getSpecifiedLanguage(ZuCommonNS::QmLang*) const
     return {};
 }
 
-ZuName FObject::getOverflow(bool) const
-{
-    return {};
-}
-
 void FObject::normalizeText(UnicodeString&) const {}
 
 int FObject::getTextTransform() const

@@ -1,0 +1,394 @@
+// Area geometry: dimension ranges derived from the containing reference area, positions summed up to the page or
+// to the fixed-positioning reference, relative offsets, the page rectangle and the leading and trailing tests.
+#include "areas/Area.h"
+
+#include "areas/FlowReferenceArea.h"
+#include "common/ZuNames.h"
+#include "css/CssAreaQueries.h"
+#include "engine/FContext.h"
+#include "fotree/FObject.h"
+#include "properties/FPNames.h"
+
+namespace GyrEngine {
+
+using namespace ZuCommonNS;
+
+namespace {
+
+bool isSet(ZuLength length)
+{
+    return !length.isAuto();
+}
+
+// Subtracts a length from every set component of a range.
+void subtract(QmLengthRange& range, ZuLength length)
+{
+    for (ZuLength* component : {&range.value, &range.minimum, &range.optimum, &range.maximum})
+        if (isSet(*component))
+            *component = *component - length;
+}
+
+// Subtracts a range component by component, where the left-hand component is set.
+void subtract(QmLengthRange& range, const QmLengthRange& other)
+{
+    range -= other;
+}
+
+bool isPageViewport(const Area* area)
+{
+    return area->getAreaName() == name::PageViewport;
+}
+
+// The relative offset traits of the left and top sides; the other sides name none.
+FPName relativeOffsetTrait(QmSide side)
+{
+    const ZuName trait = side.concatName(name::relative_position);
+    return trait.isEmpty() ? FPName() : FPName(trait);
+}
+
+} // namespace
+
+QmLengthRange Area::getBPDimRange() const
+{
+    if (isSet(m_bpDim.value) || !isBlock())
+        return m_bpDim;
+    const Area* reference = getContainingReferenceArea();
+    if (!reference)
+        return m_bpDim;
+    QmLengthRange range = reference->getBPDimRange();
+    const ZuLength before = getPosition(QmSide_before);
+    const ZuLength after = getPosition(QmSide_after);
+    if (isSet(before))
+        subtract(range, before);
+    if (isSet(after))
+        subtract(range, after);
+    const QmSpace spaceAfter = getSpace(QmSide_after);
+    if (!spaceAfter.discard && !spaceAfter.suppressed && spaceAfter.range.value > 0.0f)
+        subtract(range, spaceAfter.range);
+    range.limitMinMaxValue(m_bpDim);
+    range.toNonNegative();
+    return range;
+}
+
+QmLengthRange Area::getIPDimRange() const
+{
+    if (isSet(m_ipDim.value) || !isBlock())
+        return m_ipDim;
+    const Area* reference = getContainingReferenceArea();
+    if (!reference)
+        return m_ipDim;
+    // Only the value of the reference's inline range: its limits say nothing of this area's.
+    QmLengthRange range = QmLengthRange::fixed(reference->getIPDimRange().value);
+    const ZuLength start = getPosition(QmSide_start);
+    const ZuLength end = getPosition(QmSide_end);
+    if (isSet(start))
+        subtract(range, start);
+    if (isSet(end))
+        subtract(range, end);
+    range.limitMinMaxValue(m_ipDim);
+    if (isCSS()) {
+        // The CSS boxes between the area and its reference area bound it too, less the area's indentation in each.
+        for (const Area* box = getParentArea(); box && box != reference; box = box->getParentArea()) {
+            QmLengthRange limits = box->m_ipDim;
+            if (isSet(start))
+                subtract(limits, start - box->getPosition(QmSide_start));
+            if (isSet(end))
+                subtract(limits, end - box->getPosition(QmSide_end));
+            range.limitMinMaxValue(limits);
+        }
+    }
+    // A measurement run may ask for a negative width, and is answered one.
+    const FContext* context = getFContext();
+    if (getFObject() && !(context && context->m_dummyMode))
+        range.toNonNegative();
+    return range;
+}
+
+Area* Area::getFixedReferenceArea() const
+{
+    for (const Area* area = this; area; area = area->getContainingReferenceArea()) {
+        const ZuName areaName = area->getAreaName();
+        if (areaName == name::PageViewport || areaName == name::PageRegionRef || areaName == name::PageRegionViewport)
+            return const_cast<Area*>(area);
+    }
+    return nullptr;
+}
+
+ZuLength Area::getFixedPosition(QmSide side) const
+{
+    const ZuName areaName = getAreaName();
+    if (areaName == name::PageViewport || areaName == name::PageRegionRef || areaName == name::PageRegionViewport)
+        return 0.0f;
+    const ZuLength position = getPosition(side);
+    const Area* reference = getContainingReferenceArea();
+    if (!reference)
+        return position;
+    return position + reference->getFixedPosition(side.toAbsolute(getWritingMode()));
+}
+
+ZuLength Area::getPagePosition(QmSide side) const
+{
+    const QmSide absolute = side.toAbsolute(getWritingMode());
+    ZuLength total = 0.0f;
+    for (const Area* area = this; area && !isPageViewport(area); area = area->getContainingReferenceArea())
+        total = total + area->getPosition(absolute);
+    return total;
+}
+
+std::pair<ZuLength, ZuLength> Area::getPagePosition() const
+{
+    ZuLength x = 0.0f;
+    ZuLength y = 0.0f;
+    for (const Area* area = this; area && !isPageViewport(area); area = area->getContainingReferenceArea()) {
+        x = x + area->getPosition(QmSide_left);
+        y = y + area->getPosition(QmSide_top);
+    }
+    return {x, y};
+}
+
+namespace {
+
+// The physical width and height of an area from its range values.
+std::pair<ZuLength, ZuLength> physicalExtent(const Area* area)
+{
+    const ZuLength inlineExtent = area->getIPDimRange().value;
+    const ZuLength blockExtent = area->getBPDimRange().value;
+    if (area->isVerticalWritingMode())
+        return {blockExtent, inlineExtent};
+    return {inlineExtent, blockExtent};
+}
+
+} // namespace
+
+ZuAreaRect Area::getPageRect() const
+{
+    // A corner and signed extents: rotations move the corner to another vertex of the same region.
+    ZuLength x = getPosition(QmSide_left);
+    ZuLength y = getPosition(QmSide_top);
+    auto [w, h] = physicalExtent(this);
+    for (const Area* reference = getContainingReferenceArea(); reference && !isPageViewport(reference);
+         reference = reference->getContainingReferenceArea()) {
+        const ZuLength left = reference->getPosition(QmSide_left);
+        const ZuLength top = reference->getPosition(QmSide_top);
+        const auto [width, height] = physicalExtent(reference);
+        const ZuLength ox = x, oy = y, ow = w, oh = h;
+        const bool vertical = reference->isVerticalWritingMode();
+        switch (reference->getReferenceOrientation()) {
+        case 0:
+            if (vertical) {
+                x = left + ox + ow;
+                y = oy + top;
+                w = -ow;
+            } else {
+                x = ox + left;
+                y = oy + top;
+            }
+            break;
+        case 90:
+            x = left + oy;
+            y = vertical ? top + width - ox - ow : top + width - ox;
+            w = oh;
+            h = vertical ? ow : -ow;
+            break;
+        case 180:
+            x = vertical ? left + width - ox - ow : left + width - ox;
+            y = top + height - oy;
+            if (!vertical)
+                w = -ow;
+            h = -oh;
+            break;
+        case 270:
+            x = left + height - oy;
+            y = vertical ? top + ox + ow : top + ox;
+            w = -oh;
+            h = vertical ? -ow : ow;
+            break;
+        default:
+            break;
+        }
+    }
+    return ZuAreaRect(x, y, w, h);
+}
+
+namespace {
+
+// Settles both relative offsets of a normal area once and stores those that are not 0 as its traits.
+void settleRelativeOffsets(Area* area)
+{
+    const Area* parent = area->getParentArea();
+    if (parent && zu_cast<FlowReferenceArea>(parent)) {
+        const Area* viewport = parent->getParentArea();
+        if (viewport && viewport->isViewportArea())
+            parent = viewport;
+    }
+    const ZuValue relative(ZuName(name::relative));
+    const bool positioned = area->getTrait(fp::relative_position) == relative;
+    // Among nested areas of one relatively positioned object only the outermost takes the offset.
+    const bool outerTakesIt = parent && parent->getFObject() == area->getFObject() && parent->isNormalArea() &&
+                              parent->getTrait(fp::relative_position) == relative;
+    ZuLength x = 0.0f;
+    ZuLength y = 0.0f;
+    if (positioned && !outerTakesIt) {
+        // Of `left` and `right` (`top` and `bottom`) the side that wins in the writing mode, else its opposite.
+        auto offsetFrom = [area](QmSide side, QmSide positive) {
+            ZuValue value = area->getTrait(FPName(side.getName()));
+            if (!value.isAbsoluteLength()) {
+                side = side.toOpposite();
+                value = area->getTrait(FPName(side.getName()));
+            }
+            if (!value.isAbsoluteLength())
+                return ZuLength(0.0f);
+            const ZuLength length = value.getLengthValue();
+            return side == positive ? length : ZuLength(-float(length));
+        };
+        const ZuWritingMode mode = area->getWritingMode();
+        const bool rightWins = mode == ZuWritingMode::rl_tb || mode == ZuWritingMode::rl_bt;
+        const bool bottomWins = mode == ZuWritingMode::bt_rl || mode == ZuWritingMode::bt_lr;
+        x = offsetFrom(rightWins ? QmSide_right : QmSide_left, QmSide_left);
+        y = offsetFrom(bottomWins ? QmSide_bottom : QmSide_top, QmSide_top);
+    }
+    // Offsets accumulate through every normal ancestor up to the nearest viewport.
+    if (parent && !parent->isViewportArea()) {
+        x = x + parent->getRelativePosition(QmSide_left);
+        y = y + parent->getRelativePosition(QmSide_top);
+    }
+    if (float(x) != 0.0f)
+        area->setTrait(fp::left_relative_offset, ZuValue(x));
+    if (float(y) != 0.0f)
+        area->setTrait(fp::top_relative_offset, ZuValue(y));
+    area->setFlag2(AreaFlag2::RelativePositionComputed);
+}
+
+} // namespace
+
+ZuLength Area::getRelativePosition(QmSide side) const
+{
+    if (!isNormalArea())
+        return 0.0f;
+    // Settled once; an area read back from a file carries its offsets as traits.
+    if (!hasFlag(AreaFlag::Loaded) && !hasFlag2(AreaFlag2::RelativePositionComputed))
+        settleRelativeOffsets(const_cast<Area*>(this));
+    const FPName trait = relativeOffsetTrait(side);
+    if (!trait.isResolved())
+        return 0.0f;
+    const ZuValue offset = getTrait(trait);
+    if (offset.isEmpty() || !offset.isLength())
+        return 0.0f;
+    const ZuLength length = offset.getLengthValue();
+    return length.isAuto() ? ZuLength(0.0f) : length;
+}
+
+bool Area::hasPrecedingPendingFloat(const Area* area, bool sameColumn) const
+{
+    const Area* reference = getContainingReferenceArea();
+    return reference && reference->hasPrecedingPendingFloat(area, sameColumn);
+}
+
+namespace {
+
+Area* asArea(ZuNode* node)
+{
+    return node ? zu_cast<Area>(node) : nullptr;
+}
+
+// The walk of the leading and trailing tests: from the parent's first (last) child towards the area, passing
+// over what is not normal content. A list body counts as leading beside its label, a label as trailing beside
+// its body.
+struct EdgeWalk
+{
+    bool forward;
+
+    Area* first(const Area* parent) const
+    {
+        return asArea(forward ? parent->getFirstChild() : parent->getLastChild());
+    }
+    Area* next(const Area* area) const
+    {
+        return asArea(forward ? area->getNextSibling() : area->getPreviousSibling());
+    }
+    // Steps over the list label (body) that stands at the edge before a list body (label).
+    Area* skipListPartner(const Area* self, Area* edge) const
+    {
+        if (!edge || edge == self)
+            return edge;
+        const ZuName selfName = forward ? name::ListItemBody : name::ListItemLabel;
+        const ZuName partnerName = forward ? name::ListItemLabel : name::ListItemBody;
+        if (self->getAreaName() == selfName && edge->getAreaName() == partnerName)
+            return next(edge);
+        return edge;
+    }
+};
+
+bool isAtEdge(const Area* self, const Area* ancestor, const EdgeWalk& walk)
+{
+    for (;;) {
+        const Area* parent = self->getParentArea();
+        if (!parent)
+            return false;
+        for (Area* n = walk.skipListPartner(self, walk.first(parent)); n != self; n = walk.next(n))
+            if (!n || n->isNormalArea())
+                return false;
+        if (parent == ancestor)
+            return true;
+        self = parent;
+    }
+}
+
+// The extent that tells an empty normal area: its inline value for inline areas, else its block value.
+bool isEmptyNormalArea(const Area* area)
+{
+    const ZuLength extent = area->isInline() ? area->getIPDimRange().value : area->getBPDimRange().value;
+    const float tolerance = ZuLength::tolerance();
+    return extent >= -tolerance && extent <= tolerance;
+}
+
+} // namespace
+
+bool Area::isLeadingIn(const Area* ancestor) const
+{
+    return isAtEdge(this, ancestor, EdgeWalk{true});
+}
+
+bool Area::isTrailingIn(const Area* ancestor) const
+{
+    return isAtEdge(this, ancestor, EdgeWalk{false});
+}
+
+bool Area::isLeadingInListItem(const Area* ancestor) const
+{
+    const EdgeWalk walk{true};
+    const Area* self = this;
+    for (;;) {
+        const Area* parent = self->getParentArea();
+        if (!parent)
+            return false;
+        Area* n = walk.skipListPartner(self, walk.first(parent));
+        // Empty normal areas of a CSS list item do not count.
+        while (n && n != self) {
+            if (n->isNormalArea() && (!self->isCSS() || !isEmptyNormalArea(n)))
+                break;
+            n = walk.next(n);
+        }
+        // Nor do the inline areas of its ::marker pseudo-element.
+        if (self->isCSS() && n && n != self && n->isInline()) {
+            const FObject* marker = n->getFObject();
+            if (marker && isMarkerPseudoElement(marker)) {
+                do {
+                    n = walk.next(n);
+                    if (!n)
+                        return false;
+                    const FObject* fo = n->getFObject();
+                    if (fo != marker)
+                        marker = fo && isMarkerPseudoElement(fo) ? fo : nullptr;
+                } while (n != self && marker);
+            }
+        }
+        if (n != self)
+            return false;
+        if (parent == ancestor)
+            return true;
+        self = parent;
+    }
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,261 @@
+// Area rectangles: the content rectangle and the boxes around it in the frame of the containing reference area,
+// the outline of an area with its children, and the flow and reference rectangles in the area's own turned frame.
+#include "areas/Area.h"
+
+#include "areas/AbsoluteReferenceArea.h"
+#include "areas/AreaFontMetrics.h"
+#include "common/ZuNames.h"
+#include "common/ZuTransMatrix.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
+#include "traits/QmCompoundRect.h"
+
+namespace GyrEngine {
+
+using namespace ZuCommonNS;
+
+namespace {
+
+// Adds to an edge only where it is set.
+void shift(ZuLength& edge, ZuLength amount)
+{
+    if (!edge.isAuto())
+        edge = edge + amount;
+}
+
+// Relative positioning moves an area once its page is finished, not while the page is laid out.
+bool takesRelativeOffsets(const Area* area)
+{
+    if (!area->isNormalArea())
+        return false;
+    const Area* page = area->getContainingPage();
+    return page && page->isFinished();
+}
+
+// The quarter turns of a reference orientation: 90 gives 1, -90 gives 3.
+int quarterTurns(int orientation)
+{
+    return (orientation / 90) & 3;
+}
+
+// The matrix from the area's own frame (its axes turned by its reference orientation, its origin at a corner of
+// its content rectangle) to the frame of its reference area, inverted: it maps the reference frame into the
+// area's.
+ZuTransMatrix intoOwnFrame(const Area* area, const ZuAreaRect& content)
+{
+    ZuTransMatrix frame;
+    switch (quarterTurns(area->getReferenceOrientation())) {
+    case 1:
+        frame = ZuTransMatrix(0, -1, 1, 0, content.left, content.bottom);
+        break;
+    case 2:
+        frame = ZuTransMatrix(-1, 0, 0, -1, content.right, content.bottom);
+        break;
+    case 3:
+        frame = ZuTransMatrix(0, 1, -1, 0, content.right, content.top);
+        break;
+    default:
+        frame = ZuTransMatrix(1, 0, 0, 1, content.left, content.top);
+        break;
+    }
+    frame.reverse();
+    return frame;
+}
+
+// Maps the two corners of a rectangle and orders the results.
+ZuAreaRect mapCorners(const ZuTransMatrix& matrix, const ZuAreaRect& rect)
+{
+    float x1 = rect.left, y1 = rect.top, x2 = rect.right, y2 = rect.bottom;
+    matrix.apply(x1, y1);
+    matrix.apply(x2, y2);
+    return ZuAreaRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
+}
+
+template <class Amount>
+ZuAreaRect grown(ZuAreaRect rect, Amount amount)
+{
+    shift(rect.left, -float(amount(QmSide_left)));
+    shift(rect.top, -float(amount(QmSide_top)));
+    shift(rect.right, amount(QmSide_right));
+    shift(rect.bottom, amount(QmSide_bottom));
+    return rect;
+}
+
+} // namespace
+
+ZuAreaRect Area::getContentRect() const
+{
+    ZuLength x1 = getPosition(QmSide_left);
+    ZuLength y1 = getPosition(QmSide_top);
+    const ZuLength inlineExtent = getIPDimRange().value;
+    const ZuLength blockExtent = getBPDimRange().value;
+    const ZuLength horizontal = isVerticalWritingMode() ? blockExtent : inlineExtent;
+    const ZuLength vertical = isVerticalWritingMode() ? inlineExtent : blockExtent;
+    if (takesRelativeOffsets(this)) {
+        shift(x1, getRelativePosition(QmSide_left));
+        shift(y1, getRelativePosition(QmSide_top));
+    }
+    if (quarterTurns(getReferenceOrientation()) & 1)
+        return ZuAreaRect(x1, y1, x1 + vertical, y1 + horizontal);
+    return ZuAreaRect(x1, y1, x1 + horizontal, y1 + vertical);
+}
+
+ZuAreaRect Area::getPaddingRect() const
+{
+    return grown(getContentRect(), [this](QmSide side) { return getPadding(side); });
+}
+
+ZuAreaRect Area::getBorderRect() const
+{
+    return grown(getContentRect(), [this](QmSide side) { return getBorderPlusPadding(side); });
+}
+
+ZuAreaRect Area::getAllocationRect() const
+{
+    return grown(getContentRect(), [this](QmSide side) { return getAllocContentOffset(side); });
+}
+
+ZuAreaRect Area::getOutlineRect() const
+{
+    ZuAreaRect outline = getBorderRect();
+    const ZuLength originX = outline.left;
+    const ZuLength originY = outline.top;
+    for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->isGlyphArea())
+            continue;
+        ZuAreaRect box = child->getOutlineRect();
+        // The children of a reference area are placed in its frame.
+        if (isReferenceArea()) {
+            shift(box.left, originX);
+            shift(box.right, originX);
+            shift(box.top, originY);
+            shift(box.bottom, originY);
+        }
+        if (!outline.isEmpty())
+            outline = outline.united(box);
+        else
+            outline = box.isEmpty() ? ZuAreaRect(0, 0, 0, 0) : box;
+    }
+    return outline;
+}
+
+ZuAreaRect Area::getFlowRect() const
+{
+    ZuAreaRect content = getContentRect();
+    const ZuLength width = content.getWidth();
+    const ZuLength height = content.getHeight();
+    if (!(width > 0.0f) || !(height > 0.0f))
+        return ZuAreaRect(0, 0, 0, 0);
+    const ZuTransMatrix toOwn = intoOwnFrame(this, content);
+    // The room left cuts the top part in horizontal writing modes and the right part in vertical ones.
+    const ZuLength limit = getAmountLimit(nullptr);
+    if (!limit.isAuto() && limit > ZuLength::tolerance()) {
+        if (!isVerticalWritingMode() && limit < height)
+            content.bottom = content.top + limit;
+        else if (isVerticalWritingMode() && limit < width)
+            content.left = content.right - limit;
+    }
+    return mapCorners(toOwn, content);
+}
+
+ZuAreaRect Area::getReferenceRect(const Area* ancestor) const
+{
+    ZuAreaRect rect = getContentRect();
+    const ZuTransMatrix toOwn = intoOwnFrame(this, rect);
+    if (ancestor != this) {
+        const Area* reference = getContainingReferenceArea();
+        if (!reference)
+            return ZuAreaRect(0, 0, 0, 0);
+        rect = reference->getReferenceRect(ancestor);
+    }
+    return mapCorners(toOwn, rect);
+}
+
+QmCompoundRect Area::getFlowCompoundRect(bool withFloats, const Area* area) const
+{
+    const ZuAreaRect content = getContentRect();
+    if (content.getWidth().isAuto() || content.getHeight().isAuto())
+        return {};
+    const Area* reference = getContainingReferenceArea();
+    if (!reference)
+        return QmCompoundRect(content);
+    QmCompoundRect shape = reference->getFlowCompoundRect(withFloats, area);
+    if (!shape.isEmpty())
+        shape.translate(intoOwnFrame(this, content));
+    return shape;
+}
+
+QmCompoundRect Area::getFlowIntrusionRect(const Area* area) const
+{
+    QmCompoundRect shape = getFlowCompoundRect(true, area);
+    shape.intersectRect(getFlowRect(), ZuLength::tolerance());
+    return shape;
+}
+
+namespace {
+
+// The reference area that may answer the float queries: one whose content rectangle is set, and no inline
+// viewport.
+const Area* floatRegistry(const Area* area)
+{
+    const Area* reference = area->getContainingReferenceArea();
+    if (!reference || reference->getAreaName() == name::InlineViewport)
+        return nullptr;
+    const ZuAreaRect content = reference->getContentRect();
+    if (content.getWidth().isAuto() || content.getHeight().isAuto())
+        return nullptr;
+    return reference;
+}
+
+} // namespace
+
+bool Area::hasAbsoluteFloatArea(const Area* area) const
+{
+    const Area* reference = floatRegistry(this);
+    return reference && reference->hasAbsoluteFloatArea(area);
+}
+
+bool Area::hasAfterAbsoluteFloatArea() const
+{
+    const Area* reference = floatRegistry(this);
+    return reference && reference->hasAfterAbsoluteFloatArea();
+}
+
+std::pair<ZuLength, ZuLength> Area::getAlignmentPoint() const
+{
+    const ZuWritingMode mode = getWritingMode();
+    // The inline coordinate of the start edge: from the left in horizontal modes, from the top in vertical ones.
+    const bool startIsLeftOrTop = mode == ZuWritingMode::lr_tb || mode == ZuWritingMode::tb_rl ||
+                                  mode == ZuWritingMode::lr_bt || mode == ZuWritingMode::tb_lr;
+    const ZuLength u = startIsLeftOrTop
+                           ? getPosition(QmSide_start) - getAllocContentOffset(QmSide_start)
+                           : getAllocContentOffset(QmSide_start) + getIPDimRange().value + getPosition(QmSide_end);
+    // The block coordinate of the baseline.
+    const bool beforeIsTopOrLeft = mode == ZuWritingMode::lr_tb || mode == ZuWritingMode::rl_tb ||
+                                   mode == ZuWritingMode::tb_lr || mode == ZuWritingMode::bt_lr;
+    ZuLength v = beforeIsTopOrLeft
+                     ? (getPosition(QmSide_before) - getAllocContentOffset(QmSide_before)) +
+                           (getAllocContentOffset(QmSide_after) + getAllocContentOffset(QmSide_before) +
+                            getBPDimRange().value) -
+                           getBaselineAfter()
+                     : getBaselineAfter() + getPosition(QmSide_after) - getAllocContentOffset(QmSide_after);
+    const bool verticalText = isTextArea() && isVerticalWritingMode();
+    if (verticalText) {
+        const QmSettings* settings = getSettings();
+        const FormatterSettings* options = settings ? settings->getFormatterSettings() : nullptr;
+        if (options && options->members().baselineMode > 5 && !v.isAuto()) {
+            const Area* parent = getParentArea();
+            const ZuLength parentDepth = parent ? parent->getTextDepth() : ZuLength(0.0f);
+            v = v - (parentDepth - fontExtentOf(this).depth);
+        }
+    }
+    ZuLength p = verticalText ? v : u;
+    ZuLength q = verticalText ? u : v;
+    if (takesRelativeOffsets(this)) {
+        shift(p, getRelativePosition(QmSide_left));
+        shift(q, getRelativePosition(QmSide_top));
+    }
+    return {p, q};
+}
+
+} // namespace GyrEngine
