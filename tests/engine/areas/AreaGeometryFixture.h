@@ -28,6 +28,8 @@ public:
     int getReferenceOrientation() const override { return orientation; }
     ZuLength getAllocContentOffset(QmSide) const override { return allocOffset; }
     ZuLength getBaselineAfter() const override { return baselineAfter; }
+    ZuLength getFontSize() const override { return fontSize; }
+    bool usesLargeAllocationRect() const override { return largeAllocation; }
 
     void setWritingMode(ZuWritingMode mode)
     {
@@ -46,6 +48,8 @@ public:
     ZuLength allocOffset = 0.0f;
     ZuLength baselineAfter = 0.0f;
     bool reference = false;
+    ZuLength fontSize = 10.0f;
+    bool largeAllocation = false;
 };
 
 struct AreaGeometryTest : ::testing::Test
