@@ -87,6 +87,9 @@ inline constexpr std::uint32_t PageBackgroundChanged = 0x400;
 
 // Line areas only.
 inline constexpr std::uint32_t LineIndentHere = 0x400000;
+
+// Number inline areas (page numbers, citations): the inline area of a page number.
+inline constexpr std::uint32_t PageNumberArea = 0x1000000;
 } // namespace AreaFlag2
 
 // The third flag word (Area::m_flags3).
@@ -117,6 +120,11 @@ inline constexpr std::uint32_t LineBreakStrictnessMask = 0xC0000;
 inline constexpr int LineBreakStrictnessShift = 18;
 inline constexpr std::uint32_t LineBreakMethodMask = 0x300000;
 inline constexpr int LineBreakMethodShift = 20;
+// Inline areas and the last areas of a line: a text vanished here because its white space collapsed, so white
+// space precedes what comes next (set by white-space treatment, never cleared).
+inline constexpr std::uint32_t CollapsedSpace = 0x400000;
+// Inline areas: the area draws no start edge (set by ruby layout).
+inline constexpr std::uint32_t NoStartEdge = 0x800000;
 } // namespace AreaFlag3
 
 // Which word a flag lives in.

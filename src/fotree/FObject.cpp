@@ -52,7 +52,8 @@ FObject::~FObject()
         if (FOTree* tree = zu_cast<FOTree>(getOwnerDocument()))
             tree->forgetObject(this, declaredIdOf(*this));
     }
-    setFormatContextSave(nullptr);
+    // A save restored now would bring back a context whose trees are going: it is forgotten.
+    discardFormatContextSave();
     releaseInitialLetters();
     delete m_locks.load(std::memory_order_acquire);
 }

@@ -34,6 +34,7 @@
 #include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
 namespace ZuCommonNS {
 class ZuError;
@@ -69,6 +70,7 @@ class AreaTree;
 class BidiOverrideImpl;
 class FContext;
 class FContextSave;
+class LineArea;
 class FOTree;
 class Formatter;
 class QmSettings;
@@ -141,6 +143,14 @@ public:
     ZuPtr<GyrText::BidiElement> makeBidiUncle() override;
     void adjustBidiTextProperties(GyrText::BidiElement* other, bool whole) override;
     virtual GyrText::BidiProcIF* asBidiProcIF(bool forText);
+
+    // Whether bidi resolution has dealt with the object (a text: its level is known).
+    virtual bool isBidiDone() const { return hasFlag(FOFlag::BidiDone); }
+    virtual void bidiDone(int level) { setFlag(FOFlag::BidiDone); }
+    // A text whose preparation its document did itself (CSS generated text).
+    virtual bool isTextPrepared() const { return false; }
+    // Whether the object's adapter is a CSS content container's, which bidi resolution reads with its container.
+    virtual bool hasContentContainerAdapter() const { return false; }
 
     // --- Kinds asked by layout and the CSS side.
     virtual bool needDisplayModel() const { return false; }
@@ -216,8 +226,12 @@ public:
     virtual void abortFormatting();
     virtual void beforeReflow();
     virtual bool startReflow() { return false; }
-    // Replaces the saved context state; the object owns `save` from now on.
+    // Replaces the saved context state; the object owns `save` from now on. The state dropped restores the context
+    // it saved.
     void setFormatContextSave(FContextSave* save);
+    // Forgets the saved context state without restoring it: at abort, at tear-down and when the object is freed,
+    // where restoring would keep alive a tree that is going.
+    void discardFormatContextSave();
     FContextSave* getFormatContextSave() const { return m_savedContext; }
     // A new area of that kind for this object, appended to `parent` when given.
     virtual ZuPtr<Area> generateArea(ZuName areaName, Area* parent);
@@ -278,8 +292,9 @@ public:
     // Whether the last character already on the current line is a collapsible space for this object.
     bool checkLastCharWhiteSpace() const;
     bool suppressAtLineBreak(int c) const;
-    // The first letter of a text (with its leading punctuation): its length in code units and its code point.
-    std::pair<int, int> getFirstLetter(const UnicodeString& text, ZuCommonNS::QmLang lang) const;
+    // The first letter with its punctuation and significant leading white space, and the offset of the letter
+    // proper in the text; the empty text and 0 when there is none.
+    std::pair<UnicodeString, int> getFirstLetter(const UnicodeString& text, ZuCommonNS::QmLang lang) const;
     static bool isFirstLetterPunct(int c);
 
     // --- Fonts.
@@ -294,6 +309,14 @@ public:
     // (tag, index); tag 0 for none.
     std::pair<std::uint32_t, int> getAlternateGlyph() const;
     void getFontVariants(GyrText::QmText::FontVariants& variants) const;
+    // How the object's text stands in its writing mode: in horizontal writing 1 when glyph-orientation-horizontal
+    // is not 0; in vertical writing 2 an angle is given, 4 it is 0, 8 it is 90 or 270, 16 text-orientation
+    // governs, 32 upright, 64 mixed, 128 sideways.
+    virtual int checkGlyphOrientation() const;
+    // Tate-chu-yoko: short horizontal runs of a vertical text combined; `preserve` when white space is preserved.
+    void textCombineHorizontal(UnicodeString& text, bool preserve);
+    // The object's initial letters, when it carries any; null otherwise.
+    const InitialLetters* getInitialLetters() const;
 
     // --- Initial letters.
     const FObject* getInitialLetterSink(bool create) const;
@@ -302,6 +325,8 @@ public:
     // --- Floats: marks read when the formatter frees float objects.
     bool m_floatMade = false;
     bool m_floatDiscarded = false;
+    // The line records of a total-fit paragraph that floats intruded into, kept for the redo of the paragraph.
+    std::vector<std::vector<int>> m_paragraphLineRecords;
 
     // --- Building the tree (the parser calls these).
     void setAttributeEx(ZuName namespaceUri, ZuName prefix, ZuName localName, const UnicodeString& value) override;
@@ -514,14 +539,14 @@ protected:
     void resetInheritedCache(bool make);
 
     // Cached answers of the typographic getters, each with bit 0 marking it computed.
-    std::uint16_t m_textAutoSpace = 0;
-    std::uint16_t m_punctuationTrim = 0;
-    UnicodeString m_punctuationTrimChars;
-    std::uint16_t m_kerningMode = 0;
-    std::uint16_t m_ligatureMode = 0;
-    std::uint16_t m_hangingPunctuation = 0;
-    std::uint16_t m_textJustifyTrim = 0;
-    std::uint16_t m_intrudeIntoPunctuation = 0;
+    mutable std::uint16_t m_textAutoSpace = 0;
+    mutable std::uint16_t m_punctuationTrim = 0;
+    mutable UnicodeString m_punctuationTrimChars;
+    mutable std::uint16_t m_kerningMode = 0;
+    mutable std::uint16_t m_ligatureMode = 0;
+    mutable std::uint16_t m_hangingPunctuation = 0;
+    mutable std::uint16_t m_textJustifyTrim = 0;
+    mutable std::uint16_t m_intrudeIntoPunctuation = 0;
     // The context's chain of open change bars when the object was first formatted; the keyword none until then.
     ZuValue m_changeBarState;
 
@@ -556,6 +581,24 @@ private:
     const FObject* cssInheritanceSource(const FObject* parent, FPName name) const;
     const FObject* cssParentSource(const FObject* parent, FPName name) const;
     void releaseInitialLetters();
+    // Pieces of the formatting hooks (FObjectFormattingHooks.cpp).
+    void checkBreakBeforeBlockLevel(FContext& context, ZuName foName);
+    void checkLineBeforeInline(FContext& context, ZuName foName);
+    void resolveBidiOfInline(FContext& context, ZuName foName);
+    bool prepareText(FContext& context);
+    void dropLeadingLineFeed(UnicodeString& text) const;
+    WhiteSpaceEtcTreatment treatText(UnicodeString& text);
+    void trimTrailingSuppressedSpaces(const WhiteSpaceEtcTreatment& treatment, UnicodeString& text) const;
+    void writeDiagnosticAttributes();
+    void registerIdsFor(FContext& context, Area* area) const;
+    void registerId(FContext& context, ZuName id, Area* area) const;
+    bool hasFollowingContent() const;
+    // Title case for the two capitalize transforms; a text that continues a word of the line keeps its middle.
+    void capitalizeText(UnicodeString& text, const ZuCommonNS::ZuLang& lang, bool keepRest) const;
+    // The last code point of the text that ends the current line when the context's text area ends it;
+    // U_SENTINEL otherwise.
+    UChar32 lastCharacterInLine() const;
+    bool dropsLeadingWhiteSpace(const WhiteSpaceEtcTreatment& treatment, const LineArea* line) const;
     static void destroyInitialLetters(InitialLetters* record);
 
     std::int32_t m_foId = -1;

@@ -2,6 +2,7 @@
 #include "fotree/TextFO.h"
 
 #include "common/ZuNames.h"
+#include "engine/FContext.h"
 
 namespace GyrEngine {
 
@@ -21,6 +22,57 @@ ZuPtr<ZuNode> TextFO::cloneNode(bool deep) const
     copyFormattingStateInto(*copy, deep);
     copy->m_bidiLevel = m_bidiLevel;
     return ZuPtr<ZuNode>(copy.get());
+}
+
+namespace {
+
+// Where a long text is best split: after the last line feed of the window, else its last space, zero-width space,
+// full stop, comma or hyphen; -1 when the window holds none of them.
+std::int32_t splitCharacterIn(const UnicodeString& text, std::int32_t from, std::int32_t to)
+{
+    for (char16_t split : {u'\n', u' ', u'\u200B', u'.', u',', u'-'}) {
+        const std::int32_t at = text.lastIndexOf(split, from, to - from);
+        if (at >= 0)
+            return at;
+    }
+    return -1;
+}
+
+bool isTabLineFeedReturnOrSpace(UChar32 c)
+{
+    return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20;
+}
+
+} // namespace
+
+void TextFO::beforeFormatting()
+{
+    // The copy is a later sibling: the main loop reaches it in its turn and splits it again if it must.
+    const UnicodeString text = getOrgText();
+    if (text.length() > s_splitLength) {
+        const std::int32_t split = splitCharacterIn(text, s_splitWindowStart, s_splitLength);
+        std::int32_t rest = split + 1;
+        while (split >= 0 && rest < text.length() && isTabLineFeedReturnOrSpace(text.char32At(rest)))
+            rest = text.moveIndex32(rest, 1);
+        if (split >= 0 && rest < text.length() && getParentNode()) {
+            ZuPtr<ZuNode> copy = cloneNode(true);
+            if (auto* node = zu_cast<TextFO>(copy.get())) {
+                getParentNode()->insertBefore(copy.get(), getNextSibling());
+                node->setText(UnicodeString(text, rest));
+                setText(UnicodeString(text, 0, rest));
+            }
+        }
+    }
+    FObject::beforeFormatting();
+}
+
+void TextFO::startFormatting()
+{
+    const UnicodeString text = getText();
+    if (text.isEmpty())
+        return;
+    if (FContext* context = getFContext())
+        context->makeTextAreas(text, nullptr);
 }
 
 } // namespace GyrEngine

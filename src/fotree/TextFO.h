@@ -25,8 +25,22 @@ public:
 
     UnicodeString getText() const override { return m_text; }
     virtual void setText(const UnicodeString& text) { m_text = text; }
+    bool isInline() const override { return true; }
     // The resolved embedding level of the text; -1 until bidi processing reports it.
     int getBidiLevel() const { return m_bidiLevel; }
+    bool isBidiDone() const override { return m_bidiLevel >= 0; }
+    void bidiDone(int level) override { m_bidiLevel = level; }
+    GyrText::BidiProcIF* asBidiProcIF(bool forText) override;
+
+    // Splits a long text into nodes of at most some two thousand code units before the common hook treats it.
+    void beforeFormatting() override;
+    // The text's areas on the current line.
+    void startFormatting() override;
+    void endFormatting() override {}
+
+    // Texts longer than this are split, at the last good place in the window before it.
+    static constexpr std::int32_t s_splitLength = 2000;
+    static constexpr std::int32_t s_splitWindowStart = 1000;
 
 protected:
     bool canHoldChild(const ZuNode*) const override { return false; }

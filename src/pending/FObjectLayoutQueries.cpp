@@ -1,26 +1,10 @@
-// Provisional: what formatting objects answer about writing-mode and orientation changes, columns, generated
-// content and initial letters, until those subsystems are written. The answers are those of a plain object: no
-// change, no columns, counters that read 1, no initial letters.
+// Provisional: what formatting objects answer about generated content and initial letters, until those subsystems
+// are written. The answers are those of a plain object: counters that read 1, no initial letters.
 #include "fotree/FObject.h"
 
 #include <cmath>
 
 namespace GyrEngine {
-
-bool FObject::isMultiColumnElement() const
-{
-    return false;
-}
-
-bool FObject::isWritingModeChanged() const
-{
-    return false;
-}
-
-bool FObject::isReferenceOrientationChanged() const
-{
-    return false;
-}
 
 UnicodeString FObject::counter(const ZuValue&, ZuName) const
 {
@@ -67,14 +51,9 @@ void FObject::destroyInitialLetters(InitialLetters*) {}
 
 } // namespace GyrEngine
 
-// Provisional: fonts, the viewport and the grid, until the font getters and the page areas are written. Nothing is
-// known yet: no font, no viewport; grid units stay as they are.
+// Provisional: the viewport and the grid, until the page areas are written. Nothing is known yet: no viewport; grid
+// units stay as they are.
 namespace GyrEngine {
-
-const GyrFont::QmFont* FObject::objectFont() const
-{
-    return nullptr;
-}
 
 ZuLength FObject::initialLettersFontSize() const
 {

@@ -220,6 +220,10 @@ public:
         std::int32_t textJustifyMode = 5;
         std::int32_t zwspMode = 6;
         ZuValue defaultLineBreak;
+        // Switches with no option key, always on: what automatic text-justify-trim, punctuation-trim and kerning
+        // choose, and the automatic kana ligatures.
+        bool autoDefaults = true;
+        bool kanaLigature = true;
 
         // --- Script characters, script languages and vertical orientation.
         ZuName verticalUnderlineSide;

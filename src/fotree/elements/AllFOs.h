@@ -12,7 +12,18 @@
 
 #include "fotree/FOMarker.h"
 #include "fotree/TextFO.h"
+#include "fotree/elements/FOBlock.h"
+#include "fotree/elements/FOCharacter.h"
+#include "fotree/elements/FOConditionalPageMasterReference.h"
 #include "fotree/elements/FOElement.h"
+#include "fotree/elements/FOFlow.h"
+#include "fotree/elements/FOInline.h"
+#include "fotree/elements/FOLayoutMasterSet.h"
+#include "fotree/elements/FOPageNumber.h"
+#include "fotree/elements/FORepeatablePageMasterAlternatives.h"
+#include "fotree/elements/FORoot.h"
+#include "fotree/elements/PageMasterFO.h"
+#include "fotree/elements/RegionFO.h"
 #include "pagination/FOPageSequence.h"
 
 // The arguments are class and base names, which take no parentheses.
@@ -48,38 +59,9 @@ namespace GyrEngine {
 // --- Bases.
 
 GYR_ELEMENT_BASE(KZNObject, FOElement, 0x3FEE9D84)
-GYR_ELEMENT_BASE(RegionFO, FOElement, 0xF36B61A5)
-GYR_ELEMENT_BASE(FlowFO, FOElement, 0x2BD00572)
 GYR_ELEMENT_BASE(KZNOSpacePunctuationBase, KZNObject, 0x7A2DBF4B)
 
 // --- Root, declarations and page masters.
-
-// The base of the page masters, whose regions the pages made from them have.
-class PageMasterFO : public FOElement
-{
-    ZU_DECLARE_TYPE(PageMasterFO, FOElement, 0x42ABE1F6)
-public:
-    // The first child, in document order, whose computed region-name is `regionName`; null when there is none.
-    FObject* getRegion(ZuName regionName) const;
-
-protected:
-    PageMasterFO(ZuDocument* document, ZuName ns, ZuName name) : FOElement(document, ns, name) {}
-};
-
-// fo:root: the layout master set first, then declarations, the bookmark tree, and the page sequences; document and
-// output-volume information anywhere before the first page sequence.
-class FORoot : public FOElement
-{
-    ZU_DECLARE_TYPE(FORoot, FOElement, 0x0E3C38EE)
-public:
-    explicit FORoot(ZuDocument* document);
-    bool canAppendChildFO(FObject* child, FObject* previous) const override;
-    // Whether the document offered a layout master set, accepted or not.
-    bool hasLayoutMasterSet() const { return m_hasLayoutMasterSet; }
-
-private:
-    mutable bool m_hasLayoutMasterSet = false;
-};
 
 // fo:declarations: its declarations, and elements of any other vocabulary.
 class FODeclarations : public FOElement
@@ -92,7 +74,6 @@ public:
 
 GYR_FO_CLASS(FOColorProfile, FOElement, 0xDCFEF0FE, color_profile)
 GYR_FO_CLASS(FOPageSequenceWrapper, FOElement, 0x23F2068A, page_sequence_wrapper)
-GYR_FO_CLASS(FOLayoutMasterSet, FOElement, 0x0484DA40, layout_master_set)
 
 // fo:simple-page-master: any number of region bodies, each other region at most once.
 class FOSimplePageMaster : public PageMasterFO
@@ -106,8 +87,6 @@ public:
 GYR_FO_CLASS(FOPageSequenceMaster, FOElement, 0xC3CCEBC0, page_sequence_master)
 GYR_FO_CLASS(FOSinglePageMasterReference, FOElement, 0xD7843536, single_page_master_reference)
 GYR_FO_CLASS(FORepeatablePageMasterReference, FOElement, 0x558CF322, repeatable_page_master_reference)
-GYR_FO_CLASS(FORepeatablePageMasterAlternatives, FOElement, 0x9DF8148E, repeatable_page_master_alternatives)
-GYR_FO_CLASS(FOConditionalPageMasterReference, FOElement, 0xC5DC83A8, conditional_page_master_reference)
 
 // --- Regions, page sequences, flows and flow maps.
 
@@ -119,7 +98,6 @@ GYR_FO_CLASS(FORegionEnd, RegionFO, 0xDEFE33CA, region_end)
 GYR_FO_CLASS(FOTitle, FOElement, 0x4D3811A4, title)
 GYR_FO_CLASS(FOFolioPrefix, FOElement, 0xE1EC8AAE, folio_prefix)
 GYR_FO_CLASS(FOFolioSuffix, FOElement, 0xAC94C732, folio_suffix)
-GYR_FO_CLASS(FOFlow, FlowFO, 0x5F06FA5C, flow)
 GYR_FO_CLASS(FOStaticContent, FlowFO, 0x839E3EE6, static_content)
 GYR_FO_CLASS(FOFlowMap, FOElement, 0xE4EEC520, flow_map)
 GYR_FO_CLASS(FOFlowAssignment, FOElement, 0x08C60E0A, flow_assignment)
@@ -130,9 +108,7 @@ GYR_FO_CLASS(FORegionNameSpecifier, FOElement, 0xC0B6A8E0, region_name_specifier
 
 // --- Blocks, inlines and lists.
 
-GYR_FO_CLASS(FOBlock, FOElement, 0x669EAFD6, block)
 GYR_FO_CLASS(FOBlockContainer, FOElement, 0xEF1A865E, block_container)
-GYR_FO_CLASS(FOInline, FOElement, 0xA72430BA, inline_)
 GYR_FO_CLASS(FOInlineContainer, FOElement, 0x0CCE14F2, inline_container)
 GYR_FO_CLASS(FOBidiOverride, FOElement, 0x4FC21AE8, bidi_override)
 GYR_FO_CLASS(FOInitialPropertySet, FOElement, 0x0D56A2E4, initial_property_set)
@@ -142,19 +118,6 @@ GYR_FO_CLASS(FOListBlock, FOElement, 0xE8569E02, list_block)
 GYR_FO_CLASS(FOListItem, FOElement, 0x97E2CA72, list_item)
 GYR_FO_CLASS(FOListItemLabel, FOElement, 0x0096DC58, list_item_label)
 GYR_FO_CLASS(FOListItemBody, FOElement, 0xFF9EF162, list_item_body)
-
-// fo:character: a text node of the tree that stands for one character.
-class FOCharacter : public ElementOf<TextFO>
-{
-    ZU_DECLARE_TYPE(FOCharacter, ElementOf<TextFO>, 0x44E8A07E)
-public:
-    explicit FOCharacter(ZuDocument* document);
-    // A copy of the same class, with the text, the attributes and what a formatting object's copy keeps.
-    ZuPtr<ZuNode> cloneNode(bool deep) const override;
-
-protected:
-    FOCharacter(ZuDocument* document, ZuName ns, ZuName name);
-};
 
 // fo:wrapper: what its parent would take as a first child, and markers first; text where its parent takes text.
 class FOWrapper : public FOElement
@@ -231,7 +194,6 @@ GYR_FO_CLASS(FOTableCell, FOElement, 0x45DAE4F4, table_cell)
 GYR_FO_CLASS(FOFloat, FOElement, 0x60DE3ADA, float_)
 GYR_FO_CLASS(FOFootnote, FOElement, 0xE680C5A8, footnote)
 GYR_FO_CLASS(FOFootnoteBody, FOElement, 0x553A254A, footnote_body)
-GYR_FO_CLASS(FOPageNumber, FOElement, 0xE3AE255C, page_number)
 GYR_FO_CLASS(FOPageNumberCitation, FOElement, 0xCCE42472, page_number_citation)
 GYR_FO_CLASS(FOPageNumberCitationLast, FOPageNumberCitation, 0xEC20E5EE, page_number_citation_last)
 GYR_FO_CLASS(FOScalingValueCitation, FOElement, 0xB3FE4CF6, scaling_value_citation)

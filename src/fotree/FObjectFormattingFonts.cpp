@@ -1,0 +1,304 @@
+// Formatting objects: the font a text run is set in and the OpenType features it asks for. Selection is the font
+// library's; this says what the engine hands it, and when a vertical face gives a character to its horizontal twin.
+#include "common/ZuChar.h"
+#include "common/ZuNames.h"
+#include "common/ZuStringUtil.h"
+#include "common/ZuTokenizer.h"
+#include "font/FS_FontFeatureSettings.h"
+#include "font/FS_FontInfo.h"
+#include "font/QmFont.h"
+#include "font/QmFontManager.h"
+#include "fotree/FObject.h"
+#include "properties/FPNames.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
+#include "text/QmText.h"
+
+#include <vector>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using GyrFont::QmFont;
+using GyrFont::QmFontManager;
+using ZuCommonNS::ZuChar;
+using ZuCommonNS::ZuLang;
+using ZuCommonNS::ZuScript;
+using ZuCommonNS::ZuTokenizer;
+using ZuFontService_NS::FS_MakeTag;
+using ZuFontService_NS::FS_Tag;
+
+namespace {
+
+constexpr int s_noCharacter = 0xFFFF;
+constexpr std::uint16_t s_ligatureComputed = 1;
+constexpr std::uint16_t s_kerningComputed = 0x400;
+
+UnicodeString valueText(const ZuValue& value)
+{
+    if (value.isName())
+        return value.getNameValue().toString();
+    if (value.isString())
+        return value.getStringValue();
+    return value.toString();
+}
+
+UnicodeString languageText(const ZuValue& value)
+{
+    if (value.isName())
+        return value.getNameValue() == name::none ? UnicodeString() : value.getNameValue().toString();
+    return value.isString() ? value.getStringValue() : UnicodeString();
+}
+
+const FormatterSettings::Members* formatterOptions(const FObject& object)
+{
+    const QmSettings* settings = object.getSettings();
+    const FormatterSettings* group = settings ? settings->getFormatterSettings() : nullptr;
+    return group ? &group->members() : nullptr;
+}
+
+// Glyph-orientation flags of the object's text that decide between the faces.
+constexpr int s_orientationSpecified = 2;
+constexpr int s_orientationSideways = 8;
+constexpr int s_textOrientationGoverns = 16;
+
+// Whether a character asked of a vertical face is set with the horizontal one instead.
+bool usesHorizontalFace(const FObject& object, const QmFont& font, UChar32 ch)
+{
+    const int orientation = object.checkGlyphOrientation();
+    const QmSettings* settings = object.getSettings();
+    const ZuChar::TR50VOMap* overrides = settings ? settings->getVOMap() : nullptr;
+    if (orientation & s_textOrientationGoverns) {
+        switch (object.getComputedProperty(fp::text_orientation).getNameValue()) {
+        case name::sideways:
+        case name::sideways_left:
+        case name::sideways_right:
+        case name::sideways_lr:
+        case name::sideways_rl:
+        case name::rotate_left:
+        case name::rotate_normal:
+        case name::rotate_right:
+            return true;
+        case name::mixed:
+        case name::mixed_right:
+        case name::vertical_right:
+        case name::upright_right:
+            return ZuChar::getTR50MVO(ch, overrides) == 2;
+        case name::upright: {
+            const ZuFontService_NS::FS_FontInfo* info = font.getFontInfo();
+            return ZuChar::getTR50SVO(ch, overrides) == 2 && !(info && info->hasVerticalGlyph(ch));
+        }
+        default:
+            return false;
+        }
+    }
+    if (!(orientation & s_orientationSpecified))
+        return ZuChar::isNoVerticalChar(ch);
+    return (orientation & s_orientationSideways) != 0;
+}
+
+} // namespace
+
+QmFont* FObject::getFont(ZuScript script, ZuCommonNS::QmLang lang, int ch, int level) const
+{
+    const QmSettings* settings = getSettings();
+    QmFontManager* fonts = settings ? settings->getFontManager() : nullptr;
+    if (!fonts)
+        return nullptr;
+    if (script.getCode() == -1) {
+        const ZuValue value = getComputedProperty(fp::script);
+        const ZuName scriptName = value.isName() ? value.getNameValue() : ZuName(valueText(value));
+        script = ZuScript(scriptName.toString());
+    }
+    if (!lang.hasLanguage())
+        lang = ZuLang(languageText(getComputedProperty(fp::language)), languageText(getComputedProperty(fp::country)));
+
+    const ZuWritingMode mode = getWritingMode();
+    const UnicodeString family = getComputedProperty(fp::font_family).toQuotedString(7);
+    const ZuValue weight = getComputedProperty(fp::font_weight);
+    const ZuName style = getComputedProperty(fp::font_style).getNameValue();
+    const ZuValue stretch = getComputedProperty(fp::font_stretch);
+    const bool strictCoverage = ch != s_noCharacter && fonts->getFallbackSetting() > 5;
+    QmFont* font =
+        fonts->selectFontEx(family, static_cast<int>(mode), script, lang, static_cast<UChar32>(ch),
+                            static_cast<QmFontManager::FallbackLevel>(level),
+                            weight.isNumber() ? weight.getIntegerValue() : 400, style, stretch, name::none, strictCoverage);
+    if (font && ch != s_noCharacter && font->getName().startsWith(u"@") && usesHorizontalFace(*this, *font, ch))
+        return font->getHorizontalFont();
+    return font;
+}
+
+float FObject::getFontSizeAdjust() const
+{
+    const ZuValue adjust = getComputedProperty(fp::font_size_adjust);
+    if (adjust.isNumber())
+        return float(adjust.getRealValue());
+    if (adjust.isString()) {
+        const QmSettings* settings = getSettings();
+        QmFontManager* fonts = settings ? settings->getFontManager() : nullptr;
+        QmFont* font = fonts ? fonts->createFont(adjust.getStringValue(), 400, 0, 0, ZuValue(name::normal), false)
+                             : nullptr;
+        return font ? font->getXHeight() : 0.0f;
+    }
+    return 0.0f;
+}
+
+bool FObject::getFontFeatureSettings(ZuFontService_NS::FS_FontFeatureSettings& out) const
+{
+    const bool accepted = out.setValue(getComputedProperty(fp::font_feature_settings));
+    const ZuValue kerning = getComputedProperty(fp::font_kerning);
+    if (kerning.isName() && kerning.getNameValue() != name::auto_) {
+        const FS_Tag tag = isVertical(getWritingMode()) ? FS_MakeTag('v', 'k', 'r', 'n') : FS_MakeTag('k', 'e', 'r', 'n');
+        if (kerning.getNameValue() == name::none)
+            out.setValue(tag, 0);
+        else if (kerning.getNameValue() == name::normal)
+            out.setValue(tag, 1);
+    }
+    return accepted;
+}
+
+std::uint16_t FObject::getKerningMode() const
+{
+    if (m_kerningMode & s_kerningComputed)
+        return m_kerningMode & ~s_kerningComputed;
+    constexpr std::uint16_t pair = 0x800, contextual = 0x1000;
+    std::uint16_t set = 0;
+    // Kerning that the feature settings name is theirs to give.
+    ZuFontService_NS::FS_FontFeatureSettings features;
+    const bool named = getFontFeatureSettings(features) && !features.isEmpty() &&
+                       (features.getValue(FS_MakeTag('k', 'e', 'r', 'n')) >= 0 ||
+                        features.getValue(FS_MakeTag('v', 'k', 'r', 'n')) >= 0);
+    if (!named) {
+        const ZuValue value = getComputedProperty(fp::kerning_mode);
+        const auto bitOf = [](ZuName keyword) -> std::uint16_t {
+            return keyword == name::pair ? pair : keyword == name::contextual ? contextual : 0;
+        };
+        if (value.getNameValue() == name::auto_) {
+            unspecifiedProperty(fp::kerning_mode);
+            const FormatterSettings::Members* options = formatterOptions(*this);
+            if (!options || options->autoDefaults)
+                set |= contextual;
+            if (!options || options->pairKerning)
+                set |= pair;
+        } else if (value.isName()) {
+            set = bitOf(value.getNameValue());
+        } else if (value.isString()) {
+            ZuTokenizer tokens(value.getStringValue());
+            for (ZuValue token = tokens.nextTokenValue(); token.isName() && !token.getNameValue().isEmpty();
+                 token = tokens.nextTokenValue())
+                set |= bitOf(token.getNameValue());
+        }
+    }
+    m_kerningMode = set | s_kerningComputed;
+    return set;
+}
+
+std::uint16_t FObject::getLigatureMode() const
+{
+    if (m_ligatureMode & s_ligatureComputed)
+        return m_ligatureMode & ~s_ligatureComputed;
+    constexpr std::uint16_t latin = 2, kana = 4, jamo = 8;
+    const auto bitsOf = [](ZuName keyword) -> std::uint16_t {
+        switch (keyword) {
+        case name::all:
+            return latin | kana | jamo;
+        case name::latin:
+            return latin;
+        case name::kana:
+            return kana;
+        case name::jamo:
+            return jamo;
+        default:
+            return 0;
+        }
+    };
+    const ZuValue value = getComputedProperty(fp::ligature_mode);
+    std::uint16_t set = 0;
+    if (value.getNameValue() == name::auto_) {
+        unspecifiedProperty(fp::ligature_mode);
+        const QmSettings* settings = getSettings();
+        const FormatterSettings::Members* options = formatterOptions(*this);
+        if (!options || options->latinLigature)
+            set |= latin;
+        if (!options || options->kanaLigature)
+            set |= kana;
+        if (!settings || !settings->getFormatterSettings() || settings->isJamoLigature())
+            set |= jamo;
+    } else if (value.isName()) {
+        set = bitsOf(value.getNameValue());
+    } else if (value.isString()) {
+        // Of a list only the three scripts count; all is a single keyword.
+        ZuTokenizer tokens(value.getStringValue());
+        for (ZuValue token = tokens.nextTokenValue(); token.isName() && !token.getNameValue().isEmpty();
+             token = tokens.nextTokenValue())
+            if (token.getNameValue() != name::all)
+                set |= bitsOf(token.getNameValue());
+    }
+    m_ligatureMode = set | s_ligatureComputed;
+    return set;
+}
+
+std::uint32_t FObject::getJapaneseGlyphTag() const
+{
+    const UnicodeString text = valueText(getComputedProperty(fp::japanese_glyph_variant));
+    for (const char* variant : {"jp78", "jp83", "jp90", "jp04"})
+        if (text == UnicodeString(variant, -1, US_INV))
+            return FS_MakeTag(variant[0], variant[1], variant[2], variant[3]);
+    return 0;
+}
+
+std::pair<std::uint32_t, int> FObject::getAlternateGlyph() const
+{
+    ZuTokenizer tokens(valueText(getComputedProperty(fp::alternate_glyph)));
+    const ZuValue first = tokens.nextTokenValue();
+    const ZuValue second = tokens.nextTokenValue();
+    if (first.isPlainNumber()) {
+        const std::int32_t index = first.getIntegerValue();
+        return index >= 1 ? std::pair<std::uint32_t, int>{FS_MakeTag('a', 'a', 'l', 't'), index}
+                          : std::pair<std::uint32_t, int>{0, 0};
+    }
+    const std::int32_t index = second.isPlainNumber() ? second.getIntegerValue() : 1;
+    const UnicodeString tag = valueText(first);
+    for (const char* feature : {"aalt", "nalt", "lnum", "onum", "tnum", "pnum"})
+        if (tag == UnicodeString(feature, -1, US_INV))
+            return {FS_MakeTag(feature[0], feature[1], feature[2], feature[3]), index};
+    return {0, 0};
+}
+
+void FObject::getFontVariants(GyrText::QmText::FontVariants& out) const
+{
+    const bool alreadySet = out.isSet();
+    ZuTokenizer tokens(valueText(getComputedProperty(fp::font_variant)));
+    ZuValue token = tokens.nextTokenValue();
+    while (!token.isNull()) {
+        if ((token.isString() && token.getStringValue().isEmpty()) || (token.isName() && token.getNameValue().isEmpty()))
+            break;
+        if (!token.isName()) {
+            token = tokens.nextTokenValue();
+            continue;
+        }
+        const ZuName keyword = token.getNameValue();
+        std::vector<int> arguments;
+        token = tokens.nextTokenValue();
+        if (token.isDelimiter(u'(')) {
+            for (token = tokens.nextTokenValue(); !token.isNull() && !token.isDelimiter(u')');
+                 token = tokens.nextTokenValue())
+                if (token.isPlainNumber())
+                    arguments.push_back(token.getIntegerValue());
+            token = tokens.nextTokenValue();
+        } else if (token.isPlainNumber()) {
+            arguments.push_back(token.getIntegerValue());
+            token = tokens.nextTokenValue();
+        }
+        if (!(keyword == name::normal && alreadySet))
+            out.setValue(keyword, arguments);
+    }
+}
+
+// The object's own font: the first of its family list, for no particular character.
+const GyrFont::QmFont* FObject::objectFont() const
+{
+    return getFont(ZuScript(-1), ZuCommonNS::QmLang(), s_noCharacter, QmFontManager::FallbackNone);
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,546 @@
+// Formatting objects: the hooks the main loop calls on every object, the generation of areas with the ids that the
+// document wrote, and the saved context state of an object whose content is laid out away from its flow.
+//
+// Entering an object runs beforeFormatting (change bars, refinement, the line or column checks, the text of text
+// nodes, bidi resolution) and then the class's startFormatting; leaving it runs endFormatting and afterFormatting,
+// which closes what the object left open.
+#include "areas/AreaFlags.h"
+#include "areas/AreaTree.h"
+#include "areas/LineArea.h"
+#include "areas/PageViewportArea.h"
+#include "areas/text/Bidi.h"
+#include "areas/text/InlineArea.h"
+#include "common/ZuChar.h"
+#include "common/ZuNames.h"
+#include "common/ZuNumberFormat.h"
+#include "engine/FContext.h"
+#include "engine/Formatter.h"
+#include "engine/QmIdAreaMap.h"
+#include "fotree/FObject.h"
+#include "fotree/Indexing.h"
+#include "fotree/TextFO.h"
+#include "fotree/elements/FOBlock.h"
+#include "properties/FPNames.h"
+#include "properties/TrueKeyword.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
+#include "text/BidiProcIF.h"
+#include "text/QmBidiManager.h"
+#include "text/QmBidiManagerOldIF.h"
+#include "text/QmBidiManagerRev41IF.h"
+#include "traits/WhiteSpaceEtcTreatment.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+bool inTrial(const FContext* context)
+{
+    return context && context->m_dummyMode;
+}
+
+bool isLineOpen(const FContext* context)
+{
+    return context && context->m_currentLineArea;
+}
+
+// Formats again, in place, the part of the tree that bidi resolution or an inserted text changed: the cursor goes
+// back to where it stood before `object` was entered and the loop runs up to the end of `object`.
+class RestructuredContent
+{
+public:
+    RestructuredContent(FContext& context, FObject* object)
+        : m_context(context), m_object(object), m_before(context.previousFO()), m_leaving(context.m_leaving)
+    {
+        m_context.nextFO();
+    }
+
+    void formatAgain(bool stepOnce)
+    {
+        m_context.setNextFO(m_before, m_leaving);
+        if (stepOnce)
+            m_context.nextFO();
+        // Each step meets an object; the end of `object`, or of the tree, answers null.
+        while (m_context.nextFormatting(m_object)) {
+        }
+    }
+
+private:
+    FContext& m_context;
+    FObject* m_object;
+    FObject* m_before;
+    bool m_leaving;
+};
+
+} // namespace
+
+// --- Entering.
+
+void FObject::beforeFormatting()
+{
+    FContext* context = getFContext();
+    if (!context) {
+        setFlag(FOFlag::InFormatting);
+        clearFlag(FOFlag::Formatted);
+        resetInheritedCache(true);
+        refine();
+        return;
+    }
+    // A second formatting (after re-layout) starts with the change bars that were open the first time.
+    if (!inTrial(context) && !getAncestorByName(name::static_content)) {
+        if (m_changeBarState.getNameValue() == name::none)
+            m_changeBarState = context->m_openChangeBars;
+        else
+            context->m_openChangeBars = m_changeBarState;
+    }
+    setFlag(FOFlag::InFormatting);
+    clearFlag(FOFlag::Formatted);
+    resetInheritedCache(true);
+
+    const ZuName foName = getFOName();
+    if (isBlock() && context->m_currentPageSequence) {
+        expandShorthandProperties();
+        Area* current = context->m_currentArea.get();
+        if (current && current->getAreaName() == name::BidiOverride) {
+            if (foName == name::block)
+                Bidi::succeedBidi(this);
+        } else if (current) {
+            if (isLineOpen(context))
+                context->finishLineArea();
+            context->checkMultiColumnSpan(this);
+        }
+    }
+    refine();
+
+    // U+200B disappears at a line break like a space, from mode 6 on.
+    const QmSettings* settings = getSettings();
+    const FormatterSettings* options = settings ? settings->getFormatterSettings() : nullptr;
+    setSuppressedSpaceChars(!options || options->members().zwspMode > 5 ? UnicodeString(u'\u200B') : UnicodeString());
+
+    if (!inTrial(context) && hasExplicitProperty(fp::index_key))
+        Indexing::registerOpenIndexRange(context, this);
+
+    // Fixed font metrics: condensing may not touch the object's size, stretch or spacing.
+    if (getExplicitProperty(fp::condense_method).getNameValue() == name::none) {
+        for (FPName property : {fp::font_size, fp::font_stretch, fp::letter_spacing, fp::word_spacing})
+            setExplicitProperty(property, getComputedProperty(property));
+    }
+
+    bool opensLine = true;
+    if (!isInline()) {
+        checkBreakBeforeBlockLevel(*context, foName);
+    } else {
+        checkLineBeforeInline(*context, foName);
+        if (isText())
+            opensLine = prepareText(*context); // an empty text opens no line
+        else
+            resolveBidiOfInline(*context, foName);
+    }
+    if (opensLine)
+        beforePageColumnBreak();
+    if (isInitialLettersBarrier())
+        InitialLetterSinking().applyTo(*context);
+}
+
+// Blocks, table rows, list items and out-of-line objects may start a new column or page.
+void FObject::checkBreakBeforeBlockLevel(FContext& context, ZuName foName)
+{
+    if (isBlock()) {
+        if (isLineOpen(&context))
+            context.finishLineArea();
+        if (!isLineOpen(&context) && context.m_currentPageSequence)
+            context.checkMultiColumnSpan(this);
+        context.checkColumnOverAndPaginate(false, this);
+    } else if (foName == name::table_row || foName == name::list_item) {
+        context.checkColumnOverAndPaginate(false, this);
+    } else if ((foName == name::float_ || (isCSS() && isOutOfLine())) && !isLineOpen(&context)) {
+        context.checkColumnOverAndPaginate(false, this);
+    }
+}
+
+// Inline objects may wrap the open line first, but for the wrappers of text and citations that stay on it.
+void FObject::checkLineBeforeInline(FContext& context, ZuName foName)
+{
+    if (foName == name::inline_ || foName == name::basic_link || foName == name::wrapper)
+        return;
+    if (foName == name::page_number_citation &&
+        isTrueKeyword(getComputedProperty(fp::suppress_duplicate_page_number).getNameValue()))
+        return;
+    context.checkLineOverAndWrap(false, 0);
+}
+
+void FObject::resolveBidiOfInline(FContext& context, ZuName foName)
+{
+    GyrText::QmBidiManager* manager = context.getBidiManager();
+    if (!manager)
+        return;
+    GyrText::QmBidiManagerOldIF* older = manager->getOldInterface();
+    if (foName == name::leader) {
+        if (!older || isBidiDone())
+            return;
+        // A leader whose direction differs from the embedding it stands in gets an embedding of its own.
+        const int level = older->getCurrentLevel();
+        const bool levelOdd = (level & 1) != 0;
+        const bool modeOdd = (static_cast<int>(getWritingMode()) & 1) != 0;
+        if (levelOdd != modeOdd) {
+            UnicodeString controls(u'\u200B');
+            controls += levelOdd ? u'\u202A' : u'\u202B';
+            ZuPtr<ZuNode> made = getOwnerDocument()->createTextNodeElement(controls, getParentNode());
+            if (auto* text = zu_cast<FObject>(made.get())) {
+                text->setFlag(FOFlag::GeneratedText);
+                getParentNode()->insertBefore(made.get(), this);
+                RestructuredContent inserted(context, this);
+                inserted.formatAgain(true);
+            }
+        }
+        bidiDone(0);
+        return;
+    }
+    RestructuredContent content(context, this);
+    bool restructured = false;
+    if (older) {
+        if (foName == name::external_graphic)
+            restructured = older->resolveBidiGraphic(this);
+    } else if (GyrText::QmBidiManagerRev41IF* newer = manager->getRev41Interface()) {
+        GyrText::BidiProcIF* adapter = asBidiProcIF(false);
+        if (adapter && !isInlineBlock() && !hasContentContainerAdapter()) {
+            newer->pushBidiProperty(adapter);
+            restructured = newer->resolveBidi(adapter);
+        }
+    }
+    if (restructured)
+        content.formatAgain(older == nullptr);
+}
+
+// The text branch: the text is treated in its fixed order and becomes the node's text. Answers false for a text
+// that is empty afterwards.
+bool FObject::prepareText(FContext& context)
+{
+    const UnicodeString untreated = getOrgText();
+    UnicodeString text = untreated;
+    UnicodeString beforeTransform;
+    if (!isTextPrepared()) {
+        dropLeadingLineFeed(text);
+        const WhiteSpaceEtcTreatment treatment = treatText(text);
+        trimTrailingSuppressedSpaces(treatment, text);
+        normalizeText(text);
+        beforeTransform = text;
+        if (transformText(text))
+            treatText(text), normalizeText(text);
+        textCombineHorizontal(text, treatment.whiteSpaceTreatment == name::preserve);
+        if (auto* node = zu_cast<TextFO>(this))
+            node->setText(text);
+        if (!hasComputedProperty(fp::untreated_text) && beforeTransform != text)
+            setComputedProperty(fp::untreated_text, ZuValue(beforeTransform, ZuCommonNS::ZuUnitType::quotedString));
+    }
+
+    if (!isBidiDone()) {
+        if (GyrText::QmBidiManager* manager = context.getBidiManager()) {
+            RestructuredContent content(context, this);
+            bool restructured = false;
+            if (GyrText::QmBidiManagerOldIF* older = manager->getOldInterface())
+                restructured = older->resolveBidi(this);
+            else if (GyrText::QmBidiManagerRev41IF* newer = manager->getRev41Interface())
+                restructured = newer->resolveBidi(asBidiProcIF(false));
+            if (restructured)
+                content.formatAgain(manager->getOldInterface() == nullptr);
+        }
+    }
+
+    Area* current = context.m_currentArea.get();
+    auto* inlineArea = zu_cast<InlineArea>(current);
+    if (getText().isEmpty()) {
+        if (isCSS() && inlineArea) {
+            QmSpace keep;
+            keep.init(QmSpace::SSCssMarginKeep);
+            inlineArea->setInlineSpace(QmSide(QmSide_start), keep);
+            inlineArea->setInlineSpace(QmSide(QmSide_end), keep);
+        }
+        // The inline areas above an emptied text, up to the nearest bidi override.
+        for (Area* area = current; area && area->isInline() && area->getAreaName() != name::BidiOverride;
+             area = area->getParentArea())
+            area->setFlag(AreaFlag::IntrusionAdjusted);
+        return false;
+    }
+    if (inlineArea) {
+        QmSpace reset;
+        reset.init(isCSS() ? QmSpace::SSCssMarginKeep : QmSpace::SSNormal);
+        const bool rightToLeft = ZuCommonNS::isRightToLeft(getWritingMode());
+        inlineArea->setInlineSpace(QmSide(rightToLeft ? QmSide_end : QmSide_start), reset);
+    }
+    return true;
+}
+
+// A line feed right after the start tag of a paragraph is no content where the parent says so (HTML: auto).
+void FObject::dropLeadingLineFeed(UnicodeString& text) const
+{
+    if (text.isEmpty() || text.charAt(0) != u'\n')
+        return;
+    FObject* parent = getParentFO();
+    if (!parent)
+        return;
+    for (FObject* sibling = parent->getFirstChildFO(); sibling != this; sibling = sibling->getNextSiblingFO())
+        if (!sibling || !sibling->isPseudoElement())
+            return;
+    const ZuName ignore = parent->getComputedProperty(fp::ignore_leading_linefeed).getNameValue();
+    if (isTrueKeyword(ignore) || (ignore == name::auto_ && isHTMLSyntax()))
+        text.remove(0, 1);
+}
+
+// Unbreakable words, then the white-space treatment of the object.
+WhiteSpaceEtcTreatment FObject::treatText(UnicodeString& text)
+{
+    text = treatUnbreakableWords(text);
+    const WhiteSpaceEtcTreatment treatment = calcWhiteSpaceEtcTreatment();
+    refineTextWhiteSpace(treatment, text);
+    return treatment;
+}
+
+// Spaces at the end of a text that ends its block go, as they would before a line feed.
+void FObject::trimTrailingSuppressedSpaces(const WhiteSpaceEtcTreatment& treatment, UnicodeString& text) const
+{
+    if (isBidiDone() || text.isEmpty() || !isSuppressedSpace(text.char32At(text.length() - 1)))
+        return;
+    if (treatment.suppression == name::ignore)
+        return;
+    if (treatment.whiteSpaceTreatment != name::ignore_if_before_linefeed &&
+        treatment.whiteSpaceTreatment != name::ignore_if_surrounding_linefeed)
+        return;
+    FObject* next = getNextSiblingFO();
+    if (next && next->needDisplayModel())
+        next = next->applyCssRules(false, false);
+    if (next ? !next->isBlock() : !(getParentFO() && getParentFO()->isBlock()))
+        return;
+    std::int32_t end = text.length();
+    while (end > 0 && isSuppressedSpace(text.charAt(end - 1)))
+        --end;
+    text.truncate(end);
+}
+
+void FObject::beforePageColumnBreak()
+{
+    FContext* context = getFContext();
+    if (!context || isLineOpen(context))
+        return;
+    const bool broke = context->checkColumnOverAndPaginate(false, this);
+    if (isLineOpen(context))
+        return;
+    context->makeLineArea(nullptr);
+    if (broke)
+        return;
+    // A line over an emptied text may yet have to go to the next column: check without it.
+    ZuPtr<LineArea> line = context->m_currentLineArea;
+    if (!line || !line->hasFlag(AreaFlag::IntrusionAdjusted))
+        return;
+    context->m_currentLineArea = nullptr;
+    context->checkColumnOverAndPaginate(false, nullptr);
+    if (!context->m_reflowing)
+        context->m_currentLineArea = line;
+    else if (!isLineOpen(context))
+        context->makeLineArea(nullptr);
+}
+
+// --- Leaving.
+
+void FObject::afterFormatting()
+{
+    FContext* context = getFContext();
+    if (context) {
+        GyrText::QmBidiManager* manager = context->m_bidiManager.get();
+        if (GyrText::QmBidiManagerRev41IF* newer = manager ? manager->getRev41Interface() : nullptr)
+            if (GyrText::BidiProcIF* adapter = asBidiProcIF(false)) {
+                adapter->setVisitState(true);
+                newer->popBidiProperty(adapter);
+            }
+        // Close the areas this object left open.
+        for (Area* current = context->m_currentArea.get();
+             current && current->getFObject() == this && zu_cast<Area>(current->getParentNode());
+             current = context->m_currentArea.get()) {
+            if (current->isLineArea())
+                context->finishLineArea();
+            else
+                context->finishArea();
+        }
+        if (!isLineOpen(context))
+            context->checkColumnOverAndPaginate(false, nullptr);
+        else
+            context->checkLineOverAndWrap(false, 0);
+        if (!inTrial(context) && Indexing::hasOpenIndexRanges(context))
+            Indexing::registerCloseIndexRange(context, this);
+    }
+    resetInheritedCache(false);
+    clearFlag(FOFlag::InFormatting);
+    setFlag(FOFlag::Formatted);
+    // The flags and number of each object are for reading a written-out tree; only verbose output asks for them.
+    const QmSettings* settings = context ? getSettings() : nullptr;
+    if (settings && settings->isVerboseXmlOutput())
+        writeDiagnosticAttributes();
+}
+
+// The flag word and the object number, for reading a saved tree.
+void FObject::writeDiagnosticAttributes()
+{
+    const ZuName prefix = isCSS() ? ZuName(name::fo) : getPrefix();
+    setAttributeNS(name::ns_fo, prefix, name::node_flags,
+                   ZuValue(ZuCommonNS::ZuUtil::toHexString(getFlags()), ZuCommonNS::ZuUnitType::rawString));
+    if (getFoId() != -1)
+        setAttributeNS(name::ns_fo, prefix, name::object_number, ZuValue(getFoId()));
+}
+
+void FObject::abortFormatting()
+{
+    discardFormatContextSave();
+}
+
+void FObject::beforeReflow()
+{
+    setFormatContextSave(nullptr);
+}
+
+void FObject::setFormatContextSave(FContextSave* save)
+{
+    // Dropping a record that still holds a context and its copy restores the context from the copy.
+    delete m_savedContext;
+    m_savedContext = save;
+}
+
+void FObject::discardFormatContextSave()
+{
+    if (!m_savedContext)
+        return;
+    m_savedContext->discard();
+    delete m_savedContext;
+    m_savedContext = nullptr;
+}
+
+// --- Areas.
+
+ZuPtr<Area> FObject::generateArea(ZuName areaName, Area* parent)
+{
+    AreaTree* tree = getAreaTree();
+    if (!tree)
+        return nullptr;
+    ZuPtr<Area> area = tree->createArea(areaName, this);
+    if (!area)
+        return nullptr;
+    if (parent)
+        parent->appendChild(area.get());
+    FContext* context = getFContext();
+    if (context && !inTrial(context) && areaName != name::AreaRoot)
+        registerIdsFor(*context, area.get());
+    return area;
+}
+
+// Each object from this one up, to the first that is out of line, a marker or a folio, enters the ids that the
+// document wrote for the new area.
+void FObject::registerIdsFor(FContext& context, Area* area) const
+{
+    for (const FObject* object = this; object; object = object->getParentFO()) {
+        for (FPName property : {fp::id, fp::xml_id}) {
+            if (!object->hasExplicitProperty(property))
+                continue;
+            const ZuValue value = object->getComputedProperty(property);
+            ZuName id = value.isName() ? value.getNameValue() : ZuName(value.toString());
+            if (id.isEmpty())
+                continue;
+            if (!context.m_duplicateId.isEmpty() && object->getFOName() == name::footnote_number &&
+                object->getNamespaceUri() == name::ns_extensions) {
+                // A footnote number in repeated content names an id of its own.
+                area->clearIDs();
+                id = ZuName(id.toString() + context.m_duplicateId);
+            }
+            registerId(context, id, area);
+        }
+        if (object->isOutOfLine() || object->isMarker() || object->isFolio())
+            break;
+    }
+}
+
+void FObject::registerId(FContext& context, ZuName id, Area* area) const
+{
+    QmIdAreaMap* first = context.m_idAreaMap.get();
+    QmIdAreaMap* last = context.m_idLastAreaMap.get();
+    if (!first || !last)
+        return;
+    Area* firstArea = first->find(id);
+    if (firstArea && !firstArea->getContainingPage()) {
+        first->set(id, nullptr);
+        firstArea = nullptr;
+    }
+    const auto takeFirst = [&] {
+        first->set(id, area);
+        area->setID(id);
+        area->setFlag(AreaFlag::HasIds);
+    };
+    const Formatter* formatter = getFormatter();
+    const bool secondPass = formatter && formatter->getPassMode() == 2;
+    if (!secondPass) {
+        if (!firstArea) {
+            takeFirst();
+            last->set(id, area);
+            return;
+        }
+        Area* lastArea = last->find(id);
+        if (lastArea && area->isDescendantOrSelfOf(lastArea))
+            return;
+        last->set(id, area);
+        area->setFlag(AreaFlag::HasIds);
+        if (!area->hasAttributeNS(ZuName(), name::id))
+            area->setTrait(fp::id, ZuValue(id));
+        return;
+    }
+    // The second pass keeps the first pass's maps: only ids that pass registered take part.
+    if (!first->contains(id))
+        return;
+    if (!firstArea) {
+        takeFirst();
+        last->set(id, area);
+        return;
+    }
+    const Area* page = firstArea->getContainingPage();
+    const Area* holder = page ? page->getParentArea() : nullptr;
+    const Area* root = context.m_currentPage ? context.m_currentPage->getParentArea() : nullptr;
+    const bool stale =
+        holder ? holder != root : firstArea->getAbsPageNumber() >= area->getAbsPageNumber();
+    if (!stale)
+        return;
+    takeFirst();
+    Area* lastArea = last->find(id);
+    if (!lastArea || lastArea->getAbsPageNumber() <= area->getAbsPageNumber())
+        last->set(id, area);
+}
+
+void FObject::startFormattingMakeEmpty()
+{
+    FContext* context = getFContext();
+    if (!context)
+        return;
+    ZuPtr<Area> area;
+    if (!isLineOpen(context)) {
+        context->checkColumnOverAndPaginate(false, this);
+        area = generateArea(name::Block, context->m_currentArea.get());
+    } else {
+        area = generateArea(name::Inline, context->m_currentArea.get());
+    }
+    if (!area)
+        return;
+    area->setIPDim(0.0f);
+    area->setBPDim(0.0f);
+    if (!(getFOName() == name::wrapper && !hasFollowingContent()))
+        area->setTrait(fp::keep_with_next, ZuValue(ZuName(name::always)));
+    area->setFlag2(AreaFlag2::EmptyArea);
+    context->beginArea(area.get());
+}
+
+// Whether a formatting object follows this one that is more than empty or white-space text.
+bool FObject::hasFollowingContent() const
+{
+    for (FObject* next = getNextSiblingFO(); next; next = next->getNextSiblingFO())
+        if (!next->isText() || !ZuCommonNS::ZuChar::isEmptyOrWhitespace(next->getText()))
+            return true;
+    return false;
+}
+
+} // namespace GyrEngine

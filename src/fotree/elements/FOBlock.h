@@ -1,0 +1,65 @@
+// FOBlock: fo:block, the paragraph. Its start opens a block area, which its text and inline children fill with
+// lines, and its end closes it.
+//
+// It also carries initial letters: before it is formatted it takes over the sinking of a preceding block's letter
+// (or stops it), and moves letters of its own into an object of their own.
+#pragma once
+
+#include "fotree/elements/FOElement.h"
+
+namespace GyrEngine {
+
+class Area;
+class FContext;
+class LineArea;
+
+// The sinking of an initial letter into the lines of the blocks after its own, as the formatting context holds it:
+// the lines still to place beside the letter, its object, its area and the last line beside it.
+struct InitialLetterSinking
+{
+    std::int32_t linesLeft = 0;
+    FObject* letter = nullptr;
+    Area* area = nullptr;
+    LineArea* line = nullptr;
+
+    static InitialLetterSinking of(const FContext& context);
+    void applyTo(FContext& context) const;
+};
+
+class FOBlock : public FOElement
+{
+    ZU_DECLARE_TYPE(FOBlock, FOElement, 0x669EAFD6)
+public:
+    explicit FOBlock(ZuDocument* document);
+
+    ZuPtr<ZuNode> cloneNode(bool deep) const override;
+    void beforeFormatting() override;
+    void startFormatting() override;
+    void endFormatting() override;
+
+    // --- Initial letters.
+    const FObject* getInitialLetterContainer() const override;
+    bool isChangeInitialLetterTextIndent() const override { return m_initialLetterIndentChanged; }
+    void setInitialLetterIndentChanged(bool changed) { m_initialLetterIndentChanged = changed; }
+    // Set by the redeployment of initial letters on the block it makes for the remaining text.
+    void setInitialLetterContainer(FObject* container) { m_initialLetterContainer = container; }
+    void setLetterContainerFromParent(bool fromParent) { m_letterContainerFromParent = fromParent; }
+    // Moves the letters into an object of their own and the rest of the text into a new block.
+    void redeployInitialLettersFO(const InitialLetters& letters, bool again);
+    // Whether this block ends the sinking of a preceding block's letter.
+    bool isInitialLettersBarrier(const InitialLetterSinking& sinking) const;
+    using FOElement::isInitialLettersBarrier;
+
+protected:
+    FOBlock(ZuDocument* document, ZuName ns, ZuName name);
+
+private:
+    // The first formatting did the initial letters; later ones redo them only while an overflow is condensed.
+    bool m_initialLettersDone = false;
+    bool m_letterContainerFromParent = false;
+    bool m_initialLetterIndentChanged = false;
+    // Not owned: the object that holds the letters, an ancestor or sibling in the tree.
+    FObject* m_initialLetterContainer = nullptr;
+};
+
+} // namespace GyrEngine

@@ -1,0 +1,56 @@
+// fo:inline: one inline area around its content, or the inline anchor area of a footnote's citation.
+#include "fotree/elements/FOInline.h"
+
+#include "areas/AreaFlags.h"
+#include "engine/FContext.h"
+#include "properties/FPNames.h"
+#include "traits/QmLengthRange.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+FOInline::FOInline(ZuDocument* document) : FOElement(document, name::ns_fo, name::inline_) {}
+
+void FOInline::startFormatting()
+{
+    FContext* context = getFContext();
+    if (!context)
+        return;
+    Area* parent = context->m_currentArea.get();
+    const FObject* footnote = getParentFO();
+    ZuPtr<Area> area;
+    if (footnote && footnote->getFOName() == name::footnote) {
+        area = generateArea(name::InlineAnchor, parent);
+        // Formatting the flow again makes a new anchor; footnote areas whose old one went with the undone layout
+        // point to it.
+        if (area && context->m_reflowing)
+            reattachFootnoteAreas(*context, area.get());
+    } else {
+        area = generateArea(name::Inline, parent);
+    }
+    if (!area)
+        return;
+
+    const QmLengthRange inlineRange(getComputedProperty(fp::inline_progression_dimension));
+    area->setIPDimRange(inlineRange);
+    if (!std::isnan(inlineRange.value)) {
+        area->setFlag(AreaFlag::FixedIPDim);
+        area->setFlag(AreaFlag::Unbreakable);
+    }
+    const QmLengthRange blockRange(getComputedProperty(fp::block_progression_dimension));
+    area->setBPDimRange(blockRange);
+    if (!std::isnan(blockRange.value))
+        area->setFlag(AreaFlag::FixedBPDim);
+    context->beginArea(area.get());
+}
+
+void FOInline::endFormatting()
+{
+    FContext* context = getFContext();
+    // Line breaking may have closed the area already.
+    if (context && context->m_currentArea && context->m_currentArea->getFObject() == this)
+        context->finishArea();
+}
+
+} // namespace GyrEngine

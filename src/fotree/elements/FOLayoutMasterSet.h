@@ -1,0 +1,42 @@
+// FOLayoutMasterSet: fo:layout-master-set, which holds the page masters and flow maps of the document.
+//
+// Beside its children it keeps the document-wide map from region names to the element of the regions that carry
+// them, which the regions fill when they are entered: one name stands for regions of one kind only.
+#pragma once
+
+#include "fotree/elements/FOElement.h"
+
+#include <map>
+
+namespace GyrEngine {
+
+class FOLayoutMasterSet : public FOElement
+{
+    ZU_DECLARE_TYPE(FOLayoutMasterSet, FOElement, 0x0484DA40)
+public:
+    explicit FOLayoutMasterSet(ZuDocument* document)
+        : FOElement(document, ZuCommonNS::name::ns_fo, ZuCommonNS::name::layout_master_set)
+    {
+    }
+
+    // Enters the element of the regions named `regionName`; answers the element entered before, or `element` when
+    // the name is new.
+    ZuName registerRegionName(ZuName regionName, ZuName element)
+    {
+        return m_regionElements.try_emplace(regionName, element).first->second;
+    }
+    // The element of the regions of that name; empty when no region carries it.
+    ZuName getRegionElement(ZuName regionName) const
+    {
+        const auto found = m_regionElements.find(regionName);
+        return found == m_regionElements.end() ? ZuName() : found->second;
+    }
+
+protected:
+    FOLayoutMasterSet(ZuDocument* document, ZuName ns, ZuName name) : FOElement(document, ns, name) {}
+
+private:
+    std::map<ZuName, ZuName> m_regionElements;
+};
+
+} // namespace GyrEngine

@@ -1,0 +1,155 @@
+// How a formatting object rewrites a text before layout: normalisation, case, width and number transforms,
+// white-space treatment, and the first letter of a text.
+#include "FOFixtures.h"
+#include "common/ZuNames.h"
+#include "fotree/TextFO.h"
+#include "properties/FPNames.h"
+#include "traits/WhiteSpaceEtcTreatment.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace GyrEngine;
+using namespace GyrEngine::testing;
+
+namespace {
+
+struct OneBlock
+{
+    explicit OneBlock(const std::string& attributes, const std::string& text = "text")
+        : parsed(parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                         inFlow("<fo:block " + attributes + ">" + text + "</fo:block>") + "</fo:root>"))
+    {
+    }
+    FObject* block() const { return firstInFlow(parsed); }
+    FObject* text() const { return block()->getFirstChildFO(); }
+    ParsedFO parsed;
+};
+
+UnicodeString transformed(const FObject& object, const UnicodeString& text)
+{
+    UnicodeString result = text;
+    object.transformText(result);
+    return result;
+}
+
+UnicodeString normalized(const FObject& object, const UnicodeString& text)
+{
+    UnicodeString result = text;
+    object.normalizeText(result);
+    return result;
+}
+
+std::string utf8(const UnicodeString& text)
+{
+    std::string out;
+    return text.toUTF8String(out);
+}
+
+} // namespace
+
+TEST(FObjectTextTransform, CaseTransforms)
+{
+    struct Case
+    {
+        const char* attributes;
+        const char16_t* text;
+        const char16_t* expected;
+    };
+    const Case cases[] = {
+        {R"(text-transform="capitalize")", u"deVries", u"DeVries"},
+        {R"(text-transform="capitalize-lowercase")", u"deVries", u"Devries"},
+        {R"(text-transform="uppercase" language="de")", u"straße", u"STRAẞE"},
+        {R"(text-transform="lowercase")", u"ABC", u"abc"},
+        {R"(text-transform="fullwidth")", u"A1", u"Ａ１"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(transformed(*OneBlock(c.attributes).block(), c.text), UnicodeString(c.expected)) << c.attributes;
+}
+
+TEST(FObjectTextTransform, GreekCapitalsDropTheTonosInsideWords)
+{
+    OneBlock doc(R"(text-transform="uppercase" language="el")");
+    const FObject& text = *doc.text();
+    // άι inside a word: no accent, a dialytika on the iota; the one-letter word ή keeps its accent.
+    EXPECT_EQ(transformed(text, u"ράι"), UnicodeString(u"ΡΑΪ"));
+    EXPECT_EQ(transformed(text, u"ή"), UnicodeString(u"Ή"));
+    // An object replacement character the author wrote is content, and stays.
+    EXPECT_EQ(transformed(text, u"ράι\uFFFCά"), UnicodeString(u"ΡΑΪ\uFFFCΑ"));
+}
+
+TEST(FObjectTextTransform, WhiteSpaceAloneIsNotTransformed)
+{
+    OneBlock doc(R"(text-transform="uppercase")");
+    UnicodeString spaces(u"  \n");
+    EXPECT_FALSE(doc.block()->transformText(spaces));
+    UnicodeString word(u"a");
+    EXPECT_TRUE(doc.block()->transformText(word));
+}
+
+TEST(FObjectTextTransform, FlagsReadAndWriteTheSameKeywords)
+{
+    EXPECT_EQ(FObject::serializeTextTransform(0x11), UnicodeString(u"uppercase fullwidth"));
+    EXPECT_EQ(FObject::serializeTextTransform(0), UnicodeString(u"none"));
+    EXPECT_EQ(OneBlock(R"(text-transform="uppercase lowercase")").block()->getTextTransform(), 0x02);
+    EXPECT_EQ(OneBlock(R"(text-transform="uppercase none")").block()->getTextTransform(), 0x01);
+    EXPECT_EQ(OneBlock(R"(text-transform="uppercase fullwidth")").block()->getTextTransform(), 0x11);
+}
+
+TEST(FObjectTextTransform, NumbersAndReplacements)
+{
+    EXPECT_EQ(transformed(*OneBlock(R"(kzn:number-transform="kansuji")").text(), u"12"), UnicodeString(u"一二"));
+    EXPECT_EQ(transformed(*OneBlock(R"(kzn:number-transform="kansuji-if-vertical")").text(), u"12"),
+              UnicodeString(u"12"));
+    EXPECT_EQ(transformed(*OneBlock(R"(kzn:text-replacement="'a' 'b' 'c' 'd'")").block(), u"acx"),
+              UnicodeString(u"bdx"));
+}
+
+TEST(FObjectTextNormalization, TheFormAndItsExceptions)
+{
+    const UnicodeString decomposed(u"e\u0301");
+    EXPECT_EQ(normalized(*OneBlock("").block(), decomposed), UnicodeString(u"\u00E9")); // the option: NFC
+    EXPECT_EQ(normalized(*OneBlock(R"(kzn:text-normalization="none")").block(), decomposed), decomposed);
+    EXPECT_EQ(normalized(*OneBlock(R"(kzn:text-normalization="nfkc")").block(), u"\u32FF"), UnicodeString(u"令和"));
+    EXPECT_EQ(normalized(*OneBlock(R"(kzn:text-normalization="nfc")").block(), u"\u32FF"), UnicodeString(u"\u32FF"));
+    // A character excluded from composition stays; the text around it is normalised.
+    EXPECT_EQ(normalized(*OneBlock("").block(), u"e\u0301\u0958e\u0301"), UnicodeString(u"\u00E9\u0958\u00E9"));
+}
+
+TEST(FObjectFirstLetter, PunctuationDigraphsAndSeparators)
+{
+    OneBlock doc("");
+    const FObject& block = *doc.block();
+    const ZuCommonNS::QmLang english(ZuCommonNS::ZuLang(UnicodeString(u"en")));
+    const ZuCommonNS::QmLang dutch(ZuCommonNS::ZuLang(UnicodeString(u"nl")));
+    struct Case
+    {
+        const char16_t* text;
+        const ZuCommonNS::QmLang& lang;
+        const char16_t* letter;
+        int position;
+    };
+    const Case cases[] = {
+        {u"(a)b", english, u"(a)", 1}, {u"ijs", dutch, u"ij", 0},   {u"...", english, u"...", 3},
+        {u". a", english, u"", 0},     {u"\u00A0a", english, u"", 0}, {u"", english, u"", 0},
+        {u"Word", english, u"W", 0},
+    };
+    for (const Case& c : cases) {
+        const auto [letter, position] = block.getFirstLetter(c.text, c.lang);
+        EXPECT_EQ(letter, UnicodeString(c.letter)) << utf8(c.text);
+        EXPECT_EQ(position, c.position) << utf8(c.text);
+    }
+    EXPECT_TRUE(FObject::isFirstLetterPunct(u'«'));
+    EXPECT_FALSE(FObject::isFirstLetterPunct(u'-'));
+}
+
+TEST(FObjectWhiteSpace, TheTreatmentComesFromTheNearestObjectThatSpecifiesIt)
+{
+    OneBlock doc(R"(white-space-collapse="false" linefeed-treatment="preserve")");
+    doc.block()->refine();
+    const WhiteSpaceEtcTreatment treatment = doc.text()->calcWhiteSpaceEtcTreatment();
+    EXPECT_FALSE(treatment.collapse);
+    EXPECT_EQ(treatment.linefeedTreatment, ZuName(ZuCommonNS::name::preserve));
+    EXPECT_EQ(treatment.tabWidth, 4);
+}

@@ -1,0 +1,196 @@
+// The typed questions that layout asks a formatting object: keyword sets, zones, page sizes, orientation, fonts.
+#include "FOFixtures.h"
+#include "common/ZuNames.h"
+#include "font/FS_FontFeatureSettings.h"
+#include "font/FontTypes.h"
+#include "properties/FPNames.h"
+#include "text/QmText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace GyrEngine;
+using namespace GyrEngine::testing;
+using ZuFontService_NS::FS_MakeTag;
+
+namespace {
+
+// A document whose first block carries `attributes`; the block is the object asked.
+struct OneBlock
+{
+    explicit OneBlock(const std::string& attributes)
+        : parsed(parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                         inFlow("<fo:block " + attributes + ">text</fo:block>") + "</fo:root>"))
+    {
+    }
+    FObject* block() const { return firstInFlow(parsed); }
+    ParsedFO parsed;
+};
+
+} // namespace
+
+TEST(FObjectTypography, KeywordSetsOfPunctuationAndSpacing)
+{
+    struct Case
+    {
+        const char* attributes;
+        std::uint16_t (*ask)(const FObject&);
+        std::uint16_t expected;
+    };
+    const auto hanging = [](const FObject& o) { return o.getHangingPunctuation(); };
+    const auto justify = [](const FObject& o) { return o.getTextJustifyTrim(); };
+    const auto trim = [](const FObject& o) { return o.getPunctuationTrim(nullptr); };
+    const auto intrude = [](const FObject& o) { return o.getIntrudeIntoPunctuation(); };
+    const auto autospace = [](const FObject& o) { return o.getTextAutoSpace(); };
+    const Case cases[] = {
+        // The later of the end forms wins; first and last add up; end-edge alone is nothing.
+        {R"(kzn:hanging-punctuation="end-auto force-end")", hanging, 16},
+        {R"(kzn:hanging-punctuation="force-end allow-end")", hanging, 32},
+        {R"(kzn:hanging-punctuation="first last")", hanging, 6},
+        {R"(kzn:hanging-punctuation="end-edge")", hanging, 0},
+        // Punctuation is trimmed in Japanese text only, and text of no language counts as Japanese.
+        {R"(kzn:text-justify-trim="punctuation kana" language="en")", justify, 32},
+        {R"(kzn:text-justify-trim="punctuation kana" language="ja")", justify, 36},
+        {R"(kzn:text-justify-trim="punctuation kana")", justify, 36},
+        {R"(kzn:text-justify-trim="auto")", justify, 2 | 4 | 8},
+        {R"(kzn:text-justify-trim="auto" kzn:avoid-widow-words="true")", justify, 2 | 64 | 128},
+        {R"(kzn:punctuation-trim="auto" language="ja")", trim, 74},
+        {R"(kzn:punctuation-trim="start end-auto end" language="ja")", trim, 10},
+        {R"(kzn:punctuation-trim="all start" language="ja")", trim, 128},
+        {R"(kzn:punctuation-trim="start end" language="en")", trim, 0},
+        {R"(kzn:intrude-into-punctuation="start end" language="ja")", intrude, 6},
+        {R"(kzn:intrude-into-punctuation="start end" language="en")", intrude, 0},
+        {R"(kzn:text-autospace="auto")", autospace, 6},
+        {R"(kzn:text-autospace="ideograph-alpha ideograph-space")", autospace, 36},
+    };
+    for (const Case& c : cases) {
+        OneBlock doc(c.attributes);
+        ASSERT_NE(doc.block(), nullptr) << c.attributes;
+        EXPECT_EQ(c.ask(*doc.block()), c.expected) << c.attributes;
+        EXPECT_EQ(c.ask(*doc.block()), c.expected) << c.attributes << " (from the cache)";
+    }
+}
+
+TEST(FObjectTypography, ACharacterListOfPunctuationTrimIsKeptWithTheSet)
+{
+    OneBlock doc(R"(kzn:punctuation-trim="start 「" language="ja")");
+    UnicodeString chars;
+    EXPECT_EQ(doc.block()->getPunctuationTrim(&chars), 128);
+    EXPECT_EQ(chars, UnicodeString(u"start 「"));
+    UnicodeString again;
+    doc.block()->getPunctuationTrim(&again);
+    EXPECT_EQ(again, chars);
+}
+
+TEST(FObjectTypography, ACloneAnswersTheCachedWordWithoutReadingAgain)
+{
+    OneBlock doc(R"(kzn:hanging-punctuation="first")");
+    FObject* block = doc.block();
+    EXPECT_EQ(block->getHangingPunctuation(), 2);
+    block->setExplicitProperty(fp::hanging_punctuation, ZuValue(ZuName(ZuCommonNS::name::last)));
+    ZuPtr<ZuNode> copy = block->cloneNode(false);
+    EXPECT_EQ(zu_cast<FObject>(copy.get())->getHangingPunctuation(), 2);
+}
+
+TEST(FObjectTypography, OrientationTurnsByTheNearestQuarter)
+{
+    const std::pair<const char*, bool> cases[] = {{"0", false},  {"44", false},   {"45", true},  {"-45", true},
+                                                  {"-90", true}, {"360", false}, {"-360", false}};
+    for (const auto& [degrees, changed] : cases) {
+        OneBlock doc(std::string("reference-orientation=\"") + degrees + "\"");
+        EXPECT_EQ(doc.block()->isReferenceOrientationChanged(), changed) << degrees;
+    }
+}
+
+TEST(FObjectTypography, ZonesPageSizesAndWidowWords)
+{
+    EXPECT_TRUE(std::isnan(OneBlock(R"(kzn:flush-zone="0pt")").block()->getFlushZone()));
+    EXPECT_TRUE(std::isnan(OneBlock(R"(kzn:flush-zone="0.002pt")").block()->getFlushZone()));
+    EXPECT_TRUE(std::isnan(OneBlock(R"(kzn:flush-zone="none")").block()->getFlushZone()));
+    EXPECT_FLOAT_EQ(OneBlock(R"(kzn:flush-zone="10pt")").block()->getFlushZone(), 10.0f);
+    EXPECT_FLOAT_EQ(OneBlock(R"(kzn:hyphenation-zone="12pt")").block()->getHyphanationZone(), 12.0f);
+
+    ParsedFO masters = parseFO(std::string("<fo:root") + foNamespaces +
+                               R"(><fo:layout-master-set><fo:simple-page-master master-name="a" page-width="1pt"/>)"
+                               R"(<fo:simple-page-master master-name="b" page-width="500pt"/>)"
+                               "</fo:layout-master-set></fo:root>");
+    FObject* narrow = findFO(masters, ZuCommonNS::name::simple_page_master);
+    ASSERT_NE(narrow, nullptr);
+    EXPECT_FLOAT_EQ(narrow->getPageWidth(), 3.0f);
+    EXPECT_FLOAT_EQ(narrow->getNextSiblingFO()->getPageWidth(), 500.0f);
+
+    ZuLength minimum = 0.0f;
+    EXPECT_EQ(OneBlock(R"(kzn:avoid-widow-words="true")").block()->getAvoidWidowWords(&minimum), 3);
+    EXPECT_TRUE(std::isnan(minimum));
+    EXPECT_EQ(OneBlock(R"(kzn:avoid-widow-words="30pt 20pt 40pt")").block()->getAvoidWidowWords(&minimum), 3);
+    EXPECT_FLOAT_EQ(minimum, 20.0f);
+    EXPECT_EQ(OneBlock(R"(kzn:avoid-widow-words="0pt")").block()->getAvoidWidowWords(&minimum), 0);
+}
+
+TEST(FObjectTypography, TextIndentLinesAndLanguage)
+{
+    EXPECT_EQ(OneBlock(R"(kzn:text-indent-lines="all")").block()->getTextIndentLines(), 0x7FFFFFFF);
+    EXPECT_EQ(OneBlock(R"(kzn:text-indent-lines="3")").block()->getTextIndentLines(), 3);
+    OneBlock none("");
+    ZuCommonNS::QmLang specified(ZuCommonNS::ZuLang(UnicodeString(u"fr")));
+    none.block()->getSpecifiedLanguage(&specified);
+    EXPECT_FALSE(specified.hasLanguage());
+    EXPECT_EQ(OneBlock(R"(language="de")").block()->getSpecifiedLanguage(nullptr).getLanguage(), u"de");
+}
+
+TEST(FObjectFonts, LigatureKerningAndGlyphVariants)
+{
+    EXPECT_EQ(OneBlock("").block()->getLigatureMode(), 14);
+    EXPECT_EQ(OneBlock(R"(kzn:ligature-mode="latin jamo")").block()->getLigatureMode(), 10);
+    EXPECT_EQ(OneBlock("").block()->getKerningMode(), 0x1800);
+    EXPECT_EQ(OneBlock(R"(kzn:kerning-mode="pair")").block()->getKerningMode(), 0x800);
+    // Kerning that the feature settings name is theirs.
+    EXPECT_EQ(OneBlock(R"(kzn:font-feature-settings="'kern' 1" kzn:kerning-mode="pair")").block()->getKerningMode(), 0);
+    EXPECT_EQ(OneBlock(R"(kzn:font-feature-settings="'liga' 1" kzn:kerning-mode="pair")").block()->getKerningMode(),
+              0x800);
+
+    EXPECT_EQ(OneBlock(R"(kzn:japanese-glyph-variant="jp90")").block()->getJapaneseGlyphTag(),
+              FS_MakeTag('j', 'p', '9', '0'));
+    EXPECT_EQ(OneBlock(R"(kzn:japanese-glyph-variant="auto")").block()->getJapaneseGlyphTag(), 0u);
+
+    struct Alternate
+    {
+        const char* value;
+        std::uint32_t tag;
+        int index;
+    };
+    const Alternate alternates[] = {{"3", FS_MakeTag('a', 'a', 'l', 't'), 3},
+                                    {"0", 0, 0},
+                                    {"nalt 2", FS_MakeTag('n', 'a', 'l', 't'), 2},
+                                    {"tnum", FS_MakeTag('t', 'n', 'u', 'm'), 1},
+                                    {"salt 2", 0, 0}};
+    for (const Alternate& a : alternates) {
+        const auto glyph = OneBlock(std::string("kzn:alternate-glyph=\"") + a.value + "\"").block()->getAlternateGlyph();
+        EXPECT_EQ(glyph.first, a.tag) << a.value;
+        if (a.tag) {
+            EXPECT_EQ(glyph.second, a.index) << a.value;
+        }
+    }
+}
+
+TEST(FObjectFonts, FeatureSettingsTakeTheKerningOfTheWritingMode)
+{
+    ZuFontService_NS::FS_FontFeatureSettings horizontal;
+    OneBlock("kzn:font-kerning=\"none\"").block()->getFontFeatureSettings(horizontal);
+    EXPECT_EQ(horizontal.getValue(FS_MakeTag('k', 'e', 'r', 'n')), 0);
+    ZuFontService_NS::FS_FontFeatureSettings untouched;
+    OneBlock("kzn:font-kerning=\"auto\"").block()->getFontFeatureSettings(untouched);
+    EXPECT_TRUE(untouched.isEmpty());
+}
+
+TEST(FObjectFonts, FontVariantsTakeTheirArguments)
+{
+    GyrText::QmText::FontVariants variants;
+    OneBlock(R"(font-variant="styleset(1, 2) small-caps")").block()->getFontVariants(variants);
+    EXPECT_TRUE(variants.hasValue(ZuName(u"styleset")));
+    EXPECT_TRUE(variants.hasSmallCaps());
+    EXPECT_FLOAT_EQ(OneBlock(R"(font-size-adjust="0.5")").block()->getFontSizeAdjust(), 0.5f);
+    EXPECT_FLOAT_EQ(OneBlock("").block()->getFontSizeAdjust(), 0.0f);
+}
