@@ -37,7 +37,7 @@ inline constexpr std::uint32_t BidiCutAtEnd = 0x200000;
 // Text the engine generated (a bidi control character, a guarded unbreakable word): never suppressible space.
 inline constexpr std::uint32_t GeneratedText = 0x400000;
 // Bidi resolution has dealt with the object (a leader got its embedding).
-inline constexpr std::uint32_t BidiDone = 0x800000;
+inline constexpr std::uint32_t BidiDone = 0x1000000;
 // The object has made a line area since its block started.
 inline constexpr std::uint32_t MadeLine = 0x80000000;
 

@@ -354,14 +354,17 @@ void FObject::afterFormatting()
                 adapter->setVisitState(true);
                 newer->popBidiProperty(adapter);
             }
-        // Close the areas this object left open.
+        // Close the areas this object left open; an area that does not close ends the walk.
         for (Area* current = context->m_currentArea.get();
-             current && current->getFObject() == this && zu_cast<Area>(current->getParentNode());
-             current = context->m_currentArea.get()) {
+             current && current->getFObject() == this && zu_cast<Area>(current->getParentNode());) {
             if (current->isLineArea())
                 context->finishLineArea();
             else
                 context->finishArea();
+            Area* next = context->m_currentArea.get();
+            if (next == current)
+                break;
+            current = next;
         }
         if (!isLineOpen(context))
             context->checkColumnOverAndPaginate(false, nullptr);
