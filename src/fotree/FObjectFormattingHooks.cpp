@@ -258,10 +258,13 @@ bool FObject::prepareText(FContext& context)
             inlineArea->setInlineSpace(QmSide(QmSide_start), keep);
             inlineArea->setInlineSpace(QmSide(QmSide_end), keep);
         }
-        // The inline areas above an emptied text, up to the nearest bidi override.
-        for (Area* area = current; area && area->isInline() && area->getAreaName() != name::BidiOverride;
-             area = area->getParentArea())
+        // The current area and the inline areas above the emptied text, up to the nearest bidi override.
+        for (Area* area = current; area && area->getAreaName() != name::BidiOverride; area = area->getParentArea()) {
             area->setFlag(AreaFlag::IntrusionAdjusted);
+            Area* parent = area->getParentArea();
+            if (!parent || !parent->isInline())
+                break;
+        }
         return false;
     }
     if (inlineArea) {
