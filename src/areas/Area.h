@@ -346,6 +346,8 @@ public:
     virtual const QmBorder* getBorder() const;
     QmBackground* getBackground() const;
     ZuColor getBackgroundColor() const;
+    // Whether a background layer repeats by page (`paginate` on either axis).
+    bool isBackgroundRepeatPaginate(int layer) const;
     ZuColor getResultantBackgroundColor() const;
     bool isLink() const { return hasFlag(AreaFlag::Link); }
     bool isLinkDestination() const;

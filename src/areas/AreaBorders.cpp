@@ -1,5 +1,5 @@
-// Borders and padding of an area, with conditional widths dropped where the area is broken, and the reference
-// dimensions against which its percentages resolve.
+// Borders, padding and background of an area, with conditional widths dropped where the area is broken, and the
+// reference dimensions against which its percentages resolve.
 #include "areas/Area.h"
 
 #include "common/ZuNames.h"
@@ -58,6 +58,13 @@ ZuColor Area::getBackgroundColor() const
 {
     const QmBackground* background = getBackground();
     return background ? background->getColor() : ZuColor::noColor();
+}
+
+bool Area::isBackgroundRepeatPaginate(int layer) const
+{
+    const QmBackground* background = getBackground();
+    return background &&
+           (background->getRepeatX(layer) == name::paginate || background->getRepeatY(layer) == name::paginate);
 }
 
 ZuLength Area::getPadding(QmSide side) const

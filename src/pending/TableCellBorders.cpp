@@ -10,6 +10,8 @@ ZuCommonNS::ZuName getCellBorderStyle(const Area*, QmSide) { return {}; }
 ZuCommonNS::ZuColor getCellBorderColor(const Area*, QmSide) { return ZuCommonNS::ZuColor::noColor(); }
 const std::vector<bool>* getCellPartialOverridden(const Area*, QmSide) { return nullptr; }
 bool isCellTableEdge(const Area*, QmSide) { return false; }
+int getTableRowCount(const Area*) { return 0; }
+int getTableColumnCount(const Area*) { return 0; }
 const Area* getTableOccupantCell(const Area*, int, int) { return nullptr; }
 const Area* getPreviousTableRow(const Area*) { return nullptr; }
 const Area* getNextTableRow(const Area*) { return nullptr; }

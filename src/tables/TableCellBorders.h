@@ -25,6 +25,9 @@ ZuCommonNS::ZuColor getCellBorderColor(const Area* cell, QmSide side);
 const std::vector<bool>* getCellPartialOverridden(const Area* cell, QmSide side);
 // Whether a relative side of the cell lies on the edge of its table.
 bool isCellTableEdge(const Area* cell, QmSide side);
+// The number of rows and columns of a table area's grid.
+int getTableRowCount(const Area* table);
+int getTableColumnCount(const Area* table);
 // The occupant cell area of a grid position (1-based) of a table area; null when none.
 const Area* getTableOccupantCell(const Area* table, int row, int column);
 // The previous and next row areas of a row area in the table's order; null at the ends.

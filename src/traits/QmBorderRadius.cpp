@@ -165,8 +165,8 @@ bool QmBorder::getBorderRadius(Corner corner, ZuSizeT<ZuLength>& radius, ZuLengt
         for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
             if (child->getAreaName() != name::Table)
                 continue;
-            const int rows = child->getTableRowNumber();
-            const int columns = child->getTableColumnNumber();
+            const int rows = getTableRowCount(child);
+            const int columns = getTableColumnCount(child);
             const int row = corner == TopLeft || corner == TopRight ? 1 : rows;
             const int column = corner == TopLeft || corner == BottomLeft ? 1 : columns;
             if (const Area* cell = getTableOccupantCell(child, row, column)) {
