@@ -44,22 +44,6 @@ ZuLength conditionalWidth(const Area* area, QmSide side, ZuName base)
 
 } // namespace
 
-const QmBorder* Area::getBorder() const
-{
-    return &m_border;
-}
-
-QmBackground* Area::getBackground() const
-{
-    return hasFlag(AreaFlag::Background) ? const_cast<QmBackground*>(&m_background) : nullptr;
-}
-
-ZuColor Area::getBackgroundColor() const
-{
-    const QmBackground* background = getBackground();
-    return background ? background->getColor() : ZuColor::noColor();
-}
-
 bool Area::isBackgroundRepeatPaginate(int layer) const
 {
     const QmBackground* background = getBackground();

@@ -486,6 +486,21 @@ int Area::getColorProfileNames(ZuName*) const
     return {};
 }
 
+const QmBorder* Area::getBorder() const
+{
+    return {};
+}
+
+QmBackground* Area::getBackground() const
+{
+    return {};
+}
+
+ZuColor Area::getBackgroundColor() const
+{
+    return {};
+}
+
 ZuColor Area::getResultantBackgroundColor() const
 {
     return {};
