@@ -585,7 +585,8 @@ private:
     void checkBreakBeforeBlockLevel(FContext& context, ZuName foName);
     void checkLineBeforeInline(FContext& context, ZuName foName);
     void resolveBidiOfInline(FContext& context, ZuName foName);
-    bool prepareText(FContext& context);
+    void treatTextOfNode();
+    bool resolveTextAndPlaceIt(FContext& context);
     void dropLeadingLineFeed(UnicodeString& text) const;
     WhiteSpaceEtcTreatment treatText(UnicodeString& text);
     void trimTrailingSuppressedSpaces(const WhiteSpaceEtcTreatment& treatment, UnicodeString& text) const;

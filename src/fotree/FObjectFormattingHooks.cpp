@@ -80,16 +80,10 @@ private:
 
 void FObject::beforeFormatting()
 {
+    // Without a run (an object asked outside formatting) only the steps that need none are taken.
     FContext* context = getFContext();
-    if (!context) {
-        setFlag(FOFlag::InFormatting);
-        clearFlag(FOFlag::Formatted);
-        resetInheritedCache(true);
-        refine();
-        return;
-    }
     // A second formatting (after re-layout) starts with the change bars that were open the first time.
-    if (!inTrial(context) && !getAncestorByName(name::static_content)) {
+    if (context && !inTrial(context) && !getAncestorByName(name::static_content)) {
         if (m_changeBarState.getNameValue() == name::none)
             m_changeBarState = context->m_openChangeBars;
         else
@@ -100,7 +94,7 @@ void FObject::beforeFormatting()
     resetInheritedCache(true);
 
     const ZuName foName = getFOName();
-    if (isBlock() && context->m_currentPageSequence) {
+    if (context && isBlock() && context->m_currentPageSequence) {
         expandShorthandProperties();
         Area* current = context->m_currentArea.get();
         if (current && current->getAreaName() == name::BidiOverride) {
@@ -119,7 +113,7 @@ void FObject::beforeFormatting()
     const FormatterSettings* options = settings ? settings->getFormatterSettings() : nullptr;
     setSuppressedSpaceChars(!options || options->members().zwspMode > 5 ? UnicodeString(u'\u200B') : UnicodeString());
 
-    if (!inTrial(context) && hasExplicitProperty(fp::index_key))
+    if (context && !inTrial(context) && hasExplicitProperty(fp::index_key))
         Indexing::registerOpenIndexRange(context, this);
 
     // Fixed font metrics: condensing may not touch the object's size, stretch or spacing.
@@ -128,15 +122,22 @@ void FObject::beforeFormatting()
             setExplicitProperty(property, getComputedProperty(property));
     }
 
+    if (!context) {
+        if (isText())
+            treatTextOfNode();
+        return;
+    }
     bool opensLine = true;
     if (!isInline()) {
         checkBreakBeforeBlockLevel(*context, foName);
     } else {
         checkLineBeforeInline(*context, foName);
-        if (isText())
-            opensLine = prepareText(*context); // an empty text opens no line
-        else
+        if (isText()) {
+            treatTextOfNode();
+            opensLine = resolveTextAndPlaceIt(*context); // an empty text opens no line
+        } else {
             resolveBidiOfInline(*context, foName);
+        }
     }
     if (opensLine)
         beforePageColumnBreak();
@@ -214,12 +215,10 @@ void FObject::resolveBidiOfInline(FContext& context, ZuName foName)
         content.formatAgain(older == nullptr);
 }
 
-// The text branch: the text is treated in its fixed order and becomes the node's text. Answers false for a text
-// that is empty afterwards.
-bool FObject::prepareText(FContext& context)
+// The text branch: the text is treated in its fixed order and becomes the node's text.
+void FObject::treatTextOfNode()
 {
-    const UnicodeString untreated = getOrgText();
-    UnicodeString text = untreated;
+    UnicodeString text = getOrgText();
     UnicodeString beforeTransform;
     if (!isTextPrepared()) {
         dropLeadingLineFeed(text);
@@ -235,7 +234,12 @@ bool FObject::prepareText(FContext& context)
         if (!hasComputedProperty(fp::untreated_text) && beforeTransform != text)
             setComputedProperty(fp::untreated_text, ZuValue(beforeTransform, ZuCommonNS::ZuUnitType::quotedString));
     }
+}
 
+// Then bidi resolution, and the spaces of the inline area the text goes into. Answers false for a text that is
+// empty now.
+bool FObject::resolveTextAndPlaceIt(FContext& context)
+{
     if (!isBidiDone()) {
         if (GyrText::QmBidiManager* manager = context.getBidiManager()) {
             RestructuredContent content(context, this);
