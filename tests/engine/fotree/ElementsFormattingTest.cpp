@@ -119,8 +119,12 @@ TEST(ElementsFormatting, ALongTextIsSplitAfterItsBestBreakInTheWindow)
         {std::u16string(1999, u'x') + u"," + std::u16string(10, u' '), {2010}},
     };
     for (const Case& c : cases) {
-        ParsedFO parsed = parseFO(document("", "<fo:block>t</fo:block><fo:block/>"));
+        // White space kept as written, so that the pieces are what the split made.
+        ParsedFO parsed = parseFO(document("", R"(<fo:block white-space-treatment="preserve")"
+                                               R"( white-space-collapse="false" linefeed-treatment="preserve">t</fo:block>)"
+                                               "<fo:block/>"));
         FObject* block = firstInFlow(parsed);
+        block->refine();
         auto* text = zu_cast<TextFO>(block->getFirstChildFO());
         ASSERT_NE(text, nullptr);
         text->setText(UnicodeString(c.text.data(), std::int32_t(c.text.size())));
