@@ -138,7 +138,8 @@ Area* FOPageNumber::makeFormattedNumberArea(FObject* owner, const UnicodeString&
     }
     if (!folioPrefix && !prefix.isEmpty())
         context->makeTreatTextAreas(owner, prefix);
-    context->makeTextAreas(number, nullptr);
+    // The owner's properties, even where a folio prefix left the cursor on its own content.
+    context->makeTextAreas(number, owner);
     Area* numberArea = context->m_currentArea ? context->m_currentArea->getLastChildArea() : nullptr;
     if (!folioSuffix && !suffix.isEmpty())
         context->makeTreatTextAreas(owner, suffix);
