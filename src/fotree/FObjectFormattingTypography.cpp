@@ -244,9 +244,10 @@ std::uint16_t FObject::getTextAutoSpace() const
             return 0;
         }
     };
+    // The initial value, which the table leaves to the object, is auto.
     const ZuValue value = getComputedProperty(fp::text_autospace);
     std::uint16_t set = 0;
-    if (value.getNameValue() == name::auto_) {
+    if (value.isNull() || value.getNameValue() == name::auto_) {
         unspecifiedProperty(fp::text_autospace);
         const FormatterSettings::Members* options = formatterOptions(*this);
         if (!options || options->textAutospace)
@@ -435,7 +436,7 @@ std::uint16_t FObject::getPunctuationTrim(UnicodeString* chars) const
     UnicodeString list;
     if (isLangJA()) {
         ZuValue value = getComputedProperty(fp::punctuation_trim);
-        if (value.getNameValue() == name::auto_) {
+        if (value.isNull() || value.getNameValue() == name::auto_) { // auto is the initial value
             const FormatterSettings::Members* options = formatterOptions(*this);
             value = !options || options->autoDefaults ? ZuValue(u"start end adjacent") : ZuValue(name::none);
         }

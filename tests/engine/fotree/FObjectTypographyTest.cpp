@@ -63,6 +63,8 @@ TEST(FObjectTypography, KeywordSetsOfPunctuationAndSpacing)
         {R"(kzn:intrude-into-punctuation="start end" language="ja")", intrude, 6},
         {R"(kzn:intrude-into-punctuation="start end" language="en")", intrude, 0},
         {R"(kzn:text-autospace="auto")", autospace, 6},
+        {"", autospace, 6},
+        {R"(language="ja")", trim, 74},
         {R"(kzn:text-autospace="ideograph-alpha ideograph-space")", autospace, 36},
     };
     for (const Case& c : cases) {
