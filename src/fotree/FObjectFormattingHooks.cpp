@@ -244,10 +244,12 @@ bool FObject::resolveTextAndPlaceIt(FContext& context)
         if (GyrText::QmBidiManager* manager = context.getBidiManager()) {
             RestructuredContent content(context, this);
             bool restructured = false;
+            GyrText::QmBidiManagerRev41IF* newer = manager->getRev41Interface();
+            GyrText::BidiProcIF* adapter = asBidiProcIF(false);
             if (GyrText::QmBidiManagerOldIF* older = manager->getOldInterface())
                 restructured = older->resolveBidi(this);
-            else if (GyrText::QmBidiManagerRev41IF* newer = manager->getRev41Interface())
-                restructured = newer->resolveBidi(asBidiProcIF(false));
+            else if (newer && adapter)
+                restructured = newer->resolveBidi(adapter);
             if (restructured)
                 content.formatAgain(manager->getOldInterface() == nullptr);
         }
