@@ -72,6 +72,14 @@ public:
     // Closes the float area being made here (the context asks each reference area up from the current area).
     void finishFloatArea();
     void reautoFloatReferenceArea();
+    // Registers a float with the reference area.
+    virtual void addFloatReferenceArea(FloatReferenceArea* area);
+    // Whether a registered out-of-line area affects `area` (null: any registered one).
+    bool hasChildAbsoluteFloatArea(const Area* area) const;
+    // Floats or footnotes registered here still wait for a place in this area.
+    bool hasPendingFloatReferenceArea() const;
+    // The flow shape is one rectangle (no float intrudes); `acceptEmpty` takes an empty shape as simple.
+    bool isSimpleFlow(bool acceptEmpty) const;
 
 protected:
     ZuLength m_position[4] = {0.0f, 0.0f, 0.0f, 0.0f};

@@ -302,6 +302,9 @@ public:
     virtual UnicodeString getFormattedPageNumber(UnicodeString* prefix, UnicodeString* suffix, int* number,
                                                  PageNumberType type = PAGE_NUMBER, int value = 0, int base = 0) const;
     int getFootnoteNumber() const;
+    // The page-number prefix and suffix of the containing page.
+    UnicodeString getPageNumberPrefix() const;
+    UnicodeString getPageNumberSuffix() const;
     virtual UnicodeString getFormat() const;
     virtual bool getOutputVolumeBreak() const;
     virtual UnicodeString getOutputVolumeFilename() const;
@@ -397,6 +400,11 @@ public:
     bool isLeadingInListItem(const Area* ancestor) const;
     // Whether the area is the very last content of `ancestor` (the last child at every level up to it).
     bool isTrailingIn(const Area* ancestor) const;
+    // The width is the inline dimension and the height the block dimension, swapped in vertical writing.
+    float getWidth() const;
+    float getHeight() const;
+    void setWidth(ZuLength width);
+    void setHeight(ZuLength height);
     // From the area upward, the first known inline (block) dimension; `turned` takes the other direction.
     ZuLength getReferenceIPDim(bool turned, bool anyArea) const;
     ZuLength getReferenceBPDim(bool turned, bool anyArea) const;
@@ -452,6 +460,8 @@ public:
     virtual ZuLength getBaselineOffset() const { return 0.0f; }
     virtual void setBaselineOffset(ZuLength offset) {}
     virtual ZuLength getBaselineOffsetTotal() const { return 0.0f; }
+    // From the allocation rectangle's before edge to the baseline.
+    ZuLength getBaselineBefore() const;
     ZuLength getBaselineIdentifierOffset(ZuName baseline) const;
     ZuLength getFontBaselineIdentifierOffset(ZuName baseline) const;
     ZuName getScriptBaselineIdentifier() const;
@@ -490,6 +500,8 @@ public:
     // Of the last text area of the subtree: it ended at a space dropped at the break; it ends hyphenated.
     bool isSuppressedAtLineBreak() const;
     bool isHyphenated() const;
+    // Applies text-overflow ellipsis handling to the lines of a finished block in `flow`.
+    void makeEllipsingTextArea(Area* flow);
     virtual const Area* getLeader() const { return nullptr; }
 
     // --- Line grid and box snap.

@@ -143,6 +143,14 @@ public:
     void expandSplitEdge();
     // Moves side floats after the content changed; may reserve a re-layout.
     void adjustSideFloatPos();
+    // Revision bars of the inline areas inside that carry revision-bar traits.
+    void createRevisionBar();
+    void removeRevisionBar();
+    // Fits the flow's inline dimension to its content.
+    void fitIPDim(ZuLength limit);
+    float getFitIPDim() const;
+    // The condensing level for the next pass; 0 when the content cannot be condensed further.
+    int condenseOverflow(ZuLength total, ZuLength beyond);
 
 protected:
     ZuLength m_contentAlignOffset = 0.0f;

@@ -251,6 +251,12 @@ public:
     // Marks the word at a hyphenated page end unbreakable; true when it did (the caller then reserves re-layout).
     bool markUnbreakableWordAtBreakPos();
 
+    // --- Overflow of the line.
+    ZuLength getLineContentTextWidth(ZuLength* fixedWidth, ZuLength* maxIPDim, ZuLength* maxBPDim) const;
+    int getSpaceCount(QmSpace::SSType kind) const;
+    void replaceOverflow();
+    bool condenseOverflow();
+
 protected:
     ZuLength m_contentAlignOffset = 0.0f;
     QmLengthRange m_contentAmount;

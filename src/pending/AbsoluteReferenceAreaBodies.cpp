@@ -105,4 +105,21 @@ void AbsoluteReferenceArea::finishFloatArea() {}
 
 void AbsoluteReferenceArea::reautoFloatReferenceArea() {}
 
+void AbsoluteReferenceArea::addFloatReferenceArea(FloatReferenceArea* area) {}
+
+bool AbsoluteReferenceArea::hasChildAbsoluteFloatArea(const Area* area) const
+{
+    return false;
+}
+
+bool AbsoluteReferenceArea::hasPendingFloatReferenceArea() const
+{
+    return false;
+}
+
+bool AbsoluteReferenceArea::isSimpleFlow(bool acceptEmpty) const
+{
+    return true;
+}
+
 } // namespace GyrEngine

@@ -617,4 +617,35 @@ ZuPtr<Area> NormalArea::clone(bool) const
     return {};
 }
 
+float Area::getWidth() const
+{
+    return ZuLength::autoLength();
+}
+
+float Area::getHeight() const
+{
+    return ZuLength::autoLength();
+}
+
+void Area::setWidth(ZuLength width) {}
+
+void Area::setHeight(ZuLength height) {}
+
+ZuLength Area::getBaselineBefore() const
+{
+    return {};
+}
+
+UnicodeString Area::getPageNumberPrefix() const
+{
+    return {};
+}
+
+UnicodeString Area::getPageNumberSuffix() const
+{
+    return {};
+}
+
+void Area::makeEllipsingTextArea(Area* flow) {}
+
 } // namespace GyrEngine

@@ -218,4 +218,20 @@ void NormalFlowReferenceArea::finish() {}
 
 void NormalFlowReferenceArea::refinish() {}
 
+void FlowReferenceArea::createRevisionBar() {}
+
+void FlowReferenceArea::removeRevisionBar() {}
+
+void FlowReferenceArea::fitIPDim(ZuLength limit) {}
+
+float FlowReferenceArea::getFitIPDim() const
+{
+    return ZuLength::autoLength();
+}
+
+int FlowReferenceArea::condenseOverflow(ZuLength total, ZuLength beyond)
+{
+    return 0;
+}
+
 } // namespace GyrEngine

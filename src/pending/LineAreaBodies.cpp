@@ -251,4 +251,21 @@ bool LineArea::markUnbreakableWordAtBreakPos()
     return {};
 }
 
+ZuLength LineArea::getLineContentTextWidth(ZuLength* fixedWidth, ZuLength* maxIPDim, ZuLength* maxBPDim) const
+{
+    return {};
+}
+
+int LineArea::getSpaceCount(QmSpace::SSType kind) const
+{
+    return 0;
+}
+
+void LineArea::replaceOverflow() {}
+
+bool LineArea::condenseOverflow()
+{
+    return false;
+}
+
 } // namespace GyrEngine

@@ -163,4 +163,21 @@ int TextArea::correctPageNumberAndReformat()
     return {};
 }
 
+void TextArea::setTextAndReformat(const UnicodeString& text) {}
+
+int TextArea::getTR50MVO(int ch) const
+{
+    return 0;
+}
+
+int TextArea::getTR50SVO(int ch) const
+{
+    return 0;
+}
+
+bool TextArea::isUprightText(int ch) const
+{
+    return false;
+}
+
 } // namespace GyrEngine

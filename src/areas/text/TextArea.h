@@ -137,6 +137,14 @@ public:
 
     // --- Pending page-number texts: -1 when the target is not resolved yet.
     int correctPageNumberAndReformat();
+    // Replaces the text and lays the run out again.
+    void setTextAndReformat(const UnicodeString& text);
+
+    // --- Vertical text: the orientation classes of a character under the options' map, and whether it stands
+    // upright.
+    int getTR50MVO(int ch) const;
+    int getTR50SVO(int ch) const;
+    bool isUprightText(int ch) const;
 
 protected:
     std::uint32_t m_textFlags = 0;
