@@ -47,6 +47,8 @@ inline constexpr std::uint32_t RevisionBar = 0x800000;
 // On line areas: broken by the total-fit breaker; on float reference areas: their own use.
 inline constexpr std::uint32_t TotalFitLine = 0x1000000;
 inline constexpr std::uint32_t FloatReference = 0x1000000;
+// On line areas: the last character hangs past the end edge (total fit decided so).
+inline constexpr std::uint32_t HangingEnd = 0x1000000;
 // Set by the formatter when it frees the areas of pages already output.
 inline constexpr std::uint32_t Freed = 0x2000000;
 // Moved down past side floats.
@@ -54,6 +56,8 @@ inline constexpr std::uint32_t Intrusion = 0x4000000;
 // The pair of intrusion adjustments holds an intrusion (also: inline areas above an emptied text).
 inline constexpr std::uint32_t IntrusionAdjusted = 0x8000000;
 inline constexpr std::uint32_t SideFloatMoved = 0x10000000;
+// The area is the anchor of a side float (the same bit: the float moves with it).
+inline constexpr std::uint32_t AnchorsFloat = 0x10000000;
 inline constexpr std::uint32_t Annotation = 0x20000000;
 // The first area of an index range, or the close of one.
 inline constexpr std::uint32_t IndexRange = 0x40000000;
@@ -72,6 +76,16 @@ inline constexpr std::uint32_t Skipped = 0x4;
 inline constexpr std::uint32_t BorderBox = 0x20;
 // The relative offsets are settled.
 inline constexpr std::uint32_t RelativePositionComputed = 0x200;
+// Line areas: the content was put in visual order for bidirectional text.
+inline constexpr std::uint32_t BidiReordered = 0x8;
+// Text areas: the glyphs changed after measuring, so finishing the line measures them again.
+inline constexpr std::uint32_t Remeasure = 0x10;
+// Inline viewport areas: the container that turns a line number.
+inline constexpr std::uint32_t RotatedLineNumber = 0x10000;
+// Area root only: the document holds leaders (fo:leader started formatting).
+inline constexpr std::uint32_t RootHasLeaders = 0x80000;
+// The area, or a text area of the line, carries emphasis marks.
+inline constexpr std::uint32_t Emphasis = 0x200000;
 // A copy made by clone.
 inline constexpr std::uint32_t Clone = 0x20000;
 // Made by the empty-area start of a formatting object: no margin, border, padding or background.

@@ -11,7 +11,9 @@
 #include "areas/BlockArea.h"
 #include "common/ZuColor.h"
 
+#include <climits>
 #include <cstdint>
+#include <memory>
 #include <unicode/uversion.h>
 #include <vector>
 
@@ -29,6 +31,7 @@ class QmLang;
 namespace GyrEngine {
 
 class FContext;
+class FlowReferenceArea;
 class InlineArea;
 class InlineProgressItem;
 class QmHyphenation;
@@ -98,12 +101,15 @@ class LineArea : public BlockArea
 {
     ZU_DECLARE_TYPE(LineArea, BlockArea, 0xDB344598)
 public:
-    // One tab stop of the line: its position, alignment and alignment string.
+    // One tab stop: its ordinal, its alignment (a keyword, or the string to align on) and its position. In the
+    // line's list the position is the distance from the previous stop (-1 for an end-of-line stop); in a stop that
+    // a search found, the position from the line's start edge.
     struct TabStop
     {
+        static constexpr std::int32_t noStop = INT32_MIN;
+        std::int32_t index = noStop;
+        ZuValue value;
         ZuLength position = 0.0f;
-        ZuName align;
-        ZuValue alignString;
     };
     // A float (or group of floats) that intrudes into the paragraph: how far below the line's before edge it
     // reaches, and the inline extent it takes from the lines beside it.
@@ -112,15 +118,12 @@ public:
         ZuLength bottom = 0.0f;
         ZuLength width = 0.0f;
     };
-    // What justification learns while it rebuilds the content amount: the counts and widths of the gaps it may
-    // grow or shrink.
+    // What justification learns while it rebuilds the content amount: the text areas that can take kashida, in
+    // line order, and the width of those not yet served.
     struct JustifySpaceInfo
     {
-        int spaceCount = 0;
-        int interCharacterCount = 0;
-        ZuLength spaceWidth = 0.0f;
-        ZuLength interCharacterWidth = 0.0f;
-        QmLengthRange spaceRange;
+        ZuLength kashidaWidth = 0.0f;
+        std::vector<TextArea*> kashidaCandidates;
     };
     // The hyphenation traits of a text area on this line, read once per search.
     struct HyphenationTraitInfo
@@ -183,16 +186,30 @@ public:
     void addOpenItem(InlineArea* area);
     void addContentItem(InlineArea* area);
     void addCloseItem(InlineArea* area);
-    // Measures `area` into the line's block-progression extent; whether it contributes.
-    bool recalc(Area* area);
     // The tab stops, built at the first tab character; null before.
     std::vector<TabStop>* getTabStops() const { return m_tabStops.get(); }
+    // The first stop beyond `x` (measured from the line's start edge); the stop list must not be empty.
+    TabStop getTabPosition(ZuLength x) const;
+    // Settles the pending tab against the text that ends at `end` (NaN: the content so far).
+    void treatPendingTab(ZuLength end);
+    // Where the pending alignment string stands in the text of `area`, or NaN.
+    ZuLength treatPendingTabAlignStr(TextArea* area, const UnicodeString& text);
+    // The relative alignment of a stop's keyword value (start, end, center); 0 for other values.
+    ZuName getRelativeTabAlign(const ZuValue& value) const;
+    UnicodeString getTabAlignmentCharacter() const;
+    // The space before a line at `position` that moves it onto a grid of `lineHeight`; 0 on a grid of no height.
+    static QmSpace gridSpace(ZuLength position, ZuLength lineHeight);
+    // The line-grid snap of the line is baseline: lines carry no half-leading.
+    bool isLineSnapBaseline() const;
 
     // --- Alignment and justification.
     ZuName getResolvedTextAlignSide(ZuName textAlign) const;
     void justifyTextAlign();
     void justifyTextAlign2();
     void setJustifySpaceInfo(JustifySpaceInfo& info);
+    // What an overflowing unbreakable line is turned into under overflow replace and condense.
+    void replaceOverflow();
+    void condenseOverflow();
 
     // --- Break search.
     // The area before which the line breaks; null when it is not to be broken.
@@ -258,6 +275,37 @@ public:
     bool condenseOverflow();
 
 protected:
+    class Justifier;
+    struct LineHeight
+    {
+        ZuLength length = 0.0f; // the value of line-height, 0 when suppressed
+        ZuName strategy;        // line-stacking-strategy
+    };
+
+    // begin, in its steps.
+    static bool isUnbreakableLine(const FObject* fo, const Area* parent);
+    LineHeight beginLineHeight(const FObject* fo);
+    void beginIndents(FObject* fo, const Area* parent);
+    void addToStartIndent(ZuLength amount);
+    bool hasPendingInitialLetterLines() const;
+    void indentBesideInitialLetters();
+    static const Area* firstChildAreaWithChildren(const Area* area);
+    void recordFlowShape(FlowReferenceArea* flow);
+    // The tab item takes its width from the line's stops.
+    void setTabItemWidth(TextArea* tab);
+    void buildTabStops(TextArea* tab);
+    // finish, in its steps.
+    void handleInlineOverflow(FlowReferenceArea* flow);
+    void trimLineEnd();
+    void removeZeroWidthSpaces();
+    void removeTextArea(TextArea* text);
+    void recalcContentAmountFromStart();
+    void finishTexts();
+    bool isExcludedFromLineMarks() const;
+    void addLineNumber();
+    void wrapRotatedLineNumber(TextArea* number);
+    void addLineContinuedMark();
+
     ZuLength m_contentAlignOffset = 0.0f;
     QmLengthRange m_contentAmount;
     ZuLength m_baselineAfter = 0.0f;

@@ -34,6 +34,8 @@ public:
     };
 
     const Area* getArea() const { return m_area; }
+    // The same area, for the layout that walks a line or flow to change it; the cursor itself changes nothing.
+    Area* getEditableArea() const { return const_cast<Area*>(m_area); }
     ItemType getType() const { return m_type; }
     bool isInline() const { return m_inline; }
     bool isNone() const { return m_type == ItemType::None; }

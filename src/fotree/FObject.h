@@ -88,6 +88,15 @@ class TableImpl;
 class TableRowImpl;
 
 // The object is also what the property evaluator asks for values (FPEvaluatorContext, FObjectEvaluation.cpp).
+// The bits of getHangingPunctuation: which punctuation may hang outside the line.
+namespace HangingPunctuation {
+inline constexpr std::uint16_t First = 0x2;
+inline constexpr std::uint16_t Last = 0x4;
+inline constexpr std::uint16_t Start = 0x8;
+inline constexpr std::uint16_t End = 0x10; // end and force-end
+inline constexpr std::uint16_t AllowEnd = 0x20; // end-auto and allow-end
+} // namespace HangingPunctuation
+
 class FObject : public GyrText::BidiElement, public FPEvaluatorContext
 {
     ZU_DECLARE_TYPE(FObject, GyrText::BidiElement, 0x568F5384)
@@ -262,6 +271,7 @@ public:
     // NaN for none.
     float getFlushZone() const;
     float getHyphanationZone() const;
+    // HangingPunctuation bits.
     std::uint16_t getHangingPunctuation() const;
     std::uint16_t getTextAutoSpace() const;
     // 0 or 3; `minWidth`, when given, receives the minimum width.
@@ -376,6 +386,28 @@ public:
     virtual bool isSolitaryInitialLetters() const { return false; }
     // A block's mark that its text indent was changed for initial letters.
     virtual bool isChangeInitialLetterTextIndent() const { return false; }
+    // The layout record of deployed initial letters, kept by the inline container that holds them.
+    struct InitialLettersInfo
+    {
+        ZuLength lineHeight = 0.0f; // the line height of the block beside the letters
+        ZuLength descentGap = 0.0f; // how far the letters reach below the baseline of their last sunk line
+        int sizeLines = 0;
+        int sinkLines = 0;
+    };
+    // Null for an object that holds no initial letters.
+    virtual const InitialLettersInfo* getInitialLettersInfo() const { return nullptr; }
+    // The start indent that initial letters give the line piece `pieceIndex` of this object's paragraph.
+    ZuLength getInitialLettersEndIndent(int pieceIndex, int column) const;
+
+    // --- Line numbering and lines.
+    // The line-number status (show, hide, or none).
+    ZuName getLineNumberStatus() const;
+    // The number of the current line; its orientation in degrees; the width of the number, NaN for auto.
+    int getLineNumber() const;
+    int getLineNumberOrientation() const;
+    ZuLength getLineNumberWidth() const;
+    // Lines of the paragraph made so far: 1 on its first line, one more for each line that is no continued piece.
+    int m_lineCounter = 0;
 
     // --- The formatter and its documents. Valid only for an object of an FO tree that a formatter owns.
     FOTree* getFOTree() const;

@@ -582,16 +582,6 @@ int Area::getBidiLevel() const
     return {};
 }
 
-ZuName Area::getLineBreak(ZuName&) const
-{
-    return {};
-}
-
-ZuName Area::getLineBreak() const
-{
-    return {};
-}
-
 UnicodeString Area::getActualText() const
 {
     return {};

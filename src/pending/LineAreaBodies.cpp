@@ -9,83 +9,11 @@
 
 namespace GyrEngine {
 
-LineArea::LineArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy) : BlockArea(document, generatedBy) {}
-
-LineArea::~LineArea() = default;
-
 LineArea::HyphenationTraitInfo::HyphenationTraitInfo(LineArea*, TextArea*, bool, QmHyphenation* hyphenator,
                                                      GyrHyphen::HyphenationEngine* hyphenationEngine)
     : hyphenation(hyphenator), engine(hyphenationEngine)
 {
 }
-
-ZuName LineArea::getAreaName() const
-{
-    return {};
-}
-
-ZuLength LineArea::getAllocContentOffset(QmSide) const
-{
-    return {};
-}
-
-ZuName LineArea::getResolvedTextAlign() const
-{
-    return {};
-}
-
-void LineArea::begin() {}
-
-void LineArea::finish() {}
-
-void LineArea::refinish() {}
-
-ZuPtr<Area> LineArea::clone(bool) const
-{
-    return {};
-}
-
-bool LineArea::isFirstLine() const
-{
-    return {};
-}
-
-bool LineArea::hasTextIndentIfFirstOnPage() const
-{
-    return {};
-}
-
-ZuLength LineArea::getTextIndent() const
-{
-    return {};
-}
-
-bool LineArea::endsWithHardBreak() const
-{
-    return {};
-}
-
-void LineArea::addOpenItem(InlineArea*) {}
-
-void LineArea::addContentItem(InlineArea*) {}
-
-void LineArea::addCloseItem(InlineArea*) {}
-
-bool LineArea::recalc(Area*)
-{
-    return {};
-}
-
-ZuName LineArea::getResolvedTextAlignSide(ZuName) const
-{
-    return {};
-}
-
-void LineArea::justifyTextAlign() {}
-
-void LineArea::justifyTextAlign2() {}
-
-void LineArea::setJustifySpaceInfo(JustifySpaceInfo&) {}
 
 Area* LineArea::findBreakPosArea(bool, int, bool*, bool, bool)
 {

@@ -41,6 +41,9 @@ public:
     void setLetterWordSpace(const QmSpace& letterSpacing, const QmSpace& wordSpacing);
     const QmLengthRange& getLetterWordSpacing() const { return m_letterWordSpacing; }
     const QmLengthRange& getPositionRange() const { return m_position; }
+    // Line layout sets the position and adjusts the stored spaces in place.
+    void setPositionRange(const QmLengthRange& position) { m_position = position; }
+    QmSpace& inlineSpace(QmSideEnum side) { return side == QmSide_end ? m_spaceEnd : m_spaceStart; }
 
 protected:
     QmLengthRange m_position;

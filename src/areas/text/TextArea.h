@@ -33,6 +33,8 @@ inline constexpr std::uint32_t Dummy = 0x8000;
 inline constexpr std::uint32_t SubstitutedText = 0x10000;
 inline constexpr std::uint32_t LineNumber = 0x20000;
 inline constexpr std::uint32_t LineFinish = 0x40000;
+// A line number that stands turned in a container of its own (the same bit).
+inline constexpr std::uint32_t RotatedLineNumber = 0x40000;
 inline constexpr std::uint32_t TextOrientation = 0x80000;
 inline constexpr std::uint32_t Upright = 0x100000;
 inline constexpr std::uint32_t Mixed = 0x200000;
@@ -126,6 +128,12 @@ public:
     ZuPtr<TextArea> splitTextArea2(const UnicodeString& keptText, const UnicodeString& remainingText,
                                    BreakPosKind kind);
     void finishText();
+    // Turns this empty text area into the line-number area (number `n`, negative to hide it) of `line`.
+    void makeLineNumberArea(LineArea* line, int n);
+    // Registers the number area with the flow's chain of line numbers.
+    void setRefNumberArea(LineArea* line);
+    // Turns this empty text area into the line-continued mark of `line`.
+    void makeLineContinuedArea(LineArea* line, const UnicodeString& mark);
     void treatSoftHyphen();
 
     // --- Spaces and justification.

@@ -1,0 +1,416 @@
+// Finishing a line once its content is final: the pending tab, inline overflow, white space at the line end, the
+// line's height and baseline, alignment and justification, the text areas' glyphs, bidi reordering, the line
+// number and the line-continued mark.
+#include "areas/AreaTree.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
+#include "areas/text/InlineArea.h"
+#include "areas/text/TextArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "engine/ProgressItem.h"
+#include "font/QmFont.h"
+#include "fotree/FObject.h"
+#include "lines/RecalcInlineAreaBpDims.h"
+#include "properties/FPNames.h"
+#include "properties/TrueKeyword.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
+
+#include <cmath>
+
+namespace GyrEngine {
+
+using namespace ZuCommonNS;
+
+namespace {
+
+bool isForcedBreak(UChar32 c)
+{
+    return c == 0x000A || c == 0x000C || c == 0x2028 || c == 0x2029;
+}
+
+bool isTrailingSpace(UChar32 c)
+{
+    return c == 0x0020 || c == 0x200B;
+}
+
+void subtractWhereSet(QmLengthRange& range, const QmLengthRange& amount)
+{
+    auto sub = [](ZuLength& a, ZuLength b) {
+        if (!std::isnan(float(a)) && !std::isnan(float(b)))
+            a = a - b;
+    };
+    sub(range.value, amount.value);
+    sub(range.minimum, amount.minimum);
+    sub(range.optimum, amount.optimum);
+    sub(range.maximum, amount.maximum);
+}
+
+void addToSetComponents(QmLengthRange& range, float delta)
+{
+    for (ZuLength* c : {&range.value, &range.minimum, &range.optimum, &range.maximum})
+        if (!std::isnan(float(*c)))
+            *c = *c + delta;
+}
+
+} // namespace
+
+void LineArea::finish()
+{
+    if (m_pendingTab)
+        treatPendingTab(ZuLength::autoLength());
+    auto* flow = zu_cast<FlowReferenceArea>(getContainingReferenceArea());
+    const FContext* context = getFContext();
+    const bool measuring = context && context->m_dummyMode;
+
+    if (!measuring && flow)
+        handleInlineOverflow(flow);
+    trimLineEnd();
+    removeZeroWidthSpaces();
+
+    // The line's height and baseline; after-edge and before-edge areas wait for the extents of a first pass.
+    const float heightBefore = getBPDimRange().value;
+    RecalcInlineAreaBpDims extents((getTrait(fp::line_height_shift_adjustment)).getNameValue() ==
+                                   name::disregard_shifts);
+    extents.recalc(this);
+    if (extents.beforeEdgeSeen) {
+        extents.deferBeforeEdge = false;
+        extents.recalc(this);
+    }
+    if (extents.afterEdgeSeen) {
+        extents.deferAfterEdge = false;
+        extents.recalc(this);
+    }
+    const float delta = float(getBPDimRange().value) - heightBefore;
+    if (flow) {
+        addToSetComponents(flow->contentAmount(), delta);
+        flow->addCloseItem(this, false);
+    }
+
+    justifyTextAlign();
+    finishTexts();
+
+    if (!measuring && !isExcludedFromLineMarks()) {
+        addLineNumber();
+        addLineContinuedMark();
+    }
+    Area::finish();
+}
+
+// A line that still overflows after breaking is reported, replaced or condensed as the flow's overflow says.
+void LineArea::handleInlineOverflow(FlowReferenceArea* flow)
+{
+    bool condensed = false;
+    for (;;) {
+        const float available = getIPDimRange().value;
+        const bool shrinkOnly =
+            getResolvedTextAlign() == name::justify && (getTrait(fp::wrap_option)).getNameValue() == name::no_wrap;
+        const float used = shrinkOnly ? m_contentAmount.minimum : m_contentAmount.optimum;
+        if (hasFlag(AreaFlag::HangingEnd) || ZuLength::fitsWithin(used, available))
+            return;
+        const bool mustGiveWay = hasFlag(AreaFlag::Unbreakable) || hasFlag(AreaFlag::Overflowed);
+        const ZuName overflow = flow->getOverflow(true);
+        if (overflow == name::condense && !condensed) {
+            if (mustGiveWay)
+                condenseOverflow();
+            // Condensing leaves its limit's fallback as the flow's overflow; test the line against it once more.
+            if (!flow->isErrorIfOverflow())
+                return;
+            condensed = true;
+            continue;
+        }
+        if (overflow == name::error_if_overflow || overflow == name::condense) {
+            if (mustGiveWay) {
+                if (FObject* setup = flow->getSetupBy())
+                    setup->issueAreaOverflow(getFObject(), used - available, 0.0f, this, UnicodeString());
+            }
+            return;
+        }
+        if (overflow == name::replace && hasFlag(AreaFlag::Unbreakable))
+            replaceOverflow();
+        return;
+    }
+}
+
+// White space that may be suppressed at a line break goes from the line's end, also before a forced break.
+void LineArea::trimLineEnd()
+{
+    InlineProgressItem(this, ProgressItem::ItemType::Close).resolveSpace(true);
+    InlineProgressItem item(this, ProgressItem::ItemType::Close);
+    if (!item.isNone() && !item.isContentItem())
+        item.previousContentItem();
+
+    bool glyphFound = false;
+    while (!item.isNone() && item.isContentItem()) {
+        auto* text = zu_cast<TextArea>(item.getEditableArea());
+        if (!text)
+            break;
+        const UnicodeString content = text->getText();
+        if (content.isEmpty())
+            break;
+        const UChar32 c = content.char32At(content.length() - 1);
+        if (isForcedBreak(c)) {
+            item.previousContentItem();
+            continue;
+        }
+        const FObject* fo = text->getFObject();
+        const ZuName treatment = text->getTrait(fp::white_space_treatment).getNameValue();
+        if (!fo || !fo->suppressAtLineBreak(c) ||
+            (treatment != name::ignore_if_before_linefeed && treatment != name::ignore_if_surrounding_linefeed))
+            break;
+        const GyrFont::QmFont* font = text->getFont(false);
+        glyphFound = font && !font->getAvailableString(UnicodeString(c)).isEmpty();
+
+        int removed = U16_LENGTH(c);
+        if (isTrailingSpace(c) && content.length() > 1) {
+            removed = 0;
+            while (removed < content.length() && isTrailingSpace(content.charAt(content.length() - 1 - removed)))
+                ++removed;
+        }
+        const int kept = content.length() - removed;
+        if (kept > 0) {
+            const QmLengthRange width = text->calcTextWidthRange(text->getTextWithGlyphInfo(), kept, removed, nullptr);
+            text->truncateText(0, kept);
+            // The text and each area that closes right after it lose the width.
+            InlineProgressItem closing(text, ProgressItem::ItemType::Close);
+            for (; !closing.isNone() && closing.getType() == ProgressItem::ItemType::Close; closing.nextItem()) {
+                QmLengthRange range = closing.getEditableArea()->getIPDimRange();
+                subtractWhereSet(range, width);
+                closing.getEditableArea()->setIPDimRange(range);
+            }
+            InlineProgressItem(text, ProgressItem::ItemType::Open).recalcContentAmount();
+            if (glyphFound)
+                text->setTextFlag(TextFlag::BreakSpace);
+            break;
+        }
+
+        InlineProgressItem previous(item);
+        previous.previousContentItem();
+        removeTextArea(text);
+        if (!previous.isNone()) {
+            if (auto* before = zu_cast<TextArea>(previous.getEditableArea()))
+                before->setCharSpace(nullptr, true);
+            previous.recalcContentAmount();
+        } else {
+            recalcContentAmountFromStart();
+        }
+        item = previous;
+    }
+    if (glyphFound)
+        InlineProgressItem(this, ProgressItem::ItemType::Close).resolveSpace(true);
+}
+
+void LineArea::recalcContentAmountFromStart()
+{
+    m_contentAmount = QmLengthRange();
+    InlineProgressItem first(this, ProgressItem::ItemType::Open);
+    if (!first.isNone())
+        first.recalcContentAmount();
+}
+
+// Takes a text area out of the line and out of its chain of pieces, and out of the context's current places.
+void LineArea::removeTextArea(TextArea* text)
+{
+    ZuPtr<TextArea> keep(text);
+    Area* previous = text->getPreviousContinued();
+    Area* next = text->getNextContinued();
+    if (previous)
+        previous->setNextContinued(next);
+    if (next)
+        next->setPreviousContinued(previous);
+    text->setPreviousContinued(nullptr);
+    text->setNextContinued(nullptr);
+    if (m_pendingTab == text)
+        m_pendingTab = nullptr;
+    if (FContext* context = getFContext())
+        context->removeArea(text);
+    else if (ZuCommonNS::ZuNode* parent = text->getParentNode())
+        parent->removeChild(text);
+}
+
+// Under zwsp-mode above 5, zero-width spaces go from left-to-right text of a finished line.
+void LineArea::removeZeroWidthSpaces()
+{
+    const QmSettings* settings = getSettings();
+    if (!settings || settings->getFormatterSettings()->members().zwspMode <= 5)
+        return;
+    std::vector<TextArea*> texts;
+    for (InlineProgressItem item(this, ProgressItem::ItemType::Open); !item.isNone(); item.nextItem())
+        if (item.getType() == ProgressItem::ItemType::Text)
+            if (auto* text = zu_cast<TextArea>(item.getEditableArea()); text && text->getBidiLevel() == 0)
+                texts.push_back(text);
+    static const UnicodeString zwsp(char16_t(0x200B));
+    for (TextArea* text : texts) {
+        UnicodeString content = text->getText();
+        if (content.indexOf(zwsp) < 0)
+            continue;
+        content.findAndReplace(zwsp, UnicodeString());
+        if (!content.isEmpty()) {
+            text->setText(content);
+            text->setTextWidthRange(nullptr);
+            continue;
+        }
+        InlineProgressItem previous(text, ProgressItem::ItemType::Open);
+        previous.previousContentItem();
+        removeTextArea(text);
+        if (!previous.isNone()) {
+            if (auto* before = zu_cast<TextArea>(previous.getEditableArea()))
+                before->setCharSpace(nullptr, true);
+            previous.recalcContentAmount();
+        } else {
+            recalcContentAmountFromStart();
+        }
+    }
+}
+
+// Each text settles its glyphs; a text whose glyphs changed is measured again, keeping its present extent.
+void LineArea::finishTexts()
+{
+    for (InlineProgressItem item(this, ProgressItem::ItemType::Open); !item.isNone(); item.nextItem()) {
+        if (!item.isContentItem())
+            continue;
+        auto* text = zu_cast<TextArea>(item.getEditableArea());
+        if (!text)
+            continue;
+        text->finishText();
+        if (!text->hasFlag2(AreaFlag2::Remeasure))
+            continue;
+        auto* glyphs = text->getTextWithGlyphInfo();
+        const QmLengthRange measured = text->calcTextWidthRange(glyphs, 0, text->getText().length(), nullptr);
+        const bool vertical = text->isVerticalWritingMode();
+        QmLengthRange range = vertical ? text->getBPDimRange() : text->getIPDimRange();
+        range = QmLengthRange(range.value, measured.minimum, measured.optimum, measured.maximum);
+        if (vertical)
+            text->setBPDimRange(range);
+        else
+            text->setIPDimRange(range);
+    }
+}
+
+// Numbers and continuation marks belong to the lines of the flow itself: not to the continued pieces of a
+// wrapped line when the numbering says so, nor to lines inside inline containers, labels, footnotes and floats.
+bool LineArea::isExcludedFromLineMarks() const
+{
+    const FObject* fo = getFObject();
+    if (!fo)
+        return true;
+    if (isTrueKeyword(getTrait(fp::line_number_continuation).getNameValue())) {
+        const auto* previous = zu_cast<LineArea>(getPreviousContinued());
+        if (previous && previous->hasFlag(AreaFlag::HasNext) && !previous->endsWithHardBreak())
+            return true;
+    }
+    if (!isCSS() && !fo->getAncestorByFOName(name::flow))
+        return true;
+    static const ZuName excluding[] = {name::Line,          name::ListItemLabel, name::Footnote,
+                                       name::RelativeFloat, name::AbsoluteFloat, name::SideNoteRef,
+                                       name::BeforeFloatRef};
+    for (const Area* a = getParentArea(); a; a = a->getParentArea())
+        for (ZuName areaName : excluding)
+            if (a->getAreaName() == areaName)
+                return true;
+    return false;
+}
+
+void LineArea::addLineNumber()
+{
+    FObject* fo = getFObject();
+    const ZuName status = fo->getLineNumberStatus();
+    if (status != name::show && status != name::hide)
+        return;
+    ZuPtr<TextArea> number(getAreaTree()->createArea(name::Text, nullptr));
+    if (!number)
+        return;
+    appendChild(number);
+    int n = fo->getLineNumber();
+    if (status == name::hide)
+        n = -std::abs(n);
+    number->makeLineNumberArea(this, n);
+    number->finishText();
+    if (fo->getLineNumberOrientation() != 0)
+        wrapRotatedLineNumber(number);
+    number->setRefNumberArea(this);
+}
+
+// A turned number stands in its own inline container: a viewport, a flow turned by the orientation, and a block
+// with a line that holds the number.
+void LineArea::wrapRotatedLineNumber(TextArea* number)
+{
+    FObject* fo = getFObject();
+    AreaTree* tree = getAreaTree();
+    const int orientation = fo->getLineNumberOrientation();
+    const float bp = number->getBPDimRange().value;
+    const float ip = number->getIPDimRange().value;
+    const float baselineAfter = number->getBaselineAfter();
+    const float d = ip - bp;
+
+    ZuPtr<Area> viewport = tree->createArea(name::InlineViewport, fo);
+    ZuPtr<Area> rotated = tree->createArea(name::FlowRef, fo);
+    ZuPtr<Area> block = tree->createArea(name::Block, fo);
+    ZuPtr<LineArea> line(tree->createArea(name::Line, fo));
+    if (!viewport || !rotated || !block || !line)
+        return;
+    appendChild(viewport);
+    viewport->setFlags((viewport->getFlags() & ~AreaFlag::WritingModeMask) | (getFlags() & AreaFlag::WritingModeMask));
+    viewport->setPosition(QmSide_start, number->getPosition(QmSide_start));
+    viewport->setBPDim(bp);
+    viewport->setIPDim(ip);
+    viewport->setFlag2(AreaFlag2::RotatedLineNumber);
+    number->setTextFlag(TextFlag::RotatedLineNumber);
+
+    viewport->appendChild(rotated);
+    rotated->setTrait(fp::reference_orientation, ZuValue(orientation));
+    if (orientation == 180) {
+        rotated->setPosition(QmSide_start, -d - baselineAfter);
+        rotated->setPosition(QmSide_before, d);
+        rotated->setBPDim(bp);
+        rotated->setIPDim(ip);
+    } else {
+        const float width = fo->getLineNumberWidth();
+        const float centring = std::isnan(width) ? 0.0f : (ip - width) * 0.5f;
+        rotated->setPosition(QmSide_start, -d * 0.5f - baselineAfter);
+        rotated->setPosition(QmSide_before, d - baselineAfter - centring);
+        rotated->setBPDim(ip);
+        rotated->setIPDim(bp);
+    }
+    rotated->appendChild(block);
+    block->appendChild(line);
+    line->appendChild(number);
+    line->setBaselineAfter(baselineAfter);
+    number->setPosition(QmSide_start, 0.0f);
+}
+
+void LineArea::addLineContinuedMark()
+{
+    const UnicodeString mark = getTrait(fp::line_continued_mark).toString();
+    if (mark.isEmpty() || !hasFlag(AreaFlag::HasNext) || endsWithHardBreak())
+        return;
+    ZuPtr<TextArea> text(getAreaTree()->createArea(name::Text, nullptr));
+    if (!text)
+        return;
+    appendChild(text);
+    text->makeLineContinuedArea(this, mark);
+    text->finishText();
+}
+
+void LineArea::refinish()
+{
+    if (isFinished()) {
+        // Lines inside inline blocks are laid out again first.
+        for (InlineProgressItem item(this, ProgressItem::ItemType::Open); !item.isNone(); item.nextItem()) {
+            if (!item.isContentItem() || !item.getArea()->isInlineBlock())
+                continue;
+            auto* inner = zu_cast<FlowReferenceArea>(item.getArea()->getFirstChildArea());
+            if (!inner)
+                continue;
+            for (BlockProgressItem block(inner, ProgressItem::ItemType::Open); !block.isNone(); block.nextItem())
+                if (block.getType() == ProgressItem::ItemType::Line)
+                    block.getEditableArea()->refinish();
+        }
+        if (!std::isnan(float(getIPDimRange().value)))
+            justifyTextAlign();
+    }
+    Area::refinish();
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,131 @@
+// The three steps by which every inline area reports to its line: its open edge, its content and its close edge.
+// They keep the line's running content amount; re-layout runs them again over a line's items, so they depend only
+// on the line and the area passed in.
+#include "areas/LineArea.h"
+#include "areas/text/InlineArea.h"
+#include "areas/text/TextArea.h"
+#include "common/ZuNames.h"
+#include "engine/ProgressItem.h"
+#include "fotree/elements/AllFOs.h"
+#include "properties/FPNames.h"
+
+namespace GyrEngine {
+
+using namespace ZuCommonNS;
+
+namespace {
+
+// Whether the area's width is what its content adds up to, so that its close edge measures it.
+bool isInlineContainer(const Area* area)
+{
+    return !area->isText() && !area->isLineArea() && area->isNormalArea() && !area->isReferenceArea() &&
+           !area->isSpecialNonReferenceNormalArea() && !area->hasFlag(AreaFlag::FixedIPDim);
+}
+
+// A tab element that names no alignment of its own: no value, the empty keyword or an empty string.
+bool isNoTabAlign(const ZuValue& value)
+{
+    if (value.isNull())
+        return true;
+    if (value.isName())
+        return value.getNameValue().isEmpty();
+    return value.isString() && value.toString().isEmpty();
+}
+
+} // namespace
+
+void LineArea::addOpenItem(InlineArea* area)
+{
+    InlineProgressItem(area, ProgressItem::ItemType::Open).resolveSpace(false);
+    m_contentAmount += area->getSpace(QmSide_start).getLengthRange();
+    m_contentAmount += QmLengthRange::fixed(area->getBorderPlusPadding(QmSide_start));
+    area->setPositionRange(QmLengthRange::fixed(m_contentAmount.value));
+}
+
+void LineArea::addContentItem(InlineArea* area)
+{
+    QmLengthRange range = area->getIPDimRange();
+    if (std::isnan(float(range.value))) {
+        range.normalizeZeroDefault();
+        area->setIPDimRange(range);
+    }
+    if (auto* text = zu_cast<TextArea>(area)) {
+        const UnicodeString& content = text->getText();
+        if (!content.isEmpty() && content.charAt(0) == 0x9)
+            setTabItemWidth(text);
+        else if (!m_pendingTabAlignString.isEmpty()) {
+            const ZuLength x = treatPendingTabAlignStr(text, content);
+            if (!std::isnan(float(x)))
+                treatPendingTab(x);
+        }
+    }
+    m_contentAmount += area->getIPDimRange();
+}
+
+// A tab item takes the width that brings the text after it to the next stop; a stop that aligns the end, the
+// centre or a character of that text leaves the tab pending, 0 wide, until the text has arrived.
+void LineArea::setTabItemWidth(TextArea* tab)
+{
+    if (!m_tabStops)
+        buildTabStops(tab);
+    ZuLength width = 0.0f;
+    if (!m_tabStops->empty()) {
+        if (m_pendingTab)
+            treatPendingTab(tab->getPositionRange().value);
+        const ZuLength contentEnd = m_contentAmount.optimum;
+        const TabStop stop = getTabPosition(contentEnd);
+        m_pendingTabFromStop = false;
+
+        ZuValue align;
+        if (const auto* element = zu_cast<KZNOTab>(tab->getFObject()))
+            align = element->getComputedProperty(fp::tab_align, tab);
+        if (isNoTabAlign(align) || (align.isName() && align.getNameValue() == name::auto_)) {
+            align = stop.value;
+            m_pendingTabFromStop = true;
+        }
+        if (align.isName() && align.getNameValue() == name::decimal)
+            align = ZuValue(getTabAlignmentCharacter());
+
+        const ZuName relative = getRelativeTabAlign(align);
+        if (relative == name::start) {
+            width = stop.position - contentEnd;
+        } else {
+            m_pendingTab = tab;
+            if (relative == name::end || relative == name::center) {
+                m_pendingTabAlign = relative;
+            } else {
+                m_pendingTabAlign = ZuName();
+                m_pendingTabAlignString = align.toString();
+            }
+        }
+        if (!(width > 0.0f))
+            width = 0.0f;
+    }
+    tab->setIPDimRange(QmLengthRange::fixed(width));
+}
+
+void LineArea::addCloseItem(InlineArea* area)
+{
+    if (isInlineContainer(area)) {
+        QmLengthRange width = m_contentAmount;
+        width -= area->getPositionRange();
+        width.normalize();
+        if (width.value < 0.0f) {
+            width.toLargerEachValue(QmLengthRange());
+            m_contentAmount = area->getPositionRange() + width;
+        }
+        area->setIPDimRange(width);
+    } else {
+        QmLengthRange range = area->getIPDimRange();
+        if (std::isnan(float(range.value))) {
+            range.normalizeZeroDefault();
+            area->setIPDimRange(range);
+        }
+        m_contentAmount = area->getPositionRange() + range;
+    }
+    InlineProgressItem(area, ProgressItem::ItemType::Close).resolveSpace(false);
+    m_contentAmount += QmLengthRange::fixed(area->getBorderPlusPadding(QmSide_end));
+    m_contentAmount += area->getSpace(QmSide_end).getLengthRange();
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,382 @@
+// The block-progression extents of a line and of its inline containers.
+#include "lines/RecalcInlineAreaBpDims.h"
+
+#include "areas/AreaRoot.h"
+#include "areas/LineArea.h"
+#include "areas/text/InlineArea.h"
+#include "areas/text/TextArea.h"
+#include "common/ZuNames.h"
+#include "font/QmFont.h"
+#include "fotree/FObject.h"
+#include "fotree/elements/AllFOs.h"
+#include "properties/FPNames.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace GyrEngine {
+
+using namespace ZuCommonNS;
+
+namespace {
+
+// The height of the area's allocation rectangle.
+float allocationHeight(const Area* area)
+{
+    return float(area->getAllocContentOffset(QmSide_after)) + float(area->getAllocContentOffset(QmSide_before)) +
+           float(area->getBPDimRange().value);
+}
+
+void addWhereSet(ZuLength& length, float amount)
+{
+    if (!std::isnan(float(length)))
+        length = length + amount;
+}
+
+// No area follows this one on its line, at any level up to the line.
+bool endsItsLine(const Area* area, const Area* line)
+{
+    for (const Area* a = area; a && a != line; a = a->getParentArea())
+        if (a->getNextSiblingArea())
+            return false;
+    return true;
+}
+
+// Ruby areas stand on their own baseline inside a line or container; `adjust` moves each of their children.
+template <typename Adjust> void forEachRubyChild(Area* lastRuby, Adjust adjust)
+{
+    for (Area* ruby = lastRuby; ruby; ruby = ruby->getPreviousSiblingArea()) {
+        if (ruby->getAreaName() != name::Ruby)
+            continue;
+        for (Area* child = ruby->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            adjust(child);
+    }
+}
+
+// A first line of an inline-stacked footnote keeps its strut even when it holds nothing yet.
+bool isFirstPieceOfInlineFootnote(const LineArea* line)
+{
+    if (line->hasFlag(AreaFlag::HasPrevious))
+        return false;
+    const Area* parent = line->getParentArea();
+    const Area* footnote = parent ? parent->getParentArea() : nullptr;
+    return footnote && footnote->getAreaName() == name::Footnote &&
+           footnote->getTrait(fp::footnote_stacking).getNameValue() == name::inline_;
+}
+
+} // namespace
+
+// The half-leading of an area, and the ratio by which a scaled first letter divides depths.
+struct RecalcInlineAreaBpDims::Leading
+{
+    float above = 0.0f;
+    float below = 0.0f;
+    float ratio = 0.0f;
+
+    float scaleDepth(float depth) const { return ratio > 1.0f ? depth / ratio : depth; }
+};
+
+bool RecalcInlineAreaBpDims::recalc(Area* area)
+{
+    const bool css = area->isCSS();
+    LineArea* line = zu_cast<LineArea>(area);
+    const bool isLine = line != nullptr;
+    if (!line)
+        line = zu_cast<LineArea>(area->getContainingLineArea());
+    if (isLine)
+        initialLettersOnly = false;
+    FObject* fo = area->getFObject();
+
+    // Initial letters sinking beside this piece reach below it.
+    float sinkNear = 0.0f;
+    float sinkFar = 0.0f;
+    if (isLine && line->getPieceIndex() >= 1 && fo && fo->isBlock()) {
+        const Area* first = line->getFirstContinued();
+        const FObject* firstFO = first ? first->getFObject() : nullptr;
+        const FObject* container = firstFO ? firstFO->getInitialLetterContainer() : nullptr;
+        if (const FObject::InitialLettersInfo* info = container ? container->getInitialLettersInfo() : nullptr) {
+            const int k = info->sinkLines - line->getPieceIndex() - 1;
+            if (k == 0 || (line->isVerticalWritingMode() && !line->getNextContinued() && k > 0)) {
+                sinkNear = info->descentGap;
+                sinkFar = k > 1 ? sinkNear + float(k - 1) * float(info->lineHeight) : sinkNear;
+            }
+        }
+    }
+    const FObject::InitialLettersInfo* letters = zu_cast<FOInlineContainer>(fo) ? fo->getInitialLettersInfo() : nullptr;
+
+    // Where the area's baseline lies from the line's.
+    bool deferred = false;
+    if (area->isInline()) {
+        const ZuName alignment = area->getTrait(fp::alignment_baseline).getNameValue();
+        if (alignment == name::before_edge) {
+            beforeEdgeSeen = true;
+            deferred = deferBeforeEdge;
+        } else if (alignment == name::after_edge) {
+            afterEdgeSeen = true;
+            deferred = deferAfterEdge;
+        } else {
+            otherAlignSeen = true;
+        }
+    }
+    if (deferred && css)
+        return false;
+    float shift = 0.0f;
+    if (!deferred && area->isInline()) {
+        for (Area* a = area; a && a->isInline(); a = a->getParentArea()) {
+            const float offset = a->getBaselineOffset();
+            shift += offset;
+            if (!css || a == area)
+                a->setBaselineOffset(offset);
+            if (disregardShifts)
+                if (const auto* inlineArea = zu_cast<InlineArea>(a))
+                    shift -= float(inlineArea->getBaselineShift());
+        }
+    }
+
+    // Half-leading.
+    const Area* parent = area->getParentArea();
+    QmSpace lineHeight(area->getTrait(fp::line_height), QmSpace::SSNormal);
+    float lh = lineHeight.suppressed ? 0.0f : float(lineHeight.range.value);
+    float fontSize = area->isText() ? (parent ? float(parent->getFontSize()) : 0.0f) : float(area->getFontSize());
+    if (line && line->isLineSnapBaseline())
+        lh = fontSize;
+    Leading leading;
+    leading.above = leading.below = (lh - fontSize) * 0.5f;
+
+    if (!area->isInline() && !isLine) {
+        above = below = leadedAbove = leadedBelow = 0.0f;
+        return true;
+    }
+    if (area->isText()) {
+        measureText(area, shift, leading);
+        return true;
+    }
+
+    const ZuName areaName = area->getAreaName();
+    bool throughChildren = isLine || areaName == name::Inline || areaName == name::BidiOverride ||
+                           (areaName == name::FormField && !css) ||
+                           (areaName == name::Leader && fo &&
+                            fo->getComputedProperty(fp::leader_pattern, area).getNameValue() == name::use_content);
+    if (!isLine && !css && !area->getFirstChildArea())
+        throughChildren = false;
+    if (!throughChildren) {
+        if (letters && !endsItsLine(area, line)) {
+            // Beside further content the letters' box reaches down by its descent gap where it sinks no further.
+            const float up = allocationHeight(area) - float(area->getBaselineAfter());
+            const bool sinksHere =
+                letters->sizeLines <= letters->sinkLines || (line && letters->sinkLines == line->getPieceIndex() + 1);
+            const float down = sinksHere ? float(letters->descentGap) : 0.0f;
+            above = shift + up;
+            below = down - shift;
+            leadedAbove = above;
+            leadedBelow = below;
+            return true;
+        }
+        if (letters) {
+            initialLettersOnly = true;
+            above = shift;
+            below = -shift;
+            leadedAbove = above;
+            leadedBelow = below;
+            return true;
+        }
+        measureAtomic(area, line, shift, deferred, leading);
+        return true;
+    }
+
+    ZuLength plainAbove = 0.0f;
+    ZuLength plainBelow = 0.0f;
+    Area* lastRuby = nullptr;
+    bool answer = measureChildren(area, plainAbove, plainBelow, lastRuby);
+    if (!area->getFirstChildArea())
+        answer = !css;
+
+    if (sinkFar > 0.0f) {
+        below = std::max(float(below), sinkNear);
+        leadedBelow = std::max(float(leadedBelow), sinkFar);
+    }
+
+    // A CSS line with nothing but empty inline areas has no height: no strut props it up.
+    if (css && isLine && ZuLength::nearlyZero(above + below) && !isFirstPieceOfInlineFootnote(line)) {
+        bool empty = true;
+        for (const Area* child = line->getFirstChildArea(); child && empty; child = child->getNextSiblingArea()) {
+            const ZuName childName = child->getAreaName();
+            empty = (childName == name::Inline || childName == name::FormField) && !child->getFirstChildArea() &&
+                    float(child->getBPDimRange().value) == 0.0f;
+        }
+        if (empty)
+            fontSize = 0.0f;
+    }
+    if (!initialLettersOnly)
+        addStrut(area, shift, fontSize, leading);
+
+    if (isLine)
+        return finishLine(line, fontSize, leading, lastRuby, answer);
+    return finishContainer(area, line, shift, plainAbove, plainBelow, lastRuby, answer);
+}
+
+void RecalcInlineAreaBpDims::measureText(const Area* text, float shift, const Leading& leading)
+{
+    const float baselineAfter = text->getBaselineAfter();
+    const float up = allocationHeight(text) - baselineAfter;
+    const float down = leading.scaleDepth(baselineAfter);
+    above = up + shift;
+    below = down - shift;
+    if (text->isCSS() && disregardShifts) {
+        leadedAbove = above;
+        leadedBelow = below;
+    } else {
+        leadedAbove = leading.above + above;
+        leadedBelow = leading.below + below;
+    }
+}
+
+void RecalcInlineAreaBpDims::measureAtomic(Area* area, const LineArea* line, float shift, bool deferred,
+                                           const Leading& leading)
+{
+    float up = 0.0f;
+    float down = 0.0f;
+    if (!deferred) {
+        up = allocationHeight(area) - float(area->getBaselineAfter());
+        down = area->getBaselineAfter();
+    } else if (!deferBeforeEdge && deferAfterEdge && line) {
+        // An after-edge area hangs from the line's before edge as the earlier passes measured it.
+        const float lineAbove = allocationHeight(line) - float(line->getBaselineAfter());
+        down = allocationHeight(area) - lineAbove;
+    }
+    above = shift + up;
+    below = down - shift;
+    if (!area->isCSS()) {
+        leadedAbove = leading.above + above;
+        leadedBelow = leading.below + below;
+    } else if (area->getFirstChildArea() && area->getAreaName() != name::Ruby) {
+        leadedAbove = above;
+        leadedBelow = below;
+    } else {
+        leadedAbove = leading.above + above;
+        leadedBelow = leading.below + below;
+        if (disregardShifts) {
+            leadedAbove = leadedAbove - leading.above;
+            leadedBelow = leadedBelow - leading.below;
+        }
+    }
+}
+
+bool RecalcInlineAreaBpDims::measureChildren(Area* area, ZuLength& plainAbove, ZuLength& plainBelow, Area*& lastRuby)
+{
+    bool any = false;
+    ZuLength maxAbove = above, maxBelow = below, maxLeadedAbove = leadedAbove, maxLeadedBelow = leadedBelow;
+    for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->getAreaName() == name::Ruby)
+            lastRuby = child;
+        if (!recalc(child))
+            continue;
+        if (!any) {
+            maxAbove = above;
+            maxBelow = below;
+            maxLeadedAbove = leadedAbove;
+            maxLeadedBelow = leadedBelow;
+            any = true;
+        } else {
+            maxAbove = std::max(float(maxAbove), float(above));
+            maxBelow = std::max(float(maxBelow), float(below));
+            maxLeadedAbove = std::max(float(maxLeadedAbove), float(leadedAbove));
+            maxLeadedBelow = std::max(float(maxLeadedBelow), float(leadedBelow));
+        }
+        const ZuName childName = child->getAreaName();
+        if (childName != name::Inline && childName != name::FormField) {
+            plainAbove = std::max(float(plainAbove), float(above));
+            plainBelow = std::max(float(plainBelow), float(below));
+        }
+    }
+    above = maxAbove;
+    below = maxBelow;
+    leadedAbove = maxLeadedAbove;
+    leadedBelow = maxLeadedBelow;
+    return true;
+}
+
+// The strut: a line or container is at least as tall as its own font, wherever its content is not.
+void RecalcInlineAreaBpDims::addStrut(const Area* area, float shift, float fontSize, const Leading& leading)
+{
+    if (ZuLength::nearlyEqual(above + below, fontSize))
+        return;
+    const float strutAbove = float(area->getTextAltitude()) + shift;
+    const float strutBelow = leading.scaleDepth(area->getTextDepth()) - shift;
+    const bool plain = area->isCSS() && disregardShifts;
+    const float leadAbove = plain ? strutAbove : leading.above + strutAbove;
+    const float leadBelow = plain ? strutBelow : leading.below + strutBelow;
+    above = std::max(float(above), strutAbove);
+    below = std::max(float(below), strutBelow);
+    leadedAbove = std::max(float(leadedAbove), leadAbove);
+    leadedBelow = std::max(float(leadedBelow), leadBelow);
+}
+
+bool RecalcInlineAreaBpDims::finishLine(LineArea* line, float fontSize, const Leading& leading, Area* lastRuby,
+                                        bool answer)
+{
+    if (line->isCSS() && disregardShifts) {
+        addWhereSet(leadedAbove, leading.above);
+        addWhereSet(leadedBelow, leading.below);
+    }
+    const ZuName strategy = line->getTrait(fp::line_stacking_strategy).getNameValue();
+    if (strategy == name::max_height) {
+        line->setBPDim(above + below);
+        line->setBaselineAfter(below);
+    } else if (strategy == name::line_height || strategy == name::grid_height) {
+        line->setBPDim(leadedAbove + leadedBelow);
+        line->setBaselineAfter(leadedBelow);
+    }
+    if (lastRuby && line->isVerticalWritingMode()) {
+        forEachRubyChild(lastRuby, [fontSize](Area* child) {
+            child->setBaselineOffset(child->getBaselineOffset() + (fontSize - float(child->getFontSize())) * 0.5f);
+        });
+    }
+    return answer;
+}
+
+bool RecalcInlineAreaBpDims::finishContainer(Area* area, const LineArea* line, float shift, ZuLength plainAbove,
+                                             ZuLength plainBelow, Area* lastRuby, bool answer)
+{
+    float top = float(above) - shift;
+    float bottom = float(below) + shift;
+    if (area->isCSS()) {
+        top = float(plainAbove) - shift;
+        bottom = float(plainBelow) + shift;
+        const GyrFont::QmFont* font = area->getFont(false);
+        if (ZuLength::nearlyZero(top) && font && font->getUnitsPerEm() > 0) {
+            const float scale = float(area->getFontSize()) / float(font->getUnitsPerEm());
+            top = float(font->getAscent()) * scale;
+            bottom = float(std::abs(font->getDescent())) * scale;
+        }
+    }
+
+    const float dimension = area->getBPDimRange().value;
+    if (area->hasFlag(AreaFlag::FixedBPDim) && !std::isnan(dimension)) {
+        // A container of given height centres its content.
+        const float gap = (dimension - (top + bottom)) * 0.5f;
+        area->setBaselineAfter(bottom + gap);
+        addWhereSet(above, gap);
+        addWhereSet(below, gap);
+        addWhereSet(leadedAbove, gap);
+        addWhereSet(leadedBelow, gap);
+    } else {
+        area->setBPDim(top + bottom);
+        area->setBaselineAfter(bottom);
+    }
+
+    if (lastRuby) {
+        const bool vertical = area->isVerticalWritingMode();
+        const float lineFontSize = line ? float(line->getFontSize()) : 0.0f;
+        forEachRubyChild(lastRuby, [&](Area* child) {
+            if (vertical)
+                child->setBaselineOffset(child->getBaselineOffset() +
+                                         (lineFontSize - float(child->getFontSize())) * 0.5f);
+            else
+                child->setBaselineOffset(-bottom);
+        });
+    }
+    return answer;
+}
+
+} // namespace GyrEngine

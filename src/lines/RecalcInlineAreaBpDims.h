@@ -1,0 +1,58 @@
+// RecalcInlineAreaBpDims: the block-progression extents of a line, measured when the line is finished.
+//
+// The walk goes depth first through the line and its inline areas and records how far the content reaches above
+// and below the line's baseline, with and without half-leading. On the way it gives every inline container its
+// block-progression dimension and baseline-after, and at the end the line its own, by line-stacking-strategy.
+// Areas aligned to before-edge or after-edge depend on the line's final extent: the first pass leaves them out,
+// and the line's finish runs the walk again for each kind that a pass met.
+#pragma once
+
+#include "common/ZuLength.h"
+
+namespace GyrEngine {
+
+using ZuCommonNS::ZuLength;
+
+class Area;
+class LineArea;
+
+class RecalcInlineAreaBpDims
+{
+public:
+    explicit RecalcInlineAreaBpDims(bool disregardShifts) : disregardShifts(disregardShifts) {}
+
+    // Measures `area` into the extents; false when the area is left out of its parent's extents.
+    bool recalc(Area* area);
+
+    // Extents of what was measured last (after a container or the line: the maxima of its content). Positive
+    // extents grow away from the baseline.
+    ZuLength above = 0.0f;
+    ZuLength below = 0.0f;
+    ZuLength leadedAbove = 0.0f;
+    ZuLength leadedBelow = 0.0f;
+
+    // Baseline shifts do not move extents (line-height-shift-adjustment disregard-shifts).
+    bool disregardShifts = false;
+    // Areas aligned to before-edge (after-edge) are left out of this pass.
+    bool deferBeforeEdge = true;
+    bool deferAfterEdge = true;
+    // What the passes met.
+    bool beforeEdgeSeen = false;
+    bool afterEdgeSeen = false;
+    bool otherAlignSeen = false;
+    // The line holds the initial letters and nothing after them: it gets no strut.
+    bool initialLettersOnly = false;
+
+private:
+    struct Leading;
+
+    bool measureChildren(Area* area, ZuLength& plainAbove, ZuLength& plainBelow, Area*& lastRuby);
+    void measureAtomic(Area* area, const LineArea* line, float shift, bool deferred, const Leading& leading);
+    void measureText(const Area* text, float shift, const Leading& leading);
+    void addStrut(const Area* area, float shift, float fontSize, const Leading& leading);
+    bool finishLine(LineArea* line, float fontSize, const Leading& leading, Area* lastRuby, bool answer);
+    bool finishContainer(Area* area, const LineArea* line, float shift, ZuLength plainAbove, ZuLength plainBelow,
+                         Area* lastRuby, bool answer);
+};
+
+} // namespace GyrEngine
