@@ -50,8 +50,6 @@ public:
     bool notifyAddFloatReferenceArea(const Area* area) override;
     bool hasAbsoluteFloatArea(const Area* area) const override;
     bool hasAfterAbsoluteFloatArea() const override;
-    // Whether the flow's shape is one rectangle: no float intrudes (with `columns`, in any column).
-    bool isSimpleFlow(bool columns) const;
 
     // A length in grid units ("gr") along `side` from `offset`, in column `column`.
     virtual ZuLength resolveGrUnit(const ZuValue& value, QmSide side, ZuLength offset, int column) const;

@@ -207,9 +207,6 @@ public:
     void justifyTextAlign();
     void justifyTextAlign2();
     void setJustifySpaceInfo(JustifySpaceInfo& info);
-    // What an overflowing unbreakable line is turned into under overflow replace and condense.
-    void replaceOverflow();
-    void condenseOverflow();
 
     // --- Break search.
     // The area before which the line breaks; null when it is not to be broken.
