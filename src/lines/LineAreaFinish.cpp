@@ -4,6 +4,7 @@
 #include "areas/AreaTree.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
+#include "areas/text/Bidi.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
@@ -90,6 +91,8 @@ void LineArea::finish()
 
     justifyTextAlign();
     finishTexts();
+    Bidi::reorderBidi(this);
+    setFlag2(AreaFlag2::BidiReordered);
 
     if (!measuring && !isExcludedFromLineMarks()) {
         addLineNumber();
@@ -409,6 +412,10 @@ void LineArea::refinish()
         }
         if (!std::isnan(float(getIPDimRange().value)))
             justifyTextAlign();
+        if (!hasFlag2(AreaFlag2::BidiReordered)) {
+            Bidi::reorderBidi(this);
+            setFlag2(AreaFlag2::BidiReordered);
+        }
     }
     Area::refinish();
 }

@@ -8,6 +8,7 @@ class BidiElement;
 
 namespace GyrEngine {
 
+class Area;
 class FObject;
 
 class Bidi
@@ -19,6 +20,8 @@ public:
     static void popResetEmbedLevel(FObject* block);
     // A block that starts inside a bidi-override area carries its embedding into the block.
     static void succeedBidi(GyrText::BidiElement* block);
+    // Puts the content of a finished line into visual order.
+    static void reorderBidi(Area* line);
 };
 
 } // namespace GyrEngine

@@ -1,0 +1,104 @@
+// The alignment of a line: text-align with the rules of first and last lines, the flush zone and indent-here.
+#include "FOFixtures.h"
+#include "areas/AreaTree.h"
+#include "areas/LineArea.h"
+#include "common/ZuNames.h"
+#include "fotree/FOFlags.h"
+
+#include <gtest/gtest.h>
+
+namespace GyrEngine {
+namespace {
+
+using namespace GyrEngine::testing;
+using ZuCommonNS::ZuName;
+namespace name = ZuCommonNS::name;
+
+// A line of a block with the given attributes, `width` wide, whose content is `content` wide.
+struct BlockLine
+{
+    ParsedFO parsed;
+    ZuPtr<LineArea> line;
+
+    BlockLine(const std::string& attributes, float width, float content)
+        : parsed(parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                         inFlow("<fo:block " + attributes + ">text</fo:block>") + "</fo:root>"))
+    {
+        FObject* block = firstInFlow(parsed);
+        line = ZuCommonNS::makeZu<LineArea>(parsed.formatter->getAreaTree(), block);
+        line->setIPDimRange(QmLengthRange::fixed(width));
+        line->contentAmount() = QmLengthRange::fixed(content);
+    }
+    // A line after the block's first line: the block has made a line, and this one is no continued piece.
+    BlockLine& notFirst()
+    {
+        line->getFObject()->setFlag(FOFlag::MadeLine);
+        line->setFlag(AreaFlag::HasPrevious);
+        return *this;
+    }
+};
+
+struct AlignCase
+{
+    const char* attributes;
+    float content; // of a line 100pt wide
+    ZuName expected;
+};
+
+class LastLineAlignment : public ::testing::TestWithParam<AlignCase>
+{
+};
+
+TEST_P(LastLineAlignment, FollowsTextAlignLastAndTheFlushZone)
+{
+    const AlignCase& c = GetParam();
+    BlockLine line(c.attributes, 100.0f, c.content);
+    EXPECT_EQ(line.line->getResolvedTextAlign(), c.expected) << c.attributes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LastLineAlignment,
+    ::testing::Values(
+        // A justified paragraph's last line starts at the start edge.
+        AlignCase{R"(text-align="justify")", 60.0f, name::start},
+        AlignCase{R"(text-align="center")", 60.0f, name::center},
+        AlignCase{R"(text-align="start" text-align-last="justify")", 60.0f, name::justify},
+        AlignCase{R"(text-align="justify" text-align-last="end")", 60.0f, name::end},
+        // Within the flush zone of its end edge a justified last line is justified too; beyond it, not.
+        AlignCase{R"(text-align="justify" kzn:flush-zone="20pt")", 80.0f, name::justify},
+        AlignCase{R"(text-align="justify" kzn:flush-zone="20pt")", 85.0f, name::justify},
+        AlignCase{R"(text-align="justify" kzn:flush-zone="20pt")", 79.0f, name::start},
+        // The flush zone only brings back a justification that the last-line rule took away.
+        AlignCase{R"(text-align="center" kzn:flush-zone="20pt")", 90.0f, name::center}));
+
+TEST(LineAlignment, TheFirstLineAlignmentWinsOverTheLastLineRuleOnAOneLineParagraph)
+{
+    BlockLine line(R"(text-align="start" text-align-last="center" kzn:text-align-first="end")", 100.0f, 50.0f);
+    EXPECT_EQ(line.line->getResolvedTextAlign(), name::end);
+    // A later line of the paragraph does not take it.
+    BlockLine later(R"(text-align="start" text-align-last="center" kzn:text-align-first="end")", 100.0f, 50.0f);
+    later.notFirst();
+    EXPECT_EQ(later.line->getResolvedTextAlign(), name::center);
+}
+
+TEST(LineAlignment, AnIndentHereParagraphCentresItsFirstLineOnly)
+{
+    BlockLine first(R"(text-align="center" text-align-last="center")", 100.0f, 50.0f);
+    first.line->setFlag2(AreaFlag2::LineIndentHere);
+    EXPECT_EQ(first.line->getResolvedTextAlign(), name::center);
+
+    BlockLine later(R"(text-align="center" text-align-last="center")", 100.0f, 50.0f);
+    later.notFirst();
+    later.line->setFlag2(AreaFlag2::LineIndentHere);
+    EXPECT_EQ(later.line->getResolvedTextAlign(), name::start);
+}
+
+TEST(LineAlignment, ALineWithoutAnObjectHasNone)
+{
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow("") + "</fo:root>");
+    auto line = ZuCommonNS::makeZu<LineArea>(parsed.formatter->getAreaTree(), nullptr);
+    EXPECT_TRUE(line->getResolvedTextAlign().isEmpty());
+}
+
+} // namespace
+} // namespace GyrEngine
