@@ -51,7 +51,7 @@ void doFolioPrefixOrSuffix(FContext& context, FObject* owner, FObject* folio)
 void makePendingPageNumber(FObject* owner, Area* area, UnicodeString& prefix, UnicodeString& suffix,
                            UnicodeString& provisional, UnicodeString& placeholder)
 {
-    provisional = area->getFormattedPageNumber(&prefix, &suffix, nullptr, Area::PENDING_PAGE_NUMBER, 0, 0);
+    provisional = area->getFormattedPageNumber(nullptr, nullptr, nullptr, Area::PENDING_PAGE_NUMBER, 0, 0);
     owner->transformText(provisional);
     const ZuValue given = owner->getComputedProperty(fp::placeholder_number);
     placeholder = given.isPlainNumber()
@@ -59,6 +59,8 @@ void makePendingPageNumber(FObject* owner, Area* area, UnicodeString& prefix, Un
                                                      given.getIntegerValue(), 0)
                       : area->getFormattedPageNumber(nullptr, nullptr, nullptr, Area::PENDING_PAGE_ESTIMATE, 0, 0);
     owner->transformText(placeholder);
+    prefix = area->getPageNumberPrefix();
+    suffix = area->getPageNumberSuffix();
     if (prefix.isEmpty())
         prefix = UnicodeString(s_dummyAffix);
     if (suffix.isEmpty())
