@@ -20,7 +20,6 @@ ZuPtr<ZuNode> TextFO::cloneNode(bool deep) const
     auto copy = ZuCommonNS::makeZu<TextFO>(getOwnerDocument(), m_text);
     copyInto(copy.get(), deep);
     copyFormattingStateInto(*copy, deep);
-    copy->m_bidiLevel = m_bidiLevel;
     return ZuPtr<ZuNode>(copy.get());
 }
 

@@ -136,6 +136,20 @@ TEST(ElementsFormatting, ALongTextIsSplitAfterItsBestBreakInTheWindow)
     }
 }
 
+TEST(ElementsFormatting, ACopiedTextHasItsTextOnly)
+{
+    ParsedFO parsed = parseFO(document("", R"(<fo:block font-size="20pt">abc</fo:block>)"));
+    auto* text = zu_cast<TextFO>(firstInFlow(parsed)->getFirstChildFO());
+    ASSERT_NE(text, nullptr);
+    text->bidiDone(1);
+    ZuPtr<ZuNode> copy = text->cloneNode(true);
+    auto* copied = zu_cast<TextFO>(copy.get());
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->getText(), UnicodeString(u"abc"));
+    EXPECT_FALSE(copied->isBidiDone());
+    EXPECT_EQ(copied->getParentNode(), nullptr);
+}
+
 TEST(ElementsFormatting, ACharacterIsItsCharacterProperty)
 {
     ParsedFO parsed = parseFO(document("", R"(<fo:block><fo:character character="A"/><fo:character/></fo:block>)"));
