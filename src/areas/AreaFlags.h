@@ -104,6 +104,16 @@ inline constexpr std::uint32_t LineIndentHere = 0x400000;
 
 // Number inline areas (page numbers, citations): the inline area of a page number.
 inline constexpr std::uint32_t PageNumberArea = 0x1000000;
+// A text run on the line got emphasis marks.
+inline constexpr std::uint32_t EmphasisMarks = 0x200000;
+
+// Text areas only: copies of the run's shaping switches (latin and kana ligatures, pair kerning).
+inline constexpr std::uint32_t TextLatinLigatures = 0x40;
+inline constexpr std::uint32_t TextKanaLigatures = 0x80;
+inline constexpr std::uint32_t TextPairKerning = 0x100;
+
+// Inline areas: a CSS object whose text is empty began inside (set up to the nearest bidi-override area).
+inline constexpr std::uint32_t EmptyContent = 0x8000000;
 } // namespace AreaFlag2
 
 // The third flag word (Area::m_flags3).
@@ -114,8 +124,8 @@ inline constexpr std::uint32_t PageNumberDuplicate = 0x1;
 inline constexpr std::uint32_t CssMask = 0x38;
 // Set by white-space refinement.
 inline constexpr std::uint32_t WhiteSpaceRefined = 0x40;
-// Set by the text-area constructor.
-inline constexpr std::uint32_t TextConstructed = 0x80;
+// Text areas: the jamo ligature switch of the run, set by the constructor.
+inline constexpr std::uint32_t TextJamoLigatures = 0x80;
 // Set by the page viewport's begin.
 inline constexpr std::uint32_t PageBegun = 0x100;
 // Line areas: the footnote inline offset, recorded by begin.

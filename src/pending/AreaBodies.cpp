@@ -621,11 +621,6 @@ void Area::setWidth(ZuLength width) {}
 
 void Area::setHeight(ZuLength height) {}
 
-ZuLength Area::getBaselineBefore() const
-{
-    return {};
-}
-
 UnicodeString Area::getPageNumberPrefix() const
 {
     return {};

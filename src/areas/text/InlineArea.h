@@ -11,7 +11,7 @@ namespace GyrEngine {
 
 class InlineArea : public NormalArea
 {
-    ZU_DECLARE_TYPE(InlineArea, NormalArea, 0x7252376F)
+    ZU_DECLARE_TYPE(InlineArea, NormalArea, 0x54A956B8)
 public:
     InlineArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
 
@@ -52,6 +52,12 @@ protected:
     ZuLength m_baselineOffset = 0.0f;
     ZuLength m_baselineAfter = 0.0f;
     QmLengthRange m_letterWordSpacing;
+
+private:
+    // With the newer bidi interface: an inline whose content is all empty takes no room on its line.
+    void settleEmptyInline();
+    // Letter spacing placed on one side only: that side takes twice the spacing and the other none.
+    static void putWholeSpaceOn(QmSpace& full, QmSpace& empty);
 };
 
 } // namespace GyrEngine

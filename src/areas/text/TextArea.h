@@ -8,6 +8,8 @@
 
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextFont.h"
+#include "font/FS_FontFeatureSettings.h"
+#include "traits/QmTextDecoration.h"
 
 namespace GyrEngine {
 
@@ -46,17 +48,37 @@ inline constexpr std::uint32_t SoftHyphenBreak = 0x8000000;
 inline constexpr std::uint32_t ProvisionalCitation = 0x10000000;
 } // namespace TextFlag
 
-// The kind of break at which a text area is split (chosen by the break search).
+// The kind of break at which a text area is split, as the break searches name it (their TextCut codes 1 to 7).
 enum class BreakPosKind : std::int32_t
 {
     None = 0,
-    Space = 1,      // at a white space that the break drops
-    Hyphen = 2,     // at a hyphenation point: a hyphenation character is added
-    SoftHyphen = 3, // after a soft hyphen
-    Other = 4,      // any other break opportunity
+    Plain = 1,      // any other break opportunity: nothing is dropped or added
+    Space = 2,      // at a white space that the break drops
+    Hyphen = 3,     // at a hyphenation point: the kept text ends with the added hyphenation character
+    ThaiHyphen = 4, // at a dictionary break of hyphenated Thai text, a hyphenation character added
+    // 5 and 6 are hyphenated breaks too.
+    SoftHyphen = 7, // after a soft hyphen, which stays at the end of the kept text
 };
 
-class TextArea : public InlineArea
+// Whether the kept text of a break of that kind ends with a character that the break added.
+constexpr bool isHyphenatedBreak(BreakPosKind kind)
+{
+    return std::int32_t(kind) >= std::int32_t(BreakPosKind::Hyphen) && std::int32_t(kind) <= 6;
+}
+
+// What FObject::checkGlyphOrientation answers: how the glyphs of an object's text are turned.
+namespace GlyphOrientationResult {
+inline constexpr int HorizontalAngle = 0x1; // horizontal text with a glyph-orientation angle other than 0
+inline constexpr int VerticalAngle = 0x2;   // vertical text with an explicit vertical glyph orientation
+inline constexpr int SnapsUpright = 0x4;    // that angle snaps to 0
+inline constexpr int SnapsQuarter = 0x8;    // that angle snaps to 90 or 270
+inline constexpr int TextOrientation = 0x10;
+inline constexpr int Upright = 0x20;
+inline constexpr int Mixed = 0x40;
+inline constexpr int Sideways = 0x80;
+} // namespace GlyphOrientationResult
+
+class TextArea : public InlineArea, private QmTextDecoration
 {
     ZU_DECLARE_TYPE(TextArea, InlineArea, 0xD07B4FE3)
 public:
@@ -79,14 +101,16 @@ public:
     ZuLength getTextDepth() const override;
     const QmTextDecoration* getTextDecoration() const override;
     int getGlyphOrientation() const override;
-    ZuLength getTextWidth() const override;
     const GyrFont::QmStringWithGlyphInfo* getTextWithGlyphInfo() const override;
+    GyrFont::QmStringWithGlyphInfo* getTextWithGlyphInfo() { return m_textFont.getTextWithGlyphInfo(); }
     bool isCJKDistribute() const override;
     ZuLength getBaselineOffset() const override;
     void begin() override;
     void finish() override;
     void refinish() override;
     ZuPtr<Area> clone(bool deep) const override;
+    // Writes the traits, and first the glyph areas that finishing owes (they exist only in the area-tree file).
+    void finishAttributes() override;
 
     std::uint32_t getTextFlags() const { return m_textFlags; }
     bool hasTextFlag(std::uint32_t mask) const { return (m_textFlags & mask) != 0; }
@@ -96,25 +120,37 @@ public:
     }
     TextFont& textFont() { return m_textFont; }
     const TextFont& textFont() const { return m_textFont; }
-    // Where the run starts in the producer's source string.
+    // Where the run starts in the producer's source string: the index of its first character in the text of its
+    // generating text object.
     int getSourceOffset() const { return m_sourceOffset; }
     void setSourceOffset(int offset) { m_sourceOffset = offset; }
+    // The ligature, kerning and variant switches, and the OpenType features, that shaping applies to the run.
+    const GyrText::QmText::FontVariants& getFontVariants() const { return m_fontVariants; }
+    const ZuFontService_NS::FS_FontFeatureSettings& getFontFeatureSettings() const { return m_featureSettings; }
 
     // --- Made by the producer, in this order.
     void setTextFont(const UnicodeString& text, GyrFont::QmFont* font, ZuLength size, float sizeAdjust,
                      ZuScript script);
     void setFontSize(ZuLength size, float sizeAdjust);
     void setText(const UnicodeString& text);
-    // Stores the inline range of the run; `widths`, when given, receives the per-character widths.
-    void setTextWidthRange(int* widths = nullptr);
+    // Stores the inline range of the run; `stopPos`, when given, receives where a run over the glyph limit stops
+    // measuring (-1 for none).
+    void setTextWidthRange(int* stopPos = nullptr);
     // Sets the block-progression dimension and the baseline-after value.
     void setTextBaseline();
     // Spacing of this run after `previous` on the line (autospace, punctuation spacing and trimming).
     void setCharSpace(TextArea* previous, bool atLineStart);
 
+    // --- Glyph orientation in vertical and turned text; 0xFFFF stands for the run's first character.
+    // Whether the character advances by its height: upright in vertical text, turned a quarter in horizontal.
+    bool checkGlyphOrientationAndUpright(int ch) const;
+    // Whether the character is set on an em pitch.
+    bool checkGlyphOrientationAndNeedEmPitch(int ch) const;
+
     // --- Widths.
-    QmLengthRange calcTextWidthRange(const GyrFont::QmStringWithGlyphInfo* glyphs, int start, int end,
-                                     int* widths = nullptr) const;
+    // The width of `length` units of `glyphs` from `start` in this run's font; `stopPos` as for the width routine.
+    QmLengthRange calcTextWidthRange(GyrFont::QmStringWithGlyphInfo* glyphs, int start, int length,
+                                     int* stopPos = nullptr) const;
     // The width of any text set like this run.
     QmLengthRange calcTextWidthRange2(const UnicodeString& text) const;
     // The character shown at a hyphenated line end.
@@ -135,6 +171,10 @@ public:
     // Turns this empty text area into the line-continued mark of `line`.
     void makeLineContinuedArea(LineArea* line, const UnicodeString& mark);
     void treatSoftHyphen();
+    // Makes the glyph areas that finishing owes, before the run's other children (its emphasis marks).
+    void makeGlyphAreas();
+    // The emphasis marks of the run, as EmphasisArea children; false when it got none.
+    bool makeEmphasisArea();
 
     // --- Spaces and justification.
     void setJustifySpace(QmSide side);
@@ -159,6 +199,25 @@ protected:
     TextFont m_textFont;
     int m_sourceOffset = 0;
     ZuNPtr<Area> m_lineNumberArea;
+    GyrText::QmText::FontVariants m_fontVariants;
+    ZuFontService_NS::FS_FontFeatureSettings m_featureSettings;
+    // Finishing fixed the glyph string; its glyph areas are made when the run is saved.
+    bool m_glyphAreasOwed = false;
+
+private:
+    void takeGlyphOrientation(int orientation);
+    void takeFontSwitches(const FObject& fo);
+    void applyVerticalColoring();
+    // The width of a fixed-width space measured from the em, and whether the options ask for that.
+    ZuLength fixedSpaceWidth(UChar32 space) const;
+    bool measuresFixedSpaceFromEm(UChar32 space) const;
+    // The hyphenated kinds of splitTextArea2.
+    void splitHyphenated(const UnicodeString& text, const UnicodeString& kept, const UnicodeString& remaining,
+                         TextArea* piece);
+    // Emphasis marks under ruby annotation moved clear of the annotation.
+    void adjustEmphasisMarksUnderRuby();
+    // Lets the ruby before the run, when the document has ruby, take its overhang onto the run.
+    void checkRubyEndSideOverhang();
 };
 
 } // namespace GyrEngine

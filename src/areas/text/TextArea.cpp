@@ -1,0 +1,358 @@
+// A text area from construction to finishing and cloning: the switches it takes from its formatting object, its
+// font and size, its texts, and its announcements to the line that holds it.
+#include "areas/text/TextArea.h"
+
+#include "areas/AreaTree.h"
+#include "fotree/elements/AllFOs.h"
+#include "areas/LineArea.h"
+#include "common/ZuChar.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "font/QmFont.h"
+#include "font/QmFontManager.h"
+#include "font/QmStringWithGlyphInfo.h"
+#include "fotree/FObject.h"
+#include "properties/FPNames.h"
+#include "properties/TrueKeyword.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
+#include "traits/QmTextDecoration.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+using ZuFontService_NS::FS_Tag;
+
+// The kerning and ligature bits that FObject::getKerningMode and getLigatureMode answer.
+namespace KerningMode {
+constexpr int Pair = 0x800;
+constexpr int Contextual = 0x1000;
+} // namespace KerningMode
+namespace LigatureMode {
+constexpr int Latin = 0x2;
+constexpr int Kana = 0x4;
+constexpr int Jamo = 0x8;
+} // namespace LigatureMode
+
+// The glyph string's option that keeps zero-width joiners in the substituted text.
+constexpr int s_joinersInReplacedText = 0x4000;
+
+// The East Asian glyph variants that a Japanese glyph tag stands for.
+struct GlyphTagVariant
+{
+    FS_Tag tag;
+    ZuName variant;
+};
+const GlyphTagVariant s_japaneseGlyphVariants[] = {
+    {ZuFontService_NS::FS_MakeTag('h', 'o', 'j', 'o'), name::hojo_kanji},
+    {ZuFontService_NS::FS_MakeTag('j', 'p', '0', '4'), name::jis04},
+    {ZuFontService_NS::FS_MakeTag('j', 'p', '7', '8'), name::jis78},
+    {ZuFontService_NS::FS_MakeTag('j', 'p', '8', '3'), name::jis83},
+    {ZuFontService_NS::FS_MakeTag('j', 'p', '9', '0'), name::jis90},
+    {ZuFontService_NS::FS_MakeTag('n', 'l', 'c', 'k'), name::nlckanji},
+    {ZuFontService_NS::FS_MakeTag('s', 'm', 'p', 'l'), name::simplified},
+    {ZuFontService_NS::FS_MakeTag('t', 'r', 'a', 'd'), name::traditional},
+};
+
+// The formatting objects whose number text is corrected once its target is known.
+bool isPendingNumberObject(const FObject* fo)
+{
+    return fo->isA(FOPageNumber::s_typeID) || fo->isA(FOPageNumberCitation::s_typeID) ||
+           fo->isA(KZNOFootnoteNumber::s_typeID) || fo->isA(KZNOFootnoteNumberCitation::s_typeID);
+}
+
+} // namespace
+
+TextArea::TextArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy) : InlineArea(document, generatedBy), QmTextDecoration(this)
+{
+    if (getTrait(fp::soft_hyphen_treatment).getNameValue() == name::preserve)
+        setTextFlag(TextFlag::SoftHyphensPreserved);
+    if (const QmSettings* settings = getSettings())
+        if (GyrFont::QmFontManager* fonts = settings->getFontManager(); fonts && fonts->isGlyphFallback())
+            setTextFlag(TextFlag::GlyphFallback);
+    m_textFont.setTextJustify(getTrait(fp::text_justify).getNameValue());
+    if (isTrueKeyword(getTrait(fp::no_break_space_justify).getNameValue()))
+        setTextFlag(TextFlag::NoBreakSpaceJustify);
+    FObject* fo = getFObject();
+    if (fo && fo->getComputedProperty(fp::direction, this).getNameValue() == name::rtl)
+        setTextFlag(TextFlag::RightToLeft);
+    if (!fo)
+        return;
+    takeGlyphOrientation(fo->checkGlyphOrientation());
+    takeFontSwitches(*fo);
+}
+
+TextArea::~TextArea() = default;
+
+void TextArea::takeGlyphOrientation(int orientation)
+{
+    struct Bit
+    {
+        int result;
+        std::uint32_t flag;
+    };
+    static constexpr Bit s_bits[] = {
+        {GlyphOrientationResult::HorizontalAngle | GlyphOrientationResult::VerticalAngle, TextFlag::GlyphOrientation},
+        {GlyphOrientationResult::SnapsUpright, TextFlag::VerticalUprightAngle},
+        {GlyphOrientationResult::SnapsQuarter, TextFlag::VerticalQuarterAngle},
+        {GlyphOrientationResult::TextOrientation, TextFlag::TextOrientation},
+        {GlyphOrientationResult::Upright, TextFlag::Upright},
+        {GlyphOrientationResult::Mixed, TextFlag::Mixed},
+        {GlyphOrientationResult::Sideways, TextFlag::Sideways},
+    };
+    for (const Bit& bit : s_bits)
+        if (orientation & bit.result)
+            setTextFlag(bit.flag);
+}
+
+void TextArea::takeFontSwitches(const FObject& fo)
+{
+    const int kerning = fo.getKerningMode();
+    std::uint8_t kerningSwitches = 0;
+    setFlag2(AreaFlag2::TextPairKerning, (kerning & KerningMode::Pair) != 0);
+    if (kerning & KerningMode::Pair)
+        kerningSwitches |= GyrText::QmText::FontVariants::PairKerning;
+    if (kerning & KerningMode::Contextual)
+        kerningSwitches |= GyrText::QmText::FontVariants::ContextualKerning;
+    m_fontVariants.setKerning(kerningSwitches);
+
+    const int ligatures = fo.getLigatureMode();
+    std::uint8_t ligatureSwitches = 0;
+    if (ligatures & LigatureMode::Latin) {
+        ligatureSwitches |= GyrText::QmText::FontVariants::LatinLigatures;
+        setFlag2(AreaFlag2::TextLatinLigatures);
+    }
+    if (ligatures & LigatureMode::Kana) {
+        ligatureSwitches |= GyrText::QmText::FontVariants::KanaLigatures;
+        setFlag2(AreaFlag2::TextKanaLigatures);
+    }
+    if (ligatures & LigatureMode::Jamo) {
+        ligatureSwitches |= GyrText::QmText::FontVariants::JamoLigatures;
+        setFlag3(AreaFlag3::TextJamoLigatures);
+    }
+    m_fontVariants.setLigatures(ligatureSwitches);
+
+    const FS_Tag japaneseTag = fo.getJapaneseGlyphTag();
+    for (const GlyphTagVariant& entry : s_japaneseGlyphVariants)
+        if (entry.tag == japaneseTag)
+            m_fontVariants.setValue(entry.variant, std::vector<int>());
+
+    const auto [alternateTag, alternateIndex] = fo.getAlternateGlyph();
+    if (alternateTag == ZuFontService_NS::FS_MakeTag('a', 'a', 'l', 't'))
+        m_fontVariants.setValue(name::aalt, alternateIndex);
+    else if (alternateTag == ZuFontService_NS::FS_MakeTag('n', 'a', 'l', 't'))
+        m_fontVariants.setValue(name::nalt, alternateIndex);
+
+    fo.getFontVariants(m_fontVariants);
+    fo.getFontFeatureSettings(m_featureSettings);
+
+    if (fo.isA(FOCharacter::s_typeID)) {
+        static const FPName s_glyphSelections[] = {fp::glyph_number, fp::glyph_number_alternate};
+        for (const FPName& property : s_glyphSelections) {
+            const int glyph = fo.getComputedProperty(property, this).getIntegerValue();
+            if (glyph != 0) {
+                m_fontVariants.setValue(property.getLocalName(), glyph);
+                break;
+            }
+        }
+    }
+}
+
+ZuName TextArea::getAreaName() const
+{
+    return name::Text;
+}
+
+void TextArea::setTextFont(const UnicodeString& text, GyrFont::QmFont* font, ZuLength size, float sizeAdjust,
+                           ZuScript script)
+{
+    m_textFont.setFont(font);
+    setFontSize(size, sizeAdjust);
+    m_textFont.setScript(script);
+    setText(text);
+}
+
+void TextArea::setFontSize(ZuLength size, float sizeAdjust)
+{
+    m_textFont.setSpecifiedFontSize(size);
+    const GyrFont::QmFont* font = m_textFont.getFont();
+    ZuLength used = size;
+    if (sizeAdjust > 0 && font && font->getXHeight() > 0 && !size.isAuto())
+        used = size * sizeAdjust / font->getXHeight();
+    const float ownAdjustment = font && font->getFontInfo() ? font->getFontInfo()->getFontSizeAdjust() : 1.0f;
+    m_textFont.setFontSize(used * ownAdjustment);
+}
+
+void TextArea::setText(const UnicodeString& text)
+{
+    // The glyph string keeps bits 0 to 2 as they are; the four joiner bits move up one place there.
+    constexpr std::uint32_t s_keptBits = TextFlag::SoftHyphensPreserved | TextFlag::NoBreakSpaceJustify |
+                                         TextFlag::RightToLeft;
+    constexpr std::uint32_t s_joinerBits = TextFlag::PrecededByJoiner | TextFlag::FollowedByJoiner |
+                                           TextFlag::PrecededByNonJoiner | TextFlag::FollowedByNonJoiner;
+    int options = int(m_textFlags & s_keptBits) | int((m_textFlags & s_joinerBits) << 1);
+    if (GyrFont::QmStringWithGlyphInfo::includeZWNJZWJinReplacedText(m_textFont.getScript()))
+        options |= s_joinersInReplacedText;
+    m_textFont.setText(text, options);
+}
+
+UnicodeString TextArea::getText() const
+{
+    const GyrFont::QmStringWithGlyphInfo* glyphs = m_textFont.getTextWithGlyphInfo();
+    if (!glyphs)
+        return {};
+    if (glyphs->isFinished())
+        return glyphs->getFinishedText();
+    if (hasTextFlag(TextFlag::SubstitutedText))
+        return glyphs->getReplacedText();
+    return glyphs->getText();
+}
+
+UnicodeString TextArea::getReplacedText() const
+{
+    const GyrFont::QmStringWithGlyphInfo* glyphs = m_textFont.getTextWithGlyphInfo();
+    return glyphs ? glyphs->getReplacedText() : UnicodeString();
+}
+
+GyrFont::QmFont* TextArea::getFont(bool fromTraits) const
+{
+    if (GyrFont::QmFont* font = m_textFont.getFont())
+        return font;
+    return InlineArea::getFont(fromTraits);
+}
+
+ZuLength TextArea::getFontSize() const
+{
+    return m_textFont.getFontSize();
+}
+
+ZuLength TextArea::getFontSizeOrg() const
+{
+    return m_textFont.getSpecifiedFontSize();
+}
+
+ZuScript TextArea::getScript() const
+{
+    return m_textFont.getScript();
+}
+
+const GyrFont::QmStringWithGlyphInfo* TextArea::getTextWithGlyphInfo() const
+{
+    return m_textFont.getTextWithGlyphInfo();
+}
+
+bool TextArea::isCJKDistribute() const
+{
+    return m_textFont.isCJKDistribute();
+}
+
+const QmTextDecoration* TextArea::getTextDecoration() const
+{
+    return hasFlag(AreaFlag::TextDecoration) ? static_cast<const QmTextDecoration*>(this) : nullptr;
+}
+
+ZuLength TextArea::getTextDepth() const
+{
+    return getBaselineAfter();
+}
+
+ZuLength TextArea::getTextAltitude() const
+{
+    return getAllocContentOffset(QmSide(QmSide_after)) + getAllocContentOffset(QmSide(QmSide_before)) + getBPDimRange().value -
+           getBaselineAfter();
+}
+
+void TextArea::truncateText(int start, int length)
+{
+    m_textFont.truncateText(start, length, nullptr);
+}
+
+void TextArea::setTruncateText(const TextArea& source, int start, int length)
+{
+    m_textFont.truncateText(start, length, source.m_textFont.getTextWithGlyphInfo());
+}
+
+void TextArea::begin()
+{
+    InlineArea::begin();
+    initTextDecoration(fp::text_decoration, nullptr, getFObject());
+    LineArea* line = getContainingLineArea();
+    applyVerticalColoring();
+    checkRubyEndSideOverhang();
+    if (line) {
+        line->addOpenItem(this);
+        line->addContentItem(this);
+    }
+}
+
+void TextArea::applyVerticalColoring()
+{
+    const QmSettings* settings = getSettings();
+    if (!settings)
+        return;
+    const FormatterSettings::Members& options = settings->getFormatterSettings()->members();
+    const bool vertical = !options.verticalColoringVertical.isInvalid();
+    const bool noVertical = !options.verticalColoringNoVertical.isInvalid();
+    if (options.verticalColoringText.isEmpty() || !(vertical || noVertical))
+        return;
+    const UnicodeString text = getText();
+    if (text.isEmpty())
+        return;
+    const UChar32 first = text.char32At(0);
+    const GyrFont::QmFont* font = m_textFont.getFont();
+    if (vertical && font && font->getFontInfo() && font->getFontInfo()->hasVerticalGlyph(first))
+        setColorTrait(options.verticalColoringVertical);
+    if (noVertical && ZuCommonNS::ZuChar::isNoVerticalChar(first))
+        setTrait(fp::background_color, ZuValue(options.verticalColoringNoVertical));
+}
+
+void TextArea::finish()
+{
+    LineArea* line = getContainingLineArea();
+    if (line)
+        line->addCloseItem(this);
+    if (line && line->isFinished())
+        finishText();
+    InlineArea::finish();
+    setColorAttribute();
+    ZuColor strokeColor;
+    const float strokeWidth = getTextStroke(strokeColor);
+    if (strokeWidth > 0) {
+        setAttributeNS(ZuName(), name::text_stroke_color, ZuValue(strokeColor));
+        setAttributeNS(ZuName(), name::text_stroke_width, ZuValue(ZuLength(strokeWidth)));
+    }
+}
+
+void TextArea::refinish()
+{
+    checkRubyEndSideOverhang();
+    InlineArea::refinish();
+}
+
+ZuPtr<Area> TextArea::clone(bool deep) const
+{
+    ZuPtr<Area> copy = InlineArea::clone(deep);
+    auto* text = zu_cast<TextArea>(copy.get());
+    if (!text)
+        return copy;
+    // The whole text part: font, size, script and glyph string, and the justification mode and sizes with them.
+    text->m_textFont = m_textFont;
+    text->m_textFlags = m_textFlags;
+    text->m_sourceOffset = m_sourceOffset;
+    text->m_letterWordSpacing = m_letterWordSpacing;
+    text->m_fontVariants = m_fontVariants;
+    if (text != this)
+        text->m_featureSettings = m_featureSettings;
+    text->m_glyphAreasOwed = m_glyphAreasOwed;
+
+    const FObject* fo = getFObject();
+    if (fo && isPendingNumberObject(fo))
+        if (FContext* context = fo->getFContext(); context && !context->m_dummyMode)
+            context->addPendingArea(text);
+    return copy;
+}
+
+} // namespace GyrEngine
