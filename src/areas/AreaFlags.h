@@ -70,6 +70,8 @@ namespace AreaFlag2 {
 inline constexpr std::uint32_t VisibilityResolved = 0x1;
 // Area root only: the host marked formatting done.
 inline constexpr std::uint32_t FormattingDone = 0x2;
+// Area root only: the host reported that it could not render the output.
+inline constexpr std::uint32_t RenderingError = 0x8;
 // Mirrors the skipped-area trait.
 inline constexpr std::uint32_t Skipped = 0x4;
 // The setup object's box-sizing is border-box.

@@ -46,6 +46,12 @@ public:
 
     bool isOutputDone() const { return m_outputDone; }
     void setOutputDone(bool done) { m_outputDone = done; }
+    // Set by the column-reflow checks of page making and of the reflower, cleared when a column is split.
+    bool isReflowCheck() const { return m_reflowCheck; }
+    void setReflowCheck(bool check) { m_reflowCheck = check; }
+    // Set once page finishing has run on the page.
+    bool isFinishPass() const { return m_finishPass; }
+    void setFinishPass(bool finished) { m_finishPass = finished; }
     bool isBlankPage() const { return m_blankPage; }
     void setBlankPage(bool blank) { m_blankPage = blank; }
     bool isContentPage() const { return m_contentPage; }
@@ -61,6 +67,8 @@ protected:
     int m_absVolumeNumber = 0;
     ZuPtr<FObject> m_pageMaster;
     bool m_outputDone = false;
+    bool m_reflowCheck = false;
+    bool m_finishPass = false;
     bool m_blankPage = false;
     bool m_contentPage = false;
     mutable ZuCommonNS::ZuMutex m_pendingAreaLock;

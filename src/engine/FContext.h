@@ -12,6 +12,7 @@
 #pragma once
 
 #include "areas/Area.h"
+#include "common/QmLang.h"
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
 #include "common/ZuTreeIterator.h"
@@ -36,6 +37,7 @@ class QmFont;
 
 namespace GyrEngine {
 
+class FContextSave;
 class FObject;
 class LineArea;
 class PageViewportArea;
@@ -147,6 +149,14 @@ public:
     int makeTextAreas(const UnicodeString& text, FObject* fo);
     int makeTreatTextAreas(FObject* fo, const UnicodeString& text);
 
+    // --- Saves of this context. Each FContextSave that holds the context is listed here while it holds it.
+    // Discards every save (abort and tear-down: nothing held may be restored any more).
+    void discardSaves();
+    // Discards the saves that would bring the cursor back into `node` or below it (freed objects).
+    void discardSavesInside(const ZuCommonNS::ZuNode* node);
+    // The text splitter and bidi manager a run makes for the options of `fo` (made when first asked for).
+    void chooseTextState(const FObject* fo);
+
     // The one lock of the pending-area lists of all contexts.
     static ZuCommonNS::ZuMutex& pendingAreaListLock();
 
@@ -158,6 +168,11 @@ public:
     bool m_leaving = false;
     std::unique_ptr<GyrText::QmTextSplitter> m_textSplitter;
     ZuPtr<GyrText::QmBidiManager> m_bidiManager;
+    // What a new text splitter and bidi manager are made for: the default-CJK language and the bidi revision.
+    ZuCommonNS::QmLang m_defaultCJK;
+    std::int32_t m_bidiVersion = 0;
+    // The saves that hold this context (not owned: each save takes itself out when it lets go).
+    std::vector<FContextSave*> m_saves;
 
     // The open areas.
     ZuPtr<Area> m_currentArea;

@@ -24,6 +24,13 @@ public:
     static bool isRetrievableFO(const FObject* fo);
     // The retriever in whose place the content holding `fo` is being formatted; null when there is none.
     static FObject* getRetrieverFO(const FObject* fo, const FObject* retriever, const Area* area);
+
+    // The table the marker belongs to (null when none); freeing that table hands the marker to the next one out.
+    FObject* getTable() const { return m_table; }
+    void setTable(FObject* table) { m_table = table; }
+
+private:
+    FObject* m_table = nullptr;
 };
 
 } // namespace GyrEngine

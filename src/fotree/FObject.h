@@ -167,6 +167,8 @@ public:
     // Applies the CSS cascade (CSS elements); answers the object that now stands for this one.
     virtual FObject* applyCssRules(bool force, bool recursive) { return this; }
     virtual bool isLineAreaGenerator() const { return false; }
+    // A CSS text node whose text is set as one run (its single-run mark); no other object is.
+    virtual bool isSingleRunText() const { return false; }
     virtual bool isSupplementedBase() const { return false; }
     virtual bool isInline2() const { return isInline(); }
     // An element that marks a point (a change-bar begin or end), which every content model accepts.
@@ -257,6 +259,8 @@ public:
     void pageNumberCheck(const Area* area) const;
     // When the object is left: may make the current area wait for its page-number check.
     void pendingPageNumberCheck() const;
+    // Line numbering of a page sequence starts afresh.
+    void initLineNumber();
 
     // --- Unbreakable words of a text node.
     // The text before the first unbreakable word; the word and the rest become objects of their own.
@@ -331,6 +335,11 @@ public:
     // --- Initial letters.
     const FObject* getInitialLetterSink(bool create) const;
     void setChangeInitialLetterTextIndent();
+
+    // --- Lines of a paragraph: the line areas begun for the object (LineArea::begin counts them), and for each
+    // count the float intrusions (bottom, width) that total-fit breaking recorded, kept across a restart.
+    int m_lineCounter = 0;
+    std::vector<std::vector<std::pair<ZuLength, ZuLength>>> m_lineIntrusions;
 
     // --- Floats: marks read when the formatter frees float objects.
     bool m_floatMade = false;

@@ -2,7 +2,10 @@
 // nodes of the search and the breaks it chose. A line holds it counted while the paragraph is broken.
 #pragma once
 
+#include "common/ZuLength.h"
 #include "common/ZuRCObject.h"
+
+#include <utility>
 
 namespace GyrEngine::NewLineBreaking {
 
@@ -12,6 +15,10 @@ class ParagraphItems : public ZuCommonNS::ZuRCObject
 public:
     ParagraphItems();
     ~ParagraphItems() override;
+
+    // The floats that intrude into the paragraph's lines, as (bottom, width) records.
+    int getIntrusionFloat1LinesCount() const;
+    std::pair<ZuCommonNS::ZuLength, ZuCommonNS::ZuLength> getIntrusionFloat1Lines(int index) const;
 };
 
 } // namespace GyrEngine::NewLineBreaking

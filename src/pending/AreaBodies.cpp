@@ -232,8 +232,6 @@ ZuCommonNS::ZuMutex* Area::getRenderingPageLock() const
     return {};
 }
 
-void Area::checkRequiredVersion() const {}
-
 Area* Area::getFirstChildArea() const
 {
     return {};

@@ -140,6 +140,8 @@ public:
     void setTextBaseline();
     // Spacing of this run after `previous` on the line (autospace, punctuation spacing and trimming).
     void setCharSpace(TextArea* previous, bool atLineStart);
+    // The end of a line: settles the trailing spacing of the line's last text area.
+    static void setCharSpaceAtLineEnd(TextArea* last);
 
     // --- Glyph orientation in vertical and turned text; 0xFFFF stands for the run's first character.
     // Whether the character advances by its height: upright in vertical text, turned a quarter in horizontal.

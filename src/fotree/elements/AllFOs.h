@@ -293,6 +293,7 @@ public:
     int getFootnoteNumber() const { return m_footnoteNumber; }
     void setFootnoteNumber(int number) { m_footnoteNumber = number; }
     bool isFootnoteNumberSuppressed() const { return m_suppressed; }
+    void setFootnoteNumberSuppressed(bool suppressed) { m_suppressed = suppressed; }
     // Keeps `number` unless it is negative, and hides the number from now on.
     void suppressFootnoteNumber(int number);
 

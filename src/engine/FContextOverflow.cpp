@@ -1,0 +1,162 @@
+// FContext: whether the current column or page may be broken here, and the hand-over to the page maker.
+#include "areas/LineArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "fotree/FObject.h"
+#include "fotree/elements/AllFOs.h"
+#include "pagination/FOPageSequence.h"
+#include "properties/FPNames.h"
+#include "properties/TrueKeyword.h"
+#include "settings/QmSettings.h"
+
+#include <cmath>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+namespace {
+
+bool isOrLiesInside(Area* area, ZuName areaName)
+{
+    for (Area* a = area; a; a = a->getParentArea())
+        if (a->getAreaName() == areaName)
+            return true;
+    return false;
+}
+
+Area* selfOrAncestorNamed(Area* area, ZuName areaName)
+{
+    for (Area* a = area; a; a = a->getParentArea())
+        if (a->getAreaName() == areaName)
+            return a;
+    return nullptr;
+}
+
+bool isBodyRow(const Area* row)
+{
+    return row->getRowGroupType() == name::table_body;
+}
+
+// While a total-fit paragraph is still arriving below both limits, it is broken as a whole later: no page now.
+// Either float-intrusion mark excludes the paragraph here, whatever lifts the second for line breaking.
+bool isCollectingTotalFitParagraph(FContext& context)
+{
+    LineArea* line =
+        context.m_currentLineArea ? context.m_currentLineArea.get() : zu_cast<LineArea>(context.m_currentArea.get());
+    if (!line || !context.doNewLineBreaking(line))
+        return false;
+    if (line->hasFlag3(AreaFlag3::LineFloatIntruded) || line->hasFlag3(AreaFlag3::LineIntrusionRecorded) ||
+        (line->hasFlag2(AreaFlag2::LineIndentHere) && !std::isnan(line->getIndentHerePosition())))
+        return false;
+    auto* first = zu_cast<LineArea>(line->getFirstContinued());
+    if (!first || first->hasFlag(AreaFlag::HasPrevious))
+        return false;
+    std::int64_t counts = first->increaseLbChars(context.m_currentFO);
+    int characters = static_cast<int>(counts >> 32);
+    int areas = static_cast<int>(counts & 0xFFFFFFFF);
+    QmSettings* settings = first->getSettings();
+    return settings && characters <= settings->getBpilLimitChars() && areas <= settings->getBpilLimitAreas();
+}
+
+// A CSS table placed in the page's flow breaks only between body rows, and not between a row and the piece of its
+// first cell that continues from the previous page (unless that cell repeats its content).
+bool tableForbidsCssBreak(Area* current)
+{
+    for (Area* table = selfOrAncestorNamed(current, name::Table); table;
+         table = selfOrAncestorNamed(table->getParentArea(), name::Table)) {
+        Area* parent = table->getParentArea();
+        Area* reference = parent ? parent->getContainingReferenceArea() : nullptr;
+        if (!reference || reference->getAreaName() != name::PageRegionRef)
+            continue;
+        Area* row = nullptr;
+        for (Area* a = current; a && a != table; a = a->getParentArea())
+            if (a->getParentArea() == table && a->getAreaName() == name::TableRow)
+                row = a;
+        if (!row || !isBodyRow(row))
+            return true;
+        Area* cell = row->getFirstChildArea();
+        if (!cell || cell->getAreaName() != name::TableCell || !cell->getFirstChildNormalArea())
+            return true;
+        if (!row->getPreviousContinued())
+            return cell->getPreviousContinued() != nullptr;
+        return cell->getPreviousContinued() && isTrueKeyword(cell->getTrait(fp::repeat_cell_content).getNameValue());
+    }
+    return false;
+}
+
+// The CSS page maker decides, once CSS documents have one.
+bool checkCssColumnOver(FContext& context, bool force, FObject* fo)
+{
+    if (context.m_footnoteMode || context.m_sidenoteMode)
+        return false;
+    Area* current = context.m_currentArea.get();
+    if (isOrLiesInside(current, name::AbsoluteViewport) || isOrLiesInside(current, name::FixedViewport))
+        return false;
+    if (tableForbidsCssBreak(current))
+        return false;
+    // The page maker of CSS documents takes the overflow from here; no CSS document formats yet, so no run has
+    // one and there is nothing to hand the overflow to.
+    return false;
+}
+
+} // namespace
+
+bool FContext::checkColumnOverAndPaginate(bool force, FObject* fo)
+{
+    bool changed = checkColumnOverAndPaginateSub(force, fo);
+    // A new column or page may give the object other property values (widths, writing modes of the region).
+    if (changed && !force && fo)
+        fo->refine();
+    return changed;
+}
+
+bool FContext::checkColumnOverAndPaginateSub(bool force, FObject* fo)
+{
+    if (!m_currentPage || !m_currentPageSequence)
+        return false;
+    if (!force && m_noPageBreak)
+        return false;
+    if (isOrLiesInside(m_currentArea.get(), name::Ruby))
+        return false;
+    if (isCollectingTotalFitParagraph(*this))
+        return false;
+    if (m_currentPageSequence->isCSS())
+        return checkCssColumnOver(*this, force, fo);
+
+    // XSL-FO: only the main flow's normal-flow column breaks, and never inside table headers and footers.
+    FObject* flow = m_currentFlow;
+    if (!flow || flow->getFOName() != name::flow || m_dummyMode)
+        return false;
+    Area* current = m_currentArea.get();
+    if (isOrLiesInside(current, name::RelativeFloat) || isOrLiesInside(current, name::AbsoluteViewport))
+        return false;
+    if (!selfOrAncestorNamed(current, name::NormalFlowRef))
+        return false;
+    for (Area* a = current; a; a = a->getParentArea())
+        if (a->getAreaName() == name::TableRow && !isBodyRow(a))
+            return false;
+    for (FObject* o = m_currentFO; o; o = zu_cast<FObject>(o->getParentNode()))
+        if (zu_cast<FOTableHeaderFooter>(o))
+            return false;
+    if (!force && !fo && current && current->getAreaName() == name::Table)
+        return false;
+    auto* sequence = zu_cast<FOPageSequence>(m_currentPageSequence);
+    if (!sequence || sequence->m_blankPage)
+        return false;
+    return sequence->splitColumnAndPage(force, false, force, fo);
+}
+
+void FContext::checkMultiColumnSpan(FObject* fo)
+{
+    auto* columns = zu_cast<MultiColumnReferenceArea>(getCurrentMultiColumnReferenceArea(m_currentArea.get()));
+    // Columns with a manager of their own (CSS multi-column boxes) change their spans themselves.
+    if (columns && columns->getMultiColumnManager())
+        return;
+    if (auto* sequence = zu_cast<FOPageSequence>(m_currentPageSequence))
+        sequence->checkMultiColumnSpan(fo);
+}
+
+} // namespace GyrEngine

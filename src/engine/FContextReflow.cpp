@@ -1,0 +1,176 @@
+// FContext: the reserved re-layout, the tests that forbid re-layout now, and the start of one.
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/PageViewportArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "engine/Reflower.h"
+#include "fotree/FObject.h"
+#include "fotree/elements/AllFOs.h"
+#include "pagination/FOPageSequence.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+namespace {
+
+bool liesInsideNamed(const Area* area, ZuName areaName, bool self)
+{
+    for (const Area* a = self ? area : area->getParentArea(); a; a = a->getParentArea())
+        if (a->getAreaName() == areaName)
+            return true;
+    return false;
+}
+
+// The table cell area at or above `area`.
+Area* enclosingCell(Area* area)
+{
+    for (Area* a = area; a; a = a->getParentArea())
+        if (a->getAreaName() == name::TableCell)
+            return a;
+    return nullptr;
+}
+
+// Whether an area, or a following piece of it, still holds content that a re-layout would take back.
+bool holdsContent(const Area* area)
+{
+    for (const Area* piece = area; piece; piece = piece->getNextContinued())
+        for (const Area* child = piece->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (child->isNormalArea() || child->getAreaName() == name::FloatRef)
+                return true;
+    return false;
+}
+
+} // namespace
+
+void FContext::reserveReflow(Area* area, bool flag)
+{
+    if (!area)
+        return;
+    if (liesInsideNamed(area, name::InlineViewport, false) || liesInsideNamed(area, name::FootnoteRef, true))
+        return;
+    if (m_lastPage) {
+        auto* flow = zu_cast<FlowReferenceArea>(area);
+        if (!flow || !flow->isReflowable())
+            return;
+    }
+    // The earliest request wins; a later one only replaces it when it contains it.
+    if (!hasReservedReflow() || area->isPrecedingOf(m_reservedReflow.get()) || m_reservedReflow->isDescendantOf(area)) {
+        m_reservedReflow = area;
+        m_reservedFlag = flag;
+    }
+}
+
+bool FContext::hasReservedReflow() const
+{
+    return m_reservedReflow && m_reservedReflow->getContainingPage() && holdsContent(m_reservedReflow.get());
+}
+
+Area* FContext::getReservedReflow() const
+{
+    return hasReservedReflow() ? m_reservedReflow.get() : nullptr;
+}
+
+void FContext::clearReservedReflow()
+{
+    m_reservedReflow = nullptr;
+    m_reservedFlag = false;
+}
+
+namespace {
+
+// Re-layout waits while the cursor stands on no object, or inside what a page's own formatting makes (folio
+// prefixes and suffixes, index citation lists).
+bool isReflowImpossible(const FContext& context)
+{
+    FObject* fo = context.m_currentFO;
+    if (!fo)
+        return true;
+    if (fo->isCSS())
+        return false;
+    for (FObject* o = fo; o; o = zu_cast<FObject>(o->getParentNode())) {
+        if (!o->isFO())
+            break;
+        switch (o->getFOName()) {
+        case name::folio_prefix:
+        case name::folio_suffix:
+        case name::index_page_citation_list:
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+void FContext::checkReservedReflow()
+{
+    if (isReflowImpossible(*this))
+        return;
+    if (hasReservedReflow()) {
+        Area* reservedCell = enclosingCell(m_reservedReflow.get());
+        Area* currentCell = enclosingCell(m_currentArea.get());
+        // A cell's request waits until the row of that cell is done.
+        if (reservedCell && currentCell && reservedCell != currentCell &&
+            reservedCell->getTableRowNumber() == currentCell->getTableRowNumber())
+            return;
+        ZuPtr<Area> area = m_reservedReflow;
+        prepareReflow(area.get(), m_reservedFlag);
+    }
+    clearReservedReflow();
+}
+
+bool FContext::prepareReflow(Area* area, bool flag)
+{
+    if (!area || isReflowImpossible(*this) || m_footnoteMode || m_sidenoteMode)
+        return false;
+    ZuPtr<Area> start = area;
+    if (hasReservedReflow() && m_reservedReflow->isPrecedingOf(area)) {
+        start = m_reservedReflow;
+        flag = m_reservedFlag;
+    }
+    auto* flow = zu_cast<FlowReferenceArea>(start.get());
+    // Objects that table cells, footnote references and float breaks still handle hold the re-layout of a flow
+    // whose content is aligned: moving its content would undo their work.
+    FObject* fo = m_currentFO;
+    if (fo && fo->hasFlag(FOFlag::RelayoutHeld) && flow && flow->getDisplayAlign() != name::auto_)
+        return false;
+    clearReservedReflow();
+    if (!isReflowableFlow())
+        return false;
+    Reflower reflower(start.get(), flag);
+    if (reflower.rewind())
+        throw Reflower(reflower);
+    reflower.reflowFloat();
+    if (flow) {
+        flow->recalcContentPosition();
+        if (flow->isFinished())
+            flow->refinish();
+    }
+    return false;
+}
+
+bool FContext::reflow(Area* area)
+{
+    Reflower reflower(area, false);
+    return reflower.rewind() && reflower.reflow();
+}
+
+bool FContext::isReflowableFlow() const
+{
+    auto* sequence = zu_cast<FOPageSequence>(m_currentPageSequence);
+    if (!sequence || sequence->isCSS())
+        return true;
+    return static_cast<FObject*>(sequence->m_mainFlow) == m_currentFlowFO;
+}
+
+bool FContext::isReflowAvailable() const
+{
+    return isReflowableFlow() && m_currentPage && m_currentPage->getAbsPageNumber() >= m_absolutePageNumber;
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,392 @@
+// Formatter: starting a run, pulling pages, page counts, the done flags and two-pass formatting.
+//
+// Formatting is lazy: the main loop runs only as far as the page the host asks for. Every call that formats does so
+// under the file-access limit of the document, so that whatever layout opens (images, fonts, style sheets) passes
+// the same check as the document's own references.
+#include "engine/FormatterRun.h"
+
+#include "areas/AreaRoot.h"
+#include "areas/AreaTree.h"
+#include "areas/PageViewportArea.h"
+#include "common/ZuFileGate.h"
+#include "common/ZuNames.h"
+#include "common/ZuXmlParser.h"
+#include "engine/FContext.h"
+#include "engine/Formatter.h"
+#include "engine/QmIdAreaMap.h"
+#include "font/QmFontManager.h"
+#include "fotree/FOTree.h"
+#include "fotree/FObject.h"
+#include "settings/QmSettings.h"
+
+#include <cctype>
+#include <string>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::ZuNode;
+
+namespace {
+
+// The file-access limit of the run's document.
+ZuCommonNS::ZuFileAccess documentAccess(const Formatter& formatter)
+{
+    auto mode = ZuCommonNS::ZuFileAccess::modeFromOption(formatter.getEffectiveSettings()->getDescendantOrSelfFiles());
+    FOTree* document = formatter.getFODocument();
+    return ZuCommonNS::ZuFileAccess(mode, document ? ZuUri(document->getDocumentUri()) : ZuUri());
+}
+
+ZuError startFailure(const char16_t* reason)
+{
+    ZuError error = engineError(QmEngineErrorCode::StartFormattingFailure, UnicodeString(reason));
+    error.setSource(u"GyrEngine::Formatter::startFormatting");
+    return error;
+}
+
+PageViewportArea* asPage(ZuNode* node)
+{
+    return ZuCommonNS::zu_cast<PageViewportArea>(node);
+}
+
+Area* asArea(ZuNode* node)
+{
+    return ZuCommonNS::zu_cast<Area>(node);
+}
+
+} // namespace
+
+// --- Starting a run.
+
+void Formatter::startFormatting(bool)
+{
+    ZuCommonNS::ZuFileGate::Scope gate(documentAccess(*this));
+    if (m_passMode != 2) {
+        GyrFont::QmFontManager::initFont();
+        if (GyrFont::QmFontManager* fonts = getEffectiveSettings()->getFontManager())
+            fonts->clearError(true);
+    }
+    if (!m_foTree)
+        throw startFailure(u"FOTree is null.");
+    m_foTree->clearIdMap();
+    FObject* root = m_foTree->getFORoot();
+    if (!root)
+        throw startFailure(u"FOTree is not loaded.");
+    if (!m_areaTree || m_areaTree->hasChildNodes())
+        setAreaTree(new AreaTree(nullptr));
+    // The second pass keeps the context that prepareTwoPassFormatting made, with the first pass's ids.
+    if (m_passMode != 2 || !m_context)
+        setContext(new FContext());
+    m_currentPage = nullptr;
+    m_renderPage = nullptr;
+    m_areaTree->setBaseUri(m_foTree->getBaseUri());
+    m_context->startFormatting(root);
+    ZuPtr<AreaRoot> areaRoot(root->generateArea(name::AreaRoot, nullptr));
+    if (!areaRoot)
+        throw startFailure(u"FOTree generated no area root.");
+    areaRoot->checkRequiredVersion();
+    m_areaTree->appendChild(areaRoot.get());
+    m_context->beginArea(areaRoot.get());
+    while (FObject* fo = m_context->nextFormatting(nullptr))
+        if (fo->getFOName() == name::page_sequence)
+            break;
+}
+
+void Area::checkRequiredVersion() const
+{
+    ZuValue required = getTrait(FPName(name::required_version));
+    UnicodeString text = required.toString();
+    if (text.isEmpty())
+        return;
+    UnicodeString refused = refusedVersion(Formatter::getVersionText(), text);
+    if (!refused.isEmpty())
+        throw engineError(QmEngineErrorCode::RequiresLaterVersion, refused);
+}
+
+// --- Pulling pages.
+
+Area* Formatter::getPage(int n) const
+{
+    if (!m_areaTree || !m_areaTree->hasChildNodes())
+        return nullptr;
+    Area* root = m_areaTree->getAreaRoot();
+    Area* start = m_currentPage.get();
+    if (start && !start->getParentNode())
+        start = root ? asArea(root->getLastChild()) : nullptr;
+    if (start && start->getAbsPageNumber() == n)
+        return start;
+    if (!start && n == 0)
+        return nullptr;
+    int startNumber = start ? start->getAbsPageNumber() : 0;
+    ZuNode* from = nullptr;
+    if (n < startNumber) {
+        if (!m_keepOutput) {
+            for (Area* page = asArea(start->getPreviousSibling()); page; page = asArea(page->getPreviousSibling())) {
+                int number = page->getAbsPageNumber();
+                if (number == n)
+                    return page;
+                if (number < n)
+                    return nullptr;
+            }
+            return nullptr;
+        }
+        from = root ? root->getFirstChild() : nullptr;
+    } else {
+        from = start ? start->getNextSibling() : (root ? root->getFirstChild() : nullptr);
+    }
+    for (Area* page = asArea(from); page; page = asArea(page->getNextSibling())) {
+        int number = page->getAbsPageNumber();
+        if (number > n)
+            return nullptr;
+        if (number == n) {
+            // A page still read from a saved area tree is read to its end first.
+            if (page->isLoading())
+                page->getNextSibling();
+            return page;
+        }
+    }
+    return nullptr;
+}
+
+Area* Formatter::nextPage()
+{
+    if (!m_context)
+        return nullptr;
+    ZuCommonNS::ZuFileGate::Scope gate(documentAccess(*this));
+    int n = m_currentPage ? m_currentPage->getAbsPageNumber() + 1 : 1;
+    Area* page = nullptr;
+    for (;;) {
+        page = getPage(n);
+        if (page && page->isFinished() && !page->isLoading() && (!m_context || !m_context->hasReservedReflow()))
+            break;
+        // The page stays where the loop stopped; the next call goes on from here once the error is read.
+        if (hasError() || !m_context)
+            return nullptr;
+        if (!m_context->nextFormatting(nullptr)) {
+            if (page)
+                break;
+            if (m_currentPage && !m_currentPage->getParentNode()) {
+                Area* root = m_areaTree ? m_areaTree->getAreaRoot() : nullptr;
+                m_currentPage = root ? asArea(root->getLastChild()) : nullptr;
+            }
+            return nullptr;
+        }
+    }
+    m_currentPage = page;
+    if (!m_keepOutput && !isDoneFormatting())
+        freeDomTreeDoneOutput();
+    return page;
+}
+
+bool Formatter::hasNextPage() const
+{
+    int n = m_currentPage ? m_currentPage->getAbsPageNumber() + 1 : 1;
+    if (getPage(n))
+        return true;
+    if (!m_context)
+        return false;
+    const ZuCommonNS::ZuTreeIterator& cursor = m_context->m_cursor;
+    ZuNode* node = cursor.getCurrentNode();
+    FObject* fo = ZuCommonNS::zu_cast<FObject>(node);
+    if (!fo || !fo->isFO())
+        return !cursor.isLeaving();
+    if (!cursor.isLeaving())
+        return true;
+    if (fo->isRoot())
+        return false;
+    if (fo->getFOName() == name::page_sequence)
+        return fo->getNextSibling() != nullptr;
+    return true;
+}
+
+Area* Formatter::getPageForRender(int n)
+{
+    while (m_renderPage && m_renderPage->getParentNode()) {
+        int number = m_renderPage->getAbsPageNumber();
+        if (number == n)
+            return m_renderPage.get();
+        if (n < number)
+            break;
+        m_renderPage = asArea(m_renderPage->getNextSibling());
+    }
+    m_renderPage = getPage(n);
+    return m_renderPage.get();
+}
+
+// --- Page counts.
+
+int Formatter::getTotalPages(bool volume) const
+{
+    if (!m_areaTree || !m_areaTree->hasChildNodes())
+        return 0;
+    Area* root = m_areaTree->getAreaRoot();
+    Area* page = root ? asArea(root->getLastChild()) : nullptr;
+    if (!page)
+        return 0;
+    if (page->hasFlag(AreaFlag::Loaded)) {
+        // A saved area tree: the last page read completely counts.
+        while (page && page->isLoading())
+            page = asArea(page->getPreviousSibling());
+    } else {
+        while (page && !page->isFinished())
+            page = asArea(page->getPreviousSibling());
+    }
+    if (!page)
+        return 0;
+    return volume ? page->getAbsVolumeNumber() : page->getAbsPageNumber();
+}
+
+int Formatter::getTotalPagesForRenderer(bool volume) const
+{
+    if (!m_context || isDoneFormatting())
+        return getTotalPages(volume);
+    if (!m_currentPage)
+        return 0;
+    int target = m_currentPage->getAbsPageNumber();
+    Area* root = m_areaTree ? m_areaTree->getAreaRoot() : nullptr;
+    PageViewportArea* page = asPage(m_renderPage ? m_renderPage.get() : (root ? root->getFirstChild() : nullptr));
+    if (!page)
+        return getTotalPages(volume);
+    while (page->getAbsPageNumber() < target && page->isOutputDone()) {
+        PageViewportArea* next = asPage(page->getNextSibling());
+        if (!next || next->hasPendingContent())
+            break;
+        page = next;
+    }
+    Area* result = page;
+    if (!page->isOutputDone()) {
+        if (!page->hasPendingContent()) {
+            for (PageViewportArea* next = asPage(page->getNextSibling());
+                 page->getAbsPageNumber() < target && next && !next->hasPendingContent();
+                 next = asPage(page->getNextSibling()))
+                page = next;
+            result = page;
+        } else if (page->getAbsPageNumber() == 1) {
+            return 0;
+        } else {
+            result = asArea(page->getPreviousSibling());
+            if (!result)
+                return 0;
+        }
+    }
+    return volume ? result->getAbsVolumeNumber() : result->getAbsPageNumber();
+}
+
+// --- Abort and the done flags.
+
+void Formatter::abortFormatting()
+{
+    if (m_context) {
+        m_context->abortFormatting();
+        // What flows and objects saved of the context is no use any more, and restoring it would move the cursor.
+        m_context->discardSaves();
+        m_context->setNextFO(nullptr, true);
+    }
+    if (m_foTree)
+        if (ZuCommonNS::ZuXmlParser* parser = m_foTree->getParser())
+            parser->abort();
+}
+
+void Formatter::setDoneFormatting(bool renderingError)
+{
+    AreaRoot* root = m_areaTree ? ZuCommonNS::zu_cast<AreaRoot>(m_areaTree->getAreaRoot()) : nullptr;
+    if (!root)
+        return;
+    if (root->isLoading()) {
+        root->setFlag(ZuNode::FLAG_LOADING | AreaFlag::Unfinished, false);
+        root->setFlag(ZuNode::FLAG_LOADED);
+    } else {
+        root->setFlag(AreaFlag::Unfinished, false);
+    }
+    if (renderingError)
+        root->setFlag2(AreaFlag2::RenderingError);
+}
+
+bool Formatter::isDoneFormatting() const
+{
+    if (!m_areaTree || !m_areaTree->hasChildNodes())
+        return false;
+    Area* root = m_areaTree->getAreaRoot();
+    if (!root)
+        return false;
+    if (root->hasFlag(AreaFlag::Loaded))
+        return !root->isLoading();
+    return !root->hasFlag(AreaFlag::Unfinished);
+}
+
+bool Formatter::isRenderingError() const
+{
+    AreaRoot* root = m_areaTree ? ZuCommonNS::zu_cast<AreaRoot>(m_areaTree->getAreaRoot()) : nullptr;
+    return root && root->hasFlag2(AreaFlag2::RenderingError);
+}
+
+void Formatter::setDoneOutput(Area* area)
+{
+    PageViewportArea* page = asPage(area);
+    if (!page)
+        return;
+    page->setOutputDone(true);
+    if (!m_keepOutput && isDoneFormatting())
+        freeDomTreeDoneOutput();
+}
+
+// --- Ids.
+
+Area* Formatter::getAreaFromID(ZuName id) const
+{
+    return m_context ? m_context->m_idAreaMap->find(id) : nullptr;
+}
+
+void Formatter::setIdAreaMap(ZuName id, Area* area)
+{
+    if (!m_context)
+        setContext(new FContext());
+    m_context->m_idAreaMap->set(id, area);
+}
+
+// --- Two-pass formatting.
+
+void Formatter::prepareTwoPassFormatting(int pass)
+{
+    ZuCommonNS::ZuXmlParser* parser = m_foTree ? m_foTree->getParser() : nullptr;
+    if (pass != 2) {
+        m_passMode = pass;
+        // A second pass follows only the first.
+        if (parser)
+            parser->setPass(m_passMode == 1);
+        m_headerFooterIdIndex = 0;
+        return;
+    }
+    ZuCommonNS::ZuFileGate::Scope gate(documentAccess(*this));
+    freeDomTreeDoneOutput();
+    ZuPtr<FContext> previous = m_context;
+    if (previous)
+        previous->discardSaves();
+    setContext(new FContext());
+    if (previous) {
+        m_context->m_idAreaMap = previous->m_idAreaMap;
+        m_context->m_idLastAreaMap = previous->m_idLastAreaMap;
+    }
+    if (m_areaTree)
+        m_context->m_idLastAreaMap->set(ZuName(), m_areaTree->getAreaRoot());
+    previous = nullptr;
+    // The second pass is set before the source is read again: the warnings of the reload repeat the first pass's
+    // and are dropped as every other repeated message of the second pass.
+    m_passMode = 2;
+    if (parser)
+        parser->setPass(false);
+    m_headerFooterIdIndex = 0;
+    // A document that never held a tree (the host built none) has no source to read again.
+    bool hasSource = m_foTree && m_foTree->hasChildNodes();
+    if (m_foTree)
+        m_foTree->removeAllChildNodes();
+    if (m_areaTree)
+        m_areaTree->removeAllChildNodes();
+    if (hasSource) {
+        if (parser)
+            parser->reset();
+        m_foTree->load();
+    }
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,307 @@
+// Formatter: freeing the areas of pages the host has output, and the formatting objects that only they needed.
+//
+// What must stay: objects that continue on a later page, table structure that later rows still use, out-of-line
+// content anchored on later pages, markers, spread regions and CSS elements that later layout still reads.
+#include "areas/AbsoluteReferenceArea.h"
+#include "areas/AreaRoot.h"
+#include "areas/AreaTree.h"
+#include "areas/PageViewportArea.h"
+#include "areas/RegionViewportArea.h"
+#include "common/ZuMutex.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "engine/Formatter.h"
+#include "fotree/FOFlags.h"
+#include "fotree/FOMarker.h"
+#include "fotree/FObject.h"
+#include "fotree/elements/AllFOs.h"
+#include "properties/FPNames.h"
+#include "properties/TrueKeyword.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+using ZuCommonNS::ZuNode;
+
+namespace {
+
+PageViewportArea* asPage(ZuNode* node)
+{
+    return zu_cast<PageViewportArea>(node);
+}
+
+// Whether `fo` lies inside a flow and not inside a marker.
+bool isFlowContent(const FObject* fo)
+{
+    for (const FObject* o = zu_cast<FObject>(fo->getParentNode()); o; o = zu_cast<FObject>(o->getParentNode())) {
+        if (o->isMarker())
+            return false;
+        if (o->getFOName() == name::flow || o->getFOName() == name::static_content)
+            return true;
+    }
+    return false;
+}
+
+// The rules that keep the formatting object of a freed area: it still serves a later page.
+class FreeingRules
+{
+public:
+    FreeingRules(const Formatter& formatter, Area* area, FObject* fo) : m_formatter(formatter), m_area(area), m_fo(fo)
+    {
+    }
+
+    bool keepsObject() const
+    {
+        if (!isFlowContent(m_fo))
+            // Outside a flow (static content, markers) an object is read again on later pages. CSS elements that
+            // later layout no longer reads are freed by CSS documents, which come with their own rules.
+            return true;
+        return keepsForTable() || keepsInline() || keepsForSpreadRegion() || keepsForMarker();
+    }
+
+private:
+    // Table structure that a later page still uses: a cell whose content continues and is repeated, a header or
+    // footer row whose group goes on, a table's children, and every part of a table that continues.
+    bool keepsForTable() const
+    {
+        for (Area* a = m_area; a; a = a->getParentArea()) {
+            if (a->getAreaName() == name::TableCell && a->getNextContinued() &&
+                isTrueKeyword(a->getTrait(fp::repeat_cell_content).getNameValue()))
+                return true;
+            if (a->getAreaName() == name::TableRow && a->getRowGroupType() != name::table_body) {
+                Area* group = a->getParentArea();
+                if (group && (group->getPreviousContinued() || group->getNextContinued()))
+                    return true;
+            }
+        }
+        Area* parent = m_area->getParentArea();
+        if (parent && parent->getAreaName() == name::Table) {
+            if (m_fo->hasChildNodes())
+                return true;
+            if (m_fo->getFOName() != name::table_row && (parent->getPreviousContinued() || parent->getNextContinued()))
+                return true;
+        }
+        return false;
+    }
+
+    // An inline whose content ends in a block: the block's areas may go on.
+    bool keepsInline() const
+    {
+        if (!m_fo->isInline())
+            return false;
+        for (FObject* o = m_fo->getLastChildFO(); o; o = o->getLastChildFO()) {
+            if (o->isInlineBlock() || o->isOutOfLine())
+                break;
+            if (o->isBlock())
+                return true;
+        }
+        return false;
+    }
+
+    bool keepsForSpreadRegion() const
+    {
+        for (Area* a = m_area; a; a = a->getParentArea())
+            if (auto* viewport = zu_cast<RegionViewportArea>(a))
+                return zu_cast<KZNOSpreadRegion>(viewport->getFORegion()) != nullptr;
+        return false;
+    }
+
+    // Content of a table that a marker inside it belongs to: retrieving the marker reads the table.
+    bool keepsForMarker() const
+    {
+        FContext* context = m_formatter.getContext();
+        if (!context)
+            return false;
+        for (const auto& entry : context->m_markers) {
+            auto* marker = zu_cast<FOMarker>(entry.get());
+            if (marker && marker->isDescendantOrSelfOf(m_fo) && marker->getTable() &&
+                m_fo->isDescendantOrSelfOf(marker->getTable()))
+                return true;
+        }
+        return false;
+    }
+
+    const Formatter& m_formatter;
+    Area* m_area;
+    FObject* m_fo;
+};
+
+} // namespace
+
+void Formatter::freeDomTreeDoneOutput()
+{
+    Area* root = m_areaTree ? m_areaTree->getAreaRoot() : nullptr;
+    PageViewportArea* page = root ? asPage(root->getFirstChild()) : nullptr;
+    while (page && !page->hasChildNodes())
+        page = asPage(page->getNextSibling());
+    bool freed = false;
+    // The next page is taken before a page is freed: the loop never reads a freed page.
+    while (page && page->isOutputDone() && page != m_currentPage.get() && page != m_renderPage.get()) {
+        PageViewportArea* next = asPage(page->getNextSibling());
+        if (!next || next == m_currentPage.get() || next->hasPendingContent() || next == m_renderPage.get())
+            break;
+        ZuPtr<PageViewportArea> hold = page;
+        if (!(page->isCSS() && !page->isReflowCheck() && next->isReflowCheck())) {
+            freeDomTree(page);
+            freed = true;
+        }
+        if (root->getAttributeValueNS(ZuName(), name::page).isNull())
+            root->setTrait(fp::page, ZuValue(static_cast<ZuCommonNS::ZuRCObject*>(hold.get())));
+        page = next;
+    }
+    // Page sequences that lie wholly before the first page left go from the formatting-object tree.
+    if (PageViewportArea* first = root ? asPage(root->getFirstChild()) : nullptr) {
+        FObject* sequence = first->getFObject();
+        ZuNode* previous = sequence ? sequence->getPreviousSibling() : nullptr;
+        while (previous) {
+            ZuNode* before = previous->getPreviousSibling();
+            auto* fo = zu_cast<FObject>(previous);
+            if (fo && fo->isFO()) {
+                if (fo->getFOName() != name::page_sequence)
+                    break;
+                freeDomTree(fo);
+            }
+            previous = before;
+        }
+    }
+    (void)freed; // The image loader, which would drop images no longer in use here, comes with the images.
+}
+
+void Formatter::freeDomTree(ZuNode* node)
+{
+    if (!node)
+        return;
+    if (Area* area = zu_cast<Area>(node)) {
+        freeAreaAndFO(area, true);
+        return;
+    }
+    if (m_context) {
+        // A saved context that would bring the cursor back into the freed objects is no use any more.
+        m_context->discardSavesInside(node);
+        if (zu_cast<FOTable>(node) && !m_context->m_markers.empty()) {
+            FObject* enclosing = zu_cast<FObject>(node)->getAncestorByFOName(name::table);
+            for (const auto& entry : m_context->m_markers)
+                if (auto* marker = zu_cast<FOMarker>(entry.get()))
+                    if (marker->getTable() == node)
+                        marker->setTable(enclosing);
+        }
+    }
+    if (ZuNode* parent = node->getParentNode())
+        parent->removeChild(node);
+}
+
+void Formatter::freeAreaAndFO(Area* area, bool freeFO)
+{
+    if (!area)
+        return;
+    ZuPtr<Area> hold = area;
+    if (freeFO && m_context && m_context->m_currentPage && !area->isCSS())
+        if (auto* viewport = zu_cast<RegionViewportArea>(area)) {
+            // A page with two body regions (a spread) keeps the objects: the other region still reads them.
+            FObject* region = viewport->getFORegion();
+            if (region && region->getFOName() == name::region_body) {
+                int bodies = 0;
+                Area* parent = area->getParentArea();
+                for (Area* sibling = parent ? parent->getFirstChildArea() : nullptr;
+                     sibling && zu_cast<RegionViewportArea>(sibling); sibling = sibling->getNextSiblingArea()) {
+                    FObject* siblingRegion = sibling->getFORegion();
+                    if (siblingRegion && siblingRegion->getFOName() == name::region_body)
+                        ++bodies;
+                }
+                if (bodies >= 2)
+                    freeFO = false;
+            }
+        }
+
+    for (Area* child = area->getLastChildArea(); child;) {
+        Area* previous = child->getPreviousSiblingArea();
+        freeAreaAndFO(child, freeFO);
+        child = previous;
+    }
+    if (auto* reference = zu_cast<AbsoluteReferenceArea>(area))
+        reference->clearFloatInfo();
+    if (area->getLastChildArea() || !zu_cast<Area>(area->getParentNode()))
+        return;
+    if (auto* page = zu_cast<PageViewportArea>(area)) {
+        if (page == m_currentPage.get() && isDoneFormatting())
+            return;
+        auto* next = asPage(page->getNextSibling());
+        if ((page->hasFlag(AreaFlag::HasIds) && !page->isFinishPass()) ||
+            (next && next->hasFlag(AreaFlag::HasIds) && !next->isFinishPass()))
+            return;
+    }
+
+    ZuPtr<FObject> fo = area->getFObject();
+    Area* previous = area->getPreviousContinued();
+    Area* next = area->getNextContinued();
+    if (fo) {
+        if (fo->hasFlag(FOFlag::Float) && !fo->isPseudoElement()) {
+            if (area->getAreaClass() == name::xsl_anchor && !fo->hasFlag(FOFlag::FloatDone))
+                return;
+            if (area->getAreaName() == name::FloatRef && !area->hasFlag(AreaFlag::HasNext))
+                fo->setFlag(FOFlag::FloatDone);
+        }
+        if (!fo->isCSS()) {
+            FObject* sibling = fo->getNextSiblingFO();
+            if (sibling && sibling->getFOName() == name::footnote_body)
+                return;
+        }
+    }
+    if (area->getAreaName() == name::Footnote && next)
+        return;
+    if (fo && fo->isCSS() && area->getAreaClass() == name::xsl_anchor && m_context) {
+        for (Area* notes : {m_context->getCurrentFootnoteArea(), m_context->getCurrentSidenoteArea()})
+            for (Area* note = notes ? notes->getFirstChildArea() : nullptr; note; note = note->getNextSiblingArea())
+                if (note->getAnchorArea() == area)
+                    return;
+    }
+
+    Area* parent = area->getParentArea();
+    bool freesObject = fo && freeFO && !previous && !next && !(parent && parent->getFObject() == fo.get()) &&
+                       !fo->isLoading() && !FreeingRules(*this, area, fo.get()).keepsObject();
+    if (freesObject) {
+        // Readers of the object's properties do not see it half removed. (A cell's place in its table's grid of
+        // occupied cells is cleared with the grid, once tables lay out.)
+        ZuCommonNS::ZuScopedLock lock(&fo->getRefinementLock());
+        // Floats whose areas are still to be placed survive their parent.
+        for (FObject* child = fo->getFirstChildFO(); child;) {
+            FObject* following = child->getNextSiblingFO();
+            if (child->hasFlag(FOFlag::Float) && !child->hasFlag(FOFlag::FloatDone))
+                if (ZuNode* foParent = fo->getParentNode())
+                    foParent->insertBefore(child, fo.get());
+            child = following;
+        }
+        freeDomTree(fo.get());
+    }
+
+    if (previous)
+        previous->setNextContinued(next);
+    if (next)
+        next->setPreviousContinued(previous);
+    area->setPreviousContinued(nullptr);
+    area->setNextContinued(nullptr);
+
+    if (area->hasFlag(AreaFlag::HasIds) || area->hasFlag(AreaFlag::IndexRange)) {
+        Area* page = area->getContainingPage();
+        if (page && page != area) {
+            // References to the area still name its page once the page is gone.
+            area->setTrait(fp::page, ZuValue(static_cast<ZuCommonNS::ZuRCObject*>(page)));
+            int columns = area->getColumnCount();
+            if (columns > 1) {
+                area->setTrait(fp::column_count, ZuValue(columns));
+                area->setTrait(fp::column, ZuValue(area->getColumnNumber()));
+            }
+        }
+    }
+    if (m_context) {
+        if (m_context->m_currentFootnoteArea.get() == area)
+            m_context->m_currentFootnoteArea = nullptr;
+        if (m_context->m_currentSidenoteArea.get() == area)
+            m_context->m_currentSidenoteArea = nullptr;
+    }
+    if (ZuNode* parentNode = area->getParentNode())
+        parentNode->removeChild(area);
+}
+
+} // namespace GyrEngine
