@@ -98,6 +98,10 @@ Formatter::Formatter(QmSettings* settings, bool keepExtraFonts)
 
 Formatter::~Formatter()
 {
+    // Saves held by flows and objects hold the context, whose cursor holds the tree that holds them: dropped
+    // unrestored, they let both go.
+    if (m_context)
+        m_context->discardSaves();
     clearError();
     m_analyzer = nullptr;
     m_deferredObjects.clear();
@@ -181,6 +185,8 @@ void Formatter::clearTrees()
 {
     static ZuLock s_clearTreesLock;
     ZuCommonNS::ZuScopedLock hold(s_clearTreesLock);
+    if (m_context)
+        m_context->discardSaves();
     m_context = nullptr;
     m_currentPage = nullptr;
     m_renderPage = nullptr;

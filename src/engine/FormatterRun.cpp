@@ -83,7 +83,7 @@ void Formatter::startFormatting(bool)
     m_context->startFormatting(root);
     ZuPtr<AreaRoot> areaRoot(root->generateArea(name::AreaRoot, nullptr));
     if (!areaRoot)
-        throw startFailure(u"FOTree generated no area root.");
+        throw startFailure(u"The root made no area root");
     areaRoot->checkRequiredVersion();
     m_areaTree->appendChild(areaRoot.get());
     m_context->beginArea(areaRoot.get());

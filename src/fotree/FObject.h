@@ -336,9 +336,8 @@ public:
     const FObject* getInitialLetterSink(bool create) const;
     void setChangeInitialLetterTextIndent();
 
-    // --- Lines of a paragraph: the line areas begun for the object (LineArea::begin counts them), and for each
-    // count the float intrusions (bottom, width) that total-fit breaking recorded, kept across a restart.
-    int m_lineCounter = 0;
+    // --- For each line of a paragraph (by its line counter), the float intrusions (bottom, width) that total-fit
+    // breaking recorded, kept across a restart of the paragraph.
     std::vector<std::vector<std::pair<ZuLength, ZuLength>>> m_lineIntrusions;
 
     // --- Floats: marks read when the formatter frees float objects.

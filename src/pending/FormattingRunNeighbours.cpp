@@ -1,5 +1,5 @@
-// Provisional: what the formatting run calls of line numbering, text spacing, total-fit paragraphs, until those are written. No line is numbered, a line end adds no spacing, no float
-// intrudes into a paragraph.
+// Provisional: what the formatting run calls of line numbering, text spacing and total-fit paragraphs, until those
+// are written. No line is numbered, a line end adds no spacing, and no float intrudes into a paragraph.
 #include "areas/text/TextArea.h"
 #include "fotree/FObject.h"
 #include "lines/ParagraphItems.h"

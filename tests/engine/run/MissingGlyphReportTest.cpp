@@ -1,5 +1,6 @@
-#include "../../support/FOFixtures.h"
 #include "engine/MissingGlyphReport.h"
+
+#include "../../support/FOFixtures.h"
 #include "font/QmFontManager.h"
 #include "settings/QmSettings.h"
 
@@ -52,7 +53,8 @@ TEST_F(GlyphFixture, AMissingGlyphIsReportedOncePerFontAndCharacterAtItsLevel)
     errors = parsed.takeErrors();
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_EQ(errors[1].getCode(), 0x5B03u);
-    EXPECT_EQ(utf8(errors[1].getMessage()), "Fallbacked glyph U+1F600 (\U0001F600) to '" + utf8(serif->getName()) + "'.");
+    EXPECT_EQ(utf8(errors[1].getMessage()),
+              "Fallbacked glyph U+1F600 (\U0001F600) to '" + utf8(serif->getName()) + "'.");
 
     // The highest level stops the run.
     fonts->setMissingGlyphLevel(4);

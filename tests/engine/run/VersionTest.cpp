@@ -1,8 +1,7 @@
 #include "engine/FormatterRun.h"
 
-#include <gtest/gtest.h>
-
 #include <array>
+#include <gtest/gtest.h>
 #include <string>
 
 using namespace GyrEngine;
