@@ -580,21 +580,6 @@ int Area::getBidiLevel() const
     return {};
 }
 
-UnicodeString Area::getActualText() const
-{
-    return {};
-}
-
-bool Area::isSuppressedAtLineBreak() const
-{
-    return {};
-}
-
-bool Area::isHyphenated() const
-{
-    return {};
-}
-
 ZuName NormalArea::getAreaClass() const
 {
     return {};
