@@ -275,9 +275,10 @@ void TextArea::setTruncateText(const TextArea& source, int start, int length)
     m_textFont.truncateText(start, length, source.m_textFont.getTextWithGlyphInfo());
 }
 
+// A run opens and closes as a plain area: its extents are its text's, not those the inline steps would compute.
 void TextArea::begin()
 {
-    InlineArea::begin();
+    Area::begin();
     initTextDecoration(fp::text_decoration, nullptr, getFObject());
     LineArea* line = getContainingLineArea();
     applyVerticalColoring();
@@ -316,7 +317,7 @@ void TextArea::finish()
         line->addCloseItem(this);
     if (line && line->isFinished())
         finishText();
-    InlineArea::finish();
+    Area::finish();
     setColorAttribute();
     ZuColor strokeColor;
     const float strokeWidth = getTextStroke(strokeColor);

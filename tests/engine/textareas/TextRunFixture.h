@@ -3,12 +3,16 @@
 
 #include "FOFixtures.h"
 #include "areas/AreaTree.h"
+#include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuValue.h"
 #include "font/QmFont.h"
 #include "font/QmFontManager.h"
 #include "font/QmStringWithGlyphInfo.h"
+#include "fotree/TextFO.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +58,39 @@ struct TextRun
     float naturalWidth(const UnicodeString& text) const
     {
         return area->getFont(false)->getTextWidth1(area->getFontSize(), text);
+    }
+};
+
+// A run of the text object of `<fo:block>objectText</fo:block>`, holding `runText` (the object's text after white
+// space treatment), on an inline parent so that a split has somewhere to put its piece.
+struct ObjectRun
+{
+    ParsedFO parsed;
+    ZuPtr<AreaTree> tree;
+    ZuPtr<InlineArea> parent;
+    ZuPtr<TextArea> area;
+
+    ObjectRun(const std::string& blockAttributes, const std::string& objectText, const UnicodeString& runText)
+        : parsed(parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                                  inFlow("<fo:block" + blockAttributes + ">" + objectText + "</fo:block>") +
+                                  "</fo:root>"))
+    {
+        tree = ZuCommonNS::makeZu<AreaTree>(parsed.formatter.get());
+        FObject* block = firstInFlow(parsed);
+        auto* text = block ? zu_cast<TextFO>(block->getFirstChildFO()) : nullptr;
+        EXPECT_NE(text, nullptr);
+        parent = ZuCommonNS::makeZu<InlineArea>(tree.get(), block);
+        area = ZuCommonNS::makeZu<TextArea>(tree.get(), text);
+        parent->appendChild(area.get());
+        area->setTextFont(runText, installedFont(u"DejaVu Sans"), 10.0f, 0.0f,
+                          ZuCommonNS::ZuScript(USCRIPT_LATIN));
+        area->setTextWidthRange();
+    }
+    TextArea* operator->() const { return area.get(); }
+    FormatterSettings::Members& options() { return parsed.formatter->getSettings()->getFormatterSettings()->members(); }
+    ZuPtr<TextArea> split(const UnicodeString& kept, const UnicodeString& remaining, BreakPosKind kind)
+    {
+        return area->splitTextArea2(kept, remaining, kind);
     }
 };
 
