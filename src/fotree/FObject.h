@@ -343,8 +343,6 @@ public:
     // --- Floats: marks read when the formatter frees float objects.
     bool m_floatMade = false;
     bool m_floatDiscarded = false;
-    // The line records of a total-fit paragraph that floats intruded into, kept for the redo of the paragraph.
-    std::vector<std::vector<int>> m_paragraphLineRecords;
 
     // --- Building the tree (the parser calls these).
     void setAttributeEx(ZuName namespaceUri, ZuName prefix, ZuName localName, const UnicodeString& value) override;

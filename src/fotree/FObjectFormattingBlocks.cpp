@@ -19,9 +19,9 @@ Area* FObject::startBlock(FObject* fo, ZuName areaName)
     // Line records kept from an earlier attempt at the paragraph serve only the redo that floats caused.
     if (context->isBreakFloat()) {
         context->m_totalFitRestarted = false;
-        fo->m_paragraphLineRecords.clear();
+        fo->m_lineIntrusions.clear();
     } else if (!context->m_totalFitRestarted) {
-        fo->m_paragraphLineRecords.clear();
+        fo->m_lineIntrusions.clear();
     }
     fo->clearFlag(FOFlag::MadeLine);
     if (GyrText::QmTextSplitter* splitter = context->getTextSplitter())
