@@ -7,6 +7,7 @@
 #include "properties/FPNames.h"
 #include "tables/TableCellBorders.h"
 #include "traits/QmLengthConditional.h"
+#include "traits/QmShadowTokens.h"
 
 namespace GyrEngine {
 
@@ -199,7 +200,7 @@ QmBorder::BoxShadow QmBorder::getBoxShadow(int index) const
     if (value.isEmpty() || value.getNameValue() == name::none)
         return shadow;
     ZuTokenizer tokens(value.toString());
-    ZuValue token = tokens.nextTokenValueFunc(false);
+    ZuValue token = nextShadowToken(tokens);
     bool colorFound = false;
     bool lengthsTaken = false;
     if (index >= 0 && !token.isEmpty()) {
@@ -211,7 +212,7 @@ QmBorder::BoxShadow QmBorder::getBoxShadow(int index) const
                 return ZuValue(ZuLength(0.0f));
             return t;
         };
-        for (int layer = 0; !token.isEmpty() && layer <= index; token = tokens.nextTokenValueFunc(false)) {
+        for (int layer = 0; !token.isEmpty() && layer <= index; token = nextShadowToken(tokens)) {
             if (token.isDelimiter(u',')) {
                 ++layer;
                 continue;
@@ -226,8 +227,8 @@ QmBorder::BoxShadow QmBorder::getBoxShadow(int index) const
                 shadow.valid = true;
                 ZuLength* next[] = {&shadow.offsetY, &shadow.blur, &shadow.spread};
                 int taken = 0;
-                for (token = normalized(tokens.nextTokenValueFunc(false)); taken < 3 && token.isAbsoluteLength();
-                     token = normalized(tokens.nextTokenValueFunc(false)), ++taken) {
+                for (token = normalized(nextShadowToken(tokens)); taken < 3 && token.isAbsoluteLength();
+                     token = normalized(nextShadowToken(tokens)), ++taken) {
                     const ZuLength length = token.getLengthValue();
                     if (taken == 1 && length < 0.0f) {
                         shadow.offsetX = 0.0f;

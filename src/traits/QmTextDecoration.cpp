@@ -9,6 +9,7 @@
 #include "fotree/FOMarker.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
+#include "traits/QmShadowTokens.h"
 
 namespace GyrEngine {
 
@@ -258,8 +259,8 @@ QmTextDecoration::TextShadow QmTextDecoration::getTextShadow(int index, ZuColor 
     bool colorFound = false;
     bool lengthsTaken = false;
     int layer = 0;
-    for (ZuValue token = tokens.nextTokenValueFunc(false); !token.isEmpty() && layer <= index;
-         token = tokens.nextTokenValueFunc(false)) {
+    for (ZuValue token = nextShadowToken(tokens); !token.isEmpty() && layer <= index;
+         token = nextShadowToken(tokens)) {
         if (token.isDelimiter(u',')) {
             ++layer;
             continue;
@@ -272,14 +273,14 @@ QmTextDecoration::TextShadow QmTextDecoration::getTextShadow(int index, ZuColor 
             lengthsTaken = true;
             shadow.offsetX = token.getLengthValue();
             shadow.valid = true;
-            token = normalized(tokens.nextTokenValueFunc(false));
+            token = normalized(nextShadowToken(tokens));
             if (token.isAbsoluteLength()) {
                 shadow.offsetY = token.getLengthValue();
-                token = normalized(tokens.nextTokenValueFunc(false));
+                token = normalized(nextShadowToken(tokens));
                 if (token.isAbsoluteLength()) {
                     if (token.getLengthValue() > 0.0f)
                         shadow.blur = token.getLengthValue();
-                    token = normalized(tokens.nextTokenValueFunc(false));
+                    token = normalized(nextShadowToken(tokens));
                 }
             }
             if (token.isEmpty())
