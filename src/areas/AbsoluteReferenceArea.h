@@ -80,6 +80,28 @@ public:
     bool hasPendingFloatReferenceArea() const;
     // The flow shape is one rectangle (no float intrudes); `acceptEmpty` takes an empty shape as simple.
     bool isSimpleFlow(bool acceptEmpty) const;
+    QmCompoundRect getFlowCompoundRect(bool withFloats, const Area* area) const override;
+
+    // --- Footnote room and the room that absolute floats take.
+    ZuLength getBeforeAbsoluteFloatOffset(const Area* area) const;
+    ZuLength getAfterAbsoluteFloatOffset(const Area* area) const;
+    bool hasAfterAbsoluteFloatOffset() const;
+    bool hasOverlappingAbsoluteFloatArea(const Area* area) const;
+    // The largest height a page footnote area may take here; NaN when none is set.
+    ZuLength getFootnoteMaxHeight(bool measure) const;
+    // The space a page footnote area keeps on a side: its space there and its border and padding.
+    ZuLength getFootnoteSpace(const Area* note, QmSide side) const;
+
+    // The reference orientation of an angle in degrees: the nearest quarter turn, halves away from zero, in 0..270.
+    static int quarterRound(int degrees);
+
+private:
+    QmLengthRange derivedRange(const QmLengthRange& stored, bool blockDirection) const;
+    void beginInViewport(const Area* viewport);
+    void beginAsColumn(const FObject* fo);
+    bool isSwappedAtBegin(FObject* fo, const Area* parent) const;
+    void readDimensions(FObject* fo, Area* parent, bool swapped);
+    void rebuildFloatRegistry(Area* sourceParent);
 
 protected:
     ZuLength m_position[4] = {0.0f, 0.0f, 0.0f, 0.0f};

@@ -27,8 +27,12 @@ public:
     bool canHavePadding() const override;
     bool canHaveBackground() const override;
 
-    // The offset of the box's edge on `side` in the frame of `upTo` (null: the outermost reference area).
-    ZuLength getAbsolutePosition(QmSide side, const Area* upTo) const;
+    // The offset of the box's edge on `side` in the frame of `upTo` (null: the outermost reference area). `side`
+    // comes back as the side looked up: relative, or made absolute when the offset was found directly.
+    ZuLength getAbsolutePosition(QmSide& side, const Area* upTo) const;
+
+private:
+    bool carriesBoxTraits() const;
 
 protected:
     ZuPtr<Area> m_anchorArea;

@@ -242,6 +242,9 @@ public:
     virtual void refinish();
     // refinish on every area of the subtree.
     void refinish2();
+    // Text-overflow ellipsis handling of the lines of a finished flow or block (`viewport`: the viewport that
+    // shows a CSS flow's overflow, or null).
+    void makeEllipsingTextArea(Area* flow, Area* viewport);
     virtual bool hasPendingContent() const;
     virtual bool isFinished() const { return !hasFlag(AreaFlag::Unfinished); }
     virtual bool hasUnfinishedAreas() const;

@@ -92,14 +92,16 @@ inline constexpr std::uint32_t Emphasis = 0x200000;
 inline constexpr std::uint32_t Clone = 0x20000;
 // Made by the empty-area start of a formatting object: no margin, border, padding or background.
 inline constexpr std::uint32_t EmptyArea = 0x40000000;
+// A flow carries a trial block-progression range while the break search splits a block viewport inside it.
+inline constexpr std::uint32_t TrialRange = 0x1000000;
 
 // Page viewport areas only (set by their begin).
-// The generating object's extension switch of page backgrounds is on.
-inline constexpr std::uint32_t PageOwnBackground = 0x100;
+// The page sequence asks for its range of absolute page numbers to be listed on the area root (page-range).
+inline constexpr std::uint32_t PageRangeListed = 0x100;
 // The first page after a page of another page sequence. (Its own bit: 0x200 is RelativePositionComputed.)
 inline constexpr std::uint32_t PageSequenceChanged = 0x8000;
-// With PageSequenceChanged: PageOwnBackground differs from the previous page's.
-inline constexpr std::uint32_t PageBackgroundChanged = 0x400;
+// With PageSequenceChanged: PageRangeListed differs from the previous page's.
+inline constexpr std::uint32_t PageRangeChanged = 0x400;
 
 // Line areas only.
 inline constexpr std::uint32_t LineIndentHere = 0x400000;

@@ -39,7 +39,9 @@ public:
     ZuLength getEndIndent() const { return m_endIndent; }
     void setStartIndent(ZuLength indent) { m_startIndent = indent; }
     void setEndIndent(ZuLength indent) { m_endIndent = indent; }
+    // The flow's content amount at the start of the block's content (written by the flow's open item).
     const QmLengthRange& getPositionRange() const { return m_positionRange; }
+    void setPositionRange(const QmLengthRange& range) { m_positionRange = range; }
     // How far the intrusion computation moved the block down past side floats.
     ZuLength getSideFloatClearance() const { return m_sideFloatClearance; }
     void setSideFloatClearance(ZuLength length) { m_sideFloatClearance = length; }
@@ -51,6 +53,15 @@ public:
     void checkSuppressIfFirstOnPage();
     bool isFirstOnPage() const;
     void suppressIfFirstOnPage();
+
+private:
+    ZuLength getAfterPosition() const;
+    void takeOverEnclosingLink(FObject* fo);
+    void removeEmptyLineBefore();
+    void resolveSpacesAndIndents(FObject* fo);
+    // CSS boxes: spaces by the kind of their element, width, automatic margins and height.
+    void beginCssBox(FObject* fo);
+    void stopInitialLetterSinking();
 
 protected:
     QmLengthRange m_positionRange;

@@ -51,11 +51,15 @@ public:
     bool isFlowReferenceArea() const override { return true; }
     ZuLength getContentAlignOffset() const override { return m_contentAlignOffset; }
     void setContentAlignOffset(ZuLength offset) override { m_contentAlignOffset = offset; }
-    QmLengthRange getContentAmount() const override { return m_contentAmount; }
+    // The content amount with the open block, side floats and floats (getContentAmount(false, false)).
+    QmLengthRange getContentAmount() const override;
     ZuLength getAmountLimit(Area* child) const override;
     ZuAreaRect getFlowRect() const override;
-    int getAbsPageNumber() const override;
+    bool isFlowRootReferenceArea() const override;
+    bool isColumnFlowReferenceArea() const override;
+    int getBidiLevel() const override { return 0; }
     bool notifyAddFloatReferenceArea(const Area* area) override;
+    void notifyChangePlacement(bool changed) override;
     void unsplitArea() override;
     ZuPtr<Area> clone(bool deep) const override;
     void begin() override;
@@ -142,7 +146,7 @@ public:
     // Expands the split blocks of a continued CSS flow piece.
     void expandSplitEdge();
     // Moves side floats after the content changed; may reserve a re-layout.
-    void adjustSideFloatPos();
+    void adjustSideFloatPos(bool moved = true);
     // Revision bars of the inline areas inside that carry revision-bar traits.
     void createRevisionBar();
     void removeRevisionBar();
@@ -151,6 +155,28 @@ public:
     float getFitIPDim() const;
     // The condensing level for the next pass; 0 when the content cannot be condensed further.
     int condenseOverflow(ZuLength total, ZuLength beyond);
+
+private:
+    // Finishing.
+    bool isSizedToContent() const;
+    void sizeToContent();
+    void alignAtFinish();
+    void flagSideFloatOverflow();
+    void makeCssEllipsis();
+    void resizeNoteArea();
+    ZuLength getRoomBelowNoteAnchor(ZuLength amount) const;
+    // Display alignment.
+    void stretchOrShrink(ZuName align, ZuLength bp, QmLengthRange range);
+    void resetToOptimum();
+    bool widenLineGaps(ZuLength bp, const QmLengthRange& range);
+    void snapLastBlockToGrid(ZuLength limit);
+    void relocateAbsoluteBoxes();
+    // Content amount and intrusion.
+    QmLengthRange viewportAmount(const Area* viewport) const;
+    void refreshFlowIntrusionRect() const;
+    void expandCutBlocks();
+    bool expandViewportContent(Area* viewport, const QmLengthRange& remembered);
+    void expandContinuedSideFloats();
 
 protected:
     ZuLength m_contentAlignOffset = 0.0f;

@@ -268,7 +268,8 @@ public:
     // --- Overflow of the line.
     ZuLength getLineContentTextWidth(ZuLength* fixedWidth, ZuLength* maxIPDim, ZuLength* maxBPDim) const;
     int getSpaceCount(QmSpace::SSType kind) const;
-    void replaceOverflow();
+    // Replaces the line's overflowing text by the text-overflow replacement; false when it cannot.
+    bool replaceOverflow();
     bool condenseOverflow();
 
 protected:

@@ -13,6 +13,9 @@ public:
     using FlowReferenceArea::FlowReferenceArea;
 
     ZuName getAreaName() const override;
+    // From the previous column or page piece and the break condition the piece starts under.
+    int getPageNumber() const override;
+    int getAbsPageNumber() const override;
     void finish() override;
     void refinish() override;
 };

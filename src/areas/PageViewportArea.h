@@ -43,6 +43,8 @@ public:
     ZuPtr<Area> clone(bool deep) const override;
     // Remakes the page from another master: its traits, background and regions.
     void remakePage(FObject* master);
+    // A page number counted from `offset` (negative: added) or back from `total`, as citations ask for it.
+    static int adjustPageNumber(int n, int offset, int total);
 
     bool isOutputDone() const { return m_outputDone; }
     void setOutputDone(bool done) { m_outputDone = done; }

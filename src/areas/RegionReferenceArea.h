@@ -13,6 +13,7 @@ public:
 
     ZuName getAreaName() const override;
     bool isLineGridRoot() const override { return true; }
+    bool isFlowRootReferenceArea() const override { return true; }
     // Makes the revision bars first unless the region is the body.
     void finish() override;
 };

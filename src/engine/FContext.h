@@ -278,6 +278,10 @@ public:
     std::int32_t m_bookmarkDepth = 0;
     // A value set when a page viewport area begins.
     ZuValue m_pageLevelValue;
+    // The fo:title text and the document-information record of the current page sequence (empty when none); each
+    // page takes them as attributes when it begins.
+    UnicodeString m_documentTitle;
+    ZuValue m_documentInfo;
     // Used by the overflow condensing of blocks.
     std::int32_t m_condenseRegister = 0;
 

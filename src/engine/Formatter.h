@@ -154,6 +154,9 @@ public:
     void setInitialPageNumber(int number) { m_initialPageNumber = number; }
     int getVolumeNumber() const { return m_volumeNumber; }
     void setVolumeNumber(int number) { m_volumeNumber = number; }
+    // Pages per output volume; 0 when volumes are not split by page count.
+    int getPagesPerVolume() const { return m_pagesPerVolume; }
+    void setPagesPerVolume(int pages) { m_pagesPerVolume = pages; }
 
     // The identifier of a repeated table header or footer: the first pass of a two-pass run records each new one,
     // the second takes them back in the same order (and makes a fresh one once the record is used up).
@@ -247,6 +250,7 @@ private:
     int m_headerFooterIdIndex = 0;
     std::set<FPName> m_reportedUnspecified;
     int m_outputVolumeMode = 0;
+    int m_pagesPerVolume = 0;
     int m_initialPageNumber = 1;
     int m_volumeNumber = 1;
     std::unique_ptr<CounterStyles> m_counterStyles;

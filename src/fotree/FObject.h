@@ -255,6 +255,8 @@ public:
     // Opens (closes) the block area of `fo` of the given kind; the hooks of block-level classes call them.
     static Area* startBlock(FObject* fo, ZuName areaName);
     static void endBlock(FObject* fo, ZuName areaName);
+    // Restarts line numbering at this object (its line-number reset is force).
+    void resetLineNumber();
     // Checks an area's page number against page-number-check and reports a mismatch.
     void pageNumberCheck(const Area* area) const;
     // When the object is left: may make the current area wait for its page-number check.

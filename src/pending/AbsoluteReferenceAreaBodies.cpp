@@ -5,68 +5,6 @@
 
 namespace GyrEngine {
 
-AbsoluteReferenceArea::AbsoluteReferenceArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy)
-    : Area(document, generatedBy)
-{
-}
-
-AbsoluteReferenceArea::~AbsoluteReferenceArea() = default;
-
-ZuName AbsoluteReferenceArea::getAreaClass() const
-{
-    return {};
-}
-
-ZuLength AbsoluteReferenceArea::getPosition(QmSide) const
-{
-    return {};
-}
-
-void AbsoluteReferenceArea::setPosition(QmSide, ZuLength) {}
-
-QmLengthRange AbsoluteReferenceArea::getBPDimRange() const
-{
-    return {};
-}
-
-QmLengthRange AbsoluteReferenceArea::getIPDimRange() const
-{
-    return {};
-}
-
-void AbsoluteReferenceArea::setBPDimRange(const QmLengthRange&) {}
-
-void AbsoluteReferenceArea::setIPDimRange(const QmLengthRange&) {}
-
-QmSpace AbsoluteReferenceArea::getSpace(QmSide) const
-{
-    return {};
-}
-
-ZuLength AbsoluteReferenceArea::getAmountLimit(Area*) const
-{
-    return {};
-}
-
-void AbsoluteReferenceArea::begin() {}
-
-void AbsoluteReferenceArea::finish() {}
-
-ZuPtr<Area> AbsoluteReferenceArea::clone(bool) const
-{
-    return {};
-}
-
-bool AbsoluteReferenceArea::hasPrecedingPendingFloat(const Area*, bool) const
-{
-    return {};
-}
-
-bool AbsoluteReferenceArea::hasFixedAbsoluteFloatArea() const
-{
-    return {};
-}
-
 bool AbsoluteReferenceArea::notifyAddFloatReferenceArea(const Area*)
 {
     return {};
@@ -74,27 +12,11 @@ bool AbsoluteReferenceArea::notifyAddFloatReferenceArea(const Area*)
 
 bool AbsoluteReferenceArea::hasAbsoluteFloatArea(const Area*) const
 {
-    return {};
+    m_absoluteFloatState = AbsoluteFloatState::None;
+    return false;
 }
 
 bool AbsoluteReferenceArea::hasAfterAbsoluteFloatArea() const
-{
-    return {};
-}
-
-ZuLength AbsoluteReferenceArea::resolveGrUnit(const ZuValue&, QmSide, ZuLength, int) const
-{
-    return {};
-}
-
-void AbsoluteReferenceArea::sortZOrder() {}
-
-const Area* AbsoluteReferenceArea::getParentBreakArea(const Area*) const
-{
-    return {};
-}
-
-bool AbsoluteReferenceArea::notifyAddFloatReferenceAreaChild(const Area*)
 {
     return {};
 }
@@ -120,6 +42,41 @@ bool AbsoluteReferenceArea::hasPendingFloatReferenceArea() const
 bool AbsoluteReferenceArea::isSimpleFlow(bool acceptEmpty) const
 {
     return true;
+}
+
+QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool, const Area*) const
+{
+    return QmCompoundRect(getFlowRect());
+}
+
+ZuLength AbsoluteReferenceArea::getBeforeAbsoluteFloatOffset(const Area*) const
+{
+    return 0.0f;
+}
+
+ZuLength AbsoluteReferenceArea::getAfterAbsoluteFloatOffset(const Area*) const
+{
+    return 0.0f;
+}
+
+bool AbsoluteReferenceArea::hasAfterAbsoluteFloatOffset() const
+{
+    return false;
+}
+
+bool AbsoluteReferenceArea::hasOverlappingAbsoluteFloatArea(const Area*) const
+{
+    return false;
+}
+
+ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool) const
+{
+    return ZuLength::autoLength();
+}
+
+ZuLength AbsoluteReferenceArea::getFootnoteSpace(const Area*, QmSide) const
+{
+    return 0.0f;
 }
 
 } // namespace GyrEngine

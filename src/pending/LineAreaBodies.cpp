@@ -189,7 +189,10 @@ int LineArea::getSpaceCount(QmSpace::SSType kind) const
     return 0;
 }
 
-void LineArea::replaceOverflow() {}
+bool LineArea::replaceOverflow()
+{
+    return false;
+}
 
 bool LineArea::condenseOverflow()
 {

@@ -1,0 +1,509 @@
+// AbsoluteReferenceArea: offsets by side, dimension ranges derived from the parent, what begin reads from the
+// generating object, the amount limit, z-order at finish, and copying with the float registry.
+#include "areas/AbsoluteReferenceArea.h"
+
+#include "areas/AreaTree.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
+#include "common/ZuNames.h"
+#include "css/DisplayModel.h"
+#include "css/XcssElement.h"
+#include "engine/FContext.h"
+#include "fotree/FObject.h"
+#include "pagination/Floater.h"
+#include "properties/FPNames.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace GyrEngine {
+
+using namespace ZuCommonNS;
+
+namespace {
+
+constexpr float s_rangeEpsilon = 1.1920929e-07f;
+
+ZuLength nanAsZero(ZuLength length)
+{
+    return std::isnan(length) ? ZuLength(0.0f) : length;
+}
+
+// Subtracts `offset` from each component, then puts the optimum between the limits again.
+void shrinkBy(QmLengthRange& range, ZuLength offset)
+{
+    range.value -= offset;
+    range.minimum -= offset;
+    range.optimum -= offset;
+    range.maximum -= offset;
+    range.normalize();
+}
+
+// Every component of the new range within the epsilon of the stored one; an auto pair counts as different.
+bool sameRange(const QmLengthRange& stored, const QmLengthRange& next)
+{
+    auto same = [](float a, float b) {
+        const float d = a - b;
+        return d >= -s_rangeEpsilon && d <= s_rangeEpsilon;
+    };
+    return same(stored.value, next.value) && same(stored.minimum, next.minimum) && same(stored.optimum, next.optimum) &&
+           same(stored.maximum, next.maximum);
+}
+
+bool isFixedExactly(const QmLengthRange& r)
+{
+    auto within = [](float d) { return d >= -s_rangeEpsilon && d <= s_rangeEpsilon; };
+    return !std::isnan(r.value) && within(r.value - r.minimum) && within(r.minimum - r.optimum) &&
+           within(r.optimum - r.maximum);
+}
+
+bool isVertical(FObject* fo)
+{
+    return ZuCommonNS::isVertical(fo->getWritingMode());
+}
+
+// Room up to a limit: a positive limit gets the tolerance on top, so that content that reaches it exactly fits.
+ZuLength withTolerance(ZuLength limit)
+{
+    return limit > 0.0f ? ZuLength(limit + ZuLength::tolerance()) : limit;
+}
+
+} // namespace
+
+int AbsoluteReferenceArea::quarterRound(int degrees)
+{
+    const int quarters = degrees >= 0 ? (degrees + 45) / 90 : (degrees - 45) / 90;
+    return 90 * (((quarters % 4) + 4) % 4);
+}
+
+AbsoluteReferenceArea::AbsoluteReferenceArea(ZuDocument* document, FObject* generatedBy) : Area(document, generatedBy)
+{
+}
+
+AbsoluteReferenceArea::~AbsoluteReferenceArea()
+{
+    m_floats.clear();
+    m_beforeFloats.clear();
+    m_afterFloats.clear();
+    m_footnoteFloats.clear();
+}
+
+ZuName AbsoluteReferenceArea::getAreaClass() const
+{
+    return name::xsl_absolute;
+}
+
+// --- Offsets. The four slots hold the relative sides in QmSideEnum order.
+
+ZuLength AbsoluteReferenceArea::getPosition(QmSide side) const
+{
+    if (hasFlag(AreaFlag::Loaded)) {
+        const QmSide absolute = side.toAbsolute(getWritingMode());
+        return nanAsZero(ZuLength(getTrait(FPName(absolute.concatName(name::position)))));
+    }
+    const QmSide relative = side.toRelative(getWritingMode());
+    const int slot = relative.getIndex();
+    if (slot < QmSide_before || slot > QmSide_end)
+        return 0.0f;
+    ZuLength p = m_position[slot];
+    if (std::isnan(p)) {
+        // Placed from the opposite side: what the parent's dimension leaves beyond this area and that offset.
+        const ZuLength q = m_position[relative.toOpposite().getIndex()];
+        const Area* parent = getParentArea();
+        if (std::isnan(q) || !parent || !parent->isReferenceArea())
+            return ZuLength::autoLength();
+        const bool blockSide = slot == QmSide_before || slot == QmSide_after;
+        const ZuLength outer = blockSide ? parent->getBPDimRange().value : parent->getIPDimRange().value;
+        const ZuLength own = blockSide ? getBPDimRange().value : getIPDimRange().value;
+        p = outer - own - q;
+        if (std::isnan(p))
+            return ZuLength::autoLength();
+    }
+    return ZuLength::nearlyZero(p) ? ZuLength(0.0f) : p;
+}
+
+void AbsoluteReferenceArea::setPosition(QmSide side, ZuLength length)
+{
+    const int slot = side.toRelative(getWritingMode()).getIndex();
+    if (slot < QmSide_before || slot > QmSide_end)
+        return;
+    // A NaN never equals anything, itself included: storing auto over auto announces a change.
+    if (m_position[slot] == length)
+        return;
+    m_position[slot] = length;
+    notifyChangePlacement(true);
+}
+
+QmLengthRange AbsoluteReferenceArea::getBPDimRange() const
+{
+    return derivedRange(m_bpDim, true);
+}
+
+QmLengthRange AbsoluteReferenceArea::getIPDimRange() const
+{
+    return derivedRange(m_ipDim, false);
+}
+
+// A range not given is what the parent reference area leaves inside this area's offsets.
+QmLengthRange AbsoluteReferenceArea::derivedRange(const QmLengthRange& stored, bool blockDirection) const
+{
+    if (!std::isnan(stored.value))
+        return stored;
+    const Area* parent = getParentArea();
+    if (!parent || !parent->isReferenceArea())
+        return stored;
+    const bool alongParentBlock = blockDirection != isBpIpSwapped();
+    QmLengthRange range = alongParentBlock ? parent->getBPDimRange() : parent->getIPDimRange();
+    const bool blockSides = blockDirection ? !isBpIpSwapped() : isBpIpSwapped();
+    const QmSide first(blockSides ? QmSide_before : QmSide_start);
+    const QmSide second(blockSides ? QmSide_after : QmSide_end);
+    shrinkBy(range, nanAsZero(m_position[first.getIndex()]));
+    shrinkBy(range, nanAsZero(m_position[second.getIndex()]));
+    range.limitMinMaxValue(stored);
+    // While a placeholder is measured the derived inline range may stay negative.
+    const FContext* context = getFContext();
+    if (blockDirection || (getFObject() && !(context && context->m_dummyMode)))
+        range.toNonNegative();
+    return range;
+}
+
+void AbsoluteReferenceArea::setBPDimRange(const QmLengthRange& range)
+{
+    if (sameRange(m_bpDim, range) || (m_bpDim.isAllAuto() && range.isAllAuto()))
+        return;
+    Area::setBPDimRange(range);
+    notifyChangePlacement(true);
+}
+
+void AbsoluteReferenceArea::setIPDimRange(const QmLengthRange& range)
+{
+    if (sameRange(m_ipDim, range) || (m_ipDim.isAllAuto() && range.isAllAuto()))
+        return;
+    Area::setIPDimRange(range);
+    notifyChangePlacement(true);
+}
+
+QmSpace AbsoluteReferenceArea::getSpace(QmSide side) const
+{
+    QmSpace space;
+    space.range = QmLengthRange::fixed(getPosition(side));
+    space.init(QmSpace::SSNormal);
+    return space;
+}
+
+// --- Begin.
+
+void AbsoluteReferenceArea::begin()
+{
+    Area::begin();
+    Area* parent = getParentArea();
+    FObject* fo = getFObject();
+    if (parent && parent->isViewportArea() && !isViewportArea()) {
+        beginInViewport(parent);
+        return;
+    }
+    if (!fo)
+        return;
+    if (parent && !parent->isViewportArea() && !isViewportArea() &&
+        (fo->getFOName() == name::block_container || (isCSS() && parent->getAreaName() == name::MultiColumnRef))) {
+        beginAsColumn(fo);
+        return;
+    }
+    const bool swapped = isSwappedAtBegin(fo, parent);
+    if (fo->isCSS()) {
+        // A CSS element reads its dimensions only once its display model is chosen, and never for the root.
+        const auto* element = zu_cast<XcssElement>(fo);
+        const DisplayModel* model = element ? element->getDisplayModel() : nullptr;
+        if (!model || model->getName() == name::root)
+            return;
+    }
+    readDimensions(fo, parent, swapped);
+}
+
+// The content area of a viewport takes the viewport's orientation and given dimensions.
+void AbsoluteReferenceArea::beginInViewport(const Area* viewport)
+{
+    const FObject* setup = getSetupBy();
+    if (getAreaName() != name::PageRegionRef && setup && setup->isPropertyApplicable(fp::reference_orientation))
+        m_referenceOrientation =
+            quarterRound(setup->getComputedProperty(fp::reference_orientation, viewport).getIntegerValue());
+    const bool swapped = isBpIpSwapped();
+    if (viewport->hasFlag(swapped ? AreaFlag::FixedIPDim : AreaFlag::FixedBPDim))
+        setFlag(AreaFlag::FixedBPDim);
+    if (viewport->hasFlag(swapped ? AreaFlag::FixedBPDim : AreaFlag::FixedIPDim))
+        setFlag(AreaFlag::FixedIPDim);
+}
+
+// A column of a multi-column block is as tall as the block below the column's offset.
+void AbsoluteReferenceArea::beginAsColumn(const FObject* fo)
+{
+    if (getAreaName() != name::ColumnRef)
+        return;
+    QmLengthRange range(fo->getComputedProperty(fp::block_progression_dimension, nullptr, fo, 0));
+    range -= QmLengthRange::fixed(getPosition(QmSide(QmSide_before)));
+    m_bpDim = range;
+    setFlag(AreaFlag::FixedBPDim, !std::isnan(range.value));
+}
+
+bool AbsoluteReferenceArea::isSwappedAtBegin(FObject* fo, const Area* parent) const
+{
+    const bool viewport = isViewportArea();
+    const bool examined = viewport ? (fo->isCSS() || fo->getFOName() == name::block_container)
+                                   : (fo->isCSS() && fo->getFOName() == name::table_cell);
+    if (!examined)
+        return false;
+    const bool sameOrientation = !parent || isVertical(fo) == parent->isVerticalWritingMode();
+    const int r = quarterRound(fo->getComputedProperty(fp::reference_orientation, parent).getIntegerValue());
+    const bool quarterTurn = r == 90 || r == 270;
+    bool swapped = sameOrientation ? quarterTurn : !quarterTurn;
+    // Inside a viewport that already turned, only a change between horizontal and vertical swaps.
+    if (!viewport && quarterTurn)
+        swapped = !swapped;
+    return swapped;
+}
+
+void AbsoluteReferenceArea::readDimensions(FObject* fo, Area* parent, bool swapped)
+{
+    if (!fo->isPropertyApplicable(fp::block_progression_dimension)) {
+        if (getAreaName() == name::TableRow)
+            m_bpDim = QmLengthRange::allAuto();
+    } else if (!swapped) {
+        QmLengthRange range(fo->getComputedProperty(fp::block_progression_dimension, parent, fo, 0));
+        if (isTableRelated() && std::isnan(range.value) && !std::isnan(range.minimum))
+            range.toLargerEachValue(QmLengthRange::fixed(range.minimum));
+        if (isColumnFlowReferenceArea() && parent) {
+            const ZuLength before = parent->getPosition(QmSide(QmSide_before));
+            if (!(before == 0.0f))
+                range -= QmLengthRange::fixed(before);
+        }
+        m_bpDim = range;
+        setFlag(AreaFlag::FixedBPDim, !std::isnan(range.value));
+    } else {
+        m_ipDim = QmLengthRange(fo->getComputedProperty(fp::block_progression_dimension, parent, fo, 0));
+        setFlag(AreaFlag::FixedIPDim, !std::isnan(m_ipDim.value));
+    }
+    // A continued piece keeps its inline dimension.
+    if (hasFlag(AreaFlag::HasPrevious) || !fo->isPropertyApplicable(fp::inline_progression_dimension))
+        return;
+    if (!swapped) {
+        if (getAreaName() == name::TableCell && isFixedExactly(m_ipDim))
+            return; // the table layout fixed the cell's width
+        m_ipDim = QmLengthRange(fo->getComputedProperty(fp::inline_progression_dimension, parent, fo, 0));
+        setFlag(AreaFlag::FixedIPDim, !std::isnan(m_ipDim.value));
+    } else {
+        m_bpDim = QmLengthRange(fo->getComputedProperty(fp::inline_progression_dimension, parent, fo, 0));
+        setFlag(AreaFlag::FixedBPDim, !std::isnan(m_bpDim.value));
+    }
+}
+
+ZuLength AbsoluteReferenceArea::getAmountLimit(Area* child) const
+{
+    if (!isChildOfViewportArea())
+        return withTolerance(getBPDimRange().value);
+    const Area* parent = getParentArea();
+    if (isBpIpSwapped())
+        return withTolerance(parent->getIPDimRange().value);
+    if (parent->getOverflow(false) == name::repeat && parent->hasFlag(AreaFlag::FixedBPDim))
+        return withTolerance(getBPDimRange().value);
+    return parent->getAmountLimit(child);
+}
+
+ZuLength AbsoluteReferenceArea::resolveGrUnit(const ZuValue& value, QmSide side, ZuLength, int) const
+{
+    const int relative = side.toRelative(getWritingMode()).getIndex();
+    ZuLength reference = 0.0f;
+    if (relative == QmSide_before || relative == QmSide_after) {
+        reference = getReferenceBPDim(false, false);
+        if (std::isnan(reference))
+            reference = getBPDimRange().value;
+    } else if (relative == QmSide_start || relative == QmSide_end) {
+        reference = getReferenceIPDim(false, false);
+    }
+    return reference * static_cast<float>(value.getRealValue(ZuUnitType::gr));
+}
+
+// --- Finish and z-order.
+
+void AbsoluteReferenceArea::sortZOrder()
+{
+    if (!isFlowReferenceArea() && getAreaName() != name::PageViewport)
+        return;
+    std::vector<Area*> children;
+    bool anyAbsolute = false;
+    for (ZuNode* node = getFirstChild(); node; node = node->getNextSibling()) {
+        Area* area = zu_cast<Area>(node);
+        if (!area)
+            break;
+        children.push_back(area);
+        anyAbsolute = anyAbsolute || area->isAbsolute();
+    }
+    if (children.size() < 2 || !anyAbsolute)
+        return;
+    auto zOf = [](const Area* area) {
+        if (!area->isAbsolute())
+            return 0;
+        const ZuValue z = area->getTrait(fp::z_index);
+        return z.getNameValue() == name::auto_ ? 0 : z.getIntegerValue();
+    };
+    std::vector<int> zs;
+    zs.reserve(children.size());
+    for (const Area* area : children)
+        zs.push_back(zOf(area));
+    // One pass per z, lowest first; appending in collected order groups the areas by z in document order. In the
+    // pass for 0 the areas in the flow go as one block where the first of them stands.
+    long long lower = static_cast<long long>(INT_MIN) - 1;
+    for (;;) {
+        long long z = LLONG_MAX;
+        for (int candidate : zs)
+            if (candidate > lower && candidate < z)
+                z = candidate;
+        if (z == LLONG_MAX)
+            return;
+        bool flowMoved = false;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (zs[i] != z)
+                continue;
+            if (children[i]->isAbsolute()) {
+                appendChild(children[i]);
+            } else if (!flowMoved) {
+                for (std::size_t j = i; j < children.size(); ++j)
+                    if (!children[j]->isAbsolute())
+                        appendChild(children[j]);
+                flowMoved = true;
+            }
+        }
+        lower = z;
+    }
+}
+
+void AbsoluteReferenceArea::finish()
+{
+    sortZOrder();
+    for (const auto& registered : m_floats)
+        if (FloatReferenceArea* area = registered.get())
+            appendChild(reinterpret_cast<Area*>(area));
+    if (!hasFlag(AreaFlag::HasNext))
+        finishFloatArea();
+    if (isFinished())
+        Area::refinish();
+    else
+        Area::finish();
+}
+
+ZuPtr<Area> AbsoluteReferenceArea::clone(bool deep) const
+{
+    ZuPtr<Area> copy = Area::clone(deep);
+    auto* reference = zu_cast<AbsoluteReferenceArea>(copy.get());
+    if (!reference)
+        return copy;
+    std::copy(std::begin(m_position), std::end(m_position), std::begin(reference->m_position));
+    reference->m_referenceOrientation = m_referenceOrientation;
+    if (deep)
+        reference->rebuildFloatRegistry(getParentArea());
+    reference->m_absoluteFloatState =
+        m_absoluteFloatState == AbsoluteFloatState::Some ? AbsoluteFloatState::Unknown : m_absoluteFloatState;
+    return copy;
+}
+
+// A deep copy registers the absolute floats among its children again, in child order.
+void AbsoluteReferenceArea::rebuildFloatRegistry(Area* sourceParent)
+{
+    bool attached = false;
+    for (ZuNode* node = getFirstChild(); node; node = node->getNextSibling()) {
+        Area* child = zu_cast<Area>(node);
+        if (!child)
+            break;
+        auto* floatArea = zu_cast<FloatReferenceArea>(child);
+        if (!floatArea || child->getAreaName() != name::AbsoluteFloat)
+            continue;
+        const FObject* fo = floatArea->getFObject();
+        if (fo &&
+            (fo->getLocalName() == name::page_footnote_master || fo->getLocalName() == name::page_sidenote_master)) {
+            m_footnoteFloats.emplace_back(floatArea);
+            continue;
+        }
+        // float-y resolves against the page, so the copy stands under the source's parent meanwhile.
+        if (!getParentArea() && sourceParent) {
+            sourceParent->appendChild(this);
+            attached = true;
+        }
+        if (Floater(floatArea).getFloatY() == name::after)
+            m_afterFloats.emplace_back(floatArea);
+        else
+            m_beforeFloats.emplace_back(floatArea);
+        m_floats.emplace_back(floatArea);
+    }
+    if (attached)
+        if (Area* parent = getParentArea())
+            parent->removeChild(this);
+}
+
+// --- Pending floats.
+
+bool AbsoluteReferenceArea::hasPrecedingPendingFloat(const Area* area, bool skipHeld) const
+{
+    const ColumnReferenceArea* column = nullptr;
+    for (const Area* a = this; a && !column; a = a->getParentArea())
+        if (a->getAreaName() == name::ColumnRef)
+            column = zu_cast<ColumnReferenceArea>(a);
+    const bool otherColumn =
+        column && (!area || !area->isDescendantOf(column)) && column->getColumnNumber() < column->getColumnCount();
+    if (!otherColumn) {
+        for (const auto& registered : m_floats) {
+            const FloatReferenceArea* floatArea = registered.get();
+            if (!floatArea)
+                continue;
+            const int state = floatArea->getFloatMove();
+            if (state <= FloatReferenceArea::Fixed || (state == FloatReferenceArea::Held && skipHeld))
+                continue;
+            // The first float still waiting decides.
+            if (!area)
+                return true;
+            const Area* anchor = floatArea->getAnchorArea();
+            const bool movesToNext = area->getParentArea() != this &&
+                                     Floater(floatArea).getFloatMoveOrg() == name::next && anchor &&
+                                     anchor->isDescendantOf(this);
+            if (!movesToNext && floatArea->getFObject() && area->getFObject() &&
+                floatArea->getFObject()->isPrecedingOf(area->getFObject()))
+                return true;
+            return Area::hasPrecedingPendingFloat(area, skipHeld);
+        }
+    }
+    if (!area && getAreaName() == name::ColumnRef && getColumnCount() < getColumnNumber())
+        return false;
+    return Area::hasPrecedingPendingFloat(area, skipHeld);
+}
+
+bool AbsoluteReferenceArea::hasFixedAbsoluteFloatArea() const
+{
+    for (const auto* list : {&m_footnoteFloats, &m_floats}) {
+        for (const auto& registered : *list) {
+            const FloatReferenceArea* floatArea = registered.get();
+            if (!floatArea)
+                continue;
+            if (floatArea->getFloatMove() > FloatReferenceArea::Fixed)
+                break;
+            if (Floater(floatArea).getFloatY() == name::center)
+                return true;
+        }
+    }
+    return Area::hasFixedAbsoluteFloatArea();
+}
+
+const Area* AbsoluteReferenceArea::getParentBreakArea(const Area* area) const
+{
+    if (!area)
+        return nullptr;
+    if (getAreaName() == name::ColumnRef && getColumnNumber() < getColumnCount())
+        return nullptr;
+    return area;
+}
+
+bool AbsoluteReferenceArea::notifyAddFloatReferenceAreaChild(const Area* area)
+{
+    m_absoluteFloatState = AbsoluteFloatState::Unknown;
+    return Area::notifyAddFloatReferenceArea(area);
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,33 @@
+// FloatReferenceArea: the reference area of a float, registered in the reference area of its anchor.
+//
+// Only what the flow layout reads of a float is declared so far: its move state. The float areas, their placement
+// and relocation come with the floats.
+#pragma once
+
+#include "areas/FlowReferenceArea.h"
+
+namespace GyrEngine {
+
+class FloatReferenceArea : public FlowReferenceArea
+{
+    ZU_DECLARE_TYPE(FloatReferenceArea, FlowReferenceArea, 0x83B2AF5E)
+public:
+    // Where the float stands: placed (in place, relocated, fixed) or still waiting for a later column or page.
+    enum FloatMove : int
+    {
+        InPlace = 0,
+        Relocated = 1,
+        Fixed = 2,
+        ToNext = 3,
+        BreakBefore = 4,
+        Relayout = 5,
+        Held = 6, // held until its move-target page
+    };
+
+    using FlowReferenceArea::FlowReferenceArea;
+
+    bool isFloat() const override { return true; }
+    int getFloatMove() const;
+};
+
+} // namespace GyrEngine

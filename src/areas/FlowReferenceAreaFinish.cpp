@@ -1,0 +1,350 @@
+// FlowReferenceArea: finishing a flow (its last space, its size from its content, alignment, side-float overflow,
+// line numbers, the ellipsis of a CSS flow) and refinishing it after its content changed.
+#include "areas/BlockArea.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/NormalFlowReferenceArea.h"
+#include "areas/RegionReferenceArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "engine/ProgressItem.h"
+#include "fotree/FObject.h"
+#include "pagination/Floater.h"
+#include "properties/FPNames.h"
+#include "tables/TableCellArea.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace GyrEngine {
+
+using namespace ZuCommonNS;
+using Item = ProgressItem::ItemType;
+
+namespace {
+
+// A break at the item is allowed: its keep is below the strengths that forbid one.
+bool isLegalBreak(const ProgressItem& item)
+{
+    return item.getKeepStrengthWithPrevious(nullptr) < KeepStrength::Forbidden;
+}
+
+bool isColumnArea(const Area* area)
+{
+    return area && area->getAreaName() == name::ColumnRef;
+}
+
+// Every component equal within the single-precision epsilon (the value included).
+bool isFixedRange(const QmLengthRange& r)
+{
+    constexpr float eps = 1.1920929e-07f;
+    return std::fabs(r.value - r.minimum) <= eps && std::fabs(r.minimum - r.optimum) <= eps &&
+           std::fabs(r.optimum - r.maximum) <= eps;
+}
+
+// The elements whose flow takes the size of its content.
+bool isSizedToContent(ZuName element)
+{
+    return element == name::block_container || element == name::inline_container || element == name::table_caption ||
+           element == name::ruby_container;
+}
+
+// Whether a break is allowed somewhere before the area in its flow.
+bool hasAllowedBreakBefore(const Area* area)
+{
+    ProgressItem item = BlockProgressItem(area, Item::Open);
+    for (item.previousItem(); !item.isNone(); item.previousItem())
+        if (isLegalBreak(item))
+            return true;
+    return false;
+}
+
+// The CSS holder elements of a page's footnote and side-note areas.
+bool isNoteMaster(const FObject* fo)
+{
+    return fo && (fo->getLocalName() == name::page_footnote_master || fo->getLocalName() == name::page_sidenote_master);
+}
+
+} // namespace
+
+bool FlowReferenceArea::isSizedToContent() const
+{
+    const FObject* fo = getFObject();
+    if (!fo)
+        return false;
+    const Area* parent = getParentArea();
+    if (fo->isCSS() && !isA(TableCellArea::s_typeID) && !(parent && parent->getAreaName() == name::BlockViewport) &&
+        fo->isReferenceAreaSetup() && fo->getParentFO() && !fo->isRoot() && !isColumnArea(parent))
+        return true;
+    return (!fo->isCSS() && GyrEngine::isSizedToContent(fo->getFOName())) || isFitInnerContents();
+}
+
+void FlowReferenceArea::sizeToContent()
+{
+    const FObject* fo = getFObject();
+    const Area* parent = getParentArea();
+    const ZuName element = fo->getFOName();
+    const bool swapped = isBpIpSwapped();
+    const bool absoluteParent = element == name::block_container && parent && parent->isAbsolute();
+
+    // The reference area that decides fitting: the containing one, or the next one up when that is a viewport.
+    const Area* decider = getContainingReferenceArea();
+    if (decider && decider->isViewportArea())
+        decider = decider->getContainingReferenceArea();
+    bool noFit = (element == name::block_container || element == name::table_caption) && decider &&
+                 !decider->isFitInnerContents();
+    if (fo->isCSS() && element == name::table_caption && parent && parent->getParentArea() &&
+        parent->getParentArea()->getAreaName() == name::TableAndCaption)
+        noFit = true;
+
+    // The range to respect: the property's own when the flow fills a viewport it applies to.
+    const bool explicitRange =
+        parent && parent->isViewportArea() && fo->isPropertyApplicable(fp::block_progression_dimension);
+    const QmLengthRange respect = explicitRange
+                                      ? QmLengthRange(fo->getComputedProperty(fp::block_progression_dimension, parent))
+                                      : getBPDimRange();
+
+    const bool skipBlock = hasFlag(AreaFlag::FixedBPDim)
+                               ? isFixedRange(respect) || respect.isAllAuto()
+                               : respect.isAllAuto() && ((swapped && noFit) || (!swapped && absoluteParent));
+    if (!skipBlock) {
+        QmLengthRange amount = m_contentAmount;
+        amount.toLargerEachValue(QmLengthRange::fixed(getSideFloatAfterPosMax(nullptr, false)));
+        QmLengthRange range =
+            parent && parent->getAreaName() == name::BlockViewport ? amount : QmLengthRange::fixed(amount.value);
+        if (explicitRange) {
+            if (!std::isnan(respect.minimum) && respect.minimum > range.minimum) {
+                range.minimum = respect.minimum;
+                if (range.optimum < range.minimum)
+                    range.optimum = range.minimum;
+            }
+            if (!std::isnan(respect.maximum) && respect.maximum < range.maximum) {
+                range.maximum = respect.maximum;
+                range.optimum = std::min<ZuLength>(range.optimum, range.maximum);
+                range.minimum = std::min<ZuLength>(range.minimum, range.maximum);
+            }
+            range.value = range.optimum;
+        }
+        setBPDimRange(range);
+    }
+    if (!hasFlag(AreaFlag::FixedIPDim) && ((swapped && !absoluteParent) || (!swapped && !noFit)))
+        fitIPDim(ZuLength::autoLength());
+}
+
+void FlowReferenceArea::finish()
+{
+    const Area* parent = getParentArea();
+    if (isColumnArea(parent)) {
+        removeRevisionBar();
+        createRevisionBar();
+    }
+    BlockProgressItem(this, Item::Close).resolveSpace(true);
+    if (isSizedToContent())
+        sizeToContent();
+    alignAtFinish();
+    AbsoluteReferenceArea::finish();
+    flagSideFloatOverflow();
+    remakeLineNumberArea(false);
+    makeCssEllipsis();
+}
+
+void FlowReferenceArea::alignAtFinish()
+{
+    const ZuName kind = getAreaName();
+    if (kind == name::FootnoteRef) {
+        justifyDisplayAlign();
+        return;
+    }
+    if (kind == name::TableCell) {
+        // The table aligns its cells itself.
+        adjustSideFloatPos(false);
+        return;
+    }
+    // A later column of a balanced set is not aligned on its own: its side floats only follow the content.
+    const Area* parent = getParentArea();
+    const bool laterBalancedColumn = (hasFlag(AreaFlag::HasNext) || getColumnNumber() != 1) && isColumnArea(parent) &&
+                                     !parent->hasFlag(AreaFlag::FixedBPDim) && getColumnCount() >= 2;
+    if (laterBalancedColumn)
+        adjustSideFloatPos(false);
+    else
+        justifyDisplayAlign();
+}
+
+void FlowReferenceArea::flagSideFloatOverflow()
+{
+    if (hasFlag(AreaFlag::Overflowed))
+        return;
+    const ZuName kind = getAreaName();
+    if (kind != name::NormalFlowRef && kind != name::PageRegionRef)
+        return;
+    bool hasSideFloat = false;
+    for (const Area* child = getFirstChildArea(); child && !hasSideFloat; child = child->getNextSiblingArea())
+        hasSideFloat = child->getAreaName() == name::RelativeFloat;
+    if (!hasSideFloat)
+        return;
+    ZuLength bottom = getBPDimRange().value;
+    const Area* parent = getParentArea();
+    if (isColumnArea(parent) && !parent->hasFlag(AreaFlag::FixedBPDim)) {
+        const ZuLength after = parent->getPosition(QmSide(QmSide_after));
+        if (!std::isnan(after))
+            bottom += after;
+    }
+    if (getSideFloatAfterPosMax(nullptr, false) > bottom + ZuLength::tolerance())
+        setFlag(AreaFlag::Overflowed);
+}
+
+void FlowReferenceArea::makeCssEllipsis()
+{
+    if (!isCSS())
+        return;
+    Area* parent = getParentArea();
+    Area* viewport = nullptr;
+    if (parent && parent->isViewportArea()) {
+        viewport = parent;
+    } else if (parent && parent->isReferenceArea()) {
+        Area* above = parent->getParentArea() ? parent->getParentArea()->getParentArea() : nullptr;
+        if (above && above->isViewportArea())
+            viewport = above;
+    }
+    makeEllipsingTextArea(this, viewport);
+}
+
+void FlowReferenceArea::refinish()
+{
+    if (m_absoluteFloatState == AbsoluteFloatState::Some)
+        m_flowIntrusionRect = Area::getFlowIntrusionRect(nullptr);
+    if (isColumnArea(getParentArea())) {
+        removeRevisionBar();
+        createRevisionBar();
+    }
+    if (isNoteMaster(getFObject()))
+        resizeNoteArea();
+    if (isFinished())
+        justifyDisplayAlign();
+    Area::refinish();
+    remakeLineNumberArea(false);
+}
+
+// A page's footnote or side-note area is as tall as its notes, within the footnote room of its page.
+void FlowReferenceArea::resizeNoteArea()
+{
+    const ZuLength oldDim = getBPDimRange().value;
+    if (auto* first = zu_cast<BlockArea>(getFirstChildArea())) {
+        const QmSide before(QmSide_before);
+        if (!first->hasFlag(AreaFlag::HasPrevious)) {
+            QmLengthRange start = first->getSpace(before).getLengthRange();
+            start += QmLengthRange::fixed(first->getBorderPlusPadding(before));
+            start.normalize();
+            first->setPositionRange(start);
+        }
+        // Between the notes the spaces are the notes' own; only the last one keeps its space after.
+        auto* last = zu_cast<BlockArea>(getLastChildArea());
+        if (last && last != first)
+            if (auto* lastButOne = zu_cast<BlockArea>(last->getPreviousSiblingArea())) {
+                QmSpace space = lastButOne->getSpace(QmSide(QmSide_after));
+                space.suppressed = true;
+                lastButOne->setBlockSpace(QmSide(QmSide_after), space);
+            }
+        if (last) {
+            QmSpace space = last->getSpace(QmSide(QmSide_after));
+            space.suppressed = false;
+            last->setBlockSpace(QmSide(QmSide_after), space);
+            BlockProgressItem(last, Item::Close).resolveSpace(true);
+        }
+        BlockProgressItem(first, Item::Open).recalcContentAmount();
+    } else {
+        m_contentAmount = QmLengthRange::fixed(0.0f);
+    }
+
+    auto* parent = zu_cast<AbsoluteReferenceArea>(getParentArea());
+    const ZuLength maxHeight =
+        parent && isFloat() && getFirstChildNormalArea() ? parent->getFootnoteMaxHeight(true) : ZuLength::autoLength();
+    if (maxHeight > ZuLength::tolerance()) {
+        setBPDimRange(QmLengthRange::fixed(
+            std::min<ZuLength>(maxHeight, BlockProgressItem(this, Item::Close).getAmountAtBreak().value)));
+    } else {
+        ZuLength amount = m_contentAmount.value;
+        if (amount > 0.0f)
+            setBPDimRange(QmLengthRange::fixed(0.0f));
+        const ZuLength room = getRoomBelowNoteAnchor(amount);
+        if (room > 0.0f && room < amount)
+            amount = room;
+        setBPDimRange(QmLengthRange::fixed(amount));
+    }
+    if (Area* parentArea = getParentArea(); parentArea && parentArea->getFObject() == getFObject())
+        parentArea->setBPDimRange(QmLengthRange::fixed(m_contentAmount.value));
+    if (!(getBPDimRange().value == oldDim))
+        if (Area* reference = getContainingReferenceArea())
+            reference->notifyAddFloatReferenceArea(nullptr);
+}
+
+// The room a page footnote area spanning the page's width may take below the first line that can break after its
+// first note's anchor: what is left of the page under the amount at that break and the footnote spacing. NaN when
+// the note area is not such an area or the room cannot be known.
+ZuLength FlowReferenceArea::getRoomBelowNoteAnchor(ZuLength amount) const
+{
+    const auto* parent = zu_cast<AbsoluteReferenceArea>(getParentArea());
+    if (!parent || !isFloat() || Floater(this).getFloatY() != name::after)
+        return ZuLength::autoLength();
+    const QmSide start(QmSide_start), end(QmSide_end), before(QmSide_before), after(QmSide_after);
+    const ZuLength spanned = parent->getFootnoteSpace(this, end) + parent->getFootnoteSpace(this, start) +
+                             getIPDimRange().value - parent->getIPDimRange().value;
+    if (!ZuLength::nearlyZero(spanned))
+        return ZuLength::autoLength();
+    const Area* note = getFirstChildArea();
+    const Area* anchor = note && note->getAreaName() == name::Footnote ? note->getAnchorArea() : nullptr;
+    if (!anchor || !anchor->isDescendantOf(parent))
+        return ZuLength::autoLength();
+
+    // The first place after the anchor's flow begins where a break is allowed.
+    const Area* anchorFlow = FContext::getCurrentFlowReferenceArea(const_cast<Area*>(anchor));
+    if (!anchorFlow)
+        return ZuLength::autoLength();
+    ZuLength total = anchorFlow->getPosition(before);
+    for (BlockProgressItem item(anchorFlow, Item::Open); !item.isNone(); item.nextItem()) {
+        if (item.getType() == Item::Open && isLegalBreak(item)) {
+            total = item.getAmountAtBreak().value;
+            break;
+        }
+    }
+    // The reference areas between the anchor's flow and the page add their offsets; a block viewport with a break of
+    // its own before the anchor leaves the amount as it is.
+    for (const Area* a = anchorFlow->getContainingReferenceArea(); a && a != parent;
+         a = a->getContainingReferenceArea()) {
+        if (a->getAreaName() == name::BlockViewport && hasAllowedBreakBefore(a))
+            return amount;
+        total += a->getPosition(before);
+    }
+    total += parent->getFootnoteSpace(this, after) + parent->getFootnoteSpace(this, before);
+    ZuLength room = parent->getBPDimRange().value - total;
+    for (const Area* a = parent; a; a = a->getParentArea())
+        if (a->getAreaName() == name::ColumnRef) {
+            room += a->getPosition(after);
+            break;
+        }
+    return room;
+}
+
+void RegionReferenceArea::finish()
+{
+    const Area* viewport = getParentArea();
+    if (!viewport || viewport->getTrait(fp::region_name).getNameValue() != name::xsl_region_body)
+        createRevisionBar();
+    FlowReferenceArea::finish();
+}
+
+void NormalFlowReferenceArea::finish()
+{
+    FlowReferenceArea::finish();
+    removeRevisionBar();
+    createRevisionBar();
+}
+
+void NormalFlowReferenceArea::refinish()
+{
+    FlowReferenceArea::refinish();
+    removeRevisionBar();
+    createRevisionBar();
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,19 @@
+// TableArea: the area of a table. Only what the flow layout reads is declared so far: the cell area at a grid
+// position. The table areas come with the tables.
+#pragma once
+
+#include "areas/AbsoluteReferenceArea.h"
+
+namespace GyrEngine {
+
+class TableArea : public AbsoluteReferenceArea
+{
+    ZU_DECLARE_TYPE(TableArea, AbsoluteReferenceArea, 0x04C3B434)
+public:
+    using AbsoluteReferenceArea::AbsoluteReferenceArea;
+
+    // The cell area at a row and column (1-based), or null.
+    Area* getTableCellArea(int row, int column) const;
+};
+
+} // namespace GyrEngine

@@ -1,0 +1,85 @@
+// The running content amount of a flow: open, content and close items of the blocks stacked in it.
+#include "StackingFixture.h"
+#include "areas/EllipsingTextArea.h"
+
+#include <cmath>
+
+namespace GyrEngine::testing {
+namespace {
+
+TEST_F(StackingTest, ABlockTakesItsSpacesAndContentAndStoresWhereItsContentStarts)
+{
+    BlockArea* paragraph = block(flow.get(), 6.0f, 4.0f);
+    flow->addOpenItem(paragraph);
+    EXPECT_FLOAT_EQ(paragraph->getPositionRange().value, 6.0f);
+
+    BlockArea* line = block(paragraph);
+    line->setFlag(AreaFlag::FixedBPDim);
+    line->setBPDimRange(QmLengthRange::fixed(12.0f));
+    flow->addContentItem(line);
+    EXPECT_FLOAT_EQ(amount().value, 18.0f);
+
+    flow->addCloseItem(paragraph, false);
+    EXPECT_FLOAT_EQ(paragraph->getBPDimRange().value, 12.0f);
+    EXPECT_FLOAT_EQ(amount().value, 22.0f);
+    EXPECT_FLOAT_EQ(amount().optimum, 22.0f);
+}
+
+TEST_F(StackingTest, ABlockWhoseContentEndsAboveItsStartKeepsNoNegativeExtent)
+{
+    BlockArea* paragraph = block(flow.get(), 10.0f, 2.0f);
+    flow->addOpenItem(paragraph);
+    BlockArea* pullBack = block(paragraph);
+    pullBack->setFlag(AreaFlag::FixedBPDim);
+    pullBack->setBPDimRange(QmLengthRange::fixed(-8.0f));
+    flow->addContentItem(pullBack);
+    flow->addCloseItem(paragraph, false);
+
+    EXPECT_FLOAT_EQ(paragraph->getBPDimRange().value, 0.0f);
+    EXPECT_FLOAT_EQ(amount().value, 12.0f); // its start, nothing, then its space after
+}
+
+TEST_F(StackingTest, ABlockOfGivenDimensionKeepsItAtItsClose)
+{
+    BlockArea* container = block(flow.get(), 0.0f, 3.0f);
+    container->setFlag(AreaFlag::FixedBPDim);
+    container->setBPDimRange(QmLengthRange::fixed(50.0f));
+    flow->addOpenItem(container);
+    BlockArea* inner = block(container);
+    inner->setFlag(AreaFlag::FixedBPDim);
+    inner->setBPDimRange(QmLengthRange::fixed(80.0f));
+    flow->addContentItem(inner);
+    flow->addCloseItem(container, false);
+
+    EXPECT_FLOAT_EQ(container->getBPDimRange().value, 50.0f);
+    EXPECT_FLOAT_EQ(amount().value, 53.0f);
+}
+
+TEST_F(StackingTest, AnAutoComponentOfTheAmountStaysAuto)
+{
+    flow->contentAmount().minimum = ZuLength::autoLength();
+    for (int i = 0; i < 3; ++i) {
+        BlockArea* paragraph = block(flow.get(), 5.0f, 5.0f);
+        flow->addOpenItem(paragraph);
+        flow->addCloseItem(paragraph, false);
+    }
+    EXPECT_TRUE(std::isnan(amount().minimum));
+    EXPECT_FLOAT_EQ(amount().value, 30.0f);
+}
+
+TEST_F(StackingTest, AnEllipsisLineNeitherMovesTheAmountNorGetsAPosition)
+{
+    auto ellipsis = ZuCommonNS::makeZu<EllipsingTextArea>(document.get(), nullptr);
+    flow->appendChild(ellipsis.get());
+    ellipsis->setBPDimRange(QmLengthRange::fixed(12.0f));
+    ellipsis->setPositionRange(QmLengthRange::fixed(-1.0f));
+    flow->addOpenItem(ellipsis.get());
+    flow->addContentItem(ellipsis.get());
+    flow->addCloseItem(ellipsis.get(), false);
+
+    EXPECT_TRUE(amount().isAllZero());
+    EXPECT_FLOAT_EQ(ellipsis->getPositionRange().value, -1.0f);
+}
+
+} // namespace
+} // namespace GyrEngine::testing

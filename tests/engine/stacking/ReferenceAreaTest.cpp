@@ -1,0 +1,106 @@
+// Offsets, dimension ranges and orientation of reference areas, and page numbers of pages.
+#include "StackingFixture.h"
+#include "areas/PageViewportArea.h"
+
+#include <cmath>
+
+namespace GyrEngine::testing {
+namespace {
+
+TEST(ReferenceOrientation, QuarterTurnsRoundHalvesAwayFromZeroIntoOneTurn)
+{
+    const std::pair<int, int> cases[] = {{0, 0},      {44, 0},    {45, 90}, {-45, 270}, {135, 180},
+                                         {-135, 180}, {-90, 270}, {315, 0}, {405, 90},  {-360, 0}};
+    for (auto [degrees, expected] : cases)
+        EXPECT_EQ(AbsoluteReferenceArea::quarterRound(degrees), expected) << degrees;
+}
+
+struct ReferenceAreaTest : StackingTest
+{
+    ZuPtr<CountingReferenceArea> area = ZuCommonNS::makeZu<CountingReferenceArea>(document.get());
+};
+
+TEST_F(ReferenceAreaTest, AnOffsetWithinTheToleranceReadsAsZero)
+{
+    const QmSide before(QmSide_before);
+    EXPECT_FLOAT_EQ(area->getPosition(before), 0.0f); // offsets start at 0, not auto
+    area->setPosition(before, ZuLength(0.0005, ZuCommonNS::ZuUnitType::mm));
+    EXPECT_EQ(area->getPosition(before), 0.0f);
+    area->setPosition(before, ZuLength(0.002, ZuCommonNS::ZuUnitType::mm));
+    EXPECT_FLOAT_EQ(area->getPosition(before), ZuLength(0.002, ZuCommonNS::ZuUnitType::mm));
+}
+
+TEST_F(ReferenceAreaTest, AnAutoOffsetWithoutAReferenceParentIsAuto)
+{
+    area->setPosition(QmSide(QmSide_after), ZuLength::autoLength());
+    EXPECT_TRUE(std::isnan(area->getPosition(QmSide(QmSide_after))));
+    EXPECT_TRUE(std::isnan(area->getPosition(QmSide(QmSide_bottom)))); // the same slot in lr-tb
+}
+
+TEST_F(ReferenceAreaTest, SettingAnOffsetAnnouncesOnlyARealChange)
+{
+    const QmSide start(QmSide_start);
+    area->setPosition(start, 0.0f);
+    EXPECT_EQ(area->announced, 0);
+    area->setPosition(start, 12.0f);
+    EXPECT_EQ(area->announced, 1);
+    // An auto offset never equals anything, itself included.
+    area->setPosition(start, ZuLength::autoLength());
+    area->setPosition(start, ZuLength::autoLength());
+    EXPECT_EQ(area->announced, 3);
+}
+
+TEST_F(ReferenceAreaTest, SettingARangeAnnouncesOnlyAChangeBeyondSinglePrecision)
+{
+    area->setBPDimRange(QmLengthRange::allAuto());
+    EXPECT_EQ(area->announced, 0); // auto over auto
+    area->setBPDimRange(QmLengthRange(ZuLength::autoLength(), 0.0f, ZuLength::autoLength(), ZuLength::autoLength()));
+    EXPECT_EQ(area->announced, 1);
+    area->setIPDimRange(QmLengthRange::fixed(100.0f));
+    area->setIPDimRange(QmLengthRange::fixed(100.0f + 1e-8f));
+    EXPECT_EQ(area->announced, 2);
+}
+
+TEST_F(ReferenceAreaTest, TheAmountLimitOutsideAViewportIsTheDimensionWithTheToleranceOnTop)
+{
+    area->setBPDimRange(QmLengthRange::fixed(0.0f));
+    EXPECT_EQ(area->getAmountLimit(nullptr), 0.0f);
+    area->setBPDimRange(QmLengthRange::fixed(100.0f));
+    EXPECT_FLOAT_EQ(area->getAmountLimit(nullptr), 100.0f + ZuLength::tolerance());
+}
+
+TEST(PageNumbers, CountedFromAnOffsetOrBackFromATotal)
+{
+    struct Case
+    {
+        int n, offset, total, expected;
+    };
+    const Case cases[] = {
+        {4, 0, 0, 4},  // as it is
+        {4, -2, 0, 6}, // a negative offset is added
+        {7, 5, 0, 3},  // counted from the offset
+        {3, 0, 10, 7}, // back from the total
+        {3, 5, 10, 3}, // back from the total, then from the offset
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PageViewportArea::adjustPageNumber(c.n, c.offset, c.total), c.expected)
+            << c.n << " " << c.offset << " " << c.total;
+}
+
+TEST_F(StackingTest, AnUnnumberedPageFollowsThePageBeforeIt)
+{
+    auto first = ZuCommonNS::makeZu<PageViewportArea>(document.get(), nullptr);
+    auto second = ZuCommonNS::makeZu<PageViewportArea>(document.get(), nullptr);
+    auto third = ZuCommonNS::makeZu<PageViewportArea>(document.get(), nullptr);
+    for (Area* page : {first.get(), second.get(), third.get()})
+        flow->appendChild(page);
+    EXPECT_EQ(first->getPageNumber(), 1);
+    second->setPageNumber(4);
+    EXPECT_EQ(third->getPageNumber(), 5);
+    EXPECT_EQ(third->getAbsPageNumber(), 3);
+    EXPECT_EQ(third->setAbsPageNumber(9), 0);
+    EXPECT_EQ(third->getAbsPageNumber(), 9);
+}
+
+} // namespace
+} // namespace GyrEngine::testing
