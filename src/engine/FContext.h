@@ -300,7 +300,9 @@ public:
     std::int32_t m_sinkLinesLeft = 0;
     FObject* m_initialLetterFO = nullptr;
     ZuNPtr<Area> m_initialLetterArea;
-    ZuNPtr<LineArea> m_sinkLine;
+    // Counted: the last line beside the letter may be removed (a line re-made, a paragraph restarted) while the
+    // letter still sinks, and is then measured as it was rather than read after it is gone.
+    ZuPtr<LineArea> m_sinkLine;
 };
 
 // FContextSave: a context and a saved partial copy of it. Dropping a record that still holds both restores the
