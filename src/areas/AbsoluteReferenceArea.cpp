@@ -382,7 +382,7 @@ void AbsoluteReferenceArea::finish()
     sortZOrder();
     for (const auto& registered : m_floats)
         if (FloatReferenceArea* area = registered.get())
-            appendChild(reinterpret_cast<Area*>(area));
+            appendChild(area);
     if (!hasFlag(AreaFlag::HasNext))
         finishFloatArea();
     if (isFinished())

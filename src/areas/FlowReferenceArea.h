@@ -110,6 +110,10 @@ public:
     // The shift applied to snap the block's open (close) edge to the grid; 0 when none.
     ZuLength setOpenGridPosition(BlockArea* area, bool moveFlow);
     ZuLength setCloseGridPosition(BlockArea* area, bool moveFlow);
+    // The first grid line, counted from `firstLine` in steps of `lineDistance`, that a baseline at `baseline` does
+    // not pass (within the tolerance); NaN when there is no such line: the distance is not positive or a length
+    // is unknown.
+    static ZuLength gridLineReaching(ZuLength baseline, ZuLength firstLine, ZuLength lineDistance);
 
     // --- Break search and splitting.
     // The area before which the flow breaks; null when it need not break.

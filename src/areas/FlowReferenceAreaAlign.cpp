@@ -152,6 +152,9 @@ private:
             return;
         ProgressItem item = m_firstShifted;
         for (item.nextItem(); !item.isNone(); item.nextItem()) {
+            // Each area once: at its close, or as content.
+            if (item.getType() == Item::Open)
+                continue;
             auto* area = const_cast<Area*>(item.getArea());
             QmLengthRange range = area->getBPDimRange();
             range -= QmLengthRange::fixed(m_excess);

@@ -202,23 +202,35 @@ ZuLength baselineShift(const BlockArea* line)
     ZuLength gd = root->getGd();
     if (baseline == name::central && !std::isnan(gd))
         gd *= 0.5f;
-    ZuLength b = line->getBaselineIdentifierOffset(baseline);
-    ZuLength f = root->getFontBaselineIdentifierOffset(baseline);
+    const ZuLength b = line->getBaselineIdentifierOffset(baseline);
+    const ZuLength f = root->getFontBaselineIdentifierOffset(baseline);
     const ZuLength e = line->getPositionRange().value == 0.0f ? ZuLength(root->getGem() * 0.0625f) : ZuLength(0.0f);
-    // A grid without a positive line distance or a baseline without an offset has no grid line to go to: stepping
-    // towards one would never end.
-    if (!(gd > ZuLength::tolerance()) || std::isnan(b) || std::isnan(f) || std::isnan(e))
+    // The opening snap is left out of the search and stays in; the first line at the very top of the flow may
+    // stand a sixteenth of an em below the grid line it takes.
+    const ZuLength gridLine = FlowReferenceArea::gridLineReaching(b - line->getOpenGridOffset() - e, f, gd);
+    if (std::isnan(gridLine))
         return 0.0f;
-    b -= line->getOpenGridOffset();
-    const float excess = b - f - e - ZuLength::tolerance();
-    if (excess > 0.0f) {
-        f += std::ceil(excess / gd) * gd;
-        while (b - f - e > ZuLength::tolerance()) // rounding of the step count
-            f += gd;
-    }
-    b += line->getOpenGridOffset();
-    return f - b;
+    return gridLine - b;
 }
+
+} // namespace
+
+ZuLength FlowReferenceArea::gridLineReaching(ZuLength baseline, ZuLength firstLine, ZuLength lineDistance)
+{
+    // A grid without a positive line distance has no next line to go to: stepping towards one would never end.
+    if (!(lineDistance > ZuLength::tolerance()) || std::isnan(baseline) || std::isnan(firstLine))
+        return ZuLength::autoLength();
+    ZuLength line = firstLine;
+    const float excess = baseline - line - ZuLength::tolerance();
+    if (excess > 0.0f) {
+        line += std::ceil(excess / lineDistance) * lineDistance;
+        while (baseline - line > ZuLength::tolerance()) // the rounding of the step count
+            line += lineDistance;
+    }
+    return line;
+}
+
+namespace {
 
 // The shift that puts a block's after edge (border or margin box) on the grid, by its alignment.
 ZuLength boxShift(const BlockArea* area)

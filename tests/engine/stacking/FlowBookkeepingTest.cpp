@@ -81,5 +81,30 @@ TEST_F(StackingTest, AnEllipsisLineNeitherMovesTheAmountNorGetsAPosition)
     EXPECT_FLOAT_EQ(ellipsis->getPositionRange().value, -1.0f);
 }
 
+TEST(LineGrid, ABaselineGoesToTheFirstGridLineItDoesNotPass)
+{
+    struct Case
+    {
+        float baseline, firstLine, distance, expected;
+    };
+    const Case cases[] = {
+        {30.0f, 10.0f, 12.0f, 34.0f}, // two steps and a part: the third line
+        {34.0f, 10.0f, 12.0f, 34.0f}, // on a line already
+        {5.0f, 10.0f, 12.0f, 10.0f},  // above the first line
+        {1.0e6f, 0.0f, 0.5f, 1.0e6f}, // far down a fine grid, without stepping line by line
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(FlowReferenceArea::gridLineReaching(c.baseline, c.firstLine, c.distance), c.expected)
+            << c.baseline << " " << c.distance;
+}
+
+TEST(LineGrid, AGridWithoutALineDistanceHasNoLineToGoTo)
+{
+    // A zero line height on a grid once stepped for ever towards the baseline.
+    for (float distance : {0.0f, -12.0f, 0.001f, float(ZuLength::autoLength())})
+        EXPECT_TRUE(std::isnan(FlowReferenceArea::gridLineReaching(30.0f, 10.0f, distance))) << distance;
+    EXPECT_TRUE(std::isnan(FlowReferenceArea::gridLineReaching(ZuLength::autoLength(), 10.0f, 12.0f)));
+}
+
 } // namespace
 } // namespace GyrEngine::testing

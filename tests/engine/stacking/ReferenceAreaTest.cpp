@@ -1,4 +1,5 @@
 // Offsets, dimension ranges and orientation of reference areas, and page numbers of pages.
+#include "FOFixtures.h"
 #include "StackingFixture.h"
 #include "areas/PageViewportArea.h"
 
@@ -100,6 +101,29 @@ TEST_F(StackingTest, AnUnnumberedPageFollowsThePageBeforeIt)
     EXPECT_EQ(third->getAbsPageNumber(), 3);
     EXPECT_EQ(third->setAbsPageNumber(9), 0);
     EXPECT_EQ(third->getAbsPageNumber(), 9);
+}
+
+TEST_F(StackingTest, TheFirstPageOfAnotherSequenceIsMarkedWithABitOfItsOwn)
+{
+    auto parsed = parseFO(std::string("<fo:root") + foNamespaces +
+                          "><fo:layout-master-set/><fo:page-sequence><fo:flow/></fo:page-sequence>"
+                          "<fo:page-sequence kzn:page-range='true'><fo:flow/></fo:page-sequence></fo:root>");
+    FObject* first = parsed.root()->getFirstChildFO()->getNextSiblingFO();
+    FObject* second = first->getNextSiblingFO();
+    ZuPtr<PageViewportArea> pages[] = {ZuCommonNS::makeZu<PageViewportArea>(document.get(), first),
+                                       ZuCommonNS::makeZu<PageViewportArea>(document.get(), first),
+                                       ZuCommonNS::makeZu<PageViewportArea>(document.get(), second)};
+    for (auto& page : pages) {
+        flow->appendChild(page.get());
+        page->begin();
+    }
+    EXPECT_FALSE(pages[1]->hasFlag2(AreaFlag2::PageSequenceChanged));
+    EXPECT_TRUE(pages[2]->hasFlag2(AreaFlag2::PageSequenceChanged));
+    EXPECT_FALSE(pages[2]->hasFlag2(AreaFlag2::RelativePositionComputed)); // the bit that once stood for it
+    // The new sequence lists its page range and the old one does not.
+    EXPECT_TRUE(pages[2]->hasFlag2(AreaFlag2::PageRangeListed));
+    EXPECT_TRUE(pages[2]->hasFlag2(AreaFlag2::PageRangeChanged));
+    EXPECT_FALSE(pages[0]->hasFlag2(AreaFlag2::PageSequenceChanged));
 }
 
 } // namespace
