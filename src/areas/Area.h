@@ -31,6 +31,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -198,9 +199,10 @@ public:
     ZuName getSetupByName() const;
     FObject* getBackgroundSetupBy() const;
     ZuName getBackgroundSetupName() const;
-    // The marker whose retrieved content made the area; null otherwise.
+    // The marker whose retrieved content made the area; null otherwise. Held counted, so that an area kept after
+    // its objects were freed never names a dead marker.
     FObject* getMarker() const { return m_marker.get(); }
-    void setMarker(FObject* marker) { m_marker = marker; }
+    void setMarker(FObject* marker);
     // The object whose page-number check waits for this area.
     FObject* getPageNumberCheck() const { return m_pageNumberCheck.get(); }
     void setPageNumberCheck(FObject* fo);
@@ -251,7 +253,8 @@ public:
     virtual void notifyChangePlacement(bool placed);
     virtual bool notifyAddFloatReferenceArea(const Area* area);
     Area* getLastUnfinishedNormalArea() const;
-    bool isUnbreakable() const { return hasFlag(AreaFlag::Unbreakable); }
+    // Whether the area must not be broken: marked so, or inside something marked so, or outside every flow.
+    bool isUnbreakable() const;
     // The two locks of the page: late changes to pending areas, and rendering by a host thread.
     ZuCommonNS::ZuMutex* getPagePendingAreaLock() const;
     ZuCommonNS::ZuMutex* getRenderingPageLock() const;
@@ -282,6 +285,11 @@ public:
     ZuWritingMode getWritingMode() const
     {
         return static_cast<ZuWritingMode>((getFlags() & AreaFlag::WritingModeMask) >> AreaFlag::WritingModeShift);
+    }
+    void setWritingMode(ZuWritingMode code)
+    {
+        setFlags((getFlags() & ~AreaFlag::WritingModeMask) |
+                 (static_cast<std::uint32_t>(code) << AreaFlag::WritingModeShift));
     }
     virtual Area* getAnchorArea() const { return nullptr; }
     virtual bool hasFixedAbsoluteFloatArea() const;
@@ -333,7 +341,6 @@ public:
     ZuValue getFOTrait(FPName name) const;
     void setColorTrait(const ZuColor& color);
     ZuName getVisibility() const;
-    void setGeneratedByTrait(Area* area, FObject* fo, ZuName name);
     // The diagnostic flags attribute (written only when saving).
     void setFlagsAttribute();
     static ZuValue parseColor(ZuCommonNS::ZuTokenizer& tokenizer, QmSettings* settings, bool strict);
@@ -356,6 +363,7 @@ public:
     bool isBackgroundRepeatPaginate(int layer) const;
     ZuColor getResultantBackgroundColor() const;
     bool isLink() const { return hasFlag(AreaFlag::Link); }
+    bool isDescendantOfLinkArea() const;
     bool isLinkDestination() const;
     QmOutlineItem* getOutlineItem() const;
     QmAnnotation* getAnnotation() const;
@@ -563,7 +571,7 @@ protected:
     ZuPtr<FObject> m_generatedBy;
     ZuNPtr<Area> m_previousContinued;
     ZuNPtr<Area> m_nextContinued;
-    ZuNPtr<FObject> m_marker;
+    ZuPtr<FObject> m_marker;
     mutable ZuNPtr<Area> m_lastClone;
     ZuPtr<FObject> m_pageNumberCheck;
     QmLengthRange m_bpDim = QmLengthRange::allAuto();
@@ -572,7 +580,34 @@ protected:
     // The border and background questions of the area; the background's layers are allocated when first built.
     QmBorder m_border{this};
     QmBackground m_background{this};
+
+private:
+    // The writing-mode code that begin sets by the kind of area; false when an inline piece of its parent's
+    // object stops begin there.
+    bool beginWritingMode(FObject* setup, bool css);
+    // The bookmark title a finished outline item of a CSS document writes.
+    void finishCssBookmarkTitle();
+    // The rules of getFOTrait for reference areas; nothing when the general rule applies.
+    std::optional<ZuValue> referenceAreaTrait(FPName property) const;
+    // The table parts of the background set-up and of visibility.
+    FObject* tableCellBackgroundSetup(FObject* setup) const;
+    FObject* tableRowGroupFO() const;
+    ZuValue tableCellVisibility() const;
+    // A table cell's new piece starts from the cell's resolved collapsed borders, less what a break discards.
+    void splitTableCellBorders(Area* piece);
+    // Makes the area the first area of the index ranges that are open in the context.
+    void registerOpenIndexRanges();
+    // Whether `fo` is the page master of a CSS document.
+    static bool isCssPageMaster(const FObject* fo);
+    // The bookmark label of a CSS element without one of its own; the null value without one.
+    ZuValue cssBookmarkLabel() const;
+    // The footnote number while a footnote reference area is laid out again (duplicates share a number there);
+    // nothing when no such area names the footnote.
+    std::optional<int> renumberedFootnoteNumber(bool restart) const;
 };
+
+// Stores under `traitName` the text that identifies `fo` ("block@12"); nothing for a text node.
+void setGeneratedByTrait(Area* area, FObject* fo, ZuName traitName);
 
 // NormalArea: the base of the stackable block and inline areas. It adds the per-side positions of its subclasses
 // and the spaces before and after in the block-progression direction.

@@ -103,6 +103,9 @@ inline constexpr std::uint32_t PageSequenceChanged = 0x8000;
 // With PageSequenceChanged: PageRangeListed differs from the previous page's.
 inline constexpr std::uint32_t PageRangeChanged = 0x400;
 
+// Footnote areas only: the footnote is suppressed (set by the footnote's suppression).
+inline constexpr std::uint32_t FootnoteSuppressed = 0x4000;
+
 // Line areas only.
 inline constexpr std::uint32_t LineIndentHere = 0x400000;
 

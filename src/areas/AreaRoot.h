@@ -7,6 +7,7 @@
 
 #include "areas/Area.h"
 #include "common/QmLang.h"
+#include "settings/FormatterSettings.h"
 
 #include <map>
 #include <memory>
@@ -25,15 +26,6 @@ class AreaRoot : public Area
 {
     ZU_DECLARE_TYPE(AreaRoot, Area, 0x1D6342B8)
 public:
-    // Punctuation spacing declared for one language, by character.
-    struct EUPunctuationSpaces
-    {
-        std::map<char16_t, ZuValue> spaceStartPunctuation;
-        std::map<char16_t, ZuValue> spaceEndPunctuation;
-        std::map<char16_t, ZuValue> spaceBetweenPunctuationAndDigit;
-        std::map<char16_t, ZuValue> spaceBetweenDigitAndPunctuation;
-    };
-
     AreaRoot(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
     ~AreaRoot() override;
 
@@ -71,12 +63,19 @@ public:
     QmFieldManager* getFieldManager();
     // The CSS page maker; null for XSL-FO documents.
     RootManager* getRootManager() const;
+    // Whether script fonts apply to kana (from the font configuration, or from a script-font declaration).
     bool hasKanaScriptFonts() const { return m_hasKanaScriptFonts; }
+    void setHasKanaScriptFonts(bool on) { m_hasKanaScriptFonts = on; }
 
 protected:
+    using SpaceTable = std::map<char16_t, ZuValue> Qm_EUPunctuationSpaces::*;
+    // The space of one of the four kinds for a character of a language, measured for a text area.
+    float punctuationSpace(const ZuCommonNS::QmLang& lang, char16_t ch, const Area* text, SpaceTable table) const;
+
     std::map<ZuName, ZuValue> m_colorProfiles;
-    std::map<ZuCommonNS::QmLang, EUPunctuationSpaces> m_punctuationSpaces;
+    std::map<ZuCommonNS::QmLang, Qm_EUPunctuationSpaces> m_punctuationSpaces;
     std::map<ZuCommonNS::QmLang, std::unique_ptr<GyrHyphen::QmHyphenationDic>> m_hyphenationDics;
+    ZuPtr<RootManager> m_rootManager;
     bool m_hasKanaScriptFonts = false;
     std::vector<LayerSetting> m_layerSettings;
 };

@@ -273,6 +273,8 @@ public:
 
     // The fo:marker objects registered by their start hook.
     std::vector<ZuPtr<FObject>> m_markers;
+    // The marker whose retrieved content is being formatted; null otherwise. Areas begun meanwhile name it.
+    FObject* m_currentMarker = nullptr;
     // The chain of change-bar-begin records not yet closed.
     ZuValue m_openChangeBars;
     std::int32_t m_bookmarkDepth = 0;

@@ -137,6 +137,8 @@ public:
     bool isDoneFormatting() const;
     bool isRenderingError() const;
     void setDoneOutput(Area* page);
+    // Forgets the page last pulled (an area tree read from a file has other pages).
+    void dropCurrentPage();
     Area* getAreaFromID(ZuName id) const;
     void setIdAreaMap(ZuName id, Area* area);
     void prepareTwoPassFormatting(int pass);

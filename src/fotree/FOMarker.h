@@ -29,6 +29,9 @@ public:
     FObject* getTable() const { return m_table; }
     void setTable(FObject* table) { m_table = table; }
 
+    // Refreshes the page information of the markers that concern `area` after it was laid out again.
+    static void refinishMarkerPageInfo(Area* area, bool onNewPage, int column);
+
 private:
     FObject* m_table = nullptr;
 };

@@ -443,6 +443,9 @@ public:
     int getInnerTextLength(int limit) const;
     // The inner text; filtered, without markers, floats, ruby text and CSS generated boxes.
     UnicodeString getInnerTextEx(bool filtered) const;
+    // The number format and the prefix of the line-numbering settings that apply to the object.
+    UnicodeString getLineNumberFormat() const;
+    UnicodeString getLineNumberPrefix() const;
     bool isSuppressedSpace(UChar32 ch) const;
     bool isCollapsedSpace(UChar32 ch) const;
     void setSuppressedSpaceChars(const UnicodeString& chars) { m_suppressedSpaces = chars; }

@@ -98,6 +98,8 @@ public:
     FObject* getFlow(ZuName name) const;
     // The flow that `region` receives; may report the flow-map errors.
     FObject* getFlowByRegion(RegionFO* region) const;
+    // Whether the flow laid into `region` continues into a further region of the same page (its target list).
+    bool hasFollowingTargetRegion(const FObject* region) const;
     bool hasYetUnassignedFirstFlow() const;
 
     // ----- State of the sequence, read by page making and the page-master functions.

@@ -10,11 +10,6 @@ ColumnReferenceArea::ColumnReferenceArea(ZuCommonNS::ZuDocument* document, FObje
 {
 }
 
-ZuName ColumnReferenceArea::getAreaName() const
-{
-    return {};
-}
-
 int ColumnReferenceArea::getColumnNumber() const
 {
     return {};

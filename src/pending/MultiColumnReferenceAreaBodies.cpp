@@ -13,11 +13,6 @@ MultiColumnReferenceArea::MultiColumnReferenceArea(ZuCommonNS::ZuDocument* docum
 
 MultiColumnReferenceArea::~MultiColumnReferenceArea() = default;
 
-ZuName MultiColumnReferenceArea::getAreaName() const
-{
-    return {};
-}
-
 int MultiColumnReferenceArea::getColumnCount() const
 {
     return {};

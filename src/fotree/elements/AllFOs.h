@@ -296,6 +296,8 @@ public:
     void setFootnoteNumberSuppressed(bool suppressed) { m_suppressed = suppressed; }
     // Keeps `number` unless it is negative, and hides the number from now on.
     void suppressFootnoteNumber(int number);
+    // Shows the number again (a footnote numbered anew).
+    void unsuppressFootnoteNumber() { m_suppressed = false; }
 
 private:
     int m_footnoteNumber = 0;

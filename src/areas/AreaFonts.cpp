@@ -1,0 +1,110 @@
+// The font size, family, font, script and language of an area. An area made while formatting answers through its
+// generating object; a loaded area, an area that lost its object and the region area of a flow with its own line
+// grid answer from the traits stored on the area. Text, inline and line areas override several of these.
+#include "areas/Area.h"
+
+#include "common/QmLang.h"
+#include "common/ZuNames.h"
+#include "font/QmFontManager.h"
+#include "fotree/FObject.h"
+#include "properties/FPNames.h"
+#include "settings/QmSettings.h"
+#include "text/QmText.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+ZuScript scriptOf(const ZuValue& value)
+{
+    ZuName code = value.isName() ? value.getNameValue() : ZuName(value.toString());
+    return ZuScript(code.toString());
+}
+
+// The first font manager along the settings chain.
+GyrFont::QmFontManager* fontManagerOf(QmSettings* settings)
+{
+    for (QmSettings* s = settings; s; s = s->getParent()) {
+        if (GyrFont::QmFontManager* manager = s->getFontManager())
+            return manager;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ZuLength Area::getFontSize() const
+{
+    return getTrait(fp::font_size).getLengthValue();
+}
+
+UnicodeString Area::getFontFamily() const
+{
+    if (FObject* fo = getGeneratedByNode())
+        return fo->getComputedProperty(fp::font_family, nullptr, fo, 0).toString();
+    return getTrait(fp::font_family).toString();
+}
+
+ZuScript Area::getScript() const
+{
+    return scriptOf(getTrait(fp::script));
+}
+
+ZuLang Area::getLang() const
+{
+    return ZuLang(getTrait(fp::language).toString(), getTrait(fp::country).toString());
+}
+
+ZuLang Area::getExplicitLang() const
+{
+    FObject* fo = getGeneratedByNode();
+    if (!fo)
+        return ZuLang();
+    return ZuLang(fo->getExplicitProperty(fp::language).toString(), fo->getExplicitProperty(fp::country).toString());
+}
+
+ZuLang Area::getScriptLang() const
+{
+    ZuLang lang = getLang();
+    ZuScript script = getScript();
+    if (script.isCJK() || !GyrText::QmText::isIndependentScript(script))
+        return lang;
+    // A language whose tag names another script than the text's gives way to the script's own language.
+    UnicodeString tag = lang.getISO3Language();
+    UnicodeString country = lang.getCountry();
+    if (!country.isEmpty())
+        tag.append(u'-').append(country);
+    if (ZuScript(ZuLang(tag)) == script)
+        return lang;
+    ZuLang scriptLanguage(script);
+    return scriptLanguage.hasLanguage() ? scriptLanguage : lang;
+}
+
+GyrFont::QmFont* Area::getFont(bool fromTraits) const
+{
+    FObject* fo = getGeneratedByNode();
+    bool ownGrid = false;
+    if (!isCSS() && getAreaName() == name::RegionRef) {
+        // The region of a flow that starts a line grid of its own sets its text by its own traits.
+        FObject* flow = getFOFlow();
+        if (flow && flow->hasExplicitProperty(fp::line_grid)) {
+            ZuName grid(flow->getComputedProperty(fp::line_grid));
+            ownGrid = grid == name::new_ || grid == name::create;
+        }
+    }
+    if (!ownGrid && !hasFlag(AreaFlag::Loaded) && fo && !fromTraits)
+        return fo->getFont(ZuScript(-1), ZuCommonNS::QmLang(), 0xFFFF, GyrFont::QmFontManager::FallbackNone);
+
+    GyrFont::QmFontManager* manager = fontManagerOf(getSettings());
+    if (!manager)
+        return nullptr;
+    int weight = getTrait(fp::font_weight).getIntegerValue();
+    return manager->selectFontEx(getTrait(fp::font_family).toString(), static_cast<int>(getWritingMode()),
+                                 getScript(), getLang(), 0xFFFF, GyrFont::QmFontManager::FallbackNone,
+                                 weight == 0 ? 400 : weight, ZuName(getTrait(fp::font_style)),
+                                 getTrait(fp::font_stretch), name::none, false);
+}
+
+} // namespace GyrEngine

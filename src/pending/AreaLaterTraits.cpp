@@ -1,0 +1,74 @@
+// Provisional: what areas answer through classes that come later. Outline items and annotations are the mix-ins
+// of bookmarks and annotations (an area is none until they exist); the table parts of background set-up and
+// visibility answer as for an area outside a table; CSS elements have no bookmark label yet; footnote reference
+// areas do not yet lay their footnotes out again.
+#include "areas/Area.h"
+
+#include "fotree/FOMarker.h"
+#include "fotree/FObject.h"
+#include "pagination/FOPageSequence.h"
+#include "properties/FPNames.h"
+
+namespace GyrEngine {
+
+void Area::finishCssBookmarkTitle() {}
+
+FObject* Area::tableCellBackgroundSetup(FObject* setup) const
+{
+    return setup;
+}
+
+FObject* Area::tableRowGroupFO() const
+{
+    return nullptr;
+}
+
+ZuValue Area::tableCellVisibility() const
+{
+    FObject* fo = getGeneratedByNode();
+    return fo ? fo->getComputedProperty(fp::visibility) : ZuValue();
+}
+
+void Area::splitTableCellBorders(Area*) {}
+
+// CSS documents have no page masters yet.
+bool Area::isCssPageMaster(const FObject*)
+{
+    return false;
+}
+
+// Markers are retrieved later: no marker concerns an area yet.
+void FOMarker::refinishMarkerPageInfo(Area*, bool, int) {}
+
+// Index ranges come with index generation: no range is open.
+void Area::registerOpenIndexRanges() {}
+
+ZuValue Area::cssBookmarkLabel() const
+{
+    return {};
+}
+
+// Footnote reference areas lay their footnotes out again with the numbers of the first layout.
+std::optional<int> Area::renumberedFootnoteNumber(bool) const
+{
+    return std::nullopt;
+}
+
+// Line numbering and the target lists of flow maps come with their own subsystems: no numbering settings yet, and
+// every flow stays in one region of a page.
+UnicodeString FObject::getLineNumberFormat() const
+{
+    return {};
+}
+
+UnicodeString FObject::getLineNumberPrefix() const
+{
+    return {};
+}
+
+bool FOPageSequence::hasFollowingTargetRegion(const FObject*) const
+{
+    return false;
+}
+
+} // namespace GyrEngine
