@@ -494,6 +494,23 @@ bool Area::hasFixedAbsoluteFloatArea() const
 
 // --- The mix-ins.
 
+const QmBorder* Area::getBorder() const
+{
+    return hasFlag(AreaFlag::Border | AreaFlag::SpecialBorder) ? &m_border : nullptr;
+}
+
+QmBackground* Area::getBackground() const
+{
+    return hasFlag(AreaFlag::Background) ? const_cast<QmBackground*>(&m_background) : nullptr;
+}
+
+ZuColor Area::getBackgroundColor() const
+{
+    if (QmBackground* background = getBackground())
+        return background->getColor();
+    return ZuColor::noColor();
+}
+
 ZuColor Area::getResultantBackgroundColor() const
 {
     for (const Area* a = this; a; a = areaParent(a)) {
