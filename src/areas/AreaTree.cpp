@@ -66,7 +66,6 @@ ZuName BlockArea::getAreaName() const { return name::Block; }
 ZuName ColumnReferenceArea::getAreaName() const { return name::ColumnRef; }
 ZuName FlowReferenceArea::getAreaName() const { return name::FlowRef; }
 ZuName InlineArea::getAreaName() const { return name::Inline; }
-ZuName LineArea::getAreaName() const { return name::Line; }
 ZuName MultiColumnReferenceArea::getAreaName() const { return name::MultiColumnRef; }
 ZuName NormalFlowReferenceArea::getAreaName() const { return name::NormalFlowRef; }
 ZuName PageViewportArea::getAreaName() const { return name::PageViewport; }
