@@ -60,18 +60,6 @@ ZuPtr<Area> make(AreaTree* tree, FObject* fo)
 
 } // namespace
 
-// The names of the kinds declared with the layout headers; the small kinds answer theirs beside their classes.
-ZuName AbsoluteViewportArea::getAreaName() const { return name::AbsoluteViewport; }
-ZuName BlockArea::getAreaName() const { return name::Block; }
-ZuName ColumnReferenceArea::getAreaName() const { return name::ColumnRef; }
-ZuName FlowReferenceArea::getAreaName() const { return name::FlowRef; }
-ZuName InlineArea::getAreaName() const { return name::Inline; }
-ZuName MultiColumnReferenceArea::getAreaName() const { return name::MultiColumnRef; }
-ZuName NormalFlowReferenceArea::getAreaName() const { return name::NormalFlowRef; }
-ZuName PageViewportArea::getAreaName() const { return name::PageViewport; }
-ZuName RegionReferenceArea::getAreaName() const { return name::RegionRef; }
-ZuName RegionViewportArea::getAreaName() const { return name::RegionViewport; }
-ZuName TextArea::getAreaName() const { return name::Text; }
 
 AreaTree::AreaTree(Formatter* owner) : m_formatter(owner) {}
 

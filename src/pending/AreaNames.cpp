@@ -1,0 +1,29 @@
+// Provisional: the element names of the kinds whose classes are still being written, so that the area factory and
+// the kinds' answers already form one table. Each class's own source takes its line over.
+#include "areas/AbsoluteViewportArea.h"
+#include "areas/BlockArea.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "areas/NormalFlowReferenceArea.h"
+#include "areas/PageViewportArea.h"
+#include "areas/RegionReferenceArea.h"
+#include "areas/RegionViewportArea.h"
+#include "common/ZuNames.h"
+#include "fotree/FObject.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+ZuName AbsoluteViewportArea::getAreaName() const { return name::AbsoluteViewport; }
+ZuName BlockArea::getAreaName() const { return name::Block; }
+ZuName ColumnReferenceArea::getAreaName() const { return name::ColumnRef; }
+ZuName FlowReferenceArea::getAreaName() const { return name::FlowRef; }
+ZuName MultiColumnReferenceArea::getAreaName() const { return name::MultiColumnRef; }
+ZuName NormalFlowReferenceArea::getAreaName() const { return name::NormalFlowRef; }
+ZuName PageViewportArea::getAreaName() const { return name::PageViewport; }
+ZuName RegionReferenceArea::getAreaName() const { return name::RegionRef; }
+ZuName RegionViewportArea::getAreaName() const { return name::RegionViewport; }
+
+} // namespace GyrEngine
