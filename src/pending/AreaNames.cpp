@@ -15,15 +15,7 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
-
-ZuName AbsoluteViewportArea::getAreaName() const { return name::AbsoluteViewport; }
-ZuName BlockArea::getAreaName() const { return name::Block; }
 ZuName ColumnReferenceArea::getAreaName() const { return name::ColumnRef; }
-ZuName FlowReferenceArea::getAreaName() const { return name::FlowRef; }
 ZuName MultiColumnReferenceArea::getAreaName() const { return name::MultiColumnRef; }
-ZuName NormalFlowReferenceArea::getAreaName() const { return name::NormalFlowRef; }
-ZuName PageViewportArea::getAreaName() const { return name::PageViewport; }
-ZuName RegionReferenceArea::getAreaName() const { return name::RegionRef; }
-ZuName RegionViewportArea::getAreaName() const { return name::RegionViewport; }
 
 } // namespace GyrEngine
