@@ -3,6 +3,7 @@
 
 #include "areas/AreaTree.h"
 #include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
