@@ -52,7 +52,34 @@ int adjustPageNumber(int page, int value, int base)
     return number < 0 ? 0 : number;
 }
 
+// A page-number affix of the page an area lies on: a keyword's text, a string's text, the empty text for another
+// value, and no text at all (bogus) when there is no page or the trait is unset.
+UnicodeString pageAffix(const Area& area, FPName trait)
+{
+    UnicodeString none;
+    none.setToBogus();
+    Area* page = area.getContainingPage();
+    if (!page)
+        return none;
+    ZuValue value = page->getTrait(trait);
+    if (value.isNull())
+        return none;
+    if (value.isName())
+        return value.getNameValue().toString();
+    return value.isString() ? value.getStringValue() : UnicodeString();
+}
+
 } // namespace
+
+UnicodeString Area::getPageNumberPrefix() const
+{
+    return pageAffix(*this, fp::page_number_prefix);
+}
+
+UnicodeString Area::getPageNumberSuffix() const
+{
+    return pageAffix(*this, fp::page_number_suffix);
+}
 
 int Area::getPageNumber() const
 {

@@ -64,6 +64,20 @@ Area* Area::getNextContinued() const
     return m_nextContinued.get();
 }
 
+void Area::noteFreed(const ZuCommonNS::ZuNode* node)
+{
+    if (!node)
+        return;
+    if (m_marker.get() == node)
+        m_marker = nullptr;
+    if (m_previousContinued.get() == node)
+        setPreviousContinued(nullptr);
+    if (m_nextContinued.get() == node)
+        setNextContinued(nullptr);
+    if (m_lastClone.get() == node)
+        m_lastClone.reset();
+}
+
 void Area::setPreviousContinued(Area* area)
 {
     m_previousContinued = area;
@@ -175,9 +189,7 @@ ZuPtr<Area> Area::splitArea(Area* at)
 
     if (piece->hasFlag(AreaFlag::Background)) {
         QmBackground* background = piece->getBackground();
-        bool paginated = background && (background->getRepeatX(0) == name::paginate ||
-                                        background->getRepeatY(0) == name::paginate);
-        if (paginated)
+        if (background && piece->isBackgroundRepeatPaginate(0))
             background->initGraphicImage();
     }
 

@@ -8,7 +8,7 @@ namespace GyrEngine {
 
 class UnknownArea : public Area
 {
-    ZU_DECLARE_TYPE(UnknownArea, Area, 0x556E6B41)
+    ZU_DECLARE_TYPE(UnknownArea, Area, 0xBFA1CD39)
 public:
     UnknownArea(ZuCommonNS::ZuDocument* document, ZuName areaName, FObject* generatedBy = nullptr)
         : Area(document, generatedBy), m_areaName(areaName)

@@ -33,8 +33,6 @@ bool Area::isSpecialNormalArea() const
     return {};
 }
 
-void Area::noteFreed(const ZuCommonNS::ZuNode*) {}
-
 void Area::setFlagsAttribute() {}
 
 QmOutlineItem* Area::getOutlineItem() const
@@ -67,16 +65,6 @@ float Area::getHeight() const
 void Area::setWidth(ZuLength width) {}
 
 void Area::setHeight(ZuLength height) {}
-
-UnicodeString Area::getPageNumberPrefix() const
-{
-    return {};
-}
-
-UnicodeString Area::getPageNumberSuffix() const
-{
-    return {};
-}
 
 void Area::makeEllipsingTextArea(Area* flow) {}
 

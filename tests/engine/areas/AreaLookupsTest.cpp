@@ -162,6 +162,20 @@ TEST(AreaNumbers, PageNumbersAreAdjustedFormattedAndPrefixed)
     EXPECT_EQ(block->getUnformattedPageNumber(Area::PENDING_PAGE_ESTIMATE), 507);
 }
 
+TEST(AreaNumbers, PageAffixesTellUnsetFromEmpty)
+{
+    AreaFixture f;
+    PageViewportArea* page = f.page(2);
+    Area* block = f.add(name::Block, page);
+    EXPECT_TRUE(block->getPageNumberPrefix().isBogus());
+    page->setTrait(fp::page_number_prefix, ZuValue(u""));
+    page->setTrait(fp::page_number_suffix, ZuValue(name::none));
+    EXPECT_FALSE(block->getPageNumberPrefix().isBogus());
+    EXPECT_TRUE(block->getPageNumberPrefix().isEmpty());
+    EXPECT_EQ(utf8(block->getPageNumberSuffix()), "none");
+    EXPECT_TRUE(f.add(name::Block, nullptr)->getPageNumberSuffix().isBogus());
+}
+
 TEST(AreaNumbers, OutsideAPageThereIsNoNumberAndNoAffixes)
 {
     AreaFixture f;

@@ -7,6 +7,9 @@
 #include "areas/kinds/TableColumnArea.h"
 #include "areas/UnknownArea.h"
 
+#include "FOFixtures.h"
+#include "fotree/FObject.h"
+
 #include <gtest/gtest.h>
 
 using namespace GyrEngine;
@@ -74,6 +77,7 @@ TEST(AreaFactory, UnknownNamesAreCarriedAndEveryKindAnswersItsName)
     for (ZuName unknown : {ZuName(), name::FloatRef}) {
         Area* area = f.add(unknown, nullptr);
         EXPECT_TRUE(area->isA(UnknownArea::s_typeID));
+        EXPECT_EQ(area->getTypeID(), 0xBFA1CD39u);
         EXPECT_EQ(area->getAreaName(), unknown);
         EXPECT_EQ(area->getAreaClass(), ZuName());
     }
@@ -90,6 +94,45 @@ TEST(AreaFactory, UnknownNamesAreCarriedAndEveryKindAnswersItsName)
         EXPECT_FALSE(area->isA(UnknownArea::s_typeID)) << utf8(kind.toString());
         EXPECT_EQ(area->getAreaName(), kind) << utf8(kind.toString());
     }
+}
+
+TEST(AreaNode, ATreeWithoutAFormatterAnswersWithoutARun)
+{
+    ZuPtr<AreaTree> tree(new AreaTree(nullptr));
+    ZuPtr<Area> root = tree->createArea(name::AreaRoot, nullptr); // makes no formatter drop a page
+    tree->appendChild(root.get());
+    ZuPtr<Area> block = tree->createArea(name::Block, nullptr);
+    root->appendChild(block.get());
+    EXPECT_EQ(block->getFormatter(), nullptr);
+    EXPECT_EQ(block->getSettings(), nullptr);
+    EXPECT_EQ(block->getFContext(), nullptr);
+    EXPECT_EQ(block->getAreaRoot(), root.get());
+    EXPECT_FALSE(block->hasPendingContent());
+    EXPECT_TRUE(block->getFormattedPageNumber(nullptr, nullptr, nullptr).isEmpty());
+}
+
+TEST(AreaNode, AnAreaKeepsItsMarkerAliveAndForgetsWhatIsFreed)
+{
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                              inFlow("<fo:block/>") + "</fo:root>");
+    AreaFixture f;
+    Area* area = f.add(name::Block, nullptr);
+    {
+        ZuPtr<FObject> marker(firstInFlow(parsed));
+        ASSERT_NE(marker, nullptr);
+        area->setMarker(marker.get());
+        marker->getParentNode()->removeChild(marker.get());
+    }
+    // The marker left its tree; the area's reference keeps it valid to ask.
+    ASSERT_NE(area->getMarker(), nullptr);
+    EXPECT_EQ(area->getMarker()->getFOName(), name::block);
+    area->noteFreed(area->getMarker());
+    EXPECT_EQ(area->getMarker(), nullptr);
+
+    Area* next = f.add(name::Glyph, nullptr);
+    area->setNextContinued(next);
+    area->noteFreed(next);
+    EXPECT_FALSE(area->hasFlag(AreaFlag::HasNext));
 }
 
 TEST(AreaFactory, KindsStartWithTheirOwnState)
