@@ -14,6 +14,7 @@
 #include "areas/PageViewportArea.h"
 #include "areas/RegionReferenceArea.h"
 #include "areas/RegionViewportArea.h"
+#include "areas/kinds/AbsoluteFloatArea.h"
 #include "areas/kinds/BeforeFloatArea.h"
 #include "areas/kinds/BidiOverrideArea.h"
 #include "areas/kinds/BlockAnchorArea.h"
@@ -32,6 +33,7 @@
 #include "areas/kinds/NopArea.h"
 #include "areas/kinds/PageReferenceArea.h"
 #include "areas/kinds/PageRegionViewportArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "areas/kinds/RevisionbarArea.h"
 #include "areas/kinds/SideNoteArea.h"
 #include "areas/kinds/SpanReferenceArea.h"
@@ -113,6 +115,8 @@ ZuPtr<Area> AreaTree::createArea(ZuName areaName, FObject* fo)
     case name::Nop: return make<NopArea>(this, fo);
     case name::PageRegionViewport: return make<PageRegionViewportArea>(this, fo);
     case name::Emphasis: return make<EmphasisArea>(this, fo);
+    case name::AbsoluteFloat: return make<AbsoluteFloatArea>(this, fo);
+    case name::RelativeFloat: return make<RelativeFloatArea>(this, fo);
     default: break;
     }
     // Kinds whose classes come with their own subsystems are made there until then.

@@ -35,8 +35,6 @@ ZuPtr<Area> AreaTree::createLaterArea(ZuName areaName, FObject* fo)
     case name::TableCell:
     case name::TableRow:
     case name::TableViewport:
-    case name::AbsoluteFloat:
-    case name::RelativeFloat:
     case name::Ruby:
     case name::RubyBase:
     case name::RubyContainer:

@@ -1,5 +1,6 @@
 // The area kinds that differ from their base only in their name, their class, what they may carry and a few
 // answers of their own.
+#include "areas/kinds/AbsoluteFloatArea.h"
 #include "areas/kinds/BeforeFloatArea.h"
 #include "areas/kinds/BidiOverrideArea.h"
 #include "areas/kinds/BlockAnchorArea.h"
@@ -17,6 +18,7 @@
 #include "areas/kinds/NopArea.h"
 #include "areas/kinds/PageReferenceArea.h"
 #include "areas/kinds/PageRegionViewportArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "areas/kinds/RevisionbarArea.h"
 #include "areas/kinds/SideNoteArea.h"
 #include "areas/kinds/SpanReferenceArea.h"
@@ -26,7 +28,10 @@
 #include "areas/kinds/TableFooterGroupArea.h"
 #include "areas/kinds/TableHeaderGroupArea.h"
 #include "common/ZuNames.h"
+
+#include <cmath>
 #include "fotree/FObject.h"
+#include "properties/FPNames.h"
 
 namespace GyrEngine {
 
@@ -215,6 +220,59 @@ GYR_AREA_NAME(MarginRegionReferenceArea, MarginRegionRef)
 
 GYR_AREA_CONSTRUCTOR(EmphasisArea, TextArea)
 GYR_AREA_NAME(EmphasisArea, Emphasis)
+
+GYR_AREA_CONSTRUCTOR(RelativeFloatArea, FloatReferenceArea)
+GYR_AREA_NAME(RelativeFloatArea, RelativeFloat)
+ZuName RelativeFloatArea::getAreaClass() const { return name::relative_float; }
+
+ZuLength RelativeFloatArea::getIntrusionAdjustment(QmSide side) const
+{
+    ZuLength adjustment = side == QmSide(QmSide_start) ? m_intrusionAdjustment.start : m_intrusionAdjustment.end;
+    return std::isnan(adjustment) ? ZuLength(0.0f) : adjustment;
+}
+
+ZuLength RelativeFloatArea::getAmountLimit(Area* area) const
+{
+    Area* reference = getContainingReferenceArea();
+    ZuLength room = reference ? reference->getAmountLimit(area) : ZuLength(0.0f);
+    return room - getPosition(QmSide_before);
+}
+
+QmLengthRange RelativeFloatArea::getBPDimRange() const
+{
+    if (!isFinished())
+        return AbsoluteReferenceArea::getBPDimRange();
+    if (!std::isnan(m_bpDim.value))
+        return m_bpDim;
+    QmLengthRange content = getContentAmount();
+    return content.limitMinMaxValue(m_bpDim);
+}
+
+ZuPtr<Area> RelativeFloatArea::clone(bool deep) const
+{
+    ZuPtr<Area> copy = FloatReferenceArea::clone(deep);
+    if (auto* relative = ZuCommonNS::zu_cast<RelativeFloatArea>(copy.get()))
+        relative->m_intrusionAdjustment = m_intrusionAdjustment;
+    return copy;
+}
+
+GYR_AREA_CONSTRUCTOR(AbsoluteFloatArea, FloatReferenceArea)
+GYR_AREA_NAME(AbsoluteFloatArea, AbsoluteFloat)
+ZuName AbsoluteFloatArea::getAreaClass() const { return name::absolute_float; }
+
+bool AbsoluteFloatArea::takesBoxTraits() const
+{
+    if (!isCSS())
+        return true;
+    FObject* fo = getGeneratedByNode();
+    ZuName local = fo ? fo->getLocalName() : ZuName();
+    return local == name::page_footnote_master || local == name::page_sidenote_master;
+}
+
+bool AbsoluteFloatArea::isFitInnerContents() const
+{
+    return ZuName(getTrait(fp::float_x)) != name::none;
+}
 
 #undef GYR_AREA_CONSTRUCTOR
 #undef GYR_AREA_NAME

@@ -180,6 +180,25 @@ TEST(SmallAreas, SeparatorsAndAnchorsDecideWhatTheyCarry)
     EXPECT_EQ(separator->getAnchorArea(), c);
 }
 
+TEST(SmallAreas, FloatsAnswerTheirClassesAndUnsetIntrusionsAsZero)
+{
+    AreaFixture f;
+    Area* relative = f.add(name::RelativeFloat, nullptr);
+    EXPECT_EQ(relative->getAreaClass(), name::relative_float);
+    EXPECT_EQ(relative->getIntrusionAdjustment(QmSide_start), 0.0f);
+    relative->getIntrusionAdjustmentPair()->end = 4.0f;
+    EXPECT_EQ(relative->getIntrusionAdjustment(QmSide_end), 4.0f);
+    EXPECT_EQ(relative->getIntrusionAdjustment(QmSide_start), 0.0f);
+    EXPECT_TRUE(relative->isFitInnerContents());
+    EXPECT_TRUE(relative->isFloat());
+    EXPECT_FALSE(relative->canHaveBorder());
+
+    Area* absolute = f.add(name::AbsoluteFloat, nullptr);
+    EXPECT_EQ(absolute->getAreaClass(), name::absolute_float);
+    EXPECT_FALSE(absolute->canHaveMargin());
+    EXPECT_TRUE(absolute->canHaveBorder()); // not a CSS document
+}
+
 TEST(SmallAreas, OutsideATableAColumnBackgroundIsDrawnAsInTheCollapsingModel)
 {
     AreaFixture f;

@@ -1,0 +1,33 @@
+// RelativeFloatArea: a float placed relative to its anchor in the flow. It keeps the side-float intrusions at its
+// start and end sides, reaches as far as its reference area leaves room below its before edge, and, once
+// finished without a given extent, is as tall as its content.
+#pragma once
+
+#include "areas/FloatReferenceArea.h"
+
+namespace GyrEngine {
+
+class RelativeFloatArea : public FloatReferenceArea
+{
+    ZU_DECLARE_TYPE(RelativeFloatArea, FloatReferenceArea, 0x1142A1F5)
+public:
+    RelativeFloatArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
+
+    ZuName getAreaName() const override;
+    ZuName getAreaClass() const override;
+    bool canHaveMargin() const override { return false; }
+    bool canHaveBorder() const override { return false; }
+    bool canHavePadding() const override { return false; }
+    bool canHaveBackground() const override { return false; }
+    bool isFitInnerContents() const override { return true; }
+    ZuLength getIntrusionAdjustment(QmSide side) const override;
+    IntrusionAdjustment* getIntrusionAdjustmentPair() override { return &m_intrusionAdjustment; }
+    ZuLength getAmountLimit(Area* area) const override;
+    QmLengthRange getBPDimRange() const override;
+    ZuPtr<Area> clone(bool deep) const override;
+
+private:
+    IntrusionAdjustment m_intrusionAdjustment;
+};
+
+} // namespace GyrEngine
