@@ -444,7 +444,7 @@ ZuValue Area::getTrait(FPName property) const
     case name::width:
         return ZuValue((vertical ? getBPDimRange() : getIPDimRange()).value);
     case name::outline_level:
-        if (isText() || isLineArea() || hasFlag(AreaFlag::HasPrevious))
+        if (isTextArea() || isLineArea() || hasFlag(AreaFlag::HasPrevious))
             return ZuValue(std::int32_t(0));
         break;
     case name::reference_orientation:

@@ -115,6 +115,18 @@ TEST(AreaTraits, PiecesAndTheirPositionsAnswerFromTheArea)
     EXPECT_EQ(ZuName(second->getTrait(fp::is_reference_area)), name::false_);
 }
 
+TEST(AreaTraits, TextsLinesAndLaterPiecesAreNoBookmarks)
+{
+    AreaFixture f;
+    for (ZuName kind : {name::Text, name::Line}) {
+        Area* area = f.add(kind, nullptr);
+        EXPECT_EQ(area->getTrait(fp::outline_level).getIntegerValue(), 0);
+        EXPECT_TRUE(area->getTrait(fp::outline_level).isNumber());
+    }
+    Area* block = f.add(name::Block, nullptr);
+    EXPECT_TRUE(block->getTrait(fp::outline_level).isNull()); // no object to ask
+}
+
 TEST(AreaTraits, XmlIdAndIdAreTwoAttributes)
 {
     AreaFixture f;
