@@ -142,7 +142,7 @@ LineArea::LineHeight LineArea::beginLineHeight(const FObject* fo)
         half.range = leading;
         m_spaceAfter = half;
         m_spaceBefore = half;
-        setBPDim(fontHeight);
+        setBPDimRange(QmLengthRange::fixed(fontHeight));
         m_baselineAfter = getTextDepth();
     }
     return result;

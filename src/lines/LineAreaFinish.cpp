@@ -173,7 +173,8 @@ void LineArea::trimLineEnd()
         }
         const int kept = content.length() - removed;
         if (kept > 0) {
-            const QmLengthRange width = text->calcTextWidthRange(text->getTextWithGlyphInfo(), kept, removed, nullptr);
+            const QmLengthRange width =
+                text->calcTextWidthRange(text->textFont().getTextWithGlyphInfo(), kept, removed, nullptr);
             text->truncateText(0, kept);
             // The text and each area that closes right after it lose the width.
             InlineProgressItem closing(text, ProgressItem::ItemType::Close);
@@ -279,8 +280,8 @@ void LineArea::finishTexts()
         text->finishText();
         if (!text->hasFlag2(AreaFlag2::Remeasure))
             continue;
-        auto* glyphs = text->getTextWithGlyphInfo();
-        const QmLengthRange measured = text->calcTextWidthRange(glyphs, 0, text->getText().length(), nullptr);
+        const QmLengthRange measured =
+            text->calcTextWidthRange(text->textFont().getTextWithGlyphInfo(), 0, text->getText().length(), nullptr);
         const bool vertical = text->isVerticalWritingMode();
         QmLengthRange range = vertical ? text->getBPDimRange() : text->getIPDimRange();
         range = QmLengthRange(range.value, measured.minimum, measured.optimum, measured.maximum);
@@ -356,8 +357,8 @@ void LineArea::wrapRotatedLineNumber(TextArea* number)
     appendChild(viewport);
     viewport->setFlags((viewport->getFlags() & ~AreaFlag::WritingModeMask) | (getFlags() & AreaFlag::WritingModeMask));
     viewport->setPosition(QmSide_start, number->getPosition(QmSide_start));
-    viewport->setBPDim(bp);
-    viewport->setIPDim(ip);
+    viewport->setBPDimRange(QmLengthRange::fixed(bp));
+    viewport->setIPDimRange(QmLengthRange::fixed(ip));
     viewport->setFlag2(AreaFlag2::RotatedLineNumber);
     number->setTextFlag(TextFlag::RotatedLineNumber);
 
@@ -366,15 +367,15 @@ void LineArea::wrapRotatedLineNumber(TextArea* number)
     if (orientation == 180) {
         rotated->setPosition(QmSide_start, -d - baselineAfter);
         rotated->setPosition(QmSide_before, d);
-        rotated->setBPDim(bp);
-        rotated->setIPDim(ip);
+        rotated->setBPDimRange(QmLengthRange::fixed(bp));
+        rotated->setIPDimRange(QmLengthRange::fixed(ip));
     } else {
         const float width = fo->getLineNumberWidth();
         const float centring = std::isnan(width) ? 0.0f : (ip - width) * 0.5f;
         rotated->setPosition(QmSide_start, -d * 0.5f - baselineAfter);
         rotated->setPosition(QmSide_before, d - baselineAfter - centring);
-        rotated->setBPDim(ip);
-        rotated->setIPDim(bp);
+        rotated->setBPDimRange(QmLengthRange::fixed(ip));
+        rotated->setIPDimRange(QmLengthRange::fixed(bp));
     }
     rotated->appendChild(block);
     block->appendChild(line);

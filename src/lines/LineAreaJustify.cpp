@@ -141,10 +141,9 @@ void LineArea::Justifier::run()
         if (m_align == name::justify && m_line.getFirstChildArea())
             prepare(info);
         float ratio = 0.0f;
-        if (chooseRatio(ratio)) {
+        if (chooseRatio(ratio))
             applyRatio(ratio);
-            contentWidth = m_line.m_contentAmount.value;
-        }
+        contentWidth = m_line.m_contentAmount.value;
     }
     if (alignContent(contentWidth))
         handOverIndentHere();
@@ -226,7 +225,10 @@ LineArea::Justifier::Hang LineArea::Justifier::hangEnd()
     const int n = text.length();
     TextArea* before = nullptr;
     if (n == 1) {
+        // The text before it: past the hanging text's own items, to the close edge before them.
         InlineProgressItem back(item);
+        while (!back.isNone() && back.getArea() == last)
+            back.previousItem();
         while (!back.isNone() && back.getType() != ProgressItem::ItemType::Close)
             back.previousItem();
         while (!back.isNone() && !(before = zu_cast<TextArea>(back.getEditableArea())))
@@ -236,7 +238,7 @@ LineArea::Justifier::Hang LineArea::Justifier::hangEnd()
     }
 
     if (n > 0 && !std::isnan(float(m_width)))
-        m_width = m_width + last->calcTextWidthRange(last->getTextWithGlyphInfo(), n - 1, 1, nullptr).value;
+        m_width = m_width + last->calcTextWidthRange(last->textFont().getTextWithGlyphInfo(), n - 1, 1, nullptr).value;
     if (!std::isnan(float(m_width)))
         m_width = m_width + last->getBorderPlusPadding(QmSide_end);
     if (!std::isnan(float(m_width)))

@@ -321,10 +321,10 @@ bool RecalcInlineAreaBpDims::finishLine(LineArea* line, float fontSize, const Le
     }
     const ZuName strategy = line->getTrait(fp::line_stacking_strategy).getNameValue();
     if (strategy == name::max_height) {
-        line->setBPDim(above + below);
+        line->setBPDimRange(QmLengthRange::fixed(above + below));
         line->setBaselineAfter(below);
     } else if (strategy == name::line_height || strategy == name::grid_height) {
-        line->setBPDim(leadedAbove + leadedBelow);
+        line->setBPDimRange(QmLengthRange::fixed(leadedAbove + leadedBelow));
         line->setBaselineAfter(leadedBelow);
     }
     if (lastRuby && line->isVerticalWritingMode()) {
@@ -361,7 +361,7 @@ bool RecalcInlineAreaBpDims::finishContainer(Area* area, const LineArea* line, f
         addWhereSet(leadedAbove, gap);
         addWhereSet(leadedBelow, gap);
     } else {
-        area->setBPDim(top + bottom);
+        area->setBPDimRange(QmLengthRange::fixed(top + bottom));
         area->setBaselineAfter(bottom);
     }
 

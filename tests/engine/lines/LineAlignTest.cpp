@@ -93,6 +93,26 @@ TEST(LineAlignment, AnIndentHereParagraphCentresItsFirstLineOnly)
     EXPECT_EQ(later.line->getResolvedTextAlign(), name::start);
 }
 
+TEST(LineAlignment, TheContentIsPlacedByTheAlignment)
+{
+    const struct
+    {
+        const char* attributes;
+        float offset; // of 60pt of rigid content on a line 100pt wide
+    } cases[] = {
+        {R"(text-align="center")", 20.0f},
+        {R"(text-align="end")", 40.0f},
+        {R"(text-align="start")", 0.0f},
+        {R"(text-align="justify")", 0.0f}, // the last line of a justified paragraph starts at the start edge
+    };
+    for (const auto& c : cases) {
+        BlockLine line(c.attributes, 100.0f, 60.0f);
+        line.line->justifyTextAlign();
+        EXPECT_FLOAT_EQ(line.line->getContentAlignOffset(), c.offset) << c.attributes;
+        EXPECT_FLOAT_EQ(line.line->contentAmount().value, 60.0f) << c.attributes;
+    }
+}
+
 TEST(LineAlignment, ALineWithoutAnObjectHasNone)
 {
     ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow("") + "</fo:root>");
