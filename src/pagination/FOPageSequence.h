@@ -70,7 +70,8 @@ public:
     void finishPage();
     void doStaticContentFormatting(FObject* fo);
     void doSubFlowFormatting(FlowFO* flow);
-    void changeToLastOrOnlyPageMaster();
+    // Re-makes the last page from a last or only master; false when a blank last page must be added instead.
+    bool changeToLastOrOnlyPageMaster();
     void checkMultiColumnSpan(FObject* fo);
     void makeNewSpanReferenceArea(FObject* fo);
 

@@ -1,50 +1,8 @@
-// Provisional: page sequences, until page making is written: the hooks are the base's and no page is
-// made.
+// Provisional: what page sequences owe to footnotes, floats, spans, side notes, last masters and reflow checks:
+// none of them exist yet, so none waits, moves or asks for anything.
 #include "pagination/FOPageSequence.h"
 
 namespace GyrEngine {
-
-int FOPageSequence::ForcePageCount::getLastBlankPages(const FContext*, int) const
-{
-    return {};
-}
-
-void FOPageSequence::beforeFormatting()
-{
-    FOElement::beforeFormatting();
-}
-
-void FOPageSequence::startFormatting()
-{
-    FOElement::startFormatting();
-}
-
-void FOPageSequence::endFormatting()
-{
-    FOElement::endFormatting();
-}
-
-void FOPageSequence::abortFormatting()
-{
-    FOElement::abortFormatting();
-}
-
-FObject* FOPageSequence::getFolioPrefix() const
-{
-    return {};
-}
-
-FObject* FOPageSequence::getFolioSuffix() const
-{
-    return {};
-}
-
-FObject* FOPageSequence::getNextPageMaster(bool, bool)
-{
-    return {};
-}
-
-void FOPageSequence::makePage(ColumnReferenceArea*, bool, bool) {}
 
 bool FOPageSequence::splitColumnAndPage(bool, bool, bool, FObject*)
 {
@@ -64,7 +22,11 @@ void FOPageSequence::doStaticContentFormatting(FObject*) {}
 
 void FOPageSequence::doSubFlowFormatting(FlowFO*) {}
 
-void FOPageSequence::changeToLastOrOnlyPageMaster() {}
+// Nothing is re-made, and nothing more is needed.
+bool FOPageSequence::changeToLastOrOnlyPageMaster()
+{
+    return true;
+}
 
 void FOPageSequence::checkMultiColumnSpan(FObject*) {}
 
@@ -111,31 +73,6 @@ bool FOPageSequence::isNeededReflowColumn(Area*) const
 }
 
 bool FOPageSequence::checkSideFloatForReflowColumn(Area*) const
-{
-    return {};
-}
-
-FOPageSequence::ForcePageCount FOPageSequence::getForcePageCount(const FObject*)
-{
-    return {};
-}
-
-FObject* FOPageSequence::getNextPageSequence(const FObject*)
-{
-    return {};
-}
-
-FObject* FOPageSequence::getFlow(ZuName) const
-{
-    return {};
-}
-
-FObject* FOPageSequence::getFlowByRegion(RegionFO*) const
-{
-    return {};
-}
-
-bool FOPageSequence::hasYetUnassignedFirstFlow() const
 {
     return {};
 }

@@ -1,7 +1,9 @@
 // FOLayoutMasterSet: fo:layout-master-set, which holds the page masters and flow maps of the document.
 //
-// Beside its children it keeps the document-wide map from region names to the element of the regions that carry
-// them, which the regions fill when they are entered: one name stands for regions of one kind only.
+// It is their registry: entering it maps every master-name to its master and every flow-map-name to its flow map
+// (the first of a name wins, a later one is reported), and masters made at run time are added the same way. Beside
+// its children it keeps the document-wide map from region names to the element of the regions that carry them,
+// which the regions fill when they are entered: one name stands for regions of one kind only.
 #pragma once
 
 #include "fotree/elements/FOElement.h"
@@ -9,6 +11,8 @@
 #include <map>
 
 namespace GyrEngine {
+
+class FOFlowMap;
 
 class FOLayoutMasterSet : public FOElement
 {
@@ -18,6 +22,15 @@ public:
         : FOElement(document, ZuCommonNS::name::ns_fo, ZuCommonNS::name::layout_master_set)
     {
     }
+
+    // Rebuilds the masters and flow maps from the children.
+    void startFormatting() override;
+    // The master of that master-name (simple, sequence or spread master); null when none has it.
+    FObject* getMaster(ZuName masterName) const;
+    // The flow map of that flow-map-name; null when none has it.
+    FOFlowMap* getFlowMap(ZuName flowMapName) const;
+    // Appends a master made at run time and registers it under its master-name.
+    void addMaster(FObject* master);
 
     // Enters the element of the regions named `regionName`; answers the element entered before, or `element` when
     // the name is new.
@@ -36,6 +49,9 @@ protected:
     FOLayoutMasterSet(ZuDocument* document, ZuName ns, ZuName name) : FOElement(document, ns, name) {}
 
 private:
+    // The children by name; the FO tree owns them.
+    std::map<ZuName, FObject*> m_masters;
+    std::map<ZuName, FObject*> m_flowMaps;
     std::map<ZuName, ZuName> m_regionElements;
 };
 

@@ -1,6 +1,7 @@
 // The flows of a page sequence: their saved context, and how fo:flow hands the main loop on at its end.
 #include "fotree/elements/FOFlow.h"
 
+#include "areas/ColumnReferenceArea.h"
 #include "areas/RegionViewportArea.h"
 #include "engine/FContext.h"
 #include "pagination/FOPageSequence.h"

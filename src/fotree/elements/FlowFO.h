@@ -16,6 +16,7 @@
 namespace GyrEngine {
 
 class Area;
+class ColumnReferenceArea;
 class FContextSave;
 
 class FlowFO : public FOElement
@@ -38,6 +39,10 @@ public:
     Area* m_subFlowArea = nullptr;
     // Set when the flow's end hook has run.
     bool m_isFinished = false;
+    // Set by page making when a flow beside the main flow fills its region: the flow waits, and the column that
+    // overflowed is carried over to the page where it goes on (counted, since the page it came from may be freed).
+    bool m_suspended = false;
+    ZuPtr<ColumnReferenceArea> m_carriedColumn;
     // The flows that take over the same regions one after the other; set by the page sequence. Not owned.
     FlowFO* m_nextFlow = nullptr;
     FlowFO* m_previousFlow = nullptr;

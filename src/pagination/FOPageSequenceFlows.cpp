@@ -1,0 +1,242 @@
+// Which flow a region of a page receives: by name, or through the flow map's assignments, whose source lists chain
+// flows (the next goes on where the previous ends) and whose target lists chain regions (a flow goes on from one
+// region into the next). The chains are rebuilt from the map on every look-up; a name listed twice is linked once,
+// so that no chain loops.
+#include "pagination/FOPageSequence.h"
+
+#include "common/ZuNames.h"
+#include "common/ZuNodeIterator.h"
+#include "engine/Errors.h"
+#include "engine/FContext.h"
+#include "fotree/FOFlags.h"
+#include "fotree/elements/AllFOs.h"
+#include "pagination/FOPageSequenceFlows.h"
+#include "pagination/PaginationValues.h"
+#include "properties/FPNames.h"
+
+#include <set>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+// The first child of that FO name.
+FObject* firstChildNamed(const FObject* parent, ZuName foName)
+{
+    for (FObject* child = parent->getFirstChildFO(); child; child = child->getNextSiblingFO())
+        if (child->getFOName() == foName)
+            return child;
+    return nullptr;
+}
+
+bool isChainedAfter(const FlowFO* head, const FlowFO* flow)
+{
+    for (const FlowFO* link = head; link; link = link->m_nextFlow)
+        if (link == flow)
+            return true;
+    return false;
+}
+
+FObject* findAssignedRegion(ZuName regionName, FObject* master, const FOLayoutMasterSet* masters,
+                            std::set<const FObject*>& searched)
+{
+    if (!master || !searched.insert(master).second)
+        return nullptr;
+    ZuCommonNS::ZuNodeIterator nodes = master->getIterator();
+    while (ZuCommonNS::ZuNode* node = nodes.nextNode()) {
+        auto* fo = zu_cast<FObject>(node);
+        if (!fo || !fo->isFO())
+            continue;
+        if (fo->isPropertyApplicable(fp::region_name) &&
+            nameOf(fo->getComputedProperty(fp::region_name)) == regionName)
+            return fo;
+        if (masters && fo->isPropertyApplicable(fp::master_reference)) {
+            FObject* named = masters->getMaster(nameOf(fo->getComputedProperty(fp::master_reference)));
+            if (FObject* found = findAssignedRegion(regionName, named, masters, searched))
+                return found;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool checkFlowNameAssignedSub(ZuName flowName, const FObject* master)
+{
+    if (!master)
+        return false;
+    ZuCommonNS::ZuNodeIterator nodes = master->getIterator();
+    while (ZuCommonNS::ZuNode* node = nodes.nextNode()) {
+        auto* fo = zu_cast<FObject>(node);
+        if (fo && fo->isFO() && fo->isPropertyApplicable(fp::region_name) &&
+            nameOf(fo->getComputedProperty(fp::region_name)) == flowName)
+            return true;
+    }
+    return false;
+}
+
+FObject* getAssignedRegion(ZuName regionName, FObject* master)
+{
+    if (!master)
+        return nullptr;
+    // Master references may form a cycle: each master is searched once.
+    std::set<const FObject*> searched;
+    return findAssignedRegion(regionName, master, zu_cast<FOLayoutMasterSet>(master->getFOLayoutMasterSet()),
+                              searched);
+}
+
+FObject* FOPageSequence::getFlow(ZuName flowName) const
+{
+    for (FObject* child = getFirstChildFO(); child; child = child->getNextSiblingFO()) {
+        if (!zu_cast<FlowFO>(child))
+            continue;
+        if (nameOf(child->getComputedProperty(fp::flow_name)) == flowName)
+            return child;
+    }
+    return nullptr;
+}
+
+FObject* FOPageSequence::getFlowByRegion(RegionFO* region) const
+{
+    if (!region)
+        return nullptr;
+    const ZuName regionName = nameOf(region->getComputedProperty(fp::region_name));
+    auto byName = [&]() -> FObject* { return zu_cast<FlowFO>(getFlow(regionName)); };
+    if (!m_flowMap || regionName.isEmpty())
+        return byName();
+
+    // The assignment whose target list names the region.
+    FObject* sources = nullptr;
+    FObject* match = nullptr;
+    for (ZuCommonNS::ZuNode* node = m_flowMap->getFirstChild(); node && !match; node = node->getNextSibling()) {
+        auto* assignment = zu_cast<FOFlowAssignment>(node);
+        if (!assignment)
+            break;
+        FObject* sourceList = zu_cast<FOFlowSourceList>(firstChildNamed(assignment, name::flow_source_list));
+        FObject* targetList = zu_cast<FOFlowTargetList>(firstChildNamed(assignment, name::flow_target_list));
+        if (!sourceList || !targetList)
+            continue;
+        for (ZuCommonNS::ZuNode* target = targetList->getFirstChild(); target; target = target->getNextSibling()) {
+            auto* specifier = zu_cast<FORegionNameSpecifier>(target);
+            if (!specifier)
+                break;
+            if (nameOf(specifier->getComputedProperty(fp::region_name_reference)) == regionName) {
+                match = specifier;
+                sources = sourceList;
+                break;
+            }
+        }
+    }
+    if (!match)
+        return byName();
+
+    // The region chain of the target list, rebuilt with fresh links on each region it reaches.
+    auto* master = zu_cast<PageMasterFO>(region->getParentFO());
+    region->m_nextTargetRegion = nullptr;
+    region->m_previousTargetRegion = nullptr;
+    if (master) {
+        std::set<const RegionFO*> chained{region};
+        RegionFO* head = region;
+        for (FObject* before = match->getPreviousSiblingFO(); zu_cast<FORegionNameSpecifier>(before);
+             before = before->getPreviousSiblingFO()) {
+            auto* earlier = zu_cast<RegionFO>(
+                master->getRegion(nameOf(before->getComputedProperty(fp::region_name_reference))));
+            if (!earlier || !chained.insert(earlier).second)
+                continue;
+            earlier->m_previousTargetRegion = nullptr;
+            earlier->m_nextTargetRegion = head;
+            head->m_previousTargetRegion = earlier;
+            head = earlier;
+        }
+        RegionFO* tail = region;
+        for (FObject* after = match->getNextSiblingFO(); zu_cast<FORegionNameSpecifier>(after);
+             after = after->getNextSiblingFO()) {
+            auto* later = zu_cast<RegionFO>(
+                master->getRegion(nameOf(after->getComputedProperty(fp::region_name_reference))));
+            if (!later || !chained.insert(later).second)
+                continue;
+            later->m_nextTargetRegion = nullptr;
+            later->m_previousTargetRegion = tail;
+            tail->m_nextTargetRegion = later;
+            tail = later;
+        }
+    }
+    if (region->m_previousTargetRegion)
+        return nullptr;
+
+    // The flow chain of the source list.
+    auto* firstSpecifier = zu_cast<FOFlowNameSpecifier>(sources->getFirstChildFO());
+    if (!firstSpecifier)
+        return nullptr;
+    const ZuName firstName = nameOf(firstSpecifier->getComputedProperty(fp::flow_name_reference));
+    auto* firstFlow = zu_cast<FlowFO>(getFlow(firstName));
+    const UnicodeString mapName = nameOf(m_flowMap->getComputedProperty(fp::flow_map_name)).toString();
+    bool namesRegion = regionName == firstName;
+    FObject* second = firstSpecifier->getNextSiblingFO();
+    if (zu_cast<FOFlowNameSpecifier>(second)) {
+        if (!firstFlow) {
+            issueError(QmEngineErrorCode::FlowMapFlowNameNotFound, mapName, firstName.toString());
+            return nullptr;
+        }
+        firstFlow->m_nextFlow = nullptr;
+        firstFlow->m_previousFlow = nullptr;
+        FlowFO* tail = firstFlow;
+        for (FObject* specifier = second; zu_cast<FOFlowNameSpecifier>(specifier);
+             specifier = specifier->getNextSiblingFO()) {
+            const ZuName flowName = nameOf(specifier->getComputedProperty(fp::flow_name_reference));
+            auto* flow = zu_cast<FlowFO>(getFlow(flowName));
+            if (!flow)
+                continue;
+            if (flow->getFOName() != firstFlow->getFOName())
+                issueError(QmEngineErrorCode::FlowMapMixesStaticContentAndFlow, mapName);
+            namesRegion = namesRegion || regionName == flowName;
+            // A flow named twice (reported by its specifier) keeps its first place.
+            if (isChainedAfter(firstFlow, flow))
+                continue;
+            flow->m_nextFlow = nullptr;
+            flow->m_previousFlow = tail;
+            tail->m_nextFlow = flow;
+            tail = flow;
+        }
+    } else if (!firstFlow) {
+        return nullptr;
+    }
+    if (!namesRegion) {
+        if (auto* own = zu_cast<FlowFO>(getFlow(regionName))) {
+            issueError(QmEngineErrorCode::UnassignedFlowName, regionName.toString());
+            own->m_isFinished = true;
+        }
+    }
+    return firstFlow;
+}
+
+bool FOPageSequence::hasYetUnassignedFirstFlow() const
+{
+    FContext* context = getFContext();
+    if (!context || context->m_sequencePageCount != 1 || m_waitingFlow)
+        return false;
+    for (FObject* child = getFirstChildFO(); child; child = child->getNextSiblingFO()) {
+        auto* flow = zu_cast<FOFlow>(child);
+        if (!flow || flow == context->m_currentFlow || flow->m_isFinished ||
+            flow->hasFlag(FOFlag::InFormatting) || flow->hasFlag(FOFlag::Formatted))
+            continue;
+        const ZuName flowName = nameOf(flow->getRequiredProperty(fp::flow_name));
+        if (!m_flowMap) {
+            FObject* region = getAssignedRegion(flowName, m_pageMaster.get());
+            if (region && !zu_cast<FORegionBody>(region))
+                continue;
+        }
+        bool placed = false;
+        if (FObject* master = context->m_currentPageMaster)
+            for (FObject* fo = master->getFirstChildFO(); fo && !placed; fo = fo->getNextSiblingFO())
+                if (auto* region = zu_cast<RegionFO>(fo))
+                    placed = getFlowByRegion(region) == flow;
+        if (!placed)
+            return true;
+    }
+    return false;
+}
+
+} // namespace GyrEngine
