@@ -278,10 +278,6 @@ public:
     // The chain of change-bar-begin records not yet closed.
     ZuValue m_openChangeBars;
     std::int32_t m_bookmarkDepth = 0;
-    // The page sequence's title (the text of fo:title) and the document information waiting for the next page;
-    // every new page takes both.
-    UnicodeString m_pageSequenceTitle;
-    ZuValue m_pendingDocumentInfo;
     // A value set when a page viewport area begins.
     ZuValue m_pageLevelValue;
     // The fo:title text and the document-information record of the current page sequence (empty when none); each

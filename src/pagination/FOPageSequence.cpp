@@ -147,8 +147,8 @@ void FOPageSequence::startFormatting()
     FContext* context = getFContext();
     if (!context)
         return;
-    context->m_pageSequenceTitle.remove();
-    context->m_pendingDocumentInfo = ZuValue();
+    context->m_documentTitle.remove();
+    context->m_documentInfo = ZuValue();
 
     const ZuName masterReference = nameOf(getRequiredProperty(fp::master_reference));
     auto* masters = zu_cast<FOLayoutMasterSet>(getFOLayoutMasterSet());
