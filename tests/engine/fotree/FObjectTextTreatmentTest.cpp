@@ -1,6 +1,10 @@
 // How a formatting object rewrites a text before layout: normalisation, case, width and number transforms,
 // white-space treatment, and the first letter of a text.
 #include "FOFixtures.h"
+#include "areas/AreaTree.h"
+#include "areas/LineArea.h"
+#include "areas/text/TextArea.h"
+#include "engine/FContext.h"
 #include "common/ZuNames.h"
 #include "fotree/TextFO.h"
 #include "properties/FPNames.h"
@@ -152,4 +156,28 @@ TEST(FObjectWhiteSpace, TheTreatmentComesFromTheNearestObjectThatSpecifiesIt)
     EXPECT_FALSE(treatment.collapse);
     EXPECT_EQ(treatment.linefeedTreatment, ZuName(ZuCommonNS::name::preserve));
     EXPECT_EQ(treatment.tabWidth, 4);
+}
+
+TEST(FObjectTextTransform, CapitalizeDoesNotCapitalizeTheMiddleOfAWordTheLineAlreadyHolds)
+{
+    OneBlock doc(R"(text-transform="capitalize")", "ord");
+    Formatter* formatter = doc.parsed.formatter.get();
+    formatter->setAreaTree(ZuCommonNS::makeZu<AreaTree>(formatter).get());
+    formatter->setContext(ZuCommonNS::makeZu<FContext>().get());
+    FContext* context = formatter->getContext();
+    AreaTree* areas = formatter->getAreaTree();
+    auto line = ZuCommonNS::makeZu<LineArea>(areas, doc.block());
+    auto before = ZuCommonNS::makeZu<TextArea>(areas, doc.block());
+    line->appendChild(before.get());
+    context->m_currentLineArea = line;
+    context->m_currentTextArea = before;
+
+    const FObject& text = *doc.text();
+    GyrFont::QmFont* font = doc.block()->getFont(ZuCommonNS::ZuScript(-1), {}, 0xFFFF, 0);
+    ASSERT_NE(font, nullptr);
+    const ZuCommonNS::ZuScript latin(USCRIPT_LATIN);
+    before->setTextFont(u"w", font, 10.0f, 1.0f, latin);
+    EXPECT_EQ(utf8(transformed(text, u"ord")), "ord");
+    before->setTextFont(u"w ", font, 10.0f, 1.0f, latin);
+    EXPECT_EQ(utf8(transformed(text, u"ord")), "Ord");
 }

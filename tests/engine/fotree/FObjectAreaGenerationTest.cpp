@@ -1,0 +1,92 @@
+// Areas that formatting objects generate, and the ids that the document wrote entered for them.
+#include "FOFixtures.h"
+#include "areas/Area.h"
+#include "areas/AreaFlags.h"
+#include "areas/AreaTree.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "engine/QmIdAreaMap.h"
+#include "properties/FPNames.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace GyrEngine;
+using namespace GyrEngine::testing;
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+// A parsed document with an area tree and a formatting context, and a page to put areas on.
+struct LayoutRun
+{
+    explicit LayoutRun(const std::string& flow)
+        : parsed(parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow(flow) + "</fo:root>"))
+    {
+        Formatter* formatter = parsed.formatter.get();
+        formatter->setAreaTree(ZuCommonNS::makeZu<AreaTree>(formatter).get());
+        formatter->setContext(ZuCommonNS::makeZu<FContext>().get());
+        context()->m_idAreaMap = ZuCommonNS::makeZu<QmIdAreaMap>();
+        context()->m_idLastAreaMap = ZuCommonNS::makeZu<QmIdAreaMap>();
+        page = formatter->getAreaTree()->createArea(name::PageViewport, nullptr);
+    }
+    FContext* context() const { return parsed.formatter->getContext(); }
+    Area* first(const char* id) const { return context()->m_idAreaMap->find(ZuName(UnicodeString(id, -1, US_INV))); }
+    Area* last(const char* id) const
+    {
+        return context()->m_idLastAreaMap->find(ZuName(UnicodeString(id, -1, US_INV)));
+    }
+
+    ParsedFO parsed;
+    ZuPtr<Area> page;
+};
+
+} // namespace
+
+TEST(FObjectAreaGeneration, TheFirstAreaOfAnIdKeepsItAndLaterOnesOnlyUpdateTheLast)
+{
+    LayoutRun run(R"(<fo:block id="a">x</fo:block><fo:block id="a">y</fo:block>)");
+    ASSERT_NE(run.page, nullptr);
+    FObject* one = firstInFlow(run.parsed);
+    ZuPtr<Area> firstArea = one->generateArea(name::Block, run.page.get());
+    ZuPtr<Area> secondArea = one->getNextSiblingFO()->generateArea(name::Block, run.page.get());
+    ASSERT_NE(firstArea, nullptr);
+    EXPECT_EQ(run.first("a"), firstArea.get());
+    EXPECT_EQ(run.last("a"), secondArea.get());
+    EXPECT_TRUE(secondArea->hasFlag(AreaFlag::HasIds));
+    EXPECT_TRUE(firstArea->getIDs().count(ZuName(u"a")));
+}
+
+TEST(FObjectAreaGeneration, AnAreaInsideTheLastAreaOfAnIdLeavesTheMapsAlone)
+{
+    LayoutRun run(R"(<fo:block id="outer"><fo:inline>x</fo:inline></fo:block>)");
+    FObject* block = firstInFlow(run.parsed);
+    ZuPtr<Area> blockArea = block->generateArea(name::Block, run.page.get());
+    ZuPtr<Area> inlineArea = block->getFirstChildFO()->generateArea(name::Inline, blockArea.get());
+    EXPECT_EQ(run.first("outer"), blockArea.get());
+    EXPECT_EQ(run.last("outer"), blockArea.get());
+}
+
+TEST(FObjectAreaGeneration, OnlyIdsTheDocumentWroteAreEntered)
+{
+    LayoutRun run(R"(<fo:block>x</fo:block>)");
+    FObject* block = firstInFlow(run.parsed);
+    // Asking for the id makes one up; it names no area.
+    const ZuValue generated = block->getComputedProperty(fp::id);
+    block->generateArea(name::Block, run.page.get());
+    EXPECT_TRUE(run.context()->m_idAreaMap->entries().empty());
+    (void)generated;
+}
+
+TEST(FObjectAreaGeneration, NoIdsForTheAreaRootNorInTrialLayout)
+{
+    LayoutRun run(R"(<fo:block id="b">x</fo:block>)");
+    run.parsed.root()->setExplicitProperty(fp::id, ZuValue(ZuName(u"root")));
+    run.parsed.root()->generateArea(name::AreaRoot, nullptr);
+    EXPECT_EQ(run.first("root"), nullptr);
+
+    run.context()->m_dummyMode = true;
+    firstInFlow(run.parsed)->generateArea(name::Block, run.page.get());
+    EXPECT_FALSE(run.context()->m_idAreaMap->contains(ZuName(u"b")));
+}
