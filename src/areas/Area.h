@@ -595,10 +595,6 @@ private:
     ZuValue tableCellVisibility() const;
     // A table cell's new piece starts from the cell's resolved collapsed borders, less what a break discards.
     void splitTableCellBorders(Area* piece);
-    // Makes the area the first area of the index ranges that are open in the context.
-    void registerOpenIndexRanges();
-    // Whether `fo` is the page master of a CSS document.
-    static bool isCssPageMaster(const FObject* fo);
     // The bookmark label of a CSS element without one of its own; the null value without one.
     ZuValue cssBookmarkLabel() const;
     // The footnote number while a footnote reference area is laid out again (duplicates share a number there);

@@ -9,9 +9,11 @@
 #include "common/ZuTreeIterator.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
+#include "css/XcssElement.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FOMarker.h"
 #include "fotree/FObject.h"
+#include "fotree/Indexing.h"
 #include "pagination/FOPageSequence.h"
 #include "properties/FPNames.h"
 #include "traits/QmBackground.h"
@@ -76,8 +78,9 @@ void Area::begin()
         return;
     bool css = fo->isCSS();
 
-    if (fc && !isLineArea() && !fc->m_dummyMode && (page || hasAncestorNamed(this, name::NormalFlowRef)))
-        registerOpenIndexRanges();
+    if (fc && !isLineArea() && !fc->m_dummyMode && Indexing::hasOpenIndexRanges(fc) &&
+        (page || hasAncestorNamed(this, name::NormalFlowRef)))
+        Indexing::registerIndexRangeFirstArea(fc, this);
 
     FObject* setup = getSetupBy();
     if (!beginWritingMode(setup, css))
@@ -146,7 +149,7 @@ bool Area::beginWritingMode(FObject* setup, bool css)
     };
     // A page set up by a CSS page master takes the writing mode of its own element.
     auto cssRule = [&] {
-        if (setup != fo && isCssPageMaster(setup))
+        if (setup != fo && setup->isA(XcssPageMaster::s_typeID))
             setWritingMode(fo->getWritingMode());
         else
             fromSetup();

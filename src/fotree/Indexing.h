@@ -4,6 +4,7 @@
 
 namespace GyrEngine {
 
+class Area;
 class FContext;
 class FObject;
 
@@ -13,6 +14,8 @@ public:
     static void registerOpenIndexRange(FContext* context, FObject* fo);
     static void registerCloseIndexRange(FContext* context, FObject* fo);
     static bool hasOpenIndexRanges(const FContext* context);
+    // Makes `area` the first area of every open range: marks it and adds each range's id to it.
+    static void registerIndexRangeFirstArea(FContext* context, Area* area);
 };
 
 } // namespace GyrEngine

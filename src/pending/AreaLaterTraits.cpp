@@ -31,17 +31,8 @@ ZuValue Area::tableCellVisibility() const
 
 void Area::splitTableCellBorders(Area*) {}
 
-// CSS documents have no page masters yet.
-bool Area::isCssPageMaster(const FObject*)
-{
-    return false;
-}
-
 // Markers are retrieved later: no marker concerns an area yet.
 void FOMarker::refinishMarkerPageInfo(Area*, bool, int) {}
-
-// Index ranges come with index generation: no range is open.
-void Area::registerOpenIndexRanges() {}
 
 ZuValue Area::cssBookmarkLabel() const
 {

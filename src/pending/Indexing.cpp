@@ -7,6 +7,8 @@ void Indexing::registerOpenIndexRange(FContext*, FObject*) {}
 
 void Indexing::registerCloseIndexRange(FContext*, FObject*) {}
 
+void Indexing::registerIndexRangeFirstArea(FContext*, Area*) {}
+
 bool Indexing::hasOpenIndexRanges(const FContext*)
 {
     return false;
