@@ -16,7 +16,7 @@ namespace {
 std::string document()
 {
     return std::string("<fo:root") + GyrEngine::testing::foNamespaces +
-           R"(><fo:layout-master-set><fo:simple-page-master master-name="p"><fo:region-body/>)"
+           R"(><fo:layout-master-set><fo:simple-page-master master-name="p"><fo:region-body region-name="xsl-region-body"/>)"
            R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="p">)"
            R"(<fo:flow flow-name="xsl-region-body"><fo:block>One</fo:block><fo:block>Two</fo:block></fo:flow>)"
            R"(</fo:page-sequence></fo:root>)";
@@ -91,3 +91,4 @@ TEST(FormatterRun, AFormatterLetGoInMidRunLetsItsContextGoWithIt)
 }
 
 } // namespace
+
