@@ -3,6 +3,7 @@
 #include "areas/Area.h"
 #include "areas/AreaFlags.h"
 #include "areas/AreaTree.h"
+#include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/QmIdAreaMap.h"
@@ -89,4 +90,36 @@ TEST(FObjectAreaGeneration, NoIdsForTheAreaRootNorInTrialLayout)
     run.context()->m_dummyMode = true;
     firstInFlow(run.parsed)->generateArea(name::Block, run.page.get());
     EXPECT_FALSE(run.context()->m_idAreaMap->contains(ZuName(u"b")));
+}
+
+TEST(FObjectAreaGeneration, ACitationLaidOutAgainTakesBackItsFootnotes)
+{
+    LayoutRun run(R"(<fo:block><fo:footnote><fo:inline>1</fo:inline>)"
+                  R"(<fo:footnote-body><fo:block>note</fo:block></fo:footnote-body></fo:footnote></fo:block>)");
+    AreaTree* areas = run.parsed.formatter->getAreaTree();
+    FObject* citation = findFO(run.parsed, name::inline_);
+    FObject* body = findFO(run.parsed, name::footnote_body);
+    ASSERT_NE(citation, nullptr);
+    ZuPtr<Area> region = areas->createArea(name::RegionRef, nullptr);
+    ZuPtr<Area> flow = areas->createArea(name::NormalFlowRef, nullptr);
+    ZuPtr<Area> notes = areas->createArea(name::FootnoteRef, nullptr);
+    run.page->appendChild(region.get());
+    region->appendChild(flow.get());
+    region->appendChild(notes.get());
+    ZuPtr<Area> separator = areas->createArea(name::Footnote, nullptr);
+    ZuPtr<Area> note = areas->createArea(name::Footnote, body);
+    notes->appendChild(separator.get());
+    notes->appendChild(note.get());
+    // The anchor of the first layout went with it: it is on no page.
+    ZuPtr<Area> oldAnchor = areas->createArea(name::InlineAnchor, citation);
+    zu_cast<FootnoteArea>(note.get())->setAnchorArea(oldAnchor.get());
+
+    run.context()->m_currentArea = flow;
+    run.context()->m_reflowing = true;
+    citation->startFormatting();
+    Area* anchor = run.context()->m_currentArea.get();
+    ASSERT_NE(anchor, flow.get());
+    EXPECT_EQ(anchor->getAreaName(), ZuName(name::InlineAnchor));
+    EXPECT_EQ(note->getAnchorArea(), anchor);
+    EXPECT_EQ(separator->getAnchorArea(), nullptr);
 }
