@@ -3,6 +3,7 @@
 #pragma once
 
 #include "areas/AbsoluteReferenceArea.h"
+#include "areas/AreaTree.h"
 #include "areas/BlockArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "common/ZuDocument.h"
@@ -35,7 +36,8 @@ inline QmSpace spaceOf(float length)
 
 struct StackingTest : ::testing::Test
 {
-    ZuPtr<ZuCommonNS::ZuDocument> document = ZuCommonNS::makeZu<ZuCommonNS::ZuDocument>();
+    // An area tree, whose factory makes the copies of areas.
+    ZuPtr<AreaTree> document = ZuCommonNS::makeZu<AreaTree>(nullptr);
     ZuPtr<FlowReferenceArea> flow = ZuCommonNS::makeZu<FlowReferenceArea>(document.get(), nullptr);
 
     // A block below `parent` with the given spaces before and after.
