@@ -116,10 +116,12 @@ ZuName wordOf(const ZuValue& value, bool second)
 
 } // namespace
 
-ZuName QmBackground::getRepeatX(int layer) const
+namespace {
+
+// The repeat of one axis: the other axis's one-axis keyword (`repeat-y` for the horizontal axis) does not
+// repeat along it, and anything unknown repeats.
+ZuName repeatOnAxis(ZuName keyword, ZuName otherAxisOnly)
 {
-    const ZuValue entry = m_layers ? Layers::entry(m_layers->repeats, layer) : ZuValue();
-    const ZuName keyword = entry.isName() ? entry.getNameValue() : wordOf(entry, false);
     switch (keyword) {
     case name::no_repeat:
     case name::repeat:
@@ -127,29 +129,23 @@ ZuName QmBackground::getRepeatX(int layer) const
     case name::space:
     case name::paginate:
         return keyword;
-    case name::repeat_y:
-        return name::no_repeat;
     default:
-        return name::repeat;
+        return keyword == otherAxisOnly ? ZuName(name::no_repeat) : ZuName(name::repeat);
     }
+}
+
+} // namespace
+
+ZuName QmBackground::getRepeatX(int layer) const
+{
+    const ZuValue entry = m_layers ? Layers::entry(m_layers->repeats, layer) : ZuValue();
+    return repeatOnAxis(entry.isName() ? entry.getNameValue() : wordOf(entry, false), name::repeat_y);
 }
 
 ZuName QmBackground::getRepeatY(int layer) const
 {
     const ZuValue entry = m_layers ? Layers::entry(m_layers->repeats, layer) : ZuValue();
-    const ZuName keyword = entry.isName() ? entry.getNameValue() : wordOf(entry, true);
-    switch (keyword) {
-    case name::no_repeat:
-    case name::repeat:
-    case name::round:
-    case name::space:
-    case name::paginate:
-        return keyword;
-    case name::repeat_x:
-        return name::no_repeat;
-    default:
-        return name::repeat;
-    }
+    return repeatOnAxis(entry.isName() ? entry.getNameValue() : wordOf(entry, true), name::repeat_x);
 }
 
 ZuName QmBackground::getAttachment(int layer) const

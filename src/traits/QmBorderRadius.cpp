@@ -7,7 +7,7 @@
 #include "properties/FPNames.h"
 #include "tables/TableCellBorders.h"
 #include "traits/QmLengthConditional.h"
-#include "traits/QmShadowTokens.h"
+#include "traits/QmShadowLayer.h"
 
 namespace GyrEngine {
 
@@ -196,72 +196,20 @@ QmBorder::BoxShadow QmBorder::getBoxShadow(int index) const
     const Area* area = borderArea();
     if (!area || !area->hasFlag(AreaFlag::SpecialBorder))
         return shadow;
-    const ZuValue value = area->getTrait(fp::box_shadow);
-    if (value.isEmpty() || value.getNameValue() == name::none)
-        return shadow;
-    ZuTokenizer tokens(value.toString());
-    ZuValue token = nextShadowToken(tokens);
-    bool colorFound = false;
-    bool lengthsTaken = false;
-    if (index >= 0 && !token.isEmpty()) {
-        auto normalized = [area](ZuValue t) {
-            const ZuValue color = area->parseColor(t.toString());
-            if (color.isColor())
-                return color;
-            if (t.isPlainNumber() && t.getRealValue() == 0)
-                return ZuValue(ZuLength(0.0f));
-            return t;
-        };
-        for (int layer = 0; !token.isEmpty() && layer <= index; token = nextShadowToken(tokens)) {
-            if (token.isDelimiter(u',')) {
-                ++layer;
-                continue;
-            }
-            if (layer != index)
-                continue;
-            token = normalized(token);
-            if (!lengthsTaken && token.isAbsoluteLength()) {
-                // A run of up to four lengths: offsets, blur, spread.
-                lengthsTaken = true;
-                shadow.offsetX = token.getLengthValue();
-                shadow.valid = true;
-                ZuLength* next[] = {&shadow.offsetY, &shadow.blur, &shadow.spread};
-                int taken = 0;
-                for (token = normalized(nextShadowToken(tokens)); taken < 3 && token.isAbsoluteLength();
-                     token = normalized(nextShadowToken(tokens)), ++taken) {
-                    const ZuLength length = token.getLengthValue();
-                    if (taken == 1 && length < 0.0f) {
-                        shadow.offsetX = 0.0f;
-                        shadow.offsetY = 0.0f;
-                        continue;
-                    }
-                    *next[taken] = length;
-                }
-                if (token.isEmpty())
-                    break;
-                if (token.isDelimiter(u',')) {
-                    ++layer;
-                    continue;
-                }
-            }
-            if (token.isName() && token.getNameValue() == name::inset) {
-                shadow.inset = true;
-            } else if (colorFound || token.isAbsoluteLength()) {
-                continue;
-            } else if (token.isName()) {
-                shadow.color = ZuColor(token.getNameValue());
-                colorFound = !shadow.color.isInvalid();
-            } else if (token.isColor()) {
-                shadow.color = token.getColorValue();
-                colorFound = !shadow.color.isInvalid();
-            } else {
-                shadow.color = area->parseColor(token.toString()).getColorValue();
-                colorFound = !shadow.color.isInvalid();
-            }
-        }
+    const QmShadowLayer layer = QmShadowLayer::read(area->getTrait(fp::box_shadow), index, area, 4);
+    shadow.inset = layer.inset;
+    shadow.valid = layer.valid;
+    shadow.offsetX = layer.lengths[0];
+    shadow.offsetY = layer.lengths[1];
+    shadow.spread = layer.lengths[3];
+    if (layer.lengths[2] < 0.0f) {
+        // A negative blur takes the offsets with it.
+        shadow.offsetX = 0.0f;
+        shadow.offsetY = 0.0f;
+    } else {
+        shadow.blur = layer.lengths[2];
     }
-    if (shadow.valid && !colorFound)
-        shadow.color = area->getColor();
+    shadow.color = layer.colorFound || !layer.valid ? layer.color : area->getColor();
     return shadow;
 }
 

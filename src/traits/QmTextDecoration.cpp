@@ -9,7 +9,7 @@
 #include "fotree/FOMarker.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
-#include "traits/QmShadowTokens.h"
+#include "traits/QmShadowLayer.h"
 
 namespace GyrEngine {
 
@@ -241,67 +241,16 @@ ZuValue QmTextDecoration::getUnderlineScorePosition() const
 QmTextDecoration::TextShadow QmTextDecoration::getTextShadow(int index, ZuColor defaultColor) const
 {
     TextShadow shadow;
-    if (!m_area || index < 0)
+    if (!m_area)
         return shadow;
-    const ZuValue value = m_area->getTrait(fp::text_shadow);
-    if (value.isEmpty() || value.getNameValue() == name::none)
-        return shadow;
-    const Area* area = m_area;
-    auto normalized = [area](ZuValue t) {
-        const ZuValue color = area->parseColor(t.toString());
-        if (color.isColor())
-            return color;
-        if (t.isPlainNumber() && t.getRealValue() == 0)
-            return ZuValue(ZuLength(0.0f));
-        return t;
-    };
-    ZuTokenizer tokens(value.toString());
-    bool colorFound = false;
-    bool lengthsTaken = false;
-    int layer = 0;
-    for (ZuValue token = nextShadowToken(tokens); !token.isEmpty() && layer <= index;
-         token = nextShadowToken(tokens)) {
-        if (token.isDelimiter(u',')) {
-            ++layer;
-            continue;
-        }
-        if (layer != index)
-            continue;
-        token = normalized(token);
-        if (!lengthsTaken && token.isAbsoluteLength()) {
-            // Offsets, then a blur that counts only when positive.
-            lengthsTaken = true;
-            shadow.offsetX = token.getLengthValue();
-            shadow.valid = true;
-            token = normalized(nextShadowToken(tokens));
-            if (token.isAbsoluteLength()) {
-                shadow.offsetY = token.getLengthValue();
-                token = normalized(nextShadowToken(tokens));
-                if (token.isAbsoluteLength()) {
-                    if (token.getLengthValue() > 0.0f)
-                        shadow.blur = token.getLengthValue();
-                    token = normalized(nextShadowToken(tokens));
-                }
-            }
-            if (token.isEmpty())
-                break;
-            if (token.isDelimiter(u',')) {
-                ++layer;
-                continue;
-            }
-        }
-        if (colorFound || token.isAbsoluteLength())
-            continue;
-        if (token.isColor())
-            shadow.color = token.getColorValue();
-        else if (token.isName())
-            shadow.color = ZuColor(token.getNameValue());
-        else
-            shadow.color = area->parseColor(token.toString()).getColorValue();
-        colorFound = !shadow.color.isInvalid();
-    }
-    if (shadow.valid && !colorFound)
-        shadow.color = defaultColor;
+    const QmShadowLayer layer = QmShadowLayer::read(m_area->getTrait(fp::text_shadow), index, m_area, 3);
+    shadow.valid = layer.valid;
+    shadow.offsetX = layer.lengths[0];
+    shadow.offsetY = layer.lengths[1];
+    // Only a positive blur blurs.
+    if (layer.lengths[2] > 0.0f)
+        shadow.blur = layer.lengths[2];
+    shadow.color = layer.colorFound || !layer.valid ? layer.color : defaultColor;
     return shadow;
 }
 

@@ -58,6 +58,30 @@ TEST(Background, ShortListsRepeatOverTheLayers)
     EXPECT_EQ(f.block->isBackgroundRepeatPaginate(0), false);
 }
 
+TEST(Background, ATwoWordRepeatGivesEachAxisItsWord)
+{
+    struct Case
+    {
+        const char16_t* repeat;
+        ZuName x;
+        ZuName y;
+    };
+    const Case cases[] = {
+        {u"no-repeat repeat", name::no_repeat, name::repeat},
+        {u"repeat-x repeat", name::repeat, name::repeat},
+        {u"round space", name::round, name::space},
+    };
+    for (const Case& c : cases) {
+        BackgroundFixture f;
+        QmBackground& background = f.layers({
+            {fp::background_image, ZuValue(u"url(a.png)")},
+            {fp::background_repeat, ZuValue(c.repeat)},
+        });
+        EXPECT_EQ(background.getRepeatX(0), c.x);
+        EXPECT_EQ(background.getRepeatY(0), c.y);
+    }
+}
+
 TEST(Background, ImagesWithoutACommaAreOneLayer)
 {
     BackgroundFixture f;
