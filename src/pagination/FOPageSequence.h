@@ -68,6 +68,9 @@ public:
     static ColumnReferenceArea* breakPageAtPrevColumnIfNeeded(ColumnReferenceArea* column);
     void correctIdLastAreaRefs(PageViewportArea* page, Area* column);
     void finishPage();
+    // Asks for the current page's master again once it is known whether the page is the last (`pageIsLast`) and
+    // makes the page again when the master changes; true when the closing blank pages are asked for instead.
+    bool reviseCurrentPageMaster(bool pageIsLast, int pieces, bool final);
     void doStaticContentFormatting(FObject* fo);
     void doSubFlowFormatting(FlowFO* flow);
     // Re-makes the last page from a last or only master; false when a blank last page must be added instead.

@@ -4,23 +4,11 @@
 
 namespace GyrEngine {
 
-bool FOPageSequence::splitColumnAndPage(bool, bool, bool, FObject*)
+// A page's master is never revised: it stays as chosen.
+bool FOPageSequence::reviseCurrentPageMaster(bool, int, bool)
 {
-    return {};
+    return false;
 }
-
-ColumnReferenceArea* FOPageSequence::breakPageAtPrevColumnIfNeeded(ColumnReferenceArea*)
-{
-    return {};
-}
-
-void FOPageSequence::correctIdLastAreaRefs(PageViewportArea*, Area*) {}
-
-void FOPageSequence::finishPage() {}
-
-void FOPageSequence::doStaticContentFormatting(FObject*) {}
-
-void FOPageSequence::doSubFlowFormatting(FlowFO*) {}
 
 // Nothing is re-made, and nothing more is needed.
 bool FOPageSequence::changeToLastOrOnlyPageMaster()

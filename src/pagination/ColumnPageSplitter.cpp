@@ -1,0 +1,862 @@
+// Column and page breaking, the recoveries from an overflow that the column split leaves, and the closing of a
+// flow.
+#include "pagination/ColumnPageSplitter.h"
+
+#include "areas/AreaTree.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "areas/NormalFlowReferenceArea.h"
+#include "areas/PageViewportArea.h"
+#include "areas/RegionReferenceArea.h"
+#include "areas/kinds/SpanReferenceArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "engine/KeepBreak.h"
+#include "engine/QmIdAreaMap.h"
+#include "fotree/elements/AllFOs.h"
+#include "pagination/PaginationValues.h"
+#include "pagination/SpreadPageMasterImpl.h"
+#include "properties/FPNames.h"
+
+#include <cmath>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+const QmSide s_before(QmSide_before);
+const QmSide s_start(QmSide_start);
+constexpr float s_mainStep = 10.0f;
+
+float epsilon()
+{
+    return ZuLength::tolerance();
+}
+
+float amountOf(const Area* area)
+{
+    return area ? float(area->getContentAmount().value) : NAN;
+}
+
+NormalFlowReferenceArea* flowOf(const ColumnReferenceArea* column)
+{
+    return column ? zu_cast<NormalFlowReferenceArea>(column->getFlowReferenceArea()) : nullptr;
+}
+
+bool isOverflowed(const Area* flow)
+{
+    return flow && flow->hasFlag(AreaFlag::Overflowed);
+}
+
+void setOverflowed(Area* flow, bool on)
+{
+    if (flow)
+        flow->setFlag(AreaFlag::Overflowed, on);
+}
+
+ZuName breakOf(const ColumnReferenceArea* column)
+{
+    if (!column)
+        return name::auto_;
+    const BreakCondition condition = column->getBreakCondition();
+    return condition.value.isEmpty() ? ZuName(name::auto_) : condition.value;
+}
+
+void setBreak(ColumnReferenceArea* column, ZuName value)
+{
+    if (FlowReferenceArea* flow = column ? column->getFlowReferenceArea() : nullptr)
+        flow->setBreakCondition(BreakCondition(value));
+}
+
+Area* childNamed(const Area* parent, ZuName areaName)
+{
+    for (Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == areaName)
+            return child;
+    return nullptr;
+}
+
+KeepStrength withinPageKeep(const Area* area, FPName property)
+{
+    return KeepCondition(area->getTrait(property)).withinPage;
+}
+
+} // namespace
+
+// ----- The state of one column.
+
+void ColumnPageSplitter::bind(NormalFlowReferenceArea* flow)
+{
+    m_flow = flow;
+    m_column = ZuPtr<ColumnReferenceArea>(flow ? flow->getParentArea() : nullptr);
+}
+
+ZuLength ColumnPageSplitter::room(const ColumnReferenceArea* column) const
+{
+    const Area* parent = column->getParentArea();
+    return epsilon() + float(parent ? parent->getBPDimValue() : NAN) - float(column->getPosition(s_before));
+}
+
+void ColumnPageSplitter::dropCurrentPage()
+{
+    AreaTree* tree = m_sequence.getAreaTree();
+    Area* root = tree ? tree->getAreaRoot() : nullptr;
+    if (Area* last = root ? root->getLastChildArea() : nullptr)
+        root->removeChild(last);
+    --m_context.m_absolutePageNumber;
+    --m_context.m_sequencePageCount;
+    --m_context.m_subSequencePageCount;
+    --m_context.m_pageNumber;
+    --m_context.m_volumePageCount;
+    m_context.m_currentPage = ZuPtr<PageViewportArea>(root ? root->getLastChildArea() : nullptr);
+}
+
+// A page is made per pass for areas that keep waiting: once a master comes round again, no master of the cycle
+// places them.
+bool ColumnPageSplitter::cycleWithoutPlacing(std::set<const FObject*>& masters)
+{
+    if (masters.insert(m_context.m_currentPageMaster).second)
+        return false;
+    Area* flow = m_context.getCurrentNormalFlowReferenceArea();
+    m_sequence.issueAreaOverflow(&m_sequence, 0.0f, amountOf(flow), flow, {});
+    return true;
+}
+
+// ----- Step 3: a forced page break in front of the column.
+
+ColumnPageSplitter::Next ColumnPageSplitter::forcedPageBreak()
+{
+    const int p = m_context.m_pageNumber;
+    if (p > m_column->getPageNumber())
+        return Next::Relief;
+    ColumnReferenceArea* previous = MultiColumnReferenceArea::getPreviousColumn(m_column.get());
+    const bool opensPage = !previous || ((m_column->getColumnCount() <= 1 || m_column->getColumnNumber() <= 1) &&
+                                         float(m_column->getPosition(s_before)) == 0.0f);
+    if (opensPage) {
+        const bool wrongParity = (p % 2 != 0 && m_breakValue == name::even_page) ||
+                                 (p % 2 == 0 && m_breakValue == name::odd_page);
+        if (wrongParity) {
+            dropCurrentPage();
+            m_sequence.makePage(m_column.get(), true, false);
+            m_sequence.makePage(m_column.get(), false, false);
+        }
+    } else {
+        if ((p % 2 == 0 && m_breakValue == name::even_page) || (p % 2 != 0 && m_breakValue == name::odd_page))
+            m_sequence.makePage(m_column.get(), true, false);
+        m_sequence.makePage(m_column.get(), false, false);
+    }
+    return Next::Relief;
+}
+
+// ----- Step 4: which recovery.
+
+ColumnPageSplitter::Next ColumnPageSplitter::recover()
+{
+    if (!m_overflowBefore &&
+        ((m_pieces == 1 && m_overflowAfter) ||
+         (m_pieces > 1 && (m_overflowAfter || amountOf(m_column.get()) > float(m_column->getBPDimValue()) + epsilon()))))
+        spanKeepCheck();
+    if (m_pieces == 1)
+        return roomCheck();
+    if (float(m_column->getPosition(s_before)) == 0.0f && m_context.m_sequencePageCount != 1)
+        return Next::Relief;
+    return lastPieceCheck();
+}
+
+void ColumnPageSplitter::spanKeepCheck()
+{
+    ColumnReferenceArea* column = m_column.get();
+    const bool applies = zu_cast<SpanReferenceArea>(column) ||
+                         (column->getColumnCount() > 1 &&
+                          zu_cast<SpanReferenceArea>(MultiColumnReferenceArea::getPreviousColumn(column)));
+    if (!applies)
+        return;
+    const KeepStrength keep = column->getKeepStrengthWithPreviousSpan(m_fo);
+    const bool strong = keep.value == KeepStrength::Always ||
+                        (!keep.isAuto() && keep > column->getKeepStrengthWithPrecedingSpans(nullptr));
+    if (!strong)
+        return;
+    auto* main = zu_cast<MultiColumnReferenceArea>(column->getParentArea());
+    ColumnReferenceArea* first = main ? main->getFirstColumn() : nullptr;
+    if (!main || main->getAreaName() != name::MainRef || !first)
+        return;
+    ColumnReferenceArea* start = nullptr;
+    for (ColumnReferenceArea* c = first; c && c != column && !start; c = MultiColumnReferenceArea::getNextColumn(c))
+        if (!ZuLength::nearlyZero(amountOf(c->getFlowReferenceArea())))
+            start = c;
+    if (!start) {
+        if (zu_cast<SpanReferenceArea>(column))
+            return;
+        start = column;
+    }
+    NormalFlowReferenceArea* startFlow = flowOf(start);
+    if (!startFlow)
+        return;
+    bool later = false;
+    for (ColumnReferenceArea* c = start; c && !later; c = MultiColumnReferenceArea::getNextColumn(c))
+        later = c->getColumnNumber() > 1;
+    if (!later)
+        return;
+    float height = main->getBPDimValue();
+    if (!std::isnan(height))
+        height -= s_mainStep;
+    if (!(height > s_mainStep))
+        return;
+    main->setBPDim(height);
+    start->setBPDim(NAN);
+    startFlow->setBPDim(NAN);
+    setOverflowed(startFlow, false);
+    if (FObject* fo = main->getGeneratedByNode(); fo && fo->getFContext())
+        fo->getFContext()->prepareReflow(startFlow, true);
+}
+
+ColumnPageSplitter::Next ColumnPageSplitter::roomCheck()
+{
+    ColumnReferenceArea* column = m_column.get();
+    if (column->getKeepStrengthWithPrecedingSpans(m_fo).value == KeepStrength::Always) {
+        if (float(column->getPosition(s_before)) == 0.0f && m_context.m_sequencePageCount != 1)
+            return Next::Relief;
+        return lastPieceCheck();
+    }
+    if (!m_flow)
+        return Next::Relief;
+    if (isOverflowed(m_flow.get())) {
+        setOverflowed(m_flow.get(), false);
+        return amountOf(column) > float(room(column)) ? breakAtEarlierColumn() : Next::Continuations;
+    }
+    if (m_flow->getSideFloatAfterPosMax(m_flow->getFirstBreakablePosArea(), false) <= float(room(column)))
+        return Next::Relief;
+    return amountOf(column) > float(room(column)) ? breakAtEarlierColumn() : Next::Continuations;
+}
+
+ColumnPageSplitter::Next ColumnPageSplitter::lastPieceCheck()
+{
+    auto* last = zu_cast<ColumnReferenceArea>(m_column->getLastContinued());
+    if (last && last->getColumnNumber() > 1 && isOverflowed(last->getFlowReferenceArea())) {
+        if (auto* main = zu_cast<MultiColumnReferenceArea>(m_column->getParentArea()); main && main->getAreaName() == name::MainRef)
+            main->repositionColumns();
+        if (m_pieces > 1) {
+            if (auto* next = zu_cast<ColumnReferenceArea>(m_column->getNextContinued())) {
+                --m_pieces;
+                m_column = next;
+                m_flow = flowOf(next);
+            }
+        }
+    }
+    if (!(m_pieces == 1 && m_column->getColumnNumber() > 1 && isOverflowed(m_flow.get())))
+        return Next::Relief;
+    setOverflowed(m_flow.get(), false);
+    if (amountOf(m_column.get()) <= float(room(m_column.get())))
+        return Next::Continuations;
+
+    if (zu_cast<SpanReferenceArea>(m_column.get()) && m_column->getPreviousContinued()) {
+        setBreak(m_column.get(), name::page);
+        m_sequence.makePage(m_column.get(), false, false);
+        return Next::Continuations;
+    }
+    ColumnReferenceArea* target = nullptr;
+    for (ColumnReferenceArea* c = m_column.get(); c && !target; c = MultiColumnReferenceArea::getPreviousColumn(c)) {
+        if (c->getKeepStrengthWithPreviousSpan(nullptr).value != KeepStrength::Always)
+            target = c;
+        else
+            target = FOPageSequence::breakPageAtPrevColumnIfNeeded(c);
+    }
+    if (!target) {
+        setOverflowed(m_flow.get(), true);
+        footnoteRelief();
+        return Next::Continuations;
+    }
+    if (target == m_column.get()) {
+        setBreak(m_column.get(), name::page);
+        m_sequence.makePage(m_column.get(), false, false);
+        return Next::Continuations;
+    }
+    m_sequence.makePage(target, false, false);
+    if (FlowReferenceArea* flow = target->getFlowReferenceArea())
+        m_context.prepareReflow(flow, false);
+    return Next::Continuations;
+}
+
+ColumnPageSplitter::Next ColumnPageSplitter::footnoteRelief()
+{
+    Area* candidate = childNamed(m_column.get(), name::FootnoteRef);
+    if (!candidate || !(float(candidate->getBPDimValue()) > epsilon())) {
+        candidate = nullptr;
+        Area* main = m_column->getParentArea();
+        if (main && main->getAreaName() == name::MainRef && zu_cast<RegionReferenceArea>(main->getParentArea()))
+            candidate = childNamed(main->getParentArea(), name::FootnoteRef);
+    }
+    if (!candidate || !(float(candidate->getBPDimValue()) > epsilon())) {
+        reportColumn();
+        return Next::Continuations;
+    }
+    const float over = amountOf(m_column.get()) - float(m_column->getAmountLimit(nullptr));
+    const float height = candidate->getBPDimValue();
+    candidate->setBPDim(over <= height ? height - over : 0.0f);
+    m_sequence.relocateOutOfLineAreas(m_flow.get());
+    m_sequence.intrudeOutOfLineAreas(m_flow.get());
+    if (amountOf(m_column.get()) - float(m_column->getAmountLimit(nullptr)) > epsilon())
+        reportColumn();
+    else
+        setOverflowed(m_flow.get(), false);
+    return Next::Continuations;
+}
+
+ColumnPageSplitter::Next ColumnPageSplitter::breakAtEarlierColumn()
+{
+    if (m_sequence.m_lastMasterUsed) {
+        // A page made from a last or only master cannot stay the last page.
+        dropCurrentPage();
+        if (m_sequence.m_mainFlow)
+            m_sequence.m_mainFlow->m_isFinished = false;
+        m_sequence.m_lastMasterRejected = true;
+        auto* main = zu_cast<MultiColumnReferenceArea>(m_column->getParentArea());
+        ColumnReferenceArea* first = main ? main->getFirstColumn() : m_column.get();
+        m_sequence.makePage(first, false, false);
+        if (FlowReferenceArea* flow = first ? first->getFlowReferenceArea() : nullptr)
+            m_context.prepareReflow(flow, false);
+    }
+    ColumnReferenceArea* target = FOPageSequence::breakPageAtPrevColumnIfNeeded(m_column.get());
+    ColumnReferenceArea* previous = MultiColumnReferenceArea::getPreviousColumn(target ? target : m_column.get());
+    auto relocatePrevious = [&] {
+        if (NormalFlowReferenceArea* previousFlow = flowOf(previous))
+            m_sequence.relocateOutOfLineAreas(previousFlow);
+    };
+    if (!target) {
+        setBreak(m_column.get(), name::page);
+        m_column->setPosition(s_before, 0.0f);
+        relocatePrevious();
+        m_sequence.makePage(m_column.get(), false, false);
+    } else {
+        setBreak(target, name::page);
+        relocatePrevious();
+        m_sequence.makePage(target, false, false);
+        // The spans from the target up to the column are stacked again on the new page.
+        float offset = 0.0f;
+        ColumnReferenceArea* c = target;
+        for (ColumnReferenceArea* n = MultiColumnReferenceArea::getNextColumn(c); n && n != m_column.get();
+             n = MultiColumnReferenceArea::getNextColumn(c)) {
+            if (n->getColumnNumber() == 1 && !std::isnan(offset))
+                offset += float(c->getBPDimValue());
+            n->setPosition(s_before, offset);
+            if (NormalFlowReferenceArea* flow = flowOf(n); flow && m_sequence.isNeededReflowColumn(flow))
+                m_context.prepareReflow(flow, false);
+            c = n;
+        }
+        if (!std::isnan(offset))
+            offset += float(c->getBPDimValue());
+        m_column->setPosition(s_before, offset);
+        if (m_flow && m_sequence.isNeededReflowColumn(m_flow.get()))
+            m_context.prepareReflow(m_flow.get(), false);
+        if (NormalFlowReferenceArea* previousFlow = flowOf(previous))
+            m_sequence.relocateOutOfLineReferenceAreas(previousFlow);
+    }
+    if (m_retried)
+        return Next::Continuations;
+    if (m_balance || amountOf(m_flow.get()) > float(m_flow->getAmountLimit(nullptr))) {
+        if (m_column->isFinished())
+            m_column->setFlag(AreaFlag::Unfinished);
+        m_retried = true;
+        return Next::Split;
+    }
+    return Next::Continuations;
+}
+
+// ----- Step 5: reports.
+
+void ColumnPageSplitter::reportColumn()
+{
+    if (m_overflowBefore || !m_column->isErrorIfOverflow())
+        return;
+    const float excess = amountOf(m_column.get()) - float(m_column->getAmountLimit(nullptr));
+    m_sequence.issueAreaOverflow(m_context.m_currentRegion, 0.0f, excess > 0.0f ? excess + epsilon() : 0.0f,
+                                 m_column.get(), {});
+}
+
+void ColumnPageSplitter::reportContinuations()
+{
+    if (m_pieces <= 1 || !m_flow)
+        return;
+    for (Area* piece = m_flow->getNextContinued(); piece; piece = piece->getNextContinued()) {
+        if (!isOverflowed(piece) || !piece->isErrorIfOverflow())
+            continue;
+        const float excess = amountOf(piece) - float(piece->getAmountLimit(nullptr));
+        m_sequence.issueAreaOverflow(m_context.m_currentRegion, 0.0f, excess > 0.0f ? excess + epsilon() : 0.0f, piece,
+                                     {});
+    }
+}
+
+// ----- Step 6: the pieces go beside the column or onto new pages.
+
+bool ColumnPageSplitter::place(bool final)
+{
+    ColumnReferenceArea* column = m_column.get();
+    m_perPage = column->getColumnSpan() != 0 ? 1 : column->getColumnCount();
+    auto* multi = zu_cast<MultiColumnReferenceArea>(column->getParentArea());
+    const float gap = multi ? float(multi->getColumnSpacing()) : 0.0f;
+    const float width = column->getIPDimValue();
+    int index = column->getColumnNumber() - 1;
+    const int end = index + m_pieces;
+    int slot = index;
+    int remaining = m_pieces;
+    m_blankPagesPending = false;
+    ZuPtr<ColumnReferenceArea> piece(column);
+    while (index < end && piece) {
+        ZuPtr<ColumnReferenceArea> next(MultiColumnReferenceArea::getNextColumn(piece.get()));
+        bool last = false;
+        if (final) {
+            if (!next) {
+                last = true;
+            } else if (m_perPage >= remaining) {
+                last = true;
+                for (ColumnReferenceArea* c = next.get(); c && last; c = MultiColumnReferenceArea::getNextColumn(c)) {
+                    const ZuName value = breakOf(c);
+                    last = value == name::column || value == name::auto_;
+                }
+            }
+        }
+        const ZuName value = breakOf(piece.get());
+        auto makePiecePage = [&] {
+            if (last && m_forcePageCount.getLastBlankPages(&m_context, 1) != 0) {
+                last = false;
+                m_blankPagesPending = true;
+            }
+            m_sequence.makePage(piece.get(), false, last);
+            slot = 0;
+        };
+        if (slot > 0) {
+            if (value == name::even_page || value == name::odd_page) {
+                if ((value == name::even_page) == (m_context.m_pageNumber % 2 == 0)) {
+                    ColumnReferenceArea* previous = MultiColumnReferenceArea::getPreviousColumn(piece.get());
+                    m_sequence.makePage(piece.get(), true, false);
+                    m_sequence.correctIdLastAreaRefs(m_context.m_currentPage.get(), previous);
+                }
+                makePiecePage();
+            } else if (slot == m_perPage || value == name::page) {
+                makePiecePage();
+            } else {
+                piece->setPosition(s_start, float(slot) * (width + gap));
+            }
+        }
+        auto* currentFlow = zu_cast<FlowFO>(m_context.m_currentFlow);
+        if (currentFlow && currentFlow != static_cast<FlowFO*>(m_sequence.m_mainFlow) && zu_cast<FOFlow>(currentFlow) &&
+            currentFlow->m_suspended)
+            break;
+        if (piece.get() != column && m_context.m_currentFlow == m_sequence.m_mainFlow)
+            if (NormalFlowReferenceArea* flow = flowOf(piece.get()); flow && m_sequence.isNeededReflowColumn(flow)) {
+                m_context.reserveReflow(flow, false);
+                m_context.checkReservedReflow();
+            }
+        m_context.m_currentArea = piece->getFlowReferenceArea();
+        ++index;
+        ++slot;
+        --remaining;
+        piece = next;
+    }
+    return true;
+}
+
+// Step 7: the new page's column keeps footnotes or floats that wait; true asks for the split again.
+bool ColumnPageSplitter::waitingAfterPageTurn()
+{
+    if (!m_placedFinal || m_column->getColumnNumber() - 1 + m_pieces != m_perPage + 1)
+        return false;
+    auto* flow = zu_cast<NormalFlowReferenceArea>(m_context.m_currentArea.get());
+    if (!flow)
+        return false;
+    bind(flow);
+    if (!m_column)
+        return false;
+    bool retry = false;
+    if (childNamed(m_column.get(), name::FootnoteRef)) {
+        m_sequence.relocateOutOfLineAreas(flow);
+        Area* footnotes = childNamed(m_column.get(), name::FootnoteRef);
+        retry = footnotes && footnotes->getNextSiblingArea();
+    }
+    retry = retry || m_column->hasPendingFloatReferenceArea() || flow->hasPendingFloatReferenceArea();
+    if (retry && m_column->isFinished())
+        m_column->setFlag(AreaFlag::Unfinished);
+    return retry;
+}
+
+// ----- The closing of a flow (final set).
+
+bool ColumnPageSplitter::closeFlow(bool& result)
+{
+    Area* currentFlow = m_context.getCurrentNormalFlowReferenceArea();
+    auto waiting = [&] {
+        Area* flow = m_context.getCurrentNormalFlowReferenceArea();
+        return flow && (m_sequence.hasUnlocatedOutOfLineAreas(flow) || m_sequence.hasUnlocatedFloatReferenceArea(flow));
+    };
+    // 1: pending pages and the last master.
+    if (m_forcePageCount.getLastBlankPages(&m_context, 0) != 0)
+        m_blankPagesPending = true;
+    else if (!waiting() && m_sequence.m_lastMasterPending)
+        m_blankPagesPending = m_sequence.reviseCurrentPageMaster(true, m_pieces, true) || m_blankPagesPending;
+
+    // 2: a reserved reflow, and what it leaves waiting.
+    if (m_context.hasReservedReflow()) {
+        m_context.checkReservedReflow();
+        if (Area* flow = m_context.getCurrentNormalFlowReferenceArea()) {
+            auto* column = zu_cast<AbsoluteReferenceArea>(flow->getParentArea());
+            auto* absolute = zu_cast<AbsoluteReferenceArea>(flow);
+            if ((column && column->hasPendingFloatReferenceArea()) || (absolute && absolute->hasPendingFloatReferenceArea())) {
+                result = m_sequence.splitColumnAndPage(true, m_balance, m_third, m_fo);
+                return true;
+            }
+        }
+    }
+
+    // 3: waiting out-of-line areas get their pages.
+    (void)currentFlow;
+    m_sequence.relocateOutOfLineAreas(m_context.getCurrentNormalFlowReferenceArea());
+    if (waiting()) {
+        std::set<const FObject*> masters;
+        while (true) {
+            auto* f = zu_cast<NormalFlowReferenceArea>(m_context.getCurrentNormalFlowReferenceArea());
+            if (!f)
+                break;
+            auto* c = zu_cast<ColumnReferenceArea>(f->getParentArea());
+            bool moved = false;
+            if (f->getColumnNumber() < f->getColumnCount()) {
+                m_sequence.relocateOutOfLineReferenceAreas(f);
+                moved = !waiting();
+            }
+            if (moved) {
+                if (!f->isFinished()) {
+                    f->finish();
+                    if (Area* parent = f->getParentArea())
+                        parent->finish();
+                }
+                if (ColumnReferenceArea* next = c ? MultiColumnReferenceArea::getNextColumn(c) : nullptr) {
+                    m_context.m_currentArea = next->getFlowReferenceArea();
+                    m_sequence.relocateOutOfLineAreas(m_context.getCurrentNormalFlowReferenceArea());
+                }
+            } else {
+                ZuPtr<Area> newFlow, newColumn;
+                if (m_sequence.hasUnlocatedOutOfLineAreas(f) && c) {
+                    newFlow = f->splitArea(nullptr);
+                    newColumn = c->splitArea(nullptr);
+                    if (newFlow && newColumn) {
+                        newColumn->appendChild(newFlow.get());
+                        if (auto* flowPiece = zu_cast<FlowReferenceArea>(newFlow.get()))
+                            flowPiece->contentAmount() = QmLengthRange{0.0f, 0.0f, 0.0f, 0.0f};
+                    }
+                }
+                const bool last = m_forcePageCount.getLastBlankPages(&m_context, 1) == 0;
+                m_sequence.makePage(zu_cast<ColumnReferenceArea>(newColumn.get()), false, last);
+                if (!f->isFinished()) {
+                    f->finish();
+                    if (Area* parent = f->getParentArea())
+                        parent->finish();
+                }
+                if (newFlow)
+                    m_sequence.relocateOutOfLineAreas(newFlow.get());
+                if (cycleWithoutPlacing(masters))
+                    break;
+            }
+            if (m_context.m_currentFlow != m_sequence.m_mainFlow || !waiting())
+                break;
+        }
+        m_blankPagesPending = m_forcePageCount.getLastBlankPages(&m_context, 0) != 0;
+        endSteps(false);
+        return false;
+    }
+    if (!m_sequence.hasYetUnassignedFirstFlow()) {
+        correctCurrentArea();
+        endSteps(true);
+        return false;
+    }
+    bool endFlag = false;
+    if (m_sequence.m_flowMap) {
+        m_sequence.makePage(nullptr, false, false);
+    } else {
+        const std::int32_t before = m_sequence.m_forcedBlankCount;
+        m_sequence.makePage(nullptr, true, true);
+        endFlag = m_sequence.m_forcedBlankTarget != 0 && m_sequence.m_forcedBlankCount == before;
+    }
+    m_blankPagesPending = m_forcePageCount.getLastBlankPages(&m_context, 0) != 0;
+    endSteps(endFlag);
+    return false;
+}
+
+void ColumnPageSplitter::correctCurrentArea()
+{
+    if (m_blankPagesPending || !m_entryArea)
+        return;
+    Area* last = m_entryArea->getLastContinued();
+    if (!last)
+        last = m_entryArea.get();
+    m_context.m_currentArea = last;
+    Area* page = last->getContainingPage();
+    if (page && page != static_cast<Area*>(m_context.m_currentPage.get()))
+        m_context.m_currentPage = ZuPtr<PageViewportArea>(page);
+}
+
+// Steps 5 to 7 of the closing: graphic pages, a spread's second page, the force-page-count blank pages.
+void ColumnPageSplitter::endSteps(bool endFlag)
+{
+    if (m_sequence.m_forcedBlankTarget != 0) {
+        bool last = false, extraAdvanced = false;
+        auto extraPage = [&]() -> bool {
+            bool flag = false;
+            if (m_sequence.m_forcedBlankCount == m_sequence.m_forcedBlankTarget - 1)
+                last = flag = m_forcePageCount.getLastBlankPages(&m_context, 1) == 0;
+            const std::int32_t before = m_sequence.m_forcedBlankCount;
+            m_sequence.makePage(nullptr, true, flag);
+            if (m_sequence.m_forcedBlankCount == before)
+                return false;
+            extraAdvanced = true;
+            return true;
+        };
+        bool go = true;
+        if (endFlag) {
+            if (!m_blankPagesPending) {
+                m_sequence.m_forcedBlankCount = m_sequence.m_forcedBlankTarget;
+                go = false;
+            } else {
+                go = extraPage();
+            }
+        }
+        while (go && m_sequence.m_forcedBlankCount < m_sequence.m_forcedBlankTarget) {
+            if (!extraAdvanced && m_sequence.m_forcedBlankCount == m_sequence.m_forcedBlankTarget - 1 &&
+                m_forcePageCount.getLastBlankPages(&m_context, 1) == 0)
+                last = true;
+            const std::int32_t before = m_sequence.m_forcedBlankCount;
+            m_sequence.makePage(nullptr, true, last);
+            if (m_sequence.m_forcedBlankCount != before)
+                continue;
+            if (last) {
+                m_sequence.m_forcedBlankCount = m_sequence.m_forcedBlankTarget;
+                break;
+            }
+            go = extraPage();
+        }
+        m_blankPagesPending = m_forcePageCount.getLastBlankPages(&m_context, 0) != 0;
+    }
+    PageViewportArea* page = m_context.m_currentPage.get();
+    if (m_hasForcePageCount && !m_blankPagesPending && page && !page->isBlankPage()) {
+        FObject* master = page->getFOPageMaster();
+        for (auto* region = zu_cast<RegionFO>(master ? master->getFirstChildFO() : nullptr); region;
+             region = zu_cast<RegionFO>(region->getNextSiblingFO())) {
+            if (zu_cast<KZNOSpreadRegion>(region) && !SpreadPageMasterImpl::isOnSecondPage(region)) {
+                m_blankPagesPending = m_forcePageCount.getLastBlankPages(&m_context, 1) != 0;
+                m_sequence.makePage(nullptr, true, !m_blankPagesPending);
+                break;
+            }
+        }
+    }
+    if (m_blankPagesPending)
+        makeBlankPages();
+}
+
+void ColumnPageSplitter::makeBlankPages()
+{
+    int pages = m_forcePageCount.getLastBlankPages(&m_context, 0);
+    if (pages == 0)
+        pages = m_forcePageCount.modulus;
+    for (int page = 1; page < pages; ++page)
+        m_sequence.makePage(nullptr, true, false);
+    m_sequence.makePage(nullptr, true, true);
+}
+
+// ----- The whole call.
+
+bool ColumnPageSplitter::run()
+{
+    auto* flow = zu_cast<NormalFlowReferenceArea>(m_context.getCurrentNormalFlowReferenceArea());
+    if (!flow)
+        return false;
+    bind(flow);
+    m_entryPage = m_context.m_currentPage;
+    m_entryArea = m_context.m_currentArea;
+    if (!m_column)
+        return false;
+    m_sequence.intrudeOutOfLineAreas(flow);
+    FOFlow* waiting = m_sequence.m_waitingFlow;
+    if (m_final && m_context.m_currentFlow == m_sequence.m_mainFlow &&
+        (!waiting || waiting->m_isFinished || !waiting->getSavedContext())) {
+        m_forcePageCount = FOPageSequence::getForcePageCount(&m_sequence);
+        m_hasForcePageCount = true;
+    }
+
+    bool final = m_final;
+    std::set<const FObject*> retryMasters;
+    for (;;) {
+        // 2: the split.
+        m_overflowBefore = isOverflowed(m_flow.get());
+        m_pieces = m_column->splitColumn(m_fo, FlowSplitOptions{m_final, m_balance, m_third, false},
+                                         KeepStrength(KeepStrength::Always));
+        while (m_column->getColumnNumber() > m_column->getColumnCount()) {
+            ColumnReferenceArea* previous = MultiColumnReferenceArea::getPreviousColumn(m_column.get());
+            if (!previous)
+                break;
+            m_column = previous;
+            m_flow = flowOf(previous);
+            ++m_pieces;
+        }
+        m_overflowAfter = isOverflowed(m_flow.get());
+        m_breakValue = breakOf(m_column.get());
+
+        Next next = Next::Relief;
+        const bool forced = m_breakValue == name::even_page || m_breakValue == name::odd_page ||
+                            (m_breakValue == name::page && MultiColumnReferenceArea::getPreviousColumn(m_column.get()));
+        next = forced ? forcedPageBreak() : recover();
+        if (next == Next::Split)
+            continue;
+        if (next == Next::Relief && m_overflowAfter)
+            footnoteRelief();
+        reportContinuations();
+
+        // 6: placing.
+        m_placedFinal = false;
+        bool closing = final;
+        if (!final) {
+            if (m_pieces > 1 && !(m_sequence.m_lastMasterUsed && m_context.m_currentFlow == m_sequence.m_mainFlow))
+                place(false);
+        } else if (m_sequence.m_lastMasterUsed &&
+                   m_column->getColumnNumber() + m_pieces - 1 > m_column->getColumnCount()) {
+            closing = false;
+            if (m_pieces > 1 && m_context.m_currentFlow != m_sequence.m_mainFlow)
+                place(false);
+        } else if (m_pieces > 1) {
+            place(true);
+            m_placedFinal = true;
+        }
+        // 7: the new page's column keeps areas that wait.
+        if (waitingAfterPageTurn()) {
+            if (cycleWithoutPlacing(retryMasters))
+                break;
+            continue;
+        }
+        final = closing;
+        break;
+    }
+
+    // 8 and 10.
+    const bool result = m_pieces > 1;
+    if (final) {
+        bool recursive = false;
+        if (closeFlow(recursive))
+            return recursive;
+        return result;
+    }
+    if (m_column->getColumnNumber() + m_pieces - 1 > m_column->getColumnCount() && m_sequence.m_lastMasterUsed &&
+        !m_balance)
+        m_blankPagesPending = m_sequence.reviseCurrentPageMaster(false, m_pieces, false) || m_blankPagesPending;
+    correctCurrentArea();
+    endSteps(false);
+    return result;
+}
+
+// ----- Members of the page sequence.
+
+bool FOPageSequence::splitColumnAndPage(bool final, bool balance, bool third, FObject* fo)
+{
+    FContext* context = getFContext();
+    if (!context)
+        return false;
+    return ColumnPageSplitter(*this, *context, final, balance, third, fo).run();
+}
+
+void FOPageSequence::correctIdLastAreaRefs(PageViewportArea* page, Area* column)
+{
+    FContext* context = getFContext();
+    if (!context || !page || !column)
+        return;
+    Area* flow = nullptr;
+    for (Area* child = column->getLastChildArea(); child && !flow; child = child->getPreviousSiblingArea())
+        if (child->getAreaName() == name::NormalFlowRef)
+            flow = child;
+    Area* last = nullptr;
+    for (Area* child = flow ? flow->getLastChildArea() : nullptr; child && !last; child = child->getPreviousSiblingArea())
+        if (child->isNormalArea())
+            last = child;
+    QmIdAreaMap* lastAreas = context->getIdLastAreaMap();
+    if (!lastAreas)
+        return;
+    for (Area* area = last; area; area = area->getLastChildArea()) {
+        if (!area->hasFlag(AreaFlag::HasIds))
+            continue;
+        for (int i = area->getIDCount() - 1; i >= 0; --i) {
+            const ZuName id = area->getID(i);
+            if (lastAreas->find(id) == area) {
+                lastAreas->set(id, page);
+                page->setFlag(AreaFlag::HasIds);
+            }
+        }
+    }
+}
+
+ColumnReferenceArea* FOPageSequence::breakPageAtPrevColumnIfNeeded(ColumnReferenceArea* column)
+{
+    if (column) {
+        ColumnReferenceArea* previous = MultiColumnReferenceArea::getPreviousColumn(column);
+        if (column->getColumnNumber() != 1 || !previous || !column->getFlowReferenceArea() ||
+            !previous->getFlowReferenceArea())
+            return nullptr;
+        const Area* parent = column->getParentArea();
+        const float limit = parent ? float(parent->getAmountLimit(nullptr)) : NAN;
+        if (!(float(column->getPosition(s_before)) >= epsilon() + limit) &&
+            column->getKeepStrengthWithPreviousSpan(nullptr).isAuto())
+            return nullptr;
+        const KeepStrength strength = previous->getKeepStrengthWithPreviousSpan(nullptr);
+        bool tie = false;
+        FlowReferenceArea* previousFlow = previous->getFlowReferenceArea();
+        Area* last = nullptr;
+        for (Area* child = previousFlow->getLastChildArea(); child && !last; child = child->getPreviousSiblingArea())
+            if (child->isNormalArea())
+                last = child;
+        for (Area* area = last; area && !tie; area = area->getLastChildArea()) {
+            if (area->getAreaName() == name::TableRow)
+                break;
+            const KeepStrength keep = withinPageKeep(area, fp::keep_with_next);
+            tie = !keep.isAuto() && strength <= keep;
+        }
+        if (!tie) {
+            Area* first = column->getFlowReferenceArea()->getFirstChildNormalArea();
+            if (!first || first->hasFlag(AreaFlag::HasPrevious))
+                return nullptr;
+            for (Area* area = first; area && !tie; area = area->getFirstChildArea()) {
+                if (area->hasFlag(AreaFlag::HasPrevious))
+                    return nullptr;
+                const KeepStrength keep = withinPageKeep(area, fp::keep_with_previous);
+                tie = !keep.isAuto() && strength <= keep;
+            }
+        }
+        if (!tie)
+            return nullptr;
+        if (previous->getColumnNumber() == 1 && previous->getFirstChild() && !previous->getFirstChild()->getNextSibling()) {
+            if (FlowReferenceArea* rest = previousFlow->splitFlowReferenceArea(
+                    nullptr, FlowSplitOptions{true, false, false, false}, KeepStrength(KeepStrength::Always))) {
+                previousFlow->setBPDim(previousFlow->getContentAmount().value);
+                previousFlow->refinish();
+                rest->setBPDim(rest->getContentAmount().value);
+                rest->refinish();
+                auto* piece = zu_cast<ColumnReferenceArea>(previous->splitArea(rest).get());
+                previous->setBPDim(previousFlow->getBPDimValue());
+                previous->refinish();
+                if (piece) {
+                    piece->setBPDim(rest->getBPDimValue());
+                    piece->refinish();
+                }
+                return piece;
+            }
+        }
+        if (float(previous->getPosition(s_before)) == 0.0f)
+            return nullptr;
+        ColumnReferenceArea* spanStart = previous;
+        while (spanStart && spanStart->getColumnNumber() != 1)
+            spanStart = MultiColumnReferenceArea::getPreviousColumn(spanStart);
+        if (!spanStart)
+            return nullptr;
+        // The earlier span's own break, or its first column itself; the depth is the number of spans.
+        ColumnReferenceArea* result = breakPageAtPrevColumnIfNeeded(spanStart);
+        return result ? result : spanStart;
+    }
+    return nullptr;
+}
+
+} // namespace GyrEngine

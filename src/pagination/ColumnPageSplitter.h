@@ -1,0 +1,82 @@
+// ColumnPageSplitter: one call of FOPageSequence::splitColumnAndPage, the page sequence's answer to a full column.
+//
+// It breaks the column at its best break, honours a forced page break that starts the column (with a blank page
+// for parity), recovers from what still overflows (a span kept with the span before it, a page broken at an
+// earlier column, footnotes that give up room), reports what no recovery cures, places the continuation columns
+// beside the column or on new pages and, at the end of a flow, gives waiting footnotes and floats their pages and
+// adds the blank pages that force-page-count asks for. Every loop here ends: waiting areas that a whole cycle of
+// masters does not place are reported as overflowing.
+#pragma once
+
+#include "common/ZuLength.h"
+#include "common/ZuName.h"
+#include "common/ZuPtr.h"
+#include "pagination/FOPageSequence.h"
+
+#include <set>
+
+namespace GyrEngine {
+
+class NormalFlowReferenceArea;
+
+class ColumnPageSplitter
+{
+public:
+    ColumnPageSplitter(FOPageSequence& sequence, FContext& context, bool final, bool balance, bool third, FObject* fo)
+        : m_sequence(sequence), m_context(context), m_final(final), m_balance(balance), m_third(third), m_fo(fo)
+    {
+    }
+    bool run();
+
+private:
+    enum class Next
+    {
+        Split,         // back to the split (a retry)
+        Relief,        // the footnote relief when the flow still overflows, then the continuation reports
+        Continuations, // the continuation reports, then placing
+    };
+
+    void bind(NormalFlowReferenceArea* flow);
+    Next forcedPageBreak();
+    Next recover();
+    void spanKeepCheck();
+    Next roomCheck();
+    Next lastPieceCheck();
+    Next footnoteRelief();
+    Next breakAtEarlierColumn();
+    void reportColumn();
+    void reportContinuations();
+    bool place(bool final);
+    bool waitingAfterPageTurn();
+    bool closeFlow(bool& result);
+    void endSteps(bool endFlag);
+    void correctCurrentArea();
+    void makeBlankPages();
+    bool cycleWithoutPlacing(std::set<const FObject*>& masters);
+    ZuLength room(const ColumnReferenceArea* column) const;
+    void dropCurrentPage();
+
+    FOPageSequence& m_sequence;
+    FContext& m_context;
+    const bool m_final;
+    const bool m_balance;
+    const bool m_third;
+    FObject* const m_fo;
+
+    ZuPtr<Area> m_entryArea;
+    ZuPtr<PageViewportArea> m_entryPage;
+    ZuPtr<NormalFlowReferenceArea> m_flow;
+    ZuPtr<ColumnReferenceArea> m_column;
+    int m_pieces = 1;
+    bool m_overflowBefore = false;
+    bool m_overflowAfter = false;
+    ZuName m_breakValue;
+    FOPageSequence::ForcePageCount m_forcePageCount;
+    bool m_hasForcePageCount = false;
+    bool m_blankPagesPending = false;
+    bool m_retried = false;
+    int m_perPage = 1;
+    bool m_placedFinal = false;
+};
+
+} // namespace GyrEngine
