@@ -28,6 +28,7 @@
 #include "areas/kinds/ListBlockArea.h"
 #include "areas/kinds/ListItemBodyArea.h"
 #include "areas/kinds/ListItemLabelArea.h"
+#include "areas/kinds/MainReferenceArea.h"
 #include "areas/kinds/MarginRegionReferenceArea.h"
 #include "areas/kinds/MarginRegionViewportArea.h"
 #include "areas/kinds/NopArea.h"
@@ -93,6 +94,7 @@ ZuPtr<Area> AreaTree::createArea(ZuName areaName, FObject* fo)
     case name::ListBlock: return make<ListBlockArea>(this, fo);
     case name::ListItemBody: return make<ListItemBodyArea>(this, fo);
     case name::ListItemLabel: return make<ListItemLabelArea>(this, fo);
+    case name::MainRef: return make<MainReferenceArea>(this, fo);
     case name::MultiColumnRef: return make<MultiColumnReferenceArea>(this, fo);
     case name::NormalFlowRef: return make<NormalFlowReferenceArea>(this, fo);
     case name::PageRef: return make<PageReferenceArea>(this, fo);
