@@ -216,3 +216,33 @@ TEST_F(AreaGeometryTest, PositionsSnapToTheFirstGridLineAtOrAfterThem)
 
 } // namespace
 } // namespace GyrEngine::testing
+
+namespace GyrEngine::testing {
+namespace {
+
+TEST(AreaEdges, ListBodiesLeadAndLabelsTrailBesideEachOther)
+{
+    AreaFixture f;
+    Area* page = f.page(1);
+    Area* item = f.add(ZuCommonNS::name::ListItem, page);
+    Area* label = f.add(ZuCommonNS::name::ListItemLabel, item);
+    Area* body = f.add(ZuCommonNS::name::ListItemBody, item);
+    Area* labelLine = f.add(ZuCommonNS::name::Line, label);
+    Area* firstLine = f.add(ZuCommonNS::name::Line, body);
+    Area* secondLine = f.add(ZuCommonNS::name::Line, body);
+    ASSERT_TRUE(label->isNormalArea());
+    EXPECT_TRUE(firstLine->isLeadingIn(item));
+    EXPECT_FALSE(secondLine->isLeadingIn(item));
+    EXPECT_TRUE(labelLine->isTrailingIn(item));
+    EXPECT_TRUE(secondLine->isTrailingIn(item));
+    EXPECT_FALSE(firstLine->isTrailingIn(item));
+    EXPECT_TRUE(firstLine->isLeadingInListItem(item));
+    // One normal area before it at any level is enough.
+    Area* before = f.add(ZuCommonNS::name::Block, page);
+    page->insertBefore(before, item);
+    EXPECT_TRUE(firstLine->isLeadingIn(item));
+    EXPECT_FALSE(firstLine->isLeadingIn(page));
+}
+
+} // namespace
+} // namespace GyrEngine::testing

@@ -71,6 +71,17 @@ TEST_F(AreaGeometryTest, TheAlignmentPointIsWhereTheStartEdgeMeetsTheBaseline)
     EXPECT_EQ(area->getAlignmentPoint(), (std::pair<ZuLength, ZuLength>(8, 60)));
 }
 
+TEST_F(AreaGeometryTest, TheOutlineReachesAsFarAsTheChildren)
+{
+    auto block = probe(10, 20, 100, 50);
+    auto line = probe(0, 0, 130, 10);
+    block->appendChild(line.get());
+    EXPECT_EQ(block->getOutlineRect(), Rect(0, 0, 130, 70));
+    // The children of a reference area stand in its frame.
+    block->reference = true;
+    EXPECT_EQ(block->getOutlineRect(), Rect(10, 20, 140, 70));
+}
+
 TEST_F(AreaGeometryTest, AnAreaWithoutReferenceAnswersItsStoredRanges)
 {
     auto area = probe(0, 0, ZuLength::autoLength(), ZuLength::autoLength());
