@@ -35,6 +35,7 @@ class FlowReferenceArea;
 class InlineArea;
 class InlineProgressItem;
 class QmHyphenation;
+class RelativeFloatArea;
 class TextArea;
 namespace NewLineBreaking {
 class ParagraphItems;
@@ -289,6 +290,11 @@ protected:
     void indentBesideInitialLetters();
     static const Area* firstChildAreaWithChildren(const Area* area);
     void recordFlowShape(FlowReferenceArea* flow);
+    void recordIntrusions(FlowReferenceArea* flow);
+    void markIntruded();
+    static RelativeFloatArea* firstRelativeFloat(const FlowReferenceArea* flow);
+    static RelativeFloatArea* nextRelativeFloat(const RelativeFloatArea* area);
+    void moveSideFloatsAnchoredHere(FlowReferenceArea* flow);
     // The tab item takes its width from the line's stops.
     void setTabItemWidth(TextArea* tab);
     void buildTabStops(TextArea* tab);

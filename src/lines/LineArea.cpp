@@ -275,6 +275,8 @@ void LineArea::recordFlowShape(FlowReferenceArea* flow)
         setTrait(fp::background_color, ZuValue());
     }
     setFlag3(AreaFlag3::LineIntrusionRecorded, false);
+    if (!hasFlag3(AreaFlag3::LineFloatIntruded))
+        recordIntrusions(flow);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "areas/AreaTree.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "areas/text/Bidi.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
@@ -98,7 +99,21 @@ void LineArea::finish()
         addLineNumber();
         addLineContinuedMark();
     }
+    if (flow && std::fabs(delta) > ZuLength::tolerance())
+        moveSideFloatsAnchoredHere(flow);
     Area::finish();
+}
+
+// A line whose height changed moves the side floats anchored in it.
+void LineArea::moveSideFloatsAnchoredHere(FlowReferenceArea* flow)
+{
+    for (RelativeFloatArea* area = firstRelativeFloat(flow); area; area = nextRelativeFloat(area)) {
+        const Area* anchor = area->getAnchorArea();
+        if (anchor && anchor->isDescendantOrSelfOf(this)) {
+            flow->adjustSideFloatPos();
+            return;
+        }
+    }
 }
 
 // A line that still overflows after breaking is reported, replaced or condensed as the flow's overflow says.

@@ -5,6 +5,7 @@
 // with the floats.
 #pragma once
 
+#include "common/ZuLength.h"
 #include "common/ZuName.h"
 
 namespace GyrEngine {
@@ -20,6 +21,16 @@ public:
     ZuCommonNS::ZuName getFloatY() const;
     // The float-move value as specified, before layout changed it.
     ZuCommonNS::ZuName getFloatMoveOrg() const;
+    // The inline-direction side the float stands at (start, end or another placement).
+    ZuCommonNS::ZuName getFloatX() const;
+    // The float-move and float-wrap keywords (wrap resolves auto).
+    ZuCommonNS::ZuName getFloatMove() const;
+    ZuCommonNS::ZuName getFloatWrap() const;
+    // The least room below the float for text to wrap beside it.
+    ZuCommonNS::ZuLength getFloatMinWrapY() const;
+    // The float's margins on an inline side (start, end) and on a block side (before, after).
+    ZuCommonNS::ZuLength getFloatMarginX(ZuCommonNS::ZuName side) const;
+    ZuCommonNS::ZuLength getFloatMarginY(ZuCommonNS::ZuName side) const;
 
 private:
     const Area* m_floatArea;
