@@ -119,12 +119,17 @@ void FContext::finishArea()
         return;
     if (zu_cast<AreaRoot>(m_currentArea.get())) {
         // The end of the document: the last fixes of pending areas, and the re-layouts they call for.
-        do {
+        // A reservation that cannot start now (the cursor stands where re-layout is impossible) is not tried
+        // for ever: the loop ends once a round leaves the same reservation in force.
+        for (;;) {
+            Area* reserved = getReservedReflow();
             checkReservedReflow();
             m_finalFixMode = true;
             fixPendingAreas(nullptr);
             m_finalFixMode = false;
-        } while (hasReservedReflow());
+            if (!hasReservedReflow() || getReservedReflow() == reserved)
+                break;
+        }
     }
     ZuPtr<Area> finished = m_currentArea;
     finished->finish();

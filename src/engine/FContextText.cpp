@@ -225,7 +225,6 @@ int TextAreaMaker::run()
 {
     if (!m_settings || !prepare())
         return 0;
-    int remaining = 0;
     while (m_splitter.splitText(m_splitLimit)) {
         ZuPtr<TextArea> area;
         if (!beginSegment(area))
@@ -236,7 +235,6 @@ int TextAreaMaker::run()
         if (!setSegmentText(*area))
             continue;
         m_remainingBefore = remainingNow;
-        (void)remaining;
         area->setTextBaseline();
         area->setLetterWordSpace(m_spacing.first, m_spacing.second);
         area->setCharSpace(m_context.m_currentTextArea.get(), false);
@@ -366,10 +364,8 @@ bool TextAreaMaker::setSegmentText(TextArea& area)
     ZuLength size = m_fontSize;
     area.setTextFont(segment, m_font, size, m_sizeAdjust, m_segmentScript);
     emulateSmallCaps(area);
-    if (m_forcedBreak)
-        area.setTextWidthRange(&m_missingIndex);
-    else
-        area.setTextWidthRange();
+    // A forced break is never drawn: its character needs no glyph, so it is never reported missing.
+    area.setTextWidthRange();
     if (m_glyphLimitMode && !m_singleRun)
         cutAtGlyphLimit(area);
     if (m_missingIndex == 0 || (m_missingIndex == -1 && m_fromFallback))
@@ -495,13 +491,6 @@ void TextAreaMaker::reportMissing(TextArea& area)
     UnicodeString text = area.getText();
     UChar32 c = text.char32At(0);
     QmFont* own = m_font;
-    if (m_forcedBreak) {
-        QmFont* primary = m_fo.getFont(m_segmentScript, m_segmentLang, c, s_noFallback);
-        if (primary && primary->hasGlyph(c)) {
-            setFont(area, primary, area.getFontSize());
-            return;
-        }
-    }
     bool acceptsFallback = area.hasTextFlag(TextFlag::GlyphFallback);
     QmFont* chosen = m_fo.getFont(m_segmentScript, m_segmentLang, c, s_fullFallback);
     if (acceptsFallback && chosen && chosen->hasGlyph(c)) {
