@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -58,4 +59,150 @@ TEST(PageMaking, AOnePageSequenceGetsItsPageAndAreas)
     EXPECT_EQ(reference->getAreaName(), name::PageRef);
     EXPECT_FLOAT_EQ(reference->getIPDimValue(), 530.0f);
     EXPECT_FLOAT_EQ(reference->getBPDimValue(), 770.0f);
+}
+
+namespace {
+
+std::vector<std::uint32_t> codesOf(ParsedFO& parsed)
+{
+    std::vector<std::uint32_t> codes;
+    for (const ZuError& error : parsed.takeErrors())
+        codes.push_back(error.getCode());
+    return codes;
+}
+
+constexpr std::uint32_t s_notGiven = 10241;
+constexpr std::uint32_t s_notGivenOnObject = 10785;
+constexpr std::uint32_t s_unassignedFlow = 10786;
+constexpr std::uint32_t s_duplicateFlow = 10787;
+
+} // namespace
+
+TEST(PageMaking, PagesAreNumberedFromEachSequencesInitialPageNumber)
+{
+    const std::string flow = R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)";
+    std::string xml = std::string("<fo:root") + foNamespaces + "><fo:layout-master-set>" + pageMaster("A") +
+                      "</fo:layout-master-set>"
+                      "<fo:page-sequence master-reference=\"A\" initial-page-number=\"5\">" + flow +
+                      "</fo:page-sequence><fo:page-sequence master-reference=\"A\">" + flow +
+                      "</fo:page-sequence><fo:page-sequence master-reference=\"A\" initial-page-number=\"auto-odd\">" +
+                      flow + "</fo:page-sequence></fo:root>";
+    ParsedFO parsed = parseFO(xml);
+    const std::vector<PageViewportArea*> pages = formatAll(parsed);
+    EXPECT_TRUE(codesOf(parsed).empty());
+    ASSERT_EQ(pages.size(), 3u);
+    const int numbers[] = {5, 6, 7};
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(pages[i]->getPageNumber(), numbers[i]);
+        EXPECT_EQ(pages[i]->getAbsPageNumber(), int(1 + i));
+        EXPECT_EQ(pages[i]->getAbsVolumeNumber(), 1);
+        EXPECT_FALSE(pages[i]->hasFlag(AreaFlag::HasPrevious)) << "each page opens its sequence";
+        EXPECT_FALSE(pages[i]->hasFlag(AreaFlag::HasNext)) << "and ends it";
+        EXPECT_TRUE(pages[i]->isContentPage());
+        EXPECT_FALSE(pages[i]->isBlankPage());
+    }
+}
+
+TEST(PageMaking, ASequenceWithoutFlowsMakesOnlyTheBlankPagesItsCountAsksFor)
+{
+    struct Case
+    {
+        const char* forcePageCount;
+        std::size_t pages;
+        std::vector<std::uint32_t> codes;
+    };
+    const Case cases[] = {
+        {"even", 0, {}},
+        {"odd", 1, {}},
+        {"no-force", 0, {s_notGivenOnObject}},
+    };
+    for (const Case& c : cases) {
+        ParsedFO parsed = parseFO(pagedDocument(pageMaster("A"),
+                                                std::string("master-reference=\"A\" force-page-count=\"") +
+                                                    c.forcePageCount + "\"",
+                                                ""));
+        const std::vector<PageViewportArea*> pages = formatAll(parsed);
+        EXPECT_EQ(pages.size(), c.pages) << c.forcePageCount;
+        EXPECT_EQ(codesOf(parsed), c.codes) << c.forcePageCount;
+        for (PageViewportArea* page : pages)
+            EXPECT_TRUE(page->isBlankPage());
+    }
+}
+
+TEST(PageMaking, FlowsWithoutARegionOrANameOfTheirOwnAreReportedAndNotFormatted)
+{
+    ParsedFO duplicate = parseFO(pagedDocument(
+        pageMaster("A"), R"(master-reference="A")",
+        R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"
+        R"(<fo:flow flow-name="xsl-region-body"><fo:block>b</fo:block></fo:flow>)"));
+    EXPECT_EQ(formatAll(duplicate).size(), 1u);
+    EXPECT_EQ(codesOf(duplicate), std::vector<std::uint32_t>{s_duplicateFlow});
+
+    ParsedFO unassigned = parseFO(pagedDocument(pageMaster("A"), R"(master-reference="A")",
+                                                R"(<fo:flow flow-name="elsewhere"><fo:block>a</fo:block></fo:flow>)"));
+    EXPECT_TRUE(formatAll(unassigned).empty());
+    EXPECT_EQ(codesOf(unassigned), (std::vector<std::uint32_t>{s_unassignedFlow, s_notGiven}));
+}
+
+TEST(PageMaking, StaticContentIsFormattedIntoItsRegion)
+{
+    ParsedFO parsed = parseFO(pagedDocument(
+        "<fo:simple-page-master master-name=\"A\" page-width=\"200pt\" page-height=\"100pt\">"
+        "<fo:region-body margin-top=\"20pt\"/><fo:region-before extent=\"20pt\"/></fo:simple-page-master>",
+        R"(master-reference="A")",
+        R"(<fo:static-content flow-name="xsl-region-before"><fo:block>Head</fo:block></fo:static-content>)"
+        R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
+    const std::vector<PageViewportArea*> pages = formatAll(parsed);
+    ASSERT_EQ(pages.size(), 1u);
+    for (PageViewportArea* page : pages) {
+        Area* reference = page->getFirstChildArea();
+        ASSERT_NE(reference, nullptr);
+        Area* body = reference->getFirstChildArea();
+        Area* before = body ? body->getNextSiblingArea() : nullptr;
+        ASSERT_NE(before, nullptr);
+        EXPECT_EQ(before->getFORegion()->getFOName(), name::region_before);
+        Area* region = before->getFirstChildArea();
+        ASSERT_NE(region, nullptr);
+        EXPECT_NE(region->getFirstChildArea(), nullptr) << "the header is laid out on every page";
+        EXPECT_TRUE(page->isFinished());
+    }
+}
+
+TEST(PageMaking, PagesWithoutABodyForTheFlowGoOnUntilAMasterHasOne)
+{
+    const std::string masters =
+        pageMaster("A") + pageMaster("B", "<fo:region-before extent=\"20pt\"/>") +
+        R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
+        R"(<fo:conditional-page-master-reference master-reference="B" page-position="first"/>)"
+        R"(<fo:conditional-page-master-reference master-reference="A" page-position="rest"/>)"
+        "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>";
+    ParsedFO parsed = parseFO(pagedDocument(masters, R"(master-reference="s")",
+                                            R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
+    const std::vector<PageViewportArea*> pages = formatAll(parsed);
+    EXPECT_EQ(codesOf(parsed), std::vector<std::uint32_t>{s_notGiven}) << "the first page's master has no body";
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(pages[0]->isBlankPage());
+    EXPECT_TRUE(pages[1]->isContentPage());
+}
+
+TEST(PageMaking, MastersThatNeverPlaceTheFlowEndThePageMaking)
+{
+    // Every page is made from B, which has no body region; only a last page would be made from A.
+    const std::string masters =
+        pageMaster("A") + pageMaster("B", "<fo:region-before extent=\"20pt\"/>") +
+        R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
+        R"(<fo:conditional-page-master-reference master-reference="A" page-position="last"/>)"
+        R"(<fo:conditional-page-master-reference master-reference="B"/>)"
+        "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>";
+    ParsedFO parsed = parseFO(pagedDocument(masters, R"(master-reference="s")",
+                                            R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
+    std::vector<PageViewportArea*> pages;
+    try {
+        pages = formatAll(parsed);
+    } catch (const ZuError& error) {
+        EXPECT_EQ(error.getCode(), 10251u);
+    }
+    EXPECT_LE(pages.size(), 2u) << "a master that comes round again ends the search";
+    const std::vector<std::uint32_t> codes = codesOf(parsed);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), s_unassignedFlow), codes.end());
 }
