@@ -1,0 +1,82 @@
+// Inline geometry: spaces that keep the stretch justification gave them, baseline shifts against the parent's font,
+// and the edges of an area on its line.
+#include "TextRunFixture.h"
+
+#include "areas/LineArea.h"
+#include "common/ZuNames.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace GyrEngine {
+namespace {
+
+TEST(InlineArea, AReplacedSpaceWhoseMaximumWasAutoKeepsTheStretchAlreadyGranted)
+{
+    ZuPtr<AreaTree> tree = ZuCommonNS::makeZu<AreaTree>(nullptr);
+    ZuPtr<InlineArea> area = ZuCommonNS::makeZu<InlineArea>(tree.get(), nullptr);
+    QmSpace granted;
+    granted.range = {2.0f, 2.0f, 2.0f, 5.0f};
+    area->setInlineSpace(QmSide(QmSide_end), granted);
+
+    QmSpace open;
+    open.range = QmLengthRange::fixed(4.0f);
+    open.maximumWasAuto = true;
+    area->setInlineSpace(QmSide(QmSide_end), open);
+    EXPECT_FLOAT_EQ(area->getSpace(QmSide(QmSide_end)).range.maximum, 7.0f);
+
+    QmSpace closed = open;
+    closed.maximumWasAuto = false;
+    area->setInlineSpace(QmSide(QmSide_end), closed);
+    EXPECT_FLOAT_EQ(area->getSpace(QmSide(QmSide_end)).range.maximum, 4.0f);
+
+    // A new area's spaces are zero, discarded, and free to take stretch.
+    const QmSpace start = area->getSpace(QmSide(QmSide_start));
+    EXPECT_TRUE(start.range.isAllZero());
+    EXPECT_TRUE(start.discard);
+    EXPECT_TRUE(start.maximumWasAuto);
+}
+
+TEST(InlineArea, SubscriptsAndSuperscriptsShiftByTheParentsFontSize)
+{
+    struct Case
+    {
+        const char* shift;
+        float offset;
+    };
+    const Case cases[] = {{"sub", -2.0f}, {"super", 10.0f / 3.0f}, {"baseline", 0.0f}, {"1.5pt", 1.5f}};
+    for (const Case& c : cases) {
+        testing::ParsedFO parsed = testing::parseFO(
+            std::string("<fo:root") + testing::foNamespaces + ">" +
+            testing::inFlow(std::string("<fo:block font-size=\"10pt\">a<fo:inline baseline-shift=\"") + c.shift +
+                            "\">x</fo:inline></fo:block>") +
+            "</fo:root>");
+        ZuPtr<AreaTree> tree = ZuCommonNS::makeZu<AreaTree>(parsed.formatter.get());
+        ZuPtr<InlineArea> parent = ZuCommonNS::makeZu<InlineArea>(tree.get(), testing::firstInFlow(parsed));
+        ZuPtr<InlineArea> shifted =
+            ZuCommonNS::makeZu<InlineArea>(tree.get(), testing::findFO(parsed, ZuName(u"inline")));
+        parent->appendChild(shifted.get());
+        EXPECT_NEAR(shifted->getBaselineShift(), c.offset, 1e-4f) << c.shift;
+    }
+    // Without a parent area there is no font to shift by.
+    ZuPtr<AreaTree> tree = ZuCommonNS::makeZu<AreaTree>(nullptr);
+    EXPECT_FLOAT_EQ(ZuCommonNS::makeZu<InlineArea>(tree.get(), nullptr)->getBaselineShift(), 0.0f);
+}
+
+TEST(InlineArea, TheTotalBaselineOffsetOfAChainWithAnUnknownOffsetIsUnknown)
+{
+    ZuPtr<AreaTree> tree = ZuCommonNS::makeZu<AreaTree>(nullptr);
+    ZuPtr<InlineArea> outer = ZuCommonNS::makeZu<InlineArea>(tree.get(), nullptr);
+    ZuPtr<InlineArea> inner = ZuCommonNS::makeZu<InlineArea>(tree.get(), nullptr);
+    outer->appendChild(inner.get());
+    outer->setBaselineOffset(2.0f);
+    inner->setBaselineOffset(1.0f);
+    EXPECT_FLOAT_EQ(inner->getBaselineOffsetTotal(), 3.0f);
+    // An unset offset is computed on demand; one that stays unknown makes the sum unknown.
+    inner->setBaselineOffset(ZuLength(std::nanf("")));
+    outer->setBaselineOffset(ZuLength(std::nanf("")));
+    EXPECT_TRUE(std::isnan(float(inner->getBaselineOffsetTotal())));
+}
+
+} // namespace
+} // namespace GyrEngine
