@@ -244,7 +244,7 @@ int TextAreaMaker::run()
         if (m_singleRun)
             break;
     }
-    if (m_context.m_currentArea && m_context.m_currentArea->isText() && m_context.m_currentArea->getFObject() == &m_fo)
+    if (m_context.m_currentArea && m_context.m_currentArea->isTextArea() && m_context.m_currentArea->getFObject() == &m_fo)
         m_context.finishArea();
     return m_made;
 }

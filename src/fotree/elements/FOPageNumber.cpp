@@ -125,7 +125,7 @@ Area* FOPageNumber::makeFormattedNumberArea(FObject* owner, const UnicodeString&
     // In right-to-left text the number runs left to right, one level up.
     ZuPtr<Area> override;
     int previousLastLevel = 0;
-    if (level & 1) {
+    if (level > 0 && (level & 1)) { // a manager outside any paragraph answers a negative level
         override = owner->generateArea(name::BidiOverride, context->m_currentArea.get());
         if (override) {
             override->setTrait(fp::direction, ZuValue(ZuName(name::ltr)));
