@@ -1,0 +1,71 @@
+// Whole documents run through the formatter: what the hooks, text nodes and first classes make of them.
+#include "FOFixtures.h"
+#include "areas/AreaTree.h"
+#include "areas/PageViewportArea.h"
+#include "common/ZuNames.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace GyrEngine;
+using namespace GyrEngine::testing;
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+std::vector<PageViewportArea*> formatAll(ParsedFO& parsed)
+{
+    Formatter& formatter = *parsed.formatter;
+    formatter.startFormatting();
+    for (int guard = 0; guard < 100 && formatter.nextPage(); ++guard) {
+    }
+    std::vector<PageViewportArea*> pages;
+    Area* root = formatter.getAreaTree() ? formatter.getAreaTree()->getAreaRoot() : nullptr;
+    for (Area* child = root ? root->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
+        if (auto* page = zu_cast<PageViewportArea>(child))
+            pages.push_back(page);
+    return pages;
+}
+
+std::string utf8(const UnicodeString& text)
+{
+    std::string out;
+    return text.toUTF8String(out);
+}
+
+// The texts of the text areas below an area in document order, a line feed after each line.
+std::string textOf(const Area* area)
+{
+    std::string text;
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->isTextArea())
+            text += utf8(child->getText());
+        text += textOf(child);
+        if (child->isLineArea())
+            text += "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(FormattedDocument, PageNumbersInStaticContentWithAFolioPrefixThatHoldsANumber)
+{
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + R"(><fo:layout-master-set>)"
+        R"(<fo:simple-page-master master-name="A" page-width="200pt" page-height="100pt">)"
+        R"(<fo:region-body margin-top="20pt"/><fo:region-before extent="20pt"/></fo:simple-page-master>)"
+        R"(</fo:layout-master-set><fo:page-sequence master-reference="A">)"
+        R"(<fo:folio-prefix>p<fo:page-number/>-</fo:folio-prefix>)"
+        R"(<fo:static-content flow-name="xsl-region-before"><fo:block>Page <fo:page-number/></fo:block>)"
+        R"(</fo:static-content><fo:flow flow-name="xsl-region-body"><fo:block>  Some   text  </fo:block>)"
+        R"(</fo:flow></fo:page-sequence></fo:root>)");
+    const std::vector<PageViewportArea*> pages = formatAll(parsed);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::string text = textOf(pages[0]);
+    EXPECT_NE(text.find("Some text"), std::string::npos) << text;
+    // The prefix holds a number of its own, which stands without the prefix around it.
+    EXPECT_NE(text.find("Page p1-1"), std::string::npos) << text;
+    EXPECT_TRUE(pages[0]->isFinished());
+}
