@@ -69,3 +69,28 @@ TEST(FormattedDocument, PageNumbersInStaticContentWithAFolioPrefixThatHoldsANumb
     EXPECT_NE(text.find("Page p1-1"), std::string::npos) << text;
     EXPECT_TRUE(pages[0]->isFinished());
 }
+
+TEST(FormattedDocument, ALongTextIsSplitIntoNodesAndLosesNoWord)
+{
+    std::string words;
+    for (int i = 0; i < 700; ++i)
+        words += "word ";
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + R"(><fo:layout-master-set>)"
+        R"(<fo:simple-page-master master-name="A" page-width="400pt" page-height="2000pt"><fo:region-body/>)"
+        R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="A">)"
+        R"(<fo:flow flow-name="xsl-region-body"><fo:block>)" + words + "</fo:block></fo:flow></fo:page-sequence></fo:root>");
+    const std::vector<PageViewportArea*> pages = formatAll(parsed);
+    ASSERT_FALSE(pages.empty());
+    int count = 0;
+    for (PageViewportArea* page : pages) {
+        const std::string text = textOf(page);
+        for (std::size_t at = text.find("word"); at != std::string::npos; at = text.find("word", at + 4))
+            ++count;
+    }
+    EXPECT_EQ(count, 700);
+    const FObject* block = firstInFlow(parsed);
+    int nodes = 0;
+    for (const FObject* node = block->getFirstChildFO(); node; node = node->getNextSiblingFO())
+        ++nodes;
+    EXPECT_EQ(nodes, 2);
+}
