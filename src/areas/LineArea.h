@@ -288,6 +288,7 @@ protected:
     void addToStartIndent(ZuLength amount);
     bool hasPendingInitialLetterLines() const;
     void indentBesideInitialLetters();
+    void offsetInlineFootnote(const Area* parent);
     static const Area* firstChildAreaWithChildren(const Area* area);
     void recordFlowShape(FlowReferenceArea* flow);
     void recordIntrusions(FlowReferenceArea* flow);

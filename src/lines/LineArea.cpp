@@ -3,6 +3,7 @@
 
 #include "areas/AreaTree.h"
 #include "areas/FlowReferenceArea.h"
+#include "areas/kinds/FootnoteArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
@@ -97,6 +98,7 @@ void LineArea::begin()
 
     if (hasFlag(AreaFlag::HasPrevious))
         indentBesideInitialLetters();
+    offsetInlineFootnote(parent);
     if (flow) {
         flow->addContentItem(this);
         recordFlowShape(flow);
@@ -265,6 +267,25 @@ const Area* LineArea::firstChildAreaWithChildren(const Area* area)
         if (child->getFirstChildArea())
             return child;
     return nullptr;
+}
+
+// The first line of an inline-stacked footnote starts after what stands before it on the shared line.
+void LineArea::offsetInlineFootnote(const Area* parent)
+{
+    if (!parent || hasFlag(AreaFlag::HasPrevious))
+        return;
+    const auto* footnote = zu_cast<FootnoteArea>(parent->getParentArea());
+    if (!footnote || footnote->getFirstChildArea() != parent || footnote->getFootnoteStacking() != name::inline_)
+        return;
+    const float offset = footnote->getInlineStartOffset();
+    float own = getIntrusionAdjustment(QmSide_start);
+    if (std::isnan(own))
+        own = 0.0f;
+    if (offset != 0.0f && offset > own) {
+        m_intrusionAdjustment.start = offset;
+        setFlag(AreaFlag::IntrusionAdjusted);
+        setFlag3(AreaFlag3::LineFootnoteOffset);
+    }
 }
 
 // A flow that floats intrude into is no rectangle: total fit cannot foresee the widths of its lines.

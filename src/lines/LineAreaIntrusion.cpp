@@ -1,8 +1,7 @@
 // What a line's begin records of the side floats beside it: which intrude into the paragraph and how far they
 // reach, for total-fit breaking to shorten the lines beside them.
-#include "areas/LineArea.h"
-
 #include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuNames.h"
 #include "lines/LineIntrusions.h"

@@ -3,6 +3,7 @@
 // end, and places the content by the line's alignment.
 #include "areas/AreaRoot.h"
 #include "areas/LineArea.h"
+#include "areas/kinds/EmphasisArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
@@ -96,6 +97,7 @@ private:
     void applyRatio(float ratio);
     bool alignContent(ZuLength contentWidth);
     void handOverIndentHere();
+    void placeEmphasisMarks();
 
     LineArea& m_line;
     ZuLength m_width = 0.0f;
@@ -147,6 +149,7 @@ void LineArea::Justifier::run()
     }
     if (alignContent(contentWidth))
         handOverIndentHere();
+    placeEmphasisMarks();
 }
 
 // Leaders take the slack of a justified line first; under leader expansion `force`, and on every CSS line, a line
@@ -592,6 +595,21 @@ void LineArea::Justifier::handOverIndentHere()
         return;
     if (auto* next = zu_cast<LineArea>(line.getNextContinued()))
         next->m_indentHerePosition = line.m_contentAlignOffset + line.m_indentHerePosition;
+}
+
+// Emphasis marks follow the text areas that justification moved.
+void LineArea::Justifier::placeEmphasisMarks()
+{
+    if (!m_line.hasFlag2(AreaFlag2::Emphasis))
+        return;
+    for (InlineProgressItem item(&m_line, ProgressItem::ItemType::Open); !item.isNone(); item.nextItem()) {
+        if (item.getType() != ProgressItem::ItemType::Text || !item.getArea()->hasFlag2(AreaFlag2::Emphasis))
+            continue;
+        const Area* text = item.getArea();
+        for (Area* child = text->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (auto* marks = zu_cast<EmphasisArea>(child))
+                marks->setStartPosition(text);
+    }
 }
 
 } // namespace GyrEngine

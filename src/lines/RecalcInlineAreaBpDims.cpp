@@ -3,6 +3,7 @@
 
 #include "areas/AreaRoot.h"
 #include "areas/LineArea.h"
+#include "areas/kinds/FootnoteArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
@@ -59,9 +60,8 @@ bool isFirstPieceOfInlineFootnote(const LineArea* line)
     if (line->hasFlag(AreaFlag::HasPrevious))
         return false;
     const Area* parent = line->getParentArea();
-    const Area* footnote = parent ? parent->getParentArea() : nullptr;
-    return footnote && footnote->getAreaName() == name::Footnote &&
-           footnote->getTrait(fp::footnote_stacking).getNameValue() == name::inline_;
+    const auto* footnote = parent ? zu_cast<FootnoteArea>(parent->getParentArea()) : nullptr;
+    return footnote && footnote->getFootnoteStacking() == name::inline_;
 }
 
 } // namespace

@@ -12,6 +12,8 @@ public:
     EmphasisArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
 
     ZuName getAreaName() const override;
+    // Places the marks along their text area after it moved.
+    void setStartPosition(const Area* textArea);
 
     std::int32_t m_emphasisFields[2] = {0, 0};
 };

@@ -23,6 +23,10 @@ public:
     // The last piece of the citation's area when the citation was split.
     Area* getAnchorArea() const override;
     void setAnchorArea(Area* area) { m_anchorArea = area; }
+    // How footnotes stack: block, or inline (one after another on shared lines).
+    ZuName getFootnoteStacking() const;
+    // Under inline stacking, where the footnote's first line starts; 0 when nothing comes before it.
+    ZuLength getInlineStartOffset() const;
     ZuPtr<Area> clone(bool deep) const override;
 
 protected:
