@@ -4,6 +4,7 @@
 #include "areas/LineArea.h"
 #include "common/ZuNames.h"
 #include "fotree/FOFlags.h"
+#include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
 
@@ -118,6 +119,21 @@ TEST(LineAlignment, ALineWithoutAnObjectHasNone)
     ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow("") + "</fo:root>");
     auto line = ZuCommonNS::makeZu<LineArea>(parsed.formatter->getAreaTree(), nullptr);
     EXPECT_TRUE(line->getResolvedTextAlign().isEmpty());
+}
+
+TEST(LineBreakValue, StrictnessAndMethodAreReadOnceFromTheKeywordsOfTheValue)
+{
+    BlockLine both(R"(kzn:line-break="strict bpil")", 100.0f, 0.0f);
+    ZuName method;
+    EXPECT_EQ(both.line->getLineBreak(method), name::strict);
+    EXPECT_EQ(method, name::bpil);
+    // Cached in the flag word: a later change of the trait is not read again.
+    both.line->setTrait(fp::line_break, ZuCommonNS::ZuValue(ZuName(name::loose)));
+    EXPECT_EQ(both.line->getLineBreak(), name::strict);
+
+    BlockLine plain("", 100.0f, 0.0f);
+    EXPECT_EQ(plain.line->getLineBreak(method), name::normal);
+    EXPECT_EQ(method, name::auto_);
 }
 
 } // namespace
