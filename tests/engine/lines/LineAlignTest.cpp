@@ -121,6 +121,25 @@ TEST(LineAlignment, ALineWithoutAnObjectHasNone)
     EXPECT_TRUE(line->getResolvedTextAlign().isEmpty());
 }
 
+TEST(LineCopies, ACloneKeepsTheLinesGeometryAndStartsItsBreakingAfresh)
+{
+    BlockLine line(R"(text-align="center")", 100.0f, 60.0f);
+    line.line->setContentAlignOffset(20.0f);
+    line.line->setBaselineAfter(3.0f);
+    line.line->setIndentHerePosition(12.0f);
+    line.line->setExtraWidth(4.0f);
+    line.line->setBreakMark(LineBreakMark::EndsInFlushZone);
+    ZuPtr<LineArea> copy(line.line->clone(false));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->getContentAlignOffset(), 20.0f);
+    EXPECT_EQ(copy->getContentAmount().value, 60.0f);
+    EXPECT_EQ(copy->getBaselineAfter(), 3.0f);
+    EXPECT_EQ(copy->getIndentHerePosition(), 12.0f);
+    EXPECT_EQ(copy->getExtraWidth(), 4.0f);
+    EXPECT_EQ(copy->getBreakMarks(), 0u);
+    EXPECT_EQ(copy->getFObject(), line.line->getFObject());
+}
+
 TEST(LineBreakValue, StrictnessAndMethodAreReadOnceFromTheKeywordsOfTheValue)
 {
     BlockLine both(R"(kzn:line-break="strict bpil")", 100.0f, 0.0f);
