@@ -47,7 +47,7 @@ bool isLineOpen(const FContext* context)
 }
 
 // Formats again, in place, the part of the tree that bidi resolution or an inserted text changed: the cursor goes
-// back to where it stood before `object` was entered and the loop runs up to the end of `object`.
+// back to where it stood before `object` was entered, and the loop runs until it meets `object` again.
 class RestructuredContent
 {
 public:
