@@ -17,9 +17,11 @@
 #include "fotree/elements/FOConditionalPageMasterReference.h"
 #include "fotree/elements/FOElement.h"
 #include "fotree/elements/FOFlow.h"
+#include "fotree/elements/FOFlowNameSpecifier.h"
 #include "fotree/elements/FOInline.h"
 #include "fotree/elements/FOLayoutMasterSet.h"
 #include "fotree/elements/FOPageNumber.h"
+#include "fotree/elements/FORegionNameSpecifier.h"
 #include "fotree/elements/FORepeatablePageMasterAlternatives.h"
 #include "fotree/elements/FORoot.h"
 #include "fotree/elements/PageMasterFO.h"
@@ -103,8 +105,6 @@ GYR_FO_CLASS(FOFlowMap, FOElement, 0xE4EEC520, flow_map)
 GYR_FO_CLASS(FOFlowAssignment, FOElement, 0x08C60E0A, flow_assignment)
 GYR_FO_CLASS(FOFlowSourceList, FOElement, 0x9706959C, flow_source_list)
 GYR_FO_CLASS(FOFlowTargetList, FOElement, 0xC716A968, flow_target_list)
-GYR_FO_CLASS(FOFlowNameSpecifier, FOElement, 0x219C692E, flow_name_specifier)
-GYR_FO_CLASS(FORegionNameSpecifier, FOElement, 0xC0B6A8E0, region_name_specifier)
 
 // --- Blocks, inlines and lists.
 
