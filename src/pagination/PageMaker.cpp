@@ -125,12 +125,6 @@ bool maximumRepeatsIsNoLimit(const FObject* specifier)
 
 } // namespace
 
-int normalizeReferenceOrientation(int degrees)
-{
-    const int quarter = degrees >= 0 ? (degrees + 45) / 90 : (degrees - 45) / 90;
-    return (quarter & 3) * 90;
-}
-
 // ----- Step 1: a block that vanishes at the top of a page.
 
 void PageMaker::suppressLeadingSpace(ColumnReferenceArea* column)

@@ -90,7 +90,4 @@ private:
     NormalFlowReferenceArea* m_regionFlowArea = nullptr;
 };
 
-// The reference orientation rounded to the nearest quarter turn, halves away from zero: 0, 90, 180 or 270.
-int normalizeReferenceOrientation(int degrees);
-
 } // namespace GyrEngine

@@ -25,4 +25,11 @@ inline bool differs(ZuCommonNS::ZuLength a, ZuCommonNS::ZuLength b)
     return !ZuCommonNS::ZuLength::nearlyEqual(a, b);
 }
 
+// The reference orientation rounded to the nearest quarter turn, halves away from zero: 0, 90, 180 or 270.
+inline int normalizeReferenceOrientation(int degrees)
+{
+    const int quarter = degrees >= 0 ? (degrees + 45) / 90 : (degrees - 45) / 90;
+    return (quarter & 3) * 90;
+}
+
 } // namespace GyrEngine
