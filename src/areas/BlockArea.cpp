@@ -333,16 +333,37 @@ void BlockArea::resolveSpacesAndIndents(FObject* fo)
     }
     if (getAreaClass() == name::xsl_anchor)
         return;
-    if (isCSS()) {
-        beginCssBox(fo);
-        return;
-    }
+    const bool css = isCSS();
+    const QmSpace::SSType kind = css ? cssSpaceKind(fo) : QmSpace::SSNormal;
     if (fo->hasFlag(FOFlag::MarginSpecified) && canHaveMargin()) {
-        m_spaceBefore = QmSpace(fo->getComputedProperty(fp::space_before, getParentArea()), QmSpace::SSNormal);
-        m_spaceAfter = QmSpace(fo->getComputedProperty(fp::space_after, getParentArea()), QmSpace::SSNormal);
+        m_spaceBefore = QmSpace(fo->getComputedProperty(fp::space_before, getParentArea()), kind);
+        m_spaceAfter = QmSpace(fo->getComputedProperty(fp::space_after, getParentArea()), kind);
+    } else if (css &&
+               !(getAreaName() == name::Footnote && getTrait(fp::footnote_stacking).getNameValue() == name::inline_)) {
+        // A CSS box without margins of its own has zero margins of its kind (an inline footnote keeps its own).
+        QmSpace zero;
+        zero.range = QmLengthRange::fixed(0.0f);
+        zero.init(kind);
+        m_spaceBefore = zero;
+        m_spaceAfter = zero;
     }
-    m_startIndent = ZuLength(fo->getComputedProperty(fp::start_indent, getParentArea()));
-    m_endIndent = ZuLength(fo->getComputedProperty(fp::end_indent, getParentArea()));
+    if (!(css && fo->getFOName() == name::table_cell)) {
+        m_startIndent = ZuLength(fo->getComputedProperty(fp::start_indent, getParentArea()));
+        m_endIndent = ZuLength(fo->getComputedProperty(fp::end_indent, getParentArea()));
+    }
+    if (css)
+        beginCssBox(fo);
+}
+
+// CSS margins of the root, and of a body of given height without margins of its own, are never truncated at a break.
+QmSpace::SSType BlockArea::cssSpaceKind(const FObject* fo) const
+{
+    if (fo->isRoot())
+        return QmSpace::SSCssMarginKeep;
+    if (fo->isBody() && !fo->hasFlag(FOFlag::MarginSpecified) &&
+        !std::isnan(QmLengthRange(fo->getComputedProperty(fp::block_progression_dimension, getParentArea())).value))
+        return QmSpace::SSCssMarginKeep;
+    return QmSpace::SSCssMarginAuto;
 }
 
 void BlockArea::stopInitialLetterSinking()

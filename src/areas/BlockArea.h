@@ -59,7 +59,8 @@ private:
     void takeOverEnclosingLink(FObject* fo);
     void removeEmptyLineBefore();
     void resolveSpacesAndIndents(FObject* fo);
-    // CSS boxes: spaces by the kind of their element, width, automatic margins and height.
+    // CSS boxes: the space kind of their margins; their width, automatic margins and height.
+    QmSpace::SSType cssSpaceKind(const FObject* fo) const;
     void beginCssBox(FObject* fo);
     void stopInitialLetterSinking();
 
