@@ -7,10 +7,13 @@
 #include "areas/AreaRoot.h"
 #include "areas/BlockArea.h"
 #include "areas/ColumnReferenceArea.h"
+#include "areas/EllipsingTextArea.h"
+#include "areas/FixedViewportArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
+#include "areas/PageRegionReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/RegionReferenceArea.h"
 #include "areas/RegionViewportArea.h"
@@ -117,6 +120,9 @@ ZuPtr<Area> AreaTree::createArea(ZuName areaName, FObject* fo)
     case name::Nop: return make<NopArea>(this, fo);
     case name::PageRegionViewport: return make<PageRegionViewportArea>(this, fo);
     case name::Emphasis: return make<EmphasisArea>(this, fo);
+    case name::EllipsingText: return make<EllipsingTextArea>(this, fo);
+    case name::FixedViewport: return make<FixedViewportArea>(this, fo);
+    case name::PageRegionRef: return make<PageRegionReferenceArea>(this, fo);
     case name::AbsoluteFloat: return make<AbsoluteFloatArea>(this, fo);
     case name::RelativeFloat: return make<RelativeFloatArea>(this, fo);
     default: break;

@@ -1,8 +1,7 @@
 // Provisional: the kinds of area whose classes come with later subsystems (tables, graphics, leaders, form
-// fields, ruby, list items, block, inline and fixed viewports, footnote and side-note reference areas, floats,
-// the before-float reference area, the main and page-region reference areas, ellipsis text). Until its class
-// exists, such a name makes an area that carries the name; each subsystem adds its row to AreaTree::createArea
-// and takes its name out of this list.
+// fields, ruby, list items, block and inline viewports, footnote and side-note reference areas, the before-float
+// reference area). Until its class exists, such a name makes an area that carries the name; each subsystem adds
+// its row to AreaTree::createArea and takes its name out of this list.
 #include "areas/AreaTree.h"
 
 #include "areas/UnknownArea.h"
@@ -17,8 +16,6 @@ ZuPtr<Area> AreaTree::createLaterArea(ZuName areaName, FObject* fo)
     switch (areaName) {
     case name::BeforeFloatRef:
     case name::BlockViewport:
-    case name::EllipsingText:
-    case name::FixedViewport:
     case name::FootnoteRef:
     case name::FormField:
     case name::Graphic:
@@ -26,8 +23,6 @@ ZuPtr<Area> AreaTree::createLaterArea(ZuName areaName, FObject* fo)
     case name::InlineViewport:
     case name::Leader:
     case name::ListItem:
-    case name::MainRef:
-    case name::PageRegionRef:
     case name::SideNoteRef:
     case name::Table:
     case name::TableAndCaption:

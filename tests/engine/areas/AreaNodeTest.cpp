@@ -89,7 +89,8 @@ TEST(AreaFactory, UnknownNamesAreCarriedAndEveryKindAnswersItsName)
                         name::SpanRef, name::TableCaption, name::TableColumn, name::TableColumnGroup,
                         name::TableRowGroup, name::TableFooterGroup, name::TableHeaderGroup, name::Text,
                         name::FloatViewport, name::MarginRegionRef, name::MarginRegionViewport, name::Nop,
-                        name::PageRegionViewport, name::Emphasis}) {
+                        name::PageRegionViewport, name::Emphasis, name::AbsoluteFloat, name::RelativeFloat,
+                        name::EllipsingText, name::FixedViewport, name::PageRegionRef, name::MainRef}) {
         Area* area = f.add(kind, nullptr);
         EXPECT_FALSE(area->isA(UnknownArea::s_typeID)) << utf8(kind.toString());
         EXPECT_EQ(area->getAreaName(), kind) << utf8(kind.toString());
