@@ -304,6 +304,7 @@ protected:
     void trimLineEnd();
     void removeZeroWidthSpaces();
     void removeTextArea(TextArea* text);
+    InlineProgressItem removeEmptiedText(TextArea* text);
     void recalcContentAmountFromStart();
     void finishTexts();
     bool isExcludedFromLineMarks() const;

@@ -204,17 +204,7 @@ void LineArea::trimLineEnd()
             break;
         }
 
-        InlineProgressItem previous(item);
-        previous.previousContentItem();
-        removeTextArea(text);
-        if (!previous.isNone()) {
-            if (auto* before = zu_cast<TextArea>(previous.getEditableArea()))
-                before->setCharSpace(nullptr, true);
-            previous.recalcContentAmount();
-        } else {
-            recalcContentAmountFromStart();
-        }
-        item = previous;
+        item = removeEmptiedText(text);
     }
     if (glyphFound)
         InlineProgressItem(this, ProgressItem::ItemType::Close).resolveSpace(true);
@@ -226,6 +216,23 @@ void LineArea::recalcContentAmountFromStart()
     InlineProgressItem first(this, ProgressItem::ItemType::Open);
     if (!first.isNone())
         first.recalcContentAmount();
+}
+
+// A text left empty goes from the line: the text before it becomes the last of the line, and the amount is
+// summed again from there. Answers the content item before the text.
+InlineProgressItem LineArea::removeEmptiedText(TextArea* text)
+{
+    InlineProgressItem previous(text, ProgressItem::ItemType::Open);
+    previous.previousContentItem();
+    removeTextArea(text);
+    if (!previous.isNone()) {
+        if (auto* before = zu_cast<TextArea>(previous.getEditableArea()))
+            before->setCharSpace(nullptr, true);
+        previous.recalcContentAmount();
+    } else {
+        recalcContentAmountFromStart();
+    }
+    return previous;
 }
 
 // Takes a text area out of the line and out of its chain of pieces, and out of the context's current places.
@@ -270,16 +277,7 @@ void LineArea::removeZeroWidthSpaces()
             text->setTextWidthRange(nullptr);
             continue;
         }
-        InlineProgressItem previous(text, ProgressItem::ItemType::Open);
-        previous.previousContentItem();
-        removeTextArea(text);
-        if (!previous.isNone()) {
-            if (auto* before = zu_cast<TextArea>(previous.getEditableArea()))
-                before->setCharSpace(nullptr, true);
-            previous.recalcContentAmount();
-        } else {
-            recalcContentAmountFromStart();
-        }
+        removeEmptiedText(text);
     }
 }
 
