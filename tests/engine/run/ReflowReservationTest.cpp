@@ -1,0 +1,81 @@
+// The reserved re-layout: the earliest request wins, a containing one replaces it, some are never taken, and a
+// reservation whose area lost its content is not in force.
+#include "../../support/FOFixtures.h"
+#include "areas/AreaTree.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+
+#include <gtest/gtest.h>
+
+using namespace GyrEngine;
+using GyrEngine::testing::parseFO;
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+struct Reservation : ::testing::Test
+{
+    GyrEngine::testing::ParsedFO parsed = parseFO(std::string("<fo:root") + GyrEngine::testing::foNamespaces + "/>");
+    AreaTree& tree = *parsed.formatter->getAreaTree();
+    ZuPtr<FContext> context{new FContext()};
+    ZuPtr<Area> root = tree.createArea(name::AreaRoot, parsed.root());
+    ZuPtr<Area> page = tree.createArea(name::PageViewport, parsed.root());
+
+    Reservation()
+    {
+        tree.appendChild(root.get());
+        root->appendChild(page.get());
+    }
+    // A new area of that kind under `parent`, holding one block so that it has content to lay out again.
+    Area* add(Area* parent, ZuName kind)
+    {
+        ZuPtr<Area> area = tree.createArea(kind, parsed.root());
+        parent->appendChild(area.get());
+        area->appendChild(tree.createArea(name::Block, parsed.root()).get());
+        return area.get();
+    }
+};
+
+TEST_F(Reservation, TheEarliestRequestWinsAndAContainingOneReplacesIt)
+{
+    Area* flow = add(page.get(), name::NormalFlowRef);
+    Area* first = add(flow, name::Block);
+    Area* later = add(flow, name::Block);
+    context->reserveReflow(first, true);
+    context->reserveReflow(later, false);
+    EXPECT_EQ(context->getReservedReflow(), first);
+    EXPECT_TRUE(context->m_reservedFlag);
+    context->reserveReflow(flow, false);
+    EXPECT_EQ(context->getReservedReflow(), flow);
+    EXPECT_FALSE(context->m_reservedFlag);
+}
+
+TEST_F(Reservation, AreasInFootnotesAndInlineViewportsAreNeverReserved)
+{
+    Area* footnotes = add(page.get(), name::FootnoteRef);
+    context->reserveReflow(footnotes, false);
+    context->reserveReflow(add(footnotes, name::Block), false);
+    Area* viewport = add(page.get(), name::InlineViewport);
+    context->reserveReflow(add(viewport, name::Block), false);
+    EXPECT_FALSE(context->hasReservedReflow());
+}
+
+TEST_F(Reservation, AnEmptiedOrDetachedAreaIsNoReservation)
+{
+    Area* flow = add(page.get(), name::NormalFlowRef);
+    Area* block = add(flow, name::Block);
+    context->reserveReflow(block, false);
+    ASSERT_TRUE(context->hasReservedReflow());
+    block->removeChild(block->getFirstChild());
+    EXPECT_FALSE(context->hasReservedReflow());
+    EXPECT_EQ(context->getReservedReflow(), nullptr);
+
+    Area* other = add(flow, name::Block);
+    context->clearReservedReflow();
+    context->reserveReflow(other, false);
+    ASSERT_TRUE(context->hasReservedReflow());
+    flow->removeChild(other);
+    EXPECT_FALSE(context->hasReservedReflow()) << "off the page, nothing is laid out again";
+}
+
+} // namespace
