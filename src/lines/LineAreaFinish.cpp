@@ -335,7 +335,8 @@ void LineArea::addLineNumber()
     const ZuName status = fo->getLineNumberStatus();
     if (status != name::show && status != name::hide)
         return;
-    ZuPtr<TextArea> number(getAreaTree()->createArea(name::Text, nullptr));
+    AreaTree* tree = getAreaTree();
+    ZuPtr<TextArea> number(tree ? tree->createArea(name::Text, nullptr) : nullptr);
     if (!number)
         return;
     appendChild(number);
@@ -355,6 +356,8 @@ void LineArea::wrapRotatedLineNumber(TextArea* number)
 {
     FObject* fo = getFObject();
     AreaTree* tree = getAreaTree();
+    if (!tree)
+        return;
     const int orientation = fo->getLineNumberOrientation();
     const float bp = number->getBPDimRange().value;
     const float ip = number->getIPDimRange().value;
@@ -402,7 +405,8 @@ void LineArea::addLineContinuedMark()
     const UnicodeString mark = getTrait(fp::line_continued_mark).toString();
     if (mark.isEmpty() || !hasFlag(AreaFlag::HasNext) || endsWithHardBreak())
         return;
-    ZuPtr<TextArea> text(getAreaTree()->createArea(name::Text, nullptr));
+    AreaTree* tree = getAreaTree();
+    ZuPtr<TextArea> text(tree ? tree->createArea(name::Text, nullptr) : nullptr);
     if (!text)
         return;
     appendChild(text);
