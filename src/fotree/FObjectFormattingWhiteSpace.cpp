@@ -7,6 +7,7 @@
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FOMarker.h"
+#include "fotree/elements/AllFOs.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
@@ -69,7 +70,7 @@ WhiteSpaceEtcTreatment FObject::calcWhiteSpaceEtcTreatment() const
     int tabWidth = 0;
     if (source->isCSS()) {
         tabWidth = WhiteSpaceEtcTreatment::s_tabsAreWhiteSpace;
-    } else if (getFOName() == name::tab || source->getFOName() == name::tab) {
+    } else if (zu_cast<KZNOTab>(this) || zu_cast<KZNOTab>(source)) {
         // The tab element exists to keep its tab.
         tabWidth = WhiteSpaceEtcTreatment::s_tabsPreserved;
     } else {

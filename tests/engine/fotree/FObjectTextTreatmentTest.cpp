@@ -7,6 +7,7 @@
 #include "engine/FContext.h"
 #include "common/ZuNames.h"
 #include "fotree/TextFO.h"
+#include "fotree/elements/AllFOs.h"
 #include "properties/FPNames.h"
 #include "traits/WhiteSpaceEtcTreatment.h"
 
@@ -180,4 +181,13 @@ TEST(FObjectTextTransform, CapitalizeDoesNotCapitalizeTheMiddleOfAWordTheLineAlr
     EXPECT_EQ(utf8(transformed(text, u"ord")), "ord");
     before->setTextFont(u"w ", font, 10.0f, 1.0f, latin);
     EXPECT_EQ(utf8(transformed(text, u"ord")), "Ord");
+}
+
+TEST(FObjectWhiteSpace, TheTabElementKeepsItsTab)
+{
+    OneBlock doc("", "a<kzn:tab/>b");
+    FObject* tab = doc.text()->getNextSiblingFO();
+    ASSERT_NE(zu_cast<KZNOTab>(tab), nullptr);
+    EXPECT_EQ(tab->calcWhiteSpaceEtcTreatment().tabWidth, WhiteSpaceEtcTreatment::s_tabsPreserved);
+    EXPECT_EQ(doc.text()->calcWhiteSpaceEtcTreatment().tabWidth, 4);
 }
