@@ -78,5 +78,32 @@ TEST(InlineArea, TheTotalBaselineOffsetOfAChainWithAnUnknownOffsetIsUnknown)
     EXPECT_TRUE(std::isnan(float(inner->getBaselineOffsetTotal())));
 }
 
+TEST(InlineArea, AnEdgeSetOnALineReadsBackAndANearZeroEndReadsZero)
+{
+    ZuPtr<AreaTree> tree = ZuCommonNS::makeZu<AreaTree>(nullptr);
+    ZuPtr<LineArea> line = ZuCommonNS::makeZu<LineArea>(tree.get(), nullptr);
+    line->setIPDimRange(QmLengthRange::fixed(100.0f));
+    ZuPtr<InlineArea> area = ZuCommonNS::makeZu<InlineArea>(tree.get(), nullptr);
+    line->appendChild(area.get());
+    area->setIPDimRange(QmLengthRange::fixed(20.0f));
+
+    area->setPosition(QmSide(QmSide_end), 10.0f);
+    EXPECT_FLOAT_EQ(area->getPosition(QmSide(QmSide_end)), 10.0f);
+    EXPECT_FLOAT_EQ(area->getPosition(QmSide(QmSide_start)), 70.0f);
+    area->setPosition(QmSide(QmSide_start), 7.0f);
+    EXPECT_FLOAT_EQ(area->getPosition(QmSide(QmSide_start)), 7.0f);
+    EXPECT_TRUE(area->getPositionRange().isFixed());
+
+    area->setPosition(QmSide(QmSide_end), ZuLength(0.001f, ZuCommonNS::ZuUnitType::mm) * 0.5f);
+    EXPECT_EQ(float(area->getPosition(QmSide(QmSide_end))), 0.0f);
+
+    // An unknown position changes nothing; an area on no line stands at 0.
+    area->setPosition(QmSide(QmSide_start), ZuLength::autoLength());
+    EXPECT_NEAR(area->getPosition(QmSide(QmSide_start)), 80.0f, 0.01f);
+    ZuPtr<InlineArea> loose = ZuCommonNS::makeZu<InlineArea>(tree.get(), nullptr);
+    EXPECT_FLOAT_EQ(loose->getPosition(QmSide(QmSide_end)), 0.0f);
+    EXPECT_FALSE(loose->setIndentHere());
+}
+
 } // namespace
 } // namespace GyrEngine
