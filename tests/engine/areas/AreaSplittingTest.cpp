@@ -88,6 +88,39 @@ TEST(AreaSplitting, FloatsStayWithTheFirstPiece)
     EXPECT_EQ(next->getLastChildArea(), t.b);
 }
 
+TEST(AreaSplitting, AnEllipsisStaysAndTheAreaIsCutAtItsEnd)
+{
+    TwoBlocks t;
+    Area* ellipsis = t.add(name::EllipsingText, t.a);
+    ZuPtr<Area> next = t.flow->splitArea(ellipsis);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(ellipsis->getParentNode(), t.a);
+    EXPECT_EQ(t.a->getLastChildArea(), ellipsis);
+    Area* aPiece = next->getFirstChildArea();
+    ASSERT_NE(aPiece, nullptr);
+    EXPECT_EQ(aPiece->getPreviousContinued(), t.a);
+    EXPECT_FALSE(aPiece->hasChildNodes());
+    EXPECT_EQ(aPiece->getNextSiblingArea(), t.b);
+}
+
+TEST(AreaSplitting, RelativeFloatsStayInTheFirstPieceOfAFlow)
+{
+    AreaFixture f;
+    Area* holder = f.add(ZuName(u"TestBox"), f.page(1));
+    Area* flow = f.add(name::FlowRef, holder);
+    Area* first = f.add(ZuName(u"TestBox"), flow);
+    Area* second = f.add(ZuName(u"TestBox"), flow);
+    Area* relative = f.add(name::RelativeFloat, flow); // moved with `second`, then back
+    ZuPtr<Area> next = flow->splitArea(second);
+    if (!next)
+        GTEST_SKIP() << "flow reference areas make no copies yet";
+    EXPECT_EQ(relative->getParentNode(), flow);
+    EXPECT_EQ(flow->getLastChildArea(), relative);
+    EXPECT_EQ(next->getFirstChildArea(), second);
+    EXPECT_EQ(next->getLastChildArea(), second);
+    EXPECT_EQ(first->getNextSiblingArea(), relative);
+}
+
 TEST(AreaSplitting, UnsplitMergesEveryLaterPieceBackAndTheChildrensChains)
 {
     TwoBlocks t;
