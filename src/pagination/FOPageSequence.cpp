@@ -151,13 +151,15 @@ void FOPageSequence::startFormatting()
     context->m_documentInfo = ZuValue();
 
     const ZuName masterReference = nameOf(getRequiredProperty(fp::master_reference));
+    // A sequence that makes no page is left at once: its content has no page to go into.
+    const auto leaveWithoutPages = [&] { context->setNextFO(this, true); };
     auto* masters = zu_cast<FOLayoutMasterSet>(getFOLayoutMasterSet());
     if (!masters)
-        return;
+        return leaveWithoutPages();
     m_pageMaster = masters->getMaster(masterReference);
     if (!m_pageMaster) {
         issueError(QmEngineErrorCode::PageMasterNotFound, masterReference.toString());
-        return;
+        return leaveWithoutPages();
     }
     if (QmSettings* settings = getSettings(); settings && settings->getFormatterSettings() &&
                                               settings->getFormatterSettings()->members().defaultFromPageMasterRegion) {
@@ -212,7 +214,7 @@ void FOPageSequence::startFormatting()
         auto* flow = zu_cast<FOFlow>(child);
         if (!flow) {
             issueError(QmEngineErrorCode::NotGiven, u"fo:flow");
-            return;
+            return leaveWithoutPages();
         }
         const ZuName flowName = nameOf(flow->getRequiredProperty(fp::flow_name));
         if (flowName.isEmpty()) {
@@ -235,7 +237,7 @@ void FOPageSequence::startFormatting()
     }
     if (!assigned) {
         issueError(QmEngineErrorCode::NotGiven, u"fo:flow");
-        return;
+        return leaveWithoutPages();
     }
 
     context->setNextFO(assigned, false);
@@ -267,7 +269,7 @@ void FOPageSequence::startFormatting()
             return;
         }
         if (!context->m_currentFlow)
-            return;
+            return leaveWithoutPages();
     }
     if (FObject* region = context->m_currentRegion) {
         m_footnotePosition = nameOf(region->getComputedProperty(fp::footnote_position));

@@ -261,7 +261,10 @@ void PageMaker::countPage(ColumnReferenceArea* column)
 {
     m_pageNumber = m_context.m_initialPageNumber + m_context.m_sequencePageCount;
     m_context.m_pageNumber = m_pageNumber;
-    if (m_context.m_absolutePageNumber == 0 || m_page->getOutputVolumeBreak())
+    // The document's first page opens the first volume, also when it is made again after being dropped.
+    if (m_context.m_absolutePageNumber == 0)
+        m_context.m_volumeNumber = 1;
+    else if (m_page->getOutputVolumeBreak())
         ++m_context.m_volumeNumber;
     ++m_context.m_subSequencePageCount;
     ++m_context.m_volumePageCount;

@@ -18,12 +18,20 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
-// Formats the whole document; answers the pages of the area tree.
+// The errors that formatAll took from the queue to let the run go on.
+std::vector<ZuError> s_reported;
+
+// Formats the whole document, as the host does: a page is pulled until the run is done, and an error that stops
+// the pulling is taken from the queue. Answers the pages of the area tree.
 std::vector<PageViewportArea*> formatAll(ParsedFO& parsed)
 {
     Formatter& formatter = *parsed.formatter;
+    s_reported.clear();
     formatter.startFormatting();
-    for (int guard = 0; guard < 1000 && formatter.nextPage(); ++guard) {
+    for (int guard = 0; guard < 1000 && !formatter.isDoneFormatting(); ++guard) {
+        if (!formatter.nextPage())
+            for (ZuError& error : parsed.takeErrors())
+                s_reported.push_back(error);
     }
     std::vector<PageViewportArea*> pages;
     Area* root = formatter.getAreaTree() ? formatter.getAreaTree()->getAreaRoot() : nullptr;
@@ -31,6 +39,17 @@ std::vector<PageViewportArea*> formatAll(ParsedFO& parsed)
         if (auto* page = zu_cast<PageViewportArea>(child))
             pages.push_back(page);
     return pages;
+}
+
+std::vector<std::uint32_t> codesOf(ParsedFO& parsed)
+{
+    std::vector<std::uint32_t> codes;
+    for (const ZuError& error : s_reported)
+        codes.push_back(error.getCode());
+    s_reported.clear();
+    for (const ZuError& error : parsed.takeErrors())
+        codes.push_back(error.getCode());
+    return codes;
 }
 
 std::string pageMaster(const std::string& name, const std::string& regions = "<fo:region-body/>")
@@ -47,8 +66,7 @@ TEST(PageMaking, AOnePageSequenceGetsItsPageAndAreas)
     ParsedFO parsed = parseFO(pagedDocument(pageMaster("A"), R"(master-reference="A")",
                                             R"(<fo:flow flow-name="xsl-region-body"><fo:block>Text</fo:block></fo:flow>)"));
     const std::vector<PageViewportArea*> pages = formatAll(parsed);
-    for (const ZuError& error : parsed.takeErrors())
-        ADD_FAILURE() << error.getCode();
+    EXPECT_TRUE(codesOf(parsed).empty());
     ASSERT_EQ(pages.size(), 1u);
     PageViewportArea* page = pages[0];
     EXPECT_EQ(page->getPageNumber(), 1);
@@ -63,13 +81,6 @@ TEST(PageMaking, AOnePageSequenceGetsItsPageAndAreas)
 
 namespace {
 
-std::vector<std::uint32_t> codesOf(ParsedFO& parsed)
-{
-    std::vector<std::uint32_t> codes;
-    for (const ZuError& error : parsed.takeErrors())
-        codes.push_back(error.getCode());
-    return codes;
-}
 
 constexpr std::uint32_t s_notGiven = 10241;
 constexpr std::uint32_t s_notGivenOnObject = 10785;
@@ -205,4 +216,65 @@ TEST(PageMaking, MastersThatNeverPlaceTheFlowEndThePageMaking)
     EXPECT_LE(pages.size(), 2u) << "a master that comes round again ends the search";
     const std::vector<std::uint32_t> codes = codesOf(parsed);
     EXPECT_NE(std::find(codes.begin(), codes.end(), s_unassignedFlow), codes.end());
+}
+
+TEST(PageMaking, AFirstPageMadeAgainStaysInTheFirstVolume)
+{
+    ParsedFO parsed = parseFO(pagedDocument(pageMaster("A"), R"(master-reference="A")",
+                                            R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
+    ASSERT_EQ(formatAll(parsed).size(), 1u);
+    // Drop the page as page breaking drops a page of the wrong parity, and make it again.
+    FContext& context = *parsed.formatter->getContext();
+    Area* root = parsed.formatter->getAreaTree()->getAreaRoot();
+    root->removeChild(root->getLastChildArea());
+    context.m_currentPage = nullptr;
+    --context.m_absolutePageNumber;
+    --context.m_sequencePageCount;
+    --context.m_subSequencePageCount;
+    --context.m_pageNumber;
+    --context.m_volumePageCount;
+    auto* sequence = zu_cast<FOPageSequence>(findFO(parsed, name::page_sequence));
+    sequence->m_mainFlow->m_isFinished = false;
+    sequence->makePage(nullptr, false, false);
+    auto* page = zu_cast<PageViewportArea>(root->getLastChildArea());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->getAbsPageNumber(), 1);
+    EXPECT_EQ(page->getAbsVolumeNumber(), 1);
+}
+
+TEST(PageMaking, ASequenceWhoseMasterIsMissingMakesNoPageAndEndsQuietly)
+{
+    std::string xml = std::string("<fo:root") + foNamespaces + "><fo:layout-master-set>" + pageMaster("A") +
+                      R"(</fo:layout-master-set><fo:page-sequence master-reference="nothing">)"
+                      R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow></fo:page-sequence>)"
+                      R"(<fo:page-sequence master-reference="A">)"
+                      R"(<fo:flow flow-name="xsl-region-body"><fo:block>b</fo:block></fo:flow></fo:page-sequence>)"
+                      "</fo:root>";
+    ParsedFO parsed = parseFO(xml);
+    const std::vector<PageViewportArea*> pages = formatAll(parsed);
+    EXPECT_EQ(codesOf(parsed), std::vector<std::uint32_t>{10243u});
+    ASSERT_EQ(pages.size(), 1u) << "only the second sequence makes a page";
+    EXPECT_EQ(pages[0]->getPageNumber(), 1);
+}
+
+TEST(PageMaking, NoMasterForAPageEndsTheRunWithAReport)
+{
+    // The first page's alternative names a page-sequence master, which is no page master, and no earlier page
+    // has a master to fall back on.
+    const std::string masters =
+        pageMaster("A") + R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
+                          R"(<fo:conditional-page-master-reference master-reference="A" odd-or-even="even"/>)"
+                          R"(<fo:conditional-page-master-reference master-reference="s"/>)"
+                          "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>";
+    ParsedFO parsed = parseFO(pagedDocument(masters, R"(master-reference="s")",
+                                            R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
+    std::vector<std::uint32_t> codes;
+    try {
+        formatAll(parsed);
+    } catch (const ZuError& error) {
+        codes.push_back(error.getCode());
+    }
+    for (std::uint32_t code : codesOf(parsed))
+        codes.push_back(code);
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 10242u), codes.end());
 }
