@@ -5,6 +5,7 @@
 #include "areas/LineArea.h"
 #include "areas/kinds/EmphasisArea.h"
 #include "engine/FContext.h"
+#include "properties/FPNames.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -80,6 +81,9 @@ TEST(TextAreaLifecycle, ACloneKeepsTheRunAndACopiedCitationWaitsForItsPage)
     ASSERT_NE(copy, nullptr);
     EXPECT_EQ(copy->getText(), UnicodeString(u"12"));
     EXPECT_EQ(copy->getFont(false), area->getFont(false));
+    // The whole text part goes with the copy, the size as specified too.
+    EXPECT_FLOAT_EQ(copy->getFontSize(), 10.0f);
+    EXPECT_FLOAT_EQ(copy->getFontSizeOrg(), 10.0f);
     EXPECT_EQ(copy->getSourceOffset(), 4);
     EXPECT_TRUE(copy->hasTextFlag(TextFlag::BreakSpace));
     ASSERT_EQ(context->m_pendingAreas.size(), 1u);
@@ -90,6 +94,21 @@ TEST(TextAreaLifecycle, ACloneKeepsTheRunAndACopiedCitationWaitsForItsPage)
     ZuPtr<Area> placeholder = area->clone(false);
     EXPECT_EQ(context->m_pendingAreas.size(), 1u);
     run.parsed.formatter->setContext(nullptr);
+}
+
+TEST(TextAreaLifecycle, VerticalColouringMarksACharacterWithoutAVerticalForm)
+{
+    ObjectRun two("", "x", u"a");
+    two.parsed.formatter->getSettings()->getFormatterSettings()->setVerticalColoringText(u"#ff0000 #00ff00");
+    two->begin();
+    EXPECT_EQ(two->getTrait(fp::background_color).getColorValue(),
+              two.options().verticalColoringNoVertical);
+
+    // With one colour only characters with a vertical glyph are coloured; this one has none.
+    ObjectRun one("", "x", u"a");
+    one.parsed.formatter->getSettings()->getFormatterSettings()->setVerticalColoringText(u"#ff0000");
+    one->begin();
+    EXPECT_NE(one->getTrait(fp::background_color).getColorValue(), one.options().verticalColoringVertical);
 }
 
 TEST(TextAreaLifecycle, EmphasisMarksAreCentredOnTheirText)
