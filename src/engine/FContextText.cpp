@@ -155,6 +155,10 @@ private:
     void reportMissing(TextArea& area);
     void cutClusters(TextArea& area);
     void setFont(TextArea& area, QmFont* font, ZuLength size);
+    // The object's font for a character of the segment at a fallback level. Selection reads the object's font
+    // properties each time, so the answers are kept for the string: they depend only on script, language,
+    // character and level.
+    QmFont* fontFor(UChar32 c, int level);
     void giveBack(TextArea& area, int keep);
 
     FContext& m_context;
@@ -174,6 +178,15 @@ private:
     GyrText::QmText::FontVariants m_variants;
     int m_splitLimit = 0;
     int m_made = 0;
+    struct FontChoice
+    {
+        ZuScript script;
+        QmLang lang;
+        UChar32 c;
+        int level;
+        QmFont* font;
+    };
+    std::vector<FontChoice> m_fontChoices;
 
     // Per segment.
     ZuPtr<TextArea> m_previous;
@@ -244,7 +257,8 @@ int TextAreaMaker::run()
         if (m_singleRun)
             break;
     }
-    if (m_context.m_currentArea && m_context.m_currentArea->isTextArea() && m_context.m_currentArea->getFObject() == &m_fo)
+    if (m_context.m_currentArea && m_context.m_currentArea->isTextArea() &&
+        m_context.m_currentArea->getFObject() == &m_fo)
         m_context.finishArea();
     return m_made;
 }
@@ -316,8 +330,7 @@ bool TextAreaMaker::setSegmentText(TextArea& area)
         }
         m_segmentScript = m_splitter.getScript();
         m_remainingBefore = 0;
-        m_font = m_fo.getFont(m_segmentScript, m_segmentLang, segment.isEmpty() ? 0x20 : segment.char32At(0),
-                              s_fullFallback);
+        m_font = fontFor(segment.isEmpty() ? 0x20 : segment.char32At(0), s_fullFallback);
     } else {
         segment = m_splitter.getSplitString();
         if (m_afterSeparator && m_whiteSpaceAfterSeparator && segment.startsWith(u" ")) {
@@ -349,7 +362,7 @@ bool TextAreaMaker::setSegmentText(TextArea& area)
         if (m_afterSeparatorBefore && m_whiteSpaceAfterSeparator && segment.startsWith(u" "))
             segment.remove(0, 1);
     } else if (m_forcedBreak) {
-        m_font = m_fo.getFont(m_segmentScript, m_segmentLang, segment.char32At(0), s_fullFallback);
+        m_font = fontFor(segment.char32At(0), s_fullFallback);
     }
 
     if (m_splitter.isPrevZeroWidthJoiner())
@@ -391,12 +404,12 @@ void TextAreaMaker::chooseFont(TextArea& area, UChar32 first)
     };
     UChar32 c = standIn(first);
     m_first = c;
-    m_font = m_fo.getFont(m_segmentScript, m_segmentLang, c, s_fullFallback);
+    m_font = fontFor(c, s_fullFallback);
     bool firstFound = m_font && m_font->hasGlyph(c);
     if (!firstFound) {
         m_missingIndex = 0;
     } else {
-        QmFont* primary = m_fo.getFont(m_segmentScript, m_segmentLang, c, s_noFallback);
+        QmFont* primary = fontFor(c, s_noFallback);
         m_fromFallback = primary != m_font && !(primary && primary->hasGlyph(c));
     }
     UnicodeString segment = m_splitter.getSplitString();
@@ -413,7 +426,7 @@ void TextAreaMaker::chooseFont(TextArea& area, UChar32 first)
                 end = i;
                 break;
             }
-            if (m_fo.getFont(m_segmentScript, m_segmentLang, ch, s_fullFallback) != m_font) {
+            if (fontFor(ch, s_fullFallback) != m_font) {
                 end = i;
                 break;
             }
@@ -492,7 +505,7 @@ void TextAreaMaker::reportMissing(TextArea& area)
     UChar32 c = text.char32At(0);
     QmFont* own = m_font;
     bool acceptsFallback = area.hasTextFlag(TextFlag::GlyphFallback);
-    QmFont* chosen = m_fo.getFont(m_segmentScript, m_segmentLang, c, s_fullFallback);
+    QmFont* chosen = fontFor(c, s_fullFallback);
     if (acceptsFallback && chosen && chosen->hasGlyph(c)) {
         reportMissingGlyph(&m_fo, chosen, c, QmFontManager::FallbackGlyph);
     } else {
@@ -507,7 +520,7 @@ void TextAreaMaker::reportMissing(TextArea& area)
         UChar32 ch = text.char32At(end);
         if (own && own->hasGlyph(ch))
             break;
-        if (acceptsFallback && m_fo.getFont(m_segmentScript, m_segmentLang, ch, s_fullFallback) != chosen)
+        if (acceptsFallback && fontFor(ch, s_fullFallback) != chosen)
             break;
         if (chosen && chosen->hasGlyph(ch))
             reportMissingGlyph(&m_fo, chosen, ch, QmFontManager::FallbackGlyph);
@@ -537,6 +550,19 @@ void TextAreaMaker::cutClusters(TextArea& area)
         return;
     giveBack(area, cut);
     setFont(area, m_font, area.getFontSize());
+}
+
+QmFont* TextAreaMaker::fontFor(UChar32 c, int level)
+{
+    for (const FontChoice& choice : m_fontChoices)
+        if (choice.c == c && choice.level == level && choice.script == m_segmentScript && choice.lang == m_segmentLang)
+            return choice.font;
+    QmFont* font = m_fo.getFont(m_segmentScript, m_segmentLang, c, level);
+    // A long string of many characters keeps only a bounded list; its most recent choices come first to mind.
+    if (m_fontChoices.size() >= 64)
+        m_fontChoices.erase(m_fontChoices.begin());
+    m_fontChoices.push_back({m_segmentScript, m_segmentLang, c, level, font});
+    return font;
 }
 
 void TextAreaMaker::setFont(TextArea& area, QmFont* font, ZuLength size)
