@@ -1,0 +1,88 @@
+// The block-progression extent of a line: its content's reach above and below the baseline, with half-leading,
+// by line-stacking-strategy.
+#include "FOFixtures.h"
+#include "areas/AreaTree.h"
+#include "areas/LineArea.h"
+#include "areas/text/InlineArea.h"
+#include "common/ZuNames.h"
+#include "lines/RecalcInlineAreaBpDims.h"
+#include "properties/FPNames.h"
+
+#include <gtest/gtest.h>
+
+namespace GyrEngine {
+namespace {
+
+using namespace GyrEngine::testing;
+
+// A line of a 10pt block with line-height 12pt whose font reaches 8pt above and 2pt below the baseline, holding
+// one inline area 10pt tall with its baseline 2pt above its after edge.
+struct MeasuredLine
+{
+    ParsedFO parsed;
+    ZuPtr<LineArea> line;
+    ZuPtr<InlineArea> box;
+
+    explicit MeasuredLine(const char* strategy)
+        : parsed(
+              parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                      inFlow(std::string(R"(<fo:block font-size="10pt" line-height="12pt" line-stacking-strategy=")") +
+                             strategy + R"("><fo:inline>x</fo:inline></fo:block>)") +
+                      "</fo:root>"))
+    {
+        AreaTree* tree = parsed.formatter->getAreaTree();
+        line = ZuCommonNS::makeZu<LineArea>(tree, firstInFlow(parsed));
+        line->setTrait(fp::text_altitude, ZuValue(ZuLength(8.0f)));
+        line->setTrait(fp::text_depth, ZuValue(ZuLength(2.0f)));
+        line->setBPDimRange(QmLengthRange::fixed(99.0f));
+        line->setBaselineAfter(9.0f);
+        box = ZuCommonNS::makeZu<InlineArea>(tree, findFO(parsed, ZuCommonNS::name::inline_));
+        line->appendChild(box);
+        box->setBPDimRange(QmLengthRange::fixed(10.0f));
+        box->setBaselineAfter(2.0f);
+    }
+};
+
+TEST(LineHeight, HalfLeadingGoesAboveAndBelowUnderLineHeightStacking)
+{
+    MeasuredLine m("line-height");
+    RecalcInlineAreaBpDims extents(false);
+    EXPECT_TRUE(extents.recalc(m.line.get()));
+    EXPECT_FLOAT_EQ(extents.above, 8.0f);
+    EXPECT_FLOAT_EQ(extents.below, 2.0f);
+    EXPECT_FLOAT_EQ(extents.leadedAbove, 9.0f);
+    EXPECT_FLOAT_EQ(extents.leadedBelow, 3.0f);
+    EXPECT_FLOAT_EQ(m.line->getBPDimRange().value, 12.0f);
+    EXPECT_FLOAT_EQ(m.line->getBaselineAfter(), 3.0f);
+}
+
+TEST(LineHeight, MaxHeightTakesThePlainExtentsAndFontHeightKeepsWhatBeginSet)
+{
+    MeasuredLine maxHeight("max-height");
+    RecalcInlineAreaBpDims(false).recalc(maxHeight.line.get());
+    EXPECT_FLOAT_EQ(maxHeight.line->getBPDimRange().value, 10.0f);
+    EXPECT_FLOAT_EQ(maxHeight.line->getBaselineAfter(), 2.0f);
+
+    MeasuredLine fontHeight("font-height");
+    RecalcInlineAreaBpDims(false).recalc(fontHeight.line.get());
+    EXPECT_FLOAT_EQ(fontHeight.line->getBPDimRange().value, 99.0f);
+    EXPECT_FLOAT_EQ(fontHeight.line->getBaselineAfter(), 9.0f);
+}
+
+TEST(LineHeight, ARaisedAreaReachesFurtherAboveAndLessFarBelow)
+{
+    MeasuredLine m("max-height");
+    m.box->setBPDimRange(QmLengthRange::fixed(12.0f)); // 10pt above its baseline
+    m.box->setBaselineOffset(3.0f);
+    RecalcInlineAreaBpDims extents(false);
+    extents.recalc(m.line.get());
+    EXPECT_FLOAT_EQ(extents.above, 13.0f);
+    // Raised by 3pt it reaches 1pt above the baseline at its bottom; the line's strut (its own font, 2pt below
+    // the baseline) still holds the line's depth.
+    EXPECT_FLOAT_EQ(extents.below, 2.0f);
+    EXPECT_FLOAT_EQ(m.line->getBPDimRange().value, 15.0f);
+    EXPECT_FLOAT_EQ(m.box->getBaselineOffset(), 3.0f);
+}
+
+} // namespace
+} // namespace GyrEngine
