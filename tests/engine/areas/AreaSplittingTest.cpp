@@ -112,8 +112,7 @@ TEST(AreaSplitting, RelativeFloatsStayInTheFirstPieceOfAFlow)
     Area* second = f.add(ZuName(u"TestBox"), flow);
     Area* relative = f.add(name::RelativeFloat, flow); // moved with `second`, then back
     ZuPtr<Area> next = flow->splitArea(second);
-    if (!next)
-        GTEST_SKIP() << "flow reference areas make no copies yet";
+    ASSERT_NE(next, nullptr);
     EXPECT_EQ(relative->getParentNode(), flow);
     EXPECT_EQ(flow->getLastChildArea(), relative);
     EXPECT_EQ(next->getFirstChildArea(), second);
@@ -182,8 +181,6 @@ TEST(AreaSplitting, AnIdWhoseLastAreaIsThePieceMovesOnAndStaysOnTheFirst)
     ZuPtr<FContext> fc(new FContext());
     t.formatter->setContext(fc.get());
     fc->getIdLastAreaMap()->set(id, t.a);
-    if (fc->getIdLastAreaMap()->find(id) != t.a)
-        GTEST_SKIP() << "the context keeps no id map yet";
     ZuPtr<Area> next = t.flow->splitArea(t.a2);
     Area* aPiece = next->getFirstChildArea();
     EXPECT_EQ(fc->getIdLastAreaMap()->find(id), aPiece);
