@@ -114,5 +114,21 @@ TEST(TextFont, ARunIsShapedOnceHoweverOftenItIsMeasured)
     EXPECT_EQ(run.glyphs()->getShapedRun(), shaped);
 }
 
+TEST(TextFont, ACombiningMarkWithoutABaseIsReportedWhenTheOptionsAskForIt)
+{
+    for (bool report : {false, true}) {
+        testing::ObjectRun run("", "x", u"\u0301a");
+        run.options().reportInvalidCombining = report;
+        run.parsed.takeErrors();
+        run->setText(u"\u0301a"); // a new text is shaped anew when next measured
+        run->setTextWidthRange();
+        bool reported = false;
+        for (const ZuCommonNS::ZuError& error : run.parsed.takeErrors())
+            reported |= error.getCode() == std::uint32_t(GyrText::TextErrorCode::InvalidCombiningMark);
+        EXPECT_EQ(reported, report);
+        EXPECT_GT(run->getIPDimRange().value, 0.0f); // measured all the same
+    }
+}
+
 } // namespace
 } // namespace GyrEngine
