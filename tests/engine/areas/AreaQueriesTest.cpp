@@ -105,3 +105,38 @@ TEST(AreaQueries, ACondensedOverflowIsAnErrorOnlyWhereItsLimitSaysSo)
 
 } // namespace
 } // namespace GyrEngine::testing
+
+namespace GyrEngine::testing {
+namespace {
+
+TEST(AreaClip, AViewportClipsToItsClipInTheFrameOfItsContent)
+{
+    FlowArea viewport(R"X(<fo:block-container clip="rect(auto, auto, auto, auto)" padding="5pt"/>)X",
+                      ZuCommonNS::name::AbsoluteViewport);
+    Area* area = viewport.area;
+    ASSERT_TRUE(area->isViewportArea());
+    area->setIPDim(100.0f);
+    area->setBPDim(50.0f);
+    for (FPName side : {fp::padding_before, fp::padding_after, fp::padding_start, fp::padding_end})
+        area->setTrait(side, ZuValue(ZuLength(5.0f)));
+    const ZuAreaRect clip = area->getClipRect();
+    EXPECT_FLOAT_EQ(clip.left, -5.0f);
+    EXPECT_FLOAT_EQ(clip.top, -5.0f);
+    EXPECT_FLOAT_EQ(clip.right, 105.0f);
+    EXPECT_FLOAT_EQ(clip.bottom, 55.0f);
+
+    // XSL-FO reads rect() as inset(): each edge measured inward from its own side of the border rectangle.
+    FlowArea edges(R"X(<fo:block-container clip="rect(5pt, 10pt, 15pt, 20pt)"/>)X", ZuCommonNS::name::AbsoluteViewport);
+    edges.area->getFObject()->refine();
+    edges.area->setIPDim(100.0f);
+    edges.area->setBPDim(50.0f);
+    for (FPName side : {fp::padding_before, fp::padding_after, fp::padding_start, fp::padding_end})
+        edges.area->setTrait(side, ZuValue(ZuLength(5.0f)));
+    EXPECT_EQ(edges.area->getClipRect(), ZuAreaRect(15, 0, 95, 40));
+
+    FlowArea block("<fo:block/>");
+    EXPECT_EQ(block.area->getClipRect(), ZuAreaRect(0, 0, -1, -1));
+}
+
+} // namespace
+} // namespace GyrEngine::testing
