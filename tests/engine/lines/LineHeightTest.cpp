@@ -84,5 +84,22 @@ TEST(LineHeight, ARaisedAreaReachesFurtherAboveAndLessFarBelow)
     EXPECT_FLOAT_EQ(m.box->getBaselineOffset(), 3.0f);
 }
 
+TEST(LineHeight, AnAreaAlignedToTheBeforeEdgeWaitsForTheFirstPass)
+{
+    MeasuredLine m("max-height");
+    m.box->setBPDimRange(QmLengthRange::fixed(30.0f));
+    m.box->setTrait(fp::alignment_baseline, ZuValue(ZuName(ZuCommonNS::name::before_edge)));
+    RecalcInlineAreaBpDims extents(false);
+    extents.recalc(m.line.get());
+    // Left out, the tall area does not make the line taller; the line's own font does.
+    EXPECT_TRUE(extents.beforeEdgeSeen);
+    EXPECT_FALSE(extents.afterEdgeSeen);
+    EXPECT_FLOAT_EQ(m.line->getBPDimRange().value, 10.0f);
+    // The next pass measures it against the extents of the first.
+    extents.deferBeforeEdge = false;
+    extents.recalc(m.line.get());
+    EXPECT_GE(m.line->getBPDimRange().value, 30.0f);
+}
+
 } // namespace
 } // namespace GyrEngine
