@@ -61,6 +61,8 @@ QmLengthRange TextArea::calcTextWidthRange2(const UnicodeString& text) const
 {
     const GyrFont::QmStringWithGlyphInfo* own = m_textFont.getTextWithGlyphInfo();
     GyrFont::QmStringWithGlyphInfo glyphs(text, own ? own->getOptions() : 0);
+    // The text stands for itself also where the run draws a substituted text.
+    glyphs.setReplacedText(text);
     TextFont measuring(m_textFont);
     measuring.setFont(getFont(false));
     return measuring.getTextFontWidthRange(this, &glyphs, 0, -1, checkGlyphOrientationAndNeedEmPitch(0xFFFF),

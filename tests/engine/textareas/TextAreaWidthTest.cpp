@@ -94,5 +94,15 @@ TEST(TextAreaWidth, AHyphenationCharacterShowsAsAHyphen)
     }
 }
 
+TEST(TextAreaWidth, AnyTextIsMeasuredInTheRunsFontAlsoWhenTheRunDrawsASubstitute)
+{
+    testing::TextRun run(u"abc", 10.0f);
+    const float width = run->calcTextWidthRange2(u"xyz").value;
+    EXPECT_NEAR(width, run.naturalWidth(u"xyz"), 0.01f);
+    run.glyphs()->setReplacedText(u"ABC");
+    run->setTextFlag(TextFlag::SubstitutedText);
+    EXPECT_NEAR(run->calcTextWidthRange2(u"xyz").value, width, 0.01f);
+}
+
 } // namespace
 } // namespace GyrEngine
