@@ -135,7 +135,8 @@ void FlowReferenceArea::expandSplitEdge()
 {
     const FlowReferenceArea* next = zu_cast<FlowReferenceArea>(getNextContinued());
     const QmSettings* settings = getSettings();
-    const bool splittingBlocksSpace = settings && settings->getFormatterSettings()->members().splittingBlocksSpace;
+    const FormatterSettings* options = settings ? settings->getFormatterSettings() : nullptr;
+    const bool splittingBlocksSpace = options && options->members().splittingBlocksSpace;
     if (isCSS() && hasFlag(AreaFlag::HasNext) && m_contentAlignOffset == 0.0f && !hasAfterAbsoluteFloatOffset() &&
         !splittingBlocksSpace && next && next->getBreakCondition().isAuto()) {
         if (getBPDimRange().value > m_contentAmount.value)

@@ -55,6 +55,19 @@ TEST_F(StackingTest, TheAmountLimitIsNeverBelowTheTolerance)
     EXPECT_FLOAT_EQ(flow->getAmountLimit(nullptr), 200.0f + ZuLength::tolerance());
 }
 
+TEST_F(StackingTest, TheFreeRegionOfAFlowWithoutFloatsIsItsWholeRectangle)
+{
+    flow->setIPDimRange(QmLengthRange::fixed(300.0f));
+    flow->setBPDimRange(QmLengthRange::fixed(400.0f));
+    const ZuAreaRect rect = flow->getFlowRect();
+    EXPECT_FALSE(flow->hasAbsoluteFloatArea(nullptr));
+    const QmCompoundRect free = flow->getFlowIntrusionRect(nullptr);
+    ASSERT_EQ(free.getRects().size(), 1u);
+    EXPECT_FLOAT_EQ(free.getRects()[0].right - free.getRects()[0].left, rect.right - rect.left);
+    EXPECT_FLOAT_EQ(free.getRects()[0].bottom - free.getRects()[0].top, rect.bottom - rect.top);
+    EXPECT_EQ(flow->getFlowIntrusionRect2(), free);
+}
+
 TEST_F(StackingTest, ACopyTakesTheAmountOffsetAndBreakConditionsOnly)
 {
     flow->contentAmount() = QmLengthRange(10.0f, 8.0f, 10.0f, 12.0f);
