@@ -5,8 +5,8 @@ namespace GyrEngine {
 
 void EmphasisArea::setStartPosition(const Area* textRun)
 {
-    const ZuLength start = textRun->getPosition(QmSide(QmSide_start)) +
-                           0.5f * (textRun->getIPDimRange().value - getIPDimRange().value);
+    const ZuLength start =
+        textRun->getPosition(QmSide(QmSide_start)) + 0.5f * (textRun->getIPDimRange().value - getIPDimRange().value);
     setPosition(QmSide(QmSide_start), start);
 }
 

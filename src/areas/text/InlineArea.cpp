@@ -106,8 +106,8 @@ void InlineArea::begin()
 
     if (!isUnbreakable() && fo) {
         const WhiteSpaceEtcTreatment treatment = fo->calcWhiteSpaceEtcTreatment();
-        if (!treatment.wrap || KeepCondition(fo->getComputedProperty(fp::keep_together, this)).withinLine ==
-                                   KeepStrength::Always)
+        if (!treatment.wrap ||
+            KeepCondition(fo->getComputedProperty(fp::keep_together, this)).withinLine == KeepStrength::Always)
             setFlag(AreaFlag::Unbreakable);
     }
 
@@ -152,8 +152,8 @@ void InlineArea::settleEmptyInline()
     FObject* fo = getFObject();
     GyrText::BidiProcIF* adapter = fo ? fo->asBidiProcIF(false) : nullptr;
     if (hasFlag2(AreaFlag2::EmptyContent)) {
-        const bool allEmpty = allDescendantAreas(
-            *this, [](const Area& area) { return area.hasFlag2(AreaFlag2::EmptyContent); });
+        const bool allEmpty =
+            allDescendantAreas(*this, [](const Area& area) { return area.hasFlag2(AreaFlag2::EmptyContent); });
         if (allEmpty) {
             if (adapter)
                 adapter->setEmptyInlineElement();
@@ -224,8 +224,9 @@ void InlineArea::setPosition(QmSide side, ZuLength length)
     const ZuLength lineAlign = line->getContentAlignOffset();
     ZuLength offset = ZuLength::autoLength();
     if (relative == QmSide(QmSide_end))
-        offset = (line->getIPDimRange().value + line->getPosition(QmSide(QmSide_end)) - lineAlign - getIPDimRange().value) -
-                 length;
+        offset =
+            (line->getIPDimRange().value + line->getPosition(QmSide(QmSide_end)) - lineAlign - getIPDimRange().value) -
+            length;
     else if (relative == QmSide(QmSide_start))
         offset = length - line->getPosition(QmSide(QmSide_start)) - lineAlign;
     if (!offset.isAuto())

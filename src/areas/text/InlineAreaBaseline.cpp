@@ -1,8 +1,7 @@
 // Where an inline area's alignment point lies against its parent's baseline: alignment-baseline and
 // alignment-adjust of the area, against the dominant baseline that the nearest ancestor sets.
-#include "areas/text/InlineArea.h"
-
 #include "areas/LineArea.h"
+#include "areas/text/InlineArea.h"
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
@@ -196,8 +195,8 @@ ZuLength InlineArea::getAlignmentBaselineOffset() const
 
 ZuLength Area::getBaselineBefore() const
 {
-    return getAllocContentOffset(QmSide(QmSide_after)) + getAllocContentOffset(QmSide(QmSide_before)) + getBPDimRange().value -
-           getBaselineAfter();
+    return getAllocContentOffset(QmSide(QmSide_after)) + getAllocContentOffset(QmSide(QmSide_before)) +
+           getBPDimRange().value - getBaselineAfter();
 }
 
 } // namespace GyrEngine

@@ -3,7 +3,6 @@
 #include "areas/text/TextArea.h"
 
 #include "areas/AreaTree.h"
-#include "fotree/elements/AllFOs.h"
 #include "areas/LineArea.h"
 #include "common/ZuChar.h"
 #include "common/ZuNames.h"
@@ -12,6 +11,7 @@
 #include "font/QmFontManager.h"
 #include "font/QmStringWithGlyphInfo.h"
 #include "fotree/FObject.h"
+#include "fotree/elements/AllFOs.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
 #include "settings/FormatterSettings.h"
@@ -66,7 +66,8 @@ bool isPendingNumberObject(const FObject* fo)
 
 } // namespace
 
-TextArea::TextArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy) : InlineArea(document, generatedBy), QmTextDecoration(this)
+TextArea::TextArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy)
+    : InlineArea(document, generatedBy), QmTextDecoration(this)
 {
     if (getTrait(fp::soft_hyphen_treatment).getNameValue() == name::preserve)
         setTextFlag(TextFlag::SoftHyphensPreserved);
@@ -189,8 +190,8 @@ void TextArea::setFontSize(ZuLength size, float sizeAdjust)
 void TextArea::setText(const UnicodeString& text)
 {
     // The glyph string keeps bits 0 to 2 as they are; the four joiner bits move up one place there.
-    constexpr std::uint32_t s_keptBits = TextFlag::SoftHyphensPreserved | TextFlag::NoBreakSpaceJustify |
-                                         TextFlag::RightToLeft;
+    constexpr std::uint32_t s_keptBits =
+        TextFlag::SoftHyphensPreserved | TextFlag::NoBreakSpaceJustify | TextFlag::RightToLeft;
     constexpr std::uint32_t s_joinerBits = TextFlag::PrecededByJoiner | TextFlag::FollowedByJoiner |
                                            TextFlag::PrecededByNonJoiner | TextFlag::FollowedByNonJoiner;
     int options = int(m_textFlags & s_keptBits) | int((m_textFlags & s_joinerBits) << 1);
@@ -261,8 +262,8 @@ ZuLength TextArea::getTextDepth() const
 
 ZuLength TextArea::getTextAltitude() const
 {
-    return getAllocContentOffset(QmSide(QmSide_after)) + getAllocContentOffset(QmSide(QmSide_before)) + getBPDimRange().value -
-           getBaselineAfter();
+    return getAllocContentOffset(QmSide(QmSide_after)) + getAllocContentOffset(QmSide(QmSide_before)) +
+           getBPDimRange().value - getBaselineAfter();
 }
 
 void TextArea::truncateText(int start, int length)

@@ -1,7 +1,6 @@
 // The accessibility text of areas: what a reader of the document hears for a text run that a line break cut,
 // hyphenated or ended at a dropped space, and for any other area the text of the runs inside it.
 #include "areas/text/TextArea.h"
-
 #include "properties/FPNames.h"
 
 #include <vector>

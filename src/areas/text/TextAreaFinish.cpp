@@ -3,10 +3,9 @@
 //
 // Glyph areas exist only for the file: renderers draw from the glyph string. So finishing only notes that they are
 // owed, and the run makes them when it is saved; a run finished again before that owes one set, not two.
-#include "areas/text/TextArea.h"
-
 #include "areas/AreaTree.h"
 #include "areas/LineArea.h"
+#include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "font/QmStringWithGlyphInfo.h"
 
@@ -104,9 +103,9 @@ void TextArea::makeGlyphAreas()
         for (const GlyphAttribute& attribute : s_glyphAttributes)
             if (attribute.written(record)) {
                 const std::int32_t value = attribute.field(record);
-                glyph->setAttributeNS(ZuName(), attribute.name, attribute.decimalText
-                                                        ? ZuValue(UnicodeString::fromUTF8(std::to_string(value)))
-                                                        : ZuValue(value));
+                glyph->setAttributeNS(ZuName(), attribute.name,
+                                      attribute.decimalText ? ZuValue(UnicodeString::fromUTF8(std::to_string(value)))
+                                                            : ZuValue(value));
             }
         insertBefore(glyph.get(), before);
         previous = glyph.get();

@@ -1,7 +1,6 @@
 // The justification allowance of a text run, and the character classes that spacing between runs shares: how far
 // justification may widen or narrow the gap on each side of the run, by what character stands there.
 #include "areas/text/TextArea.h"
-
 #include "common/ZuChar.h"
 #include "font/QmFont.h"
 #include "font/QmStringWithGlyphInfo.h"
@@ -16,8 +15,8 @@ namespace GyrEngine {
 
 namespace {
 
-constexpr int s_punctuationCategories = U_GC_PD_MASK | U_GC_PS_MASK | U_GC_PE_MASK | U_GC_PC_MASK | U_GC_PO_MASK |
-                                        U_GC_PI_MASK | U_GC_PF_MASK;
+constexpr int s_punctuationCategories =
+    U_GC_PD_MASK | U_GC_PS_MASK | U_GC_PE_MASK | U_GC_PC_MASK | U_GC_PO_MASK | U_GC_PI_MASK | U_GC_PF_MASK;
 
 bool isPunctuation(UChar32 c)
 {
@@ -131,8 +130,8 @@ void TextArea::setJustifySpace(QmSide side)
     }
 
     const bool punctuation = isOpening(c) || isClosing(c) || isMiddleDot(c);
-    const bool excluded =
-        ((trim & JustifyTrim::ExceptFullStop) && isFullStop(c)) || ((trim & JustifyTrim::ExceptMiddleDot) && isMiddleDot(c));
+    const bool excluded = ((trim & JustifyTrim::ExceptFullStop) && isFullStop(c)) ||
+                          ((trim & JustifyTrim::ExceptMiddleDot) && isMiddleDot(c));
     if ((trim & JustifyTrim::Punctuation) && punctuation && !excluded) {
         if (!isSquareCharArea())
             return;

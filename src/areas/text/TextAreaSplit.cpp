@@ -2,7 +2,6 @@
 // takes the rest. The piece's glyphs are sliced from the area's shaped run, never shaped or copied anew, so a long
 // paragraph costs one shaping however many lines it breaks into.
 #include "areas/text/TextArea.h"
-
 #include "common/ZuNames.h"
 #include "font/QmFont.h"
 #include "font/QmStringWithGlyphInfo.h"
@@ -195,9 +194,9 @@ ZuPtr<TextArea> TextArea::splitTextArea2(const UnicodeString& keptText, const Un
     const int position = m_sourceOffset;
     piece->m_sourceOffset = position + keptText.length();
     if (const auto* textFO = zu_cast<const TextFO>(getFObject()))
-        piece->m_sourceOffset = (PiecePositionAligner(textFO->getText(), keptText, remainingText,
-                                                               getHyphenationCharacter(), position)
-                                              .align());
+        piece->m_sourceOffset =
+            (PiecePositionAligner(textFO->getText(), keptText, remainingText, getHyphenationCharacter(), position)
+                 .align());
     return piece;
 }
 
@@ -240,7 +239,8 @@ void TextArea::splitHyphenated(const UnicodeString& text, const UnicodeString& k
     // Hyphenation respelled the word ("Schiff-" and "fahrt"): the kept part's actual text is the longest start of
     // the kept text that the old text begins with.
     const int addedLength = U16_LENGTH(kept.char32At(kept.length() - 1));
-    UnicodeString head = kept.length() <= addedLength ? UnicodeString() : kept.tempSubString(0, kept.length() - addedLength);
+    UnicodeString head =
+        kept.length() <= addedLength ? UnicodeString() : kept.tempSubString(0, kept.length() - addedLength);
     if (!text.startsWith(head)) {
         UnicodeString matched;
         for (int end = kept.moveIndex32(0, 1); end < kept.length(); end = kept.moveIndex32(end, 1)) {

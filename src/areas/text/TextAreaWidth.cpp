@@ -1,7 +1,6 @@
 // The extents of a text run: its width along the line (fixed-width spaces measured from the em), its height and
 // baseline, its baseline offset and the character it shows at a hyphenated line end.
 #include "areas/text/TextArea.h"
-
 #include "common/ZuChar.h"
 #include "common/ZuNames.h"
 #include "font/QmFont.h"
@@ -19,7 +18,7 @@ namespace {
 // When "fixed-width-space-treatment" measures a fixed-width space from the em rather than from the font.
 enum FixedSpaceTreatment : int
 {
-    FontGlyph = 0,       // always the font's own glyph
+    FontGlyph = 0,        // always the font's own glyph
     WhenGlyphMissing = 1, // from the em when the font has no glyph for it
     AlwaysFromEm = 2,
 };
@@ -32,9 +31,8 @@ struct FixedSpace
     float emFraction;
 };
 constexpr FixedSpace s_fixedSpaces[] = {
-    {0x2000, 0.5f},        {0x2001, 1.0f},        {0x2002, 0.5f},  {0x2003, 1.0f},
-    {0x2004, 1.0f / 3.0f}, {0x2005, 0.25f},       {0x2006, 1.0f / 6.0f},
-    {0x205F, 0.22222222f}, // four eighteenths: the medium mathematical space
+    {0x2000, 0.5f},  {0x2001, 1.0f},        {0x2002, 0.5f},        {0x2003, 1.0f}, {0x2004, 1.0f / 3.0f},
+    {0x2005, 0.25f}, {0x2006, 1.0f / 6.0f}, {0x205F, 0.22222222f}, // four eighteenths: the medium mathematical space
 };
 
 // The ascent and descent of a font at a size, from its extents in font units.
@@ -65,8 +63,7 @@ QmLengthRange TextArea::calcTextWidthRange2(const UnicodeString& text) const
     glyphs.setReplacedText(text);
     TextFont measuring(m_textFont);
     measuring.setFont(getFont(false));
-    return measuring.getTextFontWidthRange(this, &glyphs, 0, -1, checkGlyphOrientationAndNeedEmPitch(0xFFFF),
-                                           nullptr);
+    return measuring.getTextFontWidthRange(this, &glyphs, 0, -1, checkGlyphOrientationAndNeedEmPitch(0xFFFF), nullptr);
 }
 
 ZuLength TextArea::fixedSpaceWidth(UChar32 space) const
@@ -95,7 +92,8 @@ ZuLength TextArea::fixedSpaceWidth(UChar32 space) const
 bool TextArea::measuresFixedSpaceFromEm(UChar32 space) const
 {
     const QmSettings* settings = getSettings();
-    const int treatment = settings ? settings->getFormatterSettings()->members().fixedWidthSpaceTreatment : WhenGlyphMissing;
+    const int treatment =
+        settings ? settings->getFormatterSettings()->members().fixedWidthSpaceTreatment : WhenGlyphMissing;
     if (treatment == AlwaysFromEm)
         return true;
     const GyrFont::QmFont* font = m_textFont.getFont();

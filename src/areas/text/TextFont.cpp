@@ -1,4 +1,5 @@
-// The justification amounts of a text run: how far the gaps of its text may grow and shrink.
+// The text part of a run: how far the gaps of its text may grow and shrink, and the one routine that measures a
+// range of its glyphs with that shrink and stretch.
 #include "areas/text/TextFont.h"
 
 #include "areas/text/TextArea.h"
@@ -48,7 +49,8 @@ bool TextFont::isJustifyInterCharacter() const
 
 ZuLength TextFont::getJustifySpace() const
 {
-    return isJustifyInterCharacter() || isCJKDistribute() ? ZuLength(s_justifySpaceRatio * getFontSize()) : ZuLength(0.0f);
+    return isJustifyInterCharacter() || isCJKDistribute() ? ZuLength(s_justifySpaceRatio * getFontSize())
+                                                          : ZuLength(0.0f);
 }
 
 ZuLength TextFont::getJustifyMinimumSpace() const
@@ -71,7 +73,6 @@ namespace {
 // The text library sets a combining mark without a base on a dotted circle whatever it is told; the bit only says
 // that the options do not ask for the mark to be kept as it is.
 constexpr int s_invalidCombiningMarksOff = 0x200;
-
 
 // Kana scripts, which the kana trim lets shrink.
 bool isKanaScript(ZuCommonNS::ZuScript script)
@@ -124,8 +125,8 @@ void TextFont::substituteGlyphs(const TextArea* area, GyrFont::QmStringWithGlyph
         glyphs.setVerticalAdvances([font](std::uint16_t glyph) { return font->getGlyphHeightRaw(glyph); });
 }
 
-QmLengthRange TextFont::getTextFontWidthRange(const TextArea* area, GyrFont::QmStringWithGlyphInfo* glyphs,
-                                              int start, int length, bool emPitch, int* stopPos) const
+QmLengthRange TextFont::getTextFontWidthRange(const TextArea* area, GyrFont::QmStringWithGlyphInfo* glyphs, int start,
+                                              int length, bool emPitch, int* stopPos) const
 {
     if (stopPos)
         *stopPos = -1;

@@ -1,7 +1,6 @@
 // Inline geometry: spaces that keep the stretch justification gave them, baseline shifts against the parent's font,
 // and the edges of an area on its line.
 #include "TextRunFixture.h"
-
 #include "areas/LineArea.h"
 #include "common/ZuNames.h"
 
@@ -46,11 +45,11 @@ TEST(InlineArea, SubscriptsAndSuperscriptsShiftByTheParentsFontSize)
     };
     const Case cases[] = {{"sub", -2.0f}, {"super", 10.0f / 3.0f}, {"baseline", 0.0f}, {"1.5pt", 1.5f}};
     for (const Case& c : cases) {
-        testing::ParsedFO parsed = testing::parseFO(
-            std::string("<fo:root") + testing::foNamespaces + ">" +
-            testing::inFlow(std::string("<fo:block font-size=\"10pt\">a<fo:inline baseline-shift=\"") + c.shift +
-                            "\">x</fo:inline></fo:block>") +
-            "</fo:root>");
+        testing::ParsedFO parsed =
+            testing::parseFO(std::string("<fo:root") + testing::foNamespaces + ">" +
+                             testing::inFlow(std::string("<fo:block font-size=\"10pt\">a<fo:inline baseline-shift=\"") +
+                                             c.shift + "\">x</fo:inline></fo:block>") +
+                             "</fo:root>");
         ZuPtr<AreaTree> tree = ZuCommonNS::makeZu<AreaTree>(parsed.formatter.get());
         ZuPtr<InlineArea> parent = ZuCommonNS::makeZu<InlineArea>(tree.get(), testing::firstInFlow(parsed));
         ZuPtr<InlineArea> shifted =

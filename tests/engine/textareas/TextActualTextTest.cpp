@@ -19,9 +19,9 @@ TEST(TextActualText, TheMarksOfABreakChangeWhatIsRead)
     const Case cases[] = {
         {u"foo", TextFlag::BreakSpace, u"foo "},
         {u"Zuk\u2010", TextFlag::HyphenatedEnd, u"Zuk"},
-        {u"ab-", TextFlag::HyphenatedEnd, u"ab"},          // a hyphen that is not the hyphenation character
-        {u"ab", TextFlag::HyphenatedEnd, u"ab"},           // nothing to drop
-        {u"hy\u00ADphen", 0, u"hyphen"},                   // soft hyphens are not read
+        {u"ab-", TextFlag::HyphenatedEnd, u"ab"}, // a hyphen that is not the hyphenation character
+        {u"ab", TextFlag::HyphenatedEnd, u"ab"},  // nothing to drop
+        {u"hy\u00ADphen", 0, u"hyphen"},          // soft hyphens are not read
         {u"hy\u00ADphen", TextFlag::SoftHyphensPreserved, u"hy\u00ADphen"},
     };
     for (const Case& c : cases) {

@@ -1,7 +1,6 @@
 // A run's final form: the soft hyphen at a broken line end shown, and the glyph areas that only the area-tree file
 // holds, made once when the run is saved.
 #include "TextRunFixture.h"
-
 #include "common/ZuNames.h"
 
 #include <gtest/gtest.h>

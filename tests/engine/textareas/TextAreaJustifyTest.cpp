@@ -101,8 +101,8 @@ TEST(TextAreaJustify, CharacterClassesOfSpacingBetweenRuns)
     EXPECT_TRUE(run->isCloseParenEx(0x3009, u""));
     EXPECT_TRUE(run->isCloseParenEx(u')', u""));
     EXPECT_TRUE(run->isJAutospJaChar(0x6F22));
-    EXPECT_FALSE(run->isJAutospJaChar(0x3001));   // punctuation
-    EXPECT_FALSE(run->isJAutospJaChar(0xAC00));   // Hangul
+    EXPECT_FALSE(run->isJAutospJaChar(0x3001)); // punctuation
+    EXPECT_FALSE(run->isJAutospJaChar(0xAC00)); // Hangul
     EXPECT_FALSE(run->isJAutospJaChar(u'a'));
     run->setIPDimRange(QmLengthRange::fixed(10.0f));
     EXPECT_TRUE(run->isSquareCharArea());

@@ -1,7 +1,6 @@
 // A text area from construction to cloning: the switches it takes from its object, its sizes, the text it
 // answers, and the copies of number texts that must be corrected later.
 #include "TextRunFixture.h"
-
 #include "areas/LineArea.h"
 #include "areas/kinds/EmphasisArea.h"
 #include "engine/FContext.h"
@@ -32,8 +31,8 @@ TEST(TextAreaLifecycle, TheRunTakesItsSwitchesFromItsObject)
         EXPECT_TRUE(run->hasTextFlag(c.flag)) << c.attributes;
     }
     ObjectRun plain(" kzn:no-break-space-justify=\"false\"", "x", u"x");
-    EXPECT_FALSE(plain->hasTextFlag(TextFlag::SoftHyphensPreserved | TextFlag::RightToLeft |
-                                    TextFlag::NoBreakSpaceJustify));
+    EXPECT_FALSE(
+        plain->hasTextFlag(TextFlag::SoftHyphensPreserved | TextFlag::RightToLeft | TextFlag::NoBreakSpaceJustify));
     // A run that no object generated takes no switch.
     TextRun bare(u"x", 10.0f);
     EXPECT_EQ(bare->getTextFlags() & ~TextFlag::GlyphFallback, 0u);
@@ -101,8 +100,7 @@ TEST(TextAreaLifecycle, VerticalColouringMarksACharacterWithoutAVerticalForm)
     ObjectRun two("", "x", u"a");
     two.parsed.formatter->getSettings()->getFormatterSettings()->setVerticalColoringText(u"#ff0000 #00ff00");
     two->begin();
-    EXPECT_EQ(two->getTrait(fp::background_color).getColorValue(),
-              two.options().verticalColoringNoVertical);
+    EXPECT_EQ(two->getTrait(fp::background_color).getColorValue(), two.options().verticalColoringNoVertical);
 
     // With one colour only characters with a vertical glyph are coloured; this one has none.
     ObjectRun one("", "x", u"a");

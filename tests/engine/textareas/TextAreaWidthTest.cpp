@@ -19,10 +19,10 @@ TEST(TextAreaWidth, AFixedWidthSpaceMeasuredFromTheEmBecomesAPlainSpaceOfThatWid
     };
     const float nan = float(ZuLength::autoLength());
     const Case cases[] = {
-        {u'\u2000', 5.0f, nullptr},        {u'\u2001', 10.0f, nullptr},     {u'\u2002', 5.0f, nullptr},
-        {u'\u2003', 10.0f, nullptr},       {u'\u2004', 10.0f / 3, nullptr}, {u'\u2005', 2.5f, nullptr},
-        {u'\u2006', 10.0f / 6, nullptr},   {u'\u2007', nan, u"0"},          {u'\u2008', nan, u"."},
-        {u'\u2009', 2.0f, nullptr},        {u'\u200A', 1.0f, nullptr},      {u'\u205F', 2.2222222f, nullptr},
+        {u'\u2000', 5.0f, nullptr},      {u'\u2001', 10.0f, nullptr},     {u'\u2002', 5.0f, nullptr},
+        {u'\u2003', 10.0f, nullptr},     {u'\u2004', 10.0f / 3, nullptr}, {u'\u2005', 2.5f, nullptr},
+        {u'\u2006', 10.0f / 6, nullptr}, {u'\u2007', nan, u"0"},          {u'\u2008', nan, u"."},
+        {u'\u2009', 2.0f, nullptr},      {u'\u200A', 1.0f, nullptr},      {u'\u205F', 2.2222222f, nullptr},
     };
     for (const Case& c : cases) {
         ObjectRun run("", "x", UnicodeString(c.space));

@@ -72,8 +72,7 @@ struct ObjectRun
 
     ObjectRun(const std::string& blockAttributes, const std::string& objectText, const UnicodeString& runText)
         : parsed(parseFO(std::string("<fo:root") + foNamespaces + ">" +
-                                  inFlow("<fo:block" + blockAttributes + ">" + objectText + "</fo:block>") +
-                                  "</fo:root>"))
+                         inFlow("<fo:block" + blockAttributes + ">" + objectText + "</fo:block>") + "</fo:root>"))
     {
         tree = ZuCommonNS::makeZu<AreaTree>(parsed.formatter.get());
         FObject* block = firstInFlow(parsed);
@@ -82,8 +81,7 @@ struct ObjectRun
         parent = ZuCommonNS::makeZu<InlineArea>(tree.get(), block);
         area = ZuCommonNS::makeZu<TextArea>(tree.get(), text);
         parent->appendChild(area.get());
-        area->setTextFont(runText, installedFont(u"DejaVu Sans"), 10.0f, 0.0f,
-                          ZuCommonNS::ZuScript(USCRIPT_LATIN));
+        area->setTextFont(runText, installedFont(u"DejaVu Sans"), 10.0f, 0.0f, ZuCommonNS::ZuScript(USCRIPT_LATIN));
         area->setTextWidthRange();
     }
     TextArea* operator->() const { return area.get(); }
