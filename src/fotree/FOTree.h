@@ -17,8 +17,15 @@
 #include "engine/Errors.h"
 #include "text/BidiDocument.h"
 
+#include <iosfwd>
+#include <set>
 #include <unordered_map>
+#include <utility>
 #include <vector>
+
+namespace ZuCommonNS {
+class ZuXmlParser;
+}
 
 namespace GyrEngine {
 
@@ -58,6 +65,14 @@ public:
     std::int32_t takeNextObjectNumber() { return static_cast<std::int32_t>(m_nextObjectNumber++); }
     std::uint32_t getNextObjectNumber() const { return m_nextObjectNumber; }
 
+    // --- The first read of the source, which builds no nodes: it checks that the source is well formed (throwing
+    // its first error) and notes every fo:flow that is the last element of its parent, so that asking for the
+    // sibling after such a flow does not load the whole flow. Read it before the document is loaded.
+    void readFlowEnds(std::istream& in, const UnicodeString& baseUri);
+    void readFlowEnds(const UnicodeString& uri);
+    // Whether the first read noted the flow as the last element of its parent; false without a first read.
+    bool isLastFlowOfParent(const FObject* flow) const;
+
     // --- Ids the document declared.
     // The object that declared `id`; null when none did.
     FObject* getIdObject(ZuName id) const;
@@ -79,6 +94,10 @@ public:
     void clearLinkDestList() { m_linkDestinations.clear(); }
 
 private:
+    void readFlowEnds(ZuCommonNS::ZuXmlParser& parser);
+    // The source positions (line, column) of the start tags of the flows that end their parent's elements.
+    std::set<std::pair<int, int>> m_lastFlows;
+
     // Issues a report of the element factory through the formatter (which adds the parser's place).
     void reportFactoryError(QmEngineErrorCode code, const UnicodeString& argument) const;
 

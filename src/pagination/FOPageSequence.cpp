@@ -210,7 +210,7 @@ void FOPageSequence::startFormatting()
     std::set<ZuName> seen;
     FOFlow* assigned = nullptr;
     const bool masterInSet = zu_cast<FOLayoutMasterSet>(m_pageMaster->getParentFO()) != nullptr;
-    for (FObject* child = firstFlow; child; child = child->getNextSiblingFO()) {
+    for (FObject* child = firstFlow; child; child = nextSequenceChild(child)) {
         auto* flow = zu_cast<FOFlow>(child);
         if (!flow) {
             issueError(QmEngineErrorCode::NotGiven, u"fo:flow");
@@ -254,7 +254,7 @@ void FOPageSequence::startFormatting()
             const ZuName masterName = masterNameOf(context->m_currentPageMaster);
             if (masterNames.insert(masterName).second)
                 continue;
-            for (FObject* fo = assigned; fo; fo = fo->getNextSiblingFO()) {
+            for (FObject* fo = assigned; fo; fo = nextSequenceChild(fo)) {
                 auto* flow = zu_cast<FOFlow>(fo);
                 if (!flow || flow->m_isFinished)
                     continue;
@@ -370,7 +370,7 @@ void FOPageSequence::endFormatting()
 void FOPageSequence::abortFormatting()
 {
     m_pageMaster = nullptr;
-    for (FObject* child = getFirstChildFO(); child; child = child->getNextSiblingFO())
+    for (FObject* child = getFirstChildFO(); child; child = nextSequenceChild(child))
         if (auto* flow = zu_cast<FlowFO>(child))
             flow->m_carriedColumn = nullptr;
     FOElement::abortFormatting();

@@ -9,6 +9,7 @@
 #include "engine/Errors.h"
 #include "engine/FContext.h"
 #include "fotree/FOFlags.h"
+#include "fotree/FOTree.h"
 #include "fotree/elements/AllFOs.h"
 #include "pagination/FOPageSequenceFlows.h"
 #include "pagination/PaginationValues.h"
@@ -63,6 +64,14 @@ FObject* findAssignedRegion(ZuName regionName, FObject* master, const FOLayoutMa
 
 } // namespace
 
+FObject* nextSequenceChild(const FObject* child)
+{
+    if (zu_cast<FlowFO>(child))
+        if (const FOTree* tree = child->getFOTree(); tree && tree->isLastFlowOfParent(child))
+            return nullptr;
+    return child->getNextSiblingFO();
+}
+
 bool checkFlowNameAssignedSub(ZuName flowName, const FObject* master)
 {
     if (!master)
@@ -89,7 +98,7 @@ FObject* getAssignedRegion(ZuName regionName, FObject* master)
 
 FObject* FOPageSequence::getFlow(ZuName flowName) const
 {
-    for (FObject* child = getFirstChildFO(); child; child = child->getNextSiblingFO()) {
+    for (FObject* child = getFirstChildFO(); child; child = nextSequenceChild(child)) {
         if (!zu_cast<FlowFO>(child))
             continue;
         if (nameOf(child->getComputedProperty(fp::flow_name)) == flowName)
@@ -217,7 +226,7 @@ bool FOPageSequence::hasYetUnassignedFirstFlow() const
     FContext* context = getFContext();
     if (!context || context->m_sequencePageCount != 1 || m_waitingFlow)
         return false;
-    for (FObject* child = getFirstChildFO(); child; child = child->getNextSiblingFO()) {
+    for (FObject* child = getFirstChildFO(); child; child = nextSequenceChild(child)) {
         auto* flow = zu_cast<FOFlow>(child);
         if (!flow || flow == context->m_currentFlow || flow->m_isFinished ||
             flow->hasFlag(FOFlag::InFormatting) || flow->hasFlag(FOFlag::Formatted))

@@ -13,4 +13,8 @@ bool checkFlowNameAssignedSub(ZuCommonNS::ZuName flowName, const FObject* master
 // they name (each master searched once); null when none.
 FObject* getAssignedRegion(ZuCommonNS::ZuName regionName, FObject* master);
 
+// The next child FO of a page sequence after `child`; null at once after a flow that the first read of the
+// source found to be the last element of the sequence, so that the flow is not loaded to its end to find out.
+FObject* nextSequenceChild(const FObject* child);
+
 } // namespace GyrEngine

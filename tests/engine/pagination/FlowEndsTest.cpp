@@ -1,0 +1,89 @@
+// The first read of a source notes the flows that end their page sequence, so that looking past such a flow does
+// not load it to its end.
+#include "PaginationFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+using namespace GyrEngine;
+using namespace GyrEngine::testing;
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+std::string longFlow(const char* flowName)
+{
+    std::string text = std::string("<fo:flow flow-name=\"") + flowName + "\">";
+    for (int i = 0; i < 2000; ++i)
+        text += "<fo:block>Paragraph " + std::to_string(i) + "</fo:block>\n";
+    return text + "</fo:flow>";
+}
+
+struct Loading
+{
+    ZuPtr<Formatter> formatter;
+    std::istringstream first;
+    std::istringstream second;
+    FOTree* tree() const { return formatter->getFODocument(); }
+};
+
+// Reads the document first, then loads it on demand (not to its end).
+std::unique_ptr<Loading> readThenLoad(const std::string& xml)
+{
+    auto loading = std::make_unique<Loading>();
+    loading->formatter = ZuPtr<Formatter>(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
+    loading->formatter->release();
+    loading->first.str(xml);
+    loading->second.str(xml);
+    loading->tree()->readFlowEnds(loading->first, u"file:///test.fo");
+    loading->tree()->load(loading->second, u"file:///test.fo");
+    return loading;
+}
+
+FObject* firstOfName(FObject* parent, ZuName foName)
+{
+    for (FObject* child = parent ? parent->getFirstChildFO() : nullptr; child; child = child->getNextSiblingFO())
+        if (child->getFOName() == foName)
+            return child;
+    return nullptr;
+}
+
+} // namespace
+
+TEST(FlowEnds, LookingPastTheLastFlowDoesNotLoadIt)
+{
+    auto loading = readThenLoad(pagedDocument(simpleMaster("A"), R"(master-reference="A")",
+                                              R"(<fo:static-content flow-name="xsl-region-before"/>)" +
+                                                  longFlow("xsl-region-body")));
+    FObject* root = loading->tree()->getFORoot();
+    auto* sequence = zu_cast<FOPageSequence>(firstOfName(root, name::page_sequence));
+    ASSERT_NE(sequence, nullptr);
+    EXPECT_EQ(sequence->getFlow(ZuName(u"xsl-region-after")), nullptr);
+    FObject* flow = firstOfName(sequence, name::flow);
+    ASSERT_NE(flow, nullptr);
+    EXPECT_TRUE(loading->tree()->isLastFlowOfParent(flow));
+    EXPECT_TRUE(flow->isLoading()) << "the flow was not read to its end";
+}
+
+TEST(FlowEnds, AFlowFollowedByAnotherIsNotTheLast)
+{
+    auto loading = readThenLoad(pagedDocument(simpleMaster("A"), R"(master-reference="A")",
+                                              R"(<fo:flow flow-name="a"><fo:block/></fo:flow>)"
+                                              R"(<fo:flow flow-name="b"><fo:block/></fo:flow>)"));
+    auto* sequence = zu_cast<FOPageSequence>(firstOfName(loading->tree()->getFORoot(), name::page_sequence));
+    FObject* first = firstOfName(sequence, name::flow);
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(loading->tree()->isLastFlowOfParent(first));
+    EXPECT_NE(sequence->getFlow(ZuName(u"b")), nullptr);
+    EXPECT_TRUE(loading->tree()->isLastFlowOfParent(first->getNextSiblingFO()));
+}
+
+TEST(FlowEnds, TheFirstReadReportsASourceThatIsNotWellFormed)
+{
+    ZuPtr<Formatter> formatter(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
+    formatter->release();
+    std::istringstream broken(std::string("<fo:root") + foNamespaces + "><fo:page-sequence></fo:root>");
+    EXPECT_THROW(formatter->getFODocument()->readFlowEnds(broken, u"file:///test.fo"), ZuError);
+}
