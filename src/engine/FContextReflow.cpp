@@ -165,7 +165,7 @@ bool FContext::isReflowableFlow() const
     auto* sequence = zu_cast<FOPageSequence>(m_currentPageSequence);
     if (!sequence || sequence->isCSS())
         return true;
-    return static_cast<FObject*>(sequence->m_mainFlow) == m_currentFlowFO;
+    return static_cast<FObject*>(sequence->m_mainFlow) == m_currentFlow;
 }
 
 bool FContext::isReflowAvailable() const

@@ -4,6 +4,8 @@
 #include "areas/AreaTree.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
+#include "fotree/elements/AllFOs.h"
+#include "pagination/FOPageSequence.h"
 
 #include <gtest/gtest.h>
 
@@ -76,6 +78,26 @@ TEST_F(Reservation, AnEmptiedOrDetachedAreaIsNoReservation)
     ASSERT_TRUE(context->hasReservedReflow());
     flow->removeChild(other);
     EXPECT_FALSE(context->hasReservedReflow()) << "off the page, nothing is laid out again";
+}
+
+TEST(ReflowableFlow, OnlyThePageSequencesMainFlowIsLaidOutAgain)
+{
+    auto parsed = parseFO(std::string("<fo:root") + GyrEngine::testing::foNamespaces +
+                          R"(><fo:layout-master-set/><fo:page-sequence><fo:static-content flow-name="h"/>)"
+                          R"(<fo:flow flow-name="xsl-region-body"/></fo:page-sequence></fo:root>)");
+    auto* sequence = ZuCommonNS::zu_cast<FOPageSequence>(GyrEngine::testing::findFO(parsed, name::page_sequence));
+    ASSERT_NE(sequence, nullptr);
+    sequence->m_mainFlow = ZuCommonNS::zu_cast<FOFlow>(GyrEngine::testing::findFO(parsed, name::flow));
+    ZuPtr<FContext> context(new FContext());
+    context->m_currentPageSequence = sequence;
+    context->m_currentFlow = sequence->m_mainFlow;
+    EXPECT_TRUE(context->isReflowableFlow());
+    context->m_currentFlow = GyrEngine::testing::findFO(parsed, name::static_content);
+    EXPECT_FALSE(context->isReflowableFlow());
+    // In static content a request is dropped: nothing is laid out again and the call answers false.
+    context->setCurrentFO(context->m_currentFlow, false);
+    EXPECT_FALSE(
+        context->prepareReflow(parsed.formatter->getAreaTree()->createArea(name::Block, nullptr).get(), false));
 }
 
 } // namespace
