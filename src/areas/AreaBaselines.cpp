@@ -213,33 +213,37 @@ ZuLength givenLength(const ZuValue& value)
 
 } // namespace
 
-ZuLength Area::getTextAltitude() const
+namespace {
+
+// The text altitude or depth: the length given, else the font's, stored together with its twin (unless that was
+// given) so that later calls need no font.
+ZuLength textExtent(const Area* area, bool depth)
 {
-    const ZuLength given = givenLength(getTrait(fp::text_altitude));
+    const FPName own = depth ? fp::text_depth : fp::text_altitude;
+    const FPName twin = depth ? fp::text_altitude : fp::text_depth;
+    const ZuLength given = givenLength(area->getTrait(own));
     if (!given.isAuto())
         return given;
-    const bool depthGiven = !givenLength(getTrait(fp::text_depth)).isAuto();
-    const AreaFontExtent extent = fontExtentOf(this);
-    // Stored, so that later calls need no font.
-    Area* self = const_cast<Area*>(this);
-    self->setTrait(fp::text_altitude, ZuValue(extent.altitude));
-    if (!depthGiven)
-        self->setTrait(fp::text_depth, ZuValue(extent.depth));
-    return extent.altitude;
+    const bool twinGiven = !givenLength(area->getTrait(twin)).isAuto();
+    const AreaFontExtent extent = fontExtentOf(area);
+    const ZuLength mine = depth ? extent.depth : extent.altitude;
+    Area* self = const_cast<Area*>(area);
+    self->setTrait(own, ZuValue(mine));
+    if (!twinGiven)
+        self->setTrait(twin, ZuValue(depth ? extent.altitude : extent.depth));
+    return mine;
+}
+
+} // namespace
+
+ZuLength Area::getTextAltitude() const
+{
+    return textExtent(this, false);
 }
 
 ZuLength Area::getTextDepth() const
 {
-    const ZuLength given = givenLength(getTrait(fp::text_depth));
-    if (!given.isAuto())
-        return given;
-    const bool altitudeGiven = !givenLength(getTrait(fp::text_altitude)).isAuto();
-    const AreaFontExtent extent = fontExtentOf(this);
-    Area* self = const_cast<Area*>(this);
-    self->setTrait(fp::text_depth, ZuValue(extent.depth));
-    if (!altitudeGiven)
-        self->setTrait(fp::text_altitude, ZuValue(extent.altitude));
-    return extent.depth;
+    return textExtent(this, true);
 }
 
 QmSpace Area::getHalfLeading() const

@@ -80,16 +80,21 @@ void QmBackground::initGraphicImage()
     const int count = int(lists.imageUris.size());
     lists.positionX = parseMultiplePosition(area->getTrait(fp::background_position_horizontal), count);
     lists.positionY = parseMultiplePosition(area->getTrait(fp::background_position_vertical), count);
-    lists.contentTypes = parseMultipleValues(area->getTrait(fp::background_content_type), count);
-    lists.contentWidths = parseMultipleValues(area->getTrait(fp::background_content_width), count);
-    lists.contentHeights = parseMultipleValues(area->getTrait(fp::background_content_height), count);
-    lists.scalings = parseMultipleValues(area->getTrait(fp::background_scaling), count);
-    lists.repeats = parseMultipleValues(area->getTrait(fp::background_repeat), count);
-    lists.attachments = parseMultipleValues(area->getTrait(fp::background_attachment), count);
-    lists.origins = parseMultipleValues(area->getTrait(fp::background_origin), count);
-    lists.clips = parseMultipleValues(area->getTrait(fp::background_clip), count);
-    lists.sizes = parseMultipleValues(area->getTrait(fp::background_size), count);
-    lists.resolutions = parseMultipleValues(area->getTrait(fp::background_image_resolution), count);
+    // Every other per-layer value, from its trait.
+    static const std::pair<std::vector<ZuValue> Layers::*, FPName> s_perLayer[] = {
+        {&Layers::contentTypes, fp::background_content_type},
+        {&Layers::contentWidths, fp::background_content_width},
+        {&Layers::contentHeights, fp::background_content_height},
+        {&Layers::scalings, fp::background_scaling},
+        {&Layers::repeats, fp::background_repeat},
+        {&Layers::attachments, fp::background_attachment},
+        {&Layers::origins, fp::background_origin},
+        {&Layers::clips, fp::background_clip},
+        {&Layers::sizes, fp::background_size},
+        {&Layers::resolutions, fp::background_image_resolution},
+    };
+    for (const auto& [list, trait] : s_perLayer)
+        lists.*list = parseMultipleValues(area->getTrait(trait), count);
 
     for (int layer = 0; layer < count; ++layer) {
         GraphicImageLoader loader;

@@ -108,3 +108,25 @@ TEST(AreaBorders, TheReferenceWidthPassesLineAreas)
 
 } // namespace
 } // namespace GyrEngine::testing
+
+namespace GyrEngine::testing {
+namespace {
+
+TEST(TextExtent, TheFirstQueryStoresAltitudeAndDepthUnlessGiven)
+{
+    AreaFixture f;
+    Area* block = f.add(ZuCommonNS::name::Block, f.page(1));
+    const float altitude = block->getTextAltitude();
+    EXPECT_FLOAT_EQ(block->getAttributeValueNS({}, ZuCommonNS::name::text_altitude).getLengthValue(), altitude);
+    EXPECT_FALSE(block->getAttributeValueNS({}, ZuCommonNS::name::text_depth).isNull());
+
+    Area* given = f.add(ZuCommonNS::name::Block, f.page(2));
+    given->setTrait(fp::text_depth, ZuValue(ZuLength(3.0f)));
+    EXPECT_FLOAT_EQ(given->getTextDepth(), 3.0f);
+    given->getTextAltitude();
+    EXPECT_FLOAT_EQ(given->getTrait(fp::text_depth).getLengthValue(), 3.0f);
+    EXPECT_FALSE(given->getAttributeValueNS({}, ZuCommonNS::name::text_altitude).isNull());
+}
+
+} // namespace
+} // namespace GyrEngine::testing
