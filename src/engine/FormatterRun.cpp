@@ -277,9 +277,9 @@ int Formatter::getTotalPagesForRenderer(bool volume) const
 void Formatter::abortFormatting()
 {
     if (m_context) {
+        // The objects left unfinished drop their saves, and every save of the context goes with them unrestored:
+        // restoring one would move the cursor back into the abandoned run.
         m_context->abortFormatting();
-        // What flows and objects saved of the context is no use any more, and restoring it would move the cursor.
-        m_context->discardSaves();
         m_context->setNextFO(nullptr, true);
     }
     if (m_foTree)
