@@ -305,7 +305,8 @@ void FOPageSequence::endFormatting()
     AreaTree* tree = getAreaTree();
     Area* root = tree ? tree->getAreaRoot() : nullptr;
     if (root && isTrueKeyword(getComputedProperty(fp::page_range).getNameValue())) {
-        const ZuValue existing = root->getTrait(fp::page_range);
+        // The attribute as stored, not the trait (which would answer the property's initial value).
+        const ZuValue& existing = root->getAttributeValueNS({}, fp::page_range.toName());
         UnicodeString text = existing.isName() ? existing.getNameValue().toString() : existing.toString();
         if (!text.isEmpty())
             text += u' ';

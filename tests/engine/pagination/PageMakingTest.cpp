@@ -278,3 +278,63 @@ TEST(PageMaking, NoMasterForAPageEndsTheRunWithAReport)
         codes.push_back(code);
     EXPECT_NE(std::find(codes.begin(), codes.end(), 10242u), codes.end());
 }
+
+TEST(PageMaking, ASequenceNestedInAFlowIsLiftedAndTheRestOfTheFlowContinuesInACopy)
+{
+    const std::string inner = R"(<fo:page-sequence master-reference="A"><fo:flow flow-name="xsl-region-body">)"
+                              "<fo:block>inner</fo:block></fo:flow></fo:page-sequence>";
+    ParsedFO parsed = parseFO(pagedDocument(
+        pageMaster("A"), R"(master-reference="A" initial-page-number="3")",
+        R"(<fo:static-content flow-name="xsl-region-before"><fo:block>head</fo:block></fo:static-content>)"
+        R"(<fo:flow flow-name="xsl-region-body"><fo:block>before</fo:block>)" + inner + inner +
+            "<fo:block>after</fo:block></fo:flow>"));
+    const std::vector<PageViewportArea*> pages = formatAll(parsed);
+    std::vector<FObject*> sequences;
+    for (FObject* fo = parsed.root()->getFirstChildFO(); fo; fo = fo->getNextSiblingFO())
+        if (zu_cast<FOPageSequence>(fo))
+            sequences.push_back(fo);
+    ASSERT_EQ(sequences.size(), 4u) << "the enclosing sequence, the two lifted ones and the copy";
+    FObject* copy = sequences[3];
+    EXPECT_EQ(copy->getExplicitProperty(fp::initial_page_number).getNameValue(), name::auto_);
+    ASSERT_NE(copy->getFirstChildFO(), nullptr);
+    EXPECT_EQ(copy->getFirstChildFO()->getFOName(), name::static_content) << "the static content is copied";
+    FObject* rest = copy->getFirstChildFO()->getNextSiblingFO();
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->getFOName(), name::flow);
+    ASSERT_NE(rest->getFirstChildFO(), nullptr);
+    EXPECT_EQ(rest->getFirstChildFO()->getInnerTextEx(false), u"after");
+    EXPECT_EQ(pages.size(), 4u);
+}
+
+TEST(PageMaking, TheFolioPrefixAndSuffixAreTheSequencesOwnBeforeItsContents)
+{
+    ParsedFO parsed = parseFO(pagedDocument(
+        pageMaster("A"), R"(master-reference="A")",
+        R"(<fo:title>T</fo:title><fo:folio-prefix>p-</fo:folio-prefix><fo:folio-suffix>-s</fo:folio-suffix>)"
+        R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
+    auto* sequence = zu_cast<FOPageSequence>(findFO(parsed, name::page_sequence));
+    ASSERT_NE(sequence->getFolioPrefix(), nullptr);
+    EXPECT_EQ(sequence->getFolioPrefix()->getFOName(), name::folio_prefix);
+    EXPECT_EQ(sequence->getFolioSuffix()->getFOName(), name::folio_suffix);
+    formatAll(parsed);
+    EXPECT_EQ(sequence->getComputedProperty(fp::page_number_prefix).toString(), u"p-");
+    EXPECT_EQ(sequence->getComputedProperty(fp::page_number_suffix).toString(), u"-s");
+
+    ParsedFO none = parseFO(pagedDocument(pageMaster("A"), R"(master-reference="A")",
+                                          R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
+    EXPECT_EQ(zu_cast<FOPageSequence>(findFO(none, name::page_sequence))->getFolioPrefix(), nullptr);
+}
+
+TEST(PageMaking, SequencesWithAPageRangeListItOnTheAreaRoot)
+{
+    const std::string flow = R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)";
+    std::string xml = std::string("<fo:root") + foNamespaces + "><fo:layout-master-set>" + pageMaster("A") +
+                      "</fo:layout-master-set><fo:page-sequence master-reference=\"A\" kzn:page-range=\"true\">" + flow +
+                      "</fo:page-sequence><fo:page-sequence master-reference=\"A\">" + flow +
+                      "</fo:page-sequence><fo:page-sequence master-reference=\"A\" kzn:page-range=\"true\">" + flow +
+                      "</fo:page-sequence></fo:root>";
+    ParsedFO parsed = parseFO(xml);
+    formatAll(parsed);
+    Area* root = parsed.formatter->getAreaTree()->getAreaRoot();
+    EXPECT_EQ(root->getTrait(fp::page_range).toString(), u"1 1 3 3");
+}
