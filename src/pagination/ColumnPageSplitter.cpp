@@ -124,7 +124,7 @@ bool ColumnPageSplitter::cycleWithoutPlacing(std::set<const FObject*>& masters)
     return true;
 }
 
-// ----- Step 3: a forced page break in front of the column.
+// ----- A forced page break in front of the column.
 
 ColumnPageSplitter::Next ColumnPageSplitter::forcedPageBreak()
 {
@@ -150,7 +150,7 @@ ColumnPageSplitter::Next ColumnPageSplitter::forcedPageBreak()
     return Next::Relief;
 }
 
-// ----- Step 4: which recovery.
+// ----- Which recovery an overflow gets.
 
 ColumnPageSplitter::Next ColumnPageSplitter::recover()
 {
@@ -364,7 +364,7 @@ ColumnPageSplitter::Next ColumnPageSplitter::breakAtEarlierColumn()
     return Next::Continuations;
 }
 
-// ----- Step 5: reports.
+// ----- Reports.
 
 void ColumnPageSplitter::reportColumn()
 {
@@ -388,7 +388,7 @@ void ColumnPageSplitter::reportContinuations()
     }
 }
 
-// ----- Step 6: the pieces go beside the column or onto new pages.
+// ----- The pieces go beside the column or onto new pages.
 
 bool ColumnPageSplitter::place(bool final)
 {
@@ -458,7 +458,7 @@ bool ColumnPageSplitter::place(bool final)
     return true;
 }
 
-// Step 7: the new page's column keeps footnotes or floats that wait; true asks for the split again.
+// The new page's column keeps footnotes or floats that wait: true asks for the split again.
 bool ColumnPageSplitter::waitingAfterPageTurn()
 {
     if (!m_placedFinal || m_column->getColumnNumber() - 1 + m_pieces != m_perPage + 1)
@@ -490,13 +490,13 @@ bool ColumnPageSplitter::closeFlow(bool& result)
         Area* flow = m_context.getCurrentNormalFlowReferenceArea();
         return flow && (m_sequence.hasUnlocatedOutOfLineAreas(flow) || m_sequence.hasUnlocatedFloatReferenceArea(flow));
     };
-    // 1: pending pages and the last master.
+    // Blank pages still due, or a last page whose master may change now that it is known to be the last.
     if (m_forcePageCount.getLastBlankPages(&m_context, 0) != 0)
         m_blankPagesPending = true;
     else if (!waiting() && m_sequence.m_lastMasterPending)
         m_blankPagesPending = m_sequence.reviseCurrentPageMaster(true, m_pieces, true) || m_blankPagesPending;
 
-    // 2: a reserved reflow, and what it leaves waiting.
+    // A reserved reflow, and the floats it leaves waiting.
     if (m_context.hasReservedReflow()) {
         m_context.checkReservedReflow();
         if (Area* flow = m_context.getCurrentNormalFlowReferenceArea()) {
@@ -509,7 +509,7 @@ bool ColumnPageSplitter::closeFlow(bool& result)
         }
     }
 
-    // 3: waiting out-of-line areas get their pages.
+    // Waiting out-of-line areas get their pages, one column or page per pass.
     (void)currentFlow;
     m_sequence.relocateOutOfLineAreas(m_context.getCurrentNormalFlowReferenceArea());
     if (waiting()) {
@@ -561,12 +561,12 @@ bool ColumnPageSplitter::closeFlow(bool& result)
                 break;
         }
         m_blankPagesPending = m_forcePageCount.getLastBlankPages(&m_context, 0) != 0;
-        endSteps(false);
+        addClosingPages(false);
         return false;
     }
     if (!m_sequence.hasYetUnassignedFirstFlow()) {
         correctCurrentArea();
-        endSteps(true);
+        addClosingPages(true);
         return false;
     }
     bool endFlag = false;
@@ -578,7 +578,7 @@ bool ColumnPageSplitter::closeFlow(bool& result)
         endFlag = m_sequence.m_forcedBlankTarget != 0 && m_sequence.m_forcedBlankCount == before;
     }
     m_blankPagesPending = m_forcePageCount.getLastBlankPages(&m_context, 0) != 0;
-    endSteps(endFlag);
+    addClosingPages(endFlag);
     return false;
 }
 
@@ -595,8 +595,9 @@ void ColumnPageSplitter::correctCurrentArea()
         m_context.m_currentPage = ZuPtr<PageViewportArea>(page);
 }
 
-// Steps 5 to 7 of the closing: graphic pages, a spread's second page, the force-page-count blank pages.
-void ColumnPageSplitter::endSteps(bool endFlag)
+// The last pages of a flow: one per page of a multi-page graphic, a spread's second page, the force-page-count
+// blank pages.
+void ColumnPageSplitter::addClosingPages(bool endFlag)
 {
     if (m_sequence.m_forcedBlankTarget != 0) {
         bool last = false, extraAdvanced = false;
@@ -685,7 +686,7 @@ bool ColumnPageSplitter::run()
     bool final = m_final;
     std::set<const FObject*> retryMasters;
     for (;;) {
-        // 2: the split.
+        // The split.
         m_overflowBefore = isOverflowed(m_flow.get());
         m_pieces = m_column->splitColumn(m_fo, FlowSplitOptions{m_final, m_balance, m_third, false},
                                          KeepStrength(KeepStrength::Always));
@@ -710,7 +711,7 @@ bool ColumnPageSplitter::run()
             footnoteRelief();
         reportContinuations();
 
-        // 6: placing.
+        // Placing the pieces.
         m_placedFinal = false;
         bool closing = final;
         if (!final) {
@@ -725,7 +726,7 @@ bool ColumnPageSplitter::run()
             place(true);
             m_placedFinal = true;
         }
-        // 7: the new page's column keeps areas that wait.
+        // The new page's column keeps areas that wait.
         if (waitingAfterPageTurn()) {
             if (cycleWithoutPlacing(retryMasters))
                 break;
@@ -735,7 +736,7 @@ bool ColumnPageSplitter::run()
         break;
     }
 
-    // 8 and 10.
+    // Closing the flow, or revising a last page that turned out not to be the last.
     const bool result = m_pieces > 1;
     if (final) {
         bool recursive = false;
@@ -747,7 +748,7 @@ bool ColumnPageSplitter::run()
         !m_balance)
         m_blankPagesPending = m_sequence.reviseCurrentPageMaster(false, m_pieces, false) || m_blankPagesPending;
     correctCurrentArea();
-    endSteps(false);
+    addClosingPages(false);
     return result;
 }
 

@@ -49,7 +49,7 @@ private:
     bool place(bool final);
     bool waitingAfterPageTurn();
     bool closeFlow(bool& result);
-    void endSteps(bool endFlag);
+    void addClosingPages(bool endFlag);
     void correctCurrentArea();
     void makeBlankPages();
     bool cycleWithoutPlacing(std::set<const FObject*>& masters);

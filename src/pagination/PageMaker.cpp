@@ -125,7 +125,7 @@ bool maximumRepeatsIsNoLimit(const FObject* specifier)
 
 } // namespace
 
-// ----- Step 1: a block that vanishes at the top of a page.
+// ----- A block that vanishes at the top of a page.
 
 void PageMaker::suppressLeadingSpace(ColumnReferenceArea* column)
 {
@@ -163,7 +163,7 @@ void PageMaker::suppressLeadingSpace(ColumnReferenceArea* column)
     }
 }
 
-// ----- Step 2: the flow goes on in the next region of its chain, or waits.
+// ----- The flow goes on in the next region of its chain, or waits.
 
 bool PageMaker::continueInNextRegion(ColumnReferenceArea* column)
 {
@@ -226,7 +226,7 @@ bool PageMaker::continueInNextRegion(ColumnReferenceArea* column)
     return true;
 }
 
-// ----- Step 5.2: the page left behind.
+// ----- The page left behind.
 
 void PageMaker::finishPreviousPage(ColumnReferenceArea* column, bool last)
 {
@@ -255,7 +255,7 @@ void PageMaker::finishPreviousPage(ColumnReferenceArea* column, bool last)
     m_sequence.finishPage();
 }
 
-// ----- Step 6: counting and numbering.
+// ----- Counting and numbering.
 
 void PageMaker::countPage(ColumnReferenceArea* column)
 {
@@ -285,7 +285,7 @@ void PageMaker::countPage(ColumnReferenceArea* column)
     }
 }
 
-// ----- Step 8: the page viewport area.
+// ----- The page viewport area.
 
 void PageMaker::setUpPage(FObject* master, bool blank)
 {
@@ -596,7 +596,7 @@ void PageMaker::buildStartEnd(FObject* master, RegionFO* region)
     setDimensions(m_regionReference.get(), m_vertical, quarter ? y : x, quarter ? x : y);
 }
 
-// ----- Step 10: whether the masters can still give the main flow a place.
+// ----- Whether the masters can still give the main flow a place.
 
 bool PageMaker::mastersCannotMoveOn(FObject* master, FObject* previousConditional) const
 {
@@ -626,7 +626,7 @@ bool PageMaker::mayRunOn() const
     return rule.mode != FOPageSequence::ForcePageCount::Mode::Nothing && rule.getLastBlankPages(&m_context, -1) > 0;
 }
 
-// ----- Step 11: whether the moved column must be laid out again.
+// ----- Whether the moved column must be laid out again.
 
 bool PageMaker::needsRelayout(ColumnReferenceArea* column, NormalFlowReferenceArea* flow) const
 {
