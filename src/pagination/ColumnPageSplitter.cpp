@@ -485,7 +485,6 @@ bool ColumnPageSplitter::waitingAfterPageTurn()
 
 bool ColumnPageSplitter::closeFlow(bool& result)
 {
-    Area* currentFlow = m_context.getCurrentNormalFlowReferenceArea();
     auto waiting = [&] {
         Area* flow = m_context.getCurrentNormalFlowReferenceArea();
         return flow && (m_sequence.hasUnlocatedOutOfLineAreas(flow) || m_sequence.hasUnlocatedFloatReferenceArea(flow));
@@ -510,7 +509,6 @@ bool ColumnPageSplitter::closeFlow(bool& result)
     }
 
     // Waiting out-of-line areas get their pages, one column or page per pass.
-    (void)currentFlow;
     m_sequence.relocateOutOfLineAreas(m_context.getCurrentNormalFlowReferenceArea());
     if (waiting()) {
         std::set<const FObject*> masters;

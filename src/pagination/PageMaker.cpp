@@ -228,7 +228,7 @@ bool PageMaker::continueInNextRegion(ColumnReferenceArea* column)
 
 // ----- The page left behind.
 
-void PageMaker::finishPreviousPage(ColumnReferenceArea* column, bool last)
+void PageMaker::finishPreviousPage(ColumnReferenceArea* column)
 {
     PageViewportArea* previous = m_context.m_currentPage.get();
     if (m_previousFlowArea)
@@ -251,7 +251,6 @@ void PageMaker::finishPreviousPage(ColumnReferenceArea* column, bool last)
                 m_page->appendChild(area.get());
         }
     }
-    (void)last;
     m_sequence.finishPage();
 }
 
@@ -598,9 +597,8 @@ void PageMaker::buildStartEnd(FObject* master, RegionFO* region)
 
 // ----- Whether the masters can still give the main flow a place.
 
-bool PageMaker::mastersCannotMoveOn(FObject* master, FObject* previousConditional) const
+bool PageMaker::mastersCannotMoveOn(FObject* previousConditional) const
 {
-    (void)master;
     if (m_sequence.m_mastersExhausted)
         return true;
     FObject* specifier = m_context.m_currentSubSequence;
@@ -678,7 +676,7 @@ ColumnReferenceArea* PageMaker::makeOnePage(ColumnReferenceArea* column, bool bl
     PageViewportArea* previous = m_context.m_currentPage.get();
     m_previousPageOpen = previous && !previous->isFinished();
     if (m_previousPageOpen)
-        finishPreviousPage(column, last);
+        finishPreviousPage(column);
 
     countPage(column);
     FObject* previousMaster = m_context.m_currentPageMaster;
@@ -707,20 +705,15 @@ ColumnReferenceArea* PageMaker::makeOnePage(ColumnReferenceArea* column, bool bl
         m_sequence.refinishSideNoteAreas(previous);
 
     const auto masterName = [&] { return nameOf(master->getComputedProperty(fp::master_name)).toString(); };
-    bool carryOn = true;
     if (m_sequence.m_mainFlow && !m_regions.flow) {
-        // The page has no place for the main flow.
-        carryOn = false;
-        if (!blank && !m_previousFlowArea && previousMaster && mastersCannotMoveOn(master, previousConditional))
+        // The page has no place for the main flow: page making must be able to move on to a master that has.
+        if (!blank && !m_previousFlowArea && previousMaster && mastersCannotMoveOn(previousConditional))
             m_sequence.issueError(QmEngineErrorCode::FlowNotAssignedOnPage, masterName());
         else if (m_context.m_absolutePageNumber - m_context.m_lastFlowPageNumber > s_runLimit && !mayRunOn())
             m_sequence.issueError(QmEngineErrorCode::FlowNotAssignedOnPage, masterName());
-    } else if (!m_sequence.m_mainFlow) {
-        carryOn = false;
     }
     if (!blank && last && column && m_sequence.m_lastMasterUsed && !m_regions.flow)
         m_sequence.issueError(QmEngineErrorCode::FlowNotAssignedOnPage, masterName());
-    (void)carryOn;
 
     if (!m_regions.flow && column) {
         if (column->getPageNumber() <= m_pageNumber)

@@ -53,7 +53,7 @@ private:
 
     void suppressLeadingSpace(ColumnReferenceArea* column);
     bool continueInNextRegion(ColumnReferenceArea* column);
-    void finishPreviousPage(ColumnReferenceArea* column, bool last);
+    void finishPreviousPage(ColumnReferenceArea* column);
     void countPage(ColumnReferenceArea* column);
     void setUpPage(FObject* master, bool blank);
     void buildPageReferenceArea(FObject* master);
@@ -61,7 +61,7 @@ private:
     void buildBody(RegionFO* region, ColumnReferenceArea* column);
     void buildBeforeAfter(FObject* master, RegionFO* region);
     void buildStartEnd(FObject* master, RegionFO* region);
-    bool mastersCannotMoveOn(FObject* master, FObject* previousConditional) const;
+    bool mastersCannotMoveOn(FObject* previousConditional) const;
     bool mayRunOn() const;
     bool needsRelayout(ColumnReferenceArea* column, NormalFlowReferenceArea* flow) const;
 
