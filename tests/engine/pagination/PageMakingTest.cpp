@@ -338,3 +338,23 @@ TEST(PageMaking, SequencesWithAPageRangeListItOnTheAreaRoot)
     Area* root = parsed.formatter->getAreaTree()->getAreaRoot();
     EXPECT_EQ(root->getTrait(fp::page_range).toString(), u"1 1 3 3");
 }
+
+TEST(PageMaking, TheEndOfAFlowAddsTheBlankPagesOfItsPageCount)
+{
+    struct Case
+    {
+        const char* forcePageCount;
+        std::size_t pages;
+    };
+    for (const Case& c : {Case{"even", 2}, Case{"odd", 1}, Case{"end-on-odd", 1}, Case{"doubly-even", 4}}) {
+        ParsedFO parsed = parseFO(pagedDocument(
+            pageMaster("A"), std::string("master-reference=\"A\" force-page-count=\"") + c.forcePageCount + "\"",
+            R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
+        const std::vector<PageViewportArea*> pages = formatAll(parsed);
+        ASSERT_EQ(pages.size(), c.pages) << c.forcePageCount;
+        EXPECT_TRUE(pages[0]->isContentPage());
+        for (std::size_t i = 1; i < pages.size(); ++i)
+            EXPECT_TRUE(pages[i]->isBlankPage()) << c.forcePageCount << " page " << i + 1;
+        EXPECT_FALSE(pages.back()->hasFlag(AreaFlag::HasNext));
+    }
+}
