@@ -3,6 +3,7 @@
 #include "PaginationFixtures.h"
 #include "areas/Area.h"
 #include "areas/AreaTree.h"
+#include "areas/ColumnReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "properties/FPNames.h"
 
@@ -357,4 +358,40 @@ TEST(PageMaking, TheEndOfAFlowAddsTheBlankPagesOfItsPageCount)
             EXPECT_TRUE(pages[i]->isBlankPage()) << c.forcePageCount << " page " << i + 1;
         EXPECT_FALSE(pages.back()->hasFlag(AreaFlag::HasNext));
     }
+}
+
+TEST(PageMaking, AColumnThatNoMasterOfTheCyclePlacesIsReportedAsOverflowing)
+{
+    // After the first page every master is B, which has no body: the column carried over finds no place.
+    const std::string masters =
+        pageMaster("A") + pageMaster("B", "<fo:region-before extent=\"20pt\"/>") +
+        R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives maximum-repeats="10">)"
+        R"(<fo:conditional-page-master-reference master-reference="A" page-position="first"/>)"
+        R"(<fo:conditional-page-master-reference master-reference="B" page-position="rest"/>)"
+        R"(</fo:repeatable-page-master-alternatives><fo:repeatable-page-master-reference master-reference="B"/>)"
+        "</fo:page-sequence-master>";
+    ParsedFO parsed = parseFO(pagedDocument(masters, R"(master-reference="s")",
+                                            R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
+    const std::vector<PageViewportArea*> pages = formatAll(parsed);
+    ASSERT_EQ(pages.size(), 1u);
+    codesOf(parsed);
+    auto* sequence = zu_cast<FOPageSequence>(findFO(parsed, name::page_sequence));
+    Area* main = pages[0]->getFirstChildArea()->getFirstChildArea()->getFirstChildArea()->getFirstChildArea();
+    ASSERT_NE(main, nullptr);
+    ASSERT_EQ(main->getAreaName(), name::MainRef);
+    AreaTree* tree = parsed.formatter->getAreaTree();
+    ZuPtr<Area> column = tree->createArea(name::ColumnRef, sequence);
+    main->appendChild(column.get());
+    column->appendChild(tree->createArea(name::NormalFlowRef, sequence).get());
+    FContext& context = *parsed.formatter->getContext();
+    context.m_currentFlow = sequence->m_mainFlow;
+    context.m_currentArea = tree->getAreaRoot();
+
+    sequence->makePage(zu_cast<ColumnReferenceArea>(column.get()), false, false);
+    EXPECT_EQ(codesOf(parsed), (std::vector<std::uint32_t>{10241u, 10241u, 14850u})) << "B has no body; then the overflow";
+    Area* root = tree->getAreaRoot();
+    int made = 0;
+    for (Area* page = root->getFirstChildArea(); page; page = page->getNextSiblingArea())
+        ++made;
+    EXPECT_EQ(made, 3) << "two pages from B, then the cycle of masters is known to place nothing";
 }
