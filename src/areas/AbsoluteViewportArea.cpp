@@ -157,7 +157,12 @@ bool AbsoluteViewportArea::canHaveBackground() const
 ZuLength AbsoluteViewportArea::getAbsolutePosition(QmSide& side, const Area* upTo) const
 {
     side = side.toRelative(getWritingMode());
-    ZuLength v = AbsoluteReferenceArea::getPosition(side);
+    // The offsets as given: an auto one is placed from the opposite side below, not derived.
+    auto givenOffset = [this](QmSide relative) {
+        const int slot = relative.getIndex();
+        return slot >= QmSide_before && slot <= QmSide_end ? m_position[slot] : ZuLength::autoLength();
+    };
+    ZuLength v = givenOffset(side);
     const Area* reference = getContainingReferenceArea();
     if (!std::isnan(v)) {
         // The offset measured outward through the reference areas up to `upTo`.
@@ -168,7 +173,7 @@ ZuLength AbsoluteViewportArea::getAbsolutePosition(QmSide& side, const Area* upT
     }
     // Placed from the opposite side: what the reference area leaves beyond this box.
     const QmSide opposite = side.toOpposite();
-    if (std::isnan(AbsoluteReferenceArea::getPosition(opposite)) || !reference)
+    if (std::isnan(givenOffset(opposite)) || !reference)
         return v;
     QmSide oppositeCopy = opposite;
     const ZuLength p = getAbsolutePosition(oppositeCopy, upTo);

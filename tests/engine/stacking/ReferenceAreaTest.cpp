@@ -1,6 +1,7 @@
 // Offsets, dimension ranges and orientation of reference areas, and page numbers of pages.
 #include "FOFixtures.h"
 #include "StackingFixture.h"
+#include "areas/AbsoluteViewportArea.h"
 #include "areas/PageViewportArea.h"
 
 #include <cmath>
@@ -68,6 +69,27 @@ TEST_F(ReferenceAreaTest, TheAmountLimitOutsideAViewportIsTheDimensionWithTheTol
     EXPECT_EQ(area->getAmountLimit(nullptr), 0.0f);
     area->setBPDimRange(QmLengthRange::fixed(100.0f));
     EXPECT_FLOAT_EQ(area->getAmountLimit(nullptr), 100.0f + ZuLength::tolerance());
+}
+
+TEST_F(ReferenceAreaTest, APositionedBoxPlacedFromItsAfterEdgeStandsWhatItsReferenceAreaLeaves)
+{
+    area->setBPDimRange(QmLengthRange::fixed(100.0f));
+    auto box = ZuCommonNS::makeZu<AbsoluteViewportArea>(document.get(), nullptr);
+    area->appendChild(box.get());
+    box->setBPDimRange(QmLengthRange::fixed(30.0f));
+    box->setPosition(QmSide(QmSide_before), ZuLength::autoLength());
+    box->setPosition(QmSide(QmSide_after), ZuLength::autoLength());
+    QmSide side(QmSide_before);
+    EXPECT_TRUE(std::isnan(box->getAbsolutePosition(side, nullptr)));
+
+    box->setPosition(QmSide(QmSide_after), 20.0f);
+    side = QmSide(QmSide_top);
+    EXPECT_FLOAT_EQ(box->getAbsolutePosition(side, nullptr), 50.0f);
+    EXPECT_EQ(side, QmSide(QmSide_before)); // the side looked up, relative
+
+    side = QmSide(QmSide_after);
+    EXPECT_FLOAT_EQ(box->getAbsolutePosition(side, nullptr), 20.0f);
+    EXPECT_EQ(side, QmSide(QmSide_bottom)); // found directly: made absolute
 }
 
 TEST(PageNumbers, CountedFromAnOffsetOrBackFromATotal)
