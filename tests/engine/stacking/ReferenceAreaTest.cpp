@@ -3,8 +3,10 @@
 #include "StackingFixture.h"
 #include "areas/AbsoluteViewportArea.h"
 #include "areas/PageViewportArea.h"
+#include "properties/FPNames.h"
 
 #include <cmath>
+#include <vector>
 
 namespace GyrEngine::testing {
 namespace {
@@ -90,6 +92,36 @@ TEST_F(ReferenceAreaTest, APositionedBoxPlacedFromItsAfterEdgeStandsWhatItsRefer
     side = QmSide(QmSide_after);
     EXPECT_FLOAT_EQ(box->getAbsolutePosition(side, nullptr), 20.0f);
     EXPECT_EQ(side, QmSide(QmSide_bottom)); // found directly: made absolute
+}
+
+TEST_F(ReferenceAreaTest, AnAutoOffsetIsWhatTheParentLeavesBeyondTheOppositeOne)
+{
+    area->setBPDimRange(QmLengthRange::fixed(100.0f));
+    auto inner = ZuCommonNS::makeZu<CountingReferenceArea>(document.get());
+    area->appendChild(inner.get());
+    inner->setBPDimRange(QmLengthRange::fixed(30.0f));
+    inner->setPosition(QmSide(QmSide_after), ZuLength::autoLength());
+    inner->setPosition(QmSide(QmSide_before), 10.0f);
+    EXPECT_FLOAT_EQ(inner->getPosition(QmSide(QmSide_after)), 60.0f);
+
+    auto block = ZuCommonNS::makeZu<BlockArea>(document.get(), nullptr);
+    block->appendChild(inner.get()); // a parent that is no reference area gives nothing to derive from
+    EXPECT_TRUE(std::isnan(inner->getPosition(QmSide(QmSide_after))));
+}
+
+TEST_F(StackingTest, AbsoluteChildrenOfAFlowStandInAscendingZIndex)
+{
+    std::vector<Area*> boxes;
+    for (ZuValue z : {ZuValue(std::int32_t(2)), ZuValue(ZuName(ZuCommonNS::name::auto_)), ZuValue(std::int32_t(-1))}) {
+        auto box = ZuCommonNS::makeZu<AbsoluteViewportArea>(document.get(), nullptr);
+        box->setTrait(fp::z_index, z);
+        flow->appendChild(box.get());
+        boxes.push_back(box.get());
+    }
+    flow->sortZOrder();
+    EXPECT_EQ(flow->getFirstChildArea(), boxes[2]);
+    EXPECT_EQ(boxes[2]->getNextSiblingArea(), boxes[1]);
+    EXPECT_EQ(boxes[1]->getNextSiblingArea(), boxes[0]);
 }
 
 TEST(PageNumbers, CountedFromAnOffsetOrBackFromATotal)
