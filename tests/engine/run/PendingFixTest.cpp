@@ -79,4 +79,18 @@ TEST_F(PendingFix, TheFinalFixIsNotThrottled)
     EXPECT_EQ(fixesOver(3, 4), (std::vector<int>{3, 4}));
 }
 
+TEST_F(PendingFix, FinishingTheDocumentEndsEvenWhenAReservedReflowCannotStart)
+{
+    // The cursor stands on no object, so re-layout is impossible and the reservation stays in force.
+    ZuPtr<Area> block = tree.createArea(name::Block, parsed.root());
+    pages[0]->appendChild(block.get());
+    block->appendChild(tree.createArea(name::Block, parsed.root()).get());
+    context->reserveReflow(block.get(), false);
+    ASSERT_TRUE(context->hasReservedReflow());
+    context->beginArea(root.get());
+    context->finishArea();
+    EXPECT_TRUE(context->hasReservedReflow());
+    EXPECT_EQ(context->m_pendingAreas.size(), 3u) << "the final fix ran; nothing it could resolve";
+}
+
 } // namespace
