@@ -28,6 +28,9 @@ public:
 
     bool isFloat() const override { return true; }
     int getFloatMove() const;
+    // The area is removed by layout: a float made in a region body that does not go on in a next piece, and is no
+    // copy, is to be placed again (its object's m_floatDiscarded mark).
+    void clear();
 };
 
 } // namespace GyrEngine

@@ -1,5 +1,6 @@
 // FContext: taking an area and its subtree out of the area tree and out of everything in the context that points
 // at it.
+#include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "common/ZuNodeIterator.h"
@@ -53,11 +54,14 @@ void stepOutOfRemovedArea(FContext& context, Area* area, Area* parent)
         context.m_currentLineArea = parent->getContainingLineArea();
 }
 
-// What the context keeps of one removed area: its ids and its place in a continuation chain. (The index registry
-// and the marks of float areas forget it too, once the context keeps index ranges and float areas exist.)
+// What the context keeps of one removed area: its ids, its place in a continuation chain and, for a float, the mark
+// that has it placed again. (The index registry forgets it too, once the context keeps index ranges.)
 void removeAreaSub(Area* area, FContext* context)
 {
     context->removeIdAreaMap(area);
+    // Read while the area still knows whether it goes on in a next piece.
+    if (auto* floatArea = zu_cast<FloatReferenceArea>(area))
+        floatArea->clear();
     Area* previous = area->getPreviousContinued();
     Area* next = area->getNextContinued();
     if (previous)
@@ -69,6 +73,13 @@ void removeAreaSub(Area* area, FContext* context)
 }
 
 } // namespace
+
+void FloatReferenceArea::clear()
+{
+    FObject* fo = getFObject();
+    if (fo && fo->m_floatMade && !hasFlag(AreaFlag::HasNext) && !hasFlag2(AreaFlag2::Clone))
+        fo->m_floatDiscarded = true;
+}
 
 void FContext::removeArea(Area* area)
 {

@@ -1,7 +1,9 @@
 // What the context keeps of removed areas: the ids stay known with no area, and the line beside a sunk initial
 // letter stays readable after it left the tree.
+#include "../../support/FOFixtures.h"
 #include "areas/AreaTree.h"
 #include "areas/LineArea.h"
+#include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/QmIdAreaMap.h"
 
@@ -44,6 +46,29 @@ TEST(AreaRemoval, TheLineBesideASunkLetterOutlivesItsRemovalFromTheTree)
     context->adjustFlostInitialLetters(nullptr);
     EXPECT_EQ(context->m_sinkLine, nullptr);
     EXPECT_EQ(context->m_sinkLinesLeft, 0);
+}
+
+TEST(AreaRemoval, ARemovedFloatIsPlacedAgainUnlessItGoesOnInANextPiece)
+{
+    auto parsed = GyrEngine::testing::parseFO(std::string("<fo:root") + GyrEngine::testing::foNamespaces + "/>");
+    AreaTree& tree = *parsed.formatter->getAreaTree();
+    FObject* fo = parsed.root();
+    ZuPtr<FContext> context(new FContext());
+    ZuPtr<Area> column = tree.createArea(ZuCommonNS::name::NormalFlowRef, fo);
+    ZuPtr<Area> first = tree.createArea(ZuCommonNS::name::RelativeFloat, fo);
+    ZuPtr<Area> next = tree.createArea(ZuCommonNS::name::RelativeFloat, fo);
+    column->appendChild(first.get());
+    column->appendChild(next.get());
+    first->setNextContinued(next.get());
+    next->setPreviousContinued(first.get());
+    fo->m_floatMade = true;
+
+    context->removeArea(first.get());
+    EXPECT_FALSE(fo->m_floatDiscarded) << "its content goes on in the next piece";
+    EXPECT_EQ(next->getPreviousContinued(), nullptr);
+    context->removeArea(next.get());
+    EXPECT_TRUE(fo->m_floatDiscarded);
+    EXPECT_FALSE(column->hasChildNodes());
 }
 
 } // namespace
