@@ -11,6 +11,7 @@
 #include "engine/FContext.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
+#include "pagination/PaginationValues.h"
 #include "properties/FPNames.h"
 
 #include <algorithm>
@@ -70,12 +71,6 @@ ZuLength withTolerance(ZuLength limit)
 }
 
 } // namespace
-
-int AbsoluteReferenceArea::quarterRound(int degrees)
-{
-    const int quarters = degrees >= 0 ? (degrees + 45) / 90 : (degrees - 45) / 90;
-    return 90 * (((quarters % 4) + 4) % 4);
-}
 
 AbsoluteReferenceArea::AbsoluteReferenceArea(ZuDocument* document, FObject* generatedBy) : Area(document, generatedBy)
 {
@@ -226,8 +221,8 @@ void AbsoluteReferenceArea::beginInViewport(const Area* viewport)
 {
     const FObject* setup = getSetupBy();
     if (getAreaName() != name::PageRegionRef && setup && setup->isPropertyApplicable(fp::reference_orientation))
-        m_referenceOrientation =
-            quarterRound(setup->getComputedProperty(fp::reference_orientation, viewport).getIntegerValue());
+        m_referenceOrientation = normalizeReferenceOrientation(
+            setup->getComputedProperty(fp::reference_orientation, viewport).getIntegerValue());
     const bool swapped = isBpIpSwapped();
     if (viewport->hasFlag(swapped ? AreaFlag::FixedIPDim : AreaFlag::FixedBPDim))
         setFlag(AreaFlag::FixedBPDim);
@@ -254,7 +249,8 @@ bool AbsoluteReferenceArea::isSwappedAtBegin(FObject* fo, const Area* parent) co
     if (!examined)
         return false;
     const bool sameOrientation = !parent || isVertical(fo) == parent->isVerticalWritingMode();
-    const int r = quarterRound(fo->getComputedProperty(fp::reference_orientation, parent).getIntegerValue());
+    const int r =
+        normalizeReferenceOrientation(fo->getComputedProperty(fp::reference_orientation, parent).getIntegerValue());
     const bool quarterTurn = r == 90 || r == 270;
     bool swapped = sameOrientation ? quarterTurn : !quarterTurn;
     // Inside a viewport that already turned, only a change between horizontal and vertical swaps.

@@ -92,9 +92,6 @@ public:
     // The space a page footnote area keeps on a side: its space there and its border and padding.
     ZuLength getFootnoteSpace(const Area* note, QmSide side) const;
 
-    // The reference orientation of an angle in degrees: the nearest quarter turn, halves away from zero, in 0..270.
-    static int quarterRound(int degrees);
-
 private:
     QmLengthRange derivedRange(const QmLengthRange& stored, bool blockDirection) const;
     void beginInViewport(const Area* viewport);

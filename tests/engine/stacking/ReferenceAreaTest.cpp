@@ -3,6 +3,7 @@
 #include "StackingFixture.h"
 #include "areas/AbsoluteViewportArea.h"
 #include "areas/PageViewportArea.h"
+#include "pagination/PaginationValues.h"
 #include "properties/FPNames.h"
 
 #include <cmath>
@@ -16,7 +17,7 @@ TEST(ReferenceOrientation, QuarterTurnsRoundHalvesAwayFromZeroIntoOneTurn)
     const std::pair<int, int> cases[] = {{0, 0},      {44, 0},    {45, 90}, {-45, 270}, {135, 180},
                                          {-135, 180}, {-90, 270}, {315, 0}, {405, 90},  {-360, 0}};
     for (auto [degrees, expected] : cases)
-        EXPECT_EQ(AbsoluteReferenceArea::quarterRound(degrees), expected) << degrees;
+        EXPECT_EQ(normalizeReferenceOrientation(degrees), expected) << degrees;
 }
 
 struct ReferenceAreaTest : StackingTest
