@@ -69,10 +69,10 @@ void FObject::adjustBidiTextProperties(GyrText::BidiElement* other, bool whole)
         return;
     }
     clearFlag(FOFlag::MarginSpecified);
-    for (FPName property : {fp::start_indent, fp::end_indent, fp::space_start, fp::space_end, fp::space_before,
-                            fp::space_after, fp::padding_start, fp::padding_end, fp::padding_before, fp::padding_after,
-                            fp::border_start_width, fp::border_end_width, fp::border_before_width,
-                            fp::border_after_width})
+    for (FPName property :
+         {fp::start_indent, fp::end_indent, fp::space_start, fp::space_end, fp::space_before, fp::space_after,
+          fp::padding_start, fp::padding_end, fp::padding_before, fp::padding_after, fp::border_start_width,
+          fp::border_end_width, fp::border_before_width, fp::border_after_width})
         setComputedProperty(property, zero);
     if (isCSS() && continuation && continuation->isPseudoElement())
         markCut();

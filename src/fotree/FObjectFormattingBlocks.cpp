@@ -2,12 +2,12 @@
 // current area and closes it again. fo:block and the form extension element use them.
 #include "areas/Area.h"
 #include "areas/LineArea.h"
+#include "areas/text/Bidi.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
 #include "text/QmTextSplitter.h"
-#include "areas/text/Bidi.h"
 
 namespace GyrEngine {
 

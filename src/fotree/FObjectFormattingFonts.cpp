@@ -119,10 +119,10 @@ QmFont* FObject::getFont(ZuScript script, ZuCommonNS::QmLang lang, int ch, int l
     const ZuName style = getComputedProperty(fp::font_style).getNameValue();
     const ZuValue stretch = getComputedProperty(fp::font_stretch);
     const bool strictCoverage = ch != s_noCharacter && fonts->getFallbackSetting() > 5;
-    QmFont* font =
-        fonts->selectFontEx(family, static_cast<int>(mode), script, lang, static_cast<UChar32>(ch),
-                            static_cast<QmFontManager::FallbackLevel>(level),
-                            weight.isNumber() ? weight.getIntegerValue() : 400, style, stretch, name::none, strictCoverage);
+    QmFont* font = fonts->selectFontEx(family, static_cast<int>(mode), script, lang, static_cast<UChar32>(ch),
+                                       static_cast<QmFontManager::FallbackLevel>(level),
+                                       weight.isNumber() ? weight.getIntegerValue() : 400, style, stretch, name::none,
+                                       strictCoverage);
     if (font && ch != s_noCharacter && font->getName().startsWith(u"@") && usesHorizontalFace(*this, *font, ch))
         return font->getHorizontalFont();
     return font;
@@ -136,8 +136,8 @@ float FObject::getFontSizeAdjust() const
     if (adjust.isString()) {
         const QmSettings* settings = getSettings();
         QmFontManager* fonts = settings ? settings->getFontManager() : nullptr;
-        QmFont* font = fonts ? fonts->createFont(adjust.getStringValue(), 400, 0, 0, ZuValue(name::normal), false)
-                             : nullptr;
+        QmFont* font =
+            fonts ? fonts->createFont(adjust.getStringValue(), 400, 0, 0, ZuValue(name::normal), false) : nullptr;
         return font ? font->getXHeight() : 0.0f;
     }
     return 0.0f;
@@ -148,7 +148,8 @@ bool FObject::getFontFeatureSettings(ZuFontService_NS::FS_FontFeatureSettings& o
     const bool accepted = out.setValue(getComputedProperty(fp::font_feature_settings));
     const ZuValue kerning = getComputedProperty(fp::font_kerning);
     if (kerning.isName() && kerning.getNameValue() != name::auto_) {
-        const FS_Tag tag = isVertical(getWritingMode()) ? FS_MakeTag('v', 'k', 'r', 'n') : FS_MakeTag('k', 'e', 'r', 'n');
+        const FS_Tag tag =
+            isVertical(getWritingMode()) ? FS_MakeTag('v', 'k', 'r', 'n') : FS_MakeTag('k', 'e', 'r', 'n');
         if (kerning.getNameValue() == name::none)
             out.setValue(tag, 0);
         else if (kerning.getNameValue() == name::normal)
@@ -271,7 +272,8 @@ void FObject::getFontVariants(GyrText::QmText::FontVariants& out) const
     ZuTokenizer tokens(valueText(getComputedProperty(fp::font_variant)));
     ZuValue token = tokens.nextTokenValue();
     while (!token.isNull()) {
-        if ((token.isString() && token.getStringValue().isEmpty()) || (token.isName() && token.getNameValue().isEmpty()))
+        if ((token.isString() && token.getStringValue().isEmpty()) ||
+            (token.isName() && token.getNameValue().isEmpty()))
             break;
         if (!token.isName()) {
             token = tokens.nextTokenValue();

@@ -514,8 +514,7 @@ void FObject::registerId(FContext& context, ZuName id, Area* area) const
     const Area* page = firstArea->getContainingPage();
     const Area* holder = page ? page->getParentArea() : nullptr;
     const Area* root = context.m_currentPage ? context.m_currentPage->getParentArea() : nullptr;
-    const bool stale =
-        holder ? holder != root : firstArea->getAbsPageNumber() >= area->getAbsPageNumber();
+    const bool stale = holder ? holder != root : firstArea->getAbsPageNumber() >= area->getAbsPageNumber();
     if (!stale)
         return;
     takeFirst();

@@ -11,12 +11,11 @@
 #include "settings/QmSettings.h"
 #include "traits/QmCounter.h"
 
+#include <memory>
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/uscript.h>
-
-#include <memory>
 #include <vector>
 
 namespace GyrEngine {
@@ -419,10 +418,10 @@ bool FObject::transformText(UnicodeString& text) const
     const ZuName numberKind = numbers.getNameValue();
     if (numberKind == name::kansuji || (numberKind == name::kansuji_if_vertical && isVertical())) {
         const ZuValue letters = getComputedProperty(fp::kansuji_letters);
-        text = ZuCommonNS::ZuUtil::convertKansuji(
-            text, getComputedProperty(fp::kansuji_style).getNameValue(),
-            letters.isName() ? letters.getNameValue() : ZuName(textOf(letters)),
-            textOf(getComputedProperty(fp::kansuji_grouping_letters)), textOf(getComputedProperty(fp::kansuji_extra)));
+        text = ZuCommonNS::ZuUtil::convertKansuji(text, getComputedProperty(fp::kansuji_style).getNameValue(),
+                                                  letters.isName() ? letters.getNameValue() : ZuName(textOf(letters)),
+                                                  textOf(getComputedProperty(fp::kansuji_grouping_letters)),
+                                                  textOf(getComputedProperty(fp::kansuji_extra)));
     } else if (!numbers.isNull() && numberKind != name::none && numberKind != name::kansuji_if_vertical) {
         text = QmCounter::convertNumber(text, numbers, this, true);
     }

@@ -567,8 +567,7 @@ UnicodeString FObject::getOrgText() const
 
 ZuLang FObject::getSpecifiedLanguage(QmLang* specified) const
 {
-    const ZuLang lang(languageText(getComputedProperty(fp::language)),
-                      languageText(getComputedProperty(fp::country)));
+    const ZuLang lang(languageText(getComputedProperty(fp::language)), languageText(getComputedProperty(fp::country)));
     if (specified)
         *specified = QmLang(lang);
     if (lang.hasLanguage())

@@ -7,16 +7,15 @@
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FOMarker.h"
-#include "fotree/elements/AllFOs.h"
 #include "fotree/FObject.h"
+#include "fotree/elements/AllFOs.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 #include "traits/WhiteSpaceEtcTreatment.h"
 
+#include <cmath>
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
-
-#include <cmath>
 
 namespace GyrEngine {
 
@@ -75,8 +74,8 @@ WhiteSpaceEtcTreatment FObject::calcWhiteSpaceEtcTreatment() const
         tabWidth = WhiteSpaceEtcTreatment::s_tabsPreserved;
     } else {
         const ZuValue width = source->getComputedProperty(fp::tab_width);
-        tabWidth = width.isName() || !width.isNumber() ? WhiteSpaceEtcTreatment::s_tabsPreserved
-                                                       : width.getIntegerValue();
+        tabWidth =
+            width.isName() || !width.isNumber() ? WhiteSpaceEtcTreatment::s_tabsPreserved : width.getIntegerValue();
     }
     const auto keyword = [source](FPName property) { return source->getComputedProperty(property).getNameValue(); };
     return WhiteSpaceEtcTreatment(keyword(fp::linefeed_treatment), keyword(fp::white_space_treatment),
@@ -168,8 +167,8 @@ bool FObject::checkLastCharWhiteSpace() const
                 return false;
         } else if (type == Item::Open) {
             if (direct) {
-                if (edgesSeparate && (area->hasFlag3(AreaFlag3::NoStartEdge) || hasEdge(area, start) ||
-                                      hasEdge(area, end)))
+                if (edgesSeparate &&
+                    (area->hasFlag3(AreaFlag3::NoStartEdge) || hasEdge(area, start) || hasEdge(area, end)))
                     return false;
                 if (area->hasFlag3(AreaFlag3::CollapsedSpace))
                     return true;

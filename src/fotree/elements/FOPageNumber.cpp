@@ -54,10 +54,10 @@ void makePendingPageNumber(FObject* owner, Area* area, UnicodeString& prefix, Un
     provisional = area->getFormattedPageNumber(nullptr, nullptr, nullptr, Area::PENDING_PAGE_NUMBER, 0, 0);
     owner->transformText(provisional);
     const ZuValue given = owner->getComputedProperty(fp::placeholder_number);
-    placeholder = given.isPlainNumber()
-                      ? area->getFormattedPageNumber(nullptr, nullptr, nullptr, Area::GIVEN_NUMBER,
-                                                     given.getIntegerValue(), 0)
-                      : area->getFormattedPageNumber(nullptr, nullptr, nullptr, Area::PENDING_PAGE_ESTIMATE, 0, 0);
+    placeholder =
+        given.isPlainNumber()
+            ? area->getFormattedPageNumber(nullptr, nullptr, nullptr, Area::GIVEN_NUMBER, given.getIntegerValue(), 0)
+            : area->getFormattedPageNumber(nullptr, nullptr, nullptr, Area::PENDING_PAGE_ESTIMATE, 0, 0);
     owner->transformText(placeholder);
     prefix = area->getPageNumberPrefix();
     suffix = area->getPageNumberSuffix();
@@ -95,7 +95,7 @@ void replaceDummy(Area* dummy, bool beforeNumber)
 FOPageNumber::FOPageNumber(ZuDocument* document) : FOElement(document, name::ns_fo, name::page_number) {}
 
 Area* FOPageNumber::makeFormattedNumberArea(FObject* owner, const UnicodeString& prefix, const UnicodeString& suffix,
-                                           const UnicodeString& number, Area* area)
+                                            const UnicodeString& number, Area* area)
 {
     FContext* context = owner ? owner->getFContext() : nullptr;
     if (!context)
@@ -104,7 +104,8 @@ Area* FOPageNumber::makeFormattedNumberArea(FObject* owner, const UnicodeString&
     FObject* folioPrefix = nullptr;
     FObject* folioSuffix = nullptr;
     const Area* page = area ? area->getContainingPage() : nullptr;
-    if (auto* sequence = page ? zu_cast<FOPageSequence>(page->getFObject()) : nullptr; sequence && owner->isPageNumber()) {
+    if (auto* sequence = page ? zu_cast<FOPageSequence>(page->getFObject()) : nullptr;
+        sequence && owner->isPageNumber()) {
         if (!isSet(owner, fp::omit_prefix))
             folioPrefix = sequence->getFolioPrefix();
         if (!isSet(owner, fp::omit_suffix))

@@ -27,9 +27,7 @@ public:
     void addConditionKinds(std::int32_t kinds) { m_conditionKinds |= kinds; }
 
 protected:
-    FORepeatablePageMasterAlternatives(ZuDocument* document, ZuName ns, ZuName name) : FOElement(document, ns, name)
-    {
-    }
+    FORepeatablePageMasterAlternatives(ZuDocument* document, ZuName ns, ZuName name) : FOElement(document, ns, name) {}
 
 private:
     std::int32_t m_conditionKinds = 0;

@@ -1,9 +1,8 @@
 // The flows of a page sequence: their saved context, and how fo:flow hands the main loop on at its end.
-#include "fotree/elements/FOFlow.h"
-
 #include "areas/ColumnReferenceArea.h"
 #include "areas/RegionViewportArea.h"
 #include "engine/FContext.h"
+#include "fotree/elements/FOFlow.h"
 #include "pagination/FOPageSequence.h"
 #include "properties/FPNames.h"
 

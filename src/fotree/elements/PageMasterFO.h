@@ -18,7 +18,10 @@ public:
     // The first child, in document order, whose computed region-name is `regionName`; null when there is none.
     FObject* getRegion(ZuName regionName) const;
     // Enters a region under its name; false, and nothing entered, when the master has a region of that name.
-    bool registerRegion(ZuName regionName, RegionFO* region) { return m_regions.try_emplace(regionName, region).second; }
+    bool registerRegion(ZuName regionName, RegionFO* region)
+    {
+        return m_regions.try_emplace(regionName, region).second;
+    }
     // The region registered under the name; null when none is.
     RegionFO* getRegisteredRegion(ZuName regionName) const
     {

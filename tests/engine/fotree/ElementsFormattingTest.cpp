@@ -7,7 +7,6 @@
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 using namespace GyrEngine;
@@ -67,17 +66,18 @@ TEST(ElementsFormatting, RegionNamesAreOnePerMasterAndOneKindPerName)
 
 TEST(ElementsFormatting, AlternativesRecordTheConditionsTheirReferencesState)
 {
-    ParsedFO parsed = parseFO(document(
-        R"(<fo:simple-page-master master-name="p"><fo:region-body/></fo:simple-page-master>)"
-        R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
-        R"(<fo:conditional-page-master-reference master-reference="p" page-position="first"/>)"
-        R"(<fo:conditional-page-master-reference master-reference="p" page-position="rest"/>)"
-        R"(</fo:repeatable-page-master-alternatives><fo:repeatable-page-master-alternatives>)"
-        R"(<fo:conditional-page-master-reference master-reference="p" odd-or-even="odd")"
-        R"( blank-or-not-blank="blank" page-position="any"/>)"
-        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master>)"));
+    ParsedFO parsed =
+        parseFO(document(R"(<fo:simple-page-master master-name="p"><fo:region-body/></fo:simple-page-master>)"
+                         R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
+                         R"(<fo:conditional-page-master-reference master-reference="p" page-position="first"/>)"
+                         R"(<fo:conditional-page-master-reference master-reference="p" page-position="rest"/>)"
+                         R"(</fo:repeatable-page-master-alternatives><fo:repeatable-page-master-alternatives>)"
+                         R"(<fo:conditional-page-master-reference master-reference="p" odd-or-even="odd")"
+                         R"( blank-or-not-blank="blank" page-position="any"/>)"
+                         R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master>)"));
     enterAll(findFO(parsed, name::layout_master_set));
-    auto* first = zu_cast<FORepeatablePageMasterAlternatives>(findFO(parsed, name::repeatable_page_master_alternatives));
+    auto* first =
+        zu_cast<FORepeatablePageMasterAlternatives>(findFO(parsed, name::repeatable_page_master_alternatives));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->getConditionKinds(), FORepeatablePageMasterAlternatives::s_pagePosition);
     auto* second = zu_cast<FORepeatablePageMasterAlternatives>(first->getNextSiblingFO());
@@ -120,9 +120,10 @@ TEST(ElementsFormatting, ALongTextIsSplitAfterItsBestBreakInTheWindow)
     };
     for (const Case& c : cases) {
         // White space kept as written, so that the pieces are what the split made.
-        ParsedFO parsed = parseFO(document("", R"(<fo:block white-space-treatment="preserve")"
-                                               R"( white-space-collapse="false" linefeed-treatment="preserve">t</fo:block>)"
-                                               "<fo:block/>"));
+        ParsedFO parsed =
+            parseFO(document("", R"(<fo:block white-space-treatment="preserve")"
+                                 R"( white-space-collapse="false" linefeed-treatment="preserve">t</fo:block>)"
+                                 "<fo:block/>"));
         FObject* block = firstInFlow(parsed);
         block->refine();
         auto* text = zu_cast<TextFO>(block->getFirstChildFO());

@@ -9,7 +9,6 @@
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 using namespace GyrEngine;
@@ -57,7 +56,8 @@ struct NumberOnALine
     {
         std::string seen;
         Area* inlineArea = line->getLastChildArea();
-        for (Area* area = inlineArea ? inlineArea->getFirstChildArea() : nullptr; area; area = area->getNextSiblingArea())
+        for (Area* area = inlineArea ? inlineArea->getFirstChildArea() : nullptr; area;
+             area = area->getNextSiblingArea())
             seen += utf8(area->getText());
         return seen;
     }
@@ -92,7 +92,8 @@ TEST(FOPageNumber, AnEmptyPrefixOfAProvisionalNumberBecomesAJoinerOrNot)
 
 TEST(FOPageNumber, ANumberInsideItsOwnFolioPrefixDoesNotFormatThatPrefixAgain)
 {
-    NumberOnALine run("<fo:block><fo:page-number/></fo:block>", "<fo:folio-prefix>p<fo:page-number/></fo:folio-prefix>");
+    NumberOnALine run("<fo:block><fo:page-number/></fo:block>",
+                      "<fo:folio-prefix>p<fo:page-number/></fo:folio-prefix>");
     ASSERT_NE(run.number, nullptr);
     FContext* context = run.parsed.formatter->getContext();
     context->setCurrentFO(run.number, false);

@@ -10,7 +10,6 @@
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 using namespace GyrEngine;
@@ -34,10 +33,7 @@ struct LayoutRun
     }
     FContext* context() const { return parsed.formatter->getContext(); }
     Area* first(const char* id) const { return context()->m_idAreaMap->find(ZuName(UnicodeString(id, -1, US_INV))); }
-    Area* last(const char* id) const
-    {
-        return context()->m_idLastAreaMap->find(ZuName(UnicodeString(id, -1, US_INV)));
-    }
+    Area* last(const char* id) const { return context()->m_idLastAreaMap->find(ZuName(UnicodeString(id, -1, US_INV))); }
 
     ParsedFO parsed;
     ZuPtr<Area> page;

@@ -4,15 +4,14 @@
 #include "areas/AreaTree.h"
 #include "areas/LineArea.h"
 #include "areas/text/TextArea.h"
-#include "engine/FContext.h"
 #include "common/ZuNames.h"
+#include "engine/FContext.h"
 #include "fotree/TextFO.h"
 #include "fotree/elements/AllFOs.h"
 #include "properties/FPNames.h"
 #include "traits/WhiteSpaceEtcTreatment.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 using namespace GyrEngine;
@@ -136,7 +135,7 @@ TEST(FObjectFirstLetter, PunctuationDigraphsAndSeparators)
         int position;
     };
     const Case cases[] = {
-        {u"(a)b", english, u"(a)", 1}, {u"ijs", dutch, u"ij", 0},   {u"...", english, u"...", 3},
+        {u"(a)b", english, u"(a)", 1}, {u"ijs", dutch, u"ij", 0},     {u"...", english, u"...", 3},
         {u". a", english, u"", 0},     {u"\u00A0a", english, u"", 0}, {u"", english, u"", 0},
         {u"Word", english, u"W", 0},
     };

@@ -6,9 +6,8 @@
 #include "properties/FPNames.h"
 #include "text/QmText.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 using namespace GyrEngine;
@@ -98,7 +97,7 @@ TEST(FObjectTypography, ACloneAnswersTheCachedWordWithoutReadingAgain)
 
 TEST(FObjectTypography, OrientationTurnsByTheNearestQuarter)
 {
-    const std::pair<const char*, bool> cases[] = {{"0", false},  {"44", false},   {"45", true},  {"-45", true},
+    const std::pair<const char*, bool> cases[] = {{"0", false},  {"44", false},  {"45", true},   {"-45", true},
                                                   {"-90", true}, {"360", false}, {"-360", false}};
     for (const auto& [degrees, changed] : cases) {
         OneBlock doc(std::string("reference-orientation=\"") + degrees + "\"");
@@ -169,7 +168,8 @@ TEST(FObjectFonts, LigatureKerningAndGlyphVariants)
                                     {"tnum", FS_MakeTag('t', 'n', 'u', 'm'), 1},
                                     {"salt 2", 0, 0}};
     for (const Alternate& a : alternates) {
-        const auto glyph = OneBlock(std::string("kzn:alternate-glyph=\"") + a.value + "\"").block()->getAlternateGlyph();
+        const auto glyph =
+            OneBlock(std::string("kzn:alternate-glyph=\"") + a.value + "\"").block()->getAlternateGlyph();
         EXPECT_EQ(glyph.first, a.tag) << a.value;
         if (a.tag) {
             EXPECT_EQ(glyph.second, a.index) << a.value;

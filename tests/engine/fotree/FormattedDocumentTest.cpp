@@ -5,7 +5,6 @@
 #include "common/ZuNames.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -53,14 +52,16 @@ std::string textOf(const Area* area)
 
 TEST(FormattedDocument, PageNumbersInStaticContentWithAFolioPrefixThatHoldsANumber)
 {
-    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + R"(><fo:layout-master-set>)"
-        R"(<fo:simple-page-master master-name="A" page-width="200pt" page-height="100pt">)"
-        R"(<fo:region-body margin-top="20pt"/><fo:region-before extent="20pt"/></fo:simple-page-master>)"
-        R"(</fo:layout-master-set><fo:page-sequence master-reference="A">)"
-        R"(<fo:folio-prefix>p<fo:page-number/>-</fo:folio-prefix>)"
-        R"(<fo:static-content flow-name="xsl-region-before"><fo:block>Page <fo:page-number/></fo:block>)"
-        R"(</fo:static-content><fo:flow flow-name="xsl-region-body"><fo:block>  Some   text  </fo:block>)"
-        R"(</fo:flow></fo:page-sequence></fo:root>)");
+    ParsedFO parsed =
+        parseFO(std::string("<fo:root") + foNamespaces +
+                R"(><fo:layout-master-set>)"
+                R"(<fo:simple-page-master master-name="A" page-width="200pt" page-height="100pt">)"
+                R"(<fo:region-body margin-top="20pt"/><fo:region-before extent="20pt"/></fo:simple-page-master>)"
+                R"(</fo:layout-master-set><fo:page-sequence master-reference="A">)"
+                R"(<fo:folio-prefix>p<fo:page-number/>-</fo:folio-prefix>)"
+                R"(<fo:static-content flow-name="xsl-region-before"><fo:block>Page <fo:page-number/></fo:block>)"
+                R"(</fo:static-content><fo:flow flow-name="xsl-region-body"><fo:block>  Some   text  </fo:block>)"
+                R"(</fo:flow></fo:page-sequence></fo:root>)");
     const std::vector<PageViewportArea*> pages = formatAll(parsed);
     ASSERT_EQ(pages.size(), 1u);
     const std::string text = textOf(pages[0]);
@@ -75,10 +76,13 @@ TEST(FormattedDocument, ALongTextIsSplitIntoNodesAndLosesNoWord)
     std::string words;
     for (int i = 0; i < 700; ++i)
         words += "word ";
-    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + R"(><fo:layout-master-set>)"
-        R"(<fo:simple-page-master master-name="A" page-width="400pt" page-height="2000pt"><fo:region-body/>)"
-        R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="A">)"
-        R"(<fo:flow flow-name="xsl-region-body"><fo:block>)" + words + "</fo:block></fo:flow></fo:page-sequence></fo:root>");
+    ParsedFO parsed =
+        parseFO(std::string("<fo:root") + foNamespaces +
+                R"(><fo:layout-master-set>)"
+                R"(<fo:simple-page-master master-name="A" page-width="400pt" page-height="2000pt"><fo:region-body/>)"
+                R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="A">)"
+                R"(<fo:flow flow-name="xsl-region-body"><fo:block>)" +
+                words + "</fo:block></fo:flow></fo:page-sequence></fo:root>");
     const std::vector<PageViewportArea*> pages = formatAll(parsed);
     ASSERT_FALSE(pages.empty());
     int count = 0;

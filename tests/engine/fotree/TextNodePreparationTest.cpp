@@ -3,7 +3,6 @@
 #include "fotree/TextFO.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 using namespace GyrEngine;
@@ -52,9 +51,9 @@ TEST(TextNodePreparation, WhiteSpaceAtTheEdgesOfABlockGoes)
 
 TEST(TextNodePreparation, TheUntreatedTextIsKeptWhenATransformChangesIt)
 {
-    ParsedFO parsed =
-        parseFO(std::string("<fo:root") + foNamespaces + ">" +
-                inFlow(R"(<fo:block text-transform="uppercase">abc</fo:block><fo:block>def</fo:block>)") + "</fo:root>");
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                              inFlow(R"(<fo:block text-transform="uppercase">abc</fo:block><fo:block>def</fo:block>)") +
+                              "</fo:root>");
     for (FObject* block = firstInFlow(parsed); block; block = block->getNextSiblingFO()) {
         block->beforeFormatting();
         block->getFirstChildFO()->beforeFormatting();
