@@ -9,6 +9,7 @@
 #include "font/QmFont.h"
 #include "font/QmFontManager.h"
 #include "fotree/FObject.h"
+#include "fotree/FObjectFormattingValues.h"
 #include "properties/FPNames.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
@@ -27,35 +28,13 @@ using ZuCommonNS::ZuScript;
 using ZuCommonNS::ZuTokenizer;
 using ZuFontService_NS::FS_MakeTag;
 using ZuFontService_NS::FS_Tag;
+using namespace formatting;
 
 namespace {
 
 constexpr int s_noCharacter = 0xFFFF;
 constexpr std::uint16_t s_ligatureComputed = 1;
 constexpr std::uint16_t s_kerningComputed = 0x400;
-
-UnicodeString valueText(const ZuValue& value)
-{
-    if (value.isName())
-        return value.getNameValue().toString();
-    if (value.isString())
-        return value.getStringValue();
-    return value.toString();
-}
-
-UnicodeString languageText(const ZuValue& value)
-{
-    if (value.isName())
-        return value.getNameValue() == name::none ? UnicodeString() : value.getNameValue().toString();
-    return value.isString() ? value.getStringValue() : UnicodeString();
-}
-
-const FormatterSettings::Members* formatterOptions(const FObject& object)
-{
-    const QmSettings* settings = object.getSettings();
-    const FormatterSettings* group = settings ? settings->getFormatterSettings() : nullptr;
-    return group ? &group->members() : nullptr;
-}
 
 // Glyph-orientation flags of the object's text that decide between the faces.
 constexpr int s_orientationSpecified = 2;
@@ -171,9 +150,7 @@ std::uint16_t FObject::getKerningMode() const
                         features.getValue(FS_MakeTag('v', 'k', 'r', 'n')) >= 0);
     if (!named) {
         const ZuValue value = getComputedProperty(fp::kerning_mode);
-        const auto bitOf = [](ZuName keyword) -> std::uint16_t {
-            return keyword == name::pair ? pair : keyword == name::contextual ? contextual : 0;
-        };
+        static constexpr KeywordBits s_keywords[] = {{name::pair, pair}, {name::contextual, contextual}};
         if (value.getNameValue() == name::auto_) {
             unspecifiedProperty(fp::kerning_mode);
             const FormatterSettings::Members* options = formatterOptions(*this);
@@ -181,13 +158,8 @@ std::uint16_t FObject::getKerningMode() const
                 set |= contextual;
             if (!options || options->pairKerning)
                 set |= pair;
-        } else if (value.isName()) {
-            set = bitOf(value.getNameValue());
-        } else if (value.isString()) {
-            ZuTokenizer tokens(value.getStringValue());
-            for (ZuValue token = tokens.nextTokenValue(); token.isName() && !token.getNameValue().isEmpty();
-                 token = tokens.nextTokenValue())
-                set |= bitOf(token.getNameValue());
+        } else {
+            set = keywordSet(s_keywords, value);
         }
     }
     m_kerningMode = set | s_kerningComputed;
@@ -199,20 +171,10 @@ std::uint16_t FObject::getLigatureMode() const
     if (m_ligatureMode & s_ligatureComputed)
         return m_ligatureMode & ~s_ligatureComputed;
     constexpr std::uint16_t latin = 2, kana = 4, jamo = 8;
-    const auto bitsOf = [](ZuName keyword) -> std::uint16_t {
-        switch (keyword) {
-        case name::all:
-            return latin | kana | jamo;
-        case name::latin:
-            return latin;
-        case name::kana:
-            return kana;
-        case name::jamo:
-            return jamo;
-        default:
-            return 0;
-        }
-    };
+    static constexpr KeywordBits s_single[] = {
+        {name::all, latin | kana | jamo}, {name::latin, latin}, {name::kana, kana}, {name::jamo, jamo}};
+    // In a list only the three scripts count; all stands alone.
+    static constexpr KeywordBits s_listed[] = {{name::latin, latin}, {name::kana, kana}, {name::jamo, jamo}};
     const ZuValue value = getComputedProperty(fp::ligature_mode);
     std::uint16_t set = 0;
     if (value.getNameValue() == name::auto_) {
@@ -226,14 +188,9 @@ std::uint16_t FObject::getLigatureMode() const
         if (!settings || !settings->getFormatterSettings() || settings->isJamoLigature())
             set |= jamo;
     } else if (value.isName()) {
-        set = bitsOf(value.getNameValue());
-    } else if (value.isString()) {
-        // Of a list only the three scripts count; all is a single keyword.
-        ZuTokenizer tokens(value.getStringValue());
-        for (ZuValue token = tokens.nextTokenValue(); token.isName() && !token.getNameValue().isEmpty();
-             token = tokens.nextTokenValue())
-            if (token.getNameValue() != name::all)
-                set |= bitsOf(token.getNameValue());
+        set = bitsOf(s_single, value.getNameValue());
+    } else {
+        set = keywordSet(s_listed, value);
     }
     m_ligatureMode = set | s_ligatureComputed;
     return set;

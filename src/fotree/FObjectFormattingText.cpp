@@ -6,6 +6,7 @@
 #include "common/ZuScript.h"
 #include "common/ZuTokenizer.h"
 #include "fotree/FObject.h"
+#include "fotree/FObjectFormattingValues.h"
 #include "properties/FPNames.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
@@ -24,6 +25,7 @@ namespace name = ZuCommonNS::name;
 using ZuCommonNS::ZuChar;
 using ZuCommonNS::ZuLang;
 using ZuCommonNS::ZuTokenizer;
+using namespace formatting;
 
 namespace {
 
@@ -70,23 +72,6 @@ int groupOf(int flag)
     if (flag & s_widthGroup)
         return s_widthGroup;
     return s_kanaGroup;
-}
-
-// The text of a token or a computed value: a keyword's name, a string's own text.
-UnicodeString textOf(const ZuValue& value)
-{
-    if (value.isName())
-        return value.getNameValue().toString();
-    if (value.isString())
-        return value.getStringValue();
-    return value.toString();
-}
-
-const FormatterSettings::Members* formatterOptions(const FObject& object)
-{
-    const QmSettings* settings = object.getSettings();
-    const FormatterSettings* group = settings ? settings->getFormatterSettings() : nullptr;
-    return group ? &group->members() : nullptr;
 }
 
 // The normalizer of a form named by the normalisation property or the option; null for none.
@@ -325,7 +310,7 @@ void FObject::normalizeText(UnicodeString& text) const
 
 int FObject::getTextTransform() const
 {
-    ZuTokenizer tokens(textOf(getComputedProperty(fp::text_transform)));
+    ZuTokenizer tokens(valueText(getComputedProperty(fp::text_transform)));
     int flags = 0;
     for (;;) {
         const ZuValue token = tokens.nextTokenValue();
@@ -418,10 +403,11 @@ bool FObject::transformText(UnicodeString& text) const
     const ZuName numberKind = numbers.getNameValue();
     if (numberKind == name::kansuji || (numberKind == name::kansuji_if_vertical && isVertical())) {
         const ZuValue letters = getComputedProperty(fp::kansuji_letters);
-        text = ZuCommonNS::ZuUtil::convertKansuji(text, getComputedProperty(fp::kansuji_style).getNameValue(),
-                                                  letters.isName() ? letters.getNameValue() : ZuName(textOf(letters)),
-                                                  textOf(getComputedProperty(fp::kansuji_grouping_letters)),
-                                                  textOf(getComputedProperty(fp::kansuji_extra)));
+        text =
+            ZuCommonNS::ZuUtil::convertKansuji(text, getComputedProperty(fp::kansuji_style).getNameValue(),
+                                               letters.isName() ? letters.getNameValue() : ZuName(valueText(letters)),
+                                               valueText(getComputedProperty(fp::kansuji_grouping_letters)),
+                                               valueText(getComputedProperty(fp::kansuji_extra)));
     } else if (!numbers.isNull() && numberKind != name::none && numberKind != name::kansuji_if_vertical) {
         text = QmCounter::convertNumber(text, numbers, this, true);
     }
@@ -446,14 +432,14 @@ bool FObject::transformText(UnicodeString& text) const
     // Replacement pairs, in the order given.
     const ZuValue replacement = getComputedProperty(fp::text_replacement);
     if (!replacement.isNull() && replacement.getNameValue() != name::none) {
-        ZuTokenizer tokens(textOf(replacement));
+        ZuTokenizer tokens(valueText(replacement));
         for (;;) {
             const ZuValue from = tokens.nextTokenValue();
             const ZuValue to = tokens.nextTokenValue();
             if (from.isNull() || to.isNull())
                 break;
-            const UnicodeString fromText = textOf(from);
-            const UnicodeString toText = textOf(to);
+            const UnicodeString fromText = valueText(from);
+            const UnicodeString toText = valueText(to);
             if (fromText.isEmpty() || toText.isEmpty())
                 break;
             text.findAndReplace(fromText, toText);

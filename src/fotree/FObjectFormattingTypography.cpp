@@ -10,6 +10,7 @@
 #include "common/ZuTokenizer.h"
 #include "font/QmFontManager.h"
 #include "fotree/FObject.h"
+#include "fotree/FObjectFormattingValues.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
 #include "settings/FormatterSettings.h"
@@ -24,48 +25,11 @@ namespace name = ZuCommonNS::name;
 using ZuCommonNS::QmLang;
 using ZuCommonNS::ZuLang;
 using ZuCommonNS::ZuTokenizer;
+using namespace formatting;
 
 namespace {
 
 constexpr std::uint16_t s_computed = 1;
-
-// The text a tokenised value is read from: a keyword's name, a string's own text.
-UnicodeString valueText(const ZuValue& value)
-{
-    if (value.isName())
-        return value.getNameValue().toString();
-    if (value.isString())
-        return value.getStringValue();
-    return value.toString();
-}
-
-// Calls `each` with the name of every keyword token of the value's text, up to the end, a token that is no
-// keyword or the empty keyword.
-template <class Each> void forEachKeyword(const ZuValue& value, Each each)
-{
-    ZuTokenizer tokens(valueText(value));
-    for (;;) {
-        const ZuValue token = tokens.nextTokenValue();
-        if (!token.isName() || token.getNameValue().isEmpty())
-            return;
-        each(token.getNameValue());
-    }
-}
-
-const FormatterSettings::Members* formatterOptions(const FObject& object)
-{
-    const QmSettings* settings = object.getSettings();
-    const FormatterSettings* group = settings ? settings->getFormatterSettings() : nullptr;
-    return group ? &group->members() : nullptr;
-}
-
-// The language property as text: the keyword none is no language.
-UnicodeString languageText(const ZuValue& value)
-{
-    if (value.isName())
-        return value.getNameValue() == name::none ? UnicodeString() : value.getNameValue().toString();
-    return value.isString() ? value.getStringValue() : UnicodeString();
-}
 
 // The lengths a zone may have: more than the one tolerance, and no more than 100 m.
 ZuLength zoneLength(const ZuValue& value)
@@ -227,22 +191,10 @@ std::uint16_t FObject::getTextAutoSpace() const
 {
     if (m_textAutoSpace & s_computed)
         return m_textAutoSpace & ~s_computed;
-    constexpr std::uint16_t numeric = 2, alpha = 4, parenthesis = 8, punctuation = 16, space = 32;
-    const auto bitOf = [](ZuName keyword) -> std::uint16_t {
-        switch (keyword) {
-        case name::ideograph_numeric:
-            return numeric;
-        case name::ideograph_alpha:
-            return alpha;
-        case name::ideograph_parenthesis:
-            return parenthesis;
-        case name::ideograph_punctuation:
-            return punctuation;
-        case name::ideograph_space:
-            return space;
-        default:
-            return 0;
-        }
+    constexpr std::uint16_t numeric = 2, alpha = 4;
+    static constexpr KeywordBits s_keywords[] = {
+        {name::ideograph_numeric, numeric}, {name::ideograph_alpha, alpha}, {name::ideograph_parenthesis, 8},
+        {name::ideograph_punctuation, 16},  {name::ideograph_space, 32},
     };
     // The initial value, which the table leaves to the object, is auto.
     const ZuValue value = getComputedProperty(fp::text_autospace);
@@ -252,10 +204,8 @@ std::uint16_t FObject::getTextAutoSpace() const
         const FormatterSettings::Members* options = formatterOptions(*this);
         if (!options || options->textAutospace)
             set = numeric | alpha;
-    } else if (value.isName()) {
-        set = bitOf(value.getNameValue());
-    } else if (value.isString()) {
-        forEachKeyword(value, [&](ZuName keyword) { set |= bitOf(keyword); });
+    } else {
+        set = keywordSet(s_keywords, value);
     }
     m_textAutoSpace = set | s_computed;
     return set;
@@ -381,23 +331,13 @@ std::uint16_t FObject::getTextJustifyTrim() const
         return m_textJustifyTrim & ~s_computed;
     constexpr std::uint16_t automatic = 2, punctuation = 4, exceptFullStop = 8, exceptMiddleDot = 16, kana = 32,
                             ideograph = 64, interWord = 128;
-    const auto bitsOf = [=](ZuName keyword) -> std::uint16_t {
-        switch (keyword) {
-        case name::punctuation:
-            return punctuation;
-        case name::punctuation_except_fullstop:
-            return punctuation | exceptFullStop;
-        case name::punctuation_except_middledot:
-            return punctuation | exceptMiddleDot;
-        case name::kana:
-            return kana;
-        case name::ideograph:
-            return ideograph;
-        case name::inter_word:
-            return interWord;
-        default:
-            return 0;
-        }
+    static constexpr KeywordBits s_keywords[] = {
+        {name::punctuation, punctuation},
+        {name::punctuation_except_fullstop, punctuation | exceptFullStop},
+        {name::punctuation_except_middledot, punctuation | exceptMiddleDot},
+        {name::kana, kana},
+        {name::ideograph, ideograph},
+        {name::inter_word, interWord},
     };
     const ZuValue value = getComputedProperty(fp::text_justify_trim);
     const FormatterSettings::Members* options = formatterOptions(*this);
@@ -409,10 +349,8 @@ std::uint16_t FObject::getTextJustifyTrim() const
             set = automatic | ideograph | interWord;
         else
             set = autoDefaults ? automatic | punctuation | exceptFullStop : automatic;
-    } else if (value.isName()) {
-        set = bitsOf(value.getNameValue());
-    } else if (value.isString()) {
-        forEachKeyword(value, [&](ZuName keyword) { set |= bitsOf(keyword); });
+    } else {
+        set = keywordSet(s_keywords, value);
     }
     // Punctuation is trimmed in Japanese text only.
     const ZuLang lang(languageText(getComputedProperty(fp::language)));
