@@ -13,6 +13,7 @@
 #include "traits/QmCounter.h"
 
 #include <memory>
+#include <span>
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
@@ -128,41 +129,44 @@ bool isVerticalWritingMode(ZuName mode)
     return mode == name::tb_rl || mode == name::tb || mode == name::tb_lr || mode == name::bt_rl || mode == name::bt_lr;
 }
 
-// The upper-case Greek letters that the rules of a word change, by what they become.
+// The Greek capitals that the rules of a word change, and what they become.
+struct LetterChange
+{
+    char16_t from;
+    char16_t to;
+};
+constexpr LetterChange s_withoutTonos[] = {
+    {0x0386, 0x0391}, // Ά Α
+    {0x0388, 0x0395}, // Έ Ε
+    {0x0389, 0x0397}, // Ή Η
+    {0x038A, 0x0399}, // Ί Ι
+    {0x038C, 0x039F}, // Ό Ο
+    {0x038E, 0x03A5}, // Ύ Υ
+    {0x038F, 0x03A9}, // Ώ Ω
+};
+constexpr LetterChange s_withDialytika[] = {
+    {0x0399, 0x03AA}, // Ι Ϊ
+    {0x03A5, 0x03AB}, // Υ Ϋ
+    {0x03D2, 0x03D4}, // ϒ ϔ
+};
+
+// The letter `c` becomes; 0 when the table does not change it.
+char16_t changed(std::span<const LetterChange> table, char16_t c)
+{
+    for (const LetterChange& change : table)
+        if (change.from == c)
+            return change.to;
+    return 0;
+}
+
 UChar32 withoutTonos(UChar32 c)
 {
-    switch (c) {
-    case 0x0386:
-        return 0x0391; // Ά Α
-    case 0x0388:
-        return 0x0395; // Έ Ε
-    case 0x0389:
-        return 0x0397; // Ή Η
-    case 0x038A:
-        return 0x0399; // Ί Ι
-    case 0x038C:
-        return 0x039F; // Ό Ο
-    case 0x038E:
-        return 0x03A5; // Ύ Υ
-    case 0x038F:
-        return 0x03A9; // Ώ Ω
-    default:
-        return 0;
-    }
+    return changed(s_withoutTonos, static_cast<char16_t>(c));
 }
 
 UChar32 withDialytika(UChar32 c)
 {
-    switch (c) {
-    case 0x0399:
-        return 0x03AA; // Ι Ϊ
-    case 0x03A5:
-        return 0x03AB; // Υ Ϋ
-    case 0x03D2:
-        return 0x03D4; // ϒ ϔ
-    default:
-        return 0;
-    }
+    return changed(s_withDialytika, static_cast<char16_t>(c));
 }
 
 constexpr char16_t s_combiningAcute = 0x0301;
