@@ -1,5 +1,6 @@
 // FContext: the reserved re-layout, the tests that forbid re-layout now, and the start of one.
 #include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "common/ZuNames.h"
@@ -38,7 +39,7 @@ bool holdsContent(const Area* area)
 {
     for (const Area* piece = area; piece; piece = piece->getNextContinued())
         for (const Area* child = piece->getFirstChildArea(); child; child = child->getNextSiblingArea())
-            if (child->isNormalArea() || child->getAreaName() == name::FloatRef)
+            if (child->isNormalArea() || zu_cast<FloatReferenceArea>(child))
                 return true;
     return false;
 }

@@ -5,6 +5,7 @@
 #include "areas/AbsoluteReferenceArea.h"
 #include "areas/AreaRoot.h"
 #include "areas/AreaTree.h"
+#include "areas/FloatReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/RegionViewportArea.h"
 #include "common/ZuMutex.h"
@@ -236,10 +237,10 @@ void Formatter::freeAreaAndFO(Area* area, bool freeFO)
     Area* previous = area->getPreviousContinued();
     Area* next = area->getNextContinued();
     if (fo) {
-        if (fo->hasFlag(FOFlag::Float) && !fo->isPseudoElement()) {
+        if (fo->m_floatMade && !fo->isPseudoElement()) {
             if (area->getAreaClass() == name::xsl_anchor && !fo->hasFlag(FOFlag::FloatDone))
                 return;
-            if (area->getAreaName() == name::FloatRef && !area->hasFlag(AreaFlag::HasNext))
+            if (zu_cast<FloatReferenceArea>(area) && !area->hasFlag(AreaFlag::HasNext))
                 fo->setFlag(FOFlag::FloatDone);
         }
         if (!fo->isCSS()) {
@@ -267,7 +268,7 @@ void Formatter::freeAreaAndFO(Area* area, bool freeFO)
         // Floats whose areas are still to be placed survive their parent.
         for (FObject* child = fo->getFirstChildFO(); child;) {
             FObject* following = child->getNextSiblingFO();
-            if (child->hasFlag(FOFlag::Float) && !child->hasFlag(FOFlag::FloatDone))
+            if (child->m_floatMade && !child->hasFlag(FOFlag::FloatDone))
                 if (ZuNode* foParent = fo->getParentNode())
                     foParent->insertBefore(child, fo.get());
             child = following;

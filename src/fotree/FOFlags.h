@@ -41,9 +41,7 @@ inline constexpr std::uint32_t BidiDone = 0x1000000;
 // Raised on the objects that table cells, footnote references and float breaks handle, so that a re-layout of a
 // flow whose content is aligned waits for them.
 inline constexpr std::uint32_t RelayoutHeld = 0x800000;
-// The object made a float reference area (floats, and line breaking): its areas may still be pending.
-inline constexpr std::uint32_t Float = 0x8000000;
-// Its floats need no more keeping (their last piece is placed, or a marker started formatting).
+// A float object (m_floatMade) needs no more keeping: its last piece is placed, or a marker started formatting.
 inline constexpr std::uint32_t FloatDone = 0x10000000;
 // The object has made a line area since its block started.
 inline constexpr std::uint32_t MadeLine = 0x80000000;
