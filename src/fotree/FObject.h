@@ -331,6 +331,8 @@ public:
     virtual int checkGlyphOrientation() const;
     // Tate-chu-yoko: short horizontal runs of a vertical text combined; `preserve` when white space is preserved.
     void textCombineHorizontal(UnicodeString& text, bool preserve);
+    // Registers a colour profile declared by the document (fo:color-profile, CSS meta elements) with the area root.
+    void addColorProfile(const UnicodeString& name, const UnicodeString& source, ZuName renderingIntent);
     // The object's initial letters, when it carries any; null otherwise.
     const InitialLetters* getInitialLetters() const;
 

@@ -14,6 +14,7 @@
 #include "fotree/TextFO.h"
 #include "fotree/elements/FOBlock.h"
 #include "fotree/elements/FOCharacter.h"
+#include "fotree/elements/FOColorProfile.h"
 #include "fotree/elements/FOConditionalPageMasterReference.h"
 #include "fotree/elements/FOElement.h"
 #include "fotree/elements/FOFlow.h"
@@ -74,7 +75,6 @@ public:
     bool canAppendChild(ZuNode* child) const override;
 };
 
-GYR_FO_CLASS(FOColorProfile, FOElement, 0xDCFEF0FE, color_profile)
 GYR_FO_CLASS(FOPageSequenceWrapper, FOElement, 0x23F2068A, page_sequence_wrapper)
 
 // fo:simple-page-master: any number of region bodies, each other region at most once.
