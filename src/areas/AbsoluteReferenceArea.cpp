@@ -52,13 +52,6 @@ bool sameRange(const QmLengthRange& stored, const QmLengthRange& next)
            same(stored.maximum, next.maximum);
 }
 
-bool isFixedExactly(const QmLengthRange& r)
-{
-    auto within = [](float d) { return d >= -s_rangeEpsilon && d <= s_rangeEpsilon; };
-    return !std::isnan(r.value) && within(r.value - r.minimum) && within(r.minimum - r.optimum) &&
-           within(r.optimum - r.maximum);
-}
-
 bool isVertical(FObject* fo)
 {
     return ZuCommonNS::isVertical(fo->getWritingMode());
@@ -283,7 +276,7 @@ void AbsoluteReferenceArea::readDimensions(FObject* fo, Area* parent, bool swapp
     if (hasFlag(AreaFlag::HasPrevious) || !fo->isPropertyApplicable(fp::inline_progression_dimension))
         return;
     if (!swapped) {
-        if (getAreaName() == name::TableCell && isFixedExactly(m_ipDim))
+        if (getAreaName() == name::TableCell && m_ipDim.isExact())
             return; // the table layout fixed the cell's width
         m_ipDim = QmLengthRange(fo->getComputedProperty(fp::inline_progression_dimension, parent, fo, 0));
         setFlag(AreaFlag::FixedIPDim, !std::isnan(m_ipDim.value));

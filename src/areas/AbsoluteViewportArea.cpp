@@ -19,14 +19,6 @@ using namespace ZuCommonNS;
 
 namespace {
 
-bool isExact(const QmLengthRange& r)
-{
-    constexpr float eps = 1.1920929e-07f;
-    auto within = [](float d) { return d >= -eps && d <= eps; };
-    return !std::isnan(r.value) && within(r.value - r.minimum) && within(r.minimum - r.optimum) &&
-           within(r.optimum - r.maximum);
-}
-
 ZuLength snapToZero(ZuLength v)
 {
     return ZuLength::nearlyZero(v) ? ZuLength(0.0f) : v;
@@ -91,10 +83,10 @@ void AbsoluteViewportArea::finish()
     if (fo && fo->getFOName() == name::block_container && content && content == getFirstChild()) {
         // A block container is as large as its content area where its own dimension was not given exactly.
         const bool swapped = content->isBpIpSwapped();
-        if (!(hasFlag(AreaFlag::FixedBPDim) && isExact(getBPDimRange())))
+        if (!(hasFlag(AreaFlag::FixedBPDim) && getBPDimRange().isExact()))
             setBPDimRange(
                 QmLengthRange::fixed(swapped ? content->getIPDimRange().value : content->getBPDimRange().value));
-        if (!(hasFlag(AreaFlag::FixedIPDim) && isExact(getIPDimRange())))
+        if (!(hasFlag(AreaFlag::FixedIPDim) && getIPDimRange().isExact()))
             setIPDimRange(
                 QmLengthRange::fixed(swapped ? content->getBPDimRange().value : content->getIPDimRange().value));
     }

@@ -34,14 +34,6 @@ bool isColumnArea(const Area* area)
     return area && area->getAreaName() == name::ColumnRef;
 }
 
-// Every component equal within the single-precision epsilon (the value included).
-bool isFixedRange(const QmLengthRange& r)
-{
-    constexpr float eps = 1.1920929e-07f;
-    return std::fabs(r.value - r.minimum) <= eps && std::fabs(r.minimum - r.optimum) <= eps &&
-           std::fabs(r.optimum - r.maximum) <= eps;
-}
-
 // The elements whose flow takes the size of its content.
 bool isSizedToContent(ZuName element)
 {
@@ -105,7 +97,7 @@ void FlowReferenceArea::sizeToContent()
                                       : getBPDimRange();
 
     const bool skipBlock = hasFlag(AreaFlag::FixedBPDim)
-                               ? isFixedRange(respect) || respect.isAllAuto()
+                               ? respect.isExact() || respect.isAllAuto()
                                : respect.isAllAuto() && ((swapped && noFit) || (!swapped && absoluteParent));
     if (!skipBlock) {
         QmLengthRange amount = m_contentAmount;

@@ -53,6 +53,13 @@ struct QmLengthRange
     bool isAllAlmostZero(float tolerance) const; // every component within ±tolerance; NaN fails
     // The value is set and all four agree within the tolerance.
     bool isFixed() const;
+    // The value is set and all four agree within single-precision epsilon: a range given exactly.
+    bool isExact() const noexcept
+    {
+        constexpr float eps = 1.1920929e-07f;
+        auto within = [](float d) { return d >= -eps && d <= eps; };
+        return value == value && within(value - minimum) && within(minimum - optimum) && within(optimum - maximum);
+    }
 
     // Where `length` lies as a ratio of the shrink (below the optimum, negative) or of the stretch (above it,
     // positive). 0 without an optimum or a limit on that side; the largest finite float, with the sign, when that
