@@ -292,6 +292,8 @@ public:
                  (static_cast<std::uint32_t>(code) << AreaFlag::WritingModeShift));
     }
     virtual Area* getAnchorArea() const { return nullptr; }
+    // A block viewport whose content can be broken inside; false for every other area.
+    virtual bool checkBlockViewportAreaBreakable() const { return false; }
     virtual bool hasFixedAbsoluteFloatArea() const;
 
     // --- Columns, pages, volumes and numbers.

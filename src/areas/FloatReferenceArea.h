@@ -31,6 +31,12 @@ public:
     // The area is removed by layout: a float made in a region body that does not go on in a next piece, and is no
     // copy, is to be placed again (its object's m_floatDiscarded mark).
     void clear();
+    // Made again by a re-layout of its anchor's flow; a break search stops measuring at such a float.
+    bool isRemade() const { return m_remade; }
+    void setRemade(bool remade) { m_remade = remade; }
+
+protected:
+    bool m_remade = false;
 };
 
 } // namespace GyrEngine

@@ -161,6 +161,9 @@ public:
     int condenseOverflow(ZuLength total, ZuLength beyond);
 
 private:
+    // Break-search measures.
+    ZuLength trialSplitExtent(const Area* floatArea, ZuLength extent) const;
+    static bool hasBreakableOpenItemBefore(const Area* anchor);
     // Finishing.
     bool isSizedToContent() const;
     void sizeToContent();

@@ -31,32 +31,7 @@ bool FlowReferenceArea::beginSplitFlowReferenceArea()
 
 void FlowReferenceArea::finishSplitFlowReferenceArea() {}
 
-ZuLength FlowReferenceArea::getFloatAmount(Area*, bool) const
-{
-    return {};
-}
-
-ZuLength FlowReferenceArea::getSideFloatAfterPosMax(Area*, bool) const
-{
-    return {};
-}
-
 Area* FlowReferenceArea::findFootnoteKeepAnchorOnNextColumnOrPage()
-{
-    return {};
-}
-
-Area* FlowReferenceArea::findHardBreakInCellArea(ZuLength, BreakCondition&)
-{
-    return {};
-}
-
-Area* FlowReferenceArea::getFirstBreakablePosArea() const
-{
-    return {};
-}
-
-bool FlowReferenceArea::checkFlowReferenceAreaBreakable() const
 {
     return {};
 }

@@ -1,0 +1,311 @@
+// FlowReferenceArea: the measures that the break search and the flow split ask of a flow: the room its floats take
+// at the after edge, how far the relative floats reach, where a table cell's flow has its first forced break and
+// where the first legal break of a flow lies.
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/LineArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "common/ZuNames.h"
+#include "engine/ProgressItem.h"
+#include "fotree/FObject.h"
+#include "pagination/Floater.h"
+#include "properties/FPNames.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace GyrEngine {
+
+using namespace ZuCommonNS;
+using Item = ProgressItem::ItemType;
+
+namespace {
+
+// The tolerance of every length comparison of the break search: 0.001 mm.
+constexpr float kEps = 0.00283465f;
+
+bool isLegalBreak(const ProgressItem& item)
+{
+    return item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1;
+}
+
+// Saves a block-progression range and puts it back when the scope ends.
+class RangeRestorer
+{
+public:
+    explicit RangeRestorer(Area* area) : m_area(area), m_saved(area ? area->getBPDimRange() : QmLengthRange()) {}
+    ~RangeRestorer()
+    {
+        if (m_area)
+            m_area->setBPDimRange(m_saved);
+    }
+    RangeRestorer(const RangeRestorer&) = delete;
+    RangeRestorer& operator=(const RangeRestorer&) = delete;
+
+private:
+    Area* m_area;
+    QmLengthRange m_saved;
+};
+
+// A break keyword as a name: the keyword itself, or the name made from a value's text.
+ZuName breakName(const ZuValue& value)
+{
+    if (value.isNull())
+        return ZuName();
+    if (ZuName n = value.getNameValue())
+        return n;
+    return BreakCondition(value).value;
+}
+
+// The area of the first open item of the flow (walking inside blocks) that `accept` takes; null at the end.
+template <class Accept> Area* firstOpenItem(const Area* flow, Accept accept)
+{
+    BlockProgressItem item(flow, Item::Open);
+    if (!item.goInside())
+        return nullptr;
+    while (!item.isNone()) {
+        if (item.getType() == Item::Open && accept(item))
+            return item.getEditableArea();
+        if (!(item.getType() == Item::Open && item.goInside()))
+            item.nextItem();
+    }
+    return nullptr;
+}
+
+} // namespace
+
+ZuLength FlowReferenceArea::getFloatAmount(Area* area, bool withColumns) const
+{
+    if (!hasAbsoluteFloatArea(nullptr))
+        return 0.0f;
+
+    auto* self = const_cast<FlowReferenceArea*>(this);
+    if (getAreaName() == name::TableCell) {
+        ZuLength amount = 0.0f;
+        if (!m_afterFloats.empty()) {
+            const FloatReferenceArea* first = m_afterFloats.front().get();
+            const FloatReferenceArea* last = m_afterFloats.back().get();
+            if (first && last)
+                amount = first->getPosition(QmSide_after) + first->getBPDimValue() - last->getPosition(QmSide_after);
+        }
+        if (!m_footnoteFloats.empty() && !std::isnan(float(amount))) {
+            const FloatReferenceArea* first = m_footnoteFloats.front().get();
+            const FloatReferenceArea* last = m_footnoteFloats.back().get();
+            if (first && last)
+                amount += first->getPosition(QmSide_after) +
+                          (first->getBPDimValue() + first->getBorderPlusPadding(QmSide_before)) -
+                          last->getPosition(QmSide_after);
+        }
+        return amount;
+    }
+
+    // The column's range is restored after the flow's, so that the flow's own is back first.
+    auto* column = zu_cast<ColumnReferenceArea>(getParentArea());
+    RangeRestorer columnRange(column);
+    RangeRestorer flowRange(self);
+    if (column) {
+        const Area* columnParent = column->getParentArea();
+        if (column->hasChildAbsoluteFloatArea(nullptr) ||
+            (columnParent && column->getBPDimValue() > columnParent->getBPDimValue())) {
+            column->setBPDimRange(QmLengthRange::allAuto());
+            self->setBPDimRange(QmLengthRange::allAuto());
+        }
+    }
+
+    ZuLength amount = 0.0f;
+    const QmCompoundRect::Rect outer = getFlowIntrusionRect(area).getOuterRect();
+    if (!(outer.getWidth() > 0.0f) || !(outer.getHeight() > 0.0f)) {
+        if (area || hasAfterAbsoluteFloatArea()) {
+            const ZuLength dim = getBPDimValue();
+            amount = dim > 0.0f ? dim : ZuLength(0.0f);
+        }
+        return amount;
+    }
+
+    const ZuAreaRect flow = getFlowRect();
+    switch (QmSide(QmSide_after).toAbsolute(getWritingMode()).getName()) {
+    case name::left: amount = outer.left - flow.left; break;
+    case name::right: amount = flow.right - outer.right; break;
+    case name::top: amount = outer.top - flow.top; break;
+    case name::bottom: amount = flow.bottom - outer.bottom; break;
+    default: break;
+    }
+
+    auto* multi = column ? zu_cast<MultiColumnReferenceArea>(column->getParentArea()) : nullptr;
+    if (withColumns && isColumnFlowReferenceArea() && multi) {
+        const bool alongY = isVerticalWritingMode();
+        // The column's extent along the column progression, which runs in the inline direction.
+        const ZuLength columnExtent = column->getIPDimRange().value;
+        const ZuLength step = multi->getColumnSpacing() + columnExtent;
+        QmCompoundRect::Rect rect = column->getFlowRect();
+        auto move = [&](ZuLength by) {
+            if (alongY) {
+                rect.top += by;
+                rect.bottom += by;
+            } else {
+                rect.left += by;
+                rect.right += by;
+            }
+        };
+        const int number = column->getColumnNumber();
+        const int count = column->getColumnCount();
+        move(step * ZuLength(float(number - 1)));
+        for (int next = number + 1; next <= count; ++next) {
+            move(step);
+            QmCompoundRect region = multi->getFlowIntrusionRect(nullptr);
+            region.intersectRect(rect, kEps);
+            const QmCompoundRect::Rect bounds = region.getOuterRect();
+            const ZuLength extent = alongY ? column->getBPDimValue() - bounds.getWidth()
+                                           : column->getBPDimValue() - bounds.getHeight();
+            if (!std::isnan(float(extent)))
+                amount += extent;
+        }
+    }
+    return amount;
+}
+
+ZuLength FlowReferenceArea::getSideFloatAfterPosMax(Area* before, bool splitFloats) const
+{
+    ZuLength max = 0.0f;
+    bool moved = false;
+    const auto precedes = [](const Area* a, const Area* b) { return a && b && a != b && a->isPrecedingOf(b); };
+    for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->getAreaName() != name::RelativeFloat)
+            continue;
+        auto* floatArea = zu_cast<FloatReferenceArea>(child);
+        if (!floatArea)
+            continue;
+        Area* anchor = floatArea->getAnchorArea();
+        if (anchor && anchor->isInline())
+            if (Area* line = anchor->getContainingLineArea())
+                anchor = line;
+        const bool keep = Floater(floatArea).getFloatMove() == name::keep;
+
+        if (moved || floatArea->getFloatMove() > FloatReferenceArea::Fixed) {
+            moved = true;
+            if (!splitFloats && !before && getColumnNumber() >= getColumnCount())
+                return max;
+            if (keep && (!before || precedes(anchor, before)))
+                return getAmountLimit(nullptr) * 2.0f;
+            continue;
+        }
+
+        if (floatArea->isRemade())
+            return max;
+        if (before && !keep)
+            continue;
+        const ZuLength pos = floatArea->getPosition(QmSide_before);
+        if (std::isnan(float(pos)))
+            continue;
+        if (before && anchor && !(anchor != before && anchor->isPrecedingOf(before)))
+            continue;
+
+        ZuLength ext = floatArea->getBPDimValue();
+        if (splitFloats) {
+            ext = trialSplitExtent(floatArea, ext);
+            const ZuLength flowExt = getBPDimValue();
+            if (pos >= flowExt) {
+                // as found
+            } else if (ext > flowExt) {
+                ext = flowExt;
+            } else if (!(anchor && anchor->getContainingReferenceArea() == this &&
+                         hasBreakableOpenItemBefore(anchor)) &&
+                       pos + ext > flowExt) {
+                ext = flowExt - pos;
+            }
+        }
+        const ZuLength end = pos + ext - m_contentAlignOffset;
+        if (!std::isnan(float(end)) && end > max)
+            max = end;
+    }
+    return max;
+}
+
+// The extent that stays of a float when a trial copy of it is cut at the flow's end: the "before" position of the
+// area the copy would break before; the float's own extent when the copy does not break.
+ZuLength FlowReferenceArea::trialSplitExtent(const Area* floatArea, ZuLength extent) const
+{
+    ZuPtr<Area> copy = floatArea->clone(true);
+    auto* trial = zu_cast<FlowReferenceArea>(copy.get());
+    if (!trial)
+        return extent;
+    auto* self = const_cast<FlowReferenceArea*>(this);
+    self->appendChild(copy.get());
+    BreakCondition condition;
+    FlowSplitOptions options;
+    options.force = true;
+    if (Area* at = trial->findBreakPosArea(nullptr, condition, options, KeepStrength::Always)) {
+        BlockProgressItem(trial, Item::Open).recalcContentAmount();
+        extent = at->getPosition(QmSide_before);
+    }
+    self->removeChild(copy.get());
+    return extent;
+}
+
+// Whether, stepping back from the anchor's open item, some open item has a keep strength weaker than always.
+bool FlowReferenceArea::hasBreakableOpenItemBefore(const Area* anchor)
+{
+    BlockProgressItem item(anchor, Item::Open);
+    for (item.previousItem(); !item.isNone(); item.previousItem())
+        if (item.getType() == Item::Open && item.getKeepStrengthWithPrevious(nullptr) != KeepStrength::Always)
+            return true;
+    return false;
+}
+
+Area* FlowReferenceArea::findHardBreakInCellArea(ZuLength limit, BreakCondition& breakCondition)
+{
+    BlockProgressItem item(this, Item::Open);
+    if (!item.goInside())
+        return nullptr;
+    ZuName pendingAfter = name::auto_;
+    bool first = true;
+    // The cursor stands on the first block, which is never broken before; the walk examines what follows.
+    for (item.nextItem(); !item.isNone(); item.nextItem()) {
+        const Area* area = item.getArea();
+        if (!area || !area->isBlock())
+            continue;
+        if (item.getType() == Item::Close) {
+            first = false;
+            continue;
+        }
+        if (item.getType() != Item::Open)
+            continue;
+        if (item.getItemPos().value >= limit)
+            return nullptr;
+        if (first || area->hasFlag(AreaFlag::HasPrevious))
+            continue;
+        if (pendingAfter != name::auto_) {
+            breakCondition = BreakCondition(pendingAfter);
+            return item.getEditableArea();
+        }
+        const FObject* fo = area->getFObject();
+        if (!fo)
+            continue;
+        const ZuName before = breakName(fo->getComputedProperty(fp::break_before, area));
+        if (before && before != name::auto_) {
+            breakCondition = BreakCondition(before);
+            return item.getEditableArea();
+        }
+        if (const ZuName after = breakName(fo->getComputedProperty(fp::break_after, area)))
+            pendingAfter = after;
+    }
+    return nullptr;
+}
+
+Area* FlowReferenceArea::getFirstBreakablePosArea() const
+{
+    return firstOpenItem(this, [](const ProgressItem& item) { return isLegalBreak(item); });
+}
+
+bool FlowReferenceArea::checkFlowReferenceAreaBreakable() const
+{
+    return firstOpenItem(this, [](const ProgressItem& item) {
+               if (isLegalBreak(item))
+                   return true;
+               const Area* area = item.getArea();
+               return area->getAreaName() == name::BlockViewport && area->checkBlockViewportAreaBreakable();
+           }) != nullptr;
+}
+
+} // namespace GyrEngine
