@@ -10,21 +10,6 @@ ColumnReferenceArea::ColumnReferenceArea(ZuCommonNS::ZuDocument* document, FObje
 {
 }
 
-int ColumnReferenceArea::getColumnNumber() const
-{
-    return {};
-}
-
-int ColumnReferenceArea::getColumnCount() const
-{
-    return {};
-}
-
-ZuLength ColumnReferenceArea::getColumnGap() const
-{
-    return {};
-}
-
 QmLengthRange ColumnReferenceArea::getBPDimRange() const
 {
     return {};
@@ -46,16 +31,6 @@ QmLengthRange ColumnReferenceArea::getContentAmount() const
 }
 
 void ColumnReferenceArea::afterRelocateFloatReferenceArea(bool) {}
-
-FlowReferenceArea* ColumnReferenceArea::getFlowReferenceArea() const
-{
-    return {};
-}
-
-BreakCondition ColumnReferenceArea::getBreakCondition() const
-{
-    return {};
-}
 
 ZuLength ColumnReferenceArea::getMarginAtBreak() const
 {

@@ -13,16 +13,6 @@ MultiColumnReferenceArea::MultiColumnReferenceArea(ZuCommonNS::ZuDocument* docum
 
 MultiColumnReferenceArea::~MultiColumnReferenceArea() = default;
 
-int MultiColumnReferenceArea::getColumnCount() const
-{
-    return {};
-}
-
-ZuLength MultiColumnReferenceArea::getColumnGap() const
-{
-    return {};
-}
-
 QmLengthRange MultiColumnReferenceArea::getContentAmount() const
 {
     return {};
@@ -44,42 +34,7 @@ ZuLength MultiColumnReferenceArea::resolveGrUnit(const ZuValue&, QmSide, ZuLengt
 
 void MultiColumnReferenceArea::setMultiColumnManager(MultiColumnManager*) {}
 
-ZuLength MultiColumnReferenceArea::getColumnSpacing() const
-{
-    return {};
-}
-
-ZuLength MultiColumnReferenceArea::getColumnWidth() const
-{
-    return {};
-}
-
 void MultiColumnReferenceArea::repositionColumns() {}
-
-ColumnReferenceArea* MultiColumnReferenceArea::getFirstColumn() const
-{
-    return {};
-}
-
-ColumnReferenceArea* MultiColumnReferenceArea::getLastColumn() const
-{
-    return {};
-}
-
-ColumnReferenceArea* MultiColumnReferenceArea::getNextColumn(const Area*)
-{
-    return {};
-}
-
-ColumnReferenceArea* MultiColumnReferenceArea::getPreviousColumn(const Area*)
-{
-    return {};
-}
-
-ColumnReferenceArea* MultiColumnReferenceArea::getFirstColumnInLastSpan(ColumnReferenceArea*) const
-{
-    return {};
-}
 
 QmLengthRange MultiColumnReferenceArea::getContentAmountMultiCol(int) const
 {

@@ -1,0 +1,153 @@
+// Multi-column areas and their columns: the column count, gap, spacing and width of a column set, and the walk
+// over its columns and spans.
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "common/ZuNames.h"
+#include "properties/FPNames.h"
+
+#include <cmath>
+
+namespace GyrEngine {
+
+using namespace ZuCommonNS;
+
+namespace {
+
+// A column count that is no positive integer ("auto", or a value the refiner let through) would divide by zero
+// or never end the walk over a page's columns: such a set has one column, as the initial value gives.
+int columnCountOf(const ZuValue& value)
+{
+    if (!value.isNumber())
+        return 1;
+    const double count = value.isInteger() ? double(value.getIntegerValue()) : std::floor(value.getRealValue());
+    return count >= 1.0 && count <= double(INT_MAX) ? int(count) : 1;
+}
+
+ColumnReferenceArea* asColumn(Area* area)
+{
+    return area && area->getAreaName() == name::ColumnRef ? zu_cast<ColumnReferenceArea>(area) : nullptr;
+}
+
+// The first column met walking from `node` by `step`; the walk stops at the first node that is not an area.
+template <class Step> ColumnReferenceArea* findColumn(ZuNode* node, Step step)
+{
+    for (; node; node = step(node)) {
+        Area* area = zu_cast<Area>(node);
+        if (!area)
+            return nullptr;
+        if (ColumnReferenceArea* column = asColumn(area))
+            return column;
+    }
+    return nullptr;
+}
+
+ZuNode* forward(ZuNode* node)
+{
+    return node->getNextSibling();
+}
+
+ZuNode* backward(ZuNode* node)
+{
+    return node->getPreviousSibling();
+}
+
+} // namespace
+
+int MultiColumnReferenceArea::getColumnCount() const
+{
+    return columnCountOf(getTrait(fp::column_count));
+}
+
+ZuLength MultiColumnReferenceArea::getColumnGap() const
+{
+    const ZuValue gap = getTrait(fp::column_gap);
+    return gap.isNull() ? ZuLength(12.0f) : gap.getLengthValue();
+}
+
+ZuLength MultiColumnReferenceArea::getColumnSpacing() const
+{
+    const ZuLength gap = getColumnGap();
+    const ZuName style = getTrait(fp::column_rule_style).getNameValue();
+    const ZuValue width = getTrait(fp::column_rule_width);
+    if (style && style != name::none && !width.isNull() && width.getLengthValue() > 0.0f &&
+        !std::isnan(float(gap)))
+        return gap + width.getLengthValue();
+    return gap;
+}
+
+ZuLength MultiColumnReferenceArea::getColumnWidth() const
+{
+    const int count = getColumnCount();
+    const float spacing = getColumnSpacing();
+    return (getIPDimRange().value - float(count - 1) * spacing) / float(count);
+}
+
+ColumnReferenceArea* MultiColumnReferenceArea::getFirstColumn() const
+{
+    return findColumn(getFirstChild(), forward);
+}
+
+ColumnReferenceArea* MultiColumnReferenceArea::getLastColumn() const
+{
+    return findColumn(getLastChild(), backward);
+}
+
+ColumnReferenceArea* MultiColumnReferenceArea::getNextColumn(const Area* area)
+{
+    return area ? findColumn(area->getNextSibling(), forward) : nullptr;
+}
+
+ColumnReferenceArea* MultiColumnReferenceArea::getPreviousColumn(const Area* area)
+{
+    return area ? findColumn(area->getPreviousSibling(), backward) : nullptr;
+}
+
+ColumnReferenceArea* MultiColumnReferenceArea::getFirstColumnInLastSpan(ColumnReferenceArea* column) const
+{
+    ColumnReferenceArea* current = column ? column : getLastColumn();
+    while (current && current->getColumnNumber() >= 2)
+        current = getPreviousColumn(current);
+    return current;
+}
+
+int ColumnReferenceArea::getColumnNumber() const
+{
+    const int span = getColumnSpan();
+    int number = 1;
+    for (ColumnReferenceArea* before = MultiColumnReferenceArea::getPreviousColumn(this);
+         before && before->getColumnSpan() == span; before = MultiColumnReferenceArea::getPreviousColumn(before))
+        ++number;
+    return number;
+}
+
+int ColumnReferenceArea::getColumnCount() const
+{
+    const Area* parent = getParentArea();
+    return parent ? parent->getColumnCount() : 1;
+}
+
+ZuLength ColumnReferenceArea::getColumnGap() const
+{
+    const Area* parent = getParentArea();
+    return parent ? parent->getColumnGap() : ZuLength(0.0f);
+}
+
+FlowReferenceArea* ColumnReferenceArea::getFlowReferenceArea() const
+{
+    for (ZuNode* node = getFirstChild(); node; node = node->getNextSibling()) {
+        auto* flow = zu_cast<FlowReferenceArea>(node);
+        if (flow && !flow->isA(FloatReferenceArea::s_typeID))
+            return flow;
+    }
+    return nullptr;
+}
+
+BreakCondition ColumnReferenceArea::getBreakCondition() const
+{
+    const FlowReferenceArea* flow = getFlowReferenceArea();
+    return flow ? flow->getBreakCondition() : BreakCondition(name::auto_);
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,97 @@
+// The column set of a multi-column area: its count, spacing and width, and the numbering of its columns.
+#include "areas/AreaTree.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "common/ZuDocument.h"
+#include "common/ZuNames.h"
+#include "properties/FPNames.h"
+
+#include <gtest/gtest.h>
+
+namespace GyrEngine::testing {
+namespace {
+
+using ZuCommonNS::ZuValue;
+namespace name = ZuCommonNS::name;
+
+struct ColumnSetTest : ::testing::Test
+{
+    ZuPtr<AreaTree> document = ZuCommonNS::makeZu<AreaTree>(nullptr);
+    ZuPtr<MultiColumnReferenceArea> set = ZuCommonNS::makeZu<MultiColumnReferenceArea>(document.get(), nullptr);
+
+    ColumnReferenceArea* column()
+    {
+        auto area = ZuCommonNS::makeZu<ColumnReferenceArea>(document.get(), nullptr);
+        set->appendChild(area.get());
+        return area.get();
+    }
+};
+
+TEST_F(ColumnSetTest, AColumnCountThatIsNoPositiveIntegerGivesOneColumn)
+{
+    struct Case
+    {
+        ZuValue value;
+        int count;
+    };
+    const Case cases[] = {
+        {ZuValue(), 1},
+        {ZuValue(ZuName(name::auto_)), 1},
+        {ZuValue(std::int32_t(0)), 1},
+        {ZuValue(std::int32_t(-3)), 1},
+        {ZuValue(std::int32_t(3)), 3},
+    };
+    set->setIPDimRange(QmLengthRange::fixed(300.0f));
+    set->setTrait(fp::column_gap, ZuValue(ZuLength(12.0f)));
+    for (const Case& c : cases) {
+        set->setTrait(fp::column_count, c.value);
+        EXPECT_EQ(set->getColumnCount(), c.count);
+        const float width = set->getColumnWidth();
+        EXPECT_TRUE(std::isfinite(width));
+        EXPECT_FLOAT_EQ(width, (300.0f - float(c.count - 1) * 12.0f) / float(c.count));
+    }
+}
+
+TEST_F(ColumnSetTest, ARuleWidensTheSpacingOnlyWhenItIsDrawn)
+{
+    set->setTrait(fp::column_gap, ZuValue(ZuLength(10.0f)));
+    set->setTrait(fp::column_rule_width, ZuValue(ZuLength(2.0f)));
+    EXPECT_FLOAT_EQ(set->getColumnSpacing(), 10.0f);
+    set->setTrait(fp::column_rule_style, ZuValue(ZuName(name::none)));
+    EXPECT_FLOAT_EQ(set->getColumnSpacing(), 10.0f);
+    set->setTrait(fp::column_rule_style, ZuValue(ZuName(name::solid)));
+    EXPECT_FLOAT_EQ(set->getColumnSpacing(), 12.0f);
+}
+
+TEST_F(ColumnSetTest, ColumnsAreNumberedFromTheStartOfTheirRun)
+{
+    set->setTrait(fp::column_count, ZuValue(std::int32_t(2)));
+    ColumnReferenceArea* first = column();
+    ColumnReferenceArea* second = column();
+    ColumnReferenceArea* nextPage = column(); // beyond the count: the first column of the following page's set
+    EXPECT_EQ(first->getColumnNumber(), 1);
+    EXPECT_EQ(second->getColumnNumber(), 2);
+    EXPECT_EQ(nextPage->getColumnNumber(), 3);
+    EXPECT_EQ(nextPage->getColumnCount(), 2);
+    EXPECT_EQ(set->getFirstColumn(), first);
+    EXPECT_EQ(set->getLastColumn(), nextPage);
+    EXPECT_EQ(MultiColumnReferenceArea::getNextColumn(first), second);
+    EXPECT_EQ(MultiColumnReferenceArea::getPreviousColumn(first), nullptr);
+    EXPECT_EQ(set->getFirstColumnInLastSpan(nullptr), first);
+}
+
+TEST_F(ColumnSetTest, AColumnReadsTheBreakConditionOfItsFlow)
+{
+    ColumnReferenceArea* only = column();
+    EXPECT_EQ(only->getFlowReferenceArea(), nullptr);
+    EXPECT_EQ(only->getBreakCondition(), BreakCondition(name::auto_));
+    auto flow = ZuCommonNS::makeZu<FlowReferenceArea>(document.get(), nullptr);
+    flow->setBreakCondition(BreakCondition(name::page));
+    only->appendChild(flow.get());
+    EXPECT_EQ(only->getFlowReferenceArea(), flow.get());
+    EXPECT_EQ(only->getBreakCondition(), BreakCondition(name::page));
+}
+
+} // namespace
+} // namespace GyrEngine::testing
