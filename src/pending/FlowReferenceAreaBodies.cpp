@@ -24,13 +24,6 @@ FlowReferenceArea* FlowReferenceArea::splitAtEndOfArea()
     return {};
 }
 
-bool FlowReferenceArea::beginSplitFlowReferenceArea()
-{
-    return {};
-}
-
-void FlowReferenceArea::finishSplitFlowReferenceArea() {}
-
 Area* FlowReferenceArea::findFootnoteKeepAnchorOnNextColumnOrPage()
 {
     return {};

@@ -1,0 +1,74 @@
+// FlowReferenceArea: closing the piece of a flow that stays before a split, and beginning the piece that follows.
+#include "areas/BlockArea.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "common/ZuNames.h"
+#include "engine/ProgressItem.h"
+
+#include <vector>
+
+namespace GyrEngine {
+
+using namespace ZuCommonNS;
+using Item = ProgressItem::ItemType;
+
+bool FlowReferenceArea::beginSplitFlowReferenceArea()
+{
+    begin();
+    const bool changed = recalcContentPosition();
+    if (!m_footnoteFloats.empty())
+        if (FloatReferenceArea* first = m_footnoteFloats.front().get())
+            first->refinish();
+    return changed;
+}
+
+void FlowReferenceArea::finishSplitFlowReferenceArea()
+{
+    m_contentAmount = QmLengthRange::fixed(0.0f);
+    if (hasChildNodes()) {
+        BlockProgressItem item(this, Item::Close);
+        m_contentAmount = item.getItemAmount();
+
+        // The areas that go on in the next piece close here too: walk back over their close items, from the
+        // flow's own, into the last child of a special area that is no reference area.
+        std::vector<Area*> continued;
+        for (item.previousItem(); !item.isNone() && item.getType() == Item::Close; item.previousItem()) {
+            Area* area = item.getEditableArea();
+            if (!area->hasFlag(AreaFlag::HasNext))
+                break;
+            continued.push_back(area);
+            if (area->isSpecialNonReferenceNormalArea() && !item.goInside())
+                break;
+        }
+        if (!continued.empty()) {
+            m_contentAmount = item.getItemAmount();
+            // Innermost first, so that each block closes inside the one that holds it.
+            for (auto it = continued.rbegin(); it != continued.rend(); ++it) {
+                Area* area = *it;
+                if (!area->isFinished()) {
+                    area->finish();
+                } else {
+                    area->refinish();
+                    if (auto* block = zu_cast<BlockArea>(area))
+                        addCloseItem(block, true);
+                }
+            }
+        }
+        BlockProgressItem(this, Item::Close).resolveSpace(true);
+    }
+
+    if (!isFinished()) {
+        finish();
+        return;
+    }
+    if (!isChildOfViewportArea() && getAreaName() != name::RelativeFloat) {
+        refinish();
+        return;
+    }
+    adjustSideFloatPos(true);
+    if (getOverflow(false) != name::repeat)
+        setBPDimRange(getContentAmount());
+    refinish();
+}
+
+} // namespace GyrEngine
