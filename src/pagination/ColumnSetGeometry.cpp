@@ -4,9 +4,11 @@
 #include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
+#include "areas/RegionReferenceArea.h"
 #include "common/ZuNames.h"
 #include "properties/FPNames.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace GyrEngine {
@@ -148,6 +150,56 @@ BreakCondition ColumnReferenceArea::getBreakCondition() const
 {
     const FlowReferenceArea* flow = getFlowReferenceArea();
     return flow ? flow->getBreakCondition() : BreakCondition(name::auto_);
+}
+
+QmLengthRange ColumnReferenceArea::getBPDimRange() const
+{
+    const QmLengthRange own = AbsoluteReferenceArea::getBPDimRange();
+    if (!std::isnan(float(own.value)))
+        return own;
+    // A column of the following page takes the room of the region it will stand in.
+    const Area* parent = getParentArea();
+    const Area* region = parent ? parent->getParentArea() : nullptr;
+    if (region && getColumnNumber() > getColumnCount() && parent->getAreaName() == name::MainRef &&
+        region->isA(RegionReferenceArea::s_typeID))
+        return region->getBPDimRange();
+    return own;
+}
+
+int ColumnReferenceArea::getPageNumber() const
+{
+    const ColumnReferenceArea* previous = MultiColumnReferenceArea::getPreviousColumn(this);
+    const ZuName breakValue = getBreakCondition().value;
+    if (previous && previous->getColumnSpan() == getColumnSpan()) {
+        const int p = previous->getPageNumber();
+        switch (breakValue) {
+        case name::odd_page: return p % 2 != 0 ? p + 2 : p + 1;
+        case name::page: return p + 1;
+        case name::even_page: return p % 2 == 0 ? p + 2 : p + 1;
+        default: break;
+        }
+        const int count = getColumnCount();
+        return count == 1 || previous->getColumnNumber() == count ? p + 1 : p;
+    }
+
+    const Area* parent = getParentArea();
+    if (!parent)
+        return 0;
+    const int p = std::max(previous ? previous->getPageNumber() : 0, parent->getPageNumber());
+    if ((p % 2 != 0 && breakValue == name::even_page) || (p % 2 == 0 && breakValue == name::odd_page))
+        return p + 1;
+    if (!previous || breakValue != name::page)
+        return p;
+    const auto nonZero = [](float length) { return !(length == 0.0f); }; // NaN counts as non-zero
+    if (nonZero(getPosition(QmSide_before)) || nonZero(previous->getPosition(QmSide_before)) ||
+        nonZero(previous->getBPDimRange().value))
+        return p + 1;
+    return p;
+}
+
+int ColumnReferenceArea::getAbsPageNumber() const
+{
+    return getPageNumber() + (Area::getAbsPageNumber() - Area::getPageNumber());
 }
 
 } // namespace GyrEngine

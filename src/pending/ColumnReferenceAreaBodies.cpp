@@ -10,21 +10,6 @@ ColumnReferenceArea::ColumnReferenceArea(ZuCommonNS::ZuDocument* document, FObje
 {
 }
 
-QmLengthRange ColumnReferenceArea::getBPDimRange() const
-{
-    return {};
-}
-
-int ColumnReferenceArea::getPageNumber() const
-{
-    return {};
-}
-
-int ColumnReferenceArea::getAbsPageNumber() const
-{
-    return {};
-}
-
 QmLengthRange ColumnReferenceArea::getContentAmount() const
 {
     return {};

@@ -93,5 +93,25 @@ TEST_F(ColumnSetTest, AColumnReadsTheBreakConditionOfItsFlow)
     EXPECT_EQ(only->getBreakCondition(), BreakCondition(name::page));
 }
 
+TEST_F(ColumnSetTest, AColumnPastTheCountOrAfterAForcedBreakIsOnTheNextPage)
+{
+    set->setTrait(fp::column_count, ZuValue(std::int32_t(2)));
+    ColumnReferenceArea* columns[] = {column(), column(), column(), column()};
+    const int base = set->getPageNumber();
+    EXPECT_EQ(columns[0]->getPageNumber(), base);
+    EXPECT_EQ(columns[1]->getPageNumber(), base);
+    EXPECT_EQ(columns[2]->getPageNumber(), base + 1);
+    EXPECT_EQ(columns[3]->getPageNumber(), base + 1);
+
+    // A flow that starts under a page break moves its column, and the columns after it, a page on.
+    auto flow = ZuCommonNS::makeZu<FlowReferenceArea>(document.get(), nullptr);
+    flow->setBreakCondition(BreakCondition(name::page));
+    columns[1]->appendChild(flow.get());
+    EXPECT_EQ(columns[1]->getPageNumber(), base + 1);
+    EXPECT_EQ(columns[2]->getPageNumber(), base + 2);
+    EXPECT_EQ(columns[1]->getAbsPageNumber() - columns[1]->getPageNumber(),
+              set->getAbsPageNumber() - set->getPageNumber());
+}
+
 } // namespace
 } // namespace GyrEngine::testing
