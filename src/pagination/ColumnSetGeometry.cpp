@@ -5,7 +5,9 @@
 #include "areas/FlowReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/RegionReferenceArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuNames.h"
+#include "pagination/Floater.h"
 #include "properties/FPNames.h"
 
 #include <algorithm>
@@ -84,6 +86,47 @@ ZuLength MultiColumnReferenceArea::getColumnWidth() const
     const int count = getColumnCount();
     const float spacing = getColumnSpacing();
     return (getIPDimRange().value - float(count - 1) * spacing) / float(count);
+}
+
+void MultiColumnReferenceArea::begin()
+{
+    setBPDimRange(QmLengthRange::allAuto());
+    AbsoluteReferenceArea::begin();
+}
+
+void MultiColumnReferenceArea::repositionColumns()
+{
+    const ZuLength spacing = getColumnSpacing();
+    const int count = getColumnCount();
+    const ZuLength width = getColumnWidth();
+    const QmLengthRange unset = QmLengthRange::allAuto();
+    const ZuLength none = ZuLength::autoLength();
+    for (ColumnReferenceArea* column = getFirstColumn(); column; column = getNextColumn(column)) {
+        FlowReferenceArea* flow = column->getFlowReferenceArea();
+        const ZuLength before = column->getPosition(QmSide_start);
+        const bool whole = count == 1 || column->getColumnSpan() != 0;
+        int number = column->getColumnNumber();
+        if (number > count)
+            number = (number - 1) % count + 1; // a column of the following page stands where its number says there
+        const ZuLength start = whole ? ZuLength(0.0f) : ZuLength(float(number - 1) * (spacing + width));
+        const QmLengthRange extent = whole ? unset : QmLengthRange::fixed(width);
+        column->setPosition(QmSide_start, start);
+        column->setPosition(QmSide_end, none);
+        column->setIPDimRange(extent);
+        if (!flow)
+            continue;
+        flow->setPosition(QmSide_start, 0.0f);
+        flow->setPosition(QmSide_end, none);
+        flow->setIPDimRange(extent);
+        if (!(std::fabs(start - before) > 0.00283465f))
+            continue;
+        // The column moved: its relative floats follow their anchors.
+        Area* child = flow->getFirstChildArea();
+        while (child && child->getAreaName() != name::RelativeFloat)
+            child = child->getNextSiblingArea();
+        for (; child && child->isA(RelativeFloatArea::s_typeID); child = child->getNextSiblingArea())
+            Floater(child).relocateRelativeFloat();
+    }
 }
 
 ColumnReferenceArea* MultiColumnReferenceArea::getFirstColumn() const

@@ -32,6 +32,10 @@ public:
     ZuCommonNS::ZuLength getFloatMarginX(ZuCommonNS::ZuName side) const;
     ZuCommonNS::ZuLength getFloatMarginY(ZuCommonNS::ZuName side) const;
 
+    // Places a relative float again beside its anchor after the flow that holds it moved along the inline
+    // direction.
+    void relocateRelativeFloat();
+
 private:
     const Area* m_floatArea;
 };

@@ -10,6 +10,8 @@ ZuCommonNS::ZuName Floater::getFloatX() const
     return ZuCommonNS::name::start;
 }
 
+void Floater::relocateRelativeFloat() {}
+
 ZuCommonNS::ZuName Floater::getFloatMove() const
 {
     return ZuCommonNS::name::auto_;

@@ -18,8 +18,6 @@ QmLengthRange MultiColumnReferenceArea::getContentAmount() const
     return {};
 }
 
-void MultiColumnReferenceArea::begin() {}
-
 void MultiColumnReferenceArea::finish() {}
 
 ZuPtr<Area> MultiColumnReferenceArea::clone(bool) const
@@ -33,8 +31,6 @@ ZuLength MultiColumnReferenceArea::resolveGrUnit(const ZuValue&, QmSide, ZuLengt
 }
 
 void MultiColumnReferenceArea::setMultiColumnManager(MultiColumnManager*) {}
-
-void MultiColumnReferenceArea::repositionColumns() {}
 
 QmLengthRange MultiColumnReferenceArea::getContentAmountMultiCol(int) const
 {

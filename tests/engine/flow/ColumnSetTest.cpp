@@ -113,5 +113,30 @@ TEST_F(ColumnSetTest, AColumnPastTheCountOrAfterAForcedBreakIsOnTheNextPage)
               set->getAbsPageNumber() - set->getPageNumber());
 }
 
+TEST_F(ColumnSetTest, ColumnsStandSideBySideAndAFollowingPageStartsAgainAtTheFirstPlace)
+{
+    set->setTrait(fp::column_count, ZuValue(std::int32_t(3)));
+    set->setTrait(fp::column_gap, ZuValue(ZuLength(12.0f)));
+    set->setIPDimRange(QmLengthRange::fixed(300.0f));
+    ColumnReferenceArea* columns[] = {column(), column(), column(), column()};
+    auto flow = ZuCommonNS::makeZu<FlowReferenceArea>(document.get(), nullptr);
+    columns[1]->appendChild(flow.get());
+
+    set->repositionColumns();
+    const float starts[] = {0.0f, 104.0f, 208.0f, 0.0f};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(columns[i]->getPosition(QmSide(QmSide_start)), starts[i]) << "column " << i + 1;
+        EXPECT_FLOAT_EQ(columns[i]->getIPDimRange().value, 92.0f);
+    }
+    EXPECT_FLOAT_EQ(flow->getPosition(QmSide(QmSide_start)), 0.0f);
+    EXPECT_FLOAT_EQ(flow->getIPDimRange().value, 92.0f);
+
+    // One column takes the whole width.
+    set->setTrait(fp::column_count, ZuValue(std::int32_t(1)));
+    set->repositionColumns();
+    EXPECT_FLOAT_EQ(columns[1]->getPosition(QmSide(QmSide_start)), 0.0f);
+    EXPECT_TRUE(std::isnan(columns[1]->getStoredIPDimRange().value)); // derived from the set again
+}
+
 } // namespace
 } // namespace GyrEngine::testing
