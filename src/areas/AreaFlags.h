@@ -74,6 +74,8 @@ inline constexpr std::uint32_t FormattingDone = 0x2;
 inline constexpr std::uint32_t RenderingError = 0x8;
 // Mirrors the skipped-area trait.
 inline constexpr std::uint32_t Skipped = 0x4;
+// Shows a line number beside its line (made by line numbering); item walks never stop on it.
+inline constexpr std::uint32_t LineNumberArea = 0x800;
 // The setup object's box-sizing is border-box.
 inline constexpr std::uint32_t BorderBox = 0x20;
 // The relative offsets are settled.

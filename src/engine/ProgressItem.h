@@ -93,6 +93,11 @@ public:
     void recalcContentAmount();
 
 protected:
+    friend class ProgressWalk;
+
+    // The content item an area makes when the walk reaches its edge; None when the walk goes into it.
+    ItemType contentTypeOf(const Area* area) const;
+
     ProgressItem(const Area* area, ItemType type, bool inlineDirection) noexcept
         : m_area(area), m_type(area ? type : ItemType::None), m_inline(inlineDirection)
     {

@@ -28,11 +28,6 @@ UnicodeString Area::getBaseUri() const
 
 void Area::setAttributeEx(ZuName, ZuName, ZuName, const UnicodeString&) {}
 
-bool Area::isSpecialNormalArea() const
-{
-    return {};
-}
-
 void Area::setFlagsAttribute() {}
 
 QmOutlineItem* Area::getOutlineItem() const

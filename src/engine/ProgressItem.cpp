@@ -1,0 +1,477 @@
+// The walk of the progress cursor: which items an area shows, in which order, and what is passed over.
+//
+// The walk is the document-order walk of the area tree in which every element is met at its start and at its end.
+// It is written here over the node links directly: areas are built, never loaded, and one step of the walk must
+// not cost more than the few links it follows.
+#include "engine/ProgressItem.h"
+
+#include "areas/Area.h"
+#include "areas/AreaFlags.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
+#include "common/ZuNames.h"
+#include "engine/ProgressItemInternal.h"
+#include "fotree/elements/AllFOs.h"
+
+namespace GyrEngine {
+
+using ZuCommonNS::zu_cast;
+using ZuCommonNS::ZuNode;
+namespace name = ZuCommonNS::name;
+using Type = ProgressItem::ItemType;
+
+namespace progress {
+
+bool isEmptySkipLineArea(const Area* area)
+{
+    if (!area->isLineArea() || !area->isCSS() || area->getBPDimRange().value != 0.0f)
+        return false;
+    for (ZuNode* child = area->getFirstChild(); child; child = child->getNextSibling()) {
+        const Area* inner = zu_cast<Area>(child);
+        if (!inner)
+            break;
+        if (inner->getAreaName() != name::Inline || inner->hasChildNodes() || inner->getBPDimRange().value != 0.0f)
+            return false;
+    }
+    return true;
+}
+
+bool isEmptySkipArea(const Area* area)
+{
+    if (area->hasChildNodes())
+        return false;
+    if (area->getAreaClass() == name::xsl_anchor)
+        return true;
+    const FObject* fo = area->getFObject();
+    if (zu_cast<FOWrapper>(fo) || zu_cast<FOIndexRangeBegin>(fo))
+        return true;
+    return area->getAreaName() == name::Inline;
+}
+
+QmSide edgeSide(const ProgressItem& item)
+{
+    const bool open = item.getType() == Type::Open;
+    if (item.isInline())
+        return open ? QmSide_start : QmSide_end;
+    return open ? QmSide_before : QmSide_after;
+}
+
+} // namespace progress
+
+namespace {
+
+using progress::isSuppressed;
+
+bool isLineNumberArea(const Area* area)
+{
+    return area->hasFlag2(AreaFlag2::LineNumberArea);
+}
+
+// One position of the document-order walk: a node, met at its start or at its end.
+struct WalkPosition
+{
+    ZuNode* node;
+    bool atEnd;
+
+    void stepForward()
+    {
+        if (!atEnd) {
+            if (ZuNode* child = node->getFirstChild())
+                node = child;
+            else
+                atEnd = true;
+        } else if (ZuNode* next = node->getNextSibling()) {
+            node = next;
+            atEnd = false;
+        } else {
+            node = node->getParentNode();
+        }
+    }
+
+    void stepBackward()
+    {
+        if (atEnd) {
+            if (ZuNode* child = node->getLastChild())
+                node = child;
+            else
+                atEnd = false;
+        } else if (ZuNode* previous = node->getPreviousSibling()) {
+            node = previous;
+            atEnd = true;
+        } else {
+            node = node->getParentNode();
+        }
+    }
+};
+
+} // namespace
+
+// The general walk, one item on from the edge of the current area. The bounding flow is the reference area
+// that contains the area the step starts from; anything that is not a normal area is passed over whole.
+class ProgressWalk
+{
+public:
+    explicit ProgressWalk(ProgressItem& item) : m_item(item), m_bound(item.m_area->getContainingReferenceArea()) {}
+
+    void run(bool forward, bool atEnd)
+    {
+        WalkPosition position{m_item.getEditableArea(), atEnd};
+        for (;;) {
+            if (forward)
+                position.stepForward();
+            else
+                position.stepBackward();
+            Area* area = zu_cast<Area>(position.node);
+            if (!area) {
+                if (!position.node || !forward)
+                    return end();
+                position.atEnd = forward; // not an area: pass over whatever it holds
+                continue;
+            }
+            const bool ellipsing = area->getAreaName() == name::EllipsingText;
+            const bool bounding = area == m_bound && area->isFlowReferenceArea();
+            if (!(area->isNormalArea() || bounding || ellipsing) || isLineNumberArea(area)) {
+                position.atEnd = forward;
+                continue;
+            }
+            if (m_item.m_inline && area->isLineArea())
+                return end();
+            if (ellipsing) {
+                // Taken as one edge, so that the next step passes it.
+                m_item.m_area = area;
+                m_item.m_type = forward ? Type::Close : Type::Open;
+                return;
+            }
+            if (!area->isNormalArea())
+                return end();
+            if (isSuppressed(area)) {
+                position.atEnd = forward;
+                continue;
+            }
+            m_item.m_area = area;
+            m_item.m_type = position.atEnd ? Type::Close : Type::Open;
+            return;
+        }
+    }
+
+private:
+    void end()
+    {
+        m_item.m_area = nullptr;
+        m_item.m_type = Type::None;
+    }
+
+    ProgressItem& m_item;
+    const Area* m_bound;
+};
+
+bool Area::isSpecialNormalArea() const
+{
+    return isNormalArea() && (isReferenceArea() || isSpecialNonReferenceNormalArea());
+}
+
+BlockProgressItem::BlockProgressItem(const Area* area, ItemType type) : ProgressItem(nullptr, ItemType::None, false)
+{
+    if (!area)
+        return;
+    if (area->isNormalArea()) {
+        m_area = area;
+        m_type = type;
+    } else if (area->isFlowReferenceArea()) {
+        if (type == ItemType::Open)
+            m_area = area->getFirstChildNormalArea();
+        else if (type == ItemType::Close)
+            m_area = area->getLastChildNormalArea();
+        m_type = m_area ? type : ItemType::None;
+    }
+}
+
+InlineProgressItem::InlineProgressItem(const Area* area, ItemType type) : ProgressItem(nullptr, ItemType::None, true)
+{
+    if (!area)
+        return;
+    if (area->isInline()) {
+        m_area = area;
+        m_type = type;
+    } else if (area->isLineArea()) {
+        if (type == ItemType::Open) {
+            m_area = area->getFirstChildNormalArea();
+        } else if (type == ItemType::Close) {
+            m_area = area->getLastChildNormalArea();
+            if (m_area && isLineNumberArea(m_area))
+                m_area = m_area->getPreviousSiblingNormalArea();
+        }
+        m_type = m_area ? type : ItemType::None;
+    }
+}
+
+ProgressItem& ProgressItem::nextItem()
+{
+    if (!m_area) {
+        m_type = ItemType::None;
+        return *this;
+    }
+    if (isContentItem()) {
+        m_type = ItemType::Close;
+        return *this;
+    }
+    if (m_type == ItemType::Open) {
+        if (isSuppressed(m_area) || progress::isEmptySkipLineArea(m_area)) {
+            m_type = ItemType::Close;
+            return *this;
+        }
+        if (const ItemType content = contentTypeOf(m_area); content != ItemType::None) {
+            m_type = content;
+            return *this;
+        }
+        ProgressWalk(*this).run(true, false);
+        return *this;
+    }
+    ProgressWalk(*this).run(true, true);
+    return *this;
+}
+
+ProgressItem& ProgressItem::previousItem()
+{
+    if (!m_area) {
+        m_type = ItemType::None;
+        return *this;
+    }
+    if (isContentItem()) {
+        m_type = ItemType::Open;
+        return *this;
+    }
+    if (m_type == ItemType::Close) {
+        if (isSuppressed(m_area) || progress::isEmptySkipLineArea(m_area)) {
+            m_type = ItemType::Open;
+            return *this;
+        }
+        if (const ItemType content = contentTypeOf(m_area); content != ItemType::None) {
+            m_type = content;
+            return *this;
+        }
+        ProgressWalk(*this).run(false, true);
+        return *this;
+    }
+    ProgressWalk(*this).run(false, false);
+    return *this;
+}
+
+ProgressItem::ItemType ProgressItem::contentTypeOf(const Area* area) const
+{
+    if (area->isTextArea())
+        return ItemType::Text;
+    if (!m_inline && area->isLineArea())
+        return ItemType::Line;
+    if (area->isSpecialNormalArea())
+        return area->hasChildNodes() ? ItemType::Special : ItemType::EmptySpecial;
+    return ItemType::None;
+}
+
+ProgressItem& ProgressItem::nextContentItem()
+{
+    do
+        nextItem();
+    while (m_area && !isContentItem());
+    return *this;
+}
+
+ProgressItem& ProgressItem::previousContentItem()
+{
+    do
+        previousItem();
+    while (m_area && !isContentItem());
+    return *this;
+}
+
+ProgressItem& ProgressItem::lastFinishedCloseItem()
+{
+    while (m_area && !(m_type == ItemType::Close && m_area->isFinished()))
+        previousItem();
+    return *this;
+}
+
+bool ProgressItem::goInside()
+{
+    ZuNode* child = nullptr;
+    if (m_type == ItemType::Open)
+        child = m_area->getFirstChild();
+    else if (m_type == ItemType::Close)
+        child = m_area->getLastChild();
+    else
+        return false;
+    const Area* inner = zu_cast<Area>(child);
+    if (!inner || !inner->isNormalArea())
+        return false;
+    const bool closedContent =
+        m_area->isTextArea() || m_area->isLineArea() || !m_area->isNormalArea() || m_area->isReferenceArea();
+    if (closedContent && !m_area->isSpecialNonReferenceNormalArea())
+        return false;
+    m_area = inner;
+    return true;
+}
+
+ProgressItem ProgressItem::getNextItem() const
+{
+    ProgressItem copy(*this);
+    copy.nextItem();
+    return copy;
+}
+
+ProgressItem ProgressItem::getPreviousItem() const
+{
+    ProgressItem copy(*this);
+    copy.previousItem();
+    return copy;
+}
+
+bool ProgressItem::hasNextItem() const
+{
+    if (!m_area)
+        return false;
+    if (m_type != ItemType::Close)
+        return true;
+    const ProgressItem next = getNextItem();
+    if (next.isNone() || !next.m_area)
+        return false;
+    const Area* parent = m_area->getParentArea();
+    if (!parent)
+        return false;
+    const Area* last = nullptr;
+    for (ZuNode* node = parent->getLastChild(); node; node = node->getPreviousSibling()) {
+        const Area* area = zu_cast<Area>(node);
+        if (!area)
+            break;
+        if (area->isNormalArea()) {
+            last = area;
+            break;
+        }
+    }
+    if (m_area != last)
+        return true;
+    return m_inline ? !parent->isLineArea() : !parent->isFlowReferenceArea();
+}
+
+bool ProgressItem::hasPreviousItem() const
+{
+    if (!m_area)
+        return false;
+    if (m_type != ItemType::Open)
+        return true;
+    const ProgressItem previous = getPreviousItem();
+    if (previous.isNone() || !previous.m_area)
+        return false;
+    const Area* parent = m_area->getParentArea();
+    if (!parent)
+        return false;
+    const Area* first = nullptr;
+    for (ZuNode* node = parent->getFirstChild(); node; node = node->getNextSibling()) {
+        const Area* area = zu_cast<Area>(node);
+        if (!area)
+            break;
+        if (area->isNormalArea()) {
+            first = area;
+            break;
+        }
+    }
+    if (m_area != first)
+        return true;
+    return m_inline ? !parent->isLineArea() : !parent->isFlowReferenceArea();
+}
+
+Area* ProgressItem::getOwnerArea() const
+{
+    if (!m_area)
+        return nullptr;
+    if (m_inline)
+        return m_area->getContainingLineArea();
+    return m_area->getContainingReferenceArea();
+}
+
+namespace {
+
+// Border or padding on the side of an edge item; an unknown width counts as some.
+bool hasBorderPaddingOn(const Area* area, QmSide side)
+{
+    if (!area->hasFlag(AreaFlag::Border) && !area->hasFlag(AreaFlag::Padding))
+        return false;
+    return !(area->getBorderPlusPadding(side) == 0.0f);
+}
+
+// Text, lines, reference areas and special areas keep the spaces on either side apart.
+bool separatesSpaces(const Area* area)
+{
+    return area->isTextArea() || area->isLineArea() || !area->isNormalArea() || area->isReferenceArea() ||
+           area->isSpecialNonReferenceNormalArea();
+}
+
+} // namespace
+
+bool ProgressItem::hasFence() const
+{
+    if (!m_area)
+        return false;
+    const bool edge = m_type == ItemType::Open || m_type == ItemType::Close;
+    if (!m_area->isCSS()) {
+        if (separatesSpaces(m_area))
+            return true;
+        return edge && hasBorderPaddingOn(m_area, progress::edgeSide(*this));
+    }
+    if (m_area->getAreaName() == name::TableAndCaption)
+        return true;
+    if (separatesSpaces(m_area) && !isCssEmptyBlock(m_area))
+        return true;
+    if (edge && hasBorderPaddingOn(m_area, progress::edgeSide(*this)))
+        return true;
+    return !m_inline && m_type == ItemType::Close && m_area->isBPDimFixed();
+}
+
+bool ProgressItem::isCssEmptyBlock(const Area* area)
+{
+    if (!area || !area->isBlock() || area->getBPDimRange().value != 0.0f)
+        return false;
+    if (!area->hasChildNodes() || progress::isEmptySkipLineArea(area))
+        return true;
+    if (!area->isViewportArea())
+        return false;
+    const Area* flow = zu_cast<FlowReferenceArea>(area->getFirstChild());
+    if (!flow || flow->isFlowRootReferenceArea())
+        return false;
+    for (BlockProgressItem item(flow->getFirstChildNormalArea(), ItemType::Open); item.m_area; item.nextItem()) {
+        if (!item.isContentItem() && item.hasFence())
+            return false;
+    }
+    return true;
+}
+
+bool ProgressItem::isLeadingOpenItemInSpecialNonReferenceNormalArea() const
+{
+    if (m_type != ItemType::Open || !m_area || m_area->isLineArea() || m_area->isTextArea())
+        return false;
+    ProgressItem item = getPreviousItem();
+    while (item.m_type == ItemType::Open && item.m_area) {
+        if (item.m_area->isSpecialNonReferenceNormalArea())
+            return true;
+        if (item.hasFence())
+            return false;
+        item.previousItem();
+    }
+    return false;
+}
+
+bool ProgressItem::isTrailingInSpecialNonReferenceNormalArea() const
+{
+    if (m_type != ItemType::Close || !m_area || m_area->isLineArea() || m_area->isTextArea())
+        return false;
+    ProgressItem item = getNextItem();
+    while (item.m_type == ItemType::Close && item.m_area) {
+        if (item.m_area->isSpecialNonReferenceNormalArea())
+            return true;
+        if (item.hasFence())
+            return false;
+        item.nextItem();
+    }
+    return false;
+}
+
+} // namespace GyrEngine

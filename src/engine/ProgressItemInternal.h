@@ -1,0 +1,34 @@
+// What the cursor's own source files share and nobody else uses: the two kinds of area that item walks pass over
+// as if they were not there, and the side of an item's edge.
+#pragma once
+
+#include "areas/Area.h"
+#include "engine/ProgressItem.h"
+#include "traits/QmSide.h"
+#include "traits/QmSpace.h"
+
+namespace GyrEngine::progress {
+
+// The empty line that CSS white-space processing leaves: no height, and only empty inline areas of no height.
+bool isEmptySkipLineArea(const Area* area);
+// An empty anchor, wrapper, index-range start or inline area: nothing of it takes room.
+bool isEmptySkipArea(const Area* area);
+// The side an edge item stands on: before or start for an open item, after or end otherwise.
+QmSide edgeSide(const ProgressItem& item);
+// An area whose generating object marks it suppressed (the suppression trait).
+inline bool isSuppressed(const Area* area)
+{
+    return area->hasFlag2(AreaFlag2::Skipped);
+}
+
+// Where the content of a block or inline area starts in its owner; zero for other areas.
+const QmLengthRange& positionRange(const Area* area);
+// The leading (space-before or space-start) or trailing space of an area in the cursor's direction.
+QmSpace edgeSpace(const Area* area, bool inlineDirection, bool leading);
+// The two CSS margin kinds.
+inline bool isCssMarginSpace(const QmSpace& space)
+{
+    return space.kind == QmSpace::SSCssMarginAuto || space.kind == QmSpace::SSCssMarginKeep;
+}
+
+} // namespace GyrEngine::progress

@@ -1,0 +1,202 @@
+// The measures of one item in the cursor's direction: its extent, where it starts and ends, what would still
+// close after it, and the room left in its owner.
+#include "areas/Area.h"
+#include "areas/AreaFlags.h"
+#include "areas/BlockArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
+#include "areas/text/InlineArea.h"
+#include "common/ZuNames.h"
+#include "engine/ProgressItem.h"
+#include "engine/ProgressItemInternal.h"
+#include "properties/FPNames.h"
+#include "traits/QmLengthConditional.h"
+#include "traits/QmSpace.h"
+
+namespace GyrEngine {
+
+using ZuCommonNS::zu_cast;
+using ZuCommonNS::ZuNode;
+using Type = ProgressItem::ItemType;
+
+namespace progress {
+
+namespace {
+
+QmLengthRange s_zero;
+
+} // namespace
+
+const QmLengthRange& positionRange(const Area* area)
+{
+    if (const BlockArea* block = zu_cast<BlockArea>(area))
+        return block->getPositionRange();
+    if (const InlineArea* inlineArea = zu_cast<InlineArea>(area))
+        return inlineArea->getPositionRange();
+    return s_zero;
+}
+
+QmSpace edgeSpace(const Area* area, bool inlineDirection, bool leading)
+{
+    if (inlineDirection)
+        return area->getSpace(leading ? QmSide_start : QmSide_end);
+    return area->getSpace(leading ? QmSide_before : QmSide_after);
+}
+
+} // namespace progress
+
+namespace {
+
+// Adds a length to the components of `sum` that are set.
+void addToSet(QmLengthRange& sum, ZuLength length)
+{
+    sum += QmLengthRange::fixed(length);
+}
+
+} // namespace
+
+const QmLengthRange* ProgressItem::getContentDim() const
+{
+    if (!m_area)
+        return nullptr;
+    return m_inline ? &m_area->getStoredIPDimRange() : &m_area->getStoredBPDimRange();
+}
+
+QmLengthRange ProgressItem::getItemDim() const
+{
+    if (!m_area || isNone())
+        return {};
+    if (isContentItem())
+        return *getContentDim();
+    const bool open = m_type == Type::Open;
+    const QmSpace space = progress::edgeSpace(m_area, m_inline, open);
+    QmLengthRange dim = space.getLengthRange();
+    const ZuLength edge = m_area->getBorderPlusPadding(progress::edgeSide(*this));
+    dim.value = dim.value + edge;
+    dim.minimum = dim.minimum + edge;
+    dim.optimum = dim.optimum + edge;
+    dim.maximum = dim.maximum + edge;
+    dim.normalize();
+    const BlockArea* block = zu_cast<BlockArea>(m_area);
+    if (open && block && block->hasFlag(AreaFlag::Intrusion)) {
+        // Side floats pushed the block down: the open edge takes that room too, as the flow stacked it.
+        const ZuLength pushed = block->getSideFloatClearance();
+        dim.value = dim.value + pushed;
+        dim.minimum = dim.minimum + pushed;
+        dim.optimum = dim.optimum + pushed;
+        dim.maximum = dim.maximum + pushed;
+        dim.normalize();
+    }
+    return dim;
+}
+
+QmLengthRange ProgressItem::getItemPos() const
+{
+    if (!m_area || isNone())
+        return {};
+    const QmLengthRange& position = progress::positionRange(m_area);
+    if (m_type == Type::Open) {
+        QmLengthRange start = position;
+        const QmLengthRange dim = getItemDim();
+        start.value = start.value - dim.value;
+        start.minimum = start.minimum - dim.minimum;
+        start.optimum = start.optimum - dim.optimum;
+        start.maximum = start.maximum - dim.maximum;
+        start.normalize();
+        return start;
+    }
+    if (m_type == Type::Close)
+        return *getContentDim() + position;
+    return position;
+}
+
+QmLengthRange ProgressItem::getItemAmount() const
+{
+    if (!m_area || isNone())
+        return {};
+    const QmLengthRange& position = progress::positionRange(m_area);
+    if (m_type == Type::Open)
+        return position;
+    if (m_type == Type::Close)
+        return (*getContentDim() + position) + getItemDim();
+    return *getContentDim() + position;
+}
+
+QmLengthRange* ProgressItem::getOwnerContentAmount() const
+{
+    Area* owner = getOwnerArea();
+    if (LineArea* line = zu_cast<LineArea>(owner))
+        return &line->contentAmount();
+    if (FlowReferenceArea* flow = zu_cast<FlowReferenceArea>(owner))
+        return &flow->contentAmount();
+    return nullptr;
+}
+
+QmLengthRange ProgressItem::getClosingBrdpadsp(bool atBreak) const
+{
+    QmLengthRange sum;
+    if (!m_area || isNone())
+        return sum;
+    const Area* target = m_area;
+    if (atBreak ? !isContentItem() : m_type == Type::Close)
+        target = m_area->getParentArea();
+    const Area* owner = getOwnerArea();
+    if (!target || target == owner || !owner)
+        return sum;
+
+    const FPName borderName = m_inline ? fp::border_end_width : fp::border_after_width;
+    const FPName paddingName = m_inline ? fp::padding_end : fp::padding_after;
+    bool added = false;
+    const auto addEdge = [&](const Area* area, FPName property) {
+        const QmLengthConditional width(area->getTrait(property), true);
+        if ((atBreak && width.discard) || width.length == 0.0f)
+            return;
+        addToSet(sum, width.length);
+        added = true;
+    };
+    // From the owner inward, so that only the conditional spaces at the very end fall away.
+    for (const Area* level = owner; level != target;) {
+        const Area* child = nullptr;
+        for (ZuNode* node = level->getLastChild(); node && !child; node = node->getPreviousSibling()) {
+            const Area* area = zu_cast<Area>(node);
+            if (area && (area == target || target->isDescendantOf(area)))
+                child = area;
+        }
+        if (!child)
+            break;
+        const QmSpace space = progress::edgeSpace(child, m_inline, false);
+        const bool dropped = !added && space.discard && (atBreak || !progress::isCssMarginSpace(space));
+        if (!dropped && space.range.value != 0.0f) {
+            sum += space.range;
+            added = true;
+        }
+        if (child->hasFlag(AreaFlag::Border))
+            addEdge(child, borderName);
+        if (child->hasFlag(AreaFlag::Padding))
+            addEdge(child, paddingName);
+        level = child;
+    }
+    return sum;
+}
+
+bool ProgressItem::hasBrdpad() const
+{
+    if (!m_area || (m_type != Type::Open && m_type != Type::Close))
+        return false;
+    if (!m_area->hasFlag(AreaFlag::Border) && !m_area->hasFlag(AreaFlag::Padding))
+        return false;
+    return !(m_area->getBorderPlusPadding(progress::edgeSide(*this)) == 0.0f);
+}
+
+QmLengthRange ProgressItem::getRemainingSpace() const
+{
+    const Area* owner = getOwnerArea();
+    if (!owner)
+        return {};
+    QmLengthRange remaining = m_inline ? owner->getIPDimRange() : owner->getBPDimRange();
+    remaining -= getItemAmount();
+    remaining -= getClosingBrdpadsp(false);
+    return remaining;
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,163 @@
+// Keep and break values read at items, and the measures of single items.
+#include "CursorFixture.h"
+#include "common/ZuValue.h"
+#include "properties/FPNames.h"
+
+#include <climits>
+#include <cmath>
+
+namespace GyrEngine::testing {
+namespace {
+
+namespace name = ZuCommonNS::name;
+using Type = ProgressItem::ItemType;
+using ZuCommonNS::ZuName;
+using ZuCommonNS::ZuValue;
+
+ZuValue keepCompound(std::initializer_list<std::pair<ZuName, ZuValue>> items)
+{
+    ZuValue value = ZuValue::makeCompound();
+    for (const auto& [itemName, item] : items)
+        value.setNamedItem(itemName, item);
+    return value;
+}
+
+TEST(KeepValues, KeywordsIntegersAndCompoundsGiveTheirStrengths)
+{
+    const KeepCondition always(ZuValue(ZuName(name::always)));
+    EXPECT_EQ(always.withinLine, INT_MAX);
+    EXPECT_EQ(always.withinColumn, INT_MAX);
+    EXPECT_EQ(always.withinPage, INT_MAX);
+
+    const KeepCondition column(keepCompound({{name::within_column, ZuValue(std::int32_t(5))}}));
+    EXPECT_EQ(column.withinColumn, 5);
+    EXPECT_EQ(column.withinLine, INT_MIN);
+    EXPECT_EQ(column.withinPage, INT_MIN);
+
+    const KeepCondition mixed(
+        keepCompound({{ZuName(), ZuValue(std::int32_t(2))}, {name::within_page, ZuValue(ZuName(name::always))}}));
+    EXPECT_EQ(mixed.withinLine, 2);
+    EXPECT_EQ(mixed.withinColumn, 2);
+    EXPECT_EQ(mixed.withinPage, INT_MAX);
+
+    EXPECT_EQ(KeepStrength(ZuValue(ZuName(name::always_unless_overflow))), INT_MIN);
+    EXPECT_EQ(KeepStrength(ZuValue(ZuName(name::auto_))), INT_MIN);
+    EXPECT_EQ(KeepStrength(ZuValue(ZuLength(3.0f))), INT_MIN); // a length is no strength
+    EXPECT_EQ(KeepCondition(ZuValue()).withinColumn, INT_MIN);
+}
+
+TEST(BreakValues, EmptyIsAutoAndNamesAreKept)
+{
+    EXPECT_TRUE(BreakCondition(ZuValue()).isAuto());
+    EXPECT_EQ(BreakCondition(ZuValue(ZuName(name::page))).value, name::page);
+    EXPECT_FALSE(BreakCondition(ZuValue(ZuName(name::odd_page))).isAuto());
+}
+
+TEST_F(CursorTest, EdgesCarryTheKeepsAndBreaksOfTheirSide)
+{
+    BlockArea* b = block(flow.get(), "b");
+    b->setTrait(fp::keep_with_previous, ZuValue(std::int32_t(3)));
+    b->setTrait(fp::keep_with_next, ZuValue(ZuName(name::always)));
+    b->setTrait(fp::break_before, ZuValue(ZuName(name::page)));
+    b->setTrait(fp::break_after, ZuValue(ZuName(name::column)));
+    LineArea* l = line(b, "l");
+
+    EXPECT_EQ(BlockProgressItem(b, Type::Open).getKeep().withinColumn, 3);
+    EXPECT_EQ(BlockProgressItem(b, Type::Close).getKeep().withinColumn, INT_MAX);
+    EXPECT_EQ(BlockProgressItem(l, Type::Line).getKeep().withinColumn, INT_MIN);
+    EXPECT_EQ(BlockProgressItem(b, Type::Open).getBreak().value, name::page);
+    EXPECT_EQ(BlockProgressItem(b, Type::Close).getBreak().value, name::column);
+    EXPECT_TRUE(InlineProgressItem(l, Type::Open).getBreak().isAuto());
+
+    // The second piece of a split block does not break before itself again; a continued line does.
+    b->setFlag(AreaFlag::HasPrevious);
+    EXPECT_TRUE(BlockProgressItem(b, Type::Open).getBreak().isAuto());
+    l->setTrait(fp::break_before, ZuValue(ZuName(name::page)));
+    l->setFlag(AreaFlag::HasPrevious);
+    EXPECT_EQ(BlockProgressItem(l, Type::Open).getBreak().value, name::page);
+}
+
+TEST_F(CursorTest, BreaksClosingTogetherMergePageOverColumnAndTheLastParity)
+{
+    struct Case
+    {
+        ZuName outer, inner, expected;
+    };
+    const Case cases[] = {
+        {name::column, name::page, name::page},
+        {name::page, name::column, name::page},
+        {name::odd_page, name::even_page, name::even_page}, // the inner block is met later, walking back
+        {name::auto_, name::auto_, name::auto_},
+    };
+    for (const Case& c : cases) {
+        flow = ZuCommonNS::makeZu<FlowReferenceArea>(document.get(), nullptr);
+        BlockArea* outer = block(flow.get(), "outer");
+        BlockArea* inner = block(outer, "inner");
+        outer->setTrait(fp::break_after, ZuValue(c.outer));
+        inner->setTrait(fp::break_after, ZuValue(c.inner));
+        EXPECT_EQ(BlockProgressItem(outer, Type::Close).getBreakConditionWithNextFO(nullptr).value, c.expected);
+    }
+}
+
+TEST_F(CursorTest, AnOpenEdgeMeasuresItsSpaceBorderPaddingAndFloatPush)
+{
+    BlockArea* b = block(flow.get(), "b");
+    b->setBlockSpace(QmSide(QmSide_before), cursorSpace(6.0f));
+    b->setFlag(AreaFlag::Border | AreaFlag::Padding);
+    b->setTrait(fp::border_before_width, ZuValue(ZuLength(1.0f)));
+    b->setTrait(fp::padding_before, ZuValue(ZuLength(2.0f)));
+    b->setPositionRange(QmLengthRange::fixed(20.0f));
+    b->setBPDimRange(QmLengthRange::fixed(30.0f));
+
+    const BlockProgressItem open(b, Type::Open);
+    EXPECT_FLOAT_EQ(open.getItemDim().minimum, 9.0f);
+    EXPECT_FLOAT_EQ(open.getItemDim().maximum, 9.0f);
+    EXPECT_FLOAT_EQ(open.getItemPos().value, 11.0f);
+    EXPECT_FLOAT_EQ(open.getItemAmount().value, 20.0f);
+    EXPECT_FLOAT_EQ(BlockProgressItem(b, Type::Close).getItemPos().value, 50.0f);
+
+    QmSpace suppressed = cursorSpace(6.0f);
+    suppressed.suppressed = true;
+    b->setBlockSpace(QmSide(QmSide_before), suppressed);
+    EXPECT_FLOAT_EQ(open.getItemDim().value, 3.0f);
+
+    b->setSideFloatClearance(10.0f);
+    b->setFlag(AreaFlag::Intrusion);
+    EXPECT_FLOAT_EQ(open.getItemDim().value, 13.0f);
+}
+
+TEST_F(CursorTest, ClosingEdgesDropConditionalSpacesAtTheVeryEndOnly)
+{
+    BlockArea* outer = block(flow.get(), "outer");
+    BlockArea* middle = block(outer, "middle");
+    BlockArea* inner = block(middle, "inner");
+    LineArea* l = line(inner, "l");
+    for (BlockArea* b : {outer, middle, inner})
+        b->setBlockSpace(QmSide(QmSide_after), cursorSpace(4.0f));
+
+    const BlockProgressItem atLine(l, Type::Line);
+    EXPECT_TRUE(atLine.getClosingBrdpadsp(true).isAllZero());
+
+    // A retained border on the outermost block stops the dropping: the inner spaces count again.
+    outer->setFlag(AreaFlag::Border);
+    outer->setTrait(fp::border_after_width, keepCompound({{name::length, ZuValue(ZuLength(1.0f))},
+                                                          {name::conditionality, ZuValue(ZuName(name::retain))}}));
+    EXPECT_FLOAT_EQ(atLine.getClosingBrdpadsp(true).value, 1.0f + 4.0f + 4.0f);
+}
+
+TEST_F(CursorTest, RemainingSpaceKeepsAnUnknownComponentUnknown)
+{
+    flow->setBPDimRange(QmLengthRange(100.0f, 90.0f, 100.0f, ZuLength::autoLength()));
+    BlockArea* b = block(flow.get(), "b");
+    b->setPositionRange(QmLengthRange::fixed(10.0f));
+    b->setBPDimRange(QmLengthRange::fixed(20.0f));
+
+    const QmLengthRange remaining = BlockProgressItem(b, Type::Close).getRemainingSpace();
+    EXPECT_FLOAT_EQ(remaining.value, 70.0f);
+    EXPECT_FLOAT_EQ(remaining.minimum, 60.0f);
+    EXPECT_TRUE(std::isnan(static_cast<float>(remaining.maximum)));
+    EXPECT_EQ(BlockProgressItem(b, Type::Close).getOwnerContentAmount(), &flow->contentAmount());
+}
+
+} // namespace
+} // namespace GyrEngine::testing
