@@ -1,20 +1,10 @@
-// Provisional: the space resolution, amounts at a break, keeps at a break and repositioning of the progress
-// cursor, until they are written: nothing is resolved, moved or kept, and every amount is zero.
+// Provisional: the space resolution, keeps at a break and repositioning of the progress
+// cursor, until they are written: nothing is resolved, moved or kept.
 #include "engine/ProgressItem.h"
 
 namespace GyrEngine {
 
 KeepStrength ProgressItem::getKeepStrengthWithPrevious(const FContext*) const
-{
-    return {};
-}
-
-QmLengthRange ProgressItem::getAmountAtBreak() const
-{
-    return {};
-}
-
-QmLengthRange ProgressItem::getAmountAtBreakSub(NormalArea*) const
 {
     return {};
 }

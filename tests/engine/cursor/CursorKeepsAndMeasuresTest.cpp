@@ -161,3 +161,24 @@ TEST_F(CursorTest, RemainingSpaceKeepsAnUnknownComponentUnknown)
 
 } // namespace
 } // namespace GyrEngine::testing
+
+namespace GyrEngine::testing {
+namespace {
+
+using Type = ProgressItem::ItemType;
+
+TEST_F(CursorTest, ABreakAfterABlockDropsItsConditionalSpaceAndRevivesARetainedOne)
+{
+    BlockArea* b = block(flow.get(), "b");
+    b->setBPDimRange(QmLengthRange::fixed(20.0f));
+    b->setBlockSpace(QmSide(QmSide_after), cursorSpace(12.0f));
+    EXPECT_FLOAT_EQ(BlockProgressItem(b, Type::Close).getAmountAtBreak().value, 20.0f);
+
+    QmSpace retained = cursorSpace(12.0f, false);
+    retained.suppressed = true; // resolution gave way to a larger space after it
+    b->setBlockSpace(QmSide(QmSide_after), retained);
+    EXPECT_FLOAT_EQ(BlockProgressItem(b, Type::Close).getAmountAtBreak().value, 32.0f);
+}
+
+} // namespace
+} // namespace GyrEngine::testing
