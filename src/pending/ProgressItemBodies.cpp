@@ -11,10 +11,6 @@ KeepStrength ProgressItem::getKeepStrengthWithPrevious(const FContext*) const
 
 void ProgressItem::resolveSpace(bool) {}
 
-void ProgressItem::repositionArea(ZuCommonNS::ZuLength) {}
-
-void ProgressItem::repositionAreaContent(ZuCommonNS::ZuLength) {}
-
 void ProgressItem::recalcContentAmount() {}
 
 } // namespace GyrEngine

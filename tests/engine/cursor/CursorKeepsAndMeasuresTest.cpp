@@ -182,3 +182,25 @@ TEST_F(CursorTest, ABreakAfterABlockDropsItsConditionalSpaceAndRevivesARetainedO
 
 } // namespace
 } // namespace GyrEngine::testing
+
+namespace GyrEngine::testing {
+namespace {
+
+TEST_F(CursorTest, RepositioningMovesTheAreaAndWhatFollowsOnly)
+{
+    BlockArea* blocks[3];
+    for (int i = 0; i < 3; ++i) {
+        blocks[i] = block(flow.get(), "b" + std::to_string(i));
+        blocks[i]->setBPDimRange(QmLengthRange::fixed(10.0f));
+        blocks[i]->setPositionRange(QmLengthRange::fixed(10.0f * float(i)));
+    }
+    ProgressItem item = BlockProgressItem(blocks[1], ProgressItem::ItemType::Open);
+    item.repositionArea(5.0f);
+    EXPECT_TRUE(item.isNone()); // walked to the end of the flow
+    EXPECT_FLOAT_EQ(blocks[0]->getPositionRange().value, 0.0f);
+    EXPECT_FLOAT_EQ(blocks[1]->getPositionRange().value, 15.0f);
+    EXPECT_FLOAT_EQ(blocks[2]->getPositionRange().value, 25.0f);
+}
+
+} // namespace
+} // namespace GyrEngine::testing

@@ -1,0 +1,104 @@
+// Moving laid-out areas after something before them changed size: positions are shifted and the owner's running
+// amount recomputed item by item, keeping the flow's line grid in step.
+#include "areas/Area.h"
+#include "areas/BlockArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/text/InlineArea.h"
+#include "engine/ProgressItem.h"
+#include "engine/ProgressItemInternal.h"
+
+#include <vector>
+
+namespace GyrEngine {
+
+using ZuCommonNS::zu_cast;
+using Type = ProgressItem::ItemType;
+
+namespace {
+
+void setPositionRange(Area* area, const QmLengthRange& range)
+{
+    if (BlockArea* block = zu_cast<BlockArea>(area))
+        block->setPositionRange(range);
+    else if (InlineArea* inlineArea = zu_cast<InlineArea>(area))
+        inlineArea->setPositionRange(range);
+}
+
+QmLengthRange shifted(QmLengthRange range, ZuLength distance)
+{
+    range.value = range.value + distance;
+    range.minimum = range.minimum + distance;
+    range.optimum = range.optimum + distance;
+    range.maximum = range.maximum + distance;
+    range.normalize();
+    return range;
+}
+
+// The walk that both reposition operations share: each opened area takes the running amount as its position.
+class Repositioner
+{
+public:
+    // A line is never a flow, so the inline cursor snaps nothing.
+    explicit Repositioner(const ProgressItem& start)
+        : m_flow(start.isInline() ? nullptr : zu_cast<FlowReferenceArea>(start.getArea()->getContainingReferenceArea()))
+    {
+    }
+
+    void step(const ProgressItem& item, QmLengthRange& amount)
+    {
+        amount += item.getItemDim();
+        Area* area = item.getEditableArea();
+        if (item.getType() == Type::Open) {
+            const QmLengthRange& position = progress::positionRange(area);
+            if (!(position.value == amount.value)) {
+                setPositionRange(area, amount);
+                area->refinish();
+                if (BlockArea* block = zu_cast<BlockArea>(area); block && m_flow) {
+                    block->setOpenGridOffset(m_flow->setOpenGridPosition(block, false));
+                    m_snapped.push_back(block);
+                    amount = block->getPositionRange();
+                }
+            }
+        } else if (item.getType() == Type::Close && !m_snapped.empty() && m_snapped.back() == area) {
+            m_flow->setCloseGridPosition(m_snapped.back(), false);
+            amount = item.getItemAmount();
+            m_snapped.pop_back();
+        }
+    }
+
+private:
+    FlowReferenceArea* m_flow;
+    std::vector<BlockArea*> m_snapped;
+};
+
+} // namespace
+
+void ProgressItem::repositionArea(ZuLength distance)
+{
+    if (isNone() || !m_area)
+        return;
+    const QmLengthRange position = shifted(progress::positionRange(m_area), distance);
+    QmLengthRange amount = position;
+    amount -= getItemDim();
+    amount.normalize();
+    Repositioner repositioner(*this);
+    for (; !isNone() && m_area; nextItem())
+        repositioner.step(*this, amount);
+}
+
+void ProgressItem::repositionAreaContent(ZuLength distance)
+{
+    if (isNone() || !m_area)
+        return;
+    const Area* first = m_area->getFirstChildNormalArea();
+    if (!first)
+        return;
+    QmLengthRange amount = shifted(progress::positionRange(m_area), distance);
+    ProgressItem item = first->isInline() ? ProgressItem(InlineProgressItem(first, Type::Open))
+                                          : ProgressItem(BlockProgressItem(first, Type::Open));
+    Repositioner repositioner(item);
+    for (; !item.isNone() && item.m_area && item.m_area != m_area; item.nextItem())
+        repositioner.step(item, amount);
+}
+
+} // namespace GyrEngine
