@@ -4,6 +4,7 @@
 #include "areas/BlockArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/text/InlineArea.h"
+#include "areas/text/TextArea.h"
 #include "engine/ProgressItem.h"
 #include "engine/ProgressItemInternal.h"
 
@@ -99,6 +100,61 @@ void ProgressItem::repositionAreaContent(ZuLength distance)
     Repositioner repositioner(item);
     for (; !item.isNone() && item.m_area && item.m_area != m_area; item.nextItem())
         repositioner.step(item, amount);
+}
+
+} // namespace GyrEngine
+
+namespace GyrEngine {
+
+void ProgressItem::recalcContentAmount()
+{
+    if (isNone() || !m_area)
+        return;
+    QmLengthRange local;
+    QmLengthRange* ownerAmount = getOwnerContentAmount();
+    QmLengthRange& amount = ownerAmount ? *ownerAmount : local;
+    amount = getItemPos();
+    FlowReferenceArea* flow = m_inline ? nullptr : zu_cast<FlowReferenceArea>(m_area->getContainingReferenceArea());
+    std::vector<BlockArea*> snapped;
+    for (ProgressItem item(*this); !item.isNone() && item.m_area; item.nextItem()) {
+        Area* area = item.getEditableArea();
+        if (!area->isFinished() && item.m_type != Type::Open)
+            break;
+        const QmLengthRange& position = progress::positionRange(area);
+        if (item.m_type == Type::Close) {
+            // A finished area takes the content that now lies inside it, unless its extent was fixed.
+            const bool fixed = m_inline ? area->isIPDimFixed() : area->isBPDimFixed();
+            if (!fixed) {
+                QmLengthRange dim = amount;
+                dim -= position;
+                dim.normalize();
+                if (m_inline)
+                    area->setIPDimRange(dim);
+                else
+                    area->setBPDimRange(dim);
+            } else {
+                amount = *item.getContentDim() + position;
+            }
+        }
+        amount += item.getItemDim();
+        if (item.m_type == Type::Open) {
+            if (position.value == amount.value) {
+                if (TextArea* text = zu_cast<TextArea>(area))
+                    text->setPositionRange(amount);
+            } else {
+                setPositionRange(area, amount);
+                if (area->isFinished())
+                    area->refinish();
+                if (BlockArea* block = zu_cast<BlockArea>(area); block && flow) {
+                    block->setOpenGridOffset(flow->setOpenGridPosition(block, true));
+                    snapped.push_back(block);
+                }
+            }
+        } else if (item.m_type == Type::Close && !snapped.empty() && snapped.back() == area) {
+            flow->setCloseGridPosition(snapped.back(), true);
+            snapped.pop_back();
+        }
+    }
 }
 
 } // namespace GyrEngine

@@ -1,5 +1,4 @@
-// Provisional: the space resolution, keeps at a break and repositioning of the progress
-// cursor, until they are written: nothing is resolved, moved or kept.
+// Provisional: the space resolution and keeps at a break of the progress cursor, until they are written: nothing is resolved, moved or kept.
 #include "engine/ProgressItem.h"
 
 namespace GyrEngine {
@@ -10,7 +9,5 @@ KeepStrength ProgressItem::getKeepStrengthWithPrevious(const FContext*) const
 }
 
 void ProgressItem::resolveSpace(bool) {}
-
-void ProgressItem::recalcContentAmount() {}
 
 } // namespace GyrEngine

@@ -204,3 +204,25 @@ TEST_F(CursorTest, RepositioningMovesTheAreaAndWhatFollowsOnly)
 
 } // namespace
 } // namespace GyrEngine::testing
+
+namespace GyrEngine::testing {
+namespace {
+
+TEST_F(CursorTest, RecalculatingResizesBlocksToTheirContentButKeepsAFixedHeight)
+{
+    BlockArea* grown = block(flow.get(), "grown");
+    LineArea* l = line(grown, "l");
+    l->setBPDimRange(QmLengthRange::fixed(14.0f));
+    BlockArea* fixed = block(flow.get(), "fixed");
+    fixed->setBPDimRange(QmLengthRange::fixed(40.0f));
+    fixed->setFlag(AreaFlag::FixedBPDim);
+
+    BlockProgressItem(grown, ProgressItem::ItemType::Open).recalcContentAmount();
+    EXPECT_FLOAT_EQ(grown->getBPDimRange().value, 14.0f);
+    EXPECT_FLOAT_EQ(fixed->getPositionRange().value, 14.0f);
+    EXPECT_FLOAT_EQ(fixed->getBPDimRange().value, 40.0f);
+    EXPECT_FLOAT_EQ(flow->contentAmount().value, 54.0f);
+}
+
+} // namespace
+} // namespace GyrEngine::testing
