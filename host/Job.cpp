@@ -1,0 +1,229 @@
+#include "Job.h"
+
+#include "Messages.h"
+#include "PageDrawer.h"
+#include "PdfDocument.h"
+#include "areas/Area.h"
+#include "common/ZuUri.h"
+#include "engine/Formatter.h"
+#include "fotree/FOTree.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <unistd.h>
+
+namespace GyrHost {
+
+using GyrEngine::Area;
+using GyrEngine::Formatter;
+using GyrEngine::QmSettings;
+using icu::UnicodeString;
+using ZuCommonNS::ZuError;
+using ZuCommonNS::ZuPtr;
+using ZuCommonNS::ZuUri;
+
+namespace {
+
+UnicodeString utf16(const std::string& text)
+{
+    return UnicodeString::fromUTF8(text);
+}
+
+// The input as a URI: a local path becomes an absolute file URI, so that what it names resolves from its folder.
+std::optional<ZuUri> documentUri(const std::string& input)
+{
+    ZuUri uri(utf16(input));
+    if (!uri.isValid())
+        return std::nullopt;
+    if (!uri.isLocalFile())
+        return uri;
+    std::string path = uri.getLocalPathBytes();
+    std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
+    if (!resolved)
+        return std::nullopt;
+    ZuUri local = ZuUri::fromLocalPath(resolved.get());
+    if (!local.isFileExists())
+        return std::nullopt;
+    return local;
+}
+
+class Run
+{
+public:
+    Run(const JobOptions& options, Messages& messages) : m_options(options), m_messages(messages) {}
+
+    ExitStatus execute()
+    {
+        std::optional<ZuUri> uri = documentUri(m_options.input);
+        if (!uri) {
+            m_messages.fatal("cannot read " + m_options.input);
+            return ExitStatus::NothingWritten;
+        }
+        loadSettings();
+        if (!makeFormatter(*uri))
+            return ExitStatus::NothingWritten;
+        m_formatter->getFODocument()->load(uri->toString());
+        reportErrors();
+
+        if (m_twoPass)
+            formatWithoutOutput();
+        std::unique_ptr<PdfDocument> pdf;
+        if (!m_options.output.empty())
+            pdf = std::make_unique<PdfDocument>(m_options.output);
+        m_formatter->startFormatting();
+        int pages = pullPages(pdf.get());
+        m_messages.finish();
+        if (pages == 0) {
+            m_messages.fatal("the document made no page");
+            return ExitStatus::NothingWritten;
+        }
+        if (pdf)
+            pdf->commit();
+        m_finished = true;
+        return m_messages.errorCount() ? ExitStatus::WrittenWithErrors : ExitStatus::Written;
+    }
+
+    ~Run()
+    {
+        // A run that stops half-way leaves saved contexts that only an abort lets go.
+        if (m_formatter && !m_finished)
+            m_formatter->abortFormatting();
+    }
+
+private:
+    void loadSettings()
+    {
+        m_settings = new QmSettings();
+        if (!m_options.settings.empty())
+            m_settings->loadSettings(
+                documentUri(m_options.settings).value_or(ZuUri(utf16(m_options.settings))).toString(), true);
+        GyrEngine::FormatterSettings* formatting = m_settings->getFormatterSettings();
+        for (const std::string& sheet : m_options.userStyleSheets)
+            formatting->addUserStylesheet(utf16(sheet));
+        m_twoPass = m_options.twoPass || formatting->isTwoPassFormatting();
+        m_messages.setHidden(formatting->members().noDispWarnings);
+        m_settings->loadHyphenation();
+        while (m_settings->hasError())
+            m_messages.report(m_settings->popError());
+    }
+
+    bool makeFormatter(const ZuUri& uri)
+    {
+        Formatter::FormatterType type = Formatter::getFormatterTypeFromString(utf16(m_options.type));
+        if (type == Formatter::FormatterType::Auto && uri.isLocalFile())
+            type = Formatter::readFormatterType(uri.getLocalPath());
+        m_formatter = Formatter::create(type, m_settings.get(), false);
+        if (!m_formatter) {
+            m_messages.fatal("no formatter for the document type " + m_options.type);
+            return false;
+        }
+        m_formatter->release(); // create hands over the first reference
+        const GyrEngine::FormatterSettings* formatting = m_settings->getFormatterSettings();
+        for (int i = 0; i < formatting->getUserStylesheetsCount(); ++i)
+            m_formatter->attachUserCSS(ZuUri(formatting->getUserStylesheet(i)), false);
+        if (m_formatter->getFormatterType() == Formatter::FormatterType::XslFo)
+            m_formatter->getFODocument()->readFlowEnds(uri.toString());
+        return true;
+    }
+
+    // The first pass of a two-pass run: every page is made, its messages shown, and nothing drawn.
+    void formatWithoutOutput()
+    {
+        m_formatter->prepareTwoPassFormatting(1);
+        m_formatter->startFormatting();
+        while (Area* page = nextPage()) {
+            m_formatter->setDoneOutput(page);
+            m_formatter->freeDomTreeDoneOutput();
+        }
+        m_formatter->setDoneFormatting(false);
+        m_formatter->prepareTwoPassFormatting(2);
+    }
+
+    // Pulls and draws every page; answers how many there were.
+    int pullPages(PdfDocument* pdf)
+    {
+        int drawn = 0;
+        auto drawReady = [&] {
+            int ready = m_formatter->getTotalPagesForRenderer(false);
+            while (drawn < ready) {
+                Area* page = m_formatter->getPageForRender(drawn + 1);
+                if (!page)
+                    break;
+                if (pdf)
+                    m_drawer.drawPage(*pdf, *page);
+                ++drawn;
+                m_formatter->setDoneOutput(page);
+                m_messages.showPageCount(drawn);
+            }
+            if (!m_formatter->isKeepOutput())
+                m_formatter->freeDomTreeDoneOutput();
+        };
+        while (nextPage())
+            drawReady();
+        m_formatter->setDoneFormatting(false);
+        drawReady();
+        reportErrors();
+        return drawn;
+    }
+
+    // The next finished page, null at the end. The engine also answers null when an error is ready; the error is
+    // reported and pulling goes on.
+    Area* nextPage()
+    {
+        for (;;) {
+            Area* page = m_formatter->nextPage();
+            bool reported = reportErrors();
+            if (page || !reported)
+                return page;
+        }
+    }
+
+    bool reportErrors()
+    {
+        bool any = false;
+        while (m_formatter->hasError()) {
+            m_messages.report(m_formatter->popError());
+            any = true;
+        }
+        return any;
+    }
+
+    const JobOptions& m_options;
+    Messages& m_messages;
+    // Declared first, so that the fonts it opened outlive the formatter and any PDF being finished.
+    PageDrawer m_drawer;
+    ZuPtr<QmSettings> m_settings;
+    ZuPtr<Formatter> m_formatter;
+    bool m_twoPass = false;
+    bool m_finished = false;
+};
+
+} // namespace
+
+ExitStatus runJob(const JobOptions& options)
+{
+    Messages::Options shown;
+    shown.quiet = options.quiet;
+    shown.counter = ::isatty(STDERR_FILENO) != 0;
+    shown.documentName = options.input;
+    if (std::optional<ZuUri> uri = documentUri(options.input))
+        shown.documentUri = uri->getText();
+    Messages messages(std::move(shown));
+    ExitStatus status = ExitStatus::NothingWritten;
+    try {
+        status = Run(options, messages).execute();
+    } catch (const ZuError& error) {
+        messages.report(error);
+    } catch (const std::exception& error) {
+        messages.fatal(error.what());
+    }
+    messages.finish();
+    GyrEngine::cleanupEngine();
+    return status;
+}
+
+} // namespace GyrHost

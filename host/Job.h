@@ -1,0 +1,34 @@
+// Job: one run of the gyr command, from the command line's options to the exit status.
+//
+// It loads the settings, reads the document into a formatter, pulls its pages and draws each one into the PDF as
+// soon as the engine counts it ready for output, handing it back to be freed. A two-pass run formats the whole
+// document once, without output, so that the second pass knows every page number. Whatever the engine throws
+// ends the run with status 2 and no output.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace GyrHost {
+
+struct JobOptions
+{
+    std::string input;    // a path or a URI
+    std::string output;   // the PDF; empty: format and report only
+    std::string settings; // an option-setting file; empty: the defaults
+    std::vector<std::string> userStyleSheets;
+    std::string type = "AUTO"; // as getFormatterTypeFromString reads it
+    bool twoPass = false;
+    bool quiet = false;
+};
+
+enum class ExitStatus : int
+{
+    Written = 0,           // output written, warnings at most
+    WrittenWithErrors = 1, // output written, but errors were reported
+    NothingWritten = 2,    // usage, a fatal error or no page: nothing written
+};
+
+ExitStatus runJob(const JobOptions& options);
+
+} // namespace GyrHost

@@ -1,0 +1,65 @@
+#include "Messages.h"
+
+#include "common/ZuUri.h"
+
+#include <cstdio>
+
+namespace GyrHost {
+
+using icu::UnicodeString;
+
+using ZuCommonNS::ZuError;
+using ZuCommonNS::ZuErrorLevel;
+
+void Messages::report(const ZuError& error)
+{
+    if (error.isEmpty())
+        return;
+    bool isError = error.isFatal() || error.getLevel() == ZuErrorLevel::error;
+    if (isError)
+        ++m_errors;
+    else if (m_options.quiet || m_options.hidden.count(static_cast<std::int32_t>(error.getCode())))
+        return;
+    ZuError shown = error;
+    std::string uri;
+    error.getUri().toUTF8String(uri);
+    if (!uri.empty() && uri == m_options.documentUri)
+        shown.setUri(UnicodeString::fromUTF8(m_options.documentName));
+    else if (uri.rfind("file://", 0) == 0)
+        shown.setUri(ZuCommonNS::ZuUri(error.getUri()).getLocalPath());
+    std::string line;
+    shown.toString().toUTF8String(line);
+    clearCounter();
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+void Messages::fatal(const std::string& text)
+{
+    ++m_errors;
+    clearCounter();
+    std::fprintf(stderr, "gyr: %s\n", text.c_str());
+}
+
+void Messages::showPageCount(int pages)
+{
+    if (!m_options.counter || m_options.quiet)
+        return;
+    std::fprintf(stderr, "\rpage %d", pages);
+    std::fflush(stderr);
+    m_counterShown = true;
+}
+
+void Messages::finish()
+{
+    clearCounter();
+}
+
+void Messages::clearCounter()
+{
+    if (!m_counterShown)
+        return;
+    std::fputs("\r\033[K", stderr);
+    m_counterShown = false;
+}
+
+} // namespace GyrHost

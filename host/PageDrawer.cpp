@@ -1,0 +1,321 @@
+#include "PageDrawer.h"
+
+#include "PdfDocument.h"
+#include "areas/Area.h"
+#include "areas/text/TextArea.h"
+#include "common/ZuColor.h"
+#include "common/ZuNames.h"
+#include "common/ZuTransMatrix.h"
+#include "font/FS_FontInfo.h"
+#include "font/QmStringWithGlyphInfo.h"
+#include "traits/QmBorder.h"
+#include "traits/QmSide.h"
+
+#include <cairo-ft.h>
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace GyrHost {
+
+using GyrEngine::Area;
+using GyrEngine::QmSide;
+using GyrEngine::TextArea;
+using GyrEngine::ZuAreaRect;
+using icu::UnicodeString;
+using ZuCommonNS::ZuColor;
+using ZuCommonNS::ZuName;
+using ZuCommonNS::ZuTransMatrix;
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+// Areas still being laid out answer NaN for what is unknown; a NaN reaching cairo would spoil the whole file.
+bool isDrawable(const ZuAreaRect& rect)
+{
+    return std::isfinite(float(rect.left)) && std::isfinite(float(rect.top)) && std::isfinite(float(rect.right)) &&
+           std::isfinite(float(rect.bottom)) && rect.right > rect.left && rect.bottom > rect.top;
+}
+
+// Sets the source colour; false for no colour, which paints nothing.
+bool setColor(cairo_t* cr, const ZuColor& color)
+{
+    if (color.isNone() || color.isInvalid())
+        return false;
+    double alpha = color.hasAlpha() ? color.getAlpha() : 1.0;
+    if (alpha <= 0.0)
+        return false;
+    cairo_set_source_rgba(cr, color.getRed() / 255.0, color.getGreen() / 255.0, color.getBlue() / 255.0, alpha);
+    return true;
+}
+
+void applyMatrix(cairo_t* cr, const ZuTransMatrix& matrix)
+{
+    const double determinant = matrix.determinant();
+    if (matrix == ZuTransMatrix() || !std::isfinite(determinant) || determinant == 0.0 || !std::isfinite(matrix.e) ||
+        !std::isfinite(matrix.f))
+        return;
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f);
+    cairo_transform(cr, &m);
+}
+
+// The frame of a reference area's children in its own reference frame: the corner of its content rectangle, the
+// axes turned by its reference orientation.
+ZuTransMatrix childFrame(const Area& reference, const ZuAreaRect& content)
+{
+    switch (((reference.getReferenceOrientation() / 90) % 4 + 4) % 4) {
+    case 1:
+        return ZuTransMatrix(0, -1, 1, 0, content.left, content.bottom);
+    case 2:
+        return ZuTransMatrix(-1, 0, 0, -1, content.right, content.bottom);
+    case 3:
+        return ZuTransMatrix(0, 1, -1, 0, content.right, content.top);
+    default:
+        return ZuTransMatrix::translation(content.left, content.top);
+    }
+}
+
+// One side of a border: the quadrilateral between the outer and inner rectangles, mitred at the corners.
+struct BorderSide
+{
+    QmSide side;
+    std::array<std::array<double, 2>, 4> corners;
+    double width;
+    bool horizontal;
+};
+
+void strokeStyled(cairo_t* cr, const BorderSide& edge, ZuName style)
+{
+    const auto& c = edge.corners;
+    // The middle line of the band, from its outer edge halfway to the inner one.
+    double x1 = (c[0][0] + c[3][0]) / 2, y1 = (c[0][1] + c[3][1]) / 2;
+    double x2 = (c[1][0] + c[2][0]) / 2, y2 = (c[1][1] + c[2][1]) / 2;
+    double dash = style == name::dotted ? edge.width : 3 * edge.width;
+    if (style == name::dotted) {
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        const double pattern[] = {0.0, 2 * edge.width};
+        cairo_set_dash(cr, pattern, 2, 0);
+    } else {
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        cairo_set_dash(cr, &dash, 1, 0);
+    }
+    cairo_set_line_width(cr, edge.width);
+    cairo_move_to(cr, x1, y1);
+    cairo_line_to(cr, x2, y2);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+void fillBand(cairo_t* cr, const BorderSide& edge)
+{
+    cairo_move_to(cr, edge.corners[0][0], edge.corners[0][1]);
+    for (int i = 1; i < 4; ++i)
+        cairo_line_to(cr, edge.corners[i][0], edge.corners[i][1]);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+}
+
+// The band of a double border: its outer and inner thirds.
+void fillDouble(cairo_t* cr, const BorderSide& edge)
+{
+    auto between = [&](double t) {
+        BorderSide part = edge;
+        const auto& c = edge.corners;
+        for (int i : {0, 1}) {
+            int inner = 3 - i;
+            double from = t == 0 ? 0.0 : 2.0 / 3.0;
+            double to = t == 0 ? 1.0 / 3.0 : 1.0;
+            part.corners[i] = {c[i][0] + (c[inner][0] - c[i][0]) * from, c[i][1] + (c[inner][1] - c[i][1]) * from};
+            part.corners[inner] = {c[i][0] + (c[inner][0] - c[i][0]) * to, c[i][1] + (c[inner][1] - c[i][1]) * to};
+        }
+        fillBand(cr, part);
+    };
+    between(0);
+    between(1);
+}
+
+FT_Library freeType()
+{
+    // Font faces can outlive the drawer in cairo's caches, and they need their library to be freed; it lives as
+    // long as the process.
+    static FT_Library library = [] {
+        FT_Library made = nullptr;
+        return FT_Init_FreeType(&made) == 0 ? made : nullptr;
+    }();
+    return library;
+}
+
+const cairo_user_data_key_t s_faceKey{};
+
+} // namespace
+
+PageDrawer::~PageDrawer()
+{
+    for (auto& [key, face] : m_faces)
+        if (face)
+            cairo_font_face_destroy(face);
+}
+
+void PageDrawer::drawPage(PdfDocument& pdf, const Area& page)
+{
+    ZuAreaRect box = page.getBorderRect();
+    double width = box.getWidth(), height = box.getHeight();
+    if (!isDrawable(box)) {
+        box = ZuAreaRect(0, 0, 0, 0);
+        width = page.getWidth();
+        height = page.getHeight();
+    }
+    if (!std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0)
+        width = 595.0, height = 842.0; // a page that knows no size still counts as one
+    cairo_t* cr = pdf.beginPage(width, height);
+    cairo_translate(cr, -float(box.left), -float(box.top));
+    drawArea(cr, page);
+    pdf.endPage();
+}
+
+void PageDrawer::drawArea(cairo_t* cr, const Area& area)
+{
+    cairo_save(cr);
+    applyMatrix(cr, area.getTransform());
+    if (area.canHaveBackground())
+        drawBackground(cr, area);
+    if (area.canHaveBorder())
+        drawBorders(cr, area);
+    if (area.isTextArea())
+        drawText(cr, static_cast<const TextArea&>(area));
+
+    const ZuAreaRect content = area.getContentRect();
+    const ZuAreaRect clip = area.getClipRect();
+    const bool clipped = clip.right >= clip.left && clip.bottom >= clip.top;
+    if (clipped && isDrawable(content)) {
+        cairo_rectangle(cr, content.left + clip.left, content.top + clip.top, clip.getWidth(), clip.getHeight());
+        cairo_clip(cr);
+    }
+    if (area.isReferenceArea() && isDrawable(content))
+        applyMatrix(cr, childFrame(area, content));
+    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        drawArea(cr, *child);
+    cairo_restore(cr);
+}
+
+void PageDrawer::drawBackground(cairo_t* cr, const Area& area)
+{
+    const ZuAreaRect box = area.getPaddingRect();
+    if (!isDrawable(box) || !setColor(cr, area.getBackgroundColor()))
+        return;
+    cairo_rectangle(cr, box.left, box.top, box.getWidth(), box.getHeight());
+    cairo_fill(cr);
+}
+
+void PageDrawer::drawBorders(cairo_t* cr, const Area& area)
+{
+    const GyrEngine::QmBorder* border = area.getBorder();
+    const ZuAreaRect outer = area.getBorderRect();
+    const ZuAreaRect inner = area.getPaddingRect();
+    if (!border || !isDrawable(outer) || !isDrawable(inner))
+        return;
+    const double l = outer.left, t = outer.top, r = outer.right, b = outer.bottom;
+    const double il = inner.left, it = inner.top, ir = inner.right, ib = inner.bottom;
+    const BorderSide sides[] = {
+        {GyrEngine::QmSide_top, {{{l, t}, {r, t}, {ir, it}, {il, it}}}, it - t, true},
+        {GyrEngine::QmSide_right, {{{r, t}, {r, b}, {ir, ib}, {ir, it}}}, r - ir, false},
+        {GyrEngine::QmSide_bottom, {{{r, b}, {l, b}, {il, ib}, {ir, ib}}}, b - ib, true},
+        {GyrEngine::QmSide_left, {{{l, b}, {l, t}, {il, it}, {il, ib}}}, il - l, false},
+    };
+    for (const BorderSide& edge : sides) {
+        if (!(edge.width > 0.0))
+            continue;
+        const ZuName style = border->getBorderStyle(edge.side);
+        if (style == name::none || style == name::hidden || !setColor(cr, border->getBorderColor(edge.side)))
+            continue;
+        if (style == name::dashed || style == name::dotted)
+            strokeStyled(cr, edge, style);
+        else if (style == name::double_ && edge.width >= 3.0)
+            fillDouble(cr, edge);
+        else
+            fillBand(cr, edge);
+    }
+}
+
+void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
+{
+    const GyrFont::QmStringWithGlyphInfo* run = text.getTextWithGlyphInfo();
+    const ZuFontService_NS::FS_FontInfo* face = run ? run->getShapedFace() : nullptr;
+    if (!face || !run->hasGlyphs() || face->getUnitsPerEm() <= 0)
+        return;
+    const double size = text.getFontSize();
+    const ZuAreaRect box = text.getAllocationRect();
+    const double baseline = box.top + text.getBaselineBefore();
+    if (!(size > 0.0) || !std::isfinite(size) || !std::isfinite(float(box.left)) || !std::isfinite(baseline))
+        return;
+    std::string path;
+    face->getFilePath().toUTF8String(path);
+    cairo_font_face_t* fontFace = this->fontFace(path, face->getFaceIndex());
+    if (!fontFace || !setColor(cr, text.getColor()))
+        return;
+
+    // Each cluster of the run becomes one text cluster of the PDF: its characters and the glyphs drawn for them.
+    const double scale = size / face->getUnitsPerEm();
+    const UnicodeString& characters = run->getText();
+    const auto records = run->getGlyphPositions();
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+    std::string utf8;
+    double x = box.left;
+    for (int offset = 0; offset < run->length();) {
+        const auto index = static_cast<std::size_t>(offset);
+        const int units =
+            index < records.size() && records[index].startsCluster() ? std::max<int>(1, records[index].count) : 1;
+        int glyphCount = 0;
+        for (const GyrFont::ShapedGlyph& glyph : run->getClusterGlyphs(offset)) {
+            if (glyph.glyphID != GyrFont::s_noGlyph) {
+                glyphs.push_back({glyph.glyphID, x + glyph.xOffset * scale, baseline - glyph.yOffset * scale});
+                ++glyphCount;
+            }
+            x += glyph.xAdvance * scale;
+        }
+        std::string characterBytes;
+        characters.tempSubString(offset, units).toUTF8String(characterBytes);
+        if (!characterBytes.empty() || glyphCount > 0) {
+            utf8 += characterBytes;
+            clusters.push_back({static_cast<int>(characterBytes.size()), glyphCount});
+        }
+        offset += units;
+    }
+    if (glyphs.empty())
+        return;
+    cairo_set_font_face(cr, fontFace);
+    cairo_set_font_size(cr, size);
+    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
+                           static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
+                           cairo_text_cluster_flags_t(0));
+}
+
+cairo_font_face_t* PageDrawer::fontFace(const std::string& path, int faceIndex)
+{
+    auto [entry, isNew] = m_faces.try_emplace({path, faceIndex}, nullptr);
+    if (!isNew)
+        return entry->second;
+    FT_Library library = freeType();
+    FT_Face ftFace = nullptr;
+    if (!library || FT_New_Face(library, path.c_str(), faceIndex, &ftFace) != 0)
+        return nullptr;
+    cairo_font_face_t* face = cairo_ft_font_face_create_for_ft_face(ftFace, 0);
+    // The FreeType face goes with the last reference to the cairo face.
+    if (cairo_font_face_set_user_data(face, &s_faceKey, ftFace, [](void* data) {
+            FT_Done_Face(static_cast<FT_Face>(data));
+        }) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(face);
+        FT_Done_Face(ftFace);
+        return nullptr;
+    }
+    entry->second = face;
+    return face;
+}
+
+} // namespace GyrHost

@@ -1,0 +1,106 @@
+#include "PdfDocument.h"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace GyrHost {
+
+namespace {
+
+std::runtime_error fileError(const std::string& what, const std::string& path)
+{
+    return std::runtime_error(what + " " + path + ": " + std::strerror(errno));
+}
+
+} // namespace
+
+PdfDocument::PdfDocument(std::string path) : m_path(std::move(path))
+{
+    std::string::size_type slash = m_path.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : m_path.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+    std::string pattern = folder + "." + name + ".XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    int fd = ::mkstemp(buffer.data());
+    if (fd < 0)
+        throw fileError("cannot write beside", m_path);
+    // mkstemp makes the file private; the PDF gets the mode any new file of the user would have.
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    ::close(fd);
+    m_temporaryPath = buffer.data();
+    // Page sizes are set page by page; this first one is replaced before anything is drawn.
+    m_surface = cairo_pdf_surface_create(m_temporaryPath.c_str(), 595.0, 842.0);
+    if (cairo_surface_status(m_surface) != CAIRO_STATUS_SUCCESS) {
+        discard();
+        throw std::runtime_error("cannot write " + m_path);
+    }
+    cairo_pdf_surface_set_metadata(m_surface, CAIRO_PDF_METADATA_CREATOR, "Gyr");
+    m_cairo = cairo_create(m_surface);
+}
+
+PdfDocument::~PdfDocument()
+{
+    discard();
+}
+
+cairo_t* PdfDocument::beginPage(double width, double height)
+{
+    cairo_pdf_surface_set_size(m_surface, width, height);
+    cairo_save(m_cairo);
+    return m_cairo;
+}
+
+void PdfDocument::endPage()
+{
+    cairo_restore(m_cairo);
+    cairo_show_page(m_cairo);
+    ++m_pages;
+}
+
+void PdfDocument::commit()
+{
+    cairo_destroy(m_cairo);
+    m_cairo = nullptr;
+    cairo_surface_finish(m_surface);
+    cairo_status_t status = cairo_surface_status(m_surface);
+    cairo_surface_destroy(m_surface);
+    m_surface = nullptr;
+    if (status != CAIRO_STATUS_SUCCESS) {
+        discard();
+        throw std::runtime_error("cannot write " + m_path + ": " + cairo_status_to_string(status));
+    }
+    if (std::rename(m_temporaryPath.c_str(), m_path.c_str()) != 0) {
+        auto error = fileError("cannot write", m_path);
+        discard();
+        throw error;
+    }
+    m_temporaryPath.clear();
+}
+
+void PdfDocument::discard()
+{
+    if (m_cairo)
+        cairo_destroy(m_cairo);
+    if (m_surface) {
+        cairo_surface_finish(m_surface);
+        cairo_surface_destroy(m_surface);
+    }
+    m_cairo = nullptr;
+    m_surface = nullptr;
+    if (!m_temporaryPath.empty())
+        std::remove(m_temporaryPath.c_str());
+    m_temporaryPath.clear();
+}
+
+} // namespace GyrHost

@@ -1,0 +1,37 @@
+// gyr INPUT [-o OUT.pdf] [--settings FILE] [--css FILE]... [--type TYPE] [--two-pass] [--quiet]
+#include "Job.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <exception>
+
+int main(int argc, char** argv)
+{
+    using GyrHost::ExitStatus;
+    GyrHost::JobOptions options;
+    CLI::App app{"Formats an XSL-FO, HTML, XHTML or XML+CSS document into PDF.", "gyr"};
+    app.add_option("INPUT", options.input, "The document: a path or a URI")->required();
+    app.add_option("-o,--output", options.output, "The PDF to write; without it the document is only formatted");
+    app.add_option("--settings", options.settings, "An option-setting file");
+    app.add_option("--css", options.userStyleSheets, "A user style sheet (may be given several times)");
+    app.add_option("--type", options.type, "The kind of document")
+        ->check(CLI::IsMember({"AUTO", "HTML", "XHTML", "XML+CSS", "XSL-FO"}));
+    app.add_flag("--two-pass", options.twoPass, "Format twice, so that every page number is known");
+    app.add_flag("--quiet", options.quiet, "Show errors only");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        return app.exit(help);
+    } catch (const CLI::ParseError& error) {
+        app.exit(error);
+        return static_cast<int>(ExitStatus::NothingWritten);
+    }
+    try {
+        return static_cast<int>(GyrHost::runJob(options));
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "gyr: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "gyr: formatting failed\n");
+    }
+    return static_cast<int>(ExitStatus::NothingWritten);
+}
