@@ -150,4 +150,17 @@ TEST_F(GyrCommand, AMessageNamesFileLineAndColumnThenLevelCodeAndText)
     EXPECT_TRUE(std::regex_search(outcome.errors, line)) << outcome.errors;
 }
 
+TEST_F(GyrCommand, ADocumentWithWarningsBecomesAPdfOfItsPagesAndAnswersZero)
+{
+    fs::path input = write("page.fo", document("<fo:block no-such-property=\"1\">Hello</fo:block>"));
+    fs::path output = folder / "page.pdf";
+    Outcome outcome = run({input.string(), "-o", output.string()});
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    std::string pdf = readFile(output);
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
+    std::regex page(R"(/Type\s*/Page[^s])");
+    EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()), 1);
+    EXPECT_NE(pdf.find("/MediaBox [ 0 0 300 200 ]"), std::string::npos) << "the page has the master's size";
+}
+
 } // namespace
