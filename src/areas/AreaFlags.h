@@ -110,6 +110,8 @@ inline constexpr std::uint32_t FootnoteSuppressed = 0x4000;
 
 // Line areas only.
 inline constexpr std::uint32_t LineIndentHere = 0x400000;
+// Line areas: the break search took a break although the content before it overflows.
+inline constexpr std::uint32_t LineOverflowingBreak = 0x80000000;
 
 // Number inline areas (page numbers, citations): the inline area of a page number.
 inline constexpr std::uint32_t PageNumberArea = 0x1000000;
@@ -142,6 +144,8 @@ inline constexpr std::uint32_t LineFootnoteOffset = 0x800;
 // Line areas: an intrusion recorded by begin, a float intrudes, the flow is not simple (total-fit entry reads them).
 inline constexpr std::uint32_t LineIntrusionRecorded = 0x1000;
 inline constexpr std::uint32_t LineFloatIntruded = 0x4000;
+// Line areas: the line is being tried again without the intrusion of a float (the float-start bits are floats').
+inline constexpr std::uint32_t LineIntrusionRetry = 0x2000;
 inline constexpr std::uint32_t LineFlowNotSimple = 0x8000;
 // Line areas: cut by total-fit breaking.
 inline constexpr std::uint32_t LineTotalFitSplit = 0x10000;

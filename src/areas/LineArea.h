@@ -137,6 +137,7 @@ public:
         int pushCount = 2;   // hyphenation-push-character-count
         int remainCount = 2; // hyphenation-remain-character-count
         int minimumWordLength = 0;
+        int ladderCount = 0; // hyphenation-ladder-count of the line
         bool hyphenateHyphenatedWords = true;
         bool hyphenateCapitalWords = true;
         bool pushFromDictionary = false;
@@ -311,6 +312,11 @@ protected:
     void addLineNumber();
     void wrapRotatedLineNumber(TextArea* number);
     void addLineContinuedMark();
+    // Splitting, in its steps.
+    LineArea* splitAtRuby(Area* brk);
+    void carryLeaderOver(LineArea* next);
+    // Removes the leading spaces of the first text of a continuation line; true when it did.
+    static bool removeLeadingSpaces(TextArea* text);
 
     ZuLength m_contentAlignOffset = 0.0f;
     QmLengthRange m_contentAmount;
@@ -334,5 +340,8 @@ protected:
     std::vector<LineIntrusionFloat1> m_intrusionFloats;
     int m_pieceIndex = 0;
 };
+
+// The number of visible characters of `text` in [start, end): Thai combining vowels and tone marks do not count.
+int countThaiConsonantsVowels(const UnicodeString& text, int start, int end);
 
 } // namespace GyrEngine

@@ -9,12 +9,6 @@
 
 namespace GyrEngine {
 
-LineArea::HyphenationTraitInfo::HyphenationTraitInfo(LineArea*, TextArea*, bool, QmHyphenation* hyphenator,
-                                                     GyrHyphen::HyphenationEngine* hyphenationEngine)
-    : hyphenation(hyphenator), engine(hyphenationEngine)
-{
-}
-
 Area* LineArea::findBreakPosArea(bool, int, bool*, bool, bool)
 {
     return {};
@@ -35,82 +29,7 @@ TextCut LineArea::findBreakPosInText(TextArea*, ZuLength, UnicodeString&, Unicod
     return {};
 }
 
-UnicodeString LineArea::preprocessText(const UnicodeString&, ZuCommonNS::QmLang, int, int) const
-{
-    return {};
-}
-
-UnicodeString LineArea::preprocessCJKText(const UnicodeString&, bool) const
-{
-    return {};
-}
-
-char16_t LineArea::preprocessCJKChar(char16_t)
-{
-    return {};
-}
-
-UnicodeString LineArea::preprocessCJKLastChar(const UnicodeString&)
-{
-    return {};
-}
-
-int LineArea::isBoundary(int, int, int, int, const FContext*)
-{
-    return {};
-}
-
-bool LineArea::isBoundaryKeepWord(int, int)
-{
-    return {};
-}
-
-bool LineArea::isBoundaryKeepNonSpaces(int, int)
-{
-    return {};
-}
-
-int LineArea::checkNumericText(const UnicodeString&, int, int)
-{
-    return {};
-}
-
-int LineArea::checkAvoidSingleWordsEndOfLine(const UnicodeString&, int, int, icu::BreakIterator*)
-{
-    return {};
-}
-
-bool LineArea::isAvoidWidowWordPunctCJK() const
-{
-    return {};
-}
-
-bool LineArea::isAvoidPunctuationCJK(int) const
-{
-    return {};
-}
-
-bool LineArea::checkAbbreviation(const UnicodeString&, int, int, int)
-{
-    return {};
-}
-
-int LineArea::getAbbreviationCharacterCount() const
-{
-    return {};
-}
-
 int LineArea::checkExceptionWord(const UnicodeString&, int, ZuCommonNS::QmLang)
-{
-    return {};
-}
-
-bool LineArea::checkNonEndWord(const TextArea*, int, int) const
-{
-    return {};
-}
-
-bool LineArea::doesHyphenate(const ZuValue&)
 {
     return {};
 }
@@ -120,45 +39,6 @@ bool LineArea::tryHyphenation(const TextArea*, ZuLength, const QmLengthRange&, i
 {
     return {};
 }
-
-bool LineArea::endsWithHyphen() const
-{
-    return {};
-}
-
-int LineArea::countHyphenLadder() const
-{
-    return {};
-}
-
-int LineArea::checkHyphenLadder(int) const
-{
-    return {};
-}
-
-bool LineArea::checkHyphenationKeep(bool) const
-{
-    return {};
-}
-
-bool LineArea::checkHyphenationKeepAndLadder() const
-{
-    return {};
-}
-
-LineArea* LineArea::splitLineArea(bool, int, bool)
-{
-    return {};
-}
-
-LineArea* LineArea::splitLineArea2(Area*)
-{
-    return {};
-}
-
-void LineArea::finishSplitLineArea() {}
-
-void LineArea::beginSplitLineArea() {}
 
 PIStatus LineArea::breakingParagraphsIntoLines()
 {

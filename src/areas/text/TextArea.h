@@ -46,6 +46,8 @@ inline constexpr std::uint32_t VerticalQuarterAngle = 0x4000000;
 inline constexpr std::uint32_t SoftHyphenBreak = 0x8000000;
 // The provisional number of a page-number citation whose target page is still pending.
 inline constexpr std::uint32_t ProvisionalCitation = 0x10000000;
+// Its leading spaces were removed at the start of a continuation line and nothing was left.
+inline constexpr std::uint32_t EmptiedAtLineStart = 0x20000000;
 } // namespace TextFlag
 
 // The kind of break at which a text area is split, as the break searches name it (their TextCut codes 1 to 7).

@@ -1,0 +1,442 @@
+// The predicates with which the line breaker decides whether a line may end between two characters, and the small
+// measures beside them: numbers, abbreviations, single-letter words, words that may not end a line, Thai visible
+// characters and the hyphenation limits of a text area.
+#include "areas/LineArea.h"
+#include "areas/text/TextArea.h"
+#include "common/QmLang.h"
+#include "common/ZuChar.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "lines/QmHyphenation.h"
+#include "properties/FPNames.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
+
+#include <algorithm>
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+
+namespace GyrEngine {
+
+using namespace ZuCommonNS;
+
+namespace {
+
+int lineBreakClass(UChar32 c)
+{
+    return u_getIntPropertyValue(c, UCHAR_LINE_BREAK);
+}
+
+// The ICU in use does not know U+32FF; it is looked up as the era name before it.
+UChar32 propertyChar(UChar32 c)
+{
+    return c == 0x32FF ? 0x337B : c;
+}
+
+bool isWide(UChar32 c)
+{
+    int width = u_getIntPropertyValue(propertyChar(c), UCHAR_EAST_ASIAN_WIDTH);
+    return width == U_EA_FULLWIDTH || width == U_EA_WIDE;
+}
+
+bool isPunctuation(UChar32 c)
+{
+    if (c == 0xFF5E)
+        return true;
+    switch (u_charType(propertyChar(c)))
+    {
+    case U_CONNECTOR_PUNCTUATION:
+    case U_DASH_PUNCTUATION:
+    case U_START_PUNCTUATION:
+    case U_END_PUNCTUATION:
+    case U_INITIAL_PUNCTUATION:
+    case U_FINAL_PUNCTUATION:
+    case U_OTHER_PUNCTUATION:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isLetterOrDigit(UChar32 c)
+{
+    switch (u_charType(propertyChar(c)))
+    {
+    case U_UPPERCASE_LETTER:
+    case U_LOWERCASE_LETTER:
+    case U_TITLECASE_LETTER:
+    case U_MODIFIER_LETTER:
+    case U_OTHER_LETTER:
+    case U_NON_SPACING_MARK:
+    case U_ENCLOSING_MARK:
+    case U_COMBINING_SPACING_MARK:
+    case U_DECIMAL_DIGIT_NUMBER:
+    case U_LETTER_NUMBER:
+    case U_OTHER_NUMBER:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isOpeningPunctuation(UChar32 c)
+{
+    return c == 0x2018 || c == 0x201C || (isPunctuation(c) && lineBreakClass(c) == U_LB_OPEN_PUNCTUATION);
+}
+
+bool isClosingPunctuation(UChar32 c)
+{
+    if (c == 0x2019 || c == 0x201D)
+        return true;
+    int lb = lineBreakClass(c);
+    return isPunctuation(c) && (lb == U_LB_CLOSE_PUNCTUATION || lb == U_LB_CLOSE_PARENTHESIS);
+}
+
+bool isAlphaNumericClass(int lb, bool withHebrew)
+{
+    return lb == U_LB_ALPHABETIC || lb == U_LB_NUMERIC || (withHebrew && lb == U_LB_HEBREW_LETTER);
+}
+
+bool isDashOrLeader(UChar32 c)
+{
+    return c == 0x2014 || c == 0x2015 || c == 0x2024 || c == 0x2025 || c == 0x2026;
+}
+
+// A value of the hyphenation group's boolean extension properties.
+bool isTrueValue(const ZuValue& value)
+{
+    ZuName keyword = value.getNameValue();
+    return keyword == name::true_ || keyword == name::yes;
+}
+
+} // namespace
+
+int LineArea::isBoundary(int before, int after, int preBefore, int preAfter, const FContext* context)
+{
+    if (context)
+    {
+        if (context->m_nonStarterChars.count(after))
+            return 0;
+        if (context->m_nonEndChars.count(before))
+            return 0;
+        if (context->m_starterChars.count(after))
+            return 1;
+        if (context->m_endChars.count(before))
+            return 1;
+        if (!context->m_ideographicSpaceNonStarter && preAfter == 0x3000)
+            return 1;
+    }
+    if (lineBreakClass(preBefore) == U_LB_WORD_JOINER || lineBreakClass(preAfter) == U_LB_WORD_JOINER ||
+        preBefore == 0x200D || preAfter == 0x200D)
+        return 0;
+    if (preBefore == 0x2060 || preAfter == 0x2060)
+        return 0;
+    if (preBefore == 0x200C)
+        return preAfter == 0x200C ? 0 : 1;
+    switch (after)
+    {
+    case 0x3001:
+    case 0x3002:
+    case 0xFF0C:
+    case 0xFF0E:
+    case 0x102B:
+    case 0x102C:
+    case 0x1039:
+        return 0;
+    default:
+        break;
+    }
+    if (before == 0x1031 || before == 0x1039 || before == 0x103C)
+        return 0;
+    if (isDashOrLeader(preBefore) && isDashOrLeader(preAfter))
+        return 1;
+
+    const bool wideBefore = isWide(preBefore);
+    const int wideAnswer = wideBefore ? 1 : 0;
+    const int lbBefore = lineBreakClass(preBefore);
+    const int lbAfter = lineBreakClass(preAfter);
+    if (!wideBefore && isWide(preAfter) && isOpeningPunctuation(preAfter) && ZuChar::isHalf(preBefore) &&
+        isAlphaNumericClass(lbBefore, false))
+        return 1;
+    if (wideBefore && isClosingPunctuation(preBefore) && ZuChar::isHalf(preAfter) &&
+        isAlphaNumericClass(lbAfter, false))
+        return 1;
+    if (isClosingPunctuation(preBefore))
+    {
+        if (lbAfter == U_LB_AMBIGUOUS)
+            return 1;
+        if (isAlphaNumericClass(lbAfter, true))
+            return wideAnswer;
+    }
+    if (isOpeningPunctuation(preAfter))
+    {
+        if (lbBefore == U_LB_AMBIGUOUS)
+            return 1;
+        if (isAlphaNumericClass(lbBefore, true))
+            return wideAnswer;
+    }
+    if (wideBefore && lbAfter == U_LB_INSEPARABLE)
+    {
+        int width = u_getIntPropertyValue(propertyChar(preAfter), UCHAR_EAST_ASIAN_WIDTH);
+        if (width == U_EA_AMBIGUOUS || width == U_EA_FULLWIDTH || width == U_EA_WIDE)
+            return lbBefore == U_LB_IDEOGRAPHIC ? 1 : 2;
+    }
+    return 2;
+}
+
+bool LineArea::isBoundaryKeepWord(int before, int after)
+{
+    return !isLetterOrDigit(before) || !isLetterOrDigit(after);
+}
+
+bool LineArea::isBoundaryKeepNonSpaces(int before, int after)
+{
+    const int lbBefore = lineBreakClass(before);
+    const int lbAfter = lineBreakClass(after);
+    return lbBefore == U_LB_SPACE || lbBefore == U_LB_ZWSPACE || lbAfter == U_LB_SPACE || before == 0x200C ||
+           lbAfter == U_LB_ZWSPACE || after == 0x200C;
+}
+
+int LineArea::checkNumericText(const UnicodeString& text, int start, int end)
+{
+    enum State
+    {
+        Start,
+        AfterPrefix,
+        InNumber,
+        AfterClose,
+        AfterTrailingPrefix
+    };
+    State state = Start;
+    int lastDigit = -1;
+    int numberEnd = -1;
+    int trailingPrefix = -1;
+    auto finish = [&](int candidate) {
+        return candidate <= start && lastDigit <= start ? -1 : std::max(candidate, lastDigit);
+    };
+    const int length = text.length();
+    for (int p = start; p >= 0 && p < length;)
+    {
+        if (end >= 0 && p > end)
+            return finish(numberEnd);
+        const UChar32 c = text.char32At(p);
+        const int lb = lineBreakClass(c);
+        const bool currency = ZuChar::isCurrencySymbol(c);
+        switch (state)
+        {
+        case Start:
+            if (lb == U_LB_HYPHEN || lb == U_LB_OPEN_PUNCTUATION || lb == U_LB_POSTFIX_NUMERIC ||
+                lb == U_LB_PREFIX_NUMERIC || currency)
+                state = AfterPrefix;
+            else if (lb == U_LB_INFIX_NUMERIC)
+                state = InNumber;
+            else if (lb == U_LB_NUMERIC)
+                lastDigit = p, state = InNumber;
+            else
+                return finish(numberEnd);
+            break;
+        case AfterPrefix:
+            if (lb == U_LB_NUMERIC)
+                lastDigit = p, state = InNumber;
+            else if (lb == U_LB_INFIX_NUMERIC)
+                state = InNumber;
+            else if (lb != U_LB_OPEN_PUNCTUATION)
+                return finish(numberEnd);
+            break;
+        case InNumber:
+        case AfterClose:
+            if (state == InNumber && lb == U_LB_NUMERIC)
+                lastDigit = p;
+            else if (state == InNumber && lb == U_LB_INFIX_NUMERIC)
+                ;
+            else if (lb == U_LB_POSTFIX_NUMERIC)
+                return finish(p);
+            else if (lb == U_LB_CLOSE_PUNCTUATION)
+                numberEnd = p, state = AfterClose;
+            else if (lb == U_LB_PREFIX_NUMERIC || currency)
+                trailingPrefix = p, state = AfterTrailingPrefix;
+            else
+                return finish(numberEnd);
+            break;
+        case AfterTrailingPrefix:
+            if (lb == U_LB_NUMERIC)
+                return finish(numberEnd);
+            if (lb != U_LB_OPEN_PUNCTUATION && lb != U_LB_HYPHEN)
+                return finish(trailingPrefix);
+            break;
+        }
+        p = text.moveIndex32(p, 1);
+    }
+    return state == AfterTrailingPrefix ? finish(trailingPrefix) : finish(numberEnd);
+}
+
+int LineArea::checkAvoidSingleWordsEndOfLine(const UnicodeString& text, int start, int end,
+                                             icu::BreakIterator* characters)
+{
+    if (start < 0)
+        return -1;
+    if (start >= text.length() || !u_isUAlphabetic(text.char32At(start)))
+        return 0;
+    if (!characters)
+        return end - start;
+    UnicodeString word(text, start, std::max(0, end - start));
+    characters->setText(word);
+    characters->first();
+    if (characters->next() == icu::BreakIterator::DONE)
+        return 0;
+    return characters->next() == icu::BreakIterator::DONE ? 1 : 2;
+}
+
+bool LineArea::isAvoidWidowWordPunctCJK() const
+{
+    const ZuValue value = getTrait(fp::avoid_widow_words_CJK_punctuation);
+    const ZuName keyword = value.getNameValue();
+    if (keyword == name::false_)
+        return false;
+    if (keyword == name::auto_ || value.isNull())
+    {
+        const QmSettings* settings = getSettings();
+        return settings && settings->getFormatterSettings()->members().avoidWidowWordsCJKPunctuation;
+    }
+    return true;
+}
+
+bool LineArea::isAvoidPunctuationCJK(int c) const
+{
+    UnicodeString list;
+    if (const QmSettings* settings = getSettings())
+        list = settings->getFormatterSettings()->members().avoidWidowWordsCJKPunctuationText;
+    const ZuValue value = getTrait(fp::avoid_widow_words_CJK_punctuation);
+    if (value.isString())
+        list = value.getStringValue();
+    if (list.indexOf(UChar32(c)) >= 0)
+        return true;
+    if (!isPunctuation(c))
+        return false;
+    return isClosingPunctuation(c);
+}
+
+bool LineArea::checkAbbreviation(const UnicodeString& text, int maxCount, int start, int end)
+{
+    const int length = text.length();
+    if (end < 0)
+        end = length;
+    if (end <= start)
+        return false;
+    int count = 0;
+    for (int p = std::max(0, start); p < length && p < end; p = text.moveIndex32(p, 1))
+    {
+        const UChar32 c = text.char32At(p);
+        const int lb = lineBreakClass(c);
+        if (c == u'/' || lb == U_LB_CARRIAGE_RETURN || lb == U_LB_LINE_FEED || lb == U_LB_SPACE ||
+            lb == U_LB_ZWSPACE)
+            return true;
+        if (lb == U_LB_COMBINING_MARK || lb == U_LB_WORD_JOINER)
+            continue;
+        if (++count > maxCount)
+            return false;
+    }
+    return true;
+}
+
+int LineArea::getAbbreviationCharacterCount() const
+{
+    const ZuValue value = getTrait(fp::abbreviation_character_count);
+    int count = 0;
+    if (value.getNameValue() == name::auto_ || value.isNull())
+    {
+        const QmSettings* settings = getSettings();
+        count = settings ? settings->getAbbreviationCharacterCount() : 0;
+    }
+    else
+        count = value.getIntegerValue();
+    return std::clamp(count, 0, 10);
+}
+
+int countThaiConsonantsVowels(const UnicodeString& text, int start, int end)
+{
+    int count = 0;
+    for (int p = std::max(0, start); p < end && p < text.length(); p = text.moveIndex32(p, 1))
+    {
+        const UChar32 c = text.char32At(p);
+        if (c < 0x0E00 || c > 0x0E7F || (c >= 0x0E01 && c <= 0x0E2E) || c == 0x0E30 || c == 0x0E32 ||
+            c == 0x0E33 || (c >= 0x0E3F && c <= 0x0E46) || (c >= 0x0E4F && c <= 0x0E5B))
+            ++count;
+    }
+    return count;
+}
+
+bool LineArea::checkNonEndWord(const TextArea* text, int start, int end) const
+{
+    if (!text)
+        return false;
+    QmLang language(text->getScriptLang());
+    if (!language.hasLanguage())
+        language = QmLang(UnicodeString(u"en"));
+    const QmSettings* settings = getSettings();
+    QmHyphenation* dictionary = settings ? settings->getHyphenator(language) : nullptr;
+    if (!dictionary)
+        return false;
+    Formatter* formatter = getFormatter();
+    if (!dictionary->checkNonEolWord(UnicodeString(), language, formatter))
+        return false;
+    const UnicodeString content = text->getText();
+    int from = std::max(0, start);
+    while (from < end && from < content.length() && (content[from] == 0x20 || content[from] == 0x200B))
+        ++from;
+    if (from >= end || from >= content.length())
+        return false;
+    return dictionary->checkNonEolWord(UnicodeString(content, from, end - from), language, formatter);
+}
+
+bool LineArea::doesHyphenate(const ZuValue& hyphenate)
+{
+    const ZuName keyword = hyphenate.getNameValue();
+    return keyword == name::true_ || keyword == name::yes || keyword == name::auto_;
+}
+
+LineArea::HyphenationTraitInfo::HyphenationTraitInfo(LineArea* line, TextArea* text, bool withAbbreviation,
+                                                     QmHyphenation* hyphenator,
+                                                     GyrHyphen::HyphenationEngine* hyphenationEngine)
+    : hyphenation(hyphenator), engine(hyphenationEngine)
+{
+    abbreviationCount = withAbbreviation && line ? line->getAbbreviationCharacterCount() : 0;
+    if (!hyphenation || !engine || !text)
+    {
+        remainCount = pushCount = minimumWordLength = ladderCount = 0;
+        hyphenate = hyphenateHyphenatedWords = hyphenateCapitalWords = false;
+        return;
+    }
+    hyphenate = doesHyphenate(text->getTrait(fp::hyphenate));
+    remainCount = text->getTrait(fp::hyphenation_remain_character_count).getIntegerValue();
+    pushCount = text->getTrait(fp::hyphenation_push_character_count).getIntegerValue();
+    if (remainCount < 1 || pushCount < 1)
+    {
+        const QmSettings* settings = line ? line->getSettings() : nullptr;
+        const int mode = settings ? settings->getFormatterSettings()->members().hyphenMin : 0;
+        if (mode == 2)
+        {
+            pushFromDictionary = pushCount < 1;
+            remainFromDictionary = remainCount < 1;
+        }
+        if (mode == 1 || mode == 2)
+        {
+            const std::pair<int, int> minima = hyphenation->getHyphenMin(engine);
+            if (remainCount < 1)
+                remainCount = minima.first;
+            if (pushCount < 1)
+                pushCount = minima.second;
+        }
+        if (remainCount < 1)
+            remainCount = 2;
+        if (pushCount < 1)
+            pushCount = 2;
+    }
+    minimumWordLength = text->getTrait(fp::hyphenation_minimum_word_length).getIntegerValue();
+    ladderCount = line ? line->getTrait(fp::hyphenation_ladder_count).getIntegerValue() : 0;
+    hyphenateHyphenatedWords = isTrueValue(text->getTrait(fp::hyphenate_hyphenated_words));
+    hyphenateCapitalWords = isTrueValue(text->getTrait(fp::hyphenate_capital_words));
+    hyphenationCharacter = text->getHyphenationCharacter();
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,446 @@
+// Cutting a line in two once its break is known: the break area and all that follows move into a new line that
+// continues this one. splitLineArea is one step of the line-by-line breaker; splitLineArea2 cuts at a given area
+// (total fit calls it at the breaks it chose), closes this line and opens the new one.
+#include "areas/AreaFlags.h"
+#include "areas/LineArea.h"
+#include "areas/kinds/FootnoteArea.h"
+#include "areas/text/InlineArea.h"
+#include "areas/text/TextArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "engine/ProgressItem.h"
+#include "fotree/FObject.h"
+#include "properties/FPNames.h"
+
+#include <cfloat>
+#include <cmath>
+
+namespace GyrEngine {
+
+using namespace ZuCommonNS;
+using ItemType = ProgressItem::ItemType;
+
+namespace {
+
+bool isSingleSpaceText(const Area* area)
+{
+    return area && area->isTextArea() && area->getText() == UnicodeString(u" ");
+}
+
+bool isLeaderArea(const Area* area)
+{
+    return area && area->isLeader();
+}
+
+// Whether two ranges differ in a component by more than the single-precision epsilon.
+bool differs(const QmLengthRange& a, const QmLengthRange& b)
+{
+    auto apart = [](ZuLength x, ZuLength y) {
+        if (std::isnan(float(x)) || std::isnan(float(y)))
+            return std::isnan(float(x)) != std::isnan(float(y));
+        return std::fabs(float(x) - float(y)) > FLT_EPSILON;
+    };
+    return apart(a.value, b.value) || apart(a.minimum, b.minimum) || apart(a.optimum, b.optimum) ||
+           apart(a.maximum, b.maximum);
+}
+
+ZuLength lastLineEndIndent(const Area* line)
+{
+    const ZuLength indent = line->getTrait(fp::last_line_end_indent).getLengthValue();
+    return std::isnan(float(indent)) ? ZuLength(0.0f) : indent;
+}
+
+// The last content item of the line, walking back from its end.
+InlineProgressItem lastContentItem(const LineArea* line)
+{
+    const Area* last = line->getLastChildArea();
+    InlineProgressItem item(last, ItemType::Close);
+    if (!item.isNone() && !item.isContentItem())
+        item.previousContentItem();
+    return item;
+}
+
+} // namespace
+
+LineArea* LineArea::splitLineArea(bool atEnd, int remaining, bool totalFitFallback)
+{
+    bool afterRuby = false;
+    Area* brk = findBreakPosArea(atEnd, remaining, &afterRuby, false, totalFitFallback);
+    if (!brk)
+        return nullptr;
+
+    if (brk->isLeadingIn(this))
+    {
+        if (!hasFlag3(AreaFlag3::LineFloatIntruded))
+            return nullptr;
+        if (!hasFlag3(AreaFlag3::LineIntrusionRetry))
+        {
+            bool inlineFootnote = false;
+            for (const Area* a = getParentArea(); a; a = a->getParentArea())
+                if (const auto* footnote = zu_cast<const FootnoteArea>(a))
+                {
+                    inlineFootnote = footnote->getFootnoteStacking() == name::inline_;
+                    break;
+                }
+            if (!inlineFootnote)
+            {
+                setFlag3(AreaFlag3::LineIntrusionRetry);
+                setIntrusionAdjustment(false);
+                return splitLineArea(atEnd, 0, false);
+            }
+        }
+    }
+
+    if (isCSS())
+    {
+        // A space that follows a leader at the break goes to the new line; the leader ends this one.
+        InlineProgressItem item(brk, ItemType::Open);
+        item.previousContentItem();
+        const Area* space = item.getArea();
+        if (isSingleSpaceText(space))
+        {
+            InlineProgressItem before = item;
+            before.previousContentItem();
+            if (isLeaderArea(before.getArea()))
+            {
+                InlineProgressItem earlier = before;
+                earlier.previousContentItem();
+                if (!earlier.isNone())
+                    brk = item.getEditableArea();
+            }
+        }
+    }
+
+    if (!afterRuby && brk->getAreaName() != name::RubyContainer)
+        return splitLineArea2(brk);
+    return splitAtRuby(brk);
+}
+
+LineArea* LineArea::splitAtRuby(Area* brk)
+{
+    // The break follows a ruby or falls at a ruby container: the cut is tried on a copy, whose first piece is
+    // finished and its ruby placed; where that leaves the area before the cut reaching back past the line's end,
+    // the break is searched again on the copy.
+    Area* parent = getParentArea();
+    if (!parent)
+        return splitLineArea2(brk);
+    ZuPtr<Area> copy = clone(true);
+    auto* trial = zu_cast<LineArea>(copy.get());
+    parent->appendChild(copy.get());
+
+    // The copy's areas correspond to this line's in walking order.
+    auto counterpart = [](Area* from, Area* to, const Area* wanted) -> Area* {
+        InlineProgressItem a(from->getFirstChildArea(), ItemType::Open);
+        InlineProgressItem b(to->getFirstChildArea(), ItemType::Open);
+        for (; !a.isNone() && !b.isNone(); a.nextItem(), b.nextItem())
+            if (a.getArea() == wanted)
+                return b.getEditableArea();
+        return nullptr;
+    };
+    Area* trialBreak = counterpart(this, trial, brk);
+    ZuPtr<LineArea> trialNext;
+    bool refused = false;
+    if (trialBreak)
+    {
+        trialNext = ZuPtr<LineArea>(trial->splitLineArea2(trialBreak));
+        InlineProgressItem beforeCut(trialBreak, ItemType::Open);
+        beforeCut.previousContentItem();
+        const Area* previous = beforeCut.getArea();
+        if (previous && float(previous->getPosition(QmSide_end)) < 0.0f)
+        {
+            bool ruby = false;
+            Area* found = trial->findBreakPosArea(false, 0, &ruby, true, false);
+            if (!found)
+                refused = true;
+            else if (Area* mine = counterpart(trial, this, found))
+                brk = mine;
+        }
+    }
+    if (trialNext && trialNext->getParentArea())
+        trialNext->getParentArea()->removeChild(trialNext.get());
+    parent->removeChild(trial);
+    if (refused)
+        return nullptr;
+    return splitLineArea2(brk);
+}
+
+LineArea* LineArea::splitLineArea2(Area* at)
+{
+    ZuPtr<Area> piece = splitArea(at);
+    auto* next = zu_cast<LineArea>(piece.get());
+    if (!next)
+        return nullptr;
+
+    if (hasFlag3(AreaFlag3::LineFloatIntruded))
+    {
+        QmLengthRange width = getIPDimRange();
+        setIPDimRange(QmLengthRange::fixed(width.value));
+    }
+
+    if (isCSS())
+        carryLeaderOver(next);
+
+    finishSplitLineArea();
+    next->beginSplitLineArea();
+    return next;
+}
+
+void LineArea::carryLeaderOver(LineArea* next)
+{
+    InlineProgressItem last = lastContentItem(this);
+    const Area* leader = last.getArea();
+    if (!isLeaderArea(leader))
+        return;
+    InlineProgressItem before = last;
+    if (before.previousContentItem().isNone())
+        return;
+    InlineProgressItem first(next->getFirstChildArea(), ItemType::Open);
+    if (!first.isNone() && !first.isContentItem())
+        first.nextContentItem();
+    if (isLeaderArea(first.getArea()))
+        return;
+
+    ZuPtr<Area> copy = leader->clone(true);
+    if (auto* inlineCopy = zu_cast<InlineArea>(copy.get()))
+        inlineCopy->setIPDimRange(QmLengthRange::fixed(0.0f));
+    for (const Area* ancestor = leader->getParentArea(); ancestor && ancestor != this;
+         ancestor = ancestor->getParentArea())
+    {
+        ZuPtr<Area> wrapper = ancestor->clone(false);
+        wrapper->appendChild(copy.get());
+        copy = wrapper;
+    }
+    Area* before2 = next->getFirstChildNormalArea();
+    if (before2)
+        next->insertBefore(copy.get(), before2);
+    else
+        next->appendChild(copy.get());
+}
+
+void LineArea::finishSplitLineArea()
+{
+    InlineProgressItem cursor(nullptr, ItemType::None);
+    InlineProgressItem closeFrom(nullptr, ItemType::None);
+    if (Area* last = getLastChildArea())
+    {
+        cursor = InlineProgressItem(last, ItemType::Close);
+        if (last->getAreaName() == name::Ruby)
+        {
+            closeFrom = cursor;
+            cursor.previousItem();
+        }
+        else if (differs(cursor.getItemAmount(), m_contentAmount))
+            closeFrom = cursor;
+    }
+    if (cursor.getType() == ItemType::Close)
+    {
+        InlineProgressItem walk = cursor;
+        while (walk.getType() == ItemType::Close && walk.getArea()->hasFlag(AreaFlag::HasNext))
+        {
+            closeFrom = walk;
+            cursor = walk;
+            walk.previousItem();
+        }
+    }
+
+    // A soft hyphen at the cut shows as the hyphenation character.
+    TextArea* text = nullptr;
+    for (InlineProgressItem walk = cursor; !walk.isNone(); walk.previousItem())
+    {
+        if (walk.getArea()->isTextArea())
+        {
+            text = zu_cast<TextArea>(walk.getEditableArea());
+            break;
+        }
+        if (walk.getType() != ItemType::Close)
+            break;
+    }
+    if (text)
+    {
+        text->treatSoftHyphen();
+        if (text->getSpace(QmSide_end).kind == QmSpace::SSNormal)
+            text->setCharSpace(nullptr, false);
+    }
+
+    if (!closeFrom.isNone())
+    {
+        m_contentAmount = cursor.getItemAmount();
+        for (InlineProgressItem walk = closeFrom; !walk.isNone(); walk.nextItem())
+        {
+            Area* area = walk.getEditableArea();
+            if (walk.getType() != ItemType::Close)
+                continue;
+            if (area->isFinished())
+                area->refinish();
+            else
+                area->finish();
+            if (auto* inlineArea = zu_cast<InlineArea>(area))
+                addCloseItem(inlineArea);
+        }
+    }
+
+    // Not the last line any more: the last-line end indent is given back.
+    const ZuLength indent = lastLineEndIndent(this);
+    if (float(indent) != 0.0f)
+    {
+        setEndIndent(getEndIndent() - indent);
+        QmLengthRange width = getIPDimRange();
+        for (ZuLength* component : {&width.value, &width.minimum, &width.optimum, &width.maximum})
+            if (!std::isnan(float(*component)))
+                *component = *component + indent;
+        setIPDimRange(width);
+    }
+
+    if (isFinished())
+        refinish();
+    else
+        finish();
+
+    const auto* previous = zu_cast<const LineArea>(getPreviousContinued());
+    if (previous && previous->hasFlag2(AreaFlag2::LineIndentHere) &&
+        !std::isnan(float(previous->m_indentHerePosition)))
+    {
+        setFlag2(AreaFlag2::LineIndentHere);
+        m_indentHerePosition = previous->m_indentHerePosition;
+    }
+    else
+    {
+        setFlag2(AreaFlag2::LineIndentHere, false);
+        m_indentHerePosition = ZuLength::autoLength();
+    }
+    if (Area* last = getLastChildArea())
+    {
+        for (InlineProgressItem walk(last, ItemType::Close); !walk.isNone(); walk.previousItem())
+        {
+            if (walk.getType() != ItemType::Open)
+                continue;
+            auto* inlineArea = zu_cast<InlineArea>(walk.getEditableArea());
+            if (!inlineArea || inlineArea->getPreviousContinued() || !inlineArea->setIndentHere())
+                continue;
+            if (auto* next = zu_cast<LineArea>(getNextContinued()))
+            {
+                next->setFlag2(AreaFlag2::LineIndentHere, hasFlag2(AreaFlag2::LineIndentHere));
+                next->m_indentHerePosition = m_indentHerePosition;
+            }
+            break;
+        }
+    }
+}
+
+bool LineArea::removeLeadingSpaces(TextArea* text)
+{
+    const UnicodeString content = text->getText();
+    if (content.isEmpty() || content[0] != 0x20 || !text->getFObject() || !text->getFObject()->suppressAtLineBreak(0x20))
+        return false;
+    const ZuName treatment = text->getTrait(fp::white_space_treatment).getNameValue();
+    if (treatment == name::preserve || treatment == name::ignore_if_before_linefeed)
+        return false;
+    int cut = 0;
+    while (cut < content.length() && content[cut] == 0x20)
+        ++cut;
+    text->truncateText(cut, content.length() - cut);
+    text->setSourceOffset(text->getSourceOffset() + cut);
+    if (cut == content.length())
+    {
+        const QmSpace old = text->getSpace(QmSide_end);
+        text->setTextFlag(TextFlag::EmptiedAtLineStart);
+        text->setIPDimRange(QmLengthRange::fixed(0.0f));
+        QmSpace empty;
+        empty.range = QmLengthRange::fixed(0.0f);
+        empty.init(QmSpace::SSNormal);
+        if (old.maximumWasAuto && !std::isnan(float(old.range.maximum)) && !std::isnan(float(old.range.optimum)))
+            empty.range.maximum = old.range.maximum - old.range.optimum;
+        text->inlineSpace(QmSide_end) = empty;
+    }
+    else
+        text->setTextWidthRange();
+    return true;
+}
+
+void LineArea::beginSplitLineArea()
+{
+    begin();
+    setFlag(AreaFlag::HangingEnd, false);
+    setFlag2(AreaFlag2::LineOverflowingBreak, false);
+    m_contentAmount = QmLengthRange::fixed(0.0f);
+
+    TextArea* lastText = nullptr;
+    if (Area* first = getFirstChildArea())
+    {
+        FContext* context = getFContext();
+        ZuPtr<Area> savedCurrent;
+        if (context)
+        {
+            savedCurrent = context->m_currentArea;
+            context->m_currentArea = ZuPtr<Area>(this);
+        }
+        bool firstItem = true;
+        ZuPtr<TextArea> placeholder; // stands for an inline viewport in the spacing of the text after it
+        for (InlineProgressItem walk(first, ItemType::Open); !walk.isNone(); walk.nextItem())
+        {
+            Area* area = walk.getEditableArea();
+            switch (walk.getType())
+            {
+            case ItemType::Open:
+                if (auto* text = zu_cast<TextArea>(area))
+                {
+                    text->setCharSpace(lastText, false);
+                    if (!lastText && firstItem)
+                        removeLeadingSpaces(text);
+                    lastText = text;
+                }
+                else if (area->isViewportArea() && lastText && context)
+                {
+                    placeholder = context->createDummyTextArea(area);
+                    if (placeholder)
+                        placeholder->setCharSpace(lastText, false);
+                    lastText = nullptr;
+                }
+                if (auto* inlineArea = zu_cast<InlineArea>(area))
+                    addOpenItem(inlineArea);
+                break;
+            case ItemType::Close: {
+                const ZuName overhang = area->getTrait(fp::container_overflow_edge).getNameValue();
+                if (overhang == name::none || overhang == name::normal || overhang.isEmpty())
+                    area->refinish2();
+                else
+                    area->refinish();
+                if (area->isFinished())
+                    if (auto* inlineArea = zu_cast<InlineArea>(area))
+                        addCloseItem(inlineArea);
+                if (area->isViewportArea() && context)
+                {
+                    placeholder = context->createDummyTextArea(area);
+                    lastText = placeholder.get();
+                }
+                firstItem = false;
+                break;
+            }
+            default:
+                if (area->isFinished())
+                {
+                    if (isLeaderArea(area))
+                    {
+                        if (FObject* fo = area->getFObject())
+                            fo->refine();
+                        QmLengthRange length = area->getLeaderLength();
+                        for (ZuLength* component : {&length.value, &length.minimum, &length.optimum, &length.maximum})
+                            if (std::isnan(float(*component)))
+                                *component = 0.0f;
+                        area->setIPDimRange(length);
+                    }
+                    if (auto* inlineArea = zu_cast<InlineArea>(area))
+                        addContentItem(inlineArea);
+                }
+                firstItem = false;
+                break;
+            }
+        }
+        if (context)
+            context->m_currentArea = savedCurrent;
+        if (context && lastText && lastText != placeholder.get())
+            context->m_currentTextArea = ZuPtr<TextArea>(lastText);
+    }
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,153 @@
+// Where a line may end: the boundary rules, numbers, abbreviations, and the copy of a text that break analysis
+// reads in place of the text.
+#include "FOFixtures.h"
+#include "areas/AreaTree.h"
+#include "areas/LineArea.h"
+#include "common/QmLang.h"
+#include "common/ZuNames.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <unicode/brkiter.h>
+
+namespace GyrEngine {
+namespace {
+
+using namespace GyrEngine::testing;
+using ZuCommonNS::QmLang;
+
+struct BoundaryCase
+{
+    int before, after, preBefore, preAfter, verdict;
+};
+
+TEST(LineBreakRules, BoundaryVerdictsFollowTheRulesInOrder)
+{
+    const BoundaryCase cases[] = {
+        {u'a', 0xFF08, u'a', 0xFF08, 1},    // Latin letter before a full-width opening bracket
+        {u'a', u'(', u'a', u'(', 0},        // Latin letter before "(": no break
+        {0x6F22, u'(', 0x6F22, u'(', 2},    // an ideograph before "(" is left to the iterator
+        {0x2014, 0x2014, 0x2014, 0x2014, 1}, // inside a run of dashes
+        {0x6F22, 0x3001, 0x6F22, 0x309B, 0}, // never before an ideographic comma, whatever the copy holds
+        {0x200C, u'a', 0x200C, u'a', 1},    // after a zero-width non-joiner
+        {0x200C, 0x200C, 0x200C, 0x200C, 0},
+        {u'a', 0x2060, u'a', 0x2060, 0},    // word joiner
+        {u'a', 0x200D, u'a', 0x200D, 0},    // zero-width joiner
+        {u'a', u'b', u'a', u'b', 2},        // left to the iterator
+        {u'a', 0x3000, u'a', 0x3000, 2},    // without a context the ideographic space is not let through
+    };
+    for (const BoundaryCase& c : cases)
+        EXPECT_EQ(LineArea::isBoundary(c.before, c.after, c.preBefore, c.preAfter, nullptr), c.verdict)
+            << std::hex << c.before << " " << c.after;
+}
+
+TEST(LineBreakRules, KeepAllAndKeepNonSpaces)
+{
+    EXPECT_FALSE(LineArea::isBoundaryKeepWord(0x6F22, 0x5B57));
+    EXPECT_TRUE(LineArea::isBoundaryKeepWord(0x6F22, 0x3002));
+    EXPECT_FALSE(LineArea::isBoundaryKeepNonSpaces(u'a', u'-'));
+    EXPECT_TRUE(LineArea::isBoundaryKeepNonSpaces(u' ', u'a'));
+    EXPECT_TRUE(LineArea::isBoundaryKeepNonSpaces(u'a', 0x200B));
+}
+
+TEST(LineBreakRules, ANumberEndsAtItsLastCharacter)
+{
+    EXPECT_EQ(LineArea::checkNumericText(u"$1,234% more", 0, 12), 6);
+    EXPECT_EQ(LineArea::checkNumericText(u"{12} x", 0, 6), 3);
+    EXPECT_EQ(LineArea::checkNumericText(u"word 12", 0, 7), -1);
+    EXPECT_EQ(LineArea::checkNumericText(u"12.50", 0, 2), 1); // the walk stops at the end given
+}
+
+TEST(LineBreakRules, AbbreviationsAreCountedWithoutTheirMarks)
+{
+    EXPECT_TRUE(LineArea::checkAbbreviation(u"abc\u0301", 3, 0, -1));
+    EXPECT_FALSE(LineArea::checkAbbreviation(u"abcde", 3, 0, -1));
+    EXPECT_TRUE(LineArea::checkAbbreviation(u"ab cdefg", 3, 0, -1));
+    EXPECT_TRUE(LineArea::checkAbbreviation(u"ab/cdefg", 3, 0, -1));
+    EXPECT_FALSE(LineArea::checkAbbreviation(u"ab", 3, 2, 2));
+}
+
+TEST(LineBreakRules, ThaiVisibleCharactersAndSingleLetterWords)
+{
+    EXPECT_EQ(countThaiConsonantsVowels(u"\u0E01\u0E48", 0, 2), 1);
+    EXPECT_EQ(countThaiConsonantsVowels(u"\u0E01\u0E32a", 0, 3), 3);
+    EXPECT_EQ(countThaiConsonantsVowels(u"abc", 2, 1), 0);
+
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> characters(
+        icu::BreakIterator::createCharacterInstance(icu::Locale::getEnglish(), status));
+    ASSERT_TRUE(U_SUCCESS(status));
+    EXPECT_EQ(LineArea::checkAvoidSingleWordsEndOfLine(u"a word", 0, 1, characters.get()), 1);
+    EXPECT_EQ(LineArea::checkAvoidSingleWordsEndOfLine(u"an word", 0, 2, characters.get()), 2);
+    EXPECT_EQ(LineArea::checkAvoidSingleWordsEndOfLine(u"1 word", 0, 1, characters.get()), 0);
+    EXPECT_EQ(LineArea::checkAvoidSingleWordsEndOfLine(u"abc", 0, 3, nullptr), 3);
+    EXPECT_EQ(LineArea::checkAvoidSingleWordsEndOfLine(u"abc", -1, 3, nullptr), -1);
+}
+
+TEST(LineBreakRules, HyphenateKeywords)
+{
+    EXPECT_TRUE(LineArea::doesHyphenate(ZuValue(ZuCommonNS::name::true_)));
+    EXPECT_TRUE(LineArea::doesHyphenate(ZuValue(ZuCommonNS::name::auto_)));
+    EXPECT_FALSE(LineArea::doesHyphenate(ZuValue(ZuCommonNS::name::false_)));
+    EXPECT_FALSE(LineArea::doesHyphenate(ZuValue()));
+}
+
+struct PreprocessLine
+{
+    ParsedFO parsed;
+    ZuPtr<LineArea> line;
+    PreprocessLine()
+        : parsed(parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow("<fo:block>a</fo:block>") +
+                         "</fo:root>"))
+    {
+        line = ZuCommonNS::makeZu<LineArea>(parsed.formatter->getAreaTree(), firstInFlow(parsed));
+    }
+};
+
+struct QuoteCase
+{
+    const char* language;
+    const char16_t* text;
+    const char16_t* copy;
+};
+
+TEST(LineBreakPreprocess, QuotationMarksBecomeParenthesesByLanguage)
+{
+    PreprocessLine fixture;
+    const QuoteCase cases[] = {
+        {"de", u"\u201EJa\u201C", u"(Ja)"},
+        {"en", u"a 'b c' d", u"a (b c) d"},
+        {"en", u"don't", u"don't"},
+        {"en", u"'", u"'"},
+        {"sv", u"\u201EJa\u201D x", u"(Ja) x"},
+        {"sv", u"\u201Dx", u"(x"},
+        {"ko", u"\u201Cx\u201D", u"(x)"},
+        {"ja", u"\u201Cx\u201D", u"\u201Cx\u201D"},
+    };
+    for (const QuoteCase& c : cases)
+    {
+        const UnicodeString text(c.text);
+        const UnicodeString copy = fixture.line->preprocessText(text, QmLang(UnicodeString(c.language)), 0, -1);
+        EXPECT_EQ(copy, UnicodeString(c.copy)) << c.language;
+        EXPECT_EQ(copy.length(), text.length());
+    }
+    // Only the range given changes, but its ends are those of the whole text.
+    EXPECT_EQ(fixture.line->preprocessText(u"\u201Ca\u201D \u201Cb\u201D", QmLang(UnicodeString("en")), 4, -1),
+              UnicodeString(u"\u201Ca\u201D (b)"));
+}
+
+TEST(LineBreakPreprocess, CJKCopies)
+{
+    PreprocessLine fixture;
+    EXPECT_EQ(fixture.line->preprocessCJKText(u"\u201Cx\u201D\u3001", false), UnicodeString(u"\uFF08x\uFF09\u309B"));
+    EXPECT_EQ(fixture.line->preprocessCJKText(u"\u3041", false), UnicodeString(u"\u3041"));
+    EXPECT_EQ(fixture.line->preprocessCJKText(u"\u3041", true), UnicodeString(u"\u3042"));
+    EXPECT_EQ(LineArea::preprocessCJKChar(0x2015), char16_t(0x2014));
+    EXPECT_EQ(LineArea::preprocessCJKChar(0x301E), char16_t(0x301E));
+    EXPECT_EQ(LineArea::preprocessCJKLastChar(u"word"), UnicodeString(u"word"));
+    EXPECT_EQ(LineArea::preprocessCJKLastChar(u"\u6F22\u3001"), UnicodeString(u"\u6F22\u309B"));
+    EXPECT_EQ(LineArea::preprocessCJKLastChar(UnicodeString()), UnicodeString());
+}
+
+} // namespace
+} // namespace GyrEngine
