@@ -5,7 +5,6 @@
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "engine/KeepBreak.h"
-#include "engine/ProgressItem.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 
@@ -24,10 +23,11 @@ ZuLength spaceValue(const QmSpace& space)
 
 bool LineArea::endsWithHyphen() const
 {
-    InlineProgressItem item(getLastChildArea(), ProgressItem::ItemType::Close);
-    if (!item.isNone() && !item.isContentItem())
-        item.previousContentItem();
-    const auto* text = zu_cast<const TextArea>(item.getArea());
+    // The line's last content: its last leaf, where a text area counts as a leaf whatever marks it holds.
+    const Area* last = getLastChildArea();
+    while (last && !last->isTextArea() && last->getLastChildArea())
+        last = last->getLastChildArea();
+    const auto* text = zu_cast<const TextArea>(last);
     if (!text)
         return false;
     const UnicodeString content = text->getText();
@@ -36,8 +36,8 @@ bool LineArea::endsWithHyphen() const
         return true;
     if (content.isEmpty())
         return false;
-    const char16_t last = content[content.length() - 1];
-    return last == 0x2D || last == 0x2010;
+    const char16_t lastUnit = content[content.length() - 1];
+    return lastUnit == 0x2D || lastUnit == 0x2010;
 }
 
 int LineArea::countHyphenLadder() const
@@ -63,8 +63,7 @@ int LineArea::checkHyphenLadder(int limit) const
 
 bool LineArea::checkHyphenationKeep(bool skipProperty) const
 {
-    if (!skipProperty)
-    {
+    if (!skipProperty) {
         const ZuName keep = getTrait(fp::hyphenation_keep).getNameValue();
         if (keep == name::auto_ || keep.isEmpty())
             return false;
@@ -99,7 +98,8 @@ bool LineArea::checkHyphenationKeep(bool skipProperty) const
 
     const int orphans = getTrait(fp::orphans).getIntegerValue();
     int count = 1;
-    for (const Area* piece = getPreviousContinued(); piece && piece->isLineArea(); piece = piece->getPreviousContinued())
+    for (const Area* piece = getPreviousContinued(); piece && piece->isLineArea();
+         piece = piece->getPreviousContinued())
         ++count;
     return count >= orphans;
 }

@@ -67,15 +67,15 @@ struct QuotationMarksInfo
 // Region keys override the table of their language: Swiss and Liechtenstein German open with U+00AB and close
 // with U+00BB, Austrian German quotes as German does, and the English regions keep English usage.
 constexpr QuotationMarksInfo s_quatationMarksInfo[] = {
-    {u"bel", &s_rusQuotes},     {u"bul", &s_rusQuotes},     {u"isl", &s_rusQuotes},     {u"lit", &s_rusQuotes},
-    {u"rus", &s_rusQuotes},     {u"ukr", &s_rusQuotes},     {u"pol", &s_polQuotes},     {u"hun", &s_hunQuotes},
-    {u"fin", &s_finQuotes},     {u"nor", &s_finQuotes},     {u"swe", &s_finQuotes},     {u"ces", &s_deuQuotes},
-    {u"dan", &s_deuQuotes},     {u"deu", &s_deuQuotes},     {u"slk", &s_deuQuotes},     {u"slv", &s_deuQuotes},
-    {u"srp", &s_deuQuotes},     {u"afr", &s_engQuotes},     {u"ell", &s_engQuotes},     {u"eng", &s_engQuotes},
-    {u"ita", &s_engQuotes},     {u"por", &s_engQuotes},     {u"ron", &s_engQuotes},     {u"spa", &s_engQuotes},
-    {u"sqi", &s_engQuotes},     {u"tur", &s_engQuotes},     {u"jpn", &s_jpnQuotes},     {u"deu-CH", &s_engQuotes},
-    {u"deu-LI", &s_engQuotes},  {u"eng-US", &s_engQuotes},  {u"eng-GB", &s_engQuotes},  {u"eng-AU", &s_engQuotes},
-    {u"eng-CA", &s_engQuotes},  {u"eng-IE", &s_engQuotes},  {u"deu-AT", &s_deuQuotes},
+    {u"bel", &s_rusQuotes},    {u"bul", &s_rusQuotes},    {u"isl", &s_rusQuotes},    {u"lit", &s_rusQuotes},
+    {u"rus", &s_rusQuotes},    {u"ukr", &s_rusQuotes},    {u"pol", &s_polQuotes},    {u"hun", &s_hunQuotes},
+    {u"fin", &s_finQuotes},    {u"nor", &s_finQuotes},    {u"swe", &s_finQuotes},    {u"ces", &s_deuQuotes},
+    {u"dan", &s_deuQuotes},    {u"deu", &s_deuQuotes},    {u"slk", &s_deuQuotes},    {u"slv", &s_deuQuotes},
+    {u"srp", &s_deuQuotes},    {u"afr", &s_engQuotes},    {u"ell", &s_engQuotes},    {u"eng", &s_engQuotes},
+    {u"ita", &s_engQuotes},    {u"por", &s_engQuotes},    {u"ron", &s_engQuotes},    {u"spa", &s_engQuotes},
+    {u"sqi", &s_engQuotes},    {u"tur", &s_engQuotes},    {u"jpn", &s_jpnQuotes},    {u"deu-CH", &s_engQuotes},
+    {u"deu-LI", &s_engQuotes}, {u"eng-US", &s_engQuotes}, {u"eng-GB", &s_engQuotes}, {u"eng-AU", &s_engQuotes},
+    {u"eng-CA", &s_engQuotes}, {u"eng-IE", &s_engQuotes}, {u"deu-AT", &s_deuQuotes},
 };
 
 class QuotationMarks
@@ -106,8 +106,7 @@ public:
     {
         const UnicodeString code = language.getISO3Language();
         const UnicodeString region = language.getCountry();
-        if (!region.isEmpty())
-        {
+        if (!region.isEmpty()) {
             ZuName key = ZuName::find(code + u"-" + region);
             if (auto found = m_languages->find(key); !key.isEmpty() && found != m_languages->end())
                 return *found->second;
@@ -145,15 +144,13 @@ UnicodeString LineArea::preprocessText(const UnicodeString& text, QmLang lang, i
         end = length;
     const QuoteTable* table = nullptr;
     const QmSettings* settings = getSettings();
-    for (int i = std::max(0, start); i < end; ++i)
-    {
+    for (int i = std::max(0, start); i < end; ++i) {
         const char16_t c = copy[i];
         const int index = quotationMarks().markIndex(c);
         if (index < 0)
             continue;
         int type = settings ? settings->getQuoteType(lang, c) : -1;
-        if (type < 0)
-        {
+        if (type < 0) {
             if (!table)
                 table = &quotationMarks().tableFor(lang);
             type = (*table)[index];
@@ -162,26 +159,19 @@ UnicodeString LineArea::preprocessText(const UnicodeString& text, QmLang lang, i
             copy.setCharAt(i, u'(');
         else if (type == QuoteClose)
             copy.setCharAt(i, u')');
-        else if (type == QuoteAmbiguous && length >= 2)
-        {
+        else if (type == QuoteAmbiguous && length >= 2) {
             const bool spaceBefore = i > 0 && isWhiteSpace(copy[i - 1]);
             const bool spaceAfter = i + 1 < length && isWhiteSpace(copy[i + 1]);
-            if (i == 0)
-            {
+            if (i == 0) {
                 if (!spaceAfter)
                     copy.setCharAt(i, u'(');
-            }
-            else if (i == length - 1)
-            {
+            } else if (i == length - 1) {
                 if (!spaceBefore)
                     copy.setCharAt(i, u')');
-            }
-            else if (spaceBefore)
-            {
+            } else if (spaceBefore) {
                 if (!spaceAfter)
                     copy.setCharAt(i, u'(');
-            }
-            else if (spaceAfter)
+            } else if (spaceAfter)
                 copy.setCharAt(i, u')');
         }
     }
@@ -191,8 +181,7 @@ UnicodeString LineArea::preprocessText(const UnicodeString& text, QmLang lang, i
 UnicodeString LineArea::preprocessCJKText(const UnicodeString& text, bool relaxNonStarters) const
 {
     UnicodeString copy = preprocessText(text, QmLang(UnicodeString(u"ja")), 0, -1);
-    for (int i = 0; i < copy.length(); ++i)
-    {
+    for (int i = 0; i < copy.length(); ++i) {
         const char16_t c = copy[i];
         copy.setCharAt(i, relaxNonStarters && ZuChar::isNonStarterJIS(c) ? char16_t(0x3042) : preprocessCJKChar(c));
     }
@@ -203,8 +192,7 @@ char16_t LineArea::preprocessCJKChar(char16_t c)
 {
     if (c >= 0xFF61 && c <= 0xFF9F)
         return char16_t(ZuChar::toZenkakuKana(c));
-    switch (c)
-    {
+    switch (c) {
     case 0x3001:
     case 0x3002:
     case 0xFF0C:

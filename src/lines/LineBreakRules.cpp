@@ -43,8 +43,7 @@ bool isPunctuation(UChar32 c)
 {
     if (c == 0xFF5E)
         return true;
-    switch (u_charType(propertyChar(c)))
-    {
+    switch (u_charType(propertyChar(c))) {
     case U_CONNECTOR_PUNCTUATION:
     case U_DASH_PUNCTUATION:
     case U_START_PUNCTUATION:
@@ -60,8 +59,7 @@ bool isPunctuation(UChar32 c)
 
 bool isLetterOrDigit(UChar32 c)
 {
-    switch (u_charType(propertyChar(c)))
-    {
+    switch (u_charType(propertyChar(c))) {
     case U_UPPERCASE_LETTER:
     case U_LOWERCASE_LETTER:
     case U_TITLECASE_LETTER:
@@ -113,8 +111,7 @@ bool isTrueValue(const ZuValue& value)
 
 int LineArea::isBoundary(int before, int after, int preBefore, int preAfter, const FContext* context)
 {
-    if (context)
-    {
+    if (context) {
         if (context->m_nonStarterChars.count(after))
             return 0;
         if (context->m_nonEndChars.count(before))
@@ -133,8 +130,7 @@ int LineArea::isBoundary(int before, int after, int preBefore, int preAfter, con
         return 0;
     if (preBefore == 0x200C)
         return preAfter == 0x200C ? 0 : 1;
-    switch (after)
-    {
+    switch (after) {
     case 0x3001:
     case 0x3002:
     case 0xFF0C:
@@ -161,22 +157,19 @@ int LineArea::isBoundary(int before, int after, int preBefore, int preAfter, con
     if (wideBefore && isClosingPunctuation(preBefore) && ZuChar::isHalf(preAfter) &&
         isAlphaNumericClass(lbAfter, false))
         return 1;
-    if (isClosingPunctuation(preBefore))
-    {
+    if (isClosingPunctuation(preBefore)) {
         if (lbAfter == U_LB_AMBIGUOUS)
             return 1;
         if (isAlphaNumericClass(lbAfter, true))
             return wideAnswer;
     }
-    if (isOpeningPunctuation(preAfter))
-    {
+    if (isOpeningPunctuation(preAfter)) {
         if (lbBefore == U_LB_AMBIGUOUS)
             return 1;
         if (isAlphaNumericClass(lbBefore, true))
             return wideAnswer;
     }
-    if (wideBefore && lbAfter == U_LB_INSEPARABLE)
-    {
+    if (wideBefore && lbAfter == U_LB_INSEPARABLE) {
         int width = u_getIntPropertyValue(propertyChar(preAfter), UCHAR_EAST_ASIAN_WIDTH);
         if (width == U_EA_AMBIGUOUS || width == U_EA_FULLWIDTH || width == U_EA_WIDE)
             return lbBefore == U_LB_IDEOGRAPHIC ? 1 : 2;
@@ -215,15 +208,13 @@ int LineArea::checkNumericText(const UnicodeString& text, int start, int end)
         return candidate <= start && lastDigit <= start ? -1 : std::max(candidate, lastDigit);
     };
     const int length = text.length();
-    for (int p = start; p >= 0 && p < length;)
-    {
+    for (int p = start; p >= 0 && p < length;) {
         if (end >= 0 && p > end)
             return finish(numberEnd);
         const UChar32 c = text.char32At(p);
         const int lb = lineBreakClass(c);
         const bool currency = ZuChar::isCurrencySymbol(c);
-        switch (state)
-        {
+        switch (state) {
         case Start:
             if (lb == U_LB_HYPHEN || lb == U_LB_OPEN_PUNCTUATION || lb == U_LB_POSTFIX_NUMERIC ||
                 lb == U_LB_PREFIX_NUMERIC || currency)
@@ -293,8 +284,7 @@ bool LineArea::isAvoidWidowWordPunctCJK() const
     const ZuName keyword = value.getNameValue();
     if (keyword == name::false_)
         return false;
-    if (keyword == name::auto_ || value.isNull())
-    {
+    if (keyword == name::auto_ || value.isNull()) {
         const QmSettings* settings = getSettings();
         return settings && settings->getFormatterSettings()->members().avoidWidowWordsCJKPunctuation;
     }
@@ -324,12 +314,10 @@ bool LineArea::checkAbbreviation(const UnicodeString& text, int maxCount, int st
     if (end <= start)
         return false;
     int count = 0;
-    for (int p = std::max(0, start); p < length && p < end; p = text.moveIndex32(p, 1))
-    {
+    for (int p = std::max(0, start); p < length && p < end; p = text.moveIndex32(p, 1)) {
         const UChar32 c = text.char32At(p);
         const int lb = lineBreakClass(c);
-        if (c == u'/' || lb == U_LB_CARRIAGE_RETURN || lb == U_LB_LINE_FEED || lb == U_LB_SPACE ||
-            lb == U_LB_ZWSPACE)
+        if (c == u'/' || lb == U_LB_CARRIAGE_RETURN || lb == U_LB_LINE_FEED || lb == U_LB_SPACE || lb == U_LB_ZWSPACE)
             return true;
         if (lb == U_LB_COMBINING_MARK || lb == U_LB_WORD_JOINER)
             continue;
@@ -343,12 +331,10 @@ int LineArea::getAbbreviationCharacterCount() const
 {
     const ZuValue value = getTrait(fp::abbreviation_character_count);
     int count = 0;
-    if (value.getNameValue() == name::auto_ || value.isNull())
-    {
+    if (value.getNameValue() == name::auto_ || value.isNull()) {
         const QmSettings* settings = getSettings();
         count = settings ? settings->getAbbreviationCharacterCount() : 0;
-    }
-    else
+    } else
         count = value.getIntegerValue();
     return std::clamp(count, 0, 10);
 }
@@ -356,11 +342,10 @@ int LineArea::getAbbreviationCharacterCount() const
 int countThaiConsonantsVowels(const UnicodeString& text, int start, int end)
 {
     int count = 0;
-    for (int p = std::max(0, start); p < end && p < text.length(); p = text.moveIndex32(p, 1))
-    {
+    for (int p = std::max(0, start); p < end && p < text.length(); p = text.moveIndex32(p, 1)) {
         const UChar32 c = text.char32At(p);
-        if (c < 0x0E00 || c > 0x0E7F || (c >= 0x0E01 && c <= 0x0E2E) || c == 0x0E30 || c == 0x0E32 ||
-            c == 0x0E33 || (c >= 0x0E3F && c <= 0x0E46) || (c >= 0x0E4F && c <= 0x0E5B))
+        if (c < 0x0E00 || c > 0x0E7F || (c >= 0x0E01 && c <= 0x0E2E) || c == 0x0E30 || c == 0x0E32 || c == 0x0E33 ||
+            (c >= 0x0E3F && c <= 0x0E46) || (c >= 0x0E4F && c <= 0x0E5B))
             ++count;
     }
     return count;
@@ -401,8 +386,7 @@ LineArea::HyphenationTraitInfo::HyphenationTraitInfo(LineArea* line, TextArea* t
     : hyphenation(hyphenator), engine(hyphenationEngine)
 {
     abbreviationCount = withAbbreviation && line ? line->getAbbreviationCharacterCount() : 0;
-    if (!hyphenation || !engine || !text)
-    {
+    if (!hyphenation || !engine || !text) {
         remainCount = pushCount = minimumWordLength = ladderCount = 0;
         hyphenate = hyphenateHyphenatedWords = hyphenateCapitalWords = false;
         return;
@@ -410,17 +394,14 @@ LineArea::HyphenationTraitInfo::HyphenationTraitInfo(LineArea* line, TextArea* t
     hyphenate = doesHyphenate(text->getTrait(fp::hyphenate));
     remainCount = text->getTrait(fp::hyphenation_remain_character_count).getIntegerValue();
     pushCount = text->getTrait(fp::hyphenation_push_character_count).getIntegerValue();
-    if (remainCount < 1 || pushCount < 1)
-    {
+    if (remainCount < 1 || pushCount < 1) {
         const QmSettings* settings = line ? line->getSettings() : nullptr;
         const int mode = settings ? settings->getFormatterSettings()->members().hyphenMin : 0;
-        if (mode == 2)
-        {
+        if (mode == 2) {
             pushFromDictionary = pushCount < 1;
             remainFromDictionary = remainCount < 1;
         }
-        if (mode == 1 || mode == 2)
-        {
+        if (mode == 1 || mode == 2) {
             const std::pair<int, int> minima = hyphenation->getHyphenMin(engine);
             if (remainCount < 1)
                 remainCount = minima.first;

@@ -10,6 +10,7 @@
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
+#include "lines/LineWalk.h"
 #include "properties/FPNames.h"
 
 #include <cfloat>
@@ -56,7 +57,7 @@ InlineProgressItem lastContentItem(const LineArea* line)
     const Area* last = line->getLastChildArea();
     InlineProgressItem item(last, ItemType::Close);
     if (!item.isNone() && !item.isContentItem())
-        item.previousContentItem();
+        stepItem(item, &ProgressItem::previousContentItem);
     return item;
 }
 
@@ -69,21 +70,17 @@ LineArea* LineArea::splitLineArea(bool atEnd, int remaining, bool totalFitFallba
     if (!brk)
         return nullptr;
 
-    if (brk->isLeadingIn(this))
-    {
+    if (brk->isLeadingIn(this)) {
         if (!hasFlag3(AreaFlag3::LineFloatIntruded))
             return nullptr;
-        if (!hasFlag3(AreaFlag3::LineIntrusionRetry))
-        {
+        if (!hasFlag3(AreaFlag3::LineIntrusionRetry)) {
             bool inlineFootnote = false;
             for (const Area* a = getParentArea(); a; a = a->getParentArea())
-                if (const auto* footnote = zu_cast<const FootnoteArea>(a))
-                {
+                if (const auto* footnote = zu_cast<const FootnoteArea>(a)) {
                     inlineFootnote = footnote->getFootnoteStacking() == name::inline_;
                     break;
                 }
-            if (!inlineFootnote)
-            {
+            if (!inlineFootnote) {
                 setFlag3(AreaFlag3::LineIntrusionRetry);
                 setIntrusionAdjustment(false);
                 return splitLineArea(atEnd, 0, false);
@@ -91,20 +88,17 @@ LineArea* LineArea::splitLineArea(bool atEnd, int remaining, bool totalFitFallba
         }
     }
 
-    if (isCSS())
-    {
+    if (isCSS()) {
         // A space that follows a leader at the break goes to the new line; the leader ends this one.
         InlineProgressItem item(brk, ItemType::Open);
-        item.previousContentItem();
+        stepItem(item, &ProgressItem::previousContentItem);
         const Area* space = item.getArea();
-        if (isSingleSpaceText(space))
-        {
+        if (isSingleSpaceText(space)) {
             InlineProgressItem before = item;
-            before.previousContentItem();
-            if (isLeaderArea(before.getArea()))
-            {
+            stepItem(before, &ProgressItem::previousContentItem);
+            if (isLeaderArea(before.getArea())) {
                 InlineProgressItem earlier = before;
-                earlier.previousContentItem();
+                stepItem(earlier, &ProgressItem::previousContentItem);
                 if (!earlier.isNone())
                     brk = item.getEditableArea();
             }
@@ -132,7 +126,7 @@ LineArea* LineArea::splitAtRuby(Area* brk)
     auto counterpart = [](Area* from, Area* to, const Area* wanted) -> Area* {
         InlineProgressItem a(from->getFirstChildArea(), ItemType::Open);
         InlineProgressItem b(to->getFirstChildArea(), ItemType::Open);
-        for (; !a.isNone() && !b.isNone(); a.nextItem(), b.nextItem())
+        for (; !a.isNone() && !b.isNone(); stepForward(a), stepForward(b))
             if (a.getArea() == wanted)
                 return b.getEditableArea();
         return nullptr;
@@ -140,14 +134,12 @@ LineArea* LineArea::splitAtRuby(Area* brk)
     Area* trialBreak = counterpart(this, trial, brk);
     ZuPtr<LineArea> trialNext;
     bool refused = false;
-    if (trialBreak)
-    {
+    if (trialBreak) {
         trialNext = ZuPtr<LineArea>(trial->splitLineArea2(trialBreak));
         InlineProgressItem beforeCut(trialBreak, ItemType::Open);
-        beforeCut.previousContentItem();
+        stepItem(beforeCut, &ProgressItem::previousContentItem);
         const Area* previous = beforeCut.getArea();
-        if (previous && float(previous->getPosition(QmSide_end)) < 0.0f)
-        {
+        if (previous && float(previous->getPosition(QmSide_end)) < 0.0f) {
             bool ruby = false;
             Area* found = trial->findBreakPosArea(false, 0, &ruby, true, false);
             if (!found)
@@ -171,8 +163,7 @@ LineArea* LineArea::splitLineArea2(Area* at)
     if (!next)
         return nullptr;
 
-    if (hasFlag3(AreaFlag3::LineFloatIntruded))
-    {
+    if (hasFlag3(AreaFlag3::LineFloatIntruded)) {
         QmLengthRange width = getIPDimRange();
         setIPDimRange(QmLengthRange::fixed(width.value));
     }
@@ -192,11 +183,11 @@ void LineArea::carryLeaderOver(LineArea* next)
     if (!isLeaderArea(leader))
         return;
     InlineProgressItem before = last;
-    if (before.previousContentItem().isNone())
+    if (!stepItem(before, &ProgressItem::previousContentItem))
         return;
     InlineProgressItem first(next->getFirstChildArea(), ItemType::Open);
     if (!first.isNone() && !first.isContentItem())
-        first.nextContentItem();
+        stepItem(first, &ProgressItem::nextContentItem);
     if (isLeaderArea(first.getArea()))
         return;
 
@@ -204,8 +195,7 @@ void LineArea::carryLeaderOver(LineArea* next)
     if (auto* inlineCopy = zu_cast<InlineArea>(copy.get()))
         inlineCopy->setIPDimRange(QmLengthRange::fixed(0.0f));
     for (const Area* ancestor = leader->getParentArea(); ancestor && ancestor != this;
-         ancestor = ancestor->getParentArea())
-    {
+         ancestor = ancestor->getParentArea()) {
         ZuPtr<Area> wrapper = ancestor->clone(false);
         wrapper->appendChild(copy.get());
         copy = wrapper;
@@ -221,52 +211,42 @@ void LineArea::finishSplitLineArea()
 {
     InlineProgressItem cursor(nullptr, ItemType::None);
     InlineProgressItem closeFrom(nullptr, ItemType::None);
-    if (Area* last = getLastChildArea())
-    {
+    if (Area* last = getLastChildArea()) {
         cursor = InlineProgressItem(last, ItemType::Close);
-        if (last->getAreaName() == name::Ruby)
-        {
+        if (last->getAreaName() == name::Ruby) {
             closeFrom = cursor;
-            cursor.previousItem();
-        }
-        else if (differs(cursor.getItemAmount(), m_contentAmount))
+            stepBack(cursor);
+        } else if (differs(cursor.getItemAmount(), m_contentAmount))
             closeFrom = cursor;
     }
-    if (cursor.getType() == ItemType::Close)
-    {
+    if (cursor.getType() == ItemType::Close) {
         InlineProgressItem walk = cursor;
-        while (walk.getType() == ItemType::Close && walk.getArea()->hasFlag(AreaFlag::HasNext))
-        {
+        while (walk.getType() == ItemType::Close && walk.getArea()->hasFlag(AreaFlag::HasNext)) {
             closeFrom = walk;
             cursor = walk;
-            walk.previousItem();
+            stepBack(walk);
         }
     }
 
     // A soft hyphen at the cut shows as the hyphenation character.
     TextArea* text = nullptr;
-    for (InlineProgressItem walk = cursor; !walk.isNone(); walk.previousItem())
-    {
-        if (walk.getArea()->isTextArea())
-        {
+    for (InlineProgressItem walk = cursor; !walk.isNone(); stepBack(walk)) {
+        if (walk.getArea()->isTextArea()) {
             text = zu_cast<TextArea>(walk.getEditableArea());
             break;
         }
         if (walk.getType() != ItemType::Close)
             break;
     }
-    if (text)
-    {
+    if (text) {
         text->treatSoftHyphen();
         if (text->getSpace(QmSide_end).kind == QmSpace::SSNormal)
             text->setCharSpace(nullptr, false);
     }
 
-    if (!closeFrom.isNone())
-    {
+    if (!closeFrom.isNone()) {
         m_contentAmount = cursor.getItemAmount();
-        for (InlineProgressItem walk = closeFrom; !walk.isNone(); walk.nextItem())
-        {
+        for (InlineProgressItem walk = closeFrom; !walk.isNone(); stepForward(walk)) {
             Area* area = walk.getEditableArea();
             if (walk.getType() != ItemType::Close)
                 continue;
@@ -281,8 +261,7 @@ void LineArea::finishSplitLineArea()
 
     // Not the last line any more: the last-line end indent is given back.
     const ZuLength indent = lastLineEndIndent(this);
-    if (float(indent) != 0.0f)
-    {
+    if (float(indent) != 0.0f) {
         setEndIndent(getEndIndent() - indent);
         QmLengthRange width = getIPDimRange();
         for (ZuLength* component : {&width.value, &width.minimum, &width.optimum, &width.maximum})
@@ -298,27 +277,21 @@ void LineArea::finishSplitLineArea()
 
     const auto* previous = zu_cast<const LineArea>(getPreviousContinued());
     if (previous && previous->hasFlag2(AreaFlag2::LineIndentHere) &&
-        !std::isnan(float(previous->m_indentHerePosition)))
-    {
+        !std::isnan(float(previous->m_indentHerePosition))) {
         setFlag2(AreaFlag2::LineIndentHere);
         m_indentHerePosition = previous->m_indentHerePosition;
-    }
-    else
-    {
+    } else {
         setFlag2(AreaFlag2::LineIndentHere, false);
         m_indentHerePosition = ZuLength::autoLength();
     }
-    if (Area* last = getLastChildArea())
-    {
-        for (InlineProgressItem walk(last, ItemType::Close); !walk.isNone(); walk.previousItem())
-        {
+    if (Area* last = getLastChildArea()) {
+        for (InlineProgressItem walk(last, ItemType::Close); !walk.isNone(); stepBack(walk)) {
             if (walk.getType() != ItemType::Open)
                 continue;
             auto* inlineArea = zu_cast<InlineArea>(walk.getEditableArea());
             if (!inlineArea || inlineArea->getPreviousContinued() || !inlineArea->setIndentHere())
                 continue;
-            if (auto* next = zu_cast<LineArea>(getNextContinued()))
-            {
+            if (auto* next = zu_cast<LineArea>(getNextContinued())) {
                 next->setFlag2(AreaFlag2::LineIndentHere, hasFlag2(AreaFlag2::LineIndentHere));
                 next->m_indentHerePosition = m_indentHerePosition;
             }
@@ -330,7 +303,8 @@ void LineArea::finishSplitLineArea()
 bool LineArea::removeLeadingSpaces(TextArea* text)
 {
     const UnicodeString content = text->getText();
-    if (content.isEmpty() || content[0] != 0x20 || !text->getFObject() || !text->getFObject()->suppressAtLineBreak(0x20))
+    if (content.isEmpty() || content[0] != 0x20 || !text->getFObject() ||
+        !text->getFObject()->suppressAtLineBreak(0x20))
         return false;
     const ZuName treatment = text->getTrait(fp::white_space_treatment).getNameValue();
     if (treatment == name::preserve || treatment == name::ignore_if_before_linefeed)
@@ -340,8 +314,7 @@ bool LineArea::removeLeadingSpaces(TextArea* text)
         ++cut;
     text->truncateText(cut, content.length() - cut);
     text->setSourceOffset(text->getSourceOffset() + cut);
-    if (cut == content.length())
-    {
+    if (cut == content.length()) {
         const QmSpace old = text->getSpace(QmSide_end);
         text->setTextFlag(TextFlag::EmptiedAtLineStart);
         text->setIPDimRange(QmLengthRange::fixed(0.0f));
@@ -351,8 +324,7 @@ bool LineArea::removeLeadingSpaces(TextArea* text)
         if (old.maximumWasAuto && !std::isnan(float(old.range.maximum)) && !std::isnan(float(old.range.optimum)))
             empty.range.maximum = old.range.maximum - old.range.optimum;
         text->inlineSpace(QmSide_end) = empty;
-    }
-    else
+    } else
         text->setTextWidthRange();
     return true;
 }
@@ -365,32 +337,25 @@ void LineArea::beginSplitLineArea()
     m_contentAmount = QmLengthRange::fixed(0.0f);
 
     TextArea* lastText = nullptr;
-    if (Area* first = getFirstChildArea())
-    {
+    if (Area* first = getFirstChildArea()) {
         FContext* context = getFContext();
         ZuPtr<Area> savedCurrent;
-        if (context)
-        {
+        if (context) {
             savedCurrent = context->m_currentArea;
             context->m_currentArea = ZuPtr<Area>(this);
         }
         bool firstItem = true;
         ZuPtr<TextArea> placeholder; // stands for an inline viewport in the spacing of the text after it
-        for (InlineProgressItem walk(first, ItemType::Open); !walk.isNone(); walk.nextItem())
-        {
+        for (InlineProgressItem walk(first, ItemType::Open); !walk.isNone(); stepForward(walk)) {
             Area* area = walk.getEditableArea();
-            switch (walk.getType())
-            {
+            switch (walk.getType()) {
             case ItemType::Open:
-                if (auto* text = zu_cast<TextArea>(area))
-                {
+                if (auto* text = zu_cast<TextArea>(area)) {
                     text->setCharSpace(lastText, false);
                     if (!lastText && firstItem)
                         removeLeadingSpaces(text);
                     lastText = text;
-                }
-                else if (area->isViewportArea() && lastText && context)
-                {
+                } else if (area->isViewportArea() && lastText && context) {
                     placeholder = context->createDummyTextArea(area);
                     if (placeholder)
                         placeholder->setCharSpace(lastText, false);
@@ -408,8 +373,7 @@ void LineArea::beginSplitLineArea()
                 if (area->isFinished())
                     if (auto* inlineArea = zu_cast<InlineArea>(area))
                         addCloseItem(inlineArea);
-                if (area->isViewportArea() && context)
-                {
+                if (area->isViewportArea() && context) {
                     placeholder = context->createDummyTextArea(area);
                     lastText = placeholder.get();
                 }
@@ -417,10 +381,8 @@ void LineArea::beginSplitLineArea()
                 break;
             }
             default:
-                if (area->isFinished())
-                {
-                    if (isLeaderArea(area))
-                    {
+                if (area->isFinished()) {
+                    if (isLeaderArea(area)) {
                         if (FObject* fo = area->getFObject())
                             fo->refine();
                         QmLengthRange length = area->getLeaderLength();

@@ -14,11 +14,6 @@ Area* LineArea::findBreakPosArea(bool, int, bool*, bool, bool)
     return {};
 }
 
-bool LineArea::checkKeepBreakable(std::int32_t, InlineProgressItem, const FContext*)
-{
-    return {};
-}
-
 bool LineArea::isContentsOverflow()
 {
     return {};

@@ -24,17 +24,16 @@ struct BoundaryCase
 TEST(LineBreakRules, BoundaryVerdictsFollowTheRulesInOrder)
 {
     const BoundaryCase cases[] = {
-        {u'a', 0xFF08, u'a', 0xFF08, 1},    // Latin letter before a full-width opening bracket
-        {u'a', u'(', u'a', u'(', 0},        // Latin letter before "(": no break
-        {0x6F22, u'(', 0x6F22, u'(', 2},    // an ideograph before "(" is left to the iterator
+        {u'a', 0xFF08, u'a', 0xFF08, 1},     // Latin letter before a full-width opening bracket
+        {u'a', u'(', u'a', u'(', 0},         // Latin letter before "(": no break
+        {0x6F22, u'(', 0x6F22, u'(', 2},     // an ideograph before "(" is left to the iterator
         {0x2014, 0x2014, 0x2014, 0x2014, 1}, // inside a run of dashes
         {0x6F22, 0x3001, 0x6F22, 0x309B, 0}, // never before an ideographic comma, whatever the copy holds
-        {0x200C, u'a', 0x200C, u'a', 1},    // after a zero-width non-joiner
-        {0x200C, 0x200C, 0x200C, 0x200C, 0},
-        {u'a', 0x2060, u'a', 0x2060, 0},    // word joiner
-        {u'a', 0x200D, u'a', 0x200D, 0},    // zero-width joiner
-        {u'a', u'b', u'a', u'b', 2},        // left to the iterator
-        {u'a', 0x3000, u'a', 0x3000, 2},    // without a context the ideographic space is not let through
+        {0x200C, u'a', 0x200C, u'a', 1},     // after a zero-width non-joiner
+        {0x200C, 0x200C, 0x200C, 0x200C, 0}, {u'a', 0x2060, u'a', 0x2060, 0}, // word joiner
+        {u'a', 0x200D, u'a', 0x200D, 0},                                      // zero-width joiner
+        {u'a', u'b', u'a', u'b', 2},                                          // left to the iterator
+        {u'a', 0x3000, u'a', 0x3000, 2}, // without a context the ideographic space is not let through
     };
     for (const BoundaryCase& c : cases)
         EXPECT_EQ(LineArea::isBoundary(c.before, c.after, c.preBefore, c.preAfter, nullptr), c.verdict)
@@ -97,8 +96,8 @@ struct PreprocessLine
     ParsedFO parsed;
     ZuPtr<LineArea> line;
     PreprocessLine()
-        : parsed(parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow("<fo:block>a</fo:block>") +
-                         "</fo:root>"))
+        : parsed(
+              parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow("<fo:block>a</fo:block>") + "</fo:root>"))
     {
         line = ZuCommonNS::makeZu<LineArea>(parsed.formatter->getAreaTree(), firstInFlow(parsed));
     }
@@ -124,8 +123,7 @@ TEST(LineBreakPreprocess, QuotationMarksBecomeParenthesesByLanguage)
         {"ko", u"\u201Cx\u201D", u"(x)"},
         {"ja", u"\u201Cx\u201D", u"\u201Cx\u201D"},
     };
-    for (const QuoteCase& c : cases)
-    {
+    for (const QuoteCase& c : cases) {
         const UnicodeString text(c.text);
         const UnicodeString copy = fixture.line->preprocessText(text, QmLang(UnicodeString(c.language)), 0, -1);
         EXPECT_EQ(copy, UnicodeString(c.copy)) << c.language;

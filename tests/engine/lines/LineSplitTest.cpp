@@ -72,6 +72,12 @@ TEST(LineSplit, TheBreakAreaAndWhatFollowsMoveToAContinuationLine)
     EXPECT_FALSE(next->hasFlag(AreaFlag::HangingEnd));
 }
 
+// The step of beginning a continuation line that removes the leading spaces of its first text.
+struct ContinuationLine : LineArea
+{
+    using LineArea::removeLeadingSpaces;
+};
+
 TEST(LineSplit, LeadingSpacesOfTheContinuationGoUnlessPreserved)
 {
     struct Case
@@ -84,18 +90,18 @@ TEST(LineSplit, LeadingSpacesOfTheContinuationGoUnlessPreserved)
     const Case cases[] = {
         {"", u"  two", u"two", 2},
         {" white-space-treatment=\"preserve\"", u"  two", u"  two", 0},
+        {" white-space-treatment=\"ignore-if-before-linefeed\"", u"  two", u"  two", 0},
     };
-    for (const Case& c : cases)
-    {
+    for (const Case& c : cases) {
         TwoRunLine fixture(c.attributes, u"one", c.text);
-        LineArea* next = fixture.line->splitLineArea2(fixture.second.get());
-        ASSERT_NE(next, nullptr) << c.attributes;
+        ContinuationLine::removeLeadingSpaces(fixture.second.get());
         EXPECT_EQ(fixture.second->getText(), UnicodeString(c.kept)) << c.attributes;
         EXPECT_EQ(fixture.second->getSourceOffset(), c.offset) << c.attributes;
+        EXPECT_FALSE(fixture.second->hasTextFlag(TextFlag::EmptiedAtLineStart));
     }
     // A text of spaces only is emptied, and measures nothing.
     TwoRunLine fixture("", u"one", u"   ");
-    fixture.line->splitLineArea2(fixture.second.get());
+    EXPECT_TRUE(ContinuationLine::removeLeadingSpaces(fixture.second.get()));
     EXPECT_TRUE(fixture.second->hasTextFlag(TextFlag::EmptiedAtLineStart));
     EXPECT_EQ(fixture.second->getIPDimRange().optimum, 0.0f);
 }
