@@ -1,0 +1,210 @@
+// Layout, measured: prose documents of 10, 100 and 1000 pages' worth of text, made here, formatted through the
+// engine front with every page pulled, handed back and freed as a host does, and nothing drawn.
+//
+//     layout_bench                 the three sizes
+//     layout_bench 250 ...         the sizes given
+//
+// Each size runs in a child process of its own, so that its peak resident size is its own. For each it prints the
+// pages the engine actually made, the wall time from parsing to the last page, pages per second, the time to the
+// first page and the peak resident size, with the number of messages the run reported.
+#include "common/ZuError.h"
+#include "engine/Formatter.h"
+#include "fotree/FOTree.h"
+#include "settings/QmSettings.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <istream>
+#include <streambuf>
+#include <string>
+#include <string_view>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace GyrEngine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// About an A4 page of 11pt text between 2 cm margins.
+constexpr int paragraphsPerPage = 5;
+constexpr int wordsPerParagraph = 100;
+
+// The words of the generated prose, a mix of short and long ones so that lines need stretching and hyphens.
+constexpr std::string_view vocabularyText =
+    "the layout of a page depends on measure and leading which together decide how many lines fit between its "
+    "margins typesetting justified paragraphs requires careful spacing between words so that no river runs through "
+    "the column hyphenation helps when long terms such as internationalization or characteristically appear near "
+    "the end every chapter begins with a heading kept next to its first paragraph readers expect a consistent "
+    "rhythm across thousands of pages";
+
+std::vector<std::string_view> splitWords(std::string_view text)
+{
+    std::vector<std::string_view> words;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        words.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
+}
+
+// Prose of about `pages` pages, written as it is read: one page master, one flow of justified, hyphenated English
+// paragraphs. Making the text a paragraph at a time keeps the source out of the peak memory, as a file would be.
+// The words come from a fixed pseudo-random sequence, so every run formats the same text.
+class ProseSource : public std::streambuf
+{
+public:
+    explicit ProseSource(int pages) : m_paragraphs(pages * paragraphsPerPage), m_words(splitWords(vocabularyText)) {}
+
+private:
+    int_type underflow() override
+    {
+        if (gptr() == egptr()) {
+            if (!writeNextPart())
+                return traits_type::eof();
+            setg(m_part.data(), m_part.data(), m_part.data() + m_part.size());
+        }
+        return traits_type::to_int_type(*gptr());
+    }
+
+    // The document's head, then one paragraph a call, then its tail; false once everything is written.
+    bool writeNextPart()
+    {
+        m_part.clear();
+        if (m_written < 0) {
+            m_part = R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                     R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" language="en">)"
+                     R"(<fo:layout-master-set><fo:simple-page-master master-name="page" page-width="210mm")"
+                     R"( page-height="297mm" margin="20mm"><fo:region-body/></fo:simple-page-master>)"
+                     R"(</fo:layout-master-set><fo:page-sequence master-reference="page">)"
+                     R"(<fo:flow flow-name="xsl-region-body" font-size="11pt" line-height="14pt">)";
+        } else if (m_written < m_paragraphs) {
+            m_part = R"(<fo:block text-align="justify" hyphenate="true" space-after="6pt">)";
+            for (int word = 0; word < wordsPerParagraph; ++word) {
+                m_random = m_random * 1103515245u + 12345u;
+                if (word > 0)
+                    m_part += ' ';
+                m_part += m_words[(m_random >> 16) % m_words.size()];
+            }
+            m_part += ".</fo:block>";
+        } else if (m_written == m_paragraphs) {
+            m_part = "</fo:flow></fo:page-sequence></fo:root>";
+        } else {
+            return false;
+        }
+        ++m_written;
+        return true;
+    }
+
+    const int m_paragraphs;
+    const std::vector<std::string_view> m_words;
+    int m_written = -1; // paragraphs written so far; -1 before the head
+    unsigned m_random = 12345u;
+    std::string m_part;
+};
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+long peakResidentKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+struct RunFigures
+{
+    int pages = 0;
+    int messages = 0;
+    double firstPageMs = -1;
+    double totalMs = 0;
+};
+
+// Formats `source` as the host does: read it first, load it on demand, pull every page and give it back.
+RunFigures format(int pages)
+{
+    RunFigures figures;
+    const Clock::time_point start = Clock::now();
+    ProseSource firstSource(pages);
+    ProseSource loadSource(pages);
+    std::istream firstRead(&firstSource);
+    std::istream load(&loadSource);
+
+    ZuPtr<Formatter> formatter(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
+    formatter->release(); // create hands over the first reference
+    formatter->getSettings()->loadHyphenation();
+    formatter->getFODocument()->readFlowEnds(firstRead, u"file:///prose.fo");
+    formatter->getFODocument()->load(load, u"file:///prose.fo");
+    formatter->startFormatting();
+    for (;;) {
+        if (Area* page = formatter->nextPage()) {
+            if (figures.pages++ == 0)
+                figures.firstPageMs = millisecondsSince(start);
+            formatter->setDoneOutput(page);
+            formatter->freeDomTreeDoneOutput();
+            continue;
+        }
+        if (!formatter->hasError())
+            break;
+        while (formatter->hasError()) {
+            const ZuError error = formatter->popError();
+            if (figures.messages++ < 3)
+                std::fprintf(stderr, "  message: %s\n", error.what());
+        }
+    }
+    figures.totalMs = millisecondsSince(start);
+    return figures;
+}
+
+// Runs one size and prints its line; the exit status says whether it got through.
+int measure(int pages)
+{
+    try {
+        const RunFigures figures = format(pages);
+        const double seconds = figures.totalMs / 1000.0;
+        std::printf("%6d | %6d | %10.1f | %9.1f | %14.1f | %9.1f | %d\n", pages, figures.pages, figures.totalMs,
+                    seconds > 0 ? figures.pages / seconds : 0.0, figures.firstPageMs, peakResidentKiB() / 1024.0,
+                    figures.messages);
+    } catch (const ZuError& error) {
+        std::printf("%6d | fatal: %s\n", pages, error.what());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {10, 100, 1000};
+
+    std::printf("text of | pages  | wall ms    | pages/s   | first page ms  | peak MiB  | messages\n");
+    std::fflush(stdout);
+    int failures = 0;
+    for (int pages : sizes) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int status = measure(pages);
+            std::fflush(stdout);
+            _exit(status);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::printf("%6d | run failed\n", pages);
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
