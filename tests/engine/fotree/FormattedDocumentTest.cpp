@@ -98,3 +98,22 @@ TEST(FormattedDocument, ALongTextIsSplitIntoNodesAndLosesNoWord)
         ++nodes;
     EXPECT_EQ(nodes, 2);
 }
+
+TEST(FormattedDocument, ASpaceAfterASpaceCollapsesUnlessAnInlineBorderSeparatesThem)
+{
+    const auto lineText = [](const std::string& block) {
+        ParsedFO parsed =
+            parseFO(std::string("<fo:root") + foNamespaces +
+                    R"(><fo:layout-master-set>)"
+                    R"(<fo:simple-page-master master-name="A" page-width="400pt" page-height="200pt"><fo:region-body/>)"
+                    R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="A">)"
+                    R"(<fo:flow flow-name="xsl-region-body">)" +
+                    block + "</fo:flow></fo:page-sequence></fo:root>");
+        const std::vector<PageViewportArea*> pages = formatAll(parsed);
+        return pages.empty() ? std::string() : textOf(pages[0]);
+    };
+    EXPECT_EQ(lineText("<fo:block>a <fo:inline> b</fo:inline></fo:block>"), "a b\n");
+    EXPECT_EQ(lineText(R"(<fo:block>a <fo:inline border-start-style="solid" border-start-width="1pt"> b</fo:inline>)"
+                       "</fo:block>"),
+              "a  b\n");
+}
