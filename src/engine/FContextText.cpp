@@ -145,7 +145,7 @@ public:
 
 private:
     bool prepare();
-    // Steps 1 to 3 of a segment: its language, the line check before it and its area.
+    // Opens a segment: its language, the line check before it and its area.
     bool beginSegment(ZuPtr<TextArea>& area);
     // The area's text and font; false when the segment left nothing to set.
     bool setSegmentText(TextArea& area);
