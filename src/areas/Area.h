@@ -6,10 +6,10 @@
 // object, its block- and inline-progression dimension ranges, three flag words (AreaFlags.h), the links to the
 // other pieces of an area split across columns or pages, a serial area id, and the document ids registered on it.
 //
-// Ownership: the tree owns its areas as nodes. An area holds counted references to its generating object and to
-// the object whose page-number check waits on it, and owns its id set. Its pieces, its marker and its last clone
-// are named, never owned (ZuNPtr): a split area's pieces are kept consistent by splitArea and unsplitArea, and a
-// freed marker or clone clears its name here (noteFreed).
+// Ownership: the tree owns its areas as nodes. An area holds counted references to its generating object, to its
+// marker and to the object whose page-number check waits on it, and owns its id set. Its pieces and its last clone
+// are named, never owned (ZuNPtr): splitArea and unsplitArea keep a split area's pieces consistent, a piece that
+// dies unlinks itself from its neighbours, and noteFreed forgets any other named node that is freed.
 //
 // The virtual operations below are the whole interface that layout dispatches on; each default is the answer of
 // an area that has nothing of the kind ("no floats here", 0, null, the empty name).

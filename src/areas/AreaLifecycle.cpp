@@ -24,15 +24,9 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
-Area* areaParent(const Area* area)
-{
-    ZuCommonNS::ZuNode* parent = area->getParentNode();
-    return parent ? ZuCommonNS::zu_cast<Area>(parent) : nullptr;
-}
-
 bool hasAncestorNamed(const Area* area, ZuName areaName)
 {
-    for (Area* a = areaParent(area); a; a = areaParent(a)) {
+    for (Area* a = area->getParentArea(); a; a = a->getParentArea()) {
         if (a->getAreaName() == areaName)
             return true;
     }
@@ -43,13 +37,13 @@ bool hasAncestorNamed(const Area* area, ZuName areaName)
 // fills a column, else the normal flow, else the region, each only when it is a flow reference area.
 Area* revisionBarFlow(const Area* area)
 {
-    for (Area* a = areaParent(area); a; a = areaParent(a)) {
-        Area* parent = a->getAreaName() == name::FlowRef ? areaParent(a) : nullptr;
+    for (Area* a = area->getParentArea(); a; a = a->getParentArea()) {
+        Area* parent = a->getAreaName() == name::FlowRef ? a->getParentArea() : nullptr;
         if (parent && parent->getAreaName() == name::ColumnRef)
             return a;
     }
     for (ZuName fallback : {name::NormalFlowRef, name::RegionRef}) {
-        for (Area* a = areaParent(area); a; a = areaParent(a)) {
+        for (Area* a = area->getParentArea(); a; a = a->getParentArea()) {
             if (a->getAreaName() == fallback)
                 return a->isFlowReferenceArea() ? a : nullptr;
         }
@@ -125,7 +119,7 @@ void Area::begin()
 bool Area::beginWritingMode(FObject* setup, bool css)
 {
     FObject* fo = getGeneratedByNode();
-    Area* parent = areaParent(this);
+    Area* parent = getParentArea();
     auto parentCode = [parent, this] { return (parent ? parent : this)->getWritingMode(); };
     auto fromSetup = [this, setup, fo, parentCode]() {
         switch (getAreaName()) {
@@ -325,7 +319,7 @@ bool Area::isUnbreakable() const
     if (hasFlag(AreaFlag::Unbreakable))
         return true;
     if (isInline()) {
-        for (Area* a = areaParent(this); a; a = areaParent(a)) {
+        for (Area* a = getParentArea(); a; a = a->getParentArea()) {
             if (a->hasFlag(AreaFlag::Unbreakable))
                 return true;
             if (a->isLineArea())
@@ -339,7 +333,7 @@ bool Area::isUnbreakable() const
     if (getAreaName() == stop)
         return false;
     const Area* child = this;
-    for (Area* ancestor = areaParent(this); ancestor; child = ancestor, ancestor = areaParent(ancestor)) {
+    for (Area* ancestor = getParentArea(); ancestor; child = ancestor, ancestor = ancestor->getParentArea()) {
         if (ancestor->hasFlag(AreaFlag::Unbreakable)) {
             // A cell that reaches below its row is not held by the row's mark.
             bool cellBelowRow = ancestor->getAreaName() == name::TableRow &&

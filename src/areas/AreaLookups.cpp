@@ -30,17 +30,11 @@ namespace {
 // The column span of a span over every column.
 constexpr int s_spanOfAllColumns = 2147483647;
 
-Area* areaParent(const Area* area)
-{
-    ZuCommonNS::ZuNode* parent = area->getParentNode();
-    return parent ? ZuCommonNS::zu_cast<Area>(parent) : nullptr;
-}
-
 // The nearest proper ancestor area that satisfies `test`; null at the first parent that is no area.
 template <class Test>
 Area* ancestorArea(const Area* area, Test test)
 {
-    for (Area* a = areaParent(area); a; a = areaParent(a)) {
+    for (Area* a = area->getParentArea(); a; a = a->getParentArea()) {
         if (test(a))
             return a;
     }
@@ -220,49 +214,49 @@ ZuName Area::getBackgroundSetupName() const
 
 FObject* Area::getFOPageMaster() const
 {
-    Area* parent = areaParent(this);
+    Area* parent = getParentArea();
     return parent ? parent->getFOPageMaster() : nullptr;
 }
 
 FObject* Area::getFORegion() const
 {
-    Area* parent = areaParent(this);
+    Area* parent = getParentArea();
     return parent ? parent->getFORegion() : nullptr;
 }
 
 FObject* Area::getFOFlow() const
 {
-    Area* parent = areaParent(this);
+    Area* parent = getParentArea();
     return parent ? parent->getFOFlow() : nullptr;
 }
 
 bool Area::getOutputVolumeBreak() const
 {
-    Area* parent = areaParent(this);
+    Area* parent = getParentArea();
     return parent && parent->getOutputVolumeBreak();
 }
 
 int Area::getBidiLevel() const
 {
-    Area* parent = areaParent(this);
+    Area* parent = getParentArea();
     return parent ? parent->getBidiLevel() : 0;
 }
 
 UnicodeString Area::getFormat() const
 {
-    Area* parent = areaParent(this);
+    Area* parent = getParentArea();
     return parent ? parent->getFormat() : UnicodeString();
 }
 
 UnicodeString Area::getOutputVolumeFilename() const
 {
-    Area* parent = areaParent(this);
+    Area* parent = getParentArea();
     return parent ? parent->getOutputVolumeFilename() : UnicodeString();
 }
 
 int Area::getAbsVolumeNumber() const
 {
-    Area* parent = areaParent(this);
+    Area* parent = getParentArea();
     return parent ? parent->getAbsVolumeNumber() : 0;
 }
 
@@ -324,7 +318,7 @@ bool Area::isLastPageColumn() const
     ColumnReferenceArea* column = nearestColumn(this, true);
     if (!column) {
         // CSS pages have one column: the page region is the last one.
-        for (const Area* a = this; a; a = areaParent(a)) {
+        for (const Area* a = this; a; a = a->getParentArea()) {
             if (a->getAreaName() == name::PageRegionRef)
                 return true;
         }
@@ -367,7 +361,7 @@ Area* Area::getContainingPage() const
 
 RegionViewportArea* Area::getContainingRegion() const
 {
-    for (const Area* a = this; a; a = areaParent(a)) {
+    for (const Area* a = this; a; a = a->getParentArea()) {
         if (auto* region = ZuCommonNS::zu_cast<RegionViewportArea>(const_cast<Area*>(a)))
             return region;
     }
@@ -391,7 +385,8 @@ LineArea* Area::getContainingLineArea() const
 
 Area* Area::getParentArea() const
 {
-    return areaParent(this);
+    ZuCommonNS::ZuNode* parent = getParentNode();
+    return parent ? ZuCommonNS::zu_cast<Area>(parent) : nullptr;
 }
 
 ZuWritingMode Area::getReferenceWritingMode() const
@@ -459,13 +454,13 @@ bool Area::isChildOfViewportArea() const
 {
     if (isViewportArea())
         return false;
-    Area* parent = areaParent(this);
+    Area* parent = getParentArea();
     return parent && parent->isViewportArea();
 }
 
 bool Area::isBpIpSwapped() const
 {
-    Area* parent = areaParent(this);
+    Area* parent = getParentArea();
     bool vertical = hasFlag(AreaFlag::WritingModeVertical);
     bool parentVertical = (parent ? parent : this)->hasFlag(AreaFlag::WritingModeVertical);
     int orientation = getReferenceOrientation();
@@ -513,7 +508,7 @@ ZuColor Area::getBackgroundColor() const
 
 ZuColor Area::getResultantBackgroundColor() const
 {
-    for (const Area* a = this; a; a = areaParent(a)) {
+    for (const Area* a = this; a; a = a->getParentArea()) {
         ZuColor color = a->getBackgroundColor();
         if (!color.isNone())
             return color;

@@ -23,12 +23,6 @@ Area* pageOfReleasedArea(const Area& area)
     return page.isObject() ? ZuCommonNS::zu_cast<Area>(page.getRCObject()) : nullptr;
 }
 
-Area* parentArea(const Area& area)
-{
-    ZuCommonNS::ZuNode* parent = area.getParentNode();
-    return parent ? ZuCommonNS::zu_cast<Area>(parent) : nullptr;
-}
-
 // The number of the column an area lies in, counted within the columns of its page: column 5 of a three-column
 // page is its second column. 0 outside any column.
 int columnWithinPage(const Area& area)
@@ -83,7 +77,7 @@ UnicodeString Area::getPageNumberSuffix() const
 
 int Area::getPageNumber() const
 {
-    if (Area* parent = parentArea(*this))
+    if (Area* parent = getParentArea())
         return parent->getPageNumber();
     Area* page = pageOfReleasedArea(*this);
     return page ? page->getPageNumber() : 0;
@@ -91,7 +85,7 @@ int Area::getPageNumber() const
 
 int Area::getAbsPageNumber() const
 {
-    if (Area* parent = parentArea(*this))
+    if (Area* parent = getParentArea())
         return parent->getAbsPageNumber();
     Area* page = pageOfReleasedArea(*this);
     return page ? page->getAbsPageNumber() : 0;

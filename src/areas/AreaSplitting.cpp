@@ -21,12 +21,6 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
-Area* areaParent(const Area* area)
-{
-    ZuCommonNS::ZuNode* parent = area->getParentNode();
-    return parent ? ZuCommonNS::zu_cast<Area>(parent) : nullptr;
-}
-
 bool isEllipsis(const Area* area)
 {
     return area && area->getAreaName() == name::EllipsingText;
@@ -114,7 +108,7 @@ ZuPtr<Area> Area::splitArea(Area* at)
         return nullptr;
     Area* cut = this;
     if (at) {
-        cut = areaParent(at);
+        cut = at->getParentArea();
         if (!cut)
             return nullptr;
     }
@@ -124,7 +118,7 @@ ZuPtr<Area> Area::splitArea(Area* at)
     if (isEllipsis(at))
         at = nullptr; // the ellipsis stays; the area is cut at its end
 
-    Area* grand = areaParent(cut);
+    Area* grand = cut->getParentArea();
     ZuPtr<Area> piece = cut->clone(false);
     piece->clearFlag(AreaFlag::Intrusion);
     if (getAreaName() != name::BlockViewport && piece->isBlock()) {
@@ -149,10 +143,8 @@ ZuPtr<Area> Area::splitArea(Area* at)
         break;
     }
 
-    if (grand && cut->getNextSiblingArea() != piece.get()) {
-        Area* next = cut->getNextSiblingArea();
-        grand->insertBefore(piece.get(), next ? next : nullptr);
-    }
+    if (grand && cut->getNextSiblingArea() != piece.get())
+        grand->insertBefore(piece.get(), cut->getNextSiblingArea()); // at the end when none follows
 
     if (at) {
         ZuCommonNS::ZuNode* moving = at;

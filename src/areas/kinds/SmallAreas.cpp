@@ -42,16 +42,10 @@ namespace {
 // The type id of table areas, whose border model their columns and row groups follow.
 constexpr ZuCommonNS::ZuTypeID s_tableAreaTypeID = 0x04C3B434;
 
-Area* areaParent(const Area* area)
-{
-    ZuCommonNS::ZuNode* parent = area->getParentNode();
-    return parent ? ZuCommonNS::zu_cast<Area>(parent) : nullptr;
-}
-
 // A table's column and row-group backgrounds follow the border model of the table they stand in.
 bool tableBorderSeparate(const Area* area)
 {
-    Area* parent = areaParent(area);
+    Area* parent = area->getParentArea();
     return parent && parent->isA(s_tableAreaTypeID) && parent->isBorderSeparate();
 }
 
@@ -140,7 +134,7 @@ GYR_AREA_NAME(TableHeaderGroupArea, TableHeaderGroup)
 
 Area* TableHeaderGroupArea::getTableArea() const
 {
-    Area* parent = areaParent(this);
+    Area* parent = getParentArea();
     return parent ? parent->getTableArea() : nullptr;
 }
 
@@ -149,7 +143,7 @@ GYR_AREA_NAME(TableFooterGroupArea, TableFooterGroup)
 
 Area* TableFooterGroupArea::getTableArea() const
 {
-    Area* parent = areaParent(this);
+    Area* parent = getParentArea();
     return parent ? parent->getTableArea() : nullptr;
 }
 
