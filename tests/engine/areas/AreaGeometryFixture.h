@@ -1,8 +1,9 @@
-// A free-standing area whose positions, extents and frame are set by the test, for the geometry of one area.
+// Free-standing areas made directly in an area tree without a formatter: a probe area whose positions, extents
+// and frame the test sets, for the geometry of one area. The stacking fixture builds on it.
 #pragma once
 
 #include "areas/Area.h"
-#include "common/ZuDocument.h"
+#include "areas/AreaTree.h"
 #include "common/ZuNames.h"
 
 #include <gtest/gtest.h>
@@ -54,7 +55,8 @@ public:
 
 struct AreaGeometryTest : ::testing::Test
 {
-    ZuPtr<ZuCommonNS::ZuDocument> document = ZuCommonNS::makeZu<ZuCommonNS::ZuDocument>();
+    // An area tree, whose factory makes the copies of areas.
+    ZuPtr<AreaTree> document = ZuCommonNS::makeZu<AreaTree>(nullptr);
 
     ZuPtr<ProbeArea> probe(float left, float top, float inlineExtent, float blockExtent,
                            ZuWritingMode mode = ZuWritingMode::lr_tb)

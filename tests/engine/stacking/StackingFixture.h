@@ -2,14 +2,10 @@
 // with the spaces and dimensions a test gives them.
 #pragma once
 
+#include "../areas/AreaGeometryFixture.h"
 #include "areas/AbsoluteReferenceArea.h"
-#include "areas/AreaTree.h"
 #include "areas/BlockArea.h"
 #include "areas/FlowReferenceArea.h"
-#include "common/ZuDocument.h"
-#include "common/ZuNames.h"
-
-#include <gtest/gtest.h>
 
 namespace GyrEngine::testing {
 
@@ -34,10 +30,8 @@ inline QmSpace spaceOf(float length)
     return space;
 }
 
-struct StackingTest : ::testing::Test
+struct StackingTest : AreaGeometryTest
 {
-    // An area tree, whose factory makes the copies of areas.
-    ZuPtr<AreaTree> document = ZuCommonNS::makeZu<AreaTree>(nullptr);
     ZuPtr<FlowReferenceArea> flow = ZuCommonNS::makeZu<FlowReferenceArea>(document.get(), nullptr);
 
     // A block below `parent` with the given spaces before and after.
