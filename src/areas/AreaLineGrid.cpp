@@ -7,6 +7,8 @@
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
 
+#include <cmath>
+
 namespace GyrEngine {
 
 using namespace ZuCommonNS;
@@ -93,7 +95,9 @@ ZuLength Area::getGridPosition(ZuLength position) const
         return position;
     const float origin = getGridOffset();
     const float fromOrigin = float(position) - origin;
-    const float lines = std::trunc(fromOrigin / pitch);
+    // Rounded down, not toward zero, so that a position before the origin also snaps to the first line at or after
+    // it (-6 on a 12 pt grid gives 0, not 12).
+    const float lines = std::floor(fromOrigin / pitch);
     const float rest = fromOrigin - lines * pitch;
     if (rest >= -tolerance && rest <= tolerance)
         return origin + lines * pitch;

@@ -206,7 +206,9 @@ TEST_F(AreaGeometryTest, PositionsSnapToTheFirstGridLineAtOrAfterThem)
         float at;
         float snapped;
     };
-    for (Case c : {Case{12, 12}, Case{12.002f, 12}, Case{13, 24}, Case{0, 0}})
+    // Before the origin too: the first grid line at or after the position, not the one after it.
+    for (Case c : {Case{12, 12}, Case{12.002f, 12}, Case{13, 24}, Case{0, 0}, Case{-6, 0}, Case{-18, -12},
+                   Case{-12.002f, -12}})
         EXPECT_FLOAT_EQ(line->getGridPosition(c.at), c.snapped) << c.at;
 
     // No pitch, no snapping.
