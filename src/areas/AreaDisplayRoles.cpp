@@ -12,6 +12,7 @@
 #include "css/CssAreaQueries.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
+#include "properties/TrueKeyword.h"
 
 namespace GyrEngine {
 
@@ -22,8 +23,7 @@ namespace {
 // A boolean attribute that finishing wrote (`true`, or `yes` in files of other writers).
 bool storedTrue(const Area* area, ZuName attribute)
 {
-    const ZuName value = ZuName::find(area->getAttributeNS(ZuName(), attribute));
-    return value == name::true_ || value == name::yes;
+    return isTrueKeyword(ZuName::find(area->getAttributeNS(ZuName(), attribute)));
 }
 
 // Only the outermost area of a formatting object counts.

@@ -10,13 +10,6 @@ using namespace ZuCommonNS;
 
 namespace {
 
-// The empty value, a keyword without name and the empty string all mean "nothing given".
-bool isNothing(const ZuValue& value)
-{
-    return value.isEmpty() || (value.isName() && value.getNameValue().isEmpty()) ||
-           (value.isString() && value.getStringValue().isEmpty());
-}
-
 bool isAutoKeyword(const ZuValue& value)
 {
     return value.isName() && value.getNameValue() == name::auto_;
@@ -30,13 +23,14 @@ bool isNumeric(const ZuValue& value)
 
 } // namespace
 
+// An empty value (the null value, a keyword without name, the empty string) means nothing was given and ends a list.
 bool QmBorder::getBorderThicknesses(const ZuValue& value, ZuValue* out, int count) const
 {
-    if (isNothing(value) || count < 1)
+    if (value.isEmpty() || count < 1)
         return false;
     ZuTokenizer tokens(value.toString());
     int i = 0;
-    for (ZuValue token = tokens.nextTokenValue(false); !isNothing(token); token = tokens.nextTokenValue(false)) {
+    for (ZuValue token = tokens.nextTokenValue(false); !token.isEmpty(); token = tokens.nextTokenValue(false)) {
         if (isNumeric(token)) {
             if (token.getRealValue() < 0)
                 return false;
@@ -58,7 +52,7 @@ bool QmBorder::getBorderThicknesses(const ZuValue& value, ZuValue* out, int coun
 
 bool QmBorder::getBorderWaveForm(const ZuValue& value, BorderWaveForm* out) const
 {
-    if (isNothing(value))
+    if (value.isEmpty())
         return false;
     ZuValue* members[] = {&out->first, &out->second, &out->third};
     out->first = ZuValue(6.0);
@@ -66,7 +60,7 @@ bool QmBorder::getBorderWaveForm(const ZuValue& value, BorderWaveForm* out) cons
     out->third = ZuValue(0.5);
     ZuTokenizer tokens(value.toString());
     int read = 0;
-    for (ZuValue token = tokens.nextTokenValue(false); !isNothing(token); token = tokens.nextTokenValue(false)) {
+    for (ZuValue token = tokens.nextTokenValue(false); !token.isEmpty(); token = tokens.nextTokenValue(false)) {
         if (isNumeric(token) && token.getRealValue() >= 0)
             *members[read] = token;
         else if (!isAutoKeyword(token))

@@ -9,6 +9,7 @@
 #include "fotree/FOMarker.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
+#include "properties/TrueKeyword.h"
 #include "traits/QmShadowLayer.h"
 
 namespace GyrEngine {
@@ -92,12 +93,6 @@ bool isDecorationBoundary(const FObject* fo)
     return foName == name::float_ || foName == name::footnote_body;
 }
 
-bool isTrue(const ZuValue& value)
-{
-    const ZuName keyword = value.getNameValue();
-    return keyword == name::true_ || keyword == name::yes;
-}
-
 ZuName styleOrSolid(const ZuValue& value)
 {
     const ZuName style = value.getNameValue();
@@ -170,22 +165,22 @@ void QmTextDecoration::initTextDecoration(ZuName property, const ZuValue* color,
 
 bool QmTextDecoration::getBlink() const
 {
-    return m_area && isTrue(m_area->getTrait(fp::blink));
+    return m_area && isTrueKeyword(m_area->getTrait(fp::blink).getNameValue());
 }
 
 bool QmTextDecoration::getUnderlineScore() const
 {
-    return m_area && isTrue(m_area->getTrait(fp::underline_score));
+    return m_area && isTrueKeyword(m_area->getTrait(fp::underline_score).getNameValue());
 }
 
 bool QmTextDecoration::getOverlineScore() const
 {
-    return m_area && isTrue(m_area->getTrait(fp::overline_score));
+    return m_area && isTrueKeyword(m_area->getTrait(fp::overline_score).getNameValue());
 }
 
 bool QmTextDecoration::getThroughScore() const
 {
-    return m_area && isTrue(m_area->getTrait(fp::through_score));
+    return m_area && isTrueKeyword(m_area->getTrait(fp::through_score).getNameValue());
 }
 
 ZuColor QmTextDecoration::getUnderlineScoreColor() const
