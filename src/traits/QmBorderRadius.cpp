@@ -143,7 +143,7 @@ bool QmBorder::getBorderRadius(Corner corner, ZuSizeT<ZuLength>& radius, ZuLengt
     ZuLength vertical = 0.0f;
     if (value.isAbsoluteLength()) {
         horizontal = vertical = value.getLengthValue();
-    } else if (value.isPercent() || (value.isList() && value.getArrayCount() > 0)) {
+    } else if (isRadiusTerm(value)) { // a percentage or an expression, against each axis
         horizontal = radiusAgainst(value, boxWidth);
         vertical = radiusAgainst(value, boxHeight);
     } else {
