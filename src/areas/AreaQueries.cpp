@@ -96,12 +96,12 @@ void Area::unescapeFormFieldText(UnicodeString& text)
             plain += c;
             continue;
         }
-        switch (const char16_t next = text.charAt(i + 1)) {
+        switch (text.charAt(i + 1)) {
         case u'\\': plain += u'\\'; ++i; break;
         case u't': plain += u'\t'; ++i; break;
         case u'r': plain += u'\r'; ++i; break;
         case u'n': plain += u'\n'; ++i; break;
-        default: plain += c; (void)next; break;
+        default: plain += c; break; // an unknown escape stays as written
         }
     }
     text = plain;
