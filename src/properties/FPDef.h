@@ -89,6 +89,10 @@ inline constexpr std::uint32_t FPF_TYPED_MASK = 0x0240FFF0;
 inline constexpr std::uint32_t FPF_LENGTH_MASK =
     FPF_LENGTH | FPF_LENGTH_RANGE | FPF_LENGTH_CONDITIONAL | FPF_LENGTH_BP_IP_DIRECTION | FPF_SPACE;
 // A property takes something text-like: a character, string, name, id, language or URI.
+// The compound values: ranges, conditional lengths, directions, spaces and keeps.
+inline constexpr std::uint32_t FPF_COMPOUND_MASK =
+    FPF_LENGTH_RANGE | FPF_LENGTH_CONDITIONAL | FPF_LENGTH_BP_IP_DIRECTION | FPF_SPACE | FPF_KEEP;
+
 inline constexpr std::uint32_t FPF_TEXT_MASK = FPF_CHARACTER | FPF_STRING | FPF_NAME | FPF_ID | FPF_LANGUAGE | FPF_URI;
 // Several values, comma lists or multi-part values.
 inline constexpr std::uint32_t FPF_LIST_MASK = FPF_MULTIPLE | FPF_COMMA_LIST | FPF_MULTI_PART;

@@ -134,9 +134,10 @@ void FPRefiner::finishWidthHeight(ZuWritingMode mode, ZuValue& width, ZuValue& m
         if (isDeferred(family.maximum))
             value.setNamedItem(name::maximum, percentageOrZero(family.maximum));
         if (isDeferred(family.main)) {
+            // A limit is a bound unless it is the auto length; a deferred limit (a percentage) is one.
             const auto bounded = [&value](ZuName limit) {
                 const ZuValue& item = value.getNamedItem(limit);
-                return !item.isNull() && !std::isnan(float(item.getLengthValue()));
+                return !item.isNull() && !(item.isAbsoluteLength() && std::isnan(float(item.getLengthValue())));
             };
             const bool constrained = hasContent(value) && (bounded(name::minimum) || bounded(name::maximum));
             if (constrained)

@@ -185,7 +185,7 @@ bool RefinementPass::checkValue(FPName property, ZuValue& working, ZuName& faile
 {
     const std::int32_t kind = property.getType();
     int mode = 0;
-    if (m_css && (kind == FP_COMMON || kind == FP_CSS || kind == FP_CSS_STANDARD))
+    if (m_css && hasPlainCSSName(kind))
         mode |= FPName::CHECK_CSS_SYNTAX;
     if (m_settings && m_settings->isLooseFamilyNameSyntax(m_css))
         mode |= FPName::CHECK_LOOSE_FAMILY;
@@ -228,7 +228,7 @@ void RefinementPass::refineAttribute(FPEvaluator& evaluator, ZuAttr& attribute)
     const ZuValue specified = attribute.getNodeValue();
     if (m_fo.hasComputedProperty(property)) {
         // A CSS compound given in parts is completed part by part.
-        const bool compoundParts = m_css && property.has(0xF80) && hasContent(specified);
+        const bool compoundParts = m_css && property.has(FPF_COMPOUND_MASK) && hasContent(specified);
         if (!compoundParts)
             return;
     }

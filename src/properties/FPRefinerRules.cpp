@@ -372,7 +372,8 @@ Outcome RefinementPass::extensionRules(FPName& property, ZuValue& working, ZuAtt
             m_fo.setFlag(FOFlag::BorderSpecified | FOFlag::BorderExtrasSpecified);
         break;
     case name::outline_color:
-        if (!m_css)
+        // The older extension record of the bookmark colour; CSS's own outline-color never comes here.
+        if (property.has(FPNameHelper::FPF_EXTENSION))
             property.init(name::outline_item_color, false, FPName::RESOLVE_ANY);
         break;
     case name::letter_spacing_by_count:

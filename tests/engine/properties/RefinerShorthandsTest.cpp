@@ -179,6 +179,14 @@ INSTANTIATE_TEST_SUITE_P(KeywordsAndSizes, Expansion, ::testing::Values(
     Case{"a left page", false, u"lr-tb", {{u"page-break-after", u"left"}}, {{u"break-after", "even-page"}}, {}},
     Case{"a length is no page break", false, u"lr-tb", {{u"page-break-after", u"10pt"}},
          {{u"break-after", "null"}, {u"keep-with-next", "null"}}, {invalid}},
+    Case{"a column break", true, u"lr-tb", {{u"column-break-before", u"always"}},
+         {{u"break-before", "column"}, {u"keep-with-previous", "auto"}}, {}},
+    Case{"avoiding a column break", true, u"lr-tb", {{u"column-break-after", u"avoid"}},
+         {{u"break-after", "auto"}, {u"keep-with-next", "always"}}, {}},
+    Case{"a column break has no page sides", true, u"lr-tb", {{u"column-break-after", u"left"}},
+         {{u"break-after", "null"}, {u"keep-with-next", "null"}}, {cssInvalid}},
+    Case{"CSS keeps its own page break", true, u"lr-tb", {{u"page-break-before", u"always"}},
+         {{u"break-before", "null"}, {u"page-break-before", "always"}}, {}},
     Case{"an unset page break", false, u"lr-tb", {{u"page-break-before", u"unset"}},
          {{u"break-before", "unset"}, {u"keep-with-previous", "unset"}}, {}},
     Case{"an automatic page break inside", false, u"lr-tb", {{u"page-break-inside", u"auto"}},
@@ -291,6 +299,22 @@ TEST(ShorthandExpansion, AFloatOfACssElementInAVerticalParentTakesItsStart)
     horizontal.parentWritingMode = ZuWritingMode::lr_tb;
     horizontal(u"float", u"left").expand();
     EXPECT_EQ(horizontal.text(u"float-x"), "left");
+}
+
+TEST(ShorthandExpansion, PagesProgressingFromRightToLeftTurnLeftAndRight)
+{
+    // The CSS side hands a page break on to the XSL-FO shorthand of the same name.
+    const auto breakAfter = [](bool css, std::optional<ZuWritingMode> pages) {
+        ShorthandTestHost host(css);
+        host.pageMakerWritingMode = pages;
+        host.attribute(name::ns_fo, u"page-break-after", u"left").expand();
+        return host.text(u"break-after");
+    };
+    EXPECT_EQ(breakAfter(true, ZuWritingMode::rl_tb), "odd-page");
+    EXPECT_EQ(breakAfter(true, ZuWritingMode::tb_rl), "odd-page");
+    EXPECT_EQ(breakAfter(true, ZuWritingMode::lr_tb), "even-page");
+    EXPECT_EQ(breakAfter(true, std::nullopt), "even-page");
+    EXPECT_EQ(breakAfter(false, ZuWritingMode::rl_tb), "even-page");
 }
 
 TEST(ShorthandExpansion, APaperNameGivesItsSize)

@@ -138,6 +138,27 @@ TEST(Refinement, WritingModeOfTheObjectAndItsSizes)
     EXPECT_THAT(codes(parsed), IsEmpty());
 }
 
+TEST(Refinement, APercentageWidthIsTheDimensionUnlessALimitBoundsIt)
+{
+    ParsedFO parsed = parseInFlow(R"(<fo:block-container width="50%"/>)"
+                                  R"(<fo:block-container width="50%" min-width="10pt"/>)"
+                                  R"(<fo:block-container width="50%" min-width="10%"/>)");
+    FObject* alone = refined(firstInFlow(parsed));
+    FObject* byLength = refined(alone->getNextSiblingFO());
+    FObject* byPercentage = refined(byLength->getNextSiblingFO());
+    const auto dimension = [](FObject* fo) {
+        return fo->getComputedProperty(fp::inline_progression_dimension, nullptr, fo, 0);
+    };
+    EXPECT_FALSE(dimension(alone).isCompound());
+    EXPECT_TRUE(dimension(byLength).hasNamedItem(name::optimum));
+    EXPECT_FLOAT_EQ(dimension(byLength).getNamedItem(name::minimum).getLengthValue(), 10);
+    // A percentage limit bounds the dimension as a length does.
+    ASSERT_TRUE(dimension(byPercentage).isCompound());
+    EXPECT_TRUE(dimension(byPercentage).hasNamedItem(name::optimum));
+    EXPECT_TRUE(dimension(byPercentage).hasNamedItem(name::minimum));
+    EXPECT_THAT(codes(parsed), IsEmpty());
+}
+
 TEST(Refinement, FontSizes)
 {
     ParsedFO parsed =
