@@ -99,6 +99,14 @@ public:
     static ZuCommonNS::ZuWritingMode toWritingMode(const ZuValue& value);
 
     int getDepth() const noexcept { return m_depth; }
+    // Whether an expression read since the last call was refused outright (too deep, or a zero divisor).
+    // evalProperty reports a refusal itself; a caller of evalExpr asks here and reports it. Clears the mark.
+    bool takeRefusal() noexcept
+    {
+        const bool refused = m_refusal != Refusal::none;
+        m_refusal = Refusal::none;
+        return refused;
+    }
 
 protected:
     const FPEvaluatorContext* m_fo;

@@ -528,7 +528,7 @@ void Expansion::expandSize()
             }
             // Not a paper: the text may still be an expression that gives a length.
             ZuTokenizer expression(c.toString(), ZuTokenizer::xsl);
-            c = m_evaluator.evalExpr(expression, m_property);
+            c = evalExpr(expression);
         }
         if (c.isNumber() && c.isLength()) {
             if (sizes == 0)

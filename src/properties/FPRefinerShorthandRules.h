@@ -56,7 +56,8 @@ public:
 
     // Splits the value into components; answers false when there is none (a blank text).
     bool split(FPName property, ZuName namespaceUri, const ZuValue& value);
-    // Sends the components to the shorthand's rule; answers whether the value is invalid.
+    // Sends the components to the shorthand's rule; answers whether the value is invalid. A value with an
+    // expression that the evaluator refused is invalid without reaching a rule.
     bool expand();
 
 private:
@@ -70,6 +71,8 @@ private:
     void splitText(const UnicodeString& text);
     void splitCssText(const UnicodeString& text);
     void splitXslText(const UnicodeString& text);
+    // Evaluates the expression that starts at the tokenizer and notes a refusal.
+    ZuValue evalExpr(ZuTokenizer& tokenizer);
 
     // Box sides and borders.
     void writeFourSides(const ZuName (&sides)[4], int limit, bool (Expansion::*skip)(ZuName) const);
@@ -110,6 +113,7 @@ private:
     ZuName m_namespaceUri;
     ZuValue m_whole;
     std::vector<ZuValue> m_components;
+    bool m_refused = false;
     bool m_error = false;
 };
 

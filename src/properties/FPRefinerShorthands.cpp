@@ -125,6 +125,7 @@ bool Expansion::split(FPName property, ZuName namespaceUri, const ZuValue& value
     m_namespaceUri = namespaceUri;
     m_whole = value;
     m_components.clear();
+    m_refused = false;
     m_error = false;
     if (isPlainText(value)) {
         splitText(value.getStringValue());
@@ -137,7 +138,15 @@ bool Expansion::split(FPName property, ZuName namespaceUri, const ZuValue& value
             m_components.push_back(value.getNthItem(i));
     else
         m_components.push_back(value);
-    return !m_components.empty();
+    return !m_components.empty() || m_refused;
+}
+
+ZuValue Expansion::evalExpr(ZuTokenizer& tokenizer)
+{
+    ZuValue value = m_evaluator.evalExpr(tokenizer, m_property);
+    if (m_evaluator.takeRefusal())
+        m_refused = true;
+    return value;
 }
 
 void Expansion::splitText(const UnicodeString& text)
@@ -169,7 +178,7 @@ void Expansion::splitCssText(const UnicodeString& text)
         if (token.isString() && !isPlainText(token))
             continue; // a quoted string or a URI
         // The component is the token as written; reading moves past the whole expression it begins.
-        m_evaluator.evalExpr(expression, m_property);
+        evalExpr(expression);
         rewindPeek(expression);
         if (expression.getPosition() > tokenizer.getPosition())
             tokenizer = expression;
@@ -185,7 +194,7 @@ void Expansion::splitXslText(const UnicodeString& text)
             return;
         if (isExprInSHProp(token, tokenizer)) {
             tokenizer.pushBack();
-            token = m_evaluator.evalExpr(tokenizer, m_property);
+            token = evalExpr(tokenizer);
             rewindPeek(tokenizer);
             if (token.isNull())
                 return; // an expression that gives nothing ends the list
@@ -202,7 +211,7 @@ void Expansion::splitXslText(const UnicodeString& text)
                 break;
             if (isExprInSHProp(piece, pieces)) {
                 pieces.pushBack();
-                piece = m_evaluator.evalExpr(pieces, m_property);
+                piece = evalExpr(pieces);
                 rewindPeek(pieces);
             }
             m_components.push_back(piece);
@@ -212,6 +221,8 @@ void Expansion::splitXslText(const UnicodeString& text)
 
 bool Expansion::expand()
 {
+    if (m_refused)
+        return true;
     switch (m_property.getLocalName()) {
     case name::background:
         m_error = FPRefiner::expandBackgroundShorthand(m_components, m_namespaceUri, m_result);

@@ -84,6 +84,10 @@ INSTANTIATE_TEST_SUITE_P(BoxSides, Expansion, ::testing::Values(
          {{u"margin-top", "10pt"}, {u"margin-right", "-2pt"}}, {}},
     Case{"a difference between blanks is one component", false, u"lr-tb", {{u"margin", u"10pt - 2pt"}},
          {{u"margin-top", "8pt"}, {u"margin-left", "8pt"}}, {}},
+    Case{"a margin divided by zero is invalid", false, u"lr-tb", {{u"margin", u"10pt div 0 4pt"}},
+         {{u"margin-top", "null"}, {u"margin-left", "null"}}, {invalid}},
+    Case{"a CSS margin divided by zero is invalid", true, u"lr-tb", {{u"margin", u"calc(10px / 0)"}},
+         {{u"margin-top", "null"}}, {cssInvalid}},
     Case{"three margins", false, u"lr-tb", {{u"margin", u"1pt 2pt 3pt"}},
          {{u"margin-top", "1pt"}, {u"margin-right", "2pt"}, {u"margin-bottom", "3pt"}, {u"margin-left", "2pt"}}, {}},
     Case{"five margins write four and are invalid", false, u"lr-tb", {{u"margin", u"1pt 2pt 3pt 4pt 5pt"}},
@@ -315,6 +319,18 @@ TEST(ShorthandExpansion, PagesProgressingFromRightToLeftTurnLeftAndRight)
     EXPECT_EQ(breakAfter(true, ZuWritingMode::lr_tb), "even-page");
     EXPECT_EQ(breakAfter(true, std::nullopt), "even-page");
     EXPECT_EQ(breakAfter(false, ZuWritingMode::rl_tb), "even-page");
+}
+
+TEST(ShorthandExpansion, NestingTooDeepRefusesTheShorthandAndNotTheNextOne)
+{
+    std::u16string deep = u"1pt";
+    for (int i = 0; i <= FPEvaluator::s_maxDepth; ++i)
+        deep = u"(" + deep + u")";
+    ShorthandTestHost host;
+    host(u"padding", deep.c_str())(u"margin", u"(((2pt)))").expand();
+    EXPECT_EQ(host.codes(), std::vector<std::uint32_t>{invalid});
+    EXPECT_EQ(host.text(u"padding-before"), "null");
+    EXPECT_EQ(host.text(u"margin-top"), "2pt");
 }
 
 TEST(ShorthandExpansion, APaperNameGivesItsSize)
