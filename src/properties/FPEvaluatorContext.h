@@ -75,7 +75,8 @@ public:
     virtual const FPEvaluatorContext* getRootContext() const = 0;
     virtual Formatter* getContextFormatter() const = 0;
     virtual QmSettings* getContextSettings() const = 0;
-    // The two low bits of the writing-mode code, and bit 2 for vertical writing modes.
+    // The writing mode the object keeps: the two-bit code of its inline direction (2 set: vertical, 1 set: right
+    // to left), as ZuWritingMode's isVertical and isRightToLeft read it.
     virtual int getContextWritingMode() const = 0;
 
     // --- Property values.

@@ -89,7 +89,7 @@ ZuValue viewportUnit(double n, ZuUnitType unit, const FPEvaluatorContext* fo)
 ZuValue gridUnit(const ZuValue& value, FPName property, const FPEvaluatorContext* fo)
 {
     using Axis = FPEvaluatorContext::GridAxis;
-    const bool vertical = (fo->getContextWritingMode() & 4) != 0;
+    const bool vertical = ZuCommonNS::isVertical(static_cast<ZuWritingMode>(fo->getContextWritingMode()));
     Axis axis = Axis::other;
     switch (property.toName()) {
     case name::float_offset_x:
@@ -155,7 +155,7 @@ ZuWritingMode FPEvaluator::toWritingMode(const ZuValue& value)
 
 ZuValue FPEvaluator::calcNumeric(const ZuValue& value, FPName property, const FPEvaluatorContext* fo)
 {
-    if (!value.isNumber() || value.isPlainNumber())
+    if (!value.isNumber() || value.isPlainNumber() || value.isColor())
         return value;
     ZuValue normalized = value;
     if (!fo)

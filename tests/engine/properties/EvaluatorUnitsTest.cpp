@@ -93,7 +93,7 @@ TEST(EvaluatorUnits, GridUnitsFollowTheWritingMode)
     TestObject object;
     EXPECT_EQ("10pt", textOf(evaluate(object, fp::height, u"1gr")));
     EXPECT_EQ("100pt", textOf(evaluate(object, fp::width, u"1gr")));
-    object.writingMode = 6; // vertical
+    object.writingMode = 2; // tb-rl: an object keeps only the two bits of its inline direction
     EXPECT_EQ("100pt", textOf(evaluate(object, fp::height, u"1gr")));
     EXPECT_EQ("10pt", textOf(evaluate(object, fp::block_progression_dimension, u"1gr")));
     EXPECT_EQ("1pt", textOf(evaluate(object, fp::margin_top, u"1gr")));
