@@ -446,8 +446,10 @@ void RefinementPass::finish()
     if (m_reRefinement && m_savedComputed) {
         // What the first pass computed and this one did not stays.
         for (const auto& [key, value] : *m_savedComputed) {
-            FPName property;
-            property.init(key, m_css, FPName::RESOLVE_ANY);
+            // The map knows xml:id by its qualified name, which resolved as a name would be the id property.
+            FPName property = fp::xml_id;
+            if (key != name::xml_id)
+                property.init(key, m_css, FPName::RESOLVE_ANY);
             if (!m_fo.hasComputedProperty(property))
                 m_fo.setComputedProperty(property, value);
         }

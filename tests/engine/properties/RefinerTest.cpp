@@ -210,6 +210,16 @@ TEST(Refinement, ARefinementAgainKeepsWhatTheFirstComputed)
     EXPECT_FLOAT_EQ(points(fo, fp::margin_top), 4);
 }
 
+TEST(Refinement, ARefinementAgainKeepsTheXmlIdUnderItsOwnName)
+{
+    ParsedFO parsed = parseInFlow(R"(<fo:block margin-top="4pt"/>)");
+    FObject* fo = refined(firstInFlow(parsed));
+    fo->setComputedProperty(fp::xml_id, ZuValue(ZuName(u"kept")));
+    fo->refine();
+    EXPECT_EQ(fo->getComputedProperty(fp::xml_id).getNameValue(), ZuName(u"kept"));
+    EXPECT_FALSE(fo->hasComputedProperty(fp::id));
+}
+
 TEST(Refinement, ShorthandsExpandOnce)
 {
     ParsedFO parsed = parseInFlow(R"(<fo:block border="red blue"/>)");
