@@ -1,4 +1,7 @@
 #include "FOFixtures.h"
+#include "areas/Area.h"
+#include "areas/AreaFlags.h"
+#include "areas/AreaTree.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "properties/FPNames.h"
@@ -184,6 +187,36 @@ TEST(FObjectReports, AnOverflowNamesTheObjectAndItsAmounts)
     EXPECT_EQ(errors[0].getMessage(), UnicodeString(u"Area overflow: fo:block@4 (block 3pt)"));
     EXPECT_NE(errors[1].getMessage().indexOf(UnicodeString(50, U'x', 50) + u"...\""), -1);
     EXPECT_EQ(errors[1].getMessage().indexOf(u"(block"), -1);
+}
+
+// Minor only where every amount stays within what the reference area tolerates.
+TEST(FObjectReports, AnOverflowIsMinorOnlyWhenEveryAmountIsTolerated)
+{
+    ParsedFO parsed = parseInFlow("", R"(<fo:block/>)");
+    FObject* block = firstInFlow(parsed);
+    ZuPtr<AreaTree> tree(new AreaTree(parsed.formatter.get()));
+    // A report about an area is read once its page is finished: a page read back from a file is.
+    ZuPtr<Area> page = tree->createArea(name::PageViewport, nullptr);
+    page->clearFlag(AreaFlag::Unfinished);
+    page->setFlag(AreaFlag::Loaded);
+    ZuPtr<Area> region = tree->createArea(name::RegionRef, nullptr);
+    page->appendChild(region.get());
+    ASSERT_TRUE(region->isReferenceArea());
+    region->setTrait(fp::overflow_limit_inline, ZuValue(ZuLength(1.0f)));
+    region->setTrait(fp::overflow_limit_block, ZuValue(ZuLength(5.0f)));
+    struct Case
+    {
+        float inlineAmount, blockAmount;
+        QmEngineErrorCode code;
+    };
+    for (const Case& c : {Case{0, 3, QmEngineErrorCode::AreaOverflowMinor}, Case{0, 6, QmEngineErrorCode::AreaOverflow},
+                          Case{0.5f, 3, QmEngineErrorCode::AreaOverflowMinor},
+                          Case{0.5f, 6, QmEngineErrorCode::AreaOverflow}, Case{2, 0, QmEngineErrorCode::AreaOverflow}}) {
+        block->issueAreaOverflow(block, ZuLength(c.inlineAmount), ZuLength(c.blockAmount), region.get(), {});
+        auto errors = parsed.takeErrors();
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].getCode(), toCode(c.code)) << c.inlineAmount << " " << c.blockAmount;
+    }
 }
 
 TEST(FObjectEvaluation, InitialKeywordsEvaluateAndInvalidValuesAreReportedOnce)
