@@ -19,11 +19,6 @@ using ZuCommonNS::ZuParser;
 
 namespace {
 
-// The definitions whose values are compounds: length ranges, conditional lengths, directions, spaces, keeps.
-constexpr std::uint32_t s_compoundKinds = FPNameHelper::FPF_LENGTH_RANGE | FPNameHelper::FPF_LENGTH_CONDITIONAL |
-                                          FPNameHelper::FPF_LENGTH_BP_IP_DIRECTION | FPNameHelper::FPF_SPACE |
-                                          FPNameHelper::FPF_KEEP;
-
 // Rejected text is shown at most this long in its report.
 constexpr std::int32_t s_textExcerptLength = 32;
 
@@ -220,7 +215,7 @@ void FObject::setAttributeEx(ZuName namespaceUri, ZuName prefix, ZuName localNam
         return;
     }
 
-    if (property.has(s_compoundKinds)) {
+    if (property.has(FPNameHelper::FPF_COMPOUND_MASK)) {
         ZuValue existing = getExplicitProperty(property);
         if (existing.isCompound()) {
             // The whole value given after its components: it becomes the base the components refine.

@@ -32,10 +32,6 @@ using namespace FPNameHelper;
 
 namespace {
 
-constexpr std::uint32_t s_listFlags = FPF_MULTIPLE | FPF_COMMA_LIST | FPF_MULTI_PART;
-constexpr std::uint32_t s_numericFlags = 0x0240FFF0;
-constexpr std::uint32_t s_nonNumericFlags = 0x003F0000;
-
 bool isWideKeyword(ZuName keyword) noexcept
 {
     return keyword == name::inherit || keyword == name::initial || keyword == name::unset || keyword == name::default_;
@@ -207,13 +203,13 @@ ZuName FPEvaluator::toLowerName(ZuName name)
 
 bool FPEvaluator::takesList(FPName property) const noexcept
 {
-    return (property.getFlags() & s_listFlags) != 0;
+    return (property.getFlags() & FPF_LIST_MASK) != 0;
 }
 
 bool FPEvaluator::takesNoArithmetic(FPName property) noexcept
 {
     const std::uint32_t flags = property.getFlags();
-    return (flags & s_nonNumericFlags) != 0 && (flags & s_numericFlags) == 0;
+    return (flags & FPF_TEXT_MASK) != 0 && (flags & FPF_TYPED_MASK) == 0;
 }
 
 ZuValue FPEvaluator::evalProperty(const ZuValue& value, FPName property, bool* usedFunction)
