@@ -67,6 +67,11 @@ enum class PIStatus : std::int32_t
 // Where the break search cut a text area.
 enum class TextCut : int
 {
+    KeepWithFollowing = -7, // no break here: an abbreviation must stay with what follows
+    RetryMinimum = -5,      // no cut, and the scan ran past the text: search again comparing minimum widths
+    BeforeText = -4,        // break before the text area
+    AfterText = -3,         // break after the text area (hanging punctuation, or a case that allows it)
+    AfterEnd = -2,          // the break lies at or after the end of the text, or no better than the best so far
     StepBack = -1,          // no cut here; step back to the previous content
     None = 0,               // no cut in this text
     Inside = 1,             // `before` and `after` hold the two halves

@@ -203,6 +203,8 @@ public:
     bool m_reflowing = false;
     // Total-fit breaking restarted a paragraph.
     bool m_totalFitRestarted = false;
+    // Total-fit breaking is cutting a paragraph's lines at the breaks it chose.
+    bool m_applyingTotalFit = false;
 
     // Id maps: id to the first (last) area generated for it; an entry whose area is removed keeps a null area.
     ZuPtr<QmIdAreaMap> m_idAreaMap;

@@ -9,20 +9,8 @@
 
 namespace GyrEngine {
 
-Area* LineArea::findBreakPosArea(bool, int, bool*, bool, bool)
-{
-    return {};
-}
 
-bool LineArea::isContentsOverflow()
-{
-    return {};
-}
 
-TextCut LineArea::findBreakPosInText(TextArea*, ZuLength, UnicodeString&, UnicodeString&, int)
-{
-    return {};
-}
 
 int LineArea::checkExceptionWord(const UnicodeString&, int, ZuCommonNS::QmLang)
 {

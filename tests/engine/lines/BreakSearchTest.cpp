@@ -1,0 +1,195 @@
+// The line-by-line breaker on whole documents: where paragraphs break into lines, what the keeps, forced breaks and
+// wrap options change, what becomes of a word longer than the line, and the break search's own small rules.
+#include "FOFixtures.h"
+#include "areas/AreaFlags.h"
+#include "areas/AreaTree.h"
+#include "areas/LineArea.h"
+#include "areas/PageViewportArea.h"
+#include "lines/BreakSearch.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace GyrEngine {
+namespace {
+
+using namespace GyrEngine::testing;
+
+std::string utf8(const UnicodeString& text)
+{
+    std::string out;
+    return text.toUTF8String(out);
+}
+
+struct FormattedLines
+{
+    ParsedFO parsed;
+    std::vector<LineArea*> lines;
+    std::vector<std::string> texts;
+
+    // The text of each line, as its text areas hold it.
+    static std::string textOf(const Area* area)
+    {
+        std::string text;
+        for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            text += child->isTextArea() ? utf8(child->getText()) : textOf(child);
+        return text;
+    }
+    void collect(Area* area)
+    {
+        for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+            if (auto* line = zu_cast<LineArea>(child)) {
+                lines.push_back(line);
+                texts.push_back(textOf(line));
+            } else {
+                collect(child);
+            }
+        }
+    }
+};
+
+// Formats one block of `content` with `attributes` on pages `width` points wide (no margins, a tall page).
+FormattedLines formatBlock(const std::string& attributes, const std::string& content, int width = 200)
+{
+    FormattedLines result;
+    result.parsed = parseFO(std::string("<fo:root") + foNamespaces +
+                            "><fo:layout-master-set><fo:simple-page-master master-name=\"A\" page-width=\"" +
+                            std::to_string(width) +
+                            "pt\" page-height=\"2000pt\"><fo:region-body/></fo:simple-page-master>"
+                            "</fo:layout-master-set><fo:page-sequence master-reference=\"A\">"
+                            "<fo:flow flow-name=\"xsl-region-body\"><fo:block font-family=\"DejaVu Serif\" "
+                            "font-size=\"10pt\"" +
+                            attributes + ">" + content + "</fo:block></fo:flow></fo:page-sequence></fo:root>");
+    Formatter& formatter = *result.parsed.formatter;
+    formatter.startFormatting();
+    for (int guard = 0; guard < 50 && formatter.nextPage(); ++guard) {
+    }
+    if (Area* root = formatter.getAreaTree() ? formatter.getAreaTree()->getAreaRoot() : nullptr)
+        result.collect(root);
+    return result;
+}
+
+// The words of a text, spaces dropped.
+std::string withoutSpaces(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (c != ' ')
+            out += c;
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (const std::string& line : lines)
+        all += line;
+    return all;
+}
+
+const std::string prose = "The quick brown fox jumps over the lazy dog and keeps running across the field until "
+                          "night falls on the quiet little town beyond the river.";
+
+TEST(BreakSearch, AParagraphBreaksBetweenWordsAndEveryLineFits)
+{
+    for (int width : {120, 200, 320}) {
+        FormattedLines result = formatBlock("", prose, width);
+        ASSERT_GT(result.lines.size(), 1u) << width;
+        EXPECT_EQ(withoutSpaces(joined(result.texts)), withoutSpaces(prose)) << width;
+        for (size_t i = 0; i < result.lines.size(); ++i) {
+            const std::string& text = result.texts[i];
+            EXPECT_FALSE(text.empty()) << width;
+            // Lines begin with a word and end at a word's end: no word is cut.
+            EXPECT_NE(text.front(), ' ') << width << ": " << text;
+            EXPECT_NE(prose.find(withoutSpaces(text.substr(0, text.find(' ')))), std::string::npos);
+            EXPECT_LE(float(result.lines[i]->getContentAmount().optimum), float(width) + 0.01f)
+                << width << ": " << text;
+            EXPECT_FALSE(result.lines[i]->hasFlag(AreaFlag::Overflowed)) << text;
+        }
+        // Each line is as full as it can be: the next line's first word would not have fitted.
+        for (size_t i = 0; i + 1 < result.lines.size(); ++i) {
+            const float used = result.lines[i]->getContentAmount().optimum;
+            EXPECT_GT(used, float(width) * 0.6f) << width << ": " << result.texts[i];
+        }
+    }
+}
+
+TEST(BreakSearch, NoWrapKeepsTheParagraphOnOneLine)
+{
+    FormattedLines result = formatBlock(" wrap-option=\"no-wrap\"", prose, 120);
+    ASSERT_EQ(result.lines.size(), 1u);
+    EXPECT_EQ(withoutSpaces(result.texts[0]), withoutSpaces(prose));
+}
+
+TEST(BreakSearch, ALineFeedThatIsPreservedEndsTheLine)
+{
+    FormattedLines result = formatBlock(" linefeed-treatment=\"preserve\"", "one two\nthree four", 400);
+    ASSERT_EQ(result.lines.size(), 2u);
+    EXPECT_EQ(withoutSpaces(result.texts[0]).substr(0, 6), "onetwo");
+    EXPECT_EQ(withoutSpaces(result.texts[1]), "threefour");
+}
+
+TEST(BreakSearch, AnInlineKeptTogetherStaysOnOneLine)
+{
+    const std::string kept = "<fo:inline keep-together.within-line=\"always\">lazy dog and keeps</fo:inline>";
+    FormattedLines result =
+        formatBlock("", "The quick brown fox jumps over the " + kept + " running across the field.", 200);
+    ASSERT_GT(result.lines.size(), 1u);
+    bool found = false;
+    for (const std::string& text : result.texts)
+        found = found || text.find("lazy dog and keeps") != std::string::npos;
+    EXPECT_TRUE(found) << joined(result.texts);
+}
+
+TEST(BreakSearch, AWordLongerThanTheLineIsBrokenInsideAndLosesNothing)
+{
+    const std::string word = "Donaudampfschifffahrtsgesellschaftskapitaensmuetze";
+    FormattedLines result = formatBlock("", "A " + word + " here.", 100);
+    ASSERT_GT(result.lines.size(), 2u);
+    EXPECT_EQ(withoutSpaces(joined(result.texts)), withoutSpaces("A " + word + " here."));
+    for (LineArea* line : result.lines)
+        EXPECT_LE(float(line->getContentAmount().optimum), 100.01f) << FormattedLines::textOf(line);
+}
+
+TEST(BreakSearch, WithoutBreakWordATooLongWordStandsAloneAndTheRestGoesOn)
+{
+    const std::string word = "Donaudampfschifffahrtsgesellschaftskapitaensmuetze";
+    FormattedLines result = formatBlock(" kzn:word-wrap=\"normal\"", "A " + word + " here.", 100);
+    ASSERT_EQ(result.texts.size(), 3u) << joined(result.texts);
+    EXPECT_EQ(withoutSpaces(result.texts[0]), "A");
+    EXPECT_EQ(withoutSpaces(result.texts[1]), word);
+    EXPECT_EQ(withoutSpaces(result.texts[2]), "here.");
+}
+
+TEST(BreakSearch, WithoutABreakIteratorLinesStillEndAfterWhiteSpace)
+{
+    const UnicodeString text(u"ab  cd-ef");
+    EXPECT_FALSE(isIteratorBoundary(nullptr, text, 1));
+    EXPECT_FALSE(isIteratorBoundary(nullptr, text, 3)); // inside the run of spaces
+    EXPECT_TRUE(isIteratorBoundary(nullptr, text, 4));
+    EXPECT_FALSE(isIteratorBoundary(nullptr, text, 7));
+    EXPECT_TRUE(isIteratorBoundary(nullptr, text, text.length()));
+    EXPECT_FALSE(isIteratorBoundary(nullptr, text, 0));
+}
+
+TEST(BreakSearch, TestingALineForOverflowLeavesItAsItWas)
+{
+    FormattedLines result = formatBlock("", prose, 200);
+    ASSERT_GT(result.lines.size(), 1u);
+    LineArea* line = result.lines.front();
+    const std::string before = FormattedLines::textOf(line);
+    const Area* parent = line->getParentArea();
+    int children = 0;
+    for (const Area* child = parent->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        ++children;
+    line->isContentsOverflow();
+    int after = 0;
+    for (const Area* child = parent->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        ++after;
+    EXPECT_EQ(after, children);
+    EXPECT_EQ(FormattedLines::textOf(line), before);
+}
+
+} // namespace
+} // namespace GyrEngine
