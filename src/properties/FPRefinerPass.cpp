@@ -263,8 +263,9 @@ void RefinementPass::refineAttribute(FPEvaluator& evaluator, ZuAttr& attribute)
         return;
 
     if (m_css && m_fo.hasComputedProperty(property)) {
+        // Components given in parts complete what was computed before; a plain value there stays as the base.
         ZuValue existing = m_fo.getComputedProperty(property);
-        if (hasContent(working) && hasContent(existing))
+        if (hasContent(working))
             for (const auto& [component, item] : *working.getNamedValueMap())
                 existing.setNamedItem(component, item);
         working = existing;

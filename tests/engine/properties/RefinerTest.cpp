@@ -341,6 +341,23 @@ public:
     bool isBlock() const override { return true; }
 };
 
+TEST(Refinement, CssComponentsCompleteAValueComputedBefore)
+{
+    ParsedFO parsed = parseInFlow("<fo:block/>");
+    ZuPtr<CssBlock> css = ZuCommonNS::makeZu<CssBlock>(parsed.tree());
+    firstInFlow(parsed)->appendChild(css.get());
+    // margin-top gives space-before its length; the space-before given after it in parts adds its condition.
+    css->setExplicitProperty(FPName(name::margin_top, true), ZuValue(ZuLength(5)));
+    ZuValue parts = ZuValue::makeCompound();
+    parts.setNamedItem(name::conditionality, ZuValue(ZuName(name::retain)));
+    css->setExplicitProperty(FPName(name::space_before, true), parts);
+    css->refine();
+    const ZuValue space = css->getComputedProperty(FPName(name::space_before, true));
+    EXPECT_EQ(space.getNamedItem(name::conditionality).getNameValue(), name::retain);
+    EXPECT_FLOAT_EQ(space.getNamedItem(ZuName()).getLengthValue(), 5);
+    EXPECT_THAT(codes(parsed), IsEmpty());
+}
+
 TEST(Refinement, ACssKeywordIsStoredInLowerCase)
 {
     ParsedFO parsed = parseInFlow("<fo:block/>");
