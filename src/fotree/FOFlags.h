@@ -10,6 +10,8 @@ namespace GyrEngine::FOFlag {
 
 // Made by appendChildEx as the implied parent of an HTML child that its parent does not accept.
 inline constexpr std::uint32_t ImpliedParent = 0x4;
+// A block's own paragraph context is pushed on the bidi manager (its embedding was reset).
+inline constexpr std::uint32_t EmbedResetPushed = 0x10;
 // The object's id is entered in the FO tree's id map.
 inline constexpr std::uint32_t IdRegistered = 0x20;
 // Set when the object starts being formatted, cleared when it is left.
@@ -31,7 +33,8 @@ inline constexpr std::uint32_t BorderExtrasSpecified = 0x8000;
 inline constexpr std::uint32_t PaddingSpecified = 0x10000;
 inline constexpr std::uint32_t BackgroundSpecified = 0x20000;
 inline constexpr std::uint32_t MarginSpecified = 0x40000;
-// A piece of an element that bidi resolution split: a continuation, and a piece cut at its end.
+// A piece of an element that bidi resolution split: a continuation, and a piece cut at its end. A bidi override
+// carried into a nested block is so cut, and the copy that carries it into the block is its continuation.
 inline constexpr std::uint32_t BidiContinuation = 0x100000;
 inline constexpr std::uint32_t BidiCutAtEnd = 0x200000;
 // Text the engine generated (a bidi control character, a guarded unbreakable word): never suppressible space.

@@ -12,6 +12,7 @@
 
 #include "fotree/FOMarker.h"
 #include "fotree/TextFO.h"
+#include "fotree/elements/FOBidiOverride.h"
 #include "fotree/elements/FOBlock.h"
 #include "fotree/elements/FOCharacter.h"
 #include "fotree/elements/FOColorProfile.h"
@@ -110,7 +111,6 @@ GYR_FO_CLASS(FOFlowTargetList, FOElement, 0xC716A968, flow_target_list)
 
 GYR_FO_CLASS(FOBlockContainer, FOElement, 0xEF1A865E, block_container)
 GYR_FO_CLASS(FOInlineContainer, FOElement, 0x0CCE14F2, inline_container)
-GYR_FO_CLASS(FOBidiOverride, FOElement, 0x4FC21AE8, bidi_override)
 GYR_FO_CLASS(FOInitialPropertySet, FOElement, 0x0D56A2E4, initial_property_set)
 GYR_FO_CLASS(FOLeader, FOElement, 0x92BE9498, leader)
 GYR_FO_CLASS(FOBasicLink, FOElement, 0x8854347C, basic_link)

@@ -1,0 +1,375 @@
+// The adapters through which the bidi manager walks the formatting-object tree: where the walk goes next, what an
+// element opens, which characters a node contributes and how much of them has been read. How a level change
+// restructures the tree is in BidiRestructure.cpp.
+#include "areas/text/BidiProcFOBidiOverride.h"
+#include "areas/text/BidiProcFOInlineElement.h"
+#include "areas/text/BidiProcFOReplaced.h"
+#include "areas/text/BidiProcTextFO.h"
+#include "areas/text/BidiTree.h"
+#include "common/ZuNames.h"
+#include "fotree/FObject.h"
+#include "fotree/TextFO.h"
+#include "properties/FPNames.h"
+
+#include <memory>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using GyrText::BidiProcIF;
+
+namespace {
+
+constexpr char16_t objectReplacement = 0xFFFC;
+
+} // namespace
+
+// --- The objects' adapters.
+
+BidiProcIF* FObject::asBidiProcIF(bool)
+{
+    std::unique_ptr<BidiProcIF>& adapter = bidiAdapter();
+    if (adapter)
+        return adapter.get();
+    switch (getFOName()) {
+    case name::external_graphic:
+    case name::instream_foreign_object:
+        adapter = std::make_unique<BidiProcFOGraphicElement>(this);
+        break;
+    case name::inline_container:
+    case name::leader:
+        adapter = std::make_unique<BidiProcFOInlineContainer>(this);
+        break;
+    default:
+        // Objects that are not inline take no part: they end the run.
+        if (!isInline())
+            return nullptr;
+        adapter = std::make_unique<BidiProcFOInlineElement>(this);
+        break;
+    }
+    return adapter.get();
+}
+
+BidiProcIF* TextFO::asBidiProcIF(bool)
+{
+    std::unique_ptr<BidiProcIF>& adapter = bidiAdapter();
+    if (!adapter)
+        adapter = std::make_unique<BidiProcTextFO>(this);
+    return adapter.get();
+}
+
+// --- The walk.
+
+namespace BidiTree {
+
+bool isBlockFromChild(FObject* fo)
+{
+    if (fo->isCSS())
+        return !fo->asBidiProcIF(false) || fo->isInlineBlock() ||
+               fo->hasContentContainerAdapter() || fo->isBidiWall() || fo->isBidiBlock() || fo->isBidiBlockEtc();
+    return fo->isBidiWall() || fo->isBidiBlock() || fo->isBidiBlockEtc() || fo->isBlock() || fo->isBlockInsideModel();
+}
+
+BidiProcIF* nextAdapterAfter(FObject* fo, bool asUnit)
+{
+    for (ZuCommonNS::ZuNode* sibling = fo->getNextSibling(); sibling; sibling = sibling->getNextSibling())
+        if (auto* next = zu_cast<FObject>(sibling))
+            return next->asBidiProcIF(asUnit);
+    auto* parent = zu_cast<FObject>(fo->getParentNode());
+    if (!parent || isBlockFromChild(parent))
+        return nullptr;
+    BidiProcIF* adapter = parent->asBidiProcIF(asUnit);
+    if (adapter)
+        adapter->setVisitState(false);
+    return adapter;
+}
+
+BidiProcIF* nextOfElement(BidiProcIF* self, FObject* fo, bool asUnit)
+{
+    if (self->isPostVisit())
+        return nextAdapterAfter(fo, asUnit);
+    if (FObject* child = fo->getFirstChildFO())
+        return child->asBidiProcIF(asUnit);
+    self->setVisitState(false);
+    return self;
+}
+
+} // namespace BidiTree
+
+// --- Inline elements.
+
+ZuCommonNS::ZuNode* BidiProcFOInlineElement::asNode()
+{
+    return m_fo;
+}
+
+GyrText::BidiElement* BidiProcFOInlineElement::asBidiElement()
+{
+    return m_fo;
+}
+
+BidiProcIF* BidiProcFOInlineElement::getNextBidiNode(bool asUnit)
+{
+    return BidiTree::nextOfElement(this, m_fo, asUnit);
+}
+
+BidiProcIF* BidiProcFOInlineElement::resetByLineBreak()
+{
+    m_startEdge = true;
+    m_preVisit = true;
+    BidiProcIF* next = getNextBidiNode(false);
+    if (next != this)
+        return next;
+    // An element without content goes on from itself.
+    m_preVisit = true;
+    return nullptr;
+}
+
+// --- fo:bidi-override.
+
+BidiProcFOBidiOverride::BidiProcFOBidiOverride(FObject* fo) : m_fo(fo)
+{
+    if (fo->isAutoIns())
+        return;
+    m_unicodeBidi = fo->getComputedProperty(fp::unicode_bidi).getNameValue();
+    fo->removeExplicitProperty(fp::unicode_bidi);
+    m_direction = fo->getComputedProperty(fp::direction).getNameValue();
+    fo->setExplicitProperty(fp::direction, ZuValue(m_direction));
+}
+
+ZuCommonNS::ZuNode* BidiProcFOBidiOverride::asNode()
+{
+    return m_fo;
+}
+
+GyrText::BidiElement* BidiProcFOBidiOverride::asBidiElement()
+{
+    return m_fo;
+}
+
+ZuCommonNS::ZuName BidiProcFOBidiOverride::getUnicodeBidi()
+{
+    if (m_fo->isAutoIns())
+        return {};
+    bool& reported = m_preVisit ? m_pushReported : m_popReported;
+    if (reported)
+        return {};
+    reported = true;
+    return m_unicodeBidi;
+}
+
+BidiProcIF* BidiProcFOBidiOverride::getNextBidiNode(bool asUnit)
+{
+    return BidiTree::nextOfElement(this, m_fo, asUnit);
+}
+
+BidiProcIF* BidiProcFOBidiOverride::resetByLineBreak()
+{
+    if (!m_pushReported)
+        return nullptr;
+    m_popReported = false;
+    m_preVisit = true;
+    BidiProcIF* next = getNextBidiNode(false);
+    if (next != this)
+        return next;
+    m_preVisit = true;
+    return nullptr;
+}
+
+// --- Text.
+
+ZuCommonNS::ZuNode* BidiProcTextFO::asNode()
+{
+    return m_fo;
+}
+
+GyrText::BidiElement* BidiProcTextFO::asBidiElement()
+{
+    return m_fo;
+}
+
+icu::UnicodeString BidiProcTextFO::getBidiText(bool whole)
+{
+    icu::UnicodeString text = m_fo->getText();
+    // CSS generated content stands for one object, unless it is a number.
+    if (m_fo->hasPendingElement() && !text.isEmpty() && !(text.charAt(0) >= u'0' && text.charAt(0) <= u'9'))
+        text = icu::UnicodeString(objectReplacement);
+    if (whole || text.isEmpty())
+        return text;
+    return icu::UnicodeString(text, text.moveIndex32(0, m_readPos));
+}
+
+void BidiProcTextFO::setBidiLevel(int level)
+{
+    if (m_fo->isCSS() && level != 0)
+        m_fo->setComputedProperty(fp::direction, ZuValue(ZuName((level & 1) ? name::rtl : name::ltr)));
+    m_fo->bidiDone(level);
+}
+
+BidiProcIF* BidiProcTextFO::getNextBidiNode(bool asUnit)
+{
+    // A forced line break ends the run.
+    if (getBidiText(true) == icu::UnicodeString(u'\n'))
+        return nullptr;
+    return BidiTree::nextAdapterAfter(m_fo, asUnit);
+}
+
+void BidiProcTextFO::setReadPos(int pos)
+{
+    m_readPos = pos;
+    m_readText = getBidiText(true);
+    m_allRead = m_readText.countChar32() == pos;
+}
+
+int BidiProcTextFO::getChangedTextPos(int oldPos) const
+{
+    return oldPos >= 0 && oldPos < static_cast<int>(m_changedPos.size()) ? m_changedPos[size_t(oldPos)] : -1;
+}
+
+BidiProcIF* BidiProcTextFO::resetByLineBreak()
+{
+    m_allRead = false;
+    m_changedPos.clear();
+    m_readText.remove();
+    if (m_readPos == 0)
+        return nullptr;
+    m_readPos = 0;
+    return getNextBidiNode(false);
+}
+
+namespace {
+
+std::vector<UChar32> codePointsOf(const icu::UnicodeString& text)
+{
+    std::vector<UChar32> points;
+    points.reserve(size_t(text.length()));
+    for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1))
+        points.push_back(text.char32At(i));
+    return points;
+}
+
+// A white-space character of the old text may have gone: the match is not looked for further on.
+bool mayHaveGone(UChar32 c)
+{
+    return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20;
+}
+
+} // namespace
+
+bool BidiProcTextFO::checkTextIsChange(const icu::UnicodeString& text)
+{
+    if (m_readPos == 0 || m_readText == text)
+        return false;
+    const std::vector<UChar32> before = codePointsOf(m_readText);
+    const std::vector<UChar32> after = codePointsOf(text);
+    const int oldCount = static_cast<int>(before.size());
+    const int newCount = static_cast<int>(after.size());
+    m_changedPos.assign(size_t(oldCount), newCount);
+    std::vector<bool> used(size_t(newCount), false);
+    std::vector<bool> unmatched(size_t(newCount), true);
+    bool changed = false;
+    const auto compared = [&](int i) { changed = changed || i < m_readPos; };
+
+    // Each old character finds the first unused equal character from the cursor on.
+    int cursor = 0;
+    for (int i = 0; i < oldCount; ++i) {
+        bool matched = false;
+        for (int k = cursor; k < newCount; ++k) {
+            if (used[size_t(k)])
+                continue;
+            matched = after[size_t(k)] == before[size_t(i)];
+            compared(i);
+            if (matched) {
+                m_changedPos[size_t(i)] = k;
+                unmatched[size_t(k)] = false;
+                used[size_t(k)] = true;
+                if (k == cursor)
+                    ++cursor;
+                break;
+            }
+            if (mayHaveGone(before[size_t(i)]))
+                break;
+        }
+        if (!matched) {
+            m_changedPos[size_t(i)] = -1;
+            compared(i);
+        }
+        while (cursor < newCount && used[size_t(cursor)])
+            ++cursor;
+    }
+    if (!changed || oldCount == 0 || newCount == 0)
+        return changed;
+
+    // Old characters that were lost, or that jumped ahead, give their place to new characters nothing matched.
+    int next = 0;
+    int skipped = 0;
+    for (int p = 0; next < newCount && p < oldCount; p = next + skipped) {
+        int& entry = m_changedPos[size_t(p)];
+        if (entry == -1) {
+            if (unmatched[size_t(next)]) {
+                entry = newCount;
+                ++next;
+            } else {
+                ++skipped;
+            }
+            continue;
+        }
+        const int previous = next == 0 ? 0 : m_changedPos[size_t(p - 1)];
+        if (previous == -1 || previous == newCount) {
+            if (unmatched[size_t(next)])
+                entry = newCount;
+            ++next;
+        } else if (entry - previous <= 1) {
+            ++next;
+        } else {
+            ++skipped;
+        }
+    }
+    return changed;
+}
+
+// --- Graphics, containers and leaders.
+
+ZuCommonNS::ZuNode* BidiProcFOReplaced::asNode()
+{
+    return m_fo;
+}
+
+GyrText::BidiElement* BidiProcFOReplaced::asBidiElement()
+{
+    return m_fo;
+}
+
+icu::UnicodeString BidiProcFOReplaced::getBidiText(bool whole)
+{
+    if (!m_levelSet && (m_readPos == 0 || whole))
+        return icu::UnicodeString(objectReplacement);
+    return {};
+}
+
+BidiProcIF* BidiProcFOReplaced::getNextBidiNode(bool asUnit)
+{
+    return BidiTree::nextAdapterAfter(m_fo, asUnit);
+}
+
+void BidiProcFOReplaced::setReadPos(int pos)
+{
+    if (!m_allRead) {
+        m_readPos = pos;
+        m_allRead = pos > 0;
+    } else {
+        m_allRead = m_readPos > 0;
+    }
+}
+
+BidiProcIF* BidiProcFOReplaced::resetByLineBreak()
+{
+    if (m_readPos == 0)
+        return nullptr;
+    // The level stays known: the object is not read again.
+    m_readPos = 0;
+    m_allRead = false;
+    return getNextBidiNode(false);
+}
+
+} // namespace GyrEngine

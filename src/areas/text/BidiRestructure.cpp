@@ -1,0 +1,545 @@
+// Restructuring the formatting-object tree for bidi levels: inline content is laid out with one level per object,
+// so wherever the manager finds the level changing, the adapter at that point rewrites the tree. It cuts text
+// nodes, lifts content out of its ancestors by splitting them into copies, wraps runs in inserted fo:bidi-override
+// elements of their level, and takes from split elements the edges they must not show at a cut.
+//
+// The level of an inserted override is its run's; the level of a block (or of anything else that ends the run of
+// inline content) is that of its direction.
+#include "areas/text/Bidi.h"
+#include "areas/text/BidiOverrideImpl.h"
+#include "areas/text/BidiProcFOBidiOverride.h"
+#include "areas/text/BidiProcFOInlineElement.h"
+#include "areas/text/BidiProcFOReplaced.h"
+#include "areas/text/BidiProcTextFO.h"
+#include "areas/text/BidiTree.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "fotree/FOFlags.h"
+#include "fotree/FObject.h"
+#include "fotree/TextFO.h"
+#include "properties/FPNames.h"
+#include "text/BidiDocument.h"
+#include "text/QmBidiManager.h"
+#include "text/QmBidiManagerRev41IF.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using BidiTree::isBlockFromChild;
+using GyrText::BidiElement;
+using GyrText::BidiProcIF;
+using ZuCommonNS::ZuNode;
+
+namespace {
+
+FObject* parentOf(const ZuNode* node)
+{
+    return zu_cast<FObject>(node->getParentNode());
+}
+
+// The first formatting object from `node` on among its siblings, `node` included.
+FObject* objectFrom(ZuNode* node)
+{
+    for (; node; node = node->getNextSibling())
+        if (auto* fo = zu_cast<FObject>(node))
+            return fo;
+    return nullptr;
+}
+
+ZuName directionOfLevel(int level)
+{
+    return (level & 1) ? name::rtl : name::ltr;
+}
+
+// The level an inserted override keeps; -1 for any other object.
+int storedLevel(const FObject* fo)
+{
+    const BidiOverrideImpl* record = fo->getBidiOverrideImpl();
+    return record ? record->level : -1;
+}
+
+int levelOf(FObject* fo)
+{
+    if (isBlockFromChild(fo))
+        return fo->getDirection() == name::rtl ? 1 : 0;
+    return storedLevel(fo);
+}
+
+// The nearest ancestor that holds a run of one level: an inserted override, or what ends the run.
+FObject* levelHolderOf(const FObject* fo)
+{
+    for (FObject* ancestor = parentOf(fo); ancestor; ancestor = parentOf(ancestor))
+        if (ancestor->isAutoIns() || isBlockFromChild(ancestor))
+            return ancestor;
+    return nullptr;
+}
+
+// A left-to-right block stands at level 0; a right-to-left one is never the level of the content it holds, which
+// always sits in an override of its own.
+bool isSameLevel(FObject* holder, int level)
+{
+    if (isBlockFromChild(holder))
+        return level == 0 && holder->getDirection() == name::ltr;
+    return storedLevel(holder) == level;
+}
+
+bool isLevelUp(FObject* holder, int level)
+{
+    return isBlockFromChild(holder) || level > storedLevel(holder);
+}
+
+// Whether a sibling stops a run being moved: a block, or what starts a paragraph of its own (a leader does not).
+bool stopsRun(ZuNode* node)
+{
+    auto* fo = zu_cast<FObject>(node);
+    if (!fo)
+        return false;
+    if (fo->isCSS() && !fo->asBidiProcIF(false))
+        return true;
+    if (fo->isBidiBlock() || (fo->isBidiBlockEtc() && fo->getFOName() != name::leader))
+        return true;
+    return !fo->isCSS() && fo->isBlock();
+}
+
+// CSS generated content that a cut text leaves behind is finished against the first element it lands in.
+void finishPending(BidiElement*& pending, FObject* element)
+{
+    if (!pending)
+        return;
+    pending->finishBidiCssPendingElement(element);
+    pending = nullptr;
+}
+
+// --- Erasing the edges of split pieces.
+
+void setZero(FObject* fo, std::initializer_list<FPName> properties)
+{
+    const ZuValue zero{ZuLength(0.0f)};
+    for (FPName property : properties)
+        fo->setResultProperty(property, zero);
+}
+
+void eraseStartSpacing(FObject* fo)
+{
+    if (!isBlockFromChild(fo))
+        setZero(fo, {fp::space_start, fp::start_indent, fp::padding_start, fp::border_start_width});
+}
+
+void eraseEndSpacing(FObject* fo)
+{
+    if (!isBlockFromChild(fo))
+        setZero(fo, {fp::space_end, fp::end_indent, fp::padding_end, fp::border_end_width});
+}
+
+void eraseAllSpacing(FObject* fo)
+{
+    if (isBlockFromChild(fo))
+        return;
+    eraseStartSpacing(fo);
+    eraseEndSpacing(fo);
+    fo->clearFlag(FOFlag::MarginSpecified);
+    setZero(fo, {fp::width, fp::space_after, fp::space_before, fp::padding_after, fp::padding_before,
+                 fp::border_after_width, fp::border_before_width});
+}
+
+// --- Tree operations.
+
+// Whether nothing that precedes `object` in `parent` has content: text, a leader, an object that stands as one.
+bool isEmptySubtree(ZuNode* node)
+{
+    if (auto* fo = zu_cast<FObject>(node)) {
+        if (fo->getFOName() == name::leader || !fo->getText().isEmpty())
+            return false;
+    }
+    for (ZuNode* child = node->getFirstChild(); child; child = child->getNextSibling())
+        if (!isEmptySubtree(child))
+            return false;
+    return true;
+}
+
+bool isEmptyBefore(FObject* parent, const ZuNode* object)
+{
+    for (ZuNode* node = parent->getFirstChild(); node && node != object; node = node->getNextSibling())
+        if (!isEmptySubtree(node))
+            return false;
+    return true;
+}
+
+// The first of `from` and its following siblings that stops a run; null when none does.
+ZuNode* firstStopFrom(ZuNode* from)
+{
+    for (ZuNode* node = from; node; node = node->getNextSibling())
+        if (stopsRun(node))
+            return node;
+    return nullptr;
+}
+
+// Makes `object` a child of its ancestor `target` by splitting every element in between; answers the node that
+// is now target's child and starts with object's content. `isEmpty` says, and learns, whether the pieces left
+// before the cut hold no content.
+FObject* liftFO(FObject* object, FObject* target, bool& isEmpty, BidiElement*& pending)
+{
+    for (FObject* parent = parentOf(object); parent && parent != target; parent = parentOf(object)) {
+        if (isEmpty)
+            isEmpty = isEmptyBefore(parent, object);
+        FObject* grandparent = parentOf(parent);
+        if (!grandparent)
+            break;
+        FObject* before = objectFrom(parent->getNextSibling());
+        ZuNode* stop = firstStopFrom(object);
+        if (parent->isAutoIns()) {
+            // An inserted override is no element of the document: its content leaves it whole.
+            for (ZuNode* node = object; node && node != stop;) {
+                ZuNode* next = node->getNextSibling();
+                const ZuPtr<ZuNode> keep(node);
+                grandparent->insertBefore(node, before);
+                node = next;
+            }
+            finishPending(pending, grandparent);
+            continue;
+        }
+        ZuPtr<BidiElement> made = parent->makeBidiUncle();
+        auto* uncle = zu_cast<FObject>(made.get());
+        if (!uncle)
+            break;
+        grandparent->insertBefore(uncle, before);
+        GyrText::QmBidiManager::moveToChild(object, uncle, stop);
+        for (ZuNode* moved = uncle->getFirstChild(); moved; moved = moved->getNextSibling())
+            if (auto* element = zu_cast<FObject>(moved); element && element->hasPendingElement())
+                element->finishBidiCssPendingElement(uncle);
+        // A block inside the element goes, with all that follows it, into a copy of its own.
+        if (stop) {
+            ZuPtr<BidiElement> rest = parent->makeBidiUncle();
+            if (auto* third = zu_cast<FObject>(rest.get())) {
+                grandparent->insertBefore(third, uncle->getNextSibling());
+                GyrText::QmBidiManager::moveToChild(stop, third, nullptr);
+            }
+        }
+        BidiProcIF* copyAdapter = uncle->asBidiProcIF(false);
+        if (BidiProcIF* sourceAdapter = parent->asBidiProcIF(false); copyAdapter && sourceAdapter)
+            copyAdapter->cloneAdjustment(sourceAdapter, isEmpty, false);
+        finishPending(pending, uncle);
+        object = uncle;
+    }
+    return object;
+}
+
+// A new inserted override before `before`, in its parent.
+FObject* insertOverride(ZuNode* before, ZuName unicodeBidi, int level)
+{
+    ZuNode* parent = before ? before->getParentNode() : nullptr;
+    auto* tree = parent ? zu_cast<GyrText::BidiDocument>(parent->getOwnerDocument()) : nullptr;
+    if (!tree)
+        return nullptr;
+    ZuPtr<BidiElement> made = tree->createBidiOverrideElement();
+    auto* wrapper = zu_cast<FObject>(made.get());
+    if (!wrapper)
+        return nullptr;
+    parent->insertBefore(wrapper, before);
+    wrapper->applyBidiCssRules();
+    wrapper->setExplicitProperty(fp::unicode_bidi, ZuValue(unicodeBidi));
+    wrapper->setExplicitProperty(fp::direction, ZuValue(directionOfLevel(level)));
+    wrapper->setBidiLevel(level);
+    wrapper->setAutoIns();
+    return wrapper;
+}
+
+// Wraps `node` and the siblings after it in a new override of `level`, up to what stops the run: a block, or an
+// element whose content starts with one.
+FObject* wrap(FObject* node, int level, BidiElement*& pending)
+{
+    FObject* wrapper = insertOverride(node, name::embed, level);
+    if (!wrapper)
+        return nullptr;
+    finishPending(pending, wrapper);
+    for (ZuNode* at = node; at && !stopsRun(at);) {
+        ZuNode* next = at->getNextSibling();
+        const ZuPtr<ZuNode> keep(at);
+        wrapper->appendChild(at);
+        const FObject* following = objectFrom(next);
+        FObject* firstChild = following ? following->getFirstChildFO() : nullptr;
+        if (firstChild && stopsRun(firstChild))
+            break;
+        at = next;
+    }
+    return wrapper;
+}
+
+// Raises `object` to `level` under `target`. Right under a block, an even level above 1 stands inside the
+// right-to-left embedding that it is nested in.
+void raise(FObject* object, FObject* target, int level, bool isEmpty, BidiElement*& pending)
+{
+    FObject* top = liftFO(object, target, isEmpty, pending);
+    FObject* wrapper = wrap(top, level, pending);
+    if (!wrapper || level <= 1 || !stopsRun(target))
+        return;
+    if (FObject* outer = insertOverride(wrapper, name::embed, 1)) {
+        const ZuPtr<ZuNode> keep(wrapper);
+        outer->appendChild(wrapper);
+    }
+}
+
+// Lowers `object` to `level` from the holder `start`: up to the holder of that level or below, where it stands
+// at its place or in an override of its own.
+void lower(FObject* object, FObject* start, int level, bool isEmpty, BidiElement*& pending)
+{
+    FObject* holder = start;
+    while (holder && !isBlockFromChild(holder) && !(holder->isAutoIns() && storedLevel(holder) <= level))
+        holder = levelHolderOf(holder);
+    if (!holder)
+        return;
+    if (stopsRun(holder) && level > 0) {
+        raise(object, holder, level, isEmpty, pending);
+        return;
+    }
+    FObject* top = liftFO(object, holder, isEmpty, pending);
+    if (!isSameLevel(holder, level))
+        wrap(top, level, pending);
+}
+
+// Gives `object` the level, raising or lowering it from its holder; false when it has that level already.
+bool relevel(FObject* object, int level, bool isEmpty, BidiElement* pending = nullptr)
+{
+    FObject* holder = levelHolderOf(object);
+    if (!holder || isSameLevel(holder, level))
+        return false;
+    if (isLevelUp(holder, level))
+        raise(object, holder, level, isEmpty, pending);
+    else
+        lower(object, holder, level, isEmpty, pending);
+    return true;
+}
+
+// The change starts after this node: the next node is lifted to, or re-levelled for, the new level.
+BidiProcIF* continueAtNext(BidiProcIF* self, int level, bool& changed)
+{
+    BidiProcIF* next = self->getNextBidiNode(false);
+    auto* object = next ? zu_cast<FObject>(next->asNode()) : nullptr;
+    if (!object)
+        return next;
+    FObject* holder = levelHolderOf(object);
+    if (!holder)
+        return next;
+    if (isSameLevel(holder, level)) {
+        bool isEmpty = true;
+        BidiElement* pending = nullptr;
+        changed = liftFO(object, holder, isEmpty, pending) != object;
+    } else {
+        changed = relevel(object, level, false);
+    }
+    return next;
+}
+
+} // namespace
+
+// --- Level changes, per adapter.
+
+BidiProcIF* BidiProcFOInlineElement::changeBidiLevel(int level, int, bool, bool& changed, bool)
+{
+    changed = relevel(m_fo, level, false);
+    return this;
+}
+
+BidiProcIF* BidiProcFOBidiOverride::changeBidiLevel(int level, int, bool, bool& changed, bool)
+{
+    changed = false;
+    if (m_fo->isAutoIns())
+        return storedLevel(m_fo) == level ? this : continueAtNext(this, level, changed);
+    FObject* holder = levelHolderOf(m_fo);
+    if (!holder || isSameLevel(holder, level))
+        return this;
+    changed = relevel(m_fo, level, false);
+    return getNextBidiNode(false);
+}
+
+BidiProcIF* BidiProcFOGraphicElement::changeBidiLevel(int level, int offset, bool, bool& changed, bool)
+{
+    changed = false;
+    setBidiLevel(level);
+    FObject* holder = levelHolderOf(m_fo);
+    if (!holder || isSameLevel(holder, level))
+        return this;
+    if (offset >= 1)
+        return continueAtNext(this, level, changed);
+    changed = relevel(m_fo, level, true);
+    return this;
+}
+
+BidiProcIF* BidiProcFOInlineContainer::changeBidiLevel(int level, int offset, bool, bool& changed, bool)
+{
+    changed = false;
+    FObject* holder = levelHolderOf(m_fo);
+    const bool leader = m_fo->getFOName() == name::leader;
+    // A leader against the direction of the level keeps the level of what holds it, one below; in a left-to-right
+    // paragraph that is the paragraph's own.
+    if (leader && holder && (level & 1) != (static_cast<int>(m_fo->getWritingMode()) & 1))
+        level = std::max(0, levelOf(holder) - 1);
+    setBidiLevel(level);
+    if (!holder || isSameLevel(holder, level))
+        return this;
+    if (!leader && offset >= 1)
+        return continueAtNext(this, level, changed);
+    changed = relevel(m_fo, level, true);
+    return leader ? nullptr : this;
+}
+
+BidiProcIF* BidiProcTextFO::changeBidiLevel(int level, int offset, bool override, bool& changed, bool wrapInPlace)
+{
+    changed = false;
+    FObject* holder = levelHolderOf(m_fo);
+    auto* text = zu_cast<TextFO>(m_fo);
+    if (!holder || !text || isSameLevel(holder, level))
+        return this;
+
+    // The node keeps what comes before the cut; the rest goes into a new node of the new level after it.
+    const icu::UnicodeString whole = getBidiText(true);
+    const int32_t cut = whole.moveIndex32(0, offset);
+    const bool inside = offset < whole.countChar32();
+    const icu::UnicodeString head = inside ? icu::UnicodeString(whole, 0, cut) : whole;
+    const icu::UnicodeString tail = inside ? icu::UnicodeString(whole, cut) : icu::UnicodeString();
+    ZuNode* parent = text->getParentNode();
+    auto* tree = parent ? parent->getOwnerDocument() : nullptr;
+    if (!tree)
+        return this;
+    ZuPtr<ZuNode> made = tree->createTextNodeElement(tail, parent);
+    auto* rest = zu_cast<TextFO>(made.get());
+    if (!rest)
+        return this;
+    parent->insertBefore(rest, text->getNextSibling());
+    const bool untreated = text->hasComputedProperty(fp::untreated_text);
+    text->setText(head);
+    if (untreated) {
+        text->setComputedProperty(fp::untreated_text, ZuValue(head, ZuCommonNS::ZuUnitType::quotedString));
+        rest->setComputedProperty(fp::untreated_text, ZuValue(tail, ZuCommonNS::ZuUnitType::quotedString));
+    }
+    if (BidiProcIF* restAdapter = rest->asBidiProcIF(false))
+        restAdapter->setBidiLevel(level);
+    BidiElement* pending = text->prepareBidiCssPendingElement(rest, head.isEmpty(), tail.isEmpty());
+
+    if (!wrapInPlace) {
+        if (isLevelUp(holder, level))
+            raise(rest, holder, level, head.isEmpty(), pending);
+        else
+            lower(rest, holder, level, head.isEmpty(), pending);
+        changed = true;
+    } else if (const int holderLevel = levelOf(holder); (level & 1) != (holderLevel & 1)) {
+        // While reflowing the tree stays as it is: the new node gets an override of its own where it stands.
+        const ZuName unicodeBidi = override ? name::bidi_override : name::embed;
+        if (FObject* wrapper = insertOverride(rest, unicodeBidi, holderLevel + 1)) {
+            finishPending(pending, wrapper);
+            const ZuPtr<ZuNode> keep(rest);
+            wrapper->appendChild(rest);
+            changed = true;
+        }
+    }
+    return rest->asBidiProcIF(false);
+}
+
+// --- The edges of split pieces.
+
+void BidiProcFOInlineElement::cloneAdjustment(BidiProcIF* source, bool sourceEmpty, bool)
+{
+    m_asParsed = false;
+    auto* original = dynamic_cast<BidiProcFOInlineElement*>(source);
+    auto* sourceFO = zu_cast<FObject>(source->asNode());
+    if (!sourceFO)
+        return;
+    if (sourceEmpty) {
+        // The piece before the cut is empty: it loses every edge, and this piece starts the element, unless the
+        // source itself was a continuation.
+        if (original && !original->m_asParsed && !original->m_startEdge) {
+            eraseStartSpacing(m_fo);
+            m_fo->setFlag(FOFlag::BidiContinuation);
+            m_startEdge = false;
+        }
+        if (original)
+            original->m_startEdge = false;
+        eraseAllSpacing(sourceFO);
+        return;
+    }
+    eraseStartSpacing(m_fo);
+    m_fo->setFlag(FOFlag::BidiContinuation);
+    m_startEdge = false;
+    eraseEndSpacing(sourceFO);
+    sourceFO->setFlag(FOFlag::BidiCutAtEnd);
+}
+
+void BidiProcFOBidiOverride::cloneAdjustment(BidiProcIF* source, bool, bool)
+{
+    m_asParsed = false;
+    auto* original = dynamic_cast<BidiProcFOBidiOverride*>(source);
+    if (!original)
+        return;
+    // The pieces together open and close the embedding once: the first opens it, the last closes it.
+    m_unicodeBidi = original->m_unicodeBidi;
+    m_direction = original->m_direction;
+    if (!m_pushReported)
+        m_pushReported = original->m_pushReported;
+    if (!original->m_pushReported)
+        original->m_pushReported = true;
+    m_popReported = original->m_popReported;
+    original->m_popReported = true;
+    m_fo->setExplicitProperty(fp::direction, ZuValue(ZuName(name::inherit)));
+}
+
+// --- Inline containers and leaders.
+
+void Bidi::preBidiProcessForContainer(FContext& context, FObject* container, GyrText::QmBidiManager* manager,
+                                      ZuPtr<GyrText::QmBidiManager>& savedManager)
+{
+    BidiProcIF* adapter = container ? container->asBidiProcIF(false) : nullptr;
+    GyrText::QmBidiManagerRev41IF* newer = manager ? manager->getRev41Interface() : nullptr;
+    if (!adapter || !newer || adapter->getBidiText(true).isEmpty())
+        return;
+
+    // Resolve up to the container, and format again what that changed before and at it.
+    FObject* before = context.previousFO();
+    const bool leaving = context.m_leaving;
+    context.nextFO();
+    if (newer->resolveBidi(adapter)) {
+        context.setNextFO(before, leaving);
+        context.nextFO();
+        while (context.nextFormatting(container)) {
+        }
+    }
+
+    // The container's direction: its own, else the nearest one a document object gave, else its block's.
+    ZuName direction;
+    if (container->hasExplicitProperty(fp::direction)) {
+        direction = container->getExplicitProperty(fp::direction).getNameValue();
+    } else {
+        for (FObject* ancestor = parentOf(container); ancestor && !direction; ancestor = parentOf(ancestor)) {
+            if ((!ancestor->isAutoIns() && ancestor->hasExplicitProperty(fp::direction)) || isBlockFromChild(ancestor))
+                direction = ancestor->getDirection();
+        }
+    }
+    const bool rightToLeft = direction == name::rtl;
+
+    // Its level: the next one of its direction above the current level, or 0 or 1 in a paragraph at level 0.
+    const int current = std::max(0, newer->getCurrentLevel());
+    int level = 0;
+    if (current == 0)
+        level = rightToLeft ? 1 : 0;
+    else if (current & 1)
+        level = current + (rightToLeft ? 2 : 1);
+    else
+        level = current + (rightToLeft ? 1 : 2);
+
+    savedManager = ZuPtr<GyrText::QmBidiManager>(new GyrText::QmBidiManagerRev41IF(*newer));
+    newer->pushCurrentStatus({level, GyrText::QmBidiManager::NoOverride, false});
+    newer->setLastLevel(level);
+    if (container->hasContentContainerAdapter())
+        newer->setCssPendingContent(true);
+
+    // An inline table keeps its content where it is; other containers hold it at their level. Content that
+    // starts with a block has a paragraph of its own.
+    if (container->isCSS() && container->getDisplayPropertyValue() == name::inline_table)
+        return;
+    FObject* first = container->getFirstChildFO();
+    if (level > 0 && first && !stopsRun(first)) {
+        BidiElement* pending = nullptr;
+        raise(first, container, level, true, pending);
+    }
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,25 @@
+// BidiTree: how bidi resolution walks the formatting-object tree, shared by the adapters of its nodes.
+#pragma once
+
+namespace GyrText {
+class BidiProcIF;
+}
+
+namespace GyrEngine {
+
+class FObject;
+
+namespace BidiTree {
+
+// Whether an object ends the run of inline content seen from inside it (a block, a wall, a CSS box whose inside is
+// no inline content).
+bool isBlockFromChild(FObject* fo);
+// The adapter visited after `fo` and its content: the next sibling object's (null when that one takes no part), else
+// the parent's, turned to its visit after its content; null when the parent ends the run.
+GyrText::BidiProcIF* nextAdapterAfter(FObject* fo, bool asUnit);
+// The step of an element adapter: into the first child object; an element without one is visited after its content
+// at once; after its content, on to the next node.
+GyrText::BidiProcIF* nextOfElement(GyrText::BidiProcIF* self, FObject* fo, bool asUnit);
+
+} // namespace BidiTree
+} // namespace GyrEngine

@@ -1,0 +1,132 @@
+// Whole documents with bidirectional text: the tree that resolution leaves (runs of another level in inserted
+// overrides, [level:...]; the document's overrides as {...}; other elements as (...)) and the lines in visual order.
+#include "BidiFixture.h"
+#include "fotree/FOFlags.h"
+#include "properties/FPNames.h"
+
+#include <gtest/gtest.h>
+
+using namespace GyrEngine;
+using namespace GyrEngine::testing;
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+struct BidiCase
+{
+    const char* what;
+    const char* content;   // the content of one block
+    const char* structure; // the block's content after resolution
+    const char* visual;    // its line, left to right
+};
+
+const BidiCase bidiCases[] = {
+    {"left-to-right text is left alone", "plain text only", "plain text only", "plain|text|only"},
+    {"a right-to-left run inside left-to-right text", "English then שלום עולם then more.",
+     "English then [1:שלום עולם] then more.", "English|then|עולם|שלום|then|more|."},
+    {"a number inside a right-to-left run reads left to right", "שלום 123 עולם", "[1:שלום [2:123] עולם]",
+     "עולם|123|שלום"},
+    {"an override of the document", R"(Over <fo:bidi-override unicode-bidi="bidi-override" direction="rtl">abc def</fo:bidi-override> end.)",
+     "Over [1:{abc def}] end.", "Over|def|abc|end|."},
+    {"nested right-to-left embeddings", R"(x <fo:bidi-override unicode-bidi="embed" direction="rtl">a <fo:bidi-override unicode-bidi="embed" direction="rtl">b</fo:bidi-override></fo:bidi-override>)",
+     "x [1:[2:{a}]{ }[4:{{b}}]]", "x|b|a"},
+    {"an element cut after real content", R"(x <fo:inline>abc שלום</fo:inline>)", "x (abc )[1:(שלום)]",
+     "x|abc|שלום"},
+    {"a block inside a cut element goes into a copy of its own", R"(x <fo:inline>abc שלום<fo:block>y</fo:block>def</fo:inline>)",
+     "x (abc )[1:(שלום)]((y)def)", "x|abc|שלום"},
+};
+
+} // namespace
+
+TEST(BidiDocument, RunsOfAnotherLevelStandInInsertedOverridesAndLinesReadInVisualOrder)
+{
+    for (const BidiCase& test : bidiCases) {
+        SCOPED_TRACE(test.what);
+        BidiDocument doc(std::string("<fo:block>") + test.content + "</fo:block>");
+        ASSERT_EQ(doc.pages.size(), 1u);
+        EXPECT_EQ(structureOf(doc.block(0)), test.structure);
+        std::vector<const Area*> lines;
+        collectLines(doc.pages[0], lines);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(visualTextsOf(lines[0]), test.visual);
+    }
+}
+
+TEST(BidiDocument, ARunUnderARightToLeftBlockStandsInAnEmbeddingOfItsOwn)
+{
+    BidiDocument doc(R"(<fo:block-container writing-mode="rl-tb"><fo:block>שלום world עולם</fo:block></fo:block-container>)");
+    FObject* block = doc.block(0)->getFirstChildFO();
+    ASSERT_NE(block, nullptr);
+    // A right-to-left block is never the level of its text: even text at level 1 has an override.
+    EXPECT_EQ(structureOf(block), "[1:שלום [2:world] עולם]");
+    // The text that was cut at its first character keeps an empty text.
+    ASSERT_TRUE(block->getFirstChildFO()->isText());
+    EXPECT_TRUE(block->getFirstChildFO()->getText().isEmpty());
+}
+
+TEST(BidiDocument, AnInsertedOverrideEmbedsInTheDirectionOfItsLevel)
+{
+    BidiDocument doc("<fo:block>abc שלום</fo:block>");
+    FObject* inserted = doc.block(0)->getLastChildFO();
+    ASSERT_TRUE(inserted && inserted->isAutoIns());
+    EXPECT_EQ(inserted->getExplicitProperty(fp::unicode_bidi).getNameValue(), name::embed);
+    EXPECT_EQ(inserted->getExplicitProperty(fp::direction).getNameValue(), name::rtl);
+    // Its text is set right to left, and its area carries its level.
+    std::vector<const Area*> texts;
+    collectTexts(doc.pages[0], texts);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back()->getBidiLevel(), 1);
+    EXPECT_EQ(texts.back()->getParentArea()->getAreaName(), name::BidiOverride);
+}
+
+TEST(BidiDocument, AnOverrideOfTheDocumentFixesItsDirectionAndDropsItsUnicodeBidi)
+{
+    BidiDocument doc(R"(<fo:block>a <fo:bidi-override unicode-bidi="bidi-override" direction="rtl">bc</fo:bidi-override></fo:block>)");
+    FObject* inserted = doc.block(0)->getLastChildFO();
+    ASSERT_TRUE(inserted && inserted->isAutoIns());
+    FObject* override = inserted->getFirstChildFO();
+    ASSERT_NE(override, nullptr);
+    ASSERT_FALSE(override->isAutoIns());
+    EXPECT_FALSE(override->hasExplicitProperty(fp::unicode_bidi));
+    EXPECT_EQ(override->getExplicitProperty(fp::direction).getNameValue(), name::rtl);
+}
+
+TEST(BidiDocument, CutPiecesOfAnElementShowItsEdgesOnlyWhereItStartsAndEnds)
+{
+    // Cut after real content: the first piece loses its end edge, the second its start edge.
+    {
+        BidiDocument doc(R"(<fo:block>x <fo:inline padding-start="3pt" padding-end="3pt">abc שלום</fo:inline></fo:block>)");
+        FObject* first = doc.block(0)->getFirstChildFO()->getNextSiblingFO();
+        FObject* second = doc.block(0)->getLastChildFO()->getFirstChildFO();
+        ASSERT_EQ(structureOf(doc.block(0)), "x (abc )[1:(שלום)]");
+        EXPECT_TRUE(first->hasFlag(FOFlag::BidiCutAtEnd));
+        EXPECT_FALSE(first->hasFlag(FOFlag::BidiContinuation));
+        EXPECT_EQ(first->getComputedProperty(fp::padding_end).getLengthValue(), 0.0f);
+        EXPECT_EQ(first->getComputedProperty(fp::padding_start).getLengthValue(), 3.0f);
+        EXPECT_TRUE(second->hasFlag(FOFlag::BidiContinuation));
+        EXPECT_EQ(second->getComputedProperty(fp::padding_start).getLengthValue(), 0.0f);
+        EXPECT_EQ(second->getComputedProperty(fp::padding_end).getLengthValue(), 3.0f);
+    }
+    // Cut where nothing came before: the empty first piece loses every edge, the second keeps the start.
+    {
+        BidiDocument doc(R"(<fo:block>x <fo:inline padding-start="3pt" padding-end="3pt"><fo:inline/>שלום</fo:inline></fo:block>)");
+        ASSERT_EQ(structureOf(doc.block(0)), "x (())[1:(שלום)]");
+        FObject* first = doc.block(0)->getFirstChildFO()->getNextSiblingFO();
+        FObject* second = doc.block(0)->getLastChildFO()->getFirstChildFO();
+        EXPECT_EQ(first->getComputedProperty(fp::padding_start).getLengthValue(), 0.0f);
+        EXPECT_EQ(first->getComputedProperty(fp::padding_end).getLengthValue(), 0.0f);
+        EXPECT_FALSE(second->hasFlag(FOFlag::BidiContinuation));
+        EXPECT_EQ(second->getComputedProperty(fp::padding_start).getLengthValue(), 3.0f);
+        EXPECT_EQ(second->getComputedProperty(fp::padding_end).getLengthValue(), 3.0f);
+    }
+}
+
+TEST(BidiDocument, RaisingToLevelTwoRightUnderABlockNestsItInALevelOneEmbedding)
+{
+    BidiDocument doc(R"(<fo:block>x <fo:bidi-override unicode-bidi="embed" direction="rtl"><fo:bidi-override unicode-bidi="embed" direction="ltr">abc</fo:bidi-override> שלום</fo:bidi-override></fo:block>)");
+    EXPECT_EQ(structureOf(doc.block(0)), "x [1:[2:{{abc}}]{ שלום}]");
+    std::vector<const Area*> lines;
+    collectLines(doc.pages[0], lines);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(visualTextsOf(lines[0]), "x|שלום|abc");
+}
