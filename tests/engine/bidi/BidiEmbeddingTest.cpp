@@ -112,3 +112,45 @@ TEST(BidiEmbedding, AnOverrideTakesTheDirectionItsWritingModeSays)
     EXPECT_EQ(byMode->getExplicitProperty(fp::direction).getNameValue(), name::rtl);
     EXPECT_EQ(byDirection->getExplicitProperty(fp::direction).getNameValue(), name::rtl);
 }
+
+namespace {
+
+// A new, unformatted element of the document with a text, at the end of `parent`.
+FObject* appendElement(ParsedFO& parsed, FObject* parent, ZuCommonNS::ZuName element, const char16_t* text)
+{
+    ZuPtr<ZuCommonNS::ZuElement> made = parsed.tree()->createElementNS(name::ns_fo, name::fo, element);
+    auto* fo = zu_cast<FObject>(made.get());
+    parent->appendChild(fo);
+    if (text) {
+        ZuPtr<ZuCommonNS::ZuNode> node = parsed.tree()->createTextNodeElement(text, fo);
+        fo->appendChild(node.get());
+    }
+    return fo;
+}
+
+} // namespace
+
+TEST(BidiEmbedding, AContainerHoldsItsInlineContentAtItsOwnLevel)
+{
+    BidiDocument doc("<fo:block>a</fo:block><fo:block>b</fo:block>");
+    FContext* context = doc.block(0)->getFContext();
+    ASSERT_NE(context, nullptr);
+    QmBidiManager* manager = context->getBidiManager();
+
+    FObject* leader = appendElement(doc.parsed, doc.block(0), ZuCommonNS::ZuName(u"leader"), u"bc");
+    leader->setExplicitProperty(fp::direction, ZuValue(ZuCommonNS::ZuName(name::rtl)));
+    ZuPtr<QmBidiManager> saved;
+    Bidi::preBidiProcessForContainer(*context, leader, manager, saved);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->getCurrentLevel(), 0);
+    EXPECT_EQ(manager->getCurrentLevel(), 1);
+    EXPECT_EQ(structureOf(leader), "[1:bc]");
+
+    // Content that starts with a block has a paragraph of its own: nothing is wrapped around the block.
+    FObject* container = appendElement(doc.parsed, doc.block(1), ZuCommonNS::ZuName(u"inline-container"), nullptr);
+    container->setExplicitProperty(fp::direction, ZuValue(ZuCommonNS::ZuName(name::rtl)));
+    appendElement(doc.parsed, container, ZuCommonNS::ZuName(u"block"), u"c");
+    Bidi::preBidiProcessForContainer(*context, container, manager, saved);
+    EXPECT_EQ(manager->getCurrentLevel(), 3);
+    EXPECT_EQ(structureOf(container), "(c)");
+}
