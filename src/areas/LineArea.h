@@ -238,7 +238,9 @@ public:
     bool isAvoidPunctuationCJK(int c) const;
     static bool checkAbbreviation(const UnicodeString& text, int maxCount, int start, int end);
     int getAbbreviationCharacterCount() const;
-    static int checkExceptionWord(const UnicodeString& text, int position, ZuCommonNS::QmLang lang);
+    // The length of the exception word that begins at `position` (2 or more), 0 for none here, below 0 when the
+    // language's dictionary lists none: asked of the hyphenator that the line's settings choose for `lang`.
+    int checkExceptionWord(const UnicodeString& text, int position, ZuCommonNS::QmLang lang) const;
     bool checkNonEndWord(const TextArea* text, int start, int end) const;
     static bool doesHyphenate(const ZuValue& hyphenate);
 

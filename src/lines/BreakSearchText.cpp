@@ -474,7 +474,7 @@ TextBreakSearch::ScanEnd TextBreakSearch::scan()
             sinceCheck = 0;
         }
         if (m_lookForExceptions) {
-            const int word = LineArea::checkExceptionWord(m_joined, i, m_lang);
+            const int word = m_line.checkExceptionWord(m_joined, i, m_lang);
             if (word < 0) {
                 m_lookForExceptions = false;
             } else if (word >= 2) {

@@ -1,5 +1,5 @@
-// Provisional: line areas, until lines, break search and total fit are written: a line takes no items,
-// never breaks and refuses total fit.
+// Provisional: line areas, until total fit and overflow handling are written: a line refuses total fit and
+// handles no overflow.
 #include "areas/LineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/QmLang.h"
@@ -12,16 +12,7 @@ namespace GyrEngine {
 
 
 
-int LineArea::checkExceptionWord(const UnicodeString&, int, ZuCommonNS::QmLang)
-{
-    return {};
-}
 
-bool LineArea::tryHyphenation(const TextArea*, ZuLength, const QmLengthRange&, int, int, UnicodeString&, UnicodeString&,
-                              QmLengthRange&, const HyphenationTraitInfo&) const
-{
-    return {};
-}
 
 PIStatus LineArea::breakingParagraphsIntoLines()
 {

@@ -1,0 +1,158 @@
+// Hyphenating the word at a line's end on whole documents: where it is hyphenated, and what the counts, the
+// ladder, capital words and the room left on the line change.
+#include "FOFixtures.h"
+#include "areas/AreaTree.h"
+#include "areas/LineArea.h"
+#include "areas/text/TextArea.h"
+#include "settings/QmSettings.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace GyrEngine {
+namespace {
+
+using namespace GyrEngine::testing;
+
+// The texts of the lines of one block of `content` on pages `width` points wide.
+std::vector<UnicodeString> linesOf(const std::string& attributes, const std::string& content, int width)
+{
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces +
+                              "><fo:layout-master-set><fo:simple-page-master master-name=\"A\" page-width=\"" +
+                              std::to_string(width) +
+                              "pt\" page-height=\"3000pt\"><fo:region-body/></fo:simple-page-master>"
+                              "</fo:layout-master-set><fo:page-sequence master-reference=\"A\">"
+                              "<fo:flow flow-name=\"xsl-region-body\"><fo:block font-family=\"DejaVu Serif\" "
+                              "font-size=\"10pt\" language=\"en\" hyphenate=\"true\"" +
+                              attributes + ">" + content + "</fo:block></fo:flow></fo:page-sequence></fo:root>");
+    Formatter& formatter = *parsed.formatter;
+    formatter.getSettings()->loadHyphenation();
+    formatter.startFormatting();
+    for (int guard = 0; guard < 50 && formatter.nextPage(); ++guard) {
+    }
+    std::vector<UnicodeString> lines;
+    std::vector<const Area*> stack;
+    if (Area* root = formatter.getAreaTree() ? formatter.getAreaTree()->getAreaRoot() : nullptr)
+        stack.push_back(root);
+    // Depth first, in document order.
+    auto visit = [&](const Area* area, auto& self) -> void {
+        for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+            if (child->isLineArea()) {
+                UnicodeString text;
+                auto gather = [&](const Area* a, auto& again) -> void {
+                    for (const Area* c = a->getFirstChildArea(); c; c = c->getNextSiblingArea())
+                        if (c->isTextArea())
+                            text += c->getText();
+                        else
+                            again(c, again);
+                };
+                gather(child, gather);
+                lines.push_back(text);
+            } else {
+                self(child, self);
+            }
+        }
+    };
+    for (const Area* root : stack)
+        visit(root, visit);
+    return lines;
+}
+
+bool endsWithHyphen(const UnicodeString& line)
+{
+    UnicodeString trimmed = line;
+    trimmed.trim();
+    return trimmed.endsWith(u"\u2010");
+}
+
+// The words of the lines, joined again where a hyphen cut one.
+std::string rejoined(const std::vector<UnicodeString>& lines)
+{
+    UnicodeString all;
+    for (UnicodeString line : lines) {
+        line.trim();
+        if (line.endsWith(u"\u2010"))
+            line.truncate(line.length() - 1);
+        else
+            line += u" ";
+        all += line;
+    }
+    all.trim();
+    std::string out;
+    return all.toUTF8String(out);
+}
+
+const std::string text = "Considerable documentation accompanies extraordinarily complicated administrative "
+                         "responsibilities, notwithstanding institutional understanding.";
+
+TEST(Hyphenation, AWordAtTheLineEndIsHyphenatedAndLosesNoLetter)
+{
+    const std::vector<UnicodeString> lines = linesOf("", text, 150);
+    ASSERT_GT(lines.size(), 2u);
+    int hyphenated = 0;
+    for (const UnicodeString& line : lines)
+        hyphenated += endsWithHyphen(line);
+    EXPECT_GT(hyphenated, 0);
+    EXPECT_EQ(rejoined(lines), text);
+}
+
+TEST(Hyphenation, TheLimitsOfTheTextDecideWhetherAWordIsHyphenated)
+{
+    struct Case
+    {
+        const char* attributes;
+        bool hyphens;
+    };
+    const std::string unhyphenated = "<fo:inline hyphenate=\"false\">" + text + "</fo:inline>";
+    bool any = false;
+    for (const UnicodeString& line : linesOf("", unhyphenated, 150))
+        any = any || endsWithHyphen(line);
+    EXPECT_FALSE(any);
+    const Case cases[] = {
+        {"", true},
+        // No word is long enough.
+        {" kzn:hyphenation-minimum-word-length=\"40\"", false},
+        // Every word is too short for these counts.
+        {" hyphenation-remain-character-count=\"12\" hyphenation-push-character-count=\"12\"", false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<UnicodeString> lines = linesOf(c.attributes, text, 150);
+        bool any = false;
+        for (const UnicodeString& line : lines)
+            any = any || endsWithHyphen(line);
+        EXPECT_EQ(any, c.hyphens) << c.attributes;
+    }
+}
+
+TEST(Hyphenation, TheLadderCountLimitsConsecutiveHyphenatedLines)
+{
+    // Without a limit, this text at this width ends two lines in a row with a hyphen.
+    const std::vector<UnicodeString> free = linesOf("", text + " " + text, 120);
+    bool consecutive = false;
+    for (size_t i = 0; i + 1 < free.size(); ++i)
+        consecutive = consecutive || (endsWithHyphen(free[i]) && endsWithHyphen(free[i + 1]));
+    EXPECT_TRUE(consecutive);
+
+    const std::vector<UnicodeString> lines = linesOf(" hyphenation-ladder-count=\"1\"", text + " " + text, 120);
+    ASSERT_GT(lines.size(), 3u);
+    for (size_t i = 0; i + 1 < lines.size(); ++i)
+        EXPECT_FALSE(endsWithHyphen(lines[i]) && endsWithHyphen(lines[i + 1])) << i;
+}
+
+TEST(Hyphenation, CapitalWordsAreHyphenatedOnlyWhenAllowed)
+{
+    const std::string capitals = "CONSIDERABLE DOCUMENTATION ACCOMPANIES EXTRAORDINARILY COMPLICATED "
+                                 "ADMINISTRATIVE RESPONSIBILITIES";
+    bool allowed = false;
+    for (const UnicodeString& line : linesOf("", capitals, 170))
+        allowed = allowed || endsWithHyphen(line);
+    bool forbidden = false;
+    for (const UnicodeString& line : linesOf(" kzn:hyphenate-capital-words=\"false\"", capitals, 170))
+        forbidden = forbidden || endsWithHyphen(line);
+    EXPECT_TRUE(allowed);
+    EXPECT_FALSE(forbidden);
+}
+
+} // namespace
+} // namespace GyrEngine
