@@ -96,17 +96,19 @@ BidiProcIF* nextOfElement(BidiProcIF* self, FObject* fo, bool asUnit)
 
 } // namespace BidiTree
 
+// --- What every adapter shares.
+
+ZuCommonNS::ZuNode* BidiProcFO::asNode()
+{
+    return m_fo;
+}
+
+GyrText::BidiElement* BidiProcFO::asBidiElement()
+{
+    return m_fo;
+}
+
 // --- Inline elements.
-
-ZuCommonNS::ZuNode* BidiProcFOInlineElement::asNode()
-{
-    return m_fo;
-}
-
-GyrText::BidiElement* BidiProcFOInlineElement::asBidiElement()
-{
-    return m_fo;
-}
 
 BidiProcIF* BidiProcFOInlineElement::getNextBidiNode(bool asUnit)
 {
@@ -127,7 +129,7 @@ BidiProcIF* BidiProcFOInlineElement::resetByLineBreak()
 
 // --- fo:bidi-override.
 
-BidiProcFOBidiOverride::BidiProcFOBidiOverride(FObject* fo) : m_fo(fo)
+BidiProcFOBidiOverride::BidiProcFOBidiOverride(FObject* fo) : BidiProcFO(fo)
 {
     if (fo->isAutoIns())
         return;
@@ -135,16 +137,6 @@ BidiProcFOBidiOverride::BidiProcFOBidiOverride(FObject* fo) : m_fo(fo)
     fo->removeExplicitProperty(fp::unicode_bidi);
     m_direction = fo->getComputedProperty(fp::direction).getNameValue();
     fo->setExplicitProperty(fp::direction, ZuValue(m_direction));
-}
-
-ZuCommonNS::ZuNode* BidiProcFOBidiOverride::asNode()
-{
-    return m_fo;
-}
-
-GyrText::BidiElement* BidiProcFOBidiOverride::asBidiElement()
-{
-    return m_fo;
 }
 
 ZuCommonNS::ZuName BidiProcFOBidiOverride::getUnicodeBidi()
@@ -177,16 +169,6 @@ BidiProcIF* BidiProcFOBidiOverride::resetByLineBreak()
 }
 
 // --- Text.
-
-ZuCommonNS::ZuNode* BidiProcTextFO::asNode()
-{
-    return m_fo;
-}
-
-GyrText::BidiElement* BidiProcTextFO::asBidiElement()
-{
-    return m_fo;
-}
 
 icu::UnicodeString BidiProcTextFO::getBidiText(bool whole)
 {
@@ -329,16 +311,6 @@ bool BidiProcTextFO::checkTextIsChange(const icu::UnicodeString& text)
 }
 
 // --- Graphics, containers and leaders.
-
-ZuCommonNS::ZuNode* BidiProcFOReplaced::asNode()
-{
-    return m_fo;
-}
-
-GyrText::BidiElement* BidiProcFOReplaced::asBidiElement()
-{
-    return m_fo;
-}
 
 icu::UnicodeString BidiProcFOReplaced::getBidiText(bool whole)
 {

@@ -5,21 +5,17 @@
 #pragma once
 
 #include "common/ZuName.h"
-#include "text/BidiProcIF.h"
+#include "areas/text/BidiProcFO.h"
 
 namespace GyrEngine {
 
-class FObject;
-
-class BidiProcFOBidiOverride : public GyrText::BidiProcIF
+class BidiProcFOBidiOverride : public BidiProcFO
 {
 public:
     // For an override the document wrote, takes its computed unicode-bidi (and drops the attribute) and fixes its
     // computed direction as the explicit one.
     explicit BidiProcFOBidiOverride(FObject* fo);
 
-    ZuCommonNS::ZuNode* asNode() override;
-    GyrText::BidiElement* asBidiElement() override;
     bool isPreVisit() const override { return m_preVisit; }
     bool isPostVisit() const override { return !m_preVisit; }
     void setVisitState(bool preVisit) override { m_preVisit = preVisit; }
@@ -38,7 +34,6 @@ public:
     BidiProcIF* resetByLineBreak() override;
 
 private:
-    FObject* m_fo;
     bool m_preVisit = true;
     bool m_pushReported = false;
     bool m_popReported = false;

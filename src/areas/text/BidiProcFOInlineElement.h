@@ -4,24 +4,18 @@
 // pieces keep the element's start and end edges only where the element really starts and ends.
 #pragma once
 
-#include "text/BidiProcIF.h"
+#include "areas/text/BidiProcFO.h"
 
 namespace GyrEngine {
 
-class FObject;
-
-class BidiProcFOInlineElement : public GyrText::BidiProcIF
+class BidiProcFOInlineElement : public BidiProcFO
 {
 public:
-    explicit BidiProcFOInlineElement(FObject* fo) : m_fo(fo) {}
+    using BidiProcFO::BidiProcFO;
 
-    ZuCommonNS::ZuNode* asNode() override;
-    GyrText::BidiElement* asBidiElement() override;
     bool isPreVisit() const override { return m_preVisit; }
     bool isPostVisit() const override { return !m_preVisit; }
     void setVisitState(bool preVisit) override { m_preVisit = preVisit; }
-    ZuCommonNS::ZuName getUnicodeBidi() override { return {}; }
-    ZuCommonNS::ZuName getDirectionInBidiProc() override { return {}; }
     icu::UnicodeString getBidiText(bool) override { return {}; }
     BidiProcIF* getNextBidiNode(bool asUnit) override;
     BidiProcIF* changeBidiLevel(int level, int offset, bool override, bool& changed, bool wrapInPlace) override;
@@ -41,7 +35,6 @@ public:
     bool hasStartEdge() const { return m_startEdge; }
 
 private:
-    FObject* m_fo;
     bool m_asParsed = true;
     bool m_startEdge = true;
     bool m_preVisit = true;

@@ -3,24 +3,15 @@
 // is never counted twice. The subclasses say how a level change at the object restructures the tree.
 #pragma once
 
-#include "text/BidiProcIF.h"
+#include "areas/text/BidiProcFO.h"
 
 namespace GyrEngine {
 
-class FObject;
-
-class BidiProcFOReplaced : public GyrText::BidiProcIF
+class BidiProcFOReplaced : public BidiProcFO
 {
 public:
-    explicit BidiProcFOReplaced(FObject* fo) : m_fo(fo) {}
+    using BidiProcFO::BidiProcFO;
 
-    ZuCommonNS::ZuNode* asNode() override;
-    GyrText::BidiElement* asBidiElement() override;
-    bool isPreVisit() const override { return false; }
-    bool isPostVisit() const override { return false; }
-    void setVisitState(bool) override {}
-    ZuCommonNS::ZuName getUnicodeBidi() override { return {}; }
-    ZuCommonNS::ZuName getDirectionInBidiProc() override { return {}; }
     icu::UnicodeString getBidiText(bool whole) override;
     void setBidiLevel(int) override { m_levelSet = true; }
     BidiProcIF* getNextBidiNode(bool asUnit) override;
@@ -33,9 +24,6 @@ public:
     BidiProcIF* resetByLineBreak() override;
 
     bool isLevelSet() const { return m_levelSet; }
-
-protected:
-    FObject* m_fo;
 
 private:
     int m_readPos = 0;

@@ -3,27 +3,18 @@
 // node spans a level boundary. A text that is a single line feed (a forced break) ends the run.
 #pragma once
 
-#include "text/BidiProcIF.h"
+#include "areas/text/BidiProcFO.h"
 
 #include <unicode/unistr.h>
 #include <vector>
 
 namespace GyrEngine {
 
-class FObject;
-
-class BidiProcTextFO : public GyrText::BidiProcIF
+class BidiProcTextFO : public BidiProcFO
 {
 public:
-    explicit BidiProcTextFO(FObject* fo) : m_fo(fo) {}
+    using BidiProcFO::BidiProcFO;
 
-    ZuCommonNS::ZuNode* asNode() override;
-    GyrText::BidiElement* asBidiElement() override;
-    bool isPreVisit() const override { return false; }
-    bool isPostVisit() const override { return false; }
-    void setVisitState(bool) override {}
-    ZuCommonNS::ZuName getUnicodeBidi() override { return {}; }
-    ZuCommonNS::ZuName getDirectionInBidiProc() override { return {}; }
     icu::UnicodeString getBidiText(bool whole) override;
     void setBidiLevel(int level) override;
     BidiProcIF* getNextBidiNode(bool asUnit) override;
@@ -39,7 +30,6 @@ public:
     BidiProcIF* resetByLineBreak() override;
 
 private:
-    FObject* m_fo;
     int m_readPos = 0; // characters (code points) read
     bool m_allRead = false;
     std::vector<int> m_changedPos;

@@ -1,6 +1,6 @@
 // The adapters as the bidi manager sees them: the order of the walk, what each node contributes and reports, and
 // how much of a text the manager has read.
-#include "FOFixtures.h"
+#include "BidiFixture.h"
 #include "areas/text/BidiOverrideImpl.h"
 #include "common/ZuNames.h"
 #include "fotree/TextFO.h"
@@ -20,8 +20,7 @@ namespace {
 
 ParsedFO parseBlock(const std::string& content)
 {
-    return parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow("<fo:block>" + content + "</fo:block>") +
-                   "</fo:root>");
+    return parseFlow("<fo:block>" + content + "</fo:block>");
 }
 
 // The walk from `start` as the manager makes it, one entry a visit: a text's characters, an element's name with

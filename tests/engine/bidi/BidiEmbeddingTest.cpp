@@ -17,11 +17,6 @@ using GyrText::QmBidiManager;
 
 namespace {
 
-ParsedFO parseFlow(const std::string& content)
-{
-    return parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow(content) + "</fo:root>");
-}
-
 // Refines the object and its ancestors, as formatting would have before it reaches the object.
 void refineDown(FObject* fo)
 {

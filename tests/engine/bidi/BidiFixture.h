@@ -20,6 +20,12 @@ inline std::string utf8(const UnicodeString& text)
     return text.toUTF8String(out);
 }
 
+// A document whose flow holds `content`, read but not formatted.
+inline ParsedFO parseFlow(const std::string& content)
+{
+    return parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow(content) + "</fo:root>");
+}
+
 // A one-page document whose flow holds `content`, formatted to its end.
 struct BidiDocument
 {
