@@ -23,6 +23,8 @@ inline bool isSuppressed(const Area* area)
 
 // Where the content of a block or inline area starts in its owner; zero for other areas.
 const QmLengthRange& positionRange(const Area* area);
+// Moves where the content of a block or inline area starts; other areas have no such position.
+void setPositionRange(Area* area, const QmLengthRange& range);
 // The leading (space-before or space-start) or trailing space of an area in the cursor's direction.
 QmSpace edgeSpace(const Area* area, bool inlineDirection, bool leading);
 // The two CSS margin kinds.

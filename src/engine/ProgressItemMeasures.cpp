@@ -36,6 +36,14 @@ const QmLengthRange& positionRange(const Area* area)
     return s_zero;
 }
 
+void setPositionRange(Area* area, const QmLengthRange& range)
+{
+    if (BlockArea* block = zu_cast<BlockArea>(area))
+        block->setPositionRange(range);
+    else if (InlineArea* inlineArea = zu_cast<InlineArea>(area))
+        inlineArea->setPositionRange(range);
+}
+
 QmSpace edgeSpace(const Area* area, bool inlineDirection, bool leading)
 {
     if (inlineDirection)

@@ -17,14 +17,6 @@ using Type = ProgressItem::ItemType;
 
 namespace {
 
-void setPositionRange(Area* area, const QmLengthRange& range)
-{
-    if (BlockArea* block = zu_cast<BlockArea>(area))
-        block->setPositionRange(range);
-    else if (InlineArea* inlineArea = zu_cast<InlineArea>(area))
-        inlineArea->setPositionRange(range);
-}
-
 QmLengthRange shifted(QmLengthRange range, ZuLength distance)
 {
     range.value = range.value + distance;
@@ -52,7 +44,7 @@ public:
         if (item.getType() == Type::Open) {
             const QmLengthRange& position = progress::positionRange(area);
             if (!(position.value == amount.value)) {
-                setPositionRange(area, amount);
+                progress::setPositionRange(area, amount);
                 area->refinish();
                 if (BlockArea* block = zu_cast<BlockArea>(area); block && m_flow) {
                     block->setOpenGridOffset(m_flow->setOpenGridPosition(block, false));
@@ -142,7 +134,7 @@ void ProgressItem::recalcContentAmount()
                 if (TextArea* text = zu_cast<TextArea>(area))
                     text->setPositionRange(amount);
             } else {
-                setPositionRange(area, amount);
+                progress::setPositionRange(area, amount);
                 if (area->isFinished())
                     area->refinish();
                 if (BlockArea* block = zu_cast<BlockArea>(area); block && flow) {

@@ -1,4 +1,4 @@
-// Provisional: the space resolution and keeps at a break of the progress cursor, until they are written: nothing is resolved, moved or kept.
+// Provisional: the keeps at a break of the progress cursor, until they are written: nothing is kept.
 #include "engine/ProgressItem.h"
 
 namespace GyrEngine {
@@ -7,7 +7,5 @@ KeepStrength ProgressItem::getKeepStrengthWithPrevious(const FContext*) const
 {
     return {};
 }
-
-void ProgressItem::resolveSpace(bool) {}
 
 } // namespace GyrEngine

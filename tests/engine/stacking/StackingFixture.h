@@ -22,11 +22,15 @@ public:
     int announced = 0;
 };
 
+// A retained, forcing space: space resolution keeps every one of them, so that the stacking tests see the
+// flow's own bookkeeping.
 inline QmSpace spaceOf(float length)
 {
     QmSpace space;
     space.range = QmLengthRange::fixed(length);
     space.init(QmSpace::SSNormal);
+    space.discard = false;
+    space.precedence = QmSpace::s_forcePrecedence;
     return space;
 }
 

@@ -1,0 +1,803 @@
+// Space resolution: the spaces that touch across edges without border or padding become one.
+//
+// A run is the sequence of edge items ending at the item being resolved whose spaces meet. In an XSL-FO document
+// the run keeps one space, chosen by precedence and then by optimum (or every forcing space), and conditional
+// spaces vanish at the start and end of a reference area and at a break. In a CSS document block margins collapse
+// instead: the largest positive and the most negative margin add up, and an empty block lets the margins on both
+// of its sides collapse through it. Losing spaces are marked suppressed rather than changed, so that a later
+// resolution of the same run can start over from them; afterwards the run is laid out again from its start.
+#include "areas/Area.h"
+#include "areas/AreaFlags.h"
+#include "areas/BlockArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/RegionReferenceArea.h"
+#include "areas/kinds/SpanReferenceArea.h"
+#include "common/ZuNames.h"
+#include "engine/ProgressItem.h"
+#include "engine/ProgressItemInternal.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+namespace GyrEngine {
+
+using ZuCommonNS::zu_cast;
+namespace name = ZuCommonNS::name;
+using Type = ProgressItem::ItemType;
+
+namespace {
+
+constexpr std::int32_t s_nearForce = QmSpace::s_nearForcePrecedence;
+
+bool isEdge(const ProgressItem& item)
+{
+    return item.getArea() && (item.getType() == Type::Open || item.getType() == Type::Close);
+}
+
+bool isOpen(const ProgressItem& item)
+{
+    return item.getType() == Type::Open;
+}
+
+// The space an edge item carries; a default space for any other item.
+QmSpace spaceOf(const ProgressItem& item)
+{
+    if (!isEdge(item))
+        return {};
+    return progress::edgeSpace(item.getArea(), item.isInline(), isOpen(item));
+}
+
+// Writes back a space read with spaceOf, exactly as it is. Assigning a space whose automatic maximum was filled
+// in adds the stretch that the old space had on top of its maximum; that is taken off beforehand here, since
+// resolution only marks and adjusts the space it read.
+void storeSpace(const ProgressItem& item, QmSpace space)
+{
+    Area* area = item.getEditableArea();
+    const QmSpace current = spaceOf(item);
+    if (space.maximumWasAuto && !std::isnan(float(space.range.maximum))) {
+        const ZuLength stretch = current.range.maximum - current.range.optimum;
+        if (!std::isnan(float(stretch)))
+            space.range.maximum = space.range.maximum - stretch;
+    }
+    const bool leading = isOpen(item);
+    if (item.isInline())
+        area->setInlineSpace(QmSide(leading ? QmSide_start : QmSide_end), space);
+    else
+        area->setBlockSpace(QmSide(leading ? QmSide_before : QmSide_after), space);
+}
+
+void setSuppressed(const ProgressItem& item, bool suppressed)
+{
+    if (!isEdge(item))
+        return;
+    QmSpace space = spaceOf(item);
+    if (space.suppressed == suppressed)
+        return;
+    space.suppressed = suppressed;
+    storeSpace(item, space);
+}
+
+std::int32_t precedenceOf(const ProgressItem& item)
+{
+    return spaceOf(item).precedence;
+}
+
+bool continuesPrevious(const Area* area)
+{
+    return area->hasFlag(AreaFlag::HasPrevious);
+}
+
+bool continuesNext(const Area* area)
+{
+    return area->hasFlag(AreaFlag::HasNext);
+}
+
+bool isAnchorClass(const Area* area)
+{
+    return area->getAreaClass() == name::xsl_anchor;
+}
+
+// Whether the flow that owns the item was last broken by a forced page or column break.
+bool ownerBrokeByForce(const ProgressItem& item)
+{
+    const auto* flow = zu_cast<FlowReferenceArea>(item.getOwnerArea());
+    if (!flow)
+        return false;
+    const ZuName value = flow->getBreakCondition().value;
+    return value == name::page || value == name::column || value == name::even_page || value == name::odd_page;
+}
+
+// The block viewport around a flow whose margins may collapse with those of its content.
+bool collapsesWithContent(const Area* area, bool open)
+{
+    if (area->getAreaName() != name::BlockViewport)
+        return false;
+    if (BlockProgressItem(area, open ? Type::Open : Type::Close).hasBrdpad())
+        return false;
+    if (open ? continuesPrevious(area) : continuesNext(area))
+        return false;
+    const Area* flow = zu_cast<FlowReferenceArea>(area->getFirstChild());
+    return flow && !flow->isFlowRootReferenceArea();
+}
+
+// A CSS margin that is still in force, at the edge of a block container: conditional only where the container
+// itself lets margins through to a break or page edge.
+bool isCssBlockMarginAtContainerEdge(const ProgressItem& item)
+{
+    const bool open = isOpen(item);
+    const Area* flow = item.getOwnerArea();
+    if (!flow)
+        return false;
+    if (zu_cast<RegionReferenceArea>(flow))
+        return !open;
+    const Area* container = flow->getParentArea();
+    if (zu_cast<SpanReferenceArea>(container))
+        return false;
+    if (flow->isColumnFlowReferenceArea()) {
+        const QmSettings* settings = item.getArea()->getSettings();
+        const FormatterSettings* options = settings ? settings->getFormatterSettings() : nullptr;
+        if (!open || !options || !options->members().marginBreak)
+            return true;
+    }
+    if (flow->isFlowRootReferenceArea() || !container)
+        return false;
+    if (!(container->getBorderPlusPadding(QmSide(open ? QmSide_before : QmSide_after)) == 0.0f))
+        return false;
+    return !(open ? continuesPrevious(container) : continuesNext(container));
+}
+
+// A CSS margin of some length that resolution has not counted as zero.
+bool isLiveMarginConditional(const ProgressItem& item, const QmSpace& space)
+{
+    const Area* area = item.getArea();
+    const Area* owner = item.getOwnerArea();
+    const bool css = area->isCSS();
+    const bool open = isOpen(item);
+    const bool block = !item.isInline();
+    const bool autoMargin = space.kind == QmSpace::SSCssMarginAuto;
+
+    // A margin that breaks never truncate counts only on a piece that a break cut.
+    if (css && block && !autoMargin && !(open ? continuesPrevious(area) : continuesNext(area)))
+        return false;
+    if (!open) {
+        if (owner && continuesNext(owner))
+            return true;
+        if (block && autoMargin && owner) {
+            const Area* last = owner->getLastChildNormalArea();
+            if (last && continuesNext(last))
+                return true;
+        }
+    } else if (owner && continuesPrevious(owner)) {
+        if (item.isInline() || continuesPrevious(area) || !zu_cast<FlowReferenceArea>(owner) ||
+            !ownerBrokeByForce(item))
+            return true;
+    }
+    if (!css)
+        return space.range.isAllZero();
+    if (item.isInline())
+        return false;
+    return isCssBlockMarginAtContainerEdge(item);
+}
+
+// Whether the space of an edge item is conditional where it stands: discarded at the start or end of a reference
+// area or at a break.
+bool checkSpaceConditional(const ProgressItem& start)
+{
+    // A margin counted as zero is conditional where its neighbour on the same side is; the walk follows those.
+    for (ProgressItem item = start;;) {
+        if (!isEdge(item))
+            return false;
+        const QmSpace space = spaceOf(item);
+        const Area* area = item.getArea();
+        if (!space.discard)
+            return area->isCSS() ? false : space.range.isAllZero();
+        if (!progress::isCssMarginSpace(space))
+            return true;
+        if (!space.suppressed && !(space.range.value == 0.0f))
+            return isLiveMarginConditional(item, space);
+        if (item.isInline() || item.hasFence())
+            return true;
+        if (area->isCSS() && space.kind == QmSpace::SSCssMarginAuto && continuesPrevious(area) &&
+            !ownerBrokeByForce(item))
+            return true;
+        const ProgressItem neighbour = isOpen(item) ? item.getNextItem() : item.getPreviousItem();
+        if (neighbour.getType() != item.getType())
+            return true;
+        item = neighbour;
+    }
+}
+
+// One resolution: the run, its start and end, and what a collapsed-through empty CSS block left behind.
+class SpaceResolution
+{
+public:
+    SpaceResolution(const ProgressItem& item, bool toEnd) : m_item(item), m_end(item), m_start(item), m_toEnd(toEnd) {}
+
+    void run()
+    {
+        const bool marked = dropTrailingSpaces();
+        if (m_end.isContentItem())
+            m_end = closeOf(m_end);
+        resolveCssContainer();
+        if (!marked) {
+            findStart();
+            if (!dropLeadingSpaces() && !keepForcingSpaces()) {
+                if (m_css && !m_item.isInline())
+                    collapseMargins();
+                else
+                    chooseSpace();
+            }
+        }
+        relay();
+    }
+
+private:
+    // The close item of the area of a content item.
+    static ProgressItem closeOf(const ProgressItem& item)
+    {
+        ProgressItem close(item);
+        return close.nextItem();
+    }
+
+    // Trailing conditional spaces at the end of their container are all dropped. Answers true when the marking
+    // is final and no choice is made; otherwise the run to resolve ends at m_end.
+    bool dropTrailingSpaces()
+    {
+        if (m_item.getType() != Type::Close)
+            return false;
+        const auto conditional = [](const ProgressItem& item) {
+            return checkSpaceConditional(item) || item.isTrailingInSpecialNonReferenceNormalArea();
+        };
+        if (!conditional(m_item))
+            return false;
+        if (m_item.hasNextItem()) {
+            const Area* area = m_item.getArea();
+            if (area->isInline() || area->isLineArea() || !onlyFenceFreeClosesFollow())
+                return false;
+        }
+        ProgressItem item(m_item);
+        for (bool first = true;; first = false) {
+            setSuppressed(item, true);
+            m_start = item;
+            if (item.hasFence()) {
+                const ProgressItem before = item.getPreviousItem();
+                if (first && before.getType() == Type::Close) {
+                    m_end = before;
+                    return false;
+                }
+                return true;
+            }
+            item.previousItem();
+            if (!isEdge(item))
+                return true;
+            if (item.getType() == Type::Close && conditional(item))
+                continue;
+            if (m_toEnd) {
+                if (progress::isEmptySkipArea(item.getArea()))
+                    continue;
+                if (item.getType() == Type::Close && spaceOf(item).suppressed && continuesNext(item.getArea()))
+                    continue;
+            }
+            m_end = item;
+            return false;
+        }
+    }
+
+    // After the item only fence-free close edges follow, up to the end of the owner or of a special area.
+    bool onlyFenceFreeClosesFollow() const
+    {
+        for (ProgressItem item = m_item.getNextItem(); !item.isNone(); item.nextItem()) {
+            if (item.getType() != Type::Close)
+                return false;
+            if (item.getArea()->isSpecialNonReferenceNormalArea())
+                return true;
+            if (item.hasFence())
+                return false;
+        }
+        return true;
+    }
+
+    // A CSS block container without border or padding before it shares its first margin with its content: the
+    // container's own run is resolved first and the container placed after it.
+    void resolveCssContainer()
+    {
+        if (!m_css || m_item.isInline())
+            return;
+        const Area* owner = m_item.getOwnerArea();
+        if (!owner || owner->isFlowRootReferenceArea() || continuesPrevious(owner))
+            return;
+        Area* viewport = owner->getParentArea();
+        if (!viewport || viewport->getAreaName() != name::BlockViewport)
+            return;
+        BlockProgressItem open(viewport, Type::Open);
+        if (open.hasBrdpad())
+            return;
+        open.resolveSpace(false);
+        QmLengthRange position = open.getPreviousItem().getItemAmount();
+        position += open.getItemDim();
+        progress::setPositionRange(viewport, position);
+    }
+
+    // Resets a space of the run to what it was before any resolution, or, behind an empty CSS block that margins
+    // collapse through, notes its optimum instead.
+    void visitSpace(const ProgressItem& item)
+    {
+        if (!isEdge(item))
+            return;
+        QmSpace space = spaceOf(item);
+        if (m_collapsedThrough) {
+            const ZuLength optimum = space.range.optimum;
+            if (optimum < m_mostNegativeBehind)
+                m_mostNegativeBehind = optimum;
+            if (optimum > m_largestBehind)
+                m_largestBehind = optimum;
+            return;
+        }
+        if (m_css && !item.isInline())
+            space.range = QmLengthRange::fixed(space.initialOptimum);
+        space.suppressed = false;
+        storeSpace(item, space);
+    }
+
+    void findStart()
+    {
+        std::optional<ProgressItem> collapsedBlock;
+        ProgressItem item(m_end);
+        while (item.hasPreviousItem()) {
+            visitSpace(item);
+            if (!isEdge(item)) {
+                item.nextItem();
+                break;
+            }
+            const ProgressItem previous = item.getPreviousItem();
+            if (previous.isNone())
+                break;
+            if (item.getType() == Type::Close) {
+                if (item.hasFence())
+                    break;
+                if (previous.getType() == Type::Close || passesEmptyArea(item, previous)) {
+                    item = previous;
+                    continue;
+                }
+                const Area* area = item.getArea();
+                if (m_css && !item.isInline() && area->isBlock() && area->getBPDimRange().value == 0.0f &&
+                    !previous.hasFence()) {
+                    if (!collapsedBlock)
+                        collapsedBlock = item;
+                    m_collapsedThrough = true;
+                    item = previous;
+                    continue;
+                }
+                break;
+            }
+            if (previous.isContentItem())
+                break;
+            if (!previous.hasFence()) {
+                item = previous;
+                continue;
+            }
+            if (previous.getType() == Type::Close)
+                item = previous; // its space lies outside its border
+            break;
+        }
+        m_start = collapsedBlock ? *collapsedBlock : item;
+    }
+
+    // The close edge of an area that takes no room, whose open edge lies just before it.
+    bool passesEmptyArea(const ProgressItem& close, const ProgressItem& previous) const
+    {
+        const Area* area = close.getArea();
+        if (close.isInline() && !area->hasChildNodes() && previous.getType() == Type::Open &&
+            previous.getArea() == area)
+            return true;
+        if (close.getNextItem().getType() != Type::Open)
+            return false;
+        return m_css ? isAnchorClass(area) && area->isAbsoluteOrFixedPositioned() : progress::isEmptySkipArea(area);
+    }
+
+    bool isPassableAtStart(const Area* area) const
+    {
+        return m_css ? isAnchorClass(area) && area->isAbsoluteOrFixedPositioned() : progress::isEmptySkipArea(area);
+    }
+
+    // Conditional spaces at the start of the owner or of a special area are dropped. Near-force spaces at either
+    // end of the run take no part in it. Answers true when nothing is left to choose.
+    bool dropLeadingSpaces()
+    {
+        const auto leading = [](const ProgressItem& item) {
+            return isOpen(item) &&
+                   (checkSpaceConditional(item) || item.isLeadingOpenItemInSpecialNonReferenceNormalArea());
+        };
+        if (isOpen(m_start) && ((checkSpaceConditional(m_start) && !m_start.hasPreviousItem()) ||
+                                m_start.isLeadingOpenItemInSpecialNonReferenceNormalArea())) {
+            do {
+                setSuppressed(m_start, true);
+                if (m_start == m_end)
+                    return true;
+                if (isPassableAtStart(m_start.getArea())) {
+                    const ProgressItem close = closeOfArea(m_start);
+                    if (close == m_end) {
+                        m_start = close;
+                        break;
+                    }
+                    m_start = close;
+                }
+                m_start.nextItem();
+            } while (leading(m_start));
+        }
+        if (m_start == m_end) {
+            setSuppressed(m_start, false);
+            return true;
+        }
+        if (precedenceOf(m_start) == s_nearForce && precedenceOf(m_start.getNextItem()) != s_nearForce) {
+            setSuppressed(m_start, false);
+            m_start.nextItem();
+        }
+        if (m_start != m_end && precedenceOf(m_end) == s_nearForce &&
+            precedenceOf(m_end.getPreviousItem()) != s_nearForce) {
+            setSuppressed(m_end, false);
+            m_end.previousItem();
+        }
+        if (m_start == m_end) {
+            setSuppressed(m_start, false);
+            return true;
+        }
+        return m_start.isNone();
+    }
+
+    static ProgressItem closeOfArea(const ProgressItem& open)
+    {
+        ProgressItem close(open);
+        while (close.getArea() && !(close.getType() == Type::Close && close.getArea() == open.getArea()))
+            close.nextItem();
+        return close;
+    }
+
+    // Calls `visit` on each edge item of the run, from its start to its end.
+    template <class Visit> void forEachInRun(Visit visit) const
+    {
+        for (ProgressItem item(m_start); item.getArea(); item.nextItem()) {
+            if (isEdge(item))
+                visit(item);
+            if (item == m_end)
+                break;
+        }
+    }
+
+    // Spaces above near-force always stay; the others stay only when `keeps` says so.
+    template <class Keeps> void markRun(Keeps keeps) const
+    {
+        forEachInRun([&](const ProgressItem& item) {
+            const std::int32_t precedence = precedenceOf(item);
+            setSuppressed(item, precedence < s_nearForce && !keeps(item));
+        });
+    }
+
+    // Where a space forces, every forcing (and near-force) space stays and all others go.
+    bool keepForcingSpaces() const
+    {
+        bool forced = false;
+        forEachInRun(
+            [&](const ProgressItem& item) { forced = forced || precedenceOf(item) == QmSpace::s_forcePrecedence; });
+        if (forced)
+            markRun([](const ProgressItem&) { return false; });
+        return forced;
+    }
+
+    // The running choice among the spaces of a run.
+    struct Choice
+    {
+        std::int32_t precedence = INT_MIN;
+        ZuLength optimum = -FLT_MAX;
+        ZuLength minimum = -FLT_MAX;
+        ZuLength maximum = FLT_MAX;
+        ZuLength mostNegative = 0.0f;
+        std::optional<ProgressItem> winner;
+        int count = 0;
+
+        void take(const ProgressItem& item, const QmSpace& space)
+        {
+            winner = item;
+            optimum = space.range.optimum;
+            minimum = space.range.minimum;
+            maximum = space.range.maximum;
+            count = 1;
+        }
+
+        void consider(const ProgressItem& item, const QmSpace& space, bool css)
+        {
+            const ZuLength candidate = space.range.optimum;
+            if (space.precedence > precedence) {
+                precedence = space.precedence;
+                take(item, space);
+                if (candidate < mostNegative)
+                    mostNegative = candidate;
+            } else if (space.precedence != precedence) {
+                return;
+            } else if (css && candidate < 0.0f) {
+                if (candidate < mostNegative) {
+                    mostNegative = candidate;
+                    winner = item;
+                    count = 1;
+                }
+            } else if (candidate > optimum) {
+                take(item, space);
+            } else if (candidate == optimum) {
+                winner = item;
+                minimum = std::max(minimum, space.range.minimum);
+                maximum = std::min(maximum, space.range.maximum);
+                ++count;
+            }
+        }
+
+        // A margin inside a block that collapses with it, of the precedence chosen so far.
+        void fold(const QmSpace& space)
+        {
+            if (space.precedence != precedence)
+                return;
+            const ZuLength candidate = space.range.optimum;
+            if (candidate < 0.0f && candidate < mostNegative) {
+                mostNegative = candidate;
+            } else if (candidate > optimum) {
+                optimum = candidate;
+                minimum = space.range.minimum;
+                maximum = space.range.maximum;
+            }
+        }
+    };
+
+    Choice chooseAmongRun(std::optional<ProgressItem>* firstMarginOpen, std::optional<ProgressItem>* lastMarginClose)
+    {
+        Choice choice;
+        if (m_collapsedThrough) {
+            choice.precedence = 0;
+            choice.optimum = m_largestBehind;
+            choice.mostNegative = m_mostNegativeBehind;
+        }
+        forEachInRun([&](const ProgressItem& item) {
+            const QmSpace space = spaceOf(item);
+            if (space.precedence >= s_nearForce)
+                return;
+            choice.consider(item, space, m_css);
+            if (!firstMarginOpen)
+                return;
+            const Area* area = item.getArea();
+            if (area->canHaveMargin()) {
+                if (isOpen(item) && !*firstMarginOpen)
+                    *firstMarginOpen = item;
+                else if (item.getType() == Type::Close)
+                    *lastMarginClose = item;
+            }
+            if (collapsesWithContent(area, isOpen(item)))
+                foldInside(area, isOpen(item), choice);
+        });
+        return choice;
+    }
+
+    // The margins at the start (end) of a block viewport's content collapse with the viewport's own.
+    static void foldInside(const Area* viewport, bool open, Choice& choice)
+    {
+        const Area* flow = viewport->getFirstChild() ? zu_cast<Area>(viewport->getFirstChild()) : nullptr;
+        if (!flow)
+            return;
+        const Area* first = open ? flow->getFirstChildNormalArea() : flow->getLastChildNormalArea();
+        for (BlockProgressItem item(first, open ? Type::Open : Type::Close); item.getArea();) {
+            if (item.isContentItem()) {
+                if (item.getType() == Type::Special && collapsesWithContent(item.getArea(), open))
+                    foldInside(item.getArea(), open, choice);
+                return;
+            }
+            choice.fold(spaceOf(item));
+            if (item.hasBrdpad())
+                return;
+            if (open)
+                item.nextItem();
+            else
+                item.previousItem();
+        }
+    }
+
+    // XSL spaces, and CSS spaces in a line: one space stays, with the limits that the equal winners share.
+    void chooseSpace()
+    {
+        Choice choice = chooseAmongRun(nullptr, nullptr);
+        if (!choice.winner)
+            return;
+        const ProgressItem winner = *choice.winner;
+        markRun([&](const ProgressItem& item) { return item == winner; });
+        QmSpace space = spaceOf(winner);
+        space.range.minimum = choice.minimum;
+        space.range.maximum = choice.maximum;
+        if (m_css)
+            space.range.value = space.range.optimum;
+        space.suppressed = false;
+        storeSpace(winner, space);
+    }
+
+    // CSS block margins collapse: the largest positive and the most negative margin add up, and the result is
+    // placed on the first edge of the run that can carry a margin.
+    void collapseMargins()
+    {
+        std::optional<ProgressItem> firstOpen, lastClose;
+        Choice choice = chooseAmongRun(&firstOpen, &lastClose);
+        if (!choice.winner)
+            return;
+        ZuLength collapsed = choice.optimum;
+        if (choice.mostNegative < 0.0f)
+            collapsed = choice.optimum < 0.0f ? choice.mostNegative : ZuLength(choice.optimum + choice.mostNegative);
+        if (m_collapsedThrough)
+            collapsed = collapsed - (m_largestBehind + m_mostNegativeBehind);
+        const bool exact = choice.mostNegative < 0.0f || m_collapsedThrough;
+        const ProgressItem target = firstOpen ? *firstOpen : lastClose ? *lastClose : *choice.winner;
+
+        ZuLength anchorShift = 0.0f;
+        if (isOpen(target)) {
+            const ProgressItem before = target.getPreviousItem();
+            if (before.getArea() && isAnchorClass(before.getArea())) {
+                const QmSpace anchorSpace = progress::edgeSpace(before.getArea(), false, true);
+                if (!anchorSpace.suppressed)
+                    anchorShift = anchorSpace.range.value;
+            }
+        }
+        markRun([&](const ProgressItem& item) { return item == target; });
+        QmSpace space = spaceOf(target);
+        space.range.value = collapsed - anchorShift;
+        space.range.optimum = space.range.value;
+        space.range.minimum = exact ? collapsed : choice.minimum;
+        space.range.maximum = exact ? collapsed : choice.maximum;
+        space.suppressed = false;
+        storeSpace(target, space);
+    }
+
+    // The owner's amount just before the start of the run.
+    static QmLengthRange amountBefore(const ProgressItem& start)
+    {
+        const auto known = [](QmLengthRange range) {
+            for (ZuLength* component : {&range.value, &range.minimum, &range.optimum, &range.maximum})
+                if (std::isnan(float(*component)))
+                    *component = 0.0f;
+            return range;
+        };
+        const Area* area = start.getArea();
+        if (start.getType() == Type::Close)
+            return progress::positionRange(area) + *start.getContentDim();
+        if (start.getType() != Type::Open)
+            return progress::positionRange(area);
+        const ProgressItem before = start.getPreviousItem();
+        if (!before.getArea())
+            return {};
+        QmLengthRange amount = progress::positionRange(before.getArea());
+        if (before.getType() == Type::Open)
+            return amount;
+        amount += known(*before.getContentDim());
+        if (before.getType() == Type::Close) {
+            amount += QmLengthRange::fixed(before.getArea()->getBorderPlusPadding(progress::edgeSide(before)));
+            amount += spaceOf(before).getLengthRange();
+        }
+        return amount;
+    }
+
+    // The run is laid out again from its start: the owner's amount is recomputed, opened areas move to it and
+    // finished areas whose end no longer lies at it are resized.
+    void relay()
+    {
+        if (!m_start.getArea())
+            return;
+        QmLengthRange local;
+        QmLengthRange* ownerAmount = m_item.getOwnerContentAmount();
+        QmLengthRange& amount = ownerAmount ? *ownerAmount : local;
+        amount = amountBefore(m_start);
+
+        const bool inlineDirection = m_item.isInline();
+        const auto fixedDim = [inlineDirection](const Area* area) {
+            return inlineDirection ? area->isIPDimFixed() : area->isBPDimFixed();
+        };
+        const auto differs = [](ZuLength a, ZuLength b) {
+            return std::fabs(float(a - b)) > float(ZuLength::tolerance());
+        };
+        FlowReferenceArea* flow = inlineDirection ? nullptr : zu_cast<FlowReferenceArea>(m_item.getOwnerArea());
+        const ProgressItem stop = m_item.isContentItem() ? closeOf(m_item) : m_item;
+        std::vector<BlockArea*> snapped;
+
+        ProgressItem item(m_start);
+        for (; item.getArea(); item.nextItem()) {
+            if (!m_toEnd && item == stop)
+                break;
+            Area* area = item.getEditableArea();
+            if (item.getType() == Type::Close && area->isFinished()) {
+                if (differs(item.getItemPos().value, amount.value)) {
+                    if (fixedDim(area)) {
+                        amount = item.getItemPos();
+                    } else {
+                        QmLengthRange dim = amount;
+                        dim -= progress::positionRange(area);
+                        dim.normalize();
+                        const bool negative = dim.value < 0.0f;
+                        if (negative)
+                            dim.value = 0.0f;
+                        if (inlineDirection)
+                            area->setIPDimRange(dim);
+                        else
+                            area->setBPDimRange(dim);
+                        if (negative)
+                            amount = item.getItemPos();
+                        area->refinish();
+                    }
+                }
+                if (!snapped.empty() && snapped.back() == area) {
+                    flow->setCloseGridPosition(snapped.back(), true);
+                    snapped.pop_back();
+                }
+            }
+            QmLengthRange dim = item.getItemDim();
+            for (ZuLength* component : {&dim.value, &dim.minimum, &dim.optimum, &dim.maximum})
+                if (std::isnan(float(*component)))
+                    *component = 0.0f;
+            amount += dim;
+            if (item.getType() == Type::Open && differs(progress::positionRange(area).value, amount.value)) {
+                progress::setPositionRange(area, amount);
+                if (area->isSpecialNormalArea())
+                    area->refinish();
+                if (BlockArea* block = zu_cast<BlockArea>(area); block && flow) {
+                    block->setOpenGridOffset(flow->setOpenGridPosition(block, true));
+                    snapped.push_back(block);
+                }
+            }
+        }
+        // The close edge of the area being closed starts where its extent puts it when that extent is fixed, and
+        // never before the area's own start: content that ended above it (negative spaces) leaves it no negative
+        // extent, and what follows must not be drawn back into it.
+        if (!m_toEnd && item == stop && item.getType() == Type::Close && item.getArea() == m_item.getArea()) {
+            const Area* area = item.getArea();
+            if (fixedDim(area) || amount.value < progress::positionRange(area).value)
+                amount = item.getItemPos();
+        }
+    }
+
+    const ProgressItem m_item;
+    const bool m_css = m_item.getArea()->isCSS();
+    ProgressItem m_end;
+    ProgressItem m_start;
+    const bool m_toEnd;
+    // An empty CSS block that the margins collapse through, and the extremes of the margins behind it.
+    bool m_collapsedThrough = false;
+    ZuLength m_mostNegativeBehind = 0.0f;
+    ZuLength m_largestBehind = 0.0f;
+};
+
+} // namespace
+
+void ProgressItem::resolveSpace(bool toEnd)
+{
+    if (isNone() || !m_area)
+        return;
+    if (progress::isSuppressed(m_area)) {
+        // A suppressed area takes no room; when it is the first in its owner, nothing lies before the next one.
+        if (m_type == ItemType::Open && !hasPreviousItem())
+            if (QmLengthRange* amount = getOwnerContentAmount())
+                *amount = {};
+        return;
+    }
+    if (toEnd && hasNextItem()) {
+        // The run to resolve is the one at the end of the owner; the re-lay then runs to that end.
+        const Area* owner = getOwnerArea();
+        const Area* last = owner ? owner->getLastChildNormalArea() : nullptr;
+        if (m_inline && owner)
+            last = InlineProgressItem(owner, ItemType::Close).getArea();
+        const ProgressItem end(last, ItemType::Close, m_inline);
+        if (last && end != *this) {
+            if (!progress::isSuppressed(last))
+                SpaceResolution(end, true).run();
+            return;
+        }
+    }
+    SpaceResolution(*this, toEnd).run();
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,195 @@
+// Space resolution at an item: which spaces of a run stay, and how the run is laid out again.
+#include "CursorFixture.h"
+#include "areas/AreaRoot.h"
+#include "common/ZuValue.h"
+#include "properties/FPNames.h"
+
+namespace GyrEngine::testing {
+namespace {
+
+namespace name = ZuCommonNS::name;
+using Type = ProgressItem::ItemType;
+
+QmSpace spaceRange(float minimum, float optimum, float maximum)
+{
+    QmSpace space;
+    space.range = QmLengthRange(optimum, minimum, optimum, maximum);
+    space.init(QmSpace::SSNormal);
+    return space;
+}
+
+struct SpaceResolutionTest : CursorTest
+{
+    // A block with one line of `height`, placed at `position`.
+    BlockArea* paragraph(Area* parent, const std::string& label, float position, float height = 10.0f)
+    {
+        BlockArea* b = block(parent, label);
+        LineArea* l = line(b, label + ".line");
+        l->setBPDimRange(QmLengthRange::fixed(height));
+        l->setPositionRange(QmLengthRange::fixed(position));
+        b->setPositionRange(QmLengthRange::fixed(position));
+        b->setBPDimRange(QmLengthRange::fixed(height));
+        return b;
+    }
+    static QmSpace before(const Area* area) { return area->getSpace(QmSide(QmSide_before)); }
+    static QmSpace after(const Area* area) { return area->getSpace(QmSide(QmSide_after)); }
+};
+
+// b1 (space-after 6), then b2 (space-before 12) whose first child b3 has space-before 10: the three spaces touch.
+struct ThreeSpaces : SpaceResolutionTest
+{
+    BlockArea* b1 = paragraph(flow.get(), "b1", 0.0f);
+    BlockArea* b2 = block(flow.get(), "b2");
+    BlockArea* b3 = paragraph(b2, "b3", 0.0f);
+
+    void resolve(const QmSpace& s1, const QmSpace& s2, const QmSpace& s3)
+    {
+        b1->setBlockSpace(QmSide(QmSide_after), s1);
+        b2->setBlockSpace(QmSide(QmSide_before), s2);
+        b3->setBlockSpace(QmSide(QmSide_before), s3);
+        BlockProgressItem(b3, Type::Open).resolveSpace(false);
+    }
+    std::vector<bool> kept() const { return {!after(b1).suppressed, !before(b2).suppressed, !before(b3).suppressed}; }
+};
+
+TEST_F(ThreeSpaces, TheLargestSpaceOfTheHighestPrecedenceWinsAndTheRunIsLaidOutAgain)
+{
+    resolve(cursorSpace(6.0f), cursorSpace(12.0f), cursorSpace(10.0f));
+    EXPECT_EQ(kept(), (std::vector<bool>{false, true, false}));
+    // The run starts behind b1's close edge: b2 now opens 12pt below b1's end.
+    EXPECT_FLOAT_EQ(b2->getPositionRange().value, 22.0f);
+    EXPECT_FLOAT_EQ(flow->contentAmount().value, 22.0f);
+
+    // Resolving again starts over from the suppressed spaces.
+    QmSpace larger = cursorSpace(20.0f);
+    resolve(cursorSpace(6.0f), cursorSpace(12.0f), larger);
+    EXPECT_EQ(kept(), (std::vector<bool>{false, false, true}));
+}
+
+TEST_F(ThreeSpaces, ForcingSpacesAllStayAndOnlyThey)
+{
+    QmSpace force = cursorSpace(3.0f);
+    force.precedence = QmSpace::s_forcePrecedence;
+    resolve(cursorSpace(6.0f), force, cursorSpace(10.0f));
+    EXPECT_EQ(kept(), (std::vector<bool>{false, true, false}));
+
+    resolve(cursorSpace(6.0f), force, force);
+    EXPECT_EQ(kept(), (std::vector<bool>{false, true, true}));
+}
+
+TEST_F(ThreeSpaces, EqualOptimumsLetTheLaterWinWithTheLimitsBothAllow)
+{
+    QmSpace low = cursorSpace(0.0f);
+    low.precedence = -1;
+    resolve(spaceRange(8.0f, 10.0f, 12.0f), spaceRange(9.0f, 10.0f, 14.0f), low);
+    EXPECT_EQ(kept(), (std::vector<bool>{false, true, false}));
+    EXPECT_FLOAT_EQ(before(b2).range.minimum, 9.0f);
+    EXPECT_FLOAT_EQ(before(b2).range.maximum, 12.0f);
+    EXPECT_FLOAT_EQ(before(b2).range.optimum, 10.0f);
+}
+
+TEST_F(ThreeSpaces, ABorderSeparatesTheRuns)
+{
+    b2->setFlag(AreaFlag::Border);
+    b2->setTrait(fp::border_before_width, ZuValue(ZuLength(1.0f)));
+    resolve(cursorSpace(6.0f), cursorSpace(12.0f), cursorSpace(10.0f));
+    EXPECT_EQ(kept(), (std::vector<bool>{true, true, true})); // b3's run is its space alone
+
+    BlockProgressItem(b2, Type::Open).resolveSpace(false);
+    EXPECT_EQ(kept(), (std::vector<bool>{false, true, true}));
+}
+
+TEST_F(SpaceResolutionTest, TheConditionalSpaceOfTheFirstBlockVanishesAndARetainedOneStays)
+{
+    BlockArea* first = paragraph(flow.get(), "first", 12.0f);
+    first->setBlockSpace(QmSide(QmSide_before), cursorSpace(12.0f));
+    BlockProgressItem(first, Type::Open).resolveSpace(false);
+    EXPECT_TRUE(before(first).suppressed);
+
+    first->setBlockSpace(QmSide(QmSide_before), cursorSpace(12.0f, false));
+    BlockProgressItem(first, Type::Open).resolveSpace(false);
+    EXPECT_FALSE(before(first).suppressed);
+
+    // A suppressed first block takes no room: the flow's amount starts over.
+    flow->contentAmount() = QmLengthRange::fixed(30.0f);
+    first->setTrait(fp::suppressed, ZuValue(ZuName(name::true_)));
+    BlockProgressItem(first, Type::Open).resolveSpace(false);
+    EXPECT_TRUE(flow->contentAmount().isAllZero());
+}
+
+TEST_F(SpaceResolutionTest, AFinishedBlockIsResizedToItsContentUnlessItsHeightIsFixed)
+{
+    // outer holds a line and then inner; its recorded height of 30 no longer matches its content.
+    BlockArea* outer = paragraph(flow.get(), "outer", 0.0f);
+    BlockArea* inner = paragraph(outer, "inner", 18.0f, 5.0f);
+    inner->setBlockSpace(QmSide(QmSide_before), cursorSpace(8.0f));
+    outer->setBPDimRange(QmLengthRange::fixed(30.0f));
+    BlockArea* next = paragraph(flow.get(), "next", 40.0f);
+    next->setBlockSpace(QmSide(QmSide_before), cursorSpace(6.0f));
+
+    BlockProgressItem(next, Type::Open).resolveSpace(false);
+    EXPECT_FLOAT_EQ(outer->getBPDimRange().value, 23.0f);
+    // The re-lay stops before the item resolved, whose own edge its caller adds.
+    EXPECT_FLOAT_EQ(flow->contentAmount().value, 23.0f);
+    EXPECT_FALSE(before(next).suppressed);
+
+    outer->setBPDimRange(QmLengthRange::fixed(30.0f));
+    outer->setFlag(AreaFlag::FixedBPDim);
+    BlockProgressItem(next, Type::Open).resolveSpace(false);
+    EXPECT_FLOAT_EQ(outer->getBPDimRange().value, 30.0f);
+    EXPECT_FLOAT_EQ(flow->contentAmount().value, 30.0f);
+}
+
+TEST_F(SpaceResolutionTest, TrailingConditionalSpacesAtTheEndOfTheFlowAllVanish)
+{
+    BlockArea* outer = block(flow.get(), "outer");
+    BlockArea* inner = paragraph(outer, "inner", 0.0f);
+    inner->setBlockSpace(QmSide(QmSide_after), cursorSpace(4.0f));
+    outer->setBlockSpace(QmSide(QmSide_after), cursorSpace(9.0f));
+    BlockProgressItem(inner, Type::Close).resolveSpace(true);
+    EXPECT_TRUE(after(inner).suppressed);
+    EXPECT_TRUE(after(outer).suppressed);
+}
+
+struct CssMargins : SpaceResolutionTest
+{
+    ZuPtr<Area> root = document->createArea(name::AreaRoot, nullptr);
+    BlockArea* b1 = nullptr;
+    BlockArea* b2 = nullptr;
+
+    CssMargins()
+    {
+        document->appendChild(root.get());
+        root->setTrait(fp::is_css_document, ZuValue(ZuName(name::true_)));
+        root->appendChild(flow.get());
+        b1 = paragraph(flow.get(), "b1", 0.0f);
+        b2 = paragraph(flow.get(), "b2", 0.0f);
+    }
+    static QmSpace margin(float length)
+    {
+        QmSpace space;
+        space.range = QmLengthRange::fixed(length);
+        space.init(QmSpace::SSCssMarginAuto);
+        return space;
+    }
+    // The margin between b1 and b2 after collapsing.
+    float collapse(float afterFirst, float beforeSecond)
+    {
+        b1->setBlockSpace(QmSide(QmSide_after), margin(afterFirst));
+        b2->setBlockSpace(QmSide(QmSide_before), margin(beforeSecond));
+        BlockProgressItem(b2, Type::Open).resolveSpace(false);
+        EXPECT_TRUE(after(b1).suppressed);
+        return before(b2).getLengthRange().value;
+    }
+};
+
+TEST_F(CssMargins, PositiveAndNegativeMarginsAddAndNegativesTakeTheMostNegative)
+{
+    ASSERT_TRUE(b1->isCSS());
+    EXPECT_FLOAT_EQ(collapse(20.0f, -5.0f), 15.0f);
+    EXPECT_FLOAT_EQ(collapse(-8.0f, -5.0f), -8.0f);
+    EXPECT_FLOAT_EQ(collapse(4.0f, 10.0f), 10.0f);
+}
+
+} // namespace
+} // namespace GyrEngine::testing
