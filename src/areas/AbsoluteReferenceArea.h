@@ -91,6 +91,23 @@ public:
     ZuLength getFootnoteMaxHeight(bool measure) const;
     // The space a page footnote area keeps on a side: its space there and its border and padding.
     ZuLength getFootnoteSpace(const Area* note, QmSide side) const;
+    // Footnotes placed here may be split across columns or pages.
+    bool isFootnoteSplittable() const;
+    // The footnote-keep keyword that applies to a footnote area placed here.
+    ZuName getFootnoteKeep(const Area* footnote) const;
+    // The block-progression room that the footnotes placed here take.
+    ZuLength getFootNoteHeight() const;
+    // The block-progression room of the floats that wait for a place at this area's before (after) edge.
+    ZuLength getPendingBeforeFloatHeight() const;
+    ZuLength getPendingAfterFloatHeight() const;
+    bool hasBeforeAbsoluteFloatOffset() const;
+    // The region that the floats placed in the parent leave to this area.
+    QmCompoundRect getFlowParentIntrusionRect(bool withOwnFloats) const;
+
+    // --- Float relocation.
+    // Moves the floats anchored here that no longer fit (from `area` on; null: all) to the next piece or page;
+    // true when one moved.
+    bool relocateFloatReferenceArea(Area* area);
 
 private:
     QmLengthRange derivedRange(const QmLengthRange& stored, bool blockDirection) const;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "areas/AbsoluteReferenceArea.h"
+#include "traits/QmCompoundRect.h"
 
 namespace GyrEngine {
 
@@ -41,12 +42,20 @@ public:
     QmLengthRange getContentAmountMultiCol(int limit) const;
     // Joins the pieces of `column` (null: the first) and splits them again, balanced.
     int rebalanceColumns(ColumnReferenceArea* column);
-    ZuLength grToLen(const ZuValue& value, int column) const;
-    ZuValue lenToGr(ZuLength length, int column) const;
-    // Makes one rule area in the column `target`.
+    // A value in "gr" as a length, and a length in "gr"; measured with the pitch that `column` and the finished
+    // column after it have (null: the set's column width and spacing).
+    ZuLength grToLen(const ZuValue& value, const ColumnReferenceArea* column) const;
+    ZuValue lenToGr(ZuLength length, const ColumnReferenceArea* column) const;
+    // Makes one rule area in the column `target`: the rule is the area's end border, aligned by `align` over
+    // `extent` and cut to the region `clip` that floats leave free (empty: no clipping).
     static void makeColumnRule(Area* target, ZuWritingMode writingMode, ZuName style, ZuLength width,
                                const ZuColor& color, ZuLength gap, ZuName align, ZuLength length, ZuLength extent,
-                               ZuLength beforeInset, ZuLength afterInset, ZuLength startOffset, bool clip);
+                               ZuLength beforeInset, ZuLength afterInset, ZuLength startOffset,
+                               const QmCompoundRect& clip);
+
+private:
+    // Removes the column rules of the set and draws them again for its columns on this page.
+    void drawColumnRules();
 };
 
 } // namespace GyrEngine

@@ -1,5 +1,6 @@
 // Provisional: reference areas, until stacking is written: no offsets, no floats, no room.
 #include "areas/AbsoluteReferenceArea.h"
+#include "common/ZuNames.h"
 #include "fotree/FObject.h"
 #include "traits/QmCompoundRect.h"
 
@@ -77,6 +78,47 @@ ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool) const
 ZuLength AbsoluteReferenceArea::getFootnoteSpace(const Area*, QmSide) const
 {
     return 0.0f;
+}
+
+// Footnotes and floats wait for nothing and are never split or moved.
+bool AbsoluteReferenceArea::isFootnoteSplittable() const
+{
+    return false;
+}
+
+ZuName AbsoluteReferenceArea::getFootnoteKeep(const Area*) const
+{
+    return ZuCommonNS::name::auto_;
+}
+
+ZuLength AbsoluteReferenceArea::getFootNoteHeight() const
+{
+    return 0.0f;
+}
+
+ZuLength AbsoluteReferenceArea::getPendingBeforeFloatHeight() const
+{
+    return 0.0f;
+}
+
+ZuLength AbsoluteReferenceArea::getPendingAfterFloatHeight() const
+{
+    return 0.0f;
+}
+
+bool AbsoluteReferenceArea::hasBeforeAbsoluteFloatOffset() const
+{
+    return false;
+}
+
+QmCompoundRect AbsoluteReferenceArea::getFlowParentIntrusionRect(bool) const
+{
+    return QmCompoundRect(getFlowRect());
+}
+
+bool AbsoluteReferenceArea::relocateFloatReferenceArea(Area*)
+{
+    return false;
 }
 
 } // namespace GyrEngine

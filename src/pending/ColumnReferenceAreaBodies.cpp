@@ -1,55 +1,22 @@
-// Provisional: columns, until column breaking is written: one column that never splits.
+// Provisional: column splitting, until it is written: a column never splits.
 #include "areas/ColumnReferenceArea.h"
-#include "fotree/FObject.h"
-#include "traits/QmCompoundRect.h"
+#include "areas/MultiColumnReferenceArea.h"
 
 namespace GyrEngine {
 
-ColumnReferenceArea::ColumnReferenceArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy)
-    : AbsoluteReferenceArea(document, generatedBy)
-{
-}
-
-QmLengthRange ColumnReferenceArea::getContentAmount() const
-{
-    return {};
-}
-
-void ColumnReferenceArea::afterRelocateFloatReferenceArea(bool) {}
-
-ZuLength ColumnReferenceArea::getMarginAtBreak() const
-{
-    return {};
-}
-
-ZuLength ColumnReferenceArea::getSpaceRemainingInPage() const
-{
-    return {};
-}
-
-bool ColumnReferenceArea::isBalanceColumn() const
-{
-    return {};
-}
-
-KeepStrength ColumnReferenceArea::getKeepStrengthWithPreviousSpan(FObject*) const
-{
-    return {};
-}
-
-KeepStrength ColumnReferenceArea::getKeepStrengthWithPrecedingSpans(FObject*) const
-{
-    return {};
-}
-
 int ColumnReferenceArea::splitColumn(FObject*, const FlowSplitOptions&, KeepStrength)
 {
-    return {};
+    return 1;
 }
 
 ZuLength ColumnReferenceArea::getNextBeforeFloatOffset() const
 {
-    return {};
+    return 0.0f;
+}
+
+int MultiColumnReferenceArea::rebalanceColumns(ColumnReferenceArea*)
+{
+    return 1;
 }
 
 } // namespace GyrEngine

@@ -1,0 +1,381 @@
+// What a column holds: the extent of its content (the flow, the floats beside it, a footnote area below it), the
+// spaces that stay at a break, the room left on the page, whether it may be balanced, and what it does after the
+// floats anchored in it were moved.
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "areas/kinds/AbsoluteFloatArea.h"
+#include "areas/kinds/FootnoteArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+
+#include <cmath>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+float eps()
+{
+    return ZuLength::tolerance();
+}
+
+bool isNumber(float length)
+{
+    return !std::isnan(length);
+}
+
+// The absolute side that a relative side of `area` stands on, by the area's writing mode.
+QmSideEnum absoluteSide(const Area* area, QmSideEnum relative)
+{
+    return QmSideEnum(QmSide(relative).toAbsolute(area->getWritingMode()).getIndex());
+}
+
+// Adds `x` to every component of `range` that is a number.
+void addToEach(QmLengthRange& range, float x)
+{
+    for (ZuLength* component : {&range.value, &range.minimum, &range.optimum, &range.maximum})
+        if (isNumber(*component))
+            *component = *component + x;
+}
+
+bool isPlaced(const Area* floatArea)
+{
+    auto* area = zu_cast<FloatReferenceArea>(floatArea);
+    return area && area->getFloatMove() <= FloatReferenceArea::Fixed;
+}
+
+// The end of a placed float along the block direction: its extent and its before (after) position.
+float floatReach(const FloatReferenceArea* area, QmSideEnum side)
+{
+    return area->getBPDimValue() + float(area->getPosition(side));
+}
+
+} // namespace
+
+ColumnReferenceArea::ColumnReferenceArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy)
+    : AbsoluteReferenceArea(document, generatedBy)
+{
+}
+
+// The flows stacked in the column, each with its border and padding, when no absolute float shapes the flow.
+static QmLengthRange stackedFlowAmount(const ColumnReferenceArea* column)
+{
+    QmLengthRange total(0.0f, 0.0f, 0.0f, 0.0f);
+    for (Area* child = column->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (!child->isFlowReferenceArea())
+            continue;
+        if (child->isA(AbsoluteFloatArea::s_typeID) && !isPlaced(child))
+            continue;
+        QmLengthRange amount = child->getContentAmount();
+        amount += QmLengthRange::fixed(child->getBorderPlusPadding(QmSide_before));
+        amount.normalize();
+        amount += QmLengthRange::fixed(child->getBorderPlusPadding(QmSide_after));
+        amount.normalize();
+        total += amount;
+    }
+    return total;
+}
+
+QmLengthRange ColumnReferenceArea::getContentAmount() const
+{
+    FlowReferenceArea* flow = getFlowReferenceArea();
+    if (!flow || !flow->hasAbsoluteFloatArea(nullptr))
+        return stackedFlowAmount(this);
+
+    QmLengthRange amount = flow->getContentAmount();
+    if (!(float(amount.value) == 0.0f)) {
+        addToEach(amount, -float(flow->getFloatAmount(nullptr, true)));
+        if (!flow->hasChildNodes())
+            amount = QmLengthRange(0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    Area* parent = getParentArea();
+    auto* self = const_cast<ColumnReferenceArea*>(this);
+
+    if (flow->getAreaName() == name::NormalFlowRef) {
+        if (!hasChildAbsoluteFloatArea(nullptr) && !flow->hasChildAbsoluteFloatArea(nullptr)) {
+            for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea())
+                if (child->getAreaName() == name::FootnoteRef) {
+                    amount += child->getContentAmount();
+                    break;
+                }
+            return amount;
+        }
+        // Absolute floats narrow the column from its after edge: measure the flow against the room they leave.
+        float room = 0.0f;
+        if (parent) {
+            QmCompoundRect shape = parent->getFlowIntrusionRect(nullptr);
+            shape.intersectRect(getContentRect(), eps());
+            const ZuAreaRect outer = shape.getOuterRect();
+            const float extent = parent->getBPDimValue();
+            switch (absoluteSide(this, QmSide_after)) {
+            case QmSide_left: room = extent - float(outer.left); break;
+            case QmSide_top: room = extent - float(outer.top); break;
+            case QmSide_right: room = outer.right; break;
+            case QmSide_bottom: room = outer.bottom; break;
+            default: break;
+            }
+        }
+        if (isNumber(room))
+            room -= float(getPosition(QmSide_before));
+        const QmLengthRange columnRange = getStoredBPDimRange();
+        const QmLengthRange flowRange = flow->getStoredBPDimRange();
+        self->setBPDim(room);
+        flow->setBPDim(ZuLength::autoLength());
+        self->notifyAddFloatReferenceArea(nullptr);
+        addToEach(amount, flow->getAfterAbsoluteFloatOffset(nullptr));
+        self->setBPDimRange(columnRange);
+        flow->setBPDimRange(flowRange);
+        self->notifyAddFloatReferenceArea(nullptr);
+        return amount;
+    }
+
+    if (!flow->hasChildNodes() && isFootnoteSplittable()) {
+        const bool pending = flow->hasPendingFloatReferenceArea() || hasPendingFloatReferenceArea();
+        const float x = pending ? float(getAmountLimit(nullptr)) : float(flow->getFloatAmount(nullptr, true));
+        return QmLengthRange::fixed(x);
+    }
+
+    // The room that after-side floats take: the flow's shape against the shape of the whole set.
+    auto* multi = zu_cast<MultiColumnReferenceArea>(parent);
+    ZuAreaRect setOuter{}, flowOuter{};
+    if (multi) {
+        const QmLengthRange flowRange = flow->getStoredBPDimRange();
+        const QmLengthRange columnRange = getStoredBPDimRange();
+        const QmLengthRange setRange = multi->getStoredBPDimRange();
+        const bool flowSet = isNumber(flowRange.value), columnSet = isNumber(columnRange.value);
+        if (flowSet)
+            flow->setBPDimRange(QmLengthRange::allAuto());
+        if (columnSet)
+            self->setBPDimRange(QmLengthRange::allAuto());
+        const QmLengthRange ownRange = getBPDimRange();
+        if (!(float(multi->getBPDimValue()) == float(ownRange.value) + float(getPosition(QmSide_before)))) {
+            QmLengthRange shifted = ownRange;
+            addToEach(shifted, getPosition(QmSide_before));
+            shifted.normalize();
+            multi->setBPDimRange(shifted);
+        }
+        multi->notifyAddFloatReferenceArea(nullptr);
+        QmCompoundRect setShape = QmCompoundRect(multi->getFlowParentIntrusionRect(true).getOuterRect());
+        flowOuter = flow->getFlowIntrusionRect(nullptr).getOuterRect();
+        if (!setShape.intersectRect(flow->getFlowRect(), 0.0f) || setShape.getOuterRect().isEmpty())
+            setOuter = ZuAreaRect(0.0f, 0.0f, 0.0f, 0.0f);
+        else
+            setOuter = setShape.getOuterRect();
+        if (flowSet)
+            flow->setBPDimRange(flowRange);
+        if (columnSet)
+            self->setBPDimRange(columnRange);
+        const QmLengthRange now = multi->getStoredBPDimRange();
+        const auto moved = [](float a, float b) {
+            return !(std::isnan(a) && std::isnan(b)) && !(std::fabs(a - b) <= 1.1920929e-07f);
+        };
+        if (moved(now.value, setRange.value) || moved(now.minimum, setRange.minimum) ||
+            moved(now.optimum, setRange.optimum) || moved(now.maximum, setRange.maximum)) {
+            multi->setBPDimRange(setRange);
+            multi->notifyAddFloatReferenceArea(nullptr);
+        }
+    } else {
+        flowOuter = flow->getFlowIntrusionRect(nullptr).getOuterRect();
+        setOuter = flowOuter;
+    }
+    float d = 0.0f;
+    switch (absoluteSide(this, QmSide_after)) {
+    case QmSide_left: d = flowOuter.left - setOuter.left; break;
+    case QmSide_right: d = setOuter.right - flowOuter.right; break;
+    case QmSide_top: d = flowOuter.top - setOuter.top; break;
+    case QmSide_bottom: d = setOuter.bottom - flowOuter.bottom; break;
+    default: break;
+    }
+    addToEach(amount, d);
+
+    if (std::fabs(float(amount.value)) <= eps()) {
+        // Nothing measurable in the flow: the placed before and after floats make the extent.
+        const auto beforeFloats = [&amount](const AbsoluteReferenceArea* holder) {
+            for (const auto& area : holder->getBeforeFloats()) {
+                if (!area || area->getFloatMove() > FloatReferenceArea::Fixed)
+                    break;
+                amount = QmLengthRange::fixed(floatReach(area.get(), QmSide_before));
+            }
+        };
+        const auto firstAfterFloat = [&amount](const AbsoluteReferenceArea* holder) {
+            const auto& after = holder->getAfterFloats();
+            if (!after.empty() && after.front() && after.front()->getFloatMove() <= FloatReferenceArea::Fixed)
+                addToEach(amount, floatReach(after.front().get(), QmSide_after));
+        };
+        beforeFloats(this);
+        beforeFloats(flow);
+        firstAfterFloat(this);
+        firstAfterFloat(flow);
+    }
+    return amount;
+}
+
+ZuLength ColumnReferenceArea::getMarginAtBreak() const
+{
+    const FlowReferenceArea* flow = getFlowReferenceArea();
+    Area* area = flow ? flow->getFirstChildNormalArea() : nullptr;
+    if (!area || area != flow->getLastChildNormalArea())
+        return 0.0f;
+    float sum = 0.0f;
+    while (area) {
+        for (QmSideEnum side : {QmSide_before, QmSide_after}) {
+            const QmSpace space = area->getSpace(side);
+            if (space.discard || space.suppressed || !isNumber(sum))
+                continue;
+            sum += float(space.range.value);
+        }
+        Area* inner = area->getFirstChildNormalArea();
+        area = inner && inner == area->getLastChildNormalArea() ? inner : nullptr;
+    }
+    return sum;
+}
+
+ZuLength ColumnReferenceArea::getSpaceRemainingInPage() const
+{
+    Area* flow = nullptr;
+    for (Area* child = getFirstChildArea(); child && !flow; child = child->getNextSiblingArea())
+        if (child->getAreaName() == name::NormalFlowRef)
+            flow = child;
+    if (!flow)
+        return ZuLength::autoLength();
+    const int following = getColumnCount() - getColumnNumber();
+    return flow->getBPDimValue() + getBPDimValue() * float(following) - float(flow->getContentAmount().value);
+}
+
+// Whether a footnote that must stay on its anchor's page stands at or past the bottom of the CSS footnote area.
+static bool hasKeptFootnoteAtBottom(const ColumnReferenceArea* column)
+{
+    FContext* context = column->getFContext();
+    Area* notes = context ? context->getCurrentFootnoteArea() : nullptr;
+    auto* holder = notes && notes->isA(FloatReferenceArea::s_typeID)
+                       ? zu_cast<AbsoluteReferenceArea>(notes->getParentArea())
+                       : nullptr;
+    if (!holder || !holder->isFootnoteSplittable())
+        return false;
+    const float height = notes->getBPDimValue();
+    for (Area* note = notes->getFirstChildNormalArea(); note && note->isA(FootnoteArea::s_typeID);
+         note = note->getNextSiblingArea()) {
+        if (!note->isNormalArea())
+            continue;
+        if (!note->hasFlag(AreaFlag::HasPrevious) && holder->getFootnoteKeep(note) == name::always &&
+            height - float(note->getPosition(QmSide_before)) <= eps())
+            return true;
+    }
+    return false;
+}
+
+// Whether a float intrudes into one of the columns after `column`: balanced columns must all be rectangles of
+// one extent.
+static bool floatsIntrudeFollowingColumns(const ColumnReferenceArea* column, const MultiColumnReferenceArea* multi)
+{
+    const int number = column->getColumnNumber(), count = column->getColumnCount();
+    ZuAreaRect rect = column->getFlowRect();
+    const QmCompoundRect shape = multi->getFlowIntrusionRect(nullptr);
+    const ZuAreaRect outer = shape.getOuterRect();
+    const QmSideEnum start = absoluteSide(column, QmSide_start);
+    const bool horizontal = start == QmSide_left || start == QmSide_right;
+    const float step = (horizontal ? rect.getWidth() : rect.getHeight()) + float(multi->getColumnSpacing());
+    const auto shift = [&rect, horizontal](float by) {
+        if (horizontal) {
+            rect.left = rect.left + by;
+            rect.right = rect.right + by;
+        } else {
+            rect.top = rect.top + by;
+            rect.bottom = rect.bottom + by;
+        }
+    };
+    switch (start) {
+    case QmSide_left:
+    case QmSide_top: shift(step * float(number - 1)); break;
+    case QmSide_right:
+    case QmSide_bottom: shift(step * float(count - number)); break;
+    default: break;
+    }
+    const float toEnd = start == QmSide_right || start == QmSide_bottom ? -step : step;
+    const bool vertical = column->isVerticalWritingMode();
+    const QmSideEnum after = absoluteSide(column, QmSide_after);
+    const auto afterEdge = [after](const ZuAreaRect& r) -> float {
+        switch (after) {
+        case QmSide_left: return r.left;
+        case QmSide_right: return r.right;
+        case QmSide_top: return r.top;
+        default: return r.bottom;
+        }
+    };
+    for (int i = number; i < count; ++i) {
+        shift(toEnd);
+        QmCompoundRect part = shape;
+        part.intersectRect(rect, eps());
+        if (!part.isSimple())
+            return true;
+        const ZuAreaRect o = part.getOuterRect();
+        const float extent = vertical ? o.getHeight() : o.getWidth();
+        const float expected = vertical ? rect.getHeight() : rect.getWidth();
+        if (!(std::fabs(extent - expected) <= eps()) || !(std::fabs(afterEdge(o) - afterEdge(outer)) <= eps()))
+            return true;
+    }
+    return false;
+}
+
+bool ColumnReferenceArea::isBalanceColumn() const
+{
+    if (isCSS() && !isFinished() && hasKeptFootnoteAtBottom(this))
+        return false;
+    auto* multi = zu_cast<MultiColumnReferenceArea>(getParentArea());
+    if (multi && !multi->isSimpleFlow(false) && getColumnNumber() < getColumnCount() &&
+        floatsIntrudeFollowingColumns(this, multi))
+        return false;
+    const FlowReferenceArea* flow = getFlowReferenceArea();
+    if (!flow)
+        return isSimpleFlow(false);
+    if (isBPDimFixed() &&
+        !(std::fabs(float(flow->getFloatAmount(nullptr, false)) - float(flow->getFootNoteHeight())) <= eps()))
+        return false;
+    return flow->isSimpleFlow(true);
+}
+
+void ColumnReferenceArea::afterRelocateFloatReferenceArea(bool moved)
+{
+    FlowReferenceArea* flow = getFlowReferenceArea();
+    FContext* context = getFContext();
+    if (flow && hasChildAbsoluteFloatArea(nullptr)) {
+        flow->notifyAddFloatReferenceAreaChild(nullptr);
+        flow->recalcContentPosition();
+    }
+    AbsoluteReferenceArea::afterRelocateFloatReferenceArea(moved);
+    if (!flow)
+        return;
+    flow->notifyAddFloatReferenceAreaChild(nullptr);
+    if (!flow->getFirstChildNormalArea() || !context)
+        return;
+
+    if (getColumnNumber() <= getColumnCount()) {
+        context->checkReservedReflow();
+        auto* previous = zu_cast<ColumnReferenceArea>(getPreviousContinued());
+        const FlowReferenceArea* previousFlow = previous ? previous->getFlowReferenceArea() : nullptr;
+        if (isSimpleFlow(false) && !hasBeforeAbsoluteFloatOffset() &&
+            (!previousFlow || previousFlow->isSimpleFlow(false))) {
+            if (flow->hasAbsoluteFloatArea(nullptr) && flow->recalcContentPosition())
+                context->reserveReflow(flow, false);
+            return;
+        }
+        if (flow->getBreakCondition().isAuto())
+            context->prepareReflow(flow, false);
+        context->reserveReflow(flow, false);
+        return;
+    }
+
+    // A column of the following page: a reflow reserved in a column of this page comes first.
+    Area* reserved = context->getReservedReflow();
+    if (!context->m_reflowing && reserved && reserved->getColumnNumber() <= reserved->getColumnCount() &&
+        !reserved->isDescendantOrSelfOf(this))
+        context->checkReservedReflow();
+    auto* multi = zu_cast<MultiColumnReferenceArea>(getParentArea());
+    if (multi && !multi->isSimpleFlow(false) && multi->hasAbsoluteFloatArea(nullptr))
+        context->reserveReflow(flow, false);
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,181 @@
+// A multi-column area's content extent and its finish: the columns of the last span are balanced to the tallest
+// of them, the area takes their extent, and the column rules are drawn.
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "common/ZuNames.h"
+#include "engine/ProgressItem.h"
+#include "fotree/FObject.h"
+#include "properties/FPNames.h"
+
+#include <cmath>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+MultiColumnReferenceArea::MultiColumnReferenceArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy)
+    : AbsoluteReferenceArea(document, generatedBy)
+{
+}
+
+MultiColumnReferenceArea::~MultiColumnReferenceArea() = default;
+
+ZuPtr<Area> MultiColumnReferenceArea::clone(bool deep) const
+{
+    ZuPtr<Area> copy = AbsoluteReferenceArea::clone(deep);
+    if (auto* multi = zu_cast<MultiColumnReferenceArea>(copy.get()))
+        multi->setMultiColumnManager(getMultiColumnManager());
+    return copy;
+}
+
+QmLengthRange MultiColumnReferenceArea::getContentAmount() const
+{
+    return getContentAmountMultiCol(-1);
+}
+
+namespace {
+
+// How strongly the block that holds the columns is kept with what precedes it: the strength at its open edge,
+// walking back over open edges that are held together.
+KeepStrength keepOfHoldingBlock(const Area* multi)
+{
+    const Area* parent = multi->getParentArea();
+    if (!parent || parent->getAreaName() != name::BlockViewport)
+        return KeepStrength::Always;
+    KeepStrength keep = KeepStrength::Always;
+    BlockProgressItem item(parent, ProgressItem::ItemType::Open);
+    for (;;) {
+        keep = item.getKeepStrengthWithPrevious(nullptr);
+        item.previousItem();
+        if (item.getType() != ProgressItem::ItemType::Open || !item.getArea() || keep < KeepStrength::Forbidden)
+            break;
+    }
+    return keep;
+}
+
+void divideEach(QmLengthRange& range, float by)
+{
+    for (ZuLength* component : {&range.value, &range.minimum, &range.optimum, &range.maximum})
+        if (!std::isnan(float(*component)))
+            *component = float(*component) / by;
+}
+
+void addToEach(QmLengthRange& range, float x)
+{
+    for (ZuLength* component : {&range.value, &range.minimum, &range.optimum, &range.maximum})
+        if (!std::isnan(float(*component)))
+            *component = float(*component) + x;
+}
+
+} // namespace
+
+QmLengthRange MultiColumnReferenceArea::getContentAmountMultiCol(int limit) const
+{
+    const KeepStrength keep = keepOfHoldingBlock(this);
+    QmLengthRange result(0.0f, 0.0f, 0.0f, 0.0f);
+    for (ColumnReferenceArea* column = getLastColumn(); column; column = getPreviousColumn(column)) {
+        const int number = column->getColumnNumber();
+        if (limit < 0 || number <= limit) {
+            QmLengthRange amount = column->getContentAmount();
+            if (limit < 0 && !column->isFinished() && keep <= KeepStrength::Forbidden - 1) {
+                // The unfinished content spread over the columns that remain in the span. A column of the
+                // following page counts within the set of its own page.
+                const int count = column->getColumnCount();
+                const int onPage = count > 0 ? (number - 1) % count + 1 : 1;
+                divideEach(amount, float(count - onPage + 1));
+            }
+            addToEach(amount, column->getPosition(QmSide_before));
+            result.toLargerEachValue(amount);
+        }
+        if (number == 1)
+            break;
+    }
+    return result;
+}
+
+namespace {
+
+bool isPlaced(const FloatReferenceArea* area)
+{
+    return area && area->getFloatMove() <= FloatReferenceArea::Fixed;
+}
+
+} // namespace
+
+void MultiColumnReferenceArea::finish()
+{
+    ColumnReferenceArea* first = getFirstColumnInLastSpan(nullptr);
+    for (ColumnReferenceArea* column = first; column; column = getNextColumn(column))
+        if (FlowReferenceArea* flow = column->getFlowReferenceArea())
+            flow->expandSplitEdge();
+
+    Area* parent = getParentArea();
+    bool balance = getAreaName() != name::MainRef;
+    if (balance && isCSS() && parent) {
+        const Area* previous = parent->getPreviousContinued();
+        const Area* grandParent = parent->getParentArea();
+        if (previous && previous->getParentArea() == grandParent &&
+            !(grandParent && grandParent->getAreaName() == name::PageRegionRef))
+            balance = false;
+    }
+    if (balance && parent) {
+        const bool swapped = isBpIpSwapped();
+        if (swapped ? parent->isIPDimFixed() : parent->isBPDimFixed())
+            balance = false;
+    }
+    const int count = getColumnCount();
+    for (ColumnReferenceArea* column = first; balance && column; column = getNextColumn(column))
+        if (column->getColumnNumber() <= count && !column->isBalanceColumn())
+            balance = false;
+
+    if (balance && first) {
+        float tallest = 0.0f;
+        for (ColumnReferenceArea* column = first; column; column = getNextColumn(column)) {
+            const float amount = column->getContentAmount().value;
+            if (column->getColumnNumber() <= count && !std::isnan(amount) && amount > tallest)
+                tallest = amount;
+        }
+        for (ColumnReferenceArea* column = first; column; column = getNextColumn(column)) {
+            if (column->getColumnNumber() > count)
+                continue;
+            column->setBPDim(tallest);
+            column->setPosition(QmSide_after, ZuLength::autoLength());
+            if (FlowReferenceArea* flow = column->getFlowReferenceArea()) {
+                flow->setBPDim(tallest);
+                flow->refinish();
+            }
+        }
+        float total = tallest + float(first->getPosition(QmSide_before));
+
+        // Floats at the before and after edges of the set take room beside the balanced columns.
+        float beforeEnd = 0.0f;
+        for (const auto& area : m_beforeFloats) {
+            if (!isPlaced(area.get()))
+                break;
+            beforeEnd = area->getBPDimValue() + float(area->getBorderPlusPadding(QmSide_after)) +
+                        float(area->getPosition(QmSide_before));
+        }
+        if (!m_afterFloats.empty() && isPlaced(m_afterFloats.front().get()) && total == 0.0f)
+            total = getBPDimValue() + beforeEnd - float(m_afterFloats.front()->getPosition(QmSide_before));
+        const float height = std::max(beforeEnd, total);
+        if (!isBpIpSwapped()) {
+            QmLengthRange range = QmLengthRange::fixed(height);
+            const FObject* holder = parent && parent->getGeneratedByNode() ? parent->getGeneratedByNode()
+                                                                           : getGeneratedByNode();
+            if (holder)
+                range.limitMinMaxValue(QmLengthRange(holder->getComputedProperty(fp::block_progression_dimension)));
+            setBPDimRange(range);
+            if (parent)
+                parent->setBPDimRange(range);
+        }
+        for (ColumnReferenceArea* column = first; column; column = getNextColumn(column))
+            if (column->getColumnNumber() <= count)
+                column->notifyAddFloatReferenceArea(nullptr);
+    }
+
+    drawColumnRules();
+    AbsoluteReferenceArea::finish();
+}
+
+} // namespace GyrEngine
