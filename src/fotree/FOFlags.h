@@ -46,6 +46,9 @@ inline constexpr std::uint32_t BidiDone = 0x1000000;
 inline constexpr std::uint32_t RelayoutHeld = 0x800000;
 // A float object (m_floatMade) needs no more keeping: its last piece is placed, or a marker started formatting.
 inline constexpr std::uint32_t FloatDone = 0x10000000;
+// Raised while a float's break-before moves the block that anchors the float to the next column or page; column
+// splitting then stops at a piece that starts under a forced break.
+inline constexpr std::uint32_t BreakingBeforeAnchor = 0x20000000;
 // The object has made a line area since its block started.
 inline constexpr std::uint32_t MadeLine = 0x80000000;
 

@@ -1,0 +1,670 @@
+// Column splitting: a full column, or the columns of a set that ends and is to be balanced, cut into column pieces
+// through the flow split.
+#include "pagination/ColumnSplitter.h"
+
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "areas/NormalFlowReferenceArea.h"
+#include "areas/kinds/AbsoluteFloatArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "engine/ProgressItem.h"
+#include "fotree/FOFlags.h"
+#include "fotree/elements/FOFlow.h"
+#include "pagination/FOPageSequence.h"
+#include "pagination/Floater.h"
+#include "properties/FPNames.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+float eps()
+{
+    return ZuLength::tolerance();
+}
+
+bool isNumber(float length)
+{
+    return !std::isnan(length);
+}
+
+float bpd(const Area* area)
+{
+    return area->getBPDimValue();
+}
+
+Area* childNamed(const Area* parent, ZuName areaName)
+{
+    for (Area* child = parent->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == areaName)
+            return child;
+    return nullptr;
+}
+
+// The block viewport that holds `area`'s parent (a multi-column block), else null.
+Area* viewportAbove(const Area* area)
+{
+    const Area* parent = area->getParentArea();
+    Area* grandParent = parent ? parent->getParentArea() : nullptr;
+    return grandParent && grandParent->getAreaName() == name::BlockViewport ? grandParent : nullptr;
+}
+
+Area* enclosingViewport(const Area* area)
+{
+    for (Area* up = area->getParentArea(); up; up = up->getParentArea())
+        if (up->getAreaName() == name::BlockViewport)
+            return up;
+    return nullptr;
+}
+
+bool hasAncestorNamed(const Area* area, ZuName areaName)
+{
+    for (const Area* up = area->getParentArea(); up; up = up->getParentArea())
+        if (up->getAreaName() == areaName)
+            return true;
+    return false;
+}
+
+bool hasPendingFloat(const AbsoluteReferenceArea* flow, const AbsoluteReferenceArea* column)
+{
+    return flow->hasPendingFloatReferenceArea() || column->hasPendingFloatReferenceArea();
+}
+
+void finishIfOpen(Area* area)
+{
+    if (area && !area->isFinished())
+        area->finish();
+}
+
+ZuName overflowOf(const Area* area)
+{
+    return area->getOverflow(false);
+}
+
+} // namespace
+
+ColumnSplitter::ColumnSplitter(ColumnReferenceArea& column, FObject* fo, const FlowSplitOptions& options,
+                               KeepStrength keep)
+    : m_self(column), m_fo(fo), m_options(options), m_keep(keep), m_context(column.getFContext()),
+      m_column(&column), m_flow(column.getFlowReferenceArea())
+{
+    FObject* owner = column.getGeneratedByNode();
+    m_sequence = owner ? zu_cast<FOPageSequence>(owner->getFOPageSequence()) : nullptr;
+}
+
+int ColumnSplitter::run()
+{
+    int result = 1;
+    if (entry(result))
+        return result;
+    if (!setUp()) {
+        finishCurrent();
+        return 1;
+    }
+    Pass outcome;
+    while ((outcome = pass()) == Pass::Next) {
+    }
+    return end(outcome == Pass::Done);
+}
+
+// ----- Entry: nothing to split.
+
+bool ColumnSplitter::entry(int& result)
+{
+    result = 1;
+    FlowReferenceArea* flow = m_flow.get();
+    if (!flow || (!flow->hasChildNodes() && !hasPendingFloat(flow, &m_self))) {
+        finishCurrent();
+        return true;
+    }
+    if (m_self.isFinished() && !flow->getLastUnfinishedNormalArea()) {
+        // Table rows split once already are split again by the tables that own them; here only the out-of-line
+        // areas of a finished page column are moved.
+        if (!hasPendingFloat(flow, &m_self) && flow->isA(NormalFlowReferenceArea::s_typeID) && m_sequence)
+            m_sequence->relocateOutOfLineAreas(flow);
+        return true;
+    }
+    return m_self.hasFlag(AreaFlag::HasNext);
+}
+
+void ColumnSplitter::finishCurrent()
+{
+    if (!m_options.force)
+        return;
+    finishIfOpen(m_flow.get());
+    finishIfOpen(m_column.get());
+}
+
+// ----- Set-up.
+
+bool ColumnSplitter::setUp()
+{
+    FlowReferenceArea* flow = m_flow.get();
+    m_normalFlow = flow->getAreaName() == name::NormalFlowRef;
+    m_treatAsNormal = m_normalFlow;
+    if (!m_normalFlow) {
+        if (overflowOf(&m_self) == name::condense) {
+            m_min = 0.0f;
+            m_max = ZuLength::autoLength();
+        } else {
+            const QmLengthRange range = m_self.getBPDimRange();
+            m_min = isNumber(range.minimum) ? range.minimum : ZuLength(0.0f);
+            m_max = m_self.isCSS() || m_self.isBPDimFixed() ? range.maximum : ZuLength::autoLength();
+        }
+        flow->setBPDim(ZuLength::autoLength());
+
+        m_viewport = viewportAbove(&m_self);
+        m_viewportKeep = m_viewport != nullptr;
+        const bool viewportFixed = m_viewport && m_viewport->isBPDimFixed();
+        if ((!m_viewport || m_options.balance || viewportFixed) && m_self.getAreaName() == name::SpanRef)
+            return false;
+        if (m_viewport && !m_options.balance && !viewportFixed)
+            m_treatAsNormal = true;
+        lowerKeepBeforeViewport();
+    }
+
+    if (!m_self.isCSS() && m_sequence)
+        m_outsideColumnFootnotes = m_self.whichSide(m_sequence->m_footnotePosition) == name::end_column;
+    m_multi = zu_cast<MultiColumnReferenceArea>(m_self.getParentArea());
+
+    // The after space of a balanced block goes with the break when it is discarded there.
+    if ((m_options.balance || m_self.getAreaName() == name::SpanRef) && m_viewportKeep) {
+        QmSpace space = m_viewport->getSpace(QmSide_after);
+        if (!space.suppressed && float(space.range.value) > 0.0f) {
+            space.suppressed = space.discard;
+            m_viewport->setBlockSpace(QmSide_after, space);
+            m_afterSpaceSuppressed = true;
+        }
+    }
+
+    m_balance = m_options.balance;
+    m_passKeep = m_keep;
+    m_forceSplit = m_options.forceSplit;
+    m_emptyPrevious = false;
+    return true;
+}
+
+// The keep of a multi-column block with what precedes it, and of each block viewport around it, bounds the break.
+void ColumnSplitter::lowerKeepBeforeViewport()
+{
+    for (Area* viewport = m_viewport; viewport && !m_keep.isAuto(); viewport = enclosingViewport(viewport)) {
+        BlockProgressItem item(viewport, ProgressItem::ItemType::Open);
+        for (; !item.isNone() && item.getArea() && !m_keep.isAuto(); item.previousItem()) {
+            const KeepStrength strength = item.getKeepStrengthWithPrevious(nullptr);
+            if (strength < m_keep)
+                m_keep = strength;
+        }
+    }
+}
+
+// ----- One pass.
+
+ColumnSplitter::Pass ColumnSplitter::pass()
+{
+    ColumnReferenceArea* column = m_column.get();
+    FlowReferenceArea* flow = m_flow.get();
+    m_number = column->getColumnNumber();
+    m_columnCount = column->getColumnCount();
+    m_last = m_number >= m_columnCount;
+    m_beyond = m_number > m_columnCount;
+
+    const bool floatsInSet = flow->hasChildAbsoluteFloatArea(nullptr) || column->hasChildAbsoluteFloatArea(nullptr) ||
+                             (m_multi && m_multi->hasChildAbsoluteFloatArea(nullptr));
+    const FObject* flowFO = m_context ? m_context->m_currentFlowFO : nullptr;
+    if ((m_columnCount > 1 && m_last && !m_options.balance && overflowOf(&m_self) == name::condense) ||
+        (m_last && !m_treatAsNormal && !m_viewportKeep) || (m_beyond && m_emptyPrevious) ||
+        (m_beyond && floatsInSet) || (m_last && flowFO && flowFO->getFOName() == name::static_content))
+        return Pass::Done;
+
+    if (m_last && !m_options.force && !m_self.isCSS() && m_sequence && m_sequence->m_lastMasterUsed)
+        return Pass::Return;
+
+    m_footnotes = childNamed(column, name::FootnoteRef);
+    if (m_footnotes && !m_footnotes->isFlowReferenceArea())
+        m_footnotes = nullptr;
+    if (m_beyond && !beyondCount())
+        return Pass::Done;
+
+    takeKeeps();
+    m_pending = hasPendingFloat(flow, column);
+    if (!m_balance)
+        return withoutBalancing();
+    if (m_last)
+        return balanceLastColumn();
+    return balanceTarget();
+}
+
+// A piece beyond the count goes on only where the page's main flow still has content for it; it is then column
+// `m_number` of its own page.
+bool ColumnSplitter::beyondCount()
+{
+    if (!m_normalFlow) {
+        if (!m_self.isFinished())
+            return false;
+    } else {
+        auto* flowFO = zu_cast<FOFlow>(m_column->getFOFlow());
+        const bool content = childNamed(m_flow.get(), name::RelativeFloat) || m_flow->getFirstChildNormalArea();
+        if (!(flowFO && flowFO->isMainFlow() && content))
+            return false;
+    }
+    if (m_footnotes)
+        return false;
+    m_number = (m_number - 1) % m_columnCount + 1;
+    return true;
+}
+
+void ColumnSplitter::takeKeeps()
+{
+    ColumnReferenceArea* column = m_column.get();
+    if (m_number == 1) {
+        m_balance = m_columnCount != 1 && m_options.balance;
+        if (m_count == 1) {
+            const KeepStrength k = column->getKeepStrengthWithPrecedingSpans(nullptr);
+            if (k < m_passKeep && !m_balance)
+                m_passKeep = k;
+        } else {
+            // The first column of a following page starts at its set's top.
+            column->setPosition(QmSide_before, 0.0f);
+            column->setPosition(QmSide_after, 0.0f);
+            column->setBPDim(ZuLength::autoLength());
+        }
+    } else {
+        m_passKeep = column->getKeepStrengthWithPreviousSpan(nullptr);
+        if (m_number == m_columnCount && m_viewportKeep)
+            m_passKeep = std::min(m_passKeep, m_keep);
+    }
+    if (m_balance)
+        m_balance = column->isBalanceColumn();
+}
+
+ColumnSplitter::Pass ColumnSplitter::withoutBalancing()
+{
+    if (!m_treatAsNormal && m_beyond && m_pending)
+        return Pass::Done;
+    if (m_number == m_columnCount && m_options.balance && !m_treatAsNormal && m_self.isBPDimFixed()) {
+        const ZuName overflow = overflowOf(&m_self);
+        if (overflow == name::condense)
+            return Pass::Done;
+        if (overflow != name::repeat) {
+            // A block of fixed extent that already ends below its room keeps its last column whole.
+            if (Area* holder = viewportAbove(m_column.get());
+                holder && float(holder->getPosition(QmSide_after)) - bpd(holder) >= -eps())
+                return Pass::Done;
+        }
+    }
+    return split(Split::Plain);
+}
+
+ColumnSplitter::Pass ColumnSplitter::balanceLastColumn()
+{
+    ColumnReferenceArea* column = m_column.get();
+    if (!m_pending && !m_treatAsNormal) {
+        if (m_self.isBPDimFixed())
+            return Pass::Done;
+        if (Area* holder = viewportAbove(column);
+            holder && !KeepCondition(holder->getTrait(fp::keep_together)).withinPage.isAuto())
+            return Pass::Done;
+    }
+    float limit = float(column->getPosition(QmSide_after)) + bpd(column);
+    if (!m_normalFlow)
+        if (Area* holder = viewportAbove(column))
+            limit = holder->getAmountLimit(nullptr);
+    const float amount = column->getContentAmount().value;
+    if (amount > limit) {
+        column->setBPDim(ZuLength::autoLength());
+        column->setPosition(QmSide_after, 0.0f);
+        return split(Split::Balanced);
+    }
+    return m_pending ? split(Split::Balanced) : Pass::Done;
+}
+
+// ----- The balancing target.
+
+// The content that remains for this and the following columns of the span, with the floats that take room there.
+ZuLength ColumnSplitter::contentToShare(ZuLength& extra, ZuLength& footnoteCorrection) const
+{
+    ColumnReferenceArea* column = m_column.get();
+    FlowReferenceArea* flow = m_flow.get();
+    float amount = column->getContentAmount().value;
+    if (isNumber(amount))
+        amount += float(column->getNextBeforeFloatOffset());
+
+    extra = 0.0f;
+    footnoteCorrection = 0.0f;
+    if ((column->hasChildAbsoluteFloatArea(nullptr) || flow->hasChildAbsoluteFloatArea(nullptr)) && m_multi) {
+        QmCompoundRect shape = m_multi->getFlowIntrusionRect(nullptr);
+        shape.intersectRect(column->getContentRect(), eps());
+        const ZuAreaRect outer = shape.getOuterRect();
+        const QmLengthRange saved = column->getStoredBPDimRange();
+        column->setBPDim(m_self.isVerticalWritingMode() ? outer.getWidth() : outer.getHeight());
+        extra = flow->getAfterAbsoluteFloatOffset(nullptr);
+        column->setBPDimRange(saved);
+        Area* notes = m_context ? m_context->getCurrentFootnoteArea() : nullptr;
+        if (float(extra) > 0.0f && notes && notes->isA(AbsoluteFloatArea::s_typeID) &&
+            notes->isDescendantOf(column) && Floater(notes).getFloatY() == name::after) {
+            auto* holder = zu_cast<AbsoluteReferenceArea>(notes->getParentArea());
+            const float space = holder ? float(holder->getFootnoteSpace(notes, QmSide_before)) : 0.0f;
+            footnoteCorrection = space + bpd(notes) + float(notes->getPosition(QmSide_after));
+            if (isNumber(amount))
+                amount -= float(footnoteCorrection);
+        }
+    }
+    if (isNumber(amount))
+        amount += float(flow->getPendingBeforeFloatHeight()) + float(column->getPendingBeforeFloatHeight());
+    if (isNumber(amount))
+        amount += float(flow->getPendingAfterFloatHeight()) + float(column->getPendingAfterFloatHeight());
+    return amount;
+}
+
+// Footnotes that may be split: the column reaches at least to the first legal break of its flow.
+bool ColumnSplitter::splittableFootnoteTarget(ZuLength& target) const
+{
+    BlockProgressItem item(m_flow.get(), ProgressItem::ItemType::Open);
+    for (;;) {
+        if (item.isNone() || !item.getArea())
+            return false;
+        if (item.getType() != ProgressItem::ItemType::Open) {
+            item.nextItem();
+            continue;
+        }
+        if (item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1) {
+            target = std::max(float(target), float(item.getAmountAtBreak().value));
+            return true;
+        }
+        const Area* area = item.getArea();
+        if (area->isNormalArea() && (area->isReferenceArea() || area->isSpecialNonReferenceNormalArea()))
+            return true;
+        if (!item.goInside())
+            item.nextItem();
+    }
+}
+
+ColumnSplitter::Pass ColumnSplitter::balanceTarget()
+{
+    ColumnReferenceArea* column = m_column.get();
+    FlowReferenceArea* flow = m_flow.get();
+    ZuLength extra, footnoteCorrection;
+    const float amount = contentToShare(extra, footnoteCorrection);
+
+    // The share of this column: what remains spread over it and the following columns, the spaces that stay at
+    // the break counted once per column, and a little more from the second column on.
+    const int remaining = m_columnCount - m_number;
+    const float bonus = m_number > 1 ? 6.0f : 0.0f;
+    const float margin = column->getMarginAtBreak();
+    float target = margin * float(remaining) / float(remaining + 1) + bonus + amount / float(remaining + 1);
+    if (isNumber(target))
+        target -= float(extra) - float(footnoteCorrection);
+
+    bool footnoteMode = false;
+    if (!m_self.isCSS() && m_sequence && m_sequence->m_columnSideFootnotes && m_footnotes) {
+        footnoteMode = true;
+        if (m_number == 1)
+            target = std::max(target, bpd(m_footnotes));
+    }
+
+    const float columnExtent = bpd(column);
+    bool previousColumns = true;
+    if (!m_normalFlow) {
+        if (float(m_min) > target) {
+            target = m_min;
+        } else if (target > float(m_max)) {
+            m_balance = false;
+            target = m_max;
+        } else if (overflowOf(&m_self) != name::condense && m_number > 1 && target > columnExtent) {
+            target = columnExtent;
+            previousColumns = false;
+        }
+    }
+    if (previousColumns && m_number > 1 && columnExtent > target && !footnoteMode) {
+        // No column of the span is made shorter than one already filled before it.
+        for (Area* before = column->getPreviousSiblingArea(); before && before->isA(ColumnReferenceArea::s_typeID);
+             before = before->getPreviousSiblingArea()) {
+            auto* previous = zu_cast<ColumnReferenceArea>(before);
+            float v = previous->getContentAmount().value;
+            if (isNumber(v)) {
+                const FlowReferenceArea* previousFlow = previous->getFlowReferenceArea();
+                v -= float(previous->getBeforeAbsoluteFloatOffset(nullptr)) +
+                     (previousFlow ? float(previousFlow->getFloatAmount(nullptr, false)) : 0.0f);
+            }
+            target = std::max(target, v);
+            if (previous->getColumnNumber() == 1)
+                break;
+        }
+    }
+
+    ZuLength reach = target;
+    if (column->isFootnoteSplittable() && !splittableFootnoteTarget(reach))
+        return noBalanceFallback();
+    target = reach;
+    if (!m_balance)
+        return noBalanceFallback();
+
+    const float afterFloats = column->getAfterAbsoluteFloatOffset(nullptr);
+    if ((target > columnExtent + eps() && m_viewportKeep && m_number == 1 && hasAncestorNamed(column, name::TableCell)) ||
+        (afterFloats > 0.0f && target > columnExtent - afterFloats) ||
+        (float(extra) > 0.0f && target > columnExtent - float(extra)))
+        return noBalanceFallback();
+
+    column->setBPDim(target);
+    column->setPosition(QmSide_after, ZuLength::autoLength());
+    const float roomBelow = column->getPosition(QmSide_after);
+    flow->setBPDim(ZuLength::autoLength());
+    if (!m_treatAsNormal || !(roomBelow <= eps()))
+        return split(Split::Balanced);
+    // A target that leaves no room below the column cannot balance a page's flow.
+    column->setBPDim(ZuLength::autoLength());
+    column->setPosition(QmSide_after, 0.0f);
+    return noBalanceFallback();
+}
+
+ColumnSplitter::Pass ColumnSplitter::noBalanceFallback()
+{
+    m_flow->setBPDim(ZuLength::autoLength());
+    m_flow->setBPDimUnset(true);
+    m_balance = false;
+    m_forceSplit = true;
+    return split(Split::Plain);
+}
+
+// ----- The split and the next piece.
+
+ColumnSplitter::Pass ColumnSplitter::split(Split kind)
+{
+    ColumnReferenceArea* column = m_column.get();
+    FlowReferenceArea* flow = m_flow.get();
+    const bool balanced = kind == Split::Balanced;
+    const FlowSplitOptions options{m_options.force, balanced, m_forceSplit, m_options.rawContentTest};
+    const KeepStrength keep = balanced && !m_treatAsNormal ? KeepStrength(KeepStrength::Always) : m_passKeep;
+    ZuPtr<FlowReferenceArea> piece(flow->splitFlowReferenceArea(m_fo, options, keep));
+
+    if (!piece)
+        piece = retryOrEndPiece();
+    column->setBPDim(ZuLength::autoLength());
+    if (!piece)
+        return Pass::Done;
+
+    ZuPtr<ColumnReferenceArea> nextColumn(column->splitArea(piece.get()));
+    if (m_balance && !m_options.force) {
+        flow->setBPDim(flow->contentAmount().value);
+        flow->refinish();
+        flow->setBPDim(ZuLength::autoLength());
+    } else {
+        flow->refinish();
+    }
+    if (m_footnotes)
+        column->appendChild(m_footnotes); // the footnote reference area stays the column's last child
+    if (m_multi)
+        m_multi->repositionColumns();
+    if (column->relocateFloatReferenceArea(nullptr) && m_context)
+        m_context->reserveReflow(piece.get(), false);
+
+    if (flow->getFirstChildNormalArea())
+        m_emptyPrevious = false;
+    else if (m_context && m_context->hasReservedReflow() && piece->getFirstChildNormalArea())
+        m_emptyPrevious = true;
+    else
+        m_emptyPrevious = !zu_cast<Area>(piece->getFirstChild());
+
+    if (!nextColumn)
+        return Pass::Done;
+    if (column->isFinished()) {
+        column->refinish();
+        piece->finish();
+        nextColumn->refinish();
+    } else {
+        column->finish();
+        nextColumn->begin();
+    }
+    nextColumn->afterRelocateFloatReferenceArea(false);
+    placeOutOfLineAreas(piece.get());
+
+    ++m_count;
+    if (m_context && m_context->m_lastFootnoteColumn != 0 && m_context->m_lastFootnoteNumberArea &&
+        m_context->m_lastFootnoteNumberArea->isDescendantOrSelfOf(piece.get()))
+        ++m_context->m_lastFootnoteColumn;
+
+    return continueWith(piece.get(), nextColumn.get()) ? Pass::Next : Pass::Done;
+}
+
+// When the flow found no break: a balanced first column is tried once more unbalanced, and a column whose
+// footnotes or pending floats must move on is cut after all its content.
+FlowReferenceArea* ColumnSplitter::retryOrEndPiece()
+{
+    ColumnReferenceArea* column = m_column.get();
+    FlowReferenceArea* flow = m_flow.get();
+    if (m_balance && m_number == 1) {
+        column->setBPDim(ZuLength::autoLength());
+        m_balance = false;
+        const FlowSplitOptions options{m_options.force, false, m_forceSplit, m_options.rawContentTest};
+        if (FlowReferenceArea* piece = flow->splitFlowReferenceArea(m_fo, options, m_passKeep))
+            return piece;
+    }
+    finishIfOpen(m_footnotes);
+    const bool endFootnotes = m_outsideColumnFootnotes && m_number < m_columnCount &&
+                              (m_balance || m_options.forceSplit);
+    const bool endFloats = !endFootnotes && m_context && !m_context->getReservedReflow() &&
+                           (m_options.force || m_options.forceSplit) && column->hasPendingFloatReferenceArea();
+    if (!endFootnotes && !endFloats)
+        return nullptr;
+    FlowReferenceArea* piece = flow->splitAtEndOfArea();
+    if (piece)
+        piece->setBPDim(0.0f);
+    return piece;
+}
+
+// The footnotes and before floats of a page's main flow follow the break.
+void ColumnSplitter::placeOutOfLineAreas(FlowReferenceArea* piece)
+{
+    FlowReferenceArea* flow = m_flow.get();
+    auto* sequence = zu_cast<FOPageSequence>(m_self.getGeneratedByNode());
+    if (!m_normalFlow || !sequence || !flow->isA(NormalFlowReferenceArea::s_typeID) ||
+        !piece->isA(NormalFlowReferenceArea::s_typeID) || sequence->hasUnlocatedOutOfLineAreas(flow))
+        return;
+    if (childNamed(&m_self, name::FootnoteRef))
+        sequence->relocateOutOfLineAreas(flow);
+    sequence->intrudeOutOfLineAreas(flow);
+    sequence->intrudeOutOfLineAreas(piece);
+}
+
+// Whether the next pass fills the new piece.
+bool ColumnSplitter::continueWith(FlowReferenceArea* piece, ColumnReferenceArea* nextColumn)
+{
+    m_column = nextColumn;
+    m_flow = piece;
+    if (piece->isA(NormalFlowReferenceArea::s_typeID) && childNamed(piece, name::RelativeFloat) && m_sequence &&
+        m_sequence->isNeededReflowColumn(piece)) {
+        piece->setReflowColumnPending(false);
+        return false;
+    }
+    if (m_fo && m_fo->hasFlag(FOFlag::BreakingBeforeAnchor)) {
+        if (!piece->getBreakCondition().isAuto())
+            return false;
+        if (m_number < m_columnCount && m_context && m_context->getReservedReflow() == piece &&
+            m_fo->getComputedProperty(fp::break_before).getNameValue() == name::page)
+            m_context->clearReservedReflow();
+    }
+    return true;
+}
+
+int ColumnSplitter::end(bool done)
+{
+    if (done)
+        finishCurrent();
+    if (m_afterSpaceSuppressed) {
+        QmSpace space = m_viewport->getSpace(QmSide_after);
+        space.suppressed = false;
+        m_viewport->setBlockSpace(QmSide_after, space);
+    }
+    return m_count;
+}
+
+// ----- The room that floats take at the before edge of the following columns.
+
+ZuLength ColumnReferenceArea::getNextBeforeFloatOffset() const
+{
+    auto* multi = zu_cast<MultiColumnReferenceArea>(getParentArea());
+    if (!multi || !multi->hasAbsoluteFloatArea(nullptr))
+        return 0.0f;
+    const int number = getColumnNumber(), count = getColumnCount();
+    if (number >= count)
+        return 0.0f;
+    ZuAreaRect rect = getFlowRect();
+    const QmCompoundRect shape = multi->getFlowIntrusionRect(nullptr);
+    const QmSideEnum before = QmSideEnum(QmSide(QmSide_before).toAbsolute(getWritingMode()).getIndex());
+    const QmSideEnum start = QmSideEnum(QmSide(QmSide_start).toAbsolute(getWritingMode()).getIndex());
+    const bool alongX = start == QmSide_left || start == QmSide_right;
+    const float step = float(multi->getColumnSpacing()) + (alongX ? rect.getWidth() : rect.getHeight());
+    const auto shift = [&rect, alongX](float by) {
+        if (alongX) {
+            rect.left = rect.left + by;
+            rect.right = rect.right + by;
+        } else {
+            rect.top = rect.top + by;
+            rect.bottom = rect.bottom + by;
+        }
+    };
+    const bool fromEnd = start == QmSide_right || start == QmSide_bottom;
+    shift(step * float(fromEnd ? count - number : number - 1));
+    float total = 0.0f;
+    for (int next = number + 1; next <= count; ++next) {
+        shift(fromEnd ? -step : step);
+        QmCompoundRect part = shape;
+        part.intersectRect(rect, eps());
+        const ZuAreaRect o = part.getOuterRect();
+        if (!isNumber(total))
+            continue;
+        switch (before) {
+        case QmSide_top: total += o.top - rect.top; break;
+        case QmSide_bottom: total += rect.bottom - o.bottom; break;
+        case QmSide_left: total += o.left - rect.left; break;
+        case QmSide_right: total += rect.right - o.right; break;
+        default: break;
+        }
+    }
+    return total;
+}
+
+// ----- The entry points.
+
+int ColumnReferenceArea::splitColumn(FObject* fo, const FlowSplitOptions& options, KeepStrength keep)
+{
+    return ColumnSplitter(*this, fo, options, keep).run();
+}
+
+int MultiColumnReferenceArea::rebalanceColumns(ColumnReferenceArea* column)
+{
+    ColumnReferenceArea* first = column ? column : getFirstColumn();
+    if (!first)
+        return 1;
+    first->unsplitArea();
+    return first->splitColumn(nullptr, FlowSplitOptions{.force = true, .balance = true}, KeepStrength::Always);
+}
+
+} // namespace GyrEngine
