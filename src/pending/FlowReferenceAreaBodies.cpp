@@ -29,13 +29,6 @@ Area* FlowReferenceArea::findFootnoteKeepAnchorOnNextColumnOrPage()
     return {};
 }
 
-void FlowReferenceArea::reflow() {}
-
-bool FlowReferenceArea::recalcContentPosition()
-{
-    return {};
-}
-
 void FlowReferenceArea::adjustSideFloatPos(bool) {}
 
 void FlowReferenceArea::createRevisionBar() {}
