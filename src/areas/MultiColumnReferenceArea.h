@@ -54,6 +54,8 @@ public:
                                const QmCompoundRect& clip);
 
 private:
+    // The column manager when the set was made by CSS; null otherwise.
+    const MultiColumnManager* cssManager() const;
     // Removes the column rules of the set and draws them again for its columns on this page.
     void drawColumnRules();
 };

@@ -8,6 +8,7 @@
 #include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuNames.h"
 #include "pagination/Floater.h"
+#include "pagination/MultiColumnManager.h"
 #include "properties/FPNames.h"
 
 #include <algorithm>
@@ -29,9 +30,10 @@ int columnCountOf(const ZuValue& value)
     return count >= 1.0 && count <= double(INT_MAX) ? int(count) : 1;
 }
 
+// Span areas are columns too: a span is a run of one column across the set.
 ColumnReferenceArea* asColumn(Area* area)
 {
-    return area && area->getAreaName() == name::ColumnRef ? zu_cast<ColumnReferenceArea>(area) : nullptr;
+    return zu_cast<ColumnReferenceArea>(area);
 }
 
 // The first column met walking from `node` by `step`; the walk stops at the first node that is not an area.
@@ -59,19 +61,31 @@ ZuNode* backward(ZuNode* node)
 
 } // namespace
 
+// A set that CSS made takes its count, gap and width from its column manager, which fits them to the room.
+const MultiColumnManager* MultiColumnReferenceArea::cssManager() const
+{
+    return isCSS() ? getMultiColumnManager() : nullptr;
+}
+
 int MultiColumnReferenceArea::getColumnCount() const
 {
+    if (const MultiColumnManager* manager = cssManager())
+        return std::max(manager->getColumnCount(), 1);
     return columnCountOf(getTrait(fp::column_count));
 }
 
 ZuLength MultiColumnReferenceArea::getColumnGap() const
 {
+    if (const MultiColumnManager* manager = cssManager())
+        return manager->getColumnGap();
     const ZuValue gap = getTrait(fp::column_gap);
     return gap.isNull() ? ZuLength(12.0f) : gap.getLengthValue();
 }
 
 ZuLength MultiColumnReferenceArea::getColumnSpacing() const
 {
+    if (const MultiColumnManager* manager = cssManager())
+        return manager->getColumnGap();
     const ZuLength gap = getColumnGap();
     const ZuName style = getTrait(fp::column_rule_style).getNameValue();
     const ZuValue width = getTrait(fp::column_rule_width);
@@ -83,6 +97,8 @@ ZuLength MultiColumnReferenceArea::getColumnSpacing() const
 
 ZuLength MultiColumnReferenceArea::getColumnWidth() const
 {
+    if (const MultiColumnManager* manager = cssManager())
+        return manager->getColumnWidth();
     const int count = getColumnCount();
     const float spacing = getColumnSpacing();
     return (getIPDimRange().value - float(count - 1) * spacing) / float(count);

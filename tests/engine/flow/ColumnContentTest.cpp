@@ -5,6 +5,7 @@
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
+#include "areas/kinds/SpanReferenceArea.h"
 #include "common/ZuDocument.h"
 #include "common/ZuNames.h"
 #include "properties/FPNames.h"
@@ -68,6 +69,21 @@ TEST_F(ColumnContentTest, UnfinishedContentIsSpreadOverTheColumnsThatRemainButFi
 
     first->setFlag(AreaFlag::Unfinished, false);
     EXPECT_FLOAT_EQ(set->getContentAmountMultiCol(-1).value, 310.0f);
+}
+
+TEST_F(ColumnContentTest, ASpanIsAColumnOfItsOwnAndTheColumnsAfterItCountAgain)
+{
+    set->setTrait(fp::column_count, ZuValue(std::int32_t(2)));
+    column();
+    column();
+    auto span = ZuCommonNS::makeZu<SpanReferenceArea>(document.get(), nullptr);
+    span->setColumnSpan(SpanReferenceArea::s_allColumns);
+    set->appendChild(span.get());
+    ColumnReferenceArea* after = column();
+    EXPECT_EQ(span->getColumnNumber(), 1);
+    EXPECT_EQ(MultiColumnReferenceArea::getPreviousColumn(after), span.get());
+    EXPECT_EQ(after->getColumnNumber(), 1);
+    EXPECT_EQ(set->getFirstColumnInLastSpan(nullptr), after);
 }
 
 TEST_F(ColumnContentTest, TheTallestColumnOfTheLastSpanMakesTheExtent)
