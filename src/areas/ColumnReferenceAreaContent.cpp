@@ -10,6 +10,7 @@
 #include "engine/FContext.h"
 
 #include <cmath>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -31,14 +32,6 @@ bool isNumber(float length)
 QmSideEnum absoluteSide(const Area* area, QmSideEnum relative)
 {
     return QmSideEnum(QmSide(relative).toAbsolute(area->getWritingMode()).getIndex());
-}
-
-// Adds `x` to every component of `range` that is a number.
-void addToEach(QmLengthRange& range, float x)
-{
-    for (ZuLength* component : {&range.value, &range.minimum, &range.optimum, &range.maximum})
-        if (isNumber(*component))
-            *component = *component + x;
 }
 
 bool isPlaced(const Area* floatArea)
@@ -87,7 +80,7 @@ QmLengthRange ColumnReferenceArea::getContentAmount() const
 
     QmLengthRange amount = flow->getContentAmount();
     if (!(float(amount.value) == 0.0f)) {
-        addToEach(amount, -float(flow->getFloatAmount(nullptr, true)));
+        amount += QmLengthRange::fixed(-float(flow->getFloatAmount(nullptr, true)));
         if (!flow->hasChildNodes())
             amount = QmLengthRange(0.0f, 0.0f, 0.0f, 0.0f);
     }
@@ -125,7 +118,7 @@ QmLengthRange ColumnReferenceArea::getContentAmount() const
         self->setBPDim(room);
         flow->setBPDim(ZuLength::autoLength());
         self->notifyAddFloatReferenceArea(nullptr);
-        addToEach(amount, flow->getAfterAbsoluteFloatOffset(nullptr));
+        amount += QmLengthRange::fixed(flow->getAfterAbsoluteFloatOffset(nullptr));
         self->setBPDimRange(columnRange);
         flow->setBPDimRange(flowRange);
         self->notifyAddFloatReferenceArea(nullptr);
@@ -153,7 +146,7 @@ QmLengthRange ColumnReferenceArea::getContentAmount() const
         const QmLengthRange ownRange = getBPDimRange();
         if (!(float(multi->getBPDimValue()) == float(ownRange.value) + float(getPosition(QmSide_before)))) {
             QmLengthRange shifted = ownRange;
-            addToEach(shifted, getPosition(QmSide_before));
+            shifted += QmLengthRange::fixed(getPosition(QmSide_before));
             shifted.normalize();
             multi->setBPDimRange(shifted);
         }
@@ -189,7 +182,7 @@ QmLengthRange ColumnReferenceArea::getContentAmount() const
     case QmSide_bottom: d = setOuter.bottom - flowOuter.bottom; break;
     default: break;
     }
-    addToEach(amount, d);
+    amount += QmLengthRange::fixed(d);
 
     if (std::fabs(float(amount.value)) <= eps()) {
         // Nothing measurable in the flow: the placed before and after floats make the extent.
@@ -203,7 +196,7 @@ QmLengthRange ColumnReferenceArea::getContentAmount() const
         const auto firstAfterFloat = [&amount](const AbsoluteReferenceArea* holder) {
             const auto& after = holder->getAfterFloats();
             if (!after.empty() && after.front() && after.front()->getFloatMove() <= FloatReferenceArea::Fixed)
-                addToEach(amount, floatReach(after.front().get(), QmSide_after));
+                amount += QmLengthRange::fixed(floatReach(after.front().get(), QmSide_after));
         };
         beforeFloats(this);
         beforeFloats(flow);
@@ -267,19 +260,16 @@ static bool hasKeptFootnoteAtBottom(const ColumnReferenceArea* column)
     return false;
 }
 
-// Whether a float intrudes into one of the columns after `column`: balanced columns must all be rectangles of
-// one extent.
-static bool floatsIntrudeFollowingColumns(const ColumnReferenceArea* column, const MultiColumnReferenceArea* multi)
+std::vector<ZuAreaRect> MultiColumnReferenceArea::getFollowingColumnPlaces(const ColumnReferenceArea* column) const
 {
     const int number = column->getColumnNumber(), count = column->getColumnCount();
     ZuAreaRect rect = column->getFlowRect();
-    const QmCompoundRect shape = multi->getFlowIntrusionRect(nullptr);
-    const ZuAreaRect outer = shape.getOuterRect();
     const QmSideEnum start = absoluteSide(column, QmSide_start);
-    const bool horizontal = start == QmSide_left || start == QmSide_right;
-    const float step = (horizontal ? rect.getWidth() : rect.getHeight()) + float(multi->getColumnSpacing());
-    const auto shift = [&rect, horizontal](float by) {
-        if (horizontal) {
+    const bool alongX = start == QmSide_left || start == QmSide_right;
+    const bool fromEnd = start == QmSide_right || start == QmSide_bottom;
+    const float step = float(getColumnSpacing()) + (alongX ? rect.getWidth() : rect.getHeight());
+    const auto shift = [&rect, alongX](float by) {
+        if (alongX) {
             rect.left = rect.left + by;
             rect.right = rect.right + by;
         } else {
@@ -287,14 +277,21 @@ static bool floatsIntrudeFollowingColumns(const ColumnReferenceArea* column, con
             rect.bottom = rect.bottom + by;
         }
     };
-    switch (start) {
-    case QmSide_left:
-    case QmSide_top: shift(step * float(number - 1)); break;
-    case QmSide_right:
-    case QmSide_bottom: shift(step * float(count - number)); break;
-    default: break;
+    shift(step * float(fromEnd ? count - number : number - 1)); // the column's own place in the set
+    std::vector<ZuAreaRect> places;
+    for (int next = number + 1; next <= count; ++next) {
+        shift(fromEnd ? -step : step);
+        places.push_back(rect);
     }
-    const float toEnd = start == QmSide_right || start == QmSide_bottom ? -step : step;
+    return places;
+}
+
+// Whether a float intrudes into one of the columns after `column`: balanced columns must all be rectangles of
+// one extent.
+static bool floatsIntrudeFollowingColumns(const ColumnReferenceArea* column, const MultiColumnReferenceArea* multi)
+{
+    const QmCompoundRect shape = multi->getFlowIntrusionRect(nullptr);
+    const ZuAreaRect outer = shape.getOuterRect();
     const bool vertical = column->isVerticalWritingMode();
     const QmSideEnum after = absoluteSide(column, QmSide_after);
     const auto afterEdge = [after](const ZuAreaRect& r) -> float {
@@ -305,15 +302,14 @@ static bool floatsIntrudeFollowingColumns(const ColumnReferenceArea* column, con
         default: return r.bottom;
         }
     };
-    for (int i = number; i < count; ++i) {
-        shift(toEnd);
+    for (const ZuAreaRect& place : multi->getFollowingColumnPlaces(column)) {
         QmCompoundRect part = shape;
-        part.intersectRect(rect, eps());
+        part.intersectRect(place, eps());
         if (!part.isSimple())
             return true;
         const ZuAreaRect o = part.getOuterRect();
         const float extent = vertical ? o.getHeight() : o.getWidth();
-        const float expected = vertical ? rect.getHeight() : rect.getWidth();
+        const float expected = vertical ? place.getHeight() : place.getWidth();
         if (!(std::fabs(extent - expected) <= eps()) || !(std::fabs(afterEdge(o) - afterEdge(outer)) <= eps()))
             return true;
     }

@@ -5,6 +5,8 @@
 #include "areas/AbsoluteReferenceArea.h"
 #include "traits/QmCompoundRect.h"
 
+#include <vector>
+
 namespace GyrEngine {
 
 class ColumnReferenceArea;
@@ -38,6 +40,9 @@ public:
     static ColumnReferenceArea* getNextColumn(const Area* area);
     static ColumnReferenceArea* getPreviousColumn(const Area* area);
     ColumnReferenceArea* getFirstColumnInLastSpan(ColumnReferenceArea* column) const;
+    // The places of the columns that follow `column` in its set, up to the count: its flow rectangle moved one
+    // column step after another toward the end side.
+    std::vector<ZuAreaRect> getFollowingColumnPlaces(const ColumnReferenceArea* column) const;
     // The content extent of the last span, counting columns up to `limit` (-1: all).
     QmLengthRange getContentAmountMultiCol(int limit) const;
     // Joins the pieces of `column` (null: the first) and splits them again, balanced.

@@ -8,6 +8,7 @@
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace GyrEngine {
@@ -61,13 +62,6 @@ void divideEach(QmLengthRange& range, float by)
             *component = float(*component) / by;
 }
 
-void addToEach(QmLengthRange& range, float x)
-{
-    for (ZuLength* component : {&range.value, &range.minimum, &range.optimum, &range.maximum})
-        if (!std::isnan(float(*component)))
-            *component = float(*component) + x;
-}
-
 } // namespace
 
 QmLengthRange MultiColumnReferenceArea::getContentAmountMultiCol(int limit) const
@@ -85,7 +79,7 @@ QmLengthRange MultiColumnReferenceArea::getContentAmountMultiCol(int limit) cons
                 const int onPage = count > 0 ? (number - 1) % count + 1 : 1;
                 divideEach(amount, float(count - onPage + 1));
             }
-            addToEach(amount, column->getPosition(QmSide_before));
+            amount += QmLengthRange::fixed(column->getPosition(QmSide_before));
             result.toLargerEachValue(amount);
         }
         if (number == 1)

@@ -615,36 +615,21 @@ ZuLength ColumnReferenceArea::getNextBeforeFloatOffset() const
     const int number = getColumnNumber(), count = getColumnCount();
     if (number >= count)
         return 0.0f;
-    ZuAreaRect rect = getFlowRect();
     const QmCompoundRect shape = multi->getFlowIntrusionRect(nullptr);
     const QmSideEnum before = QmSideEnum(QmSide(QmSide_before).toAbsolute(getWritingMode()).getIndex());
-    const QmSideEnum start = QmSideEnum(QmSide(QmSide_start).toAbsolute(getWritingMode()).getIndex());
-    const bool alongX = start == QmSide_left || start == QmSide_right;
-    const float step = float(multi->getColumnSpacing()) + (alongX ? rect.getWidth() : rect.getHeight());
-    const auto shift = [&rect, alongX](float by) {
-        if (alongX) {
-            rect.left = rect.left + by;
-            rect.right = rect.right + by;
-        } else {
-            rect.top = rect.top + by;
-            rect.bottom = rect.bottom + by;
-        }
-    };
-    const bool fromEnd = start == QmSide_right || start == QmSide_bottom;
-    shift(step * float(fromEnd ? count - number : number - 1));
     float total = 0.0f;
-    for (int next = number + 1; next <= count; ++next) {
-        shift(fromEnd ? -step : step);
+    for (const ZuAreaRect& place : multi->getFollowingColumnPlaces(this)) {
         QmCompoundRect part = shape;
-        part.intersectRect(rect, eps());
+        part.intersectRect(place, eps());
         const ZuAreaRect o = part.getOuterRect();
         if (!isNumber(total))
             continue;
+        // The distance from the column's before edge to where the floats leave room.
         switch (before) {
-        case QmSide_top: total += o.top - rect.top; break;
-        case QmSide_bottom: total += rect.bottom - o.bottom; break;
-        case QmSide_left: total += o.left - rect.left; break;
-        case QmSide_right: total += rect.right - o.right; break;
+        case QmSide_top: total += o.top - place.top; break;
+        case QmSide_bottom: total += place.bottom - o.bottom; break;
+        case QmSide_left: total += o.left - place.left; break;
+        case QmSide_right: total += place.right - o.right; break;
         default: break;
         }
     }
