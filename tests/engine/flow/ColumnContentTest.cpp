@@ -71,6 +71,20 @@ TEST_F(ColumnContentTest, UnfinishedContentIsSpreadOverTheColumnsThatRemainButFi
     EXPECT_FLOAT_EQ(set->getContentAmountMultiCol(-1).value, 310.0f);
 }
 
+TEST_F(ColumnContentTest, AnUnfinishedColumnOfTheFollowingPageIsSpreadOverTheColumnsOfThatPage)
+{
+    ZuPtr<Area> block = document->createArea(name::BlockViewport, nullptr);
+    block->appendChild(set.get());
+    set->setTrait(fp::column_count, ZuValue(std::int32_t(2)));
+    column(100.0f);
+    column(100.0f);
+    ColumnReferenceArea* nextPage = column(300.0f); // number 3 of 2: the first column of the next page
+    nextPage->setFlag(AreaFlag::Unfinished);
+    const QmLengthRange amount = set->getContentAmountMultiCol(-1);
+    EXPECT_TRUE(std::isfinite(float(amount.value)));
+    EXPECT_FLOAT_EQ(amount.value, 150.0f);
+}
+
 TEST_F(ColumnContentTest, ASpanIsAColumnOfItsOwnAndTheColumnsAfterItCountAgain)
 {
     set->setTrait(fp::column_count, ZuValue(std::int32_t(2)));
