@@ -101,7 +101,8 @@ ZuLength BlockArea::getPosition(QmSide side) const
 
 ZuLength BlockArea::getAfterPosition() const
 {
-    const ZuLength own = getBPDimRange().value;
+    // Only a dimension the block holds itself counts here: the derived range asks for this very position.
+    const ZuLength own = getStoredBPDimRange().value;
     if (!std::isnan(own)) {
         const Area* reference = getContainingReferenceArea();
         if (!reference)
@@ -146,7 +147,7 @@ void BlockArea::setPosition(QmSide side, ZuLength length)
         stored = length - alignOffset;
         break;
     case QmSide_after: {
-        const ZuLength own = getBPDimRange().value;
+        const ZuLength own = getStoredBPDimRange().value;
         if (std::isnan(own) || !reference)
             return;
         stored = reference->getBPDimRange().value - alignOffset - own - length;
@@ -223,7 +224,7 @@ ZuLength BlockArea::getAmountLimit(Area* child) const
 {
     Area* reference = getContainingReferenceArea();
     if (!reference) {
-        const ZuLength own = getBPDimRange().value;
+        const ZuLength own = getStoredBPDimRange().value;
         return own > 0.0f ? ZuLength(own + ZuLength::tolerance()) : own;
     }
     ZuLength limit = reference->getAmountLimit(child);
