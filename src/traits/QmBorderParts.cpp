@@ -2,6 +2,7 @@
 // in the middle, flexible stretches and stretch to fit.
 #include "traits/QmBorder.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -35,7 +36,8 @@ QmLengthRange flexible(ZuLength upTo)
     return range;
 }
 
-// The parts of one segment of the value, and their sum.
+// The parts of one segment of the value, and their sum. A part whose length is not a number (an expression that
+// gives no length) is kept as it came; the caller refuses the value.
 QmLengthRange parseParts(const UnicodeString& text, std::vector<QmLengthRange>& out, const Area* area,
                          ZuLength sideLength, QmSide side)
 {
@@ -73,6 +75,27 @@ bool nearZero(float length)
     return length >= -tolerance && length <= tolerance;
 }
 
+bool allLengths(const std::vector<QmLengthRange>& parts)
+{
+    return std::none_of(parts.begin(), parts.end(), [](const QmLengthRange& part) { return part.value.isAuto(); });
+}
+
+// More repetitions than this would only draw stretches finer than a printer can show; the rest of the side then
+// becomes the last stretch, as for any part that does not fit.
+constexpr int mostRepeats = 1'000'000;
+
+// How many more times than once the group fits in what the other parts leave of the side: none when the group is
+// empty or the count is not a number.
+int extraRepeats(float room, float group)
+{
+    if (nearZero(group))
+        return 0;
+    const float count = std::trunc(room / group);
+    if (!(count >= 1.0f))
+        return 0;
+    return count >= float(mostRepeats) ? mostRepeats : int(count);
+}
+
 } // namespace
 
 bool QmBorder::getBorderParts(QmSide side, std::vector<ZuLength>& parts) const
@@ -88,7 +111,7 @@ bool QmBorder::getBorderParts(QmSide side, std::vector<ZuLength>& parts) const
     const ZuAreaRect box = area->getBorderRect();
     const bool alongHeight = absolute == QmSide_left || absolute == QmSide_right;
     const ZuLength sideLength = alongHeight ? box.getHeight() : box.getWidth();
-    if (nearZero(sideLength))
+    if (nearZero(sideLength) || !std::isfinite(float(sideLength)))
         return false;
 
     // prefix repeat( group ) suffix
@@ -110,16 +133,19 @@ bool QmBorder::getBorderParts(QmSide side, std::vector<ZuLength>& parts) const
     const QmLengthRange sumBefore = parseParts(prefix, before, area, sideLength, absolute);
     const QmLengthRange sumGroup = parseParts(group, repeated, area, sideLength, absolute);
     const QmLengthRange sumAfter = parseParts(suffix, after, area, sideLength, absolute);
+    // A stretch of no known length cannot be laid out, nor can what follows it.
+    if (!allLengths(before) || !allLengths(repeated) || !allLengths(after))
+        return false;
     QmLengthRange total = sumBefore;
     accumulate(total, sumGroup);
     accumulate(total, sumAfter);
 
     // The group is laid out as often as it fits, at least once.
-    int extraGroups = 0;
-    if (!nearZero(sumGroup.value)) {
-        extraGroups = int(std::trunc((float(sideLength) - float(total.value)) / float(sumGroup.value)));
-        for (int i = 0; i < extraGroups; ++i)
-            accumulate(total, sumGroup);
+    const int extraGroups = extraRepeats(float(sideLength) - float(total.value), float(sumGroup.value));
+    if (extraGroups > 0) {
+        const float times = float(extraGroups);
+        accumulate(total, QmLengthRange(sumGroup.value * times, sumGroup.minimum * times, sumGroup.optimum * times,
+                                        sumGroup.maximum * times));
     }
     // A rigid list gets a flexible filler at its end.
     if (!total.value.isAuto() && isRigid(total)) {
@@ -147,7 +173,7 @@ bool QmBorder::getBorderParts(QmSide side, std::vector<ZuLength>& parts) const
         return true;
     };
     bool fits = lay(before);
-    for (int i = 0; fits && i < std::max(extraGroups, 0) + 1; ++i)
+    for (int i = 0; fits && i <= extraGroups; ++i)
         fits = lay(repeated);
     if (fits)
         lay(after);

@@ -177,6 +177,10 @@ TEST(BorderParts, StretchesCoverTheSide)
         // repeat( must follow a blank, and needs its )
         {u"10pt,repeat(1pt)", 100, {}},
         {u"repeat(1pt 1pt", 100, {}},
+        // a stretch of no length cannot be laid out, in the group or beside it
+        {u"repeat(auto)", 100, {}},
+        {u"5pt repeat(auto 1pt)", 100, {}},
+        {u"auto repeat(10pt 10pt)", 100, {}},
         {nullptr, 100, {}},
     };
     for (const Case& c : cases) {
@@ -203,6 +207,21 @@ TEST(BorderParts, PlainNumbersAreMultiplesOfTheBorderWidth)
     ASSERT_GE(parts.size(), 2u);
     EXPECT_FLOAT_EQ(parts[0], 6.0f);
     EXPECT_FLOAT_EQ(parts[1], 3.0f);
+}
+
+TEST(BorderParts, AGroupRepeatsABoundedNumberOfTimes)
+{
+    // Five thousand million repetitions would fit: more than a count can hold, and more than anyone can see.
+    AreaFixture f;
+    Area* block = f.add(name::Block, f.page(1));
+    block->setIPDim(1.0e10f);
+    block->setBPDim(20.0f);
+    block->setTrait(fp::border_clip_top, ZuValue(u"repeat(1pt 1pt)"));
+    const std::vector<float> parts = partsOf(QmBorder(block), QmSide_top);
+    ASSERT_GE(parts.size(), 2u);
+    EXPECT_EQ(parts[0], 1.0f);
+    EXPECT_EQ(parts[1], 1.0f);
+    EXPECT_LE(parts.size(), 2'000'010u);
 }
 
 } // namespace
