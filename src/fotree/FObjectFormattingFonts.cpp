@@ -139,61 +139,55 @@ bool FObject::getFontFeatureSettings(ZuFontService_NS::FS_FontFeatureSettings& o
 
 std::uint16_t FObject::getKerningMode() const
 {
-    if (m_kerningMode & s_kerningComputed)
-        return m_kerningMode & ~s_kerningComputed;
-    constexpr std::uint16_t pair = 0x800, contextual = 0x1000;
-    std::uint16_t set = 0;
-    // Kerning that the feature settings name is theirs to give.
-    ZuFontService_NS::FS_FontFeatureSettings features;
-    const bool named = getFontFeatureSettings(features) && !features.isEmpty() &&
-                       (features.getValue(FS_MakeTag('k', 'e', 'r', 'n')) >= 0 ||
-                        features.getValue(FS_MakeTag('v', 'k', 'r', 'n')) >= 0);
-    if (!named) {
+    return cachedSet(m_kerningMode, s_kerningComputed, [this]() -> std::uint16_t {
+        constexpr std::uint16_t pair = 0x800, contextual = 0x1000;
+        // Kerning that the feature settings name is theirs to give.
+        ZuFontService_NS::FS_FontFeatureSettings features;
+        if (getFontFeatureSettings(features) && !features.isEmpty() &&
+            (features.getValue(FS_MakeTag('k', 'e', 'r', 'n')) >= 0 ||
+             features.getValue(FS_MakeTag('v', 'k', 'r', 'n')) >= 0))
+            return 0;
         const ZuValue value = getComputedProperty(fp::kerning_mode);
-        static constexpr KeywordBits s_keywords[] = {{name::pair, pair}, {name::contextual, contextual}};
-        if (value.getNameValue() == name::auto_) {
-            unspecifiedProperty(fp::kerning_mode);
-            const FormatterSettings::Members* options = formatterOptions(*this);
-            if (!options || options->autoDefaults)
-                set |= contextual;
-            if (!options || options->pairKerning)
-                set |= pair;
-        } else {
-            set = keywordSet(s_keywords, value);
+        if (value.getNameValue() != name::auto_) {
+            static constexpr KeywordBits s_keywords[] = {{name::pair, pair}, {name::contextual, contextual}};
+            return keywordSet(s_keywords, value);
         }
-    }
-    m_kerningMode = set | s_kerningComputed;
-    return set;
+        unspecifiedProperty(fp::kerning_mode);
+        const FormatterSettings::Members* options = formatterOptions(*this);
+        std::uint16_t set = 0;
+        if (!options || options->autoDefaults)
+            set |= contextual;
+        if (!options || options->pairKerning)
+            set |= pair;
+        return set;
+    });
 }
 
 std::uint16_t FObject::getLigatureMode() const
 {
-    if (m_ligatureMode & s_ligatureComputed)
-        return m_ligatureMode & ~s_ligatureComputed;
-    constexpr std::uint16_t latin = 2, kana = 4, jamo = 8;
-    static constexpr KeywordBits s_single[] = {
-        {name::all, latin | kana | jamo}, {name::latin, latin}, {name::kana, kana}, {name::jamo, jamo}};
-    // In a list only the three scripts count; all stands alone.
-    static constexpr KeywordBits s_listed[] = {{name::latin, latin}, {name::kana, kana}, {name::jamo, jamo}};
-    const ZuValue value = getComputedProperty(fp::ligature_mode);
-    std::uint16_t set = 0;
-    if (value.getNameValue() == name::auto_) {
+    return cachedSet(m_ligatureMode, s_ligatureComputed, [this]() -> std::uint16_t {
+        constexpr std::uint16_t latin = 2, kana = 4, jamo = 8;
+        const ZuValue value = getComputedProperty(fp::ligature_mode);
+        if (value.getNameValue() != name::auto_) {
+            // In a list only the three scripts count; all stands alone.
+            static constexpr KeywordBits s_keywords[] = {{name::all, latin | kana | jamo, 0, true},
+                                                         {name::latin, latin},
+                                                         {name::kana, kana},
+                                                         {name::jamo, jamo}};
+            return keywordSet(s_keywords, value);
+        }
         unspecifiedProperty(fp::ligature_mode);
         const QmSettings* settings = getSettings();
         const FormatterSettings::Members* options = formatterOptions(*this);
+        std::uint16_t set = 0;
         if (!options || options->latinLigature)
             set |= latin;
         if (!options || options->kanaLigature)
             set |= kana;
         if (!settings || !settings->getFormatterSettings() || settings->isJamoLigature())
             set |= jamo;
-    } else if (value.isName()) {
-        set = bitsOf(s_single, value.getNameValue());
-    } else {
-        set = keywordSet(s_listed, value);
-    }
-    m_ligatureMode = set | s_ligatureComputed;
-    return set;
+        return set;
+    });
 }
 
 std::uint32_t FObject::getJapaneseGlyphTag() const

@@ -127,88 +127,40 @@ float FObject::getHyphanationZone() const
 
 std::uint16_t FObject::getHangingPunctuation() const
 {
-    if (m_hangingPunctuation & s_computed)
-        return m_hangingPunctuation & ~s_computed;
-    constexpr std::uint16_t first = 2, last = 4, start = 8, forcedEnd = 16, allowedEnd = 32;
-    const ZuValue value = getComputedProperty(fp::hanging_punctuation);
-    std::uint16_t set = 0;
-    if (value.isName()) {
-        switch (value.getNameValue()) {
-        case name::first:
-            set = first;
-            break;
-        case name::last:
-            set = last;
-            break;
-        case name::start:
-            set = start;
-            break;
-        case name::end:
-        case name::force_end:
-            set = forcedEnd;
-            break;
-        case name::end_auto:
-        case name::allow_end:
-            set = allowedEnd;
-            break;
-        case name::both:
-            set = start | forcedEnd;
-            break;
-        default:
-            break;
-        }
-    } else if (value.isString()) {
-        // Of the end forms the last one given wins.
-        forEachKeyword(value, [&](ZuName keyword) {
-            switch (keyword) {
-            case name::end:
-            case name::force_end:
-                set = (set & ~allowedEnd) | forcedEnd;
-                break;
-            case name::end_auto:
-            case name::allow_end:
-                set = (set & ~forcedEnd) | allowedEnd;
-                break;
-            case name::start:
-                set |= start;
-                break;
-            case name::first:
-                set |= first;
-                break;
-            case name::last:
-                set |= last;
-                break;
-            default:
-                break;
-            }
-        });
-    }
-    m_hangingPunctuation = set | s_computed;
-    return set;
+    return cachedSet(m_hangingPunctuation, s_computed, [this] {
+        constexpr std::uint16_t first = 2, last = 4, start = 8, forcedEnd = 16, allowedEnd = 32;
+        constexpr std::uint16_t endForms = forcedEnd | allowedEnd;
+        static constexpr KeywordBits s_keywords[] = {
+            {name::first, first},
+            {name::last, last},
+            {name::start, start},
+            {name::end, forcedEnd, endForms},
+            {name::force_end, forcedEnd, endForms},
+            {name::end_auto, allowedEnd, endForms},
+            {name::allow_end, allowedEnd, endForms},
+            {name::both, start | forcedEnd, 0, true},
+        };
+        return keywordSet(s_keywords, getComputedProperty(fp::hanging_punctuation));
+    });
 }
 
 std::uint16_t FObject::getTextAutoSpace() const
 {
-    if (m_textAutoSpace & s_computed)
-        return m_textAutoSpace & ~s_computed;
-    constexpr std::uint16_t numeric = 2, alpha = 4;
-    static constexpr KeywordBits s_keywords[] = {
-        {name::ideograph_numeric, numeric}, {name::ideograph_alpha, alpha}, {name::ideograph_parenthesis, 8},
-        {name::ideograph_punctuation, 16},  {name::ideograph_space, 32},
-    };
-    // The initial value, which the table leaves to the object, is auto.
-    const ZuValue value = getComputedProperty(fp::text_autospace);
-    std::uint16_t set = 0;
-    if (value.isNull() || value.getNameValue() == name::auto_) {
+    return cachedSet(m_textAutoSpace, s_computed, [this]() -> std::uint16_t {
+        constexpr std::uint16_t numeric = 2, alpha = 4;
+        // The initial value, which the table leaves to the object, is auto.
+        const ZuValue value = getComputedProperty(fp::text_autospace);
+        if (!value.isNull() && value.getNameValue() != name::auto_) {
+            static constexpr KeywordBits s_keywords[] = {
+                {name::ideograph_numeric, numeric}, {name::ideograph_alpha, alpha}, {name::ideograph_parenthesis, 8},
+                {name::ideograph_punctuation, 16},  {name::ideograph_space, 32},
+            };
+            return keywordSet(s_keywords, value);
+        }
         unspecifiedProperty(fp::text_autospace);
         const FormatterSettings::Members* options = formatterOptions(*this);
-        if (!options || options->textAutospace)
-            set = numeric | alpha;
-    } else {
-        set = keywordSet(s_keywords, value);
-    }
-    m_textAutoSpace = set | s_computed;
-    return set;
+        return !options || options->textAutospace ? numeric | alpha : 0;
+    });
 }
 
 int FObject::getAvoidWidowWords(ZuLength* minWidth) const
@@ -327,170 +279,87 @@ bool FObject::isLangJA() const
 
 std::uint16_t FObject::getTextJustifyTrim() const
 {
-    if (m_textJustifyTrim & s_computed)
-        return m_textJustifyTrim & ~s_computed;
-    constexpr std::uint16_t automatic = 2, punctuation = 4, exceptFullStop = 8, exceptMiddleDot = 16, kana = 32,
-                            ideograph = 64, interWord = 128;
-    static constexpr KeywordBits s_keywords[] = {
-        {name::punctuation, punctuation},
-        {name::punctuation_except_fullstop, punctuation | exceptFullStop},
-        {name::punctuation_except_middledot, punctuation | exceptMiddleDot},
-        {name::kana, kana},
-        {name::ideograph, ideograph},
-        {name::inter_word, interWord},
-    };
-    const ZuValue value = getComputedProperty(fp::text_justify_trim);
-    const FormatterSettings::Members* options = formatterOptions(*this);
-    std::uint16_t set = 0;
-    if (value.getNameValue() == name::auto_) {
-        const std::int32_t mode = options ? options->textJustifyMode : 5;
-        const bool autoDefaults = !options || options->autoDefaults;
-        if (mode <= 4 || getAvoidWidowWords(nullptr) != 0)
-            set = automatic | ideograph | interWord;
-        else
-            set = autoDefaults ? automatic | punctuation | exceptFullStop : automatic;
-    } else {
-        set = keywordSet(s_keywords, value);
-    }
-    // Punctuation is trimmed in Japanese text only.
-    const ZuLang lang(languageText(getComputedProperty(fp::language)));
-    if (lang.hasLanguage() && lang.getLanguage() != u"ja")
-        set &= ~(punctuation | exceptFullStop | exceptMiddleDot);
-    m_textJustifyTrim = set | s_computed;
-    return set;
+    return cachedSet(m_textJustifyTrim, s_computed, [this] {
+        constexpr std::uint16_t automatic = 2, punctuation = 4, exceptFullStop = 8, exceptMiddleDot = 16, kana = 32,
+                                ideograph = 64, interWord = 128;
+        static constexpr KeywordBits s_keywords[] = {
+            {name::punctuation, punctuation},
+            {name::punctuation_except_fullstop, punctuation | exceptFullStop},
+            {name::punctuation_except_middledot, punctuation | exceptMiddleDot},
+            {name::kana, kana},
+            {name::ideograph, ideograph},
+            {name::inter_word, interWord},
+        };
+        const ZuValue value = getComputedProperty(fp::text_justify_trim);
+        std::uint16_t set = 0;
+        if (value.getNameValue() == name::auto_) {
+            const FormatterSettings::Members* options = formatterOptions(*this);
+            const std::int32_t mode = options ? options->textJustifyMode : 5;
+            const bool autoDefaults = !options || options->autoDefaults;
+            if (mode <= 4 || getAvoidWidowWords(nullptr) != 0)
+                set = automatic | ideograph | interWord;
+            else
+                set = autoDefaults ? automatic | punctuation | exceptFullStop : automatic;
+        } else {
+            set = keywordSet(s_keywords, value);
+        }
+        // Punctuation is trimmed in Japanese text only.
+        const ZuLang lang(languageText(getComputedProperty(fp::language)));
+        if (lang.hasLanguage() && lang.getLanguage() != u"ja")
+            set &= ~(punctuation | exceptFullStop | exceptMiddleDot);
+        return set;
+    });
 }
 
 std::uint16_t FObject::getPunctuationTrim(UnicodeString* chars) const
 {
-    if (m_punctuationTrim & s_computed) {
-        if (chars)
-            *chars = m_punctuationTrimChars;
-        return m_punctuationTrim & ~s_computed;
-    }
-    constexpr std::uint16_t start = 2, startExceptFirst = 4, end = 8, endIfNeeded = 16, endExceptFullStop = 32,
-                            adjacent = 64, all = 128;
-    constexpr std::uint16_t endForms = end | endIfNeeded | endExceptFullStop;
-    std::uint16_t set = 0;
-    UnicodeString list;
-    if (isLangJA()) {
+    const std::uint16_t set = cachedSet(m_punctuationTrim, s_computed, [this]() -> std::uint16_t {
+        constexpr std::uint16_t start = 2, startExceptFirst = 4, end = 8, endIfNeeded = 16, endExceptFullStop = 32,
+                                adjacent = 64, all = 128;
+        constexpr std::uint16_t endForms = end | endIfNeeded | endExceptFullStop;
+        static constexpr KeywordBits s_keywords[] = {
+            {name::start, start},
+            {name::start_except_first, startExceptFirst},
+            {name::adjacent, adjacent},
+            {name::all, all},
+            {name::auto_, 0},
+            {name::none, 0},
+            {name::both, start | end, endForms},
+            {name::end, end, endForms},
+            {name::end_auto, endIfNeeded, endForms},
+            {name::allow_end, endIfNeeded, endForms},
+            {name::end_except_fullstop, endExceptFullStop, endForms},
+        };
+        m_punctuationTrimChars.remove();
+        if (!isLangJA())
+            return 0;
         ZuValue value = getComputedProperty(fp::punctuation_trim);
         if (value.isNull() || value.getNameValue() == name::auto_) { // auto is the initial value
             const FormatterSettings::Members* options = formatterOptions(*this);
             value = !options || options->autoDefaults ? ZuValue(u"start end adjacent") : ZuValue(name::none);
         }
-        const ZuName keyword = value.getNameValue();
-        switch (value.isName() ? keyword : ZuName()) {
-        case name::none:
-            break;
-        case name::start:
-            set = start;
-            break;
-        case name::start_except_first:
-            set = startExceptFirst;
-            break;
-        case name::end:
-            set = end;
-            break;
-        case name::both:
-            set = start | end;
-            break;
-        case name::end_auto:
-        case name::allow_end:
-            set = endIfNeeded;
-            break;
-        case name::end_except_fullstop:
-            set = endExceptFullStop;
-            break;
-        case name::adjacent:
-            set = adjacent;
-            break;
-        case name::all:
-            set = all;
-            break;
-        default: {
-            if (value.isNull() || value.isEmpty() || (value.isName() && keyword.isEmpty()))
-                break;
-            // A list of keywords, unless a word that is none makes the whole value a list of characters.
-            bool characterList = false;
-            ZuTokenizer tokens(valueText(value));
-            for (;;) {
-                const ZuValue token = tokens.nextTokenValue();
-                if (token.isNull() || (token.isName() && token.getNameValue().isEmpty()) ||
-                    (token.isString() && token.getStringValue().isEmpty()))
-                    break;
-                switch (token.isName() ? token.getNameValue() : ZuName()) {
-                case name::adjacent:
-                    set |= adjacent;
-                    break;
-                case name::all:
-                    set |= all;
-                    break;
-                case name::start:
-                    set |= start;
-                    break;
-                case name::start_except_first:
-                    set |= startExceptFirst;
-                    break;
-                case name::auto_:
-                case name::none:
-                    break;
-                case name::both:
-                    set = (set & ~endForms) | start | end;
-                    break;
-                case name::end:
-                    set = (set & ~endForms) | end;
-                    break;
-                case name::end_auto:
-                case name::allow_end:
-                    set = (set & ~endForms) | endIfNeeded;
-                    break;
-                case name::end_except_fullstop:
-                    set = (set & ~endForms) | endExceptFullStop;
-                    break;
-                default:
-                    characterList = true;
-                    break;
-                }
-                if (characterList)
-                    break;
-            }
-            if (characterList) {
-                list = valueText(value);
-                set = all;
-            } else if (set & all) {
-                set = all;
-            }
-            break;
+        // One keyword reads as a list of one. A word that is no keyword of the set makes the whole value a list
+        // of the characters to trim.
+        const KeywordList list = readKeywordList(s_keywords, value);
+        if (!list.allKnown) {
+            m_punctuationTrimChars = valueText(value);
+            return all;
         }
-        }
-    }
-    m_punctuationTrim = set | s_computed;
-    m_punctuationTrimChars = list;
+        return list.set & all ? all : list.set;
+    });
     if (chars)
-        *chars = list;
+        *chars = m_punctuationTrimChars;
     return set;
 }
 
 std::uint16_t FObject::getIntrudeIntoPunctuation() const
 {
-    if (m_intrudeIntoPunctuation & s_computed)
-        return m_intrudeIntoPunctuation & ~s_computed;
-    constexpr std::uint16_t start = 2, end = 4;
-    std::uint16_t set = 0;
-    if (isLangJA()) {
-        const ZuValue value = getComputedProperty(fp::intrude_into_punctuation);
-        const bool empty = value.isNull() || value.isEmpty() || (value.isName() && value.getNameValue().isEmpty());
-        if (!empty) {
-            forEachKeyword(value, [&](ZuName keyword) {
-                if (keyword == name::start)
-                    set |= start;
-                else if (keyword == name::end)
-                    set |= end;
-            });
-        }
-    }
-    m_intrudeIntoPunctuation = set | s_computed;
-    return set;
+    return cachedSet(m_intrudeIntoPunctuation, s_computed, [this]() -> std::uint16_t {
+        if (!isLangJA())
+            return 0;
+        static constexpr KeywordBits s_keywords[] = {{name::start, 2}, {name::end, 4}};
+        return keywordSet(s_keywords, getComputedProperty(fp::intrude_into_punctuation));
+    });
 }
 
 UnicodeString FObject::getOrgText() const

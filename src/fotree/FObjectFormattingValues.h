@@ -39,42 +39,73 @@ inline const FormatterSettings::Members* formatterOptions(const FObject& object)
     return group ? &group->members() : nullptr;
 }
 
-// Calls `each` with every keyword token of the value's text, up to the end, a token that is no keyword or the
-// empty keyword.
-template <class Each> void forEachKeyword(const ZuValue& value, Each each)
-{
-    ZuCommonNS::ZuTokenizer tokens(valueText(value));
-    for (;;) {
-        const ZuValue token = tokens.nextTokenValue();
-        if (!token.isName() || token.getNameValue().isEmpty())
-            return;
-        each(token.getNameValue());
-    }
-}
-
-// One keyword of a keyword set and the bits it stands for.
+// One keyword of a keyword set: the bits it stands for, the bits it takes away first when it comes in a list (so
+// that of rival keywords the last one given wins), and whether it counts only as the whole value.
 struct KeywordBits
 {
     ZuName keyword;
     std::uint16_t bits;
+    std::uint16_t replaces = 0;
+    bool alone = false;
 };
 
-inline std::uint16_t bitsOf(std::span<const KeywordBits> table, ZuName keyword)
+inline const KeywordBits* findKeyword(std::span<const KeywordBits> table, ZuName keyword)
 {
     for (const KeywordBits& entry : table)
         if (entry.keyword == keyword)
-            return entry.bits;
-    return 0;
+            return &entry;
+    return nullptr;
 }
 
-// The set of a value given as one keyword or as a list of them (every keyword adding its bits).
+// A list of keywords as read from a value, and whether each of its tokens was a keyword that the list may hold.
+struct KeywordList
+{
+    std::uint16_t set = 0;
+    bool allKnown = true;
+};
+
+// Reads the value's text token by token, up to its end or an empty token. A keyword of the table adds its bits;
+// one that the table lacks or that stands alone adds nothing, and a token that is no keyword ends the list.
+inline KeywordList readKeywordList(std::span<const KeywordBits> table, const ZuValue& value)
+{
+    KeywordList list;
+    ZuCommonNS::ZuTokenizer tokens(valueText(value));
+    for (;;) {
+        const ZuValue token = tokens.nextTokenValue();
+        if (token.isNull() || (token.isName() && token.getNameValue().isEmpty()) ||
+            (token.isString() && token.getStringValue().isEmpty()))
+            return list;
+        if (!token.isName()) {
+            list.allKnown = false;
+            return list;
+        }
+        const KeywordBits* entry = findKeyword(table, token.getNameValue());
+        if (!entry || entry->alone) {
+            list.allKnown = false;
+            continue;
+        }
+        list.set = static_cast<std::uint16_t>((list.set & ~entry->replaces) | entry->bits);
+    }
+}
+
+// The set of a value given as one keyword or as a list of them; any other value gives the empty set.
 inline std::uint16_t keywordSet(std::span<const KeywordBits> table, const ZuValue& value)
 {
-    if (value.isName())
-        return bitsOf(table, value.getNameValue());
-    std::uint16_t set = 0;
-    if (value.isString())
-        forEachKeyword(value, [&](ZuName keyword) { set |= bitsOf(table, keyword); });
+    if (value.isName()) {
+        const KeywordBits* entry = findKeyword(table, value.getNameValue());
+        return entry ? entry->bits : 0;
+    }
+    return value.isString() ? readKeywordList(table, value).set : 0;
+}
+
+// The answer of a getter that keeps its set in a cache word: `compute` runs once, and every later call reads the
+// word, whose `computed` bit says that it holds the set.
+template <class Compute> std::uint16_t cachedSet(std::uint16_t& word, std::uint16_t computed, Compute compute)
+{
+    if (word & computed)
+        return static_cast<std::uint16_t>(word & ~computed);
+    const std::uint16_t set = compute();
+    word = static_cast<std::uint16_t>(set | computed);
     return set;
 }
 

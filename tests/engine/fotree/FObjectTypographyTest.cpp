@@ -49,6 +49,8 @@ TEST(FObjectTypography, KeywordSetsOfPunctuationAndSpacing)
         {R"(kzn:hanging-punctuation="force-end allow-end")", hanging, 32},
         {R"(kzn:hanging-punctuation="first last")", hanging, 6},
         {R"(kzn:hanging-punctuation="end-edge")", hanging, 0},
+        // both names two forms only as the whole value
+        {R"(kzn:hanging-punctuation="start both")", hanging, 8},
         // Punctuation is trimmed in Japanese text only, and text of no language counts as Japanese.
         {R"(kzn:text-justify-trim="punctuation kana" language="en")", justify, 32},
         {R"(kzn:text-justify-trim="punctuation kana" language="ja")", justify, 36},
@@ -58,6 +60,9 @@ TEST(FObjectTypography, KeywordSetsOfPunctuationAndSpacing)
         {R"(kzn:punctuation-trim="auto" language="ja")", trim, 74},
         {R"(kzn:punctuation-trim="start end-auto end" language="ja")", trim, 10},
         {R"(kzn:punctuation-trim="all start" language="ja")", trim, 128},
+        {R"(kzn:punctuation-trim="both" language="ja")", trim, 10},
+        {R"(kzn:punctuation-trim="both end-except-fullstop" language="ja")", trim, 2 | 32},
+        {R"(kzn:punctuation-trim="start none adjacent" language="ja")", trim, 66},
         {R"(kzn:punctuation-trim="start end" language="en")", trim, 0},
         {R"(kzn:intrude-into-punctuation="start end" language="ja")", intrude, 6},
         {R"(kzn:intrude-into-punctuation="start end" language="en")", intrude, 0},
@@ -145,6 +150,9 @@ TEST(FObjectFonts, LigatureKerningAndGlyphVariants)
 {
     EXPECT_EQ(OneBlock("").block()->getLigatureMode(), 14);
     EXPECT_EQ(OneBlock(R"(kzn:ligature-mode="latin jamo")").block()->getLigatureMode(), 10);
+    // all stands for the three scripts only as the whole value.
+    EXPECT_EQ(OneBlock(R"(kzn:ligature-mode="all")").block()->getLigatureMode(), 14);
+    EXPECT_EQ(OneBlock(R"(kzn:ligature-mode="latin all")").block()->getLigatureMode(), 2);
     EXPECT_EQ(OneBlock("").block()->getKerningMode(), 0x1800);
     EXPECT_EQ(OneBlock(R"(kzn:kerning-mode="pair")").block()->getKerningMode(), 0x800);
     // Kerning that the feature settings name is theirs.
