@@ -182,6 +182,7 @@ private:
     ScanEnd scan();
     bool isBreakOpportunity(int i, int j, UChar32 before, UChar32 after, UChar32 preBefore, UChar32 preAfter);
     QmLengthRange widthUpTo(int end, bool withHyphen) const;
+    bool hyphenForbiddenHere();
     QmLengthRange leadWidthAfter(int position) const;
 
     // The decision at the first candidate that does not fit.
@@ -265,6 +266,9 @@ private:
     bool m_avoidOrphanHyphen = false;
     std::unique_ptr<icu::BreakIterator> m_characters;
     bool m_lookForExceptions = false;
+    QmHyphenation* m_exceptionDictionary = nullptr;
+    GyrHyphen::HyphenationEngine* m_exceptionEngine = nullptr;
+    std::optional<bool> m_hyphenForbidden;
 
     QmLengthRange m_startAmount;
     std::vector<Break> m_candidates; // the breaks accepted before m_last

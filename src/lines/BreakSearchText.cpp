@@ -379,6 +379,19 @@ void TextBreakSearch::prepareHyphenation()
         if (icu::BreakIterator* characters = m_settings->getCharBreakIterator(m_lang))
             m_characters.reset(characters->clone());
     m_lookForExceptions = !m_characterMode && isThaiGroupScript(m_script);
+    if (m_lookForExceptions) {
+        m_exceptionDictionary = m_settings->getHyphenator(m_lang);
+        if (m_exceptionDictionary)
+            m_exceptionEngine = m_exceptionDictionary->getHyphenationEngine(m_lang, m_line.getFormatter());
+    }
+}
+
+bool TextBreakSearch::hyphenForbiddenHere()
+{
+    // The keep and the ladder are the line's: they are read once for the search.
+    if (!m_hyphenForbidden)
+        m_hyphenForbidden = m_line.checkHyphenationKeepAndLadder();
+    return *m_hyphenForbidden;
 }
 
 // --- The scan.
@@ -474,7 +487,10 @@ TextBreakSearch::ScanEnd TextBreakSearch::scan()
             sinceCheck = 0;
         }
         if (m_lookForExceptions) {
-            const int word = m_line.checkExceptionWord(m_joined, i, m_lang);
+            // The engine that the line's checkExceptionWord would look up, found once for the search.
+            const int word = m_exceptionDictionary ? m_exceptionDictionary->checkExceptionWord(
+                                                         m_exceptionEngine, m_joined, i)
+                                                   : 0;
             if (word < 0) {
                 m_lookForExceptions = false;
             } else if (word >= 2) {
@@ -564,7 +580,7 @@ TextBreakSearch::ScanEnd TextBreakSearch::scan()
             continue;
         }
         if (preBefore == 0xAD || (preBefore == 0x200C && m_hyphenate)) {
-            if (m_line.checkHyphenationKeepAndLadder()) {
+            if (hyphenForbiddenHere()) {
                 skip();
                 continue;
             }

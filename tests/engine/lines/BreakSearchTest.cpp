@@ -162,6 +162,33 @@ TEST(BreakSearch, WithoutBreakWordATooLongWordStandsAloneAndTheRestGoesOn)
     EXPECT_EQ(withoutSpaces(result.texts[2]), "here.");
 }
 
+TEST(BreakSearch, AFullStopThatMayHangStaysOnTheLinePastItsEnd)
+{
+    // Somewhere in this range of widths a full stop falls just past a line's end.
+    const std::string text = "Words run on. Then more words come, and they fill the lines, one by one. Done.";
+    int hung = 0;
+    for (int width = 90; width <= 200; width += 3) {
+        FormattedLines plain = formatBlock("", text, width);
+        for (LineArea* line : plain.lines)
+            EXPECT_LE(float(line->getContentAmount().optimum), float(width) + 0.01f) << width;
+        FormattedLines hanging = formatBlock(" kzn:hanging-punctuation=\"allow-end\"", text, width);
+        EXPECT_EQ(withoutSpaces(joined(hanging.texts)), withoutSpaces(text));
+        for (size_t i = 0; i < hanging.lines.size(); ++i) {
+            LineArea* line = hanging.lines[i];
+            if (float(line->getContentAmount().optimum) <= float(width) + 0.01f)
+                continue;
+            // Only the punctuation reaches past the end, and the line says so.
+            const std::string& words = hanging.texts[i];
+            const size_t last = words.find_last_not_of(' ');
+            ASSERT_NE(last, std::string::npos);
+            EXPECT_TRUE(words[last] == '.' || words[last] == ',') << width << ": " << words;
+            EXPECT_TRUE(line->hasFlag(AreaFlag::HangingEnd)) << width << ": " << words;
+            ++hung;
+        }
+    }
+    EXPECT_GT(hung, 0);
+}
+
 TEST(BreakSearch, WithoutABreakIteratorLinesStillEndAfterWhiteSpace)
 {
     const UnicodeString text(u"ab  cd-ef");
