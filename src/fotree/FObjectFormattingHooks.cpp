@@ -450,6 +450,10 @@ ZuPtr<Area> FObject::generateArea(ZuName areaName, Area* parent)
 void FObject::registerIdsFor(FContext& context, Area* area) const
 {
     for (const FObject* object = this; object; object = object->getParentFO()) {
+        // A footnote number in repeated content names ids of its own: its written ids with the suffix.
+        const bool suffixed = !context.m_duplicateId.isEmpty() && object->getFOName() == name::footnote_number &&
+                              object->getNamespaceUri() == name::ns_extensions;
+        bool cleared = false;
         for (FPName property : {fp::id, fp::xml_id}) {
             if (!object->hasExplicitProperty(property))
                 continue;
@@ -457,10 +461,10 @@ void FObject::registerIdsFor(FContext& context, Area* area) const
             ZuName id = value.isName() ? value.getNameValue() : ZuName(value.toString());
             if (id.isEmpty())
                 continue;
-            if (!context.m_duplicateId.isEmpty() && object->getFOName() == name::footnote_number &&
-                object->getNamespaceUri() == name::ns_extensions) {
-                // A footnote number in repeated content names an id of its own.
-                area->clearIDs();
+            if (suffixed) {
+                if (!cleared)
+                    area->clearIDs();
+                cleared = true;
                 id = ZuName(id.toString() + context.m_duplicateId);
             }
             registerId(context, id, area);

@@ -10,6 +10,7 @@
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 
 using namespace GyrEngine;
@@ -86,6 +87,21 @@ TEST(FObjectAreaGeneration, NoIdsForTheAreaRootNorInTrialLayout)
     run.context()->m_dummyMode = true;
     firstInFlow(run.parsed)->generateArea(name::Block, run.page.get());
     EXPECT_FALSE(run.context()->m_idAreaMap->contains(ZuName(u"b")));
+}
+
+TEST(FObjectAreaGeneration, AFootnoteNumberInRepeatedContentTakesEachOfItsIdsWithTheSuffix)
+{
+    LayoutRun run(R"(<fo:block><fo:footnote><fo:inline><kzn:footnote-number id="n" xml:id="m"/></fo:inline>)"
+                  R"(<fo:footnote-body><fo:block>note</fo:block></fo:footnote-body></fo:footnote></fo:block>)");
+    FObject* number = findFO(run.parsed, name::footnote_number);
+    ASSERT_NE(number, nullptr);
+    run.context()->m_duplicateId = u"-2";
+    ZuPtr<Area> area = number->generateArea(name::Inline, run.page.get());
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(run.first("n-2"), area.get());
+    EXPECT_EQ(run.first("m-2"), area.get());
+    EXPECT_EQ(area->getIDs(), (std::set<ZuName>{ZuName(u"n-2"), ZuName(u"m-2")}));
+    EXPECT_EQ(run.first("n"), nullptr);
 }
 
 TEST(FObjectAreaGeneration, ACitationLaidOutAgainTakesBackItsFootnotes)
