@@ -33,6 +33,14 @@ GyrFont::QmFontManager* fontManagerOf(QmSettings* settings)
     return nullptr;
 }
 
+// The text of a language or country trait; the keyword none names none.
+UnicodeString languagePart(const ZuValue& value)
+{
+    if (value.isName() && value.getNameValue() == name::none)
+        return UnicodeString();
+    return value.toString();
+}
+
 } // namespace
 
 ZuLength Area::getFontSize() const
@@ -54,7 +62,7 @@ ZuScript Area::getScript() const
 
 ZuLang Area::getLang() const
 {
-    return ZuLang(getTrait(fp::language).toString(), getTrait(fp::country).toString());
+    return ZuLang(languagePart(getTrait(fp::language)), languagePart(getTrait(fp::country)));
 }
 
 ZuLang Area::getExplicitLang() const
@@ -62,7 +70,8 @@ ZuLang Area::getExplicitLang() const
     FObject* fo = getGeneratedByNode();
     if (!fo)
         return ZuLang();
-    return ZuLang(fo->getExplicitProperty(fp::language).toString(), fo->getExplicitProperty(fp::country).toString());
+    return ZuLang(languagePart(fo->getExplicitProperty(fp::language)),
+                  languagePart(fo->getExplicitProperty(fp::country)));
 }
 
 ZuLang Area::getScriptLang() const

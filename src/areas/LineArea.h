@@ -101,6 +101,11 @@ namespace LineBreakMark {
 inline constexpr std::uint32_t FloatIntrusionReported = 0x1;
 inline constexpr std::uint32_t IndentHereReported = 0x2;
 inline constexpr std::uint32_t EndsInFlushZone = 0x4;
+// Cut by total fit (set on every line of the paragraph), and shown in the highlight colour of total fit.
+inline constexpr std::uint32_t TotalFit = 0x8;
+inline constexpr std::uint32_t Highlighted = 0x10;
+// The first line of the paragraph was formatted on its own (a first-line pseudo-element).
+inline constexpr std::uint32_t FirstLineAlone = 0x20;
 } // namespace LineBreakMark
 
 class LineArea : public BlockArea
@@ -188,6 +193,9 @@ public:
     const std::vector<LineIntrusionFloat1>& getIntrusionFloats() const { return m_intrusionFloats; }
     ZuLength getExtraWidth() const { return m_extraWidth; }
     void setExtraWidth(ZuLength width) { m_extraWidth = width; }
+    // The background colour the line had before total fit highlighted it.
+    ZuColor getSavedBackgroundColor() const { return m_savedBackgroundColor; }
+    void setSavedBackgroundColor(ZuColor color) { m_savedBackgroundColor = color; }
 
     // --- Items of the line.
     void addOpenItem(InlineArea* area);

@@ -44,6 +44,8 @@ inline constexpr std::uint32_t BidiDone = 0x1000000;
 // Raised on the objects that table cells, footnote references and float breaks handle, so that a re-layout of a
 // flow whose content is aligned waits for them.
 inline constexpr std::uint32_t RelayoutHeld = 0x800000;
+// Total fit has counted the object's characters for the paragraph it belongs to.
+inline constexpr std::uint32_t LineCharsCounted = 0x8000000;
 // A float object (m_floatMade) needs no more keeping: its last piece is placed, or a marker started formatting.
 inline constexpr std::uint32_t FloatDone = 0x10000000;
 // Raised while a float's break-before moves the block that anchors the float to the next column or page; column

@@ -340,9 +340,10 @@ public:
     const FObject* getInitialLetterSink(bool create) const;
     void setChangeInitialLetterTextIndent();
 
-    // --- For each line of a paragraph (by its line counter), the float intrusions (bottom, width) that total-fit
-    // breaking recorded, kept across a restart of the paragraph.
-    std::vector<std::vector<std::pair<ZuLength, ZuLength>>> m_lineIntrusions;
+    // --- For each line of a paragraph (by its line counter), the counts of lines beside each intruding float that
+    // total-fit breaking corrected, kept across a restart of the paragraph; and how often the paragraph restarted.
+    std::vector<std::vector<int>> m_lineIntrusions;
+    int m_totalFitRestarts = 0;
 
     // --- Floats: marks read when the formatter frees float objects.
     bool m_floatMade = false;

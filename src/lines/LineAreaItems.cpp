@@ -18,7 +18,7 @@ namespace {
 // Whether the area's width is what its content adds up to, so that its close edge measures it.
 bool isInlineContainer(const Area* area)
 {
-    return !area->isText() && !area->isLineArea() && area->isNormalArea() && !area->isReferenceArea() &&
+    return !area->isTextArea() && !area->isLineArea() && area->isNormalArea() && !area->isReferenceArea() &&
            !area->isSpecialNonReferenceNormalArea() && !area->hasFlag(AreaFlag::FixedIPDim);
 }
 
@@ -39,7 +39,7 @@ void LineArea::addOpenItem(InlineArea* area)
     InlineProgressItem(area, ProgressItem::ItemType::Open).resolveSpace(false);
     m_contentAmount += area->getSpace(QmSide_start).getLengthRange();
     m_contentAmount += QmLengthRange::fixed(area->getBorderPlusPadding(QmSide_start));
-    area->setPositionRange(QmLengthRange::fixed(m_contentAmount.value));
+    area->setPositionRange(m_contentAmount);
 }
 
 void LineArea::addContentItem(InlineArea* area)

@@ -1,8 +1,7 @@
-// Provisional: what the formatting run calls of line numbering, text spacing and total-fit paragraphs, until those
-// are written. No line is numbered, a line end adds no spacing, and no float intrudes into a paragraph.
+// Provisional: what the formatting run calls of line numbering and text spacing, until those are written. No line
+// is numbered and a line end adds no spacing.
 #include "areas/text/TextArea.h"
 #include "fotree/FObject.h"
-#include "lines/ParagraphItems.h"
 
 namespace GyrEngine {
 
@@ -10,16 +9,6 @@ void FObject::initLineNumber() {}
 
 void TextArea::setCharSpaceAtLineEnd(TextArea*) {}
 
-int NewLineBreaking::ParagraphItems::getIntrusionFloat1LinesCount() const
-{
-    return 0;
-}
-
-std::pair<ZuCommonNS::ZuLength, ZuCommonNS::ZuLength>
-NewLineBreaking::ParagraphItems::getIntrusionFloat1Lines(int) const
-{
-    return {0.0f, 0.0f};
-}
 
 
 } // namespace GyrEngine

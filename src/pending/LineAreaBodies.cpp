@@ -1,32 +1,12 @@
-// Provisional: line areas, until total fit and overflow handling are written: a line refuses total fit and
-// handles no overflow.
+// Provisional: line areas, until overflow handling and the unbreakable words of total fit are written: a line
+// handles no overflow and marks no word.
 #include "areas/LineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/QmLang.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
-#include "lines/ParagraphItems.h"
 
 namespace GyrEngine {
-
-
-
-
-
-
-PIStatus LineArea::breakingParagraphsIntoLines()
-{
-    return PIStatus::UnsupportedArea;
-}
-
-std::int64_t LineArea::increaseLbChars(FObject*)
-{
-    return {};
-}
-
-void LineArea::breakingParagraphsIntoLinesIssueError(PIStatus, const Area*) const {}
-
-void LineArea::setParagraphItems(NewLineBreaking::ParagraphItems*) {}
 
 bool LineArea::markUnbreakableWordAtBreakPos()
 {

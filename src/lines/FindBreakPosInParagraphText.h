@@ -1,0 +1,119 @@
+// FindBreakPosInParagraphText: the total-fit items of one text area.
+//
+// Made for one text area while the paragraph walk meets it and dropped at once: the constructor reads the area's
+// text with a little of the text around it, finds the break opportunities with the engine's break rules, the ICU
+// break iterators and the hyphenation engine, cuts the text into segments there and appends each segment's
+// boxes, glues and penalties, with the break items between segments, to the line's ParagraphItems.
+#pragma once
+
+#include "areas/LineArea.h"
+#include "common/QmLang.h"
+#include "common/ZuLength.h"
+#include "common/ZuScript.h"
+#include "hyphen/HyphenatePosition.h"
+#include "lines/LineBreakingInfo.h"
+#include "traits/QmLengthRange.h"
+
+#include <memory>
+#include <unicode/brkiter.h>
+#include <vector>
+
+namespace GyrHyphen {
+class QmHyphenationDic;
+}
+namespace GyrEngine {
+class QmSettings;
+class TextArea;
+} // namespace GyrEngine
+
+namespace GyrEngine::NewLineBreaking {
+
+using ZuCommonNS::ZuLength;
+
+// How far the spaces of an area may shrink (zero or below): its space-start; its space-end, with the space-start
+// of a following text area when at the area's end, else with its own space-start. NaN stays NaN.
+ZuLength getShrinkSpaceStart(TextArea* area);
+ZuLength getShrinkSpaceEnd(TextArea* area, bool atAreaEnd);
+
+class FindBreakPosInParagraphText
+{
+public:
+    FindBreakPosInParagraphText(LineArea* line, TextArea* area);
+    ~FindBreakPosInParagraphText();
+    FindBreakPosInParagraphText(const FindBreakPosInParagraphText&) = delete;
+    FindBreakPosInParagraphText& operator=(const FindBreakPosInParagraphText&) = delete;
+
+private:
+    using Positions = std::vector<GyrHyphen::HyphenatePosition>;
+
+    // The phases of construction.
+    void readAreaSettings();
+    void collectContextBefore();
+    void collectContextAfter();
+    void prepareText();
+    void findHyphenationPoints();
+    void itemsAtTextStart();
+    void scan();
+    void writeBreakBetweenSegments(int cur, int next);
+
+    // The items of the segment [start, end) of the combined text; true when they already end with the break.
+    bool piBreakText(int start, int end, int abbreviationCount, int& hyphenIndex, const Positions& positions,
+                     bool unbreakableBreak) const;
+    // The width range of one code point in the area's font.
+    QmLengthRange getCharWidth(int c) const;
+    // The natural width of [start, end) of the area's own text.
+    ZuLength widthOfRange(int start, int end) const;
+    ZuLength widthOfText(const icu::UnicodeString& text) const;
+    icu::BreakIterator* iteratorFor(int next) const;
+    bool isLastItemBox() const;
+
+    QmSettings* m_settings = nullptr;
+    LineArea* m_line = nullptr;
+    TextArea* m_area = nullptr;
+    ZuCommonNS::QmLang m_lang;
+    ZuCommonNS::ZuScript m_script;
+    ZuCommonNS::ZuScript m_prevScript;
+    ZuCommonNS::ZuScript m_nextScript;
+    icu::UnicodeString m_ownText;
+    icu::UnicodeString m_prefixText;
+    icu::UnicodeString m_followingText;
+    icu::UnicodeString m_combinedText;
+    icu::UnicodeString m_preparedText;
+    int m_ownLength = 0;
+    int m_prefixLength = 0;
+    int m_followingLength = 0;
+    LineBreakingInfo m_breakingInfo;
+    bool m_softHyphenPreserve = false;
+    bool m_whiteSpacePreserve = false;
+    bool m_isCJK = false;
+    bool m_isCJKJustify = false;
+    bool m_doubleHyphen = false;
+    bool m_avoidSingleWords = false;
+    bool m_singleWord = false;
+    bool m_avoidOrphanHyphen = false;
+    std::unique_ptr<icu::BreakIterator> m_charIterator;
+    ZuLength m_pendingShrink = 0.0f;
+    std::uint16_t m_hangingPunctuation = 0;
+    icu::UnicodeString m_hyphenChar;
+    QmLengthRange m_hyphenCharWidth;
+    QmLengthRange m_letterSpacing;
+
+    // State of the scan.
+    bool m_hyphenate = false;
+    bool m_thai = false;
+    bool m_exceptionWords = false;
+    bool m_followsNonText = false;
+    int m_keepWithPrevious = 0;
+    bool m_cjkContext = false;
+    int m_abbreviationCount = 0;
+    const TextArea* m_followingArea = nullptr;
+    icu::BreakIterator* m_ownIterator = nullptr;
+    icu::BreakIterator* m_prefixIterator = nullptr;
+    icu::BreakIterator* m_followingIterator = nullptr;
+    std::unique_ptr<LineArea::HyphenationTraitInfo> m_traits;
+    const GyrHyphen::QmHyphenationDic* m_dictionary = nullptr;
+    Positions m_positions;
+    int m_hyphenIndex = 0;
+};
+
+} // namespace GyrEngine::NewLineBreaking

@@ -1,0 +1,495 @@
+// The total-fit items of a text area: its context, the break opportunities of its text, the segments between
+// them and the break items that separate the segments (the interword penalty, the break-all glue, the glue
+// between CJK characters).
+#include "areas/AreaRoot.h"
+#include "areas/LineArea.h"
+#include "areas/text/TextArea.h"
+#include "common/ZuChar.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "engine/ProgressItem.h"
+#include "fotree/FObject.h"
+#include "lines/FindBreakPosInParagraphText.h"
+#include "lines/ParagraphItems.h"
+#include "lines/QmHyphenation.h"
+#include "lines/RetainSpaces.h"
+#include "properties/FPNames.h"
+#include "settings/QmSettings.h"
+
+#include <cfloat>
+#include <cmath>
+#include <unicode/uscript.h>
+
+namespace GyrEngine::NewLineBreaking {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::ZuChar;
+using ZuCommonNS::ZuScript;
+using ZuCommonNS::zu_cast;
+using ItemType = ProgressItem::ItemType;
+
+namespace {
+
+constexpr UChar32 s_beyondText = 0xFFFF;
+
+bool isHyphenChar(UChar32 c)
+{
+    return c == 0x00AD || c == 0x002D || c == 0x2010 || c == 0x2011;
+}
+
+bool isBreakWhiteSpace(UChar32 c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || c == 0x20;
+}
+
+bool isBlankText(const UnicodeString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (int i = 0; i < text.length(); ++i)
+        if (!isBreakWhiteSpace(text[i]))
+            return false;
+    return true;
+}
+
+// The code point at `index`, or a mark beyond the text.
+UChar32 charAt(const UnicodeString& text, int index)
+{
+    return index >= 0 && index < text.length() ? text.char32At(index) : s_beyondText;
+}
+
+ZuLength minusWhileNumber(ZuLength a, ZuLength b)
+{
+    return std::isnan(float(a)) ? a : ZuLength(float(a) - float(b));
+}
+
+// The script codes whose words are looked up in the engine's exception list before any break inside them.
+bool takesExceptionWords(const ZuScript& script)
+{
+    const int code = script.getCode();
+    return code == USCRIPT_KHMER || code == USCRIPT_LAO || code == USCRIPT_MYANMAR || code == USCRIPT_THAI;
+}
+
+} // namespace
+
+FindBreakPosInParagraphText::FindBreakPosInParagraphText(LineArea* line, TextArea* area)
+    : m_line(line), m_area(area), m_prevScript(ZuScript::None), m_nextScript(ZuScript::None)
+{
+    if (!line || !area || !line->getParagraphItems())
+        return;
+    readAreaSettings();
+    collectContextBefore();
+    collectContextAfter();
+    prepareText();
+    findHyphenationPoints();
+    itemsAtTextStart();
+    scan();
+}
+
+FindBreakPosInParagraphText::~FindBreakPosInParagraphText() = default;
+
+void FindBreakPosInParagraphText::readAreaSettings()
+{
+    m_lang = ZuCommonNS::QmLang(m_area->getScriptLang());
+    m_script = m_area->getScript();
+    m_ownText = m_area->getText();
+    m_settings = m_line->getSettings();
+    m_softHyphenPreserve = m_area->getTrait(fp::soft_hyphen_treatment).getNameValue() == name::preserve;
+    m_whiteSpacePreserve = m_area->getTrait(fp::white_space_treatment).getNameValue() == name::preserve;
+    if (m_settings) {
+        m_doubleHyphen = m_settings->isDoubleHyphenTranslineation(m_lang);
+        m_avoidSingleWords = m_settings->isAvoidSingleWordsEndOfLine(m_lang);
+        m_avoidOrphanHyphen = m_settings->isAvoidOrphansHyphen(m_lang);
+        if (m_avoidSingleWords)
+            if (icu::BreakIterator* characters = m_settings->getCharBreakIterator(m_lang))
+                m_charIterator.reset(characters->clone());
+    }
+    m_isCJK = m_script.isCJK();
+    m_isCJKJustify = m_script.isCJKJustify();
+    m_breakingInfo.init(m_area);
+    m_letterSpacing = m_area->getLetterWordSpacing();
+
+    QmHyphenation* hyphenator = nullptr;
+    GyrHyphen::HyphenationEngine* engine = nullptr;
+    const GyrHyphen::QmHyphenationDic* dictionary = nullptr;
+    m_hyphenate = !m_breakingInfo.noHyphenation && !m_breakingInfo.unbreakable && !m_isCJK &&
+                  LineArea::doesHyphenate(m_area->getTrait(fp::hyphenate));
+    m_exceptionWords = !m_breakingInfo.skipWordRules && takesExceptionWords(m_script);
+    if (m_hyphenate && m_settings) {
+        ZuCommonNS::QmLang language = m_lang;
+        if (!language.hasLanguage())
+            language = ZuCommonNS::QmLang(ZuCommonNS::ZuLang(UnicodeString(u"en")));
+        hyphenator = m_settings->getHyphenator(language);
+        if (hyphenator && hyphenator->isHyphenatableLang(language))
+            engine = hyphenator->getHyphenationEngine(language, m_area->getFormatter());
+        if (!engine)
+            hyphenator = nullptr;
+        if (AreaRoot* root = m_area->getAreaRoot(); root && engine)
+            dictionary = root->getHyphenationDic(language);
+    }
+    m_hyphenate = m_hyphenate && hyphenator && engine;
+    m_thai = m_hyphenate && m_script.getCode() == USCRIPT_THAI;
+    m_dictionary = dictionary;
+
+    const bool withAbbreviation = m_script.isLatinGroup() && !m_breakingInfo.skipWordRules;
+    m_traits = std::make_unique<LineArea::HyphenationTraitInfo>(m_line, m_area, withAbbreviation,
+                                                                 m_hyphenate ? hyphenator : nullptr,
+                                                                 m_hyphenate ? engine : nullptr);
+    m_abbreviationCount = m_traits->abbreviationCount;
+    m_hyphenChar = m_area->getHyphenationCharacter();
+    m_hyphenCharWidth = m_area->calcTextWidthRange2(m_hyphenChar);
+    if (FObject* fo = m_line->getFObject())
+        m_hangingPunctuation = fo->getHangingPunctuation();
+}
+
+void FindBreakPosInParagraphText::collectContextBefore()
+{
+    // Back to the nearest word, and on over whole-word fragments while they could take part in hyphenation.
+    m_followsNonText = false;
+    int blanks = 0;
+    InlineProgressItem walk(m_area, ItemType::Open);
+    for (;;) {
+        walk.previousContentItem();
+        if (walk.isNone() || !walk.isContentItem())
+            return;
+        const Area* area = walk.getArea();
+        if (walk.getType() != ItemType::Text || !area->isTextArea()) {
+            m_followsNonText = true;
+            m_keepWithPrevious = InlineProgressItem(m_area, ItemType::Open).getKeepStrengthWithPrevious(nullptr);
+            return;
+        }
+        const UnicodeString text = area->getText();
+        m_prefixText.insert(0, text);
+        if (isBlankText(text)) {
+            blanks += text.length();
+            continue;
+        }
+        if (m_prevScript.getCode() == ZuScript::None)
+            m_prevScript = area->getScript();
+        if (m_prefixText.length() > blanks + 1 &&
+            (blanks != 0 || !m_hyphenate || !m_traits->hyphenation->isWordStr(m_traits->engine, text)))
+            return;
+    }
+}
+
+void FindBreakPosInParagraphText::collectContextAfter()
+{
+    int blanks = 0;
+    InlineProgressItem walk(m_area, ItemType::Close);
+    for (;;) {
+        walk.nextContentItem();
+        if (walk.isNone() || walk.getType() != ItemType::Text || !walk.getArea()->isTextArea())
+            return;
+        const auto* area = static_cast<const TextArea*>(walk.getArea());
+        const UnicodeString text = area->getText();
+        m_followingText.append(text);
+        if (!m_followingArea)
+            m_followingArea = area;
+        if (isBlankText(text)) {
+            blanks += text.length();
+            continue;
+        }
+        if (m_nextScript.getCode() == ZuScript::None)
+            m_nextScript = area->getScript();
+        const bool enough = blanks == 0 && m_abbreviationCount != 0
+                                ? !LineArea::checkAbbreviation(m_followingText, m_abbreviationCount, 0, -1)
+                                : m_followingText.length() > blanks + 1;
+        if (enough && (blanks != 0 || !m_hyphenate || !m_traits->hyphenation->isWordStr(m_traits->engine, text)))
+            return;
+    }
+}
+
+void FindBreakPosInParagraphText::prepareText()
+{
+    m_ownLength = m_ownText.length();
+    m_prefixLength = m_prefixText.length();
+    m_followingLength = m_followingText.length();
+    m_combinedText = m_prefixText;
+    m_combinedText.append(m_ownText).append(m_followingText);
+
+    m_cjkContext = m_isCJK || m_prevScript.isCJK() || m_nextScript.isCJK();
+    if (m_cjkContext) {
+        const bool relaxNonStarters = m_area->getTrait(fp::line_break).getNameValue() != name::strict;
+        m_preparedText = m_line->preprocessCJKText(m_combinedText, relaxNonStarters);
+    } else {
+        m_preparedText = m_line->preprocessText(m_combinedText, m_lang, 0, -1);
+    }
+    if (m_preparedText.length() != m_combinedText.length())
+        m_preparedText = m_combinedText;
+
+    if (!m_settings)
+        return;
+    m_ownIterator = m_breakingInfo.charBreak ? m_settings->getCharBreakIterator(m_lang)
+                                             : m_settings->getBreakIterator(m_script);
+    if (m_ownIterator)
+        m_ownIterator->setText(m_preparedText);
+    m_prefixIterator = m_ownIterator;
+    if (m_prevScript.getCode() != ZuScript::None && !m_breakingInfo.charBreak) {
+        icu::BreakIterator* before = m_settings->getBreakIterator(m_prevScript);
+        const bool commonStart = m_prefixLength > 0 && m_prefixLength < m_preparedText.length() &&
+                                 ZuScript::ofChar(m_preparedText.char32At(m_prefixLength)).getCode() == USCRIPT_COMMON;
+        if (before && before != m_ownIterator && !commonStart) {
+            m_prefixIterator = before;
+            m_prefixIterator->setText(m_preparedText);
+        }
+    }
+    m_followingIterator = m_ownIterator;
+    if (m_breakingInfo.upright && m_followingArea) {
+        LineBreakingInfo following;
+        following.init(m_followingArea);
+        icu::BreakIterator* after = following.upright ? nullptr : m_settings->getBreakIterator(m_nextScript);
+        if (after && after != m_ownIterator) {
+            m_followingIterator = after;
+            m_followingIterator->setText(m_preparedText);
+        }
+    }
+}
+
+void FindBreakPosInParagraphText::findHyphenationPoints()
+{
+    m_positions.clear();
+    m_hyphenIndex = 0;
+    if (!m_hyphenate)
+        return;
+    GyrHyphen::HyphenationLimits limits;
+    limits.pushCount = m_traits->pushCount;
+    limits.remainCount = m_traits->remainCount;
+    limits.minimumWordLength = m_traits->minimumWordLength;
+    limits.hyphenateHyphenatedWords = m_traits->hyphenateHyphenatedWords;
+    limits.hyphenateCapitalWords = m_traits->hyphenateCapitalWords;
+    limits.pushFromDictionary = m_traits->pushFromDictionary;
+    limits.remainFromDictionary = m_traits->remainFromDictionary;
+    m_traits->hyphenation->getHyphenatePosition(m_traits->engine, m_combinedText, limits, m_positions, m_dictionary);
+}
+
+void FindBreakPosInParagraphText::itemsAtTextStart()
+{
+    if (m_prefixLength != 0)
+        return;
+    ParagraphItems* items = m_line->getParagraphItems();
+    // A break between the non-text content before and this text, unless the keep between them forbids one.
+    if (m_followsNonText && m_keepWithPrevious <= KeepStrength::Forbidden - 1 && m_settings)
+        items->piPenalty(0.0f, m_settings->getPenaltyNonText(), m_area, 0, 0)->flags |= ItemFlag::NonTextPenalty;
+    // The space-start may shrink, but the line does not break there.
+    const ZuLength shrink = getShrinkSpaceStart(m_area);
+    if (float(shrink) < 0.0f) {
+        if (!isLastItemBox())
+            items->piBoxNonChar(0.0f);
+        items->piGlue(0.0f, 0.0f, -float(shrink), m_area, 0, 0, true);
+    }
+}
+
+icu::BreakIterator* FindBreakPosInParagraphText::iteratorFor(int next) const
+{
+    if (next <= m_prefixLength)
+        return m_prefixIterator;
+    if (next < m_prefixLength + m_ownLength)
+        return m_ownIterator;
+    return m_followingIterator;
+}
+
+void FindBreakPosInParagraphText::scan()
+{
+    const int ownStart = m_prefixLength;
+    const int ownEnd = m_prefixLength + m_ownLength;
+    if (m_ownLength == 0)
+        return;
+    const FContext* context = m_line->getFContext();
+    int segStart = ownStart;
+    int cur = ownStart;
+    int next = m_preparedText.moveIndex32(cur, 1);
+    bool lastNoBreak = false;
+    int wordStart = ownStart;
+    int afterBlank = -1;
+    auto step = [&] {
+        cur = next;
+        next = m_preparedText.moveIndex32(cur, 1);
+        if (next == cur)
+            next = cur + 1;
+    };
+
+    while (cur < next && next <= ownEnd) {
+        if (m_exceptionWords) {
+            const int n = m_line->checkExceptionWord(m_combinedText, cur, m_lang);
+            if (n < 0) {
+                m_exceptionWords = false;
+            } else if (n >= 2) {
+                // No break inside an exception word: jump to its last character.
+                cur = m_combinedText.getChar32Start(cur - 1 + n);
+                next = m_preparedText.moveIndex32(cur, 1);
+                if (next > ownEnd) {
+                    lastNoBreak = false;
+                    break;
+                }
+            }
+        }
+        if (!m_breakingInfo.skipWordRules) {
+            const int numberEnd = LineArea::checkNumericText(m_combinedText, cur, ownEnd);
+            if (numberEnd >= 0) {
+                cur = numberEnd;
+                next = m_preparedText.moveIndex32(cur, 1);
+                lastNoBreak = false;
+                if (next <= cur)
+                    break;
+                step();
+                continue;
+            }
+        }
+        const UChar32 tCur = charAt(m_combinedText, cur);
+        const UChar32 tNext = charAt(m_combinedText, next);
+        if (!m_breakingInfo.skipWordRules && (m_avoidSingleWords || m_avoidOrphanHyphen)) {
+            if (isBreakWhiteSpace(tNext)) {
+                if (afterBlank < 0) {
+                    afterBlank = next;
+                    if (m_avoidSingleWords)
+                        m_singleWord = LineArea::checkAvoidSingleWordsEndOfLine(m_combinedText, wordStart, next,
+                                                                                m_charIterator.get()) == 1;
+                }
+            } else {
+                if (afterBlank < 0)
+                    m_singleWord = false;
+                else
+                    wordStart = next;
+                afterBlank = -1;
+                if (m_avoidOrphanHyphen && wordStart == cur && isHyphenChar(tCur)) {
+                    lastNoBreak = false;
+                    step();
+                    continue;
+                }
+            }
+        }
+
+        bool isBreak = false;
+        bool segmentEnd = false;
+        if (tNext == s_beyondText || tCur == s_beyondText) {
+            isBreak = true;
+        } else if (m_breakingInfo.keepNonSpaces && !LineArea::isBoundaryKeepNonSpaces(tCur, tNext)) {
+            lastNoBreak = false;
+            step();
+            continue;
+        } else if (!ZuChar::isInseparableCharEx(m_combinedText, cur, 2)) {
+            const int verdict = LineArea::isBoundary(tCur, tNext, charAt(m_preparedText, cur),
+                                                     charAt(m_preparedText, next), context);
+            if (verdict == 1) {
+                isBreak = true;
+            } else if (verdict == 2) {
+                icu::BreakIterator* iterator = iteratorFor(next);
+                isBreak = iterator && iterator->isBoundary(next);
+            }
+            if (m_breakingInfo.charBreak && !m_breakingInfo.uprightBreakable) {
+                const UChar32 pNext = charAt(m_preparedText, next);
+                isBreak = pNext != 0x20 && pNext != 0x200B;
+            }
+        }
+        if (isBreak) {
+            lastNoBreak = false;
+            segmentEnd = true;
+        } else {
+            lastNoBreak = true;
+            if (m_isCJKJustify) {
+                const ZuLength shrink = getShrinkSpaceEnd(m_area, next == ownEnd);
+                if (!std::isnan(float(m_pendingShrink)))
+                    m_pendingShrink = float(m_pendingShrink) - float(shrink);
+            }
+            // A no-break space that takes part in justification ends its word: it becomes a no-break glue.
+            segmentEnd = tCur == 0x00A0 && m_area->hasTextFlag(TextFlag::NoBreakSpaceJustify);
+        }
+        if (segmentEnd && segStart < next) {
+            bool unbreakableBreak = m_breakingInfo.unbreakable;
+            if (next == ownEnd) {
+                Area* nextSibling = m_area->getNextSiblingArea();
+                const Area* parent = m_area->getParentArea();
+                unbreakableBreak = nextSibling ? (parent && parent->isUnbreakable()) : m_line->isUnbreakable();
+            }
+            const bool written =
+                piBreakText(segStart, next, m_abbreviationCount, m_hyphenIndex, m_positions, unbreakableBreak);
+            // With no text after the area, the walk decides about a break at its end.
+            if (!written && !unbreakableBreak && next < ownEnd + m_followingLength)
+                writeBreakBetweenSegments(cur, next);
+            segStart = next;
+        }
+        step();
+    }
+
+    if (next > ownEnd && segStart < ownEnd)
+        piBreakText(segStart, ownEnd, m_abbreviationCount, m_hyphenIndex, m_positions, lastNoBreak);
+    if (float(m_pendingShrink) != 0.0f) // true for NaN too
+        m_line->getParagraphItems()->piGlue(0.0f, 0.0f, m_pendingShrink, m_area, next - m_prefixLength, 0, true);
+    m_positions.clear();
+}
+
+void FindBreakPosInParagraphText::writeBreakBetweenSegments(int cur, int next)
+{
+    ParagraphItems* items = m_line->getParagraphItems();
+    const int ownEnd = m_prefixLength + m_ownLength;
+    const int at = next - m_prefixLength;
+    if (m_isCJKJustify || (next == ownEnd && m_cjkContext) || m_breakingInfo.upright) {
+        const double factor = m_settings ? m_settings->getCJKGlueStretch(items->usesBalancedCJKGlue()) : 0.01;
+        const ZuLength stretch = factor == DBL_MAX ? ZuLength(100000.0, ZuCommonNS::ZuUnitType::mm)
+                                                   : ZuLength(float(factor * getCharWidth(charAt(m_combinedText, cur)).value));
+        ZuLength shrink = m_pendingShrink;
+        m_pendingShrink = 0.0f;
+        if (next == ownEnd)
+            shrink = minusWhileNumber(shrink, getShrinkSpaceEnd(m_area, true));
+        else if (m_isCJKJustify)
+            shrink = minusWhileNumber(shrink, getShrinkSpaceEnd(m_area, false));
+        items->piGlue(0.0f, stretch, shrink, m_area, at, 0, false);
+        return;
+    }
+
+    RetainSpaces retained(m_line);
+    retained.boxRetainSpaceEnd();
+    const UChar32 before = charAt(m_combinedText, cur);
+    const int hyphenPenalty = m_settings ? m_settings->getPenaltyHyphenation() : 100;
+    if (m_thai) {
+        // A hyphen is shown at a Thai word break.
+        const bool hangs = (m_hangingPunctuation & (HangingPunctuation::End | HangingPunctuation::AllowEnd)) != 0;
+        items->piFlaggedPenalty(hangs ? ZuLength(0.0f) : m_hyphenCharWidth.value, hyphenPenalty, m_area, at, 0,
+                                m_hyphenChar, UnicodeString());
+    } else if (isHyphenChar(before)) {
+        items->piFlaggedPenalty(0.0f, hyphenPenalty, m_area, at, 0, UnicodeString(), UnicodeString());
+    } else if (!m_breakingInfo.charBreak) {
+        items->piPenalty(0.0f, m_settings ? m_settings->getPenaltyInterword() : 50, m_area, at, 0);
+    } else {
+        // Break-all: a glue between the characters, as stretchable as the letter spacing at least.
+        const double factor = m_settings ? m_settings->getWordBreakAllGlueStretch() : 0.01;
+        const float spread = factor < DBL_MAX ? float(factor * getCharWidth(0x20).value) : 0.0f;
+        const QmLengthRange& ls = m_letterSpacing;
+        const float stretch = std::max(spread, float(ls.maximum) - float(ls.optimum));
+        const float shrink = float(ls.optimum) - float(ls.minimum);
+        float width = 0.0f;
+        if (float(ls.value) == 0.0f) {
+            // What measuring the two halves apart loses or gains against the whole.
+            width = float(m_area->getIPDimRange().value) -
+                    (float(widthOfRange(at, m_ownLength)) + float(widthOfRange(0, at)));
+        }
+        items->piGlue(width, stretch, shrink, m_area, at, 0, false);
+    }
+    retained.glueRetainSpaces();
+    retained.boxRetainSpaceStart();
+}
+
+QmLengthRange FindBreakPosInParagraphText::getCharWidth(int c) const
+{
+    return m_area->calcTextWidthRange2(UnicodeString(UChar32(c)));
+}
+
+ZuLength FindBreakPosInParagraphText::widthOfRange(int start, int end) const
+{
+    if (end <= start)
+        return 0.0f;
+    return m_area->calcTextWidthRange(m_area->getTextWithGlyphInfo(), start, end - start).value;
+}
+
+ZuLength FindBreakPosInParagraphText::widthOfText(const UnicodeString& text) const
+{
+    return text.isEmpty() ? ZuLength(0.0f) : m_area->calcTextWidthRange2(text).value;
+}
+
+bool FindBreakPosInParagraphText::isLastItemBox() const
+{
+    const auto& items = m_line->getParagraphItems()->items();
+    return !items.empty() && items.back().isBox();
+}
+
+} // namespace GyrEngine::NewLineBreaking

@@ -1,0 +1,91 @@
+// Total-fit breaking of whole paragraphs: where the lines end, what the breaks leave in the text, and when a
+// paragraph is refused and why.
+#include "TotalFitFixture.h"
+#include "areas/AreaFlags.h"
+#include "areas/text/TextArea.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace GyrEngine {
+namespace {
+
+using namespace GyrEngine::testing;
+namespace ItemFlag = NewLineBreaking::ItemFlag;
+using NewLineBreaking::ParagraphItemType;
+using ::testing::ElementsAre;
+
+const std::string s_prose =
+    "The reading room reopened to the public on the ninth of September. The plaster ceiling, which had been "
+    "hidden behind suspended tiles since the nineteen-sixties, has been cleaned and repaired, and its painted "
+    "border of river plants is visible again for the first time in living memory.";
+
+// The words of a text, in order, whatever the spaces between them.
+std::vector<std::string> wordsOf(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> words;
+    for (const std::string& line : lines) {
+        std::string word;
+        for (char c : line + " ") {
+            if (c == ' ') {
+                if (!word.empty())
+                    words.push_back(word);
+                word.clear();
+            } else {
+                word += c;
+            }
+        }
+    }
+    return words;
+}
+
+TEST(TotalFit, AJustifiedParagraphFillsEveryLineButTheLastAndLosesNoWord)
+{
+    TotalFitDocument document("<fo:block text-align=\"justify\">" + s_prose + "</fo:block>");
+    ASSERT_GE(document.lines.size(), 4u);
+    for (std::size_t i = 0; i + 1 < document.lines.size(); ++i) {
+        const FormattedLine& line = document.lines[i];
+        EXPECT_NEAR(line.content, line.width, 0.01f) << line.text;
+        EXPECT_TRUE(line.area->getBreakMarks() & LineBreakMark::TotalFit) << line.text;
+        EXPECT_EQ(line.area->getParagraphItems(), document.firstItems());
+    }
+    EXPECT_LT(document.lines.back().content, document.lines.back().width);
+    EXPECT_EQ(wordsOf(document.texts()), wordsOf({s_prose}));
+}
+
+TEST(TotalFit, AWordMovesDownSoThatNoLineIsLeftNearlyEmpty)
+{
+    // Twenty characters of a monospaced font to a line. Filling each line in turn would set "aaaaaa bbbbbb
+    // cccccc" exactly, leave "dddddddddd" alone on a line half empty, and end with "eeeeeeeeee ffffffff".
+    TotalFitDocument document("<fo:block font-family=\"DejaVu Sans Mono\">aaaaaa bbbbbb cccccc dddddddddd "
+                              "eeeeeeeeee ffffffff</fo:block>",
+                              121);
+    EXPECT_THAT(document.texts(),
+                ElementsAre("aaaaaa bbbbbb", "cccccc dddddddddd", "eeeeeeeeee ffffffff"));
+}
+
+TEST(TotalFit, AOneWordParagraphIsOneLineOfFourItems)
+{
+    TotalFitDocument document("<fo:block>word</fo:block>");
+    ASSERT_EQ(document.lines.size(), 1u);
+    NewLineBreaking::ParagraphItems* items = document.firstItems();
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->itemCount(), 4);
+    EXPECT_EQ(items->item(0).type, ParagraphItemType::Box);
+    EXPECT_EQ(items->item(0).area, nullptr);
+    EXPECT_EQ(items->item(1).type, ParagraphItemType::Box);
+    EXPECT_EQ(utf8(items->item(1).getText()), "word");
+    EXPECT_TRUE(items->item(2).hasFlag(ItemFlag::FinishingGlue));
+    EXPECT_EQ(items->item(3).type, ParagraphItemType::FlaggedPenalty);
+    EXPECT_EQ(items->item(3).penalty, NewLineBreaking::s_forcedPenalty);
+}
+
+TEST(TotalFit, TextWithoutALanguageIsNotTakenByTotalFit)
+{
+    TotalFitDocument document("<fo:block language=\"none\">" + s_prose + "</fo:block>");
+    ASSERT_FALSE(document.lines.empty());
+    EXPECT_EQ(document.firstItems(), nullptr);
+}
+
+} // namespace
+} // namespace GyrEngine
