@@ -6,6 +6,7 @@
 #include "areas/LineArea.h"
 #include "areas/PageViewportArea.h"
 #include "lines/ParagraphItems.h"
+#include "settings/QmSettings.h"
 
 #include <string>
 #include <vector>
@@ -31,6 +32,7 @@ struct TotalFitDocument
 {
     ParsedFO parsed;
     std::vector<FormattedLine> lines;
+    std::vector<ZuError> errors; // every error the formatter reported
 
     explicit TotalFitDocument(const std::string& content, int width = 200, const std::string& rootAttributes = "")
         : parsed(parseFO(std::string("<fo:root") + foNamespaces + " language=\"en\" font-family=\"DejaVu Serif\"" +
@@ -43,9 +45,19 @@ struct TotalFitDocument
                          content + "</fo:flow></fo:page-sequence></fo:root>"))
     {
         Formatter& formatter = *parsed.formatter;
+        formatter.getSettings()->loadHyphenation();
         formatter.startFormatting();
-        for (int guard = 0; guard < 50 && formatter.nextPage(); ++guard) {
+        // A page that is not ready while an error is waits for the error to be taken.
+        for (int guard = 0; guard < 200; ++guard) {
+            if (formatter.nextPage())
+                continue;
+            if (!formatter.hasError())
+                break;
+            for (ZuError& error : parsed.takeErrors())
+                errors.push_back(error);
         }
+        for (ZuError& error : parsed.takeErrors())
+            errors.push_back(error);
         Area* root = formatter.getAreaTree() ? formatter.getAreaTree()->getAreaRoot() : nullptr;
         collect(root);
     }

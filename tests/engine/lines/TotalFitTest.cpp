@@ -87,5 +87,33 @@ TEST(TotalFit, TextWithoutALanguageIsNotTakenByTotalFit)
     EXPECT_EQ(document.firstItems(), nullptr);
 }
 
+TEST(TotalFit, ALineThatItsOwnSpacesCannotShrinkEnoughIsAnOverflowAndGoesLineByLine)
+{
+    // Twenty monospaced characters to a line, spaces that may shrink by 2pt, and a last word of 21 characters:
+    // the earlier lines could shrink far more than the word overflows, but the word's line has no space at all.
+    TotalFitDocument document("<fo:block word-spacing.minimum=\"-2pt\" word-spacing.optimum=\"0pt\" "
+                              "word-spacing.maximum=\"2pt\" font-family=\"DejaVu Sans Mono\">aa bb cc dd ee ff gg "
+                              "hh ii jj kk ll mm nn oo pp qq xxxxxxxxxxxxxxxxxxxxx</fo:block>",
+                              121);
+    std::vector<int> codes;
+    for (const ZuError& error : document.errors)
+        codes.push_back(int(error.getCode()));
+    EXPECT_THAT(codes, ::testing::Contains(int(QmEngineErrorCode::LineBreakingOverflow)));
+    for (const FormattedLine& line : document.lines)
+        EXPECT_LE(line.content, line.width + 0.01f) << line.text;
+}
+
+TEST(TotalFit, AParagraphWithATabIsBrokenLineByLineAndSaysWhy)
+{
+    TotalFitDocument document("<fo:block>one <kzn:tab/> two</fo:block>");
+    std::vector<std::string> messages;
+    for (const ZuError& error : document.errors)
+        if (error.getCode() == int(QmEngineErrorCode::LineBreakingUnsupported))
+            messages.push_back(utf8(error.getMessage()));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("unsupported kzn:tab"), std::string::npos) << messages[0];
+    EXPECT_FALSE(document.lines.empty());
+}
+
 } // namespace
 } // namespace GyrEngine

@@ -1,0 +1,176 @@
+// The items total fit makes of a paragraph's text: boxes of words, glues of spaces, penalties at hyphenation
+// points and after hyphens, and the items that close the paragraph.
+#include "TotalFitFixture.h"
+#include "areas/BlockArea.h"
+#include "areas/text/TextArea.h"
+#include "font/QmFontManager.h"
+#include "lines/FindBreakPosInParagraphText.h"
+
+#include <algorithm>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace GyrEngine {
+namespace {
+
+using namespace GyrEngine::testing;
+namespace ItemFlag = NewLineBreaking::ItemFlag;
+using NewLineBreaking::ParagraphItem;
+using NewLineBreaking::ParagraphItemType;
+using ::testing::ElementsAre;
+
+// An item as a short text: B[word], G[ ], P50, F100[-|], with the text of its area that it stands for.
+std::string describe(const ParagraphItem& item)
+{
+    const std::string text = item.area && item.area->isTextArea()
+                                 ? utf8(item.getText().tempSubString(item.textStart, item.textLength))
+                                 : std::string();
+    switch (item.type) {
+    case ParagraphItemType::Box:
+        return "B[" + text + "]";
+    case ParagraphItemType::Glue:
+        return "G[" + text + "]";
+    case ParagraphItemType::GlueNoBreak:
+        return "N[" + text + "]";
+    case ParagraphItemType::Penalty:
+        return "P" + std::to_string(item.penalty);
+    case ParagraphItemType::FlaggedPenalty:
+        return "F" + std::to_string(item.penalty) + "[" + utf8(item.getPreBreakText()) + "|" +
+               utf8(item.getPostBreakText()) + "]";
+    }
+    return "?";
+}
+
+std::vector<std::string> describeAll(const NewLineBreaking::ParagraphItems* items)
+{
+    std::vector<std::string> out;
+    for (const ParagraphItem& item : items ? items->items() : std::vector<ParagraphItem>())
+        out.push_back(describe(item));
+    return out;
+}
+
+GyrFont::QmFont* serifFont()
+{
+    static ZuPtr<GyrFont::QmFontManager> fonts = ZuCommonNS::makeZu<GyrFont::QmFontManager>();
+    return fonts->createFont(u"DejaVu Serif", 400, 0, 0, ZuCommonNS::ZuValue(ZuCommonNS::ZuName(u"normal")), true);
+}
+
+// A line of a block of hyphenated English whose text areas the test makes, outside any formatting run.
+struct HandMadeLine
+{
+    ParsedFO parsed;
+    ZuPtr<AreaTree> tree;
+    ZuPtr<BlockArea> block;
+    ZuPtr<LineArea> line;
+    FObject* text = nullptr;
+
+    explicit HandMadeLine(float width)
+        : parsed(parseFO(std::string("<fo:root") + foNamespaces + " language=\"en\" hyphenate=\"true\" font-size=\"5pt\">" +
+                         inFlow("<fo:block>x</fo:block>") + "</fo:root>"))
+    {
+        parsed.formatter->getSettings()->loadHyphenation();
+        tree = ZuCommonNS::makeZu<AreaTree>(parsed.formatter.get());
+        FObject* fo = firstInFlow(parsed);
+        text = fo ? fo->getFirstChildFO() : nullptr;
+        block = ZuCommonNS::makeZu<BlockArea>(tree.get(), fo);
+        line = ZuCommonNS::makeZu<LineArea>(tree.get(), fo);
+        block->appendChild(line.get());
+        line->setIPDimRange(QmLengthRange::fixed(width));
+        line->setBPDimRange(QmLengthRange::fixed(12.0f));
+    }
+    TextArea* add(const UnicodeString& content)
+    {
+        ZuPtr<TextArea> area = ZuCommonNS::makeZu<TextArea>(tree.get(), text);
+        area->setTextFont(content, serifFont(), 10.0f, 0.0f, ZuCommonNS::ZuScript(USCRIPT_LATIN));
+        area->setTextWidthRange();
+        line->appendChild(area.get());
+        return area.get();
+    }
+    // The items of the text areas alone, as the walk over the paragraph would append them.
+    NewLineBreaking::ParagraphItems* itemize()
+    {
+        ZuPtr<NewLineBreaking::ParagraphItems> items = ZuCommonNS::makeZu<NewLineBreaking::ParagraphItems>();
+        line->setParagraphItems(items.get());
+        items->piBoxNonChar(0.0f);
+        for (Area* child = line->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            NewLineBreaking::FindBreakPosInParagraphText(line.get(), static_cast<TextArea*>(child));
+        return items.get();
+    }
+    std::vector<std::string> lineTexts() const
+    {
+        std::vector<std::string> out;
+        for (Area* piece = block->getFirstChildArea(); piece; piece = piece->getNextSiblingArea()) {
+            std::string text;
+            for (Area* child = piece->getFirstChildArea(); child; child = child->getNextSiblingArea())
+                text += utf8(child->getText());
+            out.push_back(text);
+        }
+        return out;
+    }
+};
+
+struct ItemsCase
+{
+    const char* name;
+    std::string block;
+    std::vector<std::string> items;
+};
+
+TEST(TotalFitItems, WordsSpacesHyphensAndTheEndOfTheParagraph)
+{
+    const std::vector<ItemsCase> cases = {
+        {"a space is the break", "<fo:block>one two</fo:block>",
+         {"B[]", "B[one]", "G[ ]", "B[two]", "G[]", "F-1000[|]"}},
+        {"a no-break space is no break", "<fo:block>a\u00A0b</fo:block>",
+         {"B[]", "B[a]", "N[\u00A0]", "B[b]", "G[]", "F-1000[|]"}},
+        {"the break after a hyphen costs the hyphenation penalty", "<fo:block>well-known</fo:block>",
+         {"B[]", "B[well]", "B[-]", "F100[|]", "B[known]", "G[]", "F-1000[|]"}},
+        {"a soft hyphen shows the hyphenation character at a break", "<fo:block>soft\u00ADware</fo:block>",
+         {"B[]", "B[soft\u00AD]", "F100[\u2010|]", "B[ware]", "G[]", "F-1000[|]"}},
+        {"a solidus before an abbreviation is no break", "<fo:block>and/or</fo:block>",
+         {"B[]", "B[and]", "B[/]", "P1050", "B[or]", "G[]", "F-1000[|]"}},
+        {"hyphenation points cut the word", "<fo:block hyphenate=\"true\">information</fo:block>",
+         {"B[]", "B[in]", "F100[\u2010|]", "B[for]", "F100[\u2010|]", "B[ma]", "F100[\u2010|]", "B[tion]", "G[]",
+          "F-1000[|]"}},
+        {"a line feed forces a break", "<fo:block linefeed-treatment=\"preserve\">a&#10;b</fo:block>",
+         {"B[]", "B[a]", "P-1000", "B[b]", "G[]", "F-1000[|]"}},
+    };
+    for (const ItemsCase& c : cases) {
+        TotalFitDocument document(c.block, 300);
+        EXPECT_EQ(describeAll(document.firstItems()), c.items) << c.name;
+    }
+}
+
+TEST(TotalFitItems, TheBreakAfterAHyphenatedWordThatEndsInASolidusIsKept)
+{
+    // The hyphenation points inside the word are no break at its end.
+    HandMadeLine fixture(300.0f);
+    fixture.add(u"representation/");
+    fixture.add(u"documentation");
+    const std::vector<std::string> items = describeAll(fixture.itemize());
+    const auto slash = std::find(items.begin(), items.end(), "B[tion/]");
+    ASSERT_NE(slash, items.end());
+    ASSERT_NE(slash + 1, items.end());
+    EXPECT_EQ(*(slash + 1), "P50");
+}
+
+TEST(TotalFitItems, AfterARespelledHyphenationTheRestOfTheTextIsCutWhereItStands)
+{
+    // A respelling puts its post-break text at the start of the next piece, before the rest of the word: the
+    // next cut in that piece must count it, or it falls two characters early ("YZtation i" / "s ok").
+    HandMadeLine fixture(50.0f);
+    fixture.add(u"representation is ok");
+    ZuPtr<NewLineBreaking::ParagraphItems> items = ZuCommonNS::makeZu<NewLineBreaking::ParagraphItems>();
+    fixture.line->setParagraphItems(items.get());
+    ASSERT_EQ(items->makeParagraphsIntoLines(fixture.line.get()), PIStatus::Broken);
+    ParagraphItem& hyphenation = items->item(items->breaks()[0]->position);
+    ASSERT_EQ(hyphenation.type, ParagraphItemType::FlaggedPenalty);
+    hyphenation.setPostBreakText(u"YZ");
+    LineArea* last = fixture.line.get();
+    EXPECT_EQ(items->breakLineArea(last), PIStatus::Done);
+    EXPECT_THAT(fixture.lineTexts(), ElementsAre("represen\u2010", "YZtation is", "ok"));
+    EXPECT_NE(last, fixture.line.get());
+}
+
+} // namespace
+} // namespace GyrEngine
