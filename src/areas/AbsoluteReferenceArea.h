@@ -59,6 +59,8 @@ public:
     const Area* getParentBreakArea(const Area* area) const;
     // Resets the absolute-float cache, then asks the children.
     bool notifyAddFloatReferenceAreaChild(const Area* area);
+    AbsoluteFloatState getAbsoluteFloatState() const { return m_absoluteFloatState; }
+    void setAbsoluteFloatState(AbsoluteFloatState state) { m_absoluteFloatState = state; }
     // Called after floats anchored here were relocated.
     virtual void afterRelocateFloatReferenceArea(bool moved) {}
 
@@ -87,6 +89,8 @@ public:
     ZuLength getAfterAbsoluteFloatOffset(const Area* area) const;
     bool hasAfterAbsoluteFloatOffset() const;
     bool hasOverlappingAbsoluteFloatArea(const Area* area) const;
+    // A page footnote area is registered here whose footnote is anchored before `area` (null: any).
+    bool hasFootNoteArea(const Area* area) const;
     // The largest height a page footnote area may take here; NaN when none is set.
     ZuLength getFootnoteMaxHeight(bool measure) const;
     // The space a page footnote area keeps on a side: its space there and its border and padding.

@@ -28,6 +28,11 @@ public:
 
     bool isFloat() const override { return true; }
     int getFloatMove() const;
+    void setFloatMove(int state);
+    // The anchor's position when the float was placed; NaN while unset.
+    void setAnchorPosition(ZuLength position);
+    // Whether the float must go with its anchor to the piece that starts at `at`.
+    bool isBreakNext(const Area* at) const;
     // The area is removed by layout: a float made in a region body that does not go on in a next piece, and is no
     // copy, is to be placed again (its object's m_floatDiscarded mark).
     void clear();

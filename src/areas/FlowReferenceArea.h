@@ -85,6 +85,8 @@ public:
     bool isReflowable() const { return m_reflowable; }
     void setReflowable(bool reflowable) { m_reflowable = reflowable; }
     void forceSplitAndReflow() { m_forceSplitAndReflow = true; }
+    bool isForceSplitAndReflow() const { return m_forceSplitAndReflow; }
+    void clearForceSplitAndReflow() { m_forceSplitAndReflow = false; }
     bool isSplitEdgeExpanded() const { return m_splitEdgeExpanded; }
 
     // --- Queries.
@@ -131,6 +133,8 @@ public:
     ZuLength getFloatAmount(Area* area, bool withColumns) const;
     ZuLength getSideFloatAfterPosMax(Area* before, bool splitFloats) const;
     Area* findFootnoteKeepAnchorOnNextColumnOrPage();
+    // At a split: the line-number record and the boxes positioned against content that went into `piece`.
+    void handOverSplitRecords(FlowReferenceArea& piece);
     Area* findHardBreakInCellArea(ZuLength limit, BreakCondition& breakCondition);
     Area* getFirstBreakablePosArea() const;
     bool checkFlowReferenceAreaBreakable() const;
@@ -161,6 +165,8 @@ public:
     int condenseOverflow(ZuLength total, ZuLength beyond);
 
 private:
+    // Splitting.
+    void repeatCellContent(FlowReferenceArea& piece);
     // Break-search measures.
     ZuLength trialSplitExtent(const Area* floatArea, ZuLength extent) const;
     static bool hasBreakableOpenItemBefore(const Area* anchor);
@@ -200,6 +206,8 @@ protected:
     bool m_forceSplitAndReflow = false;
     std::vector<std::pair<ZuPtr<Area>, ZuPtr<Area>>> m_referenceRelativeAbsoluteAreas;
     bool m_splitEdgeExpanded = false;
+    // The re-layouts this flow asked for at its splits; capped, so that a layout that keeps asking ends.
+    int m_splitReflowCount = 0;
 };
 
 } // namespace GyrEngine

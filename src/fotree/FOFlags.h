@@ -51,6 +51,8 @@ inline constexpr std::uint32_t FloatDone = 0x10000000;
 // Raised while a float's break-before moves the block that anchors the float to the next column or page; column
 // splitting then stops at a piece that starts under a forced break.
 inline constexpr std::uint32_t BreakingBeforeAnchor = 0x20000000;
+// A float's break-before moves the object's area to the next column or page.
+inline constexpr std::uint32_t FloatBreakBefore = 0x8000000;
 // The object has made a line area since its block started.
 inline constexpr std::uint32_t MadeLine = 0x80000000;
 

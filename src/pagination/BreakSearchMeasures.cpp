@@ -2,8 +2,8 @@
 // at the after edge, how far the relative floats reach, where a table cell's flow has its first forced break and
 // where the first legal break of a flow lies.
 #include "areas/ColumnReferenceArea.h"
-#include "areas/FlowReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "common/ZuNames.h"
@@ -125,11 +125,20 @@ ZuLength FlowReferenceArea::getFloatAmount(Area* area, bool withColumns) const
 
     const ZuAreaRect flow = getFlowRect();
     switch (QmSide(QmSide_after).toAbsolute(getWritingMode()).getName()) {
-    case name::left: amount = outer.left - flow.left; break;
-    case name::right: amount = flow.right - outer.right; break;
-    case name::top: amount = outer.top - flow.top; break;
-    case name::bottom: amount = flow.bottom - outer.bottom; break;
-    default: break;
+    case name::left:
+        amount = outer.left - flow.left;
+        break;
+    case name::right:
+        amount = flow.right - outer.right;
+        break;
+    case name::top:
+        amount = outer.top - flow.top;
+        break;
+    case name::bottom:
+        amount = flow.bottom - outer.bottom;
+        break;
+    default:
+        break;
     }
 
     auto* multi = column ? zu_cast<MultiColumnReferenceArea>(column->getParentArea()) : nullptr;
@@ -156,8 +165,8 @@ ZuLength FlowReferenceArea::getFloatAmount(Area* area, bool withColumns) const
             QmCompoundRect region = multi->getFlowIntrusionRect(nullptr);
             region.intersectRect(rect, kEps);
             const QmCompoundRect::Rect bounds = region.getOuterRect();
-            const ZuLength extent = alongY ? column->getBPDimValue() - bounds.getWidth()
-                                           : column->getBPDimValue() - bounds.getHeight();
+            const ZuLength extent =
+                alongY ? column->getBPDimValue() - bounds.getWidth() : column->getBPDimValue() - bounds.getHeight();
             if (!std::isnan(float(extent)))
                 amount += extent;
         }
@@ -255,10 +264,14 @@ bool FlowReferenceArea::hasBreakableOpenItemBefore(const Area* anchor)
 
 Area* FlowReferenceArea::findHardBreakInCellArea(ZuLength limit, BreakCondition& breakCondition)
 {
+    // The cursor stands on the open edge of the first block, whether or not that block holds anything.
     BlockProgressItem item(this, Item::Open);
-    if (!item.goInside())
+    if (item.isNone())
         return nullptr;
+    // A break-after waits for the first block that opens after its own block closed: one that opens inside it
+    // (its first child) still belongs before the break.
     ZuName pendingAfter = name::auto_;
+    const Area* pendingBlock = nullptr;
     bool first = true;
     // The cursor stands on the first block, which is never broken before; the walk examines what follows.
     for (item.nextItem(); !item.isNone(); item.nextItem()) {
@@ -275,7 +288,8 @@ Area* FlowReferenceArea::findHardBreakInCellArea(ZuLength limit, BreakCondition&
             return nullptr;
         if (first || area->hasFlag(AreaFlag::HasPrevious))
             continue;
-        if (pendingAfter != name::auto_) {
+        const bool insidePending = pendingBlock && area->isDescendantOf(pendingBlock);
+        if (pendingAfter != name::auto_ && !insidePending) {
             breakCondition = BreakCondition(pendingAfter);
             return item.getEditableArea();
         }
@@ -287,8 +301,11 @@ Area* FlowReferenceArea::findHardBreakInCellArea(ZuLength limit, BreakCondition&
             breakCondition = BreakCondition(before);
             return item.getEditableArea();
         }
-        if (const ZuName after = breakName(fo->getComputedProperty(fp::break_after, area)))
+        const ZuName after = breakName(fo->getComputedProperty(fp::break_after, area));
+        if (after && !(insidePending && after == name::auto_)) {
             pendingAfter = after;
+            pendingBlock = area;
+        }
     }
     return nullptr;
 }

@@ -84,6 +84,9 @@ public:
     bool hasBeforeFloatSeparator() const;
     void alignFootnote(Area* page);
     void relocateOutOfLineAreas(Area* column);
+    // Moves footnotes and before floats out of the way of a break before `breakArea` in `flow`; true when
+    // something moved.
+    bool relocateOutOfLineAreas(Area* flow, Area* breakArea, bool fromIntrusion, bool tolerant, bool force);
     void intrudeOutOfLineAreas(Area* column);
     bool hasUnlocatedOutOfLineAreas(const Area* flow) const;
     bool hasUnlocatedFloatReferenceArea(const Area* flow) const;

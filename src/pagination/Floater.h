@@ -11,6 +11,7 @@
 namespace GyrEngine {
 
 class Area;
+class FObject;
 
 class Floater
 {
@@ -31,6 +32,9 @@ public:
     // The float's margins on an inline side (start, end) and on a block side (before, after).
     ZuCommonNS::ZuLength getFloatMarginX(ZuCommonNS::ZuName side) const;
     ZuCommonNS::ZuLength getFloatMarginY(ZuCommonNS::ZuName side) const;
+
+    // The object generates a page footnote or side-note area of a CSS page (a note float).
+    static bool isNote(const FObject* fo);
 
     // Places a relative float again beside its anchor after the flow that holds it moved along the inline
     // direction.

@@ -1,6 +1,5 @@
-// Provisional: flow breaking, reflow, side floats, revision bars, shrink-to-fit and line numbering of flow reference
-// areas, until they are written: a flow never breaks or splits, has no side floats, bars or line numbers, and keeps
-// its inline dimension.
+// Provisional: side floats, revision bars, shrink-to-fit and overflow condensing of flow reference areas, until
+// they are written: a flow has no side floats or bars, keeps its inline dimension and does not condense.
 #include "areas/FlowReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/RegionReferenceArea.h"
@@ -8,26 +7,6 @@
 #include "traits/QmCompoundRect.h"
 
 namespace GyrEngine {
-
-Area* FlowReferenceArea::findBreakPosArea(FObject*, BreakCondition&, const FlowSplitOptions&, KeepStrength)
-{
-    return {};
-}
-
-FlowReferenceArea* FlowReferenceArea::splitFlowReferenceArea(FObject*, const FlowSplitOptions&, KeepStrength)
-{
-    return {};
-}
-
-FlowReferenceArea* FlowReferenceArea::splitAtEndOfArea()
-{
-    return {};
-}
-
-Area* FlowReferenceArea::findFootnoteKeepAnchorOnNextColumnOrPage()
-{
-    return {};
-}
 
 void FlowReferenceArea::adjustSideFloatPos(bool) {}
 

@@ -293,6 +293,8 @@ public:
     bool isAvoidOrphansHyphen(const ZuLang& language) const;
     // `line` inside a relatively positioned float, else the option's keyword.
     ZuName getHyphenationKeepMode(const Area* area) const;
+    // A repeated table cell shows copies of its areas instead of formatting its content again.
+    bool isCloneRepeatedCellContent() const;
     ZuColor getHyphenationKeepHighlightColor() const { return formatter().hyphenationKeepHighlightColor; }
 
     // Unbreakable words.

@@ -14,6 +14,9 @@ public:
 
     // The cell area at a row and column (1-based), or null.
     Area* getTableCellArea(int row, int column) const;
+    // The first row area of the table body, and the first row area of any group; null without one.
+    Area* getTableBodyRowArea() const;
+    Area* getFirstTableRowArea() const;
 };
 
 } // namespace GyrEngine

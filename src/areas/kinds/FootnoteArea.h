@@ -25,6 +25,10 @@ public:
     void setAnchorArea(Area* area) { m_anchorArea = area; }
     // How footnotes stack: block, or inline (one after another on shared lines).
     ZuName getFootnoteStacking() const;
+    // The footnote keep keyword: always keeps the footnote on the page of its citation.
+    ZuName getFootnoteKeep() const;
+    // The first footnote of a footnote reference area that continues from the previous column or page.
+    bool isCarriedOver() const;
     // Under inline stacking, where the footnote's first line starts; 0 when nothing comes before it.
     ZuLength getInlineStartOffset() const;
     ZuPtr<Area> clone(bool deep) const override;

@@ -5,9 +5,8 @@
 #include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuDocument.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace GyrEngine::testing {
 namespace {

@@ -10,9 +10,8 @@
 #include "common/ZuNames.h"
 #include "properties/FPNames.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <vector>
 
 namespace GyrEngine::testing {
@@ -161,7 +160,8 @@ TEST_F(ColumnContentTest, RulesStandBetweenColumnsOrAfterEachButTheLast)
         set->setTrait(fp::column_rule_display, ZuValue(c.display));
         set->finish();
         for (int i = 0; i < 3; ++i)
-            EXPECT_EQ(rulesOf(columns[i]).size(), c.rules[i]) << (c.display == name::gap ? "gap" : "end") << " column " << i + 1;
+            EXPECT_EQ(rulesOf(columns[i]).size(), c.rules[i])
+                << (c.display == name::gap ? "gap" : "end") << " column " << i + 1;
     }
 
     // Without a visible style the old rules go and none are drawn.
@@ -185,7 +185,7 @@ TEST_F(ColumnContentTest, ANegativeRuleLengthLeavesThatMuchOfTheExtentFree)
         float before; // a centred rule of the length
     };
     const Case cases[] = {
-        {ZuValue(ZuLength(-10.0f)), 5.0f},            // 190pt
+        {ZuValue(ZuLength(-10.0f)), 5.0f},                       // 190pt
         {ZuValue(50.0, ZuCommonNS::ZuUnitType::percent), 50.0f}, // 100pt
     };
     for (const Case& c : cases) {

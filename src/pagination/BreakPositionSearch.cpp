@@ -1,0 +1,560 @@
+// BreakPositionSearch: the set-up of a search (room, content, the last open area), a forced break at the end of
+// the content, and the cases where the content fits or nothing can be broken yet.
+#include "pagination/BreakPositionSearch.h"
+
+#include "areas/BlockViewportArea.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/LineArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "areas/kinds/AbsoluteFloatArea.h"
+#include "areas/kinds/FootnoteArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "fotree/FOFlags.h"
+#include "fotree/FObject.h"
+#include "pagination/BreakPositionSearchAreas.h"
+#include "pagination/FOPageSequence.h"
+#include "pagination/Floater.h"
+#include "properties/FPNames.h"
+#include "tables/TableArea.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace GyrEngine {
+
+using namespace ZuCommonNS;
+using Item = ProgressItem::ItemType;
+using namespace breaksearch;
+
+BreakPositionSearch::BreakPositionSearch(FlowReferenceArea& flow, FObject* fo, BreakCondition& breakCondition,
+                                         const FlowSplitOptions& options, KeepStrength keep)
+    : m_flow(flow), m_fo(fo), m_bc(breakCondition), m_options(options), m_ks(keep), m_context(flow.getFContext()),
+      m_threshold(keep), m_balanceTarget(ZuLength::autoLength())
+{
+}
+
+Area* BreakPositionSearch::run()
+{
+    m_bc = BreakCondition();
+    if (!m_flow.getFirstChildNormalArea()) {
+        if (m_fo)
+            m_bc = BreakCondition(m_fo->getComputedProperty(fp::break_before));
+        return nullptr;
+    }
+    measureLimit();
+    classifyFlow();
+    measureContent();
+    if (Outcome decided = reviewLastArea())
+        return *decided;
+    checkWholeMultiColumnBlock();
+    if (Outcome decided = forcedBreakAtEnd())
+        return *decided;
+    if (m_keepWhole)
+        return nullptr;
+    checkNestedOverflow();
+
+    // A walk starts over when relocating out-of-line areas gave the flow more room; the room only grows, and a
+    // few rounds settle it.
+    for (int round = 0; round < kMaxRestarts; ++round) {
+        readColumnPlace();
+        if (Outcome decided = contentThatFits())
+            return *decided;
+        m_restart = false;
+        if (Outcome walked = walk())
+            return *walked;
+        if (!m_restart)
+            return result();
+    }
+    return result();
+}
+
+// --- The room and the content.
+
+void BreakPositionSearch::measureLimit()
+{
+    // The plain limit leaves out the room taken by floats; the search subtracts the floats itself.
+    const bool plain = m_flow.isPlainAmountLimit();
+    m_flow.setPlainAmountLimit(true);
+    m_limit = m_flow.getAmountLimit(nullptr);
+    m_flow.setPlainAmountLimit(plain);
+    m_plainLimit = m_limit;
+    if (m_limit < kEps)
+        m_limit = kEps;
+}
+
+void BreakPositionSearch::classifyFlow()
+{
+    m_last = m_flow.getLastUnfinishedNormalArea();
+    m_css = m_flow.isCSS();
+    switch (m_flow.getAreaName()) {
+    case name::TableCell:
+        m_cellFlow = true;
+        break;
+    case name::NormalFlowRef:
+        m_mainFlow = true;
+        break;
+    case name::PageRegionRef:
+        m_mainFlow = true;
+        m_pageRegionFlow = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void BreakPositionSearch::measureContent()
+{
+    const bool includeTrailing = m_ks == KeepStrength::Always && m_last && m_mainFlow && countsTrailingSideFloats();
+    m_content = m_flow.getContentAmount(!m_flow.isBPDimUnset(), includeTrailing);
+    m_floatsAll = m_flow.getFloatAmount(nullptr, true);
+    m_floatsStay = m_flow.getFloatAmount(nullptr, false);
+    m_moving = m_floatsAll - m_floatsStay;
+}
+
+// Whether the side floats at the end of the flow count in its content: they do when the last placed one of the
+// first run of relative floats is anchored outside the flow, or in front of content that still follows.
+bool BreakPositionSearch::countsTrailingSideFloats() const
+{
+    const FloatReferenceArea* trailing = nullptr;
+    for (Area* child = firstChildNamed(&m_flow, name::RelativeFloat); child; child = child->getNextSiblingArea()) {
+        auto* floatArea = zu_cast<RelativeFloatArea>(child);
+        if (!floatArea)
+            break;
+        if (floatArea->getFloatMove() <= FloatReferenceArea::Fixed)
+            trailing = floatArea;
+    }
+    if (!trailing)
+        return false;
+    Area* anchor = trailing->getAnchorArea();
+    if (!anchor || !anchor->getContainingReferenceArea())
+        return false;
+    if (!anchor->isDescendantOf(&m_flow))
+        return true;
+    if (anchor->isInline())
+        return false;
+    BlockProgressItem item(anchor, Item::Open);
+    while (!item.isNone() && item.getType() == Item::Open)
+        item.previousItem();
+    if (item.isNone())
+        return true;
+    // From the close of the area reached, the next item that is no close; areas without extent pass over.
+    ProgressItem next = BlockProgressItem(item.getArea(), Item::Close);
+    for (int guard = 0; guard < kMaxWalk; ++guard) {
+        next.nextItem();
+        while (!next.isNone() && next.getType() == Item::Close)
+            next.nextItem();
+        if (next.isNone())
+            return false;
+        if (next.getArea()->getBPDimValue() != 0.0f)
+            return true;
+        next = BlockProgressItem(next.getArea(), Item::Close);
+    }
+    return false;
+}
+
+BreakPositionSearch::Outcome BreakPositionSearch::reviewLastArea()
+{
+    if (!m_last)
+        return std::nullopt;
+    if (m_last->getAreaName() == name::ListItem) {
+        if (Area* lastChild = m_last->getLastChildArea(); lastChild && lastChild->getAreaName() == name::ListItemLabel)
+            m_last = nullptr;
+        return std::nullopt;
+    }
+    if (m_last->getAreaName() != name::TableViewport)
+        return std::nullopt;
+    // A table that holds only header or footer rows so far cannot break yet.
+    auto* table = zu_cast<TableArea>(firstChildNamed(m_last, name::Table));
+    if (!table || table->getTableBodyRowArea() || !table->getFirstTableRowArea())
+        return std::nullopt;
+    if (!m_mainFlow && m_limit < m_content.value) {
+        m_last = nullptr;
+        return std::nullopt;
+    }
+    if (m_context && m_context->m_dummyMode)
+        return std::nullopt;
+    return nullptr;
+}
+
+void BreakPositionSearch::checkWholeMultiColumnBlock()
+{
+    if (m_options.force || m_options.balance)
+        return;
+    Area* viewport = m_flow.getMultiColumnBlockViewportArea();
+    if (!viewport)
+        return;
+    const KeepCondition keep(viewport->getTrait(fp::keep_together));
+    if (keep.withinColumn == KeepStrength::Always || keep.withinPage == KeepStrength::Always) {
+        const ZuValue limitValue = viewport->getTrait(fp::keep_together_limit);
+        const ZuLength wholeLimit = limitValue.isNumber() ? ZuLength(limitValue) : ZuLength::autoLength();
+        if (!(isNumber(wholeLimit) && wholeLimit < m_limit))
+            m_keepWhole = viewport->getBPDimRange().isAllAuto();
+    }
+    if (!isNumber(viewport->getBPDimValue())) {
+        const ZuLength closing = BlockProgressItem(viewport, Item::Close).getItemDim().value;
+        if (isNumber(m_limit))
+            m_limit += closing;
+        if (isNumber(m_plainLimit))
+            m_plainLimit += closing;
+    }
+}
+
+// --- A forced break at the end of the finished content.
+
+BreakPositionSearch::Outcome BreakPositionSearch::forcedBreakAtEnd()
+{
+    if (!m_fo) {
+        if (m_cellFlow && m_flow.getFObject() && m_flow.isFinished())
+            if (Area* found = m_flow.findHardBreakInCellArea(m_limit, m_bc))
+                return found;
+        return std::nullopt;
+    }
+
+    // The end of the finished content: back from the flow's close, into the last child wherever there is one.
+    ProgressItem item = BlockProgressItem(&m_flow, Item::Close);
+    auto* lastViewport = zu_cast<BlockViewportArea>(m_last);
+    Area* lastFirstChild = m_last && m_last->isViewportArea() ? m_last->getFirstChildArea() : nullptr;
+    if (lastFirstChild && lastFirstChild->hasChildNodes()) {
+        item = BlockProgressItem(nullptr, Item::None);
+    } else {
+        for (int guard = 0; !item.isNone() && !item.getArea()->isFinished() && guard < kMaxWalk; ++guard)
+            if (!(item.getType() == Item::Close && item.goInside()))
+                item.previousItem();
+    }
+    const BreakCondition next = item.getBreakConditionWithNextFO(m_fo);
+    if (next.isAuto())
+        return std::nullopt;
+
+    KeepStrength keepOfLast = KeepStrength::Always;
+    BreakCondition pendingOfLast;
+    if (lastViewport) {
+        keepOfLast = BlockProgressItem(lastViewport, Item::Open).getKeepStrengthWithPrevious(nullptr);
+        FlowSplitOptions options = m_options;
+        options.rawContentTest = false;
+        if (Area* piece = lastViewport->splitBlockViewportArea(m_fo, options, keepOfLast)) {
+            m_bc = lastViewport->getPendingBreak();
+            return piece;
+        }
+        pendingOfLast = lastViewport->getPendingBreak();
+        lastViewport->setPendingBreak(BreakCondition());
+    }
+
+    if (m_flow.hasFlag(AreaFlag::HasNext) && m_flow.getNextContinued())
+        return std::nullopt;
+    if (item.getType() == Item::Close)
+        return breakAtEndOfContent(item, next, keepOfLast);
+    if (pendingOfLast.isAuto())
+        if (Outcome moved = breakAtEndOfContent(item, next, keepOfLast))
+            return moved;
+    return pendingBreakBefore();
+}
+
+// The break found at the end of the content: taken now, deferred to the walk when what stands before it does not
+// fit, or (without a close item there) the whole flow moves with floats anchored elsewhere.
+BreakPositionSearch::Outcome
+BreakPositionSearch::breakAtEndOfContent(const ProgressItem& item, const BreakCondition& next, KeepStrength keepOfLast)
+{
+    if (item.getType() == Item::Close) {
+        ZuLength before = 0.0f;
+        if (!m_css) {
+            before = m_content.value - m_floatsAll;
+            if (!isNumber(before))
+                before = m_content.value;
+        } else {
+            before = std::max(float(item.getItemPos().value), float(relatedSideFloatAfterPos(m_flow, item)));
+        }
+        if (!m_keepWhole && before > m_limit - m_floatsStay) {
+            m_endDeferred = true;
+            m_endCondition = next;
+            m_endItem = item;
+            return std::nullopt;
+        }
+        m_bc = next;
+        return areaAfterEnd(item);
+    }
+
+    Area* firstChild = m_flow.getFirstChildNormalArea();
+    if (auto* relative = zu_cast<RelativeFloatArea>(firstChildNamed(&m_flow, name::RelativeFloat))) {
+        Area* anchor = relative->getAnchorArea();
+        if (anchor && !anchor->isDescendantOf(&m_flow)) {
+            m_bc = next;
+            return firstChild;
+        }
+    }
+    Area* absolute = firstChildNamed(&m_flow, name::AbsoluteFloat);
+    if (absolute && Floater::isNote(absolute->getFObject()) && !absolute->getFirstChildNormalArea())
+        absolute = nextSiblingNamed(absolute, name::AbsoluteFloat);
+    if (auto* floatArea = zu_cast<AbsoluteFloatArea>(absolute)) {
+        const bool parity = next.value == name::even_page || next.value == name::odd_page;
+        Area* anchor = floatArea->getAnchorArea();
+        const bool elsewhere = !Floater::isNote(floatArea->getFObject()) && anchor && !anchor->isDescendantOf(&m_flow);
+        if (parity || elsewhere) {
+            m_bc = next;
+            return firstChild;
+        }
+    }
+    if ((next.value == name::odd_page || next.value == name::page || next.value == name::even_page) &&
+        keepOfLast == KeepStrength::Auto) {
+        m_bc = next;
+        return m_last;
+    }
+    return std::nullopt;
+}
+
+// The break-before of the object about to be formatted inside the open content: a float's break moves the last
+// area at once; any other waits on the flow until the split.
+BreakPositionSearch::Outcome BreakPositionSearch::pendingBreakBefore()
+{
+    const BreakCondition before(m_fo->getComputedProperty(fp::break_before));
+    if (before.isAuto())
+        return std::nullopt;
+    if (m_fo->hasFlag(FOFlag::FloatBreakBefore)) {
+        m_bc = before;
+        return m_last;
+    }
+    const BreakCondition& stored = m_flow.getBreakCondition();
+    const bool parity = before.value == name::even_page || before.value == name::odd_page;
+    if (stored.isAuto() || stored.value == name::column || parity)
+        m_flow.setBreakCondition(before);
+    return nullptr;
+}
+
+Area* BreakPositionSearch::areaAfterEnd(const ProgressItem& closeItem)
+{
+    const ProgressItem after = closeItem.getNextItem();
+    if (after.getType() == Item::Open)
+        return after.getEditableArea();
+    if (after.isNone())
+        return nullptr;
+    // The break falls inside an area that goes on: it gets an empty continuation, where the next piece begins.
+    return after.getEditableArea()->splitArea(nullptr).get();
+}
+
+// --- Conditions for the walk.
+
+void BreakPositionSearch::checkNestedOverflow()
+{
+    if (!m_last || !m_last->isViewportArea())
+        return;
+    ZuLength levelLimit = m_limit;
+    for (Area* viewport = m_last; viewport && viewport->isViewportArea();) {
+        Area* child = viewport->getFirstChildArea();
+        if (!child)
+            return;
+        const ZuLength before = BlockProgressItem(viewport, Item::Open).getAmountAtBreak().value;
+        if (child->isBpIpSwapped() && before < levelLimit &&
+            child->getContentAmount().value > child->getAmountLimit(nullptr) &&
+            child->getOverflow(false) != name::repeat) {
+            m_nestedOverflow = true;
+            return;
+        }
+        levelLimit = viewport->getAmountLimit(nullptr);
+        viewport = child->getLastUnfinishedNormalArea();
+    }
+}
+
+void BreakPositionSearch::readColumnPlace()
+{
+    m_columnSide = false;
+    m_endColumn = false;
+    if (!m_css) {
+        if (auto* sequence =
+                zu_cast<FOPageSequence>(m_flow.getFObject() ? m_flow.getFObject()->getFOPageSequence() : nullptr)) {
+            const ZuName side = m_flow.whichSide(sequence->m_footnotePosition);
+            m_columnSide = side == name::start_column || side == name::end_column;
+            m_endColumn = side == name::end_column;
+        }
+    }
+    if (m_flow.getAreaName() != name::FootnoteRef) {
+        Area* footnotes = m_flow.getParentArea() ? firstChildNamed(m_flow.getParentArea(), name::FootnoteRef) : nullptr;
+        for (Area* child = footnotes ? footnotes->getFirstChildArea() : nullptr; child;
+             child = child->getNextSiblingArea()) {
+            auto* footnote = zu_cast<FootnoteArea>(child);
+            if (!footnote || footnote->isSeparator())
+                continue;
+            m_carriedFootnote = footnote->isCarriedOver();
+            break;
+        }
+    }
+    if (insideNamed(&m_flow, name::FootnoteRef)) {
+        m_columnNumber = 1;
+        m_columnCount = 1;
+        return;
+    }
+    m_columnCount = std::max(1, m_flow.getColumnCount());
+    m_columnNumber = m_flow.getColumnNumber();
+    if (m_columnNumber > m_columnCount)
+        m_columnNumber = ((m_columnNumber - 1) % m_columnCount) + 1;
+}
+
+// --- Content that fits, and nothing to break yet.
+
+BreakPositionSearch::Outcome BreakPositionSearch::contentThatFits()
+{
+    bool skipNothingToBreak = false;
+    const bool fitsTest = !m_endDeferred && !m_nestedOverflow;
+    if (fitsTest && !((m_content.value - m_moving) - m_limit > kEps)) {
+        Area* viewport = m_flow.getMultiColumnBlockViewportArea();
+        if (!m_options.rawContentTest) {
+            if (m_mainFlow || !insideNamed(&m_flow, name::AbsoluteViewport)) {
+                if (auto* columns = zu_cast<BlockViewportArea>(viewport); columns && !columns->isFinished())
+                    columns->setPendingBreak(BreakCondition(name::no_split));
+                auto* lastViewport = zu_cast<BlockViewportArea>(m_last);
+                if (lastViewport && lastViewport->hasContainerEndMark()) {
+                    lastViewport->setContainerEndMark(false);
+                } else if (Outcome decided = footnoteKeptWithAnchor()) {
+                    return decided;
+                }
+            } else {
+                m_insideAbsoluteViewport = true;
+            }
+        } else if (!(m_flow.getContentAmount(false, false).value <= m_limit)) {
+            if (Outcome decided = footnoteKeptWithAnchor())
+                return decided;
+        }
+    }
+    if (Outcome decided = spanBalancingEstimate(skipNothingToBreak))
+        return decided;
+    if (!skipNothingToBreak)
+        if (Outcome decided = nothingToBreak())
+            return decided;
+    return std::nullopt;
+}
+
+// The content fits, unless a footnote that must stay with its citation went on to the next column or page: then
+// the break falls before the citation, as late as the keeps allow.
+BreakPositionSearch::Outcome BreakPositionSearch::footnoteKeptWithAnchor()
+{
+    if ((m_endColumn && m_options.force && m_columnNumber == 1) || (m_columnSide && m_columnNumber == m_columnCount)) {
+        m_footnoteOnly = true;
+        return std::nullopt;
+    }
+    Area* anchor = m_flow.findFootnoteKeepAnchorOnNextColumnOrPage();
+    if (m_flow.getColumnNumber() > m_flow.getColumnCount() || !(m_mainFlow || m_css) || !anchor ||
+        anchor->getContainingReferenceArea() != &m_flow)
+        return nullptr;
+    if (anchor->isInline())
+        if (Area* line = anchor->getContainingLineArea())
+            anchor = line;
+    ProgressItem item = BlockProgressItem(anchor, Item::Open);
+    for (int guard = 0; !item.isNone() && guard < kMaxWalk; ++guard) {
+        if (item.getKeepStrengthWithPrevious(nullptr) < KeepStrength::Forbidden)
+            return item.getEditableArea();
+        item.previousItem();
+    }
+    if (m_flow.hasFlag(AreaFlag::HasPrevious)) {
+        m_bc = BreakCondition(name::column);
+        return m_flow.getFirstChildNormalArea();
+    }
+    return nullptr;
+}
+
+// In a column set that is not full yet, content that will fit into the remaining columns needs no break now.
+BreakPositionSearch::Outcome BreakPositionSearch::spanBalancingEstimate(bool& skipNothingToBreak)
+{
+    if (m_options.balance || m_options.force || m_options.forceSplit || m_endDeferred) {
+        skipNothingToBreak = true;
+        return std::nullopt;
+    }
+    if (m_nestedOverflow)
+        return std::nullopt;
+    auto* column = zu_cast<ColumnReferenceArea>(m_flow.getParentArea());
+    if (!column || column->getAreaName() != name::ColumnRef || m_columnCount < 2)
+        return std::nullopt;
+    const bool lastColumn = m_columnNumber >= m_columnCount;
+    if (lastColumn && !m_columnSide)
+        return std::nullopt;
+    if (!m_fo && m_last && m_last->isViewportArea() && m_last->hasChildNodes() && m_last->getFObject() && m_context) {
+        // The object formatted next: a forced break inside the open viewport ends the estimate.
+        FObject* next = m_context->nextFO();
+        m_context->previousFO();
+        if (next && next->isDescendantOf(m_last->getFObject()) &&
+            !BlockProgressItem(nullptr, Item::None).getBreakConditionWithNextFO(next).isAuto())
+            return std::nullopt;
+    }
+
+    ZuLength share = m_limit;
+    Area* footnotes = firstChildNamed(column, name::FootnoteRef);
+    if (footnotes)
+        share = std::max(float(kEps), float(m_plainLimit + footnotes->getAmountLimit(nullptr) - m_moving));
+    const int remaining = m_columnCount - m_columnNumber;
+    ZuLength estimate = m_limit + share * ZuLength(float(remaining));
+    if (ZuLength::nearlyZero(m_floatsAll)) {
+        ZuLength reserve = 3.0f * m_flow.getFontSize() * ZuLength(float(remaining));
+        if (!isNumber(reserve))
+            reserve = 3.0f * m_flow.getFontSize();
+        reserve = std::min(float(reserve), float(m_limit / 5.0f));
+        if (isNumber(reserve))
+            estimate -= reserve;
+    }
+    if (lastColumn && footnotes) {
+        Area* next = footnotes->getNextContinued();
+        if (next && next->getAreaName() == name::FootnoteRef) {
+            m_footnoteOnly = false;
+            skipNothingToBreak = true;
+            return std::nullopt;
+        }
+    }
+    if (!(m_flow.getContentAmount(true, true).value <= estimate))
+        return std::nullopt;
+    auto* columns = zu_cast<BlockViewportArea>(m_flow.getMultiColumnBlockViewportArea());
+    if (m_last && m_last->getAreaName() == name::BlockViewport && firstChildNamed(m_last, name::MultiColumnRef))
+        return std::nullopt;
+    if (!columns)
+        return nullptr;
+    // The rest fits into the remaining columns: neither the multi-column block nor what holds it is split here.
+    for (Area* a = columns; a; a = a->getParentArea())
+        if (auto* viewport = zu_cast<BlockViewportArea>(a))
+            viewport->setPendingBreak(BreakCondition(name::no_split));
+    return nullptr;
+}
+
+BreakPositionSearch::Outcome BreakPositionSearch::nothingToBreak()
+{
+    if (m_options.balance || m_options.force || m_options.forceSplit || m_options.rawContentTest || !m_last ||
+        m_endDeferred)
+        return std::nullopt;
+    // The last open edge: what stands before the content still being made.
+    ProgressItem item = BlockProgressItem(&m_flow, Item::Close);
+    for (int guard = 0; !item.isNone() && item.getType() != Item::Open && guard < kMaxWalk; ++guard)
+        if (!(item.getType() == Item::Close && item.goInside()))
+            item.previousItem();
+    if (!(item.getAmountAtBreak().value <= m_limit - m_floatsAll))
+        return std::nullopt;
+    if (m_last->getAreaName() == name::TableViewport || m_last->getAreaName() == name::BlockViewport)
+        return std::nullopt;
+    if (hasRelativeFloats() && item.getArea() && item.getArea()->hasFlag(AreaFlag::IntrusionAdjusted))
+        return std::nullopt;
+    if (auto* columns = zu_cast<BlockViewportArea>(m_flow.getMultiColumnBlockViewportArea()))
+        columns->setPendingBreak(BreakCondition(name::no_split));
+    return nullptr;
+}
+
+// --- Small queries.
+
+bool BreakPositionSearch::parentIsColumn() const
+{
+    const Area* parent = m_flow.getParentArea();
+    return parent && parent->getAreaName() == name::ColumnRef;
+}
+
+ZuLength BreakPositionSearch::parentBeforePosition() const
+{
+    const Area* parent = m_flow.getParentArea();
+    return parent ? parent->getPosition(QmSide(QmSide_before)) : ZuLength(0.0f);
+}
+
+bool BreakPositionSearch::liesInsideRelativeFloat() const
+{
+    return insideNamed(&m_flow, name::RelativeFloat) || m_flow.getAreaName() == name::RelativeFloat;
+}
+
+bool BreakPositionSearch::hasRelativeFloats() const
+{
+    return firstChildNamed(&m_flow, name::RelativeFloat) != nullptr;
+}
+
+} // namespace GyrEngine

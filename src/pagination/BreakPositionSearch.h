@@ -1,0 +1,156 @@
+// BreakPositionSearch: where a full flow reference area breaks at a column or page end.
+//
+// One search is one call of FlowReferenceArea::findBreakPosArea. It walks the edges of the flow's blocks with a
+// block cursor, keeps the last legal break that still fits (under a keep threshold that each accepted candidate
+// lowers), and weighs the first position that no longer fits against it. Around the walk stand the rules for a
+// forced break at the end of the content, footnotes that must stay with their citations, floats that leave or
+// stay, block viewports that can be broken inside, table cells, multi-column blocks and column balancing.
+//
+// The search answers the area before which the flow breaks (it begins the next piece), or null when the flow does
+// not break here, and sets the break condition the next piece starts under. It keeps nothing between calls; it
+// leaves the marks the split and page making read (a pending break-before on the flow, the no-split marker on
+// block viewports, the overfull flag) and undoes its temporary changes of ranges before it answers.
+#pragma once
+
+#include "areas/FlowReferenceArea.h"
+#include "engine/ProgressItem.h"
+
+#include <optional>
+#include <vector>
+
+namespace GyrEngine {
+
+class BlockViewportArea;
+class ColumnReferenceArea;
+class FContext;
+
+class BreakPositionSearch
+{
+public:
+    BreakPositionSearch(FlowReferenceArea& flow, FObject* fo, BreakCondition& breakCondition,
+                        const FlowSplitOptions& options, KeepStrength keep);
+
+    Area* run();
+
+private:
+    // What a phase decided: an answer ends the search (a null answer included); none lets the next phase run.
+    using Outcome = std::optional<Area*>;
+    // What the walk does after an item.
+    enum class Step
+    {
+        Advance,
+        EndWalk,
+        Answer,  // m_answer ends the search
+        Restart, // the room grew: the search starts over from the column place
+    };
+    bool m_restart = false;
+
+    // --- Before the walk.
+    void measureLimit();
+    void classifyFlow();
+    void measureContent();
+    bool countsTrailingSideFloats() const;
+    Outcome reviewLastArea();
+    void checkWholeMultiColumnBlock();
+    Outcome forcedBreakAtEnd();
+    Outcome breakAtEndOfContent(const ProgressItem& item, const BreakCondition& next, KeepStrength keepOfLast);
+    Outcome pendingBreakBefore();
+    void checkNestedOverflow();
+    void readColumnPlace();
+    Outcome contentThatFits();
+    Outcome footnoteKeptWithAnchor();
+    Outcome spanBalancingEstimate(bool& skipNothingToBreak);
+    Outcome nothingToBreak();
+
+    // --- The walk.
+    Outcome walk();
+    Outcome prepareBalancing();
+    Step atOpenItem(ProgressItem& item);
+    void applyEmptyBreakRules(const ProgressItem& item, const QmLengthRange& range, ZuLength floats,
+                              bool spanCandidate);
+    Step accept(const ProgressItem& item, KeepStrength keep, const QmLengthRange& range, ZuLength floats);
+    Step atItemThatDoesNotFit(const ProgressItem& item, const QmLengthRange& range, ZuLength floats);
+    Step atCloseItem(const ProgressItem& item);
+    bool endsFirstColumnBalancing(const ProgressItem& item) const;
+    bool isIllegalWhileBalancing(const ProgressItem& item, const QmLengthRange& range) const;
+    KeepStrength weakestKeepWithinTarget(const ProgressItem& closeItem, ZuLength floats) const;
+    Step splitViewport(BlockViewportArea* viewport, bool rawContentTest, KeepStrength keep);
+    Step answer(Area* area);
+
+    // --- After the walk.
+    Outcome endOfWalk(bool& rerun);
+    Area* result();
+    Area* areaAfterEnd(const ProgressItem& closeItem);
+
+    // --- Small queries.
+    bool isNumber(ZuLength length) const { return length == length; }
+    bool parentIsColumn() const;
+    ZuLength parentBeforePosition() const;
+    bool liesInsideRelativeFloat() const;
+    bool hasRelativeFloats() const;
+
+    // The call.
+    FlowReferenceArea& m_flow;
+    FObject* m_fo;
+    BreakCondition& m_bc;
+    FlowSplitOptions m_options;
+    KeepStrength m_ks;
+    FContext* m_context;
+
+    // The room and the content.
+    ZuLength m_limit = 0.0f;
+    ZuLength m_plainLimit = 0.0f;
+    ZuLength m_limit2 = 0.0f;
+    QmLengthRange m_content;
+    ZuLength m_floatsAll = 0.0f;
+    ZuLength m_floatsStay = 0.0f;
+    ZuLength m_moving = 0.0f;
+    Area* m_last = nullptr;
+    ZuLength m_flowStart = 0.0f;
+
+    // The kind of flow.
+    bool m_css = false;
+    bool m_cellFlow = false;
+    bool m_mainFlow = false;
+    bool m_pageRegionFlow = false;
+
+    // The candidate: the last legal break that fits.
+    Area* m_candidate = nullptr;
+    KeepStrength m_threshold;
+    QmLengthRange m_candidateRange;
+    QmLengthRange m_candidatePos;
+    ZuLength m_candidateFloats = 0.0f;
+    bool m_overflowForced = false;
+    std::vector<BlockViewportArea*> m_pendingViewports;
+
+    // A forced break at the end of the finished content, deferred to the end of the walk.
+    bool m_endDeferred = false;
+    BreakCondition m_endCondition;
+    ProgressItem m_endItem = BlockProgressItem(nullptr, ProgressItem::ItemType::None);
+
+    // Conditions of the set-up.
+    bool m_keepWhole = false;
+    bool m_nestedOverflow = false;
+    bool m_columnSide = false;
+    bool m_endColumn = false;
+    bool m_carriedFootnote = false;
+    int m_columnNumber = 1;
+    int m_columnCount = 1;
+
+    // Modes.
+    bool m_footnoteOnly = false;
+    bool m_secondPass = false;
+    bool m_insideAbsoluteViewport = false;
+    bool m_passedOverfull = false;
+
+    // Balancing and footnotes.
+    Area* m_holder = nullptr;
+    Area* m_footnoteAnchor = nullptr;
+    ZuLength m_balanceTarget;
+    ZuLength m_balanceStep = 0.0f;
+    bool m_firstColumn = false;
+
+    Area* m_answer = nullptr;
+};
+
+} // namespace GyrEngine

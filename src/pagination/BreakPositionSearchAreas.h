@@ -1,0 +1,59 @@
+// Small lookups over the area tree that the break search and the flow split share, and their tolerances.
+#pragma once
+
+#include "areas/Area.h"
+
+namespace GyrEngine {
+
+class FlowReferenceArea;
+class ProgressItem;
+
+namespace breaksearch {
+
+// The tolerance of every length comparison of breaking: 0.001 mm.
+inline const ZuLength kEps = ZuLength::tolerance();
+// A walk over the items of one flow never takes more steps than this; the bound only guards against a tree that
+// a bug left cyclic.
+inline constexpr int kMaxWalk = 1 << 24;
+// The search starts over at most this often when relocating out-of-line areas gives the flow more room.
+inline constexpr int kMaxRestarts = 4;
+
+inline Area* firstChildNamed(const Area* parent, ZuName areaName)
+{
+    for (Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == areaName)
+            return child;
+    return nullptr;
+}
+
+inline Area* nextSiblingNamed(const Area* area, ZuName areaName)
+{
+    for (Area* next = area ? area->getNextSiblingArea() : nullptr; next; next = next->getNextSiblingArea())
+        if (next->getAreaName() == areaName)
+            return next;
+    return nullptr;
+}
+
+// Whether a proper ancestor of `area` has the name.
+inline bool insideNamed(const Area* area, ZuName areaName)
+{
+    for (const Area* a = area ? area->getParentArea() : nullptr; a; a = a->getParentArea())
+        if (a->getAreaName() == areaName)
+            return true;
+    return false;
+}
+
+inline Area* selfOrAncestorNamed(Area* area, ZuName areaName)
+{
+    for (Area* a = area; a; a = a->getParentArea())
+        if (a->getAreaName() == areaName)
+            return a;
+    return nullptr;
+}
+
+// The end of the side floats of `flow` that a break at `item` must not cut: those anchored in the item's area,
+// those beside it, and those that touch the ones counted so far.
+ZuLength relatedSideFloatAfterPos(const FlowReferenceArea& flow, const ProgressItem& item);
+
+} // namespace breaksearch
+} // namespace GyrEngine

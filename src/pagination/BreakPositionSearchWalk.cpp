@@ -1,0 +1,695 @@
+// BreakPositionSearch: the walk over the flow's edges, the end of the walk and the answer.
+#include "areas/AbsoluteReferenceArea.h"
+#include "areas/BlockViewportArea.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "fotree/FObject.h"
+#include "pagination/BreakPositionSearch.h"
+#include "pagination/BreakPositionSearchAreas.h"
+#include "pagination/FOPageSequence.h"
+#include "properties/FPNames.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace GyrEngine {
+
+using namespace ZuCommonNS;
+using Item = ProgressItem::ItemType;
+using namespace breaksearch;
+
+namespace {
+
+// Keeps a block-progression range (and the trial-range mark) and puts them back when the scope ends.
+class RangeGuard
+{
+public:
+    explicit RangeGuard(Area* area)
+        : m_area(area), m_range(area ? area->getBPDimRange() : QmLengthRange()),
+          m_trial(area && area->hasFlag2(AreaFlag2::TrialRange))
+    {
+    }
+    ~RangeGuard()
+    {
+        if (!m_area)
+            return;
+        m_area->setBPDimRange(m_range);
+        m_area->setFlag2(AreaFlag2::TrialRange, m_trial);
+    }
+    RangeGuard(const RangeGuard&) = delete;
+    RangeGuard& operator=(const RangeGuard&) = delete;
+
+private:
+    Area* m_area;
+    QmLengthRange m_range;
+    bool m_trial;
+};
+
+bool isAllAuto(const KeepCondition& keep)
+{
+    return keep.withinLine.isAuto() && keep.withinColumn.isAuto() && keep.withinPage.isAuto();
+}
+
+// The area, or an area of its chain of first children, was narrowed by a float.
+bool chainIsIntruded(const Area* area)
+{
+    for (const Area* a = area; a; a = a->getFirstChildArea())
+        if (a->hasFlag(AreaFlag::IntrusionAdjusted))
+            return true;
+    return false;
+}
+
+ColumnReferenceArea* enclosingColumn(Area* area)
+{
+    for (Area* a = area; a; a = a->getParentArea())
+        if (auto* column = zu_cast<ColumnReferenceArea>(a))
+            return column;
+    return nullptr;
+}
+
+BlockViewportArea* enclosingBlockViewport(Area* area)
+{
+    for (Area* a = area ? area->getParentArea() : nullptr; a; a = a->getParentArea())
+        if (auto* viewport = zu_cast<BlockViewportArea>(a))
+            return viewport;
+    return nullptr;
+}
+
+} // namespace
+
+BreakPositionSearch::Outcome BreakPositionSearch::walk()
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        if (Outcome decided = prepareBalancing())
+            return decided;
+        m_footnoteAnchor = m_flow.findFootnoteKeepAnchorOnNextColumnOrPage();
+        m_limit2 = isNumber(m_balanceTarget) ? m_balanceTarget : m_limit;
+        ProgressItem item = BlockProgressItem(&m_flow, Item::Open);
+        m_flowStart = item.getItemPos().minimum;
+
+        for (int guard = 0; !item.isNone() && guard < kMaxWalk; ++guard) {
+            // Content items (a line taken whole) stand between the open and close edges of their own areas.
+            Step step = Step::Advance;
+            if (item.getType() == Item::Open)
+                step = atOpenItem(item);
+            else if (item.getType() == Item::Close)
+                step = atCloseItem(item);
+            if (step == Step::Answer)
+                return m_answer;
+            if (step == Step::Restart) {
+                m_restart = true;
+                return std::nullopt;
+            }
+            if (step == Step::EndWalk)
+                break;
+            if (!(item.getType() == Item::Open && item.goInside()))
+                item.nextItem();
+        }
+
+        bool rerun = false;
+        if (Outcome decided = endOfWalk(rerun))
+            return decided;
+        if (!rerun)
+            return std::nullopt;
+        // The second pass starts from nothing, with the larger balancing target.
+        m_candidate = nullptr;
+        m_threshold = m_ks;
+        m_overflowForced = false;
+    }
+    return std::nullopt;
+}
+
+BreakPositionSearch::Outcome BreakPositionSearch::prepareBalancing()
+{
+    if (m_css) {
+        m_holder = nullptr;
+        for (Area* a = &m_flow; a && !m_holder; a = a->getContainingReferenceArea())
+            if (auto* reference = zu_cast<AbsoluteReferenceArea>(a); reference && reference->hasFootNoteArea(nullptr))
+                m_holder = a;
+    }
+    m_balanceTarget = ZuLength::autoLength();
+    m_balanceStep = 0.0f;
+    if (!m_options.balance)
+        return std::nullopt;
+
+    m_firstColumn = m_columnNumber == 1;
+    Area* column = m_flow.getParentArea();
+    const bool inViewport = column && column->getAreaName() == name::BlockViewport;
+    if (m_cellFlow || inViewport)
+        column = enclosingColumn(column);
+    Area* set = column ? column->getParentArea() : nullptr;
+    const QmSide before(QmSide_before);
+
+    if (set && set->getAreaName() == name::MainRef) {
+        m_balanceTarget = kEps + set->getBPDimValue();
+        if (!m_secondPass) {
+            ZuLength position = column->getPosition(before);
+            if (m_cellFlow) {
+                if (Area* row = selfOrAncestorNamed(&m_flow, name::TableRow))
+                    position += row->getPosition(before);
+                if (Area* table = selfOrAncestorNamed(&m_flow, name::TableViewport))
+                    position += table->getPosition(before);
+            } else if (inViewport) {
+                position += m_flow.getParentArea()->getPosition(before);
+            }
+            if (position == 0.0f)
+                m_secondPass = true;
+            else
+                m_balanceTarget -= position;
+        }
+        if (auto* columnArea = zu_cast<ColumnReferenceArea>(column)) {
+            ZuLength offset = 0.0f;
+            {
+                RangeGuard keep(columnArea);
+                columnArea->setBPDimRange(QmLengthRange::allAuto());
+                offset = columnArea->getAfterAbsoluteFloatOffset(nullptr);
+            }
+            if (offset > 0.0f)
+                m_balanceTarget -= offset;
+        }
+    } else if (set && set->getAreaName() == name::MultiColumnRef && column->hasFlag(AreaFlag::FixedBPDim)) {
+        if (!m_options.force && !hasRelativeFloats()) {
+            m_balanceTarget = set->getBPDimValue() - column->getPosition(before);
+            if (m_balanceTarget > m_limit + kEps) {
+                m_secondPass = true;
+            } else {
+                m_balanceTarget = ZuLength::autoLength();
+                m_options.balance = false;
+            }
+        } else if (m_css) {
+            column->setBPDimRange(QmLengthRange::allAuto());
+            FlowSplitOptions unbalanced = m_options;
+            unbalanced.balance = false;
+            return BreakPositionSearch(m_flow, m_fo, m_bc, unbalanced, m_ks).run();
+        } else {
+            m_options.balance = false;
+        }
+    } else if (Area* viewport = m_flow.getMultiColumnBlockViewportArea();
+               viewport && viewport->getParentArea() && viewport->getParentArea()->isFlowReferenceArea()) {
+        m_balanceTarget = viewport->getAmountLimit(nullptr);
+        if (m_limit > m_balanceTarget && !KeepCondition(viewport->getTrait(fp::keep_together)).withinPage.isAuto())
+            m_balanceTarget = ZuLength::autoLength();
+        if (!m_secondPass && viewport->getPosition(before) == 0.0f)
+            m_secondPass = true;
+    }
+    if (m_options.balance && 1 < m_columnNumber && m_columnNumber < m_columnCount)
+        m_balanceStep = (m_content.optimum - m_floatsAll) / ZuLength(float(m_columnCount - m_columnNumber + 1)) - kEps;
+    return std::nullopt;
+}
+
+// --- A position before an area: its open edge, or a line.
+
+BreakPositionSearch::Step BreakPositionSearch::atOpenItem(ProgressItem& item)
+{
+    Area* a = item.getEditableArea();
+    // A forced break between two blocks of a column's flow is taken as it stands.
+    if (m_flow.getAreaName() == name::FlowRef && parentIsColumn() && !m_footnoteOnly &&
+        !a->hasFlag(AreaFlag::HasPrevious)) {
+        const ProgressItem before = item.getPreviousItem();
+        if (before.getType() == Item::Close && before.getArea() &&
+            !before.getBreakConditionWithNextFO(a->isLineArea() ? nullptr : a->getFObject()).isAuto())
+            return answer(a);
+    }
+    if (a->isMultiColumnViewportArea() && a->getPreviousContinued() &&
+        a->getPreviousContinued() == a->getPreviousSiblingArea())
+        return answer(a);
+
+    const QmLengthRange range = item.getAmountAtBreak();
+    if (m_css && m_cellFlow && !m_options.balance && m_holder && m_holder->getAreaName() == name::PageRegionRef)
+        m_limit = m_limit2 = m_flow.getAmountLimit(a);
+
+    if (!liesInsideRelativeFloat()) {
+        Area* normalFlow = selfOrAncestorNamed(&m_flow, name::NormalFlowRef);
+        FObject* flowFO = m_flow.getFObject();
+        auto* sequence = zu_cast<FOPageSequence>(flowFO ? flowFO->getFOPageSequence() : nullptr);
+        const bool moved =
+            normalFlow && sequence && sequence->relocateOutOfLineAreas(normalFlow, a, false, m_options.balance, false);
+        if (m_footnoteOnly)
+            return answer(nullptr);
+        if (moved) {
+            if (m_context && m_context->m_currentArea && m_context->m_currentArea->isLineArea())
+                return answer(nullptr);
+            const ZuLength raised = kEps + m_flow.getBPDimValue();
+            const bool grew = raised > m_limit;
+            m_limit = raised;
+            if (grew && !m_footnoteAnchor) {
+                m_footnoteAnchor = m_flow.findFootnoteKeepAnchorOnNextColumnOrPage();
+                if (!m_footnoteAnchor) {
+                    m_pendingViewports.clear();
+                    return Step::Restart;
+                }
+            }
+            m_limit2 = m_limit;
+        }
+    }
+
+    const ZuLength floats = m_flow.getFloatAmount(a, false);
+    bool spanCandidate = m_mainFlow;
+    if (m_css && !spanCandidate) {
+        // A CSS multi-column box in a page region, not pushed by a float and not kept together in its column.
+        if (Area* viewport = m_flow.getMultiColumnBlockViewportArea()) {
+            const KeepCondition keep(viewport->getTrait(fp::keep_together));
+            const Area* reference = viewport->getContainingReferenceArea();
+            spanCandidate = !viewport->hasFlag(AreaFlag::Intrusion) && keep.withinColumn != KeepStrength::Always &&
+                            reference && reference->getAreaName() == name::PageRegionRef;
+        }
+    }
+
+    Area* first = m_flow.getFirstChildNormalArea();
+    if (std::fabs(m_flowStart - range.minimum) <= kEps &&
+        (m_options.balance || m_pageRegionFlow || (spanCandidate && parentBeforePosition() == 0.0f) || a == first ||
+         a->isPrecedingOf(first))) {
+        applyEmptyBreakRules(item, range, floats, spanCandidate);
+        return Step::Advance;
+    }
+
+    if (!(range.minimum <= m_limit && range.minimum + floats <= m_limit2))
+        return atItemThatDoesNotFit(item, range, floats);
+
+    KeepStrength keep = item.getKeepStrengthWithPrevious(nullptr);
+    if (std::fabs(item.getItemPos().value) <= kEps) {
+        const ProgressItem before = item.getPreviousItem();
+        const bool freeAnchor =
+            before.getArea() && before.getArea()->getAreaName() == name::BlockAnchor && isAllAuto(before.getKeep());
+        // A side float reaching past the top makes a break there free.
+        if ((before.isNone() || freeAnchor) && !ZuLength::nearlyZero(m_flow.getSideFloatAfterPosMax(a, false)))
+            keep = KeepStrength::Auto;
+    }
+
+    Step step = Step::Advance;
+    const bool legal = keep <= KeepStrength::Forbidden - 1 && !isIllegalWhileBalancing(item, range);
+    if (legal && keep <= m_threshold)
+        step = accept(item, keep, range, floats);
+    if (step == Step::Advance && endsFirstColumnBalancing(item))
+        return Step::EndWalk;
+    return step;
+}
+
+// A break here would leave the piece empty: only floats at the top or a footnote carried over make it a
+// candidate, and then with the weakest threshold, so that any keep-free position replaces it.
+void BreakPositionSearch::applyEmptyBreakRules(const ProgressItem& item, const QmLengthRange& range, ZuLength floats,
+                                               bool spanCandidate)
+{
+    Area* a = item.getEditableArea();
+    auto* column = zu_cast<AbsoluteReferenceArea>(m_flow.getParentArea());
+    const bool absoluteFloats =
+        m_flow.hasChildAbsoluteFloatArea(a) ||
+        (column && zu_cast<ColumnReferenceArea>(column) && column->hasChildAbsoluteFloatArea(a));
+    auto takeAsCandidate = [&] {
+        m_candidate = a;
+        m_threshold = KeepStrength::Auto;
+        m_candidateRange = range;
+        m_candidatePos = item.getItemPos();
+        m_candidateFloats = floats;
+    };
+    if (!spanCandidate && !absoluteFloats)
+        return;
+    Area* first = m_flow.getFirstChildNormalArea();
+    const bool onlyCarried =
+        spanCandidate && m_options.balance && first && !m_flow.getFlowIntrusionRect(first).isEmpty() && !absoluteFloats;
+    if (!onlyCarried) {
+        const bool inLabel = insideNamed(a, name::ListItemLabel) || a->getAreaName() == name::ListItemLabel;
+        Area* body = selfOrAncestorNamed(a, name::ListItemBody);
+        if (!inLabel && !(body && !body->hasFlag(AreaFlag::HasPrevious))) {
+            bool floatAtTop = m_flow.hasOverlappingAbsoluteFloatArea(a);
+            for (Area* child = firstChildNamed(&m_flow, name::RelativeFloat); child && !floatAtTop;
+                 child = nextSiblingNamed(child, name::RelativeFloat)) {
+                auto* floatArea = zu_cast<RelativeFloatArea>(child);
+                if (!floatArea || !(floatArea->getBPDimValue() > kEps))
+                    continue;
+                const int move = floatArea->getFloatMove();
+                floatAtTop = move == FloatReferenceArea::Relocated || move == FloatReferenceArea::Fixed ||
+                             (move == FloatReferenceArea::InPlace && !floatArea->isBreakNext(a));
+                break;
+            }
+            if (floatAtTop)
+                takeAsCandidate();
+        }
+    }
+    if (m_carriedFootnote)
+        takeAsCandidate();
+}
+
+BreakPositionSearch::Step BreakPositionSearch::accept(const ProgressItem& item, KeepStrength keep,
+                                                      const QmLengthRange& range, ZuLength floats)
+{
+    Area* a = item.getEditableArea();
+    if (m_footnoteAnchor && m_candidate) {
+        if (m_candidate->isPrecedingOf(m_footnoteAnchor) && m_footnoteAnchor->isPrecedingOf(a))
+            return answer(m_candidate);
+        if (range.optimum > m_limit || floats + range.optimum > m_limit2)
+            return answer(m_candidate);
+    }
+    auto take = [&] {
+        m_candidate = a;
+        m_threshold = keep;
+        m_candidateRange = range;
+        m_candidatePos = item.getItemPos();
+        m_candidateFloats = floats;
+        m_pendingViewports.clear();
+    };
+    // A nested overflow alone does not make content that fits break.
+    const bool heldByNestedOverflow = m_nestedOverflow && !m_options.rawContentTest && m_content.value <= m_limit;
+    if (range.optimum <= m_limit && floats + range.optimum <= m_limit2) {
+        if (!heldByNestedOverflow)
+            take();
+        return Step::Advance;
+    }
+    // It fits only shrunk.
+    if (m_options.balance && m_firstColumn &&
+        (!isNumber(m_balanceTarget) || floats + range.optimum <= m_balanceTarget)) {
+        take();
+        return Step::EndWalk;
+    }
+    if (m_candidate) {
+        const float devA = range.getDeviation(m_limit - m_candidateFloats);
+        const float devC = m_candidateRange.getDeviation(m_limit - floats);
+        return answer(devC <= -devA ? m_candidate : a);
+    }
+    if (!heldByNestedOverflow)
+        take();
+    return Step::Advance;
+}
+
+// While the first column is balanced, a candidate right before a position at the limit ends the walk.
+bool BreakPositionSearch::endsFirstColumnBalancing(const ProgressItem& item) const
+{
+    if (!(m_options.balance && m_firstColumn && m_candidate))
+        return false;
+    if (!(item.getArea()->getPosition(QmSide(QmSide_before)) >= m_limit))
+        return false;
+    ProgressItem back = item;
+    for (int guard = 0; !back.isNone() && back.getType() != Item::Close && guard < kMaxWalk; ++guard) {
+        if (back.getArea() == m_candidate)
+            return true;
+        back.previousItem();
+    }
+    return false;
+}
+
+bool BreakPositionSearch::isIllegalWhileBalancing(const ProgressItem& item, const QmLengthRange& range) const
+{
+    return m_options.balance && chainIsIntruded(item.getArea()) && isNumber(m_balanceTarget) &&
+           range.value <= m_balanceTarget && item.getItemAmount().value < relatedSideFloatAfterPos(m_flow, item);
+}
+
+BreakPositionSearch::Step BreakPositionSearch::atItemThatDoesNotFit(const ProgressItem& item,
+                                                                    const QmLengthRange& range, ZuLength floats)
+{
+    for (auto it = m_pendingViewports.rbegin(); it != m_pendingViewports.rend(); ++it)
+        if (splitViewport(*it, !m_options.balance && !(*it)->isMultiColumnViewportArea(), m_threshold) == Step::Answer)
+            return Step::Answer;
+
+    Area* a = item.getEditableArea();
+    if (m_options.balance && m_columnNumber < m_columnCount) {
+        if (m_candidate) {
+            if (m_firstColumn) {
+                const float half = (m_candidatePos.optimum - m_candidateRange.optimum) * 0.5f;
+                if (m_limit - (half + 1.0f) < m_candidateRange.optimum)
+                    return Step::EndWalk;
+                if (m_limit * 0.85f < m_candidatePos.optimum && m_limit * 1.5f < range.optimum)
+                    return Step::EndWalk;
+            } else {
+                if (m_balanceStep <= m_candidateRange.optimum)
+                    return Step::EndWalk;
+                const float share = (m_content.optimum - m_floatsAll - m_candidateRange.optimum) /
+                                    float(m_columnCount - m_columnNumber);
+                if (share - 6.0f < m_limit)
+                    return Step::EndWalk;
+            }
+        }
+        const KeepStrength keep = item.getKeepStrengthWithPrevious(nullptr);
+        if (!isIllegalWhileBalancing(item, range) && keep < KeepStrength::Forbidden && keep <= m_threshold) {
+            const bool takeFirst = !m_candidate && m_ks == KeepStrength::Always && parentBeforePosition() == 0.0f;
+            if (takeFirst || !isNumber(m_balanceTarget) || floats + range.optimum <= m_balanceTarget) {
+                m_candidate = a;
+                m_threshold = keep;
+                m_candidateRange = range;
+                m_candidatePos = item.getItemPos();
+                m_candidateFloats = floats;
+            }
+        }
+        return Step::Advance;
+    }
+    if (m_candidate)
+        return Step::EndWalk;
+    if (m_ks == KeepStrength::Always) {
+        // Nothing legal fits: break before the first position that is not kept always, overflowing.
+        const KeepStrength keep = item.getKeepStrengthWithPrevious(nullptr);
+        if (keep != KeepStrength::Always) {
+            m_candidate = a;
+            m_threshold = keep;
+            m_candidateRange = range;
+            m_candidatePos = item.getItemPos();
+            m_candidateFloats = floats;
+            m_overflowForced = true;
+        }
+    }
+    return Step::Advance;
+}
+
+// --- The close edge of an area: block viewports that can be broken inside.
+
+BreakPositionSearch::Step BreakPositionSearch::atCloseItem(const ProgressItem& item)
+{
+    Area* a = item.getEditableArea();
+    if ((m_candidate && m_overflowForced) || !a->isViewportArea())
+        return Step::Advance;
+    auto* viewport = zu_cast<BlockViewportArea>(a);
+    if (!viewport)
+        return Step::Advance;
+
+    const ZuLength reached = item.getAmountAtBreak().optimum;
+    const ZuLength floats = m_flow.getFloatAmount(a, false);
+    if (viewport->isFinished() && isNumber(reached) && reached + floats <= m_limit) {
+        if (!m_nestedOverflow && viewport->checkBlockViewportAreaBreakable())
+            m_pendingViewports.push_back(viewport);
+        return Step::Advance;
+    }
+
+    KeepStrength keepLimit = m_threshold;
+    if (m_options.balance && !m_threshold.isAuto()) {
+        if (viewport->isFinished() && reached + floats > m_limit && reached + floats < m_balanceTarget)
+            keepLimit = weakestKeepWithinTarget(item, floats);
+        if (m_threshold == KeepStrength::Always)
+            keepLimit = KeepStrength::Always;
+    } else if (isNumber(m_balanceTarget) &&
+               BlockProgressItem(viewport, Item::Open).getItemPos().optimum + floats > m_balanceTarget) {
+        return Step::Advance;
+    }
+
+    Area* next = viewport->getNextSiblingArea();
+    const ZuLength nextFloats = next ? m_flow.getFloatAmount(next, false) : ZuLength(0.0f);
+    {
+        RangeGuard restore(&m_flow);
+        if (nextFloats != 0.0f) {
+            // The floats after the viewport take their room from the trial range of the flow.
+            QmLengthRange room = m_flow.getBPDimRange();
+            room -= QmLengthRange::fixed(nextFloats);
+            for (Area* x = viewport; x && x != &m_flow; x = x->getParentArea()) {
+                QmLengthRange closing = x->getSpace(QmSide(QmSide_after)).getLengthRange();
+                closing += QmLengthRange::fixed(x->getBorderPlusPadding(QmSide(QmSide_after)));
+                closing.normalize();
+                room -= closing;
+            }
+            room.normalize();
+            if (room.value > kEps) {
+                m_flow.setBPDimRange(room);
+                m_flow.setFlag2(AreaFlag2::TrialRange, true);
+                m_flow.notifyAddFloatReferenceAreaChild(nullptr);
+            } else if (m_candidate) {
+                return Step::EndWalk;
+            }
+        }
+        if (splitViewport(viewport, !m_options.balance && !viewport->isMultiColumnViewportArea(), keepLimit) ==
+            Step::Answer)
+            return Step::Answer;
+    }
+
+    if (viewport->getPendingBreak().value == name::no_split) {
+        viewport->setPendingBreak(BreakCondition());
+        if (BlockViewportArea* outer = enclosingBlockViewport(viewport))
+            outer->setPendingBreak(BreakCondition(name::no_split));
+        return answer(nullptr);
+    }
+
+    if (viewport == m_last) {
+        auto* columns = zu_cast<MultiColumnReferenceArea>(firstChildNamed(viewport, name::MultiColumnRef));
+        const KeepCondition keep(viewport->getTrait(fp::keep_together));
+        ColumnReferenceArea* lastColumn = columns ? columns->getLastColumn() : nullptr;
+        if (lastColumn && keep.withinColumn != KeepStrength::Always && keep.withinPage == KeepStrength::Always &&
+            viewport->getBPDimRange().isAllAuto() && lastColumn->getColumnNumber() == 1) {
+            ZuLength room = m_flow.getAmountLimit(nullptr);
+            if (zu_cast<ColumnReferenceArea>(m_flow.getParentArea()))
+                room += parentBeforePosition();
+            FlowReferenceArea* columnFlow = lastColumn->getFlowReferenceArea();
+            if (columnFlow &&
+                columnFlow->getContentAmount().value < room * ZuLength(float(lastColumn->getColumnCount())))
+                return answer(nullptr);
+        }
+        return Step::Advance;
+    }
+    if (m_options.balance && m_threshold < KeepStrength::Forbidden)
+        return isNumber(m_balanceTarget) && reached + nextFloats <= m_balanceTarget ? Step::Advance : Step::EndWalk;
+    return Step::Advance;
+}
+
+// The weakest keep among the positions after `closeItem` that stay within the balancing target.
+KeepStrength BreakPositionSearch::weakestKeepWithinTarget(const ProgressItem& closeItem, ZuLength floats) const
+{
+    KeepStrength weakest = KeepStrength::Always;
+    bool found = false;
+    ProgressItem item = closeItem;
+    for (int guard = 0; guard < kMaxWalk; ++guard) {
+        item.nextItem();
+        if (item.isNone() || item.getType() == Item::Close)
+            break;
+        if (!(item.getAmountAtBreak().value + floats <= m_balanceTarget))
+            break;
+        weakest = std::min<std::int32_t>(weakest, item.getKeepStrengthWithPrevious(nullptr));
+        found = true;
+    }
+    return found ? weakest : m_threshold;
+}
+
+BreakPositionSearch::Step BreakPositionSearch::splitViewport(BlockViewportArea* viewport, bool rawContentTest,
+                                                             KeepStrength keep)
+{
+    FlowSplitOptions options = m_options;
+    options.rawContentTest = rawContentTest;
+    if (Area* piece = viewport->splitBlockViewportArea(nullptr, options, keep)) {
+        m_bc = viewport->getPendingBreak();
+        return answer(piece);
+    }
+    return Step::Advance;
+}
+
+BreakPositionSearch::Step BreakPositionSearch::answer(Area* area)
+{
+    m_answer = area;
+    return Step::Answer;
+}
+
+// --- The end of the walk.
+
+BreakPositionSearch::Outcome BreakPositionSearch::endOfWalk(bool& rerun)
+{
+    if (!m_candidate && !m_overflowForced) {
+        if (m_content.minimum <= m_limit)
+            return std::nullopt;
+        m_overflowForced = true;
+    }
+    if (m_options.balance && m_overflowForced) {
+        if (!isNumber(m_balanceTarget) || m_content.minimum <= m_balanceTarget)
+            return std::nullopt;
+        if (!m_secondPass && !m_mainFlow && m_ks != KeepStrength::Always && parentIsColumn()) {
+            m_pendingViewports.clear();
+            m_secondPass = true;
+            rerun = true;
+            return std::nullopt;
+        }
+    }
+
+    KeepStrength spanKeep = KeepStrength::Always;
+    if (auto* column = zu_cast<ColumnReferenceArea>(m_flow.getParentArea()))
+        spanKeep = m_columnNumber < 2 ? column->getKeepStrengthWithPrecedingSpans(nullptr)
+                                      : column->getKeepStrengthWithPreviousSpan(nullptr);
+    if (m_ks < spanKeep) {
+        // The span before holds this one: only a viewport inside can still break.
+        if (m_pendingViewports.empty())
+            return nullptr;
+        m_candidate = nullptr;
+        m_endDeferred = false;
+        m_threshold = m_ks;
+        return std::nullopt;
+    }
+
+    for (Area* last = m_last; last && last->getAreaName() == name::BlockViewport;) {
+        Area* child = last->getFirstChildArea();
+        if (auto* columns = zu_cast<MultiColumnReferenceArea>(child)) {
+            ColumnReferenceArea* lastColumn = columns->getLastColumn();
+            if (lastColumn && !lastColumn->hasFlag(AreaFlag::Overflowed))
+                return std::nullopt;
+            break;
+        }
+        if (!child || !child->isFlowReferenceArea())
+            break;
+        last = child->getLastUnfinishedNormalArea();
+    }
+
+    if (m_context && m_context->m_dummyMode)
+        return m_candidate;
+    m_passedOverfull = true;
+    if (m_mainFlow) {
+        m_flow.setFlag(AreaFlag::Overflowed);
+        if (spanKeep != KeepStrength::Always)
+            return nullptr;
+        const Area* parent = m_flow.getParentArea();
+        const Area* grandparent = parent ? parent->getParentArea() : nullptr;
+        if (m_limit <= kEps && m_columnNumber == 1 && grandparent &&
+            grandparent->getPosition(QmSide(QmSide_before)) != 0.0f)
+            return m_flow.getFirstChildNormalArea();
+    } else if (Area* parent = m_flow.getParentArea();
+               parent && parent->getAreaName() == name::ColumnRef && insideNamed(parent, name::BlockViewport)) {
+        parent->setFlag(AreaFlag::Overflowed);
+    }
+    return std::nullopt;
+}
+
+Area* BreakPositionSearch::result()
+{
+    while (!m_pendingViewports.empty()) {
+        BlockViewportArea* viewport = m_pendingViewports.back();
+        m_pendingViewports.pop_back();
+        if (splitViewport(viewport, true, m_threshold) == Step::Answer) {
+            m_flow.setFlag(AreaFlag::Overflowed, false);
+            return m_answer;
+        }
+    }
+    if (m_candidate)
+        return m_insideAbsoluteViewport && !m_passedOverfull ? nullptr : m_candidate;
+    if (m_endDeferred) {
+        m_bc = m_endCondition;
+        return areaAfterEnd(m_endItem);
+    }
+    return nullptr;
+}
+
+// --- Side floats that a break must not cut.
+
+ZuLength breaksearch::relatedSideFloatAfterPos(const FlowReferenceArea& flow, const ProgressItem& item)
+{
+    const Area* area = item.getArea();
+    ZuLength result = 0.0f;
+    if (!area)
+        return result;
+    const ZuLength amount = item.getItemAmount().value;
+    const ZuLength extent = area->getBPDimValue();
+    const bool open = item.getType() == Item::Open;
+    const float start = open ? float(amount) : float(amount - extent);
+    const float end = open ? float(amount + extent) : float(amount);
+    const Area* intruded = nullptr;
+    for (const Area* a = area; a && !intruded; a = a->getFirstChildArea())
+        if (a->hasFlag(AreaFlag::IntrusionAdjusted))
+            intruded = a;
+    for (Area* child = flow.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        auto* floatArea = zu_cast<RelativeFloatArea>(child);
+        if (!floatArea)
+            continue;
+        const ZuLength top = floatArea->getPosition(QmSide(QmSide_before));
+        const ZuLength bottom = top + floatArea->getBPDimValue();
+        const Area* anchor = floatArea->getAnchorArea();
+        const bool anchoredHere = area->hasFlag(AreaFlag::AnchorsFloat) && anchor && anchor->isDescendantOrSelfOf(area);
+        const bool beside = intruded && end > top && bottom > start;
+        const bool touching = !(top > result);
+        if ((anchoredHere || beside || touching) && bottom > result)
+            result = bottom;
+    }
+    return result;
+}
+
+} // namespace GyrEngine

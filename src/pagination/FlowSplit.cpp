@@ -1,0 +1,739 @@
+// FlowReferenceArea: splitting a full flow in two at the place its break search chooses, and the plain split after
+// all of its content.
+//
+// Everything from the break on moves into a new continuation piece, which the caller places in the next column,
+// page, row or viewport. The split carries the floats, absolutely positioned boxes, line-number record and pending
+// break across the cut, closes the piece that stays, begins the new one and decides whether the layout around the
+// break must be done again.
+#include "areas/AbsoluteViewportArea.h"
+#include "areas/BlockViewportArea.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "areas/kinds/AbsoluteFloatArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "fotree/FObject.h"
+#include "pagination/BreakPositionSearch.h"
+#include "pagination/BreakPositionSearchAreas.h"
+#include "pagination/Floater.h"
+#include "properties/FPNames.h"
+#include "properties/TrueKeyword.h"
+#include "settings/QmSettings.h"
+
+#include <cmath>
+#include <vector>
+
+namespace GyrEngine {
+
+using namespace ZuCommonNS;
+using Item = ProgressItem::ItemType;
+using namespace breaksearch;
+
+namespace {
+
+// A flow asks for the same re-layout at a split at most this often; a layout that keeps asking would never end.
+constexpr int kMaxSplitReflows = 16;
+
+bool isForced(const FlowSplitOptions& options)
+{
+    return options.force || options.forceSplit;
+}
+
+bool isPageBreak(const BreakCondition& condition)
+{
+    return condition.value == name::page;
+}
+
+std::vector<RelativeFloatArea*> relativeFloatsOf(const Area* flow)
+{
+    std::vector<RelativeFloatArea*> floats;
+    for (Area* child = flow->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (auto* floatArea = zu_cast<RelativeFloatArea>(child))
+            floats.push_back(floatArea);
+    return floats;
+}
+
+// The consecutive floats of one kind from the first child of the name.
+template <class FloatKind> std::vector<FloatKind*> floatRun(const Area* parent, ZuName areaName)
+{
+    std::vector<FloatKind*> run;
+    for (Area* child = firstChildNamed(parent, areaName); child; child = child->getNextSiblingArea()) {
+        auto* floatArea = zu_cast<FloatKind>(child);
+        if (!floatArea)
+            break;
+        run.push_back(floatArea);
+    }
+    return run;
+}
+
+bool isPending(const FloatReferenceArea* floatArea)
+{
+    return floatArea->getFloatMove() > FloatReferenceArea::Fixed;
+}
+
+// RAII: the block-progression range of an area, put back when the scope ends.
+class SavedRange
+{
+public:
+    explicit SavedRange(Area& area) : m_area(area), m_range(area.getBPDimRange()) {}
+    ~SavedRange() { m_area.setBPDimRange(m_range); }
+    SavedRange(const SavedRange&) = delete;
+    SavedRange& operator=(const SavedRange&) = delete;
+    const QmLengthRange& saved() const { return m_range; }
+
+private:
+    Area& m_area;
+    QmLengthRange m_range;
+};
+
+class FlowSplit
+{
+public:
+    FlowSplit(FlowReferenceArea& flow, FObject* fo, const FlowSplitOptions& options, KeepStrength keep,
+              int& reflowCount)
+        : m_flow(flow), m_fo(fo), m_options(options), m_ks(keep), m_context(flow.getFContext()),
+          m_reflowCount(reflowCount)
+    {
+    }
+
+    FlowReferenceArea* run();
+
+private:
+    FlowReferenceArea* splitEmptyFlow();
+    bool refusedWhileReflowing() const;
+    void takeParityBreakOfFirstBlock();
+    bool forcedSplitAtEnd();
+    bool refusedAtBreak();
+    void findLastLine();
+    FlowReferenceArea* cut();
+    Area* findFirstArea() const;
+    void keepEarlierAbsoluteBoxes();
+    void carryRelativeFloats();
+    void beginPiece();
+    void carryProperties();
+    bool wantsReflow() const;
+    bool wantsReflowForContent() const;
+    void reserveReflowAtCurrentFlow() const;
+    void reflow();
+
+    bool isReflowing() const { return m_context && m_context->m_reflowing; }
+    bool liesInsideRelativeFloat() const
+    {
+        return m_flow.getAreaName() == name::RelativeFloat || insideNamed(&m_flow, name::RelativeFloat);
+    }
+
+    FlowReferenceArea& m_flow;
+    FObject* m_fo;
+    FlowSplitOptions m_options;
+    KeepStrength m_ks;
+    FContext* m_context;
+    int& m_reflowCount;
+
+    BreakCondition m_bc;
+    Area* m_at = nullptr;
+    Area* m_firstArea = nullptr;
+    LineArea* m_lastLine = nullptr;
+    FlowReferenceArea* m_piece = nullptr;
+    std::vector<RelativeFloatArea*> m_relativeFloats;
+    bool m_wasOverfull = false;
+    bool m_floatsRelocated = false;
+    bool m_selfReserved = false;
+    bool m_floatMoved = false;
+    bool m_contentChanged = false;
+};
+
+FlowReferenceArea* FlowSplit::run()
+{
+    if (!m_flow.hasChildNodes())
+        return splitEmptyFlow();
+    if (refusedWhileReflowing())
+        return nullptr;
+    m_flow.setReflowSplit(true);
+    takeParityBreakOfFirstBlock();
+
+    m_at = m_flow.findBreakPosArea(m_fo, m_bc, m_options, m_ks);
+    if (!m_at) {
+        if (!forcedSplitAtEnd())
+            return nullptr;
+    } else {
+        if (refusedAtBreak())
+            return nullptr;
+        findLastLine();
+    }
+
+    if (!cut())
+        return nullptr;
+    carryRelativeFloats();
+    beginPiece();
+    carryProperties();
+    if (wantsReflow())
+        reflow();
+    return m_piece;
+}
+
+// An empty flow split off under a page break, that meets another page break, makes an empty page of its own.
+FlowReferenceArea* FlowSplit::splitEmptyFlow()
+{
+    if (!(m_flow.getBreakCondition().isAuto() && isPageBreak(m_flow.getSplitBreakCondition()) && m_fo &&
+          isPageBreak(BreakCondition(m_fo->getComputedProperty(fp::break_before)))))
+        return nullptr;
+    if (m_context)
+        m_context->clearReservedReflow();
+    FlowReferenceArea* piece = m_flow.splitAtEndOfArea();
+    if (piece)
+        piece->setBreakCondition(BreakCondition(name::page));
+    return piece;
+}
+
+bool FlowSplit::refusedWhileReflowing() const
+{
+    if (!isForced(m_options) && isReflowing()) {
+        if (!m_flow.isReflowSplit())
+            return true;
+        const ZuName kind = m_flow.getAreaName();
+        if ((kind == name::NormalFlowRef || kind == name::PageRegionRef) && m_context->m_currentArea) {
+            auto* holder =
+                zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(m_context->m_currentArea.get()));
+            if (holder && holder->isDescendantOrSelfOf(&m_flow) && !holder->isReflowSplit())
+                return true;
+        }
+    }
+    if (m_context) {
+        if (Area* reserved = m_context->getReservedReflow()) {
+            if (reserved->isDescendantOf(&m_flow) && reserved->getFirstChildNormalArea())
+                return true;
+            if (reserved->isPrecedingOf(&m_flow))
+                return true;
+        }
+    }
+    if (isReflowing()) {
+        for (RelativeFloatArea* floatArea : floatRun<RelativeFloatArea>(&m_flow, name::RelativeFloat)) {
+            if (!floatArea->isRemade())
+                continue;
+            if (auto* columns = zu_cast<BlockViewportArea>(m_flow.getMultiColumnBlockViewportArea());
+                columns && !columns->isFinished())
+                columns->setPendingBreak(BreakCondition(name::no_split));
+            return true;
+        }
+        if (m_ks == KeepStrength::Always) {
+            // A float whose anchor was taken out of the tree waits for the re-layout to place it again.
+            const Area* holders[] = {&m_flow, m_flow.getParentArea()};
+            for (const Area* holder : holders) {
+                if (!holder || (holder != &m_flow && !zu_cast<ColumnReferenceArea>(holder)))
+                    continue;
+                for (AbsoluteFloatArea* floatArea : floatRun<AbsoluteFloatArea>(holder, name::AbsoluteFloat)) {
+                    if (Floater::isNote(floatArea->getFObject()) || isPending(floatArea))
+                        break;
+                    const Area* anchor = floatArea->getAnchorArea();
+                    if (anchor && !anchor->getContainingReferenceArea())
+                        return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+// A first block that asks for an even or odd page sets the break the flow starts under.
+void FlowSplit::takeParityBreakOfFirstBlock()
+{
+    if (!m_flow.getBreakCondition().isAuto() || m_flow.hasFlag(AreaFlag::HasPrevious))
+        return;
+    for (Area* a = m_flow.getFirstChildNormalArea(); a && !a->isLineArea() && !a->hasFlag(AreaFlag::HasPrevious);
+         a = a->getFirstChildNormalArea()) {
+        const BreakCondition before(a->getTrait(fp::break_before));
+        if (before.value == name::even_page || before.value == name::odd_page) {
+            m_flow.setBreakCondition(before);
+            return;
+        }
+    }
+}
+
+// No break position: a forced break, or waiting floats under a force flag, still split the flow at its end; so
+// does a relative float that could itself be cut.
+bool FlowSplit::forcedSplitAtEnd()
+{
+    if (!m_bc.isAuto() || (isForced(m_options) && m_flow.hasPendingFloatReferenceArea()))
+        return true;
+    if (!isForced(m_options))
+        return false;
+    SavedRange range(m_flow);
+    const QmLengthRange content = m_flow.getContentAmount(false, true);
+    if (m_flow.getBPDimValue() < content.value)
+        m_flow.setBPDimRange(content);
+    for (RelativeFloatArea* floatArea : relativeFloatsOf(&m_flow)) {
+        if (isPending(floatArea))
+            return true;
+        ZuPtr<Area> copy = floatArea->clone(true);
+        auto* trial = zu_cast<FlowReferenceArea>(copy.get());
+        if (!trial)
+            continue;
+        m_flow.appendChild(copy.get());
+        BreakCondition condition;
+        FlowSplitOptions options;
+        options.force = true;
+        const bool cuttable = trial->findBreakPosArea(nullptr, condition, options, KeepStrength::Always) != nullptr;
+        m_flow.removeChild(copy.get());
+        if (cuttable)
+            return true;
+    }
+    return false;
+}
+
+bool FlowSplit::refusedAtBreak()
+{
+    const QmSide before(QmSide_before);
+    if (m_at->isLeadingIn(&m_flow)) {
+        if (!m_bc.isAuto())
+            return false;
+        // An empty piece at the top of a fresh column or page would only move the same content on and on.
+        const Area* parent = m_flow.getParentArea();
+        const Area* grandparent = parent ? parent->getParentArea() : nullptr;
+        if (!parent || !grandparent || parent->getPosition(before) != 0.0f || grandparent->getPosition(before) != 0.0f)
+            return false;
+        if (!ZuLength::nearlyZero(m_flow.getSideFloatAfterPosMax(m_at, false)) ||
+            m_flow.hasOverlappingAbsoluteFloatArea(m_at))
+            return false;
+        auto* first = zu_cast<RelativeFloatArea>(firstChildNamed(&m_flow, name::RelativeFloat));
+        if (first && !isPending(first) &&
+            !(first->getFloatMove() == FloatReferenceArea::InPlace && first->isBreakNext(m_at)))
+            return false;
+        return m_flow.getAreaName() == name::FootnoteRef || !firstChildNamed(parent, name::FootnoteRef);
+    }
+
+    const QmLengthRange before0 = BlockProgressItem(m_at, Item::Open).getAmountAtBreak();
+    if (before0.minimum - m_flow.getAmountLimit(nullptr) > kEps) {
+        for (RelativeFloatArea* floatArea : relativeFloatsOf(&m_flow)) {
+            const int move = floatArea->getFloatMove();
+            if (move == FloatReferenceArea::InPlace)
+                continue;
+            if (move == FloatReferenceArea::Relocated || move == FloatReferenceArea::Fixed) {
+                // The float placed away from its anchor pushes the break past the room: place it again.
+                floatArea->setFloatMove(FloatReferenceArea::Relayout);
+                floatArea->setAnchorPosition(ZuLength::autoLength());
+                if (m_context)
+                    m_context->reserveReflow(&m_flow, false);
+                return true;
+            }
+            break;
+        }
+    }
+    return false;
+}
+
+// The last line that stays of the hyphenated word broken at the cut, for the hyphenation keep.
+void FlowSplit::findLastLine()
+{
+    auto* line = zu_cast<LineArea>(m_at);
+    if (!line)
+        return;
+    QmSettings* settings = line->getSettings();
+    if (settings && settings->getHyphenationKeepMode(line) == name::line) {
+        m_lastLine = line;
+        return;
+    }
+    const ZuLength limit = m_flow.getAmountLimit(nullptr);
+    auto fits = [&](const Area* a) {
+        return BlockProgressItem(a, Item::Close).getAmountAtBreak().value - limit <= kEps;
+    };
+    if (!fits(line))
+        return;
+    LineArea* reached = line;
+    for (Area* next = line->getNextContinued(); next; next = next->getNextContinued()) {
+        auto* nextLine = zu_cast<LineArea>(next);
+        if (!nextLine)
+            return;
+        if (!fits(nextLine))
+            break;
+        reached = nextLine;
+    }
+    m_lastLine = reached;
+}
+
+FlowReferenceArea* FlowSplit::cut()
+{
+    ProgressItem previous = BlockProgressItem(nullptr, Item::None);
+    if (m_at)
+        previous = BlockProgressItem(m_at, Item::Open).getPreviousItem();
+    ZuPtr<Area> made = m_flow.splitArea(m_at);
+    m_piece = zu_cast<FlowReferenceArea>(made.get());
+    if (!m_piece)
+        return nullptr;
+    m_piece->setSplitBreakCondition(m_bc);
+    m_piece->setBreakCondition(m_bc);
+    if (!previous.isNone())
+        previous.recalcContentAmount();
+
+    m_firstArea = findFirstArea();
+    keepEarlierAbsoluteBoxes();
+    m_flow.handOverSplitRecords(*m_piece);
+
+    m_relativeFloats = relativeFloatsOf(&m_flow);
+    m_wasOverfull = m_flow.hasFlag(AreaFlag::Overflowed);
+    m_flow.finishSplitFlowReferenceArea();
+    m_floatsRelocated = m_flow.relocateFloatReferenceArea(nullptr);
+    m_selfReserved = m_floatsRelocated && m_context && m_context->getReservedReflow() == &m_flow;
+    return m_piece;
+}
+
+// The first area of the piece's content that no earlier piece began: down through continued blocks, and into the
+// first inline descendants of a line.
+Area* FlowSplit::findFirstArea() const
+{
+    Area* a = m_at;
+    while (a && a->hasFlag(AreaFlag::HasPrevious)) {
+        Area* child = a->getFirstChildArea();
+        if (!child)
+            return nullptr;
+        a = child;
+    }
+    if (a && a->isLineArea())
+        for (Area* child = a->getFirstChildArea(); child && child->isInline(); child = child->getFirstChildArea())
+            a = child;
+    return a;
+}
+
+// Absolutely positioned containers that begin before the piece's content stay in this flow.
+void FlowSplit::keepEarlierAbsoluteBoxes()
+{
+    const FObject* firstFO = m_firstArea ? m_firstArea->getFObject() : nullptr;
+    std::vector<Area*> staying;
+    for (Area* child = m_piece->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (!zu_cast<AbsoluteViewportArea>(child))
+            continue;
+        const FObject* fo = child->getFObject();
+        if (!fo || !(fo->isCSS() || fo->getFOName() == name::block_container))
+            continue;
+        if (!m_firstArea || (firstFO && fo->isPrecedingOf(firstFO)))
+            staying.push_back(child);
+    }
+    for (Area* box : staying)
+        m_flow.appendChild(box);
+}
+
+void FlowSplit::carryRelativeFloats()
+{
+    SavedRange range(m_flow);
+    m_flow.setBPDimRange(QmLengthRange::allAuto());
+    const QmLengthRange content = m_flow.getContentAmount(false, true);
+    if (content.value == content.value)
+        m_flow.setBPDimRange(content);
+
+    for (RelativeFloatArea* floatArea : m_relativeFloats) {
+        Area* front = m_piece->getFirstChildNormalArea();
+        if (m_selfReserved) {
+            if (isPending(floatArea))
+                floatArea->setFloatMove(FloatReferenceArea::InPlace);
+            continue;
+        }
+        if (m_floatMoved || isPending(floatArea) || (isReflowing() && floatArea->isRemade())) {
+            const Area* anchor = floatArea->getAnchorArea();
+            const bool keepIt = !(m_context && m_context->isReflowAvailable()) || liesInsideRelativeFloat() ||
+                                !(anchor && anchor->isDescendantOf(m_piece));
+            ZuPtr<Area> hold(floatArea);
+            m_flow.removeChild(floatArea);
+            if (keepIt) {
+                m_piece->insertBefore(floatArea, front);
+                floatArea->setFloatMove(FloatReferenceArea::InPlace);
+            }
+            // Otherwise the re-layout of the piece makes it again beside its anchor.
+            m_floatMoved = true;
+            continue;
+        }
+        FlowSplitOptions options;
+        options.force = true;
+        auto* rest =
+            zu_cast<RelativeFloatArea>(floatArea->splitFlowReferenceArea(nullptr, options, KeepStrength::Always));
+        if (!rest)
+            continue;
+        ZuPtr<Area> hold(rest);
+        if (Area* parent = rest->getParentArea())
+            parent->removeChild(rest);
+        m_piece->insertBefore(rest, front);
+        rest->finish();
+        if (ZuLength::nearlyZero(rest->getBPDimValue())) {
+            floatArea->setNextContinued(nullptr);
+            rest->setPreviousContinued(nullptr);
+            m_piece->removeChild(rest);
+            continue;
+        }
+        m_piece->setBreakCondition(BreakCondition());
+        if (!m_wasOverfull && m_flow.hasFlag(AreaFlag::Overflowed)) {
+            const Area* before = rest->getPreviousContinued();
+            m_flow.setFlag(AreaFlag::Overflowed, before && before->hasFlag(AreaFlag::Overflowed));
+        }
+    }
+    const bool sized = m_flow.hasFlag(AreaFlag::FixedBPDim);
+    const bool known = range.saved().value == range.saved().value;
+    if (!sized && known && m_floatMoved) {
+        m_flow.setBPDimRange(range.saved());
+        m_flow.finishSplitFlowReferenceArea();
+    }
+
+    // Floats carried into the piece whose anchors stayed behind are placed beside them again.
+    for (RelativeFloatArea* floatArea : relativeFloatsOf(m_piece)) {
+        const Area* anchor = floatArea->getAnchorArea();
+        if (!anchor || anchor->isDescendantOf(m_piece))
+            break;
+        Floater(floatArea).relocateRelativeFloat();
+    }
+}
+
+void FlowSplit::beginPiece()
+{
+    const bool css = m_flow.isCSS();
+    const QmSide before(QmSide_before);
+    const ZuLength oldPosition = css && m_at ? m_at->getPosition(before) : ZuLength::autoLength();
+    const bool holdsRelativeFloat = firstChildNamed(m_piece, name::RelativeFloat) != nullptr;
+    if (holdsRelativeFloat)
+        m_piece->setAbsoluteFloatState(AbsoluteReferenceArea::AbsoluteFloatState::None);
+    m_contentChanged = m_piece->beginSplitFlowReferenceArea();
+    if (holdsRelativeFloat)
+        m_piece->setAbsoluteFloatState(AbsoluteReferenceArea::AbsoluteFloatState::Unknown);
+    if (!css || !m_firstArea || !m_at)
+        return;
+
+    // Boxes positioned by their static place move with the content they stood beside.
+    const ZuLength shift = oldPosition - m_at->getPosition(before);
+    if (!(std::fabs(shift) > kEps))
+        return;
+    const FObject* firstFO = m_firstArea->getFObject();
+    for (Area* holder = m_piece; holder; holder = holder->getParentArea()) {
+        if (holder != m_piece && !holder->isFlowReferenceArea())
+            continue;
+        for (Area* child = holder->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+            if (child->getAreaName() != name::AbsoluteViewport || m_flow.isDescendantOf(child))
+                continue;
+            const FObject* fo = child->getFObject();
+            if (!fo || (firstFO && fo->isPrecedingOf(firstFO)))
+                continue;
+            const ZuWritingMode mode = fo->getWritingMode();
+            const FPName beforeOffset(QmSide(QmSide_before).toAbsolute(mode).getName());
+            const FPName afterOffset(QmSide(QmSide_after).toAbsolute(mode).getName());
+            if (!std::isnan(float(ZuLength(fo->getComputedProperty(beforeOffset, child)))) ||
+                !std::isnan(float(ZuLength(fo->getComputedProperty(afterOffset, child)))))
+                continue;
+            child->setPosition(before, child->getPosition(before) - shift);
+        }
+    }
+}
+
+void FlowSplit::carryProperties()
+{
+    if (isTrueKeyword(m_flow.getTrait(fp::repeat_cell_content).getNameValue()))
+        m_piece->setTrait(fp::repeat_cell_content, ZuValue(ZuName(name::false_)));
+    if (m_floatsRelocated && m_options.balance && m_flow.getParentArea() &&
+        m_flow.getParentArea()->getAreaName() == name::ColumnRef)
+        m_flow.getParentArea()->setBPDim(ZuLength::autoLength());
+    m_piece->afterRelocateFloatReferenceArea(false);
+}
+
+bool FlowSplit::wantsReflow() const
+{
+    if (liesInsideRelativeFloat())
+        return false;
+    if (m_flow.hasFlag2(AreaFlag2::Clone) && !m_flow.getPreviousContinued())
+        return false;
+    if (!m_context || !m_context->isReflowAvailable())
+        return false;
+    if ((!m_at && !m_floatMoved) || m_flow.getAreaName() == name::FootnoteRef)
+        return false;
+    if (m_flow.isForceSplitAndReflow() || m_floatMoved || m_floatsRelocated || m_contentChanged ||
+        m_piece->hasBeforeAbsoluteFloatOffset())
+        return true;
+    if (wantsReflowForContent())
+        return true;
+    reserveReflowAtCurrentFlow();
+    return false;
+}
+
+// The piece's content looks different where it begins: a first line indented on a new page, a viewport beside
+// floats, a column set that is not full, a hyphenated word kept in one column, a float placed by the page side.
+bool FlowSplit::wantsReflowForContent() const
+{
+    if (m_at) {
+        ProgressItem item = BlockProgressItem(m_at, Item::Open);
+        for (int guard = 0; !item.isNone() && item.getType() == Item::Open && guard < kMaxWalk; ++guard)
+            if (!item.goInside())
+                break;
+        if (auto* line = zu_cast<LineArea>(item.getArea());
+            line && line->isFirstLine() && line->hasTextIndentIfFirstOnPage())
+            return true;
+    }
+
+    BlockViewportArea* viewport = nullptr;
+    bool finishedColumns = false;
+    for (ProgressItem item = BlockProgressItem(m_piece, Item::Open); !item.isNone(); item.nextItem()) {
+        auto* found = zu_cast<BlockViewportArea>(item.getEditableArea());
+        if (!found || item.getType() != Item::Open)
+            continue;
+        if (!viewport)
+            viewport = found;
+        if (found->isFinished() && !found->hasFlag(AreaFlag::HasPrevious) && !found->hasFlag(AreaFlag::FixedBPDim))
+            if (auto* columns = zu_cast<MultiColumnReferenceArea>(firstChildNamed(found, name::MultiColumnRef)))
+                if (ColumnReferenceArea* last = columns->getLastColumn();
+                    last && last->getColumnSpan() == 0 && last->getColumnNumber() < last->getColumnCount())
+                    finishedColumns = true;
+    }
+    if (viewport) {
+        const Area* column = m_flow.getParentArea();
+        const Area* set = column ? column->getParentArea() : nullptr;
+        const bool footnotesBeside = m_flow.isVerticalWritingMode() && !m_flow.isCSS() &&
+                                     m_flow.getAreaName() != name::FootnoteRef && m_flow.isLastColumn() && set &&
+                                     set->getParentArea() && firstChildNamed(set->getParentArea(), name::FootnoteRef);
+        if (m_flow.hasAfterAbsoluteFloatOffset() || footnotesBeside ||
+            m_flow.getAbsoluteFloatState() == AbsoluteReferenceArea::AbsoluteFloatState::Some)
+            return true;
+    }
+    if (m_at && !ZuLength::nearlyZero(m_flow.contentAmount().value) && finishedColumns)
+        return true;
+
+    if (!(m_context && m_context->m_dummyMode) && m_lastLine && m_lastLine->hasFlag(AreaFlag::HasNext) &&
+        !m_lastLine->endsWithHyphen()) {
+        const FObject* fo = m_lastLine->getFObject();
+        const ZuName keep = fo ? fo->getComputedProperty(fp::hyphenation_keep, m_lastLine).getNameValue() : ZuName();
+        if (keep == name::column || (keep == name::page && m_flow.isLastColumn()))
+            return true;
+    }
+
+    const bool pageSided = m_flow.getAreaName() == name::PageRegionRef ||
+                           (m_flow.getAreaName() == name::NormalFlowRef && m_flow.isLastColumn());
+    for (ProgressItem item = BlockProgressItem(m_piece, Item::Open); !item.isNone(); item.nextItem()) {
+        auto* floatArea = zu_cast<FloatReferenceArea>(item.getEditableArea());
+        if (!floatArea || item.getType() != Item::Open)
+            continue;
+        const bool pinned = ZuLength::nearlyZero(floatArea->getPosition(QmSide(QmSide_start))) &&
+                            ZuLength::nearlyZero(floatArea->getPosition(QmSide(QmSide_end)));
+        if (pinned)
+            continue;
+        const ZuName side = Floater(floatArea).getFloatX();
+        if (((side == name::inside || side == name::outside) && pageSided) ||
+            (side == name::alternate && m_flow.getColumnCount() > 1))
+            return true;
+    }
+    return false;
+}
+
+// A line whose hyphenated word the keep holds in this column or page, at the end of the flow being filled, asks
+// for its flow to be laid out again later.
+void FlowSplit::reserveReflowAtCurrentFlow() const
+{
+    const ZuName kind = m_flow.getAreaName();
+    if ((kind != name::NormalFlowRef && kind != name::PageRegionRef) || m_options.balance || isReflowing() ||
+        !m_context->m_currentArea || m_flow.getColumnCount() < 2)
+        return;
+    Area* current = m_context->m_currentArea.get();
+    Area* holder = current->isReferenceArea() ? current : current->getContainingReferenceArea();
+    if (!holder || !holder->isFlowReferenceArea() || !holder->isDescendantOrSelfOf(m_piece))
+        return;
+    ProgressItem item = BlockProgressItem(holder, Item::Close);
+    while (!item.isNone() && item.getType() == Item::Close)
+        item.previousItem();
+    if (item.getType() != Item::Line)
+        return;
+    const FObject* fo = item.getArea()->getFObject();
+    const ZuName keep = fo ? fo->getComputedProperty(fp::hyphenation_keep, item.getArea()).getNameValue() : ZuName();
+    if (keep == name::column || (keep == name::page && m_flow.getColumnNumber() == m_flow.getColumnCount() - 1))
+        m_context->reserveReflow(holder, false);
+}
+
+void FlowSplit::reflow()
+{
+    // A split that asks again and again for the same re-layout would repeat it for ever: the layout reached stays.
+    if (++m_reflowCount > kMaxSplitReflows) {
+        if (m_reflowCount == kMaxSplitReflows + 1)
+            if (const FObject* fo = m_flow.getFObject())
+                fo->issueAreaOverflow(fo, 0.0f, 0.0f, &m_flow, UnicodeString());
+        return;
+    }
+    if (m_at) {
+        m_context->reserveReflow(m_piece, false);
+    } else {
+        m_flow.clearForceSplitAndReflow();
+        m_context->prepareReflow(m_piece, false);
+    }
+    m_piece->setBreakCondition(BreakCondition());
+}
+
+} // namespace
+
+Area* FlowReferenceArea::findBreakPosArea(FObject* fo, BreakCondition& breakCondition, const FlowSplitOptions& options,
+                                          KeepStrength keep)
+{
+    return BreakPositionSearch(*this, fo, breakCondition, options, keep).run();
+}
+
+FlowReferenceArea* FlowReferenceArea::splitFlowReferenceArea(FObject* fo, const FlowSplitOptions& options,
+                                                             KeepStrength keep)
+{
+    FlowReferenceArea* piece = FlowSplit(*this, fo, options, keep, m_splitReflowCount).run();
+    if (piece)
+        m_forceSplitAndReflow = false;
+    return piece;
+}
+
+FlowReferenceArea* FlowReferenceArea::splitAtEndOfArea()
+{
+    ZuPtr<Area> made = splitArea(nullptr);
+    auto* piece = zu_cast<FlowReferenceArea>(made.get());
+    if (!piece)
+        return nullptr;
+    piece->setBreakCondition(BreakCondition());
+    relocateFloatReferenceArea(nullptr);
+    finishSplitFlowReferenceArea();
+
+    if (getAreaName() == name::TableCell && isTrueKeyword(getTrait(fp::repeat_cell_content).getNameValue()))
+        repeatCellContent(*piece);
+    piece->beginSplitFlowReferenceArea();
+    piece->afterRelocateFloatReferenceArea(false);
+    return piece;
+}
+
+// A repeating cell shows its content again in the piece: formatted again from its objects, or, where the
+// settings ask for it or the cell has no object, as copies of its areas.
+void FlowReferenceArea::repeatCellContent(FlowReferenceArea& piece)
+{
+    FObject* cell = getFObject();
+    FContext* context = getFContext();
+    QmSettings* settings = getSettings();
+    const bool cloneAreas = !cell || !context || (settings && settings->isCloneRepeatedCellContent());
+    if (!cloneAreas) {
+        FObject* first = cell->getFirstChildFO();
+        if (!first)
+            return;
+        FContextSave save(context, false);
+        context->m_currentArea = &piece;
+        context->setNextFO(first, false);
+        for (int guard = 0; guard < kMaxWalk && context->nextFormatting(cell); ++guard) {
+        }
+        save.restore(context);
+        return;
+    }
+    for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        ZuPtr<Area> copy = child->clone(true);
+        piece.appendChild(copy.get());
+    }
+}
+
+// The line-number record and the boxes positioned against the piece's content go with the piece.
+void FlowReferenceArea::handOverSplitRecords(FlowReferenceArea& piece)
+{
+    if (m_lineNumberAreaInfo) {
+        Area* first = m_lineNumberAreaInfo->firstNumberArea.get();
+        if (!first || !first->isDescendantOf(this))
+            piece.m_lineNumberAreaInfo = std::move(m_lineNumberAreaInfo);
+    }
+    for (const auto& [box, reference] : m_referenceRelativeAbsoluteAreas) {
+        if (!box || !box->isDescendantOf(&piece))
+            continue;
+        if (reference && !reference->isDescendantOrSelfOf(&piece))
+            continue;
+        piece.addReferenceRelativeAbsoluteArea(box.get(), reference.get());
+    }
+}
+
+} // namespace GyrEngine

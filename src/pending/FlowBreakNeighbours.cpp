@@ -1,0 +1,83 @@
+// Provisional: what the flow's break search and split ask of block viewports, tables, floats, footnotes, the
+// relocation of out-of-line areas and the settings of repeated cells, until those are written: no viewport or
+// table breaks inside, no float goes with its anchor or moves at a split, no footnote is kept with its citation or
+// carried over, nothing out of line is relocated at a break, and a repeated cell formats its content again.
+#include "areas/AbsoluteReferenceArea.h"
+#include "areas/BlockViewportArea.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/kinds/FootnoteArea.h"
+#include "common/ZuNames.h"
+#include "pagination/FOPageSequence.h"
+#include "pagination/Floater.h"
+#include "settings/QmSettings.h"
+#include "tables/TableArea.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+ZuName BlockViewportArea::getAreaName() const
+{
+    return name::BlockViewport;
+}
+
+bool BlockViewportArea::checkBlockViewportAreaBreakable() const
+{
+    return false;
+}
+
+BlockViewportArea* BlockViewportArea::splitBlockViewportArea(FObject*, const FlowSplitOptions&, KeepStrength)
+{
+    return nullptr;
+}
+
+Area* TableArea::getTableBodyRowArea() const
+{
+    return nullptr;
+}
+
+Area* TableArea::getFirstTableRowArea() const
+{
+    return nullptr;
+}
+
+bool AbsoluteReferenceArea::hasFootNoteArea(const Area*) const
+{
+    return false;
+}
+
+void FloatReferenceArea::setFloatMove(int) {}
+
+void FloatReferenceArea::setAnchorPosition(ZuLength) {}
+
+bool FloatReferenceArea::isBreakNext(const Area*) const
+{
+    return false;
+}
+
+bool Floater::isNote(const FObject*)
+{
+    return false;
+}
+
+ZuName FootnoteArea::getFootnoteKeep() const
+{
+    return name::auto_;
+}
+
+bool FootnoteArea::isCarriedOver() const
+{
+    return false;
+}
+
+bool QmSettings::isCloneRepeatedCellContent() const
+{
+    return false;
+}
+
+bool FOPageSequence::relocateOutOfLineAreas(Area*, Area*, bool, bool, bool)
+{
+    return false;
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,85 @@
+// Where a full flow breaks: the last legal position that fits, under the keeps met on the way.
+#include "FlowBreakFixture.h"
+
+namespace GyrEngine::testing {
+namespace {
+
+TEST_F(FlowBreakTest, AFlowWithoutBlocksHasNoBreakAndStartsUnderAuto)
+{
+    room(100.0f);
+    EXPECT_EQ(search(), nullptr);
+    EXPECT_TRUE(lastCondition.isAuto());
+}
+
+TEST_F(FlowBreakTest, TheBreakFallsBeforeTheFirstBlockThatNoLongerFits)
+{
+    struct Case
+    {
+        float room;
+        std::initializer_list<float> extents;
+        int expected; // the block the next piece begins with; -1 for no break
+    };
+    const Case cases[] = {
+        {100.0f, {30, 30, 30, 30, 30}, 3}, // the fourth block still starts inside the room, the fifth does not
+        {100.0f, {40, 40, 40}, 2},
+        {100.0f, {50, 50}, -1},      // exactly full
+        {100.0f, {50, 50.002f}, -1}, // over by less than the tolerance: fits
+        // Content that cannot fit: the break falls before the first line, leaving nothing here (the split
+        // refuses such a piece at the top of a page).
+        {100.0f, {150}, 0},
+        {0.0f, {10, 10}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.room);
+        for (Area* b : blocks)
+            flow->removeChild(b);
+        blocks.clear();
+        room(c.room);
+        stack(c.extents);
+        EXPECT_EQ(searchIndex(), c.expected);
+        EXPECT_TRUE(lastCondition.isAuto());
+    }
+}
+
+TEST_F(FlowBreakTest, APositionThatFitsOnlyShrunkIsWeighedAgainstTheCandidate)
+{
+    struct Case
+    {
+        const char* what;
+        float candidateStretch; // how far the amount before the candidate could grow
+        int expected;
+    };
+    // The candidate stands at 60 and would have to grow to the room of 100; the later position (optimum 110,
+    // shrinking to 90) would have to shrink halfway.
+    const Case cases[] = {
+        {"the candidate stretches less than the later position shrinks", 160.0f, 2},
+        {"the candidate would stretch more", 120.0f, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Area* b : blocks)
+            flow->removeChild(b);
+        blocks.clear();
+        room(100.0f);
+        stack({30, 30, 30, 30});
+        const QmLengthRange candidate(60.0f, 55.0f, 60.0f, c.candidateStretch);
+        blocks[2]->setPositionRange(candidate);
+        static_cast<BlockArea*>(blocks[2]->getFirstChildArea())->setPositionRange(candidate);
+        blocks[3]->setPositionRange(QmLengthRange(110.0f, 90.0f, 110.0f, 110.0f));
+        EXPECT_EQ(searchIndex(), c.expected);
+    }
+}
+
+TEST_F(FlowBreakTest, LinesOfAParagraphAreBreakPositions)
+{
+    room(50.0f);
+    BlockArea* paragraph = block(0.0f, 84.0f);
+    std::vector<LineArea*> lines;
+    for (int i = 0; i < 6; ++i)
+        lines.push_back(line(paragraph, 14.0f * float(i), 14.0f));
+    flow->contentAmount() = QmLengthRange::fixed(84.0f);
+    EXPECT_EQ(search(), lines[3]); // at 42 the fourth line still starts inside 50
+}
+
+} // namespace
+} // namespace GyrEngine::testing

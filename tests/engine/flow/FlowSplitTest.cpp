@@ -1,0 +1,147 @@
+// Splitting a full flow: what follows the break goes into a continuation piece after it; a flow that fits, or a
+// split that would leave an empty piece at the top of a fresh page, stays whole.
+#include "FOFixtures.h"
+#include "FlowBreakFixture.h"
+#include "areas/PageViewportArea.h"
+#include "engine/FContext.h"
+#include "engine/Formatter.h"
+#include "fotree/FObject.h"
+
+namespace GyrEngine::testing {
+namespace {
+
+std::vector<Area*> childrenOf(const Area* area)
+{
+    std::vector<Area*> children;
+    for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        children.push_back(child);
+    return children;
+}
+
+TEST_F(FlowBreakTest, ASplitMovesWhatFollowsTheBreakIntoTheNextPiece)
+{
+    room(100.0f);
+    stack({30, 30, 30, 30, 30});
+    FlowReferenceArea* piece = flow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always);
+    ASSERT_NE(piece, nullptr);
+    EXPECT_EQ(flow->getNextSiblingArea(), piece);
+    EXPECT_EQ(piece->getPreviousContinued(), flow);
+    EXPECT_EQ(flow->getNextContinued(), piece);
+    EXPECT_EQ(childrenOf(flow), (std::vector<Area*>{blocks[0], blocks[1], blocks[2]}));
+    EXPECT_EQ(childrenOf(piece), (std::vector<Area*>{blocks[3], blocks[4]}));
+    EXPECT_FLOAT_EQ(flow->contentAmount().value, 90.0f); // the piece that stays holds what it kept
+    EXPECT_TRUE(piece->getBreakCondition().isAuto());
+    EXPECT_TRUE(piece->getSplitBreakCondition().isAuto());
+}
+
+TEST_F(FlowBreakTest, AFlowThatFitsOrHasNothingToBreakStaysWhole)
+{
+    // Without content.
+    room(100.0f);
+    EXPECT_EQ(flow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always), nullptr);
+    EXPECT_EQ(flow->splitFlowReferenceArea(nullptr, {.force = true}, KeepStrength::Always), nullptr);
+
+    // Content that fits, and one block taller than the room, with and without a force flag.
+    for (float extent : {80.0f, 300.0f}) {
+        SCOPED_TRACE(extent);
+        for (Area* b : blocks)
+            flow->removeChild(b);
+        blocks.clear();
+        stack({extent});
+        EXPECT_EQ(flow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always), nullptr);
+        EXPECT_EQ(flow->splitFlowReferenceArea(nullptr, {.forceSplit = true}, KeepStrength::Always), nullptr);
+        EXPECT_EQ(childrenOf(flow).size(), 1u);
+        EXPECT_FALSE(flow->hasFlag(AreaFlag::HasNext));
+    }
+}
+
+TEST_F(FlowBreakTest, AnEmptyPieceIsLeftBehindOnlyBelowTheTopOfAPage)
+{
+    struct Case
+    {
+        float regionPosition;
+        bool splits;
+    };
+    for (const Case c : {Case{0.0f, false}, Case{20.0f, true}}) {
+        SCOPED_TRACE(c.regionPosition);
+        ZuPtr<FlowReferenceArea> keep(flow);
+        region->removeChild(flow);
+        flow = static_cast<FlowReferenceArea*>(
+            append(region, ZuCommonNS::makeZu<FlowReferenceArea>(document.get(), nullptr)));
+        region->setPosition(QmSide(QmSide_before), c.regionPosition);
+        room(100.0f);
+        // A paragraph whose first line fills more than the room: the only break is before that line.
+        BlockArea* paragraph = block(0.0f, 140.0f);
+        LineArea* first = line(paragraph, 0.0f, 120.0f);
+        line(paragraph, 120.0f, 20.0f);
+        flow->contentAmount() = QmLengthRange::fixed(140.0f);
+
+        FlowReferenceArea* piece = flow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always);
+        EXPECT_EQ(piece != nullptr, c.splits);
+        if (piece) {
+            // The paragraph goes on whole in the piece; nothing stays.
+            EXPECT_EQ(childrenOf(piece), std::vector<Area*>{paragraph});
+            EXPECT_EQ(paragraph->getFirstChildArea(), first);
+            EXPECT_TRUE(childrenOf(flow).empty());
+        }
+    }
+}
+
+// A flow whose splits keep asking for the same re-layout: after a bound number of requests it asks no more, and
+// the overflow is reported.
+TEST(FlowSplitReflow, RepeatedReLayoutRequestsOfOneFlowStop)
+{
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow("<fo:block/>") + "</fo:root>");
+    auto* context = new FContext();
+    parsed.formatter->setContext(context);
+    FObject* flowFO = findFO(parsed, ZuCommonNS::ZuName(u"flow"));
+    FObject* blockFO = firstInFlow(parsed);
+    ASSERT_NE(flowFO, nullptr);
+    ASSERT_NE(blockFO, nullptr);
+    AreaTree* tree = parsed.formatter->getAreaTree();
+    ASSERT_NE(tree, nullptr);
+    ZuPtr<Area> page = tree->createArea(ZuCommonNS::name::PageViewport, nullptr);
+    context->m_currentPage = zu_cast<PageViewportArea>(page.get());
+    context->m_currentFO = blockFO;
+    ZuPtr<Area> region = tree->createArea(ZuCommonNS::name::RegionRef, nullptr);
+    page->appendChild(region.get());
+    region->setPosition(QmSide(QmSide_before), 20.0f);
+    ZuPtr<Area> made = tree->createArea(ZuCommonNS::name::FlowRef, flowFO);
+    auto* flow = zu_cast<FlowReferenceArea>(made.get());
+    ASSERT_NE(flow, nullptr);
+    region->appendChild(flow);
+    flow->setBPDimRange(QmLengthRange::fixed(100.0f));
+    for (int i = 0; i < 5; ++i) {
+        ZuPtr<Area> b = tree->createArea(ZuCommonNS::name::Block, blockFO);
+        auto* block = zu_cast<BlockArea>(b.get());
+        block->setPositionRange(QmLengthRange::fixed(30.0f * float(i)));
+        block->setBPDimRange(QmLengthRange::fixed(30.0f));
+        flow->appendChild(block);
+    }
+    ASSERT_TRUE(context->isReflowAvailable());
+
+    int reserved = 0;
+    for (int round = 0; round < 40; ++round) {
+        flow->contentAmount() = QmLengthRange::fixed(150.0f);
+        flow->forceSplitAndReflow();
+        FlowReferenceArea* piece = flow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always);
+        ASSERT_NE(piece, nullptr);
+        EXPECT_FALSE(flow->isForceSplitAndReflow()); // consumed by the split
+        if (context->hasReservedReflow())
+            ++reserved;
+        context->clearReservedReflow();
+        flow->unsplitArea(); // the re-layout would make the same split again
+        ASSERT_EQ(flow->getFirstChildArea()
+                      ->getNextSiblingArea()
+                      ->getNextSiblingArea()
+                      ->getNextSiblingArea()
+                      ->getNextSiblingArea()
+                      ->getNextSiblingArea(),
+                  nullptr);
+    }
+    EXPECT_GT(reserved, 0);
+    EXPECT_LT(reserved, 40);
+}
+
+} // namespace
+} // namespace GyrEngine::testing
