@@ -28,10 +28,10 @@
 #include "areas/kinds/TableFooterGroupArea.h"
 #include "areas/kinds/TableHeaderGroupArea.h"
 #include "common/ZuNames.h"
+#include "fotree/FObject.h"
+#include "pagination/Floater.h"
 
 #include <cmath>
-#include "fotree/FObject.h"
-#include "properties/FPNames.h"
 
 namespace GyrEngine {
 
@@ -265,7 +265,7 @@ bool AbsoluteFloatArea::takesBoxTraits() const
 
 bool AbsoluteFloatArea::isFitInnerContents() const
 {
-    return ZuName(getTrait(fp::float_x)) != name::none;
+    return Floater(this).getFloatX() != name::none;
 }
 
 #undef GYR_AREA_CONSTRUCTOR

@@ -15,6 +15,8 @@ public:
     bool canHaveMargin() const override { return false; }
     bool canHaveBorder() const override { return false; }
     bool canHavePadding() const override { return false; }
+    // A column group shows its background behind its columns, in either border model.
+    bool canHaveBackground() const override { return true; }
     bool isTableRelated() const override { return true; }
 };
 

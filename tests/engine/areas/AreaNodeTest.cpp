@@ -208,6 +208,12 @@ TEST(SmallAreas, OutsideATableAColumnBackgroundIsDrawnAsInTheCollapsingModel)
     EXPECT_TRUE(column->canHaveBackground());
     EXPECT_TRUE(column->isTableRelated());
     EXPECT_FALSE(column->canHaveBorder());
+
+    // A column group takes a background whatever the border model, and nothing else.
+    Area* group = f.add(name::TableColumnGroup, f.root.get());
+    EXPECT_TRUE(group->canHaveBackground());
+    EXPECT_FALSE(group->canHaveBorder());
+    EXPECT_FALSE(group->canHaveMargin());
 }
 
 } // namespace
