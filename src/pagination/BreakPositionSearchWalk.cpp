@@ -583,7 +583,10 @@ BreakPositionSearch::Outcome BreakPositionSearch::endOfWalk(bool& rerun)
             return std::nullopt;
         m_overflowForced = true;
     }
-    if (m_options.balance && m_overflowForced) {
+    // A legal break that fits needs none of the rules for breaking without one.
+    if (!m_overflowForced)
+        return std::nullopt;
+    if (m_options.balance) {
         if (!isNumber(m_balanceTarget) || m_content.minimum <= m_balanceTarget)
             return std::nullopt;
         if (!m_secondPass && !m_mainFlow && m_ks != KeepStrength::Always && parentIsColumn()) {

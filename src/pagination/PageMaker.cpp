@@ -467,8 +467,9 @@ void PageMaker::buildBody(RegionFO* region, ColumnReferenceArea* column)
         regionColumn = carried.get();
         flowArea = zu_cast<NormalFlowReferenceArea>(regionColumn->getFlowReferenceArea());
         resumed = true;
-    } else if (column && m_context.m_currentFlow == m_regionFlow) {
-        // The column that overflowed on the previous page, with the columns after it.
+    } else if (column && column->getFOFlow() == m_regionFlow) {
+        // The column that overflowed on the previous page, with the columns after it. (Finishing that page has
+        // already cleared the context's current flow, so the column's own flow is what tells.)
         ZuPtr<ColumnReferenceArea> moving(column);
         while (moving) {
             ZuPtr<ColumnReferenceArea> following(MultiColumnReferenceArea::getNextColumn(moving.get()));
