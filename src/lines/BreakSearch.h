@@ -122,8 +122,9 @@ private:
 class TextBreakSearch
 {
 public:
+    // `windowed`: a long text may be searched in a window of its start first.
     TextBreakSearch(LineArea& line, TextArea& text, ZuLength width, UnicodeString& before, UnicodeString& after,
-                    int flags);
+                    int flags, bool windowed);
     ~TextBreakSearch();
     TextCut run();
 
@@ -161,6 +162,7 @@ private:
         PastLimit,  // the scan ran past the end of the text, or the width check stopped it
         LeaderFits, // a fitting candidate past the content (a leader follows)
         Overflow,   // the first candidate that does not fit
+        WindowExceeded, // the scan reached the end of the window: search the whole text
     };
     enum class Step
     {
@@ -171,6 +173,7 @@ private:
 
     // Preparation, in order.
     void prepareLanguage();
+    void chooseWindow();
     void gatherLeadText();
     void settleWordBreak();
     void gatherTailText();
@@ -183,6 +186,7 @@ private:
     bool isBreakOpportunity(int i, int j, UChar32 before, UChar32 after, UChar32 preBefore, UChar32 preAfter);
     QmLengthRange widthUpTo(int end, bool withHyphen) const;
     bool hyphenForbiddenHere();
+    int visibleThaiUpTo(int offset);
     QmLengthRange leadWidthAfter(int position) const;
 
     // The decision at the first candidate that does not fit.
@@ -210,6 +214,9 @@ private:
     UnicodeString& m_before;
     UnicodeString& m_after;
     int m_flags;
+    bool m_windowed;
+    int m_window = -1; // the units of the text that the joined text holds, -1 for all
+    std::vector<int> m_visibleThai;
     FContext* m_context = nullptr;
     QmSettings* m_settings = nullptr;
 

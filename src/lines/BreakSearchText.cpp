@@ -36,6 +36,11 @@ namespace {
 // How many candidates may be examined in a row before the width of the text so far is checked against the line.
 constexpr int s_widthCheckInterval = 1000;
 constexpr float s_widthCheckFactor = 1.5f;
+// A text longer than this is searched first in a window of its start: the scan stops near the line's end, so it
+// need not copy and prepare the whole rest of a long run at every break. A scan that reaches the window's end
+// (less a margin for the context the rules read) runs again on the whole text.
+constexpr int s_windowThreshold = 4096;
+constexpr int s_windowMargin = 64;
 
 bool isSpaceOrZeroWidthSpace(UChar32 c)
 {
@@ -95,12 +100,13 @@ TextCut LineArea::findBreakPosInText(TextArea* text, ZuLength width, UnicodeStri
     after.remove();
     if (!text)
         return TextCut::None;
-    return TextBreakSearch(*this, *text, width, before, after, flags).run();
+    return TextBreakSearch(*this, *text, width, before, after, flags, true).run();
 }
 
 TextBreakSearch::TextBreakSearch(LineArea& line, TextArea& text, ZuLength width, UnicodeString& before,
-                                 UnicodeString& after, int flags)
+                                 UnicodeString& after, int flags, bool windowed)
     : m_line(line), m_text(text), m_width(width), m_before(before), m_after(after), m_flags(flags),
+      m_windowed(windowed),
       m_context(line.getFContext()), m_settings(line.getSettings()), m_zoneLimit(ZuLength::autoLength()),
       m_previousItem(nullptr, ItemType::None), m_nextItem(nullptr, ItemType::None)
 {
@@ -113,16 +119,20 @@ TextCut TextBreakSearch::run()
     if (!m_settings)
         return TextCut::None;
     prepareLanguage();
+    m_startAmount = InlineProgressItem(&m_text, ItemType::Text).getAmountAtBreak();
+    if (m_windowed)
+        chooseWindow();
     gatherLeadText();
     settleWordBreak();
     gatherTailText();
     prepareIterators();
     settleScanStart();
     prepareHyphenation();
-    m_startAmount = InlineProgressItem(&m_text, ItemType::Text).getAmountAtBreak();
     m_last = Break{m_p, m_startAmount, m_initialCharBefore, 0, 0, false};
 
     const ScanEnd end = scan();
+    if (end == ScanEnd::WindowExceeded)
+        return TextBreakSearch(m_line, m_text, m_width, m_before, m_after, m_flags, false).run();
     if (end == ScanEnd::Overflow) {
         const Step step = resolve();
         if (step == Step::Return)
@@ -170,6 +180,28 @@ void TextBreakSearch::prepareLanguage()
     if (m_trailingSpacesRemoved)
         while (m_contentLength > 0 && isSpaceOrZeroWidthSpace(m_source[m_contentLength - 1]))
             --m_contentLength;
+}
+
+void TextBreakSearch::chooseWindow()
+{
+    m_window = -1;
+    if (m_n <= s_windowThreshold)
+        return;
+    // The first offset where the text has run well past the line's end, found on the prefix sums of its widths.
+    auto* glyphs = m_text.getTextWithGlyphInfo();
+    const float limit = s_widthCheckFactor * float(m_width) - float(m_startAmount.minimum);
+    int low = 0;
+    int high = m_n;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (float(m_text.calcTextWidthRange(glyphs, 0, middle).minimum) > limit)
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    const int window = low + s_widthCheckInterval + 2 * s_windowMargin;
+    if (window < m_n - s_windowMargin)
+        m_window = window;
 }
 
 void TextBreakSearch::gatherLeadText()
@@ -261,6 +293,8 @@ void TextBreakSearch::settleWordBreak()
 void TextBreakSearch::gatherTailText()
 {
     m_abbreviationCount = m_characterMode ? 0 : m_line.getAbbreviationCharacterCount();
+    if (m_window >= 0)
+        return; // the scan stops long before the text's end
     if (m_nextText) {
         m_tail = m_nextText->getText();
         bool candidate = (m_tail.length() == 1 &&
@@ -315,14 +349,15 @@ void TextBreakSearch::gatherTailText()
 
 void TextBreakSearch::prepareIterators()
 {
-    m_joined = m_lead + m_source + m_tail;
+    const UnicodeString body = m_window >= 0 ? UnicodeString(m_source, 0, m_window) : m_source;
+    m_joined = m_lead + body + m_tail;
     const bool previousCJK = m_previousText && m_previousText->getScript().isCJK();
     const bool nextCJK = m_nextText && m_nextText->getScript().isCJK();
     if (!previousCJK && !nextCJK && !m_script.isCJK()) {
         m_prepared = m_line.preprocessText(m_joined, m_lang, 0, -1);
     } else {
         const bool relax = m_text.getLineBreak() != name::strict;
-        m_prepared = m_line.preprocessCJKText(m_lead, relax) + m_line.preprocessCJKText(m_source, relax) + m_tail;
+        m_prepared = m_line.preprocessCJKText(m_lead, relax) + m_line.preprocessCJKText(body, relax) + m_tail;
         m_cjkMode = true;
     }
     const bool applyingTotalFit = m_context && m_context->m_applyingTotalFit;
@@ -360,7 +395,9 @@ void TextBreakSearch::settleScanStart()
         m_scanStart = start;
     }
     m_scanLimit = m_joined.length();
-    if (m_nextText && m_settings->getBreakIterator(m_nextText->getScript()) != m_settings->getBreakIterator(m_script))
+    if (m_window >= 0)
+        m_scanLimit -= s_windowMargin;
+    else if (m_nextText && m_settings->getBreakIterator(m_nextText->getScript()) != m_settings->getBreakIterator(m_script))
         m_scanLimit -= m_tail.length();
 }
 
@@ -384,6 +421,18 @@ void TextBreakSearch::prepareHyphenation()
         if (m_exceptionDictionary)
             m_exceptionEngine = m_exceptionDictionary->getHyphenationEngine(m_lang, m_line.getFormatter());
     }
+}
+
+int TextBreakSearch::visibleThaiUpTo(int offset)
+{
+    // Counted once for the text, so that the counts on both sides of each candidate cost nothing.
+    if (m_visibleThai.empty()) {
+        m_visibleThai.assign(m_n + 1, 0);
+        for (int k = 0; k < m_n; ++k)
+            m_visibleThai[k + 1] = m_visibleThai[k] + (U16_IS_TRAIL(m_source[k]) ? 0 : countThaiConsonantsVowels(
+                                                                                        m_source, k, k + 1));
+    }
+    return m_visibleThai[std::clamp(offset, 0, m_n)];
 }
 
 bool TextBreakSearch::hyphenForbiddenHere()
@@ -477,8 +526,9 @@ TextBreakSearch::ScanEnd TextBreakSearch::scan()
             return ScanEnd::Complete;
         int j = m_joined.moveIndex32(i, 1);
         m_lastExamined = j;
+        const ScanEnd pastLimit = m_window >= 0 ? ScanEnd::WindowExceeded : ScanEnd::PastLimit;
         if (j > m_scanLimit)
-            return ScanEnd::PastLimit;
+            return pastLimit;
         if (++sinceCheck >= s_widthCheckInterval) {
             if (float(widthUpTo(j - m_p, false).optimum) > s_widthCheckFactor * float(m_width)) {
                 m_lastExamined = INT_MAX;
@@ -497,16 +547,17 @@ TextBreakSearch::ScanEnd TextBreakSearch::scan()
                 j = std::min(i + word, m_joined.length());
                 i = m_joined.moveIndex32(j, -1);
                 if (j > m_scanLimit)
-                    return ScanEnd::PastLimit;
+                    return pastLimit;
             }
         }
         if (!m_characterMode) {
-            const int number = LineArea::checkNumericText(m_joined, i, m_scanLimit);
+            const int numberLimit = m_window >= 0 ? m_joined.length() : m_scanLimit;
+            const int number = LineArea::checkNumericText(m_joined, i, numberLimit);
             if (number >= 0 && number > i) {
                 i = number;
                 j = m_joined.moveIndex32(i, 1);
                 if (j > m_scanLimit)
-                    return ScanEnd::PastLimit;
+                    return pastLimit;
             }
         }
         const UChar32 before = joinedAt(i);
@@ -566,8 +617,8 @@ TextBreakSearch::ScanEnd TextBreakSearch::scan()
             m_hyphenate = false;
         }
         if (m_thaiHyphenation) {
-            const int visibleBefore = countThaiConsonantsVowels(m_joined, m_p, j);
-            const int visibleAfter = countThaiConsonantsVowels(m_joined, j, m_p + m_n);
+            const int visibleBefore = visibleThaiUpTo(j - m_p);
+            const int visibleAfter = visibleThaiUpTo(m_n) - visibleBefore;
             if (visibleBefore < m_info->remainCount || visibleAfter < m_info->pushCount ||
                 visibleBefore + visibleAfter < m_info->minimumWordLength) {
                 skip();
@@ -621,7 +672,7 @@ TextBreakSearch::ScanEnd TextBreakSearch::scan()
         if (fits)
             return ScanEnd::LeaderFits;
         m_k = Overflow{j, endInText, amount, segmentStart, before, finalCandidate,
-                       m_joined.moveIndex32(j, 1) > m_scanLimit || j >= m_joined.length()};
+                       m_window < 0 && (m_joined.moveIndex32(j, 1) > m_scanLimit || j >= m_joined.length())};
         return ScanEnd::Overflow;
     }
 }

@@ -4,7 +4,10 @@
 #include "areas/AreaFlags.h"
 #include "areas/AreaTree.h"
 #include "areas/LineArea.h"
+#include "areas/BlockArea.h"
 #include "areas/PageViewportArea.h"
+#include "areas/text/TextArea.h"
+#include "font/QmFontManager.h"
 #include "lines/BreakSearch.h"
 
 #include <gtest/gtest.h>
@@ -187,6 +190,58 @@ TEST(BreakSearch, AFullStopThatMayHangStaysOnTheLinePastItsEnd)
         }
     }
     EXPECT_GT(hung, 0);
+}
+
+// A line holding one long run of text, made by hand: text areas made from a document hold a word each.
+struct LongRunLine
+{
+    ParsedFO parsed;
+    ZuPtr<AreaTree> tree;
+    ZuPtr<BlockArea> block;
+    ZuPtr<LineArea> line;
+    ZuPtr<TextArea> text;
+
+    explicit LongRunLine(const UnicodeString& content)
+        : parsed(parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow("<fo:block>x</fo:block>") +
+                         "</fo:root>"))
+    {
+        static ZuPtr<GyrFont::QmFontManager> fonts = ZuCommonNS::makeZu<GyrFont::QmFontManager>();
+        tree = ZuCommonNS::makeZu<AreaTree>(parsed.formatter.get());
+        FObject* fo = firstInFlow(parsed);
+        block = ZuCommonNS::makeZu<BlockArea>(tree.get(), fo);
+        line = ZuCommonNS::makeZu<LineArea>(tree.get(), fo);
+        block->appendChild(line.get());
+        text = ZuCommonNS::makeZu<TextArea>(tree.get(), fo->getFirstChildFO());
+        text->setTextFont(content, fonts->createFont(u"DejaVu Sans", 400, 0, 0, ZuValue(ZuName(u"normal")), true),
+                          10.0f, 0.0f, ZuCommonNS::ZuScript(USCRIPT_LATIN));
+        text->setTextWidthRange();
+        line->appendChild(text.get());
+        line->addOpenItem(text.get());
+        line->addContentItem(text.get());
+        line->addCloseItem(text.get());
+    }
+};
+
+TEST(BreakSearch, ALongRunIsSearchedInAWindowWithTheSameResult)
+{
+    UnicodeString content;
+    for (int i = 0; i < 900; ++i)
+        content += (i % 7 == 3) ? u"a \u201Cquoted\u201D 1,234.5 " : u"word ";
+    LongRunLine fixture(content);
+    ASSERT_GT(content.length(), 5000);
+    for (float width : {30.0f, 150.0f, 400.0f, 2000.0f}) {
+        UnicodeString before, after, wholeBefore, wholeAfter;
+        const TextCut windowed =
+            TextBreakSearch(*fixture.line, *fixture.text, width, before, after, 0, true).run();
+        const TextCut whole =
+            TextBreakSearch(*fixture.line, *fixture.text, width, wholeBefore, wholeAfter, 0, false).run();
+        EXPECT_EQ(int(windowed), int(whole)) << width;
+        EXPECT_EQ(utf8(before), utf8(wholeBefore)) << width;
+        EXPECT_EQ(after.length(), wholeAfter.length()) << width;
+        EXPECT_EQ(before.length() + after.length() + (windowed == TextCut::InsideDroppedSpace ? 1 : 0),
+                  content.length())
+            << width;
+    }
 }
 
 TEST(BreakSearch, WithoutABreakIteratorLinesStillEndAfterWhiteSpace)
