@@ -127,7 +127,9 @@ void FObject::beforeFormatting()
             treatTextOfNode();
         return;
     }
-    bool opensLine = true;
+    // Only inline content opens a line before it is formatted: a block opens its own area, in which its inline
+    // children open theirs.
+    bool opensLine = isInline();
     if (!isInline()) {
         checkBreakBeforeBlockLevel(*context, foName);
     } else {

@@ -1,17 +1,16 @@
 // Border parts: a side drawn in alternating drawn and undrawn stretches (`border-clip-*`), with a repeated group
 // in the middle, flexible stretches and stretch to fit.
-#include "traits/QmBorder.h"
-
-#include <algorithm>
-#include <cfloat>
-#include <cmath>
-
 #include "areas/Area.h"
 #include "common/ZuNames.h"
 #include "common/ZuTokenizer.h"
 #include "fotree/FObject.h"
 #include "properties/FPEvaluator.h"
+#include "traits/QmBorder.h"
 #include "traits/QmLengthRange.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 
 namespace GyrEngine {
 
@@ -54,8 +53,7 @@ QmLengthRange parseParts(const UnicodeString& text, std::vector<QmLengthRange>& 
         else if (token.isNumber() && token.getUnit() == ZuUnitType::fr)
             part = flexible(float(token.getRealValue()));
         else
-            part = QmLengthRange::fixed(
-                FPEvaluator::calcNumeric(token, FPName(), area->getFObject()).getLengthValue());
+            part = QmLengthRange::fixed(FPEvaluator::calcNumeric(token, FPName(), area->getFObject()).getLengthValue());
         out.push_back(part);
         accumulate(sum, part);
     }

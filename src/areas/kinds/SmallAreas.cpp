@@ -54,15 +54,24 @@ bool tableBorderSeparate(const Area* area)
 #define GYR_AREA_CONSTRUCTOR(Class, Base)                                                                              \
     Class::Class(ZuCommonNS::ZuDocument* document, FObject* generatedBy) : Base(document, generatedBy) {}
 #define GYR_AREA_NAME(Class, areaName)                                                                                 \
-    ZuName Class::getAreaName() const { return name::areaName; }
+    ZuName Class::getAreaName() const                                                                                  \
+    {                                                                                                                  \
+        return name::areaName;                                                                                         \
+    }
 
 GYR_AREA_CONSTRUCTOR(BlockAnchorArea, BlockArea)
 GYR_AREA_NAME(BlockAnchorArea, BlockAnchor)
-ZuName BlockAnchorArea::getAreaClass() const { return name::xsl_anchor; }
+ZuName BlockAnchorArea::getAreaClass() const
+{
+    return name::xsl_anchor;
+}
 
 GYR_AREA_CONSTRUCTOR(InlineAnchorArea, InlineArea)
 GYR_AREA_NAME(InlineAnchorArea, InlineAnchor)
-ZuName InlineAnchorArea::getAreaClass() const { return name::xsl_anchor; }
+ZuName InlineAnchorArea::getAreaClass() const
+{
+    return name::xsl_anchor;
+}
 
 bool InlineAnchorArea::isFootnoteCitation() const
 {
@@ -123,11 +132,17 @@ GYR_AREA_NAME(TableColumnGroupArea, TableColumnGroup)
 
 GYR_AREA_CONSTRUCTOR(TableColumnArea, AbsoluteReferenceArea)
 GYR_AREA_NAME(TableColumnArea, TableColumn)
-bool TableColumnArea::isBorderSeparate() const { return tableBorderSeparate(this); }
+bool TableColumnArea::isBorderSeparate() const
+{
+    return tableBorderSeparate(this);
+}
 
 GYR_AREA_CONSTRUCTOR(TableRowGroupArea, AbsoluteReferenceArea)
 GYR_AREA_NAME(TableRowGroupArea, TableRowGroup)
-bool TableRowGroupArea::isBorderSeparate() const { return tableBorderSeparate(this); }
+bool TableRowGroupArea::isBorderSeparate() const
+{
+    return tableBorderSeparate(this);
+}
 
 GYR_AREA_CONSTRUCTOR(TableHeaderGroupArea, TableRowGroupArea)
 GYR_AREA_NAME(TableHeaderGroupArea, TableHeaderGroup)
@@ -152,7 +167,10 @@ GYR_AREA_NAME(TableCaptionArea, TableCaption)
 
 GYR_AREA_CONSTRUCTOR(FootnoteArea, BlockArea)
 GYR_AREA_NAME(FootnoteArea, Footnote)
-ZuName FootnoteArea::getAreaClass() const { return name::xsl_footnote; }
+ZuName FootnoteArea::getAreaClass() const
+{
+    return name::xsl_footnote;
+}
 
 bool FootnoteArea::isFootnoteBody() const
 {
@@ -186,7 +204,10 @@ GYR_AREA_NAME(SideNoteArea, SideNote)
 
 GYR_AREA_CONSTRUCTOR(BeforeFloatArea, BlockArea)
 GYR_AREA_NAME(BeforeFloatArea, BeforeFloat)
-ZuName BeforeFloatArea::getAreaClass() const { return name::xsl_before_float; }
+ZuName BeforeFloatArea::getAreaClass() const
+{
+    return name::xsl_before_float;
+}
 
 BarReferenceArea::BarReferenceArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy)
     : FlowReferenceArea(document, generatedBy)
@@ -217,7 +238,10 @@ GYR_AREA_NAME(EmphasisArea, Emphasis)
 
 GYR_AREA_CONSTRUCTOR(RelativeFloatArea, FloatReferenceArea)
 GYR_AREA_NAME(RelativeFloatArea, RelativeFloat)
-ZuName RelativeFloatArea::getAreaClass() const { return name::relative_float; }
+ZuName RelativeFloatArea::getAreaClass() const
+{
+    return name::relative_float;
+}
 
 ZuLength RelativeFloatArea::getIntrusionAdjustment(QmSide side) const
 {
@@ -252,7 +276,10 @@ ZuPtr<Area> RelativeFloatArea::clone(bool deep) const
 
 GYR_AREA_CONSTRUCTOR(AbsoluteFloatArea, FloatReferenceArea)
 GYR_AREA_NAME(AbsoluteFloatArea, AbsoluteFloat)
-ZuName AbsoluteFloatArea::getAreaClass() const { return name::absolute_float; }
+ZuName AbsoluteFloatArea::getAreaClass() const
+{
+    return name::absolute_float;
+}
 
 bool AbsoluteFloatArea::takesBoxTraits() const
 {

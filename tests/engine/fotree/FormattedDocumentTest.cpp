@@ -117,3 +117,58 @@ TEST(FormattedDocument, ASpaceAfterASpaceCollapsesUnlessAnInlineBorderSeparatesT
                        "</fo:block>"),
               "a  b\n");
 }
+
+namespace {
+
+// The kinds of the areas below an area, one a line, indented by depth, with the text of text areas.
+std::string shapeOf(const Area* area, int depth = 0)
+{
+    std::string shape;
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        shape += std::string(std::size_t(depth) * 2, ' ') + utf8(child->getAreaName().toString());
+        if (child->isTextArea())
+            shape += " '" + utf8(child->getText()) + "'";
+        shape += "\n" + shapeOf(child, depth + 1);
+    }
+    return shape;
+}
+
+const Area* firstAreaNamed(const Area* area, ZuName areaName)
+{
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->getAreaName() == areaName)
+            return child;
+        if (const Area* found = firstAreaNamed(child, areaName))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TEST(FormattedDocument, ABlockInsideABlockStandsBesideItsLinesNotInOne)
+{
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces +
+                              R"(><fo:layout-master-set>)"
+                              R"(<fo:simple-page-master master-name="A" page-width="200pt" page-height="100pt">)"
+                              R"(<fo:region-body/></fo:simple-page-master>)"
+                              R"(</fo:layout-master-set><fo:page-sequence master-reference="A">)"
+                              R"(<fo:flow flow-name="xsl-region-body">)"
+                              R"(<fo:block>outer<fo:block>inner</fo:block>after</fo:block><fo:block>next</fo:block>)"
+                              R"(</fo:flow></fo:page-sequence></fo:root>)");
+    const std::vector<PageViewportArea*> pages = formatAll(parsed);
+    ASSERT_EQ(pages.size(), 1u);
+    const Area* flow = firstAreaNamed(pages[0], name::NormalFlowRef);
+    ASSERT_NE(flow, nullptr);
+    EXPECT_EQ(shapeOf(flow), "Block\n"
+                             "  Line\n"
+                             "    Text 'outer'\n"
+                             "  Block\n"
+                             "    Line\n"
+                             "      Text 'inner'\n"
+                             "  Line\n"
+                             "    Text 'after'\n"
+                             "Block\n"
+                             "  Line\n"
+                             "    Text 'next'\n");
+}
