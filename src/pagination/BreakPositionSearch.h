@@ -75,6 +75,7 @@ private:
     bool isIllegalWhileBalancing(const ProgressItem& item, const QmLengthRange& range) const;
     KeepStrength weakestKeepWithinTarget(const ProgressItem& closeItem, ZuLength floats) const;
     Step splitViewport(BlockViewportArea* viewport, bool rawContentTest, KeepStrength keep);
+    void setCandidate(const ProgressItem& item, KeepStrength threshold, const QmLengthRange& range, ZuLength floats);
     Step answer(Area* area);
 
     // --- After the walk.

@@ -299,13 +299,7 @@ void BreakPositionSearch::applyEmptyBreakRules(const ProgressItem& item, const Q
     const bool absoluteFloats =
         m_flow.hasChildAbsoluteFloatArea(a) ||
         (column && zu_cast<ColumnReferenceArea>(column) && column->hasChildAbsoluteFloatArea(a));
-    auto takeAsCandidate = [&] {
-        m_candidate = a;
-        m_threshold = KeepStrength::Auto;
-        m_candidateRange = range;
-        m_candidatePos = item.getItemPos();
-        m_candidateFloats = floats;
-    };
+    auto takeAsCandidate = [&] { setCandidate(item, KeepStrength::Auto, range, floats); };
     if (!spanCandidate && !absoluteFloats)
         return;
     Area* first = m_flow.getFirstChildNormalArea();
@@ -345,11 +339,7 @@ BreakPositionSearch::Step BreakPositionSearch::accept(const ProgressItem& item, 
             return answer(m_candidate);
     }
     auto take = [&] {
-        m_candidate = a;
-        m_threshold = keep;
-        m_candidateRange = range;
-        m_candidatePos = item.getItemPos();
-        m_candidateFloats = floats;
+        setCandidate(item, keep, range, floats);
         m_pendingViewports.clear();
     };
     // A nested overflow alone does not make content that fits break.
@@ -404,7 +394,6 @@ BreakPositionSearch::Step BreakPositionSearch::atItemThatDoesNotFit(const Progre
         if (splitViewport(*it, !m_options.balance && !(*it)->isMultiColumnViewportArea(), m_threshold) == Step::Answer)
             return Step::Answer;
 
-    Area* a = item.getEditableArea();
     if (m_options.balance && m_columnNumber < m_columnCount) {
         if (m_candidate) {
             if (m_firstColumn) {
@@ -426,11 +415,7 @@ BreakPositionSearch::Step BreakPositionSearch::atItemThatDoesNotFit(const Progre
         if (!isIllegalWhileBalancing(item, range) && keep < KeepStrength::Forbidden && keep <= m_threshold) {
             const bool takeFirst = !m_candidate && m_ks == KeepStrength::Always && parentBeforePosition() == 0.0f;
             if (takeFirst || !isNumber(m_balanceTarget) || floats + range.optimum <= m_balanceTarget) {
-                m_candidate = a;
-                m_threshold = keep;
-                m_candidateRange = range;
-                m_candidatePos = item.getItemPos();
-                m_candidateFloats = floats;
+                setCandidate(item, keep, range, floats);
             }
         }
         return Step::Advance;
@@ -441,11 +426,7 @@ BreakPositionSearch::Step BreakPositionSearch::atItemThatDoesNotFit(const Progre
         // Nothing legal fits: break before the first position that is not kept always, overflowing.
         const KeepStrength keep = item.getKeepStrengthWithPrevious(nullptr);
         if (keep != KeepStrength::Always) {
-            m_candidate = a;
-            m_threshold = keep;
-            m_candidateRange = range;
-            m_candidatePos = item.getItemPos();
-            m_candidateFloats = floats;
+            setCandidate(item, keep, range, floats);
             m_overflowForced = true;
         }
     }
@@ -566,6 +547,16 @@ BreakPositionSearch::Step BreakPositionSearch::splitViewport(BlockViewportArea* 
         return answer(piece);
     }
     return Step::Advance;
+}
+
+void BreakPositionSearch::setCandidate(const ProgressItem& item, KeepStrength threshold, const QmLengthRange& range,
+                                       ZuLength floats)
+{
+    m_candidate = item.getEditableArea();
+    m_threshold = threshold;
+    m_candidateRange = range;
+    m_candidatePos = item.getItemPos();
+    m_candidateFloats = floats;
 }
 
 BreakPositionSearch::Step BreakPositionSearch::answer(Area* area)
