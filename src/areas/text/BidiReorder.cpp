@@ -116,7 +116,9 @@ void reverseArea(Area* first, Area* last, const InlineSides& sides)
 bool reorderBidiSub(Area* container, const InlineSides& sides, int level)
 {
     const int base = baseLevelOf(container);
-    for (int at = level != 0 ? level : base + 1;; ++at) {
+    // No resolved level lies deeper than this; a level read from elsewhere cannot make the passes go on for ever.
+    constexpr int deepestLevel = 126;
+    for (int at = level != 0 ? level : base + 1; at <= deepestLevel; ++at) {
         bool reversed = false;
         for (Area* child = container->getFirstChildArea(); child;) {
             Area* next = child->getNextSiblingArea();
@@ -143,6 +145,7 @@ bool reorderBidiSub(Area* container, const InlineSides& sides, int level)
         if (level != 0 || !reversed)
             return reversed;
     }
+    return level == 0;
 }
 
 } // namespace
