@@ -149,10 +149,18 @@ ZuRectT<ZuLength> QmBackground::getClipRect(int layer) const
         const ZuLength padding = self->getPadding(QmSide_after);
         if (getAttachment(layer) == name::local && float(padding) != 0.0f) {
             switch (QmSide(QmSide_after).toAbsolute(self->getWritingMode()).getIndex()) {
-            case QmSide_top: rect.top = rect.top - padding; break;
-            case QmSide_left: rect.left = rect.left - padding; break;
-            case QmSide_right: rect.right = rect.right + padding; break;
-            default: rect.bottom = rect.bottom + padding; break;
+            case QmSide_top:
+                rect.top = rect.top - padding;
+                break;
+            case QmSide_left:
+                rect.left = rect.left - padding;
+                break;
+            case QmSide_right:
+                rect.right = rect.right + padding;
+                break;
+            default:
+                rect.bottom = rect.bottom + padding;
+                break;
             }
         }
     } else if (clip == name::padding_box || !self->isCSS()) {
@@ -252,8 +260,8 @@ ZuSizeT<ZuLength> QmBackground::getBackgroundSize(int layer, ZuLength givenWidth
     if (!(xHeight > 0.0f))
         xHeight = 0.5f;
     const GraphicImageLoader::ImageSize image =
-        GraphicImageLoader::getImageSize(img, rx, ry, fontSize, xHeight * fontSize, self->getReferenceWidth(false, false),
-                                         self->getReferenceHeight(false, false));
+        GraphicImageLoader::getImageSize(img, rx, ry, fontSize, xHeight * fontSize,
+                                         self->getReferenceWidth(false, false), self->getReferenceHeight(false, false));
     const ZuLength iw = image.width;
     const ZuLength ih = image.height;
 
@@ -309,26 +317,30 @@ ZuSizeT<ZuLength> QmBackground::getBackgroundSize(int layer, ZuLength givenWidth
     return {w, h};
 }
 
+namespace {
+
+// On an XSL-FO area whose background size is auto, the content width or height that the image loader settled
+// for the layer is the drawn extent; NaN when it does not apply.
+ZuLength settledExtent(const Area* area, const ZuValue& content)
+{
+    if (!area || area->isCSS() || !content.isAbsoluteLength())
+        return ZuLength::autoLength();
+    const ZuValue size = area->getTrait(fp::background_size);
+    return size.isEmpty() || size.getNameValue() == name::auto_ ? content.getLengthValue() : ZuLength::autoLength();
+}
+
+} // namespace
+
 ZuLength QmBackground::getImageWidth(int layer, ZuLength givenHeight) const
 {
-    if (m_area && !m_area->isCSS()) {
-        const ZuValue size = m_area->getTrait(fp::background_size);
-        const ZuValue content = getContentWidth(layer);
-        if ((size.isEmpty() || size.getNameValue() == name::auto_) && content.isAbsoluteLength())
-            return content.getLengthValue();
-    }
-    return getBackgroundSize(layer, ZuLength::autoLength(), givenHeight).width;
+    const ZuLength settled = settledExtent(m_area, getContentWidth(layer));
+    return settled.isAuto() ? getBackgroundSize(layer, ZuLength::autoLength(), givenHeight).width : settled;
 }
 
 ZuLength QmBackground::getImageHeight(int layer, ZuLength givenWidth) const
 {
-    if (m_area && !m_area->isCSS()) {
-        const ZuValue size = m_area->getTrait(fp::background_size);
-        const ZuValue content = getContentHeight(layer);
-        if ((size.isEmpty() || size.getNameValue() == name::auto_) && content.isAbsoluteLength())
-            return content.getLengthValue();
-    }
-    return getBackgroundSize(layer, givenWidth, ZuLength::autoLength()).height;
+    const ZuLength settled = settledExtent(m_area, getContentHeight(layer));
+    return settled.isAuto() ? getBackgroundSize(layer, givenWidth, ZuLength::autoLength()).height : settled;
 }
 
 ZuLength QmBackground::getPosition(bool vertical, int layer) const
@@ -382,8 +394,8 @@ ZuLength QmBackground::getPosition(bool vertical, int layer) const
         if (const Area* fixed = m_area->getFixedReferenceArea())
             box = fixed->getContentRect();
     ZuLength available = vertical ? box.getHeight() : box.getWidth();
-    const ZuLength image = vertical ? getImageHeight(layer, ZuLength::autoLength())
-                                    : getImageWidth(layer, ZuLength::autoLength());
+    const ZuLength image =
+        vertical ? getImageHeight(layer, ZuLength::autoLength()) : getImageWidth(layer, ZuLength::autoLength());
     // Content turned a quarter inside a viewport takes its share across.
     if (m_area && m_area->isViewportArea())
         if (const Area* first = m_area->getFirstChildArea())
