@@ -39,6 +39,8 @@ public:
     // Made again by a re-layout of its anchor's flow; a break search stops measuring at such a float.
     bool isRemade() const { return m_remade; }
     void setRemade(bool remade) { m_remade = remade; }
+    // The rectangle the float was laid out against has changed, so it must be laid out again.
+    bool needReflow() const;
 
 protected:
     bool m_remade = false;

@@ -5,6 +5,7 @@
 #include "areas/AreaTree.h"
 #include "areas/BlockArea.h"
 #include "areas/ColumnReferenceArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/PageViewportArea.h"
@@ -15,12 +16,14 @@
 #include "engine/Errors.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
+#include "fotree/FOMarker.h"
 #include "fotree/elements/AllFOs.h"
 #include "pagination/FOPageSequence.h"
 #include "pagination/PaginationValues.h"
 #include "pagination/SpreadPageMasterImpl.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
+#include "tables/TableArea.h"
 
 #include <cmath>
 #include <memory>
@@ -138,6 +141,8 @@ void PageMaker::suppressLeadingSpace(ColumnReferenceArea* column)
     for (Area* area = block->getParentArea(); area && area != column; area = area->getParentArea()) {
         if (zu_cast<FlowReferenceArea>(area))
             BlockProgressItem(area, ProgressItem::ItemType::Open).recalcContentAmount();
+        if (auto* table = zu_cast<TableArea>(area))
+            table->sortRowAreas(table->isFinished(), false);
         if (!area->isFinished())
             continue;
         if (area->getAreaName() == name::TableRow) {
@@ -234,6 +239,9 @@ void PageMaker::finishPreviousPage(ColumnReferenceArea* column)
     if (m_previousFlowArea)
         m_sequence.relocateOutOfLineAreas(m_previousFlowArea.get());
     if (column) {
+        // Markers of the moved content now lie on the new page.
+        const int newPage = m_context.m_absolutePageNumber + 1;
+        FOMarker::refinishMarkerPageInfo(column, true, newPage);
         // Fixed areas that belong to the moved content go with it.
         Area* first = column->getFlowReferenceArea() ? column->getFlowReferenceArea()->getFirstChildNormalArea()
                                                      : nullptr;
@@ -247,8 +255,10 @@ void PageMaker::finishPreviousPage(ColumnReferenceArea* column)
                 if (child->getAreaName() == name::FixedViewport && fo && !fo->isPrecedingOf(movedFrom))
                     moving.emplace_back(child);
             }
-            for (const ZuPtr<Area>& area : moving)
+            for (const ZuPtr<Area>& area : moving) {
                 m_page->appendChild(area.get());
+                FOMarker::refinishMarkerPageInfo(area.get(), true, newPage);
+            }
         }
     }
     m_sequence.finishPage();
@@ -543,6 +553,14 @@ void PageMaker::buildBody(RegionFO* region, ColumnReferenceArea* column)
     }
     if (FlowReferenceArea* columnFlow = regionColumn->getFlowReferenceArea())
         columnFlow->setIPDim(NAN);
+
+    // Floats of the previous page that no longer fit there move here; the moved flow is laid out again once they
+    // are placed. Both areas are asked, whatever the first answers.
+    const bool mainMoved = m_previousMain && m_previousMain->relocateFloatReferenceArea(main);
+    const bool regionMoved = m_previousRegion && m_previousRegion->relocateFloatReferenceArea(reference);
+    if ((mainMoved || regionMoved) && column)
+        if (FlowReferenceArea* moved = column->getFlowReferenceArea())
+            m_context.reserveReflow(moved, false);
     m_regionFlowArea = flowArea;
 }
 
@@ -642,8 +660,15 @@ bool PageMaker::needsRelayout(ColumnReferenceArea* column, NormalFlowReferenceAr
     if (flow->isFinished() && flow->getColumnCount() > 1 && flow->getBreakCondition().value == name::page &&
         !ZuLength::fitsWithin(flow->getContentAmount().value, flow->getBPDimValue()))
         return true;
-    // Relatively placed floats laid out against the old shape would be asked here too; the float areas do not
-    // exist yet, so none can need it.
+    // A relatively placed float laid out against the shape of the old page.
+    for (Area* child = flow->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->getAreaName() != name::RelativeFloat)
+            continue;
+        for (Area* area = child; auto* relative = zu_cast<RelativeFloatArea>(area); area = area->getNextSiblingArea())
+            if (relative->needReflow())
+                return true;
+        break;
+    }
     return false;
 }
 

@@ -17,6 +17,9 @@ public:
     // The first row area of the table body, and the first row area of any group; null without one.
     Area* getTableBodyRowArea() const;
     Area* getFirstTableRowArea() const;
+    // Puts the row areas in the order header, body, footer; `finished` tells that the table area is finished,
+    // `temporary` that a walk over the rows is about to start and the order is restored after it.
+    void sortRowAreas(bool finished, bool temporary);
 };
 
 } // namespace GyrEngine
