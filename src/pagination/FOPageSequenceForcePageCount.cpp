@@ -152,19 +152,15 @@ FObject* FOPageSequence::getNextPageSequence(const FObject* fo)
             from = sibling;
             continue;
         }
+        // Down through nested wrappers; an empty one is passed over like any other sibling.
         FObject* wrapper = sibling;
-        if (!wrapper->hasChildNodes()) {
-            from = wrapper;
-            continue;
-        }
-        for (;;) {
+        while (wrapper->hasChildNodes()) {
             FObject* child = wrapper->getFirstChildFO();
-            if (zu_cast<FOPageSequenceWrapper>(child)) {
-                wrapper = child;
-                continue;
-            }
-            return zu_cast<FOPageSequence>(child) ? child : nullptr;
+            if (!zu_cast<FOPageSequenceWrapper>(child))
+                return zu_cast<FOPageSequence>(child) ? child : nullptr;
+            wrapper = child;
         }
+        from = wrapper;
     }
     return nullptr;
 }

@@ -117,6 +117,20 @@ TEST(ForcePageCount, AutoLooksPastWrappersForTheNextSequence)
     EXPECT_EQ(FOPageSequence::getNextPageSequence(next), nullptr);
 }
 
+TEST(ForcePageCount, AnEmptyWrapperInsideAWrapperIsPassedOver)
+{
+    const std::string flow = R"(<fo:flow flow-name="xsl-region-body"/>)";
+    std::string xml = std::string("<fo:root") + foNamespaces + "><fo:layout-master-set>" + simpleMaster("A") +
+                      "</fo:layout-master-set><fo:page-sequence master-reference=\"A\">" + flow +
+                      "</fo:page-sequence><fo:page-sequence-wrapper><fo:page-sequence-wrapper/>"
+                      "</fo:page-sequence-wrapper><fo:page-sequence master-reference=\"A\" initial-page-number=\"7\">" +
+                      flow + "</fo:page-sequence></fo:root>";
+    PagedFO parsed = parsePaged(xml);
+    FObject* next = FOPageSequence::getNextPageSequence(parsed.sequence());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->getExplicitProperty(fp::initial_page_number).toString(), u"7");
+}
+
 TEST(ForcePageCount, ValuesOutsideTheFormsAreInvalidAndAskForNothing)
 {
     // A modulus far beyond any document would have page making add pages by the million.
