@@ -30,6 +30,8 @@ const BidiCase bidiCases[] = {
      "Over [1:{abc def}] end.", "Over|def|abc|end|."},
     {"nested right-to-left embeddings", R"(x <fo:bidi-override unicode-bidi="embed" direction="rtl">a <fo:bidi-override unicode-bidi="embed" direction="rtl">b</fo:bidi-override></fo:bidi-override>)",
      "x [1:[2:{a}]{ }[4:{{b}}]]", "x|b|a"},
+    {"right-to-left text in nested right-to-left embeddings", R"(x <fo:bidi-override unicode-bidi="embed" direction="rtl">א <fo:bidi-override unicode-bidi="embed" direction="rtl">ב</fo:bidi-override></fo:bidi-override>)",
+     "x [1:{א }[3:{{ב}}]]", "x|ב|א"},
     {"an element cut after real content", R"(x <fo:inline>abc שלום</fo:inline>)", "x (abc )[1:(שלום)]",
      "x|abc|שלום"},
     {"a block inside a cut element goes into a copy of its own", R"(x <fo:inline>abc שלום<fo:block>y</fo:block>def</fo:inline>)",
@@ -42,7 +44,7 @@ TEST(BidiDocument, RunsOfAnotherLevelStandInInsertedOverridesAndLinesReadInVisua
 {
     for (const BidiCase& test : bidiCases) {
         SCOPED_TRACE(test.what);
-        BidiDocument doc(std::string("<fo:block>") + test.content + "</fo:block>");
+        FormattedFlow doc(std::string("<fo:block>") + test.content + "</fo:block>");
         ASSERT_EQ(doc.pages.size(), 1u);
         EXPECT_EQ(structureOf(doc.block(0)), test.structure);
         std::vector<const Area*> lines;
@@ -54,7 +56,7 @@ TEST(BidiDocument, RunsOfAnotherLevelStandInInsertedOverridesAndLinesReadInVisua
 
 TEST(BidiDocument, ARunUnderARightToLeftBlockStandsInAnEmbeddingOfItsOwn)
 {
-    BidiDocument doc(R"(<fo:block-container writing-mode="rl-tb"><fo:block>שלום world עולם</fo:block></fo:block-container>)");
+    FormattedFlow doc(R"(<fo:block-container writing-mode="rl-tb"><fo:block>שלום world עולם</fo:block></fo:block-container>)");
     FObject* block = doc.block(0)->getFirstChildFO();
     ASSERT_NE(block, nullptr);
     // A right-to-left block is never the level of its text: even text at level 1 has an override.
@@ -66,7 +68,7 @@ TEST(BidiDocument, ARunUnderARightToLeftBlockStandsInAnEmbeddingOfItsOwn)
 
 TEST(BidiDocument, AnInsertedOverrideEmbedsInTheDirectionOfItsLevel)
 {
-    BidiDocument doc("<fo:block>abc שלום</fo:block>");
+    FormattedFlow doc("<fo:block>abc שלום</fo:block>");
     FObject* inserted = doc.block(0)->getLastChildFO();
     ASSERT_TRUE(inserted && inserted->isAutoIns());
     EXPECT_EQ(inserted->getExplicitProperty(fp::unicode_bidi).getNameValue(), name::embed);
@@ -81,7 +83,7 @@ TEST(BidiDocument, AnInsertedOverrideEmbedsInTheDirectionOfItsLevel)
 
 TEST(BidiDocument, AnOverrideOfTheDocumentFixesItsDirectionAndDropsItsUnicodeBidi)
 {
-    BidiDocument doc(R"(<fo:block>a <fo:bidi-override unicode-bidi="bidi-override" direction="rtl">bc</fo:bidi-override></fo:block>)");
+    FormattedFlow doc(R"(<fo:block>a <fo:bidi-override unicode-bidi="bidi-override" direction="rtl">bc</fo:bidi-override></fo:block>)");
     FObject* inserted = doc.block(0)->getLastChildFO();
     ASSERT_TRUE(inserted && inserted->isAutoIns());
     FObject* override = inserted->getFirstChildFO();
@@ -95,7 +97,7 @@ TEST(BidiDocument, CutPiecesOfAnElementShowItsEdgesOnlyWhereItStartsAndEnds)
 {
     // Cut after real content: the first piece loses its end edge, the second its start edge.
     {
-        BidiDocument doc(R"(<fo:block>x <fo:inline padding-start="3pt" padding-end="3pt">abc שלום</fo:inline></fo:block>)");
+        FormattedFlow doc(R"(<fo:block>x <fo:inline padding-start="3pt" padding-end="3pt">abc שלום</fo:inline></fo:block>)");
         FObject* first = doc.block(0)->getFirstChildFO()->getNextSiblingFO();
         FObject* second = doc.block(0)->getLastChildFO()->getFirstChildFO();
         ASSERT_EQ(structureOf(doc.block(0)), "x (abc )[1:(שלום)]");
@@ -109,7 +111,7 @@ TEST(BidiDocument, CutPiecesOfAnElementShowItsEdgesOnlyWhereItStartsAndEnds)
     }
     // Cut where nothing came before: the empty first piece loses every edge, the second keeps the start.
     {
-        BidiDocument doc(R"(<fo:block>x <fo:inline padding-start="3pt" padding-end="3pt"><fo:inline/>שלום</fo:inline></fo:block>)");
+        FormattedFlow doc(R"(<fo:block>x <fo:inline padding-start="3pt" padding-end="3pt"><fo:inline/>שלום</fo:inline></fo:block>)");
         ASSERT_EQ(structureOf(doc.block(0)), "x (())[1:(שלום)]");
         FObject* first = doc.block(0)->getFirstChildFO()->getNextSiblingFO();
         FObject* second = doc.block(0)->getLastChildFO()->getFirstChildFO();
@@ -123,7 +125,7 @@ TEST(BidiDocument, CutPiecesOfAnElementShowItsEdgesOnlyWhereItStartsAndEnds)
 
 TEST(BidiDocument, RaisingToLevelTwoRightUnderABlockNestsItInALevelOneEmbedding)
 {
-    BidiDocument doc(R"(<fo:block>x <fo:bidi-override unicode-bidi="embed" direction="rtl"><fo:bidi-override unicode-bidi="embed" direction="ltr">abc</fo:bidi-override> שלום</fo:bidi-override></fo:block>)");
+    FormattedFlow doc(R"(<fo:block>x <fo:bidi-override unicode-bidi="embed" direction="rtl"><fo:bidi-override unicode-bidi="embed" direction="ltr">abc</fo:bidi-override> שלום</fo:bidi-override></fo:block>)");
     EXPECT_EQ(structureOf(doc.block(0)), "x [1:[2:{{abc}}]{ שלום}]");
     std::vector<const Area*> lines;
     collectLines(doc.pages[0], lines);

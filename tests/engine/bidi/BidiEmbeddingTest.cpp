@@ -62,7 +62,7 @@ TEST(BidiEmbedding, ABlockRightInsideAnOverrideIsAParagraphInTheOverridesDirecti
 
 TEST(BidiEmbedding, MarkerContentIsResolvedByAFreshManagerAndTheFlowsComesBack)
 {
-    BidiDocument doc("<fo:block>a</fo:block>");
+    FormattedFlow doc("<fo:block>a</fo:block>");
     FObject* block = doc.block(0);
     FContext* context = block->getFContext();
     ASSERT_NE(context, nullptr);
@@ -127,7 +127,7 @@ FObject* appendElement(ParsedFO& parsed, FObject* parent, ZuCommonNS::ZuName ele
 
 TEST(BidiEmbedding, AContainerHoldsItsInlineContentAtItsOwnLevel)
 {
-    BidiDocument doc("<fo:block>a</fo:block><fo:block>b</fo:block>");
+    FormattedFlow doc("<fo:block>a</fo:block><fo:block>b</fo:block>");
     FContext* context = doc.block(0)->getFContext();
     ASSERT_NE(context, nullptr);
     QmBidiManager* manager = context->getBidiManager();

@@ -27,12 +27,12 @@ inline ParsedFO parseFlow(const std::string& content)
 }
 
 // A one-page document whose flow holds `content`, formatted to its end.
-struct BidiDocument
+struct FormattedFlow
 {
     ParsedFO parsed;
     std::vector<PageViewportArea*> pages;
 
-    explicit BidiDocument(const std::string& content)
+    explicit FormattedFlow(const std::string& content)
         : parsed(parseFO(std::string("<fo:root") + foNamespaces +
                          R"(><fo:layout-master-set><fo:simple-page-master master-name="A" page-width="400pt")"
                          R"( page-height="300pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
