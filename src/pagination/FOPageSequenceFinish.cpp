@@ -204,8 +204,9 @@ void FOPageSequence::finishPage()
                 else
                     context->m_currentArea = open->getParentArea();
             }
-            context->m_currentFlow = nullptr;
-            context->m_currentRegion = nullptr;
+            // The main flow goes on where it was: the column it overflowed from moves onto the next page.
+            context->m_currentFlow = mainFlow.get();
+            context->m_currentRegion = region.get();
             context->m_currentArea = currentArea;
         }
         if (regionArea) {

@@ -1,0 +1,133 @@
+// Documents whose body has columns: the content fills the first column, then the next, then the next page.
+#include "FOFixtures.h"
+#include "areas/AreaTree.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/PageViewportArea.h"
+#include "common/ZuNames.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace GyrEngine::testing {
+namespace {
+
+namespace name = ZuCommonNS::name;
+
+// The texts of the lines below an area, one string a line.
+void collectLines(const Area* area, std::vector<std::string>& lines)
+{
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->isLineArea()) {
+            std::string text;
+            std::vector<const Area*> stack{child};
+            while (!stack.empty()) {
+                const Area* a = stack.back();
+                stack.pop_back();
+                if (a->isTextArea()) {
+                    std::string piece;
+                    text += a->getText().toUTF8String(piece);
+                }
+                std::vector<const Area*> children;
+                for (const Area* c = a->getFirstChildArea(); c; c = c->getNextSiblingArea())
+                    children.push_back(c);
+                stack.insert(stack.end(), children.rbegin(), children.rend());
+            }
+            lines.push_back(text);
+        } else {
+            collectLines(child, lines);
+        }
+    }
+}
+
+void findColumns(const Area* area, std::vector<const ColumnReferenceArea*>& columns)
+{
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->getAreaName() == name::ColumnRef)
+            columns.push_back(zu_cast<ColumnReferenceArea>(child));
+        else
+            findColumns(child, columns);
+    }
+}
+
+// Per page, per column, the lines it holds.
+std::vector<std::vector<std::vector<std::string>>> linesByColumn(ParsedFO& parsed)
+{
+    Formatter& formatter = *parsed.formatter;
+    formatter.startFormatting();
+    for (int guard = 0; guard < 50 && formatter.nextPage(); ++guard) {
+    }
+    std::vector<std::vector<std::vector<std::string>>> pages;
+    Area* root = formatter.getAreaTree() ? formatter.getAreaTree()->getAreaRoot() : nullptr;
+    for (Area* page = root ? root->getFirstChildArea() : nullptr; page; page = page->getNextSiblingArea()) {
+        if (!page->isA(PageViewportArea::s_typeID))
+            continue;
+        std::vector<const ColumnReferenceArea*> columns;
+        findColumns(page, columns);
+        std::vector<std::vector<std::string>> perColumn;
+        for (const ColumnReferenceArea* column : columns) {
+            std::vector<std::string> lines;
+            collectLines(column, lines);
+            perColumn.push_back(lines);
+        }
+        pages.push_back(perColumn);
+    }
+    return pages;
+}
+
+std::string document(int columns, int blocks, bool header = false)
+{
+    std::string content;
+    for (int i = 1; i <= blocks; ++i)
+        content += "<fo:block>b" + std::to_string(i) + "</fo:block>";
+    return std::string("<fo:root") + foNamespaces +
+           R"(><fo:layout-master-set><fo:simple-page-master master-name="A" page-width="200pt" page-height="60pt">)"
+           R"(<fo:region-body column-count=")" + std::to_string(columns) +
+           R"(" column-gap="10pt"/><fo:region-before extent="0pt"/></fo:simple-page-master></fo:layout-master-set>)"
+           R"(<fo:page-sequence master-reference="A">)" +
+           (header ? R"(<fo:static-content flow-name="xsl-region-before"><fo:block>h</fo:block></fo:static-content>)"
+                   : "") +
+           R"(<fo:flow flow-name="xsl-region-body" font-size="10pt" )"
+           R"(line-height="12pt">)" + content + "</fo:flow></fo:page-sequence></fo:root>";
+}
+
+using Lines = std::vector<std::string>;
+
+TEST(ColumnSplitDocument, TextFillsTheFirstColumnThenTheSecondThenTheNextPage)
+{
+    ParsedFO parsed = parseFO(document(2, 12));
+    const auto pages = linesByColumn(parsed);
+    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages[0].size(), 2u);
+    EXPECT_EQ(pages[0][0], (Lines{"b1", "b2", "b3", "b4", "b5"}));
+    EXPECT_EQ(pages[0][1], (Lines{"b6", "b7", "b8", "b9", "b10"}));
+    ASSERT_GE(pages[1].size(), 1u);
+    EXPECT_EQ(pages[1][0], (Lines{"b11", "b12"}));
+}
+
+TEST(ColumnSplitDocument, OneColumnRunsOntoFurtherPages)
+{
+    ParsedFO parsed = parseFO(document(1, 12));
+    const auto pages = linesByColumn(parsed);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(pages[0][0], (Lines{"b1", "b2", "b3", "b4", "b5"}));
+    EXPECT_EQ(pages[2][0], (Lines{"b11", "b12"}));
+}
+
+// Static content formatted when a page is finished leaves the main flow where it was, so that its overflowing
+// column moves onto the next page rather than a page being left empty.
+TEST(ColumnSplitDocument, StaticContentLeavesNoEmptyPageBetweenTheBodysPages)
+{
+    ParsedFO parsed = parseFO(document(1, 12, true));
+    const auto pages = linesByColumn(parsed);
+    ASSERT_EQ(pages.size(), 3u);
+    for (const auto& page : pages)
+        ASSERT_EQ(page.size(), 1u);
+    EXPECT_EQ(pages[0][0], (Lines{"b1", "b2", "b3", "b4", "b5"}));
+    EXPECT_EQ(pages[1][0], (Lines{"b6", "b7", "b8", "b9", "b10"}));
+    EXPECT_EQ(pages[2][0], (Lines{"b11", "b12"}));
+}
+
+} // namespace
+} // namespace GyrEngine::testing
