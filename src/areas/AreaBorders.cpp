@@ -1,7 +1,8 @@
 // Borders, padding and background of an area, with conditional widths dropped where the area is broken, and the
 // reference dimensions against which its percentages resolve.
 #include "areas/Area.h"
-
+#include "areas/PageViewportArea.h"
+#include "areas/RegionViewportArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "fotree/FObject.h"
@@ -142,8 +143,7 @@ enum class Progression
 
 ZuLength referenceProgression(const Area* self, Progression wanted, bool turned, bool anyArea)
 {
-    const bool absolute = !anyArea && self->isCSS() &&
-                          self->getTrait(fp::position).getNameValue() == name::absolute;
+    const bool absolute = !anyArea && self->isCSS() && self->getTrait(fp::position).getNameValue() == name::absolute;
     const FContext* context = self->getFContext();
     const bool inBlockViewport =
         context && context->m_currentArea && context->m_currentArea->getAreaName() == name::BlockViewport;
@@ -151,14 +151,13 @@ ZuLength referenceProgression(const Area* self, Progression wanted, bool turned,
     for (const Area* p = self; p; p = p->getParentArea()) {
         if (absolute) {
             // The reference of an absolutely positioned CSS box is its nearest positioned viewport.
-            const bool positioned = p->isViewportArea() &&
-                                    (p->getTrait(fp::position).getNameValue() != name::static_ ||
-                                     p->getAreaName() == name::AbsoluteViewport);
+            const bool positioned = p->isViewportArea() && (p->getTrait(fp::position).getNameValue() != name::static_ ||
+                                                            p->getAreaName() == name::AbsoluteViewport);
             if (!positioned)
                 continue;
         }
-        const bool counts = anyArea || (!p->isInline() && !p->isLineArea()) ||
-                            (wanted == Progression::Block && p->isViewportArea());
+        const bool counts =
+            anyArea || (!p->isInline() && !p->isLineArea()) || (wanted == Progression::Block && p->isViewportArea());
         if (!counts)
             continue;
         if (wanted == Progression::Block && self->isCSS()) {
@@ -168,8 +167,9 @@ ZuLength referenceProgression(const Area* self, Progression wanted, bool turned,
                 continue;
             }
             const bool fixed = across ? p->isIPDimFixed() : p->isBPDimFixed();
-            const ZuName areaName = p->getAreaName();
-            if (!inBlockViewport && !fixed && areaName != name::RegionViewport && areaName != name::PageViewport) {
+            // Regions of every kind (those of CSS pages and their margin boxes too) and pages have their size.
+            const bool sized = p->isA(RegionViewportArea::s_typeID) || p->isA(PageViewportArea::s_typeID);
+            if (!inBlockViewport && !fixed && !sized) {
                 // An auto extent cannot be the reference of a percentage; pseudo-element boxes are passed.
                 const FObject* fo = p->getFObject();
                 if (fo && fo->isCSS() && fo->isPseudoElement())

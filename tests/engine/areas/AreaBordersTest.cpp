@@ -1,10 +1,10 @@
 // Borders and padding of areas: sides by writing mode, conditional widths at breaks, and the reference extents of
 // percentages.
 #include "AreaFixtures.h"
-
 #include "properties/FPNames.h"
 #include "traits/QmLengthConditional.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace GyrEngine::testing {
@@ -71,8 +71,7 @@ TEST(AreaBorders, BorderPlusPaddingAndTheGrownRectangles)
     EXPECT_FLOAT_EQ(area->getBorderPlusPadding(QmSide_top), 0.0f);
     for (FPName side : {fp::padding_before, fp::padding_after, fp::padding_start, fp::padding_end})
         area->setTrait(side, ZuValue(ZuLength(2.0f)));
-    for (FPName side : {fp::border_before_width, fp::border_after_width, fp::border_start_width,
-                        fp::border_end_width})
+    for (FPName side : {fp::border_before_width, fp::border_after_width, fp::border_start_width, fp::border_end_width})
         area->setTrait(side, ZuValue(ZuLength(1.0f)));
     area->setIPDim(100.0f);
     area->setBPDim(50.0f);
@@ -104,6 +103,22 @@ TEST(AreaBorders, TheReferenceWidthPassesLineAreas)
     Area* line = f.add(name::Line, block);
     EXPECT_FLOAT_EQ(line->getReferenceWidth(false, false), 300.0f);
     EXPECT_FLOAT_EQ(line->getReferenceIPDim(false, false), 300.0f);
+}
+
+TEST(AreaBorders, ARegionOfACssPageIsTheReferenceOfAPercentageHeight)
+{
+    // A CSS document: areas without a formatting object ask the root.
+    AreaFixture f;
+    f.root->setTrait(fp::is_css_document, ZuValue(ZuName(name::true_)));
+    Area* pageReference = f.add(name::PageRef, f.page(1));
+    Area* region = f.add(name::PageRegionViewport, pageReference);
+    region->setBPDim(400.0f);
+    ASSERT_TRUE(region->isCSS());
+    EXPECT_FLOAT_EQ(region->getReferenceBPDim(false, false), 400.0f);
+    // A block of auto height is no reference.
+    Area* block = f.add(name::Block, pageReference);
+    block->setBPDim(400.0f);
+    EXPECT_TRUE(std::isnan(block->getReferenceBPDim(false, false)));
 }
 
 } // namespace
