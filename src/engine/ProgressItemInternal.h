@@ -7,6 +7,12 @@
 #include "traits/QmSide.h"
 #include "traits/QmSpace.h"
 
+#include <unicode/uversion.h>
+
+U_NAMESPACE_BEGIN
+class BreakIterator;
+U_NAMESPACE_END
+
 namespace GyrEngine::progress {
 
 // The empty line that CSS white-space processing leaves: no height, and only empty inline areas of no height.
@@ -32,5 +38,10 @@ inline bool isCssMarginSpace(const QmSpace& space)
 {
     return space.kind == QmSpace::SSCssMarginAuto || space.kind == QmSpace::SSCssMarginKeep;
 }
+
+// The keep at `at` in a text prepared for break analysis, where the line-break rules leave the decision to the
+// line-break iterator: `keep` at a boundary, Forbidden elsewhere; without an iterator only a place after white
+// space is a boundary.
+KeepStrength keepAtTextBoundary(icu::BreakIterator* lines, const UnicodeString& prepared, int at, KeepStrength keep);
 
 } // namespace GyrEngine::progress

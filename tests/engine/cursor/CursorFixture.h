@@ -7,6 +7,7 @@
 #include "areas/BlockArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
+#include "areas/NormalFlowReferenceArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuDocument.h"
@@ -31,7 +32,8 @@ inline QmSpace cursorSpace(float length, bool discard = true)
 struct CursorTest : ::testing::Test
 {
     ZuPtr<AreaTree> document = ZuCommonNS::makeZu<AreaTree>(nullptr);
-    ZuPtr<FlowReferenceArea> flow = ZuCommonNS::makeZu<FlowReferenceArea>(document.get(), nullptr);
+    // The main flow of a region, where blocks may break.
+    ZuPtr<FlowReferenceArea> flow = ZuCommonNS::makeZu<NormalFlowReferenceArea>(document.get(), nullptr);
     std::map<const Area*, std::string> names;
 
     template <class T> T* make(Area* parent, const std::string& label)

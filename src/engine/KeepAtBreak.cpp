@@ -1,0 +1,555 @@
+// How strongly a break between an item and the item before it is forbidden.
+//
+// Everything that binds the two sides together is gathered into one strength: the keep-with-next of what closes
+// before the break, the keep-with-previous of what opens after it (and of content not laid out yet), the
+// keep-together of the areas the break would split, widows and orphans, the hyphenation keep, and in a line the
+// line-break rules of the texts on both sides. Strengths combine by maximum; layout rules forbid with
+// KeepStrength::Forbidden, which a breaker may still give way to, and never with Always.
+#include "areas/Area.h"
+#include "areas/AreaFlags.h"
+#include "areas/LineArea.h"
+#include "areas/kinds/BlockAnchorArea.h"
+#include "common/ZuChar.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "engine/ProgressItem.h"
+#include "engine/ProgressItemInternal.h"
+#include "fotree/FOFlags.h"
+#include "fotree/FObject.h"
+#include "fotree/TextFO.h"
+#include "fotree/elements/AllFOs.h"
+#include "properties/FPNames.h"
+#include "settings/QmSettings.h"
+#include "tables/TableCellArea.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <optional>
+#include <unicode/brkiter.h>
+#include <unicode/uchar.h>
+
+namespace GyrEngine {
+
+using ZuCommonNS::zu_cast;
+using ZuCommonNS::ZuChar;
+using ZuCommonNS::ZuNode;
+using ZuCommonNS::ZuScript;
+namespace name = ZuCommonNS::name;
+using Type = ProgressItem::ItemType;
+
+namespace {
+
+constexpr std::int32_t s_always = KeepStrength::Always;
+constexpr std::int32_t s_forbidden = KeepStrength::Forbidden;
+
+// The holders of the footnote and side-note areas of CSS pages: nothing breaks right before their bodies.
+bool isNoteMaster(const FObject* fo)
+{
+    return fo && (fo->getLocalName() == name::page_footnote_master || fo->getLocalName() == name::page_sidenote_master);
+}
+
+bool isSpace(UChar32 c)
+{
+    return c == 0x20 || c == 0x200B;
+}
+
+bool startsWithSpace(const UnicodeString& text)
+{
+    return !text.isEmpty() && isSpace(text.charAt(0));
+}
+
+bool endsWithSpace(const UnicodeString& text)
+{
+    return !text.isEmpty() && isSpace(text.charAt(text.length() - 1));
+}
+
+// The first child object that takes part in keeps: no markers, no points, no white-space text.
+FObject* firstKeepChild(const FObject* fo)
+{
+    for (ZuNode* node = fo->getFirstChild(); node; node = node->getNextSibling()) {
+        FObject* child = zu_cast<FObject>(node);
+        if (!child || !child->isFO() || child->isMarker() || child->isPoints())
+            continue;
+        if (const TextFO* text = zu_cast<TextFO>(child); text && ZuChar::isEmptyOrWhitespace(text->getText()))
+            continue;
+        return child;
+    }
+    return nullptr;
+}
+
+// Prepares a CSS object whose keeps are read before it is formatted, and its ancestors that need display models,
+// outermost first; answers the outermost one it prepared.
+FObject* s_apply(FObject* fo)
+{
+    if (!fo || !fo->needDisplayModel())
+        return nullptr;
+    FObject* outer = s_apply(fo->getParentFO());
+    fo->applyCssRules(true, true);
+    if (!fo->hasFlag(FOFlag::Refined))
+        fo->refine();
+    return outer ? outer : fo;
+}
+
+// The script of a text: that of its first character with a script of its own.
+ZuScript scriptOfText(const UnicodeString& text)
+{
+    for (int i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+        const ZuScript script = ZuScript::ofChar(text.char32At(i));
+        if (script.toICU() != USCRIPT_COMMON && script.toICU() != USCRIPT_INHERITED && script.isValid())
+            return script;
+    }
+    return ZuScript(USCRIPT_LATIN);
+}
+
+// The line-break iterator of a script for keep tests. The settings' iterator is shared by the line break
+// searches, which may be iterating it when they ask for a keep, so keep tests use their own copy: one per
+// script and thread, made once.
+icu::BreakIterator* keepBreakIterator(QmSettings* settings, const ZuScript& script)
+{
+    thread_local std::map<int, std::unique_ptr<icu::BreakIterator>> copies;
+    auto found = copies.find(script.getCode());
+    if (found != copies.end())
+        return found->second.get();
+    icu::BreakIterator* shared = settings ? settings->getBreakIterator(script) : nullptr;
+    if (!shared)
+        return nullptr; // not cached: the settings may have one later
+    return copies.emplace(script.getCode(), std::unique_ptr<icu::BreakIterator>(shared->clone())).first->second.get();
+}
+
+class KeepAtBreak
+{
+public:
+    KeepAtBreak(const ProgressItem& item, const FContext* context)
+        : m_item(item), m_area(item.getArea()), m_before(item.getPreviousItem()), m_context(context)
+    {
+    }
+
+    KeepStrength compute()
+    {
+        if (m_item.getType() == Type::Close || !m_area)
+            return s_always; // a break never falls right before a close edge
+        if (m_before.isNone() || m_before.getType() == Type::Open || !m_before.getArea())
+            return s_always; // nor right after an open edge
+        if (m_before.getType() == Type::Close && m_before.getArea()->getAreaName() == name::ListItemLabel)
+            return s_always;
+        if (isNoteMaster(m_area->getFObject()))
+            return s_always;
+        for (auto step : {&KeepAtBreak::closingKeeps, &KeepAtBreak::openingKeeps, &KeepAtBreak::keepTogether,
+                          &KeepAtBreak::widowsAndOrphans, &KeepAtBreak::hyphenationKeep}) {
+            if (const std::optional<KeepStrength> decided = (this->*step)())
+                return *decided;
+        }
+        if (!m_item.isInline())
+            return m_keep;
+        return lineBreakRules();
+    }
+
+private:
+    bool lastColumn() const
+    {
+        if (!m_lastColumn)
+            m_lastColumn = m_area->isLastPageColumn();
+        return *m_lastColumn;
+    }
+
+    // The field of a keep that applies at this break.
+    KeepStrength applying(const KeepCondition& keep) const
+    {
+        if (m_item.isInline())
+            return keep.withinLine;
+        if (keep.withinPage > keep.withinColumn && lastColumn())
+            return keep.withinPage;
+        return keep.withinColumn;
+    }
+
+    void fold(KeepStrength strength) { m_keep = std::max(m_keep.value, strength.value); }
+
+    // The keep-with-next of every area that closes just before the break.
+    std::optional<KeepStrength> closingKeeps()
+    {
+        for (ProgressItem closed(m_before); closed.getType() == Type::Close; closed.previousItem()) {
+            KeepStrength strength = applying(closed.getKeep());
+            if (!m_item.isInline())
+                if (const auto* anchor = zu_cast<BlockAnchorArea>(closed.getArea())) {
+                    if (isNoteMaster(anchor->getFObject()))
+                        return s_always;
+                    strength = anchorKeep(anchor, strength);
+                }
+            if (strength == s_always)
+                return s_always;
+            fold(strength);
+        }
+        return {};
+    }
+
+    // A run of anchors at the start of a CSS block stays with what follows; an anchor's keep gives way where the
+    // break lies at another anchor or beside floats.
+    KeepStrength anchorKeep(const BlockAnchorArea* anchor, KeepStrength strength) const
+    {
+        if (strength <= s_forbidden - 1 && m_area->isCSS() && onlyAnchorsBefore(anchor))
+            strength = s_forbidden;
+        if (strength >= s_forbidden && (m_area->hasFlag(AreaFlag::Intrusion) || startsWithAnchor(m_area)))
+            strength = KeepStrength::Auto;
+        return strength;
+    }
+
+    static bool onlyAnchorsBefore(const Area* anchor)
+    {
+        for (const ZuNode* node = anchor; node; node = node->getPreviousSibling()) {
+            const Area* area = zu_cast<Area>(node);
+            if (!area)
+                break;
+            if (!zu_cast<BlockAnchorArea>(area))
+                return false;
+        }
+        return true;
+    }
+
+    // The area, or one on its chain of first children through blocks, is a block anchor.
+    static bool startsWithAnchor(const Area* area)
+    {
+        while (area) {
+            if (zu_cast<BlockAnchorArea>(area))
+                return true;
+            if (!area->isBlock() || area->isLineArea())
+                return false;
+            area = zu_cast<Area>(area->getFirstChild());
+        }
+        return false;
+    }
+
+    // The keep-with-previous of every area that opens just after the break, and of the content still to come
+    // inside an area that is open and empty.
+    std::optional<KeepStrength> openingKeeps()
+    {
+        ProgressItem opened(m_item);
+        for (; opened.getType() == Type::Open; opened.nextItem()) {
+            const KeepStrength strength = applying(opened.getKeep());
+            if (strength == s_always)
+                return s_always;
+            fold(strength);
+        }
+        if (opened.getType() != Type::Close || opened.getArea()->isFinished())
+            return {};
+        const FObject* fo = opened.getArea()->getFObject();
+        if (!fo || !fo->hasChildNodes())
+            return {};
+        for (FObject* child = firstKeepChild(fo); child; child = firstKeepChild(child)) {
+            if (child->isCSS() && !child->hasFlag(FOFlag::Refined)) {
+                if (FObject* outer = s_apply(child)) {
+                    for (FObject* up = child; up; up = up->getParentFO()) {
+                        up->clearDisplayModel();
+                        if (up == outer)
+                            break;
+                    }
+                }
+            }
+            const KeepStrength strength = applying(KeepCondition(child->getComputedProperty(fp::keep_with_previous)));
+            if (strength == s_always)
+                return s_always;
+            fold(strength);
+        }
+        return {};
+    }
+
+    // The keep-together of the smallest area that the break would split.
+    std::optional<KeepStrength> keepTogether()
+    {
+        const Area* common = zu_cast<Area>(m_area->getCommonAncestorOrSelf(m_before.getArea()));
+        if (!common)
+            return {};
+        if (common->isUnbreakable())
+            return s_always;
+        const KeepCondition together(common->getTrait(fp::keep_together));
+        if (m_item.isInline())
+            return inlineKeepTogether(common, together);
+
+        KeepStrength strength = applying(together);
+        if (m_area->isLineArea()) {
+            // Inline areas carried over from the previous line keep it together with this one.
+            for (const Area* piece = m_area->getFirstChildNormalArea(); piece && piece->hasFlag(AreaFlag::HasPrevious);
+                 piece = piece->getFirstChildNormalArea()) {
+                const KeepCondition keep(piece->getTrait(fp::keep_together));
+                if (keep.withinPage > strength && lastColumn())
+                    strength = std::max(strength.value, keep.withinPage.value);
+                else
+                    strength = std::max(strength.value, keep.withinColumn.value);
+            }
+        }
+        if (strength.isAuto())
+            return {};
+        if (exceedsKeepTogetherLimit(common))
+            strength = KeepStrength::Auto;
+        else if (strength == s_always)
+            return s_always;
+        fold(strength);
+        return {};
+    }
+
+    std::optional<KeepStrength> inlineKeepTogether(const Area* common, const KeepCondition& together)
+    {
+        if (together.withinLine == s_always)
+            return s_always;
+        fold(together.withinLine);
+        const FObject* fo = m_area->getFObject();
+        const FObject* beforeFo = m_before.getArea()->getFObject();
+        if (!common->isLineArea() || !fo || !beforeFo || fo == beforeFo)
+            return {};
+        const FObject* shared = zu_cast<FObject>(fo->getCommonAncestorOrSelf(beforeFo));
+        if (!shared)
+            return {};
+        if (shared->getComputedProperty(fp::wrap_option).getNameValue() == name::no_wrap)
+            return s_always;
+        const KeepStrength strength = KeepCondition(shared->getComputedProperty(fp::keep_together)).withinLine;
+        if (strength == s_always)
+            return s_always;
+        fold(strength);
+        return {};
+    }
+
+    // Whether the content that the kept-together area already holds at the break passes its limit length, so
+    // that keeping it together would only move it whole to no avail.
+    bool exceedsKeepTogetherLimit(const Area* common) const
+    {
+        const Area* owner = m_item.getOwnerArea();
+        const Area* limitArea = owner;
+        if (zu_cast<TableCellArea>(owner))
+            limitArea = owner->getTableArea();
+        bool passedOwner = false;
+        const Area* holder = common;
+        std::optional<ZuLength> limit;
+        for (; holder; holder = holder->getParentArea()) {
+            passedOwner = passedOwner || holder == owner;
+            const ZuCommonNS::ZuValue value = holder->getTrait(fp::keep_together_limit);
+            if (value.isLength()) {
+                limit = value.getLengthValue();
+                break;
+            }
+            const FObject* fo = holder->getFObject();
+            if ((fo && fo->hasExplicitProperty(fp::keep_together)) || holder == limitArea)
+                return false;
+        }
+        if (!limit)
+            return false;
+
+        ProgressItem end(m_item);
+        while (end.getArea() && end.getType() != Type::Close)
+            end.nextItem();
+        while (end.getArea() && end.getArea() != m_area) {
+            const ProgressItem next = end.getNextItem();
+            if (next.getType() != Type::Close)
+                break;
+            end = next;
+        }
+        if (!end.getArea() || !end.getArea()->isFinished())
+            return false;
+        ZuLength amount = end.getAmountAtBreak().value;
+        if (!std::isnan(float(amount))) {
+            if (passedOwner) {
+                for (const Area* up = owner; up && up != holder; up = up->getParentArea())
+                    amount = amount + up->getPosition(QmSide(QmSide_before));
+            } else {
+                amount = amount - progress::positionRange(holder).value;
+            }
+        }
+        return amount > *limit;
+    }
+
+    // Fewer lines than widows after the break, or than orphans before it, forbid it.
+    std::optional<KeepStrength> widowsAndOrphans()
+    {
+        if (m_item.isInline() || !m_area->isLineArea() || !m_before.getArea()->isLineArea())
+            return {};
+        const auto enoughLines = [](ProgressItem item, int wanted, bool forward) {
+            int lines = 0;
+            for (; item.getArea() && item.getArea()->isLineArea(); forward ? item.nextItem() : item.previousItem())
+                if (item.getType() == Type::Line && ++lines >= wanted)
+                    return true;
+            return false;
+        };
+        const int widows = m_area->getTrait(fp::widows).getIntegerValue();
+        if (widows > 1 && !enoughLines(m_item, widows, true))
+            return s_forbidden;
+        const int orphans = m_area->getTrait(fp::orphans).getIntegerValue();
+        if (orphans > 1 && !enoughLines(m_before, orphans, false))
+            return s_forbidden;
+        return {};
+    }
+
+    // A hyphenated line that would end the column or page.
+    std::optional<KeepStrength> hyphenationKeep()
+    {
+        if (!m_area->hasFlag(AreaFlag::HasPrevious))
+            return {};
+        const ZuName keep = m_area->getTrait(fp::hyphenation_keep).getNameValue();
+        if (keep != name::column && keep != name::page)
+            return {};
+        LineArea* hyphenated = zu_cast<LineArea>(m_before.getEditableArea());
+        LineArea* line = zu_cast<LineArea>(m_item.getEditableArea());
+        if (!hyphenated || !line || !hyphenated->endsWithHyphen())
+            return {};
+        if (keep == name::page && !hyphenated->isLastPageColumn())
+            return {};
+        if (!line->hasFlag3(AreaFlag3::LineTotalFitSplit))
+            return s_forbidden;
+        const QmSettings* settings = line->getSettings();
+        if (settings && settings->getHyphenationKeepMode(line) == name::line)
+            return s_forbidden;
+        if (!hyphenated->checkHyphenationKeep(true))
+            return {};
+        FContext* context = line->getFContext();
+        if (!context || context->m_dummyMode || context->hasReservedReflow() || !line->markUnbreakableWordAtBreakPos())
+            return s_forbidden;
+        // The word at the break is kept whole from now on: the page is laid out again from its owner.
+        context->reserveReflow(m_item.getOwnerArea(), true);
+        return m_keep;
+    }
+
+    // Inside a line: whether the texts on both sides may be parted here.
+    KeepStrength lineBreakRules() const
+    {
+        ProgressItem before(m_before);
+        while (before.getArea() && !before.isContentItem())
+            before.previousItem();
+        ProgressItem after(m_item);
+        const Area* lastOpen = nullptr;
+        while (after.getArea() && !after.isContentItem()) {
+            if (after.getType() == Type::Open)
+                lastOpen = after.getArea();
+            after.nextItem();
+        }
+        if (before.isNone() || !before.getArea())
+            return s_always;
+        const Area* following = after.getArea() ? after.getArea() : lastOpen;
+        if (!following)
+            return s_always;
+        const FObject* fo = following->getFObject();
+        if (!before.isContentItem() || !fo)
+            return m_keep;
+
+        UnicodeString textBefore = before.getArea()->getText();
+        const ZuScript scriptBefore = before.getArea()->getScript();
+        UnicodeString textAfter;
+        ZuScript scriptAfter;
+        if (after.getArea()) {
+            textAfter = after.getArea()->getText();
+            scriptAfter = after.getArea()->getScript();
+        } else {
+            textAfter = fo->getInnerText();
+            scriptAfter = m_area->getScript();
+            if (scriptAfter.isUndetermined())
+                scriptAfter = scriptOfText(textAfter);
+        }
+        if (zu_cast<FOPageNumber>(fo) || zu_cast<FOPageNumberCitation>(fo))
+            textAfter = u"A"; // a number not known yet
+        if (startsWithSpace(textAfter) && endsWithSpace(textBefore) && fo->suppressAtLineBreak(0x20)) {
+            const ZuName treatment = fo->getComputedProperty(fp::white_space_treatment).getNameValue();
+            if (treatment == name::ignore_if_before_linefeed || treatment == name::ignore_if_surrounding_linefeed) {
+                int leading = 0;
+                while (leading < textAfter.length() && isSpace(textAfter.charAt(leading)))
+                    ++leading;
+                textAfter.remove(0, leading);
+            }
+        }
+        if (textBefore.isEmpty() || textAfter.isEmpty())
+            return m_keep;
+        if (joinsAcross(textBefore.charAt(textBefore.length() - 1), textAfter.charAt(0)))
+            return s_forbidden;
+
+        // A little context on both sides, for the rules that look past one character.
+        for (ProgressItem back = ProgressItem(before).previousContentItem(); back.getType() == Type::Text;
+             back.previousContentItem()) {
+            const UnicodeString text = back.getArea()->getText();
+            textBefore.insert(0, text);
+            if (textBefore.length() > 1 && text != u" ")
+                break;
+        }
+        if (startsWithSpace(textAfter) && after.getArea()) {
+            for (ProgressItem next = ProgressItem(after).nextContentItem(); next.getType() == Type::Text;
+                 next.nextContentItem()) {
+                const UnicodeString text = next.getArea()->getText();
+                textAfter.append(text);
+                if (!startsWithSpace(text))
+                    break;
+            }
+        }
+        return textBoundaryKeep(textBefore, scriptBefore, textAfter, scriptAfter);
+    }
+
+    // A joiner, or a closing or non-starting character after an object, keeps the two texts together.
+    static bool joinsAcross(char16_t last, char16_t first)
+    {
+        const auto lineBreak = [](UChar32 c) { return u_getIntPropertyValue(c, UCHAR_LINE_BREAK); };
+        const int firstClass = lineBreak(first);
+        if (last == 0xFFFC &&
+            (firstClass == U_LB_CLOSE_PUNCTUATION || firstClass == U_LB_EXCLAMATION || firstClass == U_LB_HYPHEN ||
+             firstClass == U_LB_NONSTARTER || firstClass == U_LB_QUOTATION || firstClass == U_LB_CLOSE_PARENTHESIS))
+            return true;
+        if (firstClass == U_LB_WORD_JOINER && lineBreak(last) != U_LB_ZWSPACE)
+            return true;
+        return last == 0x200D || first == 0x200D || last == 0x2060 || first == 0x2060;
+    }
+
+    KeepStrength textBoundaryKeep(const UnicodeString& textBefore, const ZuScript& scriptBefore,
+                                  const UnicodeString& textAfter, const ZuScript& scriptAfter) const
+    {
+        const UnicodeString text = textBefore + textAfter;
+        int at = textBefore.length();
+        while (at < text.length() && isSpace(text.charAt(at)))
+            ++at;
+        if (at <= 0 || at >= text.length())
+            return m_keep;
+        const int previousIndex = text.moveIndex32(at, -1);
+        if (ZuChar::isInseparableCharEx(text, previousIndex, ZuChar::InseparableRule::JIS))
+            return s_forbidden;
+
+        const LineArea* line = m_area->getContainingLineArea();
+        if (!line)
+            return m_keep;
+        const auto prepare = [&](const UnicodeString& part, const ZuScript& script) {
+            if (script.isCJK())
+                return line->preprocessCJKText(part, m_area->getLineBreak() != name::strict);
+            return line->preprocessText(part, ZuCommonNS::QmLang(m_area->getScriptLang()), 0, -1);
+        };
+        const UnicodeString prepared = prepare(textBefore, scriptBefore) + prepare(textAfter, scriptAfter);
+        const auto preparedAt = [&](int index) { return index < prepared.length() ? prepared.char32At(index) : 0; };
+        const int verdict = LineArea::isBoundary(text.char32At(previousIndex), text.char32At(at),
+                                                 preparedAt(previousIndex), preparedAt(at), m_context);
+        if (verdict == 2)
+            return progress::keepAtTextBoundary(keepBreakIterator(m_area->getSettings(), scriptBefore), prepared, at,
+                                                m_keep);
+        return verdict == 0 ? KeepStrength(s_forbidden) : m_keep;
+    }
+
+    const ProgressItem& m_item;
+    const Area* m_area;
+    const ProgressItem m_before;
+    const FContext* m_context;
+    KeepStrength m_keep;
+    mutable std::optional<bool> m_lastColumn;
+};
+
+} // namespace
+
+namespace progress {
+
+KeepStrength keepAtTextBoundary(icu::BreakIterator* lines, const UnicodeString& prepared, int at, KeepStrength keep)
+{
+    // Without an iterator only white space is known to be a break opportunity, as the line break search reads it.
+    if (!lines) {
+        const bool afterSpace = at > 0 && at <= prepared.length() && isSpace(prepared.charAt(at - 1));
+        return afterSpace ? keep : KeepStrength(KeepStrength::Forbidden);
+    }
+    lines->setText(prepared);
+    return lines->isBoundary(at) ? keep : KeepStrength(KeepStrength::Forbidden);
+}
+
+} // namespace progress
+
+KeepStrength ProgressItem::getKeepStrengthWithPrevious(const FContext* context) const
+{
+    return KeepAtBreak(*this, context).compute();
+}
+
+} // namespace GyrEngine
