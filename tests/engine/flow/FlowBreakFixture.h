@@ -6,6 +6,7 @@
 #include "areas/BlockArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
+#include "areas/NormalFlowReferenceArea.h"
 #include "common/ZuDocument.h"
 #include "common/ZuNames.h"
 #include "common/ZuValue.h"
@@ -23,8 +24,9 @@ struct FlowBreakTest : ::testing::Test
     // The page region that holds the flow, inside an outer area, both at the top of their parents.
     ZuPtr<Area> outer = document->createArea(ZuCommonNS::name::RegionRef, nullptr);
     Area* region = append(outer.get(), document->createArea(ZuCommonNS::name::RegionRef, nullptr));
-    FlowReferenceArea* flow =
-        static_cast<FlowReferenceArea*>(append(region, ZuCommonNS::makeZu<FlowReferenceArea>(document.get(), nullptr)));
+    // The region's main flow, where blocks may break (areas of any other flow are unbreakable).
+    FlowReferenceArea* flow = static_cast<FlowReferenceArea*>(
+        append(region, ZuCommonNS::makeZu<NormalFlowReferenceArea>(document.get(), nullptr)));
     std::vector<BlockArea*> blocks;
 
     static Area* append(Area* parent, ZuPtr<Area> child)
