@@ -127,6 +127,9 @@ public:
     int getIntrusionFloat1Lines(int index) const;
     const std::vector<IntrusionFloat1>& intrusions() const { return m_intrusions; }
 
+    // How many lines the last search weighed (a break against an active node): the cost of the search.
+    long long getTriedLineCount() const { return m_triedLines; }
+
     // The area that made the walk refuse the paragraph.
     Area* getUnsupportedArea() const { return m_unsupportedArea; }
 
@@ -142,6 +145,9 @@ public:
 
 private:
     friend class TotalFitPass;
+    // Takes out of `line` the areas beyond the line that follows break `breakIndex` (see the source).
+    std::vector<ZuCommonNS::ZuPtr<Area>> detachBeyondNextLine(LineArea* line, int breakIndex);
+
     friend class ParagraphWalk;
 
     std::vector<ParagraphItem> m_items;
@@ -168,6 +174,7 @@ private:
     std::vector<std::unique_ptr<ParagraphItemNode>> m_nodes;
     std::vector<ParagraphItemNode*> m_breaks;
     Area* m_unsupportedArea = nullptr;
+    long long m_triedLines = 0;
     // The hanging marks and width of the last glue that closing the items removed, for the final break.
     std::uint32_t m_closingHangBits = 0;
     ZuLength m_closingHangWidth = 0.0f;

@@ -40,7 +40,36 @@ Area* areaAfter(Area* area)
     return nullptr;
 }
 
+// The child of `line` that holds `area`, or null.
+Area* childHolding(LineArea* line, Area* area)
+{
+    for (Area* a = area; a; a = a->getParentArea())
+        if (a->getParentArea() == line)
+            return a;
+    return nullptr;
+}
+
 } // namespace
+
+std::vector<ZuPtr<Area>> ParagraphItems::detachBeyondNextLine(LineArea* line, int breakIndex)
+{
+    // A new line begins by laying out again everything it holds. Holding only its own line's content (and the area
+    // after it, where the next cut may fall) keeps the cuts of a paragraph linear in its length.
+    std::vector<ZuPtr<Area>> detached;
+    if (breakIndex + 2 >= static_cast<int>(m_breaks.size()))
+        return detached;
+    const int next = m_breaks[static_cast<std::size_t>(breakIndex + 1)]->position;
+    Area* holder = nullptr;
+    for (int j = next + 1; j < itemCount() && !holder; ++j)
+        if (item(j).isBox() && item(j).area)
+            holder = childHolding(line, item(j).area.get());
+    Area* keep = holder ? holder->getNextSiblingArea() : nullptr;
+    if (!keep)
+        return detached;
+    while (Area* beyond = keep->getNextSiblingArea())
+        detached.push_back(ZuCommonNS::zu_cast<Area>(line->removeChild(beyond).get()));
+    return detached;
+}
 
 PIStatus ParagraphItems::breakLineArea(LineArea*& line)
 {
@@ -170,7 +199,10 @@ PIStatus ParagraphItems::breakLineArea(LineArea*& line)
         }
         if (!cutBefore)
             return PIStatus::Done;
+        std::vector<ZuPtr<Area>> beyond = detachBeyondNextLine(line, k);
         ZuPtr<LineArea> newLine = line->splitLineArea2(cutBefore);
+        for (ZuPtr<Area>& area : beyond)
+            (newLine ? static_cast<Area*>(newLine.get()) : static_cast<Area*>(line))->appendChild(area.get());
         if (!newLine)
             return PIStatus::Done;
         if (context && !context->splitLineArea(newLine.get(), widows))

@@ -212,6 +212,7 @@ PIStatus TotalFitPass::search()
     m_ladderLimit = hyphenationLadderLimit();
     m_totals = {};
     m_wordStart = 0.0f;
+    m_items.m_triedLines = 0;
     bool inWord = false;
     m_deactivated = nullptr;
     m_active = m_activeTail = m_items.createParagraphItemNode();
@@ -239,6 +240,7 @@ PIStatus TotalFitPass::search()
             ParagraphItemNode* before = nullptr;
             for (ParagraphItemNode* a = m_active; a;) {
                 ParagraphItemNode* next = a->link;
+                ++m_items.m_triedLines;
                 const float width =
                     (m_totals.width - float(a->totalWidth)) + breakWidth - endSpace - startSpaceOf(a->position);
                 const float lineWidth = m_items.getLineWidth(a->line + 1, m_line);

@@ -87,6 +87,20 @@ TEST(TotalFit, TextWithoutALanguageIsNotTakenByTotalFit)
     EXPECT_EQ(document.firstItems(), nullptr);
 }
 
+TEST(TotalFit, TheSearchWeighsAFewLinesPerBreakHoweverLongTheParagraph)
+{
+    // Spaces cannot shrink by default, so a line grown overfull stays a candidate of huge badness; once a line
+    // that fits has beaten it, it is dropped, or every break would be weighed against every earlier one.
+    std::string text;
+    for (int i = 0; i < 20; ++i)
+        text += s_prose + " ";
+    TotalFitDocument document("<fo:block text-align=\"justify\">" + text + "</fo:block>");
+    NewLineBreaking::ParagraphItems* items = document.firstItems();
+    ASSERT_NE(items, nullptr);
+    ASSERT_GT(document.lines.size(), 100u);
+    EXPECT_LT(items->getTriedLineCount(), 20LL * items->itemCount());
+}
+
 TEST(TotalFit, ALineThatItsOwnSpacesCannotShrinkEnoughIsAnOverflowAndGoesLineByLine)
 {
     // Twenty monospaced characters to a line, spaces that may shrink by 2pt, and a last word of 21 characters:
