@@ -559,12 +559,13 @@ bool ColumnPageSplitter::closeFlow(bool& result)
                 break;
         }
         m_blankPagesPending = m_forcePageCount.getLastBlankPages(&m_context, 0) != 0;
-        addClosingPages(false);
+        addClosingPages(ClosingPages::AfterFinal, false);
         return false;
     }
     if (!m_sequence.hasYetUnassignedFirstFlow()) {
+        // Nothing waits: the current area goes back to where it was, and the graphic pages follow in full.
         correctCurrentArea();
-        addClosingPages(true);
+        addClosingPages(ClosingPages::AfterFinal, false);
         return false;
     }
     bool endFlag = false;
@@ -576,7 +577,7 @@ bool ColumnPageSplitter::closeFlow(bool& result)
         endFlag = m_sequence.m_forcedBlankTarget != 0 && m_sequence.m_forcedBlankCount == before;
     }
     m_blankPagesPending = m_forcePageCount.getLastBlankPages(&m_context, 0) != 0;
-    addClosingPages(endFlag);
+    addClosingPages(ClosingPages::AfterFinal, endFlag);
     return false;
 }
 
@@ -593,11 +594,12 @@ void ColumnPageSplitter::correctCurrentArea()
         m_context.m_currentPage = ZuPtr<PageViewportArea>(page);
 }
 
-// The last pages of a flow: one per page of a multi-page graphic, a spread's second page, the force-page-count
-// blank pages.
-void ColumnPageSplitter::addClosingPages(bool endFlag)
+// The last pages of a flow: one per page of a multi-page graphic (only once the flow is complete), a spread's
+// second page, the force-page-count blank pages. `endFlag` tells that the page made for a flow without a region
+// did not advance the graphic.
+void ColumnPageSplitter::addClosingPages(ClosingPages when, bool endFlag)
 {
-    if (m_sequence.m_forcedBlankTarget != 0) {
+    if (when == ClosingPages::AfterFinal && m_sequence.m_forcedBlankTarget != 0) {
         bool last = false, extraAdvanced = false;
         auto extraPage = [&]() -> bool {
             bool flag = false;
@@ -746,7 +748,7 @@ bool ColumnPageSplitter::run()
         !m_balance)
         m_blankPagesPending = m_sequence.reviseCurrentPageMaster(false, m_pieces, false) || m_blankPagesPending;
     correctCurrentArea();
-    addClosingPages(false);
+    addClosingPages(m_final ? ClosingPages::AfterFinal : ClosingPages::WithinFlow, false);
     return result;
 }
 

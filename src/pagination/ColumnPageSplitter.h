@@ -35,6 +35,12 @@ private:
         Relief,        // the footnote relief when the flow still overflows, then the continuation reports
         Continuations, // the continuation reports, then placing
     };
+    // Whether the flow's content is complete when the closing pages are added.
+    enum class ClosingPages
+    {
+        WithinFlow,
+        AfterFinal,
+    };
 
     void bind(NormalFlowReferenceArea* flow);
     Next forcedPageBreak();
@@ -49,7 +55,7 @@ private:
     bool place(bool final);
     bool waitingAfterPageTurn();
     bool closeFlow(bool& result);
-    void addClosingPages(bool endFlag);
+    void addClosingPages(ClosingPages when, bool endFlag);
     void correctCurrentArea();
     void makeBlankPages();
     bool cycleWithoutPlacing(std::set<const FObject*>& masters);

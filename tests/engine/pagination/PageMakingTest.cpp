@@ -5,6 +5,7 @@
 #include "areas/AreaTree.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/PageViewportArea.h"
+#include "areas/text/TextArea.h"
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,15 @@ std::vector<std::uint32_t> codesOf(ParsedFO& parsed)
     for (const ZuError& error : parsed.takeErrors())
         codes.push_back(error.getCode());
     return codes;
+}
+
+// The text of the text areas below the area, in order.
+UnicodeString innerText(const Area* area)
+{
+    UnicodeString text;
+    for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        text += zu_cast<TextArea>(child) ? child->getText() : innerText(child);
+    return text;
 }
 
 std::string pageMaster(const std::string& name, const std::string& regions = "<fo:region-body/>")
@@ -358,6 +368,27 @@ TEST(PageMaking, TheEndOfAFlowAddsTheBlankPagesOfItsPageCount)
             EXPECT_TRUE(pages[i]->isBlankPage()) << c.forcePageCount << " page " << i + 1;
         EXPECT_FALSE(pages.back()->hasFlag(AreaFlag::HasNext));
     }
+}
+
+TEST(PageMaking, TheLastPagesOfAGraphicThatTheSequenceDrawsFollowItsContent)
+{
+    // The sequence draws a graphic of three pages and its second page is on the first page: one blank page, the
+    // last, shows the third. Neither a split within the flow nor the closing of a flow that waits for nothing may
+    // leave it out or put it before the content.
+    ParsedFO parsed = parseFO(pagedDocument(pageMaster("A"), R"(master-reference="A")",
+                                            R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block>)"
+                                            R"(<fo:block>b</fo:block></fo:flow>)"));
+    auto* sequence = zu_cast<FOPageSequence>(findFO(parsed, name::page_sequence));
+    ASSERT_NE(sequence, nullptr);
+    sequence->m_forcedBlankTarget = 3;
+    sequence->m_forcedBlankCount = 2;
+    const std::vector<PageViewportArea*> pages = formatAll(parsed);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(pages[0]->isContentPage());
+    EXPECT_EQ(innerText(pages[0]), u"ab");
+    EXPECT_TRUE(pages[1]->isBlankPage());
+    EXPECT_FALSE(pages[1]->hasFlag(AreaFlag::HasNext));
+    EXPECT_EQ(sequence->m_forcedBlankCount, 3);
 }
 
 TEST(PageMaking, AColumnThatNoMasterOfTheCyclePlacesIsReportedAsOverflowing)
