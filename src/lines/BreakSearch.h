@@ -229,7 +229,7 @@ private:
     bool m_softHyphensOff = false;
     bool m_thaiHyphenation = false;
     ZuLength m_hyphenWidth = 0.0f;
-    QmLengthRange m_hyphenRange;
+    QmLengthRange m_hyphenRange; // the hyphenation character shown after a soft hyphen, measured once
     bool m_hyphenMeasured = false;
     bool m_emergency = false;
     bool m_characterMode = false;

@@ -456,7 +456,7 @@ QmLengthRange TextBreakSearch::widthUpTo(int end, bool withHyphen) const
     width += m_startAmount;
     width.normalize();
     if (withHyphen)
-        width += m_text.calcTextWidthRange2(m_text.getHyphenationCharacter());
+        width += m_hyphenRange;
     if (end > m_n) {
         if (m_leader) {
             addToEach(width, m_leaderWidth);
@@ -636,6 +636,10 @@ TextBreakSearch::ScanEnd TextBreakSearch::scan()
                 continue;
             }
             withHyphen = true;
+            if (!m_hyphenMeasured) {
+                m_hyphenRange = m_text.calcTextWidthRange2(m_text.getHyphenationCharacter());
+                m_hyphenMeasured = true;
+            }
         }
 
         int end = j;

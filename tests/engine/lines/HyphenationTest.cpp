@@ -140,6 +140,26 @@ TEST(Hyphenation, TheLadderCountLimitsConsecutiveHyphenatedLines)
         EXPECT_FALSE(endsWithHyphen(lines[i]) && endsWithHyphen(lines[i + 1])) << i;
 }
 
+TEST(Hyphenation, ASoftHyphenIsABreakThatShowsAHyphen)
+{
+    std::string words;
+    for (int i = 0; i < 12; ++i)
+        words += "extra\u00ADordinary ";
+    const std::string soft = "<fo:inline hyphenate=\"false\">" + words + "</fo:inline>";
+    const std::vector<UnicodeString> lines = linesOf("", soft, 45);
+    ASSERT_GT(lines.size(), 2u);
+    int broken = 0;
+    for (const UnicodeString& line : lines) {
+        UnicodeString trimmed = line;
+        trimmed.trim();
+        if (trimmed.endsWith(u"extra\u2010") || trimmed.endsWith(u"extra-"))
+            ++broken;
+        // Only soft hyphens stand inside the words.
+        EXPECT_EQ(trimmed.indexOf(u"extraor"), -1);
+    }
+    EXPECT_GT(broken, 0);
+}
+
 TEST(Hyphenation, CapitalWordsAreHyphenatedOnlyWhenAllowed)
 {
     const std::string capitals = "CONSIDERABLE DOCUMENTATION ACCOMPANIES EXTRAORDINARILY COMPLICATED "
