@@ -62,6 +62,55 @@ TEST_F(FlowBreakTest, ContentThatCannotFitBreaksBeforeItsFirstLine)
     }
 }
 
+TEST_F(FlowBreakTest, KeepsMoveTheBreakEarlierAndALaterCandidateMayNotBeKeptMoreStrongly)
+{
+    constexpr std::int32_t none = INT_MIN;
+    struct Case
+    {
+        const char* what;
+        std::int32_t keeps[3]; // keep-with-previous of the second, third and fourth block
+        int expected;
+    };
+    const Case cases[] = {
+        {"no keeps", {none, none, none}, 3},
+        {"the fourth block kept always", {none, none, INT_MAX}, 2},
+        {"a break forbidden by widows or orphans", {none, none, INT_MAX - 1}, 2},
+        {"after a candidate with keep 5, keep 6 is passed over", {5, 6, 6}, 1},
+        {"weaker keeps after a stronger one are taken", {6, 5, 5}, 3},
+        {"the strongest keep that may still break", {INT_MAX - 2, INT_MAX - 2, INT_MAX - 2}, 3},
+        {"after a free position only free ones are taken", {none, 5, 5}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Area* b : blocks)
+            flow->removeChild(b);
+        blocks.clear();
+        room(100.0f);
+        stack({30, 30, 30, 30, 30});
+        for (int i = 0; i < 3; ++i) {
+            if (c.keeps[i] == INT_MAX)
+                keepWithPreviousAlways(blocks[i + 1]);
+            else if (c.keeps[i] != none)
+                keepWithPrevious(blocks[i + 1], c.keeps[i]);
+        }
+        EXPECT_EQ(searchIndex(), c.expected);
+    }
+}
+
+TEST_F(FlowBreakTest, WhenNothingLegalFitsTheFirstPositionNotKeptAlwaysIsTakenOverflowing)
+{
+    room(100.0f);
+    stack({30, 30, 30, 30, 30, 30});
+    for (int i = 1; i < 4; ++i)
+        keepWithPrevious(blocks[i], INT_MAX - 1);
+    keepWithPreviousAlways(blocks[4]);
+    keepWithPrevious(blocks[5], INT_MAX - 1);
+    EXPECT_EQ(searchIndex(), 5);
+
+    // A caller's own keep threshold takes no such forced break.
+    EXPECT_EQ(searchIndex(KeepStrength(10)), -1);
+}
+
 TEST_F(FlowBreakTest, APositionThatFitsOnlyShrunkIsWeighedAgainstTheCandidate)
 {
     struct Case
@@ -100,6 +149,9 @@ TEST_F(FlowBreakTest, LinesOfAParagraphAreBreakPositions)
         lines.push_back(line(paragraph, 14.0f * float(i), 14.0f));
     flow->contentAmount() = QmLengthRange::fixed(84.0f);
     EXPECT_EQ(search(), lines[3]); // at 42 the fourth line still starts inside 50
+
+    keepWithPrevious(lines[3], INT_MAX - 1); // as widows hold the last three lines together
+    EXPECT_EQ(search(), lines[2]);
 }
 
 } // namespace
