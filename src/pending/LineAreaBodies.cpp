@@ -1,5 +1,4 @@
-// Provisional: line areas, until overflow handling and the unbreakable words of total fit are written: a line
-// handles no overflow and marks no word.
+// Provisional: line areas, until overflow handling is written: a line handles no overflow.
 #include "areas/LineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/QmLang.h"
@@ -7,11 +6,6 @@
 #include "fotree/FObject.h"
 
 namespace GyrEngine {
-
-bool LineArea::markUnbreakableWordAtBreakPos()
-{
-    return {};
-}
 
 ZuLength LineArea::getLineContentTextWidth(ZuLength* fixedWidth, ZuLength* maxIPDim, ZuLength* maxBPDim) const
 {

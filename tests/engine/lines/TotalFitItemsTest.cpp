@@ -5,6 +5,8 @@
 #include "areas/text/TextArea.h"
 #include "font/QmFontManager.h"
 #include "lines/FindBreakPosInParagraphText.h"
+#include "properties/FPNames.h"
+#include "common/ZuNames.h"
 
 #include <algorithm>
 #include <gmock/gmock.h>
@@ -170,6 +172,52 @@ TEST(TotalFitItems, AfterARespelledHyphenationTheRestOfTheTextIsCutWhereItStands
     EXPECT_EQ(items->breakLineArea(last), PIStatus::Done);
     EXPECT_THAT(fixture.lineTexts(), ElementsAre("represen\u2010", "YZtation is", "ok"));
     EXPECT_NE(last, fixture.line.get());
+}
+
+// The line after the break that falls in `text`'s word, by its text.
+LineArea* lineStarting(const TotalFitDocument& document, const std::string& start)
+{
+    for (const FormattedLine& line : document.lines)
+        if (line.text.rfind(start, 0) == 0)
+            return line.area;
+    return nullptr;
+}
+
+TEST(TotalFitItems, AHyphenatedWordAtAPageEndIsKeptWholeWhenItFillsItsText)
+{
+    // "representa-" / "tion and after": the word is the whole text of its inline, which stops hyphenating.
+    TotalFitDocument document("<fo:block hyphenate=\"true\">Some words before <fo:inline>representation</fo:inline>"
+                              " and after</fo:block>",
+                              90);
+    LineArea* after = lineStarting(document, "tion");
+    ASSERT_NE(after, nullptr);
+    EXPECT_TRUE(after->markUnbreakableWordAtBreakPos());
+    FObject* inlineFO = findFO(document.parsed, ZuCommonNS::name::inline_);
+    ASSERT_NE(inlineFO, nullptr);
+    EXPECT_EQ(inlineFO->getExplicitProperty(fp::hyphenate).getNameValue(), ZuCommonNS::name::false_);
+    EXPECT_TRUE(inlineFO->getExplicitProperty(fp::wrap_option).isNull());
+    EXPECT_EQ(utf8(inlineFO->getFirstChildFO()->getText()), "representation");
+}
+
+TEST(TotalFitItems, NoWordIsMarkedAtTheEndOfItsTextOrAtTheStartOfTheParagraph)
+{
+    // The break after "before " falls at the end of its text node.
+    TotalFitDocument atEnd("<fo:block hyphenate=\"true\">Some words before <fo:inline>representation</fo:inline>"
+                           " and after</fo:block>",
+                           100);
+    LineArea* after = lineStarting(atEnd, "representation");
+    ASSERT_NE(after, nullptr);
+    EXPECT_FALSE(after->markUnbreakableWordAtBreakPos());
+
+    // The word opens the paragraph: there is no earlier place to break at instead.
+    TotalFitDocument atStart(
+        "<fo:block hyphenate=\"true\"><fo:inline>representationalism</fo:inline> and after</fo:block>", 90);
+    ASSERT_GE(atStart.lines.size(), 2u);
+    const NewLineBreaking::ParagraphItems* items = atStart.lines[1].area->getParagraphItems();
+    ASSERT_NE(items, nullptr);
+    ASSERT_TRUE(items->item(atStart.lines[1].area->getTotalFitBreakRef()).isFlagged()) << atStart.lines[0].text;
+    EXPECT_FALSE(atStart.lines[1].area->markUnbreakableWordAtBreakPos());
+    EXPECT_TRUE(findFO(atStart.parsed, ZuCommonNS::name::inline_)->getExplicitProperty(fp::hyphenate).isNull());
 }
 
 } // namespace
