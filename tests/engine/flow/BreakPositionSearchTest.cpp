@@ -37,29 +37,24 @@ TEST_F(FlowBreakTest, TheBreakFallsBeforeTheFirstBlockThatNoLongerFits)
     }
 }
 
-TEST_F(FlowBreakTest, ContentThatCannotFitBreaksBeforeItsFirstLine)
+TEST_F(FlowBreakTest, ContentThatCannotFitOverflowsInsteadOfLeavingNothingBehind)
 {
-    // The keep before a flow's first block and after an open edge is always; these expectations were made while
-    // keeps answered auto everywhere and wait to be derived again by the break search's own rules.
-    GTEST_SKIP() << "expectations made without keeps";
-    struct Case
-    {
-        float room;
-        std::initializer_list<float> extents;
-        int expected;
-    };
-    // The break falls before the first line, leaving nothing here (the split refuses such a piece at the top of a
-    // page).
-    const Case cases[] = {{100.0f, {150}, 0}, {0.0f, {10, 10}, 0}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.room);
-        for (Area* b : blocks)
-            flow->removeChild(b);
-        blocks.clear();
-        room(c.room);
-        stack(c.extents);
-        EXPECT_EQ(searchIndex(), c.expected);
-    }
+    // A block taller than the room: the only place to break is before its first line, which is kept with the
+    // block's start. Nothing breaks; the main flow is marked overfull.
+    room(100.0f);
+    stack({150});
+    EXPECT_EQ(searchIndex(), -1);
+    EXPECT_TRUE(flow->hasFlag(AreaFlag::Overflowed));
+
+    // No room at all: the first block stays, overflowing, and the next one goes on.
+    for (Area* b : blocks)
+        flow->removeChild(b);
+    blocks.clear();
+    flow->setFlag(AreaFlag::Overflowed, false);
+    room(0.0f);
+    stack({10, 10});
+    EXPECT_EQ(searchIndex(), 1);
+    EXPECT_TRUE(flow->hasFlag(AreaFlag::Overflowed));
 }
 
 TEST_F(FlowBreakTest, KeepsMoveTheBreakEarlierAndALaterCandidateMayNotBeKeptMoreStrongly)

@@ -55,39 +55,21 @@ TEST_F(FlowBreakTest, AFlowThatFitsOrHasNothingToBreakStaysWhole)
     }
 }
 
-TEST_F(FlowBreakTest, AnEmptyPieceIsLeftBehindOnlyBelowTheTopOfAPage)
+TEST_F(FlowBreakTest, AFirstLineTallerThanThePageStaysAndTheRestOfItsParagraphGoesOn)
 {
-    // The keep before a flow's first block and after an open edge is always, and widows bind the paragraph's
-    // last line; these expectations were made while keeps answered auto everywhere and wait to be derived again.
-    GTEST_SKIP() << "expectations made without keeps";
-    struct Case
-    {
-        float regionPosition;
-        bool splits;
-    };
-    for (const Case c : {Case{0.0f, false}, Case{20.0f, true}}) {
-        SCOPED_TRACE(c.regionPosition);
-        ZuPtr<FlowReferenceArea> keep(flow);
-        region->removeChild(flow);
-        flow = static_cast<FlowReferenceArea*>(
-            append(region, ZuCommonNS::makeZu<NormalFlowReferenceArea>(document.get(), nullptr)));
-        region->setPosition(QmSide(QmSide_before), c.regionPosition);
-        room(100.0f);
-        // A paragraph whose first line fills more than the room: the only break is before that line.
-        BlockArea* paragraph = block(0.0f, 140.0f);
-        LineArea* first = line(paragraph, 0.0f, 120.0f);
-        line(paragraph, 120.0f, 20.0f);
-        flow->contentAmount() = QmLengthRange::fixed(140.0f);
+    room(100.0f);
+    BlockArea* paragraph = block(0.0f, 140.0f);
+    line(paragraph, 0.0f, 120.0f);
+    LineArea* second = line(paragraph, 120.0f, 20.0f);
+    flow->contentAmount() = QmLengthRange::fixed(140.0f);
 
-        FlowReferenceArea* piece = flow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always);
-        EXPECT_EQ(piece != nullptr, c.splits);
-        if (piece) {
-            // The paragraph goes on whole in the piece; nothing stays.
-            EXPECT_EQ(childrenOf(piece), std::vector<Area*>{paragraph});
-            EXPECT_EQ(paragraph->getFirstChildArea(), first);
-            EXPECT_TRUE(childrenOf(flow).empty());
-        }
-    }
+    FlowReferenceArea* piece = flow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always);
+    ASSERT_NE(piece, nullptr);
+    Area* continued = piece->getFirstChildArea();
+    ASSERT_NE(continued, nullptr);
+    EXPECT_EQ(paragraph->getNextContinued(), continued);
+    EXPECT_EQ(childrenOf(continued), std::vector<Area*>{second});
+    EXPECT_EQ(childrenOf(paragraph).size(), 1u);
 }
 
 // A flow whose splits keep asking for the same re-layout: after a bound number of requests it asks no more, and
