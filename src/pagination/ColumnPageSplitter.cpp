@@ -13,6 +13,7 @@
 #include "engine/FContext.h"
 #include "engine/KeepBreak.h"
 #include "engine/QmIdAreaMap.h"
+#include "fotree/FOMarker.h"
 #include "fotree/elements/AllFOs.h"
 #include "pagination/PaginationValues.h"
 #include "pagination/SpreadPageMasterImpl.h"
@@ -327,10 +328,13 @@ ColumnPageSplitter::Next ColumnPageSplitter::breakAtEarlierColumn()
     if (!target) {
         setBreak(m_column.get(), name::page);
         m_column->setPosition(s_before, 0.0f);
+        FOMarker::refinishMarkerPageInfo(m_column.get(), true, 0);
         relocatePrevious();
         m_sequence.makePage(m_column.get(), false, false);
     } else {
         setBreak(target, name::page);
+        FOMarker::refinishMarkerPageInfo(target, true, 0);
+        FOMarker::refinishMarkerPageInfo(m_column.get(), true, 0);
         relocatePrevious();
         m_sequence.makePage(target, false, false);
         // The spans from the target up to the column are stacked again on the new page.
