@@ -66,7 +66,7 @@ public:
         loadSettings();
         if (!makeFormatter(*uri))
             return ExitStatus::NothingWritten;
-        m_formatter->getFODocument()->load(uri->toString());
+        m_formatter->loadDocument(uri->toString());
         reportErrors();
 
         if (m_twoPass)
@@ -125,8 +125,6 @@ private:
         const GyrEngine::FormatterSettings* formatting = m_settings->getFormatterSettings();
         for (int i = 0; i < formatting->getUserStylesheetsCount(); ++i)
             m_formatter->attachUserCSS(ZuUri(formatting->getUserStylesheet(i)), false);
-        if (m_formatter->getFormatterType() == Formatter::FormatterType::XslFo)
-            m_formatter->getFODocument()->readFlowEnds(uri.toString());
         return true;
     }
 

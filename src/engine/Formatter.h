@@ -109,6 +109,12 @@ public:
     virtual std::vector<ZuUri> getExternalCSSs() const { return {}; }
 
     // --- Documents and settings.
+    // Loads the host's document into the FO document, on demand. An XSL-FO document is first read once without
+    // building nodes, which throws its first well-formedness error as loading throws an unreadable source, and
+    // notes the flows that end their page sequence (FOTree::readFlowEnds). A stream is read first only when it
+    // can be rewound to where it stood; otherwise its flows load whole when a page sequence looks past them.
+    void loadDocument(const UnicodeString& uri);
+    void loadDocument(std::istream& in, const UnicodeString& baseUri);
     void setFOTree(FOTree* tree);
     void setAreaTree(AreaTree* tree);
     void setContext(FContext* context);
