@@ -61,7 +61,8 @@ void FOFlow::endFormatting()
             context->setNextFO(sequence, true);
         return;
     }
-    // The next flow of the chain continues in the same regions.
+    // The next flow of the chain continues in the same regions, and page making takes it for the flow it places.
+    context->m_currentFlow = next;
     context->m_currentFlowFO = next;
     context->setNextFO(next, false);
     for (Area* area = context->m_currentArea.get(); area; area = area->getParentArea()) {

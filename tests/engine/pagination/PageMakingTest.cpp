@@ -391,6 +391,24 @@ TEST(PageMaking, TheLastPagesOfAGraphicThatTheSequenceDrawsFollowItsContent)
     EXPECT_EQ(sequence->m_forcedBlankCount, 3);
 }
 
+TEST(PageMaking, AFlowChainedAfterAnotherBreaksPagesAsTheMainFlow)
+{
+    const std::string map = R"(<fo:flow-map flow-map-name="m"><fo:flow-assignment><fo:flow-source-list>)"
+                            R"(<fo:flow-name-specifier flow-name-reference="A"/>)"
+                            R"(<fo:flow-name-specifier flow-name-reference="B"/></fo:flow-source-list>)"
+                            R"(<fo:flow-target-list><fo:region-name-specifier region-name-reference="body"/>)"
+                            R"(</fo:flow-target-list></fo:flow-assignment></fo:flow-map>)";
+    ParsedFO parsed = parseFO(pagedDocument(
+        pageMaster("P", R"(<fo:region-body region-name="body"/>)") + map,
+        R"(master-reference="P" flow-map-reference="m")",
+        R"(<fo:flow flow-name="A"><fo:block>a</fo:block></fo:flow>)"
+        R"(<fo:flow flow-name="B"><fo:block>b</fo:block><fo:block break-before="page">c</fo:block></fo:flow>)"));
+    const std::vector<PageViewportArea*> pages = formatAll(parsed);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(innerText(pages[0]), u"ab");
+    EXPECT_EQ(innerText(pages[1]), u"c");
+}
+
 TEST(PageMaking, AColumnThatNoMasterOfTheCyclePlacesIsReportedAsOverflowing)
 {
     // After the first page every master is B, which has no body: the column carried over finds no place.
