@@ -1,6 +1,7 @@
 // The items total fit makes of a paragraph's text: boxes of words, glues of spaces, penalties at hyphenation
 // points and after hyphens, and the items that close the paragraph.
 #include "TotalFitFixture.h"
+#include "areas/AreaFlags.h"
 #include "areas/BlockArea.h"
 #include "areas/text/TextArea.h"
 #include "font/QmFontManager.h"
@@ -58,15 +59,16 @@ GyrFont::QmFont* serifFont()
 }
 
 // A line of a block of hyphenated English whose text areas the test makes, outside any formatting run.
-struct HandMadeLine
+template <class Line = LineArea>
+struct HandMadeLineOf
 {
     ParsedFO parsed;
     ZuPtr<AreaTree> tree;
     ZuPtr<BlockArea> block;
-    ZuPtr<LineArea> line;
+    ZuPtr<Line> line;
     FObject* text = nullptr;
 
-    explicit HandMadeLine(float width)
+    explicit HandMadeLineOf(float width)
         : parsed(parseFO(std::string("<fo:root") + foNamespaces + " language=\"en\" hyphenate=\"true\" font-size=\"5pt\">" +
                          inFlow("<fo:block>x</fo:block>") + "</fo:root>"))
     {
@@ -75,7 +77,7 @@ struct HandMadeLine
         FObject* fo = firstInFlow(parsed);
         text = fo ? fo->getFirstChildFO() : nullptr;
         block = ZuCommonNS::makeZu<BlockArea>(tree.get(), fo);
-        line = ZuCommonNS::makeZu<LineArea>(tree.get(), fo);
+        line = ZuCommonNS::makeZu<Line>(tree.get(), fo);
         block->appendChild(line.get());
         line->setIPDimRange(QmLengthRange::fixed(width));
         line->setBPDimRange(QmLengthRange::fixed(12.0f));
@@ -110,6 +112,7 @@ struct HandMadeLine
         return out;
     }
 };
+using HandMadeLine = HandMadeLineOf<>;
 
 struct ItemsCase
 {
@@ -172,6 +175,46 @@ TEST(TotalFitItems, AfterARespelledHyphenationTheRestOfTheTextIsCutWhereItStands
     EXPECT_EQ(items->breakLineArea(last), PIStatus::Done);
     EXPECT_THAT(fixture.lineTexts(), ElementsAre("represen\u2010", "YZtation is", "ok"));
     EXPECT_NE(last, fixture.line.get());
+}
+
+// A line that a float beside it narrows, as the line's begin would record it.
+struct LineBesideFloat : LineArea
+{
+    using LineArea::LineArea;
+    void narrowBy(ZuLength width, ZuLength depth)
+    {
+        m_intrusionFloats = {{depth, width}};
+        getIntrusionAdjustmentPair()->end = width;
+        setFlag3(AreaFlag3::LineIntrusionRecorded);
+    }
+};
+
+TEST(TotalFitItems, LinesBesideAFloatThatDifferFromTheEstimateRestartTheParagraphAFewTimesOnly)
+{
+    // The float is estimated to narrow three lines, but the lines cut off do not lie beside it: the paragraph
+    // asks to be laid out again with one line beside the float, until it has asked four times.
+    for (const int restartsBefore : {0, 3, 4}) {
+        HandMadeLineOf<LineBesideFloat> fixture(100.0f);
+        fixture.add(u"aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk llll mmmm nnnn");
+        fixture.line->narrowBy(20.0f, 36.0f);
+        FObject* paragraph = fixture.line->getFObject();
+        paragraph->m_totalFitRestarts = restartsBefore;
+        ZuPtr<NewLineBreaking::ParagraphItems> items = ZuCommonNS::makeZu<NewLineBreaking::ParagraphItems>();
+        fixture.line->setParagraphItems(items.get());
+        ASSERT_EQ(items->makeParagraphsIntoLines(fixture.line.get()), PIStatus::Broken);
+        ASSERT_EQ(items->getIntrusionFloat1LinesCount(), 1);
+        EXPECT_EQ(items->getIntrusionFloat1Lines(0), 3);
+        LineArea* last = fixture.line.get();
+        const PIStatus status = items->breakLineArea(last);
+        if (restartsBefore < 4) {
+            EXPECT_EQ(status, PIStatus::FloatLinesChanged) << restartsBefore;
+            EXPECT_EQ(items->getIntrusionFloat1Lines(0), 1) << restartsBefore;
+            EXPECT_EQ(paragraph->m_totalFitRestarts, restartsBefore + 1);
+        } else {
+            EXPECT_EQ(status, PIStatus::Done);
+            EXPECT_EQ(paragraph->m_totalFitRestarts, 4);
+        }
+    }
 }
 
 // The line after the break that falls in `text`'s word, by its text.
