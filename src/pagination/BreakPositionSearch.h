@@ -43,7 +43,6 @@ private:
         Answer,  // m_answer ends the search
         Restart, // the room grew: the search starts over from the column place
     };
-    bool m_restart = false;
 
     // --- Before the walk.
     void measureLimit();
@@ -151,7 +150,9 @@ private:
     ZuLength m_balanceStep = 0.0f;
     bool m_firstColumn = false;
 
+    // What the walk answers, and whether it asks to start over.
     Area* m_answer = nullptr;
+    bool m_restart = false;
 };
 
 } // namespace GyrEngine
