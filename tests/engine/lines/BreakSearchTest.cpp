@@ -11,6 +11,7 @@
 #include "lines/BreakSearch.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -241,6 +242,35 @@ TEST(BreakSearch, ALongRunIsSearchedInAWindowWithTheSameResult)
         EXPECT_EQ(before.length() + after.length() + (windowed == TextCut::InsideDroppedSpace ? 1 : 0),
                   content.length())
             << width;
+    }
+}
+
+TEST(BreakSearch, MixedTextAtAnyWidthBreaksWithoutLosingACharacter)
+{
+    // Pieces whose rules differ: numbers, quotes, slashes, soft hyphens, hyphens, joiners, CJK and Thai text.
+    const char* const pieces[] = {"word",  "a",     "\u201Cquoted\u201D", "1,234.50",   "$12",    "and/or",
+                                  "self-made", "co\u00ADop", "x\u200Dy",  "\u65E5\u672C\u8A9E\u3002", "\u0E20\u0E32\u0E29\u0E32",
+                                  "(note)", "end.",  "\u2014",        "http://example.org/a/b/c"};
+    std::mt19937 random(7);
+    for (int round = 0; round < 40; ++round) {
+        std::string content;
+        const int count = 5 + int(random() % 30);
+        for (int k = 0; k < count; ++k)
+            content += std::string(pieces[random() % std::size(pieces)]) + ((random() % 5) ? " " : "");
+        const int width = 1 + int(random() % 150);
+        const std::string attributes = (round % 3 == 0) ? " hyphenate=\"true\" language=\"en\"" : "";
+        FormattedLines result = formatBlock(attributes, content, width);
+        // What a break adds or drops: spaces, hyphens shown for a break, soft hyphens, joiners.
+        auto essential = [](const std::string& text) {
+            UnicodeString all = UnicodeString::fromUTF8(text);
+            UnicodeString kept;
+            for (int i = 0; i < all.length(); ++i)
+                if (UnicodeString(u" -\u00AD\u2010\u200B\u200D").indexOf(all[i]) < 0)
+                    kept += all[i];
+            return utf8(kept);
+        };
+        EXPECT_EQ(essential(joined(result.texts)), essential(content)) << width << ": " << content;
+        ASSERT_FALSE(result.lines.empty()) << content;
     }
 }
 
