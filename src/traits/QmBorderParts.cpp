@@ -131,7 +131,7 @@ bool QmBorder::getBorderParts(QmSide side, std::vector<ZuLength>& parts) const
     const QmLengthRange sumBefore = parseParts(prefix, before, area, sideLength, absolute);
     const QmLengthRange sumGroup = parseParts(group, repeated, area, sideLength, absolute);
     const QmLengthRange sumAfter = parseParts(suffix, after, area, sideLength, absolute);
-    // A stretch of no known length cannot be laid out, nor can what follows it.
+    // A stretch of no known length makes the whole value unusable, as a malformed one is.
     if (!allLengths(before) || !allLengths(repeated) || !allLengths(after))
         return false;
     QmLengthRange total = sumBefore;
