@@ -18,6 +18,9 @@
 #include <unicode/brkiter.h>
 #include <vector>
 
+namespace GyrFont {
+class QmFont;
+}
 namespace GyrHyphen {
 class QmHyphenationDic;
 }
@@ -35,6 +38,36 @@ using ZuCommonNS::ZuLength;
 ZuLength getShrinkSpaceStart(TextArea* area);
 ZuLength getShrinkSpaceEnd(TextArea* area, bool atAreaEnd);
 
+// What the text areas of one object in one script and font share: read once for a run of them, since each
+// reading asks the object's properties, the options and the hyphenation library again.
+struct TextRunSettings
+{
+    const FObject* fo = nullptr;
+    ZuCommonNS::ZuScript script;
+    const GyrFont::QmFont* font = nullptr;
+    float fontSize = 0.0f;
+
+    ZuCommonNS::QmLang lang;
+    bool softHyphenPreserve = false;
+    bool whiteSpacePreserve = false;
+    bool doubleHyphen = false;
+    bool avoidSingleWords = false;
+    bool avoidOrphanHyphen = false;
+    bool hyphenateTrait = false;
+    bool relaxNonStarters = true;
+    QmHyphenation* hyphenator = nullptr;
+    GyrHyphen::HyphenationEngine* engine = nullptr;
+    const GyrHyphen::QmHyphenationDic* dictionary = nullptr;
+    std::unique_ptr<LineArea::HyphenationTraitInfo> traits; // with the engine, when there is one
+    int abbreviationCount = 0;                               // the line's, for text that takes the word rules
+    icu::BreakIterator* scriptIterator = nullptr;
+    icu::UnicodeString hyphenChar;
+    QmLengthRange hyphenCharWidth;
+    std::uint16_t hangingPunctuation = 0;
+
+    bool fits(const TextArea* area) const;
+};
+
 class FindBreakPosInParagraphText
 {
 public:
@@ -48,6 +81,7 @@ private:
 
     // The phases of construction.
     void readAreaSettings();
+    std::shared_ptr<TextRunSettings> readRunSettings() const;
     void collectContextBefore();
     void collectContextAfter();
     void prepareText();
@@ -110,7 +144,8 @@ private:
     icu::BreakIterator* m_ownIterator = nullptr;
     icu::BreakIterator* m_prefixIterator = nullptr;
     icu::BreakIterator* m_followingIterator = nullptr;
-    std::unique_ptr<LineArea::HyphenationTraitInfo> m_traits;
+    std::shared_ptr<TextRunSettings> m_run;
+    const LineArea::HyphenationTraitInfo* m_traits = nullptr;
     const GyrHyphen::QmHyphenationDic* m_dictionary = nullptr;
     Positions m_positions;
     int m_hyphenIndex = 0;

@@ -6,6 +6,7 @@
 // Every line cut off shares the container, so that page breaking can find the item a line ended at.
 #pragma once
 
+#include "common/ZuLang.h"
 #include "common/ZuLength.h"
 #include "common/ZuName.h"
 #include "common/ZuRCObject.h"
@@ -15,13 +16,20 @@
 #include <memory>
 #include <vector>
 
+namespace GyrHyphen {
+class HyphenationEngine;
+class QmHyphenationDic;
+} // namespace GyrHyphen
 namespace GyrEngine {
 class Area;
 class LineArea;
+class QmHyphenation;
 enum class PIStatus : std::int32_t;
 } // namespace GyrEngine
 
 namespace GyrEngine::NewLineBreaking {
+
+struct TextRunSettings;
 
 enum class FitnessClass : std::int32_t
 {
@@ -140,6 +148,24 @@ public:
     ZuLength getLastLineEndIndent() const { return m_lastLineEndIndent; }
     // The first hyphenation that widens its word gives the lines a little room, once a paragraph.
     void widenLineForHyphenation();
+    // The hyphenation of one language, looked up once a paragraph (a lookup asks the file system).
+    struct HyphenationChoice
+    {
+        ZuCommonNS::ZuLang language;
+        QmHyphenation* hyphenator = nullptr;
+        GyrHyphen::HyphenationEngine* engine = nullptr;
+        const GyrHyphen::QmHyphenationDic* dictionary = nullptr;
+    };
+    const HyphenationChoice* findHyphenation(const ZuCommonNS::ZuLang& language) const
+    {
+        for (const HyphenationChoice& choice : m_hyphenations)
+            if (choice.language == language)
+                return &choice;
+        return nullptr;
+    }
+    void rememberHyphenation(const HyphenationChoice& choice) { m_hyphenations.push_back(choice); }
+    // What the last text areas itemised shared (see FindBreakPosInParagraphText).
+    std::shared_ptr<TextRunSettings>& lastTextRun() { return m_lastTextRun; }
     // Whether the glue between CJK characters takes the balanced stretch.
     bool usesBalancedCJKGlue() const { return m_balancedCJKGlue; }
 
@@ -175,6 +201,8 @@ private:
     std::vector<ParagraphItemNode*> m_breaks;
     Area* m_unsupportedArea = nullptr;
     long long m_triedLines = 0;
+    std::vector<HyphenationChoice> m_hyphenations;
+    std::shared_ptr<TextRunSettings> m_lastTextRun;
     // The hanging marks and width of the last glue that closing the items removed, for the final break.
     std::uint32_t m_closingHangBits = 0;
     ZuLength m_closingHangWidth = 0.0f;

@@ -88,58 +88,99 @@ FindBreakPosInParagraphText::FindBreakPosInParagraphText(LineArea* line, TextAre
 
 FindBreakPosInParagraphText::~FindBreakPosInParagraphText() = default;
 
+bool TextRunSettings::fits(const TextArea* area) const
+{
+    return area->getFObject() == fo && area->getScript() == script && area->getFont(false) == font &&
+           float(area->getFontSize()) == fontSize;
+}
+
+std::shared_ptr<TextRunSettings> FindBreakPosInParagraphText::readRunSettings() const
+{
+    auto run = std::make_shared<TextRunSettings>();
+    run->fo = m_area->getFObject();
+    run->script = m_area->getScript();
+    run->font = m_area->getFont(false);
+    run->fontSize = m_area->getFontSize();
+    run->lang = ZuCommonNS::QmLang(m_area->getScriptLang());
+    run->softHyphenPreserve = m_area->getTrait(fp::soft_hyphen_treatment).getNameValue() == name::preserve;
+    run->whiteSpacePreserve = m_area->getTrait(fp::white_space_treatment).getNameValue() == name::preserve;
+    run->hyphenateTrait = LineArea::doesHyphenate(m_area->getTrait(fp::hyphenate));
+    run->relaxNonStarters = m_area->getTrait(fp::line_break).getNameValue() != name::strict;
+    if (m_settings) {
+        run->doubleHyphen = m_settings->isDoubleHyphenTranslineation(run->lang);
+        run->avoidSingleWords = m_settings->isAvoidSingleWordsEndOfLine(run->lang);
+        run->avoidOrphanHyphen = m_settings->isAvoidOrphansHyphen(run->lang);
+        run->scriptIterator = m_settings->getBreakIterator(run->script);
+    }
+    if (run->hyphenateTrait && m_settings) {
+        ZuCommonNS::QmLang language = run->lang;
+        if (!language.hasLanguage())
+            language = ZuCommonNS::QmLang(ZuCommonNS::ZuLang(UnicodeString(u"en")));
+        ParagraphItems* items = m_line->getParagraphItems();
+        const ParagraphItems::HyphenationChoice* choice = items->findHyphenation(language);
+        if (!choice) {
+            ParagraphItems::HyphenationChoice found;
+            found.language = language;
+            found.hyphenator = m_settings->getHyphenator(language);
+            if (found.hyphenator && found.hyphenator->isHyphenatableLang(language))
+                found.engine = found.hyphenator->getHyphenationEngine(language, m_area->getFormatter());
+            if (!found.engine)
+                found.hyphenator = nullptr;
+            if (AreaRoot* root = m_area->getAreaRoot(); root && found.engine)
+                found.dictionary = root->getHyphenationDic(language);
+            items->rememberHyphenation(found);
+            choice = items->findHyphenation(language);
+        }
+        run->hyphenator = choice->hyphenator;
+        run->engine = choice->engine;
+        run->dictionary = choice->dictionary;
+    }
+    run->traits = std::make_unique<LineArea::HyphenationTraitInfo>(m_line, m_area, true, run->hyphenator,
+                                                                   run->engine);
+    run->abbreviationCount = run->traits->abbreviationCount;
+    run->hyphenChar = m_area->getHyphenationCharacter();
+    run->hyphenCharWidth = m_area->calcTextWidthRange2(run->hyphenChar);
+    if (FObject* fo = m_line->getFObject())
+        run->hangingPunctuation = fo->getHangingPunctuation();
+    return run;
+}
+
 void FindBreakPosInParagraphText::readAreaSettings()
 {
-    m_lang = ZuCommonNS::QmLang(m_area->getScriptLang());
-    m_script = m_area->getScript();
-    m_ownText = m_area->getText();
     m_settings = m_line->getSettings();
-    m_softHyphenPreserve = m_area->getTrait(fp::soft_hyphen_treatment).getNameValue() == name::preserve;
-    m_whiteSpacePreserve = m_area->getTrait(fp::white_space_treatment).getNameValue() == name::preserve;
-    if (m_settings) {
-        m_doubleHyphen = m_settings->isDoubleHyphenTranslineation(m_lang);
-        m_avoidSingleWords = m_settings->isAvoidSingleWordsEndOfLine(m_lang);
-        m_avoidOrphanHyphen = m_settings->isAvoidOrphansHyphen(m_lang);
-        if (m_avoidSingleWords)
-            if (icu::BreakIterator* characters = m_settings->getCharBreakIterator(m_lang))
-                m_charIterator.reset(characters->clone());
-    }
+    std::shared_ptr<TextRunSettings>& last = m_line->getParagraphItems()->lastTextRun();
+    if (!last || !last->fits(m_area))
+        last = readRunSettings();
+    m_run = last;
+    const TextRunSettings& run = *m_run;
+
+    m_lang = run.lang;
+    m_script = run.script;
+    m_ownText = m_area->getText();
+    m_softHyphenPreserve = run.softHyphenPreserve;
+    m_whiteSpacePreserve = run.whiteSpacePreserve;
+    m_doubleHyphen = run.doubleHyphen;
+    m_avoidSingleWords = run.avoidSingleWords;
+    m_avoidOrphanHyphen = run.avoidOrphanHyphen;
+    if (m_avoidSingleWords && m_settings)
+        if (icu::BreakIterator* characters = m_settings->getCharBreakIterator(m_lang))
+            m_charIterator.reset(characters->clone());
     m_isCJK = m_script.isCJK();
     m_isCJKJustify = m_script.isCJKJustify();
     m_breakingInfo.init(m_area);
     m_letterSpacing = m_area->getLetterWordSpacing();
 
-    QmHyphenation* hyphenator = nullptr;
-    GyrHyphen::HyphenationEngine* engine = nullptr;
-    const GyrHyphen::QmHyphenationDic* dictionary = nullptr;
-    m_hyphenate = !m_breakingInfo.noHyphenation && !m_breakingInfo.unbreakable && !m_isCJK &&
-                  LineArea::doesHyphenate(m_area->getTrait(fp::hyphenate));
+    m_hyphenate = !m_breakingInfo.noHyphenation && !m_breakingInfo.unbreakable && !m_isCJK && run.hyphenateTrait &&
+                  run.hyphenator && run.engine;
     m_exceptionWords = !m_breakingInfo.skipWordRules && takesExceptionWords(m_script);
-    if (m_hyphenate && m_settings) {
-        ZuCommonNS::QmLang language = m_lang;
-        if (!language.hasLanguage())
-            language = ZuCommonNS::QmLang(ZuCommonNS::ZuLang(UnicodeString(u"en")));
-        hyphenator = m_settings->getHyphenator(language);
-        if (hyphenator && hyphenator->isHyphenatableLang(language))
-            engine = hyphenator->getHyphenationEngine(language, m_area->getFormatter());
-        if (!engine)
-            hyphenator = nullptr;
-        if (AreaRoot* root = m_area->getAreaRoot(); root && engine)
-            dictionary = root->getHyphenationDic(language);
-    }
-    m_hyphenate = m_hyphenate && hyphenator && engine;
     m_thai = m_hyphenate && m_script.getCode() == USCRIPT_THAI;
-    m_dictionary = dictionary;
-
+    m_dictionary = run.dictionary;
+    m_traits = run.traits.get();
     const bool withAbbreviation = m_script.isLatinGroup() && !m_breakingInfo.skipWordRules;
-    m_traits = std::make_unique<LineArea::HyphenationTraitInfo>(m_line, m_area, withAbbreviation,
-                                                                 m_hyphenate ? hyphenator : nullptr,
-                                                                 m_hyphenate ? engine : nullptr);
-    m_abbreviationCount = m_traits->abbreviationCount;
-    m_hyphenChar = m_area->getHyphenationCharacter();
-    m_hyphenCharWidth = m_area->calcTextWidthRange2(m_hyphenChar);
-    if (FObject* fo = m_line->getFObject())
-        m_hangingPunctuation = fo->getHangingPunctuation();
+    m_abbreviationCount = withAbbreviation ? run.abbreviationCount : 0;
+    m_hyphenChar = run.hyphenChar;
+    m_hyphenCharWidth = run.hyphenCharWidth;
+    m_hangingPunctuation = run.hangingPunctuation;
 }
 
 void FindBreakPosInParagraphText::collectContextBefore()
@@ -209,8 +250,7 @@ void FindBreakPosInParagraphText::prepareText()
 
     m_cjkContext = m_isCJK || m_prevScript.isCJK() || m_nextScript.isCJK();
     if (m_cjkContext) {
-        const bool relaxNonStarters = m_area->getTrait(fp::line_break).getNameValue() != name::strict;
-        m_preparedText = m_line->preprocessCJKText(m_combinedText, relaxNonStarters);
+        m_preparedText = m_line->preprocessCJKText(m_combinedText, m_run->relaxNonStarters);
     } else {
         m_preparedText = m_line->preprocessText(m_combinedText, m_lang, 0, -1);
     }
@@ -219,13 +259,13 @@ void FindBreakPosInParagraphText::prepareText()
 
     if (!m_settings)
         return;
-    m_ownIterator = m_breakingInfo.charBreak ? m_settings->getCharBreakIterator(m_lang)
-                                             : m_settings->getBreakIterator(m_script);
+    m_ownIterator = m_breakingInfo.charBreak ? m_settings->getCharBreakIterator(m_lang) : m_run->scriptIterator;
     if (m_ownIterator)
         m_ownIterator->setText(m_preparedText);
     m_prefixIterator = m_ownIterator;
     if (m_prevScript.getCode() != ZuScript::None && !m_breakingInfo.charBreak) {
-        icu::BreakIterator* before = m_settings->getBreakIterator(m_prevScript);
+        icu::BreakIterator* before =
+            m_prevScript == m_script ? m_run->scriptIterator : m_settings->getBreakIterator(m_prevScript);
         const bool commonStart = m_prefixLength > 0 && m_prefixLength < m_preparedText.length() &&
                                  ZuScript::ofChar(m_preparedText.char32At(m_prefixLength)).getCode() == USCRIPT_COMMON;
         if (before && before != m_ownIterator && !commonStart) {
@@ -237,7 +277,9 @@ void FindBreakPosInParagraphText::prepareText()
     if (m_breakingInfo.upright && m_followingArea) {
         LineBreakingInfo following;
         following.init(m_followingArea);
-        icu::BreakIterator* after = following.upright ? nullptr : m_settings->getBreakIterator(m_nextScript);
+        icu::BreakIterator* after = following.upright           ? nullptr
+                                    : m_nextScript == m_script ? m_run->scriptIterator
+                                                               : m_settings->getBreakIterator(m_nextScript);
         if (after && after != m_ownIterator) {
             m_followingIterator = after;
             m_followingIterator->setText(m_preparedText);
