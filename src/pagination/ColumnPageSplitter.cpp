@@ -100,20 +100,6 @@ ZuLength ColumnPageSplitter::room(const ColumnReferenceArea* column) const
     return epsilon() + float(parent ? parent->getBPDimValue() : NAN) - float(column->getPosition(s_before));
 }
 
-void ColumnPageSplitter::dropCurrentPage()
-{
-    AreaTree* tree = m_sequence.getAreaTree();
-    Area* root = tree ? tree->getAreaRoot() : nullptr;
-    if (Area* last = root ? root->getLastChildArea() : nullptr)
-        root->removeChild(last);
-    --m_context.m_absolutePageNumber;
-    --m_context.m_sequencePageCount;
-    --m_context.m_subSequencePageCount;
-    --m_context.m_pageNumber;
-    --m_context.m_volumePageCount;
-    m_context.m_currentPage = ZuPtr<PageViewportArea>(root ? root->getLastChildArea() : nullptr);
-}
-
 // A page is made per pass for areas that keep waiting: once a master comes round again, no master of the cycle
 // places them.
 bool ColumnPageSplitter::cycleWithoutPlacing(std::set<const FObject*>& masters)
@@ -139,7 +125,7 @@ ColumnPageSplitter::Next ColumnPageSplitter::forcedPageBreak()
         const bool wrongParity = (p % 2 != 0 && m_breakValue == name::even_page) ||
                                  (p % 2 == 0 && m_breakValue == name::odd_page);
         if (wrongParity) {
-            dropCurrentPage();
+            m_sequence.dropLastPage();
             m_sequence.makePage(m_column.get(), true, false);
             m_sequence.makePage(m_column.get(), false, false);
         }
@@ -309,7 +295,7 @@ ColumnPageSplitter::Next ColumnPageSplitter::breakAtEarlierColumn()
 {
     if (m_sequence.m_lastMasterUsed) {
         // A page made from a last or only master cannot stay the last page.
-        dropCurrentPage();
+        m_sequence.dropLastPage();
         if (m_sequence.m_mainFlow)
             m_sequence.m_mainFlow->m_isFinished = false;
         m_sequence.m_lastMasterRejected = true;

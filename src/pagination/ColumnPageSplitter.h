@@ -60,7 +60,6 @@ private:
     void makeBlankPages();
     bool cycleWithoutPlacing(std::set<const FObject*>& masters);
     ZuLength room(const ColumnReferenceArea* column) const;
-    void dropCurrentPage();
 
     FOPageSequence& m_sequence;
     FContext& m_context;

@@ -316,19 +316,12 @@ void FOPageSequence::endFormatting()
 
     if (FOFlow* waiting = m_waitingFlow; waiting && !waiting->m_isFinished && waiting->getSavedContext()) {
         // The waiting flow goes on in pages of its own; the blank pages made after its last page go.
-        while (page && page->isBlankPage()) {
-            auto* previous = zu_cast<PageViewportArea>(page->getPreviousSiblingArea());
+        while (page && page->isBlankPage() && !page->getNextSiblingArea()) {
+            ZuPtr<PageViewportArea> previous(page->getPreviousSiblingArea());
             if (!previous)
                 break;
-            ZuPtr<PageViewportArea> dropped = page;
-            page = ZuPtr<PageViewportArea>(previous);
-            if (ZuCommonNS::ZuNode* parent = dropped->getParentNode())
-                parent->removeChild(dropped.get());
-            --context->m_subSequencePageCount;
-            --context->m_sequencePageCount;
-            --context->m_absolutePageNumber;
-            --context->m_pageNumber;
-            --context->m_volumePageCount;
+            dropLastPage();
+            page = previous;
         }
         const auto counters = std::make_tuple(context->m_subSequencePageCount, context->m_absolutePageNumber,
                                               context->m_sequencePageCount, context->m_volumePageCount,
@@ -366,6 +359,33 @@ void FOPageSequence::endFormatting()
     context->m_currentRegion = nullptr;
     if (page)
         page->clearFlag(AreaFlag::HasNext);
+}
+
+void FOPageSequence::dropLastPage()
+{
+    FContext* context = getFContext();
+    AreaTree* tree = getAreaTree();
+    Area* root = tree ? tree->getAreaRoot() : nullptr;
+    ZuPtr<Area> page(root ? root->getLastChildArea() : nullptr);
+    if (!context || !page)
+        return;
+    // The ids of the areas that die with the page; a column's content moves on and keeps them.
+    for (Area* area = page.get(); area;) {
+        const bool column = zu_cast<ColumnReferenceArea>(area) != nullptr;
+        if (!column)
+            context->removeIdAreaMap(area);
+        Area* next = column ? nullptr : area->getFirstChildArea();
+        for (Area* up = area; !next && up && up != page.get(); up = up->getParentArea())
+            next = up->getNextSiblingArea();
+        area = next;
+    }
+    root->removeChild(page.get());
+    --context->m_absolutePageNumber;
+    --context->m_sequencePageCount;
+    --context->m_subSequencePageCount;
+    --context->m_pageNumber;
+    --context->m_volumePageCount;
+    context->m_currentPage = ZuPtr<PageViewportArea>(root->getLastChildArea());
 }
 
 void FOPageSequence::abortFormatting()

@@ -68,6 +68,9 @@ public:
     static ColumnReferenceArea* breakPageAtPrevColumnIfNeeded(ColumnReferenceArea* column);
     void correctIdLastAreaRefs(PageViewportArea* page, Area* column);
     void finishPage();
+    // Takes the newest page back: it leaves the area tree and the page counts, and the ids of its areas resolve no
+    // more, but for those in its columns, which go on to the page made in its place.
+    void dropLastPage();
     // Asks for the current page's master again once it is known whether the page is the last (`pageIsLast`) and
     // makes the page again when the master changes; true when the closing blank pages are asked for instead.
     bool reviseCurrentPageMaster(bool pageIsLast, int pieces, bool final);

@@ -6,6 +6,7 @@
 #include "areas/ColumnReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/text/TextArea.h"
+#include "engine/QmIdAreaMap.h"
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
@@ -407,6 +408,32 @@ TEST(PageMaking, AFlowChainedAfterAnotherBreaksPagesAsTheMainFlow)
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(innerText(pages[0]), u"ab");
     EXPECT_EQ(innerText(pages[1]), u"c");
+}
+
+TEST(PageMaking, APageTakenBackTakesTheIdsOfItsAreasAlongButThoseOfItsColumns)
+{
+    ParsedFO parsed = parseFO(pagedDocument(
+        pageMaster("A", R"(<fo:region-body margin-bottom="20pt"/><fo:region-after extent="20pt"/>)"),
+        R"(master-reference="A")",
+        R"(<fo:static-content flow-name="xsl-region-after"><fo:block id="foot">f</fo:block></fo:static-content>)"
+        R"(<fo:flow flow-name="xsl-region-body"><fo:block id="moved">b</fo:block></fo:flow>)"));
+    const std::vector<PageViewportArea*> pages = formatAll(parsed);
+    ASSERT_EQ(pages.size(), 1u);
+    FContext& context = *parsed.formatter->getContext();
+    const ZuName foot(u"foot"), moved(u"moved");
+    ASSERT_NE(context.getIdAreaMap()->find(foot), nullptr);
+    ZuPtr<Area> movedArea(context.getIdAreaMap()->find(moved));
+    ASSERT_NE(movedArea, nullptr);
+    const int absolute = context.m_absolutePageNumber, pageNumber = context.m_pageNumber;
+
+    auto* sequence = zu_cast<FOPageSequence>(findFO(parsed, name::page_sequence));
+    sequence->dropLastPage();
+    EXPECT_EQ(context.getIdAreaMap()->find(foot), nullptr) << "the footer of the dropped page is gone";
+    EXPECT_EQ(context.getIdAreaMap()->find(moved), movedArea.get()) << "column content goes on to the next page";
+    EXPECT_EQ(context.m_absolutePageNumber, absolute - 1);
+    EXPECT_EQ(context.m_pageNumber, pageNumber - 1);
+    EXPECT_EQ(context.m_currentPage.get(), nullptr);
+    EXPECT_EQ(parsed.formatter->getAreaTree()->getAreaRoot()->getFirstChildArea(), nullptr);
 }
 
 TEST(PageMaking, AColumnThatNoMasterOfTheCyclePlacesIsReportedAsOverflowing)
