@@ -104,6 +104,9 @@ public:
     }
 
     // --- Lines.
+    // A character that ends a line by itself: line feed, form feed, line and paragraph separators. Text areas
+    // hold each alone, and a line that ends with one ends with a forced break.
+    static bool isForcedLineBreak(UChar32 c);
     void makeLineArea(FObject* fo);
     void finishLineArea();
     // Breaks the open line when it is full; `atEnd` only when the line is being closed.

@@ -45,17 +45,7 @@ constexpr int s_noFallback = QmFontManager::FallbackNone;
 
 bool isSeparator(const UnicodeString& text)
 {
-    if (text.length() != 1)
-        return false;
-    switch (text.charAt(0)) {
-    case 0x000A:
-    case 0x000C:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
+    return text.length() == 1 && FContext::isForcedLineBreak(text.charAt(0));
 }
 
 bool isBreakWhiteSpace(UChar c)
@@ -600,6 +590,11 @@ int FContext::makeTreatTextAreas(FObject* fo, const UnicodeString& text)
     if (treated.isEmpty())
         return 0;
     return makeTextAreas(treated, nullptr);
+}
+
+bool FContext::isForcedLineBreak(UChar32 c)
+{
+    return c == 0x000A || c == 0x000C || c == 0x2028 || c == 0x2029;
 }
 
 } // namespace GyrEngine

@@ -368,15 +368,7 @@ bool LineArea::endsWithHardBreak() const
     const UnicodeString text = area->getText();
     if (text.isEmpty())
         return false;
-    switch (text.char32At(text.length() - 1)) {
-    case 0x000A:
-    case 0x000C:
-    case 0x2028:
-    case 0x2029:
-        return true;
-    default:
-        return false;
-    }
+    return FContext::isForcedLineBreak(text.char32At(text.length() - 1));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -29,7 +29,7 @@ namespace {
 
 bool isForcedBreak(UChar32 c)
 {
-    return c == 0x000A || c == 0x000C || c == 0x2028 || c == 0x2029;
+    return FContext::isForcedLineBreak(c);
 }
 
 bool isTrailingSpace(UChar32 c)
