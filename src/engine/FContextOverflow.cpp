@@ -1,8 +1,10 @@
 // FContext: whether the current column or page may be broken here, and the hand-over to the page maker.
+#include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
+#include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "fotree/elements/AllFOs.h"
 #include "pagination/FOPageSequence.h"
@@ -33,6 +35,26 @@ Area* selfOrAncestorNamed(Area* area, ZuName areaName)
         if (a->getAreaName() == areaName)
             return a;
     return nullptr;
+}
+
+// Whether the column's content fits its room, nothing out of line (footnotes, floats) shares the column or waits
+// for it, and no forced break waits at its end: then the page maker would find no break to make.
+bool columnHasRoom(FlowReferenceArea& flow, const FOPageSequence& sequence, FObject* fo)
+{
+    if (flow.hasFlag(AreaFlag::Overflowed) || flow.isBPDimUnset() || sequence.hasUnlocatedOutOfLineAreas(&flow))
+        return false;
+    for (const Area* area = &flow; area && area->getAreaName() != name::PageViewport; area = area->getParentArea()) {
+        const auto* holder = zu_cast<AbsoluteReferenceArea>(area);
+        if (holder && (holder->hasChildAbsoluteFloatArea(nullptr) || holder->hasFootNoteArea(nullptr)))
+            return false;
+    }
+    const QmLengthRange content = flow.getContentAmount();
+    const ZuLength limit = flow.getAmountLimit(nullptr);
+    if (!(content.value <= limit && content.minimum <= limit)) // an unknown amount is no room
+        return false;
+    BlockProgressItem end(&flow, ProgressItem::ItemType::Close);
+    end.lastFinishedCloseItem();
+    return end.getBreakConditionWithNextFO(fo).isAuto();
 }
 
 bool isBodyRow(const Area* row)
@@ -146,6 +168,11 @@ bool FContext::checkColumnOverAndPaginateSub(bool force, FObject* fo)
     auto* sequence = zu_cast<FOPageSequence>(m_currentPageSequence);
     if (!sequence || sequence->m_blankPage)
         return false;
+    // The check runs after every line; most of the time the column still has room and no split can be due.
+    if (!force)
+        if (auto* column = zu_cast<FlowReferenceArea>(getCurrentNormalFlowReferenceArea());
+            column && columnHasRoom(*column, *sequence, fo))
+            return false;
     return sequence->splitColumnAndPage(force, false, force, fo);
 }
 
