@@ -2,6 +2,7 @@
 // walk that turns its areas into items, and the items that close it.
 #include "areas/AreaFlags.h"
 #include "areas/LineArea.h"
+#include "areas/kinds/InlineAnchorArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
@@ -93,7 +94,8 @@ std::optional<PIStatus> ParagraphWalk::openEdge(InlineProgressItem& walk)
     Area* area = walk.getEditableArea();
     const ZuName areaName = area->getAreaName();
     if (areaName == name::InlineAnchor) {
-        Area* anchored = area->getAnchorArea();
+        const auto* anchor = zu_cast<InlineAnchorArea>(area);
+        Area* anchored = anchor ? anchor->getFloatArea() : nullptr;
         if (anchored && anchored->getAreaName() == name::RelativeFloat) {
             m_items.m_unsupportedArea = area;
             return PIStatus::IntrudedFloat;

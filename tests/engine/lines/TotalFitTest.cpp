@@ -4,6 +4,7 @@
 #include "areas/AreaFlags.h"
 #include "areas/text/TextArea.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -99,6 +100,59 @@ TEST(TotalFit, TheSearchWeighsAFewLinesPerBreakHoweverLongTheParagraph)
     ASSERT_NE(items, nullptr);
     ASSERT_GT(document.lines.size(), 100u);
     EXPECT_LT(items->getTriedLineCount(), 20LL * items->itemCount());
+}
+
+TEST(TotalFit, ALastLineWithinTheFlushZoneIsJustifiedAndTheBreaksAreChosenForIt)
+{
+    const std::string text = "The reading room reopened to the public on the ninth of September. The plaster ceiling, "
+                             "which had been hidden behind suspended tiles since the nineteen-sixties, has been "
+                             "cleaned and repaired, and its painted border of river plants is visible again.";
+    TotalFitDocument ragged("<fo:block text-align=\"justify\">" + text + "</fo:block>");
+    ASSERT_FALSE(ragged.lines.empty());
+    EXPECT_LT(ragged.lines.back().content + 50.0f, ragged.lines.back().width);
+
+    TotalFitDocument flush("<fo:block text-align=\"justify\" kzn:flush-zone=\"80pt\">" + text + "</fo:block>");
+    ASSERT_FALSE(flush.lines.empty());
+    const FormattedLine& last = flush.lines.back();
+    EXPECT_NEAR(last.content, last.width, 0.01f) << last.text;
+    EXPECT_TRUE(last.area->getBreakMarks() & LineBreakMark::EndsInFlushZone);
+    EXPECT_EQ(wordsOf(flush.texts()), wordsOf({text}));
+}
+
+// The longest run of lines that end with a hyphen.
+int longestHyphenLadder(const TotalFitDocument& document)
+{
+    int longest = 0;
+    int run = 0;
+    for (const FormattedLine& line : document.lines) {
+        const bool hyphenated = line.text.size() >= 3 && line.text.compare(line.text.size() - 3, 3, "\u2010") == 0;
+        run = hyphenated ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    return longest;
+}
+
+TEST(TotalFit, TheHyphenationLadderCountLimitsHyphenatedLinesInARow)
+{
+    const std::string words = "internationalization characteristically representationalism incomprehensibilities "
+                              "counterrevolutionaries institutionalization electroencephalography "
+                              "uncharacteristically interdisciplinary telecommunications";
+    struct Case
+    {
+        const char* ladder;
+        int most;
+    };
+    for (const Case c : {Case{"2", 2}, Case{"1", 1}}) {
+        TotalFitDocument document(std::string("<fo:block text-align=\"justify\" hyphenate=\"true\" "
+                                              "hyphenation-ladder-count=\"") +
+                                      c.ladder + "\">" + words + "</fo:block>",
+                                  110);
+        EXPECT_LE(longestHyphenLadder(document), c.most) << c.ladder;
+        EXPECT_GE(longestHyphenLadder(document), 1) << c.ladder;
+    }
+    // Without a limit the same text hyphenates more lines in a row, so the limits above did the work.
+    TotalFitDocument unlimited("<fo:block text-align=\"justify\" hyphenate=\"true\">" + words + "</fo:block>", 110);
+    EXPECT_GE(longestHyphenLadder(unlimited), 3);
 }
 
 TEST(TotalFit, ALineThatItsOwnSpacesCannotShrinkEnoughIsAnOverflowAndGoesLineByLine)
