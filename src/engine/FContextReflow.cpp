@@ -140,6 +140,13 @@ bool FContext::prepareReflow(Area* area, bool flag)
     FObject* fo = m_currentFO;
     if (fo && fo->hasFlag(FOFlag::RelayoutHeld) && flow && flow->getDisplayAlign() != name::auto_)
         return false;
+    // A flow that page making carried over onto a new page has no column here to lay out again: the request
+    // waits, reserved, until the flow goes on where it was carried.
+    if (const auto* carried = zu_cast<FOFlow>(m_currentFlow); carried && carried->m_suspended) {
+        const auto* column = zu_cast<ColumnReferenceArea>(start->getParentArea());
+        if (column && column->getColumnNumber() > column->getColumnCount())
+            return false;
+    }
     clearReservedReflow();
     if (!isReflowableFlow())
         return false;

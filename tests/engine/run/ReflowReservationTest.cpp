@@ -3,9 +3,11 @@
 #include "../../support/FOFixtures.h"
 #include "areas/AreaTree.h"
 #include "common/ZuNames.h"
+#include "common/ZuValue.h"
 #include "engine/FContext.h"
 #include "fotree/elements/AllFOs.h"
 #include "pagination/FOPageSequence.h"
+#include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,29 @@ TEST_F(Reservation, AnEmptiedOrDetachedAreaIsNoReservation)
     ASSERT_TRUE(context->hasReservedReflow());
     flow->removeChild(other);
     EXPECT_FALSE(context->hasReservedReflow()) << "off the page, nothing is laid out again";
+}
+
+TEST_F(Reservation, AFlowCarriedOntoANewPageKeepsTheRequestForAColumnOfThatPage)
+{
+    GyrEngine::testing::ParsedFO document = parseFO(std::string("<fo:root") + GyrEngine::testing::foNamespaces + ">" +
+                                                    GyrEngine::testing::inFlow("<fo:block/>") + "</fo:root>");
+    auto* flowFO = zu_cast<FOFlow>(GyrEngine::testing::findFO(document, name::flow));
+    ASSERT_NE(flowFO, nullptr);
+    flowFO->m_suspended = true;
+    context->m_currentFlow = flowFO;
+    context->m_currentFO = GyrEngine::testing::firstInFlow(document);
+
+    // A one-column set whose second column stands for the first column of the following page.
+    Area* set = add(page.get(), name::MultiColumnRef);
+    set->setTrait(fp::column_count, ZuValue(std::int32_t(1)));
+    add(set, name::ColumnRef);
+    Area* nextPageColumn = add(set, name::ColumnRef);
+    Area* flow = add(nextPageColumn, name::NormalFlowRef);
+    context->reserveReflow(flow, false);
+    ASSERT_EQ(context->getReservedReflow(), flow);
+
+    EXPECT_FALSE(context->prepareReflow(flow, false));
+    EXPECT_EQ(context->getReservedReflow(), flow); // neither started nor dropped
 }
 
 TEST(ReflowableFlow, OnlyThePageSequencesMainFlowIsLaidOutAgain)
