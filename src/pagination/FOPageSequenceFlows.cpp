@@ -111,6 +111,10 @@ FObject* FOPageSequence::getFlowByRegion(RegionFO* region) const
 {
     if (!region)
         return nullptr;
+    // A master serves several sequences, each with its own flow map or none: the region's place in a chain is
+    // what this look-up finds, never what an earlier one left.
+    region->m_nextTargetRegion = nullptr;
+    region->m_previousTargetRegion = nullptr;
     const ZuName regionName = nameOf(region->getComputedProperty(fp::region_name));
     auto byName = [&]() -> FObject* { return zu_cast<FlowFO>(getFlow(regionName)); };
     if (!m_flowMap || regionName.isEmpty())
@@ -143,8 +147,6 @@ FObject* FOPageSequence::getFlowByRegion(RegionFO* region) const
 
     // The region chain of the target list, rebuilt with fresh links on each region it reaches.
     auto* master = zu_cast<PageMasterFO>(region->getParentFO());
-    region->m_nextTargetRegion = nullptr;
-    region->m_previousTargetRegion = nullptr;
     if (master) {
         std::set<const RegionFO*> chained{region};
         RegionFO* head = region;

@@ -91,7 +91,7 @@ TEST(FlowAssignment, AnAssignmentChainsItsFlowsAndItsRegions)
     EXPECT_TRUE(parsed.codes().empty());
 }
 
-TEST(FlowAssignment, ANameListedTwiceIsChainedOnce)
+TEST(FlowAssignment, ANameListedTwiceIsChainedOnceAndNoLinkOutlivesItsLookUp)
 {
     Mapped flows = parseMapped(flowMap(source("A") + source("B") + source("A") + source("B"), target("R1")),
                                s_flowsAB);
@@ -111,6 +111,13 @@ TEST(FlowAssignment, ANameListedTwiceIsChainedOnce)
     regions.region("R2")->m_nextTargetRegion = regions.region("R3");
     regions.receives("R1");
     EXPECT_EQ(regions.region("R2")->m_nextTargetRegion, nullptr);
+
+    // A later sequence on the same masters without the flow map: the regions stand in no chain.
+    regions.sequence()->m_flowMap = nullptr;
+    EXPECT_EQ(regions.receives("R1"), nullptr);
+    EXPECT_EQ(regions.receives("R2"), nullptr);
+    EXPECT_EQ(regions.region("R1")->m_nextTargetRegion, nullptr);
+    EXPECT_EQ(regions.region("R2")->m_previousTargetRegion, nullptr);
 }
 
 TEST(FlowAssignment, SourcesThatNameNoFlowOrMixKindsAreReported)
