@@ -184,7 +184,9 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
     applyMatrix(cr, area.getTransform());
     if (area.canHaveBackground())
         drawBackground(cr, area);
-    if (area.canHaveBorder())
+    // A border is drawn wherever the area has one, also on the areas that take none from properties but carry
+    // one as traits: column rules and revision bars.
+    if (area.getBorder())
         drawBorders(cr, area);
     if (area.isTextArea())
         drawText(cr, static_cast<const TextArea&>(area));
