@@ -83,6 +83,15 @@ void setSuppressed(const ProgressItem& item, bool suppressed)
     storeSpace(item, space);
 }
 
+// A measure whose unknown components count as nothing, for adding to a running amount.
+QmLengthRange unknownAsZero(QmLengthRange range)
+{
+    for (ZuLength* component : {&range.value, &range.minimum, &range.optimum, &range.maximum})
+        if (std::isnan(float(*component)))
+            *component = 0.0f;
+    return range;
+}
+
 std::int32_t precedenceOf(const ProgressItem& item)
 {
     return spaceOf(item).precedence;
@@ -658,12 +667,6 @@ private:
     // The owner's amount just before the start of the run.
     static QmLengthRange amountBefore(const ProgressItem& start)
     {
-        const auto known = [](QmLengthRange range) {
-            for (ZuLength* component : {&range.value, &range.minimum, &range.optimum, &range.maximum})
-                if (std::isnan(float(*component)))
-                    *component = 0.0f;
-            return range;
-        };
         const Area* area = start.getArea();
         if (start.getType() == Type::Close)
             return progress::positionRange(area) + *start.getContentDim();
@@ -675,7 +678,7 @@ private:
         QmLengthRange amount = progress::positionRange(before.getArea());
         if (before.getType() == Type::Open)
             return amount;
-        amount += known(*before.getContentDim());
+        amount += unknownAsZero(*before.getContentDim());
         if (before.getType() == Type::Close) {
             amount += QmLengthRange::fixed(before.getArea()->getBorderPlusPadding(progress::edgeSide(before)));
             amount += spaceOf(before).getLengthRange();
@@ -735,11 +738,7 @@ private:
                     snapped.pop_back();
                 }
             }
-            QmLengthRange dim = item.getItemDim();
-            for (ZuLength* component : {&dim.value, &dim.minimum, &dim.optimum, &dim.maximum})
-                if (std::isnan(float(*component)))
-                    *component = 0.0f;
-            amount += dim;
+            amount += unknownAsZero(item.getItemDim());
             if (item.getType() == Type::Open && differs(progress::positionRange(area).value, amount.value)) {
                 progress::setPositionRange(area, amount);
                 if (area->isSpecialNormalArea())
