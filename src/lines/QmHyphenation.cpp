@@ -35,13 +35,26 @@ UnicodeString QmHyphenation::languageKey(const ZuCommonNS::QmLang& language)
 
 bool QmHyphenation::isHyphenatableLang(const ZuCommonNS::QmLang& language) const
 {
-    return m_hyphenator->isHyphenatableLang(languageKey(language));
+    const UnicodeString key = languageKey(language);
+    ZuCommonNS::ZuScopedLock lock(m_hyphenatableLock);
+    auto known = m_hyphenatable.find(key);
+    if (known == m_hyphenatable.end())
+        known = m_hyphenatable.emplace(key, m_hyphenator->isHyphenatableLang(key)).first;
+    return known->second;
 }
 
 QmHyphenation::Engine* QmHyphenation::getHyphenationEngine(const ZuCommonNS::QmLang& language,
                                                            Formatter* formatter) const
 {
-    return m_hyphenator->getEngine(languageKey(language), m_errorListener, formatter);
+    const UnicodeString key = languageKey(language);
+    ZuCommonNS::ZuScopedLock lock(m_hyphenatableLock);
+    if (auto known = m_engines.find(key); known != m_engines.end())
+        return known->second;
+    Engine* engine = m_hyphenator->getEngine(key, m_errorListener, formatter);
+    // A language without a pattern file has no engine for good; a damaged file is asked about again.
+    if (engine || !m_hyphenator->isHyphenatableLang(key))
+        m_engines.emplace(key, engine);
+    return engine;
 }
 
 bool QmHyphenation::breakWordByHyphenation(const Engine* engine, const UnicodeString& word, int maxPos, int minPos,

@@ -8,11 +8,13 @@
 
 #include "common/QmLang.h"
 #include "common/ZuError.h"
+#include "common/ZuMutex.h"
 #include "common/ZuRCObject.h"
 #include "hyphen/HyphenatePosition.h"
 #include "hyphen/HyphenationDefs.h"
 #include "hyphen/HyphenationLimits.h"
 
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -48,8 +50,10 @@ public:
     // The library's key of a language: its language code, then "-" and its country when it has one.
     static UnicodeString languageKey(const ZuCommonNS::QmLang& language);
 
+    // Whether a pattern file serves the language; the answer is kept, since the question is asked for every word.
     bool isHyphenatableLang(const ZuCommonNS::QmLang& language) const;
-    // The engine of the language, loaded on first use; errors of its dictionary go to `formatter`.
+    // The engine of the language, loaded on first use and then kept by key; errors of its dictionary go to
+    // `formatter` (a damaged dictionary is asked again, so that its error reaches a formatter that listens).
     Engine* getHyphenationEngine(const ZuCommonNS::QmLang& language, Formatter* formatter) const;
 
     // The rightmost point of `word` in [minPos, maxPos] that the limits allow; `pre` and `post` are the two parts
@@ -77,6 +81,9 @@ public:
 private:
     std::unique_ptr<GyrHyphen::QmHyphenatorBase> m_hyphenator;
     GyrHyphen::ErrorListener m_errorListener = nullptr;
+    mutable ZuCommonNS::ZuMutex m_hyphenatableLock;
+    mutable std::map<UnicodeString, bool> m_hyphenatable;
+    mutable std::map<UnicodeString, Engine*> m_engines;
 };
 
 } // namespace GyrEngine

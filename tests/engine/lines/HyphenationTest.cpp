@@ -4,6 +4,7 @@
 #include "areas/AreaTree.h"
 #include "areas/LineArea.h"
 #include "areas/text/TextArea.h"
+#include "lines/QmHyphenation.h"
 #include "settings/QmSettings.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,25 @@ TEST(Hyphenation, ASoftHyphenIsABreakThatShowsAHyphen)
         EXPECT_EQ(trimmed.indexOf(u"extraor"), -1);
     }
     EXPECT_GT(broken, 0);
+}
+
+TEST(Hyphenation, ALanguagesEngineAndPatternFileAreLookedUpOnceAndKept)
+{
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow("<fo:block/>") + "</fo:root>");
+    QmSettings* settings = parsed.formatter->getSettings();
+    settings->loadHyphenation();
+    const ZuCommonNS::QmLang english(ZuCommonNS::ZuLang(UnicodeString(u"en")));
+    const ZuCommonNS::QmLang none(ZuCommonNS::ZuLang(UnicodeString(u"xx")));
+    QmHyphenation* hyphenator = settings->getHyphenator(english);
+    ASSERT_NE(hyphenator, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(hyphenator->isHyphenatableLang(english)) << round;
+        EXPECT_FALSE(hyphenator->isHyphenatableLang(none)) << round;
+        EXPECT_EQ(hyphenator->getHyphenationEngine(none, nullptr), nullptr) << round;
+    }
+    QmHyphenation::Engine* engine = hyphenator->getHyphenationEngine(english, nullptr);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(hyphenator->getHyphenationEngine(english, nullptr), engine);
 }
 
 TEST(Hyphenation, CapitalWordsAreHyphenatedOnlyWhenAllowed)
