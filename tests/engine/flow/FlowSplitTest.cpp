@@ -130,3 +130,58 @@ TEST(FlowSplitReflow, RepeatedReLayoutRequestsOfOneFlowStop)
 
 } // namespace
 } // namespace GyrEngine::testing
+
+namespace GyrEngine::testing {
+namespace {
+
+// A forced break between the finished content and the object about to be formatted: the flow is cut after all its
+// content and the new, empty piece starts under that break.
+TEST(FlowSplitForcedBreak, ABreakAfterTheLastBlockOrBeforeTheNextOneCutsTheFlowAtItsEnd)
+{
+    struct Case
+    {
+        const char* first;  // attributes of the finished block
+        const char* second; // attributes of the block about to be formatted
+        bool splits;
+    };
+    const Case cases[] = {
+        {R"(break-after="page")", "", true},
+        {"", R"(break-before="page")", true},
+        {"", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.first) + c.second);
+        ParsedFO parsed = parseFO(
+            std::string("<fo:root") + foNamespaces + ">" +
+            inFlow(std::string("<fo:block ") + c.first + ">a</fo:block><fo:block " + c.second + ">b</fo:block>") +
+            "</fo:root>");
+        FObject* first = firstInFlow(parsed);
+        ASSERT_NE(first, nullptr);
+        FObject* second = first->getNextSiblingFO();
+        ASSERT_NE(second, nullptr);
+        AreaTree* tree = parsed.formatter->getAreaTree();
+        ZuPtr<Area> region = tree->createArea(ZuCommonNS::name::RegionRef, nullptr);
+        region->setPosition(QmSide(QmSide_before), 20.0f);
+        ZuPtr<Area> made = tree->createArea(ZuCommonNS::name::NormalFlowRef, nullptr);
+        auto* flow = zu_cast<FlowReferenceArea>(made.get());
+        region->appendChild(flow);
+        flow->setBPDimRange(QmLengthRange::fixed(100.0f));
+        ZuPtr<Area> b = tree->createArea(ZuCommonNS::name::Block, first);
+        auto* block = zu_cast<BlockArea>(b.get());
+        block->setPositionRange(QmLengthRange::fixed(0.0f));
+        block->setBPDimRange(QmLengthRange::fixed(20.0f));
+        flow->appendChild(block);
+        flow->contentAmount() = QmLengthRange::fixed(20.0f);
+
+        FlowReferenceArea* piece = flow->splitFlowReferenceArea(second, {}, KeepStrength::Always);
+        EXPECT_EQ(piece != nullptr, c.splits);
+        if (piece) {
+            EXPECT_EQ(piece->getBreakCondition().value, ZuCommonNS::name::page);
+            EXPECT_EQ(piece->getFirstChildArea(), nullptr);
+            EXPECT_EQ(childrenOf(flow), std::vector<Area*>{block});
+        }
+    }
+}
+
+} // namespace
+} // namespace GyrEngine::testing
