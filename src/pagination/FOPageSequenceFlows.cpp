@@ -223,6 +223,12 @@ FObject* FOPageSequence::getFlowByRegion(RegionFO* region) const
     return firstFlow;
 }
 
+bool FOPageSequence::hasFollowingTargetRegion(const FObject* region) const
+{
+    const auto* chained = zu_cast<RegionFO>(region);
+    return chained && chained->m_nextTargetRegion;
+}
+
 bool FOPageSequence::hasYetUnassignedFirstFlow() const
 {
     FContext* context = getFContext();

@@ -6,7 +6,6 @@
 
 #include "fotree/FOMarker.h"
 #include "fotree/FObject.h"
-#include "pagination/FOPageSequence.h"
 #include "properties/FPNames.h"
 
 namespace GyrEngine {
@@ -55,11 +54,6 @@ UnicodeString FObject::getLineNumberFormat() const
 UnicodeString FObject::getLineNumberPrefix() const
 {
     return {};
-}
-
-bool FOPageSequence::hasFollowingTargetRegion(const FObject*) const
-{
-    return false;
 }
 
 } // namespace GyrEngine

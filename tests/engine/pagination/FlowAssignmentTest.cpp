@@ -87,6 +87,8 @@ TEST(FlowAssignment, AnAssignmentChainsItsFlowsAndItsRegions)
     EXPECT_EQ(parsed.flow("A")->m_nextFlow, parsed.flow("B"));
     EXPECT_EQ(parsed.flow("B")->m_previousFlow, parsed.flow("A"));
     EXPECT_EQ(parsed.region("R1")->m_nextTargetRegion, parsed.region("R2"));
+    EXPECT_TRUE(parsed.sequence()->hasFollowingTargetRegion(parsed.region("R1")));
+    EXPECT_FALSE(parsed.sequence()->hasFollowingTargetRegion(parsed.region("R2")));
     EXPECT_EQ(parsed.receives("R3"), nullptr) << "a region no target list names falls back to its own name";
     EXPECT_TRUE(parsed.codes().empty());
 }
