@@ -6,6 +6,7 @@
 #include "engine/FContext.h"
 #include "engine/KeepBreak.h"
 #include "engine/ProgressItem.h"
+#include "lines/BreakSearch.h"
 #include "lines/LineWalk.h"
 #include "lines/QmHyphenation.h"
 #include "properties/FPNames.h"
@@ -74,15 +75,21 @@ bool LineArea::checkKeepBreakable(std::int32_t keep, InlineProgressItem item, co
             prepared = preprocessCJKText(content, text->getLineBreak() != name::strict);
         else
             prepared = preprocessText(content, language, 0, -1);
+        auto countedBreakAt = [&](int at) {
+            if (!countsAsBreak(content[at - 1], content[at], context))
+                return false;
+            return content[at - 1] != 0xAD || hyphenAllowed();
+        };
         if (icu::BreakIterator* lines = settings ? settings->getBreakIterator(script) : nullptr) {
             lines->setText(prepared);
-            for (int at = lines->following(0); at != icu::BreakIterator::DONE && at < length; at = lines->next()) {
-                if (!countsAsBreak(content[at - 1], content[at], context))
-                    continue;
-                if (content[at - 1] == 0xAD && !hyphenAllowed())
-                    continue;
-                return false;
-            }
+            for (int at = lines->following(0); at != icu::BreakIterator::DONE && at < length; at = lines->next())
+                if (countedBreakAt(at))
+                    return false;
+        } else {
+            // Without an iterator for the script, white space still offers breaks.
+            for (int at = 1; at < length; ++at)
+                if (isIteratorBoundary(nullptr, prepared, at) && countedBreakAt(at))
+                    return false;
         }
         if (context && (!context->m_starterChars.empty() || !context->m_endChars.empty()))
             for (int i = 1; i < length; ++i)
