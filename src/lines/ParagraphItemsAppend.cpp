@@ -285,18 +285,9 @@ ParagraphItemNode* ParagraphItems::createParagraphItemNode(int position, int lin
                                                            ParagraphItemNode* previous, ParagraphItemNode* link,
                                                            double freeSpace)
 {
-    auto node = std::make_unique<ParagraphItemNode>();
-    node->position = position;
-    node->line = line;
-    node->totalWidth = totalWidth;
-    node->totalStretch = totalStretch;
-    node->totalShrink = totalShrink;
-    node->fitness = fitness;
-    node->totalDemerits = totalDemerits;
-    node->previous = previous;
-    node->link = link;
-    node->freeSpace = ZuLength(static_cast<float>(freeSpace));
-    node->lastLineSpacing = ZuLength::autoLength();
+    auto node = std::make_unique<ParagraphItemNode>(ParagraphItemNode{
+        position, line, totalWidth, totalStretch, totalShrink, fitness, totalDemerits, previous, link,
+        ZuLength(static_cast<float>(freeSpace)), ZuLength::autoLength()});
     m_nodes.push_back(std::move(node));
     return m_nodes.back().get();
 }
