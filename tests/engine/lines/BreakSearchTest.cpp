@@ -202,9 +202,9 @@ struct LongRunLine
     ZuPtr<LineArea> line;
     ZuPtr<TextArea> text;
 
-    explicit LongRunLine(const UnicodeString& content)
-        : parsed(parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow("<fo:block>x</fo:block>") +
-                         "</fo:root>"))
+    explicit LongRunLine(const UnicodeString& content, const std::string& blockAttributes = "")
+        : parsed(parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                         inFlow("<fo:block" + blockAttributes + ">x</fo:block>") + "</fo:root>"))
     {
         static ZuPtr<GyrFont::QmFontManager> fonts = ZuCommonNS::makeZu<GyrFont::QmFontManager>();
         tree = ZuCommonNS::makeZu<AreaTree>(parsed.formatter.get());
@@ -271,6 +271,50 @@ TEST(BreakSearch, MixedTextAtAnyWidthBreaksWithoutLosingACharacter)
         };
         EXPECT_EQ(essential(joined(result.texts)), essential(content)) << width << ": " << content;
         ASSERT_FALSE(result.lines.empty()) << content;
+    }
+}
+
+TEST(BreakSearch, TheCutOfOneTextAndWhatItTellsTheLine)
+{
+    struct Case
+    {
+        const char* attributes;
+        const char16_t* text;
+        float width;
+        int flags;
+        TextCut cut;
+        const char16_t* before;
+        bool overflowingBreak;
+    };
+    const Case cases[] = {
+        // The last break that fits.
+        {"", u"hello world again", 70.0f, 0, TextCut::Inside, u"hello world ", false},
+        // All of it fits: the break lies at its end, or it is no cut when the line's minimum does not fit.
+        {"", u"hello", 200.0f, TextBreakFlag::MinimumFits, TextCut::AfterEnd, u"", false},
+        {"", u"hello", 200.0f, 0, TextCut::None, u"", false},
+        // A first word too long for the line: without break-word it is cut after, and the line marked.
+        {" kzn:word-wrap=\"normal\"", u"Pneumonoultramicroscopic silicosis", 40.0f, 0, TextCut::Inside,
+         u"Pneumonoultramicroscopic ", true},
+        // With break-word the word is left to the search that may break anywhere.
+        {"", u"Pneumonoultramicroscopic silicosis", 40.0f, 0, TextCut::None, u"", false},
+        {"", u"Pneumonoultramicroscopic silicosis", 40.0f, TextBreakFlag::BreakAnywhere, TextCut::Inside, nullptr,
+         false},
+    };
+    for (const Case& c : cases) {
+        LongRunLine fixture(c.text, c.attributes);
+        UnicodeString before, after;
+        const TextCut cut = fixture.line->findBreakPosInText(fixture.text.get(), c.width, before, after, c.flags);
+        const std::string label = std::string(c.attributes) + " " + utf8(c.text);
+        EXPECT_EQ(int(cut), int(c.cut)) << label;
+        if (c.before) {
+            EXPECT_EQ(utf8(before), utf8(c.before)) << label;
+        } else {
+            EXPECT_GT(before.length(), 0) << label;
+        }
+        if (int(cut) >= int(TextCut::Inside)) {
+            EXPECT_EQ(before.length() + after.length(), UnicodeString(c.text).length()) << label;
+        }
+        EXPECT_EQ(fixture.line->hasFlag2(AreaFlag2::LineOverflowingBreak), c.overflowingBreak) << label;
     }
 }
 
