@@ -27,11 +27,7 @@ TEST_F(FlowBreakTest, TheBreakFallsBeforeTheFirstBlockThatNoLongerFits)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.room);
-        for (Area* b : blocks)
-            flow->removeChild(b);
-        blocks.clear();
-        room(c.room);
-        stack(c.extents);
+        restack(c.room, c.extents);
         EXPECT_EQ(searchIndex(), c.expected);
         EXPECT_TRUE(lastCondition.isAuto());
     }
@@ -47,12 +43,8 @@ TEST_F(FlowBreakTest, ContentThatCannotFitOverflowsInsteadOfLeavingNothingBehind
     EXPECT_TRUE(flow->hasFlag(AreaFlag::Overflowed));
 
     // No room at all: the first block stays, overflowing, and the next one goes on.
-    for (Area* b : blocks)
-        flow->removeChild(b);
-    blocks.clear();
     flow->setFlag(AreaFlag::Overflowed, false);
-    room(0.0f);
-    stack({10, 10});
+    restack(0.0f, {10, 10});
     EXPECT_EQ(searchIndex(), 1);
     EXPECT_TRUE(flow->hasFlag(AreaFlag::Overflowed));
 }
@@ -77,11 +69,7 @@ TEST_F(FlowBreakTest, KeepsMoveTheBreakEarlierAndALaterCandidateMayNotBeKeptMore
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (Area* b : blocks)
-            flow->removeChild(b);
-        blocks.clear();
-        room(100.0f);
-        stack({30, 30, 30, 30, 30});
+        restack(100.0f, {30, 30, 30, 30, 30});
         for (int i = 0; i < 3; ++i) {
             if (c.keeps[i] == INT_MAX)
                 keepWithPreviousAlways(blocks[i + 1]);
@@ -122,11 +110,7 @@ TEST_F(FlowBreakTest, APositionThatFitsOnlyShrunkIsWeighedAgainstTheCandidate)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (Area* b : blocks)
-            flow->removeChild(b);
-        blocks.clear();
-        room(100.0f);
-        stack({30, 30, 30, 30});
+        restack(100.0f, {30, 30, 30, 30});
         const QmLengthRange candidate(60.0f, 55.0f, 60.0f, c.candidateStretch);
         blocks[2]->setPositionRange(candidate);
         static_cast<BlockArea*>(blocks[2]->getFirstChildArea())->setPositionRange(candidate);

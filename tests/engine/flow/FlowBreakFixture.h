@@ -69,6 +69,16 @@ struct FlowBreakTest : ::testing::Test
         flow->contentAmount() = QmLengthRange::fixed(position);
     }
 
+    // Takes the blocks out of the flow and stacks new ones in the given room.
+    void restack(float extent, std::initializer_list<float> extents)
+    {
+        for (Area* b : blocks)
+            flow->removeChild(b);
+        blocks.clear();
+        room(extent);
+        stack(extents);
+    }
+
     static void keepWithPrevious(Area* area, std::int32_t strength)
     {
         area->setTrait(fp::keep_with_previous, ZuCommonNS::ZuValue(strength));

@@ -44,10 +44,7 @@ TEST_F(FlowBreakTest, AFlowThatFitsOrHasNothingToBreakStaysWhole)
     // Content that fits, and one block taller than the room, with and without a force flag.
     for (float extent : {80.0f, 300.0f}) {
         SCOPED_TRACE(extent);
-        for (Area* b : blocks)
-            flow->removeChild(b);
-        blocks.clear();
-        stack({extent});
+        restack(100.0f, {extent});
         EXPECT_EQ(flow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always), nullptr);
         EXPECT_EQ(flow->splitFlowReferenceArea(nullptr, {.forceSplit = true}, KeepStrength::Always), nullptr);
         EXPECT_EQ(childrenOf(flow).size(), 1u);
