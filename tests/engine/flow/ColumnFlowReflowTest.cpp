@@ -5,6 +5,7 @@
 #include "common/ZuNames.h"
 
 #include <gtest/gtest.h>
+
 #include <string>
 
 namespace GyrEngine::testing {

@@ -6,6 +6,7 @@
 #include "common/ZuNames.h"
 
 #include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -82,15 +83,13 @@ std::string document(int columns, int blocks, bool header = false)
         content += "<fo:block>b" + std::to_string(i) + "</fo:block>";
     return std::string("<fo:root") + foNamespaces +
            R"(><fo:layout-master-set><fo:simple-page-master master-name="A" page-width="200pt" page-height="60pt">)"
-           R"(<fo:region-body column-count=")" +
-           std::to_string(columns) +
+           R"(<fo:region-body column-count=")" + std::to_string(columns) +
            R"(" column-gap="10pt"/><fo:region-before extent="0pt"/></fo:simple-page-master></fo:layout-master-set>)"
            R"(<fo:page-sequence master-reference="A">)" +
            (header ? R"(<fo:static-content flow-name="xsl-region-before"><fo:block>h</fo:block></fo:static-content>)"
                    : "") +
            R"(<fo:flow flow-name="xsl-region-body" font-size="10pt" )"
-           R"(line-height="12pt">)" +
-           content + "</fo:flow></fo:page-sequence></fo:root>";
+           R"(line-height="12pt">)" + content + "</fo:flow></fo:page-sequence></fo:root>";
 }
 
 using Lines = std::vector<std::string>;
