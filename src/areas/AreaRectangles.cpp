@@ -23,13 +23,15 @@ void shift(ZuLength& edge, ZuLength amount)
         edge = edge + amount;
 }
 
-// Relative positioning moves an area once its page is finished, not while the page is laid out.
+// Relative positioning moves an area once its page is closed, not while the page is laid out. Closed is the
+// page's own open flag, not its readiness for the host (`isFinished`), which walks the whole page and would make
+// every rectangle cost as much as the page it lies on.
 bool takesRelativeOffsets(const Area* area)
 {
     if (!area->isNormalArea())
         return false;
     const Area* page = area->getContainingPage();
-    return page && page->isFinished();
+    return page && !page->hasFlag(AreaFlag::Unfinished);
 }
 
 // The quarter turns of a reference orientation: 90 gives 1, -90 gives 3.
