@@ -29,6 +29,24 @@ TEST_F(PatternFiles, AKeyFindsItsCountryThenNoCountryThenAnyFileOfItsLanguage)
     EXPECT_EQ(hyphenator.getEngine(u"qaa-QM", nullptr, nullptr), hyphenator.getEngine(u"qaa_qm", nullptr, nullptr));
 }
 
+TEST_F(PatternFiles, APathLinkedToAnotherFileSharesItsEngineAndEachKeyKeepsItsOwn)
+{
+    write("hyph_qaa.dic", "UTF-8\n1b\n");
+    write("hyph_qac.dic", "UTF-8\n1c\n");
+    fs::create_symlink(folder / "hyph_qaa.dic", folder / "hyph_qab.dic");
+    QmHyphenatorCH hyphenator(folderPath());
+    // Asked in turn and again, so that what the first answers cannot stand in for the others.
+    for (int round = 0; round < 2; ++round) {
+        HyphenationEngine* own = hyphenator.getEngine(u"qaa", nullptr, nullptr);
+        ASSERT_NE(own, nullptr);
+        EXPECT_EQ(hyphenator.getEngine(u"qab", nullptr, nullptr), own);
+        HyphenationEngine* other = hyphenator.getEngine(u"qac", nullptr, nullptr);
+        ASSERT_NE(other, nullptr);
+        EXPECT_NE(other, own);
+        EXPECT_EQ(hyphenated(hyphenator, other, "acac", HyphenationLimits{1, 1}), "a-ca-c");
+    }
+}
+
 TEST_F(PatternFiles, TheDictionaryFolderComesBeforeTheSystemFolder)
 {
     write("hyph_en.dic", "UTF-8\nLEFTHYPHENMIN 1\nRIGHTHYPHENMIN 1\n1b\n");

@@ -128,8 +128,15 @@ HyphenationEngine* EngineRegistry::engine(const UnicodeString& key, ErrorListene
     std::optional<std::string> file = findFile(key);
     if (!file)
         return nullptr;
-    auto [entry, added] = m_slotOfFile.try_emplace(canonical(*file));
-    Slot& slot = entry->second;
+    // Two paths that lead to one file share its engine.
+    Slot*& known = m_slotOfPath[*file];
+    bool added = false;
+    if (!known) {
+        auto entry = m_slotOfFile.try_emplace(canonical(*file));
+        known = &entry.first->second;
+        added = entry.second;
+    }
+    Slot& slot = *known;
     if (added) {
         try {
             slot.engine = HyphenationEngine::load(UnicodeString::fromUTF8(*file), listener, context);

@@ -50,6 +50,8 @@ private:
     std::vector<std::vector<PatternFileName>> m_files;
     std::map<std::string, std::optional<std::string>> m_fileOfKey;
     std::map<std::string, Slot> m_slotOfFile;
+    // The slot of each path as found, so that resolving a path's links, which asks the file system, happens once.
+    std::map<std::string, Slot*> m_slotOfPath;
 };
 
 } // namespace GyrHyphen
