@@ -66,6 +66,14 @@ TEST(Lang, ScriptsOfLanguagesAndLanguagesOfScripts)
     EXPECT_EQ(ZuLang(u"sr-Latn").toScript(), ZuScript(USCRIPT_LATIN));
     EXPECT_FALSE(ZuLang().toScript().isValid());
 
+    // The country can change the likely script, however often either is asked.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(ZuLang(u"zh").toScript(), ZuScript(USCRIPT_SIMPLIFIED_HAN));
+        EXPECT_EQ(ZuLang(u"zh-TW").toScript(), ZuScript(USCRIPT_TRADITIONAL_HAN));
+        EXPECT_EQ(ZuLang(u"pa").toScript(), ZuScript(USCRIPT_GURMUKHI));
+        EXPECT_EQ(ZuLang(u"pa-PK").toScript(), ZuScript(USCRIPT_ARABIC));
+    }
+    EXPECT_EQ(ZuLang(ZuScript(USCRIPT_HIRAGANA)).getLanguage(), UnicodeString(u"ja"));
     EXPECT_EQ(ZuLang(ZuScript(USCRIPT_HIRAGANA)).getLanguage(), UnicodeString(u"ja"));
     EXPECT_EQ(ZuLang(ZuScript(USCRIPT_HAN)).getLanguage(), UnicodeString(u"zh"));
     EXPECT_EQ(ZuLang(ZuScript(USCRIPT_HANGUL)).getLanguage(), UnicodeString(u"ko"));

@@ -52,10 +52,8 @@ std::string utf8Trimmed(const UnicodeString& text)
 }
 
 // The likely script of a language, with the corrections where the likely one is not what text is set in.
-ZuScript likelyScript(const icu::Locale& locale)
+ZuScript likelyScriptUncached(const icu::Locale& locale)
 {
-    if (*locale.getLanguage() == 0)
-        return ZuScript();
     if (std::strcmp(locale.getLanguage(), "grc") == 0)
         return ZuScript(USCRIPT_GREEK);
     icu::Locale likely(locale);
@@ -64,6 +62,27 @@ ZuScript likelyScript(const icu::Locale& locale)
     if (U_FAILURE(status) || *likely.getScript() == 0)
         return ZuScript();
     return ZuScript(UnicodeString(likely.getScript(), -1, US_INV));
+}
+
+// Line breaking asks for the script of a paragraph's language at every line: each locale is looked up once.
+ZuScript likelyScript(const icu::Locale& locale)
+{
+    if (*locale.getLanguage() == 0)
+        return ZuScript();
+    constexpr std::size_t MaxCached = 1024;
+    static std::mutex lock;
+    static std::unordered_map<std::string, ZuScript> cache;
+    const std::string name = locale.getName();
+    {
+        std::lock_guard guard(lock);
+        if (auto it = cache.find(name); it != cache.end())
+            return it->second;
+    }
+    ZuScript script = likelyScriptUncached(locale);
+    std::lock_guard guard(lock);
+    if (cache.size() < MaxCached)
+        cache.emplace(name, script);
+    return script;
 }
 
 } // namespace
@@ -80,14 +99,14 @@ ZuLang::ZuLang(const UnicodeString& language, const UnicodeString& country)
 
 ZuLang::ZuLang(const icu::Locale& locale) : m_locale(locale) {}
 
-ZuLang::ZuLang(const ZuScript& script)
+namespace {
+
+// The language usually written in a script, the root locale for none.
+icu::Locale languageOfScriptUncached(UScriptCode script)
 {
-    if (!script.isValid() || script.toICU() == USCRIPT_COMMON || script.toICU() == USCRIPT_INHERITED ||
-        script.toICU() == USCRIPT_UNKNOWN)
-        return;
-    const char* code = uscript_getShortName(script.toICU());
+    const char* code = uscript_getShortName(script);
     if (!code)
-        return;
+        return icu::Locale::getRoot();
     icu::Locale probe((std::string("und_") + code).c_str());
     UErrorCode status = U_ZERO_ERROR;
     probe.addLikelySubtags(status);
@@ -95,8 +114,34 @@ ZuLang::ZuLang(const ZuScript& script)
     // guessed without the script: neither is a language of the script.
     if (U_FAILURE(status) || *probe.getLanguage() == 0 || std::strcmp(probe.getLanguage(), "und") == 0 ||
         std::strcmp(probe.getScript(), code) != 0)
+        return icu::Locale::getRoot();
+    return icu::Locale(probe.getLanguage());
+}
+
+// Text without a language asks for its script's language at every run: each script is looked up once.
+icu::Locale languageOfScript(UScriptCode script)
+{
+    static std::mutex lock;
+    static std::unordered_map<int, icu::Locale> cache;
+    {
+        std::lock_guard guard(lock);
+        if (auto it = cache.find(script); it != cache.end())
+            return it->second;
+    }
+    icu::Locale locale = languageOfScriptUncached(script);
+    std::lock_guard guard(lock);
+    cache.emplace(script, locale);
+    return locale;
+}
+
+} // namespace
+
+ZuLang::ZuLang(const ZuScript& script)
+{
+    if (!script.isValid() || script.toICU() == USCRIPT_COMMON || script.toICU() == USCRIPT_INHERITED ||
+        script.toICU() == USCRIPT_UNKNOWN)
         return;
-    m_locale = icu::Locale(probe.getLanguage());
+    m_locale = languageOfScript(script.toICU());
 }
 
 UnicodeString ZuLang::getLanguage() const
