@@ -39,9 +39,16 @@ bool isPageViewport(const Area* area)
     return area->getAreaName() == name::PageViewport;
 }
 
-// The relative offset traits of the left and top sides; the other sides name none.
+// The relative offset traits of the left and top sides; the other sides name none. Rectangles ask for them at every
+// call, so each name is resolved once.
 FPName relativeOffsetTrait(QmSide side)
 {
+    static const FPName left(QmSide(QmSide_left).concatName(name::relative_position));
+    static const FPName top(QmSide(QmSide_top).concatName(name::relative_position));
+    if (side == QmSide_left)
+        return left;
+    if (side == QmSide_top)
+        return top;
     const ZuName trait = side.concatName(name::relative_position);
     return trait.isEmpty() ? FPName() : FPName(trait);
 }

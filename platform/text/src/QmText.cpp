@@ -8,7 +8,10 @@
 #include <font/QmStringWithGlyphInfo.h>
 #include <hb-ot.h>
 #include <hb.h>
+#include <mutex>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
@@ -21,6 +24,33 @@ using ZuFontService_NS::FS_MakeTag;
 using ZuFontService_NS::FS_Tag;
 
 namespace {
+
+std::string shapingLanguageUncached(const icu::Locale& locale)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::string language = locale.toLanguageTag<std::string>(status);
+    return U_SUCCESS(status) && language != "und" ? language : std::string();
+}
+
+// The BCP 47 tag that shaping is given for a locale, empty for none. Every run is shaped with its language, and a
+// document names few: each locale's tag is made once.
+std::string shapingLanguage(const icu::Locale& locale)
+{
+    constexpr std::size_t MaxCached = 1024;
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::string> cache;
+    const std::string name = locale.getName();
+    {
+        std::lock_guard guard(lock);
+        if (auto it = cache.find(name); it != cache.end())
+            return it->second;
+    }
+    std::string language = shapingLanguageUncached(locale);
+    std::lock_guard guard(lock);
+    if (cache.size() < MaxCached)
+        cache.emplace(name, language);
+    return language;
+}
 
 // What each font-variant keyword asks of the font. `argument` features take the keyword's first argument as their
 // value (1 without one); `numbered` ones make one feature per argument, its number in the tag's last two digits.
@@ -304,10 +334,7 @@ bool QmText::glyphSubstitution(QmStringWithGlyphInfo* glyphs, int flags, ZuError
 
     GyrFont::ShapeOptions options;
     options.script = m_script;
-    UErrorCode status = U_ZERO_ERROR;
-    const std::string language = lang.getLocale().toLanguageTag<std::string>(status);
-    if (U_SUCCESS(status) && language != "und")
-        options.language = language;
+    options.language = shapingLanguage(lang.getLocale());
     options.rightToLeft = m_script.isValid() && uscript_isRightToLeft(m_script.toICU());
     // Pair kerning is the caller's to add afterwards, where the script allows it.
     options.kerning = (variants.getKerning() & FontVariants::ContextualKerning) != 0;
