@@ -359,7 +359,7 @@ ZuLength LineArea::getTextIndent() const
 bool LineArea::endsWithHardBreak() const
 {
     InlineProgressItem item(this, ProgressItem::ItemType::Close);
-    if (!!item.isNone())
+    if (item.isNone())
         return false;
     item.previousContentItem();
     const Area* area = item.getArea();
