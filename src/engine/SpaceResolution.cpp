@@ -212,7 +212,9 @@ bool checkSpaceConditional(const ProgressItem& start)
             return isLiveMarginConditional(item, space);
         if (item.isInline() || item.hasFence())
             return true;
-        if (area->isCSS() && space.kind == QmSpace::SSCssMarginAuto && continuesPrevious(area) &&
+        // A margin that resolution collapsed away on the piece after a break falls away there too, unless the
+        // break was forced; a margin that is simply zero is conditional as its neighbour is.
+        if (area->isCSS() && space.kind == QmSpace::SSCssMarginAuto && space.suppressed && continuesPrevious(area) &&
             !ownerBrokeByForce(item))
             return true;
         const ProgressItem neighbour = isOpen(item) ? item.getNextItem() : item.getPreviousItem();

@@ -191,5 +191,34 @@ TEST_F(CssMargins, PositiveAndNegativeMarginsAddAndNegativesTakeTheMostNegative)
     EXPECT_FLOAT_EQ(collapse(4.0f, 10.0f), 10.0f);
 }
 
+TEST_F(CssMargins, AZeroMarginOnAContinuedPieceIsConditionalOnlyWhereItsNeighbourIs)
+{
+    // b1 goes on from a previous piece with a margin of zero that no resolution suppressed; its first child b1a
+    // has a margin that breaks never truncate. Such a zero margin vanishes at the start of the flow only where the
+    // margin beside it does, and b1a's does not: both stay.
+    b1->setFlag(AreaFlag::HasPrevious);
+    b1->setBlockSpace(QmSide(QmSide_before), margin(0.0f));
+    auto held = ZuCommonNS::makeZu<BlockArea>(document.get(), nullptr);
+    BlockArea* b1a = held.get();
+    b1->insertBefore(b1a, b1->getFirstChild());
+    QmSpace kept;
+    kept.range = QmLengthRange::fixed(10.0f);
+    kept.init(QmSpace::SSCssMarginKeep);
+    b1a->setBlockSpace(QmSide(QmSide_before), kept);
+
+    BlockProgressItem(b1a, Type::Open).resolveSpace(false);
+    EXPECT_FALSE(before(b1).suppressed);
+    EXPECT_FALSE(before(b1a).suppressed);
+    EXPECT_FLOAT_EQ(before(b1a).getLengthRange().value, 10.0f);
+
+    // Suppressed by an earlier resolution, the same margin on a continued piece vanishes.
+    QmSpace suppressed = margin(0.0f);
+    suppressed.suppressed = true;
+    b1->setBlockSpace(QmSide(QmSide_before), suppressed);
+    BlockProgressItem(b1a, Type::Open).resolveSpace(false);
+    EXPECT_TRUE(before(b1).suppressed);
+    EXPECT_FALSE(before(b1a).suppressed);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
