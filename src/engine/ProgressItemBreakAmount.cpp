@@ -163,6 +163,8 @@ QmLengthRange ProgressItem::getAmountAtBreakSub(NormalArea* snapArea) const
         Area* reaching = snapArea ? static_cast<Area*>(snapArea) : getEditableArea();
         amount.toLargerEachValue(QmLengthRange::fixed(flow->getSideFloatAfterPosMax(reaching, true)));
     }
+    if (!flow->hasBeforeAbsoluteFloatOffset())
+        return amount;
     const ZuLength offset = flow->getBeforeAbsoluteFloatOffset(nullptr) - flow->getBeforeAbsoluteFloatOffset(m_area);
     if (amount.value > offset)
         amount -= QmLengthRange::fixed(offset);
