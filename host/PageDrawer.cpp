@@ -18,6 +18,7 @@
 
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace GyrHost {
@@ -262,25 +263,45 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
         return;
 
     // Each cluster of the run becomes one text cluster of the PDF: its characters and the glyphs drawn for them.
+    // The clusters are kept in reading order. A run at an odd bidi level reads from right to left, so its first
+    // cluster ends at the right edge of the run and each one after it stands to the left of the one before; the
+    // glyphs inside a cluster are always in drawing order.
     const double scale = size / face->getUnitsPerEm();
+    const bool fromEnd = (text.getBidiLevel() & 1) != 0;
     const UnicodeString& characters = run->getText();
     const auto records = run->getGlyphPositions();
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
     std::string utf8;
+    auto advanceOf = [scale](std::span<const GyrFont::ShapedGlyph> cluster) {
+        double advance = 0.0;
+        for (const GyrFont::ShapedGlyph& glyph : cluster)
+            advance += glyph.xAdvance * scale;
+        return advance;
+    };
     double x = box.left;
+    if (fromEnd)
+        for (int offset = 0; offset < run->length(); ++offset)
+            x += advanceOf(run->getClusterGlyphs(offset));
     for (int offset = 0; offset < run->length();) {
         const auto index = static_cast<std::size_t>(offset);
         const int units =
             index < records.size() && records[index].startsCluster() ? std::max<int>(1, records[index].count) : 1;
+        const std::span<const GyrFont::ShapedGlyph> clusterGlyphs = run->getClusterGlyphs(offset);
+        const double advance = advanceOf(clusterGlyphs);
+        if (fromEnd)
+            x -= advance;
+        double pen = x;
         int glyphCount = 0;
-        for (const GyrFont::ShapedGlyph& glyph : run->getClusterGlyphs(offset)) {
+        for (const GyrFont::ShapedGlyph& glyph : clusterGlyphs) {
             if (glyph.glyphID != GyrFont::s_noGlyph) {
-                glyphs.push_back({glyph.glyphID, x + glyph.xOffset * scale, baseline - glyph.yOffset * scale});
+                glyphs.push_back({glyph.glyphID, pen + glyph.xOffset * scale, baseline - glyph.yOffset * scale});
                 ++glyphCount;
             }
-            x += glyph.xAdvance * scale;
+            pen += glyph.xAdvance * scale;
         }
+        if (!fromEnd)
+            x += advance;
         std::string characterBytes;
         characters.tempSubString(offset, units).toUTF8String(characterBytes);
         if (!characterBytes.empty() || glyphCount > 0) {

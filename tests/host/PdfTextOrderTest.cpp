@@ -1,0 +1,87 @@
+// The order in which the drawn PDF places the letters of right-to-left and overridden text.
+#include "GyrCommand.h"
+
+#include <gtest/gtest.h>
+#include <poppler.h>
+#include <string>
+#include <unicode/unistr.h>
+#include <vector>
+
+namespace {
+
+using namespace GyrHostTest;
+
+// Where the PDF at `path` draws each of `letters` on its first page: the left edge of each, in their order; empty
+// when one is not found. The letters must each stand once on the page.
+std::vector<double> letterPlaces(const std::string& path, const icu::UnicodeString& letters)
+{
+    std::vector<double> places;
+    GError* error = nullptr;
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, &error);
+    PopplerDocument* document = uri ? poppler_document_new_from_file(uri, nullptr, &error) : nullptr;
+    g_free(uri);
+    if (!document) {
+        ADD_FAILURE() << "cannot read " << path << ": " << (error ? error->message : "");
+        if (error)
+            g_error_free(error);
+        return places;
+    }
+    PopplerPage* page = poppler_document_get_page(document, 0);
+    for (int32_t at = 0; page && at < letters.length(); at = letters.moveIndex32(at, 1)) {
+        std::string letter;
+        icu::UnicodeString(letters.char32At(at)).toUTF8String(letter);
+        GList* found = poppler_page_find_text(page, letter.c_str());
+        if (found)
+            places.push_back(static_cast<PopplerRectangle*>(found->data)->x1);
+        const bool once = found && !found->next;
+        g_list_free_full(found, [](gpointer box) { poppler_rectangle_free(static_cast<PopplerRectangle*>(box)); });
+        if (!once) {
+            places.clear();
+            break;
+        }
+    }
+    if (page)
+        g_object_unref(page);
+    g_object_unref(document);
+    return places;
+}
+
+TEST_F(GyrCommand, RightToLeftRunsAreDrawnFromTheirEndSide)
+{
+    struct Case
+    {
+        const char* what;
+        const char* flow;
+        const char* readingOrder; // letters of one run, as they are read
+        bool rightToLeft;         // whether they must stand from right to left on the page
+    };
+    const Case cases[] = {
+        {"Hebrew in left-to-right text", "<fo:block>Shalom \u05E9\u05DC\u05D5\u05DD end</fo:block>",
+         "\u05E9\u05DC\u05D5\u05DD", true},
+        {"Arabic in left-to-right text", "<fo:block>Kataba \u0643\u062A\u0628 end</fo:block>",
+         "\u0643\u062A\u0628", true},
+        {"digits inside Hebrew", "<fo:block>\u05D0\u05D1 123 \u05D2\u05D3</fo:block>", "123", false},
+        {"Latin letters under a right-to-left override",
+         "<fo:block>x <fo:bidi-override unicode-bidi=\"bidi-override\" direction=\"rtl\">abc</fo:bidi-override> "
+         "y</fo:block>",
+         "abc", true},
+        {"Hebrew letters under a left-to-right override",
+         "<fo:block>x <fo:bidi-override unicode-bidi=\"bidi-override\" direction=\"ltr\">\u05D0\u05D1\u05D2"
+         "</fo:bidi-override> y</fo:block>",
+         "\u05D0\u05D1\u05D2", false},
+    };
+    for (const Case& c : cases) {
+        fs::path input = write("bidi.fo", document(c.flow));
+        fs::path output = folder / "bidi.pdf";
+        Outcome outcome = run({input.string(), "-o", output.string()});
+        ASSERT_EQ(outcome.status, 0) << c.what << ": " << outcome.errors;
+        const std::vector<double> xs = letterPlaces(output.string(), icu::UnicodeString::fromUTF8(c.readingOrder));
+        ASSERT_EQ(xs.size(), icu::UnicodeString::fromUTF8(c.readingOrder).countChar32())
+            << c.what << ": each letter stands once on the page";
+        for (std::size_t i = 1; i < xs.size(); ++i)
+            EXPECT_EQ(xs[i] < xs[i - 1], c.rightToLeft)
+                << c.what << ": letter " << i << " at " << xs[i] << ", the one before at " << xs[i - 1];
+    }
+}
+
+} // namespace
