@@ -278,7 +278,8 @@ ZuLength Area::getRelativePosition(QmSide side) const
     const FPName trait = relativeOffsetTrait(side);
     if (!trait.isResolved())
         return 0.0f;
-    const ZuValue offset = getTrait(trait);
+    // The offsets are the area's own: an absent trait means 0, and nothing else is asked on the area's behalf.
+    const ZuValue& offset = getAttributeValueNS({}, trait.toName());
     if (offset.isEmpty() || !offset.isLength())
         return 0.0f;
     const ZuLength length = offset.getLengthValue();
