@@ -335,7 +335,9 @@ bool QmText::glyphSubstitution(QmStringWithGlyphInfo* glyphs, int flags, ZuError
     GyrFont::ShapeOptions options;
     options.script = m_script;
     options.language = shapingLanguage(lang.getLocale());
-    options.rightToLeft = m_script.isValid() && uscript_isRightToLeft(m_script.toICU());
+    // The direction is the run's own, as bidi resolution set it, not its script's: Hebrew under a left-to-right
+    // override reads left to right, and a bracket in a right-to-left run is mirrored.
+    options.rightToLeft = (target->getOptions() & QmStringWithGlyphInfo::RightToLeft) != 0;
     // Pair kerning is the caller's to add afterwards, where the script allows it.
     options.kerning = (variants.getKerning() & FontVariants::ContextualKerning) != 0;
     // Ligatures may be switched off only where they are a matter of taste; joining scripts need theirs.

@@ -59,6 +59,9 @@ public:
     {
         // No-break spaces count as justifiable spaces.
         NoBreakSpaceJustify = 0x2,
+        // The run is set right to left, and is shaped so: brackets and other mirrored characters take their
+        // mirrored glyphs.
+        RightToLeft = 0x4,
     };
     // Runs longer than this many UTF-16 units are measured only up to it: the producer cuts them at white space
     // (getLimitPosition), which keeps shaping cost and record values bounded.
