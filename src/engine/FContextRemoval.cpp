@@ -8,8 +8,6 @@
 #include "engine/QmIdAreaMap.h"
 #include "fotree/FObject.h"
 
-#include <cmath>
-
 namespace GyrEngine {
 
 using ZuCommonNS::zu_cast;
@@ -23,25 +21,17 @@ QmLengthRange effectiveSpace(const Area* area, QmSide side)
     return space.suppressed ? QmLengthRange::fixed(0.0f) : space.range;
 }
 
-// Subtracts each component from an extent that is set; an unset (NaN) extent stays unset.
-void subtractWhereSet(QmLengthRange& extents, const QmLengthRange& amount)
-{
-    ZuLength* values[] = {&extents.value, &extents.minimum, &extents.optimum, &extents.maximum};
-    const ZuLength amounts[] = {amount.value, amount.minimum, amount.optimum, amount.maximum};
-    for (int i = 0; i < 4; ++i)
-        if (!std::isnan(float(*values[i])))
-            *values[i] = *values[i] - amounts[i];
-}
-
 // The context leaves the removed area, taking back what the area had added to the extents around it.
 void stepOutOfRemovedArea(FContext& context, Area* area, Area* parent)
 {
     if (context.m_currentLineArea && area == context.m_currentLineArea.get())
         context.m_currentLineArea = nullptr;
-    if (context.m_currentLineArea && area->isNormalArea() && area->isInline()) {
-        QmLengthRange& extents = context.m_currentLineArea->contentAmount();
-        subtractWhereSet(extents, effectiveSpace(area, QmSide_start));
-        subtractWhereSet(extents, QmLengthRange::fixed(area->getBorderPlusPadding(QmSide_start)));
+    LineArea* line = context.m_currentLineArea.get();
+    if (line && area->isNormalArea() && area->isInline() && area->isDescendantOf(line)) {
+        QmLengthRange& extents = line->contentAmount();
+        // Extents still unset (NaN) stay unset.
+        extents -= effectiveSpace(area, QmSide_start);
+        extents -= QmLengthRange::fixed(area->getBorderPlusPadding(QmSide_start));
     } else if (!context.m_currentLineArea && area->isNormalArea() && area->isBlock()) {
         if (auto* flow = zu_cast<FlowReferenceArea>(area->getContainingReferenceArea())) {
             QmLengthRange& amount = flow->contentAmount();

@@ -2,11 +2,15 @@
 // letter stays readable after it left the tree.
 #include "../../support/FOFixtures.h"
 #include "areas/AreaTree.h"
+#include "areas/BlockArea.h"
 #include "areas/LineArea.h"
+#include "areas/NormalFlowReferenceArea.h"
+#include "areas/text/InlineArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/QmIdAreaMap.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace GyrEngine;
@@ -46,6 +50,62 @@ TEST(AreaRemoval, TheLineBesideASunkLetterOutlivesItsRemovalFromTheTree)
     context->adjustFlostInitialLetters(nullptr);
     EXPECT_EQ(context->m_sinkLine, nullptr);
     EXPECT_EQ(context->m_sinkLinesLeft, 0);
+}
+
+QmSpace removalSpace(float length)
+{
+    QmSpace space;
+    space.range = QmLengthRange::fixed(length);
+    space.init(QmSpace::SSNormal);
+    return space;
+}
+
+TEST(AreaRemoval, TheContextStepsOutOfARemovedAreaAndTakesBackWhatItsEdgeAdded)
+{
+    ZuPtr<AreaTree> tree(new AreaTree(nullptr));
+    ZuPtr<FContext> context(new FContext());
+    ZuPtr<FlowReferenceArea> flow(new NormalFlowReferenceArea(tree.get(), nullptr));
+    ZuPtr<BlockArea> block(new BlockArea(tree.get(), nullptr));
+    ZuPtr<LineArea> earlier(new LineArea(tree.get(), nullptr));
+    ZuPtr<LineArea> line(new LineArea(tree.get(), nullptr));
+    ZuPtr<InlineArea> inEarlier(new InlineArea(tree.get(), nullptr));
+    ZuPtr<InlineArea> inLine(new InlineArea(tree.get(), nullptr));
+    flow->appendChild(block.get());
+    block->appendChild(earlier.get());
+    block->appendChild(line.get());
+    earlier->appendChild(inEarlier.get());
+    line->appendChild(inLine.get());
+    inEarlier->setInlineSpace(QmSide(QmSide_start), removalSpace(3.0f));
+    inLine->setInlineSpace(QmSide(QmSide_start), removalSpace(3.0f));
+    context->m_currentLineArea = line.get();
+    line->contentAmount() = QmLengthRange(10.0f, ZuLength::autoLength(), 10.0f, 10.0f);
+
+    // An inline of an earlier line added nothing to the open line.
+    context->m_currentArea = inEarlier.get();
+    context->removeArea(inEarlier.get());
+    EXPECT_EQ(context->m_currentArea.get(), earlier.get());
+    EXPECT_FLOAT_EQ(line->contentAmount().value, 10.0f);
+
+    // An inline of the open line takes back its start space; an unset extent stays unset.
+    context->m_currentArea = inLine.get();
+    context->removeArea(inLine.get());
+    EXPECT_EQ(context->m_currentArea.get(), line.get());
+    EXPECT_FLOAT_EQ(line->contentAmount().value, 7.0f);
+    EXPECT_FLOAT_EQ(line->contentAmount().maximum, 7.0f);
+    EXPECT_TRUE(std::isnan(float(line->contentAmount().minimum)));
+
+    // The open line itself: no line is left open, and the block is current again.
+    context->removeArea(line.get());
+    EXPECT_EQ(context->m_currentLineArea, nullptr);
+    EXPECT_EQ(context->m_currentArea.get(), block.get());
+
+    // A block of the flow takes its space-before back from the flow's content amount.
+    block->setBlockSpace(QmSide(QmSide_before), removalSpace(6.0f));
+    flow->contentAmount() = QmLengthRange::fixed(20.0f);
+    context->removeArea(block.get());
+    EXPECT_EQ(context->m_currentArea.get(), flow.get());
+    EXPECT_FLOAT_EQ(flow->contentAmount().value, 14.0f);
+    EXPECT_FALSE(flow->hasChildNodes());
 }
 
 TEST(AreaRemoval, ARemovedFloatIsPlacedAgainUnlessItGoesOnInANextPiece)
