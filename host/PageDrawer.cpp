@@ -42,16 +42,31 @@ bool isDrawable(const ZuAreaRect& rect)
            std::isfinite(float(rect.bottom)) && rect.right > rect.left && rect.bottom > rect.top;
 }
 
-// Sets the source colour; false for no colour, which paints nothing.
-bool setColor(cairo_t* cr, const ZuColor& color)
+// The red, green, blue and alpha of a colour; false for no colour, which paints nothing.
+bool rgbaOf(const ZuColor& color, std::array<double, 4>& rgba)
 {
     if (color.isNone() || color.isInvalid())
         return false;
     double alpha = color.hasAlpha() ? color.getAlpha() : 1.0;
     if (alpha <= 0.0)
         return false;
-    cairo_set_source_rgba(cr, color.getRed() / 255.0, color.getGreen() / 255.0, color.getBlue() / 255.0, alpha);
+    rgba = {color.getRed() / 255.0, color.getGreen() / 255.0, color.getBlue() / 255.0, alpha};
     return true;
+}
+
+// Sets the source colour; false for no colour, which paints nothing.
+bool setColor(cairo_t* cr, const ZuColor& color)
+{
+    std::array<double, 4> rgba;
+    if (!rgbaOf(color, rgba))
+        return false;
+    cairo_set_source_rgba(cr, rgba[0], rgba[1], rgba[2], rgba[3]);
+    return true;
+}
+
+bool operator==(const cairo_matrix_t& a, const cairo_matrix_t& b)
+{
+    return a.xx == b.xx && a.yx == b.yx && a.xy == b.xy && a.yy == b.yy && a.x0 == b.x0 && a.y0 == b.y0;
 }
 
 void applyMatrix(cairo_t* cr, const ZuTransMatrix& matrix)
@@ -176,6 +191,7 @@ void PageDrawer::drawPage(PdfDocument& pdf, const Area& page)
     cairo_t* cr = pdf.beginPage(width, height);
     cairo_translate(cr, -float(box.left), -float(box.top));
     drawArea(cr, page);
+    showWaitingText(cr);
     pdf.endPage();
 }
 
@@ -194,8 +210,9 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
 
     const ZuAreaRect content = area.getContentRect();
     const ZuAreaRect clip = area.getClipRect();
-    const bool clipped = clip.right >= clip.left && clip.bottom >= clip.top;
-    if (clipped && isDrawable(content)) {
+    const bool clipped = clip.right >= clip.left && clip.bottom >= clip.top && isDrawable(content);
+    if (clipped) {
+        showWaitingText(cr);
         cairo_rectangle(cr, content.left + clip.left, content.top + clip.top, clip.getWidth(), clip.getHeight());
         cairo_clip(cr);
     }
@@ -203,6 +220,9 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
         applyMatrix(cr, childFrame(area, content));
     for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
         drawArea(cr, *child);
+    // Text drawn inside the clip is shown before the clip is lifted.
+    if (clipped)
+        showWaitingText(cr);
     cairo_restore(cr);
 }
 
@@ -211,6 +231,7 @@ void PageDrawer::drawBackground(cairo_t* cr, const Area& area)
     const ZuAreaRect box = area.getPaddingRect();
     if (!isDrawable(box) || !setColor(cr, area.getBackgroundColor()))
         return;
+    showWaitingText(cr);
     cairo_rectangle(cr, box.left, box.top, box.getWidth(), box.getHeight());
     cairo_fill(cr);
 }
@@ -236,6 +257,7 @@ void PageDrawer::drawBorders(cairo_t* cr, const Area& area)
         const ZuName style = border->getBorderStyle(edge.side);
         if (style == name::none || style == name::hidden || !setColor(cr, border->getBorderColor(edge.side)))
             continue;
+        showWaitingText(cr);
         if (style == name::dashed || style == name::dotted)
             strokeStyled(cr, edge, style);
         else if (style == name::double_ && edge.width >= 3.0)
@@ -259,7 +281,8 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     std::string path;
     face->getFilePath().toUTF8String(path);
     cairo_font_face_t* fontFace = this->fontFace(path, face->getFaceIndex());
-    if (!fontFace || !setColor(cr, text.getColor()))
+    std::array<double, 4> color;
+    if (!fontFace || !rgbaOf(text.getColor(), color))
         return;
 
     // Each cluster of the run becomes one text cluster of the PDF: its characters and the glyphs drawn for them.
@@ -312,11 +335,43 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     }
     if (glyphs.empty())
         return;
-    cairo_set_font_face(cr, fontFace);
-    cairo_set_font_size(cr, size);
-    cairo_show_text_glyphs(cr, utf8.data(), static_cast<int>(utf8.size()), glyphs.data(),
-                           static_cast<int>(glyphs.size()), clusters.data(), static_cast<int>(clusters.size()),
-                           cairo_text_cluster_flags_t(0));
+    addText(cr, fontFace, size, color, glyphs, clusters, utf8);
+}
+
+void PageDrawer::addText(cairo_t* cr, cairo_font_face_t* face, double size, const std::array<double, 4>& color,
+                         const std::vector<cairo_glyph_t>& glyphs, const std::vector<cairo_text_cluster_t>& clusters,
+                         const std::string& utf8)
+{
+    cairo_matrix_t matrix;
+    cairo_get_matrix(cr, &matrix);
+    if (!m_waiting.glyphs.empty() &&
+        (m_waiting.face != face || m_waiting.size != size || m_waiting.color != color || !(m_waiting.matrix == matrix)))
+        showWaitingText(cr);
+    m_waiting.face = face;
+    m_waiting.size = size;
+    m_waiting.color = color;
+    m_waiting.matrix = matrix;
+    m_waiting.glyphs.insert(m_waiting.glyphs.end(), glyphs.begin(), glyphs.end());
+    m_waiting.clusters.insert(m_waiting.clusters.end(), clusters.begin(), clusters.end());
+    m_waiting.utf8 += utf8;
+}
+
+void PageDrawer::showWaitingText(cairo_t* cr)
+{
+    if (m_waiting.glyphs.empty())
+        return;
+    cairo_save(cr);
+    cairo_set_matrix(cr, &m_waiting.matrix);
+    cairo_set_source_rgba(cr, m_waiting.color[0], m_waiting.color[1], m_waiting.color[2], m_waiting.color[3]);
+    cairo_set_font_face(cr, m_waiting.face);
+    cairo_set_font_size(cr, m_waiting.size);
+    cairo_show_text_glyphs(cr, m_waiting.utf8.data(), static_cast<int>(m_waiting.utf8.size()), m_waiting.glyphs.data(),
+                           static_cast<int>(m_waiting.glyphs.size()), m_waiting.clusters.data(),
+                           static_cast<int>(m_waiting.clusters.size()), cairo_text_cluster_flags_t(0));
+    cairo_restore(cr);
+    m_waiting.glyphs.clear();
+    m_waiting.clusters.clear();
+    m_waiting.utf8.clear();
 }
 
 cairo_font_face_t* PageDrawer::fontFace(const std::string& path, int faceIndex)

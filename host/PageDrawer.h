@@ -5,14 +5,19 @@
 // orientation, and every area's own transform and clip apply to what it holds. It paints background colours,
 // borders and text, the text as the shaped glyphs with the characters they stand for, so that it can be searched
 // and copied. Font faces are opened once per file and face index and kept for the drawer's life.
+//
+// Runs of text that follow each other in one font, size, colour, frame and clip are shown as one text operation:
+// the PDF surface does work for every operation in proportion to those before it on the page, and a page holds
+// thousands of runs but only a few dozen lines. Anything else painted, and any change of clip, shows the waiting
+// text first, so the order of painting stays that of the areas.
 #pragma once
 
+#include <array>
+#include <cairo.h>
 #include <map>
 #include <string>
 #include <utility>
-
-typedef struct _cairo cairo_t;
-typedef struct _cairo_font_face cairo_font_face_t;
+#include <vector>
 
 namespace GyrEngine {
 class Area;
@@ -42,7 +47,24 @@ private:
     // The face of a font file, null when FreeType cannot open it.
     cairo_font_face_t* fontFace(const std::string& path, int faceIndex);
 
+    // Text waiting to be shown, with everything that has to be the same for a run to join it.
+    struct WaitingText
+    {
+        cairo_font_face_t* face = nullptr;
+        double size = 0.0;
+        std::array<double, 4> color{};
+        cairo_matrix_t matrix{};
+        std::vector<cairo_glyph_t> glyphs;
+        std::vector<cairo_text_cluster_t> clusters;
+        std::string utf8;
+    };
+    void addText(cairo_t* cr, cairo_font_face_t* face, double size, const std::array<double, 4>& color,
+                 const std::vector<cairo_glyph_t>& glyphs, const std::vector<cairo_text_cluster_t>& clusters,
+                 const std::string& utf8);
+    void showWaitingText(cairo_t* cr);
+
     std::map<std::pair<std::string, int>, cairo_font_face_t*> m_faces;
+    WaitingText m_waiting;
 };
 
 } // namespace GyrHost

@@ -1,0 +1,117 @@
+// What the drawn PDF paints: each run of text in its own colour, every page with all of its text.
+#include "GyrCommand.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <poppler.h>
+#include <string>
+
+namespace {
+
+using namespace GyrHostTest;
+
+struct Painted
+{
+    int pages = 0;
+    std::string firstPageText;
+    std::string lastPageText;
+    int red = 0;   // pixels of the first page that are clearly red
+    int blue = 0;  // clearly blue
+    int black = 0; // clearly black
+};
+
+std::string pageText(PopplerDocument* document, int index)
+{
+    PopplerPage* page = poppler_document_get_page(document, index);
+    if (!page)
+        return {};
+    gchar* text = poppler_page_get_text(page);
+    std::string result = text ? text : "";
+    g_free(text);
+    g_object_unref(page);
+    return result;
+}
+
+Painted paint(const std::string& path)
+{
+    Painted painted;
+    GError* error = nullptr;
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, &error);
+    PopplerDocument* document = uri ? poppler_document_new_from_file(uri, nullptr, &error) : nullptr;
+    g_free(uri);
+    if (!document) {
+        ADD_FAILURE() << "cannot read " << path << ": " << (error ? error->message : "");
+        if (error)
+            g_error_free(error);
+        return painted;
+    }
+    painted.pages = poppler_document_get_n_pages(document);
+    painted.firstPageText = pageText(document, 0);
+    painted.lastPageText = pageText(document, painted.pages - 1);
+    if (PopplerPage* page = poppler_document_get_page(document, 0)) {
+        double width = 0, height = 0;
+        poppler_page_get_size(page, &width, &height);
+        constexpr double scale = 3.0;
+        cairo_surface_t* surface =
+            cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width * scale), int(height * scale));
+        cairo_t* cr = cairo_create(surface);
+        cairo_set_source_rgb(cr, 1, 1, 1);
+        cairo_paint(cr);
+        cairo_scale(cr, scale, scale);
+        poppler_page_render(page, cr);
+        cairo_destroy(cr);
+        cairo_surface_flush(surface);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
+            for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
+                const unsigned char* pixel = data + y * stride + x * 4; // B, G, R, unused
+                const int b = pixel[0], g = pixel[1], r = pixel[2];
+                painted.red += r > 180 && g < 80 && b < 80;
+                painted.blue += b > 180 && r < 80 && g < 80;
+                painted.black += r < 60 && g < 60 && b < 60;
+            }
+        }
+        cairo_surface_destroy(surface);
+        g_object_unref(page);
+    }
+    g_object_unref(document);
+    return painted;
+}
+
+int countOf(const std::string& text, const std::string& word)
+{
+    int count = 0;
+    for (std::size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + word.size()))
+        ++count;
+    return count;
+}
+
+TEST_F(GyrCommand, EachRunIsPaintedInItsOwnColourAndEveryPageKeepsItsText)
+{
+    const char* flows[] = {
+        // Runs of three colours in one line, then a page that ends with text.
+        "<fo:block>plain <fo:inline color=\"red\">scarlet</fo:inline> middle <fo:inline color=\"blue\">azure"
+        "</fo:inline> tail</fo:block><fo:block break-before=\"page\">second page words</fo:block>",
+        // The coloured runs stand in lines of their own, between backgrounds.
+        "<fo:block>plain</fo:block><fo:block color=\"red\" background-color=\"#FFFF80\">scarlet</fo:block>"
+        "<fo:block>middle</fo:block><fo:block color=\"blue\" background-color=\"#80FF80\">azure</fo:block>"
+        "<fo:block>tail</fo:block><fo:block break-before=\"page\">second page words</fo:block>",
+    };
+    for (const char* flow : flows) {
+        fs::path input = write("paint.fo", document(flow));
+        fs::path output = folder / "paint.pdf";
+        Outcome outcome = run({input.string(), "-o", output.string()});
+        ASSERT_EQ(outcome.status, 0) << outcome.errors;
+        const Painted painted = paint(output.string());
+        EXPECT_EQ(painted.pages, 2) << flow;
+        for (const char* word : {"plain", "scarlet", "middle", "azure", "tail"})
+            EXPECT_EQ(countOf(painted.firstPageText, word), 1) << word << " in " << flow;
+        EXPECT_EQ(countOf(painted.lastPageText, "second page words"), 1) << flow;
+        EXPECT_GT(painted.red, 20) << flow;
+        EXPECT_GT(painted.blue, 20) << flow;
+        EXPECT_GT(painted.black, 20) << flow;
+    }
+}
+
+} // namespace
