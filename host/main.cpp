@@ -2,12 +2,16 @@
 #include "Job.h"
 
 #include <CLI/CLI.hpp>
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
 int main(int argc, char** argv)
 {
     using GyrHost::ExitStatus;
+    // Standard error may be a pipe that its reader closes (`gyr doc.fo 2>&1 | head`): the messages are then lost,
+    // but the run goes on to write its output and answer its status rather than die of the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     GyrHost::JobOptions options;
     CLI::App app{"Formats an XSL-FO, HTML, XHTML or XML+CSS document into PDF.", "gyr"};
     app.add_option("INPUT", options.input, "The document: a path or a URI")->required();

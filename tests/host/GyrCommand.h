@@ -56,14 +56,27 @@ struct GyrCommand : ::testing::Test
         return path;
     }
 
+    // Where the command's standard error goes.
+    enum class Errors
+    {
+        ToFile,       // kept, and answered in the outcome
+        ToClosedPipe, // a pipe whose reader has gone, as when the output was piped into `head`
+    };
+
     // Runs gyr with `arguments`, giving it a minute before it counts as hung.
-    Outcome run(const std::vector<std::string>& arguments)
+    Outcome run(const std::vector<std::string>& arguments, Errors errors = Errors::ToFile)
     {
         fs::path errorsFile = folder / "stderr.txt";
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                         0644);
+        int pipeEnds[2] = {-1, -1};
+        if (errors == Errors::ToClosedPipe && ::pipe(pipeEnds) == 0) {
+            ::close(pipeEnds[0]);
+            posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+        } else {
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsFile.c_str(),
+                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        }
         std::vector<std::string> words{GYR_COMMAND};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
@@ -73,6 +86,8 @@ struct GyrCommand : ::testing::Test
         pid_t pid = 0;
         int spawned = posix_spawn(&pid, GYR_COMMAND, &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
+        if (pipeEnds[1] >= 0)
+            ::close(pipeEnds[1]);
         Outcome outcome;
         if (spawned != 0)
             return outcome;

@@ -63,4 +63,13 @@ TEST_F(GyrCommand, ADocumentWithWarningsBecomesAPdfOfItsPagesAndAnswersZero)
     EXPECT_NE(pdf.find("/MediaBox [ 0 0 300 200 ]"), std::string::npos) << "the page has the master's size";
 }
 
+TEST_F(GyrCommand, MessagesToAClosedPipeAreLostButTheOutputIsStillWritten)
+{
+    fs::path input = write("warn.fo", document("<fo:block no-such-property=\"1\">Hello</fo:block>"));
+    fs::path output = folder / "warn.pdf";
+    Outcome outcome = run({input.string(), "-o", output.string()}, GyrCommand::Errors::ToClosedPipe);
+    EXPECT_EQ(outcome.status, 0) << "the command must not die of the broken pipe";
+    EXPECT_EQ(readFile(output).rfind("%PDF-", 0), 0u);
+}
+
 } // namespace
