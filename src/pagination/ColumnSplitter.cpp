@@ -124,10 +124,13 @@ bool ColumnSplitter::entry(int& result)
         finishCurrent();
         return true;
     }
-    if (m_self.isFinished() && !flow->getLastUnfinishedNormalArea()) {
-        // Table rows split once already are split again by the tables that own them; here only the out-of-line
-        // areas of a finished page column are moved.
-        if (!hasPendingFloat(flow, &m_self) && flow->isA(NormalFlowReferenceArea::s_typeID) && m_sequence)
+    if (m_self.isFinished() && !flow->getLastUnfinishedNormalArea() && !hasPendingFloat(flow, &m_self) &&
+        flow->isA(NormalFlowReferenceArea::s_typeID)) {
+        // A finished page column only moves its out-of-line areas. Any other finished column is split again, as
+        // its set is balanced anew once its pieces were joined; so is one whose floats still wait for a place.
+        // (A table row split once already, which the current area lies in, is split again by its row once table
+        // rows are areas of their own.)
+        if (m_sequence)
             m_sequence->relocateOutOfLineAreas(flow);
         return true;
     }

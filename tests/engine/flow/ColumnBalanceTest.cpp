@@ -84,5 +84,20 @@ TEST_F(ColumnBalanceTest, AColumnThatAlreadyGoesOnIsLeftAsItIs)
     EXPECT_EQ(blocksIn(column), 2);
 }
 
+// A finished set balanced anew (its pieces joined back, as when its footnotes change) is split again; only a page's
+// finished column merely moves its out-of-line areas.
+TEST_F(ColumnBalanceTest, AFinishedSetIsBalancedAgainFromItsFirstColumn)
+{
+    fill(2, {25.0f, 25.0f, 25.0f, 25.0f});
+    column->setFlag(AreaFlag::Unfinished, false);
+    flow->setFlag(AreaFlag::Unfinished, false);
+    EXPECT_EQ(set->rebalanceColumns(nullptr), 2);
+    ColumnReferenceArea* second = MultiColumnReferenceArea::getNextColumn(column);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(blocksIn(column), 2);
+    EXPECT_EQ(blocksIn(second), 2);
+    EXPECT_TRUE(second->isFinished());
+}
+
 } // namespace
 } // namespace GyrEngine::testing
