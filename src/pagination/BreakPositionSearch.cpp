@@ -234,8 +234,9 @@ BreakPositionSearch::Outcome BreakPositionSearch::forcedBreakAtEnd()
         keepOfLast = BlockProgressItem(lastViewport, Item::Open).getKeepStrengthWithPrevious(nullptr);
         FlowSplitOptions options = m_options;
         options.rawContentTest = false;
-        if (Area* piece = lastViewport->splitBlockViewportArea(m_fo, options, keepOfLast)) {
-            m_bc = lastViewport->getPendingBreak();
+        if (BlockViewportArea* piece = lastViewport->splitBlockViewportArea(m_fo, options, keepOfLast)) {
+            // The new piece carries the break it starts under.
+            m_bc = piece->getPendingBreak();
             return piece;
         }
         pendingOfLast = lastViewport->getPendingBreak();

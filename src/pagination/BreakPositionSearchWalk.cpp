@@ -542,8 +542,9 @@ BreakPositionSearch::Step BreakPositionSearch::splitViewport(BlockViewportArea* 
 {
     FlowSplitOptions options = m_options;
     options.rawContentTest = rawContentTest;
-    if (Area* piece = viewport->splitBlockViewportArea(nullptr, options, keep)) {
-        m_bc = viewport->getPendingBreak();
+    if (BlockViewportArea* piece = viewport->splitBlockViewportArea(nullptr, options, keep)) {
+        // The new piece carries the break it starts under.
+        m_bc = piece->getPendingBreak();
         return answer(piece);
     }
     return Step::Advance;
