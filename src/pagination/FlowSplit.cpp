@@ -83,7 +83,6 @@ public:
     ~SavedRange() { m_area.setBPDimRange(m_range); }
     SavedRange(const SavedRange&) = delete;
     SavedRange& operator=(const SavedRange&) = delete;
-    const QmLengthRange& saved() const { return m_range; }
 
 private:
     Area& m_area;
@@ -113,6 +112,7 @@ private:
     Area* findFirstArea() const;
     void keepEarlierAbsoluteBoxes();
     void carryRelativeFloats();
+    void carryRelativeFloatsAcross();
     void beginPiece();
     void carryProperties();
     bool wantsReflow() const;
@@ -417,6 +417,25 @@ void FlowSplit::keepEarlierAbsoluteBoxes()
 
 void FlowSplit::carryRelativeFloats()
 {
+    const QmLengthRange saved = m_flow.getBPDimRange();
+    carryRelativeFloatsAcross();
+    // The flow has its own range again before it closes anew: closing may size it to its content.
+    const bool sized = m_flow.hasFlag(AreaFlag::FixedBPDim);
+    if (!sized && saved.value == saved.value && m_floatMoved)
+        m_flow.finishSplitFlowReferenceArea();
+
+    // Floats carried into the piece whose anchors stayed behind are placed beside them again.
+    for (RelativeFloatArea* floatArea : relativeFloatsOf(m_piece)) {
+        const Area* anchor = floatArea->getAnchorArea();
+        if (!anchor || anchor->isDescendantOf(m_piece))
+            break;
+        Floater(floatArea).relocateRelativeFloat();
+    }
+}
+
+// Each float goes on with the piece or is cut with the flow, measured against all of the content that stays.
+void FlowSplit::carryRelativeFloatsAcross()
+{
     SavedRange range(m_flow);
     m_flow.setBPDimRange(QmLengthRange::allAuto());
     const QmLengthRange content = m_flow.getContentAmount(false, true);
@@ -466,20 +485,6 @@ void FlowSplit::carryRelativeFloats()
             const Area* before = rest->getPreviousContinued();
             m_flow.setFlag(AreaFlag::Overflowed, before && before->hasFlag(AreaFlag::Overflowed));
         }
-    }
-    const bool sized = m_flow.hasFlag(AreaFlag::FixedBPDim);
-    const bool known = range.saved().value == range.saved().value;
-    if (!sized && known && m_floatMoved) {
-        m_flow.setBPDimRange(range.saved());
-        m_flow.finishSplitFlowReferenceArea();
-    }
-
-    // Floats carried into the piece whose anchors stayed behind are placed beside them again.
-    for (RelativeFloatArea* floatArea : relativeFloatsOf(m_piece)) {
-        const Area* anchor = floatArea->getAnchorArea();
-        if (!anchor || anchor->isDescendantOf(m_piece))
-            break;
-        Floater(floatArea).relocateRelativeFloat();
     }
 }
 
