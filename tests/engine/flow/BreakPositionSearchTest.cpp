@@ -30,6 +30,8 @@ TEST_F(FlowBreakTest, TheBreakFallsBeforeTheFirstBlockThatNoLongerFits)
         restack(c.room, c.extents);
         EXPECT_EQ(searchIndex(), c.expected);
         EXPECT_TRUE(lastCondition.isAuto());
+        // A legal break that fits leaves nothing overfull: only a break without one marks the flow.
+        EXPECT_FALSE(flow->hasFlag(AreaFlag::Overflowed));
     }
 }
 

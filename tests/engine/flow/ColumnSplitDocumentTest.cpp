@@ -76,11 +76,13 @@ std::vector<std::vector<std::vector<std::string>>> linesByColumn(ParsedFO& parse
     return pages;
 }
 
-std::string document(int columns, int blocks, bool header = false)
+// `blocks` one-line blocks b1, b2, ...; `attributes` goes on block number `marked`.
+std::string document(int columns, int blocks, bool header = false, int marked = 0, const std::string& attributes = "")
 {
     std::string content;
     for (int i = 1; i <= blocks; ++i)
-        content += "<fo:block>b" + std::to_string(i) + "</fo:block>";
+        content += "<fo:block" + (i == marked ? " " + attributes : std::string()) + ">b" + std::to_string(i) +
+                   "</fo:block>";
     return std::string("<fo:root") + foNamespaces +
            R"(><fo:layout-master-set><fo:simple-page-master master-name="A" page-width="200pt" page-height="60pt">)"
            R"(<fo:region-body column-count=")" + std::to_string(columns) +
@@ -127,6 +129,42 @@ TEST(ColumnSplitDocument, StaticContentLeavesNoEmptyPageBetweenTheBodysPages)
     EXPECT_EQ(pages[0][0], (Lines{"b1", "b2", "b3", "b4", "b5"}));
     EXPECT_EQ(pages[1][0], (Lines{"b6", "b7", "b8", "b9", "b10"}));
     EXPECT_EQ(pages[2][0], (Lines{"b11", "b12"}));
+}
+
+// Five lines fit a column. A forced break ends the column or page where it stands; a keep moves the line it holds
+// on with the one it keeps to, and the column that gives it up ends short.
+TEST(ColumnSplitDocument, ForcedBreaksAndKeepsDecideWhereAColumnEnds)
+{
+    struct Case
+    {
+        int marked;
+        const char* attributes;
+        std::vector<std::vector<Lines>> pages;
+    };
+    const Case cases[] = {
+        {3,
+         R"(break-before="column")",
+         {{{"b1", "b2"}, {"b3", "b4", "b5", "b6", "b7"}}, {{"b8", "b9", "b10"}}}},
+        {3,
+         R"(break-after="column")",
+         {{{"b1", "b2", "b3"}, {"b4", "b5", "b6", "b7", "b8"}}, {{"b9", "b10"}}}},
+        {5,
+         R"(keep-with-next.within-column="always")",
+         {{{"b1", "b2", "b3", "b4"}, {"b5", "b6", "b7", "b8", "b9"}}, {{"b10"}}}},
+        {6,
+         R"(keep-with-previous.within-column="always")",
+         {{{"b1", "b2", "b3", "b4"}, {"b5", "b6", "b7", "b8", "b9"}}, {{"b10"}}}},
+        {2, R"(break-before="page")", {{{"b1"}}, {{"b2", "b3", "b4", "b5", "b6"}, {"b7", "b8", "b9", "b10"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        ParsedFO parsed = parseFO(document(2, 10, false, c.marked, c.attributes));
+        auto pages = linesByColumn(parsed);
+        // A column that holds nothing is no column of the expectation.
+        for (auto& page : pages)
+            std::erase_if(page, [](const Lines& column) { return column.empty(); });
+        EXPECT_EQ(pages, c.pages);
+    }
 }
 
 } // namespace
