@@ -128,20 +128,18 @@ private:
         return true;
     }
 
-    // The first pass of a two-pass run: every page is made, its messages shown, and nothing drawn.
+    // The first pass of a two-pass run: every page is made and handed back as the drawing pass would, its messages
+    // shown, and nothing drawn.
     void formatWithoutOutput()
     {
         m_formatter->prepareTwoPassFormatting(1);
         m_formatter->startFormatting();
-        while (Area* page = nextPage()) {
-            m_formatter->setDoneOutput(page);
-            m_formatter->freeDomTreeDoneOutput();
-        }
-        m_formatter->setDoneFormatting(false);
+        pullPages(nullptr);
         m_formatter->prepareTwoPassFormatting(2);
     }
 
-    // Pulls and draws every page; answers how many there were.
+    // Pulls every page and draws it into `pdf`, when there is one, as soon as the engine counts it ready; answers
+    // how many there were.
     int pullPages(PdfDocument* pdf)
     {
         int drawn = 0;

@@ -72,4 +72,21 @@ TEST_F(GyrCommand, MessagesToAClosedPipeAreLostButTheOutputIsStillWritten)
     EXPECT_EQ(readFile(output).rfind("%PDF-", 0), 0u);
 }
 
+TEST_F(GyrCommand, ATwoPassRunWritesEachPageOnceAndShowsEachMessageOnce)
+{
+    fs::path input = write("two.fo", document("<fo:block no-such-property=\"1\">One</fo:block>"
+                                              "<fo:block break-before=\"page\">Two</fo:block>"));
+    fs::path output = folder / "two.pdf";
+    Outcome outcome = run({input.string(), "-o", output.string(), "--two-pass"});
+    EXPECT_EQ(outcome.status, 0) << outcome.errors;
+    std::string pdf = readFile(output);
+    std::regex page(R"(/Type\s*/Page[^s])");
+    EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()), 2);
+    std::regex warning("warning 10754");
+    EXPECT_EQ(std::distance(std::sregex_iterator(outcome.errors.begin(), outcome.errors.end(), warning),
+                            std::sregex_iterator()),
+              1)
+        << outcome.errors;
+}
+
 } // namespace
