@@ -54,8 +54,8 @@ KeepStrength checkBreakable(const Area* area, KeepStrength limit)
         const Area* first = area->getFirstChildArea();
         return first && first->isFlowReferenceArea() ? checkBreakable(first, limit) : limit;
     }
-    // A table is held together by the keeps between its body rows and by the cells of each row; the rows are the
-    // tables' own and are measured when tables lay them out.
+    // A table is held together by the keeps between its body rows and by the cells of each row. Its rows are no
+    // areas of their own yet, so a table has no first body row and holds together no more than `limit`.
     return limit;
 }
 
