@@ -330,6 +330,9 @@ public:
     // --- Ids.
     // Registers a document id on the area (and sets the has-ids flag); false when it was there already.
     bool setID(ZuName id);
+    // Adds an id to the set alone and leaves the trait as it is: an area that holds only the last place of an id
+    // (a later area of its object, a page that takes that place) must still be found when the id maps forget it.
+    bool addID(ZuName id);
     void clearIDs();
     std::set<ZuName> getIDs() const;
     int getIDCount() const;

@@ -21,9 +21,18 @@ bool Area::setID(ZuName id)
     if (!m_ids->insert(id).second)
         return false;
     UnicodeString text = getTrait(fp::id).toString();
-    text.append(u' ').append(id.toString());
+    if (!text.isEmpty())
+        text.append(u' ');
+    text.append(id.toString());
     setTrait(fp::id, ZuValue(text));
     return true;
+}
+
+bool Area::addID(ZuName id)
+{
+    if (!m_ids)
+        m_ids = std::make_unique<std::set<ZuName>>();
+    return m_ids->insert(id).second;
 }
 
 void Area::clearIDs()

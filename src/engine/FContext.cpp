@@ -8,6 +8,7 @@
 #include "common/ZuMutex.h"
 #include "engine/QmIdAreaMap.h"
 #include "fotree/FObject.h"
+#include "fotree/elements/FlowFO.h"
 #include "settings/QmSettings.h"
 #include "text/QmBidiManager.h"
 #include "text/QmTextSplitter.h"
@@ -21,7 +22,10 @@ using ZuCommonNS::zu_cast;
 FContext::FContext() : m_idAreaMap(new QmIdAreaMap()), m_idLastAreaMap(new QmIdAreaMap()) {}
 
 // A save holds its context counted, so none can still list this one.
-FContext::~FContext() = default;
+FContext::~FContext()
+{
+    dropCarriedColumns();
+}
 
 namespace {
 
@@ -86,7 +90,6 @@ void FContext::copyPartial(const FContext* from)
     m_masterNames = from->m_masterNames;
     m_currentRegion = from->m_currentRegion;
     m_currentFlow = from->m_currentFlow;
-    m_currentFlowFO = from->m_currentFlowFO;
 
     m_absolutePageNumber = from->m_absolutePageNumber;
     m_sequencePageCount = from->m_sequencePageCount;
@@ -205,6 +208,22 @@ void FContext::discardSavesInside(const ZuCommonNS::ZuNode* node)
         if (cursor && cursor->isDescendantOrSelfOf(node))
             m_saves[i]->discard();
     }
+}
+
+void FContext::dropCarriedColumns()
+{
+    // Dropping unregisters, so take them from the back.
+    while (!m_carryingFlows.empty())
+        m_carryingFlows.back()->dropCarriedColumn();
+}
+
+void FContext::dropCarriedColumnsInside(const ZuCommonNS::ZuNode* node)
+{
+    if (!node)
+        return;
+    for (std::size_t i = m_carryingFlows.size(); i-- > 0;)
+        if (i < m_carryingFlows.size() && m_carryingFlows[i]->isDescendantOrSelfOf(node))
+            m_carryingFlows[i]->dropCarriedColumn();
 }
 
 FContextSave::FContextSave(FContext* context, bool noPageBreak)

@@ -38,6 +38,7 @@ class QmFont;
 namespace GyrEngine {
 
 class FContextSave;
+class FlowFO;
 class FObject;
 class LineArea;
 class PageViewportArea;
@@ -157,6 +158,10 @@ public:
     void discardSaves();
     // Discards the saves that would bring the cursor back into `node` or below it (freed objects).
     void discardSavesInside(const ZuCommonNS::ZuNode* node);
+    // --- Columns carried over by suspended flows (FlowFO::carryColumn). The column holds the page sequence, which
+    // holds the flow: whoever ends the run, or frees the flow's objects, lets go of the columns.
+    void dropCarriedColumns();
+    void dropCarriedColumnsInside(const ZuCommonNS::ZuNode* node);
     // The text splitter and bidi manager a run makes for the options of `fo` (made when first asked for).
     void chooseTextState(const FObject* fo);
 
@@ -176,6 +181,8 @@ public:
     std::int32_t m_bidiVersion = 0;
     // The saves that hold this context (not owned: each save takes itself out when it lets go).
     std::vector<FContextSave*> m_saves;
+    // The flows that carry a column over to a later page (not owned: each flow takes itself out when it lets go).
+    std::vector<FlowFO*> m_carryingFlows;
 
     // The open areas.
     ZuPtr<Area> m_currentArea;
@@ -226,9 +233,9 @@ public:
     std::vector<ZuName> m_masterNames;
     // The region object of the flow being formatted (fo:region-body for the main flow).
     FObject* m_currentRegion = nullptr;
-    // The flow object placed in the current page's body region, and the one being formatted.
+    // The flow object being formatted: the one placed in the current page's body region, or the static content
+    // that page finishing formats into its region.
     FObject* m_currentFlow = nullptr;
-    FObject* m_currentFlowFO = nullptr;
     // A remade page (from another master) is being formatted.
     bool m_remade = false;
 

@@ -165,6 +165,7 @@ void FContext::abortFormatting()
     for (FObject* fo = m_currentFO; fo; fo = asFO(fo->getParentNode()))
         fo->abortFormatting();
     discardSaves();
+    dropCarriedColumns();
 }
 
 // --- Starting a page sequence.

@@ -99,9 +99,11 @@ Formatter::Formatter(QmSettings* settings, bool keepExtraFonts)
 Formatter::~Formatter()
 {
     // Saves held by flows and objects hold the context, whose cursor holds the tree that holds them: dropped
-    // unrestored, they let both go.
-    if (m_context)
+    // unrestored, they let both go. A column a flow carries over holds the flow's page sequence in the same way.
+    if (m_context) {
         m_context->discardSaves();
+        m_context->dropCarriedColumns();
+    }
     clearError();
     m_analyzer = nullptr;
     m_deferredObjects.clear();
@@ -185,8 +187,10 @@ void Formatter::clearTrees()
 {
     static ZuLock s_clearTreesLock;
     ZuCommonNS::ZuScopedLock hold(s_clearTreesLock);
-    if (m_context)
+    if (m_context) {
         m_context->discardSaves();
+        m_context->dropCarriedColumns();
+    }
     m_context = nullptr;
     m_currentPage = nullptr;
     m_renderPage = nullptr;

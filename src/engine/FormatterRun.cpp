@@ -360,8 +360,10 @@ void Formatter::prepareTwoPassFormatting(int pass)
     ZuCommonNS::ZuFileGate::Scope gate(documentAccess(*this));
     freeDomTreeDoneOutput();
     ZuPtr<FContext> previous = m_context;
-    if (previous)
+    if (previous) {
         previous->discardSaves();
+        previous->dropCarriedColumns();
+    }
     setContext(new FContext());
     if (previous) {
         m_context->m_idAreaMap = previous->m_idAreaMap;

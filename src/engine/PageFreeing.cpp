@@ -180,6 +180,7 @@ void Formatter::freeDomTree(ZuNode* node)
     if (m_context) {
         // A saved context that would bring the cursor back into the freed objects is no use any more.
         m_context->discardSavesInside(node);
+        m_context->dropCarriedColumnsInside(node);
         if (zu_cast<FOTable>(node) && !m_context->m_markers.empty()) {
             FObject* enclosing = zu_cast<FObject>(node)->getAncestorByFOName(name::table);
             for (const auto& entry : m_context->m_markers)

@@ -504,6 +504,7 @@ void FObject::registerId(FContext& context, ZuName id, Area* area) const
         if (lastArea && area->isDescendantOrSelfOf(lastArea))
             return;
         last->set(id, area);
+        area->addID(id);
         area->setFlag(AreaFlag::HasIds);
         if (!area->hasAttributeNS(ZuName(), name::id))
             area->setTrait(fp::id, ZuValue(id));

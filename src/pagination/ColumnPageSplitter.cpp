@@ -775,6 +775,7 @@ void FOPageSequence::correctIdLastAreaRefs(PageViewportArea* page, Area* column)
             const ZuName id = area->getID(i);
             if (lastAreas->find(id) == area) {
                 lastAreas->set(id, page);
+                page->addID(id);
                 page->setFlag(AreaFlag::HasIds);
             }
         }

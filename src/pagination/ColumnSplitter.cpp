@@ -220,7 +220,7 @@ ColumnSplitter::Pass ColumnSplitter::pass()
 
     const bool floatsInSet = flow->hasChildAbsoluteFloatArea(nullptr) || column->hasChildAbsoluteFloatArea(nullptr) ||
                              (m_multi && m_multi->hasChildAbsoluteFloatArea(nullptr));
-    const FObject* flowFO = m_context ? m_context->m_currentFlowFO : nullptr;
+    const FObject* flowFO = m_context ? m_context->m_currentFlow : nullptr;
     if ((m_columnCount > 1 && m_last && !m_options.balance && overflowOf(&m_self) == name::condense) ||
         (m_last && !m_treatAsNormal && !m_viewportKeep) || (m_beyond && m_emptyPrevious) ||
         (m_beyond && floatsInSet) || (m_last && flowFO && flowFO->getFOName() == name::static_content))

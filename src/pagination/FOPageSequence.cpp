@@ -332,8 +332,7 @@ void FOPageSequence::endFormatting()
         waiting->discardSavedContext();
         std::tie(context->m_subSequencePageCount, context->m_absolutePageNumber, context->m_sequencePageCount,
                  context->m_volumePageCount, context->m_volumeNumber) = counters;
-        ZuPtr<ColumnReferenceArea> column = std::move(waiting->m_carriedColumn);
-        waiting->m_carriedColumn = nullptr;
+        ZuPtr<ColumnReferenceArea> column = waiting->takeCarriedColumn();
         ZuPtr<Area> currentArea = context->m_currentArea;
         ZuPtr<LineArea> currentLine = context->m_currentLineArea;
         makePage(column.get(), false, false);
@@ -393,7 +392,7 @@ void FOPageSequence::abortFormatting()
     m_pageMaster = nullptr;
     for (FObject* child = getFirstChildFO(); child; child = nextSequenceChild(child))
         if (auto* flow = zu_cast<FlowFO>(child))
-            flow->m_carriedColumn = nullptr;
+            flow->dropCarriedColumn();
     FOElement::abortFormatting();
 }
 

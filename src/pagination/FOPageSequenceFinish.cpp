@@ -84,6 +84,8 @@ void FOPageSequence::doStaticContentFormatting(FObject* fo)
     if (!context || !fo)
         return;
     FContextSave guard(context, true);
+    // What is formatted now asks which flow it belongs to (a folio number in static content never changes).
+    context->m_currentFlow = fo;
     context->setNextFO(fo, false);
     // The loop ends when the object is left, or when the main loop itself runs out.
     while (FObject* step = context->nextFormatting(nullptr)) {
@@ -154,9 +156,9 @@ void FOPageSequence::finishPage()
                 }
             } else {
                 auto* further = zu_cast<FOFlow>(flow);
-                if (further->m_carriedColumn && context->m_currentArea.get() == main) {
+                if (further->getCarriedColumn() && context->m_currentArea.get() == main) {
                     context->m_currentArea = regionArea;
-                    main->appendChild(further->m_carriedColumn.get());
+                    main->appendChild(further->getCarriedColumn());
                     if (auto* multi = zu_cast<MultiColumnReferenceArea>(main))
                         multi->repositionColumns();
                 }

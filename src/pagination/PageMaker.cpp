@@ -180,7 +180,7 @@ bool PageMaker::continueInNextRegion(ColumnReferenceArea* column)
             return false;
         // A further flow of a flow map that filled its region waits for a later page.
         flow->m_suspended = true;
-        flow->m_carriedColumn = column;
+        flow->carryColumn(column);
         return true;
     }
     auto* region = zu_cast<RegionFO>(m_context.m_currentRegion);
@@ -462,10 +462,9 @@ void PageMaker::buildBody(RegionFO* region, ColumnReferenceArea* column)
     ColumnReferenceArea* regionColumn = nullptr;
     NormalFlowReferenceArea* flowArea = nullptr;
     bool resumed = false;
-    if (flow && flow != m_sequence.m_mainFlow && !flow->m_isFinished && flow->m_carriedColumn) {
+    if (flow && flow != m_sequence.m_mainFlow && !flow->m_isFinished && flow->getCarriedColumn()) {
         // A suspended flow goes on with the columns it carried.
-        ZuPtr<ColumnReferenceArea> carried = flow->m_carriedColumn;
-        flow->m_carriedColumn = nullptr;
+        ZuPtr<ColumnReferenceArea> carried = flow->takeCarriedColumn();
         for (ZuPtr<ColumnReferenceArea> moving = carried; moving;) {
             ZuPtr<ColumnReferenceArea> following(MultiColumnReferenceArea::getNextColumn(moving.get()));
             main->appendChild(moving.get());

@@ -214,7 +214,7 @@ void FOPageNumber::startFormatting()
     // A number known now in static content, which is made anew on every page, never changes.
     if (context->m_dummyMode || !numberArea)
         return;
-    const FObject* flow = context->m_currentFlowFO;
+    const FObject* flow = context->m_currentFlow;
     if (!provisional && flow && flow->getFOName() == name::static_content && !withColumn)
         return;
     context->addPendingArea(numberArea);

@@ -6,6 +6,8 @@
 #include "pagination/FOPageSequence.h"
 #include "properties/FPNames.h"
 
+#include <algorithm>
+
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
@@ -16,6 +18,7 @@ FlowFO::FlowFO(ZuDocument* document, ZuName ns, ZuName element) : FOElement(docu
 FlowFO::~FlowFO()
 {
     discardSavedContext();
+    dropCarriedColumn();
 }
 
 bool FlowFO::isMainFlow() const
@@ -35,6 +38,32 @@ void FlowFO::discardSavedContext()
         return;
     m_savedContext->discard();
     m_savedContext.reset();
+}
+
+void FlowFO::carryColumn(ColumnReferenceArea* column)
+{
+    ZuPtr<ColumnReferenceArea> previous = takeCarriedColumn();
+    if (!column)
+        return;
+    m_carriedColumn = column;
+    m_carryingContext = getFContext();
+    if (m_carryingContext)
+        m_carryingContext->m_carryingFlows.push_back(this);
+}
+
+ZuPtr<ColumnReferenceArea> FlowFO::takeCarriedColumn()
+{
+    if (m_carryingContext) {
+        auto& flows = m_carryingContext->m_carryingFlows;
+        flows.erase(std::remove(flows.begin(), flows.end(), this), flows.end());
+        m_carryingContext = nullptr;
+    }
+    return std::move(m_carriedColumn);
+}
+
+void FlowFO::dropCarriedColumn()
+{
+    takeCarriedColumn();
 }
 
 FOFlow::FOFlow(ZuDocument* document) : FlowFO(document, name::ns_fo, name::flow) {}
@@ -63,7 +92,6 @@ void FOFlow::endFormatting()
     }
     // The next flow of the chain continues in the same regions, and page making takes it for the flow it places.
     context->m_currentFlow = next;
-    context->m_currentFlowFO = next;
     context->setNextFO(next, false);
     for (Area* area = context->m_currentArea.get(); area; area = area->getParentArea()) {
         if (auto* region = zu_cast<RegionViewportArea>(area)) {

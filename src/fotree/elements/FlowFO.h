@@ -6,7 +6,8 @@
 //
 // The saved context holds the areas the flow was laid out into, and through them the flow itself: a reference
 // cycle. Whoever ends the run discards the save (discardSavedContext), and a flow that dies discards it without
-// restoring anything.
+// restoring anything. A carried-over column closes the same cycle; the formatting context lists the flows that
+// carry one, so that tear-down and the freeing of the flow's objects let go of it.
 #pragma once
 
 #include "fotree/elements/FOElement.h"
@@ -17,6 +18,7 @@ namespace GyrEngine {
 
 class Area;
 class ColumnReferenceArea;
+class FContext;
 class FContextSave;
 
 class FlowFO : public FOElement
@@ -42,7 +44,11 @@ public:
     // Set by page making when a flow beside the main flow fills its region: the flow waits, and the column that
     // overflowed is carried over to the page where it goes on (counted, since the page it came from may be freed).
     bool m_suspended = false;
-    ZuPtr<ColumnReferenceArea> m_carriedColumn;
+    ColumnReferenceArea* getCarriedColumn() const { return m_carriedColumn.get(); }
+    void carryColumn(ColumnReferenceArea* column);
+    // Hands the carried column over to the caller, who places it on a page; null when the flow carries none.
+    ZuPtr<ColumnReferenceArea> takeCarriedColumn();
+    void dropCarriedColumn();
     // The flows that take over the same regions one after the other; set by the page sequence. Not owned.
     FlowFO* m_nextFlow = nullptr;
     FlowFO* m_previousFlow = nullptr;
@@ -52,6 +58,9 @@ protected:
 
 private:
     std::unique_ptr<FContextSave> m_savedContext;
+    ZuPtr<ColumnReferenceArea> m_carriedColumn;
+    // The context that lists this flow while it carries a column.
+    FContext* m_carryingContext = nullptr;
 };
 
 } // namespace GyrEngine

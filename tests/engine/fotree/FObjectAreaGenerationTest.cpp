@@ -135,3 +135,18 @@ TEST(FObjectAreaGeneration, ACitationLaidOutAgainTakesBackItsFootnotes)
     EXPECT_EQ(note->getAnchorArea(), anchor);
     EXPECT_EQ(separator->getAnchorArea(), nullptr);
 }
+
+TEST(FObjectAreaGeneration, ALaterAreaThatHoldsTheLastPlaceOfAnIdIsForgottenWithIt)
+{
+    LayoutRun run(R"(<fo:block id="a">x</fo:block>)");
+    FObject* block = firstInFlow(run.parsed);
+    ZuPtr<Area> firstArea = block->generateArea(name::Block, run.page.get());
+    ZuPtr<Area> laterArea = block->generateArea(name::Block, run.page.get());
+    ASSERT_EQ(run.last("a"), laterArea.get());
+    EXPECT_EQ(laterArea->getIDs(), std::set<ZuName>{ZuName(u"a")});
+    EXPECT_EQ(laterArea->getTrait(fp::id).toString(), UnicodeString(u"a"));
+
+    run.context()->removeIdAreaMap(laterArea.get());
+    EXPECT_EQ(run.last("a"), nullptr) << "a removed area leaves no entry behind";
+    EXPECT_EQ(run.first("a"), firstArea.get());
+}
