@@ -58,12 +58,11 @@ ZuName breakName(const ZuValue& value)
     return BreakCondition(value).value;
 }
 
-// The area of the first open item of the flow (walking inside blocks) that `accept` takes; null at the end.
+// The area of the first open item of the flow (walking inside blocks) that `accept` takes, from the open edge of
+// the first block on; null at the end. A first block without children still leads on to the blocks after it.
 template <class Accept> Area* firstOpenItem(const Area* flow, Accept accept)
 {
     BlockProgressItem item(flow, Item::Open);
-    if (!item.goInside())
-        return nullptr;
     while (!item.isNone()) {
         if (item.getType() == Item::Open && accept(item))
             return item.getEditableArea();

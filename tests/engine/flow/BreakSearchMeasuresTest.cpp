@@ -1,5 +1,6 @@
 // The measures of a flow that its break search reads: the room of floats at the after edge and the reach of the
 // relative floats placed in it.
+#include "FlowBreakFixture.h"
 #include "areas/AreaTree.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
@@ -62,6 +63,23 @@ TEST_F(FlowMeasuresTest, AnEmptyFlowHasNoBreakAndNoHardBreak)
     EXPECT_FALSE(flow->checkFlowReferenceAreaBreakable());
     EXPECT_EQ(flow->findHardBreakInCellArea(100.0f, condition), nullptr);
     EXPECT_EQ(condition, BreakCondition()); // left as it was
+}
+
+// The walk for the first legal break starts on the first block, also when that block holds nothing.
+TEST_F(FlowBreakTest, TheFirstLegalBreakMayFollowAnEmptyFirstBlock)
+{
+    room(100.0f);
+    blocks.push_back(block(0.0f, 10.0f)); // no line inside
+    blocks.push_back(block(10.0f, 20.0f));
+    line(blocks.back(), 10.0f, 20.0f);
+    flow->contentAmount() = QmLengthRange::fixed(30.0f);
+    EXPECT_EQ(flow->getFirstBreakablePosArea(), blocks[1]);
+    EXPECT_TRUE(flow->checkFlowReferenceAreaBreakable());
+
+    // Held to the empty block, the second one offers no break.
+    keepWithPreviousAlways(blocks[1]);
+    EXPECT_EQ(flow->getFirstBreakablePosArea(), nullptr);
+    EXPECT_FALSE(flow->checkFlowReferenceAreaBreakable());
 }
 
 } // namespace
