@@ -220,14 +220,19 @@ ZuLength FlowReferenceArea::gridLineReaching(ZuLength baseline, ZuLength firstLi
     // A grid without a positive line distance has no next line to go to: stepping towards one would never end.
     if (!(lineDistance > ZuLength::tolerance()) || std::isnan(baseline) || std::isnan(firstLine))
         return ZuLength::autoLength();
-    ZuLength line = firstLine;
-    const float excess = baseline - line - ZuLength::tolerance();
-    if (excess > 0.0f) {
-        line += std::ceil(excess / lineDistance) * lineDistance;
-        while (baseline - line > ZuLength::tolerance()) // the rounding of the step count
-            line += lineDistance;
+    // Counted in double: far down a tall flow a float step of a small line distance would not move the line at
+    // all, and the loop that corrects the rounding would never end.
+    const double target = double(float(baseline));
+    const double distance = double(float(lineDistance));
+    const double tolerance = double(float(ZuLength::tolerance()));
+    double line = double(float(firstLine));
+    const double excess = target - line - tolerance;
+    if (excess > 0.0) {
+        line += std::ceil(excess / distance) * distance;
+        while (target - line > tolerance) // the rounding of the step count
+            line += distance;
     }
-    return line;
+    return ZuLength(float(line));
 }
 
 namespace {

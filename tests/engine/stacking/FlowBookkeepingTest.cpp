@@ -112,5 +112,12 @@ TEST(LineGrid, AGridWithoutALineDistanceHasNoLineToGoTo)
     EXPECT_TRUE(std::isnan(FlowReferenceArea::gridLineReaching(ZuLength::autoLength(), 10.0f, 12.0f)));
 }
 
+TEST(LineGrid, FarDownAFineGridTheLineIsStillFound)
+{
+    // In float steps the line stopped below this baseline, and adding one line distance no longer moved it.
+    const ZuLength line = FlowReferenceArea::gridLineReaching(15791502.0f, 0.968347967f, 0.169995144f);
+    EXPECT_NEAR(float(line), 15791502.0f, 2.0f);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
