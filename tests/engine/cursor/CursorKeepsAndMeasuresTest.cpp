@@ -1,5 +1,6 @@
 // Keep and break values read at items, and the measures of single items.
 #include "CursorFixture.h"
+#include "engine/ProgressItemInternal.h"
 #include "common/ZuValue.h"
 #include "properties/FPNames.h"
 
@@ -178,6 +179,30 @@ TEST_F(CursorTest, ABreakAfterABlockDropsItsConditionalSpaceAndRevivesARetainedO
     retained.suppressed = true; // resolution gave way to a larger space after it
     b->setBlockSpace(QmSide(QmSide_after), retained);
     EXPECT_FLOAT_EQ(BlockProgressItem(b, Type::Close).getAmountAtBreak().value, 32.0f);
+}
+
+TEST_F(CursorTest, ABreakInAListItemBodyNeverFallsAboveTheEndOfItsLabel)
+{
+    BlockArea* item = block(flow.get(), "item");
+    ZuPtr<Area> label = document->createArea(ZuCommonNS::name::ListItemLabel, nullptr);
+    ZuPtr<Area> body = document->createArea(ZuCommonNS::name::ListItemBody, nullptr);
+    item->appendChild(label.get());
+    item->appendChild(body.get());
+    progress::setPositionRange(label.get(), QmLengthRange::fixed(0.0f));
+    label->setBPDimRange(QmLengthRange::fixed(40.0f));
+    progress::setPositionRange(body.get(), QmLengthRange::fixed(0.0f));
+    BlockArea* first = block(body.get(), "first");
+    first->setPositionRange(QmLengthRange::fixed(0.0f));
+    first->setBPDimRange(QmLengthRange::fixed(10.0f));
+    BlockArea* second = block(body.get(), "second");
+    second->setPositionRange(QmLengthRange::fixed(10.0f));
+    second->setBPDimRange(QmLengthRange::fixed(50.0f));
+
+    // Before the body's second block the label, 40pt tall, has not ended yet.
+    EXPECT_FLOAT_EQ(BlockProgressItem(second, Type::Open).getAmountAtBreak().value, 40.0f);
+    // Outside a list item the same break lies where the block starts.
+    item->removeChild(label.get());
+    EXPECT_FLOAT_EQ(BlockProgressItem(second, Type::Open).getAmountAtBreak().value, 10.0f);
 }
 
 } // namespace
