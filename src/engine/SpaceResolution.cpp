@@ -618,8 +618,15 @@ private:
     void chooseSpace()
     {
         Choice choice = chooseAmongRun(nullptr, nullptr);
-        if (!choice.winner)
+        if (!choice.winner) {
+            // Nothing to choose among: the spaces that resolution never suppresses stay, whatever an earlier
+            // resolution of the run marked.
+            forEachInRun([&](const ProgressItem& item) {
+                if (precedenceOf(item) >= s_nearForce)
+                    setSuppressed(item, false);
+            });
             return;
+        }
         const ProgressItem winner = *choice.winner;
         markRun([&](const ProgressItem& item) { return item == winner; });
         QmSpace space = spaceOf(winner);

@@ -259,11 +259,12 @@ void LineArea::finishSplitLineArea()
         }
     }
 
-    // Not the last line any more: the last-line end indent is given back.
+    // Not the last line any more: the last-line end indent is given back. Only a width the line holds itself grows;
+    // one derived from the reference area already follows the smaller end indent.
     const ZuLength indent = lastLineEndIndent(this);
     if (float(indent) != 0.0f) {
         setEndIndent(getEndIndent() - indent);
-        QmLengthRange width = getIPDimRange();
+        QmLengthRange width = getStoredIPDimRange();
         for (ZuLength* component : {&width.value, &width.minimum, &width.optimum, &width.maximum})
             if (!std::isnan(float(*component)))
                 *component = *component + indent;
