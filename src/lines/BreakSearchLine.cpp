@@ -458,6 +458,11 @@ LineBreakSearch::Outcome LineBreakSearch::weighCandidate(Area* area, const QmLen
     if (KeepStrength(keep).isAuto())
         return answer(area);
     m_seen = true;
+    // Where the text rules offer no break (a no-break space, a word whose letters lie in several areas) the line
+    // may not end even though what comes before fits: as where only the minimum fits, such a place is no candidate,
+    // and a line with nothing better is broken inside its word or overflows.
+    if (keep >= KeepStrength::Forbidden)
+        return goOn();
     if ((m_best.overflows && float(m_best.value) > float(m_width)) || keep < m_best.keep)
         m_best = Candidate{area, amount.value, amount.optimum, keep, false};
     return goOn();

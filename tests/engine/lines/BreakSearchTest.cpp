@@ -166,6 +166,37 @@ TEST(BreakSearch, WithoutBreakWordATooLongWordStandsAloneAndTheRestGoesOn)
     EXPECT_EQ(withoutSpaces(result.texts[2]), "here.");
 }
 
+TEST(BreakSearch, ALineNeverEndsWhereTheTextRulesOfferNoBreak)
+{
+    // Each document's first word is too long for the line; its letters stand in two areas, joined by a no-break
+    // space or an inline. No line may end between those areas: without break-word the word overflows whole, with
+    // it the word is cut where the line is full.
+    struct Case
+    {
+        const char* content;
+        const char* whole; // the unbreakable word, spaces dropped
+    };
+    const Case cases[] = {
+        {"aaaaaaaaaaaa&#xA0;bbbbbbbbbbbb rest", "aaaaaaaaaaaa\u00A0bbbbbbbbbbbb"},
+        {"aaaaaaaaaaaa<fo:inline font-weight=\"bold\">bbbbbbbbbbbb</fo:inline> rest",
+         "aaaaaaaaaaaabbbbbbbbbbbb"},
+    };
+    for (const Case& c : cases) {
+        FormattedLines normal = formatBlock(" kzn:word-wrap=\"normal\"", c.content, 100);
+        ASSERT_EQ(normal.texts.size(), 2u) << c.content << ": " << joined(normal.texts);
+        EXPECT_EQ(withoutSpaces(normal.texts[0]), c.whole) << c.content;
+        EXPECT_EQ(withoutSpaces(normal.texts[1]), "rest") << c.content;
+
+        FormattedLines breakWord = formatBlock("", c.content, 100);
+        ASSERT_GE(breakWord.texts.size(), 2u) << c.content;
+        const std::string first = breakWord.texts[0];
+        EXPECT_GT(float(breakWord.lines[0]->getContentAmount().optimum), 80.0f) << c.content << ": " << first;
+        EXPECT_LE(float(breakWord.lines[0]->getContentAmount().optimum), 100.01f) << c.content << ": " << first;
+        for (const std::string& text : breakWord.texts)
+            EXPECT_NE(text.rfind("\u00A0", 0), 0u) << c.content << ": a line starts with a no-break space";
+    }
+}
+
 TEST(BreakSearch, AFullStopThatMayHangStaysOnTheLinePastItsEnd)
 {
     // Somewhere in this range of widths a full stop falls just past a line's end.
