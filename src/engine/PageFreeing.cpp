@@ -44,6 +44,12 @@ bool isFlowContent(const FObject* fo)
     return false;
 }
 
+bool isFootnotePart(const FObject* fo)
+{
+    const auto* parent = zu_cast<FObject>(fo->getParentNode());
+    return parent && parent->getFOName() == name::footnote;
+}
+
 // The rules that keep the formatting object of a freed area: it still serves a later page.
 class FreeingRules
 {
@@ -244,7 +250,10 @@ void Formatter::freeAreaAndFO(Area* area, bool freeFO)
             if (zu_cast<FloatReferenceArea>(area) && !area->hasFlag(AreaFlag::HasNext))
                 fo->setFlag(FOFlag::FloatDone);
         }
-        if (!fo->isCSS()) {
+        // A footnote's inline is kept beside its body. An object still being read has no next sibling yet, and
+        // asking for one would read the rest of it, for a page sequence the rest of the document: past an object
+        // that is not a footnote's part, a footnote-body is one the content model refuses.
+        if (!fo->isCSS() && (!fo->isLoading() || isFootnotePart(fo.get()))) {
             FObject* sibling = fo->getNextSiblingFO();
             if (sibling && sibling->getFOName() == name::footnote_body)
                 return;

@@ -67,6 +67,30 @@ TEST(FlowEnds, LookingPastTheLastFlowDoesNotLoadIt)
     EXPECT_TRUE(flow->isLoading()) << "the flow was not read to its end";
 }
 
+TEST(FlowEnds, FreeingTheFirstPagesDoesNotLoadTheRestOfTheFlow)
+{
+    auto loading = readThenLoad(
+        pagedDocument(simpleMaster("A"), R"(master-reference="A")", longFlow("xsl-region-body")));
+    Formatter& formatter = *loading->formatter;
+    formatter.startFormatting();
+    for (int page = 0; page < 3; ++page) {
+        Area* made = formatter.nextPage();
+        ASSERT_NE(made, nullptr);
+        formatter.setDoneOutput(made);
+    }
+    formatter.nextPage();
+    formatter.freeDomTreeDoneOutput();
+    auto* sequence = zu_cast<FOPageSequence>(firstOfName(loading->tree()->getFORoot(), name::page_sequence));
+    ASSERT_NE(sequence, nullptr);
+    FObject* flow = firstOfName(sequence, name::flow);
+    ASSERT_NE(flow, nullptr);
+    EXPECT_TRUE(flow->isLoading()) << "the flow was read to its end";
+    // The paragraphs of the freed pages are gone from the tree.
+    FObject* first = flow->getFirstChildFO();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->getInnerText(), UnicodeString(u"Paragraph 0"));
+}
+
 TEST(FlowEnds, AFlowFollowedByAnotherIsNotTheLast)
 {
     auto loading = readThenLoad(pagedDocument(simpleMaster("A"), R"(master-reference="A")",
