@@ -13,6 +13,7 @@
 #include "settings/QmSettings.h"
 
 #include <cmath>
+#include <utility>
 
 namespace GyrEngine::NewLineBreaking {
 
@@ -75,6 +76,27 @@ PIStatus ParagraphItems::breakLineArea(LineArea*& line)
 {
     const int lines = static_cast<int>(m_breaks.size());
     FContext* context = line->getFContext();
+    // While the chosen breaks cut the lines the break search inside text knows that it serves them; it is told so
+    // until this returns, by whichever way.
+    class ApplyingTotalFit
+    {
+    public:
+        explicit ApplyingTotalFit(FContext* context)
+            : m_context(context), m_saved(context && std::exchange(context->m_applyingTotalFit, true))
+        {
+        }
+        ~ApplyingTotalFit()
+        {
+            if (m_context)
+                m_context->m_applyingTotalFit = m_saved;
+        }
+        ApplyingTotalFit(const ApplyingTotalFit&) = delete;
+        ApplyingTotalFit& operator=(const ApplyingTotalFit&) = delete;
+
+    private:
+        FContext* m_context;
+        bool m_saved;
+    } applying(context);
     const ZuValue widowsValue = line->getTrait(fp::widows);
     const int widows = widowsValue.isNumber() ? widowsValue.getIntegerValue() : 2;
 

@@ -3,6 +3,8 @@
 #include "TotalFitFixture.h"
 #include "areas/AreaFlags.h"
 #include "areas/text/TextArea.h"
+#include "engine/FContext.h"
+#include "engine/Formatter.h"
 
 #include <algorithm>
 #include <gmock/gmock.h>
@@ -86,6 +88,19 @@ TEST(TotalFit, TextWithoutALanguageIsNotTakenByTotalFit)
     TotalFitDocument document("<fo:block language=\"none\">" + s_prose + "</fo:block>");
     ASSERT_FALSE(document.lines.empty());
     EXPECT_EQ(document.firstItems(), nullptr);
+}
+
+TEST(TotalFit, TheContextNoLongerSaysItAppliesTotalFitOnceTheLinesAreCut)
+{
+    // The text search behaves otherwise while total fit cuts lines; a flag left behind would change every later
+    // line-by-line search. Both a paragraph of several lines and one of a single line end with it clear.
+    for (const std::string& text : {s_prose, std::string("Short.")}) {
+        TotalFitDocument document("<fo:block>" + text + "</fo:block><fo:block language=\"none\">" + s_prose +
+                                  "</fo:block>");
+        ASSERT_NE(document.firstItems(), nullptr) << text;
+        ASSERT_NE(document.parsed.formatter->getContext(), nullptr);
+        EXPECT_FALSE(document.parsed.formatter->getContext()->m_applyingTotalFit) << text;
+    }
 }
 
 TEST(TotalFit, TheSearchWeighsAFewLinesPerBreakHoweverLongTheParagraph)
