@@ -98,10 +98,11 @@ Outcome RefinementPass::rulesAfterCheck(FPName& property, const ZuValue& specifi
         if (!tree || (formatter && formatter->getPassMode() == 2) || m_fo.hasFlag(FOFlag::IdRegistered))
             break;
         const ZuName id = working.isName() ? working.getNameValue() : ZuName(working.toString());
+        // Only the object that holds the id is marked: the mark promises that the tree's map names it, and a
+        // marked object that outlived the tree would go back to a map that is gone.
         if (!tree->registerId(id, &m_fo) && tree->getIdObject(id) != &m_fo)
             m_fo.issueError(QmEngineErrorCode::DuplicateId, local.toString(), specified.toString(), UnicodeString(),
                             nullptr);
-        m_fo.setFlag(FOFlag::IdRegistered);
         break;
     }
     case name::region_name:

@@ -89,4 +89,20 @@ TEST_F(GyrCommand, ATwoPassRunWritesEachPageOnceAndShowsEachMessageOnce)
         << outcome.errors;
 }
 
+TEST_F(GyrCommand, ADuplicateIdIsReportedAndTheDocumentStillWritten)
+{
+    // The second holder of an id outlives the tree at tear-down, when the last page lets its objects go.
+    for (const char* flow : {"<fo:block id=\"a\">One</fo:block><fo:block id=\"a\">Two</fo:block>",
+                             "<fo:block id=\"a\">One <fo:inline id=\"a\">two</fo:inline></fo:block>"}) {
+        fs::path input = write("ids.fo", document(flow));
+        fs::path output = folder / "ids.pdf";
+        Outcome outcome = run({input.string(), "-o", output.string()});
+        EXPECT_EQ(outcome.status, 0) << flow << ": " << outcome.errors;
+        EXPECT_NE(outcome.errors.find("warning 10768: Duplicate id value: id=\"a\"."), std::string::npos)
+            << outcome.errors;
+        EXPECT_EQ(readFile(output).rfind("%PDF-", 0), 0u) << flow;
+    }
+}
+
 } // namespace
+
