@@ -31,6 +31,8 @@ BidiProcIF* FObject::asBidiProcIF(bool)
     std::unique_ptr<BidiProcIF>& adapter = bidiAdapter();
     if (adapter)
         return adapter.get();
+    // Graphics, instream objects, inline containers and leaders have no class of their own yet, so they are told
+    // apart by name here; each takes this adapter into its own asBidiProcIF once its class exists.
     switch (getFOName()) {
     case name::external_graphic:
     case name::instream_foreign_object:
