@@ -206,8 +206,11 @@ ExitStatus runJob(const JobOptions& options)
     shown.quiet = options.quiet;
     shown.counter = ::isatty(STDERR_FILENO) != 0;
     shown.documentName = options.input;
-    if (std::optional<ZuUri> uri = documentUri(options.input))
+    if (std::optional<ZuUri> uri = documentUri(options.input)) {
         shown.documentUri = uri->getText();
+        if (uri->isLocalFile())
+            shown.documentPath = uri->getLocalPathBytes();
+    }
     Messages messages(std::move(shown));
     ExitStatus status = ExitStatus::NothingWritten;
     try {

@@ -20,13 +20,17 @@ void Messages::report(const ZuError& error)
         ++m_errors;
     else if (m_options.quiet || m_options.hidden.count(static_cast<std::int32_t>(error.getCode())))
         return;
+    // The parser names the document by its path, the engine by its URI: either way it is shown as the user named it.
     ZuError shown = error;
     std::string uri;
     error.getUri().toUTF8String(uri);
-    if (!uri.empty() && uri == m_options.documentUri)
+    const ZuCommonNS::ZuUri place(error.getUri());
+    const bool local = !uri.empty() && place.isLocalFile();
+    if (!uri.empty() &&
+        (uri == m_options.documentUri || (local && place.getLocalPathBytes() == m_options.documentPath)))
         shown.setUri(UnicodeString::fromUTF8(m_options.documentName));
-    else if (uri.rfind("file://", 0) == 0)
-        shown.setUri(ZuCommonNS::ZuUri(error.getUri()).getLocalPath());
+    else if (local)
+        shown.setUri(place.getLocalPath());
     std::string line;
     shown.toString().toUTF8String(line);
     clearCounter();

@@ -22,6 +22,7 @@ public:
         bool quiet = false;            // warnings and information are not shown, nor the page counter
         bool counter = false;          // a page counter on the last line (standard error is a terminal)
         std::string documentUri;       // the URI the document was loaded from
+        std::string documentPath;      // its local path, when it is a local file
         std::string documentName;      // how the user named it
         std::set<std::int32_t> hidden; // warning codes not to show
     };

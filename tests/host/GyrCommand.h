@@ -74,8 +74,8 @@ struct GyrCommand : ::testing::Test
             ::close(pipeEnds[0]);
             posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
         } else {
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsFile.c_str(),
-                                             O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorsFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                             0644);
         }
         std::vector<std::string> words{GYR_COMMAND};
         words.insert(words.end(), arguments.begin(), arguments.end());

@@ -104,5 +104,26 @@ TEST_F(GyrCommand, ADuplicateIdIsReportedAndTheDocumentStillWritten)
     }
 }
 
-} // namespace
+TEST_F(GyrCommand, EveryMessageOnTheDocumentNamesItAsTheUserDid)
+{
+    // The parser's fatal error and the engine's warnings reach the host with the path and with the URI.
+    const struct
+    {
+        const char* what;
+        std::string text;
+        const char* message;
+    } cases[] = {
+        {"not well formed", "", "fatal error"},
+        {"a warning", document("<fo:block no-such-property=\"1\">x</fo:block>"), "warning 10754"},
+    };
+    for (const auto& c : cases) {
+        const std::string named = fs::relative(write("named.fo", c.text)).string();
+        Outcome outcome = run({named});
+        EXPECT_NE(outcome.errors.find(named + ":"), std::string::npos) << c.what << ": " << outcome.errors;
+        EXPECT_EQ(outcome.errors.find(fs::absolute(named).string()), std::string::npos)
+            << c.what << ": " << outcome.errors;
+        EXPECT_NE(outcome.errors.find(c.message), std::string::npos) << c.what << ": " << outcome.errors;
+    }
+}
 
+} // namespace

@@ -58,8 +58,8 @@ TEST_F(GyrCommand, RightToLeftRunsAreDrawnFromTheirEndSide)
     const Case cases[] = {
         {"Hebrew in left-to-right text", "<fo:block>Shalom \u05E9\u05DC\u05D5\u05DD end</fo:block>",
          "\u05E9\u05DC\u05D5\u05DD", true},
-        {"Arabic in left-to-right text", "<fo:block>Kataba \u0643\u062A\u0628 end</fo:block>",
-         "\u0643\u062A\u0628", true},
+        {"Arabic in left-to-right text", "<fo:block>Kataba \u0643\u062A\u0628 end</fo:block>", "\u0643\u062A\u0628",
+         true},
         {"digits inside Hebrew", "<fo:block>\u05D0\u05D1 123 \u05D2\u05D3</fo:block>", "123", false},
         {"Latin letters under a right-to-left override",
          "<fo:block>x <fo:bidi-override unicode-bidi=\"bidi-override\" direction=\"rtl\">abc</fo:bidi-override> "
