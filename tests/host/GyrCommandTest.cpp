@@ -126,4 +126,18 @@ TEST_F(GyrCommand, EveryMessageOnTheDocumentNamesItAsTheUserDid)
     }
 }
 
+TEST_F(GyrCommand, ADocumentThatReportsAnErrorIsStillWrittenAndAnswersOne)
+{
+    std::string text = document("<fo:block>One</fo:block>");
+    text.insert(text.rfind("</fo:root>"), "<fo:page-sequence master-reference=\"nowhere\">"
+                                          "<fo:flow flow-name=\"xsl-region-body\"><fo:block>Two</fo:block></fo:flow>"
+                                          "</fo:page-sequence>");
+    fs::path input = write("error.fo", text);
+    fs::path output = folder / "error.pdf";
+    Outcome outcome = run({input.string(), "-o", output.string(), "--quiet"});
+    EXPECT_EQ(outcome.status, 1) << outcome.errors;
+    EXPECT_NE(outcome.errors.find("error 10243"), std::string::npos) << "errors are shown also when quiet";
+    EXPECT_EQ(readFile(output).rfind("%PDF-", 0), 0u);
+}
+
 } // namespace
