@@ -194,7 +194,7 @@ PIStatus ParagraphItems::breakLineArea(LineArea*& line)
                 } else {
                     // Each added character stands in an area of its own after the spacing of the last one.
                     const UnicodeString added = breakItem.getPreBreakText();
-                    Area* after = text.get();
+                    ZuPtr<TextArea> after = text;
                     float position = float(text->getPosition(QmSide_start)) + float(text->getIPDimRange().value) +
                                      2.0f * spacing;
                     for (int c = 0; c < added.length(); ++c) {
@@ -206,9 +206,11 @@ PIStatus ParagraphItems::breakLineArea(LineArea*& line)
                         after->getParentArea()->insertBefore(single.get(), after->getNextSibling());
                         single->setPosition(QmSide_start, position);
                         position += float(single->getIPDimRange().value);
-                        after = single.get();
+                        after = single;
                     }
-                    tracked = after;
+                    // The line ends after the added characters: the cut by area follows the last of them.
+                    tracked = after.get();
+                    text = after;
                 }
             }
         }

@@ -103,6 +103,30 @@ TEST(TotalFit, TheContextNoLongerSaysItAppliesTotalFitOnceTheLinesAreCut)
     }
 }
 
+TEST(TotalFit, WithLetterSpacingTheHyphenOfAHyphenatedWordEndsItsLine)
+{
+    // Letter spacing sets each letter in an area of its own, and the hyphen that a break adds gets one too; the
+    // line is cut after it, not before it.
+    TotalFitDocument document("<fo:block letter-spacing=\"1pt\" hyphenate=\"true\">Extraordinarily "
+                              "incomprehensible characteristics of internationalization demonstrate "
+                              "unquestionably</fo:block>",
+                              180);
+    ASSERT_NE(document.firstItems(), nullptr);
+    ASSERT_GT(document.lines.size(), 2u);
+    auto startsWithHyphen = [](const std::string& text) { return text.rfind("\u2010", 0) == 0 || text[0] == '-'; };
+    auto endsWithHyphen = [](std::string text) {
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text.ends_with("\u2010") || text.ends_with("-");
+    };
+    int hyphenated = 0;
+    for (const FormattedLine& line : document.lines) {
+        ASSERT_FALSE(line.text.empty());
+        EXPECT_FALSE(startsWithHyphen(line.text)) << line.text;
+        hyphenated += endsWithHyphen(line.text) ? 1 : 0;
+    }
+    EXPECT_GT(hyphenated, 0);
+}
+
 TEST(TotalFit, TheSearchWeighsAFewLinesPerBreakHoweverLongTheParagraph)
 {
     // Spaces cannot shrink by default, so a line grown overfull stays a candidate of huge badness; once a line
