@@ -1,5 +1,7 @@
 #include "text/QmText.h"
 
+#include "common/ZuMemo.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -8,10 +10,8 @@
 #include <font/QmStringWithGlyphInfo.h>
 #include <hb-ot.h>
 #include <hb.h>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unicode/uchar.h>
 #include <unicode/utf16.h>
 
@@ -36,20 +36,8 @@ std::string shapingLanguageUncached(const icu::Locale& locale)
 // document names few: each locale's tag is made once.
 std::string shapingLanguage(const icu::Locale& locale)
 {
-    constexpr std::size_t MaxCached = 1024;
-    static std::mutex lock;
-    static std::unordered_map<std::string, std::string> cache;
-    const std::string name = locale.getName();
-    {
-        std::lock_guard guard(lock);
-        if (auto it = cache.find(name); it != cache.end())
-            return it->second;
-    }
-    std::string language = shapingLanguageUncached(locale);
-    std::lock_guard guard(lock);
-    if (cache.size() < MaxCached)
-        cache.emplace(name, language);
-    return language;
+    static ZuMemo<std::string, std::string> memo(1024);
+    return memo.get(locale.getName(), [&locale](const std::string&) { return shapingLanguageUncached(locale); });
 }
 
 // What each font-variant keyword asks of the font. `argument` features take the keyword's first argument as their

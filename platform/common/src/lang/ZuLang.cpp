@@ -1,11 +1,10 @@
 #include "common/ZuLang.h"
 
+#include "common/ZuMemo.h"
 #include "common/ZuScript.h"
 
 #include <cstring>
-#include <mutex>
 #include <string>
-#include <unordered_map>
 
 namespace ZuCommonNS {
 
@@ -29,19 +28,8 @@ icu::Locale canonical(const std::string& tag)
 {
     if (tag.empty())
         return icu::Locale::getRoot();
-    constexpr std::size_t MaxCached = 1024;
-    static std::mutex lock;
-    static std::unordered_map<std::string, icu::Locale> cache;
-    {
-        std::lock_guard guard(lock);
-        if (auto it = cache.find(tag); it != cache.end())
-            return it->second;
-    }
-    icu::Locale locale = canonicalUncached(tag);
-    std::lock_guard guard(lock);
-    if (cache.size() < MaxCached)
-        cache.emplace(tag, locale);
-    return locale;
+    static ZuMemo<std::string, icu::Locale> memo(1024);
+    return memo.get(tag, canonicalUncached);
 }
 
 std::string utf8Trimmed(const UnicodeString& text)
@@ -69,20 +57,8 @@ ZuScript likelyScript(const icu::Locale& locale)
 {
     if (*locale.getLanguage() == 0)
         return ZuScript();
-    constexpr std::size_t MaxCached = 1024;
-    static std::mutex lock;
-    static std::unordered_map<std::string, ZuScript> cache;
-    const std::string name = locale.getName();
-    {
-        std::lock_guard guard(lock);
-        if (auto it = cache.find(name); it != cache.end())
-            return it->second;
-    }
-    ZuScript script = likelyScriptUncached(locale);
-    std::lock_guard guard(lock);
-    if (cache.size() < MaxCached)
-        cache.emplace(name, script);
-    return script;
+    static ZuMemo<std::string, ZuScript> memo(1024);
+    return memo.get(locale.getName(), [&locale](const std::string&) { return likelyScriptUncached(locale); });
 }
 
 } // namespace
@@ -121,17 +97,8 @@ icu::Locale languageOfScriptUncached(UScriptCode script)
 // Text without a language asks for its script's language at every run: each script is looked up once.
 icu::Locale languageOfScript(UScriptCode script)
 {
-    static std::mutex lock;
-    static std::unordered_map<int, icu::Locale> cache;
-    {
-        std::lock_guard guard(lock);
-        if (auto it = cache.find(script); it != cache.end())
-            return it->second;
-    }
-    icu::Locale locale = languageOfScriptUncached(script);
-    std::lock_guard guard(lock);
-    cache.emplace(script, locale);
-    return locale;
+    static ZuMemo<int, icu::Locale> memo(512); // more than there are script codes
+    return memo.get(script, [](int code) { return languageOfScriptUncached(static_cast<UScriptCode>(code)); });
 }
 
 } // namespace
