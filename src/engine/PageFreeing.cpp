@@ -32,13 +32,14 @@ PageViewportArea* asPage(ZuNode* node)
     return zu_cast<PageViewportArea>(node);
 }
 
-// Whether `fo` lies inside a flow and not inside a marker.
+// Whether `fo` lies inside a flow and not inside a marker. Static content is no flow here: it is formatted anew on
+// every page, so its objects are read again after the page that showed them is gone.
 bool isFlowContent(const FObject* fo)
 {
     for (const FObject* o = zu_cast<FObject>(fo->getParentNode()); o; o = zu_cast<FObject>(o->getParentNode())) {
-        if (o->isMarker())
+        if (o->isMarker() || o->getFOName() == name::static_content)
             return false;
-        if (o->getFOName() == name::flow || o->getFOName() == name::static_content)
+        if (o->getFOName() == name::flow)
             return true;
     }
     return false;
