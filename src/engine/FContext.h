@@ -22,6 +22,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace ZuCommonNS {
@@ -43,6 +44,7 @@ class FObject;
 class LineArea;
 class PageViewportArea;
 class QmIdAreaMap;
+class QmSettings;
 class RegionReferenceArea;
 class RootManager;
 class TextArea;
@@ -317,6 +319,16 @@ public:
     // Counted: the last line beside the letter may be removed (a line re-made, a paragraph restarted) while the
     // letter still sinks, and is then measured as it was rather than read after it is gone.
     ZuPtr<LineArea> m_sinkLine;
+
+    // Whether the options give a language to the total-fit breaker depends only on the settings and the language,
+    // and finding a language's likely script is costly, so the last answer is kept for the lines that follow.
+    struct TotalFitChoice {
+        // Counted, so that no other settings take its place at the same address.
+        ZuPtr<QmSettings> settings;
+        std::string locale;
+        bool totalFit = false;
+    };
+    mutable TotalFitChoice m_lastTotalFitChoice;
 };
 
 // FContextSave: a context and a saved partial copy of it. Dropping a record that still holds both restores the

@@ -221,7 +221,14 @@ bool FContext::doNewLineBreaking(LineArea* line) const
     if (method == name::bpil)
         return true;
     QmSettings* settings = line->getSettings();
-    return settings && settings->isLineBreakingKnuthPlass(line->getLang());
+    if (!settings)
+        return false;
+    ZuLang language = line->getLang();
+    const char* locale = language.getLocale().getName();
+    TotalFitChoice& last = m_lastTotalFitChoice;
+    if (last.settings.get() != settings || last.locale != locale)
+        last = {settings, locale, settings->isLineBreakingKnuthPlass(language)};
+    return last.totalFit;
 }
 
 void FContext::makeLineArea(FObject* fo)

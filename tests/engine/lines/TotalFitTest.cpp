@@ -90,6 +90,26 @@ TEST(TotalFit, TextWithoutALanguageIsNotTakenByTotalFit)
     EXPECT_EQ(document.firstItems(), nullptr);
 }
 
+TEST(TotalFit, EachParagraphIsTakenByTheLanguageItIsIn)
+{
+    // The context keeps the options' answer for the last language it asked about; a paragraph in another
+    // language, and one in the first language again after it, still get their own answer.
+    TotalFitDocument document("<fo:block>Alpha words here.</fo:block>"
+                              "<fo:block language=\"ja\">\u65e5\u672c\u8a9e\u306e\u6587\u3002</fo:block>"
+                              "<fo:block>Beta words here.</fo:block>"
+                              "<fo:block language=\"el\">Gamma words here.</fo:block>"
+                              "<fo:block language=\"none\">Delta words here.</fo:block>");
+    std::vector<std::pair<std::string, bool>> taken;
+    for (const FormattedLine& line : document.lines)
+        taken.emplace_back(line.text.substr(0, 5), line.area->getParagraphItems() != nullptr);
+    ASSERT_EQ(taken.size(), 5u);
+    EXPECT_EQ(taken[0], std::make_pair(std::string("Alpha"), true));
+    EXPECT_FALSE(taken[1].second) << taken[1].first;
+    EXPECT_EQ(taken[2], std::make_pair(std::string("Beta "), true));
+    EXPECT_EQ(taken[3], std::make_pair(std::string("Gamma"), true));
+    EXPECT_EQ(taken[4], std::make_pair(std::string("Delta"), false));
+}
+
 TEST(TotalFit, TheContextNoLongerSaysItAppliesTotalFitOnceTheLinesAreCut)
 {
     // The text search behaves otherwise while total fit cuts lines; a flag left behind would change every later
