@@ -123,6 +123,12 @@ private:
     bool m_overflowForced = false;
     std::vector<BlockViewportArea*> m_pendingViewports;
 
+    // The fitting position of the weakest keep, legal or not: where a keep that cannot be satisfied gives way.
+    ProgressItem m_weakest = BlockProgressItem(nullptr, ProgressItem::ItemType::None);
+    KeepStrength m_weakestKeep = KeepStrength::Always;
+    QmLengthRange m_weakestRange;
+    ZuLength m_weakestFloats = 0.0f;
+
     // A forced break at the end of the finished content, deferred to the end of the walk.
     bool m_endDeferred = false;
     BreakCondition m_endCondition;

@@ -119,6 +119,8 @@ BreakPositionSearch::Outcome BreakPositionSearch::walk()
         m_candidate = nullptr;
         m_threshold = m_ks;
         m_overflowForced = false;
+        m_weakest = BlockProgressItem(nullptr, ProgressItem::ItemType::None);
+        m_weakestKeep = KeepStrength::Always;
     }
     return std::nullopt;
 }
@@ -280,6 +282,14 @@ BreakPositionSearch::Step BreakPositionSearch::atOpenItem(ProgressItem& item)
             keep = KeepStrength::Auto;
     }
 
+    if (keep <= m_weakestKeep) {
+        // A later position of the same strength fills the piece further.
+        m_weakest = item;
+        m_weakestKeep = keep;
+        m_weakestRange = range;
+        m_weakestFloats = floats;
+    }
+
     Step step = Step::Advance;
     const bool legal = keep <= KeepStrength::Forbidden - 1 && !isIllegalWhileBalancing(item, range);
     if (legal && keep <= m_threshold)
@@ -422,8 +432,14 @@ BreakPositionSearch::Step BreakPositionSearch::atItemThatDoesNotFit(const Progre
     }
     if (m_candidate)
         return Step::EndWalk;
+    if (m_ks == KeepStrength::Always && m_weakest.getArea()) {
+        // Nothing legal fits, but a kept position does: a keep that cannot be satisfied gives way at its
+        // weakest point rather than run the content off the end of the piece.
+        setCandidate(m_weakest, m_weakestKeep, m_weakestRange, m_weakestFloats);
+        return Step::EndWalk;
+    }
     if (m_ks == KeepStrength::Always) {
-        // Nothing legal fits: break before the first position that is not kept always, overflowing.
+        // Nothing fits at all: break before the first position that is not kept always, overflowing.
         const KeepStrength keep = item.getKeepStrengthWithPrevious(nullptr);
         if (keep != KeepStrength::Always) {
             setCandidate(item, keep, range, floats);

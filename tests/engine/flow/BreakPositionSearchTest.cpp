@@ -82,18 +82,29 @@ TEST_F(FlowBreakTest, KeepsMoveTheBreakEarlierAndALaterCandidateMayNotBeKeptMore
     }
 }
 
-TEST_F(FlowBreakTest, WhenNothingLegalFitsTheFirstPositionNotKeptAlwaysIsTakenOverflowing)
+TEST_F(FlowBreakTest, WhenNothingLegalFitsTheWeakestKeepThatFitsGivesWay)
 {
     room(100.0f);
     stack({30, 30, 30, 30, 30, 30});
-    for (int i = 1; i < 4; ++i)
-        keepWithPrevious(blocks[i], INT_MAX - 1);
+    keepWithPreviousAlways(blocks[1]);
+    keepWithPrevious(blocks[2], INT_MAX - 1);
+    keepWithPreviousAlways(blocks[3]);
     keepWithPreviousAlways(blocks[4]);
     keepWithPrevious(blocks[5], INT_MAX - 1);
-    EXPECT_EQ(searchIndex(), 5);
+    // Blocks 0 to 2 fill 90 of the 100: the break falls before block 2, not before block 5 with 150 above it.
+    EXPECT_EQ(searchIndex(), 2);
 
     // A caller's own keep threshold takes no such forced break.
     EXPECT_EQ(searchIndex(KeepStrength(10)), -1);
+}
+
+TEST_F(FlowBreakTest, WhenNothingFitsTheFirstPositionNotKeptAlwaysIsTakenOverflowing)
+{
+    room(20.0f);
+    stack({30, 30, 30});
+    keepWithPreviousAlways(blocks[1]);
+    keepWithPrevious(blocks[2], INT_MAX - 1);
+    EXPECT_EQ(searchIndex(), 2);
 }
 
 TEST_F(FlowBreakTest, APositionThatFitsOnlyShrunkIsWeighedAgainstTheCandidate)
