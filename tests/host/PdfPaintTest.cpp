@@ -1,5 +1,6 @@
 // What the drawn PDF paints: each run of text in its own colour, every page with all of its text.
 #include "GyrCommand.h"
+#include "PdfReading.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -35,32 +36,14 @@ std::string pageText(PopplerDocument* document, int index)
 Painted paint(const std::string& path)
 {
     Painted painted;
-    GError* error = nullptr;
-    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, &error);
-    PopplerDocument* document = uri ? poppler_document_new_from_file(uri, nullptr, &error) : nullptr;
-    g_free(uri);
-    if (!document) {
-        ADD_FAILURE() << "cannot read " << path << ": " << (error ? error->message : "");
-        if (error)
-            g_error_free(error);
+    PopplerDocument* document = openPdf(path);
+    if (!document)
         return painted;
-    }
     painted.pages = poppler_document_get_n_pages(document);
     painted.firstPageText = pageText(document, 0);
     painted.lastPageText = pageText(document, painted.pages - 1);
     if (PopplerPage* page = poppler_document_get_page(document, 0)) {
-        double width = 0, height = 0;
-        poppler_page_get_size(page, &width, &height);
-        constexpr double scale = 3.0;
-        cairo_surface_t* surface =
-            cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width * scale), int(height * scale));
-        cairo_t* cr = cairo_create(surface);
-        cairo_set_source_rgb(cr, 1, 1, 1);
-        cairo_paint(cr);
-        cairo_scale(cr, scale, scale);
-        poppler_page_render(page, cr);
-        cairo_destroy(cr);
-        cairo_surface_flush(surface);
+        cairo_surface_t* surface = renderPage(page, 3.0);
         const unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
         for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {

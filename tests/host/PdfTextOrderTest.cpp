@@ -1,5 +1,6 @@
 // The order in which the drawn PDF places the letters of right-to-left and overridden text.
 #include "GyrCommand.h"
+#include "PdfReading.h"
 
 #include <gtest/gtest.h>
 #include <poppler.h>
@@ -16,16 +17,9 @@ using namespace GyrHostTest;
 std::vector<double> letterPlaces(const std::string& path, const icu::UnicodeString& letters)
 {
     std::vector<double> places;
-    GError* error = nullptr;
-    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, &error);
-    PopplerDocument* document = uri ? poppler_document_new_from_file(uri, nullptr, &error) : nullptr;
-    g_free(uri);
-    if (!document) {
-        ADD_FAILURE() << "cannot read " << path << ": " << (error ? error->message : "");
-        if (error)
-            g_error_free(error);
+    PopplerDocument* document = openPdf(path);
+    if (!document)
         return places;
-    }
     PopplerPage* page = poppler_document_get_page(document, 0);
     for (int32_t at = 0; page && at < letters.length(); at = letters.moveIndex32(at, 1)) {
         std::string letter;

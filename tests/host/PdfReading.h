@@ -1,0 +1,42 @@
+// Reading back the PDFs that the host tests make, with poppler: opening a file and rendering a page to pixels.
+#pragma once
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <poppler.h>
+#include <string>
+
+namespace GyrHostTest {
+
+// The PDF at `path`, or null (with a test failure) when poppler cannot read it. The caller unrefs it.
+inline PopplerDocument* openPdf(const std::string& path)
+{
+    GError* error = nullptr;
+    gchar* uri = g_filename_to_uri(path.c_str(), nullptr, &error);
+    PopplerDocument* document = uri ? poppler_document_new_from_file(uri, nullptr, &error) : nullptr;
+    g_free(uri);
+    if (!document)
+        ADD_FAILURE() << "cannot read " << path << ": " << (error ? error->message : "");
+    if (error)
+        g_error_free(error);
+    return document;
+}
+
+// `page` rendered on white at `scale` pixels a point, in cairo's RGB24 (B, G, R, unused per pixel). The caller
+// destroys the surface.
+inline cairo_surface_t* renderPage(PopplerPage* page, double scale)
+{
+    double width = 0, height = 0;
+    poppler_page_get_size(page, &width, &height);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(width * scale), int(height * scale));
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_scale(cr, scale, scale);
+    poppler_page_render(page, cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return surface;
+}
+
+} // namespace GyrHostTest
