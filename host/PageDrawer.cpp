@@ -10,11 +10,13 @@
 #include "font/QmStringWithGlyphInfo.h"
 #include "traits/QmBorder.h"
 #include "traits/QmSide.h"
+#include "traits/QmTextDecoration.h"
 
 #include <cairo-ft.h>
 #include <cairo.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <array>
 #include <cmath>
@@ -25,12 +27,14 @@ namespace GyrHost {
 
 using GyrEngine::Area;
 using GyrEngine::QmSide;
+using GyrEngine::QmTextDecoration;
 using GyrEngine::TextArea;
 using GyrEngine::ZuAreaRect;
 using icu::UnicodeString;
 using ZuCommonNS::ZuColor;
 using ZuCommonNS::ZuName;
 using ZuCommonNS::ZuTransMatrix;
+using ZuCommonNS::ZuValue;
 namespace name = ZuCommonNS::name;
 
 namespace {
@@ -155,6 +159,129 @@ void fillDouble(cairo_t* cr, const BorderSide& edge)
     between(1);
 }
 
+const cairo_user_data_key_t s_faceKey{};
+
+// Where the font puts its score lines, in points below the baseline (negative above it), and how thick they are.
+struct ScoreMetrics
+{
+    double underlinePosition;
+    double underlineThickness;
+    double throughPosition;
+    double throughThickness;
+    double descent;
+    double capHeight;
+};
+
+// The face's own metrics where it has them (the underline of its post table, the strikeout of its OS/2 table);
+// otherwise a twentieth of the size for thickness, the underline a tenth of the size below the baseline and the
+// line-through halfway up the x-height. The overline stands as far above the capitals as the underline lies below
+// the baseline.
+ScoreMetrics scoreMetrics(cairo_font_face_t* face, const ZuFontService_NS::FS_FontInfo& info, double size)
+{
+    const double scale = size / info.getUnitsPerEm();
+    ScoreMetrics metrics{0.1 * size, 0.05 * size, -0.5 * info.getXHeight() * scale, 0.05 * size,
+                         info.getDescent() * scale, info.getCapHeight() * scale};
+    auto* ftFace = static_cast<FT_Face>(cairo_font_face_get_user_data(face, &s_faceKey));
+    if (!ftFace || ftFace->units_per_EM == 0)
+        return metrics;
+    const double unit = size / ftFace->units_per_EM;
+    if (ftFace->underline_thickness > 0) {
+        metrics.underlinePosition = -ftFace->underline_position * unit;
+        metrics.underlineThickness = ftFace->underline_thickness * unit;
+    }
+    metrics.throughThickness = metrics.underlineThickness;
+    if (auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(ftFace, FT_SFNT_OS2));
+        os2 && os2->version != 0xFFFF && os2->yStrikeoutSize > 0) {
+        metrics.throughPosition = -os2->yStrikeoutPosition * unit;
+        metrics.throughThickness = os2->yStrikeoutSize * unit;
+    }
+    return metrics;
+}
+
+// A length that the document gave, in points; NaN for none, for `auto` and for anything that is no length.
+double givenLength(const ZuValue& value, double fontSize)
+{
+    if (!value.isLength())
+        return NAN;
+    if (value.getUnit() == ZuCommonNS::ZuUnitType::em)
+        return value.getRealValue() * fontSize;
+    return float(value.getLengthValue());
+}
+
+// One score line across a run, from `left` to `right`, its middle `y` below the baseline's frame origin.
+void drawScore(cairo_t* cr, double left, double right, double y, double thickness, ZuName style)
+{
+    if (!(thickness > 0.0) || !std::isfinite(thickness) || !std::isfinite(y) || !(right > left))
+        return;
+    if (style == name::double_) {
+        // Two lines of the thickness with one thickness between them, centred on the score.
+        for (double shift : {-thickness, thickness}) {
+            cairo_rectangle(cr, left, y + shift - thickness / 2, right - left, thickness);
+            cairo_fill(cr);
+        }
+        return;
+    }
+    if (style == name::dotted || style == name::dashed) {
+        if (style == name::dotted) {
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            const double pattern[] = {0.0, 2 * thickness};
+            cairo_set_dash(cr, pattern, 2, 0);
+        } else {
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+            const double dash = 3 * thickness;
+            cairo_set_dash(cr, &dash, 1, 0);
+        }
+        cairo_set_line_width(cr, thickness);
+        cairo_move_to(cr, left, y);
+        cairo_line_to(cr, right, y);
+        cairo_stroke(cr);
+        cairo_set_dash(cr, nullptr, 0, 0);
+        return;
+    }
+    cairo_rectangle(cr, left, y - thickness / 2, right - left, thickness);
+    cairo_fill(cr);
+}
+
+// The score lines of a text run from `left` to `right` on the baseline at `baseline`, in the current frame.
+void drawDecoration(cairo_t* cr, const QmTextDecoration& decoration, const ScoreMetrics& metrics, double size,
+                    const std::array<double, 4>& textColor, double left, double right, double baseline)
+{
+    // A score without a colour of its own takes the colour of the text.
+    auto scoreColor = [&](const ZuColor& color) {
+        std::array<double, 4> rgba;
+        if (color.isInvalid())
+            rgba = textColor;
+        else if (!rgbaOf(color, rgba))
+            return false;
+        cairo_set_source_rgba(cr, rgba[0], rgba[1], rgba[2], rgba[3]);
+        return true;
+    };
+    auto thickness = [&](const ZuValue& given, double fromFont) {
+        const double length = givenLength(given, size);
+        return std::isnan(length) ? fromFont : length;
+    };
+    cairo_save(cr);
+    if (decoration.getUnderlineScore() && scoreColor(decoration.getUnderlineScoreColor())) {
+        const double width = thickness(decoration.getUnderlineScoreWidth(), metrics.underlineThickness);
+        // `under` puts the line below the descenders; a length, that far below the baseline.
+        const ZuValue position = decoration.getUnderlineScorePosition();
+        double below = givenLength(position, size);
+        if (std::isnan(below))
+            below = position.getNameValue() == name::under ? metrics.descent + width : metrics.underlinePosition;
+        drawScore(cr, left, right, baseline + below, width, decoration.getUnderlineScoreStyle());
+    }
+    if (decoration.getOverlineScore() && scoreColor(decoration.getOverlineScoreColor())) {
+        const double width = thickness(decoration.getOverlineScoreWidth(), metrics.underlineThickness);
+        drawScore(cr, left, right, baseline - metrics.capHeight - std::max(metrics.underlinePosition, width), width,
+                  decoration.getOverlineScoreStyle());
+    }
+    if (decoration.getThroughScore() && scoreColor(decoration.getThroughScoreColor())) {
+        const double width = thickness(decoration.getThroughScoreWidth(), metrics.throughThickness);
+        drawScore(cr, left, right, baseline + metrics.throughPosition, width, decoration.getThroughScoreStyle());
+    }
+    cairo_restore(cr);
+}
+
 FT_Library freeType()
 {
     // Font faces can outlive the drawer in cairo's caches, and they need their library to be freed; it lives as
@@ -165,8 +292,6 @@ FT_Library freeType()
     }();
     return library;
 }
-
-const cairo_user_data_key_t s_faceKey{};
 
 } // namespace
 
@@ -336,7 +461,17 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     if (glyphs.empty())
         return;
     addText(cr, fontFace, size, color, glyphs, clusters, utf8);
+    if (const QmTextDecoration* decoration = text.getTextDecoration()) {
+        double width = 0.0;
+        for (int offset = 0; offset < run->length(); ++offset)
+            width += advanceOf(run->getClusterGlyphs(offset));
+        // The text shows first, so that the scores lie on it in the order of painting.
+        showWaitingText(cr);
+        drawDecoration(cr, *decoration, scoreMetrics(fontFace, *face, size), size, color, box.left,
+                       box.left + width, baseline);
+    }
 }
+
 
 void PageDrawer::addText(cairo_t* cr, cairo_font_face_t* face, double size, const std::array<double, 4>& color,
                          const std::vector<cairo_glyph_t>& glyphs, const std::vector<cairo_text_cluster_t>& clusters,

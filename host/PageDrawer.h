@@ -3,8 +3,8 @@
 // It walks a page's areas in order, keeping cairo's matrix in the frame of the nearest reference area: a
 // reference area's children are placed from the corner of its content rectangle, turned by its reference
 // orientation, and every area's own transform and clip apply to what it holds. It paints background colours,
-// borders and text, the text as the shaped glyphs with the characters they stand for, so that it can be searched
-// and copied. Font faces are opened once per file and face index and kept for the drawer's life.
+// borders, text and its underlines, overlines and line-throughs, the text as the shaped glyphs with the characters
+// they stand for, so that it can be searched and copied. Font faces are opened once per file and face index and kept for the drawer's life.
 //
 // Runs of text that follow each other in one font, size, colour, frame and clip are shown as one text operation:
 // the PDF surface does work for every operation in proportion to those before it on the page, and a page holds
