@@ -2,14 +2,7 @@
 // nothing again and the layout stays as first made.
 #include "engine/Reflower.h"
 
-#include "areas/Area.h"
-
 namespace GyrEngine {
-
-Reflower::Reflower(Area* start, bool forced) : m_start(start), m_forced(forced) {}
-Reflower::Reflower(const Reflower& other) = default;
-Reflower& Reflower::operator=(const Reflower& other) = default;
-Reflower::~Reflower() = default;
 
 bool Reflower::rewind()
 {
@@ -18,10 +11,15 @@ bool Reflower::rewind()
 
 bool Reflower::reflow()
 {
-    return false;
+    return true;
 }
 
 bool Reflower::reflowFloat()
+{
+    return false;
+}
+
+bool Reflower::isNeededReflowColumn(FlowReferenceArea*)
 {
     return false;
 }
