@@ -2,6 +2,7 @@
 // of page, region and float viewports.
 #include "areas/AbsoluteViewportArea.h"
 
+#include "areas/BoxSizing.h"
 #include "areas/FixedViewportArea.h"
 #include "areas/RegionViewportArea.h"
 #include "common/ZuNames.h"
@@ -22,20 +23,6 @@ namespace {
 ZuLength snapToZero(ZuLength v)
 {
     return ZuLength::nearlyZero(v) ? ZuLength(0.0f) : v;
-}
-
-// Border-box sizing takes border and padding out of every set component of a given dimension.
-void takeOutBorderAndPadding(QmLengthRange& range, ZuLength d)
-{
-    if (std::isnan(range.value))
-        return;
-    if (!std::isnan(range.minimum))
-        range.minimum -= d;
-    if (!std::isnan(range.optimum))
-        range.optimum -= d;
-    if (!std::isnan(range.maximum))
-        range.maximum -= d;
-    range.value -= d;
 }
 
 } // namespace

@@ -94,6 +94,9 @@ inline constexpr std::uint32_t Emphasis = 0x200000;
 inline constexpr std::uint32_t Clone = 0x20000;
 // Made by the empty-area start of a formatting object: no margin, border, padding or background.
 inline constexpr std::uint32_t EmptyArea = 0x40000000;
+// Block viewports: a piece that a multi-column container's left-over columns made; the flow's break search passes
+// over it.
+inline constexpr std::uint32_t OverflowPiece = 0x20000000;
 // A flow carries a trial block-progression range while the break search splits a block viewport inside it.
 inline constexpr std::uint32_t TrialRange = 0x1000000;
 

@@ -6,6 +6,7 @@
 #include "areas/AbsoluteViewportArea.h"
 #include "areas/AreaRoot.h"
 #include "areas/BlockArea.h"
+#include "areas/BlockViewportArea.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/EllipsingTextArea.h"
 #include "areas/FixedViewportArea.h"
@@ -85,6 +86,7 @@ ZuPtr<Area> AreaTree::createArea(ZuName areaName, FObject* fo)
     case name::BidiOverride: return make<BidiOverrideArea>(this, fo);
     case name::BlockAnchor: return make<BlockAnchorArea>(this, fo);
     case name::Block: return make<BlockArea>(this, fo);
+    case name::BlockViewport: return make<BlockViewportArea>(this, fo);
     case name::ColumnRef: return make<ColumnReferenceArea>(this, fo);
     case name::Columnrule: return make<ColumnruleArea>(this, fo);
     case name::FlowRef: return make<FlowReferenceArea>(this, fo);

@@ -1,13 +1,18 @@
-// BlockViewportArea: the block-level viewport of a block container, holding one reference area (a flow, a
-// multi-column area or a table). Only what the breaking of the flow around it reads is declared so far: whether its
-// content can be broken, its split at a column or page end and the break value it hands to that flow. The viewport
-// itself comes with the block containers.
+// BlockViewportArea: the block-level viewport of a block container (and of CSS boxes that are reference areas,
+// tables and table captions), holding one reference area as its first child: a flow, a multi-column area or a
+// table. It carries the container's given dimensions, sizes itself from its content where they are not fixed,
+// lets its end indent take up what it leaves of its reference area, and breaks at a column or page end by
+// breaking its content first (splitBlockViewportArea).
 #pragma once
 
 #include "areas/BlockArea.h"
 #include "areas/FlowReferenceArea.h"
 
 namespace GyrEngine {
+
+class ColumnReferenceArea;
+class MultiColumnReferenceArea;
+class TableArea;
 
 class BlockViewportArea : public BlockArea
 {
@@ -18,10 +23,25 @@ public:
     ZuName getAreaName() const override;
     bool isReferenceArea() const override { return true; }
     bool isViewportArea() const override { return true; }
+    bool canHaveBorder() const override;
+    bool canHavePadding() const override;
+    bool canHaveBackground() const override;
+    // The content's amount; a turned content area's inline extent; zero without content.
+    QmLengthRange getContentAmount() const override;
+    void begin() override;
+    void finish() override;
+    void refinish() override;
+
+    // Sizes the viewport from its content area and places it across its containing reference area.
+    void refinishSub();
+    // A CSS element whose display model is a table: its table area carries the box.
+    bool isCssTable() const;
+    // Whether the content can be broken at a page or column end.
     bool checkBlockViewportAreaBreakable() const override;
 
-    // Splits the viewport at a column or page end with the switches of the flow split; the new piece, or null.
-    // The break value then waits in the pending break.
+    // Splits the viewport at a column or page end: its content is broken first, by the breaker of its kind, and
+    // the viewport then cut so that the new piece holds the content's continuation. The new piece, or null; the
+    // break it starts under waits in its pending break.
     BlockViewportArea* splitBlockViewportArea(FObject* fo, const FlowSplitOptions& options, KeepStrength keep);
 
     // The break value handed to the flow that breaks around the viewport: a break keyword, or the no-split
@@ -33,6 +53,30 @@ public:
     void setContainerEndMark(bool mark) { m_containerEndMark = mark; }
 
 private:
+    bool carriesBoxTraits() const;
+    void readDimensions(FObject* fo, bool fixedBP, bool fixedIP);
+    void sizeBlockProgression(Area* content, FObject* fo, bool css, bool swapped);
+    void sizeInlineProgression(Area* content, FObject* fo, bool css, bool swapped, bool newWidth);
+    void placeAcrossReferenceArea(FObject* fo, bool css, bool swapped, bool newWidth);
+    void placeByAutomaticMargins(const FObject* fo, ZuLength leftOver);
+
+    // The splits by kind of content.
+    BlockViewportArea* splitFlowContent(FlowReferenceArea& flow, FObject* fo, const FlowSplitOptions& options,
+                                        KeepStrength keep);
+    BlockViewportArea* splitTableContent(TableArea& table, FObject* fo, const FlowSplitOptions& options,
+                                         KeepStrength keep);
+    BlockViewportArea* splitColumnContent(MultiColumnReferenceArea& columns, FObject* fo,
+                                          const FlowSplitOptions& options, KeepStrength keep);
+    // Cuts the multi-column content before `column` and the viewport after it; the viewport's new piece.
+    BlockViewportArea* splitBeforeColumn(MultiColumnReferenceArea& columns, ColumnReferenceArea* column,
+                                         const BreakCondition& pageBreak);
+    BlockViewportArea* moveLastColumn(MultiColumnReferenceArea& columns, ColumnReferenceArea* last);
+    BlockViewportArea* refuseColumnSplit(MultiColumnReferenceArea& columns);
+    // After a split: refinish or finish the pieces; `content` and `nextContent` are the split content's pieces.
+    void settlePieces(BlockViewportArea& piece, Area& content, Area& nextContent, bool reopenContent);
+    // The floats of the content that belong after the break move on; their flow is laid out again.
+    void relocateFloatsAfterSplit(MultiColumnReferenceArea& columns, ColumnReferenceArea* column);
+
     BreakCondition m_pendingBreak;
     bool m_containerEndMark = false;
 };

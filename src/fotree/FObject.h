@@ -104,6 +104,8 @@ public:
     // The initial-letters record and its computed sizes belong to the initial-letters code; an object only owns them.
     struct InitialLetters;
     struct InitialLettersInfo;
+    // The state of a container's overflow handling across its formatting passes (fotree/OverflowCondense.h).
+    struct OverflowCondenseContentDim;
     // The property groups and further properties that apply to a class, as name ids.
     using NameList = std::span<const ZuName>;
 

@@ -15,7 +15,6 @@ ZuPtr<Area> AreaTree::createLaterArea(ZuName areaName, FObject* fo)
 {
     switch (areaName) {
     case name::BeforeFloatRef:
-    case name::BlockViewport:
     case name::FootnoteRef:
     case name::FormField:
     case name::Graphic:

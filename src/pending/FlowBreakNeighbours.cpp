@@ -1,9 +1,8 @@
-// Provisional: what the flow's break search and split ask of block viewports, tables, floats, footnotes, the
-// relocation of out-of-line areas and the settings of repeated cells, until those are written: no viewport or
-// table breaks inside, no float goes with its anchor or moves at a split, no footnote is kept with its citation or
-// carried over, nothing out of line is relocated at a break, and a repeated cell formats its content again.
+// Provisional: what the flow's break search and split ask of tables, floats, footnotes, the relocation of
+// out-of-line areas and the settings of repeated cells, until those are written: no table breaks inside, no float
+// goes with its anchor or moves at a split, no footnote is kept with its citation or carried over, nothing out of
+// line is relocated at a break, and a repeated cell formats its content again.
 #include "areas/AbsoluteReferenceArea.h"
-#include "areas/BlockViewportArea.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
@@ -16,17 +15,12 @@ namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
 
-ZuName BlockViewportArea::getAreaName() const
-{
-    return name::BlockViewport;
-}
-
-bool BlockViewportArea::checkBlockViewportAreaBreakable() const
+bool TableArea::checkTableBreakable() const
 {
     return false;
 }
 
-BlockViewportArea* BlockViewportArea::splitBlockViewportArea(FObject*, const FlowSplitOptions&, KeepStrength)
+TableArea* TableArea::splitTableArea(FObject*, bool, bool, KeepStrength)
 {
     return nullptr;
 }

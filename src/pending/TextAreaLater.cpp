@@ -1,6 +1,7 @@
 // Provisional: what text areas do for features of later issues. Glyph orientation in vertical and turned text
 // answers as plain horizontal text; character spacing between runs adds nothing; emphasis marks and ruby make
-// nothing; pending number texts are settled at once and are not laid out again.
+// nothing; pending number texts are settled at once and are not laid out again, so no page-number reference
+// inside an area formatted again needs resetting.
 #include "areas/text/TextArea.h"
 #include "fotree/FObject.h"
 
@@ -37,6 +38,8 @@ int TextArea::getTR50SVO(int) const
 }
 
 void TextArea::setTextAndReformat(const UnicodeString&) {}
+
+void TextArea::resetRefNumberArea(Area*, bool, Area**) {}
 
 void TextArea::setCharSpace(TextArea*, bool) {}
 

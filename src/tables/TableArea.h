@@ -3,6 +3,7 @@
 #pragma once
 
 #include "areas/AbsoluteReferenceArea.h"
+#include "engine/KeepBreak.h"
 
 namespace GyrEngine {
 
@@ -20,6 +21,16 @@ public:
     // Puts the row areas in the order header, body, footer; `finished` tells that the table area is finished,
     // `temporary` that a walk over the rows is about to start and the order is restored after it.
     void sortRowAreas(bool finished, bool temporary);
+    // Whether the table may be broken at a page or column end.
+    bool checkTableBreakable() const;
+    // Breaks the table at the current break position; the continuation, or null. A table that must move whole
+    // says so by the no-split marker in its break condition.
+    TableArea* splitTableArea(FObject* fo, bool force, bool forceSplit, KeepStrength keep);
+    const BreakCondition& getBreakCondition() const { return m_breakCondition; }
+    void setBreakCondition(const BreakCondition& condition) { m_breakCondition = condition; }
+
+private:
+    BreakCondition m_breakCondition;
 };
 
 } // namespace GyrEngine

@@ -172,6 +172,9 @@ public:
     void makeLineNumberArea(LineArea* line, int n);
     // Registers the number area with the flow's chain of line numbers.
     void setRefNumberArea(LineArea* line);
+    // Resets the page-number references inside `area`, which is about to be formatted again; `first`, when given,
+    // receives the first number area met.
+    static void resetRefNumberArea(Area* area, bool all, Area** first);
     // Turns this empty text area into the line-continued mark of `line`.
     void makeLineContinuedArea(LineArea* line, const UnicodeString& mark);
     void treatSoftHyphen();

@@ -14,6 +14,7 @@
 #include "fotree/TextFO.h"
 #include "fotree/elements/FOBidiOverride.h"
 #include "fotree/elements/FOBlock.h"
+#include "fotree/elements/FOBlockContainer.h"
 #include "fotree/elements/FOCharacter.h"
 #include "fotree/elements/FOColorProfile.h"
 #include "fotree/elements/FOConditionalPageMasterReference.h"
@@ -109,7 +110,6 @@ GYR_FO_CLASS(FOFlowTargetList, FOElement, 0xC716A968, flow_target_list)
 
 // --- Blocks, inlines and lists.
 
-GYR_FO_CLASS(FOBlockContainer, FOElement, 0xEF1A865E, block_container)
 GYR_FO_CLASS(FOInlineContainer, FOElement, 0x0CCE14F2, inline_container)
 GYR_FO_CLASS(FOInitialPropertySet, FOElement, 0x0D56A2E4, initial_property_set)
 GYR_FO_CLASS(FOLeader, FOElement, 0x92BE9498, leader)

@@ -1,0 +1,349 @@
+// BlockViewportArea: breaking the viewport at a column or page end. The content reference area is broken first, by
+// the breaker of its kind (flow, table or columns), and the viewport is then cut after it so that its new piece
+// holds the content's continuation. Content that must not break here tells the flow breaker so through the
+// no-split marker, and the viewport then moves on whole.
+#include "areas/BlockViewportArea.h"
+
+#include "areas/AreaFlags.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "fotree/FObject.h"
+#include "properties/FPNames.h"
+#include "tables/TableArea.h"
+
+#include <cmath>
+#include <limits>
+
+namespace GyrEngine {
+
+using namespace ZuCommonNS;
+
+namespace {
+
+bool startsNewPage(const BreakCondition& condition)
+{
+    const ZuName v = condition.value;
+    return v == name::page || v == name::odd_page || v == name::even_page;
+}
+
+// The within-page strength of a keep-with-previous read on an area's generating object.
+KeepStrength keepWithPreviousWithinPage(const Area* area)
+{
+    const FObject* fo = area ? area->getFObject() : nullptr;
+    if (!fo)
+        return KeepStrength::Auto;
+    return KeepCondition(fo->getComputedProperty(fp::keep_with_previous, area)).withinPage;
+}
+
+// The larger of the within-column and within-page strengths of a keep-with-previous.
+KeepStrength keepWithPreviousAtBreak(const Area* area)
+{
+    const FObject* fo = area ? area->getFObject() : nullptr;
+    if (!fo)
+        return KeepStrength::Auto;
+    return KeepCondition(fo->getComputedProperty(fp::keep_with_previous, area)).atBlockBreak();
+}
+
+// The first area of a flow that continues an earlier piece, walking down through first children.
+Area* firstContinuedArea(const Area* flow)
+{
+    Area* area = flow ? flow->getFirstChildArea() : nullptr;
+    return area && area->hasFlag(AreaFlag::HasPrevious) ? area : nullptr;
+}
+
+void reopen(Area& area)
+{
+    area.setFlag(AreaFlag::Unfinished);
+}
+
+} // namespace
+
+BlockViewportArea* BlockViewportArea::splitBlockViewportArea(FObject* fo, const FlowSplitOptions& options,
+                                                             KeepStrength keep)
+{
+    Area* content = getFirstChildArea();
+    if (!content)
+        return nullptr;
+    auto* columns = zu_cast<MultiColumnReferenceArea>(content);
+    auto* table = content->getAreaName() == name::Table ? zu_cast<TableArea>(content) : nullptr;
+
+    // Content of fixed size breaks only where it overflows.
+    FlowSplitOptions pass = options;
+    if (content->hasFlag(AreaFlag::FixedBPDim)) {
+        bool testOverflow = getOverflow(false) == name::repeat || columns;
+        if (!testOverflow) {
+            const Area* open = content->getLastUnfinishedNormalArea();
+            testOverflow = open && open->getAreaName() == name::BlockViewport && open->getFirstChildArea() &&
+                           open->getFirstChildArea()->getAreaName() == name::MultiColumnRef;
+        }
+        if (testOverflow) {
+            if (pass.force)
+                pass.force = content->getContentAmount().value >=
+                             content->getBPDimRange().value + ZuLength::tolerance();
+        } else {
+            const FObject* own = getFObject();
+            const bool cssRoot = isCSS() && own && (own->isRoot() || own->isBody());
+            if (!cssRoot) {
+                if (!table || !(table->getContentAmount().value > table->getBPDimRange().value))
+                    return nullptr;
+            }
+        }
+    }
+    if (pass.force && content->isBpIpSwapped())
+        pass.force = false;
+
+    if (auto* flow = zu_cast<FlowReferenceArea>(content))
+        return splitFlowContent(*flow, fo, pass, keep);
+    if (table)
+        return splitTableContent(*table, fo, pass, keep);
+    if (columns)
+        return splitColumnContent(*columns, fo, pass, keep);
+    return nullptr;
+}
+
+void BlockViewportArea::settlePieces(BlockViewportArea& piece, Area& content, Area& nextContent, bool reopenContent)
+{
+    if (isFinished()) {
+        if (reopenContent)
+            reopen(content);
+        if (reopenContent)
+            content.finish();
+        refinish();
+        if (reopenContent)
+            reopen(nextContent);
+        nextContent.finish();
+        piece.refinish();
+    } else {
+        if (reopenContent)
+            content.finish();
+        finish();
+    }
+}
+
+BlockViewportArea* BlockViewportArea::splitFlowContent(FlowReferenceArea& flow, FObject* fo,
+                                                       const FlowSplitOptions& options, KeepStrength keep)
+{
+    const FlowSplitOptions flowOptions{.force = options.force, .forceSplit = options.forceSplit};
+    FlowReferenceArea* next = flow.splitFlowReferenceArea(fo, flowOptions, keep);
+    if (!next)
+        return nullptr;
+    auto* piece = zu_cast<BlockViewportArea>(splitArea(next).get());
+    if (!piece)
+        return nullptr;
+    // A CSS box of open height sizes its new piece anew.
+    if (isCSS() && !hasFlag(AreaFlag::FixedBPDim))
+        piece->setBPDim(ZuLength::autoLength());
+    settlePieces(*piece, flow, *next, false);
+    piece->setPendingBreak(next->getBreakCondition());
+    return piece;
+}
+
+BlockViewportArea* BlockViewportArea::splitTableContent(TableArea& table, FObject* fo, const FlowSplitOptions& options,
+                                                        KeepStrength keep)
+{
+    const bool finished = isFinished();
+    if (finished)
+        table.sortRowAreas(false, false);
+    TableArea* next = table.splitTableArea(fo, options.force, options.forceSplit, keep);
+    if (next) {
+        if (finished)
+            next->finish();
+        auto* piece = zu_cast<BlockViewportArea>(splitArea(next).get());
+        if (!piece)
+            return nullptr;
+        if (finished) {
+            refinish();
+            piece->refinish();
+        } else {
+            finish();
+        }
+        piece->setPendingBreak(next->getBreakCondition());
+        return piece;
+    }
+    // A table that must move whole hands the marker to the viewport.
+    if (table.getBreakCondition().value == name::no_split) {
+        setPendingBreak(BreakCondition(name::no_split));
+        table.setBreakCondition(BreakCondition());
+    }
+    if (finished)
+        table.sortRowAreas(true, false);
+    return nullptr;
+}
+
+BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceArea& columns, FObject* fo,
+                                                         const FlowSplitOptions& options, KeepStrength keep)
+{
+    setPendingBreak(BreakCondition());
+    ColumnReferenceArea* last = columns.getLastColumn();
+    ColumnReferenceArea* first = columns.getFirstColumn();
+    if (!last)
+        return refuseColumnSplit(columns);
+
+    // The break that ends the last column; a column break after content becomes a page break of that parity.
+    BreakCondition breakValue;
+    if (last != first) {
+        breakValue = last->getBreakCondition();
+        const ColumnReferenceArea* previous = MultiColumnReferenceArea::getPreviousColumn(last);
+        if (previous && previous->getPosition(QmSide(QmSide_before)) + previous->getBPDimRange().value != 0.0f) {
+            if (breakValue.value == name::even)
+                breakValue = BreakCondition(name::even_page);
+            else if (breakValue.value == name::odd)
+                breakValue = BreakCondition(name::odd_page);
+        }
+    }
+
+    const int count = last->getColumnSpan() == std::numeric_limits<int>::max() ? 1 : columns.getColumnCount();
+    const QmLengthRange savedRange = getStoredBPDimRange();
+    bool unsized = false;
+    if (isFinished() && !hasFlag(AreaFlag::FixedBPDim)) {
+        columns.setBPDimRange(QmLengthRange::allAuto());
+        setBPDimRange(QmLengthRange::allAuto());
+        unsized = true;
+    }
+    const int number = last->getColumnNumber();
+    if (startsNewPage(breakValue))
+        return splitBeforeColumn(columns, last, breakValue);
+
+    const int result = last->splitColumn(
+        fo, FlowSplitOptions{options.balance, false, options.rawContentTest, options.force}, keep);
+    if (result == 0)
+        return splitBeforeColumn(columns, last, breakValue);
+    ColumnReferenceArea* from = last;
+    if (result == 1) {
+        if (unsized)
+            setBPDimRange(savedRange);
+        if (count >= number)
+            return moveLastColumn(columns, last);
+        from = columns.getFirstColumnInLastSpan(last);
+    }
+
+    // Look for the column that starts the next page; those before it stay in place, one pitch apart.
+    const ZuLength width = last->getIPDimRange().value;
+    const ZuLength spacing = columns.getColumnSpacing();
+    for (ColumnReferenceArea* column = from ? MultiColumnReferenceArea::getNextColumn(from) : nullptr; column;
+         column = MultiColumnReferenceArea::getNextColumn(column)) {
+        if (startsNewPage(column->getBreakCondition()) || column->getColumnNumber() > count)
+            return splitBeforeColumn(columns, column, column->getBreakCondition());
+        const int j = column->getColumnNumber();
+        if (j > 1)
+            column->setPosition(QmSide(QmSide_start), ZuLength(float(j - 1) * (width + spacing)));
+    }
+
+    // A CSS box whose last column was moved and whose start keeps with what came before splits at the last span.
+    ColumnReferenceArea* lastColumn = columns.getLastColumn();
+    const FObject* own = getFObject();
+    if (isCSS() && !hasFlag(AreaFlag::FixedBPDim) && lastColumn && lastColumn->hasFlag(AreaFlag::Overflowed) &&
+        lastColumn->isLastColumn() && own) {
+        bool nested = false;
+        for (const Area* a = getParentArea(); a && !nested; a = a->getParentArea())
+            nested = a->getAreaName() == name::MultiColumnRef;
+        ColumnReferenceArea* spanStart = columns.getFirstColumnInLastSpan(lastColumn);
+        FlowReferenceArea* lastFlow = lastColumn->getFlowReferenceArea();
+        if (!nested && spanStart && lastFlow &&
+            keepWithPreviousAtBreak(firstContinuedArea(lastFlow)) == KeepStrength::Always) {
+            const ZuLength limit = ZuLength(own->getComputedProperty(fp::keep_together_limit, this));
+            const bool withinLimit = std::isnan(limit) || !(limit < lastColumn->getAmountLimit(nullptr));
+            if (withinLimit && getAmountLimit(nullptr) > spanStart->getPosition(QmSide(QmSide_before)) &&
+                keep > spanStart->getKeepStrengthWithPrecedingSpans(fo)) {
+                if (FContext* context = getFContext())
+                    context->reserveReflow(spanStart->getFlowReferenceArea(), false);
+                return splitBeforeColumn(columns, spanStart, BreakCondition());
+            }
+        }
+    }
+    return refuseColumnSplit(columns);
+}
+
+BlockViewportArea* BlockViewportArea::splitBeforeColumn(MultiColumnReferenceArea& columns,
+                                                        ColumnReferenceArea* column, const BreakCondition& pageBreak)
+{
+    if (!column)
+        return refuseColumnSplit(columns);
+    auto* nextColumns = zu_cast<MultiColumnReferenceArea>(columns.splitArea(column).get());
+    if (!nextColumns)
+        return refuseColumnSplit(columns);
+    column->setPosition(QmSide(QmSide_before), 0.0f);
+    nextColumns->repositionColumns();
+    auto* piece = zu_cast<BlockViewportArea>(splitArea(nextColumns).get());
+    if (!piece)
+        return nullptr;
+    if (isCSS() && !hasFlag(AreaFlag::FixedBPDim)) {
+        piece->setBPDimRange(QmLengthRange::allAuto());
+        nextColumns->setBPDimRange(QmLengthRange::allAuto());
+    }
+    settlePieces(*piece, columns, *nextColumns, true);
+    if (startsNewPage(pageBreak))
+        piece->setPendingBreak(pageBreak);
+    relocateFloatsAfterSplit(columns, column);
+    return piece;
+}
+
+void BlockViewportArea::relocateFloatsAfterSplit(MultiColumnReferenceArea& columns, ColumnReferenceArea* column)
+{
+    if (!columns.relocateFloatReferenceArea(nullptr))
+        return;
+    FContext* context = getFContext();
+    if (context && column)
+        context->reserveReflow(column->getFlowReferenceArea(), false);
+}
+
+// The last column cannot be broken: it moves on whole, unless what starts it keeps with what came before.
+BlockViewportArea* BlockViewportArea::moveLastColumn(MultiColumnReferenceArea& columns, ColumnReferenceArea* last)
+{
+    ColumnReferenceArea* previous = MultiColumnReferenceArea::getPreviousColumn(last);
+    if (!last->hasFlag(AreaFlag::Overflowed) || !previous)
+        return nullptr;
+    bool keptWithPrevious = keepWithPreviousWithinPage(this) == KeepStrength::Always;
+    for (const Area* a = firstContinuedArea(last->getFlowReferenceArea()); a && !keptWithPrevious;
+         a = a->getFirstChildArea() && a->getFirstChildArea()->hasFlag(AreaFlag::HasPrevious) ? a->getFirstChildArea()
+                                                                                             : nullptr)
+        keptWithPrevious = keepWithPreviousWithinPage(a) == KeepStrength::Always;
+    if (keptWithPrevious) {
+        const ZuLength height = last->getContentAmount().value + last->getPosition(QmSide(QmSide_before));
+        columns.setBPDimRange(QmLengthRange::fixed(height));
+        return nullptr;
+    }
+
+    last->clearFlag(AreaFlag::Overflowed);
+    const ZuLength before = last->getPosition(QmSide(QmSide_before));
+    last->setPosition(QmSide(QmSide_before), 0.0f);
+    ColumnReferenceArea* moving = last;
+    if (last->getKeepStrengthWithPreviousSpan(nullptr) == KeepStrength::Always) {
+        ColumnReferenceArea* spanColumn = previous;
+        ColumnReferenceArea* beforeSpan = spanColumn ? MultiColumnReferenceArea::getPreviousColumn(spanColumn) : nullptr;
+        if (spanColumn && spanColumn->getAreaName() == name::SpanRef && beforeSpan) {
+            beforeSpan->setPosition(QmSide(QmSide_before), 0.0f);
+            last->setPosition(QmSide(QmSide_before), beforeSpan->getBPDimRange().value);
+            moving = beforeSpan;
+        } else {
+            last->setFlag(AreaFlag::Overflowed);
+            last->setPosition(QmSide(QmSide_before), before);
+            return nullptr;
+        }
+    }
+    moving->setPosition(QmSide(QmSide_start), 0.0f);
+    auto* nextColumns = zu_cast<MultiColumnReferenceArea>(columns.splitArea(moving).get());
+    if (!nextColumns)
+        return nullptr;
+    auto* piece = zu_cast<BlockViewportArea>(splitArea(nextColumns).get());
+    if (!piece)
+        return nullptr;
+    settlePieces(*piece, columns, *nextColumns, !isFinished());
+    relocateFloatsAfterSplit(columns, moving);
+    return piece;
+}
+
+BlockViewportArea* BlockViewportArea::refuseColumnSplit(MultiColumnReferenceArea& columns)
+{
+    if (isFinished() && !hasFlag(AreaFlag::FixedBPDim)) {
+        reopen(columns);
+        columns.finish();
+        refinish();
+    }
+    setPendingBreak(BreakCondition(name::no_split));
+    return nullptr;
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,112 @@
+// Block containers in the flow: the dimensions their viewport takes, its place across the flow, and how its
+// content breaks.
+#include "ContainerFixture.h"
+#include "areas/BlockViewportArea.h"
+#include "areas/BoxSizing.h"
+#include "common/ZuNames.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+using namespace GyrEngine;
+using namespace GyrEngine::testing;
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+struct Viewport
+{
+    std::vector<PageViewportArea*> pages;
+    ParsedFO parsed;
+    BlockViewportArea* area = nullptr;
+};
+
+// Formats `content` on a page 300pt wide (the body is the whole page) and finds its first block viewport.
+Viewport viewportOf(const std::string& content, int height = 400)
+{
+    Viewport result{{}, parseFO(pageDocument(content, 300, height))};
+    result.pages = formatPages(result.parsed);
+    if (!result.pages.empty())
+        result.area = ZuCommonNS::zu_cast<BlockViewportArea>(firstAreaNamed(result.pages[0], name::BlockViewport));
+    return result;
+}
+
+} // namespace
+
+TEST(BlockViewport, TheEndIndentTakesUpWhatTheContainerLeavesOfItsFlow)
+{
+    Viewport v = viewportOf(R"(<fo:block-container start-indent="20pt" inline-progression-dimension="100pt">)"
+                            R"(<fo:block>x</fo:block></fo:block-container>)");
+    ASSERT_NE(v.area, nullptr);
+    EXPECT_FLOAT_EQ(v.area->getIPDimRange().value, 100.0f);
+    EXPECT_FLOAT_EQ(v.area->getStartIndent(), 20.0f);
+    EXPECT_FLOAT_EQ(v.area->getEndIndent(), 180.0f);
+}
+
+TEST(BlockViewport, AQuarterTurnTakesEachDimensionFromTheOtherProperty)
+{
+    for (const char* orientation : {"90", "-90", "270"}) {
+        Viewport v = viewportOf(std::string(R"(<fo:block-container reference-orientation=")") + orientation +
+                                R"(" width="80pt" height="50pt"><fo:block>x</fo:block></fo:block-container>)");
+        ASSERT_NE(v.area, nullptr) << orientation;
+        EXPECT_FLOAT_EQ(v.area->getIPDimRange().value, 50.0f) << orientation;
+        EXPECT_FLOAT_EQ(v.area->getBPDimRange().value, 80.0f) << orientation;
+        Area* content = v.area->getFirstChildArea();
+        ASSERT_NE(content, nullptr);
+        EXPECT_TRUE(content->isBpIpSwapped()) << orientation;
+        // Turned content never breaks with the page.
+        EXPECT_FALSE(v.area->checkBlockViewportAreaBreakable()) << orientation;
+    }
+    Viewport straight = viewportOf(R"(<fo:block-container reference-orientation="44" width="80pt" height="50pt">)"
+                                   R"(<fo:block>x</fo:block></fo:block-container>)");
+    ASSERT_NE(straight.area, nullptr);
+    EXPECT_FLOAT_EQ(straight.area->getIPDimRange().value, 80.0f);
+}
+
+TEST(BlockViewport, AContainerOfOpenHeightIsAsTallAsItsContentAndBreaksWithThePage)
+{
+    Viewport v = viewportOf(R"(<fo:block-container><fo:block line-height="20pt">a</fo:block>)"
+                            R"(<fo:block line-height="20pt">b</fo:block></fo:block-container>)");
+    ASSERT_NE(v.area, nullptr);
+    EXPECT_FLOAT_EQ(v.area->getBPDimRange().value, 40.0f);
+    EXPECT_FALSE(v.area->hasFlag(AreaFlag::FixedBPDim));
+
+    // Content taller than the page goes on in a second piece of the viewport on the next page.
+    std::string lines;
+    for (int i = 0; i < 8; ++i)
+        lines += R"(<fo:block line-height="20pt">line</fo:block>)";
+    Viewport tall = viewportOf("<fo:block-container>" + lines + "</fo:block-container>", 100);
+    ASSERT_EQ(tall.pages.size(), 2u);
+    Area* second = firstAreaNamed(tall.pages[1], name::BlockViewport);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getPreviousContinued(), tall.area);
+    EXPECT_FLOAT_EQ(tall.area->getBPDimRange().value, 100.0f);
+    EXPECT_FLOAT_EQ(second->getBPDimRange().value, 60.0f);
+}
+
+TEST(BlockViewport, AFixedHeightKeepsItsSizeAndItsContentWhole)
+{
+    Viewport v = viewportOf(R"(<fo:block-container height="60pt"><fo:block>a</fo:block></fo:block-container>)");
+    ASSERT_NE(v.area, nullptr);
+    EXPECT_FLOAT_EQ(v.area->getBPDimRange().value, 60.0f);
+    EXPECT_TRUE(v.area->hasFlag(AreaFlag::FixedBPDim));
+    EXPECT_EQ(v.area->splitBlockViewportArea(nullptr, FlowSplitOptions{.force = true}, KeepStrength::Always),
+              nullptr);
+}
+
+// Border-box sizing with border and padding wider than the given box leaves a box of no size, not a negative one;
+// unset components stay unset.
+TEST(BlockViewport, BorderAndPaddingWiderThanTheBoxLeaveNoNegativeSize)
+{
+    QmLengthRange range{40.0f, 10.0f, 40.0f, ZuLength::autoLength()};
+    takeOutBorderAndPadding(range, 50.0f);
+    EXPECT_FLOAT_EQ(range.value, 0.0f);
+    EXPECT_FLOAT_EQ(range.minimum, 0.0f);
+    EXPECT_FLOAT_EQ(range.optimum, 0.0f);
+    EXPECT_TRUE(std::isnan(range.maximum));
+
+    QmLengthRange fits = QmLengthRange::fixed(200.0f);
+    takeOutBorderAndPadding(fits, 20.0f);
+    EXPECT_FLOAT_EQ(fits.value, 180.0f);
+    EXPECT_FLOAT_EQ(fits.maximum, 180.0f);
+}

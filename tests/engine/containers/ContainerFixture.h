@@ -1,0 +1,66 @@
+// Whole documents for the tests of containers, lists and leaders: one page master of a given size whose body takes
+// the content, formatted to the end, and the areas the test looks at found by their area name.
+#pragma once
+
+#include "FOFixtures.h"
+#include "areas/AreaTree.h"
+#include "areas/PageViewportArea.h"
+
+#include <string>
+#include <vector>
+
+namespace GyrEngine::testing {
+
+// A document of one page sequence on pages `width` by `height` points whose body holds `content`.
+inline std::string pageDocument(const std::string& content, int width = 300, int height = 400,
+                                const std::string& rootAttributes = "")
+{
+    return std::string("<fo:root") + foNamespaces + " " + rootAttributes +
+           R"(><fo:layout-master-set><fo:simple-page-master master-name="A" page-width=")" + std::to_string(width) +
+           R"(pt" page-height=")" + std::to_string(height) +
+           R"(pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
+           R"(<fo:page-sequence master-reference="A"><fo:flow flow-name="xsl-region-body">)" +
+           content + "</fo:flow></fo:page-sequence></fo:root>";
+}
+
+// Formats the document to its end and answers its pages.
+inline std::vector<PageViewportArea*> formatPages(ParsedFO& parsed)
+{
+    Formatter& formatter = *parsed.formatter;
+    formatter.startFormatting();
+    for (int guard = 0; guard < 200 && formatter.nextPage(); ++guard) {
+    }
+    std::vector<PageViewportArea*> pages;
+    Area* root = formatter.getAreaTree() ? formatter.getAreaTree()->getAreaRoot() : nullptr;
+    for (Area* child = root ? root->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
+        if (auto* page = ZuCommonNS::zu_cast<PageViewportArea>(child))
+            pages.push_back(page);
+    return pages;
+}
+
+// The areas of that area name below `area`, in document order.
+inline std::vector<Area*> areasNamed(const Area* area, ZuCommonNS::ZuName areaName)
+{
+    std::vector<Area*> found;
+    for (Area* child = area ? area->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea()) {
+        if (child->getAreaName() == areaName)
+            found.push_back(child);
+        for (Area* inner : areasNamed(child, areaName))
+            found.push_back(inner);
+    }
+    return found;
+}
+
+inline Area* firstAreaNamed(const Area* area, ZuCommonNS::ZuName areaName)
+{
+    std::vector<Area*> found = areasNamed(area, areaName);
+    return found.empty() ? nullptr : found.front();
+}
+
+inline std::string utf8(const UnicodeString& text)
+{
+    std::string out;
+    return text.toUTF8String(out);
+}
+
+} // namespace GyrEngine::testing
