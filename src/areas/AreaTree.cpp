@@ -30,6 +30,7 @@
 #include "areas/kinds/GlyphArea.h"
 #include "areas/kinds/InlineAnchorArea.h"
 #include "areas/kinds/ListBlockArea.h"
+#include "areas/kinds/ListItemArea.h"
 #include "areas/kinds/ListItemBodyArea.h"
 #include "areas/kinds/ListItemLabelArea.h"
 #include "areas/kinds/MainReferenceArea.h"
@@ -97,6 +98,7 @@ ZuPtr<Area> AreaTree::createArea(ZuName areaName, FObject* fo)
     case name::Inline: return make<InlineArea>(this, fo);
     case name::Line: return make<LineArea>(this, fo);
     case name::ListBlock: return make<ListBlockArea>(this, fo);
+    case name::ListItem: return make<ListItemArea>(this, fo);
     case name::ListItemBody: return make<ListItemBodyArea>(this, fo);
     case name::ListItemLabel: return make<ListItemLabelArea>(this, fo);
     case name::MainRef: return make<MainReferenceArea>(this, fo);

@@ -75,7 +75,7 @@ ZuValue FObject::bodyStart() const
     if (const Area* item = currentListItemArea(getFContext())) {
         const ZuValue displace = item->getTrait(fp::intrusion_displace);
         if (displace.getNameValue() != name::block)
-            start += ZuValue(item->getIntrusionAdjustment());
+            start += ZuValue(ZuLength(item->getIntrusionAdjustment()));
     }
     return start;
 }
@@ -100,7 +100,7 @@ ZuValue FObject::labelEnd() const
                                             list.ofListBlock(fp::provisional_label_separation);
     ZuValue end = width - bodyStartLessSeparation;
     if (const Area* item = currentListItemArea(context))
-        end -= ZuValue(item->getIntrusionAdjustment());
+        end -= ZuValue(ZuLength(item->getIntrusionAdjustment()));
     return end;
 }
 

@@ -1,4 +1,6 @@
-// ListItemSubArea: The base of the label and body areas of a list item; neither takes a margin, border, padding or background.
+// ListItemSubArea: the base of the label and body areas of a list item. Each starts at its item's before edge and
+// keeps the indents its item gives it; neither takes a margin, border, padding or background, nor reports edges
+// of its own to the flow.
 #pragma once
 
 #include "areas/BlockArea.h"
@@ -11,10 +13,17 @@ class ListItemSubArea : public BlockArea
 public:
     ListItemSubArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
 
+    bool isSpecialNonReferenceNormalArea() const override { return true; }
     bool canHaveMargin() const override { return false; }
     bool canHaveBorder() const override { return false; }
     bool canHavePadding() const override { return false; }
     bool canHaveBackground() const override { return false; }
+    void begin() override;
+    void finish() override;
+    void refinish() override;
+
+    // The distance from the sub-area's before edge to the baseline of its first line; all auto without a line.
+    QmLengthRange getFirstLineBaselineBefore() const;
 };
 
 } // namespace GyrEngine

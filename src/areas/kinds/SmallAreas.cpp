@@ -88,8 +88,6 @@ GYR_AREA_NAME(FormArea, Form)
 GYR_AREA_CONSTRUCTOR(ListBlockArea, BlockArea)
 GYR_AREA_NAME(ListBlockArea, ListBlock)
 
-GYR_AREA_CONSTRUCTOR(ListItemSubArea, BlockArea)
-
 GYR_AREA_CONSTRUCTOR(ListItemLabelArea, ListItemSubArea)
 GYR_AREA_NAME(ListItemLabelArea, ListItemLabel)
 

@@ -23,6 +23,7 @@
 #include "fotree/elements/FOFlowNameSpecifier.h"
 #include "fotree/elements/FOInline.h"
 #include "fotree/elements/FOLayoutMasterSet.h"
+#include "fotree/elements/FOList.h"
 #include "fotree/elements/FOPageNumber.h"
 #include "fotree/elements/FORegionNameSpecifier.h"
 #include "fotree/elements/FORepeatablePageMasterAlternatives.h"
@@ -114,10 +115,6 @@ GYR_FO_CLASS(FOInlineContainer, FOElement, 0x0CCE14F2, inline_container)
 GYR_FO_CLASS(FOInitialPropertySet, FOElement, 0x0D56A2E4, initial_property_set)
 GYR_FO_CLASS(FOLeader, FOElement, 0x92BE9498, leader)
 GYR_FO_CLASS(FOBasicLink, FOElement, 0x8854347C, basic_link)
-GYR_FO_CLASS(FOListBlock, FOElement, 0xE8569E02, list_block)
-GYR_FO_CLASS(FOListItem, FOElement, 0x97E2CA72, list_item)
-GYR_FO_CLASS(FOListItemLabel, FOElement, 0x0096DC58, list_item_label)
-GYR_FO_CLASS(FOListItemBody, FOElement, 0xFF9EF162, list_item_body)
 
 // fo:wrapper: what its parent would take as a first child, and markers first; text where its parent takes text.
 class FOWrapper : public FOElement

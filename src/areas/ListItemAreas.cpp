@@ -1,0 +1,238 @@
+// ListItemArea and ListItemSubArea: label and body side by side from the item's before edge, the item as tall as
+// the taller of them, and the two first baselines aligned when the item asks for it.
+#include "areas/kinds/ListItemArea.h"
+
+#include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
+#include "areas/kinds/ListItemSubArea.h"
+#include "common/ZuNames.h"
+#include "engine/ProgressItem.h"
+#include "fotree/FObject.h"
+#include "properties/FPNames.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace GyrEngine {
+
+using namespace ZuCommonNS;
+using Item = ProgressItem::ItemType;
+
+namespace {
+
+FlowReferenceArea* flowOf(const Area* area)
+{
+    return zu_cast<FlowReferenceArea>(area->getContainingReferenceArea());
+}
+
+// Component by component, normalised.
+QmLengthRange difference(const QmLengthRange& a, const QmLengthRange& b)
+{
+    QmLengthRange d(a.value - b.value, a.minimum - b.minimum, a.optimum - b.optimum, a.maximum - b.maximum);
+    d.normalize();
+    return d;
+}
+
+QmLengthRange sum(const QmLengthRange& a, const QmLengthRange& b)
+{
+    QmLengthRange s = a + b;
+    s.normalize();
+    return s;
+}
+
+// Each component the larger of its own and 0.
+QmLengthRange nonNegative(const QmLengthRange& r)
+{
+    auto up = [](ZuLength v) { return std::isnan(v) ? v : ZuLength(std::max<float>(v, 0.0f)); };
+    return {up(r.value), up(r.minimum), up(r.optimum), up(r.maximum)};
+}
+
+QmLengthRange negated(const QmLengthRange& r)
+{
+    return {-r.value, -r.minimum, -r.optimum, -r.maximum};
+}
+
+// Two ranges differ by more than single-precision epsilon in some component; a NaN difference counts as equal.
+bool differs(const QmLengthRange& a, const QmLengthRange& b)
+{
+    constexpr float eps = 1.1920929e-07f;
+    for (float d : {a.value - b.value, a.minimum - b.minimum, a.optimum - b.optimum, a.maximum - b.maximum})
+        if (std::fabs(d) > eps)
+            return true;
+    return false;
+}
+
+QmLengthRange largerEach(const QmLengthRange& a, const QmLengthRange& b)
+{
+    auto most = [](ZuLength x, ZuLength y) { return std::isnan(x) ? y : std::isnan(y) ? x : std::max(x, y); };
+    return {most(a.value, b.value), most(a.minimum, b.minimum), most(a.optimum, b.optimum),
+            most(a.maximum, b.maximum)};
+}
+
+// What the content stacked below a sub-area reaches at the close edge of its last child, from its own position.
+bool extentOfLastChild(const ListItemSubArea& area, QmLengthRange& extent)
+{
+    const Area* last = area.getLastChildArea();
+    if (!last || !last->isA(BlockArea::s_typeID))
+        return false;
+    extent = difference(BlockProgressItem(last, Item::Close).getItemAmount(), area.getPositionRange());
+    return true;
+}
+
+} // namespace
+
+// --- The sub-areas.
+
+ListItemSubArea::ListItemSubArea(ZuDocument* document, FObject* generatedBy) : BlockArea(document, generatedBy) {}
+
+void ListItemSubArea::begin()
+{
+    Area::begin();
+    if (FObject* fo = getFObject()) {
+        m_startIndent = ZuLength(fo->inheritedPropertyValue(fp::start_indent));
+        m_endIndent = ZuLength(fo->inheritedPropertyValue(fp::end_indent));
+    }
+    if (const auto* item = zu_cast<BlockArea>(getParentArea()))
+        m_positionRange = item->getPositionRange();
+    // Label and body both stack their content from the item's before edge.
+    if (FlowReferenceArea* flow = flowOf(this))
+        flow->contentAmount() = m_positionRange;
+    setIntrusionAdjustment(false);
+}
+
+void ListItemSubArea::finish()
+{
+    if (FlowReferenceArea* flow = flowOf(this))
+        setBPDimRange(difference(flow->contentAmount(), m_positionRange));
+    Area::finish();
+}
+
+void ListItemSubArea::refinish()
+{
+    const ZuLength shift = m_spaceBefore.suppressed ? ZuLength(0.0f) : m_spaceBefore.range.value;
+    if (const auto* item = zu_cast<BlockArea>(getParentArea()))
+        m_positionRange = sum(item->getPositionRange(), QmLengthRange::fixed(shift));
+    BlockProgressItem(this, Item::Open).repositionAreaContent(0.0f);
+    QmLengthRange extent;
+    if (extentOfLastChild(*this, extent))
+        setBPDimRange(extent);
+    if (FlowReferenceArea* flow = flowOf(this))
+        flow->adjustSideFloatPos(true);
+    Area::refinish();
+}
+
+QmLengthRange ListItemSubArea::getFirstLineBaselineBefore() const
+{
+    const Area* first = getFirstChildArea();
+    if (!first || first != getFirstChild())
+        return QmLengthRange::allAuto();
+    QmLengthRange total = QmLengthRange::fixed(0.0f);
+    auto addTo = [&](const QmLengthRange& r) {
+        for (auto [to, from] : {std::pair{&total.value, r.value}, std::pair{&total.minimum, r.minimum},
+                                std::pair{&total.optimum, r.optimum}, std::pair{&total.maximum, r.maximum}})
+            if (!std::isnan(*to))
+                *to += from;
+    };
+    for (BlockProgressItem item(first, Item::Open); !item.isNone(); item.nextItem()) {
+        const Area* area = item.getArea();
+        if (area && area->getAreaName() == name::BlockAnchor && item.getType() != Item::Close) {
+            item = BlockProgressItem(area, Item::Close);
+            continue;
+        }
+        if (item.getType() == Item::Open) {
+            addTo(item.getItemDim());
+            continue;
+        }
+        if (item.getType() == Item::Line && area) {
+            const ZuLength toBaseline = area->getAllocContentOffset(QmSide(QmSide_after)) +
+                                        area->getAllocContentOffset(QmSide(QmSide_before)) +
+                                        area->getBPDimRange().value - area->getBaselineAfter();
+            addTo(QmLengthRange::fixed(toBaseline));
+            return total;
+        }
+        break;
+    }
+    return QmLengthRange::allAuto();
+}
+
+// --- The item.
+
+ListItemArea::ListItemArea(ZuDocument* document, FObject* generatedBy) : BlockArea(document, generatedBy) {}
+
+ZuName ListItemArea::getAreaName() const
+{
+    return name::ListItem;
+}
+
+ListItemSubArea* ListItemArea::getListItemLabelArea() const
+{
+    auto* first = zu_cast<ListItemSubArea>(getFirstChild());
+    return first && first->getAreaName() == name::ListItemLabel ? first : nullptr;
+}
+
+ListItemSubArea* ListItemArea::getListItemBodyArea() const
+{
+    auto* last = zu_cast<ListItemSubArea>(getLastChild());
+    return last && last->getAreaName() == name::ListItemBody ? last : nullptr;
+}
+
+void ListItemArea::finish()
+{
+    finishListItem();
+    BlockArea::finish();
+}
+
+void ListItemArea::refinish()
+{
+    if (isFinished())
+        finishListItem();
+    Area::refinish();
+}
+
+void ListItemArea::finishListItem()
+{
+    ListItemSubArea* label = getListItemLabelArea();
+    ListItemSubArea* body = getListItemBodyArea();
+    if (!label || !body) {
+        if (ListItemSubArea* only = label ? label : body) {
+            only->setPositionRange(m_positionRange);
+            setBPDimRange(only->getBPDimRange());
+        } else {
+            setBPDimRange(QmLengthRange::fixed(0.0f));
+        }
+        return;
+    }
+
+    // With baseline alignment the sub-area whose first baseline stands higher moves down to the other's.
+    QmLengthRange labelShift = QmLengthRange::fixed(0.0f);
+    QmLengthRange bodyShift = QmLengthRange::fixed(0.0f);
+    if (getTrait(fp::relative_align).getNameValue() == name::baseline) {
+        const QmLengthRange l = label->getFirstLineBaselineBefore();
+        const QmLengthRange b = body->getFirstLineBaselineBefore();
+        if (!std::isnan(l.value) && !std::isnan(b.value)) {
+            const QmLengthRange d = difference(b, l);
+            labelShift = nonNegative(d);
+            bodyShift = nonNegative(negated(d));
+        }
+    }
+
+    QmLengthRange extent = QmLengthRange::fixed(0.0f);
+    bool first = true;
+    for (auto [sub, shift] : {std::pair{label, labelShift}, std::pair{body, bodyShift}}) {
+        QmSpace space;
+        space.range = shift;
+        space.init(QmSpace::SSFixed);
+        sub->setBlockSpace(QmSide(QmSide_before), space);
+        const QmLengthRange position = sum(m_positionRange, shift);
+        if (differs(sub->getPositionRange(), position)) {
+            sub->setPositionRange(position);
+            sub->refinish();
+        }
+        const QmLengthRange reach = sum(sub->getBPDimRange(), shift);
+        extent = first ? reach : largerEach(extent, reach);
+        first = false;
+    }
+    setBPDimRange(extent);
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,30 @@
+// ListItemArea: the area of a list item. Its label and body stand side by side below it, both from the item's
+// before edge; the item is as tall as the taller of them, and with relative-align baseline the label or the body
+// is pushed down until their first lines share a baseline.
+#pragma once
+
+#include "areas/BlockArea.h"
+
+namespace GyrEngine {
+
+class ListItemSubArea;
+
+class ListItemArea : public BlockArea
+{
+    ZU_DECLARE_TYPE(ListItemArea, BlockArea, 0x549782AF)
+public:
+    ListItemArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
+
+    ZuName getAreaName() const override;
+    bool isSpecialNonReferenceNormalArea() const override { return true; }
+    void finish() override;
+    void refinish() override;
+
+    // The label (first child) and body (last child), or null.
+    ListItemSubArea* getListItemLabelArea() const;
+    ListItemSubArea* getListItemBodyArea() const;
+    // Aligns label and body and sizes the item.
+    void finishListItem();
+};
+
+} // namespace GyrEngine

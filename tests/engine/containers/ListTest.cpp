@@ -1,0 +1,127 @@
+// Lists: label and body side by side from their item's before edge, placed by label-end() and body-start(), the
+// item as tall as the taller of them, and with relative-align baseline their first baselines on one line.
+#include "ContainerFixture.h"
+#include "areas/BlockArea.h"
+#include "areas/kinds/ListItemArea.h"
+#include "areas/kinds/ListItemSubArea.h"
+#include "common/ZuNames.h"
+
+#include <gtest/gtest.h>
+
+using namespace GyrEngine;
+using namespace GyrEngine::testing;
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+std::string blocks(int count, const std::string& attributes = "")
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "<fo:block line-height=\"20pt\" " + attributes + ">w</fo:block>";
+    return text;
+}
+
+// One list item with this label and body content, the item's own attributes as given.
+std::string listItem(const std::string& label, const std::string& body, const std::string& itemAttributes = "")
+{
+    return R"x(<fo:list-block provisional-distance-between-starts="40pt" provisional-label-separation="10pt">)x"
+           "<fo:list-item " +
+           itemAttributes + R"x(><fo:list-item-label end-indent="label-end()">)x" + label +
+           R"x(</fo:list-item-label><fo:list-item-body start-indent="body-start()">)x" + body +
+           "</fo:list-item-body></fo:list-item></fo:list-block>";
+}
+
+struct FormattedList
+{
+    ParsedFO parsed;
+    std::vector<PageViewportArea*> pages;
+    ListItemArea* item = nullptr;
+};
+
+FormattedList format(const std::string& content)
+{
+    FormattedList list{parseFO(pageDocument(content)), {}};
+    list.pages = formatPages(list.parsed);
+    if (!list.pages.empty())
+        list.item = zu_cast<ListItemArea>(firstAreaNamed(list.pages[0], name::ListItem));
+    return list;
+}
+
+} // namespace
+
+TEST(ListItems, LabelAndBodyStandSideBySideAtTheirListFunctions)
+{
+    FormattedList list = format(listItem(blocks(1), blocks(1)) + "<fo:block>After</fo:block>");
+    ASSERT_NE(list.item, nullptr);
+    EXPECT_TRUE(list.parsed.takeErrors().empty());
+    ListItemSubArea* label = list.item->getListItemLabelArea();
+    ListItemSubArea* body = list.item->getListItemBodyArea();
+    ASSERT_NE(label, nullptr);
+    ASSERT_NE(body, nullptr);
+    EXPECT_FLOAT_EQ(label->getPositionRange().value, body->getPositionRange().value);
+    // label-end() leaves the label the distance between starts less the separation; body-start() starts the body
+    // the distance between starts in.
+    auto* labelBlock = zu_cast<BlockArea>(label->getFirstChildArea());
+    auto* bodyBlock = zu_cast<BlockArea>(body->getFirstChildArea());
+    ASSERT_NE(labelBlock, nullptr);
+    ASSERT_NE(bodyBlock, nullptr);
+    EXPECT_FLOAT_EQ(labelBlock->getEndIndent(), 270.0f);
+    EXPECT_FLOAT_EQ(bodyBlock->getStartIndent(), 40.0f);
+    // What follows the list starts below the item.
+    auto* after = zu_cast<BlockArea>(list.item->getParentArea()->getNextSiblingArea());
+    ASSERT_NE(after, nullptr);
+    EXPECT_FLOAT_EQ(after->getPositionRange().value, 20.0f);
+}
+
+TEST(ListItems, AnItemIsAsTallAsTheTallerOfLabelAndBody)
+{
+    struct Case
+    {
+        int labelLines, bodyLines;
+        float height;
+    };
+    for (const Case& c : {Case{2, 5, 100.0f}, Case{5, 2, 100.0f}, Case{1, 1, 20.0f}}) {
+        FormattedList list = format(listItem(blocks(c.labelLines), blocks(c.bodyLines)));
+        ASSERT_NE(list.item, nullptr);
+        EXPECT_FLOAT_EQ(list.item->getBPDimRange().value, c.height) << c.labelLines << "/" << c.bodyLines;
+        EXPECT_FLOAT_EQ(list.item->getListItemLabelArea()->getBPDimRange().value, 20.0f * float(c.labelLines));
+    }
+}
+
+TEST(ListItems, BaselineAlignmentPushesTheSmallerFirstLineDown)
+{
+    // The label's first line is 30pt high with its baseline lower than the body's in its 20pt line.
+    FormattedList list = format(listItem(R"(<fo:block font-size="24pt" line-height="30pt">1</fo:block>)",
+                                         blocks(1), R"(relative-align="baseline")"));
+    ASSERT_NE(list.item, nullptr);
+    ListItemSubArea* label = list.item->getListItemLabelArea();
+    ListItemSubArea* body = list.item->getListItemBodyArea();
+    const float labelBaseline = label->getFirstLineBaselineBefore().value;
+    const float bodyBaseline = body->getFirstLineBaselineBefore().value;
+    ASSERT_GT(labelBaseline, bodyBaseline);
+    EXPECT_FLOAT_EQ(label->getPositionRange().value, list.item->getPositionRange().value);
+    EXPECT_NEAR(body->getPositionRange().value - label->getPositionRange().value, labelBaseline - bodyBaseline,
+                0.01f);
+    const QmSpace labelSpace = label->getSpace(QmSide(QmSide_before));
+    EXPECT_EQ(labelSpace.kind, QmSpace::SSFixed);
+    EXPECT_FLOAT_EQ(labelSpace.range.value, 0.0f);
+
+    // Without the alignment both start at the item's edge.
+    FormattedList plain =
+        format(listItem(R"(<fo:block font-size="24pt" line-height="30pt">1</fo:block>)", blocks(1)));
+    ASSERT_NE(plain.item, nullptr);
+    EXPECT_FLOAT_EQ(plain.item->getListItemBodyArea()->getPositionRange().value,
+                    plain.item->getPositionRange().value);
+}
+
+TEST(ListItems, AnEmptyLabelGivesNoBaselineAndNoShift)
+{
+    FormattedList list = format(listItem("", blocks(2), R"(relative-align="baseline")"));
+    ASSERT_NE(list.item, nullptr);
+    ListItemSubArea* label = list.item->getListItemLabelArea();
+    ASSERT_NE(label, nullptr);
+    EXPECT_TRUE(std::isnan(label->getFirstLineBaselineBefore().value));
+    EXPECT_FLOAT_EQ(list.item->getListItemBodyArea()->getPositionRange().value, list.item->getPositionRange().value);
+    EXPECT_FLOAT_EQ(list.item->getBPDimRange().value, 40.0f);
+}
