@@ -11,6 +11,8 @@ class CounterStyle;
 
 namespace GyrEngine {
 
+class XcssElement;
+
 class XcssDocument : public FOTree
 {
     ZU_DECLARE_TYPE(XcssDocument, FOTree, 0x58435344)
@@ -21,6 +23,9 @@ public:
     // turn, the rule of its fallback style when that is not registered yet). The style then registered under the
     // name, else the predefined one, else null.
     const ZuCommonNS::ZuUtil::CounterStyle* applyCssCounterStyleRule(ZuName name);
+    // A new pseudo-element of that name, not yet in the tree, whose explicit and computed display is `display`;
+    // for the anonymous name an anonymous pseudo-element.
+    ZuPtr<XcssElement> createPseudoElement(ZuName name, ZuName display);
 };
 
 } // namespace GyrEngine

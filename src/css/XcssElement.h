@@ -15,6 +15,8 @@ class XcssElement : public FObject
 public:
     // The display model; null before one is chosen.
     DisplayModel* getDisplayModel() const;
+    // Gives the element the display model of a display value (`check` is handed to the model).
+    void setDisplayModel(ZuName display, bool check);
     // Places the areas of an absolutely positioned box again against `reference`, after that flow moved.
     void relocateAbsolutePositionBox(Area* box, Area* reference);
 };

@@ -39,6 +39,8 @@ inline constexpr std::uint32_t BidiContinuation = 0x100000;
 inline constexpr std::uint32_t BidiCutAtEnd = 0x200000;
 // Text the engine generated (a bidi control character, a guarded unbreakable word): never suppressible space.
 inline constexpr std::uint32_t GeneratedText = 0x400000;
+// The text node of an unbreakable-word object: a space that ends it is a break, whatever the keeps around it.
+inline constexpr std::uint32_t UnbreakableWord = 0x2000000;
 // Bidi resolution has dealt with the object (a leader got its embedding).
 inline constexpr std::uint32_t BidiDone = 0x1000000;
 // Raised on the objects that table cells, footnote references and float breaks handle, so that a re-layout of a

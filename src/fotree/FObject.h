@@ -269,7 +269,10 @@ public:
     // --- Unbreakable words of a text node.
     // The text before the first unbreakable word; the word and the rest become objects of their own.
     UnicodeString treatUnbreakableWords(const UnicodeString& text);
-    ZuPtr<FObject> makeUnbreakableWordObject(const UnicodeString& word, bool noHyphenInside);
+    // A new inline object, not yet in the tree, whose one text node (marked FOFlag::UnbreakableWord) holds `word`.
+    // It stops hyphenation when `hyphenationKeep` is true, else it stops wrapping.
+    ZuPtr<FObject> makeUnbreakableWordObject(const UnicodeString& word, bool hyphenationKeep);
+    // Gives a word object the highlight colour of its kind as its background, when the settings set one.
     void highlightUnbreakableWordObject(bool hyphenationKeep);
 
     // --- Typographic inputs of text areas and lines (bit sets cached on first use).

@@ -6,6 +6,7 @@
 #include "common/ZuChar.h"
 #include "font/QmStringWithGlyphInfo.h"
 #include "engine/ProgressItem.h"
+#include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "lines/FindBreakPosInParagraphText.h"
 #include "lines/ParagraphItems.h"
@@ -58,6 +59,13 @@ bool keepsWithFollowingContent(const TextArea* area)
         if (walk.getType() == ItemType::Open)
             return walk.getKeepStrengthWithPrevious(nullptr) > KeepStrength::Forbidden - 1;
     return area->isUnbreakable();
+}
+
+// Whether `area` holds the text of an unbreakable-word object, after which the line may break.
+bool endsUnbreakableWord(const TextArea* area)
+{
+    const FObject* fo = area->getFObject();
+    return fo && fo->hasFlag(FOFlag::UnbreakableWord);
 }
 
 } // namespace
@@ -275,7 +283,7 @@ bool FindBreakPosInParagraphText::piBreakText(int start, int end, int abbreviati
         if (last == 0x00A0 || m_singleWord)
             noBreak = true;
         else if (e == m_ownLength)
-            noBreak = keepsWithFollowingContent(m_area);
+            noBreak = !endsUnbreakableWord(m_area) && keepsWithFollowingContent(m_area);
         else
             noBreak = m_breakingInfo.unbreakable;
         if (!noBreak) {

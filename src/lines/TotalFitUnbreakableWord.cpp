@@ -9,6 +9,8 @@
 #include "lines/ParagraphItems.h"
 #include "properties/FPNames.h"
 
+#include <algorithm>
+
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
@@ -46,8 +48,8 @@ bool LineArea::markUnbreakableWordAtBreakPos()
     auto* parent = text ? zu_cast<FObject>(text->getParentNode()) : nullptr;
     if (!parent || !parent->isFO())
         return false;
-    // No CSS pseudo-element stands for a paragraph's anonymous text yet, so the word is always cut out of its text.
-    const bool pseudo = false;
+    // Text in an anonymous box of a CSS document is not cut: its parent stops hyphenating as a whole.
+    const bool pseudo = parent->isCSS() && parent->getLocalName() == name::anonymous;
 
     const UnicodeString whole = text->getText();
     const int base = area->getSourceOffset();
@@ -56,6 +58,23 @@ bool LineArea::markUnbreakableWordAtBreakPos()
     if (breakPoint >= whole.length() || stretchStart < 0)
         return false;
 
+    // The text areas of a text node may each hold a word, or part of one (a compound is cut at its hyphen): the
+    // node's text in this paragraph begins with the earliest of its areas that the items reach back from the
+    // break without meeting other content. The word never starts before that.
+    int floor = base;
+    bool onlyThisText = true;
+    for (int j = m_totalFitBreakRef - 1; j >= 1; --j) {
+        const Area* owner = items->item(j).area.get();
+        if (!owner)
+            continue;
+        const auto* piece = zu_cast<TextArea>(owner);
+        if (!piece || piece->getFObject() != text) {
+            onlyThisText = false;
+            break;
+        }
+        floor = std::min(floor, piece->getSourceOffset());
+    }
+
     bool holdsHyphen = false;
     int end = whole.length();
     for (int at = std::max(breakPoint, 1); at < whole.length(); at = whole.moveIndex32(at, 1))
@@ -63,25 +82,21 @@ bool LineArea::markUnbreakableWordAtBreakPos()
             end = at;
             break;
         }
-    int start = base;
-    for (int at = stretchStart; at > base; at = whole.getChar32Start(at - 1))
+    int start = floor;
+    for (int at = stretchStart; at > floor; at = whole.getChar32Start(at - 1))
         if (!continuesWord(whole, at, holdsHyphen)) {
             start = at;
             break;
         }
-    if (start == base) {
-        // The word that opens the paragraph's first text has nothing before it to break at instead.
-        bool opensParagraph = true;
-        for (int j = m_totalFitBreakRef - 1; j >= 1 && opensParagraph; --j)
-            opensParagraph = items->item(j).area.get() == area;
-        if (opensParagraph)
-            return false;
-    }
+    // The word that opens the paragraph's first text has nothing before it to break at instead.
+    if (start == floor && onlyThisText)
+        return false;
 
     const UnicodeString word = whole.tempSubStringBetween(start, end);
     const UnicodeString before = whole.tempSubStringBetween(0, start);
     const UnicodeString after = whole.tempSubString(end);
     if (!pseudo && (!before.isEmpty() || !after.isEmpty())) {
+        // A word with a hyphen of its own must not wrap there either; any other only stops hyphenating.
         ZuPtr<FObject> guarded = text->makeUnbreakableWordObject(word, !holdsHyphen);
         if (!guarded)
             return false;

@@ -1,6 +1,6 @@
 // Provisional: the formatting members of formatting objects that later work owns: first-line formatting, page-number
-// checks, unbreakable words, initial letters and tate-chu-yoko. No first line of its own, no check, no unbreakable
-// word (a text stays as it is), no initial letters, no combined text.
+// checks, the listed unbreakable words, initial letters and tate-chu-yoko. No first line of its own, no check, no
+// listed word is looked for (a text stays as it is), no initial letters, no combined text.
 #include "fotree/FObject.h"
 
 namespace GyrEngine {
@@ -15,13 +15,6 @@ UnicodeString FObject::treatUnbreakableWords(const UnicodeString& text)
 {
     return text;
 }
-
-ZuPtr<FObject> FObject::makeUnbreakableWordObject(const UnicodeString&, bool)
-{
-    return {};
-}
-
-void FObject::highlightUnbreakableWordObject(bool) {}
 
 const FObject* FObject::getInitialLetterSink(bool) const
 {

@@ -1,14 +1,17 @@
 // How a formatting object rewrites a text before layout: normalisation, case, width and number transforms,
-// white-space treatment, and the first letter of a text.
+// white-space treatment, the first letter of a text, and the objects that keep a word whole.
 #include "FOFixtures.h"
 #include "areas/AreaTree.h"
 #include "areas/LineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
+#include "fotree/FOFlags.h"
 #include "fotree/TextFO.h"
 #include "fotree/elements/AllFOs.h"
 #include "properties/FPNames.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
 #include "traits/WhiteSpaceEtcTreatment.h"
 
 #include <gtest/gtest.h>
@@ -189,4 +192,58 @@ TEST(FObjectWhiteSpace, TheTabElementKeepsItsTab)
     ASSERT_NE(zu_cast<KZNOTab>(tab), nullptr);
     EXPECT_EQ(tab->calcWhiteSpaceEtcTreatment().tabWidth, WhiteSpaceEtcTreatment::s_tabsPreserved);
     EXPECT_EQ(doc.text()->calcWhiteSpaceEtcTreatment().tabWidth, 4);
+}
+
+TEST(FObjectUnbreakableWords, TheWordObjectStopsWrappingOrHyphenationAndHoldsTheWordInATextOfItsOwn)
+{
+    struct Case
+    {
+        const char* attributes;
+        bool hyphenationKeep;
+        const char* content; // the text of the object's one text node
+        bool generated;
+    };
+    const Case cases[] = {
+        {"", false, "Alpha", false},
+        {"", true, "Alpha", false},
+        {R"(kzn:word-break="break-all")", true, "\u200BAlpha\u200B", true},
+    };
+    for (const Case& c : cases) {
+        OneBlock doc(c.attributes, "see Alpha now");
+        doc.block()->refine();
+        ZuPtr<FObject> word = doc.text()->makeUnbreakableWordObject(u"Alpha", c.hyphenationKeep);
+        ASSERT_NE(word, nullptr) << c.attributes;
+        EXPECT_EQ(word->getLocalName(), ZuName(ZuCommonNS::name::inline_));
+        EXPECT_EQ(word->getNamespaceUri(), doc.block()->getNamespaceUri());
+        EXPECT_EQ(word->getPrefix(), doc.block()->getPrefix());
+        EXPECT_EQ(word->getParentNode(), nullptr) << "the caller inserts it";
+        const ZuName hyphenate = word->getExplicitProperty(fp::hyphenate).getNameValue();
+        const ZuName wrap = word->getExplicitProperty(fp::wrap_option).getNameValue();
+        EXPECT_EQ(hyphenate, c.hyphenationKeep ? ZuName(ZuCommonNS::name::false_) : ZuName()) << c.hyphenationKeep;
+        EXPECT_EQ(wrap, c.hyphenationKeep ? ZuName() : ZuName(ZuCommonNS::name::no_wrap)) << c.hyphenationKeep;
+
+        FObject* text = word->getFirstChildFO();
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->getNextSibling(), nullptr);
+        EXPECT_EQ(utf8(text->getText()), c.content);
+        EXPECT_TRUE(text->hasFlag(FOFlag::UnbreakableWord));
+        EXPECT_EQ(text->hasFlag(FOFlag::GeneratedText), c.generated) << c.attributes;
+        EXPECT_EQ(utf8(doc.text()->getText()), "see Alpha now") << "the node that held the word is left alone";
+    }
+}
+
+TEST(FObjectUnbreakableWords, AWordObjectTakesTheHighlightColourOfItsKindOnly)
+{
+    OneBlock doc("", "see Alpha now");
+    FormatterSettings::Members& options = doc.parsed.formatter->getSettings()->getFormatterSettings()->members();
+    ZuPtr<FObject> word = doc.text()->makeUnbreakableWordObject(u"Alpha", true);
+    ASSERT_NE(word, nullptr);
+    word->highlightUnbreakableWordObject(true);
+    EXPECT_TRUE(word->getExplicitProperty(fp::background_color).isNull()) << "no colour is set";
+
+    options.hyphenationKeepHighlightColor = ZuColor(0xFFFFFF00u);
+    word->highlightUnbreakableWordObject(false);
+    EXPECT_TRUE(word->getExplicitProperty(fp::background_color).isNull()) << "the other kind's colour";
+    word->highlightUnbreakableWordObject(true);
+    EXPECT_EQ(word->getExplicitProperty(fp::background_color).getColorValue().getColorWord(), 0xFFFFFF00u);
 }

@@ -5,6 +5,7 @@
 #include "areas/BlockArea.h"
 #include "areas/text/TextArea.h"
 #include "font/QmFontManager.h"
+#include "fotree/FOFlags.h"
 #include "lines/FindBreakPosInParagraphText.h"
 #include "properties/FPNames.h"
 #include "common/ZuNames.h"
@@ -159,6 +160,19 @@ TEST(TotalFitItems, TheBreakAfterAHyphenatedWordThatEndsInASolidusIsKept)
     EXPECT_EQ(*(slash + 1), "P50");
 }
 
+TEST(TotalFitItems, TheSpaceThatEndsTheTextOfAnUnbreakableWordIsABreak)
+{
+    // Text that may not wrap has no break at the space that ends it, unless it is an unbreakable word's own text.
+    for (const bool wordText : {false, true}) {
+        HandMadeLine fixture(300.0f);
+        fixture.text->setFlag(FOFlag::UnbreakableWord, wordText);
+        fixture.add(u"Alpha\u200B")->setFlag(AreaFlag::Unbreakable);
+        const std::vector<std::string> items = describeAll(fixture.itemize());
+        ASSERT_FALSE(items.empty());
+        EXPECT_EQ(items.back(), wordText ? "G[\u200B]" : "N[\u200B]");
+    }
+}
+
 TEST(TotalFitItems, AfterARespelledHyphenationTheRestOfTheTextIsCutWhereItStands)
 {
     // A respelling puts its post-break text at the start of the next piece, before the rest of the word: the
@@ -240,6 +254,50 @@ TEST(TotalFitItems, AHyphenatedWordAtAPageEndIsKeptWholeWhenItFillsItsText)
     EXPECT_EQ(inlineFO->getExplicitProperty(fp::hyphenate).getNameValue(), ZuCommonNS::name::false_);
     EXPECT_TRUE(inlineFO->getExplicitProperty(fp::wrap_option).isNull());
     EXPECT_EQ(utf8(inlineFO->getFirstChildFO()->getText()), "representation");
+}
+
+// The children of `fo` as short texts: a text node as its text, an object as its name and text in brackets.
+std::vector<std::string> childrenOf(const FObject* fo)
+{
+    std::vector<std::string> out;
+    for (ZuCommonNS::ZuNode* child = fo->getFirstChild(); child; child = child->getNextSibling()) {
+        const auto* object = ZuCommonNS::zu_cast<FObject>(child);
+        if (!object)
+            continue;
+        if (object->getNodeType() == ZuCommonNS::ZuNodeType::text)
+            out.push_back(utf8(object->getText()));
+        else
+            out.push_back(utf8(object->getLocalName().toString()) + "[" + utf8(object->getInnerText()) + "]");
+    }
+    return out;
+}
+
+TEST(TotalFitItems, AHyphenatedWordInsideALongerTextIsCutOutIntoAnObjectOfItsOwn)
+{
+    struct Case
+    {
+        const char* text;
+        const char* lineStart; // the line after the hyphenated one
+        std::vector<std::string> children;
+        bool noWrap; // the word holds a hyphen of its own
+    };
+    const std::vector<Case> cases = {
+        {"Some words before representation and after", "tion",
+         {"Some words before ", "inline[representation]", " and after"}, false},
+        {"Words here well-known and after", "known", {"Words here ", "inline[well-known]", " and after"}, true},
+    };
+    for (const Case& c : cases) {
+        TotalFitDocument document(std::string("<fo:block hyphenate=\"true\">") + c.text + "</fo:block>", 90);
+        LineArea* after = lineStarting(document, c.lineStart);
+        ASSERT_NE(after, nullptr) << ::testing::PrintToString(document.texts());
+        EXPECT_TRUE(after->markUnbreakableWordAtBreakPos());
+        FObject* block = firstInFlow(document.parsed);
+        EXPECT_EQ(childrenOf(block), c.children) << c.text;
+        FObject* word = findFO(document.parsed, ZuCommonNS::name::inline_);
+        ASSERT_NE(word, nullptr);
+        EXPECT_EQ(word->getExplicitProperty(fp::wrap_option).isNull(), !c.noWrap) << c.text;
+        EXPECT_EQ(word->getExplicitProperty(fp::hyphenate).isNull(), c.noWrap) << c.text;
+    }
 }
 
 TEST(TotalFitItems, NoWordIsMarkedAtTheEndOfItsTextOrAtTheStartOfTheParagraph)
