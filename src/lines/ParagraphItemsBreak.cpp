@@ -205,7 +205,7 @@ PIStatus ParagraphItems::breakLineArea(LineArea*& line)
                         single->setTextWidthRange();
                         after->getParentArea()->insertBefore(single.get(), after->getNextSibling());
                         single->setPosition(QmSide_start, position);
-                        position += float(single->getIPDimRange().value);
+                        position += float(single->getIPDimRange().value) + 2.0f * spacing;
                         after = single;
                     }
                     // The line ends after the added characters: the cut by area follows the last of them.
@@ -215,7 +215,9 @@ PIStatus ParagraphItems::breakLineArea(LineArea*& line)
             }
         }
         if (byArea) {
-            Area* at = text && !onGlue ? static_cast<Area*>(text.get()) : breakItem.area.get();
+            // A text item names the area as it was; the cut follows the piece of it that holds the break now.
+            Area* at = text && breakItem.area && breakItem.area->isTextArea() ? static_cast<Area*>(text.get())
+                                                                                : breakItem.area.get();
             if (breakItem.hasFlag(ItemFlag::SpaceStartGlue | ItemFlag::SpaceEndGlue | ItemFlag::NonTextPenalty))
                 cutBefore = at;
             else

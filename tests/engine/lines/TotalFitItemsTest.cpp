@@ -191,6 +191,24 @@ TEST(TotalFitItems, AfterARespelledHyphenationTheRestOfTheTextIsCutWhereItStands
     EXPECT_NE(last, fixture.line.get());
 }
 
+TEST(TotalFitItems, ABreakAtTheEndOfATextAreaCutTwiceBeforeStartsTheNextLineAfterIt)
+{
+    // The space that ends the first area is a break in the third line, after the area was cut twice: the next
+    // line begins after the piece that holds the space now, not after the area as it was.
+    HandMadeLine fixture(45.0f);
+    fixture.add(u"11111 22222 33333 ");
+    fixture.add(u"44444 55555");
+    ZuPtr<NewLineBreaking::ParagraphItems> items = ZuCommonNS::makeZu<NewLineBreaking::ParagraphItems>();
+    fixture.line->setParagraphItems(items.get());
+    ASSERT_EQ(items->makeParagraphsIntoLines(fixture.line.get()), PIStatus::Broken);
+    LineArea* last = fixture.line.get();
+    EXPECT_EQ(items->breakLineArea(last), PIStatus::Done);
+    std::vector<std::string> words = fixture.lineTexts();
+    for (std::string& text : words)
+        text.erase(text.find_last_not_of(' ') + 1);
+    EXPECT_THAT(words, ElementsAre("11111", "22222", "33333", "44444", "55555"));
+}
+
 // A line that a float beside it narrows, as the line's begin would record it.
 struct LineBesideFloat : LineArea
 {
