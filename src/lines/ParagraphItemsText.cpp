@@ -368,13 +368,12 @@ void FindBreakPosInParagraphText::scan()
         if (!m_breakingInfo.skipWordRules) {
             const int numberEnd = LineArea::checkNumericText(m_combinedText, cur, ownEnd);
             if (numberEnd >= 0) {
+                // No break inside the number: the next candidate is the one after its last character.
                 cur = numberEnd;
                 next = m_preparedText.moveIndex32(cur, 1);
                 lastNoBreak = false;
-                if (next <= cur)
+                if (next <= cur || next > ownEnd)
                     break;
-                step();
-                continue;
             }
         }
         const UChar32 tCur = charAt(m_combinedText, cur);

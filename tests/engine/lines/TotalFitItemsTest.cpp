@@ -138,6 +138,9 @@ TEST(TotalFitItems, WordsSpacesHyphensAndTheEndOfTheParagraph)
         {"hyphenation points cut the word", "<fo:block hyphenate=\"true\">information</fo:block>",
          {"B[]", "B[in]", "F100[\u2010|]", "B[for]", "F100[\u2010|]", "B[ma]", "F100[\u2010|]", "B[tion]", "G[]",
           "F-1000[|]"}},
+        {"a number is never cut inside, but the line may break right after it",
+         "<fo:block>in 1,990.5\u20142000 it</fo:block>",
+         {"B[]", "B[in]", "G[ ]", "B[1,990.5]", "P50", "B[\u2014]", "P50", "B[2000]", "G[ ]", "B[it]", "G[]", "F-1000[|]"}},
         {"a line feed forces a break", "<fo:block linefeed-treatment=\"preserve\">a&#10;b</fo:block>",
          {"B[]", "B[a]", "P-1000", "B[b]", "G[]", "F-1000[|]"}},
     };
