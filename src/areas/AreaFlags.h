@@ -165,6 +165,17 @@ inline constexpr int LineBreakMethodShift = 20;
 inline constexpr std::uint32_t CollapsedSpace = 0x400000;
 // Inline areas: the area draws no start edge (set by ruby layout).
 inline constexpr std::uint32_t NoStartEdge = 0x800000;
+// The area is the marked area of a marker: its generating object (or a wrapper child of it) holds markers.
+inline constexpr std::uint32_t HasMarkers = 0x2;
+// Inline areas: the area of a page-number citation (duplicate suppression looks for it).
+inline constexpr std::uint32_t CitationArea = 0x4;
+// An index citation links to the area by its id.
+inline constexpr std::uint32_t LinkTarget = 0x200;
+// Inline areas between merged page citations of CSS content: a range separator, the suffix of one following
+// page, the suffix of several following pages.
+inline constexpr std::uint32_t RangeSeparator = 0x1000000;
+inline constexpr std::uint32_t OneFollowingPageSuffix = 0x2000000;
+inline constexpr std::uint32_t MoreFollowingPagesSuffix = 0x4000000;
 } // namespace AreaFlag3
 
 // Which word a flag lives in.

@@ -2,14 +2,13 @@
 // refinish after late changes. Beside them, the tests on an area's state that page and column breaking make, the
 // two notices that travel down the tree, and the page's two locks.
 #include "areas/Area.h"
-
 #include "areas/PageViewportArea.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
 #include "common/ZuTreeIterator.h"
+#include "css/XcssElement.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
-#include "css/XcssElement.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FOMarker.h"
 #include "fotree/FObject.h"
@@ -72,9 +71,9 @@ void Area::begin()
         return;
     bool css = fo->isCSS();
 
-    if (fc && !isLineArea() && !fc->m_dummyMode && Indexing::hasOpenIndexRanges(fc) &&
+    if (fc && !isLineArea() && !fc->m_dummyMode && fc->m_indexing && fc->m_indexing->hasOpenIndexRanges() &&
         (page || hasAncestorNamed(this, name::NormalFlowRef)))
-        Indexing::registerIndexRangeFirstArea(fc, this);
+        fc->m_indexing->registerIndexRangeFirstArea(this);
 
     FObject* setup = getSetupBy();
     if (!beginWritingMode(setup, css))
@@ -187,7 +186,8 @@ void Area::finish()
         Area* flow = revisionBarFlow(this);
         if (flow && !flow->hasFlag(AreaFlag::RevisionBar)) {
             ZuName style = ZuName(getTrait(fp::revision_bar_style));
-            bool drawn = !style.isEmpty() && style != name::none && getTrait(fp::revision_bar_width).getLengthValue() > 0;
+            bool drawn =
+                !style.isEmpty() && style != name::none && getTrait(fp::revision_bar_width).getLengthValue() > 0;
             if (drawn || !getTrait(fp::change_bar_chain).isEmpty())
                 flow->setFlag(AreaFlag::RevisionBar);
         }
@@ -336,8 +336,7 @@ bool Area::isUnbreakable() const
     for (Area* ancestor = getParentArea(); ancestor; child = ancestor, ancestor = ancestor->getParentArea()) {
         if (ancestor->hasFlag(AreaFlag::Unbreakable)) {
             // A cell that reaches below its row is not held by the row's mark.
-            bool cellBelowRow = ancestor->getAreaName() == name::TableRow &&
-                                child->getAreaName() == name::TableCell &&
+            bool cellBelowRow = ancestor->getAreaName() == name::TableRow && child->getAreaName() == name::TableCell &&
                                 child->getTableRowNumber() + child->getRowspan() - 1 > ancestor->getTableRowNumber();
             if (!cellBelowRow)
                 return true;

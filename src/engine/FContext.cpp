@@ -7,7 +7,10 @@
 #include "areas/text/TextArea.h"
 #include "common/ZuMutex.h"
 #include "engine/QmIdAreaMap.h"
+#include "fotree/FOMarker.h"
 #include "fotree/FObject.h"
+#include "fotree/Indexing.h"
+#include "fotree/MarkerList.h"
 #include "fotree/elements/FlowFO.h"
 #include "settings/QmSettings.h"
 #include "text/QmBidiManager.h"
@@ -20,6 +23,20 @@ namespace GyrEngine {
 using ZuCommonNS::zu_cast;
 
 FContext::FContext() : m_idAreaMap(new QmIdAreaMap()), m_idLastAreaMap(new QmIdAreaMap()) {}
+
+MarkerList& FContext::markers()
+{
+    if (!m_markers)
+        m_markers = std::make_shared<MarkerList>();
+    return *m_markers;
+}
+
+Indexing& FContext::indexing()
+{
+    if (!m_indexing)
+        m_indexing = std::make_shared<Indexing>();
+    return *m_indexing;
+}
 
 // A save holds its context counted, so none can still list this one.
 FContext::~FContext()
@@ -44,6 +61,7 @@ void copyRunState(FContext& to, const FContext& from)
     to.m_idAreaMap = from.m_idAreaMap;
     to.m_idLastAreaMap = from.m_idLastAreaMap;
     to.m_markers = from.m_markers;
+    to.m_indexing = from.m_indexing;
     {
         // Readers of finished pages may walk the list; it is replaced only when it differs.
         ZuCommonNS::ZuScopedLock hold(FContext::pendingAreaListLock());

@@ -41,6 +41,8 @@ namespace GyrEngine {
 class FContextSave;
 class FlowFO;
 class FObject;
+class Indexing;
+class MarkerList;
 class LineArea;
 class PageViewportArea;
 class QmIdAreaMap;
@@ -285,8 +287,12 @@ public:
     // The non-starter-ideographic-space option at the start of the page sequence.
     bool m_ideographicSpaceNonStarter = true;
 
-    // The fo:marker objects registered by their start hook.
-    std::vector<ZuPtr<FObject>> m_markers;
+    // The fo:marker objects registered by their start hook, and the index ranges and key items of the run. Both
+    // are shared by the context and its saved copies (nothing registers there in trial layout); made on first use.
+    MarkerList& markers();
+    Indexing& indexing();
+    std::shared_ptr<MarkerList> m_markers;
+    std::shared_ptr<Indexing> m_indexing;
     // The marker whose retrieved content is being formatted; null otherwise. Areas begun meanwhile name it.
     FObject* m_currentMarker = nullptr;
     // The chain of change-bar-begin records not yet closed.
@@ -322,7 +328,8 @@ public:
 
     // Whether the options give a language to the total-fit breaker depends only on the settings and the language,
     // and finding a language's likely script is costly, so the last answer is kept for the lines that follow.
-    struct TotalFitChoice {
+    struct TotalFitChoice
+    {
         // Counted, so that no other settings take its place at the same address.
         ZuPtr<QmSettings> settings;
         std::string locale;

@@ -7,6 +7,7 @@
 #include "engine/FContext.h"
 #include "engine/QmIdAreaMap.h"
 #include "fotree/FObject.h"
+#include "fotree/Indexing.h"
 
 namespace GyrEngine {
 
@@ -44,11 +45,13 @@ void stepOutOfRemovedArea(FContext& context, Area* area, Area* parent)
         context.m_currentLineArea = parent->getContainingLineArea();
 }
 
-// What the context keeps of one removed area: its ids, its place in a continuation chain and, for a float, the mark
-// that has it placed again. (The index registry forgets it too, once the context keeps index ranges.)
+// What the context keeps of one removed area: its ids, its index registrations, its place in a continuation chain
+// and, for a float, the mark that has it placed again.
 void removeAreaSub(Area* area, FContext* context)
 {
     context->removeIdAreaMap(area);
+    if (area->hasFlag(AreaFlag::IndexRange) && context->m_indexing)
+        context->m_indexing->cancelAreaRegistration(area);
     // Read while the area still knows whether it goes on in a next piece.
     if (auto* floatArea = zu_cast<FloatReferenceArea>(area))
         floatArea->clear();

@@ -15,6 +15,7 @@
 #include "fotree/FOFlags.h"
 #include "fotree/FOMarker.h"
 #include "fotree/FObject.h"
+#include "fotree/MarkerList.h"
 #include "fotree/elements/AllFOs.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
@@ -121,13 +122,13 @@ private:
         FContext* context = m_formatter.getContext();
         if (!context)
             return false;
-        for (const auto& entry : context->m_markers) {
-            auto* marker = zu_cast<FOMarker>(entry.get());
-            if (marker && marker->isDescendantOrSelfOf(m_fo) && marker->getTable() &&
-                m_fo->isDescendantOrSelfOf(marker->getTable()))
-                return true;
-        }
-        return false;
+        bool keeps = false;
+        if (context->m_markers)
+            context->m_markers->forEach([&](FOMarker* marker) {
+                keeps = keeps || (marker->isDescendantOrSelfOf(m_fo) && marker->getTable() &&
+                                  m_fo->isDescendantOrSelfOf(marker->getTable()));
+            });
+        return keeps;
     }
 
     const Formatter& m_formatter;
@@ -188,12 +189,12 @@ void Formatter::freeDomTree(ZuNode* node)
         // A saved context that would bring the cursor back into the freed objects is no use any more.
         m_context->discardSavesInside(node);
         m_context->dropCarriedColumnsInside(node);
-        if (zu_cast<FOTable>(node) && !m_context->m_markers.empty()) {
+        if (zu_cast<FOTable>(node) && m_context->m_markers) {
             FObject* enclosing = zu_cast<FObject>(node)->getAncestorByFOName(name::table);
-            for (const auto& entry : m_context->m_markers)
-                if (auto* marker = zu_cast<FOMarker>(entry.get()))
-                    if (marker->getTable() == node)
-                        marker->setTable(enclosing);
+            m_context->m_markers->forEach([&](FOMarker* marker) {
+                if (marker->getTable() == node)
+                    marker->setTable(enclosing);
+            });
         }
     }
     if (ZuNode* parent = node->getParentNode())

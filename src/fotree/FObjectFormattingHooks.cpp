@@ -114,7 +114,7 @@ void FObject::beforeFormatting()
     setSuppressedSpaceChars(!options || options->members().zwspMode > 5 ? UnicodeString(u'\u200B') : UnicodeString());
 
     if (context && !inTrial(context) && hasExplicitProperty(fp::index_key))
-        Indexing::registerOpenIndexRange(context, this);
+        context->indexing().registerOpenIndexRange(this);
 
     // Fixed font metrics: condensing may not touch the object's size, stretch or spacing.
     if (getExplicitProperty(fp::condense_method).getNameValue() == name::none) {
@@ -381,8 +381,8 @@ void FObject::afterFormatting()
             context->checkColumnOverAndPaginate(false, nullptr);
         else
             context->checkLineOverAndWrap(false, 0);
-        if (!inTrial(context) && Indexing::hasOpenIndexRanges(context))
-            Indexing::registerCloseIndexRange(context, this);
+        if (!inTrial(context) && context->m_indexing && context->m_indexing->hasOpenIndexRanges())
+            context->m_indexing->registerCloseIndexRange(*context, this);
     }
     resetInheritedCache(false);
     clearFlag(FOFlag::InFormatting);

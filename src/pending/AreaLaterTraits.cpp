@@ -3,8 +3,6 @@
 // visibility answer as for an area outside a table; CSS elements have no bookmark label yet; footnote reference
 // areas do not yet lay their footnotes out again.
 #include "areas/Area.h"
-
-#include "fotree/FOMarker.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
 
@@ -29,9 +27,6 @@ ZuValue Area::tableCellVisibility() const
 }
 
 void Area::splitTableCellBorders(Area*) {}
-
-// Markers are retrieved later: no marker concerns an area yet.
-void FOMarker::refinishMarkerPageInfo(Area*, bool, int) {}
 
 ZuValue Area::cssBookmarkLabel() const
 {

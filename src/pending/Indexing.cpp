@@ -1,17 +1,8 @@
-// Provisional: index ranges, until indexing is written. No range is ever open.
+// Provisional: citation lists, until the index builder is written. A list cites nothing.
 #include "fotree/Indexing.h"
 
 namespace GyrEngine {
 
-void Indexing::registerOpenIndexRange(FContext*, FObject*) {}
-
-void Indexing::registerCloseIndexRange(FContext*, FObject*) {}
-
-void Indexing::registerIndexRangeFirstArea(FContext*, Area*) {}
-
-bool Indexing::hasOpenIndexRanges(const FContext*)
-{
-    return false;
-}
+void Indexing::buildIndex(FObject*) {}
 
 } // namespace GyrEngine

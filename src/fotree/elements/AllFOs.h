@@ -27,6 +27,7 @@
 #include "fotree/elements/FOPageNumber.h"
 #include "fotree/elements/FORegionNameSpecifier.h"
 #include "fotree/elements/FORepeatablePageMasterAlternatives.h"
+#include "fotree/elements/FORetrieveMarker.h"
 #include "fotree/elements/FORoot.h"
 #include "fotree/elements/PageMasterFO.h"
 #include "fotree/elements/RegionFO.h"
@@ -194,7 +195,6 @@ GYR_FO_CLASS(FOFootnoteBody, FOElement, 0x553A254A, footnote_body)
 GYR_FO_CLASS(FOPageNumberCitation, FOElement, 0xCCE42472, page_number_citation)
 GYR_FO_CLASS(FOPageNumberCitationLast, FOPageNumberCitation, 0xEC20E5EE, page_number_citation_last)
 GYR_FO_CLASS(FOScalingValueCitation, FOElement, 0xB3FE4CF6, scaling_value_citation)
-GYR_FO_CLASS(FORetrieveMarker, FOElement, 0x3E683B62, retrieve_marker)
 GYR_FO_CLASS(FORetrieveTableMarker, FOElement, 0x08E20CBE, retrieve_table_marker)
 
 // --- Indexing.

@@ -232,10 +232,6 @@ bool FOTableHeaderFooter::canAppendChildFO(FObject* child, FObject* previous) co
     return FOElement::canAppendChildFO(child, previous);
 }
 
-// --- Markers.
-
-FOMarker::FOMarker(ZuDocument* document) : FOElement(document, name::ns_fo, name::marker) {}
-
 // --- Extension elements.
 
 KZNO_nop::KZNO_nop(ZuDocument* document, ZuName element)

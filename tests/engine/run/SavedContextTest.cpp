@@ -67,20 +67,19 @@ TEST(SavedContext, RestoreCurrentKeepsTheCursorAndPutsBackTheRest)
 
 TEST(SavedContext, RestoringIntoAPlaceholderRunCopiesEverythingThePendingAreasToo)
 {
-    auto parsed = parseFO(document(inFlow("<fo:block>a</fo:block>")));
     ZuPtr<FContext> context(new FContext());
-    context->m_markers.emplace_back(firstInFlow(parsed));
+    context->m_bookmarkDepth = 1;
     {
         FContextSave guard(context.get(), false);
-        context->m_markers.clear();
+        context->m_bookmarkDepth = 2;
     }
-    EXPECT_TRUE(context->m_markers.empty()) << "a plain restore leaves the run's registers as they became";
+    EXPECT_EQ(context->m_bookmarkDepth, 2) << "a plain restore leaves the run's registers as they became";
     {
         FContextSave guard(context.get(), false);
         context->m_dummyMode = true;
-        context->m_markers.emplace_back(firstInFlow(parsed));
+        context->m_bookmarkDepth = 3;
     }
-    EXPECT_TRUE(context->m_markers.empty()) << "in dummy mode everything is put back";
+    EXPECT_EQ(context->m_bookmarkDepth, 2) << "in dummy mode everything is put back";
     EXPECT_FALSE(context->m_dummyMode);
 }
 

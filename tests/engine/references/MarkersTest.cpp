@@ -1,0 +1,145 @@
+// Markers and their retrieval: which marker a retrieve point takes on a page, by position, boundary and condition,
+// and that retrieved content never retrieves itself and always goes back to its place.
+#include "PagedDocumentFixture.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "fotree/FOMarker.h"
+#include "fotree/elements/AllFOs.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace GyrEngine;
+using namespace GyrEngine::testing;
+using ::testing::ElementsAre;
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+std::string marked(const std::string& word, const std::string& text, const std::string& attributes = "")
+{
+    return "<fo:block " + attributes + "><fo:marker marker-class-name=\"c\">" + word + "</fo:marker>" + text +
+           "</fo:block>";
+}
+
+std::string retrieve(const std::string& attributes)
+{
+    return "<fo:block>[<fo:retrieve-marker retrieve-class-name=\"c\" " + attributes + "/>]</fo:block>";
+}
+
+// Words enough for `lines` lines of the page body.
+std::string words(int lines)
+{
+    std::string text;
+    for (int i = 0; i < 10 * lines; ++i)
+        text += "w" + std::to_string(10 + i % 90) + " ";
+    return text;
+}
+
+// The footer of each page.
+std::vector<std::string> footers(const FormattedPages& pages)
+{
+    std::vector<std::string> seen;
+    for (const auto& lines : pages.lines)
+        seen.push_back(lines.empty() ? "" : lines.back());
+    return seen;
+}
+
+} // namespace
+
+struct RetrievalCase
+{
+    const char* attributes;
+    std::vector<std::string> footers;
+};
+
+class MarkerRetrieval : public ::testing::TestWithParam<RetrievalCase>
+{
+};
+
+// Page 1: A; page 2: B and C; pages 3 and 4: D; page 5: nothing marked.
+TEST_P(MarkerRetrieval, ChoosesByPositionAndBoundary)
+{
+    const std::string flow = marked("A", "a") + marked("B", "b", "break-before=\"page\"") + marked("C", "c") +
+                             marked("D", words(6), "break-before=\"page\"") +
+                             "<fo:block break-before=\"page\">plain</fo:block>";
+    const FormattedPages pages = formatPages(pagedDocument(flow, retrieve(GetParam().attributes)));
+    EXPECT_EQ(footers(pages), GetParam().footers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Positions, MarkerRetrieval,
+    ::testing::Values(
+        RetrievalCase{"retrieve-position=\"first-starting-within-page\"", {"[A]", "[B]", "[D]", "[D]", "[D]"}},
+        RetrievalCase{"retrieve-position=\"last-starting-within-page\"", {"[A]", "[C]", "[D]", "[D]", "[D]"}},
+        RetrievalCase{"retrieve-position=\"first-including-carryover\"", {"[A]", "[B]", "[D]", "[D]", "[D]"}},
+        RetrievalCase{"retrieve-position=\"last-ending-within-page\"", {"[A]", "[C]", "[D]", "[D]", "[D]"}},
+        // Page 5 has nothing on it or over it: boundary page leaves it empty.
+        RetrievalCase{"retrieve-boundary=\"page\"", {"[A]", "[B]", "[D]", "[D]", "[]"}}));
+
+TEST(Markers, APagePositionConditionLimitsThePagesOfAMarker)
+{
+    // The marked block covers pages 1 to 3.
+    const std::string text = words(8);
+    for (const auto& [condition, expected] : std::vector<std::pair<std::string, std::vector<std::string>>>{
+             {"first", {"[X]", "[]", "[]"}},
+             {"not-first", {"[]", "[X]", "[X]"}},
+             {"last", {"[]", "[]", "[X]"}},
+             {"rest", {"[]", "[X]", "[]"}},
+         }) {
+        const std::string flow = "<fo:block><fo:marker marker-class-name=\"c\" kzn:marker-page-position=\"" +
+                                 condition + "\">X</fo:marker>" + text + "</fo:block>";
+        const FormattedPages pages = formatPages(pagedDocument(
+            flow, retrieve("retrieve-position=\"first-including-carryover\" retrieve-boundary=\"page\"")));
+        EXPECT_EQ(footers(pages), expected) << condition;
+    }
+}
+
+TEST(Markers, AMarkerThatRetrievesItsOwnClassRetrievesNothingInside)
+{
+    const std::string flow = "<fo:block><fo:marker marker-class-name=\"c\">in <fo:retrieve-marker "
+                             "retrieve-class-name=\"c\"/> out</fo:marker>a</fo:block>";
+    const FormattedPages pages = formatPages(pagedDocument(flow, retrieve("")));
+    ASSERT_EQ(pages.lines.size(), 1u);
+    EXPECT_EQ(pages.lastLine(1), "[in out]");
+}
+
+TEST(Markers, ARetrievalThatIsAlreadyShownIsNotRepeatedUnderDuplicateSuppression)
+{
+    const std::string twice = "<fo:block><fo:retrieve-marker retrieve-class-name=\"c\" "
+                              "kzn:suppress-duplicate-marker-contents=\"true\"/><fo:retrieve-marker "
+                              "retrieve-class-name=\"c\" kzn:suppress-duplicate-marker-contents=\"true\"/></fo:block>";
+    const FormattedPages pages = formatPages(pagedDocument(marked("A", "a"), twice));
+    EXPECT_EQ(pages.lastLine(1), "A");
+}
+
+namespace {
+
+// An object whose formatting fails with a fatal error.
+class FailingBlock : public FOBlock
+{
+public:
+    explicit FailingBlock(ZuDocument* document) : FOBlock(document) {}
+    void beforeFormatting() override { throw ZuError(10242, u"failed", u"", 0, 0, u""); }
+};
+
+} // namespace
+
+TEST(Markers, RetrievedContentGoesBackToItsMarkerWhenFormattingFails)
+{
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                              inFlow("<fo:block><fo:marker marker-class-name=\"c\"/>a</fo:block>"
+                                     "<fo:block><fo:retrieve-marker retrieve-class-name=\"c\"/></fo:block>") +
+                              "</fo:root>");
+    auto* marker = zu_cast<FOMarker>(findFO(parsed, name::marker));
+    FObject* retriever = findFO(parsed, name::retrieve_marker);
+    ZuCommonNS::ZuNode* home = marker->getParentNode();
+    ZuPtr<FailingBlock> failing(new FailingBlock(parsed.tree()));
+    marker->appendChild(failing.get());
+    parsed.formatter->setContext(new FContext());
+    parsed.formatter->getContext()->startFormatting(parsed.root());
+
+    EXPECT_THROW(FORetrieveMarker::formatMarkerContent(retriever, marker, failing.get()), ZuError);
+    EXPECT_EQ(marker->getParentNode(), home);
+    EXPECT_FALSE(marker->isBeingRetrieved());
+}
