@@ -101,7 +101,9 @@ ZuLength MultiColumnReferenceArea::getColumnWidth() const
         return manager->getColumnWidth();
     const int count = getColumnCount();
     const float spacing = getColumnSpacing();
-    return (getIPDimRange().value - float(count - 1) * spacing) / float(count);
+    const float width = (getIPDimRange().value - float(count - 1) * spacing) / float(count);
+    // More columns than the gaps leave room for: the columns have no width, never a negative one.
+    return width < 0.0f ? 0.0f : width;
 }
 
 void MultiColumnReferenceArea::begin()

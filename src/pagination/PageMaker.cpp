@@ -25,6 +25,7 @@
 #include "properties/TrueKeyword.h"
 #include "tables/TableArea.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -552,6 +553,7 @@ void PageMaker::buildBody(RegionFO* region, ColumnReferenceArea* column)
     }
     if (FlowReferenceArea* columnFlow = regionColumn->getFlowReferenceArea())
         columnFlow->setIPDim(NAN);
+    reportNoRoom(region, regionColumn);
 
     // Floats of the previous page that no longer fit there move here; the moved flow is laid out again once they
     // are placed. Both areas are asked, whatever the first answers.
@@ -561,6 +563,27 @@ void PageMaker::buildBody(RegionFO* region, ColumnReferenceArea* column)
         if (FlowReferenceArea* moved = column->getFlowReferenceArea())
             m_context.reserveReflow(moved, false);
     m_regionFlowArea = flowArea;
+}
+
+// Margins, borders and padding (or the gaps of too many columns) that take the whole page leave the flow no room:
+// each line would overflow a page of its own. The region says so once, as an overflow by what it lacks.
+void PageMaker::reportNoRoom(RegionFO* region, const ColumnReferenceArea* column)
+{
+    if (region->m_noRoomReported)
+        return;
+    // The dimensions as set: a derived range would hide by how much they fall short.
+    const Area* reference = m_regionReference.get();
+    const float columnWidth = column->getStoredIPDimRange().value;
+    const float width = std::isnan(columnWidth) ? float(reference->getStoredIPDimRange().value) : columnWidth;
+    const float height = reference->getStoredBPDimRange().value;
+    const auto lacking = [](float length) { return !std::isnan(length) && length <= float(ZuLength::tolerance()); };
+    if (!lacking(width) && !lacking(height))
+        return;
+    region->m_noRoomReported = true;
+    const auto shortfall = [&](float length) { return lacking(length) ? std::max(0.0f, -length) : 0.0f; };
+    // Not tied to this page's areas: the report concerns every page of the master, and this page may still be
+    // taken back and made again.
+    m_sequence.issueAreaOverflow(region, shortfall(width), shortfall(height), nullptr, {});
 }
 
 void PageMaker::buildBeforeAfter(FObject* master, RegionFO* region)

@@ -61,6 +61,7 @@ private:
     void buildBody(RegionFO* region, ColumnReferenceArea* column);
     void buildBeforeAfter(FObject* master, RegionFO* region);
     void buildStartEnd(FObject* master, RegionFO* region);
+    void reportNoRoom(RegionFO* region, const ColumnReferenceArea* column);
     bool mastersCannotMoveOn(FObject* previousConditional) const;
     bool mayRunOn() const;
     bool needsRelayout(ColumnReferenceArea* column, NormalFlowReferenceArea* flow) const;

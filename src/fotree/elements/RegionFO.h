@@ -24,6 +24,8 @@ public:
     // The regions of one target list of a flow assignment, linked by the page sequence. Not owned.
     RegionFO* m_nextTargetRegion = nullptr;
     RegionFO* m_previousTargetRegion = nullptr;
+    // Page making found the region too small to hold anything and said so; it says it once.
+    bool m_noRoomReported = false;
 
 protected:
     RegionFO(ZuDocument* document, ZuName ns, ZuName name) : FOElement(document, ns, name) {}

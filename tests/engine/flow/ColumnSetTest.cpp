@@ -34,22 +34,23 @@ TEST_F(ColumnSetTest, AColumnCountThatIsNoPositiveIntegerGivesOneColumn)
     {
         ZuValue value;
         int count;
+        float width;
     };
     const Case cases[] = {
-        {ZuValue(), 1},
-        {ZuValue(ZuName(name::auto_)), 1},
-        {ZuValue(std::int32_t(0)), 1},
-        {ZuValue(std::int32_t(-3)), 1},
-        {ZuValue(std::int32_t(3)), 3},
+        {ZuValue(), 1, 300.0f},
+        {ZuValue(ZuName(name::auto_)), 1, 300.0f},
+        {ZuValue(std::int32_t(0)), 1, 300.0f},
+        {ZuValue(std::int32_t(-3)), 1, 300.0f},
+        {ZuValue(std::int32_t(3)), 3, 92.0f},
+        {ZuValue(std::int32_t(26)), 26, 0.0f}, // the gaps alone take the width: exactly nothing is left
+        {ZuValue(std::int32_t(50)), 50, 0.0f}, // the gaps take more than the width: no negative columns
     };
     set->setIPDimRange(QmLengthRange::fixed(300.0f));
     set->setTrait(fp::column_gap, ZuValue(ZuLength(12.0f)));
     for (const Case& c : cases) {
         set->setTrait(fp::column_count, c.value);
         EXPECT_EQ(set->getColumnCount(), c.count);
-        const float width = set->getColumnWidth();
-        EXPECT_TRUE(std::isfinite(width));
-        EXPECT_FLOAT_EQ(width, (300.0f - float(c.count - 1) * 12.0f) / float(c.count));
+        EXPECT_FLOAT_EQ(set->getColumnWidth(), c.width) << c.count;
     }
 }
 

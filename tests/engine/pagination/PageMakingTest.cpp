@@ -471,3 +471,44 @@ TEST(PageMaking, AColumnThatNoMasterOfTheCyclePlacesIsReportedAsOverflowing)
         ++made;
     EXPECT_EQ(made, 3) << "two pages from B, then the cycle of masters is known to place nothing";
 }
+
+TEST(PageMaking, ABodyThatLeavesTheFlowNoRoomIsReportedOnceByWhatItLacks)
+{
+    struct Case
+    {
+        const char* body;
+        const char* lacking; // the overflow the report names; empty: no report
+    };
+    const Case cases[] = {
+        {R"(<fo:region-body/>)", nullptr},
+        {R"(<fo:region-body margin-top="500pt" margin-bottom="320pt"/>)", "(block 50pt)"},
+        {R"(<fo:region-body margin-left="300pt" margin-right="230pt"/>)", ""}, // exactly no width: nothing to name
+        {R"(<fo:region-body margin-left="300pt" margin-right="260pt"/>)", "(inline 30pt)"},
+        {R"(<fo:region-body column-count="50"/>)", ""}, // the gaps take the width: columns of no width
+    };
+    for (const Case& c : cases) {
+        std::string flow = R"(<fo:flow flow-name="xsl-region-body">)";
+        for (int i = 0; i < 5; ++i)
+            flow += "<fo:block>a line</fo:block>";
+        ParsedFO parsed = parseFO(pagedDocument(pageMaster("A", c.body), R"(master-reference="A")", flow + "</fo:flow>"));
+        const std::vector<PageViewportArea*> pages = formatAll(parsed);
+        std::vector<UnicodeString> overflows;
+        for (const ZuError& error : s_reported)
+            if (error.getCode() == 14850u)
+                overflows.push_back(error.getMessage());
+        for (const ZuError& error : parsed.takeErrors())
+            if (error.getCode() == 14850u)
+                overflows.push_back(error.getMessage());
+        if (!c.lacking) {
+            EXPECT_TRUE(overflows.empty()) << c.body;
+            EXPECT_EQ(pages.size(), 1u) << c.body;
+            continue;
+        }
+        ASSERT_EQ(overflows.size(), 1u) << c.body << ": once, not on every page";
+        EXPECT_NE(overflows[0].indexOf(u"fo:region-body"), -1) << c.body;
+        if (*c.lacking)
+            EXPECT_NE(overflows[0].indexOf(UnicodeString::fromUTF8(c.lacking)), -1) << c.body;
+        else
+            EXPECT_EQ(overflows[0].indexOf(u"("), -1) << c.body;
+    }
+}
