@@ -30,7 +30,15 @@ public:
     ~AbsoluteReferenceArea() override;
 
     ZuName getAreaClass() const override;
+    bool isBlock() const override { return true; }
+    bool isAbsolute() const override { return true; }
     bool isReferenceArea() const override { return true; }
+    // A reference area carries no margin, border, padding or background of its own: its viewport or its block
+    // does. The viewports and the few reference areas that do carry them say so themselves.
+    bool canHaveMargin() const override { return false; }
+    bool canHaveBorder() const override { return false; }
+    bool canHavePadding() const override { return false; }
+    bool canHaveBackground() const override { return false; }
     ZuLength getPosition(QmSide side) const override;
     void setPosition(QmSide side, ZuLength length) override;
     QmLengthRange getBPDimRange() const override;

@@ -49,13 +49,14 @@ void AbsoluteViewportArea::begin()
     AbsoluteReferenceArea::begin();
     if (!isCSS() || !hasFlag2(AreaFlag2::BorderBox))
         return;
-    QmLengthRange ip = getIPDimRange();
+    // Only a dimension the box was given: one derived from the parent has no border box to take from.
+    QmLengthRange ip = m_ipDim;
     if (!std::isnan(ip.value)) {
         takeOutBorderAndPadding(ip,
                                 getBorderPlusPadding(QmSide(QmSide_end)) + getBorderPlusPadding(QmSide(QmSide_start)));
         setIPDimRange(ip);
     }
-    QmLengthRange bp = getBPDimRange();
+    QmLengthRange bp = m_bpDim;
     if (!std::isnan(bp.value)) {
         takeOutBorderAndPadding(bp, getBorderPlusPadding(QmSide(QmSide_after)) +
                                         getBorderPlusPadding(QmSide(QmSide_before)));

@@ -15,7 +15,6 @@ public:
 
     ZuName getAreaName() const override;
     bool isViewportArea() const override { return true; }
-    bool isAbsolute() const override { return true; }
     Area* getAnchorArea() const override { return m_anchorArea.get(); }
     void setAnchorArea(Area* area);
     void begin() override;

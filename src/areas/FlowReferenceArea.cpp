@@ -47,11 +47,13 @@ bool FlowReferenceArea::isColumnFlowReferenceArea() const
 
 bool FlowReferenceArea::isFlowRootReferenceArea() const
 {
+    if (getAreaName() == name::TableCell)
+        return true;
     const Area* parent = getParentArea();
     if (!parent)
         return false;
     const ZuName parentKind = parent->getAreaName();
-    if (parentKind == name::ColumnRef || getAreaName() == name::TableCell)
+    if (parentKind == name::ColumnRef)
         return true;
     if (parentKind == name::FixedViewport || parentKind == name::AbsoluteViewport ||
         parentKind == name::InlineViewport || parentKind == name::TableCaptionViewport)

@@ -187,7 +187,7 @@ void PageViewportArea::remakePage(FObject* master)
     const ZuColor color =
         ZuValue(master->getComputedProperty(fp::background_color, nullptr, master, 0)).getColorValue();
     if (!color.isInvalid() && !color.isNone())
-        setColorTrait(color), setTrait(fp::background_color, ZuValue(color));
+        setTrait(fp::background_color, ZuValue(color));
     const ZuValue image = master->getComputedProperty(fp::background_image, nullptr, master, 0);
     if (isNoImage(image))
         return;

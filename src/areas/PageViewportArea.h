@@ -23,6 +23,9 @@ public:
     ~PageViewportArea() override;
 
     ZuName getAreaName() const override;
+    // A page has no margins or borders of its own; it keeps padding and background as a viewport does.
+    bool canHaveMargin() const override { return false; }
+    bool canHaveBorder() const override { return false; }
     int getPageNumber() const override;
     int getAbsPageNumber() const override;
     // Stores the absolute number and answers the one it had.

@@ -13,6 +13,7 @@ public:
     using AbsoluteViewportArea::AbsoluteViewportArea;
 
     ZuName getAreaName() const override;
+    bool canHaveMargin() const override { return true; }
     FObject* getFORegion() const override { return m_region.get(); }
     FObject* getFOFlow() const override { return m_flow.get(); }
     // Null only clears the field.

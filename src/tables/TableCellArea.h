@@ -12,6 +12,11 @@ class TableCellArea : public FlowReferenceArea
 public:
     using FlowReferenceArea::FlowReferenceArea;
 
+    // Unlike other reference areas, a cell carries its border, padding and background itself.
+    bool canHaveBorder() const override { return true; }
+    bool canHavePadding() const override { return true; }
+    bool canHaveBackground() const override { return true; }
+
     // The after border and padding that a break drops (conditional).
     ZuLength getBorder2PlusPaddingAfterConditional(bool atBreak) const;
     // A cell cut at a split edge reaches that edge: its content counts as filling `dim`.

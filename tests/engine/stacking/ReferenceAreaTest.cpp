@@ -4,9 +4,11 @@
 #include "areas/AbsoluteViewportArea.h"
 #include "areas/PageViewportArea.h"
 #include "pagination/PaginationValues.h"
+#include "tables/TableCellArea.h"
 #include "properties/FPNames.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace GyrEngine::testing {
@@ -125,6 +127,39 @@ TEST_F(StackingTest, AbsoluteChildrenOfAFlowStandInAscendingZIndex)
     EXPECT_EQ(boxes[1]->getNextSiblingArea(), boxes[0]);
 }
 
+TEST_F(StackingTest, ReferenceAreasAreAbsoluteBlocksWhoseViewportsCarryTheirBoxTraits)
+{
+    namespace name = ZuCommonNS::name;
+    struct Case
+    {
+        ZuName areaName;
+        bool margin, border, padding, background;
+    };
+    const Case cases[] = {
+        {name::FlowRef, false, false, false, false},        {name::RegionRef, false, false, false, false},
+        {name::NormalFlowRef, false, false, false, false},  {name::ColumnRef, false, false, false, false},
+        {name::MultiColumnRef, false, false, false, false}, {name::AbsoluteViewport, false, true, true, true},
+        {name::RegionViewport, true, true, true, true},     {name::PageViewport, false, false, true, true},
+    };
+    for (const Case& c : cases) {
+        std::string kind;
+        SCOPED_TRACE(c.areaName.toString().toUTF8String(kind));
+        ZuPtr<Area> area = document->createArea(c.areaName, nullptr);
+        ASSERT_TRUE(area);
+        EXPECT_TRUE(area->isReferenceArea());
+        EXPECT_TRUE(area->isBlock());
+        EXPECT_TRUE(area->isAbsolute());
+        EXPECT_EQ(area->canHaveMargin(), c.margin);
+        EXPECT_EQ(area->canHaveBorder(), c.border);
+        EXPECT_EQ(area->canHavePadding(), c.padding);
+        EXPECT_EQ(area->canHaveBackground(), c.background);
+    }
+    // A table cell is the one flow that carries them itself.
+    auto cell = ZuCommonNS::makeZu<TableCellArea>(document.get(), nullptr);
+    EXPECT_FALSE(cell->canHaveMargin());
+    EXPECT_TRUE(cell->canHaveBorder() && cell->canHavePadding() && cell->canHaveBackground());
+}
+
 TEST(PageNumbers, CountedFromAnOffsetOrBackFromATotal)
 {
     struct Case
@@ -179,6 +214,25 @@ TEST_F(StackingTest, TheFirstPageOfAnotherSequenceIsMarkedWithABitOfItsOwn)
     EXPECT_TRUE(pages[2]->hasFlag2(AreaFlag2::PageRangeListed));
     EXPECT_TRUE(pages[2]->hasFlag2(AreaFlag2::PageRangeChanged));
     EXPECT_FALSE(pages[0]->hasFlag2(AreaFlag2::PageSequenceChanged));
+}
+
+TEST_F(StackingTest, APageTakesTheBackgroundOfItsMasterAndNothingElse)
+{
+    auto parsed = parseFO(std::string("<fo:root") + foNamespaces +
+                          "><fo:layout-master-set><fo:simple-page-master master-name='a' background-color='#FFFF00'>"
+                          "<fo:region-body/></fo:simple-page-master><fo:simple-page-master master-name='b' "
+                          "background-color='transparent'><fo:region-body/></fo:simple-page-master>"
+                          "</fo:layout-master-set><fo:page-sequence master-reference='a'><fo:flow/>"
+                          "</fo:page-sequence></fo:root>");
+    FObject* yellow = parsed.root()->getFirstChildFO()->getFirstChildFO();
+    FObject* clear = yellow->getNextSiblingFO();
+    auto page = ZuCommonNS::makeZu<PageViewportArea>(document.get(), nullptr);
+    page->remakePage(yellow);
+    EXPECT_EQ(page->getTrait(fp::background_color).getColorValue(), ZuColor(0xFFFFFF00u));
+    // The text colour of the page's content is no business of its background.
+    EXPECT_TRUE(page->getAttributeValueNS({}, fp::color.toName()).isNull());
+    page->remakePage(clear); // a transparent master keeps the colour the page has
+    EXPECT_EQ(page->getTrait(fp::background_color).getColorValue(), ZuColor(0xFFFFFF00u));
 }
 
 } // namespace
