@@ -320,7 +320,8 @@ ZuLength FlowReferenceArea::getRoomBelowNoteAnchor(ZuLength amount) const
 void RegionReferenceArea::finish()
 {
     const Area* viewport = getParentArea();
-    if (!viewport || viewport->getTrait(fp::region_name).getNameValue() != name::xsl_region_body)
+    // The region's name is held as a name or as its text, as the document wrote it.
+    if (!viewport || ZuName(viewport->getTrait(fp::region_name).toString()) != name::xsl_region_body)
         createRevisionBar();
     FlowReferenceArea::finish();
 }

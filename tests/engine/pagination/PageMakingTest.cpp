@@ -512,3 +512,35 @@ TEST(PageMaking, ABodyThatLeavesTheFlowNoRoomIsReportedOnceByWhatItLacks)
             EXPECT_EQ(overflows[0].indexOf(u"("), -1) << c.body;
     }
 }
+
+TEST(PageMaking, EveryVolumeHoldsThePagesThatTheHostAsksForUnlessThePagesSayOtherwise)
+{
+    struct Case
+    {
+        int perVolume;
+        const char* sequence;
+        const char* breaks; // '1' for a page that starts a volume
+    };
+    const Case cases[] = {
+        {0, R"(master-reference="A")", "0000000000"},
+        {1, R"(master-reference="A")", "1111111111"},
+        {3, R"(master-reference="A")", "0001001001"},
+        // A sequence that asks for a volume of its own starts it on its first page; the count starts there again.
+        {0, R"(master-reference="A" kzn:output-volume-break="true")", "1000000000"},
+        {3, R"(master-reference="A" kzn:output-volume-break="true")", "1001001001"},
+    };
+    std::string flow = R"(<fo:flow flow-name="xsl-region-body">)";
+    for (int i = 0; i < 10; ++i)
+        flow += R"(<fo:block break-before="page">page</fo:block>)";
+    flow += "</fo:flow>";
+    for (const Case& c : cases) {
+        ParsedFO parsed = parseFO(pagedDocument(pageMaster("A"), c.sequence, flow));
+        parsed.formatter->setPagesPerVolume(c.perVolume);
+        const std::vector<PageViewportArea*> pages = formatAll(parsed);
+        ASSERT_EQ(pages.size(), 10u);
+        std::string breaks;
+        for (PageViewportArea* page : pages)
+            breaks += page->getOutputVolumeBreak() ? '1' : '0';
+        EXPECT_EQ(breaks, c.breaks) << c.perVolume << " " << c.sequence;
+    }
+}

@@ -3,6 +3,8 @@
 #include "StackingFixture.h"
 #include "areas/AbsoluteViewportArea.h"
 #include "areas/PageViewportArea.h"
+#include "areas/RegionViewportArea.h"
+#include "engine/FContext.h"
 #include "pagination/PaginationValues.h"
 #include "tables/TableCellArea.h"
 #include "properties/FPNames.h"
@@ -233,6 +235,35 @@ TEST_F(StackingTest, APageTakesTheBackgroundOfItsMasterAndNothingElse)
     EXPECT_TRUE(page->getAttributeValueNS({}, fp::color.toName()).isNull());
     page->remakePage(clear); // a transparent master keeps the colour the page has
     EXPECT_EQ(page->getTrait(fp::background_color).getColorValue(), ZuColor(0xFFFFFF00u));
+}
+
+TEST_F(StackingTest, ARegionViewportNamesItsRegionItsFlowAndTheConditionsItsMasterWasChosenBy)
+{
+    namespace name = ZuCommonNS::name;
+    auto parsed = parseFO(std::string("<fo:root") + foNamespaces +
+                          "><fo:layout-master-set><fo:simple-page-master master-name='a'><fo:region-body/>"
+                          "</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference='a'>"
+                          "<fo:flow flow-name='xsl-region-body'/></fo:page-sequence></fo:root>");
+    parsed.formatter->setContext(new FContext());
+    FObject* body = findFO(parsed, name::region_body);
+    FObject* flow = findFO(parsed, name::flow);
+    const std::vector<ZuName> none, chosen = {name::first, name::odd};
+    for (const std::vector<ZuName>* conditions : {&none, &chosen}) {
+        parsed.formatter->getContext()->m_currentConditions = *conditions;
+        auto viewport = ZuCommonNS::makeZu<RegionViewportArea>(document.get(), body);
+        viewport->setFORegion(body);
+        viewport->setFOFlow(flow);
+        EXPECT_EQ(viewport->getFORegion(), body);
+        EXPECT_EQ(viewport->getTrait(fp::region).getNameValue(), name::region_body);
+        EXPECT_EQ(viewport->getTrait(fp::flow).getNameValue(), name::flow);
+        const ZuValue listed = viewport->getAttributeValueNS({}, fp::page_master_conditions.toName());
+        if (conditions->empty())
+            EXPECT_TRUE(listed.isNull());
+        else
+            EXPECT_EQ(listed.toString(), UnicodeString(u"first odd"));
+        viewport->setFORegion(nullptr); // only clears the field
+        EXPECT_EQ(viewport->getFORegion(), nullptr);
+    }
 }
 
 } // namespace
