@@ -141,8 +141,9 @@ void FlowReferenceArea::expandSplitEdge()
         !splittingBlocksSpace && next && next->getBreakCondition().isAuto()) {
         if (getBPDimRange().value > m_contentAmount.value)
             expandCutBlocks();
+        // A piece that its content fills keeps its blocks, but its continued side floats still reach its edge.
+        expandContinuedSideFloats();
     }
-    expandContinuedSideFloats();
     m_referenceRelativeAbsoluteAreas.clear();
 }
 
