@@ -2,6 +2,7 @@
 #include "FOFixtures.h"
 #include "StackingFixture.h"
 #include "areas/AbsoluteViewportArea.h"
+#include "areas/NormalFlowReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/RegionViewportArea.h"
 #include "engine/FContext.h"
@@ -160,6 +161,73 @@ TEST_F(StackingTest, ReferenceAreasAreAbsoluteBlocksWhoseViewportsCarryTheirBoxT
     auto cell = ZuCommonNS::makeZu<TableCellArea>(document.get(), nullptr);
     EXPECT_FALSE(cell->canHaveMargin());
     EXPECT_TRUE(cell->canHaveBorder() && cell->canHavePadding() && cell->canHaveBackground());
+}
+
+// A block container that lets its content show beyond it, and content aligned as it comes.
+void showOverflow(Area& container, FlowReferenceArea& flow)
+{
+    container.setTrait(fp::overflow, ZuValue(ZuCommonNS::name::visible));
+    flow.setTrait(fp::display_align, ZuValue(ZuCommonNS::name::auto_));
+}
+
+TEST_F(StackingTest, AFlowStartsABlockFormattingRootWhereItsParentSetsItApart)
+{
+    namespace name = ZuCommonNS::name;
+    struct Case
+    {
+        const char* what;
+        ZuName parent;
+        void (*change)(Area& parent, FlowReferenceArea& flow);
+        bool root;
+    };
+    const auto none = [](Area&, FlowReferenceArea&) {};
+    const Case cases[] = {
+        {"a column's flow", name::ColumnRef, none, true},
+        {"an absolute box's flow", name::AbsoluteViewport, none, true},
+        {"a fixed box's flow", name::FixedViewport, none, true},
+        {"in a block", name::Block, none, false},
+        {"a container that clips", name::BlockViewport, none, true},
+        {"a container that shows its overflow", name::BlockViewport, showOverflow, false},
+        {"aligned content", name::BlockViewport,
+         [](Area& parent, FlowReferenceArea& flow) {
+             showOverflow(parent, flow);
+             flow.setTrait(fp::display_align, ZuValue(name::center));
+         },
+         true},
+        {"turned content", name::BlockViewport,
+         [](Area& parent, FlowReferenceArea& flow) {
+             showOverflow(parent, flow);
+             flow.setReferenceOrientation(90);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ZuPtr<Area> parent = document->createArea(c.parent, nullptr);
+        auto inner = ZuCommonNS::makeZu<FlowReferenceArea>(document.get(), nullptr);
+        parent->appendChild(inner.get());
+        c.change(*parent, *inner);
+        EXPECT_EQ(inner->isFlowRootReferenceArea(), c.root);
+    }
+    EXPECT_FALSE(flow->isFlowRootReferenceArea()) << "no parent";
+}
+
+TEST_F(StackingTest, OnlyAPlainColumnFlowKnowsTheContainerOfItsColumns)
+{
+    namespace name = ZuCommonNS::name;
+    ZuPtr<Area> viewport = document->createArea(name::BlockViewport, nullptr);
+    ZuPtr<Area> columns = document->createArea(name::MultiColumnRef, nullptr);
+    ZuPtr<Area> column = document->createArea(name::ColumnRef, nullptr);
+    viewport->appendChild(columns.get());
+    columns->appendChild(column.get());
+    column->appendChild(flow.get());
+    EXPECT_EQ(flow->getMultiColumnBlockViewportArea(), viewport.get());
+    auto normal = ZuCommonNS::makeZu<NormalFlowReferenceArea>(document.get(), nullptr);
+    column->appendChild(normal.get());
+    EXPECT_EQ(normal->getMultiColumnBlockViewportArea(), nullptr);
+    ZuPtr<Area> block = document->createArea(name::Block, nullptr);
+    block->appendChild(columns.get()); // columns that no block viewport holds
+    EXPECT_EQ(flow->getMultiColumnBlockViewportArea(), nullptr);
 }
 
 TEST(PageNumbers, CountedFromAnOffsetOrBackFromATotal)

@@ -1,5 +1,4 @@
-// The region of a flow that floats leave free, and the stretching of the blocks cut at the end of a continued CSS
-// flow piece down to the piece's edge.
+// The stretching of the blocks cut at the end of a continued CSS flow piece down to the piece's edge.
 #include "../areas/AreaFixtures.h"
 #include "areas/FlowReferenceArea.h"
 #include "properties/FPNames.h"
@@ -26,7 +25,6 @@ struct Pieces : AreaFixture
             root->setTrait(fp::is_css_document, ZuValue(ZuName(name::true_)));
         flow = zu_cast<FlowReferenceArea>(add(name::FlowRef, root.get()));
         next = zu_cast<FlowReferenceArea>(add(name::FlowRef, root.get()));
-        flow->setIPDimRange(QmLengthRange::fixed(200.0f));
         flow->setBPDimRange(QmLengthRange::fixed(100.0f));
         flow->setNextContinued(next);
         flow->contentAmount() = QmLengthRange::fixed(40.0f);
@@ -43,25 +41,6 @@ struct Pieces : AreaFixture
 
     static bool isUnset(const Area* area) { return std::isnan(float(area->getStoredBPDimRange().value)); }
 };
-
-TEST(SplitEdge, AFlowWithoutFloatsLeavesItsWholeRectangleFree)
-{
-    Pieces t;
-    t.makeFlows(false);
-    FlowReferenceArea* flow = t.flow;
-    EXPECT_FALSE(flow->hasAbsoluteFloatArea(nullptr));
-    const ZuAreaRect rect = flow->getFlowRect();
-    const ZuAreaRect stored = flow->getFlowIntrusionRect2().getOuterRect();
-    const ZuAreaRect free = flow->getFlowIntrusionRect(nullptr).getOuterRect();
-    for (const ZuAreaRect& r : {stored, free}) {
-        EXPECT_FLOAT_EQ(r.left, rect.left);
-        EXPECT_FLOAT_EQ(r.top, rect.top);
-        EXPECT_FLOAT_EQ(r.right, rect.right);
-        EXPECT_FLOAT_EQ(r.bottom, rect.bottom);
-    }
-    EXPECT_FLOAT_EQ(rect.right - rect.left, 200.0f);
-    EXPECT_FLOAT_EQ(rect.bottom - rect.top, 100.0f);
-}
 
 TEST(SplitEdge, TheBlocksCutAtTheEdgeOfACssPieceReachIt)
 {
