@@ -81,7 +81,7 @@ private:
     Outcome evaluateOpenEdge(InlineProgressItem& item);
     Outcome weighCandidate(Area* area, const QmLengthRange& amount);
     Outcome searchInText(InlineProgressItem& item, TextArea* text, const QmLengthRange& amount);
-    Outcome hyphenatedInRunOfLetters(TextArea* text, UnicodeString before, UnicodeString after);
+    Outcome hyphenatedInRunOfLetters(TextArea* text, UnicodeString before, const UnicodeString& after);
     Outcome breakAfter(Area* area, const InlineProgressItem& item);
     Outcome afterWalk();
     Area* breakInsideWord();

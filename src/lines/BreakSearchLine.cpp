@@ -585,57 +585,63 @@ LineBreakSearch::Outcome LineBreakSearch::searchInText(InlineProgressItem& item,
 }
 
 LineBreakSearch::Outcome LineBreakSearch::hyphenatedInRunOfLetters(TextArea* text, UnicodeString before,
-                                                                   UnicodeString after)
+                                                                   const UnicodeString& after)
 {
-    // One area a letter: the break moves to the letter where the hyphenated word's first part ends.
+    // One area a letter: the hyphenation attempt gathered the word from the letters around this area and answers
+    // only this area's share of it. `after` holds the letters from the break through this area, so the letter
+    // that ends the first part lies as many areas back; with `after` empty the break lies further on, and `before`
+    // holds this area's letter, the letters up to the break and the hyphen. The area of the letter before the
+    // break takes that letter and the hyphen; the break falls after it.
+    auto textSibling = [](Area* area, bool forward) -> Area* {
+        Area* sibling = forward ? area->getNextSiblingArea() : area->getPreviousSiblingArea();
+        return sibling && sibling->isTextArea() ? sibling : nullptr;
+    };
     Area* at = text;
     if (!after.isEmpty()) {
-        for (int n = after.length(); n > 0 && at->getPreviousSiblingArea() &&
-                                     at->getPreviousSiblingArea()->isTextArea();
-             --n)
-            at = at->getPreviousSiblingArea();
+        for (int n = after.length(); n > 0 && textSibling(at, false); --n)
+            at = textSibling(at, false);
     } else {
-        for (int n = before.length() - 2; n > 0 && at->getNextSiblingArea() && at->getNextSiblingArea()->isTextArea();
-             --n)
-            at = at->getNextSiblingArea();
+        for (int n = before.length() - 2; n > 0 && textSibling(at, true); --n)
+            at = textSibling(at, true);
         if (before.length() > 2)
             before.remove(0, before.length() - 2);
     }
-    auto* sibling = zu_cast<TextArea>(at->getNextSiblingArea());
-    if (sibling) {
-        sibling->setText(before);
-        sibling->setTextWidthRange();
-        const bool spaced = sibling->getSpace(QmSide(QmSide_start)).kind == QmSpace::SSLetterSpacing ||
-                            sibling->getSpace(QmSide(QmSide_end)).kind == QmSpace::SSLetterSpacing;
-        if (before.countChar32() > 1 && spaced) {
-            // The hyphen takes an area of its own, so that the letter spacing falls between them.
-            const int last = before.moveIndex32(before.length(), -1);
-            ZuPtr<Area> copy = sibling->clone(true);
-            if (auto* clone = zu_cast<TextArea>(copy.get())) {
-                sibling->setText(UnicodeString(before, 0, last));
-                sibling->setTextWidthRange();
-                clone->setText(UnicodeString(before, last));
-                clone->setTextWidthRange();
-                QmLengthRange position = sibling->getPositionRange();
-                const float shift = float(sibling->getIPDimRange().value) +
-                                    float(sibling->getSpace(QmSide(QmSide_end)).range.value) +
-                                    float(clone->getSpace(QmSide(QmSide_start)).range.value);
-                position.value = float(position.value) + shift;
-                position.optimum = float(position.optimum) + shift;
-                clone->setPositionRange(position);
-                clone->setFlag2(AreaFlag2::Clone);
-                if (Area* parent = sibling->getParentArea())
-                    parent->insertBefore(clone, sibling->getNextSibling());
-                sibling = clone;
-            }
-        }
-    }
-    InlineProgressItem edge(sibling ? static_cast<Area*>(sibling) : text, ItemType::Close);
+    // The break follows that letter. Only a break that is taken may change the letters: a refused one would leave
+    // a hyphen inside the word for a later search to hyphenate again.
+    InlineProgressItem edge(at, ItemType::Close);
     while (stepForward(edge) && edge.getType() != ItemType::Open) {
     }
-    if (Area* next = edge.getEditableArea(); next && acceptsBreakAfter(next))
-        return answer(next);
-    return weighCandidate(text, InlineProgressItem(text, ItemType::Open).getAmountAtBreak());
+    Area* next = edge.getEditableArea();
+    if (!next || !acceptsBreakAfter(next))
+        return weighCandidate(text, InlineProgressItem(text, ItemType::Open).getAmountAtBreak());
+
+    auto* letter = zu_cast<TextArea>(at);
+    letter->setText(before);
+    letter->setTextWidthRange();
+    const bool spaced = letter->getSpace(QmSide(QmSide_start)).kind == QmSpace::SSLetterSpacing ||
+                        letter->getSpace(QmSide(QmSide_end)).kind == QmSpace::SSLetterSpacing;
+    if (before.countChar32() > 1 && spaced) {
+        // The hyphen takes an area of its own, so that the letter spacing falls between the letter and it.
+        const int last = before.moveIndex32(before.length(), -1);
+        ZuPtr<Area> copy = letter->clone(true);
+        if (auto* hyphen = zu_cast<TextArea>(copy.get())) {
+            letter->setText(UnicodeString(before, 0, last));
+            letter->setTextWidthRange();
+            hyphen->setText(UnicodeString(before, last));
+            hyphen->setTextWidthRange();
+            QmLengthRange position = letter->getPositionRange();
+            const float shift = float(letter->getIPDimRange().value) +
+                                float(letter->getSpace(QmSide(QmSide_end)).range.value) +
+                                float(hyphen->getSpace(QmSide(QmSide_start)).range.value);
+            position.value = float(position.value) + shift;
+            position.optimum = float(position.optimum) + shift;
+            hyphen->setPositionRange(position);
+            hyphen->setFlag2(AreaFlag2::Clone);
+            if (Area* parent = letter->getParentArea())
+                parent->insertBefore(hyphen, letter->getNextSibling());
+        }
+    }
+    return answer(next);
 }
 
 bool LineBreakSearch::acceptsBreakAfter(const Area* area) const

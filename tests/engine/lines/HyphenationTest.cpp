@@ -161,6 +161,37 @@ TEST(Hyphenation, ASoftHyphenIsABreakThatShowsAHyphen)
     EXPECT_GT(broken, 0);
 }
 
+TEST(Hyphenation, AWordSetOneLetterAnAreaIsHyphenatedWholeAndKeepsEveryLetter)
+{
+    // Letter spacing, and a word written character by character, put each letter in an area of its own: the line
+    // by line breaker gathers the word from its neighbours, hyphenates it, and the letter before the point takes
+    // the hyphen. No letter may be lost or doubled at any width.
+    std::string characters;
+    for (char c : std::string("documentation"))
+        characters += std::string("<fo:character character=\"") + c + "\"/>";
+    struct Case
+    {
+        const char* attributes;
+        std::string content;
+        std::string words;
+    };
+    const std::string words = "Some words and more documentation words and further documentation";
+    const Case cases[] = {
+        {" kzn:line-break=\"line\" letter-spacing=\"1pt\"", words, words},
+        {" kzn:line-break=\"line\"", "Some words and more " + characters + " words and further " + characters, words},
+    };
+    for (const Case& c : cases) {
+        int hyphenated = 0;
+        for (int width = 120; width <= 220; width += 10) {
+            const std::vector<UnicodeString> lines = linesOf(c.attributes, c.content, width);
+            EXPECT_EQ(rejoined(lines), c.words) << c.attributes << " at " << width;
+            for (const UnicodeString& line : lines)
+                hyphenated += endsWithHyphen(line);
+        }
+        EXPECT_GT(hyphenated, 0) << c.attributes;
+    }
+}
+
 TEST(Hyphenation, ALanguagesEngineAndPatternFileAreLookedUpOnceAndKept)
 {
     ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow("<fo:block/>") + "</fo:root>");
