@@ -5,6 +5,8 @@
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "engine/KeepBreak.h"
+#include "engine/ProgressItem.h"
+#include "lines/LineWalk.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 
@@ -23,11 +25,10 @@ ZuLength spaceValue(const QmSpace& space)
 
 bool LineArea::endsWithHyphen() const
 {
-    // The line's last content: its last leaf, where a text area counts as a leaf whatever marks it holds.
-    const Area* last = getLastChildArea();
-    while (last && !last->isTextArea() && last->getLastChildArea())
-        last = last->getLastChildArea();
-    const auto* text = zu_cast<const TextArea>(last);
+    // The line's last content, whatever edges of inline areas, empty ones included, follow it.
+    InlineProgressItem last(this, ProgressItem::ItemType::Close);
+    stepItem(last, &ProgressItem::previousContentItem);
+    const auto* text = zu_cast<const TextArea>(last.getArea());
     if (!text)
         return false;
     const UnicodeString content = text->getText();

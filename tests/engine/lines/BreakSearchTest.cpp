@@ -6,6 +6,7 @@
 #include "areas/LineArea.h"
 #include "areas/BlockArea.h"
 #include "areas/PageViewportArea.h"
+#include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
 #include "font/QmFontManager.h"
 #include "lines/BreakSearch.h"
@@ -346,6 +347,30 @@ TEST(BreakSearch, TheCutOfOneTextAndWhatItTellsTheLine)
             EXPECT_EQ(before.length() + after.length(), UnicodeString(c.text).length()) << label;
         }
         EXPECT_EQ(fixture.line->hasFlag2(AreaFlag2::LineOverflowingBreak), c.overflowingBreak) << label;
+    }
+}
+
+TEST(BreakSearch, ALineEndsWithAHyphenWhateverEmptyInlinesFollowItsLastText)
+{
+    struct Case
+    {
+        const char16_t* text;
+        bool emptyInlineAfter;
+        bool hyphen;
+    };
+    const Case cases[] = {
+        {u"docu\u2010", false, true},
+        {u"docu\u2010", true, true}, // an anchor after the hyphenated word
+        {u"well-", false, true},
+        {u"docu", false, false},
+        {u"docu", true, false},
+    };
+    for (const Case& c : cases) {
+        LongRunLine fixture(c.text);
+        if (c.emptyInlineAfter)
+            fixture.line->appendChild(
+                ZuCommonNS::makeZu<InlineArea>(fixture.tree.get(), fixture.text->getFObject()).get());
+        EXPECT_EQ(fixture.line->endsWithHyphen(), c.hyphen) << utf8(c.text) << " " << c.emptyInlineAfter;
     }
 }
 
