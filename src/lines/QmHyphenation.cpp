@@ -64,6 +64,15 @@ bool QmHyphenation::breakWordByHyphenation(const Engine* engine, const UnicodeSt
     return m_hyphenator->breakWordByHyphenation(engine, word, maxPos, minPos, limits, pre, post, dictionary);
 }
 
+bool QmHyphenation::breakWordByHyphenation(const UnicodeString& word, const ZuCommonNS::QmLang& language, int maxPos,
+                                           int minPos, const GyrHyphen::HyphenationLimits& limits, UnicodeString& pre,
+                                           UnicodeString& post, const GyrHyphen::QmHyphenationDic* dictionary,
+                                           Formatter* formatter) const
+{
+    return breakWordByHyphenation(getHyphenationEngine(language, formatter), word, maxPos, minPos, limits, pre, post,
+                                  dictionary);
+}
+
 bool QmHyphenation::getHyphenatePosition(const Engine* engine, const UnicodeString& text,
                                          const GyrHyphen::HyphenationLimits& limits,
                                          std::vector<GyrHyphen::HyphenatePosition>& positions,

@@ -36,7 +36,8 @@ class QmHyphenation : public ZuCommonNS::ZuRCObject
 public:
     using Engine = GyrHyphen::HyphenationEngine;
 
-    // The optional hyphenator, or the TeX-pattern one, reading the dictionaries of `dictionaryPath`.
+    // With `optional` the TeX-pattern hyphenator (QmHyphenatorCH), else the default one (QmHyphenator); both read
+    // the dictionaries of `dictionaryPath`.
     QmHyphenation(bool optional, const UnicodeString& dictionaryPath);
     ~QmHyphenation() override;
     QmHyphenation(const QmHyphenation&) = delete;
@@ -61,6 +62,11 @@ public:
     bool breakWordByHyphenation(const Engine* engine, const UnicodeString& word, int maxPos, int minPos,
                                 const GyrHyphen::HyphenationLimits& limits, UnicodeString& pre, UnicodeString& post,
                                 const GyrHyphen::QmHyphenationDic* dictionary) const;
+    // The same for a language: its engine is looked up first, with dictionary errors going to `formatter`.
+    bool breakWordByHyphenation(const UnicodeString& word, const ZuCommonNS::QmLang& language, int maxPos,
+                                int minPos, const GyrHyphen::HyphenationLimits& limits, UnicodeString& pre,
+                                UnicodeString& post, const GyrHyphen::QmHyphenationDic* dictionary,
+                                Formatter* formatter) const;
     // Every allowed point of every word of `text`; true when there is one.
     bool getHyphenatePosition(const Engine* engine, const UnicodeString& text,
                               const GyrHyphen::HyphenationLimits& limits,

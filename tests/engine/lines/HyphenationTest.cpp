@@ -209,6 +209,42 @@ TEST(Hyphenation, ALanguagesEngineAndPatternFileAreLookedUpOnceAndKept)
     QmHyphenation::Engine* engine = hyphenator->getHyphenationEngine(english, nullptr);
     ASSERT_NE(engine, nullptr);
     EXPECT_EQ(hyphenator->getHyphenationEngine(english, nullptr), engine);
+
+    // A word is hyphenated alike whether its engine or its language is given.
+    GyrHyphen::HyphenationLimits limits;
+    limits.remainCount = 2;
+    limits.pushCount = 2;
+    const UnicodeString word(u"documentation");
+    UnicodeString pre, post, languagePre, languagePost;
+    ASSERT_TRUE(hyphenator->breakWordByHyphenation(engine, word, 10, 2, limits, pre, post, nullptr));
+    ASSERT_TRUE(hyphenator->breakWordByHyphenation(word, english, 10, 2, limits, languagePre, languagePost, nullptr,
+                                                   nullptr));
+    EXPECT_EQ(pre + post, word);
+    EXPECT_EQ(languagePre, pre);
+    EXPECT_EQ(languagePost, post);
+    EXPECT_FALSE(hyphenator->breakWordByHyphenation(word, none, 10, 2, limits, languagePre, languagePost, nullptr,
+                                                    nullptr));
+}
+
+TEST(Hyphenation, TheLibrarysKeyOfALanguageAndItsDictionaryErrors)
+{
+    using ZuCommonNS::QmLang;
+    using ZuCommonNS::ZuLang;
+    EXPECT_EQ(QmHyphenation::languageKey(QmLang(ZuLang(UnicodeString(u"en-GB")))), UnicodeString(u"en-GB"));
+    EXPECT_EQ(QmHyphenation::languageKey(QmLang(ZuLang(UnicodeString(u"en")))), UnicodeString(u"en"));
+
+    // An error met while a dictionary loads reaches the formatter that asked, and is dropped without one; either
+    // way the library goes on reading.
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow("<fo:block/>") + "</fo:root>");
+    parsed.takeErrors();
+    const ZuError damaged(std::uint32_t(GyrHyphen::HyphenErrorCode::DictionaryCorrupt), u"damaged dictionary");
+    EXPECT_FALSE(QmHyphenation::HyphenationDicErrorListener(damaged, nullptr));
+    EXPECT_TRUE(parsed.takeErrors().empty());
+    EXPECT_FALSE(QmHyphenation::HyphenationDicErrorListener(damaged, parsed.formatter.get()));
+    const std::vector<ZuError> errors = parsed.takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getCode(), std::uint32_t(GyrHyphen::HyphenErrorCode::DictionaryCorrupt));
+    EXPECT_EQ(errors[0].getMessage(), UnicodeString(u"damaged dictionary"));
 }
 
 TEST(Hyphenation, CapitalWordsAreHyphenatedOnlyWhenAllowed)
