@@ -193,7 +193,15 @@ private:
     Step resolve();
     Step finishResolution();
     bool tryHanging();
-    bool isNearestBreak();
+    // Whether the first candidate that does not fit may end the line all the same, marked as overflowing, or
+    // once it took the one character that would be left alone on a CJK paragraph's last line.
+    enum class NearestBreak
+    {
+        None,
+        Overflowing,
+        OneMoreCharacter,
+    };
+    NearestBreak nearestBreak();
     bool takesOverflowingCandidate() const;
     std::optional<TextCut> tryHyphenation();
     void takeCandidate();

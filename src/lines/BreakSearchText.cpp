@@ -759,10 +759,18 @@ TextBreakSearch::Step TextBreakSearch::resolve()
         }
     }
     if (!skipToKeep) {
-        if (!m_k.finalCandidate && (m_k.end < m_n || (m_flags & TextBreakFlag::MinimumFits)) && isNearestBreak()) {
-            takeCandidate();
-            m_takeK = true;
-            return finishResolution();
+        if (!m_k.finalCandidate && (m_k.end < m_n || (m_flags & TextBreakFlag::MinimumFits))) {
+            switch (nearestBreak()) {
+            case NearestBreak::Overflowing:
+                takeCandidate();
+                m_takeK = true;
+                return finishResolution();
+            case NearestBreak::OneMoreCharacter:
+                takeCandidate();
+                return finishResolution();
+            case NearestBreak::None:
+                break;
+            }
         }
         m_takeK = takesOverflowingCandidate();
     }
@@ -867,11 +875,11 @@ bool TextBreakSearch::tryHanging()
     return accept;
 }
 
-bool TextBreakSearch::isNearestBreak()
+TextBreakSearch::NearestBreak TextBreakSearch::nearestBreak()
 {
     // The overflowing candidate may stay on the line when it overflows less than the last break leaves free.
     if (float(m_width) < float(m_k.amount.minimum))
-        return false;
+        return NearestBreak::None;
     QmLengthRange corrected = m_last.amount;
     if (m_last.position < m_p) {
         corrected -= leadWidthAfter(m_last.position);
@@ -879,6 +887,7 @@ bool TextBreakSearch::isNearestBreak()
         corrected -= m_previousText->getIPDimRange();
     }
 
+    bool weighGap = true;
     if (m_flags & TextBreakFlag::AvoidWidowWords) {
         if (!m_cjkMode) {
             if (m_k.end < m_contentLength && m_tail.isEmpty()) {
@@ -891,13 +900,17 @@ bool TextBreakSearch::isNearestBreak()
                     boundary = LineArea::isBoundaryKeepWord(m_source.char32At(q),
                                                             m_source.char32At(m_source.moveIndex32(q, 1)));
                 if (!boundary)
-                    return false;
+                    return NearestBreak::None;
             }
         } else {
+            // In CJK text the last line may not hold a single character: one that would be left alone comes
+            // onto this line when it fits, and with nothing left after the candidate the gap is not weighed.
             const int rest = (m_contentLength - m_k.end) + m_tail.length();
-            if (rest == 1) {
+            if (rest < 1) {
+                weighGap = false;
+            } else if (rest == 1) {
                 if (m_tail.length() == 1)
-                    return false;
+                    return NearestBreak::None;
                 const int next = m_joined.moveIndex32(m_k.position, 1);
                 QmLengthRange wider = widthUpTo(next - m_p, false);
                 if (float(m_width) >= float(wider.minimum) &&
@@ -905,29 +918,29 @@ bool TextBreakSearch::isNearestBreak()
                     m_k.position = next;
                     m_k.end = next - m_p;
                     m_k.amount = wider;
-                    return true;
+                    return NearestBreak::OneMoreCharacter;
                 }
-                return false;
+                return NearestBreak::None;
+            } else if (rest == 2 && m_tail.length() == 1 && m_line.isAvoidWidowWordPunctCJK() &&
+                       m_line.isAvoidPunctuationCJK(m_tail.char32At(0))) {
+                return NearestBreak::None;
             }
-            if (rest == 2 && m_tail.length() == 1 && m_line.isAvoidWidowWordPunctCJK() &&
-                m_line.isAvoidPunctuationCJK(m_tail.char32At(0)))
-                return false;
         }
     }
-    if (!isLatinBreakAll()) {
+    if (weighGap && !isLatinBreakAll()) {
         const bool minimum = m_flags & (TextBreakFlag::CompareMinimum | TextBreakFlag::AvoidWidowWordsMinimumFits);
         const float reference = minimum ? float(corrected.minimum) : float(corrected.optimum);
         const float gap = float(m_width) - reference;
         const float over = float(m_k.amount.optimum) - float(m_width);
         if (over - gap > float(ZuLength::tolerance()))
-            return false;
+            return NearestBreak::None;
     }
     if (m_line.checkNonEndWord(&m_text, m_k.segmentStart, m_k.end))
-        return false;
+        return NearestBreak::None;
     if (m_abbreviationCount > 0 && m_k.end > 0 && m_source[m_k.end - 1] == u'/' &&
         LineArea::checkAbbreviation(m_joined, m_abbreviationCount, m_p + m_k.end, m_p + m_n))
-        return false;
-    return true;
+        return NearestBreak::None;
+    return NearestBreak::Overflowing;
 }
 
 bool TextBreakSearch::takesOverflowingCandidate() const

@@ -138,7 +138,9 @@ bool LineArea::tryHyphenation(const TextArea* area, ZuLength room, const QmLengt
         if (hyphenator->isWordChar(engine, text.char32At(i)))
             wordEnd = text.moveIndex32(i, 1);
     QmLengthRange lineBefore = room0;
-    if (wordStart > start && !letterRun) {
+    // What precedes the word's first letter stands on the line before it. In a run of letters only the area's own
+    // character can (the letters gathered before it are word characters), and its glyph string holds just that one.
+    if (wordStart > start) {
         auto* glyphs = const_cast<TextArea*>(area)->getTextWithGlyphInfo();
         lineBefore += area->calcTextWidthRange(glyphs, start, wordStart - start);
     }
