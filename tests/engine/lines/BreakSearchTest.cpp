@@ -8,9 +8,11 @@
 #include "areas/PageViewportArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
+#include "common/ZuNames.h"
 #include "font/QmFontManager.h"
 #include "lines/BreakSearch.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <string>
@@ -233,6 +235,7 @@ struct LongRunLine
     ZuPtr<BlockArea> block;
     ZuPtr<LineArea> line;
     ZuPtr<TextArea> text;
+    ZuPtr<Area> keepAlive; // areas made around the block
 
     explicit LongRunLine(const UnicodeString& content, const std::string& blockAttributes = "")
         : parsed(parseFO(std::string("<fo:root") + foNamespaces + ">" +
@@ -254,6 +257,64 @@ struct LongRunLine
         line->addCloseItem(text.get());
     }
 };
+
+// Where a line of `content` breaks when its room is `width`; `placeIn` may put its block into other areas first.
+std::string firstPartAt(const UnicodeString& content, float width, const std::function<void(LongRunLine&)>& placeIn)
+{
+    LongRunLine fixture(content);
+    if (placeIn)
+        placeIn(fixture);
+    fixture.line->setIPDimRange(QmLengthRange::fixed(width));
+    if (!fixture.line->findBreakPosArea(true, 0, nullptr, false, false))
+        return "(no break)";
+    return utf8(fixture.text->getText());
+}
+
+TEST(BreakSearch, InACellTurnedAcrossItsRowALineHasNoMoreRoomThanTheRowAllows)
+{
+    // A cell whose flow runs across its row (its directions turned against the row's) lays its lines along the
+    // row's height: the row's maximum bounds their room, unless the row or the cell is of fixed height.
+    const UnicodeString content(u"aaaa bbbb cccc dddd eeee ffff");
+    struct Case
+    {
+        bool turned;
+        bool fixedRow;
+        float room; // the room the line is expected to break in
+    };
+    const float lineWidth = 120.0f;
+    const float rowMaximum = 60.0f;
+    const Case cases[] = {
+        {true, false, rowMaximum},
+        {true, true, lineWidth},
+        {false, false, lineWidth},
+    };
+    for (const Case& c : cases) {
+        const std::string inCell = firstPartAt(content, lineWidth, [&](LongRunLine& fixture) {
+            FObject* fo = fixture.block->getFObject();
+            AreaTree* tree = fixture.tree.get();
+            ZuPtr<Area> viewport = tree->createArea(ZuCommonNS::name::TableViewport, fo);
+            ZuPtr<Area> row = tree->createArea(ZuCommonNS::name::TableRow, fo);
+            ZuPtr<Area> cell = tree->createArea(ZuCommonNS::name::TableCell, fo);
+            ZuPtr<Area> flow = tree->createArea(ZuCommonNS::name::FlowRef, fo);
+            viewport->appendChild(row.get());
+            row->appendChild(cell.get());
+            cell->appendChild(flow.get());
+            flow->appendChild(fixture.block.get());
+            if (c.turned)
+                flow->setFlag(AreaFlag::WritingModeVertical);
+            QmLengthRange height = QmLengthRange::fixed(20.0f);
+            height.maximum = rowMaximum;
+            row->setBPDimRange(height);
+            if (c.fixedRow)
+                row->setFlag(AreaFlag::FixedBPDim);
+            fixture.keepAlive = viewport;
+        });
+        const std::string plain = firstPartAt(content, c.room, nullptr);
+        EXPECT_EQ(inCell, plain) << c.turned << c.fixedRow;
+        EXPECT_NE(plain, "(no break)");
+    }
+    EXPECT_NE(firstPartAt(content, rowMaximum, nullptr), firstPartAt(content, lineWidth, nullptr));
+}
 
 TEST(BreakSearch, ALongRunIsSearchedInAWindowWithTheSameResult)
 {
