@@ -1,16 +1,19 @@
-// Total-fit breaking of one long paragraph, measured: paragraphs of 500 to 8000 words of justified, hyphenated
-// English in a column 300pt wide, each formatted on its own and every page pulled.
+// Total-fit breaking of one long paragraph, measured: paragraphs of 500 to 4000 words of justified, hyphenated
+// English in a column 300pt wide, each formatted on its own and every page pulled. (About 6000 words reach the
+// paragraph limit of 50000 characters, beyond which a paragraph is broken line by line.)
 //
 //     total_fit_bench              the four sizes
 //     total_fit_bench 1000 ...     the sizes given
 //
-// For each size it prints the words, the lines made, the wall time and the time per thousand words; a breaker
-// that grows linearly keeps the last figure flat as the paragraph grows.
+// For each size it prints the words, the lines made, the wall time, the time per thousand words and how many
+// lines the search weighed per item of the paragraph; a breaker that grows linearly keeps the last two figures
+// flat as the paragraph grows. A paragraph that total fit did not break shows a dash there.
 #include "areas/Area.h"
 #include "areas/AreaTree.h"
 #include "areas/LineArea.h"
 #include "engine/Formatter.h"
 #include "fotree/FOTree.h"
+#include "lines/ParagraphItems.h"
 #include "settings/QmSettings.h"
 
 #include <chrono>
@@ -57,6 +60,17 @@ int countLines(const Area* area)
     return lines;
 }
 
+const LineArea* firstLine(const Area* area)
+{
+    for (const Area* child = area ? area->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea()) {
+        if (child->isLineArea())
+            return static_cast<const LineArea*>(child);
+        if (const LineArea* line = firstLine(child))
+            return line;
+    }
+    return nullptr;
+}
+
 void measure(int words)
 {
     std::istringstream source(document(words));
@@ -75,8 +89,14 @@ void measure(int words)
             formatter->popError();
     }
     const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-    const int lines = countLines(formatter->getAreaTree() ? formatter->getAreaTree()->getAreaRoot() : nullptr);
-    std::printf("%6d | %6d | %10.1f | %12.1f\n", words, lines, ms, ms * 1000.0 / words);
+    const Area* root = formatter->getAreaTree() ? formatter->getAreaTree()->getAreaRoot() : nullptr;
+    const int lines = countLines(root);
+    const LineArea* line = firstLine(root);
+    const NewLineBreaking::ParagraphItems* items = line ? line->getParagraphItems() : nullptr;
+    char weighed[32] = "     -";
+    if (items && items->itemCount() > 0)
+        std::snprintf(weighed, sizeof weighed, "%6.2f", double(items->getTriedLineCount()) / items->itemCount());
+    std::printf("%6d | %6d | %10.1f | %11.1f | %s\n", words, lines, ms, ms * 1000.0 / words, weighed);
 }
 
 } // namespace
@@ -88,7 +108,7 @@ int main(int argc, char** argv)
         sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
         sizes = {500, 1000, 2000, 4000};
-    std::printf(" words |  lines |         ms | ms per 1000\n");
+    std::printf(" words |  lines |         ms | ms per 1000 | weighed per item\n");
     for (int words : sizes)
         if (words > 0)
             measure(words);

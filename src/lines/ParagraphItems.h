@@ -171,8 +171,9 @@ public:
 
 private:
     friend class TotalFitPass;
-    // Takes out of `line` the areas beyond the line that follows break `breakIndex` (see the source).
-    std::vector<ZuCommonNS::ZuPtr<Area>> detachBeyondNextLine(LineArea* line, int breakIndex);
+    // The area of the first box after break `breakIndex + 1`, with which the line after the next one begins; null
+    // when that line is the last one.
+    const Area* firstAreaAfterNextBreak(int breakIndex) const;
 
     friend class ParagraphWalk;
 

@@ -12,7 +12,9 @@
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <deque>
 #include <utility>
 
 namespace GyrEngine::NewLineBreaking {
@@ -41,35 +43,91 @@ Area* areaAfter(Area* area)
     return nullptr;
 }
 
-// The child of `line` that holds `area`, or null.
-Area* childHolding(LineArea* line, Area* area)
+// The areas of the paragraph's line that only later lines hold, taken out while the earlier lines are cut. A new
+// line lays out again everything it holds, so each holds only its own content and the next line's (where the next
+// cut may fall); the rest waits here and goes back a few areas at a time as the cuts reach it, which keeps the
+// cuts of a paragraph linear in its length. Whatever still waits goes back when it is dropped.
+class LaterAreas
 {
-    for (Area* a = area; a; a = a->getParentArea())
-        if (a->getParentArea() == line)
-            return a;
-    return nullptr;
-}
+public:
+    explicit LaterAreas(LineArea* line) : m_line(line) {}
+    ~LaterAreas() { restore(); }
+    LaterAreas(const LaterAreas&) = delete;
+    LaterAreas& operator=(const LaterAreas&) = delete;
+
+    // The line that gets the waiting areas back.
+    void setLine(LineArea* line) { m_line = line; }
+
+    // Leaves in the line the areas up to the one after the area that holds `area` (a box of the line after the
+    // next), and keeps everything after that waiting. A null `area` gives everything back.
+    void holdThrough(const Area* area)
+    {
+        const Area* holder = topLevel(area);
+        while (holder && holder->getParentArea() != m_line && takeBack()) {
+        }
+        if (!holder || holder->getParentArea() != m_line) {
+            restore();
+            return;
+        }
+        Area* keep = holder->getNextSiblingArea();
+        if (!keep && takeBack())
+            keep = m_line->getLastChildArea();
+        if (!keep)
+            return;
+        while (Area* last = m_line->getLastChildArea()) {
+            if (last == keep)
+                break;
+            m_waiting.push_front(ZuCommonNS::zu_cast<Area>(m_line->removeChild(last).get()));
+        }
+    }
+
+    // Gives every waiting area back to the end of the line.
+    void restore()
+    {
+        while (takeBack()) {
+        }
+    }
+
+private:
+    bool takeBack()
+    {
+        if (m_waiting.empty())
+            return false;
+        m_line->appendChild(m_waiting.front().get());
+        m_waiting.pop_front();
+        return true;
+    }
+    // The ancestor-or-self of `area` that stands in the line or waits; null when it belongs to neither (a piece of
+    // it moved on to another line).
+    const Area* topLevel(const Area* area) const
+    {
+        for (const Area* a = area; a; a = a->getParentArea()) {
+            const Area* parent = a->getParentArea();
+            if (parent == m_line)
+                return a;
+            if (!parent)
+                return std::find_if(m_waiting.begin(), m_waiting.end(),
+                                    [a](const ZuPtr<Area>& waiting) { return waiting.get() == a; }) != m_waiting.end()
+                           ? a
+                           : nullptr;
+        }
+        return nullptr;
+    }
+
+    LineArea* m_line;
+    std::deque<ZuPtr<Area>> m_waiting;
+};
 
 } // namespace
 
-std::vector<ZuPtr<Area>> ParagraphItems::detachBeyondNextLine(LineArea* line, int breakIndex)
+const Area* ParagraphItems::firstAreaAfterNextBreak(int breakIndex) const
 {
-    // A new line begins by laying out again everything it holds. Holding only its own line's content (and the area
-    // after it, where the next cut may fall) keeps the cuts of a paragraph linear in its length.
-    std::vector<ZuPtr<Area>> detached;
     if (breakIndex + 2 >= static_cast<int>(m_breaks.size()))
-        return detached;
-    const int next = m_breaks[static_cast<std::size_t>(breakIndex + 1)]->position;
-    Area* holder = nullptr;
-    for (int j = next + 1; j < itemCount() && !holder; ++j)
+        return nullptr;
+    for (int j = m_breaks[static_cast<std::size_t>(breakIndex + 1)]->position + 1; j < itemCount(); ++j)
         if (item(j).isBox() && item(j).area)
-            holder = childHolding(line, item(j).area.get());
-    Area* keep = holder ? holder->getNextSiblingArea() : nullptr;
-    if (!keep)
-        return detached;
-    while (Area* beyond = keep->getNextSiblingArea())
-        detached.push_back(ZuCommonNS::zu_cast<Area>(line->removeChild(beyond).get()));
-    return detached;
+            return item(j).area.get();
+    return nullptr;
 }
 
 PIStatus ParagraphItems::breakLineArea(LineArea*& line)
@@ -120,6 +178,7 @@ PIStatus ParagraphItems::breakLineArea(LineArea*& line)
     Area* tracked = nullptr;
     ZuPtr<TextArea> text;
     const int count = itemCount();
+    LaterAreas later(line);
     for (int k = 0; k + 1 < lines; ++k) {
         line->setFlag3(AreaFlag3::LineTotalFitSplit);
 
@@ -225,12 +284,11 @@ PIStatus ParagraphItems::breakLineArea(LineArea*& line)
         }
         if (!cutBefore)
             return PIStatus::Done;
-        std::vector<ZuPtr<Area>> beyond = detachBeyondNextLine(line, k);
+        later.holdThrough(firstAreaAfterNextBreak(k));
         ZuPtr<LineArea> newLine = line->splitLineArea2(cutBefore);
-        for (ZuPtr<Area>& area : beyond)
-            (newLine ? static_cast<Area*>(newLine.get()) : static_cast<Area*>(line))->appendChild(area.get());
         if (!newLine)
             return PIStatus::Done;
+        later.setLine(newLine.get());
         if (context && !context->splitLineArea(newLine.get(), widows))
             return PIStatus::Done;
 
