@@ -2,6 +2,7 @@
 
 #include "PdfDocument.h"
 #include "areas/Area.h"
+#include "areas/text/QmLeader.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuColor.h"
 #include "common/ZuNames.h"
@@ -332,6 +333,8 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
         drawBorders(cr, area);
     if (area.isTextArea())
         drawText(cr, static_cast<const TextArea&>(area));
+    if (const GyrEngine::QmLeader* leader = area.getLeader(); leader && leader->getPattern() == name::rule)
+        drawRule(cr, area, leader->getRuleStyle());
 
     const ZuAreaRect content = area.getContentRect();
     const ZuAreaRect clip = area.getClipRect();
@@ -359,6 +362,18 @@ void PageDrawer::drawBackground(cairo_t* cr, const Area& area)
     showWaitingText(cr);
     cairo_rectangle(cr, box.left, box.top, box.getWidth(), box.getHeight());
     cairo_fill(cr);
+}
+
+// A rule leader fills its content rectangle, the rule's thickness high, in the leader's colour.
+void PageDrawer::drawRule(cairo_t* cr, const Area& area, ZuName style)
+{
+    const ZuAreaRect box = area.getContentRect();
+    if (!isDrawable(box) || style == name::none || !setColor(cr, area.getColor()))
+        return;
+    showWaitingText(cr);
+    cairo_save(cr);
+    drawScore(cr, box.left, box.right, (box.top + box.bottom) / 2, box.getHeight(), style);
+    cairo_restore(cr);
 }
 
 void PageDrawer::drawBorders(cairo_t* cr, const Area& area)

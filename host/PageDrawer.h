@@ -3,7 +3,7 @@
 // It walks a page's areas in order, keeping cairo's matrix in the frame of the nearest reference area: a
 // reference area's children are placed from the corner of its content rectangle, turned by its reference
 // orientation, and every area's own transform and clip apply to what it holds. It paints background colours,
-// borders, text and its underlines, overlines and line-throughs, the text as the shaped glyphs with the characters
+// borders, rule leaders, text and its underlines, overlines and line-throughs, the text as the shaped glyphs with the characters
 // they stand for, so that it can be searched and copied. Font faces are opened once per file and face index and kept for the drawer's life.
 //
 // Runs of text that follow each other in one font, size, colour, frame and clip are shown as one text operation:
@@ -11,6 +11,8 @@
 // thousands of runs but only a few dozen lines. Anything else painted, and any change of clip, shows the waiting
 // text first, so the order of painting stays that of the areas.
 #pragma once
+
+#include "common/ZuName.h"
 
 #include <array>
 #include <cairo.h>
@@ -44,6 +46,7 @@ private:
     void drawBackground(cairo_t* cr, const GyrEngine::Area& area);
     void drawBorders(cairo_t* cr, const GyrEngine::Area& area);
     void drawText(cairo_t* cr, const GyrEngine::TextArea& text);
+    void drawRule(cairo_t* cr, const GyrEngine::Area& area, ZuCommonNS::ZuName style);
     // The face of a font file, null when FreeType cannot open it.
     cairo_font_face_t* fontFace(const std::string& path, int faceIndex);
 

@@ -76,6 +76,7 @@ class QmAnnotation;
 class QmBackground;
 class QmBorder;
 class QmCompoundRect;
+class QmLeader;
 class QmOutlineItem;
 class QmSettings;
 class QmTextDecoration;
@@ -518,7 +519,8 @@ public:
     bool isHyphenated() const;
     // Applies text-overflow ellipsis handling to the lines of a finished block in `flow`.
     void makeEllipsingTextArea(Area* flow);
-    virtual const Area* getLeader() const { return nullptr; }
+    // The pattern and rule style of a leader area; null on every other area.
+    virtual const QmLeader* getLeader() const { return nullptr; }
 
     // --- Line grid and box snap.
     virtual bool isLineGridRoot() const;

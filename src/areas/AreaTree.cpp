@@ -31,6 +31,7 @@
 #include "areas/kinds/InlineAnchorArea.h"
 #include "areas/kinds/ListBlockArea.h"
 #include "areas/kinds/ListItemArea.h"
+#include "areas/text/LeaderArea.h"
 #include "areas/kinds/ListItemBodyArea.h"
 #include "areas/kinds/ListItemLabelArea.h"
 #include "areas/kinds/MainReferenceArea.h"
@@ -96,6 +97,7 @@ ZuPtr<Area> AreaTree::createArea(ZuName areaName, FObject* fo)
     case name::Glyph: return make<GlyphArea>(this, fo);
     case name::InlineAnchor: return make<InlineAnchorArea>(this, fo);
     case name::Inline: return make<InlineArea>(this, fo);
+    case name::Leader: return make<LeaderArea>(this, fo);
     case name::Line: return make<LineArea>(this, fo);
     case name::ListBlock: return make<ListBlockArea>(this, fo);
     case name::ListItem: return make<ListItemArea>(this, fo);

@@ -23,6 +23,7 @@
 #include "fotree/elements/FOFlowNameSpecifier.h"
 #include "fotree/elements/FOInline.h"
 #include "fotree/elements/FOLayoutMasterSet.h"
+#include "fotree/elements/FOLeader.h"
 #include "fotree/elements/FOList.h"
 #include "fotree/elements/FOPageNumber.h"
 #include "fotree/elements/FORegionNameSpecifier.h"
@@ -114,7 +115,6 @@ GYR_FO_CLASS(FOFlowTargetList, FOElement, 0xC716A968, flow_target_list)
 
 GYR_FO_CLASS(FOInlineContainer, FOElement, 0x0CCE14F2, inline_container)
 GYR_FO_CLASS(FOInitialPropertySet, FOElement, 0x0D56A2E4, initial_property_set)
-GYR_FO_CLASS(FOLeader, FOElement, 0x92BE9498, leader)
 GYR_FO_CLASS(FOBasicLink, FOElement, 0x8854347C, basic_link)
 
 // fo:wrapper: what its parent would take as a first child, and markers first; text where its parent takes text.
