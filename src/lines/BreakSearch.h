@@ -81,8 +81,19 @@ private:
     Outcome evaluateOpenEdge(InlineProgressItem& item);
     Outcome weighCandidate(Area* area, const QmLengthRange& amount);
     Outcome searchInText(InlineProgressItem& item, TextArea* text, const QmLengthRange& amount);
-    Outcome hyphenatedInRunOfLetters(TextArea* text, UnicodeString before, const UnicodeString& after);
-    Outcome breakAfter(Area* area, const InlineProgressItem& item);
+    // A word set one letter an area and hyphenated: the area of the letter before the point, that letter and the
+    // hyphen, and the area the break falls before.
+    struct LetterBeforePoint
+    {
+        TextArea* letter = nullptr;
+        UnicodeString before;
+        Area* next = nullptr;
+    };
+    LetterBeforePoint findLetterBeforePoint(TextArea* text, UnicodeString before, const UnicodeString& after);
+    void hyphenateLetter(const LetterBeforePoint& point);
+    static Area* areaAfter(TextArea* text);
+    // A break before `next`, after what the walk has passed: taken when acceptsBreakAfter allows it.
+    std::optional<Outcome> takeBreakAfter(Area* next, bool minFits) const;
     Outcome afterWalk();
     Area* breakInsideWord();
 
@@ -212,6 +223,7 @@ private:
     TextCut cutAt(int cut);
     TextCut resultAtCutZero();
     TextCut finish(TextCut result);
+    void writeLineMarks();
 
     bool isLatinBreakAll() const { return (m_breakAll || m_upright) && m_script.isLatinGroup(); }
     UChar32 joinedAt(int offset) const;

@@ -520,45 +520,33 @@ LineBreakSearch::Outcome LineBreakSearch::searchInText(InlineProgressItem& item,
             return answer(piece.get());
         return weighCandidate(text, amount);
     }
-    case TextCut::Hyphenated:
+    case TextCut::Hyphenated: {
         if (text->getText().length() > 1) {
             if (ZuPtr<TextArea> piece = text->splitTextArea2(before, after, BreakPosKind::Hyphen))
                 return answer(piece.get());
             return weighCandidate(text, amount);
         }
-        return hyphenatedInRunOfLetters(text, before, after);
+        const LetterBeforePoint letter = findLetterBeforePoint(text, before, after);
+        if (auto outcome = takeBreakAfter(letter.next, minFits)) {
+            // Only a break that is taken may change the letters: a refused one would leave a hyphen inside the
+            // word for a later search to hyphenate again.
+            if (outcome->area)
+                hyphenateLetter(letter);
+            return *outcome;
+        }
+        break;
+    }
     case TextCut::KeepWithFollowing:
         return answer(nullptr);
     case TextCut::BeforeText:
         return answer(text);
-    case TextCut::AfterText: {
-        Area* next = text->getNextSiblingArea();
-        if (!next) {
-            InlineProgressItem following(text, ItemType::Close);
-            while (stepForward(following) && following.getType() != ItemType::Open) {
-            }
-            next = following.getEditableArea();
-        }
-        while (next && next->isFinished() &&
-               float(next->getBorderPlusPadding(QmSide(QmSide_end))) +
-                       float(next->getBorderPlusPadding(QmSide(QmSide_start))) + float(next->getIPDimRange().value) ==
-                   0.0f)
-            next = next->getNextSiblingArea();
-        if (next) {
-            if (acceptsBreakAfter(next))
-                return answer(next);
-        } else if (m_first || minFits) {
-            return answer(nullptr);
-        }
+    case TextCut::AfterText:
+        if (auto outcome = takeBreakAfter(areaAfter(text), minFits))
+            return *outcome;
         break;
-    }
     case TextCut::AfterEnd:
-        if (m_best.area) {
-            if (acceptsBreakAfter(m_best.area))
-                return answer(m_best.area);
-        } else if (m_first || minFits) {
-            return answer(nullptr);
-        }
+        if (auto outcome = takeBreakAfter(m_best.area, minFits))
+            return *outcome;
         break;
     case TextCut::RetryMinimum:
         if (!m_justifyMinimum && !m_lastOpenEdge.isNone()) {
@@ -584,14 +572,13 @@ LineBreakSearch::Outcome LineBreakSearch::searchInText(InlineProgressItem& item,
     return weighCandidate(text, amount);
 }
 
-LineBreakSearch::Outcome LineBreakSearch::hyphenatedInRunOfLetters(TextArea* text, UnicodeString before,
-                                                                   const UnicodeString& after)
+LineBreakSearch::LetterBeforePoint LineBreakSearch::findLetterBeforePoint(TextArea* text, UnicodeString before,
+                                                                          const UnicodeString& after)
 {
     // One area a letter: the hyphenation attempt gathered the word from the letters around this area and answers
-    // only this area's share of it. `after` holds the letters from the break through this area, so the letter
-    // that ends the first part lies as many areas back; with `after` empty the break lies further on, and `before`
-    // holds this area's letter, the letters up to the break and the hyphen. The area of the letter before the
-    // break takes that letter and the hyphen; the break falls after it.
+    // only this area's share of it. `after` holds the letters from the point through this area, so the letter
+    // before the point lies as many areas back; with `after` empty the point lies further on, and `before` holds
+    // this area's letter, the letters up to the point and the hyphen.
     auto textSibling = [](Area* area, bool forward) -> Area* {
         Area* sibling = forward ? area->getNextSiblingArea() : area->getPreviousSiblingArea();
         return sibling && sibling->isTextArea() ? sibling : nullptr;
@@ -606,42 +593,71 @@ LineBreakSearch::Outcome LineBreakSearch::hyphenatedInRunOfLetters(TextArea* tex
         if (before.length() > 2)
             before.remove(0, before.length() - 2);
     }
-    // The break follows that letter. Only a break that is taken may change the letters: a refused one would leave
-    // a hyphen inside the word for a later search to hyphenate again.
     InlineProgressItem edge(at, ItemType::Close);
     while (stepForward(edge) && edge.getType() != ItemType::Open) {
     }
-    Area* next = edge.getEditableArea();
-    if (!next || !acceptsBreakAfter(next))
-        return weighCandidate(text, InlineProgressItem(text, ItemType::Open).getAmountAtBreak());
+    return {zu_cast<TextArea>(at), before, edge.getEditableArea()};
+}
 
-    auto* letter = zu_cast<TextArea>(at);
+void LineBreakSearch::hyphenateLetter(const LetterBeforePoint& point)
+{
+    // The letter before the point takes the hyphen.
+    TextArea* letter = point.letter;
+    const UnicodeString& before = point.before;
     letter->setText(before);
     letter->setTextWidthRange();
     const bool spaced = letter->getSpace(QmSide(QmSide_start)).kind == QmSpace::SSLetterSpacing ||
                         letter->getSpace(QmSide(QmSide_end)).kind == QmSpace::SSLetterSpacing;
-    if (before.countChar32() > 1 && spaced) {
-        // The hyphen takes an area of its own, so that the letter spacing falls between the letter and it.
-        const int last = before.moveIndex32(before.length(), -1);
-        ZuPtr<Area> copy = letter->clone(true);
-        if (auto* hyphen = zu_cast<TextArea>(copy.get())) {
-            letter->setText(UnicodeString(before, 0, last));
-            letter->setTextWidthRange();
-            hyphen->setText(UnicodeString(before, last));
-            hyphen->setTextWidthRange();
-            QmLengthRange position = letter->getPositionRange();
-            const float shift = float(letter->getIPDimRange().value) +
-                                float(letter->getSpace(QmSide(QmSide_end)).range.value) +
-                                float(hyphen->getSpace(QmSide(QmSide_start)).range.value);
-            position.value = float(position.value) + shift;
-            position.optimum = float(position.optimum) + shift;
-            hyphen->setPositionRange(position);
-            hyphen->setFlag2(AreaFlag2::Clone);
-            if (Area* parent = letter->getParentArea())
-                parent->insertBefore(hyphen, letter->getNextSibling());
+    if (before.countChar32() < 2 || !spaced)
+        return;
+    // The hyphen takes an area of its own, so that the letter spacing falls between the letter and it.
+    const int last = before.moveIndex32(before.length(), -1);
+    ZuPtr<Area> copy = letter->clone(true);
+    auto* hyphen = zu_cast<TextArea>(copy.get());
+    if (!hyphen)
+        return;
+    letter->setText(UnicodeString(before, 0, last));
+    letter->setTextWidthRange();
+    hyphen->setText(UnicodeString(before, last));
+    hyphen->setTextWidthRange();
+    QmLengthRange position = letter->getPositionRange();
+    const float shift = float(letter->getIPDimRange().value) +
+                        float(letter->getSpace(QmSide(QmSide_end)).range.value) +
+                        float(hyphen->getSpace(QmSide(QmSide_start)).range.value);
+    position.value = float(position.value) + shift;
+    position.optimum = float(position.optimum) + shift;
+    hyphen->setPositionRange(position);
+    hyphen->setFlag2(AreaFlag2::Clone);
+    if (Area* parent = letter->getParentArea())
+        parent->insertBefore(hyphen, letter->getNextSibling());
+}
+
+Area* LineBreakSearch::areaAfter(TextArea* text)
+{
+    Area* next = text->getNextSiblingArea();
+    if (!next) {
+        InlineProgressItem following(text, ItemType::Close);
+        while (stepForward(following) && following.getType() != ItemType::Open) {
         }
+        next = following.getEditableArea();
     }
-    return answer(next);
+    // Finished areas that take no room at all are passed.
+    while (next && next->isFinished() &&
+           float(next->getBorderPlusPadding(QmSide(QmSide_end))) +
+                   float(next->getBorderPlusPadding(QmSide(QmSide_start))) + float(next->getIPDimRange().value) ==
+               0.0f)
+        next = next->getNextSiblingArea();
+    return next;
+}
+
+std::optional<LineBreakSearch::Outcome> LineBreakSearch::takeBreakAfter(Area* next, bool minFits) const
+{
+    if (next)
+        return acceptsBreakAfter(next) ? std::optional<Outcome>(answer(next)) : std::nullopt;
+    // Nothing follows: on the walk's first candidate, or where the minimum fits, the line stays whole.
+    if (m_first || minFits)
+        return answer(nullptr);
+    return std::nullopt;
 }
 
 bool LineBreakSearch::acceptsBreakAfter(const Area* area) const

@@ -981,9 +981,16 @@ std::optional<TextCut> TextBreakSearch::tryHyphenation()
 
 TextCut TextBreakSearch::finish(TextCut result)
 {
+    writeLineMarks();
+    return result;
+}
+
+void TextBreakSearch::writeLineMarks()
+{
+    // What the break search over the line reads of this search: a break after hanging punctuation, or one that
+    // takes an overflowing candidate.
     m_line.setFlag(AreaFlag::HangingEnd, m_hangingEnd && !m_characterMode);
     m_line.setFlag2(AreaFlag2::LineOverflowingBreak, m_takeK);
-    return result;
 }
 
 TextCut TextBreakSearch::assemble()
@@ -1009,8 +1016,7 @@ TextCut TextBreakSearch::assemble()
         }
         off = -1;
     }
-    m_line.setFlag(AreaFlag::HangingEnd, m_hangingEnd && !m_characterMode);
-    m_line.setFlag2(AreaFlag2::LineOverflowingBreak, m_takeK);
+    writeLineMarks();
     if (off < m_n)
         return cutAt(off);
     if (m_hangingEnd)
