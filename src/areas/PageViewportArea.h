@@ -26,6 +26,7 @@ public:
     // A page has no margins or borders of its own; it keeps padding and background as a viewport does.
     bool canHaveMargin() const override { return false; }
     bool canHaveBorder() const override { return false; }
+    bool isLineGridRoot() const override { return true; }
     int getPageNumber() const override;
     int getAbsPageNumber() const override;
     // Stores the absolute number and answers the one it had.

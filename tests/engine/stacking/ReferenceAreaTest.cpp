@@ -137,12 +137,17 @@ TEST_F(StackingTest, ReferenceAreasAreAbsoluteBlocksWhoseViewportsCarryTheirBoxT
     {
         ZuName areaName;
         bool margin, border, padding, background;
+        bool gridRoot;
     };
     const Case cases[] = {
-        {name::FlowRef, false, false, false, false},        {name::RegionRef, false, false, false, false},
-        {name::NormalFlowRef, false, false, false, false},  {name::ColumnRef, false, false, false, false},
-        {name::MultiColumnRef, false, false, false, false}, {name::AbsoluteViewport, false, true, true, true},
-        {name::RegionViewport, true, true, true, true},     {name::PageViewport, false, false, true, true},
+        {name::FlowRef, false, false, false, false, false},
+        {name::RegionRef, false, false, false, false, true},
+        {name::NormalFlowRef, false, false, false, false, false},
+        {name::ColumnRef, false, false, false, false, false},
+        {name::MultiColumnRef, false, false, false, false, false},
+        {name::AbsoluteViewport, false, true, true, true, false},
+        {name::RegionViewport, true, true, true, true, false},
+        {name::PageViewport, false, false, true, true, true},
     };
     for (const Case& c : cases) {
         std::string kind;
@@ -156,6 +161,7 @@ TEST_F(StackingTest, ReferenceAreasAreAbsoluteBlocksWhoseViewportsCarryTheirBoxT
         EXPECT_EQ(area->canHaveBorder(), c.border);
         EXPECT_EQ(area->canHavePadding(), c.padding);
         EXPECT_EQ(area->canHaveBackground(), c.background);
+        EXPECT_EQ(area->isLineGridRoot(), c.gridRoot);
     }
     // A table cell is the one flow that carries them itself.
     auto cell = ZuCommonNS::makeZu<TableCellArea>(document.get(), nullptr);
