@@ -340,5 +340,39 @@ TEST_F(StackingTest, ARegionViewportNamesItsRegionItsFlowAndTheConditionsItsMast
     }
 }
 
+TEST_F(StackingTest, ABlockContainerTakesItsContentsExtentUnlessItsOwnWasGivenExactly)
+{
+    struct Case
+    {
+        const char* dimension;
+        float expected;
+    };
+    const Case cases[] = {
+        {"block-progression-dimension='50pt'", 50.0f},
+        {"block-progression-dimension.minimum='10pt' block-progression-dimension.maximum='100pt'", 80.0f},
+        {"", 80.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dimension);
+        auto parsed = parseFO(std::string("<fo:root") + foNamespaces +
+                              "><fo:layout-master-set/><fo:page-sequence><fo:flow><fo:block-container "
+                              "absolute-position='absolute' " +
+                              c.dimension + "/></fo:flow></fo:page-sequence></fo:root>");
+        FObject* container = findFO(parsed, ZuCommonNS::name::block_container);
+        auto viewport = ZuCommonNS::makeZu<AbsoluteViewportArea>(document.get(), container);
+        flow->appendChild(viewport.get());
+        viewport->begin();
+        auto content = ZuCommonNS::makeZu<FlowReferenceArea>(document.get(), nullptr);
+        viewport->appendChild(content.get());
+        content->setBPDimRange(QmLengthRange::fixed(80.0f));
+        content->setIPDimRange(QmLengthRange::fixed(120.0f));
+        viewport->finish();
+        EXPECT_FLOAT_EQ(viewport->getBPDimRange().value, c.expected);
+        EXPECT_FLOAT_EQ(viewport->getBPDimRange().maximum, c.expected);
+        EXPECT_FLOAT_EQ(viewport->getIPDimRange().value, 120.0f); // no width given: the content's
+        flow->removeChild(viewport.get());
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
