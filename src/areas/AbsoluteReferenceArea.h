@@ -120,6 +120,8 @@ public:
     // Moves the floats anchored here that no longer fit (from `area` on; null: all) to the next piece or page;
     // true when one moved.
     bool relocateFloatReferenceArea(Area* area);
+    // Places anew the floats registered here whose room changed; true when one was.
+    bool reflowFloat();
 
 private:
     QmLengthRange derivedRange(const QmLengthRange& stored, bool blockDirection) const;

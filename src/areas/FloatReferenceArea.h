@@ -41,9 +41,15 @@ public:
     void setRemade(bool remade) { m_remade = remade; }
     // The rectangle the float was laid out against has changed, so it must be laid out again.
     bool needReflow() const;
+    // Still to be placed: float placement places it again before the flow it is in goes on.
+    bool isPlacementPending() const { return m_placementPending; }
+    void setPlacementPending(bool pending) { m_placementPending = pending; }
+    // Brings a float that waited for a later piece back into `flow`, where it is placed anew.
+    void insertFloat(FlowReferenceArea* flow);
 
 protected:
     bool m_remade = false;
+    bool m_placementPending = false;
 };
 
 } // namespace GyrEngine

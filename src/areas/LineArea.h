@@ -190,6 +190,7 @@ public:
     int getPieceIndex() const { return m_pieceIndex; }
     std::uint32_t getBreakMarks() const { return m_breakMarks; }
     void setBreakMark(std::uint32_t mark) { m_breakMarks |= mark; }
+    void clearBreakMark(std::uint32_t mark) { m_breakMarks &= ~mark; }
     const std::vector<LineIntrusionFloat1>& getIntrusionFloats() const { return m_intrusionFloats; }
     ZuLength getExtraWidth() const { return m_extraWidth; }
     void setExtraWidth(ZuLength width) { m_extraWidth = width; }

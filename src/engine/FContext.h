@@ -310,6 +310,11 @@ public:
     // The reserved re-layout: its start area, and the flag handed to the reflower.
     ZuPtr<Area> m_reservedReflow;
     bool m_reservedFlag = false;
+    // Re-layouts asked for in a row at one cursor position with no page made between (compared, never read):
+    // capped, so that a layout that keeps asking ends.
+    const void* m_reflowCursor = nullptr;
+    std::int32_t m_reflowPageCount = 0;
+    std::int32_t m_repeatedReflows = 0;
 
     // Per-run flags of image loading and of tables (captions, footer deferral).
     bool m_imageLoading = false;

@@ -106,6 +106,26 @@ bool isReflowImpossible(const FContext& context)
     return false;
 }
 
+// A re-layout from the place where the last one brought the cursor back, with no page made since, repeats it; one
+// that repeats more often than this would never end, and the layout reached stays (reported once).
+constexpr int kMaxRepeatedReflows = 16;
+
+bool isRepeatedReflow(FContext& context, Area* start)
+{
+    if (context.m_reflowCursor != context.m_currentFO || context.m_reflowPageCount != context.m_absolutePageNumber) {
+        context.m_reflowCursor = context.m_currentFO;
+        context.m_reflowPageCount = context.m_absolutePageNumber;
+        context.m_repeatedReflows = 0;
+        return false;
+    }
+    if (++context.m_repeatedReflows <= kMaxRepeatedReflows)
+        return false;
+    if (context.m_repeatedReflows == kMaxRepeatedReflows + 1)
+        if (const FObject* fo = start->getFObject())
+            fo->issueAreaOverflow(fo, 0.0f, 0.0f, start, UnicodeString());
+    return true;
+}
+
 } // namespace
 
 void FContext::checkReservedReflow()
@@ -148,7 +168,7 @@ bool FContext::prepareReflow(Area* area, bool flag)
             return false;
     }
     clearReservedReflow();
-    if (!isReflowableFlow())
+    if (!isReflowableFlow() || isRepeatedReflow(*this, start.get()))
         return false;
     Reflower reflower(start.get(), flag);
     if (reflower.rewind())

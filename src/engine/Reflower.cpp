@@ -1,9 +1,10 @@
-// Reflower: the request record. Taking layout back is in ReflowerRewind.cpp, formatting again in
-// ReflowerReflow.cpp.
+// Reflower: the request record. Taking layout back is the Rewinder's (reflow/RewindSearch.cpp,
+// reflow/RewindTakeBack.cpp), formatting again is in reflow/ReflowerReflow.cpp.
 #include "engine/Reflower.h"
 
 #include "areas/Area.h"
 #include "engine/FContext.h"
+#include "engine/reflow/Rewinder.h"
 #include "fotree/FObject.h"
 #include "text/QmBidiManager.h"
 #include "text/QmBidiManagerRev41IF.h"
@@ -50,5 +51,10 @@ Reflower::Reflower(Reflower&& other) noexcept = default;
 Reflower& Reflower::operator=(const Reflower& other) = default;
 Reflower& Reflower::operator=(Reflower&& other) noexcept = default;
 Reflower::~Reflower() = default;
+
+bool Reflower::rewind()
+{
+    return Rewinder(*this).run();
+}
 
 } // namespace GyrEngine

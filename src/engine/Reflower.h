@@ -66,6 +66,8 @@ public:
 private:
     friend class Rewinder;
 
+    void dropResultsUpToCursor(FContext& context) const;
+
     ZuCommonNS::ZuPtr<Area> m_start;
     bool m_wholeFlow = false;
     ZuCommonNS::ZuPtr<FObject> m_restartFO;

@@ -30,6 +30,12 @@ void AbsoluteReferenceArea::reautoFloatReferenceArea() {}
 
 void AbsoluteReferenceArea::addFloatReferenceArea(FloatReferenceArea* area) {}
 
+// No float is placed yet, so none is placed anew.
+bool AbsoluteReferenceArea::reflowFloat()
+{
+    return false;
+}
+
 bool AbsoluteReferenceArea::hasChildAbsoluteFloatArea(const Area* area) const
 {
     return false;

@@ -44,6 +44,9 @@ void FloatReferenceArea::setFloatMove(int) {}
 
 void FloatReferenceArea::setAnchorPosition(ZuLength) {}
 
+// Floats wait for no later piece yet, so none comes back.
+void FloatReferenceArea::insertFloat(FlowReferenceArea*) {}
+
 bool FloatReferenceArea::isBreakNext(const Area*) const
 {
     return false;

@@ -1,0 +1,125 @@
+// Reflower::isNeededReflowColumn: whether the CSS page maker must lay a flow out again because what it holds was
+// laid out against conditions that a break changed (side floats of the previous piece, turned or
+// percentage-height content, columns that went on).
+#include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "areas/ColumnReferenceArea.h"
+#include "common/ZuNames.h"
+#include "engine/ProgressItem.h"
+#include "engine/Reflower.h"
+#include "tables/TableArea.h"
+
+#include <cmath>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+using Item = ProgressItem::ItemType;
+
+namespace {
+
+bool isIntruded(const Area* area)
+{
+    return area->hasFlag(AreaFlag::IntrusionAdjusted);
+}
+
+bool hasChildNamed(const Area* area, ZuName areaName)
+{
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == areaName)
+            return true;
+    return false;
+}
+
+// A later piece whose first line was narrowed by side floats of the previous piece must be laid out again; the
+// line is then reset so that the new layout measures it afresh.
+bool checkSideFloatForReflowColumn(FlowReferenceArea* flow)
+{
+    if (!flow || !flow->hasFlag(AreaFlag::HasPrevious))
+        return false;
+    Area* previous = flow->getPreviousContinued();
+    BlockProgressItem item(flow, Item::Open);
+    for (; !item.isNone() && item.getType() != Item::Line; item.nextItem()) {
+        const Area* area = item.getArea();
+        if (item.getType() == Item::Open && area && area->getAreaName() == name::ListItem &&
+            !area->hasFlag(AreaFlag::HasPrevious) && previous && hasChildNamed(previous, name::RelativeFloat))
+            return true;
+    }
+    if (item.isNone())
+        return false;
+    auto* first = zu_cast<LineArea>(const_cast<Area*>(item.getArea()));
+    if (!first || (!isIntruded(first) && std::isnan(float(first->getIPDimValue()))))
+        return false;
+    if (!previous)
+        return false;
+    BlockProgressItem back(previous, Item::Close);
+    while (!back.isNone() && back.getType() != Item::Line)
+        back.previousItem();
+    if (back.isNone())
+        return false;
+    const auto* last = zu_cast<LineArea>(back.getArea());
+    if (!last || !isIntruded(last))
+        return false;
+    first->setFlag(AreaFlag::IntrusionAdjusted, false);
+    first->setIPDimRange(QmLengthRange());
+    first->setIntrusionAdjustment(false);
+    return true;
+}
+
+} // namespace
+
+bool Reflower::isNeededReflowColumn(FlowReferenceArea* flow)
+{
+    if (!flow || flow->isReflowColumnPending())
+        return false;
+    auto mark = [flow] {
+        flow->setReflowColumnPending(true);
+        return true;
+    };
+    if (checkSideFloatForReflowColumn(flow))
+        return mark();
+    BlockProgressItem item(flow, Item::Open);
+    while (!item.isNone() && item.getArea()) {
+        auto* area = const_cast<Area*>(item.getArea());
+        if (item.getType() != Item::Open) {
+            item.nextItem();
+            continue;
+        }
+        if (area->isViewportArea()) {
+            if (Area* content = area->getFirstChildArea()) {
+                if (content->isBpIpSwapped() && !content->isIPDimFixed()) {
+                    area->setBPDimRange(QmLengthRange());
+                    content->setIPDimRange(QmLengthRange());
+                    return mark();
+                }
+                if (content->isPercentageHeight())
+                    return mark();
+                if (auto* columns = zu_cast<MultiColumnReferenceArea>(content)) {
+                    if (area->hasFlag(AreaFlag::HasNext) && area->isBPDimFixed())
+                        return false;
+                    ColumnReferenceArea* first = columns->getFirstColumn();
+                    if (first && first->hasFlag(AreaFlag::HasNext))
+                        return mark();
+                    if (first && checkSideFloatForReflowColumn(first->getFlowReferenceArea()))
+                        return true;
+                } else if (auto* table = zu_cast<TableArea>(content)) {
+                    Area* row = table->getTableBodyRowArea();
+                    for (Area* cell = row ? row->getFirstChildArea() : nullptr;
+                         cell && cell->getAreaName() == name::TableCell; cell = cell->getNextSiblingArea())
+                        if (checkSideFloatForReflowColumn(zu_cast<FlowReferenceArea>(cell)))
+                            return mark();
+                } else if (auto* nested = zu_cast<FlowReferenceArea>(content)) {
+                    if (checkSideFloatForReflowColumn(nested))
+                        return mark();
+                }
+            }
+        }
+        if (!item.goInside())
+            item.nextItem();
+    }
+    return false;
+}
+
+} // namespace GyrEngine

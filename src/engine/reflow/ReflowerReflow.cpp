@@ -1,0 +1,283 @@
+// Reflower: formatting forward again after a rewind, and placing the floats of the start area anew.
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
+#include "areas/text/TextArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
+#include "areas/text/Bidi.h"
+#include "common/ZuNames.h"
+#include "common/ZuTreeIterator.h"
+#include "engine/FContext.h"
+#include "engine/Reflower.h"
+#include "fotree/FOFlags.h"
+#include "fotree/FObject.h"
+#include "fotree/TextFO.h"
+#include "properties/FPNames.h"
+#include "text/QmBidiManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+namespace {
+
+FObject* parentFO(const FObject* fo)
+{
+    auto* parent = fo ? zu_cast<FObject>(fo->getParentNode()) : nullptr;
+    return parent && parent->isFO() ? parent : nullptr;
+}
+
+FObject* enclosingFlowObject(const FObject* fo)
+{
+    for (FObject* o = parentFO(fo); o; o = parentFO(o))
+        if (o->getFOName() == name::flow)
+            return o;
+    return nullptr;
+}
+
+ZuName breakValue(const FObject* fo, FPName property)
+{
+    return fo->getComputedProperty(property).getNameValue();
+}
+
+// The markers registered after the cursor are registered again as formatting meets them anew.
+void dropLaterMarkers(FContext& context, const Area* start)
+{
+    const FObject* cursor = context.m_currentFO;
+    if (!cursor)
+        return;
+    const bool css = start->isCSS();
+    const FObject* flow = enclosingFlowObject(cursor);
+    auto later = [&](const ZuPtr<FObject>& marker) {
+        if (!marker || !cursor->isPrecedingOf(marker.get()))
+            return false;
+        return css || enclosingFlowObject(marker.get()) == flow;
+    };
+    auto& markers = context.m_markers;
+    markers.erase(std::remove_if(markers.begin(), markers.end(), later), markers.end());
+}
+
+// What the cursor will visit next, without moving it.
+FObject* peekNext(FContext& context, bool& leaving)
+{
+    FObject* fo = context.nextFO();
+    leaving = context.m_leaving;
+    if (fo)
+        context.previousFO();
+    return fo;
+}
+
+// Detaches the last area of the current area that `fo` generated (searched backwards over the area siblings).
+void detachLastAreaOf(FContext& context, const FObject* fo)
+{
+    Area* current = context.m_currentArea.get();
+    for (Area* child = current ? current->getLastChildArea() : nullptr; child; child = child->getPreviousSiblingArea())
+        if (child->getFObject() == fo) {
+            current->removeChild(child);
+            return;
+        }
+}
+
+} // namespace
+
+bool Reflower::reflow()
+{
+    FContext* context = m_start ? m_start->getFContext() : nullptr;
+    if (!context)
+        return true;
+    auto* flow = zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(m_start.get()));
+    auto* startFlow = zu_cast<FlowReferenceArea>(m_start.get());
+    FObject* cursorFO = m_cursorFO.get();
+
+    context->m_currentTextArea = nullptr;
+    context->m_inReflow = true;
+
+    // The objects the cursor stood in are told that their content is formatted again.
+    bool leaving = false;
+    if (FObject* parent = parentFO(peekNext(*context, leaving)); parent && cursorFO && cursorFO->isDescendantOf(parent))
+        for (FObject* fo = cursorFO; fo && fo != parent; fo = parentFO(fo))
+            fo->beforeReflow();
+
+    dropLaterMarkers(*context, m_start.get());
+    if (reflowFloat() && startFlow)
+        startFlow->recalcContentPosition();
+
+    bool splitStep = startFlow && startFlow->getBreakCondition().value != name::auto_ && startFlow->isReflowSplit();
+    bool startReflowDone = !m_pagesRemoved;
+    ZuName pendingColumnBreak = name::auto_;
+    for (;;) {
+        if (m_wholeFlow && flow && flow->isFinished())
+            break;
+        bool atEnd = false;
+        FObject* fo = peekNext(*context, atEnd);
+        if (!fo || (fo == cursorFO && !m_cursorAtEnd))
+            break;
+        if (!atEnd) {
+            if (!startReflowDone)
+                startReflowDone = fo->startReflow();
+            if (m_wholeFlow)
+                fo->deleteResultProperties();
+            if (fo->isFO() && fo->getFOName() == name::table_cell)
+                detachLastAreaOf(*context, fo);
+        }
+
+        FObject* reached = nullptr;
+        if (splitStep && flow) {
+            flow->setReflowSplit(false);
+            reached = context->nextFormatting(nullptr);
+            flow->setReflowSplit(true);
+        } else if (atEnd) {
+            if (pendingColumnBreak == name::auto_)
+                pendingColumnBreak = breakValue(fo, fp::break_after);
+            reached = context->nextFormatting(nullptr);
+        } else if (fo == cursorFO || (!context->m_noPageBreak && flow && flow->isReflowSplit())) {
+            reached = context->nextFormatting(nullptr);
+        } else if (flow && (pendingColumnBreak == name::column || breakValue(fo, fp::break_before) == name::column)) {
+            // A column break met while formatting again is honoured: overflow checks may make the column.
+            const bool noPageBreak = context->m_noPageBreak;
+            const bool reflowSplit = flow->isReflowSplit();
+            context->m_noPageBreak = false;
+            flow->setReflowSplit(true);
+            reached = context->nextFormatting(nullptr);
+            if (flow->hasFlag(AreaFlag::HasNext) || (reached && !reached->isInline()))
+                pendingColumnBreak = name::auto_;
+            context->m_noPageBreak = noPageBreak;
+            flow->setReflowSplit(reflowSplit);
+        } else {
+            reached = context->nextFormatting(nullptr);
+        }
+        splitStep = false;
+
+        const bool reachedAtEnd = context->m_leaving;
+        if (!reached)
+            break;
+        if (reached == cursorFO && (reachedAtEnd || !m_cursorAtEnd)) {
+            if (reachedAtEnd) {
+                GyrText::QmBidiManager* manager = context->getBidiManager();
+                if (manager && m_bidiStatus == manager->getBidiStatus() + 1 && cursorFO->isBlock() &&
+                    !cursorFO->hasFlag(FOFlag::EmbedResetPushed))
+                    Bidi::pushResetEmbedLevel(cursorFO);
+            }
+            break;
+        }
+        // A text split by the rewind: the recorded text node lies before the one formatting reached.
+        if (cursorFO && zu_cast<TextFO>(reached) && zu_cast<TextFO>(cursorFO) && m_cursorAtEnd == reachedAtEnd) {
+            bool met = false;
+            for (ZuCommonNS::ZuNode* node = reached->getPreviousSibling(); node && !met; node = node->getPreviousSibling()) {
+                auto* fo2 = zu_cast<FObject>(node);
+                if (!fo2 || !fo2->isFO())
+                    continue;
+                if (!zu_cast<TextFO>(fo2))
+                    break;
+                met = fo2 == cursorFO;
+            }
+            if (met)
+                break;
+        }
+        // Until as many pages are made again as there were, formatting goes on wherever it stands.
+        if (context->m_absolutePageNumber < m_pageCount)
+            continue;
+        if (reachedAtEnd && cursorFO && cursorFO->isPrecedingOf(reached))
+            break;
+    }
+
+    if (m_wholeFlow)
+        dropResultsUpToCursor(*context);
+    if (context->m_currentFootnoteArea)
+        context->m_currentFootnoteArea->refinish();
+    if (context->m_currentSidenoteArea)
+        context->m_currentSidenoteArea->refinish();
+    if (m_bidiManager && m_bidiManager != context->m_bidiManager)
+        context->m_bidiManager = m_bidiManager;
+    context->m_inReflow = false;
+    context->m_reflowing = true;
+    return true;
+}
+
+// Whole-flow mode: the objects between where formatting stopped and the recorded position lose the results that
+// an earlier layout left on them.
+void Reflower::dropResultsUpToCursor(FContext& context) const
+{
+    ZuCommonNS::ZuTreeIterator walk = context.m_cursor;
+    while (ZuCommonNS::ZuNode* node = walk.nextNode()) {
+        auto* fo = zu_cast<FObject>(node);
+        if (!fo)
+            continue;
+        const bool leaving = walk.isLeaving();
+        if (fo == m_cursorFO.get()) {
+            if (leaving || !m_cursorAtEnd)
+                break;
+        }
+        if (!leaving)
+            fo->deleteResultProperties();
+    }
+}
+
+bool Reflower::reflowFloat()
+{
+    FContext* context = m_start ? m_start->getFContext() : nullptr;
+    if (!context)
+        return false;
+    const bool breakFloatMode = context->m_inReflow;
+    context->m_inReflow = true;
+    FContextSave guard(context, true);
+    if (m_start.get() != FContext::getCurrentFlowReferenceArea(context->m_currentArea.get())) {
+        context->m_currentArea = m_start;
+        context->m_currentLineArea = nullptr;
+    }
+
+    bool placed = false;
+    auto replace = [&placed](AbsoluteReferenceArea* area) {
+        if (!area)
+            return false;
+        const bool changed = area->reflowFloat();
+        if (area->hasAbsoluteFloatArea(nullptr)) {
+            area->notifyAddFloatReferenceArea(nullptr);
+            placed = true;
+        }
+        placed = placed || changed;
+        return changed;
+    };
+    if (auto* column = zu_cast<ColumnReferenceArea>(m_start->getParentArea())) {
+        if (auto* columns = zu_cast<MultiColumnReferenceArea>(column->getParentArea())) {
+            const bool changed = replace(columns);
+            ColumnReferenceArea* first = columns->getFirstColumn();
+            FlowReferenceArea* firstFlow = first ? first->getFlowReferenceArea() : nullptr;
+            Area* n = firstFlow ? firstFlow->getFirstChildNormalArea() : nullptr;
+            if (changed && first != column && n && columns->hasAbsoluteFloatArea(n))
+                context->reserveReflow(firstFlow, false);
+        }
+        replace(column);
+    }
+    replace(zu_cast<FlowReferenceArea>(m_start.get()));
+
+    Area* first = m_start->getFirstChildArea();
+    while (first && first->getAreaName() != name::RelativeFloat)
+        first = first->getNextSiblingArea();
+    for (Area* child = first; child && zu_cast<RelativeFloatArea>(child); child = child->getNextSiblingArea()) {
+        auto* floatArea = zu_cast<RelativeFloatArea>(child);
+        if (!floatArea->needReflow())
+            continue;
+        const bool offBothWays = !ZuLength::nearlyZero(floatArea->getPosition(QmSide_before)) &&
+                                 !ZuLength::nearlyZero(floatArea->getPosition(QmSide_after));
+        if (floatArea->getFloatMove() == FloatReferenceArea::Relocated && offBothWays) {
+            floatArea->setFloatMove(FloatReferenceArea::Relayout);
+            floatArea->setAnchorPosition(NAN);
+        } else {
+            floatArea->reflow();
+            placed = true;
+        }
+    }
+
+    context->m_inReflow = breakFloatMode;
+    guard.restore(context);
+    return placed;
+}
+
+} // namespace GyrEngine

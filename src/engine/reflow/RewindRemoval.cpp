@@ -1,0 +1,129 @@
+// Removal of laid-out areas for a rewind: see RewindRemoval.h.
+#include "engine/reflow/RewindRemoval.h"
+
+#include "areas/Area.h"
+#include "areas/FloatReferenceArea.h"
+#include "common/ZuNames.h"
+#include "common/ZuNodeIterator.h"
+#include "engine/FContext.h"
+#include "fotree/FObject.h"
+#include "fotree/Indexing.h"
+
+namespace GyrEngine::rewind {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+bool generatedBefore(const Area* area, const Area* at)
+{
+    const FObject* fo = area ? area->getFObject() : nullptr;
+    const FObject* restart = at ? at->getFObject() : nullptr;
+    return fo && restart && fo->isPrecedingOf(restart);
+}
+
+Area* ancestorNamed(const Area* area, ZuCommonNS::ZuName areaName, bool self)
+{
+    for (const Area* a = area && !self ? area->getParentArea() : area; a; a = a->getParentArea())
+        if (a->getAreaName() == areaName)
+            return const_cast<Area*>(a);
+    return nullptr;
+}
+
+void forgetArea(Area* area, FContext* context)
+{
+    // A row still open has its finishing pass owed; it is done before the row goes.
+    if (area->getAreaName() == name::TableRow && !area->isFinished())
+        area->finish();
+    context->removeIdAreaMap(area);
+    if (area->hasFlag(AreaFlag::IndexRange) && context->m_indexing)
+        context->m_indexing->cancelAreaRegistration(area);
+    context->removePendingArea(area);
+    // The chain is cut on both sides: what follows is made anew.
+    if (Area* previous = area->getPreviousContinued())
+        previous->setNextContinued(nullptr);
+    if (Area* next = area->getNextContinued())
+        next->setPreviousContinued(nullptr);
+    area->setPreviousContinued(nullptr);
+    area->setNextContinued(nullptr);
+    if (area == context->m_currentFootnoteArea.get())
+        context->m_currentFootnoteArea = nullptr;
+    if (area == context->m_currentSidenoteArea.get())
+        context->m_currentSidenoteArea = nullptr;
+    if (auto* floatArea = zu_cast<FloatReferenceArea>(area))
+        floatArea->clear();
+}
+
+void removeArea(Area* area, FContext* context)
+{
+    if (!area)
+        return;
+    ZuPtr<Area> hold = area;
+    ZuCommonNS::ZuNodeIterator descendants = area->getIterator();
+    while (ZuCommonNS::ZuNode* node = descendants.nextNode())
+        if (Area* descendant = zu_cast<Area>(node))
+            forgetArea(descendant, context);
+    forgetArea(area, context);
+    if (ZuCommonNS::ZuNode* parent = area->getParentNode())
+        parent->removeChild(area);
+}
+
+void removeFollowingCells(Area* cell, FContext* context)
+{
+    if (!cell || cell->getRowspan() != 1)
+        return;
+    const int row = cell->getTableRowNumber();
+    Area* rowPiece = nullptr;
+    for (Area* piece = cell; piece; piece = piece->getPreviousContinued()) {
+        if (rowPiece && piece->getParentArea() == rowPiece)
+            break;
+        rowPiece = piece->getParentArea();
+        for (Area* next = piece->getNextSiblingArea(); next;) {
+            Area* following = next->getNextSiblingArea();
+            if (next->getAreaName() == name::TableCell && next->getTableRowNumber() == row)
+                removeArea(next, context);
+            next = following;
+        }
+    }
+}
+
+void removeFootnotesAndBeforeFloats(Area* at, Area* container, FContext* context)
+{
+    if (!container)
+        return;
+    for (Area* holder = container->getFirstChildArea(); holder;) {
+        Area* nextHolder = holder->getNextSiblingArea();
+        const ZuCommonNS::ZuName kind = holder->getAreaName();
+        if (kind == name::FootnoteRef || kind == name::BeforeFloatRef) {
+            // The separator the page sequence made stays while something else does.
+            Area* separator = nullptr;
+            for (Area* child = holder->getFirstChildArea(); child;) {
+                Area* next = child->getNextSiblingArea();
+                const FObject* fo = child->getFObject();
+                if (fo && fo->getFOName() == name::page_sequence)
+                    separator = child;
+                else if (!generatedBefore(child, at))
+                    removeArea(child, context);
+                child = next;
+            }
+            if (separator && separator == holder->getFirstChild() && !separator->getNextSibling())
+                removeArea(separator, context);
+            if (!holder->getFirstChild())
+                removeArea(holder, context);
+        }
+        holder = nextHolder;
+    }
+}
+
+void removeOutOfLineAreas(Area* at, Area* container, FContext* context)
+{
+    if (!container)
+        return;
+    for (Area* child = container->getFirstChildArea(); child;) {
+        Area* next = child->getNextSiblingArea();
+        if (child->isAbsolute() && !zu_cast<FloatReferenceArea>(child) && !generatedBefore(child, at))
+            removeArea(child, context);
+        child = next;
+    }
+}
+
+} // namespace GyrEngine::rewind

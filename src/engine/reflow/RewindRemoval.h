@@ -1,0 +1,33 @@
+// Removal of laid-out areas for a rewind. Unlike FContext::removeArea, which joins the pieces on either side of a
+// removed piece into one chain, these cut the continuation chain on both sides of every area they remove, since
+// what follows the restart point is formatted anew. Each undoes what the areas registered in the context: ids,
+// pending areas, index ranges, the current footnote and side-note areas.
+#pragma once
+
+#include "common/ZuName.h"
+
+namespace GyrEngine {
+
+class Area;
+class FContext;
+
+namespace rewind {
+
+// Undoes the registrations of one area; leaves it where it is.
+void forgetArea(Area* area, FContext* context);
+// Undoes the registrations of the area and of every area below it, then detaches it from its parent.
+void removeArea(Area* area, FContext* context);
+// Removes the cells that follow a one-row cell in its row, in every piece of the cell.
+void removeFollowingCells(Area* cell, FContext* context);
+// Removes from `container`'s footnote and before-float reference areas what was generated from `at` on.
+void removeFootnotesAndBeforeFloats(Area* at, Area* container, FContext* context);
+// Removes from `container` the absolutely positioned areas generated from `at` on.
+void removeOutOfLineAreas(Area* at, Area* container, FContext* context);
+
+// Whether the area was generated before `at`: both objects exist and the area's precedes that of `at`.
+bool generatedBefore(const Area* area, const Area* at);
+// The nearest ancestor of `area` (or the area itself when `self`) with the area name; null when there is none.
+Area* ancestorNamed(const Area* area, ZuCommonNS::ZuName name, bool self);
+
+} // namespace rewind
+} // namespace GyrEngine

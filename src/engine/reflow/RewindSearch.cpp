@@ -1,0 +1,459 @@
+// Rewinder, first phase: the flow to work on, what is prepared in it, and the search for the restart area and the
+// object at which formatting resumes.
+#include "areas/BlockArea.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/PageViewportArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
+#include "areas/text/Bidi.h"
+#include "areas/text/InlineArea.h"
+#include "areas/text/TextArea.h"
+#include "common/ZuMutex.h"
+#include "common/ZuNames.h"
+#include "common/ZuTreeIterator.h"
+#include "engine/FContext.h"
+#include "engine/Reflower.h"
+#include "engine/reflow/RewindRemoval.h"
+#include "engine/reflow/Rewinder.h"
+#include "fotree/FOFlags.h"
+#include "fotree/FObject.h"
+#include "fotree/TextFO.h"
+#include "properties/FPNames.h"
+#include "properties/TrueKeyword.h"
+#include "tables/TableArea.h"
+
+#include <cmath>
+#include <vector>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+namespace {
+
+// The search walks block areas only: any other area counts as none.
+Area* asBlock(Area* area)
+{
+    return zu_cast<BlockArea>(area) ? area : nullptr;
+}
+
+bool continuesEarlier(const Area* area)
+{
+    return area->hasFlag(AreaFlag::HasPrevious);
+}
+
+bool continuesLater(const Area* area)
+{
+    return area->hasFlag(AreaFlag::HasNext);
+}
+
+// The first child object that is not empty or white-space text.
+FObject* firstContentChild(const FObject* fo)
+{
+    for (FObject* child = fo ? fo->getFirstChildFO() : nullptr; child; child = child->getNextSiblingFO()) {
+        const auto* text = zu_cast<TextFO>(child);
+        if (!text || !text->getText().trim().isEmpty())
+            return child;
+    }
+    return nullptr;
+}
+
+// A block container taken out of the flow: the search stops before it, since it is placed against its parent.
+bool isPositionedAbsolutely(const FObject* fo)
+{
+    if (!fo || !fo->isFO() || fo->getFOName() != name::block_container)
+        return false;
+    return ZuName(fo->getComputedProperty(fp::absolute_position).getNameValue()) == name::absolute;
+}
+
+} // namespace
+
+Rewinder::Rewinder(Reflower& request) : m_request(request) {}
+
+bool Rewinder::run()
+{
+    Area* start = m_request.getStartArea();
+    if (!start)
+        return false;
+    m_flow = zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(start));
+    m_context = start->getFContext();
+    if (!m_flow || !m_context)
+        return false;
+
+    // One order for the locks of late page changes everywhere: the pending-area lists first, then the page being
+    // rewound, then each later page removed.
+    ZuCommonNS::ZuScopedLock lists(FContext::pendingAreaListLock());
+    Area* page = m_flow->getContainingPage();
+    ZuCommonNS::ZuScopedLock pageLock(page ? page->getPagePendingAreaLock() : nullptr);
+
+    m_flow->setReflowable(false);
+    if (isInPlaceFlow() || !holdsNormalContent())
+        return false;
+    prepareFlow();
+    Area* found = searchRestartPosition();
+    if (!found || !chooseRestartArea(found) || !chooseRestartObject())
+        return false;
+    if (m_throughCell)
+        moveSpanningCellsBack();
+    popBidiEmbeddings();
+
+    takeBack();
+    reopen();
+    moveCursor();
+    m_request.m_restartFO = m_restartFO;
+    m_flow->setReflowable(true);
+    return true;
+}
+
+// A flow placed out of the page's own flow, on a page other than the one being made, stays as it is: nothing after
+// it on that page is formatted again from it. (A CSS flow of one piece lays itself out again in place, once CSS
+// documents exist.)
+bool Rewinder::isInPlaceFlow() const
+{
+    if (m_flow->getContainingPage() == m_context->m_currentPage.get())
+        return false;
+    return rewind::ancestorNamed(m_flow.get(), name::AbsoluteViewport, false) ||
+           rewind::ancestorNamed(m_flow.get(), name::FixedViewport, false) ||
+           rewind::ancestorNamed(m_flow.get(), name::FloatRef, true) ||
+           rewind::ancestorNamed(m_flow.get(), name::RelativeFloat, true) ||
+           rewind::ancestorNamed(m_flow.get(), name::AbsoluteFloat, true) ||
+           rewind::ancestorNamed(m_flow.get(), name::MarginRegionRef, true);
+}
+
+bool Rewinder::holdsNormalContent() const
+{
+    for (Area* piece = m_flow.get(); piece && zu_cast<FlowReferenceArea>(piece); piece = piece->getNextContinued())
+        if (piece->getFirstChildNormalArea())
+            return true;
+    return false;
+}
+
+void Rewinder::prepareFlow()
+{
+    // Line numbering keeps its anchor in the flow; what is formatted again numbers afresh.
+    m_flow->resetRefNumberArea();
+    mergeSplitRelativeFloats();
+    bringBackDeferredFloats();
+    // A flow emptied by its split takes back the content of its first piece that has some.
+    if (!m_flow->getFirstChildNormalArea()) {
+        for (Area* piece = m_flow->getNextContinued(); piece && zu_cast<FlowReferenceArea>(piece);
+             piece = piece->getNextContinued()) {
+            if (!piece->getFirstChildNormalArea())
+                continue;
+            std::vector<ZuPtr<Area>> moving;
+            for (Area* child = piece->getFirstChildArea(); child; child = child->getNextSiblingArea())
+                if (child->isNormalArea())
+                    moving.emplace_back(child);
+            for (const ZuPtr<Area>& child : moving)
+                m_flow->appendChild(child.get());
+            break;
+        }
+    }
+    putFloatsFirst();
+}
+
+// A relative float that was split into the next piece is joined again before anything is removed.
+void Rewinder::mergeSplitRelativeFloats()
+{
+    if (!m_flow->getNextContinued())
+        return;
+    Area* child = m_flow->getFirstChildArea();
+    while (child && !zu_cast<RelativeFloatArea>(child))
+        child = child->getNextSiblingArea();
+    for (; child; child = child->getNextSiblingArea()) {
+        if (!zu_cast<RelativeFloatArea>(child) || !continuesLater(child))
+            continue;
+        std::vector<ZuPtr<Area>> split;
+        ZuCommonNS::ZuTreeIterator walk(child, ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
+        while (ZuCommonNS::ZuNode* node = walk.nextNode())
+            if (Area* area = zu_cast<Area>(node); area && area != child && continuesLater(area) &&
+                                                  !area->isInline() && !area->isLineArea())
+                split.emplace_back(area);
+        for (const ZuPtr<Area>& area : split) {
+            area->unsplitArea();
+            if (auto* flow = zu_cast<FlowReferenceArea>(area.get())) {
+                flow->recalcContentPosition();
+                if (!flow->isBPDimFixed())
+                    flow->setBPDimRange(flow->getContentAmount());
+            }
+            area->refinish();
+        }
+    }
+}
+
+// Floats that waited in later pieces come back into the flow unless their anchor is still laid out at or after
+// the flow (the float then still follows its anchor).
+void Rewinder::bringBackDeferredFloats()
+{
+    for (Area* piece = m_flow->getNextContinued(); piece && zu_cast<FlowReferenceArea>(piece);
+         piece = piece->getNextContinued()) {
+        std::vector<ZuPtr<FloatReferenceArea>> floats;
+        for (Area* child = piece->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (auto* floatArea = zu_cast<FloatReferenceArea>(child))
+                floats.emplace_back(floatArea);
+        for (const ZuPtr<FloatReferenceArea>& floatArea : floats) {
+            const FObject* fo = floatArea->getFObject();
+            if (fo && fo->isCSS())
+                continue; // the notes of a CSS page stay with their page
+            Area* anchor = floatArea->getAnchorArea();
+            if (anchor && anchor->getContainingReferenceArea() && !anchor->isPrecedingOf(m_flow.get()))
+                continue;
+            floatArea->setFloatMove(FloatReferenceArea::ToNext);
+            floatArea->setAnchorPosition(NAN);
+            floatArea->insertFloat(m_flow.get());
+            if (!zu_cast<RelativeFloatArea>(floatArea.get()))
+                m_flow->addFloatReferenceArea(floatArea.get());
+        }
+    }
+}
+
+void Rewinder::putFloatsFirst()
+{
+    Area* first = m_flow->getFirstChildNormalArea();
+    if (zu_cast<BlockArea>(first)) {
+        std::vector<ZuPtr<Area>> floats;
+        for (Area* child = first->getNextSiblingArea(); child; child = child->getNextSiblingArea())
+            if (zu_cast<FloatReferenceArea>(child))
+                floats.emplace_back(child);
+        for (const ZuPtr<Area>& floatArea : floats)
+            m_flow->insertBefore(floatArea.get(), first);
+    }
+    Area* child = m_flow->getFirstChildArea();
+    while (child && !zu_cast<RelativeFloatArea>(child))
+        child = child->getNextSiblingArea();
+    for (; child; child = child->getNextSiblingArea())
+        if (auto* floatArea = zu_cast<FloatReferenceArea>(child))
+            floatArea->setPlacementPending(true);
+}
+
+Area* Rewinder::searchRestartPosition()
+{
+    Area* current = asBlock(m_flow->getFirstChildNormalArea());
+    while (current) {
+        if (current->getAreaName() == name::TableCaptionViewport) {
+            current = asBlock(current->getNextSiblingArea());
+            continue;
+        }
+        if (current->isLineArea())
+            return current;
+        bool endsHere = false;
+        while (current && current->isSpecialNormalArea()) {
+            Area* inner = descendIntoSpecialArea(current, endsHere);
+            if (endsHere)
+                return current;
+            current = asBlock(inner);
+        }
+        if (!current)
+            return nullptr;
+        if (current->isLineArea())
+            return current;
+        if (!continuesEarlier(current) && isPositionedAbsolutely(firstContentChild(current->getFObject())))
+            return current;
+        Area* child = asBlock(current->getFirstChildArea());
+        if (child) {
+            current = child;
+            continue;
+        }
+        if (!continuesEarlier(current))
+            return current;
+        // Everything here continues earlier content: the search goes on in the flow of the next span.
+        Area* next = m_flow->getParentArea() ? m_flow->getParentArea()->getNextSiblingArea() : nullptr;
+        FlowReferenceArea* spanFlow = nullptr;
+        if (next && next->getAreaName() == name::SpanRef)
+            spanFlow = zu_cast<ColumnReferenceArea>(next) ? zu_cast<ColumnReferenceArea>(next)->getFlowReferenceArea()
+                                                          : nullptr;
+        if (!spanFlow)
+            return nullptr;
+        // The first flow stays not reflowable; the lock held stays the first flow's page's.
+        m_flow = spanFlow;
+        current = asBlock(spanFlow->getFirstChildNormalArea());
+    }
+    return nullptr;
+}
+
+// One step into a special area at the restart position: the area whose block children the search goes on with,
+// or null when there is no restart position inside. `endsHere` is set when the search ends at the area itself.
+Area* Rewinder::descendIntoSpecialArea(Area* current, bool& endsHere)
+{
+    Area* parent = current->getParentArea();
+    if (!continuesEarlier(current) && (!parent || current->getFObject() != parent->getFObject())) {
+        endsHere = true;
+        return nullptr;
+    }
+    const ZuName kind = current->getAreaName();
+    if (kind == name::BlockViewport) {
+        Area* first = current->getFirstChildArea();
+        FlowReferenceArea* nested = zu_cast<FlowReferenceArea>(first);
+        if (auto* columns = zu_cast<MultiColumnReferenceArea>(first)) {
+            columns->repositionColumns();
+            ColumnReferenceArea* column = columns->getFirstColumn();
+            nested = column ? column->getFlowReferenceArea() : nullptr;
+        }
+        if (!nested)
+            return nullptr;
+        for (Area* child = nested->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (auto* floatArea = zu_cast<RelativeFloatArea>(child))
+                if (Area* anchor = floatArea->getAnchorArea(); anchor && anchor->isDescendantOf(nested))
+                    floatArea->setPlacementPending(true);
+        nested->resetRefNumberArea();
+        return nested->getFirstChildNormalArea();
+    }
+    if (kind == name::ListItem) {
+        Area* first = current->getFirstChildArea();
+        if (!first)
+            return nullptr;
+        if (first->getAreaName() == name::ListItemLabel) {
+            endsHere = true;
+            return nullptr;
+        }
+        return first->getFirstChildArea();
+    }
+    if (kind == name::TableViewport) {
+        Area* table = current->getFirstChildArea();
+        while (table && table->getAreaName() != name::Table)
+            table = table->getNextSiblingArea();
+        auto* tableArea = zu_cast<TableArea>(table);
+        Area* row = tableArea ? tableArea->getTableBodyRowArea() : nullptr;
+        if (!row)
+            return nullptr;
+        const bool rowContinues = continuesEarlier(row);
+        for (Area* cell = row->getFirstChildArea(); cell && cell->getAreaName() == name::TableCell;
+             cell = cell->getNextSiblingArea()) {
+            if (!cell->getFirstChildNormalArea())
+                continue;
+            if (!rowContinues && continuesEarlier(cell))
+                continue;
+            if (rowContinues && continuesEarlier(cell) &&
+                isTrueKeyword(cell->getTrait(fp::repeat_cell_content).getNameValue()))
+                continue;
+            m_throughCell = true;
+            return cell->getFirstChildNormalArea();
+        }
+        return nullptr;
+    }
+    return nullptr;
+}
+
+bool Rewinder::chooseRestartArea(Area* found)
+{
+    if (!found->isLineArea()) {
+        m_restart = found;
+        return true;
+    }
+    // Lines that begin with no inline area (an empty line, a line of a nested block) go; the first that holds
+    // inline content is where the restart position lies.
+    Area* line = found;
+    while (!zu_cast<InlineArea>(line->getFirstChildArea())) {
+        Area* next = asBlock(line->getNextSiblingArea());
+        if (!next)
+            return false;
+        rewind::removeArea(line, m_context);
+        line = next;
+        if (!line->isLineArea()) {
+            m_restart = line;
+            return true;
+        }
+    }
+    std::vector<ZuPtr<Area>> anchors;
+    Area* area = line->getFirstChildArea();
+    for (;;) {
+        if (zu_cast<TextArea>(area) || area->isSpecialNormalArea())
+            break;
+        if (Area* first = zu_cast<InlineArea>(area->getFirstChildArea())) {
+            area = first;
+            continue;
+        }
+        if (area->getAreaName() != name::InlineAnchor)
+            break;
+        // An anchor whose float or note belongs after what follows it is taken out; formatting resumes there.
+        Area* next = area->getNextSiblingArea();
+        const FObject* anchorFO = area->getFObject();
+        const FObject* nextFO = next ? next->getFObject() : nullptr;
+        if (!(anchorFO && nextFO && nextFO->isPrecedingOf(anchorFO)))
+            break;
+        anchors.emplace_back(area);
+        area = zu_cast<InlineArea>(next);
+        if (!area)
+            return false;
+    }
+    for (auto anchor = anchors.rbegin(); anchor != anchors.rend(); ++anchor)
+        if (ZuCommonNS::ZuNode* parent = (*anchor)->getParentNode())
+            parent->removeChild(anchor->get());
+    m_restart = area;
+    return true;
+}
+
+bool Rewinder::chooseRestartObject()
+{
+    m_restartFO = m_restart->getFObject();
+    auto* text = zu_cast<TextArea>(m_restart.get());
+    auto* node = text ? zu_cast<TextFO>(text->getFObject()) : nullptr;
+    if (node && text->getSourceOffset() > 0 && node->getParentNode()) {
+        // The characters before the restart area stay laid out; formatting resumes with a node of the rest.
+        const UnicodeString whole = node->getText();
+        const int32_t at = text->getSourceOffset();
+        if (at < whole.length()) {
+            ZuPtr<ZuCommonNS::ZuNode> copy = node->cloneNode(true);
+            if (auto* rest = zu_cast<TextFO>(copy.get())) {
+                node->getParentNode()->insertBefore(rest, node->getNextSibling());
+                rest->setText(UnicodeString(whole, at));
+                node->setText(UnicodeString(whole, 0, at));
+                m_restartFO = rest;
+            }
+        }
+    }
+    if (!m_restartFO || m_restartFO->isRoot())
+        return false;
+    auto* parent = zu_cast<FObject>(m_restartFO->getParentNode());
+    if (parent && parent->isFO() && parent->getFOName() == name::initial_property_set) {
+        m_restartFO = parent;
+        if (Area* line = m_restart->getContainingLineArea())
+            m_restart = line;
+    }
+    return true;
+}
+
+// A row that begins on this page holds the pieces of cells that span into it from an earlier row; they go back
+// to the row of their previous piece, hidden, and are laid out again with that row.
+void Rewinder::moveSpanningCellsBack()
+{
+    Area* cell = rewind::ancestorNamed(m_restart.get(), name::TableCell, true);
+    Area* row = cell ? cell->getParentArea() : nullptr;
+    Area* table = row ? row->getParentArea() : nullptr;
+    if (!table || !zu_cast<TableArea>(table) || !continuesEarlier(table) || continuesEarlier(row))
+        return;
+    std::vector<ZuPtr<Area>> moving;
+    for (Area* other = row->getFirstChildArea(); other; other = other->getNextSiblingArea())
+        if (other != cell && continuesEarlier(other) && other->getPreviousContinued() &&
+            other->getPreviousContinued()->getAreaName() == name::TableCell)
+            moving.emplace_back(other);
+    for (const ZuPtr<Area>& other : moving) {
+        Area* home = other->getPreviousContinued()->getParentArea();
+        if (!home)
+            continue;
+        home->appendChild(other.get());
+        other->setTrait(fp::visibility, ZuValue(ZuName(name::hidden)));
+    }
+}
+
+// The embeddings that blocks between the current area and the flow opened are closed: their content is formatted
+// again from outside them.
+void Rewinder::popBidiEmbeddings()
+{
+    Area* current = m_context->m_currentArea.get();
+    if (!current || !current->isDescendantOrSelfOf(m_flow.get()))
+        return;
+    for (Area* area = current; area; area = area->getParentArea()) {
+        FObject* fo = area->getFObject();
+        if (fo && fo->hasFlag(FOFlag::EmbedResetPushed))
+            Bidi::popResetEmbedLevel(fo);
+        if (area == m_flow.get())
+            break;
+    }
+}
+
+} // namespace GyrEngine

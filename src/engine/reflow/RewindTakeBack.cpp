@@ -1,0 +1,439 @@
+// Rewinder, second phase: removes what was laid out after the restart area, reopens what stays on the path to it,
+// cuts the continuation chains there, puts the context back and queues the cursor on the restart object.
+#include "areas/AbsoluteViewportArea.h"
+#include "areas/BlockArea.h"
+#include "areas/BlockViewportArea.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FixedViewportArea.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "areas/PageViewportArea.h"
+#include "areas/kinds/FootnoteArea.h"
+#include "areas/text/TextArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
+#include "areas/kinds/SideNoteArea.h"
+#include "areas/text/Bidi.h"
+#include "common/ZuMutex.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "engine/Reflower.h"
+#include "engine/reflow/RewindRemoval.h"
+#include "engine/reflow/Rewinder.h"
+#include "fotree/FOFlags.h"
+#include "fotree/FObject.h"
+#include "pagination/Floater.h"
+#include "properties/FPNames.h"
+#include "tables/TableArea.h"
+#include "text/QmTextSplitter.h"
+
+#include <cmath>
+#include <vector>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+namespace {
+
+bool isViewportOfItsOwn(const Area* area)
+{
+    return zu_cast<AbsoluteViewportArea>(area) != nullptr; // fixed viewports too
+}
+
+// The region reference areas of a page, found through its page reference area and region viewports.
+template <class Visit> void forEachRegion(Area* page, Visit visit)
+{
+    for (Area* pageRef = page ? page->getFirstChildArea() : nullptr; pageRef; pageRef = pageRef->getNextSiblingArea()) {
+        if (pageRef->getAreaName() != name::PageRef)
+            continue;
+        for (Area* viewport = pageRef->getFirstChildArea(); viewport; viewport = viewport->getNextSiblingArea())
+            if (viewport->getAreaName() == name::RegionViewport)
+                for (Area* region = viewport->getFirstChildArea(); region; region = region->getNextSiblingArea())
+                    if (region->getAreaName() == name::RegionRef)
+                        visit(viewport, region);
+    }
+}
+
+Area* childNamed(const Area* parent, ZuName areaName)
+{
+    for (Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == areaName)
+            return child;
+    return nullptr;
+}
+
+// Floats stand before the normal content of their parent, which their placement expects.
+void moveFloatsBeforeContent(Area* parent)
+{
+    Area* first = parent->getFirstChildNormalArea();
+    if (!first || !childNamed(parent, name::FloatRef))
+        return;
+    bool hasFloat = false;
+    for (Area* child = parent->getFirstChildArea(); child && !hasFloat; child = child->getNextSiblingArea())
+        hasFloat = zu_cast<FloatReferenceArea>(child) != nullptr;
+    if (!hasFloat)
+        return;
+    std::vector<ZuPtr<Area>> floats;
+    for (Area* child = first->getNextSiblingArea(); child; child = child->getNextSiblingArea())
+        if (zu_cast<FloatReferenceArea>(child))
+            floats.emplace_back(child);
+    for (const ZuPtr<Area>& floatArea : floats)
+        parent->insertBefore(floatArea.get(), first);
+}
+
+} // namespace
+
+void Rewinder::takeBack()
+{
+    Area* parent = m_flow->getParentArea();
+    Area* grandparent = parent ? parent->getParentArea() : nullptr;
+    Area* greatGrandparent = grandparent ? grandparent->getParentArea() : nullptr;
+    rewind::removeFootnotesAndBeforeFloats(m_restart.get(), parent, m_context);
+    rewind::removeFootnotesAndBeforeFloats(m_restart.get(), greatGrandparent, m_context);
+    removeSideNotes();
+    rewind::removeOutOfLineAreas(m_restart.get(), m_flow.get(), m_context);
+    if (Area* reference = m_restart->getContainingReferenceArea(); reference && reference != m_flow.get())
+        rewind::removeOutOfLineAreas(m_restart.get(), reference, m_context);
+    findCeiling();
+    removeFollowingContent();
+    if (m_ceiling != m_flow.get() && m_ceiling->getAreaName() == name::NormalFlowRef)
+        while (Area* next = m_ceiling->getNextContinued())
+            rewind::removeArea(next->getParentArea() ? next->getParentArea() : next, m_context);
+    removeFollowingColumns();
+    if (m_flow->getAreaName() == name::TableCell)
+        rewind::removeFollowingCells(m_flow.get(), m_context);
+}
+
+// Side notes of the page that were made from the restart position on go; they are made again with their anchors.
+void Rewinder::removeSideNotes()
+{
+    Area* parent = m_flow->getParentArea();
+    Area* up = parent && parent->getParentArea() ? parent->getParentArea()->getParentArea() : nullptr;
+    Area* page = up ? up->getContainingPage() : nullptr;
+    const FObject* restartFO = m_restart->getFObject();
+    forEachRegion(page, [&](Area* viewport, Area* region) {
+        const FObject* regionFO = viewport->getFORegion();
+        const ZuName kind = regionFO ? regionFO->getFOName() : ZuName();
+        if (kind != name::region_start && kind != name::region_end)
+            return;
+        Area* notes = childNamed(region, name::SideNoteRef);
+        if (!notes)
+            return;
+        for (Area* child = notes->getFirstChildArea(); child;) {
+            Area* next = child->getNextSiblingArea();
+            const FObject* fo = child->getFObject();
+            if (!restartFO || !fo || !fo->isPrecedingOf(restartFO))
+                notes->removeChild(child);
+            child = next;
+        }
+        if (!notes->getFirstChild())
+            region->removeChild(notes);
+    });
+}
+
+// The area up to which following content goes: the flow, or the page's own flow when the flow lies in it, which
+// takes every later page with it.
+void Rewinder::findCeiling()
+{
+    m_ceiling = m_flow.get();
+    m_pageReached = false;
+    if (!m_context->isReflowableFlow())
+        return;
+    bool mayMove = true;
+    for (Area* area = m_flow.get(); area; area = area->getParentArea()) {
+        const ZuName kind = area->getAreaName();
+        if (isViewportOfItsOwn(area) || kind == name::BeforeFloatRef || kind == name::FootnoteRef ||
+            kind == name::SideNoteRef || kind == name::AbsoluteFloat)
+            return;
+        if (kind == name::RelativeFloat) {
+            if (!area->hasFlag(AreaFlag::HasNext))
+                return;
+            mayMove = false;
+        }
+        if (kind == name::NormalFlowRef || kind == name::PageRegionRef) {
+            m_pageReached = true;
+            if (mayMove)
+                m_ceiling = area;
+            return;
+        }
+    }
+}
+
+void Rewinder::removeFollowingContent()
+{
+    for (Area* area = m_restart.get(); area && area != m_ceiling.get();) {
+        Area* parent = area->getParentArea();
+        if (!parent)
+            return;
+        moveFloatsBeforeContent(parent);
+        if (area->getAreaName() != name::TableCell) {
+            for (Area* last = parent->getLastChildArea(); last && last != area;) {
+                Area* previous = last->getPreviousSiblingArea();
+                if (zu_cast<FloatReferenceArea>(last))
+                    break;
+                if (!(parent == m_ceiling.get() && zu_cast<AbsoluteViewportArea>(last)))
+                    rewind::removeArea(last, m_context);
+                last = previous;
+            }
+        } else if (area->getRowspan() == 1) {
+            const int row = area->getTableRowNumber();
+            for (Area* last = parent->getLastChildArea(); last && last != area;) {
+                Area* previous = last->getPreviousSiblingArea();
+                if (last->getTableRowNumber() == row)
+                    rewind::removeArea(last, m_context);
+                last = previous;
+            }
+        }
+        area = parent;
+    }
+}
+
+// The columns after the flow's, on this page and in its continuation pieces, go with what they held.
+void Rewinder::removeFollowingColumns()
+{
+    Area* column = m_flow->getParentArea();
+    if (!column)
+        return;
+    Area* first = nullptr;
+    for (Area* sibling = column->getNextSiblingArea(); sibling && !first; sibling = sibling->getNextSiblingArea())
+        if (zu_cast<ColumnReferenceArea>(sibling))
+            first = sibling;
+    if (!first)
+        first = zu_cast<ColumnReferenceArea>(column->getNextContinued());
+    if (!first)
+        return;
+    for (Area* doomed = first; doomed && !m_flow->isDescendantOf(doomed);) {
+        Area* next = nullptr;
+        for (Area* sibling = doomed->getNextSiblingArea(); sibling && !next; sibling = sibling->getNextSiblingArea())
+            if (zu_cast<ColumnReferenceArea>(sibling))
+                next = sibling;
+        if (!next)
+            next = zu_cast<ColumnReferenceArea>(doomed->getNextContinued());
+        rewind::removeArea(doomed, m_context);
+        doomed = next;
+    }
+    m_flow->setNextContinued(nullptr);
+    column->setNextContinued(nullptr);
+}
+
+void Rewinder::reopen()
+{
+    Area* parent = m_flow->getParentArea();
+    if (m_flow->getAreaName() != name::TableCell) {
+        m_flow->setIPDim(NAN);
+        m_flow->setPosition(QmSide_end, 0.0f);
+    }
+    if (parent && !isViewportOfItsOwn(parent) && !parent->isBPDimFixed()) {
+        parent->setBPDim(NAN);
+        m_flow->setBPDim(NAN);
+        auto* columns = zu_cast<MultiColumnReferenceArea>(parent->getParentArea());
+        Area* viewport = columns ? columns->getParentArea() : nullptr;
+        if (viewport && zu_cast<BlockViewportArea>(viewport)) {
+            const bool swapped = columns->isBpIpSwapped();
+            const bool fixed = swapped ? viewport->isIPDimFixed() : viewport->isBPDimFixed();
+            if (!fixed) {
+                columns->setBPDim(NAN);
+                if (swapped)
+                    viewport->setIPDim(NAN);
+                else
+                    viewport->setBPDim(NAN);
+            }
+        }
+    }
+    if (parent && parent->isFinished()) {
+        for (Area* up = parent->getParentArea(); up && up->isFinished(); up = up->getParentArea())
+            up->setFlag(AreaFlag::Unfinished);
+        parent->begin();
+    }
+    if (m_flow->isFinished())
+        m_flow->begin();
+    m_context->m_currentArea = m_flow.get();
+
+    // Relative floats anchored before the flow stay; they are placed again beside the reopened flow.
+    for (Area* child = childNamed(m_flow.get(), name::RelativeFloat); child; child = child->getNextSiblingArea()) {
+        auto* floatArea = zu_cast<RelativeFloatArea>(child);
+        if (!floatArea)
+            continue;
+        Area* anchor = floatArea->getAnchorArea();
+        if (!anchor || !anchor->getContainingPage() || anchor->isDescendantOf(m_flow.get()))
+            continue;
+        floatArea->setPlacementPending(false);
+        Floater(floatArea).relocateRelativeFloat();
+        floatArea->refinish2();
+    }
+    reopenPath();
+}
+
+// The areas from the flow down to the restart area are opened again, with what layout recorded on them while
+// they were finished taken back.
+void Rewinder::reopenPath()
+{
+    Area* area = m_flow->getFirstChildNormalArea();
+    Area* movedViewport = nullptr;
+    while (area && area != m_restart.get() && m_restart->isDescendantOf(area)) {
+        FObject* fo = area->getFObject();
+        if (fo && fo->isFO() && !fo->isInline() && !fo->hasFlag(FOFlag::EmbedResetPushed) &&
+            fo->getFOName() == name::block) {
+            if (GyrText::QmTextSplitter* splitter = m_context->getTextSplitter())
+                splitter->resetSplitter();
+            Bidi::pushResetEmbedLevel(fo);
+        }
+        area->setFlag(AreaFlag::Intrusion, false);
+        if (zu_cast<BlockArea>(area) && !zu_cast<BlockViewportArea>(area)) {
+            if (Area::IntrusionAdjustment* adjustment = area->getIntrusionAdjustmentPair())
+                *adjustment = Area::IntrusionAdjustment();
+            area->setFlag(AreaFlag::IntrusionAdjusted, false);
+        }
+        const float before = area->getPosition(QmSide_before);
+        if (!area->isCSS()) {
+            area->setFlag(AreaFlag::FixedBPDim, false);
+            area->setBPDim(NAN);
+        }
+        if (auto* line = zu_cast<LineArea>(area)) {
+            if (line->getBreakMarks() & LineBreakMark::Highlighted)
+                line->setTrait(fp::background_color, ZuValue(line->getSavedBackgroundColor()));
+            line->clearBreakMark(LineBreakMark::TotalFit | LineBreakMark::Highlighted);
+            line->setParagraphItems(nullptr);
+            line->setTotalFitBreakRef(0);
+        }
+        area->begin();
+        // Floats beside a viewport that moved are placed again, in it and in every viewport below it.
+        if (auto* viewport = zu_cast<BlockViewportArea>(area)) {
+            if (!movedViewport && !ZuLength::nearlyEqual(viewport->getPosition(QmSide_before), before))
+                movedViewport = viewport;
+            if (movedViewport) {
+                Area* first = viewport->getFirstChildArea();
+                if (auto* columns = zu_cast<MultiColumnReferenceArea>(first)) {
+                    if (ColumnReferenceArea* column = columns->getFirstColumn()) {
+                        column->reautoFloatReferenceArea();
+                        if (FlowReferenceArea* flow = column->getFlowReferenceArea())
+                            flow->reautoFloatReferenceArea();
+                    }
+                } else if (auto* flow = zu_cast<FlowReferenceArea>(first)) {
+                    flow->reautoFloatReferenceArea();
+                }
+            }
+        }
+        area = nextOnPath(area);
+    }
+    if (movedViewport)
+        movedViewport->notifyAddFloatReferenceArea(nullptr);
+}
+
+// The next area down the path to the restart area.
+Area* Rewinder::nextOnPath(Area* area)
+{
+    if (zu_cast<FlowReferenceArea>(area)) {
+        if (area->getAreaName() == name::TableCell && m_restart->isDescendantOf(area))
+            rewind::removeFollowingCells(area, m_context);
+        return area->getFirstChildNormalArea();
+    }
+    if (auto* table = zu_cast<TableArea>(area))
+        return table->getTableBodyRowArea();
+    if (auto* columns = zu_cast<MultiColumnReferenceArea>(area))
+        return columns->getFirstColumn();
+    Area* first = area->getFirstChildArea();
+    if (first && first->getAreaName() == name::TableCell) {
+        for (Area* cell = first; cell && cell->getAreaName() == name::TableCell; cell = cell->getNextSiblingArea())
+            if (m_restart->isDescendantOf(cell))
+                return cell;
+    }
+    return first;
+}
+
+void Rewinder::moveCursor()
+{
+    ZuPtr<Area> parent = m_restart->getParentArea();
+    if (Area* previous = m_restart->getPreviousContinued())
+        previous->setNextContinued(nullptr);
+    // Nothing on the way up goes on in a next piece any more: that is made anew.
+    for (Area* up = parent.get(); up && !zu_cast<PageViewportArea>(up); up = up->getParentArea()) {
+        if (!m_pageReached && up == m_flow.get())
+            break;
+        up->setNextContinued(nullptr);
+    }
+    if (!m_pageReached) {
+        if (Area* next = m_flow->getNextContinued())
+            next->setPreviousContinued(nullptr);
+        m_flow->setNextContinued(nullptr);
+    }
+    if (m_restart->isInline())
+        m_context->m_openChangeBars = m_restart->getTrait(fp::change_bar_chain);
+
+    rewind::removeArea(m_restart.get(), m_context);
+    if (!m_flow->getFirstChildNormalArea())
+        m_flow->contentAmount() = QmLengthRange::fixed(0.0f);
+
+    m_context->m_currentArea = parent;
+    m_context->m_currentTextArea = nullptr;
+    if (auto* line = zu_cast<LineArea>(parent.get()))
+        m_context->m_currentLineArea = line;
+    else
+        m_context->m_currentLineArea = parent && parent->isInline() ? parent->getContainingLineArea() : nullptr;
+    if (LineArea* line = m_context->m_currentLineArea.get(); line && line->hasFlag(AreaFlag::IntrusionAdjusted))
+        line->setIPDim(NAN);
+
+    if (auto* columns = zu_cast<MultiColumnReferenceArea>(rewind::ancestorNamed(m_flow.get(), name::MultiColumnRef, false))) {
+        if (Area* next = columns->getNextContinued())
+            next->setPreviousContinued(nullptr);
+        columns->setNextContinued(nullptr);
+        columns->repositionColumns();
+    }
+    if (m_pageReached)
+        removeLaterPages(parent->getContainingPage());
+
+    if (m_context->m_currentFootnoteArea)
+        dropUnanchoredNotes(m_context->m_currentFootnoteArea.get(), name::Footnote);
+    if (m_context->m_currentSidenoteArea)
+        dropUnanchoredNotes(m_context->m_currentSidenoteArea.get(), name::SideNote);
+
+    m_context->setNextFO(m_restartFO.get(), false);
+}
+
+// Every page after `page` goes, each under its own pending-area lock (taken after the lock of the page being
+// rewound), and the context's page state is that of `page` again.
+void Rewinder::removeLaterPages(Area* page)
+{
+    auto* kept = zu_cast<PageViewportArea>(page);
+    Area* root = kept ? kept->getParentArea() : nullptr;
+    if (!root)
+        return;
+    while (root->getLastChildArea() && root->getLastChildArea() != kept) {
+        ZuPtr<Area> last = root->getLastChildArea();
+        ZuCommonNS::ZuScopedLock lock(last->getPagePendingAreaLock());
+        while (Area* child = last->getFirstChildArea())
+            rewind::removeArea(child, m_context);
+        rewind::removeArea(last.get(), m_context);
+        m_request.m_pagesRemoved = true;
+    }
+    const int removed = m_context->m_absolutePageNumber - kept->getAbsPageNumber();
+    m_context->m_currentPage = kept;
+    m_context->m_currentPageMaster = kept->getFOPageMaster();
+    m_context->m_absolutePageNumber -= removed;
+    m_context->m_sequencePageCount -= removed;
+    m_context->m_subSequencePageCount -= removed;
+    m_context->m_volumePageCount -= removed;
+    m_context->m_pageNumber = kept->getPageNumber();
+    kept->setFlag(AreaFlag::Unfinished);
+    if (Area* first = kept->getFirstChildArea())
+        first->setFlag(AreaFlag::Unfinished);
+}
+
+// Notes at the end of the current note area whose anchors went with the rewind go too.
+void Rewinder::dropUnanchoredNotes(Area* holder, ZuName noteName)
+{
+    for (Area* note = holder->getLastChildNormalArea(); note && note->getAreaName() == noteName;) {
+        Area* anchor = note->getAnchorArea();
+        if (anchor && anchor->getContainingPage())
+            break;
+        Area* previous = note->getPreviousSiblingNormalArea();
+        rewind::removeArea(note, m_context);
+        note = previous;
+    }
+    holder->refinish();
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,70 @@
+// Rewinder: one rewind of a Reflower, as a class whose fields are the state its phases share.
+//
+// The first phase (RewindSearch.cpp) finds the flow to work on and, in it, the restart area: the first laid-out
+// area that must change, and the object at which formatting resumes. The second (RewindTakeBack.cpp) removes what
+// was laid out after the restart area, reopens what stays on the path to it, cuts the continuation chains there,
+// puts the context back and queues the cursor on the restart object.
+#pragma once
+
+#include "areas/FlowReferenceArea.h"
+#include "common/ZuName.h"
+#include "common/ZuPtr.h"
+
+namespace GyrEngine {
+
+class Area;
+class FContext;
+class FObject;
+class Reflower;
+
+using ZuCommonNS::ZuPtr;
+
+class Rewinder
+{
+public:
+    explicit Rewinder(Reflower& request);
+    // True when layout was taken back and the cursor queued on the restart object.
+    bool run();
+
+private:
+    // --- First phase: where to take back from.
+    bool isInPlaceFlow() const;
+    bool holdsNormalContent() const;
+    void prepareFlow();
+    void mergeSplitRelativeFloats();
+    void bringBackDeferredFloats();
+    void putFloatsFirst();
+    // The area at which the search for the restart position ends (a line or a block); null when none.
+    Area* searchRestartPosition();
+    Area* descendIntoSpecialArea(Area* current, bool& endsHere);
+    bool chooseRestartArea(Area* found);
+    bool chooseRestartObject();
+    void moveSpanningCellsBack();
+    void popBidiEmbeddings();
+
+    // --- Second phase: taking back and reopening.
+    void takeBack();
+    void removeSideNotes();
+    void findCeiling();
+    void removeFollowingContent();
+    void removeFollowingColumns();
+    void reopen();
+    void reopenPath();
+    Area* nextOnPath(Area* area);
+    void moveCursor();
+    void removeLaterPages(Area* page);
+    void dropUnanchoredNotes(Area* holder, ZuCommonNS::ZuName noteName);
+
+    Reflower& m_request;
+    FContext* m_context = nullptr;
+    ZuPtr<FlowReferenceArea> m_flow;
+    ZuPtr<Area> m_restart;
+    ZuPtr<FObject> m_restartFO;
+    // The search went through a table cell.
+    bool m_throughCell = false;
+    // The area up to which following content is removed, and whether the climb to it reached the page's flow.
+    ZuPtr<Area> m_ceiling;
+    bool m_pageReached = false;
+};
+
+} // namespace GyrEngine

@@ -1,0 +1,152 @@
+// Re-layout: taking back what was laid out from a flow's first block on and formatting it again gives the pages
+// that formatting gave the first time; what a rewind removes leaves the context and the area tree sound.
+#include "FOFixtures.h"
+#include "areas/Area.h"
+#include "areas/AreaTree.h"
+#include "areas/PageViewportArea.h"
+#include "common/ZuNames.h"
+#include "areas/FlowReferenceArea.h"
+#include "engine/FContext.h"
+#include "engine/Formatter.h"
+#include "engine/Reflower.h"
+#include "fotree/TextFO.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace GyrEngine::testing {
+namespace {
+
+// The texts of the lines below `area`, in order.
+void collectLines(const Area* area, std::vector<std::string>& lines)
+{
+    if (area->isLineArea()) {
+        std::string text;
+        area->getInnerText().toUTF8String(text);
+        lines.push_back(text);
+        return;
+    }
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        collectLines(child, lines);
+}
+
+std::vector<std::vector<std::string>> linesByPage(const Area* root)
+{
+    std::vector<std::vector<std::string>> pages;
+    for (const Area* page = root->getFirstChildArea(); page; page = page->getNextSiblingArea()) {
+        pages.emplace_back();
+        collectLines(page, pages.back());
+    }
+    return pages;
+}
+
+FlowReferenceArea* firstFlowOf(Area* area)
+{
+    if (auto* flow = zu_cast<FlowReferenceArea>(area); flow && flow->getAreaName() == ZuCommonNS::name::NormalFlowRef)
+        return flow;
+    for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (FlowReferenceArea* flow = firstFlowOf(child))
+            return flow;
+    return nullptr;
+}
+
+std::string document(int blocks)
+{
+    std::string content;
+    for (int i = 1; i <= blocks; ++i)
+        content += "<fo:block>Line " + std::to_string(i) + "</fo:block>";
+    return std::string("<fo:root") + foNamespaces +
+           " font-size=\"10pt\" line-height=\"20pt\"><fo:layout-master-set><fo:simple-page-master master-name=\"p\" "
+           "page-height=\"100pt\" page-width=\"200pt\"><fo:region-body/></fo:simple-page-master>"
+           "</fo:layout-master-set><fo:page-sequence master-reference=\"p\"><fo:flow flow-name=\"xsl-region-body\">" +
+           content + "</fo:flow></fo:page-sequence></fo:root>";
+}
+
+void formatToTheEnd(ParsedFO& parsed)
+{
+    for (int guard = 0; guard < 100; ++guard)
+        if (!parsed.formatter->nextPage() && !parsed.formatter->hasError())
+            return;
+}
+
+TEST(Reflower, TakingBackAFlowFromItsFirstBlockAndFormattingAgainGivesTheSamePages)
+{
+    ParsedFO once = parseFO(document(12));
+    once.formatter->startFormatting();
+    formatToTheEnd(once);
+    const auto expected = linesByPage(once.formatter->getAreaTree()->getAreaRoot());
+    ASSERT_EQ(expected.size(), 3u);
+
+    ParsedFO again = parseFO(document(12));
+    again.formatter->startFormatting();
+    Area* first = again.formatter->nextPage();
+    ASSERT_NE(first, nullptr);
+    FContext* context = again.formatter->getContext();
+    Area* root = again.formatter->getAreaTree()->getAreaRoot();
+    ASSERT_EQ(root->getLastChildArea(), static_cast<Area*>(context->m_currentPage.get()));
+    ASSERT_NE(static_cast<Area*>(context->m_currentPage.get()), first) << "the second page is being made";
+
+    Reflower request(firstFlowOf(first), false);
+    ASSERT_TRUE(request.rewind());
+    EXPECT_TRUE(request.werePagesRemoved());
+    EXPECT_EQ(root->getLastChildArea(), first) << "every later page went";
+    EXPECT_EQ(context->m_absolutePageNumber, 1);
+    EXPECT_EQ(request.getRestartFO()->getText(), u"Line 1");
+    EXPECT_TRUE(request.reflow());
+    formatToTheEnd(again);
+    EXPECT_EQ(linesByPage(root), expected);
+}
+
+TEST(Reflower, APieceThatBeginsInsideATextResumesWithTheRestOfThatText)
+{
+    const std::string words = "alpha beta gamma delta epsilon zeta eta theta iota kappa lambda mu nu xi omicron pi";
+    const std::string paragraph = "<fo:block>" + words + " " + words + "</fo:block>";
+    auto doc = [&] {
+        return std::string("<fo:root") + foNamespaces +
+               " font-family=\"Liberation Mono\" font-size=\"10pt\" line-height=\"20pt\"><fo:layout-master-set>"
+               "<fo:simple-page-master master-name=\"p\" page-height=\"100pt\" page-width=\"200pt\">"
+               "<fo:region-body/></fo:simple-page-master></fo:layout-master-set><fo:page-sequence "
+               "master-reference=\"p\"><fo:flow flow-name=\"xsl-region-body\">" +
+               paragraph + "</fo:flow></fo:page-sequence></fo:root>";
+    };
+    ParsedFO once = parseFO(doc());
+    once.formatter->startFormatting();
+    formatToTheEnd(once);
+    const auto expected = linesByPage(once.formatter->getAreaTree()->getAreaRoot());
+    ASSERT_GE(expected.size(), 2u);
+
+    ParsedFO again = parseFO(doc());
+    again.formatter->startFormatting();
+    ASSERT_NE(again.formatter->nextPage(), nullptr);
+    FContext* context = again.formatter->getContext();
+    Area* second = context->m_currentPage.get();
+    FlowReferenceArea* flow = firstFlowOf(second);
+    ASSERT_NE(flow, nullptr);
+    ASSERT_NE(flow->getFirstChildNormalArea(), nullptr);
+
+    Reflower request(flow, false);
+    ASSERT_TRUE(request.rewind());
+    auto* rest = zu_cast<TextFO>(request.getRestartFO());
+    ASSERT_NE(rest, nullptr);
+    auto* head = zu_cast<TextFO>(rest->getPreviousSibling());
+    ASSERT_NE(head, nullptr) << "the text node was split where the piece begins";
+    EXPECT_EQ(head->getText() + rest->getText(), UnicodeString::fromUTF8(words + " " + words));
+    EXPECT_FALSE(head->getText().isEmpty());
+    request.reflow();
+    formatToTheEnd(again);
+    EXPECT_EQ(linesByPage(again.formatter->getAreaTree()->getAreaRoot()), expected);
+}
+
+TEST(Reflower, AStartAreaOutsideEveryFlowTakesNothingBack)
+{
+    ParsedFO parsed = parseFO(document(3));
+    parsed.formatter->startFormatting();
+    Area* page = parsed.formatter->nextPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(Reflower(page, false).rewind());
+    EXPECT_FALSE(Reflower(nullptr, false).rewind());
+}
+
+} // namespace
+} // namespace GyrEngine::testing
