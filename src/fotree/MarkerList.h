@@ -41,12 +41,13 @@ public:
     bool empty() const { return m_count == 0; }
     std::size_t size() const { return m_count; }
     void clear();
+    // Forgets a marker whose content layout took back (a re-layout formats it again).
+    void remove(FOMarker* marker);
 
 private:
     // The newest registration, of a class other than `className`, of a marker whose object ended (last page set)
     // before the current page sequence: the pruning walk stops there. 0 when none.
     std::uint64_t pruneBoundary(ZuCommonNS::ZuName className, int sequenceFirstPage);
-    void remove(FOMarker* marker);
 
     std::map<ZuCommonNS::ZuName, std::vector<Entry>> m_classes;
     std::uint64_t m_nextSerial = 1;

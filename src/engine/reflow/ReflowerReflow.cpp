@@ -12,7 +12,9 @@
 #include "engine/FContext.h"
 #include "engine/Reflower.h"
 #include "fotree/FOFlags.h"
+#include "fotree/FOMarker.h"
 #include "fotree/FObject.h"
+#include "fotree/MarkerList.h"
 #include "fotree/TextFO.h"
 #include "properties/FPNames.h"
 #include "text/QmBidiManager.h"
@@ -54,13 +56,15 @@ void dropLaterMarkers(FContext& context, const Area* start)
         return;
     const bool css = start->isCSS();
     const FObject* flow = enclosingFlowObject(cursor);
-    auto later = [&](const ZuPtr<FObject>& marker) {
-        if (!marker || !cursor->isPrecedingOf(marker.get()))
-            return false;
-        return css || enclosingFlowObject(marker.get()) == flow;
-    };
-    auto& markers = context.m_markers;
-    markers.erase(std::remove_if(markers.begin(), markers.end(), later), markers.end());
+    if (!context.m_markers)
+        return;
+    std::vector<FOMarker*> later;
+    context.m_markers->forEach([&](FOMarker* marker) {
+        if (marker && cursor->isPrecedingOf(marker) && (css || enclosingFlowObject(marker) == flow))
+            later.push_back(marker);
+    });
+    for (FOMarker* marker : later)
+        context.m_markers->remove(marker);
 }
 
 // What the cursor will visit next, without moving it.
