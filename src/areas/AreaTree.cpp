@@ -31,6 +31,7 @@
 #include "areas/kinds/InlineAnchorArea.h"
 #include "areas/kinds/ListBlockArea.h"
 #include "areas/kinds/ListItemArea.h"
+#include "areas/text/InlineViewportArea.h"
 #include "areas/text/LeaderArea.h"
 #include "areas/kinds/ListItemBodyArea.h"
 #include "areas/kinds/ListItemLabelArea.h"
@@ -97,6 +98,7 @@ ZuPtr<Area> AreaTree::createArea(ZuName areaName, FObject* fo)
     case name::Glyph: return make<GlyphArea>(this, fo);
     case name::InlineAnchor: return make<InlineAnchorArea>(this, fo);
     case name::Inline: return make<InlineArea>(this, fo);
+    case name::InlineViewport: return make<InlineViewportArea>(this, fo);
     case name::Leader: return make<LeaderArea>(this, fo);
     case name::Line: return make<LineArea>(this, fo);
     case name::ListBlock: return make<ListBlockArea>(this, fo);

@@ -1,6 +1,7 @@
 // Provisional: the kinds of area whose classes come with later subsystems (tables, graphics, form fields, ruby,
-// inline viewports, footnote and side-note reference areas, the before-float reference area). Until its class exists, such a name makes an area that carries the name; each subsystem adds
-// its row to AreaTree::createArea and takes its name out of this list.
+// footnote and side-note reference areas, the before-float reference area). Until its class exists, such a name
+// makes an area that carries the name; each subsystem adds its row to AreaTree::createArea and takes its name out
+// of this list.
 #include "areas/AreaTree.h"
 
 #include "areas/UnknownArea.h"
@@ -18,7 +19,6 @@ ZuPtr<Area> AreaTree::createLaterArea(ZuName areaName, FObject* fo)
     case name::FormField:
     case name::Graphic:
     case name::GraphicViewport:
-    case name::InlineViewport:
     case name::SideNoteRef:
     case name::Table:
     case name::TableAndCaption:

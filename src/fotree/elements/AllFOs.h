@@ -22,6 +22,7 @@
 #include "fotree/elements/FOFlow.h"
 #include "fotree/elements/FOFlowNameSpecifier.h"
 #include "fotree/elements/FOInline.h"
+#include "fotree/elements/FOInlineContainer.h"
 #include "fotree/elements/FOLayoutMasterSet.h"
 #include "fotree/elements/FOLeader.h"
 #include "fotree/elements/FOList.h"
@@ -113,7 +114,6 @@ GYR_FO_CLASS(FOFlowTargetList, FOElement, 0xC716A968, flow_target_list)
 
 // --- Blocks, inlines and lists.
 
-GYR_FO_CLASS(FOInlineContainer, FOElement, 0x0CCE14F2, inline_container)
 GYR_FO_CLASS(FOInitialPropertySet, FOElement, 0x0D56A2E4, initial_property_set)
 GYR_FO_CLASS(FOBasicLink, FOElement, 0x8854347C, basic_link)
 

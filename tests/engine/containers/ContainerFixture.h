@@ -23,13 +23,24 @@ inline std::string pageDocument(const std::string& content, int width = 300, int
            content + "</fo:flow></fo:page-sequence></fo:root>";
 }
 
-// Formats the document to its end and answers its pages.
-inline std::vector<PageViewportArea*> formatPages(ParsedFO& parsed)
+// Formats the document to its end and answers its pages. Page pulling pauses whenever an error is ready; the
+// errors reported on the way go to `errors` when given.
+inline std::vector<PageViewportArea*> formatPages(ParsedFO& parsed, std::vector<ZuError>* errors = nullptr)
 {
     Formatter& formatter = *parsed.formatter;
     formatter.startFormatting();
-    for (int guard = 0; guard < 200 && formatter.nextPage(); ++guard) {
+    for (int guard = 0; guard < 200; ++guard) {
+        if (formatter.nextPage())
+            continue;
+        if (!formatter.hasError())
+            break;
+        for (ZuError& error : parsed.takeErrors())
+            if (errors)
+                errors->push_back(error);
     }
+    for (ZuError& error : parsed.takeErrors())
+        if (errors)
+            errors->push_back(error);
     std::vector<PageViewportArea*> pages;
     Area* root = formatter.getAreaTree() ? formatter.getAreaTree()->getAreaRoot() : nullptr;
     for (Area* child = root ? root->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())

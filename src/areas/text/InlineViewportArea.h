@@ -1,0 +1,40 @@
+// InlineViewportArea: the viewport of an inline container (and of a CSS inline block) on its line. It holds one
+// reference area, the flow its content fills, takes the container's dimensions along its content's directions,
+// and sizes itself from its content where they are not fixed. It is also the base of the ruby container and of
+// graphic viewports, which call its begin and finish.
+#pragma once
+
+#include "areas/text/InlineArea.h"
+
+namespace GyrEngine {
+
+class InlineViewportArea : public InlineArea
+{
+    ZU_DECLARE_TYPE(InlineViewportArea, InlineArea, 0xDF32E800)
+public:
+    InlineViewportArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
+
+    ZuName getAreaName() const override;
+    bool isInlineBlock() const override { return true; }
+    UnicodeString getText() const override { return UnicodeString(char16_t(0xFFFC)); }
+    bool isReferenceArea() const override { return true; }
+    bool isViewportArea() const override { return true; }
+    bool isInlineTable() const override;
+    bool usesLargeAllocationRect() const override { return true; }
+    QmLengthRange getBPDimRange() const override;
+    QmLengthRange getIPDimRange() const override;
+    bool isSplitedFirstLetter() const override { return m_splitFirstLetter; }
+    ZuLength getAmountLimit(Area* area) const override;
+    void begin() override;
+    void finish() override;
+
+    void setSplitFirstLetter(bool split) { m_splitFirstLetter = split; }
+
+private:
+    // A CSS outside list marker ends where its line starts, moved back by the line's distance from its item.
+    void placeOutsideMarker();
+
+    bool m_splitFirstLetter = false;
+};
+
+} // namespace GyrEngine
