@@ -121,6 +121,9 @@ bool isNumberObject(const FObject& fo)
     }
 }
 
+// The uppercase bit of FObject::getTextTransform.
+constexpr int s_uppercaseTransform = 0x1;
+
 // One call of makeTextAreas: the phases of cutting one string, and the state they share.
 class TextAreaMaker
 {
@@ -164,6 +167,7 @@ private:
     bool m_glyphLimitMode = false;
     bool m_afterSeparator = false;
     bool m_whiteSpaceAfterSeparator = true;
+    bool m_capitalsByTransform = false;
     std::pair<QmSpace, QmSpace> m_spacing;
     GyrText::QmText::FontVariants m_variants;
     int m_splitLimit = 0;
@@ -221,6 +225,7 @@ bool TextAreaMaker::prepare()
     m_afterSeparator = m_context.m_currentTextArea && isSeparator(m_context.m_currentTextArea->getText());
     ZuName treatment = m_fo.calcWhiteSpaceEtcTreatment().whiteSpaceTreatment;
     m_whiteSpaceAfterSeparator = treatment != name::ignore && treatment != name::preserve;
+    m_capitalsByTransform = (m_fo.getTextTransform() & s_uppercaseTransform) != 0;
     return true;
 }
 
@@ -363,6 +368,8 @@ bool TextAreaMaker::setSegmentText(TextArea& area)
         area.setTextFlag(TextFlag::PrecededByNonJoiner);
     if (m_splitter.isNextZeroWidthNonJoiner())
         area.setTextFlag(TextFlag::FollowedByNonJoiner);
+    if (m_capitalsByTransform)
+        area.setTextFlag(TextFlag::CapitalsByTransform);
 
     ZuLength size = m_fontSize;
     area.setTextFont(segment, m_font, size, m_sizeAdjust, m_segmentScript);

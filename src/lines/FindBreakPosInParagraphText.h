@@ -134,6 +134,8 @@ private:
 
     // State of the scan.
     bool m_hyphenate = false;
+    // The area, or the text it joins before or after it, was turned to capitals by text-transform.
+    bool m_capitals = false;
     bool m_thai = false;
     bool m_exceptionWords = false;
     bool m_followsNonText = false;

@@ -187,6 +187,7 @@ void FindBreakPosInParagraphText::collectContextBefore()
 {
     // Back to the nearest word, and on over whole-word fragments while they could take part in hyphenation.
     m_followsNonText = false;
+    m_capitals = m_area->hasTextFlag(TextFlag::CapitalsByTransform);
     int blanks = 0;
     InlineProgressItem walk(m_area, ItemType::Open);
     for (;;) {
@@ -205,6 +206,8 @@ void FindBreakPosInParagraphText::collectContextBefore()
             blanks += text.length();
             continue;
         }
+        if (blanks == 0 && static_cast<const TextArea*>(area)->hasTextFlag(TextFlag::CapitalsByTransform))
+            m_capitals = true;
         if (m_prevScript.getCode() == ZuScript::None)
             m_prevScript = area->getScript();
         if (m_prefixText.length() > blanks + 1 &&
@@ -230,6 +233,8 @@ void FindBreakPosInParagraphText::collectContextAfter()
             blanks += text.length();
             continue;
         }
+        if (blanks == 0 && area->hasTextFlag(TextFlag::CapitalsByTransform))
+            m_capitals = true;
         if (m_nextScript.getCode() == ZuScript::None)
             m_nextScript = area->getScript();
         const bool enough = blanks == 0 && m_abbreviationCount != 0
@@ -298,7 +303,8 @@ void FindBreakPosInParagraphText::findHyphenationPoints()
     limits.remainCount = m_traits->remainCount;
     limits.minimumWordLength = m_traits->minimumWordLength;
     limits.hyphenateHyphenatedWords = m_traits->hyphenateHyphenatedWords;
-    limits.hyphenateCapitalWords = m_traits->hyphenateCapitalWords;
+    // A word that text-transform made capital is hyphenated like one written in small letters.
+    limits.hyphenateCapitalWords = m_traits->hyphenateCapitalWords || m_capitals;
     limits.pushFromDictionary = m_traits->pushFromDictionary;
     limits.remainFromDictionary = m_traits->remainFromDictionary;
     m_traits->hyphenation->getHyphenatePosition(m_traits->engine, m_combinedText, limits, m_positions, m_dictionary);

@@ -24,6 +24,8 @@ inline constexpr std::uint32_t PrecededByNonJoiner = 0x20;
 inline constexpr std::uint32_t FollowedByNonJoiner = 0x40;
 inline constexpr std::uint32_t GlyphOrientation = 0x80;
 inline constexpr std::uint32_t FixedSpaceWidth = 0x100;
+// Its text was turned to capitals by text-transform: hyphenation takes its words as written in small letters.
+inline constexpr std::uint32_t CapitalsByTransform = 0x200;
 inline constexpr std::uint32_t GlyphFallback = 0x400;
 // Ended at a white space dropped at a line break: the actual text gets a trailing space.
 inline constexpr std::uint32_t BreakSpace = 0x1000;

@@ -141,6 +141,14 @@ TEST(TotalFitItems, WordsSpacesHyphensAndTheEndOfTheParagraph)
         {"a number is never cut inside, but the line may break right after it",
          "<fo:block>in 1,990.5\u20142000 it</fo:block>",
          {"B[]", "B[in]", "G[ ]", "B[1,990.5]", "P50", "B[\u2014]", "P50", "B[2000]", "G[ ]", "B[it]", "G[]", "F-1000[|]"}},
+        {"a word written in capitals is not hyphenated where capital words may not be",
+         "<fo:block hyphenate=\"true\" kzn:hyphenate-capital-words=\"false\">INFORMATION</fo:block>",
+         {"B[]", "B[INFORMATION]", "G[]", "F-1000[|]"}},
+        {"but one that text-transform turned to capitals is",
+         "<fo:block hyphenate=\"true\" kzn:hyphenate-capital-words=\"false\" text-transform=\"uppercase\">"
+         "information</fo:block>",
+         {"B[]", "B[IN]", "F100[\u2010|]", "B[FOR]", "F100[\u2010|]", "B[MA]", "F100[\u2010|]", "B[TION]", "G[]",
+          "F-1000[|]"}},
         {"a line feed forces a break", "<fo:block linefeed-treatment=\"preserve\">a&#10;b</fo:block>",
          {"B[]", "B[a]", "P-1000", "B[b]", "G[]", "F-1000[|]"}},
     };
