@@ -122,6 +122,8 @@ public:
     bool relocateFloatReferenceArea(Area* area);
     // Places anew the floats registered here whose room changed; true when one was.
     bool reflowFloat();
+    // Marks every float registered here to move on with the content (the page holding them is made again).
+    void setNextAllFloatReferenceArea();
 
 private:
     QmLengthRange derivedRange(const QmLengthRange& stored, bool blockDirection) const;

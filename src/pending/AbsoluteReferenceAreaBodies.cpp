@@ -30,6 +30,9 @@ void AbsoluteReferenceArea::reautoFloatReferenceArea() {}
 
 void AbsoluteReferenceArea::addFloatReferenceArea(FloatReferenceArea* area) {}
 
+// No float is registered yet, so none moves on.
+void AbsoluteReferenceArea::setNextAllFloatReferenceArea() {}
+
 // No float is placed yet, so none is placed anew.
 bool AbsoluteReferenceArea::reflowFloat()
 {

@@ -1,20 +1,8 @@
-// Provisional: what page sequences owe to footnotes, floats, spans, side notes, last masters and reflow checks:
+// Provisional: what page sequences owe to footnotes, floats, spans, side notes and reflow checks:
 // none of them exist yet, so none waits, moves or asks for anything.
 #include "pagination/FOPageSequence.h"
 
 namespace GyrEngine {
-
-// A page's master is never revised: it stays as chosen.
-bool FOPageSequence::reviseCurrentPageMaster(bool, int, bool)
-{
-    return false;
-}
-
-// Nothing is re-made, and nothing more is needed.
-bool FOPageSequence::changeToLastOrOnlyPageMaster()
-{
-    return true;
-}
 
 void FOPageSequence::checkMultiColumnSpan(FObject*) {}
 
