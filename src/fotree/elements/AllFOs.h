@@ -12,6 +12,7 @@
 
 #include "fotree/FOMarker.h"
 #include "fotree/TextFO.h"
+#include "fotree/elements/FOBasicLink.h"
 #include "fotree/elements/FOBidiOverride.h"
 #include "fotree/elements/FOBlock.h"
 #include "fotree/elements/FOBlockContainer.h"
@@ -115,7 +116,6 @@ GYR_FO_CLASS(FOFlowTargetList, FOElement, 0xC716A968, flow_target_list)
 // --- Blocks, inlines and lists.
 
 GYR_FO_CLASS(FOInitialPropertySet, FOElement, 0x0D56A2E4, initial_property_set)
-GYR_FO_CLASS(FOBasicLink, FOElement, 0x8854347C, basic_link)
 
 // fo:wrapper: what its parent would take as a first child, and markers first; text where its parent takes text.
 class FOWrapper : public FOElement
