@@ -237,7 +237,8 @@ struct LongRunLine
     ZuPtr<TextArea> text;
     ZuPtr<Area> keepAlive; // areas made around the block
 
-    explicit LongRunLine(const UnicodeString& content, const std::string& blockAttributes = "")
+    explicit LongRunLine(const UnicodeString& content, const std::string& blockAttributes = "",
+                         const char16_t* family = u"DejaVu Sans", UScriptCode script = USCRIPT_LATIN)
         : parsed(parseFO(std::string("<fo:root") + foNamespaces + ">" +
                          inFlow("<fo:block" + blockAttributes + ">x</fo:block>") + "</fo:root>"))
     {
@@ -248,8 +249,8 @@ struct LongRunLine
         line = ZuCommonNS::makeZu<LineArea>(tree.get(), fo);
         block->appendChild(line.get());
         text = ZuCommonNS::makeZu<TextArea>(tree.get(), fo->getFirstChildFO());
-        text->setTextFont(content, fonts->createFont(u"DejaVu Sans", 400, 0, 0, ZuValue(ZuName(u"normal")), true),
-                          10.0f, 0.0f, ZuCommonNS::ZuScript(USCRIPT_LATIN));
+        text->setTextFont(content, fonts->createFont(family, 400, 0, 0, ZuValue(ZuName(u"normal")), true), 10.0f,
+                          0.0f, ZuCommonNS::ZuScript(script));
         text->setTextWidthRange();
         line->appendChild(text.get());
         line->addOpenItem(text.get());
@@ -408,6 +409,36 @@ TEST(BreakSearch, TheCutOfOneTextAndWhatItTellsTheLine)
             EXPECT_EQ(before.length() + after.length(), UnicodeString(c.text).length()) << label;
         }
         EXPECT_EQ(fixture.line->hasFlag2(AreaFlag2::LineOverflowingBreak), c.overflowingBreak) << label;
+    }
+}
+
+TEST(BreakSearch, AvoidingWidowWordsACjkParagraphsLastLineHoldsMoreThanOneCharacter)
+{
+    // Thirteen ideographs of 10pt whose gaps may shrink (to 124pt in all). Without the rule the last line may hold
+    // one character; with it the break moves back one, and where nothing would follow the line keeps everything
+    // its minimum allows.
+    const UnicodeString text(u"\u65E5\u672C\u8A9E\u306E\u6587\u7AE0\u3092\u66F8\u304D\u307E\u3059\u6587\u7AE0");
+    const int widowWords = TextBreakFlag::AvoidWidowWords | TextBreakFlag::AvoidWidowWordsCJK;
+    struct Case
+    {
+        float width;
+        int flags;
+        TextCut cut;
+        int before; // characters left on the line
+        bool overflowingBreak;
+    };
+    const Case cases[] = {
+        {120.0f, TextBreakFlag::MinimumFits, TextCut::Inside, 12, false},
+        {120.0f, TextBreakFlag::MinimumFits | widowWords, TextCut::Inside, 11, false},
+        {124.0f, TextBreakFlag::MinimumFits | widowWords, TextCut::AfterEnd, 0, true},
+    };
+    for (const Case& c : cases) {
+        LongRunLine fixture(text, " kzn:text-justify-trim=\"ideograph\"", u"IPAexMincho", USCRIPT_HAN);
+        UnicodeString before, after;
+        const TextCut cut = fixture.line->findBreakPosInText(fixture.text.get(), c.width, before, after, c.flags);
+        EXPECT_EQ(int(cut), int(c.cut)) << c.width << " " << c.flags;
+        EXPECT_EQ(before.length(), c.before) << c.width << " " << c.flags;
+        EXPECT_EQ(fixture.line->hasFlag2(AreaFlag2::LineOverflowingBreak), c.overflowingBreak) << c.width;
     }
 }
 
