@@ -13,9 +13,6 @@ using ZuCommonNS::ZuWritingMode;
 
 namespace {
 
-constexpr std::array<ZuName, 8> s_sideNames = {name::before, name::after,  name::start, name::end,
-                                               name::top,    name::bottom, name::left,  name::right};
-
 // The absolute sides of before, after, start and end, one row per writing mode in code order.
 constexpr QmSideEnum s_absoluteOf[8][4] = {
     {QmSide_top, QmSide_bottom, QmSide_left, QmSide_right}, // lr-tb
@@ -146,43 +143,21 @@ int modeIndex(ZuWritingMode mode) noexcept
 
 } // namespace
 
-QmSide::QmSide(QmSideEnum side) noexcept
-{
-    if (side >= 0 && side < 8)
-        m_name = s_sideNames[side];
-}
+constinit const ZuName QmSide::s_names[8] = {name::before, name::after,  name::start, name::end,
+                                             name::top,    name::bottom, name::left,  name::right};
 
 QmSide::QmSide(ZuName sideName) noexcept
 {
-    for (ZuName known : s_sideNames)
-        if (known == sideName && !sideName.isEmpty())
-            m_name = sideName;
-}
-
-int QmSide::getIndex() const noexcept
-{
     for (int side = 0; side < 8; ++side)
-        if (!m_name.isEmpty() && s_sideNames[side] == m_name)
-            return side;
-    return -1;
+        if (s_names[side] == sideName && !sideName.isEmpty()) {
+            m_name = sideName;
+            m_index = static_cast<std::int8_t>(side);
+        }
 }
 
-bool QmSide::isRelative() const noexcept
+QmSide QmSide::absoluteToRelative(ZuWritingMode mode) const noexcept
 {
     const int index = getIndex();
-    return index >= 0 && index < QmSide_top;
-}
-
-bool QmSide::isAbsolute() const noexcept
-{
-    return getIndex() >= QmSide_top;
-}
-
-QmSide QmSide::toRelative(ZuWritingMode mode) const noexcept
-{
-    const int index = getIndex();
-    if (index < QmSide_top)
-        return *this; // relative, or empty
     const int row = modeIndex(mode);
     return row < 0 ? QmSide() : QmSide(s_relativeOf[row][index - QmSide_top]);
 }

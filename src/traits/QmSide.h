@@ -5,11 +5,14 @@
 // through a side: layout turns the side it works on into the other family with the area's writing mode, and forms
 // the side-qualified property name from a base name (`border-width` and before give `border-before-width`). A side
 // is a small value, one name id; the empty name is the empty side, which every conversion answers for an input
-// that is no side or has no mapping.
+// that is no side or has no mapping. Layout asks sides for their number and family all the time, so a side keeps
+// its number beside its name.
 #pragma once
 
 #include "common/ZuName.h"
 #include "common/ZuWritingMode.h"
+
+#include <cstdint>
 
 namespace GyrEngine {
 
@@ -31,20 +34,29 @@ class QmSide
 public:
     constexpr QmSide() noexcept = default;
     // Any number outside 0 to 7 gives the empty side.
-    QmSide(QmSideEnum side) noexcept;
+    QmSide(QmSideEnum side) noexcept
+    {
+        if (side >= 0 && side < 8) {
+            m_name = s_names[side];
+            m_index = static_cast<std::int8_t>(side);
+        }
+    }
     // The side a name names (`before`, `top`, ...); the empty side for any other name.
     explicit QmSide(ZuCommonNS::ZuName name) noexcept;
 
     ZuCommonNS::ZuName getName() const noexcept { return m_name; }
     bool isEmpty() const noexcept { return m_name.isEmpty(); }
-    bool isRelative() const noexcept;
-    bool isAbsolute() const noexcept;
+    bool isRelative() const noexcept { return m_index >= 0 && m_index < QmSide_top; }
+    bool isAbsolute() const noexcept { return m_index >= QmSide_top; }
     // The side's number in QmSideEnum order; -1 for the empty side.
-    int getIndex() const noexcept;
+    int getIndex() const noexcept { return m_index; }
 
     // The relative side that an absolute one stands for in the writing mode; relative sides are answered as they
     // are.
-    QmSide toRelative(ZuCommonNS::ZuWritingMode mode) const noexcept;
+    QmSide toRelative(ZuCommonNS::ZuWritingMode mode) const noexcept
+    {
+        return m_index < QmSide_top ? *this : absoluteToRelative(mode);
+    }
     // The absolute side of a relative one; absolute sides are answered as they are.
     QmSide toAbsolute(ZuCommonNS::ZuWritingMode mode) const noexcept;
     QmSide toOpposite() const noexcept;
@@ -69,7 +81,13 @@ public:
     friend bool operator==(QmSide a, QmSide b) noexcept { return a.m_name == b.m_name; }
 
 private:
+    // The names of the sides in QmSideEnum order.
+    static const ZuCommonNS::ZuName s_names[8];
+
+    QmSide absoluteToRelative(ZuCommonNS::ZuWritingMode mode) const noexcept;
+
     ZuCommonNS::ZuName m_name;
+    std::int8_t m_index = -1; // the number of m_name in QmSideEnum order, -1 for the empty side
 };
 
 } // namespace GyrEngine
