@@ -152,6 +152,7 @@ private:
     // properties each time, so the answers are kept for the string: they depend only on script, language,
     // character and level.
     QmFont* fontFor(UChar32 c, int level);
+    QmFont* lookUpFont(UChar32 c, int level);
     void giveBack(TextArea& area, int keep);
 
     FContext& m_context;
@@ -172,6 +173,7 @@ private:
     GyrText::QmText::FontVariants m_variants;
     int m_splitLimit = 0;
     int m_made = 0;
+    bool m_primaryAnswersCoverage = false;
     struct FontChoice
     {
         ZuScript script;
@@ -221,6 +223,8 @@ bool TextAreaMaker::prepare()
         m_splitter.setOptions(splitOptionsFor(m_fo, root, m_lang, m_spacing, *m_settings, m_splitter));
     }
     m_fo.getFontVariants(m_variants);
+    const QmFontManager* fonts = m_settings->getFontManager();
+    m_primaryAnswersCoverage = fonts && fonts->getFallbackSetting() <= 5 && !ZuCommonNS::isVertical(m_fo.getWritingMode());
     m_glyphLimitMode = !m_context.m_dummyMode && !m_splitter.isWordSplitting();
     m_afterSeparator = m_context.m_currentTextArea && isSeparator(m_context.m_currentTextArea->getText());
     ZuName treatment = m_fo.calcWhiteSpaceEtcTreatment().whiteSpaceTreatment;
@@ -233,6 +237,7 @@ int TextAreaMaker::run()
 {
     if (!m_settings || !prepare())
         return 0;
+    TextArea::SharedFontSwitches fontSwitches(m_fo);
     while (m_splitter.splitText(m_splitLimit)) {
         ZuPtr<TextArea> area;
         if (!beginSegment(area))
@@ -550,6 +555,19 @@ void TextAreaMaker::cutClusters(TextArea& area)
 }
 
 QmFont* TextAreaMaker::fontFor(UChar32 c, int level)
+{
+    // Without strict coverage the first family of the list that exists is chosen whatever the character, and a
+    // level that looks for a family with the character finds that same one for every character it has. Vertical
+    // text is left out: there the character may still turn a vertical face into its horizontal twin.
+    if (m_primaryAnswersCoverage) {
+        QmFont* primary = lookUpFont(0, s_noFallback);
+        if (level == s_noFallback || (primary && primary->hasGlyph(c)))
+            return primary;
+    }
+    return lookUpFont(c, level);
+}
+
+QmFont* TextAreaMaker::lookUpFont(UChar32 c, int level)
 {
     for (const FontChoice& choice : m_fontChoices)
         if (choice.c == c && choice.level == level && choice.script == m_segmentScript && choice.lang == m_segmentLang)

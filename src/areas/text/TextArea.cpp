@@ -109,7 +109,54 @@ void TextArea::takeGlyphOrientation(int orientation)
             setTextFlag(bit.flag);
 }
 
+namespace {
+// The innermost producer's shared switches on this thread.
+thread_local TextArea::SharedFontSwitches* s_sharedFontSwitches = nullptr;
+} // namespace
+
+struct TextArea::SharedFontSwitches::Switches
+{
+    bool pairKerning, latinLigatures, kanaLigatures, jamoLigatures;
+    GyrText::QmText::FontVariants variants;
+    ZuFontService_NS::FS_FontFeatureSettings features;
+};
+
+TextArea::SharedFontSwitches::SharedFontSwitches(const FObject& fo) : m_fo(fo), m_outer(s_sharedFontSwitches)
+{
+    s_sharedFontSwitches = this;
+}
+
+TextArea::SharedFontSwitches::~SharedFontSwitches()
+{
+    s_sharedFontSwitches = m_outer;
+}
+
 void TextArea::takeFontSwitches(const FObject& fo)
+{
+    SharedFontSwitches* shared = s_sharedFontSwitches;
+    // A character reads its glyph selection through the area; it is made one run at a time anyway.
+    if (!shared || &shared->m_fo != &fo || fo.isA(FOCharacter::s_typeID)) {
+        readFontSwitches(fo);
+        return;
+    }
+    if (!shared->m_switches) {
+        readFontSwitches(fo);
+        shared->m_switches.reset(new SharedFontSwitches::Switches{
+            hasFlag2(AreaFlag2::TextPairKerning), hasFlag2(AreaFlag2::TextLatinLigatures),
+            hasFlag2(AreaFlag2::TextKanaLigatures), hasFlag3(AreaFlag3::TextJamoLigatures), m_fontVariants,
+            m_featureSettings});
+        return;
+    }
+    const SharedFontSwitches::Switches& switches = *shared->m_switches;
+    setFlag2(AreaFlag2::TextPairKerning, switches.pairKerning);
+    setFlag2(AreaFlag2::TextLatinLigatures, switches.latinLigatures);
+    setFlag2(AreaFlag2::TextKanaLigatures, switches.kanaLigatures);
+    setFlag3(AreaFlag3::TextJamoLigatures, switches.jamoLigatures);
+    m_fontVariants = switches.variants;
+    m_featureSettings = switches.features;
+}
+
+void TextArea::readFontSwitches(const FObject& fo)
 {
     const int kerning = fo.getKerningMode();
     std::uint8_t kerningSwitches = 0;

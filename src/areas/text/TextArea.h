@@ -11,6 +11,8 @@
 #include "font/FS_FontFeatureSettings.h"
 #include "traits/QmTextDecoration.h"
 
+#include <memory>
+
 namespace GyrEngine {
 
 // The text area's own flag word (TextArea::getTextFlags).
@@ -132,6 +134,25 @@ public:
     const GyrText::QmText::FontVariants& getFontVariants() const { return m_fontVariants; }
     const ZuFontService_NS::FS_FontFeatureSettings& getFontFeatureSettings() const { return m_featureSettings; }
 
+    // What an object's font switches come to (kerning, ligatures, glyph variants, OpenType features), read once
+    // for all the runs that a producer makes of one object's text while an instance lives, rather than once per
+    // run. Instances nest; a run of another object reads its own.
+    class SharedFontSwitches
+    {
+    public:
+        explicit SharedFontSwitches(const FObject& fo);
+        ~SharedFontSwitches();
+        SharedFontSwitches(const SharedFontSwitches&) = delete;
+        SharedFontSwitches& operator=(const SharedFontSwitches&) = delete;
+
+    private:
+        friend class TextArea;
+        struct Switches;
+        const FObject& m_fo;
+        SharedFontSwitches* m_outer;
+        std::unique_ptr<Switches> m_switches; // read when the first run is made
+    };
+
     // --- Made by the producer, in this order.
     void setTextFont(const UnicodeString& text, GyrFont::QmFont* font, ZuLength size, float sizeAdjust,
                      ZuScript script);
@@ -216,6 +237,7 @@ protected:
 private:
     void takeGlyphOrientation(int orientation);
     void takeFontSwitches(const FObject& fo);
+    void readFontSwitches(const FObject& fo);
     void applyVerticalColoring();
     // The width of a fixed-width space measured from the em, and whether the options ask for that.
     ZuLength fixedSpaceWidth(UChar32 space) const;
