@@ -111,7 +111,7 @@ struct WalkPosition
 class ProgressWalk
 {
 public:
-    explicit ProgressWalk(ProgressItem& item) : m_item(item), m_bound(item.m_area->getContainingReferenceArea()) {}
+    explicit ProgressWalk(ProgressItem& item) : m_item(item) {}
 
     void run(bool forward, bool atEnd)
     {
@@ -129,7 +129,7 @@ public:
                 continue;
             }
             const bool ellipsing = area->getAreaName() == name::EllipsingText;
-            const bool bounding = area == m_bound && area->isFlowReferenceArea();
+            const bool bounding = area->isFlowReferenceArea() && area == bound();
             if (!(area->isNormalArea() || bounding || ellipsing) || isLineNumberArea(area)) {
                 position.atEnd = forward;
                 continue;
@@ -161,8 +161,21 @@ private:
         m_item.m_type = Type::None;
     }
 
+    // The reference area that holds the walk's start, looked for only once a flow reference area is met: a walk
+    // along a line meets none.
+    const Area* bound()
+    {
+        if (!m_boundFound) {
+            m_bound = m_start->getContainingReferenceArea();
+            m_boundFound = true;
+        }
+        return m_bound;
+    }
+
     ProgressItem& m_item;
-    const Area* m_bound;
+    const Area* m_start = m_item.m_area;
+    const Area* m_bound = nullptr;
+    bool m_boundFound = false;
 };
 
 bool Area::isSpecialNormalArea() const
