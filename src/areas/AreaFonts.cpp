@@ -11,6 +11,9 @@
 #include "settings/QmSettings.h"
 #include "text/QmText.h"
 
+#include <optional>
+#include <string>
+
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
@@ -41,6 +44,20 @@ UnicodeString languagePart(const ZuValue& value)
     return value.toString();
 }
 
+// The language that text of a script takes in a language: a language whose tag names another script than the
+// text's gives way to the script's own language.
+ZuLang scriptLangOf(const ZuLang& lang, ZuScript script)
+{
+    UnicodeString tag = lang.getISO3Language();
+    UnicodeString country = lang.getCountry();
+    if (!country.isEmpty())
+        tag.append(u'-').append(country);
+    if (ZuScript(ZuLang(tag)) == script)
+        return lang;
+    ZuLang scriptLanguage(script);
+    return scriptLanguage.hasLanguage() ? scriptLanguage : lang;
+}
+
 } // namespace
 
 ZuLength Area::getFontSize() const
@@ -62,7 +79,19 @@ ZuScript Area::getScript() const
 
 ZuLang Area::getLang() const
 {
-    return ZuLang(languagePart(getTrait(fp::language)), languagePart(getTrait(fp::country)));
+    const UnicodeString language = languagePart(getTrait(fp::language));
+    const UnicodeString country = languagePart(getTrait(fp::country));
+    // Making a language canonical costs more than the rest of the question, and the areas asked one after the
+    // other nearly always share theirs.
+    struct Last
+    {
+        UnicodeString language, country;
+        ZuLang lang;
+    };
+    thread_local std::optional<Last> last;
+    if (!last || last->language != language || last->country != country)
+        last = Last{language, country, ZuLang(language, country)};
+    return last->lang;
 }
 
 ZuLang Area::getExplicitLang() const
@@ -80,16 +109,21 @@ ZuLang Area::getScriptLang() const
     ZuScript script = getScript();
     if (script.isCJK() || !GyrText::QmText::isIndependentScript(script))
         return lang;
-    // A language whose tag names another script than the text's gives way to the script's own language.
-    UnicodeString tag = lang.getISO3Language();
-    UnicodeString country = lang.getCountry();
-    if (!country.isEmpty())
-        tag.append(u'-').append(country);
-    if (ZuScript(ZuLang(tag)) == script)
-        return lang;
-    ZuLang scriptLanguage(script);
-    return scriptLanguage.hasLanguage() ? scriptLanguage : lang;
+    // The answer depends on the language and the script alone, and is asked for area after area.
+    struct Last
+    {
+        std::string locale;
+        int script;
+        ZuLang answer;
+    };
+    thread_local std::optional<Last> last;
+    const char* locale = lang.getLocale().getName();
+    if (last && last->script == script.getCode() && last->locale == locale)
+        return last->answer;
+    last = Last{locale, script.getCode(), scriptLangOf(lang, script)};
+    return last->answer;
 }
+
 
 GyrFont::QmFont* Area::getFont(bool fromTraits) const
 {
