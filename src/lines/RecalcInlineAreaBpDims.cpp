@@ -76,6 +76,15 @@ struct RecalcInlineAreaBpDims::Leading
     float scaleDepth(float depth) const { return ratio > 1.0f ? depth / ratio : depth; }
 };
 
+bool RecalcInlineAreaBpDims::snapsBaseline(const LineArea* line)
+{
+    if (line != m_snapLine) {
+        m_snapLine = line;
+        m_snapsBaseline = line->isLineSnapBaseline();
+    }
+    return m_snapsBaseline;
+}
+
 bool RecalcInlineAreaBpDims::recalc(Area* area)
 {
     const bool css = area->isCSS();
@@ -138,7 +147,7 @@ bool RecalcInlineAreaBpDims::recalc(Area* area)
     QmSpace lineHeight(area->getTrait(fp::line_height), QmSpace::SSNormal);
     float lh = lineHeight.suppressed ? 0.0f : float(lineHeight.range.value);
     float fontSize = area->isText() ? (parent ? float(parent->getFontSize()) : 0.0f) : float(area->getFontSize());
-    if (line && line->isLineSnapBaseline())
+    if (line && snapsBaseline(line))
         lh = fontSize;
     Leading leading;
     leading.above = leading.below = (lh - fontSize) * 0.5f;

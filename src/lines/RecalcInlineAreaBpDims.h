@@ -46,6 +46,11 @@ public:
 private:
     struct Leading;
 
+    // Whether the line snaps its baseline to the line grid, read once per line the walk meets.
+    bool snapsBaseline(const LineArea* line);
+    const LineArea* m_snapLine = nullptr;
+    bool m_snapsBaseline = false;
+
     bool measureChildren(Area* area, ZuLength& plainAbove, ZuLength& plainBelow, Area*& lastRuby);
     void measureAtomic(Area* area, const LineArea* line, float shift, bool deferred, const Leading& leading);
     void measureText(const Area* text, float shift, const Leading& leading);
