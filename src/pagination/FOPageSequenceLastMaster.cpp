@@ -29,6 +29,18 @@ using ZuCommonNS::zu_cast;
 
 namespace {
 
+// An area's extents on the page: the inline-progression dimension as width and the block-progression one as
+// height, exchanged in a vertical writing mode.
+float widthOf(const Area* area)
+{
+    return area->isVerticalWritingMode() ? area->getBPDimValue() : area->getIPDimValue();
+}
+
+float heightOf(const Area* area)
+{
+    return area->isVerticalWritingMode() ? area->getIPDimValue() : area->getBPDimValue();
+}
+
 Area* childNamed(const Area* parent, ZuName areaName)
 {
     for (Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
@@ -114,7 +126,7 @@ bool sizeDiffers(const Area* region, const FObject* master, const FObject* body)
     const float height = master->getPageHeight() - lengthOf(body, fp::margin_top) -
                          lengthOf(body, fp::margin_bottom) - lengthOf(master, fp::margin_top) -
                          lengthOf(master, fp::margin_bottom);
-    return !ZuLength::nearlyEqual(region->getWidth(), width) || !ZuLength::nearlyEqual(region->getHeight(), height);
+    return !ZuLength::nearlyEqual(widthOf(region), width) || !ZuLength::nearlyEqual(heightOf(region), height);
 }
 
 // The side-note reference areas of a page that hold notes, with the kind of region (start or end) they are in.
@@ -149,17 +161,30 @@ bool masterHasRegion(const FObject* master, ZuName regionKind)
     return false;
 }
 
-// Fixed viewports stand on the page, not in its body: they go with the content to the page made in its place.
-void moveFixedViewports(Area* from, Area* to)
+// Fixed viewports stand on the page, not in its body: they go with the content to the page made in its place, but
+// for those generated from `relaidFrom` on (null: none), which laying out again makes anew.
+void moveFixedViewports(Area* from, Area* to, const FObject* relaidFrom)
 {
     std::vector<ZuPtr<Area>> fixed;
-    for (Area* child = from->getFirstChildArea(); child; child = child->getNextSiblingArea())
-        if (child->getAreaName() == name::FixedViewport)
+    for (Area* child = from->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        const FObject* fo = child->getFObject();
+        if (child->getAreaName() == name::FixedViewport && (!relaidFrom || (fo && fo->isPrecedingOf(relaidFrom))))
             fixed.emplace_back(child);
+    }
     for (const ZuPtr<Area>& area : fixed) {
         to->appendChild(area.get());
         FOMarker::refinishMarkerPageInfo(area.get(), true, 0);
     }
+}
+
+// The object whose content a flow laid out again begins with: the first area's, below the pieces that continue
+// earlier content.
+const FObject* firstContentObject(const Area* flow)
+{
+    const Area* first = flow ? flow->getFirstChildNormalArea() : nullptr;
+    while (first && first->hasFlag(AreaFlag::HasPrevious) && first->getFirstChildNormalArea())
+        first = first->getFirstChildNormalArea();
+    return first ? first->getFObject() : nullptr;
 }
 
 // A justified body stretched the spaces between its lines to fill its height; content kept as laid out on a page
@@ -286,7 +311,7 @@ bool FOPageSequence::changeToLastOrOnlyPageMaster()
     for (const auto& [held, regionKind] : notes)
         if (Area* region = regionOfKind(newPageRef, regionKind))
             region->appendChild(held);
-    moveFixedViewports(page.get(), newPage);
+    moveFixedViewports(page.get(), newPage, nullptr);
     return true;
 }
 
@@ -362,10 +387,10 @@ bool FOPageSequence::reviseCurrentPageMaster(bool pageIsLast, int pieces, bool f
         return keepOld();
 
     const bool vertical = page->isVerticalWritingMode();
-    float bodyWidth = pageRef->getWidth() - lengthOf(body, fp::margin_left) - lengthOf(body, fp::margin_right);
-    float bodyHeight = pageRef->getHeight() - lengthOf(body, fp::margin_top) - lengthOf(body, fp::margin_bottom);
-    float oldWidth = region->getWidth();
-    float oldHeight = region->getHeight();
+    float bodyWidth = widthOf(pageRef) - lengthOf(body, fp::margin_left) - lengthOf(body, fp::margin_right);
+    float bodyHeight = heightOf(pageRef) - lengthOf(body, fp::margin_top) - lengthOf(body, fp::margin_bottom);
+    float oldWidth = widthOf(region);
+    float oldHeight = heightOf(region);
     if (vertical) {
         std::swap(bodyWidth, bodyHeight);
         std::swap(oldWidth, oldHeight);
@@ -411,20 +436,8 @@ bool FOPageSequence::reviseCurrentPageMaster(bool pageIsLast, int pieces, bool f
     columns->setNextAllFloatReferenceArea();
     makePage(carried.get(), false, final);
 
-    FlowReferenceArea* firstFlow = carried->getFlowReferenceArea();
-    if (remake && firstFlow) {
-        FlowReferenceArea* from = firstFlow;
-        if (!(firstFlow->getAreaName() == name::NormalFlowRef && firstFlow->getFirstChildNormalArea())) {
-            auto* next = zu_cast<ColumnReferenceArea>(carried->getNextSiblingArea());
-            FlowReferenceArea* nextFlow = next ? next->getFlowReferenceArea() : nullptr;
-            if (next && next->getColumnNumber() == 1 && nextFlow && nextFlow != firstFlow &&
-                nextFlow->getAreaName() == name::NormalFlowRef)
-                from = nextFlow;
-        }
-        context->prepareReflow(from, false);
-    }
-    context->clearReservedReflow();
-
+    // What waits in the old region and stands on the old page goes to the new one before anything is laid out
+    // again, since laying out again may leave this call by the re-layout request.
     Area* flow = context->getCurrentNormalFlowReferenceArea();
     Area* newRegion = nullptr;
     for (Area* up = flow; up && !newRegion; up = up->getParentArea())
@@ -441,15 +454,34 @@ bool FOPageSequence::reviseCurrentPageMaster(bool pageIsLast, int pieces, bool f
         if (!moving.empty())
             intrudeOutOfLineAreas(flow);
     }
-    if (auto* flowRef = zu_cast<FlowReferenceArea>(flow); !remake && flowRef && flowRef->isFinished()) {
-        if (auto* oldFlowRegion = zu_cast<FlowReferenceArea>(oldRegion.get());
-            oldFlowRegion && oldFlowRegion->getDisplayAlign() == name::justify &&
-            flowRef->getContentAmount().value > flowRef->getContentAmount().optimum)
-            resetJustifiedSpaces(flowRef);
-        flowRef->refinish();
+
+    FlowReferenceArea* firstFlow = carried->getFlowReferenceArea();
+    FlowReferenceArea* from = firstFlow;
+    if (remake && firstFlow && !(firstFlow->getAreaName() == name::NormalFlowRef && firstFlow->getFirstChildNormalArea())) {
+        auto* next = zu_cast<ColumnReferenceArea>(carried->getNextSiblingArea());
+        FlowReferenceArea* nextFlow = next ? next->getFlowReferenceArea() : nullptr;
+        if (next && next->getColumnNumber() == 1 && nextFlow && nextFlow != firstFlow &&
+            nextFlow->getAreaName() == name::NormalFlowRef)
+            from = nextFlow;
     }
+    // Content laid out again makes its fixed viewports again; those of content that stays move.
     if (context->m_currentPage)
-        moveFixedViewports(page.get(), context->m_currentPage.get());
+        moveFixedViewports(page.get(), context->m_currentPage.get(), remake ? firstContentObject(from) : nullptr);
+
+    if (!remake) {
+        context->clearReservedReflow();
+        if (auto* flowRef = zu_cast<FlowReferenceArea>(flow); flowRef && flowRef->isFinished()) {
+            if (auto* oldFlowRegion = zu_cast<FlowReferenceArea>(oldRegion.get());
+                oldFlowRegion && oldFlowRegion->getDisplayAlign() == name::justify &&
+                flowRef->getContentAmount().value > flowRef->getContentAmount().optimum)
+                resetJustifiedSpaces(flowRef);
+            flowRef->refinish();
+        }
+        return false;
+    }
+    if (from)
+        context->prepareReflow(from, false);
+    context->clearReservedReflow();
     return false;
 }
 

@@ -18,13 +18,26 @@
 namespace GyrEngine::testing {
 namespace {
 
+// The text of a line: the texts of the text areas inside it, in order.
+std::string lineText(const Area* line)
+{
+    std::string text;
+    for (const Area* child = line->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->isTextArea()) {
+            std::string piece;
+            text += child->getText().toUTF8String(piece);
+        } else {
+            text += lineText(child);
+        }
+    }
+    return text;
+}
+
 // The texts of the lines below `area`, in order.
 void collectLines(const Area* area, std::vector<std::string>& lines)
 {
     if (area->isLineArea()) {
-        std::string text;
-        area->getInnerText().toUTF8String(text);
-        lines.push_back(text);
+        lines.push_back(lineText(area));
         return;
     }
     for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())

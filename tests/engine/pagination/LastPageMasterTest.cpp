@@ -1,0 +1,155 @@
+// Last and only page masters: the page on which a sequence ends is made again from the master for a last page,
+// its body content moved as laid out when the new body can take it and laid out again when its size differs; a
+// master that cannot take what the page holds is refused, and a blank last page closes the sequence instead.
+#include "FOFixtures.h"
+#include "areas/Area.h"
+#include "areas/AreaTree.h"
+#include "common/ZuNames.h"
+#include "engine/Formatter.h"
+#include "properties/FPNames.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace GyrEngine::testing {
+namespace {
+
+struct PageSeen
+{
+    std::string master;
+    std::vector<std::string> lines;
+    bool fixedViewport = false;
+};
+
+// The text of a line: the texts of the text areas inside it, in order.
+std::string lineText(const Area* line)
+{
+    std::string text;
+    for (const Area* child = line->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->isTextArea()) {
+            std::string piece;
+            text += child->getText().toUTF8String(piece);
+        } else {
+            text += lineText(child);
+        }
+    }
+    return text;
+}
+
+void collect(const Area* area, PageSeen& page)
+{
+    if (area->getAreaName() == ZuCommonNS::name::FixedViewport)
+        page.fixedViewport = true;
+    if (area->isLineArea()) {
+        page.lines.push_back(lineText(area));
+        return;
+    }
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        collect(child, page);
+}
+
+std::vector<PageSeen> format(const std::string& masters, const std::string& flow, const std::string& statics = "")
+{
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces +
+                              " font-family=\"Liberation Mono\" font-size=\"10pt\" line-height=\"20pt\">"
+                              "<fo:layout-master-set>" +
+                              masters +
+                              "<fo:page-sequence-master master-name=\"seq\"><fo:repeatable-page-master-alternatives>"
+                              "<fo:conditional-page-master-reference master-reference=\"last\" page-position=\"last\"/>"
+                              "<fo:conditional-page-master-reference master-reference=\"rest\"/>"
+                              "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>"
+                              "</fo:layout-master-set><fo:page-sequence master-reference=\"seq\">" +
+                              statics + "<fo:flow flow-name=\"xsl-region-body\">" + flow +
+                              "</fo:flow></fo:page-sequence></fo:root>");
+    parsed.formatter->startFormatting();
+    for (int guard = 0; guard < 100; ++guard)
+        if (!parsed.formatter->nextPage() && !parsed.formatter->hasError())
+            break;
+    std::vector<PageSeen> pages;
+    const Area* root = parsed.formatter->getAreaTree()->getAreaRoot();
+    for (const Area* page = root->getFirstChildArea(); page; page = page->getNextSiblingArea()) {
+        PageSeen seen;
+        if (const FObject* master = page->getFOPageMaster())
+            master->getComputedProperty(fp::master_name).toString().toUTF8String(seen.master);
+        collect(page, seen);
+        pages.push_back(seen);
+    }
+    return pages;
+}
+
+// A master 200pt wide whose body holds five 20pt lines, with a footer region of its own.
+std::string master(const std::string& name, const std::string& body = "<fo:region-body margin-bottom=\"20pt\"/>")
+{
+    return "<fo:simple-page-master master-name=\"" + name +
+           "\" page-width=\"200pt\" page-height=\"165pt\" margin=\"20pt\">" + body +
+           "<fo:region-after extent=\"20pt\" region-name=\"" + name + "-foot\"/></fo:simple-page-master>";
+}
+
+std::string blocks(int count)
+{
+    std::string text;
+    for (int i = 1; i <= count; ++i)
+        text += "<fo:block>a" + std::to_string(i) + "</fo:block>";
+    return text;
+}
+
+const std::string feet = "<fo:static-content flow-name=\"rest-foot\"><fo:block>More</fo:block></fo:static-content>"
+                         "<fo:static-content flow-name=\"last-foot\"><fo:block>Finis</fo:block></fo:static-content>";
+
+std::vector<std::string> mastersOf(const std::vector<PageSeen>& pages)
+{
+    std::vector<std::string> names;
+    for (const PageSeen& page : pages)
+        names.push_back(page.master);
+    return names;
+}
+
+TEST(LastPageMaster, TheLastPageIsMadeAgainFromTheLastMasterAndKeepsItsContent)
+{
+    const auto pages = format(master("last") + master("rest"), blocks(7), feet);
+    ASSERT_EQ(mastersOf(pages), (std::vector<std::string>{"rest", "last"}));
+    EXPECT_EQ(pages[0].lines, (std::vector<std::string>{"a1", "a2", "a3", "a4", "a5", "More"}));
+    EXPECT_EQ(pages[1].lines, (std::vector<std::string>{"a6", "a7", "Finis"}));
+}
+
+TEST(LastPageMaster, AOnePageSequenceTakesTheLastMasterToo)
+{
+    const auto pages = format(master("last") + master("rest"), blocks(2), feet);
+    ASSERT_EQ(mastersOf(pages), (std::vector<std::string>{"last"}));
+    EXPECT_EQ(pages[0].lines, (std::vector<std::string>{"a1", "a2", "Finis"}));
+}
+
+TEST(LastPageMaster, ANarrowerLastBodyLaysTheContentOutAgain)
+{
+    const std::string narrow = "<fo:region-body margin-bottom=\"20pt\" margin-right=\"100pt\"/>";
+    const auto pages = format(master("last", narrow) + master("rest"),
+                              "<fo:block>aaa bbb ccc ddd</fo:block>", feet);
+    ASSERT_EQ(mastersOf(pages), (std::vector<std::string>{"last"}));
+    // 60pt of body take ten characters of Liberation Mono at 10pt: two words a line.
+    EXPECT_EQ(pages[0].lines, (std::vector<std::string>{"aaa bbb", "ccc ddd", "Finis"}));
+}
+
+// Known to be the last once the flow ends, the page is made again from a last master of fewer columns than the
+// page had, and its content is laid out again in them.
+TEST(LastPageMaster, ALastMasterOfFewerColumnsTakesTheContentLaidOutAgain)
+{
+    const std::string twoColumns = "<fo:region-body margin-bottom=\"20pt\" column-count=\"2\"/>";
+    const auto pages = format(master("last") + master("rest", twoColumns), blocks(2), feet);
+    ASSERT_EQ(mastersOf(pages), (std::vector<std::string>{"last"}));
+    EXPECT_EQ(pages[0].lines, (std::vector<std::string>{"a1", "a2", "Finis"}));
+}
+
+TEST(LastPageMaster, AFixedContainerMovesToThePageMadeAgain)
+{
+    const auto pages = format(master("last") + master("rest"),
+                              blocks(1) + "<fo:block-container absolute-position=\"fixed\" top=\"0pt\" left=\"0pt\" "
+                                          "width=\"50pt\" height=\"20pt\"><fo:block>Fixed</fo:block>"
+                                          "</fo:block-container>",
+                              feet);
+    ASSERT_EQ(mastersOf(pages), (std::vector<std::string>{"last"}));
+    EXPECT_TRUE(pages[0].fixedViewport);
+}
+
+} // namespace
+} // namespace GyrEngine::testing
