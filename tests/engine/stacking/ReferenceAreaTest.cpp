@@ -2,6 +2,7 @@
 #include "FOFixtures.h"
 #include "StackingFixture.h"
 #include "areas/AbsoluteViewportArea.h"
+#include "areas/FloatReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/RegionViewportArea.h"
@@ -372,6 +373,46 @@ TEST_F(StackingTest, ABlockContainerTakesItsContentsExtentUnlessItsOwnWasGivenEx
         EXPECT_FLOAT_EQ(viewport->getIPDimRange().value, 120.0f); // no width given: the content's
         flow->removeChild(viewport.get());
     }
+}
+
+TEST_F(StackingTest, AContinuedPieceReadsItsDepthAgainButKeepsItsWidth)
+{
+    auto parsed = parseFO(std::string("<fo:root") + foNamespaces +
+                          "><fo:layout-master-set/><fo:page-sequence><fo:flow><fo:block-container "
+                          "absolute-position='absolute' block-progression-dimension='50pt' "
+                          "inline-progression-dimension='100pt'/></fo:flow></fo:page-sequence></fo:root>");
+    FObject* container = findFO(parsed, ZuCommonNS::name::block_container);
+    for (bool continued : {false, true}) {
+        auto piece = ZuCommonNS::makeZu<AbsoluteViewportArea>(document.get(), container);
+        auto before = ZuCommonNS::makeZu<AbsoluteViewportArea>(document.get(), container);
+        flow->appendChild(piece.get());
+        piece->setIPDimRange(QmLengthRange::fixed(70.0f));
+        if (continued)
+            piece->setPreviousContinued(before.get());
+        piece->begin();
+        EXPECT_FLOAT_EQ(piece->getBPDimRange().value, 50.0f) << continued;
+        EXPECT_FLOAT_EQ(piece->getIPDimRange().value, continued ? 70.0f : 100.0f) << continued;
+        EXPECT_TRUE(piece->hasFlag(AreaFlag::FixedBPDim));
+    }
+}
+
+TEST_F(StackingTest, ADeepCopyRegistersTheAbsoluteFloatsAmongItsChildrenInChildOrder)
+{
+    namespace name = ZuCommonNS::name;
+    ZuPtr<Area> holder = document->createArea(name::Block, nullptr);
+    holder->appendChild(flow.get());
+    for (ZuName kind : {name::AbsoluteFloat, name::RelativeFloat, name::AbsoluteFloat, name::Block})
+        flow->appendChild(document->createArea(kind, nullptr).get());
+    ZuPtr<Area> copy = flow->clone(true);
+    auto* piece = ZuCommonNS::zu_cast<FlowReferenceArea>(copy.get());
+    ASSERT_NE(piece, nullptr);
+    ASSERT_EQ(piece->getFloats().size(), 2u) << "the relative float is not registered";
+    EXPECT_EQ(piece->getFloats()[0].get(), piece->getFirstChildArea());
+    EXPECT_EQ(piece->getFloats()[1].get(), piece->getFirstChildArea()->getNextSiblingArea()->getNextSiblingArea());
+    EXPECT_EQ(piece->getBeforeFloats().size() + piece->getAfterFloats().size(), 2u);
+    EXPECT_TRUE(piece->getFootnoteFloats().empty());
+    EXPECT_EQ(piece->getParentNode(), nullptr) << "the copy stood under the source's parent only meanwhile";
+    EXPECT_FALSE(flow->clone(false)->hasChildNodes()) << "a shallow copy has no children and no registry";
 }
 
 } // namespace
