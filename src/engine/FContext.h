@@ -133,6 +133,15 @@ public:
     // Fixes what can be fixed once `page` is finished (null: at the end of the document).
     void fixPendingAreas(Area* page);
     void fixPendingFootnoteNumber(bool renumber);
+    // A page-number citation `number` that repeats the citation before it on the current line, or continues a run
+    // of consecutive pages that merges (CSS content, with the range separator and the two suffixes): 0 show it,
+    // 1 drop it, 2 show it (a range now ends with it), 3 insert the range separator and show it, 4 insert the
+    // one-following-page suffix and drop it, 5 insert the more-following-pages suffix (span in `span`) and drop it.
+    int suppressDuplicatePageNumber(const UnicodeString& number, const UnicodeString& rangeSeparator,
+                                    const UnicodeString& fSuffix, const UnicodeString& ffSuffix, bool mergeFfJust3,
+                                    int* span);
+    // Takes out of `container` what follows `kept` (and `kept` itself in CSS content unless `keep`).
+    void removeSuppressedPageNumberArea(Area* container, Area* kept, bool keep);
 
     // --- Re-layout.
     void reserveReflow(Area* area, bool flag);

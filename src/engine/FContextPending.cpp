@@ -180,7 +180,7 @@ void fixPendingList(FContext& context, Area* page)
                 continue;
             }
             if (formatter) {
-                ZuError error = engineError(QmEngineErrorCode::UnresolvedId, text->getTrait(fp::ref_id).toString());
+                ZuError error = engineError(QmEngineErrorCode::UnresolvedId, text->getUnresolvedId().toString());
                 if (fo)
                     error.setPosition(fo->getSourceLineNumber(), fo->getSourceColumnNumber());
                 formatter->issueError(error, nullptr, true);

@@ -93,7 +93,7 @@ namespace HangingPunctuation {
 inline constexpr std::uint16_t First = 0x2;
 inline constexpr std::uint16_t Last = 0x4;
 inline constexpr std::uint16_t Start = 0x8;
-inline constexpr std::uint16_t End = 0x10; // end and force-end
+inline constexpr std::uint16_t End = 0x10;      // end and force-end
 inline constexpr std::uint16_t AllowEnd = 0x20; // end-auto and allow-end
 } // namespace HangingPunctuation
 
@@ -263,6 +263,8 @@ public:
     void pageNumberCheck(const Area* area) const;
     // When the object is left: may make the current area wait for its page-number check.
     void pendingPageNumberCheck() const;
+    // 0 when the object declares no page-number check, else the severity level the settings choose.
+    int getPageNumberCheckLevel() const;
     // Line numbering of a page sequence starts afresh.
     void initLineNumber();
 

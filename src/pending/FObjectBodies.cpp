@@ -1,15 +1,11 @@
-// Provisional: the formatting members of formatting objects that later work owns: first-line formatting, page-number
-// checks, the listed unbreakable words, initial letters and tate-chu-yoko. No first line of its own, no check, no
-// listed word is looked for (a text stays as it is), no initial letters, no combined text.
+// Provisional: the formatting members of formatting objects that later work owns: first-line formatting, the listed
+// unbreakable words, initial letters and tate-chu-yoko. No first line of its own, no listed word is looked for (a text
+// stays as it is), no initial letters, no combined text.
 #include "fotree/FObject.h"
 
 namespace GyrEngine {
 
 void FObject::firstlineFormatting() {}
-
-void FObject::pageNumberCheck(const Area*) const {}
-
-void FObject::pendingPageNumberCheck() const {}
 
 UnicodeString FObject::treatUnbreakableWords(const UnicodeString& text)
 {

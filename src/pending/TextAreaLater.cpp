@@ -1,7 +1,6 @@
 // Provisional: what text areas do for features of later issues. Glyph orientation in vertical and turned text
 // answers as plain horizontal text; character spacing between runs adds nothing; emphasis marks and ruby make
-// nothing; pending number texts are settled at once and are not laid out again, so no page-number reference
-// inside an area formatted again needs resetting.
+// nothing; no page-number reference inside an area formatted again is reset; no area is a scaled graphic.
 #include "areas/text/TextArea.h"
 #include "fotree/FObject.h"
 
@@ -37,8 +36,6 @@ int TextArea::getTR50SVO(int) const
     return 0;
 }
 
-void TextArea::setTextAndReformat(const UnicodeString&) {}
-
 void TextArea::resetRefNumberArea(Area*, bool, Area**) {}
 
 void TextArea::setCharSpace(TextArea*, bool) {}
@@ -52,9 +49,10 @@ void TextArea::adjustEmphasisMarksUnderRuby() {}
 
 void TextArea::checkRubyEndSideOverhang() {}
 
-int TextArea::correctPageNumberAndReformat()
+// Graphic viewport areas come with the graphics: no area has a scale yet.
+bool TextArea::graphicScalingFactors(const Area*, float&, float&)
 {
-    return 0;
+    return false;
 }
 
 } // namespace GyrEngine

@@ -213,10 +213,24 @@ public:
     bool isJAutospJaChar(int ch) const;
     bool isSquareCharArea() const;
 
-    // --- Pending page-number texts: -1 when the target is not resolved yet.
+    // --- Pending number texts. Corrects the text from what it numbers: -1 while that is not known (the area
+    // stays pending), 0 when nothing changed, 1 when the text was replaced.
     int correctPageNumberAndReformat();
-    // Replaces the text and lays the run out again.
+    // The id that keeps the area pending: its origin-id when that names nothing, else its ref-id.
+    ZuName getUnresolvedId() const;
+    // The origin of backward numbering for the page of `area`: 0 when the text does not count backwards, -1 while
+    // the page sequence is not finished.
+    int getRevOrigin(bool absolute, const Area* area) const;
+    // Replaces the text and lays the run out again in its line.
     void setTextAndReformat(const UnicodeString& text);
+    // Makes the number's areas in their inline area anew, with the prefix and suffix and the folio parts of `page`.
+    void remakePageNumberArea(const UnicodeString& text, const UnicodeString& prefix, const UnicodeString& suffix,
+                              Area* page);
+    // Removes this citation, and what stands between it and the citation before it, when both show one number
+    // and the citation suppresses duplicates; whether it did.
+    bool suppressDuplicatePageNumberCitation();
+    // The horizontal and vertical scale of a graphic viewport area; false for any other area.
+    static bool graphicScalingFactors(const Area* area, float& horizontal, float& vertical);
 
     // --- Vertical text: the orientation classes of a character under the options' map, and whether it stands
     // upright.
@@ -235,6 +249,10 @@ protected:
     bool m_glyphAreasOwed = false;
 
 private:
+    int formatPageNumberOf(const Area* numbered, const Area* origin, UnicodeString& number, UnicodeString* prefix,
+                           UnicodeString* suffix) const;
+    int correctScalingValue();
+
     void takeGlyphOrientation(int orientation);
     void takeFontSwitches(const FObject& fo);
     void readFontSwitches(const FObject& fo);

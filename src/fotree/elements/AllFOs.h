@@ -28,6 +28,7 @@
 #include "fotree/elements/FOLeader.h"
 #include "fotree/elements/FOList.h"
 #include "fotree/elements/FOPageNumber.h"
+#include "fotree/elements/FOPageNumberCitation.h"
 #include "fotree/elements/FORegionNameSpecifier.h"
 #include "fotree/elements/FORepeatablePageMasterAlternatives.h"
 #include "fotree/elements/FORetrieveMarker.h"
@@ -192,8 +193,6 @@ GYR_FO_CLASS(FOTableCell, FOElement, 0x45DAE4F4, table_cell)
 GYR_FO_CLASS(FOFloat, FOElement, 0x60DE3ADA, float_)
 GYR_FO_CLASS(FOFootnote, FOElement, 0xE680C5A8, footnote)
 GYR_FO_CLASS(FOFootnoteBody, FOElement, 0x553A254A, footnote_body)
-GYR_FO_CLASS(FOPageNumberCitation, FOElement, 0xCCE42472, page_number_citation)
-GYR_FO_CLASS(FOPageNumberCitationLast, FOPageNumberCitation, 0xEC20E5EE, page_number_citation_last)
 GYR_FO_CLASS(FOScalingValueCitation, FOElement, 0xB3FE4CF6, scaling_value_citation)
 GYR_FO_CLASS(FORetrieveTableMarker, FOElement, 0x08E20CBE, retrieve_table_marker)
 

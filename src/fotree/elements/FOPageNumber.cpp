@@ -46,27 +46,6 @@ void doFolioPrefixOrSuffix(FContext& context, FObject* owner, FObject* folio)
     context.setNextFO(owner, true);
 }
 
-// The provisional number (zero in the page's format), the placeholder that reserves its room, and the page's
-// prefix and suffix, a zero-width dummy where they are empty.
-void makePendingPageNumber(FObject* owner, Area* area, UnicodeString& prefix, UnicodeString& suffix,
-                           UnicodeString& provisional, UnicodeString& placeholder)
-{
-    provisional = area->getFormattedPageNumber(nullptr, nullptr, nullptr, Area::PENDING_PAGE_NUMBER, 0, 0);
-    owner->transformText(provisional);
-    const ZuValue given = owner->getComputedProperty(fp::placeholder_number);
-    placeholder =
-        given.isPlainNumber()
-            ? area->getFormattedPageNumber(nullptr, nullptr, nullptr, Area::GIVEN_NUMBER, given.getIntegerValue(), 0)
-            : area->getFormattedPageNumber(nullptr, nullptr, nullptr, Area::PENDING_PAGE_ESTIMATE, 0, 0);
-    owner->transformText(placeholder);
-    prefix = area->getPageNumberPrefix();
-    suffix = area->getPageNumberSuffix();
-    if (prefix.isEmpty())
-        prefix = UnicodeString(s_dummyAffix);
-    if (suffix.isEmpty())
-        suffix = UnicodeString(s_dummyAffix);
-}
-
 // A dummy prefix or suffix becomes a joiner when the text beyond it begins (ends) with a no-break space or a
 // joiner, else a non-joiner. Only the dummy itself: a real prefix, or the text of a folio, stays as it is.
 void replaceDummy(Area* dummy, bool beforeNumber)
@@ -93,6 +72,37 @@ void replaceDummy(Area* dummy, bool beforeNumber)
 } // namespace
 
 FOPageNumber::FOPageNumber(ZuDocument* document) : FOElement(document, name::ns_fo, name::page_number) {}
+
+void FOPageNumber::makePendingPageNumber(FObject* owner, Area* area, UnicodeString& prefix, UnicodeString& suffix,
+                                         UnicodeString& provisional, UnicodeString& placeholder)
+{
+    provisional = area->getFormattedPageNumber(nullptr, nullptr, nullptr, Area::PENDING_PAGE_NUMBER, 0, 0);
+    owner->transformText(provisional);
+    const ZuValue given = owner->getComputedProperty(fp::placeholder_number);
+    placeholder =
+        given.isPlainNumber()
+            ? area->getFormattedPageNumber(nullptr, nullptr, nullptr, Area::GIVEN_NUMBER, given.getIntegerValue(), 0)
+            : area->getFormattedPageNumber(nullptr, nullptr, nullptr, Area::PENDING_PAGE_ESTIMATE, 0, 0);
+    owner->transformText(placeholder);
+    prefix = area->getPageNumberPrefix();
+    suffix = area->getPageNumberSuffix();
+    if (prefix.isEmpty())
+        prefix = UnicodeString(s_dummyAffix);
+    if (suffix.isEmpty())
+        suffix = UnicodeString(s_dummyAffix);
+}
+
+void FOPageNumber::removeDummyPrefix(Area* numberArea)
+{
+    if (numberArea)
+        replaceDummy(numberArea->getPreviousSiblingArea(), true);
+}
+
+void FOPageNumber::removeDummySuffix(Area* numberArea)
+{
+    if (numberArea)
+        replaceDummy(numberArea->getNextSiblingArea(), false);
+}
 
 Area* FOPageNumber::makeFormattedNumberArea(FObject* owner, const UnicodeString& prefix, const UnicodeString& suffix,
                                             const UnicodeString& number, Area* area)
@@ -222,9 +232,9 @@ void FOPageNumber::startFormatting()
         if (auto* text = zu_cast<TextArea>(numberArea))
             text->setText(final); // keeps the extent of the shown text
     if (provisional && !prefix.isEmpty())
-        replaceDummy(numberArea->getPreviousSiblingArea(), true);
+        removeDummyPrefix(numberArea);
     if (provisional && !suffix.isEmpty())
-        replaceDummy(numberArea->getNextSiblingArea(), false);
+        removeDummySuffix(numberArea);
 }
 
 } // namespace GyrEngine

@@ -25,6 +25,14 @@ public:
     // decides the folio prefix and suffix.
     static Area* makeFormattedNumberArea(FObject* owner, const UnicodeString& prefix, const UnicodeString& suffix,
                                          const UnicodeString& number, Area* area);
+    // The provisional number of `owner` on the page of `area` (zero in the page's format), the placeholder that
+    // reserves its room, and the page's prefix and suffix, a zero-width dummy where they are empty.
+    static void makePendingPageNumber(FObject* owner, Area* area, UnicodeString& prefix, UnicodeString& suffix,
+                                      UnicodeString& provisional, UnicodeString& placeholder);
+    // After a provisional number was laid out: its dummy prefix (suffix) becomes a joiner when the text beyond it
+    // begins (ends) with a no-break space or a joiner, else a non-joiner.
+    static void removeDummyPrefix(Area* numberArea);
+    static void removeDummySuffix(Area* numberArea);
 
 protected:
     FOPageNumber(ZuDocument* document, ZuName ns, ZuName name) : FOElement(document, ns, name) {}

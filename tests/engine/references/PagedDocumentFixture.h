@@ -71,13 +71,22 @@ inline void collectLines(const Area* area, std::vector<std::string>& lines)
 
 } // namespace detail
 
-inline FormattedPages formatPages(const std::string& xml)
+// Formats the whole document, in two passes (the first one formats every page and shows nothing) when asked.
+inline FormattedPages formatPages(const std::string& xml, bool twoPasses = false)
 {
     FormattedPages result{parseFO(xml), {}};
     Formatter& formatter = *result.parsed.formatter;
-    formatter.startFormatting();
-    for (int guard = 0; guard < 2000 && formatter.nextPage(); ++guard) {
+    auto formatAll = [&formatter] {
+        formatter.startFormatting();
+        for (int guard = 0; guard < 2000 && formatter.nextPage(); ++guard) {
+        }
+    };
+    if (twoPasses) {
+        formatter.prepareTwoPassFormatting(1);
+        formatAll();
+        formatter.prepareTwoPassFormatting(2);
     }
+    formatAll();
     Area* root = formatter.getAreaTree() ? formatter.getAreaTree()->getAreaRoot() : nullptr;
     for (Area* child = root ? root->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
         if (zu_cast<PageViewportArea>(child)) {

@@ -1,0 +1,84 @@
+// Page-number citations: forward and backward references in one pass and in two, duplicates on a line, last-page
+// citations and the ids that never come, and page-number checks.
+#include "PagedDocumentFixture.h"
+#include "engine/Errors.h"
+
+#include <gtest/gtest.h>
+
+using namespace GyrEngine;
+using namespace GyrEngine::testing;
+
+namespace {
+
+std::string pages(int from, int to)
+{
+    std::string blocks;
+    for (int page = from; page <= to; ++page)
+        blocks += "<fo:block break-before=\"page\">page " + std::to_string(page) + "</fo:block>";
+    return blocks;
+}
+
+std::vector<std::uint32_t> codesOf(FormattedPages& formatted)
+{
+    std::vector<std::uint32_t> codes;
+    for (const ZuError& error : formatted.parsed.takeErrors())
+        codes.push_back(error.getCode());
+    return codes;
+}
+
+} // namespace
+
+class CitationPasses : public ::testing::TestWithParam<bool>
+{
+};
+
+TEST_P(CitationPasses, ACitationOnPageOneOfAnIdOnPage25Reads25)
+{
+    const std::string flow = "<fo:block>See <fo:page-number-citation ref-id=\"far\"/> now</fo:block>" + pages(2, 24) +
+                             "<fo:block break-before=\"page\" id=\"far\">target</fo:block>";
+    FormattedPages formatted = formatPages(pagedDocument(flow, "", 3), GetParam());
+    ASSERT_EQ(formatted.lines.size(), 25u);
+    EXPECT_EQ(formatted.page(1).front(), "See 25 now");
+    EXPECT_TRUE(codesOf(formatted).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(OneAndTwoPasses, CitationPasses, ::testing::Bool());
+
+TEST(Citations, ADuplicateOnTheLineGoesWithTheTextBeforeIt)
+{
+    const std::string twice = "<fo:block>See <fo:page-number-citation ref-id=\"t\" "
+                              "kzn:suppress-duplicate-page-number=\"true\"/>, <fo:page-number-citation ref-id=\"t\" "
+                              "kzn:suppress-duplicate-page-number=\"true\"/>.</fo:block>";
+    // Cited backwards the page is known at once; cited forwards only once the target is laid out.
+    const FormattedPages backwards =
+        formatPages(pagedDocument("<fo:block id=\"t\">target</fo:block><fo:block break-before=\"page\"/>" + twice));
+    EXPECT_EQ(backwards.page(2).front(), "See 1.");
+    const FormattedPages forwards =
+        formatPages(pagedDocument(twice + "<fo:block break-before=\"page\" id=\"t\">target</fo:block>"));
+    EXPECT_EQ(forwards.page(1).front(), "See 2.");
+}
+
+TEST(Citations, AnIdThatNeverComesIsReportedAlsoAsTheOriginOfALastPageCitation)
+{
+    for (const char* citation : {"<fo:page-number-citation ref-id=\"nowhere\"/>",
+                                 "<fo:page-number-citation-last ref-id=\"here\" kzn:origin-id=\"nowhere\"/>"}) {
+        FormattedPages formatted =
+            formatPages(pagedDocument(std::string("<fo:block id=\"here\">x ") + citation + "</fo:block>"));
+        EXPECT_EQ(codesOf(formatted), std::vector<std::uint32_t>{toCode(QmEngineErrorCode::UnresolvedId)}) << citation;
+    }
+}
+
+TEST(Citations, APageNumberCheckReportsALandingOnAnotherPage)
+{
+    // Expected on the page of "one" and the page after it.
+    const std::string flow = "<fo:block id=\"one\" kzn:page-number-check=\"one 0\">one</fo:block>"
+                             "<fo:block kzn:page-number-check=\"one 1\">still one</fo:block>"
+                             "<fo:block break-before=\"page\" kzn:page-number-check=\"one 1\">two</fo:block>";
+    FormattedPages formatted = formatPages(pagedDocument(flow));
+    const std::vector<ZuError> errors = formatted.parsed.takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getCode(), toCode(QmEngineErrorCode::InvalidPageNumber));
+    std::string message;
+    errors[0].getMessage().toUTF8String(message);
+    EXPECT_NE(message.find("Invalid page number 1 (expect 2)"), std::string::npos) << message;
+}
