@@ -22,6 +22,7 @@
 #include "fotree/elements/FOElement.h"
 #include "fotree/elements/FOFlow.h"
 #include "fotree/elements/FOFlowNameSpecifier.h"
+#include "fotree/elements/FOIndex.h"
 #include "fotree/elements/FOInline.h"
 #include "fotree/elements/FOInlineContainer.h"
 #include "fotree/elements/FOLayoutMasterSet.h"
@@ -198,10 +199,8 @@ GYR_FO_CLASS(FORetrieveTableMarker, FOElement, 0x08E20CBE, retrieve_table_marker
 
 // --- Indexing.
 
-GYR_FO_CLASS(FOIndexRangeBegin, FOElement, 0xE4FA2C4C, index_range_begin)
 GYR_FO_CLASS(FOIndexRangeEnd, FOElement, 0x0C540B2C, index_range_end)
 GYR_FO_CLASS(FOIndexKeyReference, FOElement, 0x6F32E952, index_key_reference)
-GYR_FO_CLASS(FOIndexPageCitationList, FOElement, 0xB0C6BFCE, index_page_citation_list)
 GYR_FO_CLASS(FOIndexPageCitationListSeparator, FOElement, 0xCDEA2FD4, index_page_citation_list_separator)
 GYR_FO_CLASS(FOIndexPageCitationRangeSeparator, FOElement, 0x2BBCFFF4, index_page_citation_range_separator)
 GYR_FO_CLASS(FOIndexPageNumberPrefix, FOElement, 0xF7C860A0, index_page_number_prefix)
