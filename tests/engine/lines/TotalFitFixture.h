@@ -27,19 +27,22 @@ struct FormattedLine
     float content = 0.0f; // the extent of its content, after justification
 };
 
-// One page sequence of pages `width` points wide whose flow holds `content`; every page is formatted.
+// One page sequence of pages `width` points wide (and `height` high) whose flow holds `content`; every page is
+// formatted.
 struct TotalFitDocument
 {
     ParsedFO parsed;
     std::vector<FormattedLine> lines;
     std::vector<ZuError> errors; // every error the formatter reported
 
-    explicit TotalFitDocument(const std::string& content, int width = 200, const std::string& rootAttributes = "")
+    explicit TotalFitDocument(const std::string& content, int width = 200, const std::string& rootAttributes = "",
+                              int height = 2000)
         : parsed(parseFO(std::string("<fo:root") + foNamespaces + " language=\"en\" font-family=\"DejaVu Serif\"" +
                          " font-size=\"10pt\"" + rootAttributes +
                          "><fo:layout-master-set><fo:simple-page-master master-name=\"p\" page-width=\"" +
                          std::to_string(width) +
-                         "pt\" page-height=\"2000pt\"><fo:region-body/></fo:simple-page-master>"
+                         "pt\" page-height=\"" + std::to_string(height) +
+                         "pt\"><fo:region-body/></fo:simple-page-master>"
                          "</fo:layout-master-set><fo:page-sequence master-reference=\"p\">"
                          "<fo:flow flow-name=\"xsl-region-body\">" +
                          content + "</fo:flow></fo:page-sequence></fo:root>"))

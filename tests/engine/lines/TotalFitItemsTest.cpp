@@ -329,6 +329,21 @@ TEST(TotalFitItems, AHyphenatedWordInsideALongerTextIsCutOutIntoAnObjectOfItsOwn
     }
 }
 
+TEST(TotalFitItems, AHyphenatedWordThatWouldEndAPageIsKeptWholeOnTheNextPage)
+{
+    // Pages of two lines: "af-" would end the first page, which hyphenation-keep forbids. The word is cut out of
+    // its text into an object that does not hyphenate, and the page is laid out again.
+    const std::string block = "hyphenate=\"true\" orphans=\"1\" widows=\"1\">"
+                              "Some words before representation and after that</fo:block>";
+    TotalFitDocument free("<fo:block " + block, 120, " line-height=\"12pt\"", 24);
+    EXPECT_THAT(free.texts(), ElementsAre("Some words before", "representation and af\u2010", "ter that"));
+    TotalFitDocument kept("<fo:block hyphenation-keep=\"page\" " + block, 120, " line-height=\"12pt\"", 24);
+    EXPECT_THAT(kept.texts(), ElementsAre("Some words before", "representation and", "after that"));
+    FObject* word = findFO(kept.parsed, ZuCommonNS::name::inline_);
+    ASSERT_NE(word, nullptr);
+    EXPECT_EQ(utf8(word->getInnerText()), "after");
+}
+
 TEST(TotalFitItems, NoWordIsMarkedAtTheEndOfItsTextOrAtTheStartOfTheParagraph)
 {
     // The break after "before " falls at the end of its text node.
