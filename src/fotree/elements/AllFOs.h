@@ -12,6 +12,7 @@
 
 #include "fotree/FOMarker.h"
 #include "fotree/TextFO.h"
+#include "fotree/elements/CounterStyleImpl.h"
 #include "fotree/elements/FOBasicLink.h"
 #include "fotree/elements/FOBidiOverride.h"
 #include "fotree/elements/FOBlock.h"
@@ -242,7 +243,14 @@ private:
 GYR_KZN_CLASS(KZNODocumentInfo, KZNObject, 0x628E2213, document_info)
 GYR_KZN_CLASS(KZNOCustomProperty, KZNObject, 0x4CC61A2A, custom_property)
 GYR_KZN_CLASS(KZNOOutputVolumeInfo, KZNObject, 0x5A8DADB9, output_volume_info)
-GYR_KZN_CLASS(KZNOCounterStyle, KZNObject, 0x6260DDFD, counter_style)
+// The counter-style declaration: registers the style it defines when it is entered.
+class KZNOCounterStyle : public KZNObject, public CounterStyleImpl
+{
+    ZU_DECLARE_TYPE(KZNOCounterStyle, KZNObject, 0x6260DDFD)
+public:
+    explicit KZNOCounterStyle(ZuDocument* document);
+    void startFormatting() override;
+};
 GYR_KZN_CLASS(KZNOFontFace, KZNObject, 0x10D62A94, font_face)
 GYR_KZN_CLASS(KZNOScriptFont, KZNObject, 0xBF7062F8, script_font)
 
