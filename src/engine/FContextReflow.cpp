@@ -120,9 +120,15 @@ bool isRepeatedReflow(FContext& context, Area* start)
     }
     if (++context.m_repeatedReflows <= kMaxRepeatedReflows)
         return false;
-    if (context.m_repeatedReflows == kMaxRepeatedReflows + 1)
-        if (const FObject* fo = start->getFObject())
+    if (context.m_repeatedReflows == kMaxRepeatedReflows + 1) {
+        const FObject* fo = nullptr;
+        for (const Area* area = start; area && !fo; area = area->getParentArea())
+            fo = area->getFObject();
+        if (!fo)
+            fo = context.m_currentFO;
+        if (fo)
             fo->issueAreaOverflow(fo, 0.0f, 0.0f, start, UnicodeString());
+    }
     return true;
 }
 

@@ -81,7 +81,9 @@ bool Rewinder::run()
         return false;
     m_flow = zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(start));
     m_context = start->getFContext();
-    if (!m_flow || !m_context)
+    // A flow that is on no page any more holds nothing the document still shows: formatting must not go back
+    // into it.
+    if (!m_flow || !m_context || !m_flow->getContainingPage())
         return false;
 
     // One order for the locks of late page changes everywhere: the pending-area lists first, then the page being

@@ -161,5 +161,58 @@ TEST(Reflower, AStartAreaOutsideEveryFlowTakesNothingBack)
     EXPECT_FALSE(Reflower(nullptr, false).rewind());
 }
 
+// The request counts what it names: a start area taken out of the tree before the request is used stays alive.
+TEST(Reflower, ARequestKeepsItsStartAreaAndCursorObjectAlive)
+{
+    ParsedFO parsed = parseFO(document(12));
+    parsed.formatter->startFormatting();
+    ASSERT_NE(parsed.formatter->nextPage(), nullptr);
+    FContext* context = parsed.formatter->getContext();
+    Area* page = context->m_currentPage.get();
+    FlowReferenceArea* flow = firstFlowOf(page);
+    ASSERT_NE(flow, nullptr);
+    const int held = flow->getRefCount();
+    Reflower request(flow, false);
+    ASSERT_EQ(request.getCursorFO(), context->m_currentFO);
+    EXPECT_EQ(flow->getRefCount(), held + 1);
+    FObject* cursor = request.getCursorFO();
+    const int cursorHeld = cursor->getRefCount();
+    {
+        Reflower copy(request);
+        EXPECT_EQ(cursor->getRefCount(), cursorHeld + 1);
+    }
+    flow->getParentNode()->removeChild(flow);
+    EXPECT_EQ(flow->getRefCount(), held) << "the request keeps the area it names";
+    EXPECT_EQ(request.getStartArea()->getAreaName(), ZuCommonNS::name::NormalFlowRef);
+    EXPECT_FALSE(request.rewind()) << "a flow on no page has nothing to take back here";
+}
+
+// A layout that asks for the same re-layout again and again, with no page made between, is given it a bounded
+// number of times; then the layout reached stays, and formatting goes on from there.
+TEST(Reflower, RepeatedRelayoutAtOnePlaceIsCapped)
+{
+    ParsedFO parsed = parseFO(document(12));
+    parsed.formatter->startFormatting();
+    ASSERT_NE(parsed.formatter->nextPage(), nullptr);
+    parsed.takeErrors();
+    FContext* context = parsed.formatter->getContext();
+    int granted = 0;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        try {
+            if (!context->prepareReflow(firstFlowOf(context->m_currentPage.get()), false))
+                break;
+        } catch (const Reflower& thrown) {
+            Reflower request(thrown);
+            request.reflow();
+            ++granted;
+        }
+    }
+    // The first request moves the cursor to where formatting stops short of the recorded object; from there each
+    // request repeats the one before it.
+    EXPECT_EQ(granted, 18);
+    formatToTheEnd(parsed);
+    EXPECT_EQ(linesByPage(parsed.formatter->getAreaTree()->getAreaRoot()).size(), 3u);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
