@@ -158,8 +158,9 @@ public:
     // Revision bars of the inline areas inside that carry revision-bar traits.
     void createRevisionBar();
     void removeRevisionBar();
-    // Fits the flow's inline dimension to its content.
-    void fitIPDim(ZuLength limit);
+    // Shrink-to-fit: gives the flow the width `width` (NaN: the width its content needs, getFitIPDim) and adjusts
+    // its content to it.
+    void fitIPDim(ZuLength width);
     float getFitIPDim() const;
     // The condensing level for the next pass; 0 when the content cannot be condensed further.
     int condenseOverflow(ZuLength total, ZuLength beyond);
@@ -178,6 +179,8 @@ private:
     void makeCssEllipsis();
     void resizeNoteArea();
     ZuLength getRoomBelowNoteAnchor(ZuLength amount) const;
+    // Shrink-to-fit.
+    void adjustHeldBlock(BlockArea& block, ZuLength delta, bool css);
     // Display alignment.
     void stretchOrShrink(ZuName align, ZuLength bp, QmLengthRange range);
     void resetToOptimum();

@@ -1,5 +1,5 @@
-// Provisional: side floats, revision bars, shrink-to-fit and overflow condensing of flow reference areas, until
-// they are written: a flow has no side floats or bars, keeps its inline dimension and does not condense.
+// Provisional: side floats, revision bars and overflow condensing of flow reference areas, until they are written:
+// a flow has no side floats or bars and does not condense.
 #include "areas/FlowReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/RegionReferenceArea.h"
@@ -13,13 +13,6 @@ void FlowReferenceArea::adjustSideFloatPos(bool) {}
 void FlowReferenceArea::createRevisionBar() {}
 
 void FlowReferenceArea::removeRevisionBar() {}
-
-void FlowReferenceArea::fitIPDim(ZuLength limit) {}
-
-float FlowReferenceArea::getFitIPDim() const
-{
-    return ZuLength::autoLength();
-}
 
 int FlowReferenceArea::condenseOverflow(ZuLength total, ZuLength beyond)
 {

@@ -1,0 +1,42 @@
+// Shrink-to-fit: a flow of open width takes the width its content needs.
+#include "../areas/AreaGeometryFixture.h"
+#include "ContainerFixture.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
+#include "areas/text/InlineViewportArea.h"
+#include "common/ZuNames.h"
+
+#include <gtest/gtest.h>
+
+using namespace GyrEngine;
+using namespace GyrEngine::testing;
+namespace name = ZuCommonNS::name;
+
+using FitInlineDimension = AreaGeometryTest;
+
+TEST_F(FitInlineDimension, AFlowWithoutFinishedContentNeedsNoWidth)
+{
+    auto flow = ZuCommonNS::makeZu<FlowReferenceArea>(document.get(), nullptr);
+    flow->setIPDim(100.0f);
+    EXPECT_FLOAT_EQ(flow->getFitIPDim(), 0.0f);
+}
+
+// An inline container of open width is as wide as its widest line; Liberation Mono at 10pt sets 6pt a letter.
+TEST(FitInlineDimensionInDocuments, AnInlineContainerOfOpenWidthIsAsWideAsItsWidestLine)
+{
+    ParsedFO parsed = parseFO(pageDocument(R"(<fo:block font-family="Liberation Mono" font-size="10pt">a )"
+                                           R"(<fo:inline-container><fo:block>abc</fo:block>)"
+                                           R"(<fo:block>abcdef</fo:block></fo:inline-container> b</fo:block>)"));
+    std::vector<PageViewportArea*> pages = formatPages(parsed);
+    ASSERT_FALSE(pages.empty());
+    auto* viewport = zu_cast<InlineViewportArea>(firstAreaNamed(pages[0], name::InlineViewport));
+    ASSERT_NE(viewport, nullptr);
+    auto* flow = zu_cast<FlowReferenceArea>(viewport->getFirstChildArea());
+    ASSERT_NE(flow, nullptr);
+    EXPECT_NEAR(flow->getIPDimRange().value, 36.0f, 0.05f);
+    EXPECT_TRUE(flow->getIPDimRange().isExact());
+    EXPECT_NEAR(viewport->getIPDimRange().value, 36.0f, 0.05f);
+    // The lines were laid out again at the new width: none is wider than the flow.
+    for (Area* line : areasNamed(flow, name::Line))
+        EXPECT_LE(line->getIPDimRange().value, 36.05f);
+}
