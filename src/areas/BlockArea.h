@@ -7,6 +7,9 @@
 #pragma once
 
 #include "areas/Area.h"
+#include "properties/FPName.h"
+
+#include <utility>
 
 namespace GyrEngine {
 
@@ -62,6 +65,9 @@ private:
     // CSS boxes: the space kind of their margins; their width, automatic margins and height.
     QmSpace::SSType cssSpaceKind(const FObject* fo) const;
     void beginCssBox(FObject* fo);
+    // The properties a CSS box reads its width and height from: swapped for a viewport its orientation turns.
+    std::pair<FPName, FPName> cssDimensionProperties(const FObject* fo) const;
+    void resolveAutomaticMargins(FObject* fo, const QmLengthRange& ip);
     void stopInitialLetterSinking();
 
 protected:
