@@ -25,44 +25,25 @@ private:
     bool m_checksOverflow;
 };
 
-class FOListBlock : public FOListElement
-{
-    ZU_DECLARE_TYPE(FOListBlock, FOElement, 0xE8569E02)
-public:
-    explicit FOListBlock(ZuDocument* document)
-        : FOListElement(document, ZuCommonNS::name::list_block, ZuCommonNS::name::ListBlock, true)
-    {
-    }
-};
+// One list element class: its type id, element, area and whether opening the area may break the page.
+// NOLINTBEGIN(bugprone-macro-parentheses)
+#define GYR_LIST_CLASS(Class, typeId, element, areaName, checksOverflow)                                              \
+    class Class : public FOListElement                                                                                 \
+    {                                                                                                                  \
+        ZU_DECLARE_TYPE(Class, FOElement, typeId)                                                                      \
+    public:                                                                                                            \
+        explicit Class(ZuDocument* document)                                                                           \
+            : FOListElement(document, ZuCommonNS::name::element, ZuCommonNS::name::areaName, checksOverflow)           \
+        {                                                                                                              \
+        }                                                                                                              \
+    };
+// NOLINTEND(bugprone-macro-parentheses)
 
-class FOListItem : public FOListElement
-{
-    ZU_DECLARE_TYPE(FOListItem, FOElement, 0x97E2CA72)
-public:
-    explicit FOListItem(ZuDocument* document)
-        : FOListElement(document, ZuCommonNS::name::list_item, ZuCommonNS::name::ListItem, true)
-    {
-    }
-};
+GYR_LIST_CLASS(FOListBlock, 0xE8569E02, list_block, ListBlock, true)
+GYR_LIST_CLASS(FOListItem, 0x97E2CA72, list_item, ListItem, true)
+GYR_LIST_CLASS(FOListItemLabel, 0x0096DC58, list_item_label, ListItemLabel, false)
+GYR_LIST_CLASS(FOListItemBody, 0xFF9EF162, list_item_body, ListItemBody, false)
 
-class FOListItemLabel : public FOListElement
-{
-    ZU_DECLARE_TYPE(FOListItemLabel, FOElement, 0x0096DC58)
-public:
-    explicit FOListItemLabel(ZuDocument* document)
-        : FOListElement(document, ZuCommonNS::name::list_item_label, ZuCommonNS::name::ListItemLabel, false)
-    {
-    }
-};
-
-class FOListItemBody : public FOListElement
-{
-    ZU_DECLARE_TYPE(FOListItemBody, FOElement, 0xFF9EF162)
-public:
-    explicit FOListItemBody(ZuDocument* document)
-        : FOListElement(document, ZuCommonNS::name::list_item_body, ZuCommonNS::name::ListItemBody, false)
-    {
-    }
-};
+#undef GYR_LIST_CLASS
 
 } // namespace GyrEngine
