@@ -9,6 +9,8 @@
 #include "fotree/FObject.h"
 #include "fotree/Indexing.h"
 
+#include <vector>
+
 namespace GyrEngine::rewind {
 
 namespace name = ZuCommonNS::name;
@@ -27,6 +29,19 @@ Area* ancestorNamed(const Area* area, ZuCommonNS::ZuName areaName, bool self)
         if (a->getAreaName() == areaName)
             return const_cast<Area*>(a);
     return nullptr;
+}
+
+void moveFloatsBefore(Area* first)
+{
+    Area* parent = first ? first->getParentArea() : nullptr;
+    if (!parent)
+        return;
+    std::vector<ZuPtr<Area>> floats;
+    for (Area* child = first->getNextSiblingArea(); child; child = child->getNextSiblingArea())
+        if (zu_cast<FloatReferenceArea>(child))
+            floats.emplace_back(child);
+    for (const ZuPtr<Area>& floatArea : floats)
+        parent->insertBefore(floatArea.get(), first);
 }
 
 void forgetArea(Area* area, FContext* context)

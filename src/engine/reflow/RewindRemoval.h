@@ -24,6 +24,9 @@ void removeFootnotesAndBeforeFloats(Area* at, Area* container, FContext* context
 // Removes from `container` the absolutely positioned areas generated from `at` on.
 void removeOutOfLineAreas(Area* at, Area* container, FContext* context);
 
+// Moves the float reference areas that follow `first` among its siblings before it, in order.
+void moveFloatsBefore(Area* first);
+
 // Whether the area was generated before `at`: both objects exist and the area's precedes that of `at`.
 bool generatedBefore(const Area* area, const Area* at);
 // The nearest ancestor of `area` (or the area itself when `self`) with the area name; null when there is none.

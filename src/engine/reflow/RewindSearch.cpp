@@ -215,15 +215,8 @@ void Rewinder::bringBackDeferredFloats()
 
 void Rewinder::putFloatsFirst()
 {
-    Area* first = m_flow->getFirstChildNormalArea();
-    if (zu_cast<BlockArea>(first)) {
-        std::vector<ZuPtr<Area>> floats;
-        for (Area* child = first->getNextSiblingArea(); child; child = child->getNextSiblingArea())
-            if (zu_cast<FloatReferenceArea>(child))
-                floats.emplace_back(child);
-        for (const ZuPtr<Area>& floatArea : floats)
-            m_flow->insertBefore(floatArea.get(), first);
-    }
+    if (Area* first = m_flow->getFirstChildNormalArea(); zu_cast<BlockArea>(first))
+        rewind::moveFloatsBefore(first);
     Area* child = m_flow->getFirstChildArea();
     while (child && !zu_cast<RelativeFloatArea>(child))
         child = child->getNextSiblingArea();

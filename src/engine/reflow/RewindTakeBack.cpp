@@ -68,20 +68,11 @@ Area* childNamed(const Area* parent, ZuName areaName)
 // Floats stand before the normal content of their parent, which their placement expects.
 void moveFloatsBeforeContent(Area* parent)
 {
-    Area* first = parent->getFirstChildNormalArea();
-    if (!first || !childNamed(parent, name::FloatRef))
-        return;
     bool hasFloat = false;
     for (Area* child = parent->getFirstChildArea(); child && !hasFloat; child = child->getNextSiblingArea())
         hasFloat = zu_cast<FloatReferenceArea>(child) != nullptr;
-    if (!hasFloat)
-        return;
-    std::vector<ZuPtr<Area>> floats;
-    for (Area* child = first->getNextSiblingArea(); child; child = child->getNextSiblingArea())
-        if (zu_cast<FloatReferenceArea>(child))
-            floats.emplace_back(child);
-    for (const ZuPtr<Area>& floatArea : floats)
-        parent->insertBefore(floatArea.get(), first);
+    if (hasFloat)
+        rewind::moveFloatsBefore(parent->getFirstChildNormalArea());
 }
 
 } // namespace

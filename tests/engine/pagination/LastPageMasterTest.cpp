@@ -1,6 +1,7 @@
 // Last and only page masters: the page on which a sequence ends is made again from the master for a last page,
 // its body content moved as laid out when the new body can take it and laid out again when its size differs; a
 // master that cannot take what the page holds is refused, and a blank last page closes the sequence instead.
+#include "AreaText.h"
 #include "FOFixtures.h"
 #include "areas/Area.h"
 #include "areas/AreaTree.h"
@@ -21,21 +22,6 @@ struct PageSeen
     std::vector<std::string> lines;
     bool fixedViewport = false;
 };
-
-// The text of a line: the texts of the text areas inside it, in order.
-std::string lineText(const Area* line)
-{
-    std::string text;
-    for (const Area* child = line->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-        if (child->isTextArea()) {
-            std::string piece;
-            text += child->getText().toUTF8String(piece);
-        } else {
-            text += lineText(child);
-        }
-    }
-    return text;
-}
 
 void collect(const Area* area, PageSeen& page)
 {

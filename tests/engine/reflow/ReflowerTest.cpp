@@ -1,5 +1,6 @@
 // Re-layout: taking back what was laid out from a flow's first block on and formatting it again gives the pages
 // that formatting gave the first time; what a rewind removes leaves the context and the area tree sound.
+#include "AreaText.h"
 #include "FOFixtures.h"
 #include "areas/Area.h"
 #include "areas/AreaTree.h"
@@ -17,21 +18,6 @@
 
 namespace GyrEngine::testing {
 namespace {
-
-// The text of a line: the texts of the text areas inside it, in order.
-std::string lineText(const Area* line)
-{
-    std::string text;
-    for (const Area* child = line->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-        if (child->isTextArea()) {
-            std::string piece;
-            text += child->getText().toUTF8String(piece);
-        } else {
-            text += lineText(child);
-        }
-    }
-    return text;
-}
 
 // The texts of the lines below `area`, in order.
 void collectLines(const Area* area, std::vector<std::string>& lines)
