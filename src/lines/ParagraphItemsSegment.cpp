@@ -77,7 +77,7 @@ bool FindBreakPosInParagraphText::piBreakText(int start, int end, int abbreviati
     RetainSpaces retained(m_line);
     const int s0 = start - m_prefixLength;
     const int e = end - m_prefixLength;
-    const int hyphenPenalty = m_settings ? m_settings->getPenaltyHyphenation() : 100;
+    const int hyphenPenalty = m_settings->getPenaltyHyphenation();
 
     // A forced line feed.
     if (m_ownText == UnicodeString(u"\n")) {
@@ -126,8 +126,7 @@ bool FindBreakPosInParagraphText::piBreakText(int start, int end, int abbreviati
                         const UnicodeString boxText = box.area->getText();
                         const int lastIndex = box.textStart + box.textLength - 1;
                         if (lastIndex >= 0 && lastIndex < boxText.length() && boxText[lastIndex] == u'/')
-                            items->item(l).penalty +=
-                                m_settings ? m_settings->getPenaltyAbbreviationCharacterCount() : 1000;
+                            items->item(l).penalty += m_settings->getPenaltyAbbreviationCharacterCount();
                     }
                 }
             }

@@ -75,7 +75,7 @@ bool takesExceptionWords(const ZuScript& script)
 FindBreakPosInParagraphText::FindBreakPosInParagraphText(LineArea* line, TextArea* area)
     : m_line(line), m_area(area), m_prevScript(ZuScript::None), m_nextScript(ZuScript::None)
 {
-    if (!line || !area || !line->getParagraphItems())
+    if (!line || !area || !line->getParagraphItems() || !line->getSettings())
         return;
     readAreaSettings();
     collectContextBefore();
@@ -106,13 +106,11 @@ std::shared_ptr<TextRunSettings> FindBreakPosInParagraphText::readRunSettings() 
     run->whiteSpacePreserve = m_area->getTrait(fp::white_space_treatment).getNameValue() == name::preserve;
     run->hyphenateTrait = LineArea::doesHyphenate(m_area->getTrait(fp::hyphenate));
     run->relaxNonStarters = m_area->getTrait(fp::line_break).getNameValue() != name::strict;
-    if (m_settings) {
-        run->doubleHyphen = m_settings->isDoubleHyphenTranslineation(run->lang);
-        run->avoidSingleWords = m_settings->isAvoidSingleWordsEndOfLine(run->lang);
-        run->avoidOrphanHyphen = m_settings->isAvoidOrphansHyphen(run->lang);
-        run->scriptIterator = m_settings->getBreakIterator(run->script);
-    }
-    if (run->hyphenateTrait && m_settings) {
+    run->doubleHyphen = m_settings->isDoubleHyphenTranslineation(run->lang);
+    run->avoidSingleWords = m_settings->isAvoidSingleWordsEndOfLine(run->lang);
+    run->avoidOrphanHyphen = m_settings->isAvoidOrphansHyphen(run->lang);
+    run->scriptIterator = m_settings->getBreakIterator(run->script);
+    if (run->hyphenateTrait) {
         ZuCommonNS::QmLang language = run->lang;
         if (!language.hasLanguage())
             language = ZuCommonNS::QmLang(ZuCommonNS::ZuLang(UnicodeString(u"en")));
@@ -162,7 +160,7 @@ void FindBreakPosInParagraphText::readAreaSettings()
     m_doubleHyphen = run.doubleHyphen;
     m_avoidSingleWords = run.avoidSingleWords;
     m_avoidOrphanHyphen = run.avoidOrphanHyphen;
-    if (m_avoidSingleWords && m_settings)
+    if (m_avoidSingleWords)
         if (icu::BreakIterator* characters = m_settings->getCharBreakIterator(m_lang))
             m_charIterator.reset(characters->clone());
     m_isCJK = m_script.isCJK();
@@ -262,8 +260,6 @@ void FindBreakPosInParagraphText::prepareText()
     if (m_preparedText.length() != m_combinedText.length())
         m_preparedText = m_combinedText;
 
-    if (!m_settings)
-        return;
     m_ownIterator = m_breakingInfo.charBreak ? m_settings->getCharBreakIterator(m_lang) : m_run->scriptIterator;
     if (m_ownIterator)
         m_ownIterator->setText(m_preparedText);
@@ -316,7 +312,7 @@ void FindBreakPosInParagraphText::itemsAtTextStart()
         return;
     ParagraphItems* items = m_line->getParagraphItems();
     // A break between the non-text content before and this text, unless the keep between them forbids one.
-    if (m_followsNonText && m_keepWithPrevious <= KeepStrength::Forbidden - 1 && m_settings)
+    if (m_followsNonText && m_keepWithPrevious <= KeepStrength::Forbidden - 1)
         items->piPenalty(0.0f, m_settings->getPenaltyNonText(), m_area, 0, 0)->flags |= ItemFlag::NonTextPenalty;
     // The space-start may shrink, but the line does not break there.
     const ZuLength shrink = getShrinkSpaceStart(m_area);
@@ -471,7 +467,7 @@ void FindBreakPosInParagraphText::writeBreakBetweenSegments(int cur, int next)
     const int ownEnd = m_prefixLength + m_ownLength;
     const int at = next - m_prefixLength;
     if (m_isCJKJustify || (next == ownEnd && m_cjkContext) || m_breakingInfo.upright) {
-        const double factor = m_settings ? m_settings->getCJKGlueStretch(items->usesBalancedCJKGlue()) : 0.01;
+        const double factor = m_settings->getCJKGlueStretch(items->usesBalancedCJKGlue());
         const ZuLength stretch = factor == DBL_MAX ? ZuLength(100000.0, ZuCommonNS::ZuUnitType::mm)
                                                    : ZuLength(float(factor * getCharWidth(charAt(m_combinedText, cur)).value));
         ZuLength shrink = m_pendingShrink;
@@ -487,7 +483,7 @@ void FindBreakPosInParagraphText::writeBreakBetweenSegments(int cur, int next)
     RetainSpaces retained(m_line);
     retained.boxRetainSpaceEnd();
     const UChar32 before = charAt(m_combinedText, cur);
-    const int hyphenPenalty = m_settings ? m_settings->getPenaltyHyphenation() : 100;
+    const int hyphenPenalty = m_settings->getPenaltyHyphenation();
     if (m_thai) {
         // A hyphen is shown at a Thai word break.
         const bool hangs = (m_hangingPunctuation & (HangingPunctuation::End | HangingPunctuation::AllowEnd)) != 0;
@@ -496,10 +492,10 @@ void FindBreakPosInParagraphText::writeBreakBetweenSegments(int cur, int next)
     } else if (isHyphenChar(before)) {
         items->piFlaggedPenalty(0.0f, hyphenPenalty, m_area, at, 0, UnicodeString(), UnicodeString());
     } else if (!m_breakingInfo.charBreak) {
-        items->piPenalty(0.0f, m_settings ? m_settings->getPenaltyInterword() : 50, m_area, at, 0);
+        items->piPenalty(0.0f, m_settings->getPenaltyInterword(), m_area, at, 0);
     } else {
         // Break-all: a glue between the characters, as stretchable as the letter spacing at least.
-        const double factor = m_settings ? m_settings->getWordBreakAllGlueStretch() : 0.01;
+        const double factor = m_settings->getWordBreakAllGlueStretch();
         const float spread = factor < DBL_MAX ? float(factor * getCharWidth(0x20).value) : 0.0f;
         const QmLengthRange& ls = m_letterSpacing;
         const float stretch = std::max(spread, float(ls.maximum) - float(ls.optimum));
