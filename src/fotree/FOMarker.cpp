@@ -46,18 +46,6 @@ int conditionBits(ZuName keyword)
     }
 }
 
-bool isWhiteSpaceText(const FObject* fo)
-{
-    const auto* text = zu_cast<TextFO>(fo);
-    if (!text)
-        return false;
-    const UnicodeString content = text->getText();
-    for (int i = 0; i < content.length(); ++i)
-        if (!u_isUWhiteSpace(content.charAt(i)))
-            return false;
-    return true;
-}
-
 bool isWrapper(const FObject* fo)
 {
     return fo && !fo->isCSS() && fo->getFOName() == name::wrapper;
@@ -75,7 +63,7 @@ WrapperContent contentAfter(const FObject* marker)
 {
     WrapperContent content;
     for (FObject* next = marker->getNextSiblingFO(); next; next = next->getNextSiblingFO()) {
-        if (next->isMarker() || isWhiteSpaceText(next))
+        if (next->isMarker() || FOMarker::isWhiteSpaceText(next))
             continue;
         if (!content.first)
             content.first = next;
@@ -313,6 +301,18 @@ void FOMarker::refinishMarkerPageInfo(Area* area, bool recurse, int page)
     while (ZuCommonNS::ZuNode* node = walk.nextNode())
         if (auto* descendant = zu_cast<Area>(node))
             refinishOne(descendant, page);
+}
+
+bool FOMarker::isWhiteSpaceText(const FObject* fo)
+{
+    const auto* text = zu_cast<TextFO>(fo);
+    if (!text)
+        return false;
+    const UnicodeString content = text->getText();
+    for (int i = 0; i < content.length(); ++i)
+        if (!u_isUWhiteSpace(content.charAt(i)))
+            return false;
+    return true;
 }
 
 bool FOMarker::isRetrievableFO(const FObject* fo)

@@ -53,6 +53,8 @@ public:
     // the content of a folio prefix or suffix, an index page-number prefix or suffix, a citation-list or range
     // separator or a range suffix. False for CSS elements.
     static bool isRetrievableFO(const FObject* fo);
+    // A text child holding nothing but white space (or nothing), which marker content passes over in places.
+    static bool isWhiteSpaceText(const FObject* fo);
     // Whether `fo` or one of its ancestors is such an object.
     static bool isRetrievedDescendantFO(const FObject* fo);
     // The object in whose place the content holding `fo` is being formatted; null when there is none.

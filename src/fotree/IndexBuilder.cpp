@@ -12,6 +12,7 @@
 #include "fotree/elements/FOIndex.h"
 #include "fotree/elements/FOPageNumber.h"
 #include "properties/FPNames.h"
+#include "properties/NameOfValue.h"
 #include "properties/TrueKeyword.h"
 #include "settings/QmSettings.h"
 
@@ -23,11 +24,6 @@ namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
 
 namespace {
-
-ZuName nameOf(const ZuValue& value)
-{
-    return value.isName() ? value.getNameValue() : ZuName(value.toString());
-}
 
 // The keeps of an inline area that a citation list makes: with the citation before it, with the one after it.
 struct Keeps
@@ -100,7 +96,7 @@ private:
             reference->refine();
             if (reference->getFOName() != name::index_key_reference)
                 continue;
-            const ZuName key = nameOf(reference->getComputedProperty(fp::ref_index_key));
+            const ZuName key = nameOfValue(reference->getComputedProperty(fp::ref_index_key));
             if (!m_indexing.hasKey(key)) {
                 reference->issueError(QmEngineErrorCode::UnresolvedIndexKey, key.toString());
                 continue;

@@ -7,6 +7,7 @@
 #include "engine/FContext.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
+#include "properties/NameOfValue.h"
 
 #include <algorithm>
 
@@ -17,17 +18,12 @@ using ZuCommonNS::ZuName;
 
 namespace {
 
-ZuName nameOf(const ZuValue& value)
-{
-    return value.isName() ? value.getNameValue() : ZuName(value.toString());
-}
-
 // Marks an area as the start or end of a range and gives it its own id, so that a citation can link to it.
 void markRangeArea(Area* area)
 {
     area->setFlag(AreaFlag::IndexRange);
     if (FObject* fo = area->getFObject()) {
-        const ZuName id = nameOf(fo->getComputedProperty(fp::id, area));
+        const ZuName id = nameOfValue(fo->getComputedProperty(fp::id, area));
         if (!id.isEmpty())
             area->setID(id);
     }
@@ -80,10 +76,10 @@ void Indexing::registerCloseIndexRange(FContext& context, FObject* fo)
         return;
     auto closes = m_open.end();
     if (element == name::index_range_end) {
-        const ZuName refId = nameOf(fo->getComputedProperty(fp::ref_id));
+        const ZuName refId = nameOfValue(fo->getComputedProperty(fp::ref_id));
         closes = std::find_if(m_open.begin(), m_open.end(), [refId](const IndexRangeOpenPoint& point) {
             return point.object->getFOName() == name::index_range_begin &&
-                   nameOf(point.object->getComputedProperty(fp::id)) == refId;
+                   nameOfValue(point.object->getComputedProperty(fp::id)) == refId;
         });
     } else if (fo->hasExplicitProperty(fp::index_key)) {
         closes = std::find_if(m_open.begin(), m_open.end(),
@@ -104,8 +100,8 @@ void Indexing::registerCloseIndexRange(FContext& context, FObject* fo)
         return;
     markRangeArea(last);
     FObject* opener = point.object.get();
-    addKeyItem({nameOf(opener->getComputedProperty(fp::index_key)),
-                nameOf(opener->getComputedProperty(fp::index_class)), opener,
+    addKeyItem({nameOfValue(opener->getComputedProperty(fp::index_key)),
+                nameOfValue(opener->getComputedProperty(fp::index_class)), opener,
                 point.firstArea ? point.firstArea : ZuPtr<Area>(last), last});
 }
 

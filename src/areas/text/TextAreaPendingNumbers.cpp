@@ -17,6 +17,7 @@
 #include "fotree/elements/AllFOs.h"
 #include "pagination/FOPageSequence.h"
 #include "properties/FPNames.h"
+#include "properties/NameOfValue.h"
 #include "properties/TrueKeyword.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
@@ -30,11 +31,6 @@ namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
 
 namespace {
-
-ZuName idOf(const ZuValue& value)
-{
-    return value.isName() ? value.getNameValue() : ZuName(value.toString());
-}
 
 bool isTrue(const ZuValue& value)
 {
@@ -70,10 +66,10 @@ bool countsColumn(ZuName kind)
 ZuName TextArea::getUnresolvedId() const
 {
     const FContext* context = contextOf(*this);
-    const ZuName origin = idOf(getTrait(fp::origin_id));
+    const ZuName origin = nameOfValue(getTrait(fp::origin_id));
     if (!origin.isEmpty() && !findFirstArea(context, origin))
         return origin;
-    return idOf(getTrait(fp::ref_id));
+    return nameOfValue(getTrait(fp::ref_id));
 }
 
 int TextArea::getRevOrigin(bool absolute, const Area* area) const
@@ -112,7 +108,7 @@ int TextArea::correctPageNumberAndReformat()
         return 0;
     const FContext* context = contextOf(*this);
     const ZuName kind = getTrait(fp::number_kind).getNameValue();
-    const ZuName originId = idOf(getTrait(fp::origin_id));
+    const ZuName originId = nameOfValue(getTrait(fp::origin_id));
     Area* origin = findFirstArea(context, originId);
     const bool originMissing = !originId.isEmpty() && !origin;
     UnicodeString number;
@@ -139,7 +135,7 @@ int TextArea::correctPageNumberAndReformat()
         return 1;
     }
     case name::page_number_citation: {
-        Area* target = findFirstArea(context, idOf(getTrait(fp::ref_id)));
+        Area* target = findFirstArea(context, nameOfValue(getTrait(fp::ref_id)));
         const Formatter* formatter = getFormatter();
         if (target && !(formatter && formatter->getPassMode() == 2)) {
             const Area* page = target->getContainingPage();
@@ -165,7 +161,7 @@ int TextArea::correctPageNumberAndReformat()
     }
     case name::page_number_citation_last: {
         Area* target = context && context->getIdLastAreaMap()
-                           ? context->getIdLastAreaMap()->find(idOf(getTrait(fp::ref_id)))
+                           ? context->getIdLastAreaMap()->find(nameOfValue(getTrait(fp::ref_id)))
                            : nullptr;
         if (!target)
             return -1;
@@ -214,7 +210,7 @@ int TextArea::correctPageNumberAndReformat()
         return 1;
     }
     case name::footnote_number_citation: {
-        const Area* target = findFirstArea(context, idOf(getTrait(fp::ref_id)));
+        const Area* target = findFirstArea(context, nameOfValue(getTrait(fp::ref_id)));
         const Area* last = target ? target->getLastChildArea() : nullptr;
         if (!last)
             return 0;
@@ -235,7 +231,7 @@ int TextArea::correctPageNumberAndReformat()
 int TextArea::correctScalingValue()
 {
     FObject* fo = getFObject();
-    const Area* target = findFirstArea(contextOf(*this), idOf(getTrait(fp::ref_id)));
+    const Area* target = findFirstArea(contextOf(*this), nameOfValue(getTrait(fp::ref_id)));
     UnicodeString value(u' ');
     float horizontal = 1.0f;
     float vertical = 1.0f;

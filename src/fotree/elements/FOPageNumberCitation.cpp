@@ -12,6 +12,7 @@
 #include "engine/QmIdAreaMap.h"
 #include "fotree/elements/FOPageNumber.h"
 #include "properties/FPNames.h"
+#include "properties/NameOfValue.h"
 #include "properties/TrueKeyword.h"
 
 namespace GyrEngine {
@@ -24,11 +25,6 @@ namespace {
 bool isSet(const FObject* fo, FPName property)
 {
     return isTrueKeyword(fo->getComputedProperty(property).getNameValue());
-}
-
-ZuName idOf(const ZuValue& value)
-{
-    return value.isName() ? value.getNameValue() : ZuName(value.toString());
 }
 
 // The area a citation cites: the first area of the id; for an id on fo:root the first page. Null when the id has
@@ -99,13 +95,13 @@ void FOPageNumberCitation::startFormatting()
     if (!context)
         return;
     const bool suppressDuplicates = isSet(this, fp::suppress_duplicate_page_number);
-    const ZuName refId = idOf(getRequiredProperty(fp::ref_id));
+    const ZuName refId = nameOfValue(getRequiredProperty(fp::ref_id));
     Area* target = findTarget(*context, refId);
     const int kind = kindOf(this);
     Area* origin = nullptr;
     bool originUnresolved = false;
     if (hasExplicitProperty(fp::origin_id)) {
-        const ZuName originId = idOf(getComputedProperty(fp::origin_id));
+        const ZuName originId = nameOfValue(getComputedProperty(fp::origin_id));
         origin = originId.isEmpty() ? nullptr : findTarget(*context, originId);
         originUnresolved = !originId.isEmpty() && !origin;
     }
@@ -199,7 +195,7 @@ void FOPageNumberCitationLast::startFormatting()
     FContext* context = getFContext();
     if (!context)
         return;
-    const ZuName refId = idOf(getRequiredProperty(fp::ref_id));
+    const ZuName refId = nameOfValue(getRequiredProperty(fp::ref_id));
     UnicodeString prefix;
     UnicodeString suffix;
     UnicodeString number;

@@ -11,11 +11,11 @@
 #include "fotree/TextFO.h"
 #include "pagination/FOPageSequence.h"
 #include "properties/FPNames.h"
+#include "properties/NameOfValue.h"
 #include "properties/TrueKeyword.h"
 #include "text/QmBidiManager.h"
 
 #include <climits>
-#include <unicode/uchar.h>
 
 namespace GyrEngine {
 
@@ -23,23 +23,6 @@ namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
 
 namespace {
-
-bool isEmptyOrWhiteSpaceText(const FObject* fo)
-{
-    const auto* text = zu_cast<TextFO>(fo);
-    if (!text)
-        return false;
-    const UnicodeString content = text->getText();
-    for (int i = 0; i < content.length(); ++i)
-        if (!u_isUWhiteSpace(content.charAt(i)))
-            return false;
-    return true;
-}
-
-ZuName nameOf(const ZuValue& value)
-{
-    return value.isName() ? value.getNameValue() : ZuName(value.toString());
-}
 
 // The choice among the markers of a class on one page: the position, the boundary and the page.
 class MarkerChoice
@@ -191,7 +174,7 @@ FOMarker* FORetrieveMarker::chooseMarker() const
     FContext* context = getFContext();
     if (!context || !context->m_markers || !context->m_currentPage)
         return nullptr;
-    const ZuName className = nameOf(getComputedProperty(fp::retrieve_class_name));
+    const ZuName className = nameOfValue(getComputedProperty(fp::retrieve_class_name));
     // Content that retrieves its own class would format itself for ever.
     if (insideMarkerOfClass(this, className))
         return nullptr;
@@ -213,7 +196,7 @@ FObject* FORetrieveMarker::firstChildToFormat(const FOMarker* marker)
     const FObject* generator = current ? current->getFObject() : nullptr;
     if ((current && current->isInline()) || (generator && !generator->isCSS() && generator->getFOName() == name::block))
         return first;
-    while (first && isEmptyOrWhiteSpaceText(first))
+    while (first && FOMarker::isWhiteSpaceText(first))
         first = first->getNextSiblingFO();
     if (first && (first->isInline() || zu_cast<TextFO>(first)))
         return nullptr;
