@@ -1,4 +1,4 @@
-// Provisional: what page sequences owe to footnotes, floats, spans, side notes and reflow checks:
+// Provisional: what page sequences owe to footnotes, floats, spans and side notes:
 // none of them exist yet, so none waits, moves or asks for anything.
 #include "pagination/FOPageSequence.h"
 
@@ -42,15 +42,5 @@ bool FOPageSequence::hasUnlocatedFloatReferenceArea(const Area*) const
 void FOPageSequence::refinishSideNoteAreas(Area*) {}
 
 void FOPageSequence::relocateOutOfLineReferenceAreas(Area*) {}
-
-bool FOPageSequence::isNeededReflowColumn(Area*) const
-{
-    return {};
-}
-
-bool FOPageSequence::checkSideFloatForReflowColumn(Area*) const
-{
-    return {};
-}
 
 } // namespace GyrEngine

@@ -82,11 +82,12 @@ bool Reflower::isNeededReflowColumn(FlowReferenceArea* flow)
         return mark();
     BlockProgressItem item(flow, Item::Open);
     while (!item.isNone() && item.getArea()) {
-        auto* area = const_cast<Area*>(item.getArea());
-        if (item.getType() != Item::Open) {
+        auto* area = item.getEditableArea();
+        if (item.getType() == Item::Close) {
             item.nextItem();
             continue;
         }
+        // A viewport is met whole, as special content, or at its open edge.
         if (area->isViewportArea()) {
             if (Area* content = area->getFirstChildArea()) {
                 if (content->isBpIpSwapped() && !content->isIPDimFixed()) {
