@@ -143,3 +143,29 @@ TEST(Markers, RetrievedContentGoesBackToItsMarkerWhenFormattingFails)
     EXPECT_EQ(marker->getParentNode(), home);
     EXPECT_FALSE(marker->isBeingRetrieved());
 }
+
+namespace {
+
+// The font size of the first text area that shows `text`, anywhere on the page.
+float fontSizeOf(const Area* area, const UnicodeString& text)
+{
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->isTextArea() && child->getText() == text)
+            return child->getFontSize();
+        if (float size = fontSizeOf(child, text); size > 0)
+            return size;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(Markers, RetrievedContentInheritsFromTheRetrievePoint)
+{
+    FormattedPages formatted = formatPages(
+        pagedDocument("<fo:block font-size=\"8pt\"><fo:marker marker-class-name=\"c\">Mark</fo:marker>a</fo:block>",
+                      "<fo:block font-size=\"14pt\"><fo:retrieve-marker retrieve-class-name=\"c\"/></fo:block>"));
+    Area* root = formatted.parsed.formatter->getAreaTree()->getAreaRoot();
+    ASSERT_NE(root->getFirstChildArea(), nullptr);
+    EXPECT_FLOAT_EQ(fontSizeOf(root->getFirstChildArea(), UnicodeString(u"Mark")), 14.0f);
+}
