@@ -9,6 +9,7 @@
 #include "engine/Formatter.h"
 #include "properties/FPNames.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -35,23 +36,31 @@ void collect(const Area* area, PageSeen& page)
         collect(child, page);
 }
 
-std::vector<PageSeen> format(const std::string& masters, const std::string& flow, const std::string& statics = "")
+std::vector<PageSeen> format(const std::string& masters, const std::string& flow, const std::string& statics = "",
+                             const std::string& lastMaster = "last", std::vector<std::uint32_t>* codes = nullptr)
 {
     ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces +
                               " font-family=\"Liberation Mono\" font-size=\"10pt\" line-height=\"20pt\">"
                               "<fo:layout-master-set>" +
                               masters +
                               "<fo:page-sequence-master master-name=\"seq\"><fo:repeatable-page-master-alternatives>"
-                              "<fo:conditional-page-master-reference master-reference=\"last\" page-position=\"last\"/>"
+                              "<fo:conditional-page-master-reference master-reference=\"" +
+                              lastMaster + "\" page-position=\"last\"/>"
                               "<fo:conditional-page-master-reference master-reference=\"rest\"/>"
                               "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>"
                               "</fo:layout-master-set><fo:page-sequence master-reference=\"seq\">" +
                               statics + "<fo:flow flow-name=\"xsl-region-body\">" + flow +
                               "</fo:flow></fo:page-sequence></fo:root>");
     parsed.formatter->startFormatting();
-    for (int guard = 0; guard < 100; ++guard)
-        if (!parsed.formatter->nextPage() && !parsed.formatter->hasError())
+    for (int guard = 0; guard < 100; ++guard) {
+        if (parsed.formatter->nextPage())
+            continue;
+        if (!parsed.formatter->hasError())
             break;
+        for (const ZuError& error : parsed.takeErrors())
+            if (codes)
+                codes->push_back(error.getCode());
+    }
     std::vector<PageSeen> pages;
     const Area* root = parsed.formatter->getAreaTree()->getAreaRoot();
     for (const Area* page = root->getFirstChildArea(); page; page = page->getNextSiblingArea()) {
@@ -124,6 +133,16 @@ TEST(LastPageMaster, ALastMasterOfFewerColumnsTakesTheContentLaidOutAgain)
     const auto pages = format(master("last") + master("rest", twoColumns), blocks(2), feet);
     ASSERT_EQ(mastersOf(pages), (std::vector<std::string>{"last"}));
     EXPECT_EQ(pages[0].lines, (std::vector<std::string>{"a1", "a2", "Finis"}));
+}
+
+// Asked again for a last page, master selection may find no master: the page then keeps the one it has.
+TEST(LastPageMaster, NoMasterForTheLastPageKeepsThePageAsItIs)
+{
+    std::vector<std::uint32_t> codes;
+    const auto pages = format(master("rest"), blocks(7), feet, "nosuch", &codes);
+    ASSERT_EQ(mastersOf(pages), (std::vector<std::string>{"rest", "rest"}));
+    EXPECT_EQ(pages[1].lines, (std::vector<std::string>{"a6", "a7", "More"}));
+    EXPECT_NE(std::find(codes.begin(), codes.end(), 10243u), codes.end()) << "the missing master is reported";
 }
 
 TEST(LastPageMaster, AFixedContainerMovesToThePageMadeAgain)
