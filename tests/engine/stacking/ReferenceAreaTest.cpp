@@ -387,8 +387,10 @@ TEST_F(StackingTest, AContinuedPieceReadsItsDepthAgainButKeepsItsWidth)
         auto before = ZuCommonNS::makeZu<AbsoluteViewportArea>(document.get(), container);
         flow->appendChild(piece.get());
         piece->setIPDimRange(QmLengthRange::fixed(70.0f));
-        if (continued)
+        if (continued) {
+            before->setNextContinued(piece.get());
             piece->setPreviousContinued(before.get());
+        }
         piece->begin();
         EXPECT_FLOAT_EQ(piece->getBPDimRange().value, 50.0f) << continued;
         EXPECT_FLOAT_EQ(piece->getIPDimRange().value, continued ? 70.0f : 100.0f) << continued;

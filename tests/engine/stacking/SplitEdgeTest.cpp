@@ -26,8 +26,15 @@ struct Pieces : AreaFixture
         flow = zu_cast<FlowReferenceArea>(add(name::FlowRef, root.get()));
         next = zu_cast<FlowReferenceArea>(add(name::FlowRef, root.get()));
         flow->setBPDimRange(QmLengthRange::fixed(100.0f));
-        flow->setNextContinued(next);
+        link(flow, next);
         flow->contentAmount() = QmLengthRange::fixed(40.0f);
+    }
+
+    // `piece` goes on in `later`; the links name their targets both ways, as a split leaves them.
+    static void link(Area* piece, Area* later)
+    {
+        piece->setNextContinued(later);
+        later->setPreviousContinued(piece);
     }
 
     // A block 30pt deep below `parent` that goes on in a later piece.
@@ -35,7 +42,7 @@ struct Pieces : AreaFixture
     {
         Area* block = add(name::Block, parent);
         block->setBPDimRange(QmLengthRange::fixed(30.0f));
-        block->setNextContinued(add(name::Block, nullptr));
+        link(block, add(name::Block, nullptr));
         return block;
     }
 
@@ -51,7 +58,7 @@ TEST(SplitEdge, TheBlocksCutAtTheEdgeOfACssPieceReachIt)
     Area* inner = t.cutBlock(outer);
     Area* line = t.add(name::Line, inner);
     line->setBPDimRange(QmLengthRange::fixed(12.0f));
-    line->setNextContinued(t.add(name::Line, nullptr));
+    Pieces::link(line, t.add(name::Line, nullptr));
     flow->expandSplitEdge();
     EXPECT_TRUE(Pieces::isUnset(outer));
     EXPECT_TRUE(Pieces::isUnset(inner));
@@ -67,7 +74,7 @@ TEST(SplitEdge, ACutViewportPassesTheEdgeOnToItsFlow)
     t.makeFlows(true);
     Area* viewport = t.add(name::BlockViewport, t.flow);
     viewport->setBPDimRange(QmLengthRange::fixed(30.0f));
-    viewport->setNextContinued(t.add(name::BlockViewport, nullptr));
+    Pieces::link(viewport, t.add(name::BlockViewport, nullptr));
     Area* content = t.add(name::FlowRef, viewport);
     content->setBPDimRange(QmLengthRange::fixed(30.0f));
     t.flow->expandSplitEdge();
@@ -86,7 +93,11 @@ TEST(SplitEdge, APieceThatIsNotACutCssPieceWithRoomBelowKeepsItsBlocks)
     };
     const Case cases[] = {
         {"not CSS", false, [](Pieces&) {}},
-        {"the last piece", true, [](Pieces& t) { t.flow->setNextContinued(nullptr); }},
+        {"the last piece", true,
+         [](Pieces& t) {
+             t.flow->setNextContinued(nullptr);
+             t.next->setPreviousContinued(nullptr);
+         }},
         {"aligned content", true, [](Pieces& t) { t.flow->setContentAlignOffset(5.0f); }},
         {"unknown alignment", true, [](Pieces& t) { t.flow->setContentAlignOffset(ZuLength::autoLength()); }},
         {"next piece after a break", true, [](Pieces& t) { t.next->setBreakCondition(BreakCondition(name::page)); }},
@@ -117,7 +128,7 @@ TEST(SplitEdge, ContinuedSideFloatsReachTheEdgeOnlyOfACutCssPiece)
         side->setBPDimRange(QmLengthRange::fixed(20.0f));
         side->setPosition(QmSide(QmSide_before), 10.0f);
         side->setPosition(QmSide(QmSide_after), ZuLength::autoLength());
-        side->setNextContinued(t.add(name::RelativeFloat, nullptr));
+        Pieces::link(side, t.add(name::RelativeFloat, nullptr));
         Area* placed = t.add(name::RelativeFloat, t.flow); // not continued: left alone
         placed->setBPDimRange(QmLengthRange::fixed(20.0f));
         t.flow->expandSplitEdge();
