@@ -1,18 +1,149 @@
-// CSSParser: reads CSS style sheets into the CSS object model.
+// CSSParser: the one-use tokenizer and parser of a style-sheet text, a rule, a declaration block, a media list or
+// a selector group.
 //
-// Only the identifier test is declared so far; the parser itself comes with the style-sheet subsystem.
+// Tokens: nextToken reads one, skipping the kinds a TokenSkipOption names; one token can be pushed back. Rules and
+// declarations: parseStyleSheet, parseRule, parseStyle, parseDeclaration, parseMediaList; bad input is reported
+// to the formatter (nothing is reported without one) and skipped, and parsing goes on at the next rule or
+// declaration. Selectors are read by the selector members, which the selector list calls. Nesting of blocks,
+// brackets and selectors is capped at s_maxNesting: past it the rest of the text is refused with an error.
 #pragma once
 
-#include "common/ZuDefs.h"
+#include "common/ZuError.h"
+#include "common/ZuUri.h"
+#include "css/CSSToken.h"
+#include "engine/Errors.h"
+
+#include <vector>
 
 namespace GyrEngine {
 
-class CSSParser
+class CSSPrimitive;
+class CSSPropertyDeclaration;
+class CSSRule;
+class CSSStyleDeclaration;
+class CSSStyleSheet;
+class Condition;
+class Formatter;
+class MediaList;
+class Selector;
+class SelectorList;
+class XcssElement;
+
+class CSSParser : public ZuCommonNS::ZuRCObject
 {
+    ZU_DECLARE_TYPE(CSSParser, ZuCommonNS::ZuRCObject, 0xBC7E701D)
 public:
-    // Whether the word is a CSS identifier (a font-family word, a custom name): an optional "-" (or "--"), then a
-    // letter, "_", a non-ASCII character or an escape, then those, digits and "-".
-    static bool checkIdent(ZuCommonNS::UnicodeString& word);
+    // Bits of the token kinds nextToken skips.
+    enum TokenSkipOption : int { skipNothing = 0, skipComments = 1, skipWhitespaces = 2, skipCDOCDC = 4 };
+    // The characters escape escapes: in strings of either quote, apostrophes, quotation marks; identifiers.
+    enum EscapeType : int { escapeString = 0, escapeApostrophe = 1, escapeQuotation = 2, escapeIdentifier = 3 };
+
+    static constexpr int s_maxNesting = 64;
+    static constexpr int s_maxFailedRules = 1000;
+
+    CSSParser(const UnicodeString& text, Formatter* formatter, const UnicodeString& baseUri);
+    ~CSSParser() override;
+
+    // --- Tokens.
+    std::int32_t nextToken(int option);
+    // Reads one token; true when it is of the kind, else pushes it back (not the end of the text).
+    bool skipSeparator(std::int32_t kind, int option);
+    bool skipWhitespace();
+    // The offset of the next unread character; of the pushed-back token's start while there is one.
+    std::int32_t getIndex() const;
+    CSSToken* getCurrentToken() const { return m_token.get(); }
+    void pushBack() { m_pushBack = true; }
+    // A qualified name of a selector or attribute: `ns|E`, `*|E`, `|E` (the prefix bogus), `E`, `*`.
+    bool parseCssName(UnicodeString& prefix, UnicodeString& local);
+
+    static UnicodeString unescape(const UnicodeString& text);
+    static UnicodeString unescapeIdent(const UnicodeString& text) { return unescape(text); }
+    static UnicodeString escape(const UnicodeString& text, int type);
+    static UnicodeString makeCssName(const UnicodeString& prefix, const UnicodeString& local);
+    // Whether the word is an identifier ("--" may begin it); an escaped one is unescaped in place.
+    static bool checkIdent(UnicodeString& word);
+
+    // --- Rules.
+    // Fills the sheet (a new one when null) with the rules of the text; null when the text held something but no
+    // rule could be read, in which case a given sheet keeps its rules.
+    ZuPtr<CSSStyleSheet> parseStyleSheet(ZuPtr<CSSStyleSheet> sheet, bool firstRuleOnly);
+    // One rule; a given rule is filled only when the text holds a rule of its class.
+    ZuPtr<CSSRule> parseRule(ZuPtr<CSSRule> rule);
+    // Loads the sheet of an import rule; reports the href when it cannot.
+    bool import(CSSRule* rule);
+    bool skipAny(CSSPrimitive* collector, bool closersCount);
+    bool skipBlock();
+    bool skipRule(bool closersCount);
+    void parseError(QmEngineErrorCode code, const CSSToken* token, const UnicodeString& arg1 = {},
+                    const UnicodeString& arg2 = {});
+    void parseError(ZuCommonNS::ZuError error, const CSSToken* token);
+
+    // --- Declarations and media.
+    ZuPtr<CSSStyleDeclaration> parseStyle(ZuPtr<CSSStyleDeclaration> block);
+    ZuPtr<CSSPropertyDeclaration> parseDeclaration(ZuPtr<CSSPropertyDeclaration> declaration);
+    ZuPtr<MediaList> parseMediaList(MediaList* list, bool closersCount);
+
+    // --- Selectors (the selector parser).
+    ZuPtr<SelectorList> parseSelectors(ZuPtr<SelectorList> list);
+    ZuPtr<Selector> parseSelector();
+    ZuPtr<Selector> parseSimpleSelector(UnicodeString& pseudoElementName);
+    ZuPtr<Condition> parseCondition(UnicodeString& pseudoElementName);
+
+    // --- Nesting. Each block, bracket or nested selector is entered with a guard; a guard that finds the
+    // limit passed reports it once and refuses the rest of the text.
+    class NestingGuard
+    {
+    public:
+        explicit NestingGuard(CSSParser& parser);
+        ~NestingGuard() { --m_parser.m_nesting; }
+        NestingGuard(const NestingGuard&) = delete;
+        NestingGuard& operator=(const NestingGuard&) = delete;
+        // False when the limit is passed: the caller stops.
+        bool ok() const { return m_ok; }
+
+    private:
+        CSSParser& m_parser;
+        bool m_ok;
+    };
+    // Reports a limit and moves to the end of the text.
+    void refuseRest(const UnicodeString& why, const CSSToken* token);
+
+    // --- Configuration, set by whoever made the parser.
+    CSSTextPosition offset;
+    CSSStyleSheet* styleSheet = nullptr;
+    Formatter* formatter = nullptr;
+    ZuCommonNS::ZuUri baseUri;
+    XcssElement* element = nullptr;
+    bool checkDeclarations = true;
+    // Digits and "-" end an identifier (positional arguments such as 2n+1); set by the selector parser.
+    bool restrictedIdentifiers = false;
+    // A `style` attribute: a stray closing bracket refuses its declaration.
+    bool styleAttributeMode = false;
+
+private:
+    std::int32_t readToken();
+    void readName();
+    void readUrl();
+    void readNumber();
+    void readString(char16_t quote);
+    std::int32_t readAtRule(ZuPtr<CSSRule>& rule);
+    ZuPtr<CSSRule> parseStyleRule(ZuPtr<CSSRule> rule);
+    void appendTo(CSSTokenList* list);
+    UnicodeString sourceBetween(std::int32_t begin, std::int32_t end) const;
+    void setIndex(std::int32_t index);
+
+    friend class NestingGuard;
+    friend class CSSAtRuleReader;
+
+    ZuPtr<CSSToken> m_token;
+    UnicodeString m_text;
+    const char16_t* m_cursor = nullptr;
+    const char16_t* m_start = nullptr;
+    const char16_t* m_tokenStart = nullptr;
+    bool m_pushBack = false;
+    std::vector<std::int32_t> m_lineStarts;
+    int m_nesting = 0;
+    bool m_limitReported = false;
 };
 
 } // namespace GyrEngine

@@ -1,0 +1,39 @@
+// SelectorList: the comma-separated selectors of a style rule, in source order.
+#pragma once
+
+#include "common/ZuRCObject.h"
+#include "css/CSSToken.h"
+
+#include <vector>
+
+namespace GyrEngine {
+
+class CSSRule;
+class CSSStyleSheet;
+class Selector;
+class XcssElement;
+
+class SelectorList : public ZuCommonNS::ZuRCObject
+{
+    ZU_DECLARE_TYPE(SelectorList, ZuCommonNS::ZuRCObject, 0xAD33552C)
+public:
+    SelectorList();
+    ~SelectorList() override;
+
+    // Parses a selector group and appends its selectors; `position` (may be null) is where the text stands in its
+    // document. A group with one bad selector adds none.
+    void setSelectorText(const UnicodeString& text, CSSTextPosition* position);
+    // The selectors' texts joined by ", ".
+    UnicodeString getSelectorText() const;
+    int getLength() const;
+    // The matching selector of greatest specificity; null when none matches.
+    Selector* getMatchSelector(XcssElement* element) const;
+    bool match(XcssElement* element) const { return getMatchSelector(element) != nullptr; }
+    // Lets every selector resolve its namespace prefixes through the rule's sheet.
+    void resolveNamespaceUri(CSSRule* rule);
+
+    std::vector<ZuPtr<Selector>> selectors;
+    CSSStyleSheet* styleSheet = nullptr;
+};
+
+} // namespace GyrEngine
