@@ -9,7 +9,9 @@
 #pragma once
 
 #include "common/ZuError.h"
+#include "common/ZuName.h"
 #include "common/ZuUri.h"
+#include "common/ZuValue.h"
 #include "css/CSSToken.h"
 #include "engine/Errors.h"
 
@@ -121,19 +123,39 @@ public:
     bool styleAttributeMode = false;
 
 private:
+    // One component of a declaration's value, while the declaration is read.
+    struct ValueComponent
+    {
+        UnicodeString text;
+        ZuCommonNS::ZuValue value;
+        bool spaceAfter = false;
+    };
+
     std::int32_t readToken();
+    bool readValueComponents(CSSPropertyDeclaration* declaration, std::vector<ValueComponent>& components);
+    ZuPtr<CSSPropertyDeclaration> checkDeclaration(ZuPtr<CSSPropertyDeclaration> declaration,
+                                                   const UnicodeString& propertyName);
     void readName();
     void readUrl();
     void readNumber();
     void readString(char16_t quote);
-    std::int32_t readAtRule(ZuPtr<CSSRule>& rule);
+    ZuPtr<CSSRule> parseAtRule(ZuPtr<CSSRule> rule);
+    ZuPtr<CSSRule> parsePageRule(ZuPtr<CSSRule> rule, CSSToken* atKeyword);
+    ZuPtr<CSSRule> parseExtRule(ZuPtr<CSSRule> rule, ZuCommonNS::ZuName keyword, CSSToken* atKeyword);
     ZuPtr<CSSRule> parseStyleRule(ZuPtr<CSSRule> rule);
+    UnicodeString readPrelude(CSSPrimitive* rule);
+    bool openBlock(CSSRule* rule);
+    bool closeBlock(CSSRule* rule);
+    bool finishWithSemicolon(CSSRule* rule);
+    ZuPtr<CSSRule> finish(CSSRule* rule);
+    void skipToBlockEnd();
+    // Counts a rule that could not be read; past s_maxFailedRules the rest of the text is refused.
+    void noteFailedRule();
     void appendTo(CSSTokenList* list);
     UnicodeString sourceBetween(std::int32_t begin, std::int32_t end) const;
     void setIndex(std::int32_t index);
 
     friend class NestingGuard;
-    friend class CSSAtRuleReader;
 
     ZuPtr<CSSToken> m_token;
     UnicodeString m_text;
@@ -143,6 +165,7 @@ private:
     bool m_pushBack = false;
     std::vector<std::int32_t> m_lineStarts;
     int m_nesting = 0;
+    int m_failedRules = 0;
     bool m_limitReported = false;
 };
 

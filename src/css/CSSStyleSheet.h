@@ -85,6 +85,9 @@ private:
     // The encoding of steps after the byte-order mark and @charset: the linking charset, the importing sheet's
     // encoding, the owner element's charset or its document's encoding.
     UnicodeString inheritedEncoding(const UnicodeString& charset) const;
+    // The name of an @charset rule at the very start of the bytes (also written in UTF-16 or UTF-32); empty when
+    // there is none, reporting one that cannot be read.
+    UnicodeString charsetRuleEncoding(const std::string& bytes) const;
     void reportError(int code, const UnicodeString& argument) const;
 };
 

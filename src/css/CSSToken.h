@@ -5,6 +5,7 @@
 #pragma once
 
 #include "common/ZuDefs.h"
+#include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
 
 #include <cstdint>

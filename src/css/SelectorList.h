@@ -32,7 +32,6 @@ public:
     // Lets every selector resolve its namespace prefixes through the rule's sheet.
     void resolveNamespaceUri(CSSRule* rule);
 
-    std::vector<ZuPtr<Selector>> selectors;
     CSSStyleSheet* styleSheet = nullptr;
 };
 

@@ -1,6 +1,7 @@
 // StyleSheet: what every style sheet of a document answers, whatever its language.
 #pragma once
 
+#include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
 #include "common/ZuUri.h"
 
@@ -9,6 +10,7 @@
 namespace GyrEngine {
 
 using ZuCommonNS::UnicodeString;
+using ZuCommonNS::ZuPtr;
 
 class StyleSheet : public ZuCommonNS::ZuRCObject
 {

@@ -228,6 +228,7 @@ constexpr Piece s_messages[] = {
     say(Code::CssCannotCombineValues, u"Cannot be combined any other values: ''{1}''."),
     say(Code::CssUnknownPropertyName, u"Unknown property: ''{1}''."),
     say(Code::CssInvalidSelectorAfterPseudoElement, u"Invalid selector after pseudo element: ''{0}''."),
+    say(Code::CssLimitReached, u"Style sheet not read further: {1}."),
 
     say(Code::CssIgnoredStringSet, u"*BUG* Ignore string-set: {0} ''{1}''."),
     say(Code::CssObsoletedPropertyValue, u"Obsoleted property value: {1}: {2};"),

@@ -132,6 +132,7 @@ enum class QmEngineErrorCode : std::uint16_t
     CssCannotCombineValues = 0x3222,
     CssUnknownPropertyName = 0x3223,
     CssInvalidSelectorAfterPseudoElement = 0x3224,
+    CssLimitReached = 0x3225,
 
     // CSS values and the display property.
     CssIgnoredStringSet = 0x3383,
