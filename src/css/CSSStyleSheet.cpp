@@ -128,14 +128,8 @@ bool CSSStyleSheet::load(bool firstRuleOnly, const UnicodeString& charset)
         ++root->importCount;
     }
 
-    // What a document names passes the file-access check before it is opened.
-    if (formatter && !formatter->checkDescendantOrSelf(uri, true, uri))
+    if (!checkFileAccess(formatter, uri))
         return false;
-    if (ZuCommonNS::ZuFileGate::check(uri) != ZuCommonNS::ZuAccessVerdict::Allowed) {
-        if (formatter)
-            formatter->pushError(engineError(Code::CannotAccessFile, uri.toString()), nullptr);
-        return false;
-    }
     ZuUri::ContentInfo info;
     std::unique_ptr<std::istream> stream = uri.getIStream(&info);
     if (!stream)
@@ -143,6 +137,17 @@ bool CSSStyleSheet::load(bool firstRuleOnly, const UnicodeString& charset)
     if (uri.isAbsolute())
         href = uri.toString();
     return loadStream(stream.get(), firstRuleOnly, charset, info.charset);
+}
+
+bool CSSStyleSheet::checkFileAccess(Formatter* formatter, const ZuUri& uri)
+{
+    if (formatter && !formatter->checkDescendantOrSelf(uri, true, uri))
+        return false;
+    if (ZuCommonNS::ZuFileGate::check(uri) == ZuCommonNS::ZuAccessVerdict::Allowed)
+        return true;
+    if (formatter)
+        formatter->pushError(engineError(Code::CannotAccessFile, uri.toString()), nullptr);
+    return false;
 }
 
 UnicodeString CSSStyleSheet::inheritedEncoding(const UnicodeString& charset) const

@@ -43,6 +43,9 @@ public:
     bool loadStream(std::istream* in, bool firstRuleOnly, const UnicodeString& charset,
                     const UnicodeString& transportCharset) override;
 
+    // The file-access check of everything a document names as a style sheet: the formatter's option and the
+    // limits in force; a refusal is reported through the formatter (when there is one) as such.
+    static bool checkFileAccess(Formatter* formatter, const ZuCommonNS::ZuUri& uri);
     // Whether the resource holds a CSS sheet with at least one rule; only its first rule is parsed.
     static bool checkCSSStyleSheet(const UnicodeString& href);
     // The bytes decoded in the named encoding; the empty name reads them as invariant characters, one code unit
