@@ -2,6 +2,8 @@
 
 #include "css/CSSPrimitive.h"
 
+#include <algorithm>
+
 namespace GyrEngine {
 
 void CSSToken::reset()
@@ -39,13 +41,16 @@ void CSSToken::getLineColumnNumberFromPos(std::int32_t offset, std::int32_t* lin
 {
     if (!lineStarts)
         return;
+    // The line is the first whose start lies past the offset; the search keeps tokenizing linear.
     std::int32_t foundLine = -1;
     std::int32_t foundColumn = -1;
-    for (std::size_t i = 0; i < lineStarts->size(); ++i) {
-        foundLine = static_cast<std::int32_t>(i) + 1;
-        foundColumn = offset - (i == 0 ? 0 : (*lineStarts)[i - 1]) + 1;
-        if ((*lineStarts)[i] > offset)
-            break;
+    if (!lineStarts->empty()) {
+        auto after = std::upper_bound(lineStarts->begin(), lineStarts->end(), offset);
+        if (after == lineStarts->end())
+            --after;
+        const auto index = after - lineStarts->begin();
+        foundLine = static_cast<std::int32_t>(index) + 1;
+        foundColumn = offset - (index == 0 ? 0 : (*lineStarts)[static_cast<std::size_t>(index) - 1]) + 1;
     }
     if (line)
         *line = foundLine;

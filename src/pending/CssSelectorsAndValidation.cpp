@@ -4,13 +4,15 @@
 #include "css/CSSValidator.h"
 #include "css/SelectorList.h"
 
+#include <unordered_map>
+
 namespace GyrEngine {
 
 namespace {
-// The text of each provisional list, by list.
-std::vector<std::pair<const SelectorList*, UnicodeString>>& pendingTexts()
+// The selector texts of each provisional list, by list.
+std::unordered_map<const SelectorList*, std::vector<UnicodeString>>& pendingTexts()
 {
-    static std::vector<std::pair<const SelectorList*, UnicodeString>> texts;
+    static std::unordered_map<const SelectorList*, std::vector<UnicodeString>> texts;
     return texts;
 }
 } // namespace
@@ -19,8 +21,7 @@ SelectorList::SelectorList() = default;
 
 SelectorList::~SelectorList()
 {
-    auto& texts = pendingTexts();
-    std::erase_if(texts, [this](const auto& entry) { return entry.first == this; });
+    pendingTexts().erase(this);
 }
 
 void SelectorList::setSelectorText(const UnicodeString& text, CSSTextPosition*)
@@ -28,15 +29,14 @@ void SelectorList::setSelectorText(const UnicodeString& text, CSSTextPosition*)
     UnicodeString trimmed(text);
     trimmed.trim();
     if (!trimmed.isEmpty())
-        pendingTexts().emplace_back(this, trimmed);
+        pendingTexts()[this].push_back(trimmed);
 }
 
 UnicodeString SelectorList::getSelectorText() const
 {
     UnicodeString joined;
-    for (const auto& [list, text] : pendingTexts())
-        if (list == this)
-            {
+    if (auto found = pendingTexts().find(this); found != pendingTexts().end())
+        for (const UnicodeString& text : found->second) {
             if (!joined.isEmpty())
                 joined += u", ";
             joined += text;
@@ -46,10 +46,8 @@ UnicodeString SelectorList::getSelectorText() const
 
 int SelectorList::getLength() const
 {
-    int count = 0;
-    for (const auto& entry : pendingTexts())
-        count += entry.first == this;
-    return count;
+    auto found = pendingTexts().find(this);
+    return found == pendingTexts().end() ? 0 : static_cast<int>(found->second.size());
 }
 
 Selector* SelectorList::getMatchSelector(XcssElement*) const

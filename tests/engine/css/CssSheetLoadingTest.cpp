@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -243,6 +244,29 @@ TEST(Limits, ThousandFailedRulesEndTheSheetWithAReport)
     const auto codes = reporter.codes();
     EXPECT_EQ(std::count(codes.begin(), codes.end(), code(Code::CssLimitReached)), 1);
     EXPECT_EQ(utf8(sheet->getCssText()), "a {b: c;}\n");
+}
+
+} // namespace
+
+namespace {
+
+// Parsing stays linear: ten times the rules take at most about ten times as long.
+TEST(Limits, ParsingTimeGrowsWithTheText)
+{
+    auto timeOf = [](int rules) {
+        std::string css;
+        for (int i = 0; i < rules; ++i)
+            css += "@media print { p.c" + std::to_string(i) + " > a[href] { margin: 1pt 2pt; color: rgb(1,2,3) } }\n";
+        const UnicodeString text = UnicodeString::fromUTF8(css);
+        const auto start = std::chrono::steady_clock::now();
+        auto sheet = sheetOf(text);
+        EXPECT_EQ(sheet->cssRules->getLength(), rules);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    timeOf(200); // warm up
+    const double small = timeOf(1000);
+    const double large = timeOf(10000);
+    EXPECT_LT(large, small * 25 + 0.05);
 }
 
 } // namespace
