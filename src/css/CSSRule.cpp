@@ -61,12 +61,14 @@ CSSStyleSheet* CSSRule::getOwningStyleSheet() const
 
 UnicodeString CSSRule::lookupNamespaceUri(const UnicodeString& prefix) const
 {
-    return parentStyleSheet ? parentStyleSheet->lookupNamespaceUri(prefix) : UnicodeString();
+    const CSSStyleSheet* sheet = getOwningStyleSheet();
+    return sheet ? sheet->lookupNamespaceUri(prefix) : UnicodeString();
 }
 
 UnicodeString CSSRule::lookupPrefix(const UnicodeString& uri) const
 {
-    return parentStyleSheet ? parentStyleSheet->lookupPrefix(uri) : UnicodeString();
+    const CSSStyleSheet* sheet = getOwningStyleSheet();
+    return sheet ? sheet->lookupPrefix(uri) : UnicodeString();
 }
 
 bool CSSRule::isDefaultNamespace(const UnicodeString& uri) const
