@@ -24,6 +24,7 @@
 #include "text/QmTextSplitter.h"
 
 #include <cmath>
+#include <list>
 
 namespace GyrEngine {
 
@@ -308,6 +309,21 @@ void TextArea::remakePageNumberArea(const UnicodeString& text, const UnicodeStri
     FContext* context = fo ? fo->getFContext() : nullptr;
     if (!context)
         return;
+    // The pending list stands aside while the context is saved: a save copies it, and a remake adds nothing to it
+    // (no number registers in placeholder mode), so the copy would only make each remake cost the whole list. The
+    // fix that calls this holds the list's lock, so nobody sees it empty meanwhile; swapping keeps its iterators.
+    std::list<ZuPtr<Area>> pending;
+    pending.swap(context->m_pendingAreas);
+    struct PendingBack
+    {
+        FContext* context;
+        std::list<ZuPtr<Area>>& pending;
+        ~PendingBack()
+        {
+            context->m_pendingAreas.swap(pending);
+            context->m_pendingAreas.splice(context->m_pendingAreas.end(), pending);
+        }
+    } pendingBack{context, pending};
     // Whatever happens below, the context is as it was afterwards.
     FContextSave saved(context, true);
     Area* holder = zu_cast<InlineArea>(getParentArea());
