@@ -53,13 +53,12 @@ QmSpace spaceOf(const ProgressItem& item)
     return progress::edgeSpace(item.getArea(), item.isInline(), isOpen(item));
 }
 
-// Writes back a space read with spaceOf, exactly as it is. Assigning a space whose automatic maximum was filled
-// in adds the stretch that the old space had on top of its maximum; that is taken off beforehand here, since
-// resolution only marks and adjusts the space it read.
-void storeSpace(const ProgressItem& item, QmSpace space)
+// Writes back a space read with spaceOf, exactly as it is; `current` is the space as it was read. Assigning a
+// space whose automatic maximum was filled in adds the stretch that the old space had on top of its maximum; that
+// is taken off beforehand here, since resolution only marks and adjusts the space it read.
+void storeSpace(const ProgressItem& item, QmSpace space, const QmSpace& current)
 {
     Area* area = item.getEditableArea();
-    const QmSpace current = spaceOf(item);
     if (space.maximumWasAuto && !std::isnan(float(space.range.maximum))) {
         const ZuLength stretch = current.range.maximum - current.range.optimum;
         if (!std::isnan(float(stretch)))
@@ -76,11 +75,12 @@ void setSuppressed(const ProgressItem& item, bool suppressed)
 {
     if (!isEdge(item))
         return;
-    QmSpace space = spaceOf(item);
-    if (space.suppressed == suppressed)
+    const QmSpace current = spaceOf(item);
+    if (current.suppressed == suppressed)
         return;
+    QmSpace space = current;
     space.suppressed = suppressed;
-    storeSpace(item, space);
+    storeSpace(item, space, current);
 }
 
 // A measure whose unknown components count as nothing, for adding to a running amount.
@@ -341,7 +341,8 @@ private:
     {
         if (!isEdge(item))
             return;
-        QmSpace space = spaceOf(item);
+        const QmSpace current = spaceOf(item);
+        QmSpace space = current;
         if (m_collapsedThrough) {
             const ZuLength optimum = space.range.optimum;
             if (optimum < m_mostNegativeBehind)
@@ -350,10 +351,14 @@ private:
                 m_largestBehind = optimum;
             return;
         }
-        if (m_css && !item.isInline())
+        const bool reset = m_css && !item.isInline();
+        // Writing back a plain space unchanged would change nothing.
+        if (!reset && !space.suppressed && !space.maximumWasAuto)
+            return;
+        if (reset)
             space.range = QmLengthRange::fixed(space.initialOptimum);
         space.suppressed = false;
-        storeSpace(item, space);
+        storeSpace(item, space, current);
     }
 
     void findStart()
@@ -629,13 +634,14 @@ private:
         }
         const ProgressItem winner = *choice.winner;
         markRun([&](const ProgressItem& item) { return item == winner; });
-        QmSpace space = spaceOf(winner);
+        const QmSpace current = spaceOf(winner);
+        QmSpace space = current;
         space.range.minimum = choice.minimum;
         space.range.maximum = choice.maximum;
         if (m_css)
             space.range.value = space.range.optimum;
         space.suppressed = false;
-        storeSpace(winner, space);
+        storeSpace(winner, space, current);
     }
 
     // CSS block margins collapse: the largest positive and the most negative margin add up, and the result is
@@ -664,13 +670,14 @@ private:
             }
         }
         markRun([&](const ProgressItem& item) { return item == target; });
-        QmSpace space = spaceOf(target);
+        const QmSpace current = spaceOf(target);
+        QmSpace space = current;
         space.range.value = collapsed - anchorShift;
         space.range.optimum = space.range.value;
         space.range.minimum = exact ? collapsed : choice.minimum;
         space.range.maximum = exact ? collapsed : choice.maximum;
         space.suppressed = false;
-        storeSpace(target, space);
+        storeSpace(target, space, current);
     }
 
     // The owner's amount just before the start of the run.
