@@ -237,7 +237,7 @@ int TextAreaMaker::run()
 {
     if (!m_settings || !prepare())
         return 0;
-    TextArea::SharedFontSwitches fontSwitches(m_fo);
+    TextArea::SharedReads sharedReads(m_fo);
     while (m_splitter.splitText(m_splitLimit)) {
         ZuPtr<TextArea> area;
         if (!beginSegment(area))

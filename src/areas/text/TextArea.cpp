@@ -5,6 +5,7 @@
 #include "areas/AreaTree.h"
 #include "areas/LineArea.h"
 #include "common/ZuChar.h"
+#include "common/ZuNamedNodeMap.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "font/QmFont.h"
@@ -111,29 +112,29 @@ void TextArea::takeGlyphOrientation(int orientation)
 
 namespace {
 // The innermost producer's shared switches on this thread.
-thread_local TextArea::SharedFontSwitches* s_sharedFontSwitches = nullptr;
+thread_local TextArea::SharedReads* s_sharedReads = nullptr;
 } // namespace
 
-struct TextArea::SharedFontSwitches::Switches
+struct TextArea::SharedReads::Switches
 {
     bool pairKerning, latinLigatures, kanaLigatures, jamoLigatures;
     GyrText::QmText::FontVariants variants;
     ZuFontService_NS::FS_FontFeatureSettings features;
 };
 
-TextArea::SharedFontSwitches::SharedFontSwitches(const FObject& fo) : m_fo(fo), m_outer(s_sharedFontSwitches)
+TextArea::SharedReads::SharedReads(const FObject& fo) : m_fo(fo), m_outer(s_sharedReads)
 {
-    s_sharedFontSwitches = this;
+    s_sharedReads = this;
 }
 
-TextArea::SharedFontSwitches::~SharedFontSwitches()
+TextArea::SharedReads::~SharedReads()
 {
-    s_sharedFontSwitches = m_outer;
+    s_sharedReads = m_outer;
 }
 
 void TextArea::takeFontSwitches(const FObject& fo)
 {
-    SharedFontSwitches* shared = s_sharedFontSwitches;
+    SharedReads* shared = s_sharedReads;
     // A character reads its glyph selection through the area; it is made one run at a time anyway.
     if (!shared || &shared->m_fo != &fo || fo.isA(FOCharacter::s_typeID)) {
         readFontSwitches(fo);
@@ -141,13 +142,13 @@ void TextArea::takeFontSwitches(const FObject& fo)
     }
     if (!shared->m_switches) {
         readFontSwitches(fo);
-        shared->m_switches.reset(new SharedFontSwitches::Switches{
+        shared->m_switches.reset(new SharedReads::Switches{
             hasFlag2(AreaFlag2::TextPairKerning), hasFlag2(AreaFlag2::TextLatinLigatures),
             hasFlag2(AreaFlag2::TextKanaLigatures), hasFlag3(AreaFlag3::TextJamoLigatures), m_fontVariants,
             m_featureSettings});
         return;
     }
-    const SharedFontSwitches::Switches& switches = *shared->m_switches;
+    const SharedReads::Switches& switches = *shared->m_switches;
     setFlag2(AreaFlag2::TextPairKerning, switches.pairKerning);
     setFlag2(AreaFlag2::TextLatinLigatures, switches.latinLigatures);
     setFlag2(AreaFlag2::TextKanaLigatures, switches.kanaLigatures);
@@ -327,7 +328,7 @@ void TextArea::setTruncateText(const TextArea& source, int start, int length)
 void TextArea::begin()
 {
     Area::begin();
-    initTextDecoration(fp::text_decoration, nullptr, getFObject());
+    initOwnTextDecoration();
     LineArea* line = getContainingLineArea();
     applyVerticalColoring();
     checkRubyEndSideOverhang();
@@ -335,6 +336,39 @@ void TextArea::begin()
         line->addOpenItem(this);
         line->addContentItem(this);
     }
+}
+
+namespace {
+
+// Whether the object's content is formatted in another place (a marker's content, say), where the decoration found
+// depends on the run's place.
+bool isFormattedElsewhere(const FObject& fo)
+{
+    for (const ZuCommonNS::ZuNode* node = &fo; node; node = node->getParentNode())
+        if (const auto* ancestor = zu_cast<const FObject>(node); ancestor && FOMarker::isRetrievableFO(ancestor))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The decoration of the text is read up the object's ancestors. When the first run of a producer's string found
+// none, the others find none either.
+void TextArea::initOwnTextDecoration()
+{
+    const FObject* fo = getFObject();
+    SharedReads* shared = s_sharedReads;
+    const bool sharing = fo && shared && &shared->m_fo == fo;
+    if (sharing && shared->m_undecorated)
+        return;
+    const int attributesBefore = getAttributes() ? getAttributes()->getLength() : 0;
+    initTextDecoration(fp::text_decoration, nullptr, fo);
+    if (!sharing || shared->m_decorationRead)
+        return;
+    shared->m_decorationRead = true;
+    const int attributesAfter = getAttributes() ? getAttributes()->getLength() : 0;
+    shared->m_undecorated =
+        !hasFlag(AreaFlag::TextDecoration) && attributesAfter == attributesBefore && !isFormattedElsewhere(*fo);
 }
 
 void TextArea::applyVerticalColoring()

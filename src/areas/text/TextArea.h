@@ -134,23 +134,26 @@ public:
     const GyrText::QmText::FontVariants& getFontVariants() const { return m_fontVariants; }
     const ZuFontService_NS::FS_FontFeatureSettings& getFontFeatureSettings() const { return m_featureSettings; }
 
-    // What an object's font switches come to (kerning, ligatures, glyph variants, OpenType features), read once
-    // for all the runs that a producer makes of one object's text while an instance lives, rather than once per
-    // run. Instances nest; a run of another object reads its own.
-    class SharedFontSwitches
+    // What the runs that a producer makes of one object's text have in common, read for the first run and shared
+    // by the others while an instance lives: what the object's font switches come to (kerning, ligatures, glyph
+    // variants, OpenType features) and whether the object's text is decorated at all. Instances nest; a run of
+    // another object reads its own.
+    class SharedReads
     {
     public:
-        explicit SharedFontSwitches(const FObject& fo);
-        ~SharedFontSwitches();
-        SharedFontSwitches(const SharedFontSwitches&) = delete;
-        SharedFontSwitches& operator=(const SharedFontSwitches&) = delete;
+        explicit SharedReads(const FObject& fo);
+        ~SharedReads();
+        SharedReads(const SharedReads&) = delete;
+        SharedReads& operator=(const SharedReads&) = delete;
 
     private:
         friend class TextArea;
         struct Switches;
         const FObject& m_fo;
-        SharedFontSwitches* m_outer;
+        SharedReads* m_outer;
         std::unique_ptr<Switches> m_switches; // read when the first run is made
+        bool m_decorationRead = false;
+        bool m_undecorated = false; // the first run found no decoration, and no run of the object can find one
     };
 
     // --- Made by the producer, in this order.
@@ -256,6 +259,7 @@ private:
     void takeGlyphOrientation(int orientation);
     void takeFontSwitches(const FObject& fo);
     void readFontSwitches(const FObject& fo);
+    void initOwnTextDecoration();
     void applyVerticalColoring();
     // The width of a fixed-width space measured from the em, and whether the options ask for that.
     ZuLength fixedSpaceWidth(UChar32 space) const;

@@ -1,0 +1,80 @@
+// The runs that one string of text becomes read what they have in common once: each run must still carry its
+// object's decoration and font switches, and marker content must be decorated where it is retrieved.
+#include "../references/PagedDocumentFixture.h"
+#include "areas/text/TextArea.h"
+#include "common/ZuNames.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace GyrEngine::testing {
+namespace {
+
+namespace name = ZuCommonNS::name;
+
+// Every text area below `area` that holds more than white space.
+void collectWords(const Area* area, std::vector<const TextArea*>& into)
+{
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (const auto* text = zu_cast<const TextArea>(child); text && !text->getText().trim().isEmpty())
+            into.push_back(text);
+        collectWords(child, into);
+    }
+}
+
+std::vector<const TextArea*> wordsOf(const FormattedPages& pages)
+{
+    std::vector<const TextArea*> words;
+    const Area* root = pages.parsed.formatter->getAreaTree()->getAreaRoot();
+    collectWords(root, words);
+    return words;
+}
+
+// The block whose text the run shows.
+const FObject* blockOf(const TextArea* text)
+{
+    return zu_cast<const FObject>(text->getFObject()->getParentNode());
+}
+
+bool underlined(const TextArea* text)
+{
+    return text->hasFlag(AreaFlag::TextDecoration) &&
+           text->getAttributeValueNS({}, name::underline_score).getNameValue() == name::true_;
+}
+
+TEST(TextRunsOfOneString, EveryRunCarriesTheDecorationAndTheSwitchesOfItsObject)
+{
+    const FormattedPages pages = formatPages(pagedDocument(
+        R"(<fo:block>alpha beta gamma delta</fo:block>)"
+        R"(<fo:block text-decoration="underline" kzn:kerning-mode="none">epsilon zeta eta theta</fo:block>)",
+        "", 6));
+    const std::vector<const TextArea*> words = wordsOf(pages);
+    ASSERT_EQ(words.size(), 8u);
+    const FObject* plain = blockOf(words.front());
+    for (const TextArea* word : words) {
+        const bool inPlain = blockOf(word) == plain;
+        EXPECT_EQ(underlined(word), !inPlain) << detail::utf8(word->getText());
+        EXPECT_EQ(word->hasFlag2(AreaFlag2::TextPairKerning), inPlain) << detail::utf8(word->getText());
+    }
+}
+
+TEST(TextRunsOfOneString, MarkerContentTakesTheDecorationOfWhereItIsRetrieved)
+{
+    const FormattedPages pages = formatPages(pagedDocument(
+        R"(<fo:block><fo:marker marker-class-name="m">one two three</fo:marker>body</fo:block>)",
+        R"(<fo:block text-decoration="underline"><fo:retrieve-marker retrieve-class-name="m"/></fo:block>)"));
+    ASSERT_EQ(pages.lastLine(1), "one two three");
+    int retrieved = 0;
+    for (const TextArea* word : wordsOf(pages)) {
+        if (word->getText() == UnicodeString(u"body")) {
+            EXPECT_FALSE(underlined(word));
+            continue;
+        }
+        ++retrieved;
+        EXPECT_TRUE(underlined(word)) << detail::utf8(word->getText());
+    }
+    EXPECT_EQ(retrieved, 3);
+}
+
+} // namespace
+} // namespace GyrEngine::testing
