@@ -333,11 +333,9 @@ ZuName FPName::getNamespaceUri() const noexcept
     return ZuName();
 }
 
-ZuName FPName::toName() const noexcept
+ZuName FPName::xmlStoreName() const noexcept
 {
-    if (m_def->type == FP_XML && m_def->name == name::id)
-        return name::xml_id;
-    return m_def->name;
+    return m_def->name == name::id ? ZuName(name::xml_id) : m_def->name;
 }
 
 ZuName FPName::getCssName() const

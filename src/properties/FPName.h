@@ -87,7 +87,7 @@ public:
     ZuName getNamespaceUri() const noexcept;
     // The key of every property store: the local name, except that xml:id keeps its qualified name so that it
     // never collides with the id property.
-    ZuName toName() const noexcept;
+    ZuName toName() const noexcept { return m_def->type == FPNameHelper::FP_XML ? xmlStoreName() : m_def->name; }
     operator ZuName() const noexcept { return toName(); }
     // The name as CSS writes it: makeCssName(getPrefix(), getLocalName()).
     ZuName getCssName() const;
@@ -139,6 +139,8 @@ public:
     }
 
 private:
+    // toName for the attributes of the XML namespace.
+    ZuName xmlStoreName() const noexcept;
     bool resolveSlowly(ZuName name, bool cssFirst, int flags);
     bool resolveAs(ZuName name, FPNameHelper::FPType type) noexcept;
     bool resolveCSS(ZuName name, int flags);
