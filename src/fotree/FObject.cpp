@@ -90,6 +90,8 @@ ZuName FObject::getPrefix() const
 ZuPtr<ZuNode> FObject::cloneNode(bool deep) const
 {
     ZuPtr<ZuNode> node = ZuElement::cloneNode(deep);
+    // The copy's attributes were written past the property setters.
+    propertiesChanged();
     auto* copy = zu_cast<FObject>(node.get());
     if (!copy)
         return node;
@@ -151,6 +153,7 @@ void FObject::setWritingMode(ZuWritingMode mode)
 {
     const std::uint32_t bits = (static_cast<std::uint32_t>(mode) & 3u) << FOFlag::WritingModeShift;
     setFlags((getFlags() & ~FOFlag::WritingModeMask) | bits);
+    propertiesChanged();
 }
 
 // --- The formatter and its documents.
@@ -375,7 +378,12 @@ void FObject::releaseInitialLetters()
 void FObject::resetInheritedCache(bool make)
 {
     ZuCommonNS::ZuScopedLock hold(locks().inherited);
+    // Values frozen in the cache may differ from what asking afresh answers: those inherited through this object
+    // are asked again.
+    const bool held = m_inherited && !m_inherited->empty();
     m_inherited = make ? ZuCommonNS::makeZu<ZuNamedValueMap>() : nullptr;
+    if (held)
+        propertiesChanged();
 }
 
 } // namespace GyrEngine

@@ -12,6 +12,10 @@
 // - Its caches, its result map and its locks are made on first use, so an object that is never asked costs little.
 //   The computed-value cache is held under the first lock only around each access; the inherited-value cache under
 //   the second lock while the parent is asked, so locks go from child to ancestor.
+// - `getComputedProperty` keeps its answers while they are what resolving afresh would give: no property store of
+//   any object was written since (`propertiesChanged`), the object's ancestors and the marks that resolution reads
+//   (font size, border and padding specified, writing mode) are the same, and the answer did not depend on the
+//   area, the asker, the context or a retrieval.
 // - Reports go through `issueError`, which names the class and the place in the source.
 //
 // Topics live in their own sources: FObject.cpp (construction, accessors, navigation, text), FObjectTree.cpp
@@ -523,6 +527,11 @@ public:
     };
     virtual bool isWritingModeFromPageMasterRegion() const { return false; }
     virtual void setPageMasterRegionFlag(PageMasterRegionFlag flag) {}
+    // Every write to a property store of any object calls it, so that kept answers are resolved afresh.
+    static void propertiesChanged() noexcept;
+    // Marks the value being resolved as one that depends on more than the property stores (an area, the context, a
+    // retrieval), which is therefore not kept.
+    static void dependsOnContext() noexcept;
 
     // --- What the property evaluator asks (each forwards to the object's own operation).
     bool isCSSElement() const override { return isCSS(); }
@@ -627,6 +636,11 @@ private:
                                const FObject* requester) const;
     ZuValue resolveUncachedValue(FPName name, const Area* area, const FObject* requester, int columnNumber) const;
     ZuValue lineNumberingValue(FPName name, const Area* area, const FObject* requester, int columnNumber) const;
+    // getComputedProperty without the kept answers.
+    ZuValue resolveComputedProperty(FPName name, const Area* area, const FObject* requester, int columnNumber) const;
+    // A fingerprint of the chain of ancestors, which changes when the object or one of its ancestors is moved.
+    std::uint64_t ancestrySignature() const;
+
     ZuValue adjustLineHeight(ZuValue value, const FObject* requester) const;
     // An initial keyword evaluated for this object and property (a font size named medium is a length).
     ZuValue evaluateInitialKeyword(ZuName keyword, FPName name) const;
@@ -661,6 +675,12 @@ private:
     std::unique_ptr<GyrText::BidiProcIF> m_bidiProc;
     mutable ZuPtr<ZuNamedValueMap> m_computed;
     mutable ZuPtr<ZuNamedValueMap> m_inherited;
+    // The kept answers of getComputedProperty, under the first lock, with the property epoch, the ancestry and the
+    // marks of the object's flag word that they are valid for.
+    mutable ZuPtr<ZuNamedValueMap> m_answers;
+    mutable std::uint64_t m_answersEpoch = 0;
+    mutable std::uint64_t m_answersAncestry = 0;
+    mutable std::uint32_t m_answersMarks = 0;
     ZuPtr<ZuNamedValueMap> m_results;
     FContextSave* m_savedContext = nullptr;
     UnicodeString m_suppressedSpaces;

@@ -22,8 +22,10 @@ bool isInheritable(FPName property)
 // Content formatted in another place answers for the place where it is formatted.
 const FObject* throughRetriever(const FObject* object, const Area* area)
 {
-    if (object && FOMarker::isRetrievableFO(object))
+    if (object && FOMarker::isRetrievableFO(object)) {
+        FObject::dependsOnContext();
         return FOMarker::getRetrieverFO(object, nullptr, area);
+    }
     return object;
 }
 
@@ -80,11 +82,18 @@ ZuValue FObject::inheritedPropertyValueSub(FPName property, const Area* area, co
         while (p && p->isBlock() && p->isChangeInitialLetterTextIndent())
             p = p->getParentFO();
     }
-    if (isCSS())
+    if (isCSS()) {
+        // What a CSS element inherits depends on its boxes and pseudo-elements, which layout changes.
+        dependsOnContext();
         p = cssInheritanceSource(p, property);
+    }
 
     if (!p) {
-        if (isRoot() || !area)
+        if (isRoot())
+            return getInitialPropertyValue(property);
+        // Without a parent the value depends on the area asked for.
+        dependsOnContext();
+        if (!area)
             return getInitialPropertyValue(property);
         // An object outside the tree inherits from the object whose area holds the one asked for.
         for (const ZuNode* node = area->getParentNode(); node; node = node->getParentNode()) {
@@ -107,7 +116,14 @@ ZuValue FObject::inheritedPropertyValueSub(FPName property, const Area* area, co
     if (!p)
         return getInitialPropertyValue(property);
 
-    const FContext* context = getFContext();
+    const bool mayTakeRegion = key == name::direction || key == name::writing_mode;
+    if (mayTakeRegion && (getFOName() == name::page_sequence || p->getFOName() == name::page_sequence)) {
+        // A page sequence's writing mode may come from the region being filled.
+        dependsOnContext();
+    }
+    const FContext* context = mayTakeRegion || key == name::start_indent || key == name::end_indent
+                                  ? getFContext()
+                                  : nullptr;
     if (key == name::direction) {
         if (!isCSS() && takesWritingModeFromRegion(this, context))
             p = context->m_currentRegion;
@@ -152,6 +168,7 @@ ZuValue FObject::fromParent(FPName property, const FObject* requester) const
         return getInitialPropertyValue(property);
     if (!FOMarker::isRetrievableFO(p))
         return p->getComputedProperty(property, nullptr, requester, 0);
+    dependsOnContext();
     const FObject* retriever = FOMarker::getRetrieverFO(p, nullptr, nullptr);
     return retriever ? retriever->getComputedProperty(property, nullptr, requester, 0)
                      : getInitialPropertyValue(property);

@@ -126,6 +126,7 @@ void FObject::setExplicitProperty(FPName property, const ZuValue& value)
 {
     const FPName stored = storedName(property, *this);
     setAttributeNS(stored.getNamespaceUri(), stored.getPrefix(), stored.getLocalName(), value);
+    propertiesChanged();
 }
 
 bool FObject::hasExplicitProperty(FPName property) const
@@ -143,6 +144,7 @@ void FObject::removeExplicitProperty(FPName property)
 {
     const FPName stored = storedName(property, *this);
     removeAttributeNS(stored.getNamespaceUri(), stored.getLocalName());
+    propertiesChanged();
 }
 
 bool FObject::hasExplicitPropertyByName(ZuName property) const
@@ -175,10 +177,13 @@ ZuValue FObject::readComputedCache(ZuName key) const
 
 void FObject::writeComputedCache(ZuName key, const ZuValue& value) const
 {
-    ZuCommonNS::ZuScopedLock hold(locks().computed);
-    if (!m_computed)
-        m_computed = ZuCommonNS::makeZu<ZuNamedValueMap>();
-    m_computed->set(key, value);
+    {
+        ZuCommonNS::ZuScopedLock hold(locks().computed);
+        if (!m_computed)
+            m_computed = ZuCommonNS::makeZu<ZuNamedValueMap>();
+        m_computed->set(key, value);
+    }
+    propertiesChanged();
 }
 
 void FObject::setComputedProperty(FPName property, const ZuValue& value)
@@ -206,6 +211,7 @@ void FObject::setResultProperty(FPName property, const ZuValue& value)
         m_results = ZuCommonNS::makeZu<ZuNamedValueMap>();
     }
     m_results->set(property, value);
+    propertiesChanged();
 }
 
 bool FObject::hasResultProperty(FPName property) const
@@ -217,17 +223,19 @@ void FObject::removeResultProperty(FPName property)
 {
     if (m_results)
         m_results->remove(property);
+    propertiesChanged();
 }
 
 void FObject::deleteResultProperties()
 {
     m_results = nullptr;
+    propertiesChanged();
 }
 
 // --- Resolution.
 
-ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FObject* requester,
-                                     int columnNumber) const
+ZuValue FObject::resolveComputedProperty(FPName property, const Area* area, const FObject* requester,
+                                         int columnNumber) const
 {
     if (m_results) {
         if (const ZuValue* result = m_results->find(property); result && !result->isNull())
@@ -271,6 +279,8 @@ ZuValue FObject::resolveCachedValue(FPName property, ZuValue value, bool dimensi
     bool changed = false;
 
     if (isPercentOrExpression(value)) {
+        // What a percentage comes to depends on the area asked for and on trial formatting.
+        dependsOnContext();
         ZuValue reference = getPercentageReference(property, area);
         if (reference.isNull()) {
             if (!dimension)
@@ -301,6 +311,7 @@ ZuValue FObject::resolveCachedValue(FPName property, ZuValue value, bool dimensi
         for (const auto& [component, item] : *value.getNamedValueMap()) {
             ZuValue resolved = item;
             if (isPercentOrExpression(item)) {
+                dependsOnContext();
                 if (!referenceAsked) {
                     reference = getPercentageReference(property, area);
                     referenceAsked = true;
@@ -403,6 +414,8 @@ ZuValue FObject::resolveUncachedValue(FPName property, const Area* area, const F
                 return getComputedProperty(FPName(relative, true), area, requester, columnNumber);
         }
     } else if (group == name::line_numbering) {
+        // Line numbering follows the table column of the cell asked for.
+        dependsOnContext();
         return lineNumberingValue(property, area, requester, columnNumber);
     }
     return getSpecifiedPropertyValue(property, area, requester, columnNumber).normalizeUnit();
@@ -452,8 +465,11 @@ void FObject::unspecifiedProperty(FPName property) const
         return;
     const FContext* context = getFContext();
     const FObject* current = context ? context->m_currentFO : nullptr;
-    if (!current)
+    if (!current) {
+        // Not reported now, so a later reading of the same value must come here again.
+        dependsOnContext();
         return;
+    }
     if (!formatter->getReportedUnspecified().insert(property).second)
         return;
     current->issueError(QmEngineErrorCode::UnspecifiedProperty, property.getQName().toString());
@@ -506,6 +522,7 @@ float FObject::getFontSize() const
     const FObject* source = nullptr;
     for (const FObject* object = this; object; object = object->getParentFO()) {
         if (FOMarker::isRetrievableFO(object)) {
+            dependsOnContext();
             object = FOMarker::getRetrieverFO(object, nullptr, nullptr);
             if (!object)
                 break;
@@ -669,6 +686,7 @@ ZuValue FObject::getInitialPropertyValue(FPName property) const
         return tree ? ZuValue(tree->getBaseUri(), ZuCommonNS::ZuUnitType::quotedString) : ZuValue();
     }
     case name::outline_title: {
+        dependsOnContext();
         UnicodeString title = getInnerTextEx(true);
         return ZuValue(title.trim(), ZuCommonNS::ZuUnitType::quotedString);
     }

@@ -157,6 +157,8 @@ int parseModeOf(const FPName& property)
 
 void FObject::setAttributeEx(ZuName namespaceUri, ZuName prefix, ZuName localName, const UnicodeString& value)
 {
+    // An attribute is a property store like the others.
+    propertiesChanged();
     if (isPlainAttributeNamespace(namespaceUri) || (namespaceUri.getID() == 0 && isCSS())) {
         setAttributeNS(namespaceUri, prefix, localName, ZuValue(value));
         return;
@@ -234,9 +236,12 @@ void FObject::finishAttributes()
     const QmSettings* settings = getSettings();
     if (!settings || !settings->isVerboseXmlOutput())
         return;
-    ZuCommonNS::ZuScopedLock hold(locks().computed);
-    for (const auto& [key, value] : *m_computed)
-        setAttributeNS(name::ns_internal, FPPrefix::INTERNAL, key, value);
+    {
+        ZuCommonNS::ZuScopedLock hold(locks().computed);
+        for (const auto& [key, value] : *m_computed)
+            setAttributeNS(name::ns_internal, FPPrefix::INTERNAL, key, value);
+    }
+    propertiesChanged();
 }
 
 } // namespace GyrEngine

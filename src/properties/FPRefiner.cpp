@@ -99,6 +99,8 @@ bool hasCorresponding(const FObject* fo, ZuWritingMode mode, FPName name)
 void FPRefiner::refineProperties()
 {
     RefinementPass(*this, *m_fo).run();
+    // Refinement also sets the marks that resolution reads (border, padding and font size specified).
+    FObject::propertiesChanged();
 }
 
 void FObject::refine()
@@ -114,9 +116,13 @@ void FObject::expandShorthandProperties()
 
 ZuPtr<ZuNamedValueMap> FObject::takeComputedValues()
 {
-    ZuScopedLock lock(&locks().computed);
-    ZuPtr<ZuNamedValueMap> previous = std::move(m_computed);
-    m_computed = ZuCommonNS::makeZu<ZuNamedValueMap>();
+    ZuPtr<ZuNamedValueMap> previous;
+    {
+        ZuScopedLock lock(&locks().computed);
+        previous = std::move(m_computed);
+        m_computed = ZuCommonNS::makeZu<ZuNamedValueMap>();
+    }
+    propertiesChanged();
     return previous;
 }
 

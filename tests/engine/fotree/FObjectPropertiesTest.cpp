@@ -154,6 +154,55 @@ TEST(FObjectInheritance, InheritedValuesAreKeptOnlyWhileTheObjectIsFormatted)
     EXPECT_EQ(block->getComputedProperty(fp::font_family).toString(), UnicodeString(u"Sans"));
 }
 
+// Answers are kept between reads; each change below must still reach an object that read the value before it.
+TEST(FObjectKeptAnswers, AReadAfterAChangeSeesTheChange)
+{
+    ParsedFO parsed = parseInFlow(R"( font-family="Serif")", R"(<fo:block><fo:inline/></fo:block>)");
+    FObject* root = parsed.root();
+    FObject* block = firstInFlow(parsed);
+    FObject* inlineObject = findFO(parsed, name::inline_);
+    auto family = [&] { return inlineObject->getComputedProperty(fp::font_family).toString(); };
+    auto text = [](const char16_t* value) { return ZuValue(UnicodeString(value)); };
+
+    EXPECT_EQ(family(), UnicodeString(u"Serif"));
+    root->setExplicitProperty(fp::font_family, text(u"Sans"));
+    EXPECT_EQ(family(), UnicodeString(u"Sans"));
+    block->setComputedProperty(fp::font_family, text(u"Mono"));
+    EXPECT_EQ(family(), UnicodeString(u"Mono"));
+    block->setResultProperty(fp::font_family, text(u"Laid out"));
+    EXPECT_EQ(family(), UnicodeString(u"Laid out"));
+    block->deleteResultProperties();
+    EXPECT_EQ(family(), UnicodeString(u"Mono"));
+    block->removeExplicitProperty(fp::font_family);
+    block->setComputedProperty(fp::font_family, ZuValue());
+    EXPECT_EQ(family(), UnicodeString(u"Sans"));
+}
+
+TEST(FObjectKeptAnswers, AMovedObjectOrAncestorInheritsFromItsNewPlace)
+{
+    ParsedFO parsed = parseInFlow("", R"(<fo:block font-weight="bold"><fo:block><fo:inline/></fo:block></fo:block>)"
+                                      R"(<fo:block font-weight="300"/><fo:block font-weight="500"/>)");
+    FObject* bold = firstInFlow(parsed);
+    FObject* middle = bold->getFirstChildFO();
+    FObject* inlineObject = findFO(parsed, name::inline_);
+    FObject* light = bold->getNextSiblingFO();
+    FObject* medium = light->getNextSiblingFO();
+    for (FObject* object : {bold, light, medium})
+        cacheExplicit(object, fp::font_weight);
+    auto weight = [&] { return inlineObject->getComputedProperty(fp::font_weight); };
+    auto weightOf = [](FObject* object) { return object->getComputedProperty(fp::font_weight); };
+    ASSERT_NE(weightOf(bold), weightOf(light));
+    ASSERT_NE(weightOf(bold), weightOf(medium));
+
+    EXPECT_EQ(weight(), weightOf(bold));
+    light->appendChild(inlineObject); // the object itself moves
+    EXPECT_EQ(weight(), weightOf(light));
+    middle->appendChild(inlineObject);
+    EXPECT_EQ(weight(), weightOf(bold));
+    medium->appendChild(middle); // an ancestor moves, the object's own parent stays
+    EXPECT_EQ(weight(), weightOf(medium));
+}
+
 TEST(FObjectInheritance, DirectionFollowsAReferenceAreaWritingMode)
 {
     ParsedFO parsed = parseBody("", R"(<fo:layout-master-set/><fo:page-sequence><fo:flow/></fo:page-sequence>)");
