@@ -62,7 +62,10 @@ public:
             if (!pageFinished)
                 return false;
         }
+        // The memo holds only for a scan that went to the end: one that stops at a ready record has not listed
+        // the open pages behind it.
         openPages.clear();
+        scannedVersion = s_noScan;
         bool everyRecordOnAPage = true;
         for (const ErrorWithArea& record : records) {
             Area* page = record.area->getContainingPage();

@@ -141,3 +141,25 @@ TEST_F(GyrCommand, ADocumentThatReportsAnErrorIsStillWrittenAndAnswersOne)
 }
 
 } // namespace
+
+TEST_F(GyrCommand, AnOverflowFoundDuringLayoutIsShownOnceWithOrWithoutAPdf)
+{
+    const std::string tooTall = "<fo:block>one</fo:block><fo:block>two</fo:block><fo:block>three</fo:block>";
+    fs::path input = write("over.fo", document("<fo:block-container height=\"10pt\" overflow=\"error-if-overflow\">" +
+                                               tooTall + "</fo:block-container><fo:block break-before=\"page\">x "
+                                               "<fo:inline-container height=\"5pt\" width=\"40pt\" "
+                                               "overflow=\"error-if-overflow\">" + tooTall +
+                                               "</fo:inline-container> y</fo:block>"));
+    fs::path output = folder / "over.pdf";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{input.string(), "-o", output.string()}, std::vector<std::string>{input.string()}}) {
+        Outcome outcome = run(arguments);
+        EXPECT_EQ(outcome.status, 0) << outcome.errors;
+        std::regex overflow("warning 14850: [^\n]*Page ([12]) ");
+        std::vector<std::string> pages;
+        for (auto m = std::sregex_iterator(outcome.errors.begin(), outcome.errors.end(), overflow);
+             m != std::sregex_iterator(); ++m)
+            pages.push_back((*m)[1]);
+        EXPECT_EQ(pages, (std::vector<std::string>{"1", "2"})) << arguments.size() << " arguments:\n" << outcome.errors;
+    }
+}

@@ -110,3 +110,28 @@ TEST(BlockViewport, BorderAndPaddingWiderThanTheBoxLeaveNoNegativeSize)
     EXPECT_FLOAT_EQ(fits.value, 180.0f);
     EXPECT_FLOAT_EQ(fits.maximum, 180.0f);
 }
+
+TEST(BlockViewport, AnOverflowIssuedDuringLayoutIsReadOnceInOrderWhenItsPageIsFinished)
+{
+    // A block container on the first page, an inline container on the second: each report waits for its page and
+    // is then read once, the first page's before the second's.
+    const std::string tooTall = R"(<fo:block>one</fo:block><fo:block>two</fo:block><fo:block>three</fo:block>)";
+    ParsedFO parsed = parseFO(pageDocument(
+        R"(<fo:block-container height="10pt" overflow="error-if-overflow">)" + tooTall +
+            R"(</fo:block-container><fo:block break-before="page">x <fo:inline-container height="5pt" )"
+            R"(width="40pt" overflow="error-if-overflow">)" + tooTall + "</fo:inline-container> y</fo:block>",
+        300, 200));
+    std::vector<ZuError> errors;
+    const std::vector<PageViewportArea*> pages = formatPages(parsed, &errors);
+    ASSERT_EQ(pages.size(), 2u);
+    std::vector<std::string> overflows;
+    for (const ZuError& error : errors)
+        if (error.getCode() == 14850u)
+            overflows.push_back(utf8(error.getMessage()));
+    ASSERT_EQ(overflows.size(), 2u);
+    EXPECT_NE(overflows[0].find("fo:block-container"), std::string::npos) << overflows[0];
+    EXPECT_NE(overflows[0].find("Page 1 (1)."), std::string::npos) << overflows[0];
+    EXPECT_NE(overflows[1].find("fo:inline-container"), std::string::npos) << overflows[1];
+    EXPECT_NE(overflows[1].find("Page 2 (2)."), std::string::npos) << overflows[1];
+    EXPECT_FALSE(parsed.formatter->hasError());
+}
