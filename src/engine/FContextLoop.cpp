@@ -217,6 +217,15 @@ void setLineBreakCharacters(FContext& context, const FObject* sequence, const Fo
     fillCharacterSet(context.m_endChars, cleanCharacters(ends + exceptEnds, appendEnds));
 }
 
+// The largest page number a sequence may start from. Page numbers and the counts that force-page-count derives from
+// them are ints: a start this far below the int range leaves room for more pages than any document holds.
+constexpr int s_maxPageNumber = 1000000000;
+
+bool isCountablePageNumber(int number)
+{
+    return number >= -s_maxPageNumber && number <= s_maxPageNumber;
+}
+
 // Page numbering from the sequence's initial-page-number; `last` is the number of the previous sequence's last
 // page. A CSS document keeps its counters when the number is auto.
 void startPageNumbers(FContext& context, FObject* sequence)
@@ -224,7 +233,11 @@ void startPageNumbers(FContext& context, FObject* sequence)
     int first = context.m_pageNumber + 1;
     ZuValue initial = sequence->getComputedProperty(fp::initial_page_number);
     ZuName keyword = initial.getNameValue();
-    if (initial.isInteger()) {
+    if (initial.isInteger() && !isCountablePageNumber(initial.getIntegerValue())) {
+        // No sequence could count its pages on from there: the value is refused and numbering goes on.
+        sequence->issueError(QmEngineErrorCode::InvalidPropertyValue, ZuName(name::initial_page_number).toString(),
+                             initial.toString());
+    } else if (initial.isInteger()) {
         first = initial.getIntegerValue();
     } else if (keyword == name::auto_odd) {
         first += first % 2 == 0 ? 1 : 0;
@@ -234,6 +247,8 @@ void startPageNumbers(FContext& context, FObject* sequence)
         if (context.m_absolutePageNumber == 0) {
             Formatter* formatter = sequence->getFormatter();
             first = formatter ? formatter->getInitialPageNumber() : 1;
+            if (!isCountablePageNumber(first))
+                first = 1;
         } else if (sequence->isCSS()) {
             return;
         }

@@ -126,6 +126,38 @@ TEST(PageMaking, PagesAreNumberedFromEachSequencesInitialPageNumber)
     }
 }
 
+TEST(PageMaking, AFirstPageNumberBeyondCountingIsRefusedAndNumberingGoesOn)
+{
+    // A sequence starting at the int range's end could neither count its pages nor the blank pages that
+    // force-page-count derives from the last page number.
+    struct Case
+    {
+        const char* initial;
+        const char* forcePageCount;
+        std::vector<int> numbers;
+        std::vector<std::uint32_t> codes;
+    };
+    const Case cases[] = {
+        {"2147483647", "even", {1, 2}, {10761u}},
+        {"2147483647", "end-on-odd", {1}, {10761u}},
+        {"2147483646", "odd", {1}, {10761u}},
+        {"1000000000", "even", {1000000000, 1000000001}, {}},
+    };
+    const std::string flow = R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)";
+    for (const Case& c : cases) {
+        ParsedFO parsed = parseFO(pagedDocument(pageMaster("A"),
+                                                std::string("master-reference=\"A\" initial-page-number=\"") +
+                                                    c.initial + "\" force-page-count=\"" + c.forcePageCount + "\"",
+                                                flow));
+        const std::vector<PageViewportArea*> pages = formatAll(parsed);
+        EXPECT_EQ(codesOf(parsed), c.codes) << c.initial;
+        std::vector<int> numbers;
+        for (PageViewportArea* page : pages)
+            numbers.push_back(page->getPageNumber());
+        EXPECT_EQ(numbers, c.numbers) << c.initial << " " << c.forcePageCount;
+    }
+}
+
 TEST(PageMaking, ASequenceWithoutFlowsMakesOnlyTheBlankPagesItsCountAsksFor)
 {
     struct Case
