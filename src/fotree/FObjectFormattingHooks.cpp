@@ -97,7 +97,10 @@ void FObject::beforeFormatting()
     if (context && isBlock() && context->m_currentPageSequence) {
         expandShorthandProperties();
         Area* current = context->m_currentArea.get();
-        if (current && current->getAreaName() == name::BidiOverride) {
+        // Under the newer resolution an override the document wrote stands as a plain inline area: either way
+        // the block starts inside the override and carries it on.
+        const FObject* owner = current ? current->getFObject() : nullptr;
+        if (current && (current->getAreaName() == name::BidiOverride || (owner && owner->isBidiOverride()))) {
             if (foName == name::block)
                 Bidi::succeedBidi(this);
         } else if (current) {

@@ -5,6 +5,7 @@
 #include "areas/AreaTree.h"
 #include "areas/kinds/BidiOverrideArea.h"
 #include "areas/text/Bidi.h"
+#include "areas/text/BidiProcFOBidiOverride.h"
 #include "areas/text/BidiOverrideImpl.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
@@ -270,6 +271,11 @@ void Bidi::succeedBidi(BidiElement* block)
     for (const ZuName property : {ZuName(name::unicode_bidi), ZuName(name::direction)})
         if (around->hasExplicitPropertyByName(property))
             copy->setExplicitPropertyByName(property, around->getExplicitPropertyByName(property));
+    // Once resolution has read the override, its adapter holds the unicode-bidi it took off the element.
+    auto* aroundFO = zu_cast<FObject>(around);
+    auto* adapter = aroundFO ? dynamic_cast<BidiProcFOBidiOverride*>(aroundFO->asBidiProcIF(false)) : nullptr;
+    if (adapter && !around->hasExplicitPropertyByName(ZuName(name::unicode_bidi)) && adapter->getWrittenUnicodeBidi())
+        copy->setExplicitPropertyByName(ZuName(name::unicode_bidi), ZuValue(adapter->getWrittenUnicodeBidi()));
     around->setFlag(FOFlag::BidiCutAtEnd);
     copy->setFlag(FOFlag::BidiContinuation);
     fo->insertBefore(copy, first);

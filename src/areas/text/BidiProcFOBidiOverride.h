@@ -21,6 +21,8 @@ public:
     void setVisitState(bool preVisit) override { m_preVisit = preVisit; }
     ZuCommonNS::ZuName getUnicodeBidi() override;
     ZuCommonNS::ZuName getDirectionInBidiProc() override { return m_direction; }
+    // The unicode-bidi the document wrote, which the constructor took off the element.
+    ZuCommonNS::ZuName getWrittenUnicodeBidi() const { return m_unicodeBidi; }
     icu::UnicodeString getBidiText(bool) override { return {}; }
     BidiProcIF* getNextBidiNode(bool asUnit) override;
     BidiProcIF* changeBidiLevel(int level, int offset, bool override, bool& changed, bool wrapInPlace) override;

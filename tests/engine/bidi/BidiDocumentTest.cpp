@@ -132,3 +132,30 @@ TEST(BidiDocument, RaisingToLevelTwoRightUnderABlockNestsItInALevelOneEmbedding)
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(visualTextsOf(lines[0]), "x|שלום|abc");
 }
+
+TEST(BidiDocument, ABlockInsideARightToLeftOverrideKeepsTheOverride)
+{
+    struct Case
+    {
+        const char* what;
+        const char* content; // inside a right-to-left bidi-override in a block
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"text, then a block", "ab cd<fo:block>ef gh</fo:block>", {"cd|ab", "gh|ef"}},
+        {"a block alone", "<fo:block>ef gh</fo:block>", {"gh|ef"}},
+        {"a block in a block", "<fo:block><fo:block>ef gh</fo:block></fo:block>", {"gh|ef"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FormattedFlow doc(std::string(R"(<fo:block><fo:bidi-override unicode-bidi="bidi-override" direction="rtl">)") +
+                          c.content + "</fo:bidi-override></fo:block>");
+        ASSERT_EQ(doc.pages.size(), 1u);
+        std::vector<const Area*> lines;
+        collectLines(doc.pages[0], lines);
+        std::vector<std::string> visual;
+        for (const Area* line : lines)
+            visual.push_back(visualTextsOf(line));
+        EXPECT_EQ(visual, c.lines);
+    }
+}
