@@ -254,10 +254,14 @@ void RefinementPass::checkPageNumberReference(FPName property, ZuValue& working)
                         outer == own ? UnicodeString() : outer, nullptr);
         return;
     }
-    // An id, then an optional offset, then an optional label: "chapter-2 1 'see'".
+    // An id, then an optional offset, then an optional label: "chapter-2 1 'see'". Without the id (an id never
+    // begins with a digit) the offset is the expected page itself: "3 'see'".
     ZuTokenizer tokenizer(working.toString(), ZuTokenizer::xsl);
-    const ZuValue id = tokenizer.nextTokenValue(false);
-    ZuValue second = tokenizer.nextTokenValueSigned();
+    ZuValue id = tokenizer.nextTokenValue(false);
+    const bool withId = !id.isInteger();
+    ZuValue second = withId ? tokenizer.nextTokenValueSigned() : id;
+    if (!withId)
+        id = ZuValue(UnicodeString(), ZuUnitType::rawString);
     ZuValue offset(std::int32_t(0));
     ZuValue label;
     if (second.isInteger()) {
@@ -266,15 +270,16 @@ void RefinementPass::checkPageNumberReference(FPName property, ZuValue& working)
     } else {
         label = second;
     }
-    const bool valid =
-        !id.isNull() && !isBlankValue(id) && offset.getIntegerValue() >= 0 && tokenizer.nextTokenValue(false).isNull();
+    const bool valid = (!withId || (!id.isNull() && !isBlankValue(id))) && offset.getIntegerValue() >= 0 &&
+                       tokenizer.nextTokenValue(false).isNull();
     if (!valid) {
         reportRuleError(property, working);
         m_fo.removeExplicitProperty(property);
         return;
     }
     UnicodeString reference = id.toString();
-    if (const FContext* context = m_fo.getFContext(); context && !context->m_duplicateId.isEmpty())
+    if (const FContext* context = m_fo.getFContext();
+        context && !reference.isEmpty() && !context->m_duplicateId.isEmpty())
         reference += context->m_duplicateId;
     ZuValue check = ZuValue::makeCompound();
     check.setNamedItem(name::ref_id, ZuValue(reference, ZuUnitType::rawString));

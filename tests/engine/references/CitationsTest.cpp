@@ -82,3 +82,33 @@ TEST(Citations, APageNumberCheckReportsALandingOnAnotherPage)
     errors[0].getMessage().toUTF8String(message);
     EXPECT_NE(message.find("Invalid page number 1 (expect 2)"), std::string::npos) << message;
 }
+
+TEST(Citations, APageNumberCheckWithoutAnIdExpectsItsOffsetAsThePage)
+{
+    // On page 2: a check of page 2 holds, one of page 1 reports with its label, and an empty check is refused.
+    struct Case
+    {
+        const char* check;
+        std::vector<std::uint32_t> codes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"2", {}, ""},
+        {"1 'intro'", {toCode(QmEngineErrorCode::InvalidPageNumber)}, "Invalid page number 2 (expect 1): intro"},
+        {"0", {toCode(QmEngineErrorCode::InvalidPageNumber)}, "Invalid page number 2 (expect 0)."},
+    };
+    for (const Case& c : cases) {
+        const std::string flow = std::string("<fo:block>one</fo:block>") + "<fo:block break-before=\"page\" kzn:page-number-check=\"" +
+                                 c.check + "\">two</fo:block>";
+        FormattedPages formatted = formatPages(pagedDocument(flow));
+        const std::vector<ZuError> errors = formatted.parsed.takeErrors();
+        std::vector<std::uint32_t> codes;
+        std::string messages;
+        for (const ZuError& error : errors) {
+            codes.push_back(error.getCode());
+            error.getMessage().toUTF8String(messages);
+        }
+        EXPECT_EQ(codes, c.codes) << c.check;
+        EXPECT_NE(messages.find(c.message), std::string::npos) << c.check << ": " << messages;
+    }
+}
