@@ -48,6 +48,7 @@ void MarkerList::add(FOMarker* marker, int referencePage, int sequenceFirstPage)
             continue;
         }
         if (last < prunePage) {
+            forgetBoundary(*entry);
             entry->marker->setMarkerRegistered(false);
             entry->marker = nullptr;
             kept = entry;
@@ -117,6 +118,13 @@ std::uint64_t MarkerList::pruneBoundary(ZuName className, int sequenceFirstPage)
     return m_newestEndedOtherClass.marker ? m_newestEndedOtherClass.serial : 0;
 }
 
+void MarkerList::forgetBoundary(const Entry& leaving)
+{
+    // The walk would stop at the next such marker further back: look for it again.
+    if (leaving.serial == m_newestEnded.serial || leaving.serial == m_newestEndedOtherClass.serial)
+        m_boundaryPage = -1;
+}
+
 void MarkerList::remove(FOMarker* marker)
 {
     auto take = [this, marker](std::vector<Entry>& entries) {
@@ -124,6 +132,7 @@ void MarkerList::remove(FOMarker* marker)
             std::find_if(entries.begin(), entries.end(), [marker](const Entry& e) { return e.marker == marker; });
         if (entry == entries.end())
             return false;
+        forgetBoundary(*entry);
         entries.erase(entry);
         marker->setMarkerRegistered(false);
         --m_count;

@@ -48,6 +48,8 @@ private:
     // The newest registration, of a class other than `className`, of a marker whose object ended (last page set)
     // before the current page sequence: the pruning walk stops there. 0 when none.
     std::uint64_t pruneBoundary(ZuCommonNS::ZuName className, int sequenceFirstPage);
+    // An entry leaves the list: when the walk stopped at it, the boundary is found again.
+    void forgetBoundary(const Entry& leaving);
 
     std::map<ZuCommonNS::ZuName, std::vector<Entry>> m_classes;
     std::uint64_t m_nextSerial = 1;

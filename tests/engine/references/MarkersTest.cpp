@@ -4,6 +4,7 @@
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "fotree/FOMarker.h"
+#include "fotree/MarkerList.h"
 #include "fotree/elements/AllFOs.h"
 
 #include <gmock/gmock.h>
@@ -168,4 +169,36 @@ TEST(Markers, RetrievedContentInheritsFromTheRetrievePoint)
     Area* root = formatted.parsed.formatter->getAreaTree()->getAreaRoot();
     ASSERT_NE(root->getFirstChildArea(), nullptr);
     EXPECT_FLOAT_EQ(fontSizeOf(root->getFirstChildArea(), UnicodeString(u"Mark")), 14.0f);
+}
+
+TEST(Markers, PruningStopsAtTheNewestMarkerOfAnEarlierSequenceThatTheListStillHolds)
+{
+    // Sequence 1 marks a1 (pages 1-2), bx (3), by (4) and a4 (5); sequence 2 starts at page 10, and a6 prunes a4,
+    // the newest marker of sequence 1. A marker of class b then prunes back to a1: bx goes, by stays.
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow("<fo:block/>") + "</fo:root>");
+    const ZuName a(UnicodeString(u"a"));
+    const ZuName b(UnicodeString(u"b"));
+    std::vector<ZuPtr<FOMarker>> markers;
+    MarkerList list;
+    auto add = [&](ZuName className, int referencePage, int sequenceFirstPage, int first, int last) {
+        markers.emplace_back(new FOMarker(parsed.tree()));
+        FOMarker* marker = markers.back().get();
+        marker->setClassName(className);
+        list.add(marker, referencePage, sequenceFirstPage);
+        marker->setPages(first, last);
+        return marker;
+    };
+    add(a, 1, 1, 1, 2);
+    add(b, 3, 1, 3, 3);
+    FOMarker* by = add(b, 4, 1, 4, 4);
+    add(a, 5, 1, 5, 5);
+    add(a, 10, 10, 10, 11);
+    add(a, 12, 10, 12, 0);
+    FOMarker* b7 = add(b, 13, 10, 13, 0);
+
+    std::vector<FOMarker*> kept;
+    for (const MarkerList::Entry& entry : list.ofClass(b))
+        kept.push_back(entry.marker.get());
+    EXPECT_THAT(kept, ElementsAre(by, b7));
+    EXPECT_EQ(list.size(), 5u);
 }
