@@ -216,9 +216,9 @@ void ListItemArea::finishListItem()
         }
     }
 
-    QmLengthRange extent = QmLengthRange::fixed(0.0f);
-    bool first = true;
-    for (auto [sub, shift] : {std::pair{label, labelShift}, std::pair{body, bodyShift}}) {
+    // Each sub-area keeps its shift as a forced space before it, moves when its place changed, and reaches down
+    // by its shift beyond its own extent.
+    auto place = [this](ListItemSubArea* sub, const QmLengthRange& shift) {
         QmSpace space;
         space.range = shift;
         space.init(QmSpace::SSFixed);
@@ -228,11 +228,10 @@ void ListItemArea::finishListItem()
             sub->setPositionRange(position);
             sub->refinish();
         }
-        const QmLengthRange reach = sum(sub->getBPDimRange(), shift);
-        extent = first ? reach : largerEach(extent, reach);
-        first = false;
-    }
-    setBPDimRange(extent);
+        return sum(sub->getBPDimRange(), shift);
+    };
+    const QmLengthRange labelReach = place(label, labelShift);
+    setBPDimRange(largerEach(labelReach, place(body, bodyShift)));
 }
 
 } // namespace GyrEngine

@@ -26,7 +26,7 @@ using namespace ZuCommonNS;
 
 namespace {
 
-bool isFinishedFlow(const Area* area)
+bool isFlow(const Area* area)
 {
     return area && area->isFlowReferenceArea();
 }
@@ -63,7 +63,7 @@ bool InlineViewportArea::isInlineTable() const
 QmLengthRange InlineViewportArea::getBPDimRange() const
 {
     const Area* content = getFirstChildArea();
-    if (isCSS() && !isLoaded(*this) && isFinishedFlow(content) && !content->isBpIpSwapped()) {
+    if (isCSS() && !isLoaded(*this) && isFlow(content) && !content->isBpIpSwapped()) {
         const QmLengthRange own = getStoredBPDimRange();
         if (!std::isnan(own.value))
             return own;
@@ -86,7 +86,7 @@ QmLengthRange InlineViewportArea::getIPDimRange() const
 {
     const Area* content = getFirstChildArea();
     const QmLengthRange own = getStoredIPDimRange();
-    if (std::isnan(own.value) && isFinishedFlow(content) && content->isBpIpSwapped())
+    if (std::isnan(own.value) && isFlow(content) && content->isBpIpSwapped())
         if (const LineArea* line = getContainingLineArea()) {
             QmLengthRange range = line->getIPDimRange();
             range.limitMinMaxValue(own);
@@ -100,7 +100,7 @@ ZuLength InlineViewportArea::getAmountLimit(Area* area) const
     if (isLoaded(*this) || !isCSS())
         return 0.0f;
     const Area* content = getFirstChildArea();
-    if (!isFinishedFlow(content) || content->isBpIpSwapped())
+    if (!isFlow(content) || content->isBpIpSwapped())
         return 0.0f;
     const Area* first = content->getFirstChildNormalArea();
     if (!first || first->getAreaName() != name::BlockViewport || first != content->getLastChildNormalArea())
@@ -170,7 +170,8 @@ void InlineViewportArea::finish()
             setIPDimRange(swapped && std::isnan(r.value) ? content->getContentAmount() : r);
         }
     }
-    if (css && fo && fo->getLocalName() == name::marker)
+    // A footnote's marker is a list marker too; placeOutsideMarker leaves it alone in inline footnotes.
+    if (css && fo && (fo->getLocalName() == name::marker || fo->getLocalName() == name::footnote_marker))
         placeOutsideMarker();
     if (LineArea* line = getContainingLineArea())
         line->addContentItem(this);

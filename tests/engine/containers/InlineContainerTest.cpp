@@ -2,6 +2,7 @@
 // dimensions along its content's directions or by its content.
 #include "ContainerFixture.h"
 #include "areas/AreaFlags.h"
+#include "areas/LineArea.h"
 #include "areas/text/InlineViewportArea.h"
 #include "common/ZuNames.h"
 
@@ -77,4 +78,41 @@ TEST(InlineContainers, TextDirectlyInsideIsRefused)
     FormattedContainer c = formatContainer(R"(width="40pt")", "loose text");
     const std::vector<std::uint32_t> codes = codesOf(c);
     EXPECT_NE(std::find(codes.begin(), codes.end(), 10760u), codes.end());
+}
+
+TEST(InlineContainers, TheParagraphsLineGoesOnAfterTheContainer)
+{
+    // The container's blocks have lines of their own; the text after it still joins the line it stands on.
+    FormattedContainer c = formatContainer(R"(width="40pt")", twoLines);
+    ASSERT_NE(c.viewport, nullptr);
+    Area* line = c.viewport->getContainingLineArea();
+    ASSERT_NE(line, nullptr);
+    std::string text;
+    for (Area* child = line->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (child != c.viewport)
+            text += utf8(child->getText());
+    EXPECT_NE(text.find("Pre"), std::string::npos);
+    EXPECT_NE(text.find("Post"), std::string::npos);
+    // An open width is the line's.
+    FormattedContainer open = formatContainer("", twoLines);
+    ASSERT_NE(open.viewport, nullptr);
+    EXPECT_LE(open.viewport->getIPDimRange().value, open.viewport->getContainingLineArea()->getIPDimRange().value);
+    EXPECT_GT(open.viewport->getIPDimRange().value, 0.0f);
+}
+
+TEST(InlineContainers, BorderBoxSizingTakesOutPaddingButNeverGoesBelowTheTolerance)
+{
+    struct Case
+    {
+        const char* padding;
+        float width;
+    };
+    const float tolerance = ZuCommonNS::ZuLength::tolerance();
+    for (const Case& k : {Case{"10pt", 30.0f}, Case{"30pt", tolerance}}) {
+        FormattedContainer c = formatContainer(std::string(R"(kzn:box-sizing="border-box" width="50pt" padding=")") +
+                                                   k.padding + "\"",
+                                               twoLines);
+        ASSERT_NE(c.viewport, nullptr) << k.padding;
+        EXPECT_NEAR(c.viewport->getIPDimRange().value, k.width, 1e-4f) << k.padding;
+    }
 }

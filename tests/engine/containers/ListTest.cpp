@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace GyrEngine;
 using namespace GyrEngine::testing;
 namespace name = ZuCommonNS::name;
@@ -82,10 +84,14 @@ TEST(ListItems, AnItemIsAsTallAsTheTallerOfLabelAndBody)
         float height;
     };
     for (const Case& c : {Case{2, 5, 100.0f}, Case{5, 2, 100.0f}, Case{1, 1, 20.0f}}) {
-        FormattedList list = format(listItem(blocks(c.labelLines), blocks(c.bodyLines)));
+        FormattedList list = format(listItem(blocks(c.labelLines), blocks(c.bodyLines)) + blocks(1));
         ASSERT_NE(list.item, nullptr);
         EXPECT_FLOAT_EQ(list.item->getBPDimRange().value, c.height) << c.labelLines << "/" << c.bodyLines;
         EXPECT_FLOAT_EQ(list.item->getListItemLabelArea()->getBPDimRange().value, 20.0f * float(c.labelLines));
+        // Content after the list stacks below the taller of the two, whichever it is.
+        auto* after = zu_cast<BlockArea>(list.item->getParentArea()->getNextSiblingArea());
+        ASSERT_NE(after, nullptr);
+        EXPECT_FLOAT_EQ(after->getPositionRange().value, c.height) << c.labelLines << "/" << c.bodyLines;
     }
 }
 
@@ -106,6 +112,10 @@ TEST(ListItems, BaselineAlignmentPushesTheSmallerFirstLineDown)
     const QmSpace labelSpace = label->getSpace(QmSide(QmSide_before));
     EXPECT_EQ(labelSpace.kind, QmSpace::SSFixed);
     EXPECT_FLOAT_EQ(labelSpace.range.value, 0.0f);
+    // The item reaches down to the end of the pushed body when that passes the label.
+    const float shift = labelBaseline - bodyBaseline;
+    EXPECT_NEAR(list.item->getBPDimRange().value, std::max(30.0f, shift + 20.0f), 0.01f);
+    EXPECT_NEAR(body->getSpace(QmSide(QmSide_before)).range.value, labelBaseline - bodyBaseline, 0.01f);
 
     // Without the alignment both start at the item's edge.
     FormattedList plain =
