@@ -154,6 +154,10 @@ private:
     void appendTo(CSSTokenList* list);
     UnicodeString sourceBetween(std::int32_t begin, std::int32_t end) const;
     void setIndex(std::int32_t index);
+    // The parts of a compound selector after `[` and `:`, and the an+b argument of a positional pseudo-class.
+    ZuPtr<Condition> parseAttributeCondition();
+    ZuPtr<Condition> parsePseudoCondition(UnicodeString& pseudoElementName);
+    bool parsePositionArgument(std::int32_t& a, std::int32_t& b);
 
     friend class NestingGuard;
 
@@ -167,6 +171,8 @@ private:
     int m_nesting = 0;
     int m_failedRules = 0;
     bool m_limitReported = false;
+    // The selector being read met an error (a compound that fails drops the whole selector).
+    bool m_selectorError = false;
 };
 
 } // namespace GyrEngine

@@ -333,6 +333,12 @@ UnicodeString searchNamespaceRules(const CSSRuleList* rules, const UnicodeString
 
 UnicodeString CSSStyleSheet::lookupNamespaceUri(const UnicodeString& prefix) const
 {
+    if (m_resolvingNamespaces && !prefix.isBogus() && prefix != u"*") {
+        for (auto it = m_resolvingNamespaces->rbegin(); it != m_resolvingNamespaces->rend(); ++it)
+            if (it->first == prefix)
+                return it->second;
+        return {};
+    }
     return searchNamespaceRules(
         cssRules.get(), prefix, [&](const CSSNamespaceRule& rule) { return rule.prefix == prefix; },
         [](const CSSNamespaceRule& rule) { return rule.namespaceUri; });
@@ -347,9 +353,18 @@ UnicodeString CSSStyleSheet::lookupPrefix(const UnicodeString& uri) const
 
 void CSSStyleSheet::resolveNamespaceUri()
 {
-    if (cssRules)
-        for (const ZuPtr<CSSRule>& rule : cssRules->rules)
-            resolveNamespaceUriSub(rule.get());
+    if (!cssRules)
+        return;
+    std::vector<std::pair<UnicodeString, UnicodeString>> namespaces;
+    for (const ZuPtr<CSSRule>& rule : cssRules->rules)
+        if (rule->getType() == CSSRule::NAMESPACE_RULE) {
+            auto* namespaceRule = static_cast<const CSSNamespaceRule*>(rule.get());
+            namespaces.emplace_back(namespaceRule->prefix, namespaceRule->namespaceUri);
+        }
+    m_resolvingNamespaces = &namespaces;
+    for (const ZuPtr<CSSRule>& rule : cssRules->rules)
+        resolveNamespaceUriSub(rule.get());
+    m_resolvingNamespaces = nullptr;
 }
 
 // Style rules at any depth of @media (which may nest) and @page.

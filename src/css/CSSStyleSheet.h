@@ -10,6 +10,8 @@
 #include "css/StyleSheet.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace ZuCommonNS {
 class ZuNode;
@@ -92,6 +94,10 @@ private:
     // there is none, reporting one that cannot be read.
     UnicodeString charsetRuleEncoding(const std::string& bytes) const;
     void reportError(int code, const UnicodeString& argument) const;
+
+    // While resolveNamespaceUri runs: the URI of each declared prefix, so that every selector's lookup does not
+    // search the rules again (which made resolving quadratic in the number of rules).
+    const std::vector<std::pair<UnicodeString, UnicodeString>>* m_resolvingNamespaces = nullptr;
 };
 
 } // namespace GyrEngine

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/ZuRCObject.h"
+#include "common/ZuPtr.h"
 #include "css/CSSToken.h"
 
 #include <vector>
@@ -32,6 +33,8 @@ public:
     // Lets every selector resolve its namespace prefixes through the rule's sheet.
     void resolveNamespaceUri(CSSRule* rule);
 
+    // In source order.
+    std::vector<ZuPtr<Selector>> selectors;
     CSSStyleSheet* styleSheet = nullptr;
 };
 
