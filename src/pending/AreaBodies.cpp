@@ -1,5 +1,6 @@
-// Provisional: the area node, until the area core and geometry are written. Areas have no traits, no ids, no
-// pieces, no borders and no size beyond their stored ranges; lookups find nothing.
+// Provisional: what the area node owes to subsystems still to come: the attributes of the area-tree file, the
+// outline items and annotations of bookmarks and links, the intrusion adjustment of floats, the width and height
+// that CSS pages and gradients read, and ellipsis lines. Until then none of them is read or kept.
 #include "areas/Area.h"
 #include "areas/AreaRoot.h"
 #include "areas/LineArea.h"
