@@ -1,0 +1,158 @@
+// SVG, PDF pages, barcodes and the formats that are known but not drawn.
+#include "GraphicTestSupport.h"
+#include "common/ZuDataUri.h"
+#include "common/ZuFileGate.h"
+#include "graphic/QmGraphicLoader.h"
+#include "graphic/QmGraphicPDF.h"
+#include "graphic/QmGraphicSVG.h"
+
+namespace GyrGraphic::testing {
+namespace {
+
+using namespace ZuCommonNS;
+
+class VectorImages : public ImageFolder
+{
+protected:
+    ZuPtr<QmGraphicLoader> loader{new QmGraphicLoader};
+};
+
+std::string svg(const std::string& attributes, const std::string& body = "")
+{
+    return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' " + attributes + ">" +
+           body + "</svg>";
+}
+
+TEST_F(VectorImages, SvgSizesFollowTheirUnitsAndViewBox)
+{
+    struct Case
+    {
+        std::string attributes;
+        float width, height;
+    };
+    const Case cases[] = {
+        {"width='48pt' height='24pt' viewBox='0 0 4 2'", 48, 24},
+        {"width='2in' height='1cm'", 144, 72 / 2.54f},
+        {"width='60' height='30'", 45, 22.5f},         // px at 96 dpi
+        {"viewBox='0 0 40 20'", 30, 15},               // the viewBox in px
+        {"width='80pt' viewBox='0 0 40 20'", 80, 40},  // the ratio of the viewBox
+        {"width='2em' height='50%'", 24, 50},          // font size 12, reference 100
+        {"", 225, 112.5f},                             // 300 by 150 px
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        std::istringstream in(svg(c.attributes));
+        const auto image = loader->loadFromTempStream(in, nullptr);
+        EXPECT_EQ(image->getKind(), QmGraphicKind::SVG);
+        EXPECT_NEAR(image->getWidth(96, 12, 6, 100), c.width, 1e-3);
+        EXPECT_NEAR(image->getHeight(96, 12, 6, 100), c.height, 1e-3);
+    }
+    std::istringstream in(svg("width='100%' viewBox='0 0 300 200'"));
+    const auto image = loader->loadFromTempStream(in, nullptr);
+    const auto* svgImage = zu_cast<QmGraphicSVG>(image.get());
+    EXPECT_EQ(svgImage->getWidthUnit(), ZuUnitType::percent);
+    EXPECT_TRUE(svgImage->isMissingHeight());
+    EXPECT_FLOAT_EQ(svgImage->getViewBox().getWidth(), 300);
+}
+
+TEST_F(VectorImages, MalformedSvgIsRefused)
+{
+    for (const char* text : {"<svg xmlns='http://www.w3.org/2000/svg'><rect", "<html xmlns='http://www.w3.org/2000/svg'/>"}) {
+        std::istringstream in(text);
+        EXPECT_EQ(thrownCode([&] { loader->loadFromTempStream(in, nullptr); }), std::uint32_t(QmGraphicError::Corrupt))
+            << text;
+    }
+}
+
+// What an SVG refers to passes the same file-access check as the SVG itself: inside the document's folder it is
+// made inline, outside it is left out with a warning, and the drawn bytes name no file at all.
+TEST_F(VectorImages, ReferencesPassTheFileAccessCheck)
+{
+    write("outside.png", encodeImage("png", 4, 4));
+    write("doc/inside.png", encodeImage("png", 4, 4));
+    const auto uri = write("doc/picture.svg", svg("width='10pt' height='10pt'",
+                                                  "<image width='5' height='5' xlink:href='inside.png'/>"
+                                                  "<image width='5' height='5' href='../outside.png'/>"
+                                                  "<use href='#a'/>"));
+    const ZuFileGate::Scope scope(ZuFileAccess(ZuFileAccessMode::DescendantOrSelf, ZuUri(uriOf("doc/main.fo"))));
+    const auto image = loader->loadFromFile(uri, nullptr);
+    const std::string& bytes = *image->getBytes();
+    EXPECT_NE(bytes.find("data:image/png;base64,"), std::string::npos);
+    EXPECT_EQ(bytes.find("inside.png"), std::string::npos);
+    EXPECT_EQ(bytes.find("outside.png"), std::string::npos);
+    EXPECT_NE(bytes.find("#a"), std::string::npos);
+    ASSERT_EQ(image->getErrors().size(), 1u);
+    EXPECT_EQ(image->getErrors()[0].getCode(), std::uint32_t(QmGraphicError::ReferenceRefused));
+}
+
+TEST_F(VectorImages, PdfPagesShareTheirDocumentAndKeepTheRangeEnd)
+{
+    const auto uri = write("three.pdf", makePdf(3, 200, 100));
+    const auto first = loader->loadFromFile(uri + u"#page=2-4", nullptr);
+    const auto* pdf = zu_cast<QmGraphicPDF>(first.get());
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->getPage(), 2);
+    EXPECT_EQ(pdf->getPageCount(), 3);
+    EXPECT_FLOAT_EQ(first->getWidth(0, 12, 6, 0), 200);
+    EXPECT_FLOAT_EQ(first->getHeight(0, 12, 6, 0), 100);
+
+    const auto next = loader->makePDFImage(pdf, 3, nullptr);
+    ASSERT_TRUE(next);
+    EXPECT_EQ(zu_cast<QmGraphicPDF>(next.get())->getPage(), 3);
+    EXPECT_EQ(next->getFragment(), u"page=3-4");
+    EXPECT_EQ(next->getBytes().get(), first->getBytes().get());
+    EXPECT_FALSE(loader->makePDFImage(pdf, 4, nullptr));
+    EXPECT_EQ(thrownCode([&] { loader->loadFromFile(uri + u"#page=9", nullptr); }),
+              std::uint32_t(QmGraphicError::NoSuchPage));
+    // The data text carries the page, and reads back as that page.
+    const ZuDataUri data(next->getDataText());
+    const auto back = loader->loadFromBase64(data.getData().getBuffer(), data.getData().length(), {}, nullptr,
+                                             data.getMediaType(), data.getPageNumber());
+    EXPECT_EQ(zu_cast<QmGraphicPDF>(back.get())->getPage(), 3);
+}
+
+TEST_F(VectorImages, ABarcodeWidensWithItsData)
+{
+    auto width = [&](const char* uri) {
+        return loader->makeBarcode(ZuDataUri(uri), nullptr)->getWidth(0, 12, 6, 0);
+    };
+    const float shortCode = width("data:application/barcode;type=code128,AB");
+    const float longCode = width("data:application/barcode;type=code128,ABCDEFGHIJ");
+    EXPECT_GT(longCode, shortCode + 20);
+    // One module is 1pt here: the width is a whole number of modules.
+    const float modules = width("data:application/barcode;type=code128;module=1pt,AB");
+    EXPECT_FLOAT_EQ(modules, std::round(modules));
+    const auto qr = loader->loadFromFile(u"data:application/x-barcode;type=qrcode;module=1mm,hello", nullptr);
+    EXPECT_EQ(qr->getKind(), QmGraphicKind::Barcode);
+    EXPECT_NEAR(qr->getWidth(0, 12, 6, 0), qr->getHeight(0, 12, 6, 0), 1e-3);
+    for (const char* bad : {"data:application/barcode;type=nosuch,1", "data:application/barcode;type=ean13,letters",
+                            "data:application/barcode;module=wide,1", "data:application/barcode,"}) {
+        EXPECT_EQ(thrownCode([&] { loader->makeBarcode(ZuDataUri(bad), nullptr); }),
+                  std::uint32_t(QmGraphicError::InvalidBarcode))
+            << bad;
+    }
+}
+
+TEST_F(VectorImages, MathMlCgmAndEpsAreKnownButUnsupported)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"f.mml", "<math xmlns='http://www.w3.org/1998/Math/MathML'><mi>x</mi></math>"},
+        {"f.eps", "%!PS-Adobe-3.0 EPSF-3.0\n"},
+        {"f.cgm", "BEGMF 'x';"},
+    };
+    for (const auto& [name, bytes] : cases)
+        EXPECT_EQ(thrownCode([&] { loader->loadFromFile(write(name, bytes), nullptr); }),
+                  std::uint32_t(QmGraphicError::Unsupported))
+            << name;
+}
+
+TEST_F(VectorImages, MultimediaTypesGiveObjectsWithoutSize)
+{
+    const auto video = loader->loadFromFile(write("clip.mp4", "not really a film"), nullptr);
+    EXPECT_EQ(video->getKind(), QmGraphicKind::Video);
+    EXPECT_TRUE(video->isMultimedia());
+    EXPECT_FALSE(video->canMeasure());
+}
+
+} // namespace
+} // namespace GyrGraphic::testing
