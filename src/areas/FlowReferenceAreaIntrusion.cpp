@@ -11,6 +11,7 @@
 #include "settings/QmSettings.h"
 #include "tables/TableArea.h"
 #include "tables/TableCellArea.h"
+#include "tables/TableCellImpl.h"
 #include "tables/TableImpl.h"
 #include "traits/QmBackground.h"
 

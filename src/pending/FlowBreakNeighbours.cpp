@@ -25,12 +25,12 @@ TableArea* TableArea::splitTableArea(FObject*, bool, bool, KeepStrength)
     return nullptr;
 }
 
-Area* TableArea::getTableBodyRowArea() const
+TableRowArea* TableArea::getTableBodyRowArea() const
 {
     return nullptr;
 }
 
-Area* TableArea::getFirstTableRowArea() const
+TableRowArea* TableArea::getFirstTableRowArea() const
 {
     return nullptr;
 }

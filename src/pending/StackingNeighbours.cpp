@@ -26,7 +26,7 @@ ZuCommonNS::ZuName Floater::getFloatMoveOrg() const
     return ZuCommonNS::name::auto_;
 }
 
-Area* TableArea::getTableCellArea(int, int) const
+TableCellArea* TableArea::getTableCellArea(int, int) const
 {
     return nullptr;
 }
@@ -36,19 +36,9 @@ ZuLength TableCellArea::getBorder2PlusPaddingAfterConditional(bool) const
     return 0.0f;
 }
 
-int TableImpl::getColumnCount() const
-{
-    return 0;
-}
-
 FObject* TableImpl::getOccupantFOTableCell(const FObject*, int, int)
 {
     return nullptr;
-}
-
-int TableCellImpl::getRowNumber() const
-{
-    return 0;
 }
 
 ZuCommonNS::ZuName DisplayModel::getName() const

@@ -1,11 +1,19 @@
-// TableArea: the area of a table. Only what the flow layout reads is declared so far: the cell area at a grid
-// position. The table areas come with the tables.
+// TableArea: the reference area of a table, or of one piece of it when the table breaks at a page or column end.
+// It holds the row areas (header, body, footer; while the table is laid out and searched the footer rows stand
+// after the header), answers cell areas by grid position, settles row heights for row-spanning cells, finds where
+// the table may break and splits it there, repeating the header and footer into the continuation.
 #pragma once
+
+#include <array>
 
 #include "areas/AbsoluteReferenceArea.h"
 #include "engine/KeepBreak.h"
+#include "tables/TableCellArea.h"
+#include "tables/TableRowArea.h"
 
 namespace GyrEngine {
+
+class TableViewportArea;
 
 class TableArea : public AbsoluteReferenceArea
 {
@@ -13,24 +21,108 @@ class TableArea : public AbsoluteReferenceArea
 public:
     using AbsoluteReferenceArea::AbsoluteReferenceArea;
 
-    // The cell area at a row and column (1-based), or null.
-    Area* getTableCellArea(int row, int column) const;
-    // The first row area of the table body, and the first row area of any group; null without one.
-    Area* getTableBodyRowArea() const;
-    Area* getFirstTableRowArea() const;
-    // Puts the row areas in the order header, body, footer; `finished` tells that the table area is finished,
-    // `temporary` that a walk over the rows is about to start and the order is restored after it.
-    void sortRowAreas(bool finished, bool temporary);
+    ZuName getAreaName() const override;
+    bool isTableRelated() const override { return true; }
+    // The inline extent less the spacing between and around the columns in the separated model.
+    ZuLength getIPDimWithoutBorderPaddingSpacing() const override;
+    // Collapsed models keep the table's border (and padding) on the table area; the viewport has them otherwise.
+    bool canHaveBorder() const override;
+    bool canHavePadding() const override { return canHaveBorder(); }
+    bool canHaveBackground() const override { return false; }
+    int getPageNumber() const override;
+    int getAbsPageNumber() const override;
+    // The extent of the table's rows.
+    QmLengthRange getContentAmount() const override;
+    ZuLength getAmountLimit(Area* area) const override;
+    void begin() override;
+    void finish() override;
+    void refinish() override;
+    ZuPtr<Area> clone(bool deep) const override;
+    bool isBorderOverridden(QmSide side) const override;
+    bool isBorderSeparate() const override;
+    Area* getTableArea() const override { return const_cast<TableArea*>(this); }
+
+    // --- Rows and cells.
+    TableRowArea* getFirstTableRowArea() const;
+    TableRowArea* getLastTableRowArea() const;
+    TableRowArea* getTableRowArea(int rowNumber) const;
+    TableRowArea* getTableHeaderRowArea() const;
+    TableRowArea* getTableBodyRowArea() const;
+    TableRowArea* getTableFooterRowArea() const;
+    // The cell area that begins at a row and column (1-based), or null.
+    TableCellArea* getTableCellArea(int row, int column) const;
+    // The cell area of the cell that occupies a grid slot (where a spanning cell begins), or null.
+    TableCellArea* getOccupantTableCellArea(int row, int column) const;
+    int getNColumns() const;
+    int getNRows() const;
+    // The rows stand in body-before-footer order.
+    bool isBodyFooterOrdered() const;
+    // Every cell of the table has been laid out.
+    bool isContentFinished() const;
+    TableViewportArea* getTableViewportArea() const;
+
+    // --- Row heights.
+    // Stretches the rows under row-spanning cells, and takes that back.
+    void justifyRowspanHeight();
+    void deleteRowspanHeight();
+    // Stretches the rows to a fixed table height.
+    void justifyTableBPDim();
+    // Stretches the rows from `first` to `last` (null: the table's) to `target` (NaN: the table's
+    // block-progression dimension); answers the table height.
+    float justifyTableBPDimSub(ZuLength target, TableRowArea* first, TableRowArea* last);
+    QmLengthRange getTableHeaderHeight() const;
+    QmLengthRange getTableFooterHeight() const;
+    QmLengthRange getTableBodyHeight() const;
+
+    // --- Collapsed borders at edges and breaks.
+    // Adjusts the borders of this piece and of the piece after it at a break.
+    void adjustSplittedTableBorder(TableArea* next);
+    void resolveHeaderFooterBorder();
+    // The table's own border on a side is replaced at a break or by a header or footer.
+    void setBorderOverridden(QmSide side, bool value);
+    void clearBorderOverridden();
+
+    // --- Breaking.
     // Whether the table may be broken at a page or column end.
     bool checkTableBreakable() const;
-    // Breaks the table at the current break position; the continuation, or null. A table that must move whole
-    // says so by the no-split marker in its break condition.
-    TableArea* splitTableArea(FObject* fo, bool force, bool forceSplit, KeepStrength keep);
-    const BreakCondition& getBreakCondition() const { return m_breakCondition; }
-    void setBreakCondition(const BreakCondition& condition) { m_breakCondition = condition; }
+    // Puts the footer rows last (`finalOrder`) or right after the header, and places the rows anew;
+    // `skipReformat` leaves the header and footer as they are.
+    void sortRowAreas(bool finalOrder, bool skipReformat);
+    // The row before which to break, a row continuation, or null (no break in this table).
+    TableRowArea* findBreakPosRowArea(FObject* nextFO, BreakCondition& bc, bool mustBreakInside, bool balancing,
+                                      KeepStrength keep);
+    // Breaks the table at the best position; the continuation, or null. A table that must move whole says so by
+    // the no-split marker in its break condition.
+    TableArea* splitTableArea(FObject* nextFO, bool mustBreakInside, bool balancing, KeepStrength keep);
+    // Cuts this piece before `row` (null: an empty continuation).
+    TableArea* splitTableArea2(TableRowArea* row, const BreakCondition& bc);
+    void beginSplitTableArea();
+    void finishSplitTableArea();
+    // Lays the header and footer (either may be null) out again into the continuation `cont`.
+    void duplicateTableHeaderFooter(TableArea* cont, FObject* table, FObject* header, FObject* footer);
+
+    // --- State.
+    // The break condition under which this piece was split off, or the deferral the break search recorded.
+    const BreakCondition& getBreakCondition() const { return m_breakConditionAtSplit; }
+    void setBreakCondition(const BreakCondition& condition) { m_breakConditionAtSplit = condition; }
+    bool isReformattedAtFinish() const { return m_reformattedAtFinish; }
+    void setReformattedAtFinish(bool on) { m_reformattedAtFinish = on; }
+    bool isReformattedForBreak() const { return m_reformattedForBreak; }
+    void setReformattedForBreak(bool on) { m_reformattedForBreak = on; }
+    // 1 for the first piece, one more for each continuation.
+    int getFragmentNumber() const { return m_fragmentNumber; }
+    void setFragmentNumber(int number) { m_fragmentNumber = number; }
+    bool isRowspanJustified() const { return m_rowspanJustified; }
+    void setRowspanJustified(bool on) { m_rowspanJustified = on; }
 
 private:
-    BreakCondition m_breakCondition;
+    BreakCondition m_breakConditionAtSplit;
+    // Before, after, start, end.
+    std::array<bool, 4> m_borderOverridden{};
+    bool m_reformattedAtFinish = false;
+    bool m_reformattedForBreak = false;
+    int m_fragmentNumber = 1;
+    bool m_rowspanJustified = false;
 };
 
 } // namespace GyrEngine

@@ -1,8 +1,13 @@
-// TableCellArea: the flow of a table cell. Only what the flow layout reads is declared so far; the cell areas come
-// with the tables.
+// TableCellArea: the flow of one table cell, or of one piece of a cell split at a page or column end. Unlike other
+// reference areas it carries its border, padding and background itself; its BorderPadding holds what the border
+// model settled for each side (in the collapsing model, the winner of each shared border).
 #pragma once
 
+#include <utility>
+
 #include "areas/FlowReferenceArea.h"
+#include "fotree/FObject.h"
+#include "tables/BorderPadding.h"
 
 namespace GyrEngine {
 
@@ -12,19 +17,60 @@ class TableCellArea : public FlowReferenceArea
 public:
     using FlowReferenceArea::FlowReferenceArea;
 
-    // Unlike other reference areas, a cell carries its border, padding and background itself.
+    ZuName getAreaName() const override;
+    bool isTableRelated() const override { return true; }
+    bool isFlowRootReferenceArea() const override { return true; }
+    QmLengthRange getBPDimRange() const override;
     bool canHaveBorder() const override { return true; }
     bool canHavePadding() const override { return true; }
     bool canHaveBackground() const override { return true; }
+    ZuLength getAmountLimit(Area* child) const override;
+    void refinish() override;
+    // Copies the whole BorderPadding; the repeated marker stays behind.
+    ZuPtr<Area> clone(bool deep) const override;
+    bool isBorderOverridden(QmSide side) const override;
+    bool isBorderSeparate() const override;
+    // From the cell's formatting object; for an area read back from a file, from its traits (at least 1).
+    int getTableColumnNumber() const override;
+    int getTableRowNumber() const override;
+    int getColspan() const override;
+    int getRowspan() const override;
+    // The parent's table area.
+    Area* getTableArea() const override;
+    // The start position less half the start border.
+    ZuLength getCellProgressPos() const override;
+    // The value of the row area's row offset, the other half of the cell's progress position.
+    ZuLength getCellRowOffset() const;
 
-    // The after border and padding that a break drops (conditional).
-    ZuLength getBorder2PlusPaddingAfterConditional(bool atBreak) const;
+    // Whether a relative side lies on the edge of the table area.
+    bool isTableEdge(QmSide side) const;
+    // The cell area across a side, `offset` rows (start, end) or columns (before, after) from the cell's first.
+    TableCellArea* getAdjacentCell(QmSide side, int offset) const;
+    // The border and padding share of a side that the content box gives up.
+    ZuLength getBorder2PlusPadding(QmSide side) const;
+    // The after border and padding share of the given conditionality (`discard` true: what a break drops).
+    ZuLength getBorder2PlusPaddingAfterConditional(bool discard) const;
+    // From the content edge to the first line's baseline; all NaN when something else comes first.
+    QmLengthRange getFirstLineBaselineBefore() const;
+    // display-align auto and relative-align baseline.
+    bool isRelativeAlignBaseline() const;
+
+    BorderPadding& borderPadding() { return m_borderPadding; }
+    const BorderPadding& borderPadding() const { return m_borderPadding; }
+    // The table-cell repeated marker whose content each continuation repeats.
+    FObject* getRepeatedMarker() const { return m_repeatedMarker.get(); }
+    void setRepeatedMarker(FObject* marker);
+
     // A cell cut at a split edge reaches that edge: its content counts as filling `dim`.
     void markSplitEdgeExpanded(ZuLength dim)
     {
         m_splitEdgeExpanded = true;
         m_contentAmount = QmLengthRange::fixed(dim);
     }
+
+private:
+    BorderPadding m_borderPadding;
+    ZuPtr<FObject> m_repeatedMarker;
 };
 
 } // namespace GyrEngine

@@ -1,23 +1,236 @@
-// TableImpl and TableCellImpl: the table layout parts of table and cell objects. Only the grid queries that the flow
-// layout reads are declared so far; the table layout comes with the tables.
+// TableImpl: the table part of an fo:table and of the CSS table and inline-table models. It owns the table's layout
+// state: the border model and spacings, the row and column counts, where the header, footer and body rows begin,
+// the column records and the occupant grid, which maps each row and column to the cell that covers it. The owning
+// class forwards its formatting hooks here and passes itself as `table`: the part keeps no pointer to its owner.
+//
+// Rows and columns count from 1; 0 is "not numbered yet". Rows are numbered in document order (an XSL-FO footer
+// before the bodies is numbered before them), while the layout order is header, body, footer.
 #pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "common/ZuMutex.h"
+#include "common/ZuName.h"
+#include "common/ZuPtr.h"
+#include "tables/QmLengthRangeWithVolume.h"
+
+namespace ZuCommonNS {
+class ZuNode;
+}
 
 namespace GyrEngine {
 
+class Area;
 class FObject;
+class QmLineNumberColumn;
+class TableArea;
+class XcssElement;
+
+using ZuCommonNS::ZuName;
+using ZuCommonNS::ZuPtr;
 
 class TableImpl
 {
 public:
-    int getColumnCount() const;
-    // The cell object that occupies a grid position (one spanning into it included), or null.
-    static FObject* getOccupantFOTableCell(const FObject* table, int row, int column);
-};
+    // One slot of the grid: the cell that occupies it, or null.
+    struct OccupantTableCell
+    {
+        ZuPtr<FObject> cell;
+    };
 
-class TableCellImpl
-{
-public:
-    int getRowNumber() const;
+    // The grid of all rows: rows are kept sparsely, by number, and a row's vector is as long as the highest column
+    // written in it. A row whose slots are all emptied goes away, so freed pages give their share back.
+    class OccupantTableRow
+    {
+    public:
+        OccupantTableRow();
+        ~OccupantTableRow();
+        OccupantTableRow(const OccupantTableRow&) = delete;
+        OccupantTableRow& operator=(const OccupantTableRow&) = delete;
+
+        // The occupant, or null (also below row or column 1 and outside what was written).
+        FObject* get(int row, int column) const;
+        // Writes a slot; answers whether a cell placed earlier was overwritten. `replace` (trial layouts and
+        // counting) writes without the collision test.
+        bool set(int row, int column, FObject* cell, bool replace);
+        // Drops every row after `rows`, or raises the row count to it.
+        void resize(int rows);
+        // Drops every row; the row count stays.
+        void clear();
+        int getRowCount() const { return m_rowCount; }
+
+    private:
+        std::map<int, std::vector<OccupantTableCell>> m_rows;
+        int m_rowCount = 0;
+    };
+
+    TableImpl();
+    ~TableImpl();
+    TableImpl(const TableImpl&) = delete;
+    TableImpl& operator=(const TableImpl&) = delete;
+
+    // --- Hooks of the owning class.
+    void beforeFormatting(FObject* table) {}
+    void startFormatting(FObject* table);
+    void endFormatting(FObject* table);
+    void abortFormatting(FObject* table);
+
+    // Gives every CSS element below `node` its display model before the table is counted.
+    static void fakeFormatting(FObject* node);
+    // The table's first caption child, or null.
+    static FObject* getChildTableCaption(FObject* table);
+    // Makes, places and begins the area of a row (`row` is the row element, or the first cell of a row of bare
+    // cells); finishes it again.
+    void makeTableRow(FObject* table, FObject* row);
+    void finishTableRow(FObject* table);
+
+    // --- Skipping what a walk over a table's, group's or row's children passes over. Each answers the node itself
+    // or the first following sibling that the walk stops at; null when none. Text and CSS elements without a display
+    // model (or with `none`) are always passed over.
+    // Also captions and change-bar points.
+    static FObject* skipFOPoints(ZuCommonNS::ZuNode* node);
+    // Also captions, change-bar points and column elements.
+    static FObject* skipFOTableColumn(ZuCommonNS::ZuNode* node);
+    // Change-bar points and markers; with `refining`, an element whose CSS rules are applied here is refined too,
+    // and captions stop the walk; without it, captions are passed over as well.
+    static FObject* skipFOMarker(ZuCommonNS::ZuNode* node, bool refining = false);
+    // Backwards over ignorable nodes only.
+    static FObject* skipTextPrevious(ZuCommonNS::ZuNode* node);
+
+    // --- The occupant grid. Every access takes the table's lock.
+    // The occupant of a slot, or null. `table` is the table's formatting object.
+    static FObject* getOccupantFOTableCell(const FObject* table, int row, int column);
+    // Writes a slot and reports a collision outside trial layout (11148); a null cell empties it.
+    void setOccupantFOTableCell(FObject* table, int row, int column, FObject* cell);
+    ZuCommonNS::ZuMutex& getGridLock() const { return m_lock; }
+
+    // --- Counting.
+    // Numbers the column elements and sizes the column records; `countOnly` numbers them and sets the count only.
+    void countTableColumns(FObject* table, bool countOnly);
+    // Numbers rows and places cells; `start` is null at the table's start, else the row, body or cell whose start
+    // asks for the rest to be counted.
+    void countTableRows(FObject* table, FObject* start);
+    // Places one cell at a row, from a column on; answers the column after it.
+    int countTableRowsSub(FObject* table, FObject* cell, int row, int column);
+    // Fills the free slots of columns 1 to `columns` of a row with empty cells; `reference` is the row element or a
+    // cell of the row.
+    void insertEmptyCells(FObject* table, FObject* reference, int row, int columns);
+    void insertEmptyCellsSub(FObject* table, FObject* reference, int row, int column);
+
+    // --- Row and group queries (row numbers as counted).
+    FObject* getRowGroupFO(const FObject* table, int row) const;
+    bool isFirstRowNumber(const FObject* table, int row) const;
+    bool isFirstRowNumberInBody(const FObject* table, int row) const;
+    bool isFirstRowNumberInRowGroup(const FObject* table, int row) const;
+    bool isLastRowNumberInRowGroup(const FObject* table, int row) const;
+    bool isLastRowNumberInBody(const FObject* table, int row) const;
+    bool isLastRowNumber(const FObject* table, int row) const;
+    // The row `n` steps away in layout order (header, body, footer); 0 when there is none.
+    int advanceRowNumber(const FObject* table, int row, int n) const;
+    // The row element numbered `row`; null when there is none or the group holds bare cells.
+    FObject* getFOTableRow(const FObject* table, int row) const;
+    static FObject* getFOTableHeader(const FObject* table);
+    static FObject* getFOTableFooter(const FObject* table);
+    static FObject* getFOTableBody(const FObject* table);
+    // The column element for `span` columns from `column`: by its start, its end, or (neither) the best match;
+    // `groupsOnly` looks at column groups only.
+    FObject* getFOTableColumn(const FObject* table, int column, int span, bool byStart, bool byEnd,
+                              bool groupsOnly) const;
+    // The column element of `column` and `span` when its repeated range covers `target` (0: its last column).
+    FObject* getFOTableColumn2(const FObject* table, int target, int column, int span) const;
+    // The table that holds `fo`; inside a marker, the table in which the marker started.
+    static FObject* getAncestorFOTable(const FObject* fo);
+
+    // --- Column widths.
+    // Fills a cell's width fields (by trial layout unless `onlySpecified`); answers whether they were set.
+    bool calcMinMaxCellWidth(FObject* table, FObject* cell, bool onlySpecified);
+    // Folds the cells' widths into the column records.
+    void calcMinMaxColumnWidths(FObject* table);
+    // Fits the columns to the table width and sets the table area's inline dimension.
+    void calcTableWidth(Area* tableArea);
+    // The number of rows that automatic layout measures; 0 for all.
+    int getTableAutoLayoutLimit(const FObject* table) const;
+    // The length of `proportional-column-width(factor)` in a column width.
+    float calcProportionalColumnWidth(float factor);
+    void clearProportionalColumnWidthUnit();
+    // The width of `span` columns from `column`, and the offset of a column's start edge in the content rectangle.
+    float getTableColumnWidth(const FObject* table, int column, int span) const;
+    float getTableColumnPosition(const FObject* table, int column) const;
+
+    // --- Row groups, captions, backgrounds, anonymous boxes, borders and line numbers.
+    // Lays the header and footer out again inside one table piece (a table that retrieves table markers).
+    void reformatTableHeaderFooter(FObject* table, TableArea* tableArea);
+    // Positions the cursor on an after-side caption of the enclosing table-and-caption.
+    void adjustCaption(FObject* table);
+    // Makes the column and row-group background areas of one table piece anew.
+    void makeBackgroundTableSubAreas(FObject* table, TableArea* tableArea);
+    // Wraps the children of a CSS element (from `before` alone, or all from the first) in an anonymous element of
+    // `display`; answers it, or null when nothing was wrapped.
+    static XcssElement* insertAnonymousChild(ZuName display, XcssElement* element, XcssElement* before);
+    // Wraps `element` itself in an anonymous element of `display`.
+    static void insertAnonymousParent(ZuName display, XcssElement* element);
+    // The collapsed-border styles of the table's edges.
+    void modifyTableBorderStyle(Area* area);
+    // Makes the line-number areas of the table again after its rows were split.
+    void remakeLineNumberArea(bool flag);
+
+    // --- State.
+    bool isDuplicating() const { return m_duplicating; }
+    void setDuplicating(bool on) { m_duplicating = on; }
+    bool isRowsComplete() const { return m_rowsComplete; }
+    bool hasHeader() const { return m_hasHeader; }
+    bool hasFooter() const { return m_hasFooter; }
+    bool hasNonFixedColumn() const { return m_nonFixedColumn; }
+    bool isRetrieveTableMarker() const { return m_retrieveTableMarker; }
+    void setRetrieveTableMarker(bool on) { m_retrieveTableMarker = on; }
+    bool isFooterReformat() const { return m_footerReformat; }
+    void setFooterReformat(bool on) { m_footerReformat = on; }
+    bool isFixedLayout() const { return m_fixedLayout; }
+    bool isFixedLayoutWithAutoWidth() const { return m_fixedLayoutWithAutoWidth; }
+    bool isSeparateBorders() const { return m_separateBorders; }
+    // The components of `border-separation`; 0 when borders collapse.
+    float getInlineSpacing() const { return m_inlineSpacing; }
+    float getBlockSpacing() const { return m_blockSpacing; }
+    int getColumnCount() const { return m_columnCount; }
+    int getRowCount() const { return m_rowCount; }
+    // The last header row that a started cell was met in (0 at first).
+    int getLastHeaderRowWithCell() const { return m_lastHeaderRowWithCell; }
+    void setLastHeaderRowWithCell(int row) { m_lastHeaderRowWithCell = row; }
+    int getFirstFooterRow() const { return m_firstFooterRow; }
+    int getFirstBodyRow() const { return m_firstBodyRow; }
+    // The context's footer-deferral flag as it was when the table started.
+    bool getSavedFooterDeferral() const { return m_savedFooterDeferral; }
+    const std::vector<QmLengthRangeWithVolume>& getColumnRecords() const { return m_columns; }
+    std::vector<QmLengthRangeWithVolume>& getColumnRecords() { return m_columns; }
+
+private:
+    bool m_duplicating = false;
+    bool m_rowsComplete = false;
+    bool m_hasHeader = false;
+    bool m_hasFooter = false;
+    bool m_nonFixedColumn = false;
+    bool m_retrieveTableMarker = false;
+    bool m_footerReformat = false;
+    bool m_fixedLayout = false;
+    bool m_fixedLayoutWithAutoWidth = false;
+    bool m_separateBorders = false;
+    float m_inlineSpacing = 0.0f;
+    float m_blockSpacing = 0.0f;
+    int m_columnCount = 0;
+    int m_rowCount = 0;
+    int m_lastHeaderRowWithCell = 0;
+    int m_firstFooterRow = 0;
+    int m_firstBodyRow = 0;
+    bool m_savedFooterDeferral = false;
+    float m_proportionalUnit = 0.0f;
+    float m_proportionalSum = 0.0f;
+    float m_proportionalTotal = 0.0f;
+    mutable ZuCommonNS::ZuMutex m_lock;
+    OccupantTableRow m_grid;
+    std::vector<QmLengthRangeWithVolume> m_columns;
+    std::vector<ZuPtr<QmLineNumberColumn>> m_lineNumberColumns;
 };
 
 } // namespace GyrEngine

@@ -1,0 +1,122 @@
+// TableCellImpl: the cell part of an fo:table-cell and of the CSS table-cell model. It holds the cell's place in the
+// grid (first row and column, spans), the border and padding its properties give, the widths that automatic layout
+// measured, the state of aligning its first line on a string, and the collapsed-border resolution of its area's
+// sides against its neighbours.
+#pragma once
+
+#include "common/ZuLength.h"
+#include "common/ZuName.h"
+#include "tables/BorderPadding.h"
+
+namespace GyrEngine {
+
+class FObject;
+class FlowReferenceArea;
+class TableCellArea;
+
+class TableCellImpl
+{
+public:
+    // What column-width measurement keeps of the cell (lengths in points, border and padding share included).
+    struct Widths
+    {
+        float minWidth = 0.0f;
+        float maxWidth = 0.0f;
+        // The largest block-progression amount the content reached in the minimum pass; within the tolerance of 0
+        // the cell is not measured yet.
+        float contentAmount = 0.0f;
+        // The widths came from the cell's own inline-progression dimension.
+        bool widthFromDimension = false;
+    };
+
+    // Aligning the first line on a string (text-align with a string value).
+    struct StringAlign
+    {
+        // From the start of the line's content to the alignment string, and from there to the content's end.
+        float leadingWidth = 0.0f;
+        float trailingWidth = 0.0f;
+        // The largest of those among the cells aligned together with this one.
+        float columnLeadingWidth = 0.0f;
+        float columnTrailingWidth = 0.0f;
+        // Where the aligned block stands: start, center or end.
+        ZuName alignSide;
+    };
+
+    // --- Hooks of the owning class.
+    void beforeFormatting(FObject* fo) {}
+    void startFormatting(FObject* fo);
+    void endFormatting(FObject* fo);
+
+    // No formatting-object child, or the cell or its column is not visible.
+    bool isEmptyCell(FObject* fo);
+    // Aligns the cell's first line on its alignment string.
+    void processTextAlignStr(FObject* fo, FlowReferenceArea* cellArea);
+    // The table that holds the cell.
+    FObject* getFOTable(const FObject* fo) const;
+
+    // --- Collapsed borders.
+    // Compares a's border on `sideA` with b's on `sideB`: 1 a wins, -1 b wins, 0 equal, -2 both absent. `testA` and
+    // `testB` count a border discarded at a break as absent.
+    static int compareBorderPrecedence(FObject* a, QmSide sideA, FObject* b, QmSide sideB, bool precedenceMode,
+                                       bool testA, bool testB);
+    // The column element whose border applies to a cell side.
+    static FObject* getFOTableColumnWithBorder(FObject* table, int column, int span, QmSide side,
+                                               bool precedenceMode);
+    // Writes a winning border into one side of a cell area.
+    static void overrideBorder(FObject* winner, QmSide winnerSide, TableCellArea* area, QmSideEnum areaSide,
+                               BorderPadding::Overridden mode);
+    // Resolves every side of the cell's area against its neighbours.
+    void resolveBorderConflict(FObject* fo, TableCellArea* area);
+
+    // Adjacency in the grid; `row` and `clip` are row numbers, 0 for none.
+    bool isTableEdge(const FObject* fo, QmSide side) const;
+    bool isTableRowGroupEdge(const FObject* fo, QmSide side) const;
+    // The next neighbour across a side after the neighbour `after` (null: the first).
+    FObject* getAdjacentFOTableCell(const FObject* fo, QmSide side, const TableCellImpl* after, int row,
+                                    int clip) const;
+    bool isPartialAdjacent(const FObject* fo, QmSide side, const FObject* other, int clip) const;
+    bool hasEmptyAdjacent(const FObject* fo, QmSide side, int row, int clip) const;
+    bool hasPartialAdjacent(const FObject* fo, QmSide side, int row, int clip) const;
+    bool hasLargeAdjacent(const FObject* fo, QmSide side, int row, int clip) const;
+    bool hasMixedAdjacentBorder(const FObject* fo, QmSide side, int row, int clip) const;
+
+    // --- State.
+    int getColumnNumber() const { return m_columnNumber; }
+    int getRowNumber() const { return m_rowNumber; }
+    int getColumnSpan() const { return m_columnSpan; }
+    int getRowSpan() const { return m_rowSpan; }
+    void setColumnNumber(int column) { m_columnNumber = column; }
+    void setRowNumber(int row) { m_rowNumber = row; }
+    void setColumnSpan(int span) { m_columnSpan = span; }
+    void setRowSpan(int span) { m_rowSpan = span; }
+    // The last row the cell covers.
+    int getLastRowNumber() const { return m_rowNumber + m_rowSpan - 1; }
+    BorderPadding& borderPadding() { return m_borderPadding; }
+    const BorderPadding& borderPadding() const { return m_borderPadding; }
+    Widths& widths() { return m_widths; }
+    const Widths& widths() const { return m_widths; }
+    StringAlign& stringAlign() { return m_stringAlign; }
+    const StringAlign& stringAlign() const { return m_stringAlign; }
+    // isEmptyCell's cached answer: -1 not known yet, 0 not empty, 1 empty.
+    int getEmptyState() const { return m_emptyState; }
+    void setEmptyState(int state) { m_emptyState = state; }
+    bool areOccupantsRegistered() const { return m_occupantsRegistered; }
+    void setOccupantsRegistered(bool on) { m_occupantsRegistered = on; }
+    // Raised each time the grid places the cell in a slot outside trial layout; its collision test reads it.
+    bool isGridPlaced() const { return m_gridPlaced; }
+    void setGridPlaced(bool on) { m_gridPlaced = on; }
+
+private:
+    BorderPadding m_borderPadding;
+    int m_columnNumber = 0;
+    int m_rowNumber = 0;
+    int m_columnSpan = 0;
+    int m_rowSpan = 0;
+    Widths m_widths;
+    int m_emptyState = -1;
+    StringAlign m_stringAlign;
+    bool m_occupantsRegistered = false;
+    bool m_gridPlaced = false;
+};
+
+} // namespace GyrEngine

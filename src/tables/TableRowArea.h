@@ -1,0 +1,83 @@
+// TableRowArea: the area of one table row, or of one piece of a row split at a page or column end. It knows its row
+// number, its group (header, body or footer), its offset in the table's content and, for a row of a repeated header
+// or footer, the identifier of that copy. It steps to its neighbours in table order, which differs from the area
+// order while a footer stands before the body.
+#pragma once
+
+#include "areas/AbsoluteReferenceArea.h"
+#include "engine/KeepBreak.h"
+
+namespace GyrEngine {
+
+class TableCellArea;
+
+class TableRowArea : public AbsoluteReferenceArea
+{
+    ZU_DECLARE_TYPE(TableRowArea, AbsoluteReferenceArea, 0x8E164B61)
+public:
+    // Copies the context's table-fragment identifier when the row has a formatting object.
+    TableRowArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
+
+    ZuName getAreaName() const override;
+    bool isTableRelated() const override { return true; }
+    bool canHaveBorder() const override { return false; }
+    bool canHavePadding() const override { return false; }
+    // False in the separated model and under a cell spanning in from the row before.
+    bool canHaveBackground() const override;
+    bool canHaveSpecialBorder() const override { return true; }
+    const QmBorder* getBorder() const override;
+    QmLengthRange getContentAmount() const override;
+    ZuLength getAmountLimit(Area* area) const override;
+    void finish() override;
+    ZuPtr<Area> clone(bool deep) const override;
+    bool isBorderSeparate() const override;
+    bool hasUnfinishedAreas() const override;
+    int getTableRowNumber() const override { return m_rowNumber; }
+    ZuName getRowGroupType() const override { return m_rowGroupType; }
+    // The nearest ancestor table area.
+    Area* getTableArea() const override;
+
+    bool isTableHeader() const;
+    bool isTableBody() const;
+    bool isTableFooter() const;
+    // The cell area of a column among the row's leading cell areas; null when none.
+    TableCellArea* getTableCellArea(int column) const;
+    // The formatting object of the row's group (through a marker to its retriever).
+    FObject* getRowGroupFO() const;
+    // The neighbours in table order; null at the ends.
+    TableRowArea* getPreviousTableRowArea() const;
+    TableRowArea* getNextTableRowArea() const;
+    // Whether a cell of the row reaches into the next row, or comes from an earlier one.
+    bool hasCellSpannedWithNextRow() const;
+    bool hasCellSpannedWithPreviousRow() const;
+    bool isFixedRowHeight(ZuLength tolerance) const;
+
+    // --- Breaking a row.
+    // Whether the row may break (at its before edge when `atRowStart`); `cell` is skipped.
+    bool checkTableRowBreakable(Area* cell, bool atRowStart, KeepStrength keep, bool flagA, bool flagB);
+    // Splits the row at the break; the continuation, or null when nothing was split.
+    TableRowArea* splitTableRowArea(FObject* fo, KeepStrength keep, bool equalize, bool flagB);
+    // Splits again a row that has a continuation already; whether a cell was split.
+    bool splitAlreadySplitedRow(FObject* fo);
+
+    // --- State.
+    void setTableRowNumber(int row) { m_rowNumber = row; }
+    void setRowGroupType(ZuName type) { m_rowGroupType = type; }
+    // The offset of the row's before edge from the start of the table's content.
+    const QmLengthRange& getRowOffset() const { return m_rowOffset; }
+    void setRowOffset(const QmLengthRange& offset) { m_rowOffset = offset; }
+    // A split piece whose final heights are still to be settled.
+    bool isSplitPending() const { return m_splitPending; }
+    void setSplitPending(bool on) { m_splitPending = on; }
+    const UnicodeString& getFragmentId() const { return m_fragmentId; }
+    void setFragmentId(const UnicodeString& id) { m_fragmentId = id; }
+
+private:
+    int m_rowNumber = 0;
+    QmLengthRange m_rowOffset;
+    bool m_splitPending = false;
+    ZuName m_rowGroupType;
+    UnicodeString m_fragmentId;
+};
+
+} // namespace GyrEngine
