@@ -128,6 +128,12 @@ public:
     explicit FOWrapper(ZuDocument* document);
     bool canAppendChildFO(FObject* child, FObject* previous) const override;
     bool canAppendChildText() const override;
+    // An empty wrapper that carries an id or an index key stands as one empty area, so that the id or the key has
+    // an area to point to; any other wrapper makes no area of its own.
+    void startFormatting() override;
+    void endFormatting() override;
+    // Nothing but markers, empty wrappers and white-space text inside.
+    bool isEmptyWrapper() const;
 
 private:
     // The formatting object whose content rule the wrapper's children must also satisfy; null when none.

@@ -44,6 +44,22 @@ TEST_P(CitationPasses, ACitationOnPageOneOfAnIdOnPage25Reads25)
 
 INSTANTIATE_TEST_SUITE_P(OneAndTwoPasses, CitationPasses, ::testing::Bool());
 
+// An empty wrapper makes no content, yet an id it carries is a target: it stands as one empty area on its page,
+// inside a line or between blocks.
+TEST(Citations, AnIdOnAnEmptyWrapperIsCitedWithItsPage)
+{
+    const std::string flow = "<fo:block>See <fo:page-number-citation ref-id=\"inline\"/> and "
+                             "<fo:page-number-citation ref-id=\"between\"/></fo:block>"
+                             "<fo:block break-before=\"page\">two <fo:wrapper id=\"inline\"> </fo:wrapper>here</fo:block>"
+                             "<fo:block break-before=\"page\">three</fo:block>"
+                             "<fo:wrapper id=\"between\"><fo:wrapper/></fo:wrapper><fo:block>after</fo:block>";
+    FormattedPages formatted = formatPages(pagedDocument(flow));
+    ASSERT_EQ(formatted.lines.size(), 3u);
+    EXPECT_EQ(formatted.page(1).front(), "See 2 and 3");
+    EXPECT_EQ(formatted.page(2).front(), "two here");
+    EXPECT_TRUE(codesOf(formatted).empty());
+}
+
 TEST(Citations, ADuplicateOnTheLineGoesWithTheTextBeforeIt)
 {
     const std::string twice = "<fo:block>See <fo:page-number-citation ref-id=\"t\" "
