@@ -157,8 +157,11 @@ bool ColumnSplitter::setUp()
             m_min = 0.0f;
             m_max = ZuLength::autoLength();
         } else {
+            // Only a minimum the column was given bounds the target: a range derived from the room around an
+            // open-ended set has the whole room as its minimum, which would leave nothing to balance.
             const QmLengthRange range = m_self.getBPDimRange();
-            m_min = isNumber(range.minimum) ? range.minimum : ZuLength(0.0f);
+            const ZuLength given = m_self.getStoredBPDimRange().minimum;
+            m_min = isNumber(given) ? given : ZuLength(0.0f);
             m_max = m_self.isCSS() || m_self.isBPDimFixed() ? range.maximum : ZuLength::autoLength();
         }
         flow->setBPDim(ZuLength::autoLength());

@@ -84,6 +84,22 @@ TEST(BlockViewport, AContainerOfOpenHeightIsAsTallAsItsContentAndBreaksWithThePa
     EXPECT_FLOAT_EQ(second->getBPDimRange().value, 60.0f);
 }
 
+// Two balanced columns of open height share six lines three and three, and the container is as tall as one of
+// them: the room around the container is no minimum of its columns.
+TEST(BlockViewport, TwoColumnsOfOpenHeightBalance)
+{
+    std::string lines;
+    for (int i = 1; i <= 6; ++i)
+        lines += R"(<fo:block line-height="20pt">l)" + std::to_string(i) + "</fo:block>";
+    Viewport v = viewportOf(R"(<fo:block-container column-count="2">)" + lines + "</fo:block-container>");
+    ASSERT_NE(v.area, nullptr);
+    std::vector<std::size_t> linesPerColumn;
+    for (Area* column : areasNamed(v.area, name::ColumnRef))
+        linesPerColumn.push_back(areasNamed(column, name::Line).size());
+    EXPECT_EQ(linesPerColumn, (std::vector<std::size_t>{3, 3}));
+    EXPECT_FLOAT_EQ(v.area->getBPDimRange().value, 60.0f);
+}
+
 TEST(BlockViewport, AFixedHeightKeepsItsSizeAndItsContentWhole)
 {
     Viewport v = viewportOf(R"(<fo:block-container height="60pt"><fo:block>a</fo:block></fo:block-container>)");
