@@ -55,6 +55,12 @@
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"
+#include "tables/TableAndCaptionArea.h"
+#include "tables/TableArea.h"
+#include "tables/TableCaptionViewportArea.h"
+#include "tables/TableCellArea.h"
+#include "tables/TableRowArea.h"
+#include "tables/TableViewportArea.h"
 
 namespace GyrEngine {
 
@@ -115,12 +121,18 @@ ZuPtr<Area> AreaTree::createArea(ZuName areaName, FObject* fo)
     case name::Revisionbar: return make<RevisionbarArea>(this, fo);
     case name::SideNote: return make<SideNoteArea>(this, fo);
     case name::SpanRef: return make<SpanReferenceArea>(this, fo);
+    case name::Table: return make<TableArea>(this, fo);
+    case name::TableAndCaption: return make<TableAndCaptionArea>(this, fo);
     case name::TableCaption: return make<TableCaptionArea>(this, fo);
+    case name::TableCaptionViewport: return make<TableCaptionViewportArea>(this, fo);
+    case name::TableCell: return make<TableCellArea>(this, fo);
     case name::TableColumn: return make<TableColumnArea>(this, fo);
     case name::TableColumnGroup: return make<TableColumnGroupArea>(this, fo);
     case name::TableRowGroup: return make<TableRowGroupArea>(this, fo);
     case name::TableFooterGroup: return make<TableFooterGroupArea>(this, fo);
     case name::TableHeaderGroup: return make<TableHeaderGroupArea>(this, fo);
+    case name::TableRow: return make<TableRowArea>(this, fo);
+    case name::TableViewport: return make<TableViewportArea>(this, fo);
     case name::Text: return make<TextArea>(this, fo);
     case name::FloatViewport: return make<FloatViewportArea>(this, fo);
     case name::MarginRegionRef: return make<MarginRegionReferenceArea>(this, fo);

@@ -90,6 +90,7 @@ class TableFooterImpl;
 class TableHeaderImpl;
 class TableImpl;
 class TableRowImpl;
+struct BreakCondition;
 
 // The object is also what the property evaluator asks for values (FPEvaluatorContext, FObjectEvaluation.cpp).
 // The bits of getHangingPunctuation: which punctuation may hang outside the line.
@@ -205,6 +206,10 @@ public:
     virtual void setTableRowNumber(int number) {}
     virtual int getColspan() const { return 0; }
     virtual int getRowspan() const { return 0; }
+    // Whether the table's header (footer) is left out at the break of `tableArea` (null: at any break of the table)
+    // under the break condition there. Asked of the table's formatting object.
+    bool isTableOmitHeaderAtBreak(const Area* tableArea) const;
+    bool isTableOmitFooterAtBreak(const Area* tableArea, const BreakCondition& breakCondition) const;
     // The mix-in part of the class, when it has one.
     virtual TableImpl* getTableImpl() { return nullptr; }
     virtual const TableImpl* getTableImpl() const { return nullptr; }

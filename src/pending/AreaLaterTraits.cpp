@@ -15,18 +15,11 @@ FObject* Area::tableCellBackgroundSetup(FObject* setup) const
     return setup;
 }
 
-FObject* Area::tableRowGroupFO() const
-{
-    return nullptr;
-}
-
 ZuValue Area::tableCellVisibility() const
 {
     FObject* fo = getGeneratedByNode();
     return fo ? fo->getComputedProperty(fp::visibility) : ZuValue();
 }
-
-void Area::splitTableCellBorders(Area*) {}
 
 ZuValue Area::cssBookmarkLabel() const
 {

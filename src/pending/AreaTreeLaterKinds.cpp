@@ -20,12 +20,6 @@ ZuPtr<Area> AreaTree::createLaterArea(ZuName areaName, FObject* fo)
     case name::Graphic:
     case name::GraphicViewport:
     case name::SideNoteRef:
-    case name::Table:
-    case name::TableAndCaption:
-    case name::TableCaptionViewport:
-    case name::TableCell:
-    case name::TableRow:
-    case name::TableViewport:
     case name::Ruby:
     case name::RubyBase:
     case name::RubyContainer:

@@ -25,16 +25,6 @@ TableArea* TableArea::splitTableArea(FObject*, bool, bool, KeepStrength)
     return nullptr;
 }
 
-TableRowArea* TableArea::getTableBodyRowArea() const
-{
-    return nullptr;
-}
-
-TableRowArea* TableArea::getFirstTableRowArea() const
-{
-    return nullptr;
-}
-
 bool AbsoluteReferenceArea::hasFootNoteArea(const Area*) const
 {
     return false;

@@ -2,6 +2,7 @@
 #include "areas/LineArea.h"
 #include "areas/text/TextArea.h"
 #include "fotree/FObject.h"
+#include "tables/TableImpl.h"
 
 namespace GyrEngine {
 
@@ -30,5 +31,8 @@ void TextArea::makeLineNumberArea(LineArea*, int) {}
 void TextArea::setRefNumberArea(LineArea*) {}
 
 void TextArea::makeLineContinuedArea(LineArea*, const UnicodeString&) {}
+
+// A table whose rows were split makes no line-number areas again.
+void TableImpl::remakeLineNumberArea(bool) {}
 
 } // namespace GyrEngine

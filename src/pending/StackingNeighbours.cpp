@@ -26,16 +26,6 @@ ZuCommonNS::ZuName Floater::getFloatMoveOrg() const
     return ZuCommonNS::name::auto_;
 }
 
-TableCellArea* TableArea::getTableCellArea(int, int) const
-{
-    return nullptr;
-}
-
-ZuLength TableCellArea::getBorder2PlusPaddingAfterConditional(bool) const
-{
-    return 0.0f;
-}
-
 FObject* TableImpl::getOccupantFOTableCell(const FObject*, int, int)
 {
     return nullptr;

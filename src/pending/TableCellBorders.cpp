@@ -1,19 +1,18 @@
-// Provisional: table-cell areas and their collapsed-border records come with tables. Until then no area is a
-// table cell, and a cell answers no border.
-#include "tables/TableCellBorders.h"
+// Provisional: collapsed-border resolution, until it is written: a cell keeps its own borders, and a CSS table's
+// viewport keeps no room for the outer halves of its collapsed borders.
+#include "tables/TableCellImpl.h"
+#include "tables/TableImpl.h"
+#include "tables/TableViewportArea.h"
 
 namespace GyrEngine {
 
-ZuCommonNS::ZuLength getCellResolvedPadding(const Area*, QmSide) { return 0.0f; }
-ZuCommonNS::ZuLength getCellBorderWidth(const Area*, QmSide, bool) { return 0.0f; }
-ZuCommonNS::ZuName getCellBorderStyle(const Area*, QmSide) { return {}; }
-ZuCommonNS::ZuColor getCellBorderColor(const Area*, QmSide) { return ZuCommonNS::ZuColor::noColor(); }
-const std::vector<bool>* getCellPartialOverridden(const Area*, QmSide) { return nullptr; }
-bool isCellTableEdge(const Area*, QmSide) { return false; }
-int getTableRowCount(const Area*) { return 0; }
-int getTableColumnCount(const Area*) { return 0; }
-const Area* getTableOccupantCell(const Area*, int, int) { return nullptr; }
-const Area* getPreviousTableRow(const Area*) { return nullptr; }
-const Area* getNextTableRow(const Area*) { return nullptr; }
+// Border resolution leaves every cell its own borders, and the table its edges.
+void TableCellImpl::resolveBorderConflict(FObject*, TableCellArea*) {}
+
+void TableImpl::modifyTableBorderStyle(Area*) {}
+
+void TableViewportArea::adjustCollapsingBorderBeforePosition() {}
+
+void TableViewportArea::adjustCollapsingBorderAfterPosition() {}
 
 } // namespace GyrEngine

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <unordered_map>
 
 #include "areas/AbsoluteReferenceArea.h"
 #include "engine/KeepBreak.h"
@@ -31,6 +32,8 @@ public:
     bool canHaveBackground() const override { return false; }
     int getPageNumber() const override;
     int getAbsPageNumber() const override;
+    // The table's own extent: given, or settled by its rows when it finishes; never derived from the box around it.
+    QmLengthRange getBPDimRange() const override { return m_bpDim; }
     // The extent of the table's rows.
     QmLengthRange getContentAmount() const override;
     ZuLength getAmountLimit(Area* area) const override;
@@ -123,6 +126,8 @@ private:
     bool m_reformattedForBreak = false;
     int m_fragmentNumber = 1;
     bool m_rowspanJustified = false;
+    // The row areas of this piece by number (getTableRowArea); counted, so that an entry never dangles.
+    mutable std::unordered_map<int, ZuPtr<TableRowArea>> m_rowIndex;
 };
 
 } // namespace GyrEngine

@@ -15,6 +15,7 @@
 #include "common/ZuName.h"
 #include "common/ZuPtr.h"
 #include "tables/QmLengthRangeWithVolume.h"
+#include "tables/StringAlignIndex.h"
 
 namespace ZuCommonNS {
 class ZuNode;
@@ -180,6 +181,7 @@ public:
     bool isDuplicating() const { return m_duplicating; }
     void setDuplicating(bool on) { m_duplicating = on; }
     bool isRowsComplete() const { return m_rowsComplete; }
+    void setRowsComplete(bool on) { m_rowsComplete = on; }
     bool hasHeader() const { return m_hasHeader; }
     bool hasFooter() const { return m_hasFooter; }
     bool hasNonFixedColumn() const { return m_nonFixedColumn; }
@@ -204,6 +206,8 @@ public:
     bool getSavedFooterDeferral() const { return m_savedFooterDeferral; }
     const std::vector<QmLengthRangeWithVolume>& getColumnRecords() const { return m_columns; }
     std::vector<QmLengthRangeWithVolume>& getColumnRecords() { return m_columns; }
+    // The cells of the table that align their first line on a string, by column, span and side.
+    StringAlignIndex& stringAlignIndex() { return m_stringAlignIndex; }
 
 private:
     bool m_duplicating = false;
@@ -231,6 +235,7 @@ private:
     OccupantTableRow m_grid;
     std::vector<QmLengthRangeWithVolume> m_columns;
     std::vector<ZuPtr<QmLineNumberColumn>> m_lineNumberColumns;
+    StringAlignIndex m_stringAlignIndex;
 };
 
 } // namespace GyrEngine

@@ -26,6 +26,8 @@ public:
     bool canHaveBackground() const override;
     bool canHaveSpecialBorder() const override { return true; }
     const QmBorder* getBorder() const override;
+    // The row's own extent, auto until its cells settle it; never derived from the table around it.
+    QmLengthRange getBPDimRange() const override { return m_bpDim; }
     QmLengthRange getContentAmount() const override;
     ZuLength getAmountLimit(Area* area) const override;
     void finish() override;

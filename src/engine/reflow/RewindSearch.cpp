@@ -198,7 +198,8 @@ void Rewinder::bringBackDeferredFloats()
             if (auto* floatArea = zu_cast<FloatReferenceArea>(child))
                 floats.emplace_back(floatArea);
         for (const ZuPtr<FloatReferenceArea>& floatArea : floats) {
-            if (rewind::isPageNoteMaster(floatArea->getFObject()))
+            const FObject* fo = floatArea->getFObject();
+            if (fo && fo->isCSS())
                 continue; // the notes of a CSS page stay with their page
             Area* anchor = floatArea->getAnchorArea();
             if (anchor && anchor->getContainingReferenceArea() && !anchor->isPrecedingOf(m_flow.get()))
@@ -363,12 +364,11 @@ bool Rewinder::chooseRestartArea(Area* found)
         }
         if (area->getAreaName() != name::InlineAnchor)
             break;
-        // An anchor whose float or note belongs after what follows it, or to the page, is taken out; formatting
-        // resumes after it.
+        // An anchor whose float or note belongs after what follows it is taken out; formatting resumes there.
         Area* next = area->getNextSiblingArea();
         const FObject* anchorFO = area->getFObject();
         const FObject* nextFO = next ? next->getFObject() : nullptr;
-        if (!rewind::isPageNoteMaster(anchorFO) && !(anchorFO && nextFO && nextFO->isPrecedingOf(anchorFO)))
+        if (!(anchorFO && nextFO && nextFO->isPrecedingOf(anchorFO)))
             break;
         anchors.emplace_back(area);
         area = zu_cast<InlineArea>(next);
@@ -391,8 +391,7 @@ bool Rewinder::chooseRestartObject()
         // The characters before the restart area stay laid out; formatting resumes with a node of the rest.
         const UnicodeString whole = node->getText();
         const int32_t at = text->getSourceOffset();
-        // A piece that begins at the very end of the text resumes with an empty node: the whole text stays laid out.
-        if (at <= whole.length()) {
+        if (at < whole.length()) {
             ZuPtr<ZuCommonNS::ZuNode> copy = node->cloneNode(true);
             if (auto* rest = zu_cast<TextFO>(copy.get())) {
                 node->getParentNode()->insertBefore(rest, node->getNextSibling());

@@ -223,11 +223,7 @@ void FORetrieveMarker::startFormatting()
     FObject* first = marker ? firstChildToFormat(marker) : nullptr;
     if (!first)
         return;
-    // The content takes the retriever's direction; whether it runs vertically stays the marker's own.
-    constexpr auto reversed = static_cast<std::uint8_t>(ZuWritingMode::rl_tb);
-    const auto own = static_cast<std::uint8_t>(marker->getWritingMode());
-    const auto retrievers = static_cast<std::uint8_t>(getWritingMode());
-    marker->setWritingMode(static_cast<ZuWritingMode>((own & ~reversed) | (retrievers & reversed)));
+    marker->setWritingMode(getWritingMode());
     SuppressDuplicateMarkerContents guard(this, marker);
     if (!guard)
         return;

@@ -1,0 +1,375 @@
+// TableArea: the rows of one table piece and the cells in them by grid position, its finish and refinish, its room
+// and its page numbers. Row heights are in TableRowFinish.cpp; breaking and splitting with the break search.
+#include "tables/TableArea.h"
+
+#include "areas/AreaFlags.h"
+#include "areas/NormalFlowReferenceArea.h"
+#include "common/ZuNames.h"
+#include "fotree/FObject.h"
+#include "tables/TableCellBorders.h"
+#include "tables/TableCellImpl.h"
+#include "tables/TableImpl.h"
+#include "tables/TableViewportArea.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+ZuName TableArea::getAreaName() const
+{
+    return name::Table;
+}
+
+namespace {
+
+const TableImpl* tableImplOf(const Area& area)
+{
+    const FObject* fo = area.getGeneratedByNode();
+    return fo ? fo->getTableImpl() : nullptr;
+}
+
+} // namespace
+
+TableViewportArea* TableArea::getTableViewportArea() const
+{
+    Area* parent = getParentArea();
+    return parent && parent->getAreaName() == name::TableViewport ? zu_cast<TableViewportArea>(parent) : nullptr;
+}
+
+bool TableArea::isBorderSeparate() const
+{
+    const TableViewportArea* viewport = getTableViewportArea();
+    return viewport && viewport->isBorderSeparate();
+}
+
+bool TableArea::canHaveBorder() const
+{
+    // The collapsed models keep the table's own border on the table area.
+    const TableViewportArea* viewport = getTableViewportArea();
+    return viewport && !viewport->isBorderSeparate();
+}
+
+ZuLength TableArea::getIPDimWithoutBorderPaddingSpacing() const
+{
+    ZuLength width = getIPDimRange().value;
+    if (width.isAuto() || !isBorderSeparate())
+        return width;
+    const TableImpl* impl = tableImplOf(*this);
+    if (!impl)
+        return width;
+    return float(width) - float(impl->getColumnCount() + 1) * impl->getInlineSpacing();
+}
+
+int TableArea::getNColumns() const
+{
+    const TableImpl* impl = tableImplOf(*this);
+    return impl ? impl->getColumnCount() : 0;
+}
+
+int TableArea::getNRows() const
+{
+    const TableImpl* impl = tableImplOf(*this);
+    return impl ? impl->getRowCount() : 0;
+}
+
+// --- Rows.
+
+TableRowArea* TableArea::getFirstTableRowArea() const
+{
+    for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == name::TableRow)
+            return zu_cast<TableRowArea>(child);
+    return nullptr;
+}
+
+TableRowArea* TableArea::getLastTableRowArea() const
+{
+    for (Area* child = getLastChildArea(); child; child = child->getPreviousSiblingArea())
+        if (child->getAreaName() == name::TableRow)
+            return zu_cast<TableRowArea>(child);
+    return nullptr;
+}
+
+TableRowArea* TableArea::getTableRowArea(int rowNumber) const
+{
+    // Every cell lookup comes here, so rows are found through an index by number. An entry is trusted while the
+    // row still stands in this piece under that number; otherwise the rows are looked at again, from the last one
+    // (most lookups ask for the rows laid out last) and the index learns what it finds.
+    if (auto hit = m_rowIndex.find(rowNumber); hit != m_rowIndex.end()) {
+        TableRowArea* row = hit->second.get();
+        if (row->getParentNode() == this && row->getTableRowNumber() == rowNumber)
+            return row;
+        m_rowIndex.erase(hit);
+    }
+    TableRowArea* found = nullptr;
+    for (Area* child = getLastChildArea(); child && !found; child = child->getPreviousSiblingArea()) {
+        auto* row = child->getAreaName() == name::TableRow ? zu_cast<TableRowArea>(child) : nullptr;
+        if (row && row->getTableRowNumber() == rowNumber)
+            found = row;
+    }
+    if (!found)
+        return nullptr;
+    // A row split while this piece still holds both pieces: the first of them answers.
+    while (auto* before = zu_cast<TableRowArea>(found->getPreviousSiblingArea())) {
+        if (before->getTableRowNumber() != rowNumber)
+            break;
+        found = before;
+    }
+    m_rowIndex[rowNumber] = found;
+    return found;
+}
+
+namespace {
+
+TableRowArea* firstRowOfGroup(const TableArea& table, bool (TableRowArea::*inGroup)() const)
+{
+    for (TableRowArea* row = table.getFirstTableRowArea(); row; row = zu_cast<TableRowArea>(row->getNextSiblingArea()))
+        if ((row->*inGroup)())
+            return row;
+    return nullptr;
+}
+
+} // namespace
+
+TableRowArea* TableArea::getTableHeaderRowArea() const
+{
+    return firstRowOfGroup(*this, &TableRowArea::isTableHeader);
+}
+
+TableRowArea* TableArea::getTableBodyRowArea() const
+{
+    return firstRowOfGroup(*this, &TableRowArea::isTableBody);
+}
+
+TableRowArea* TableArea::getTableFooterRowArea() const
+{
+    return firstRowOfGroup(*this, &TableRowArea::isTableFooter);
+}
+
+TableCellArea* TableArea::getTableCellArea(int rowNumber, int column) const
+{
+    if (TableRowArea* row = getTableRowArea(rowNumber))
+        return row->getTableCellArea(column);
+    // A cell continued from the previous page keeps the number of the row it began in, and stands in this
+    // piece's first row, or in its first body row after a repeated header.
+    if (!hasFlag(AreaFlag::HasPrevious))
+        return nullptr;
+    TableRowArea* first = getFirstTableRowArea();
+    if (!first)
+        return nullptr;
+    if (TableCellArea* cell = first->getTableCellArea(column); cell && cell->getTableRowNumber() == rowNumber)
+        return cell;
+    if (first->isTableBody())
+        return nullptr;
+    TableRowArea* body = getTableBodyRowArea();
+    TableCellArea* cell = body ? body->getTableCellArea(column) : nullptr;
+    return cell && cell->getTableRowNumber() == rowNumber ? cell : nullptr;
+}
+
+TableCellArea* TableArea::getOccupantTableCellArea(int rowNumber, int column) const
+{
+    const FObject* cell = TableImpl::getOccupantFOTableCell(getGeneratedByNode(), rowNumber, column);
+    const TableCellImpl* impl = cell ? cell->getTableCellImpl() : nullptr;
+    return impl ? getTableCellArea(impl->getRowNumber(), impl->getColumnNumber()) : nullptr;
+}
+
+bool TableArea::isBodyFooterOrdered() const
+{
+    TableRowArea* last = getLastTableRowArea();
+    if (!last || last->isTableFooter())
+        return true;
+    for (TableRowArea* row = getFirstTableRowArea(); row; row = zu_cast<TableRowArea>(row->getNextSiblingArea())) {
+        if (row->isTableBody())
+            return true;
+        if (row->isTableFooter())
+            return false;
+    }
+    return true;
+}
+
+bool TableArea::isContentFinished() const
+{
+    const TableImpl* impl = tableImplOf(*this);
+    TableRowArea* last = getLastTableRowArea();
+    if (!last)
+        return impl && impl->isRowsComplete() && impl->getRowCount() == 0;
+    const int row = last->getTableRowNumber();
+    if (row == 0)
+        return false;
+    for (int column = getNColumns(); column >= 1; --column)
+        if (TableImpl::getOccupantFOTableCell(getGeneratedByNode(), row, column))
+            return getOccupantTableCellArea(row, column) != nullptr;
+    return true;
+}
+
+// --- Border-overridden flags.
+
+bool TableArea::isBorderOverridden(QmSide side) const
+{
+    const int index = side.toRelative(getWritingMode()).getIndex();
+    return index >= 0 && index < 4 && m_borderOverridden[index];
+}
+
+void TableArea::setBorderOverridden(QmSide side, bool value)
+{
+    const int index = side.toRelative(getWritingMode()).getIndex();
+    if (index >= 0 && index < 4)
+        m_borderOverridden[index] = value;
+}
+
+void TableArea::clearBorderOverridden()
+{
+    m_borderOverridden.fill(false);
+}
+
+// --- Room and pages.
+
+ZuLength TableArea::getAmountLimit(Area* area) const
+{
+    float limit = AbsoluteReferenceArea::getAmountLimit(area);
+    if (hasFlag(AreaFlag::HasNext)) {
+        // A piece that goes on elsewhere has its extent already: it takes no more than that.
+        float cap = getBPDimRange().value;
+        if (cap > 0.0f)
+            cap += float(ZuLength::tolerance());
+        if (limit > cap)
+            limit = cap;
+    }
+    return limit;
+}
+
+namespace {
+
+// A piece split off the previous one that still stands beside it, in the last column of its page, goes to the
+// next page; the flow piece it stands in is then the column it will leave.
+const NormalFlowReferenceArea* flowOfPieceMovingOn(const TableArea& piece)
+{
+    const Area* previous = piece.getPreviousContinued();
+    if (!previous)
+        return nullptr;
+    const bool samePlace = previous->getParentNode() == piece.getParentNode() ||
+                           (previous->getParentNode() && piece.getParentNode() &&
+                            previous->getParentNode()->getParentNode() == piece.getParentNode()->getParentNode());
+    if (!samePlace)
+        return nullptr;
+    for (Area* a = piece.getParentArea(); a; a = a->getParentArea())
+        if (a->isA(NormalFlowReferenceArea::s_typeID)) {
+            const auto* flow = zu_cast<NormalFlowReferenceArea>(a);
+            return flow->getColumnNumber() == flow->getColumnCount() ? flow : nullptr;
+        }
+    return nullptr;
+}
+
+} // namespace
+
+int TableArea::getPageNumber() const
+{
+    if (const NormalFlowReferenceArea* flow = flowOfPieceMovingOn(*this))
+        return flow->getPageNumber() + 1;
+    return AbsoluteReferenceArea::getPageNumber();
+}
+
+int TableArea::getAbsPageNumber() const
+{
+    if (const NormalFlowReferenceArea* flow = flowOfPieceMovingOn(*this))
+        return flow->getAbsPageNumber() + 1;
+    return AbsoluteReferenceArea::getAbsPageNumber();
+}
+
+// --- Life cycle.
+
+void TableArea::begin()
+{
+    AbsoluteReferenceArea::begin();
+}
+
+void TableArea::finish()
+{
+    FObject* table = getGeneratedByNode();
+    if (TableImpl* impl = table ? table->getTableImpl() : nullptr)
+        impl->modifyTableBorderStyle(this);
+    if (!isContentFinished()) {
+        AbsoluteReferenceArea::finish();
+        return;
+    }
+    if (TableRowArea* last = getLastTableRowArea()) {
+        QmLengthRange range = last->getBPDimRange();
+        range.intersectRange(last->getContentAmount());
+        last->setBPDimRange(range);
+    }
+    sortRowAreas(true, false);
+    if (hasFlag(AreaFlag::FixedBPDim)) {
+        justifyTableBPDim();
+    } else {
+        justifyRowspanHeight();
+        QmLengthRange height = QmLengthRange::fixed(getContentAmount().value);
+        // A CSS table ends with the spacing after its last row (its content amount leaves it out).
+        const TableImpl* impl = tableImplOf(*this);
+        const float spacing = impl ? impl->getBlockSpacing() : 0.0f;
+        if (isCSS() && !hasFlag(AreaFlag::HasNext) && spacing != 0.0f)
+            height += QmLengthRange::fixed(spacing);
+        setBPDimRange(height);
+    }
+    AbsoluteReferenceArea::finish();
+}
+
+void TableArea::refinish()
+{
+    if (TableRowArea* last = getLastTableRowArea())
+        for (int column = 1; column <= getNColumns(); ++column)
+            if (TableCellArea* cell = getOccupantTableCellArea(last->getTableRowNumber(), column))
+                cell->refinish();
+    // A later break search tests every row again.
+    for (TableRowArea* row = getFirstTableRowArea(); row; row = zu_cast<TableRowArea>(row->getNextSiblingArea()))
+        row->setFlag(AreaFlag::Unbreakable, false);
+    Area::refinish();
+}
+
+ZuPtr<Area> TableArea::clone(bool deep) const
+{
+    ZuPtr<Area> copy = AbsoluteReferenceArea::clone(deep);
+    if (auto* table = zu_cast<TableArea>(copy.get())) {
+        table->m_borderOverridden = m_borderOverridden;
+        table->m_breakConditionAtSplit = m_breakConditionAtSplit;
+        table->m_fragmentNumber = m_fragmentNumber;
+        table->m_rowspanJustified = m_rowspanJustified;
+        table->m_reformattedAtFinish = false;
+        table->m_reformattedForBreak = false;
+    }
+    return copy;
+}
+
+// --- What the border code of every area reads of a table's grid.
+
+int getTableRowCount(const Area* table)
+{
+    const auto* area = zu_cast<TableArea>(table);
+    return area ? area->getNRows() : 0;
+}
+
+int getTableColumnCount(const Area* table)
+{
+    const auto* area = zu_cast<TableArea>(table);
+    return area ? area->getNColumns() : 0;
+}
+
+const Area* getTableOccupantCell(const Area* table, int row, int column)
+{
+    const auto* area = zu_cast<TableArea>(table);
+    return area ? area->getOccupantTableCellArea(row, column) : nullptr;
+}
+
+const Area* getPreviousTableRow(const Area* row)
+{
+    const auto* area = zu_cast<TableRowArea>(row);
+    return area ? area->getPreviousTableRowArea() : nullptr;
+}
+
+const Area* getNextTableRow(const Area* row)
+{
+    const auto* area = zu_cast<TableRowArea>(row);
+    return area ? area->getNextTableRowArea() : nullptr;
+}
+
+} // namespace GyrEngine

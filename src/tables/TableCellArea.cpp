@@ -1,0 +1,396 @@
+// TableCellArea: a cell's place in the grid, its neighbours across each side, the border and padding it gives up
+// on each side, and its extent and room when it spans rows.
+#include "tables/TableCellArea.h"
+
+#include "areas/AreaFlags.h"
+#include "areas/BlockViewportArea.h"
+#include "common/ZuNames.h"
+#include "engine/KeepBreak.h"
+#include "engine/ProgressItem.h"
+#include "fotree/FObject.h"
+#include "properties/FPNames.h"
+#include "tables/TableArea.h"
+#include "tables/TableCellBorders.h"
+#include "tables/TableCellImpl.h"
+#include "tables/TableImpl.h"
+#include "tables/TableLengths.h"
+#include "tables/TableRowArea.h"
+#include "traits/QmLengthConditional.h"
+
+#include <cmath>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+ZuName TableCellArea::getAreaName() const
+{
+    return name::TableCell;
+}
+
+void TableCellArea::setRepeatedMarker(FObject* marker)
+{
+    m_repeatedMarker = marker;
+}
+
+// --- The grid position.
+
+namespace {
+
+// A cell area read back from a file has no formatting object: its numbers are traits, at least 1.
+int loadedNumber(const TableCellArea& area, FPName trait)
+{
+    const int number = area.getTrait(trait).getIntegerValue();
+    return number < 1 ? 1 : number;
+}
+
+} // namespace
+
+int TableCellArea::getTableColumnNumber() const
+{
+    const FObject* fo = getGeneratedByNode();
+    const TableCellImpl* cell = fo ? fo->getTableCellImpl() : nullptr;
+    return cell ? cell->getColumnNumber() : loadedNumber(*this, fp::column_number);
+}
+
+int TableCellArea::getTableRowNumber() const
+{
+    const FObject* fo = getGeneratedByNode();
+    const TableCellImpl* cell = fo ? fo->getTableCellImpl() : nullptr;
+    return cell ? cell->getRowNumber() : loadedNumber(*this, fp::row_number);
+}
+
+int TableCellArea::getColspan() const
+{
+    const FObject* fo = getGeneratedByNode();
+    const TableCellImpl* cell = fo ? fo->getTableCellImpl() : nullptr;
+    return cell ? cell->getColumnSpan() : loadedNumber(*this, fp::cell_column_span);
+}
+
+int TableCellArea::getRowspan() const
+{
+    const FObject* fo = getGeneratedByNode();
+    const TableCellImpl* cell = fo ? fo->getTableCellImpl() : nullptr;
+    return cell ? cell->getRowSpan() : loadedNumber(*this, fp::cell_row_span);
+}
+
+Area* TableCellArea::getTableArea() const
+{
+    const Area* parent = getParentArea();
+    return parent ? parent->getTableArea() : nullptr;
+}
+
+bool TableCellArea::isBorderSeparate() const
+{
+    const Area* table = getTableArea();
+    return !table || table->isBorderSeparate();
+}
+
+ZuLength TableCellArea::getCellRowOffset() const
+{
+    const auto* row = zu_cast<TableRowArea>(getParentArea());
+    return row ? row->getRowOffset().value : ZuLength(0.0f);
+}
+
+ZuLength TableCellArea::getCellProgressPos() const
+{
+    return float(getPosition(QmSide(QmSide_start))) - float(m_borderPadding.getBorderWidth(QmSide_start)) / 2.0f;
+}
+
+// --- Edges and neighbours.
+
+bool TableCellArea::isTableEdge(QmSide side) const
+{
+    const auto* table = zu_cast<TableArea>(getTableArea());
+    if (!table || !side.isRelative())
+        return false;
+    switch (side.getIndex()) {
+    case QmSide_before:
+        return getParentArea() == table->getFirstTableRowArea();
+    case QmSide_after: {
+        const auto* last = zu_cast<TableRowArea>(table->getLastChildArea());
+        const auto* row = zu_cast<TableRowArea>(getParentArea());
+        return last && row && last->getRowGroupType() == row->getRowGroupType() &&
+               getTableRowNumber() + getRowspan() > last->getTableRowNumber();
+    }
+    case QmSide_start:
+        return getTableColumnNumber() < 2;
+    case QmSide_end:
+        return getTableColumnNumber() + getColspan() > table->getNColumns();
+    default:
+        return false;
+    }
+}
+
+bool TableCellArea::isBorderOverridden(QmSide side) const
+{
+    if (!getGeneratedByNode() || isBorderSeparate())
+        return false;
+    const QmSide relative = side.toRelative(getWritingMode());
+    if (isTableEdge(relative)) {
+        const Area* table = getTableArea();
+        return table && !table->isBorderOverridden(relative);
+    }
+    return m_borderPadding.getOverridden(QmSideEnum(relative.getIndex())) ==
+           BorderPadding::Overridden::WhollyOverridden;
+}
+
+TableCellArea* TableCellArea::getAdjacentCell(QmSide side, int offset) const
+{
+    if (!getGeneratedByNode())
+        return nullptr;
+    const auto* table = zu_cast<TableArea>(getTableArea());
+    if (!table)
+        return nullptr;
+    const int r = getTableRowNumber();
+    const int c = getTableColumnNumber();
+    switch (side.toRelative(getWritingMode()).getIndex()) {
+    case QmSide_start:
+        return table->getOccupantTableCellArea(r + offset, c - 1);
+    case QmSide_end:
+        return table->getOccupantTableCellArea(r + offset, c + getColspan());
+    case QmSide_before: {
+        const auto* row = zu_cast<TableRowArea>(getParentArea());
+        const TableRowArea* previous = row ? row->getPreviousTableRowArea() : nullptr;
+        return previous ? table->getOccupantTableCellArea(previous->getTableRowNumber(), c + offset) : nullptr;
+    }
+    case QmSide_after: {
+        const auto* row = zu_cast<TableRowArea>(getParentArea());
+        if (!row)
+            return nullptr;
+        const int below = r + getRowspan();
+        // Rows still covered by this cell's span are passed; a row of another group is the neighbour at once.
+        for (const TableRowArea* next = row->getNextTableRowArea(); next; next = next->getNextTableRowArea()) {
+            TableCellArea* cell = table->getOccupantTableCellArea(next->getTableRowNumber(), c + offset);
+            if (!cell)
+                return nullptr;
+            if (next->getRowGroupType() != row->getRowGroupType() || cell->getTableRowNumber() == below)
+                return cell;
+            if (cell->getTableRowNumber() > below)
+                return nullptr;
+        }
+        return nullptr;
+    }
+    default:
+        return nullptr;
+    }
+}
+
+// --- Border and padding shares.
+
+ZuLength TableCellArea::getBorder2PlusPadding(QmSide side) const
+{
+    if (isBorderSeparate())
+        return getBorderPlusPadding(side);
+    // Half of a collapsed border lies outside the cell.
+    const QmSide relative = side.toRelative(getWritingMode());
+    const ZuLength border = m_borderPadding.getBorderWidth(QmSideEnum(relative.getIndex()));
+    if (border.isAuto())
+        return border;
+    return float(border) / 2.0f + float(getPadding(relative));
+}
+
+ZuLength TableCellArea::getBorder2PlusPaddingAfterConditional(bool discard) const
+{
+    const Area* table = getTableArea();
+    FObject* tableFO = table ? table->getGeneratedByNode() : nullptr;
+    const TableImpl* impl = tableFO ? tableFO->getTableImpl() : nullptr;
+    // A footer repeated at the break closes the cell there: its after border and padding stay whole.
+    if (impl && impl->hasFooter() && !tableFO->isTableOmitFooterAtBreak(nullptr, BreakCondition()))
+        return discard ? ZuLength(0.0f) : getBorder2PlusPadding(QmSide(QmSide_after));
+
+    float share = 0.0f;
+    const QmLengthConditional border(getTrait(fp::border_after_width), true);
+    if (border.discard == discard) {
+        float width = m_borderPadding.getBorderWidth(QmSide_after);
+        if (!isBorderSeparate() && !std::isnan(width))
+            width /= 2.0f;
+        share = width;
+    }
+    const QmLengthConditional padding(getTrait(fp::padding_after), true);
+    if (padding.discard == discard && !std::isnan(share))
+        share += float(getPadding(QmSide(QmSide_after)));
+    return share;
+}
+
+// --- Extent and room.
+
+QmLengthRange TableCellArea::getBPDimRange() const
+{
+    if (!m_bpDim.value.isAuto())
+        return FlowReferenceArea::getBPDimRange();
+    const float bp =
+        float(getBorder2PlusPadding(QmSide(QmSide_after))) + float(getBorder2PlusPadding(QmSide(QmSide_before)));
+    const QmLengthRange bpRange = QmLengthRange::fixed(bp);
+    const auto* row = zu_cast<TableRowArea>(getParentArea());
+    if (!row)
+        return FlowReferenceArea::getBPDimRange();
+    if (getRowspan() == 1 || row->hasFlag(AreaFlag::HasNext))
+        return difference(row->getBPDimRange(), bpRange);
+
+    // A cell that spans rows reaches from its own row's top to the bottom of its last row.
+    const auto* table = zu_cast<TableArea>(getTableArea());
+    if (!table)
+        return difference(row->getBPDimRange(), bpRange);
+    const TableRowArea* last = table->getTableRowArea(getTableRowNumber() + getRowspan() - 1);
+    if (!last && !row->hasFlag(AreaFlag::FixedBPDim) && row->isTableBody()) {
+        const TableRowArea* lastRow = table->getLastTableRowArea();
+        if (lastRow && lastRow->getTableRowNumber() > getTableRowNumber())
+            last = lastRow;
+    }
+    if (!last) {
+        // Not laid out that far yet: as tall as the row, or as the room left in the table below the row.
+        QmLengthRange reach = row->getBPDimRange();
+        reach.toLargerEachValue(
+            difference(table->getBPDimRange(), QmLengthRange::fixed(row->getPosition(QmSide(QmSide_before)))));
+        return difference(reach, bpRange);
+    }
+    QmLengthRange reach = difference(last->getRowOffset(), row->getRowOffset());
+    reach += last->getBPDimRange();
+    return subtractFromKnown(reach, bpRange);
+}
+
+ZuLength TableCellArea::getAmountLimit(Area* child) const
+{
+    const float amount =
+        float(getBorder2PlusPaddingAfterConditional(false)) + float(getBorder2PlusPadding(QmSide(QmSide_before)));
+    const auto* row = zu_cast<TableRowArea>(getParentArea());
+    if (!row)
+        return FlowReferenceArea::getAmountLimit(child);
+    if (getRowspan() == 1)
+        return float(row->getAmountLimit(child)) - amount;
+    const auto* table = zu_cast<TableArea>(getTableArea());
+    const TableRowArea* last = table ? table->getTableRowArea(getTableRowNumber() + getRowspan() - 1) : nullptr;
+    // A continued piece stands in a later row: the room counts from the row where the cell began.
+    while (getTableRowNumber() < row->getTableRowNumber()) {
+        const auto* before = zu_cast<TableRowArea>(row->getPreviousSiblingArea());
+        if (!before || before->getTableRowNumber() < getTableRowNumber())
+            break;
+        row = before;
+    }
+    if (!last)
+        return float(row->getAmountLimit(child)) - amount;
+    return float(last->getRowOffset().value) - float(row->getRowOffset().value) + float(last->getAmountLimit(child)) -
+           amount;
+}
+
+QmLengthRange TableCellArea::getFirstLineBaselineBefore() const
+{
+    QmLengthRange sum = QmLengthRange::fixed(0.0f);
+    const Area* first = getFirstChildArea();
+    if (!first)
+        return QmLengthRange::allAuto();
+    BlockProgressItem item(first, ProgressItem::ItemType::Open);
+    for (; !item.isNone(); item.nextItem()) {
+        if (item.getType() == ProgressItem::ItemType::Open) {
+            sum += item.getItemDim();
+            continue;
+        }
+        if (item.getType() != ProgressItem::ItemType::Line)
+            break;
+        const Area* line = item.getArea();
+        const float baseline = float(line->getBPDimRange().value) - float(line->getBaselineAfter()) +
+                               float(line->getAllocContentOffset(QmSide(QmSide_before))) +
+                               float(line->getAllocContentOffset(QmSide(QmSide_after)));
+        return addToKnown(sum, baseline);
+    }
+    return QmLengthRange::allAuto();
+}
+
+bool TableCellArea::isRelativeAlignBaseline() const
+{
+    return getTrait(fp::display_align).getNameValue() == name::auto_ &&
+           getTrait(fp::relative_align).getNameValue() == name::baseline;
+}
+
+// --- Layout.
+
+void TableCellArea::refinish()
+{
+    FlowReferenceArea::refinish();
+    if (!isCSS())
+        return;
+    // A CSS cell whose content is one block container of its own element: the container takes the cell's height.
+    auto* viewport = zu_cast<BlockViewportArea>(getFirstChildArea());
+    if (!viewport || viewport->getGeneratedByNode() != getGeneratedByNode())
+        return;
+    auto* flow = zu_cast<FlowReferenceArea>(viewport->getFirstChildArea());
+    if (!flow)
+        return;
+    viewport->setBPDim(getBPDimRange().value);
+    if (flow->isBpIpSwapped())
+        flow->setIPDim(ZuLength::autoLength());
+    flow->refinish2();
+}
+
+ZuPtr<Area> TableCellArea::clone(bool deep) const
+{
+    ZuPtr<Area> copy = FlowReferenceArea::clone(deep);
+    if (auto* cell = zu_cast<TableCellArea>(copy.get()))
+        cell->m_borderPadding = m_borderPadding;
+    return copy;
+}
+
+// --- Splitting a cell: a conditional border or padding is dropped on both sides of the break.
+
+void Area::splitTableCellBorders(Area* piece)
+{
+    auto* before = zu_cast<TableCellArea>(this);
+    auto* after = zu_cast<TableCellArea>(piece);
+    const FObject* fo = getGeneratedByNode();
+    if (!before || !after || !fo || !hasFlag(AreaFlag::Border | AreaFlag::Padding))
+        return;
+    auto discarded = [fo](FPName name) { return QmLengthConditional(fo->getComputedProperty(name), true).discard; };
+    if (discarded(fp::border_after_width))
+        before->borderPadding().setBorderWidth(QmSide_after, 0.0f);
+    if (discarded(fp::padding_after))
+        before->borderPadding().setPadding(QmSide_after, 0.0f);
+    if (discarded(fp::border_before_width))
+        after->borderPadding().setBorderWidth(QmSide_before, 0.0f);
+    if (discarded(fp::padding_before))
+        after->borderPadding().setPadding(QmSide_before, 0.0f);
+}
+
+// --- What the border and padding queries of every area read of a cell.
+
+ZuCommonNS::ZuLength getCellResolvedPadding(const Area* cell, QmSide side)
+{
+    const auto* area = zu_cast<TableCellArea>(cell);
+    return area && side.isRelative() ? area->borderPadding().getPadding(QmSideEnum(side.getIndex())) : ZuLength(0.0f);
+}
+
+ZuCommonNS::ZuLength getCellBorderWidth(const Area* cell, QmSide side, bool)
+{
+    const auto* area = zu_cast<TableCellArea>(cell);
+    return area && side.isRelative() ? area->borderPadding().getBorderWidth(QmSideEnum(side.getIndex()))
+                                     : ZuLength(0.0f);
+}
+
+ZuCommonNS::ZuName getCellBorderStyle(const Area* cell, QmSide side)
+{
+    const auto* area = zu_cast<TableCellArea>(cell);
+    return area && side.isRelative() ? area->borderPadding().getBorderStyle(QmSideEnum(side.getIndex())) : ZuName();
+}
+
+ZuCommonNS::ZuColor getCellBorderColor(const Area* cell, QmSide side)
+{
+    const auto* area = zu_cast<TableCellArea>(cell);
+    return area && side.isRelative() ? area->borderPadding().getBorderColor(QmSideEnum(side.getIndex()))
+                                     : ZuCommonNS::ZuColor::noColor();
+}
+
+const std::vector<bool>* getCellPartialOverridden(const Area* cell, QmSide side)
+{
+    const auto* area = zu_cast<TableCellArea>(cell);
+    return area && side.isRelative() ? area->borderPadding().getPartialOverridden(QmSideEnum(side.getIndex()))
+                                     : nullptr;
+}
+
+bool isCellTableEdge(const Area* cell, QmSide side)
+{
+    const auto* area = zu_cast<TableCellArea>(cell);
+    return area && area->isTableEdge(side.toRelative(cell->getWritingMode()));
+}
+
+} // namespace GyrEngine

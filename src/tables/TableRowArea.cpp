@@ -1,0 +1,330 @@
+// TableRowArea: what a row answers of itself, its neighbours in table order, the cells that span across it, and
+// how much room its content needs. Row finishing is in TableRowFinish.cpp, row splitting with the break search.
+#include "tables/TableRowArea.h"
+
+#include "areas/AreaFlags.h"
+#include "areas/BlockViewportArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "fotree/FOMarker.h"
+#include "fotree/FObject.h"
+#include "properties/FPNames.h"
+#include "tables/TableArea.h"
+#include "tables/TableCellArea.h"
+#include "tables/TableCellImpl.h"
+#include "tables/TableImpl.h"
+#include "tables/TableLengths.h"
+
+#include <cmath>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+TableRowArea::TableRowArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy)
+    : AbsoluteReferenceArea(document, generatedBy)
+{
+    m_rowOffset = QmLengthRange::fixed(0.0f);
+    // A row of a repeated header or footer belongs to that copy; content laid out again in it keeps the copy's id.
+    if (generatedBy)
+        if (const FContext* context = generatedBy->getFContext())
+            m_fragmentId = context->m_duplicateId;
+}
+
+ZuName TableRowArea::getAreaName() const
+{
+    return name::TableRow;
+}
+
+Area* TableRowArea::getTableArea() const
+{
+    return zu_cast<TableArea>(getAncestorByName(name::Table));
+}
+
+bool TableRowArea::isBorderSeparate() const
+{
+    const Area* table = getTableArea();
+    return table && table->isBorderSeparate();
+}
+
+bool TableRowArea::canHaveBackground() const
+{
+    // In the separated model the cells paint the row's background; in the collapsing model a row under a cell
+    // that comes down from the row before cannot paint one of its own.
+    if (isBorderSeparate())
+        return false;
+    return !hasCellSpannedWithPreviousRow();
+}
+
+const QmBorder* TableRowArea::getBorder() const
+{
+    if (hasFlag(AreaFlag::Border | AreaFlag::SpecialBorder))
+        return &m_border;
+    if (isBorderSeparate())
+        return nullptr;
+    const Area* table = getTableArea();
+    return table && table->hasFlag(AreaFlag::Border) ? &m_border : nullptr;
+}
+
+bool TableRowArea::isTableHeader() const
+{
+    return m_rowGroupType == name::table_header;
+}
+
+bool TableRowArea::isTableBody() const
+{
+    return m_rowGroupType == name::table_body;
+}
+
+bool TableRowArea::isTableFooter() const
+{
+    return m_rowGroupType == name::table_footer;
+}
+
+TableCellArea* TableRowArea::getTableCellArea(int column) const
+{
+    // The cells that begin in the row stand at its head, in column order.
+    for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        auto* cell = zu_cast<TableCellArea>(child);
+        if (!cell)
+            break;
+        if (cell->getTableColumnNumber() == column)
+            return cell;
+    }
+    return nullptr;
+}
+
+// The background of a row without one of its own comes from its group.
+FObject* Area::tableRowGroupFO() const
+{
+    const auto* row = zu_cast<TableRowArea>(this);
+    return row ? row->getRowGroupFO() : nullptr;
+}
+
+FObject* TableRowArea::getRowGroupFO() const
+{
+    FObject* fo = getGeneratedByNode();
+    if (!fo)
+        return nullptr;
+    FObject* group = fo;
+    if (fo->getFOName() == name::table_row) {
+        group = zu_cast<FObject>(fo->getParentNode());
+        if (!group)
+            return nullptr;
+    }
+    if (group->isMarker()) {
+        const Area* table = getTableArea();
+        return FOMarker::getRetrieverFO(group, table ? table->getGeneratedByNode() : nullptr, nullptr);
+    }
+    return group;
+}
+
+namespace {
+
+// Steps from `row` over the footer rows in one direction; the first row that is no footer row, or null.
+TableRowArea* skipFooterRows(Area* from, bool forward)
+{
+    for (Area* area = from; area; area = forward ? area->getNextSiblingArea() : area->getPreviousSiblingArea()) {
+        auto* row = zu_cast<TableRowArea>(area);
+        if (!row)
+            return nullptr;
+        if (!row->isTableFooter())
+            return row;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TableRowArea* TableRowArea::getPreviousTableRowArea() const
+{
+    auto* previous = zu_cast<TableRowArea>(getPreviousSiblingArea());
+    if ((!previous || previous->isTableHeader()) && isTableFooter()) {
+        // The footer stands before the body in the area order: the row before it is the last body row.
+        const auto* table = zu_cast<TableArea>(getTableArea());
+        return table ? skipFooterRows(table->getLastTableRowArea(), false) : nullptr;
+    }
+    if (!previous)
+        return nullptr;
+    if (previous->isTableFooter() && isTableBody())
+        return skipFooterRows(previous, false);
+    return previous;
+}
+
+TableRowArea* TableRowArea::getNextTableRowArea() const
+{
+    if (auto* next = zu_cast<TableRowArea>(getNextSiblingArea())) {
+        if (isTableFooter() && next->isTableBody())
+            return nullptr;
+        if (next->isTableFooter() && isTableHeader())
+            return skipFooterRows(next, true);
+        return next;
+    }
+    if (!isTableBody())
+        return nullptr;
+    const auto* table = zu_cast<TableArea>(getTableArea());
+    return table ? table->getTableFooterRowArea() : nullptr;
+}
+
+namespace {
+
+// The grid of the table that holds the row, with its column count; null without one.
+const FObject* gridTable(const TableRowArea& row, int& columns)
+{
+    columns = 0;
+    const Area* table = row.getTableArea();
+    const FObject* tableFO = table ? table->getGeneratedByNode() : nullptr;
+    const TableImpl* impl = tableFO ? tableFO->getTableImpl() : nullptr;
+    if (!impl)
+        return nullptr;
+    columns = impl->getColumnCount();
+    return tableFO;
+}
+
+} // namespace
+
+bool TableRowArea::hasCellSpannedWithNextRow() const
+{
+    int columns = 0;
+    const FObject* table = gridTable(*this, columns);
+    for (int column = 1; column <= columns; ++column) {
+        const FObject* cell = TableImpl::getOccupantFOTableCell(table, m_rowNumber, column);
+        const TableCellImpl* impl = cell ? cell->getTableCellImpl() : nullptr;
+        if (impl && impl->getLastRowNumber() > m_rowNumber)
+            return true;
+    }
+    return false;
+}
+
+bool TableRowArea::hasCellSpannedWithPreviousRow() const
+{
+    int columns = 0;
+    const FObject* table = gridTable(*this, columns);
+    for (int column = 1; column <= columns; ++column) {
+        const FObject* cell = TableImpl::getOccupantFOTableCell(table, m_rowNumber, column);
+        const TableCellImpl* impl = cell ? cell->getTableCellImpl() : nullptr;
+        if (impl && impl->getRowNumber() < m_rowNumber)
+            return true;
+    }
+    return false;
+}
+
+bool TableRowArea::isFixedRowHeight(ZuLength tolerance) const
+{
+    if (!hasFlag(AreaFlag::FixedBPDim))
+        return false;
+    float t = std::fabs(float(tolerance));
+    if (!std::isnan(t))
+        t += float(ZuLength::tolerance());
+    const QmLengthRange specified(getFOTrait(fp::block_progression_dimension));
+    const float d = float(getBPDimRange().value) - float(specified.value);
+    return -t <= d && d <= t;
+}
+
+ZuLength TableRowArea::getAmountLimit(Area* area) const
+{
+    const Area* table = getTableArea();
+    if (!table)
+        return AbsoluteReferenceArea::getAmountLimit(area);
+    return float(table->getAmountLimit(area)) - float(m_rowOffset.value);
+}
+
+namespace {
+
+// Whether an unfinished cell is still laid out in a multi-column container, which gives it no amount yet: the
+// walk goes down through the open block containers, and a container of fixed height ends it.
+bool insideOpenColumns(const TableCellArea& cell)
+{
+    for (Area* area = cell.getLastUnfinishedNormalArea(); zu_cast<BlockViewportArea>(area);) {
+        Area* content = area->getFirstChildArea();
+        if (!content || content->hasFlag(AreaFlag::FixedBPDim))
+            return false;
+        if (content->getAreaName() == name::MultiColumnRef)
+            return true;
+        area = content->getLastUnfinishedNormalArea();
+    }
+    return false;
+}
+
+// The cell's flow amount with its border and padding before and after.
+QmLengthRange cellExtent(const TableCellArea& cell, const QmLengthRange& flowAmount)
+{
+    return addToKnown(flowAmount, float(cell.getBorder2PlusPadding(QmSide(QmSide_before))) +
+                                      float(cell.getBorder2PlusPadding(QmSide(QmSide_after))));
+}
+
+} // namespace
+
+QmLengthRange TableRowArea::getContentAmount() const
+{
+    QmLengthRange result = QmLengthRange::fixed(0.0f);
+    for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        auto* cell = zu_cast<TableCellArea>(child);
+        if (!cell)
+            break;
+        const bool finished = cell->isFinished();
+        if (cell->getRowspan() >= 2 &&
+            !(finished && hasFlag(AreaFlag::HasNext) && cell->getTableRowNumber() == getTableRowNumber()))
+            continue;
+        if (!finished && insideOpenColumns(*cell))
+            continue;
+        result.toLargerEachValue(cellExtent(*cell, cell->getContentAmount(false, !finished)));
+    }
+
+    // Cells that came down from earlier rows and end here (or go on into a later piece) reach this far below the
+    // row's top.
+    if (isFinished() && hasCellSpannedWithPreviousRow()) {
+        const auto* table = zu_cast<TableArea>(getTableArea());
+        const int columns = table ? table->getNColumns() : 0;
+        for (int column = 1; column <= columns; ++column) {
+            TableCellArea* cell = table->getOccupantTableCellArea(m_rowNumber, column);
+            if (!cell || cell->getTableRowNumber() >= m_rowNumber)
+                continue;
+            const bool endsHere = cell->getTableRowNumber() + cell->getRowspan() - 1 == m_rowNumber;
+            if (!endsHere && !cell->hasFlag(AreaFlag::HasNext))
+                continue;
+            const auto* holder = zu_cast<TableRowArea>(cell->getParentArea());
+            if (!holder)
+                continue;
+            const QmLengthRange shift = difference(m_rowOffset, holder->getRowOffset());
+            result.toLargerEachValue(subtractFromKnown(cellExtent(*cell, cell->getContentAmount()), shift));
+        }
+    }
+    return result;
+}
+
+bool TableRowArea::hasUnfinishedAreas() const
+{
+    if (!isTableBody())
+        return false;
+    if (m_splitPending || Area::hasUnfinishedAreas())
+        return true;
+    for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        const auto* cell = zu_cast<TableCellArea>(child);
+        Area* piece = cell ? cell->getNextContinued() : nullptr;
+        if (!piece)
+            continue;
+        if (piece->getParentNode() == this)
+            return true;
+        const Area* page = piece->getContainingPage();
+        if (!page || !page->isFinished())
+            return true;
+    }
+    return false;
+}
+
+ZuPtr<Area> TableRowArea::clone(bool deep) const
+{
+    ZuPtr<Area> copy = AbsoluteReferenceArea::clone(deep);
+    if (auto* row = zu_cast<TableRowArea>(copy.get())) {
+        row->m_rowNumber = m_rowNumber;
+        row->m_rowOffset = m_rowOffset;
+        row->m_rowGroupType = m_rowGroupType;
+        row->m_splitPending = false;
+        row->m_fragmentId.remove();
+    }
+    return copy;
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,106 @@
+// TableViewportArea: the box of a table, which keeps the border model and layout of its table, and centres a CSS
+// table that took its width from its columns between automatic margins. The half borders of collapsed CSS edges
+// are placed with the collapsed-border code.
+#include "tables/TableViewportArea.h"
+
+#include "areas/AreaFlags.h"
+#include "common/ZuNames.h"
+#include "fotree/FObject.h"
+#include "properties/FPNames.h"
+
+#include <cmath>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+ZuName TableViewportArea::getAreaName() const
+{
+    return name::TableViewport;
+}
+
+bool TableViewportArea::isBorderSeparate() const
+{
+    return m_borderCollapse == name::separate;
+}
+
+bool TableViewportArea::canHaveMargin() const
+{
+    // A CSS table inside the table-and-caption box of the same element leaves its margins to that box.
+    if (!isCSS())
+        return true;
+    const Area* parent = getParentArea();
+    return !parent || parent->getGeneratedByNode() != getGeneratedByNode();
+}
+
+void TableViewportArea::begin()
+{
+    m_borderCollapse = getTrait(fp::border_collapse).getNameValue();
+    m_tableLayout = getTrait(fp::table_layout).getNameValue();
+    BlockViewportArea::begin();
+}
+
+void TableViewportArea::finish()
+{
+    if (isCSS() && !isBorderSeparate())
+        adjustCollapsingBorderAfterPosition();
+    BlockViewportArea::finish();
+    setTableAutoMargin();
+}
+
+void TableViewportArea::refinish()
+{
+    BlockViewportArea::refinish();
+    setTableAutoMargin();
+}
+
+ZuPtr<Area> TableViewportArea::clone(bool deep) const
+{
+    ZuPtr<Area> copy = BlockArea::clone(deep);
+    if (auto* viewport = zu_cast<TableViewportArea>(copy.get())) {
+        viewport->m_borderCollapse = m_borderCollapse;
+        viewport->m_tableLayout = m_tableLayout;
+    }
+    return copy;
+}
+
+void TableViewportArea::setTableAutoMargin()
+{
+    // Only a CSS table whose width came from its columns; a specified width was placed when the viewport began.
+    const FObject* fo = getGeneratedByNode();
+    if (!fo || !isCSS() || hasFlag(AreaFlag::FixedIPDim))
+        return;
+    const Area* reference = getContainingReferenceArea();
+    if (!reference)
+        return;
+    const float available = reference->getIPDimRange().value;
+    const float width = getIPDimRange().optimum;
+    m_startIndent = fo->getComputedProperty(fp::start_indent).getLengthValue();
+    m_endIndent = fo->getComputedProperty(fp::end_indent).getLengthValue();
+    const float rest = available - width - float(m_endIndent) - float(m_startIndent);
+    const float tolerance = ZuLength::tolerance();
+    if (std::isnan(rest) || (-tolerance <= rest && rest <= tolerance))
+        return;
+
+    auto grow = [](ZuLength& indent, float by) {
+        if (!indent.isAuto())
+            indent = float(indent) + by;
+    };
+    const bool startAuto = fo->getComputedProperty(fp::space_start).getNameValue() == name::auto_;
+    const bool endAuto = !startAuto || fo->getComputedProperty(fp::space_end).getNameValue() == name::auto_;
+    if (startAuto && endAuto) {
+        grow(m_startIndent, rest * 0.5f);
+        grow(m_endIndent, rest * 0.5f);
+        setPosition(QmSide(QmSide_start), m_startIndent);
+        setPosition(QmSide(QmSide_end), m_endIndent);
+    } else if (startAuto) {
+        grow(m_startIndent, rest);
+        setPosition(QmSide(QmSide_start), m_startIndent);
+    } else {
+        grow(m_endIndent, rest);
+        setPosition(QmSide(QmSide_end), m_endIndent);
+    }
+}
+
+} // namespace GyrEngine
