@@ -71,8 +71,9 @@ void Area::begin()
         return;
     bool css = fo->isCSS();
 
-    if (fc && !isLineArea() && !fc->m_dummyMode && fc->m_indexing && fc->m_indexing->hasOpenIndexRanges() &&
-        (page || hasAncestorNamed(this, name::NormalFlowRef)))
+    // A range starts where its content does: a page or area that continues earlier content is no start.
+    if (fc && !isLineArea() && !hasFlag(AreaFlag::HasPrevious) && !fc->m_dummyMode && fc->m_indexing &&
+        fc->m_indexing->hasOpenIndexRanges() && (page || hasAncestorNamed(this, name::NormalFlowRef)))
         fc->m_indexing->registerIndexRangeFirstArea(this);
 
     FObject* setup = getSetupBy();

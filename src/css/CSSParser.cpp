@@ -543,7 +543,12 @@ UnicodeString CSSParser::escape(const UnicodeString& text, int type)
 UnicodeString CSSParser::makeCssName(const UnicodeString& prefix, const UnicodeString& local)
 {
     UnicodeString name;
-    if (!prefix.isEmpty())
+    // "*|" is any namespace and a bare "|" (the bogus prefix) no namespace: neither is a prefix to escape.
+    if (prefix.isBogus())
+        name.append(u'|');
+    else if (prefix == u"*")
+        name.append(u"*|");
+    else if (!prefix.isEmpty())
         name.append(escape(prefix, escapeIdentifier)).append(u'|');
     return name.append(escape(local, escapeIdentifier));
 }

@@ -6,6 +6,7 @@
 #include "css/CSSParser.h"
 #include "css/CSSRule.h"
 #include "css/DisplayModel.h"
+#include "css/SelectorMatchScope.h"
 #include "css/XcssElement.h"
 
 #include <unicode/uchar.h>
@@ -190,6 +191,38 @@ UnicodeString PositionalCondition::getConditionText() const
     return text + u")";
 }
 
+// --- Remembered sibling positions.
+
+namespace {
+thread_local SelectorMatchScope* t_matchScope = nullptr;
+}
+
+SelectorMatchScope::SelectorMatchScope() : m_outer(t_matchScope)
+{
+    t_matchScope = this;
+}
+
+SelectorMatchScope::~SelectorMatchScope()
+{
+    t_matchScope = m_outer;
+}
+
+SelectorMatchScope* SelectorMatchScope::current() noexcept
+{
+    return t_matchScope;
+}
+
+std::int64_t SelectorMatchScope::position(const ZuCommonNS::ZuNode* node, int kind) const
+{
+    const auto found = m_positions.find({node, kind});
+    return found == m_positions.end() ? 0 : found->second;
+}
+
+void SelectorMatchScope::remember(const ZuCommonNS::ZuNode* node, int kind, std::int64_t position)
+{
+    m_positions[{node, kind}] = position;
+}
+
 bool PositionalCondition::matchesPosition(std::int64_t position, std::int32_t a, std::int32_t b)
 {
     // 64-bit arithmetic: a step or offset near the 32-bit limits never overflows.
@@ -203,16 +236,22 @@ bool PositionalCondition::match(XcssElement* element) const
 {
     if (isRootElement(element))
         return false;
-    std::int64_t position = 0;
-    for (ZuCommonNS::ZuNode* node = element; node;
-         node = fromLast ? node->getNextSibling() : node->getPreviousSibling()) {
-        XcssElement* sibling = asElement(node);
-        if (!sibling || sibling->isPseudoElement())
-            continue;
-        if (ofType && (sibling->getLocalName() != element->getLocalName()
-                       || sibling->getNamespaceUri() != element->getNamespaceUri()))
-            continue;
-        ++position;
+    SelectorMatchScope* scope = SelectorMatchScope::current();
+    const int kind = (ofType ? 2 : 0) | (fromLast ? 1 : 0);
+    std::int64_t position = scope ? scope->position(element, kind) : 0;
+    if (position == 0) {
+        for (ZuCommonNS::ZuNode* node = element; node;
+             node = fromLast ? node->getNextSibling() : node->getPreviousSibling()) {
+            XcssElement* sibling = asElement(node);
+            if (!sibling || sibling->isPseudoElement())
+                continue;
+            if (ofType && (sibling->getLocalName() != element->getLocalName()
+                           || sibling->getNamespaceUri() != element->getNamespaceUri()))
+                continue;
+            ++position;
+        }
+        if (scope)
+            scope->remember(element, kind, position);
     }
     return matchesPosition(position, a, b);
 }
@@ -584,10 +623,29 @@ UnicodeString CombinatorSelector::joinText(const char16_t* separator) const
     return text;
 }
 
-bool DescendantSelector::match(XcssElement* element) const
+// --- Combinators, and the cut-off of hopeless walks.
+//
+// `div p span` tried on a span walks its ancestors for a `p` and, from each, the ancestors above for a `div`. When
+// the walk for `div` runs out from one `p`, none can be found above any higher `p` either, so the outer walk stops
+// there instead of walking to the root again from every ancestor. A combinator answers `failedAbove` when its
+// failure holds for every node whose ancestors are among the element's; the only node where that may not hold
+// is a footnote call, whose ancestor walk starts at its previous sibling, so those are still tried.
+
+namespace {
+
+enum class Outcome
 {
-    if (!first || !second || !second->match(element))
-        return false;
+    matched,
+    failed,
+    failedAbove,
+};
+
+Outcome outcomeOf(const Selector* selector, XcssElement* element);
+
+Outcome descendantOutcome(const CombinatorSelector& selector, XcssElement* element)
+{
+    if (!selector.first || !selector.second || !selector.second->match(element))
+        return Outcome::failed;
     XcssElement* node = nullptr;
     if (element->isA(s_footnoteCallType)) {
         ZuCommonNS::ZuNode* sibling = element->getPreviousSibling();
@@ -597,47 +655,102 @@ bool DescendantSelector::match(XcssElement* element) const
     }
     if (!node)
         node = asElement(element->getParentNode());
-    bool marker = element->isA(s_markerType) && element->getLocalName() == ZuName(u"marker");
+    const bool marker = element->isA(s_markerType) && element->getLocalName() == ZuName(u"marker");
+    bool hopeless = false;
     for (; node; node = asElement(node->getParentNode())) {
-        if (first->match(node))
-            return true;
+        if (!hopeless || node->isA(s_footnoteCallType)) {
+            const Outcome outcome = outcomeOf(selector.first.get(), node);
+            if (outcome == Outcome::matched)
+                return Outcome::matched;
+            hopeless = hopeless || outcome == Outcome::failedAbove;
+        }
         if (marker && node->getDisplayModel() && node->getDisplayModel()->getName() == s_listItemModel)
-            return false;
+            return Outcome::failed;
     }
-    return false;
+    return Outcome::failedAbove;
 }
 
-bool ChildSelector::match(XcssElement* element) const
+Outcome childOutcome(const CombinatorSelector& selector, XcssElement* element)
 {
-    if (!first || !second || !second->match(element))
-        return false;
+    if (!selector.first || !selector.second || !selector.second->match(element))
+        return Outcome::failed;
     XcssElement* parent = asElement(element->getParentNode());
     while (parent && parent->isPseudoElement())
         parent = asElement(parent->getParentNode());
-    return parent && first->match(parent);
+    if (!parent)
+        return Outcome::failed;
+    return outcomeOf(selector.first.get(), parent);
 }
 
-bool SiblingSelector::match(XcssElement* element) const
+Outcome siblingOutcome(const CombinatorSelector& selector, XcssElement* element)
 {
-    if (!first || !second || !second->match(element))
-        return false;
-    for (ZuCommonNS::ZuNode* node = element->getPreviousSibling(); node; node = node->getPreviousSibling())
-        if (XcssElement* sibling = asElement(node); sibling && first->match(sibling))
-            return true;
-    return false;
+    if (!selector.first || !selector.second || !selector.second->match(element))
+        return Outcome::failed;
+    bool hopeless = false;
+    for (ZuCommonNS::ZuNode* node = element->getPreviousSibling(); node; node = node->getPreviousSibling()) {
+        XcssElement* sibling = asElement(node);
+        if (!sibling || (hopeless && !sibling->isA(s_footnoteCallType)))
+            continue;
+        const Outcome outcome = outcomeOf(selector.first.get(), sibling);
+        if (outcome == Outcome::matched)
+            return Outcome::matched;
+        hopeless = hopeless || outcome == Outcome::failedAbove;
+    }
+    return hopeless ? Outcome::failedAbove : Outcome::failed;
 }
 
-bool DirectAdjacentSelector::match(XcssElement* element) const
+Outcome directAdjacentOutcome(const CombinatorSelector& selector, XcssElement* element)
 {
-    if (!first || !second || !second->match(element))
-        return false;
+    if (!selector.first || !selector.second || !selector.second->match(element))
+        return Outcome::failed;
     ZuCommonNS::ZuNode* node = element->getPreviousSibling();
     while (node && node->isText())
         node = node->getPreviousSibling();
     XcssElement* sibling = asElement(node);
     if (sibling && sibling->isA(s_footnoteCallType))
         sibling = asElement(sibling->getPreviousSibling());
-    return sibling && first->match(sibling);
+    if (!sibling)
+        return Outcome::failed;
+    // A hopeless answer holds for the previous sibling of any node whose ancestors are among the element's.
+    return outcomeOf(selector.first.get(), sibling);
+}
+
+Outcome outcomeOf(const Selector* selector, XcssElement* element)
+{
+    switch (selector->getSelectorType()) {
+    case Selector::descendant:
+        return descendantOutcome(static_cast<const CombinatorSelector&>(*selector), element);
+    case Selector::child:
+        return childOutcome(static_cast<const CombinatorSelector&>(*selector), element);
+    case Selector::sibling:
+        return siblingOutcome(static_cast<const CombinatorSelector&>(*selector), element);
+    case Selector::directAdjacent:
+        return directAdjacentOutcome(static_cast<const CombinatorSelector&>(*selector), element);
+    default:
+        return selector->match(element) ? Outcome::matched : Outcome::failed;
+    }
+}
+
+} // namespace
+
+bool DescendantSelector::match(XcssElement* element) const
+{
+    return descendantOutcome(*this, element) == Outcome::matched;
+}
+
+bool ChildSelector::match(XcssElement* element) const
+{
+    return childOutcome(*this, element) == Outcome::matched;
+}
+
+bool SiblingSelector::match(XcssElement* element) const
+{
+    return siblingOutcome(*this, element) == Outcome::matched;
+}
+
+bool DirectAdjacentSelector::match(XcssElement* element) const
+{
+    return directAdjacentOutcome(*this, element) == Outcome::matched;
 }
 
 // --- The element tests of pseudo-classes.

@@ -247,7 +247,7 @@ bool FOPageSequence::changeToLastOrOnlyPageMaster()
         Body old(viewport);
         if (!body) {
             // Content that the new master has no body for would be lost with the page.
-            if (old.main && old.main->getFirstChildNormalArea())
+            if (old.flow)
                 return false;
             continue;
         }
@@ -361,6 +361,17 @@ bool FOPageSequence::reviseCurrentPageMaster(bool pageIsLast, int pieces, bool f
                 }
                 return keepOld();
             }
+        }
+    }
+    if (pageIsLast) {
+        // A last master without a body for the flow would lose what the page holds: the choice is left to the
+        // end of the sequence, which refuses that master and closes the sequence with a blank page of it.
+        const auto* region = zu_cast<RegionFO>(context->m_currentRegion);
+        if (region && !bodyNamed(master, region->getRegionName())) {
+            m_lastMasterPending = true;
+            m_lastMasterUsed = false;
+            m_lastMasterRejected = false;
+            return keepOld();
         }
     }
     if (rejectedBefore) {

@@ -663,7 +663,9 @@ ZuValue FPEvaluator::evalPrimaryToken(const ZuValue& token, FPName property)
     // A character property written as one punctuation character ("-") is that character.
     if (token.isDelimiter() && property.has(FPF_CHARACTER))
         return ZuValue(UnicodeString(static_cast<UChar32>(token.getIntegerValue())));
-    if (takesNoArithmetic(property)) {
+    // A number is no value of a text property, but it may be an argument of a function in one (leader(3) in
+    // content), which the function's check then judges.
+    if (takesNoArithmetic(property) && !(isCSSEvaluator() && m_functionCount > 0)) {
         if (isCSSEvaluator() && !property.has(FPF_STRING))
             setCSSError(QmEngineErrorCode::CssInvalidPropertyValue, getPropertyNameForUser(ZuName()).toString(),
                         token.toString());

@@ -3,6 +3,7 @@
 
 #include "areas/Area.h"
 #include "areas/FloatReferenceArea.h"
+#include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuNodeIterator.h"
 #include "engine/FContext.h"
@@ -15,6 +16,12 @@ namespace GyrEngine::rewind {
 
 namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
+
+bool isPageNoteMaster(const FObject* fo)
+{
+    return fo && fo->isCSS() &&
+           (fo->getLocalName() == name::page_footnote_master || fo->getLocalName() == name::page_sidenote_master);
+}
 
 bool generatedBefore(const Area* area, const Area* at)
 {
@@ -49,6 +56,7 @@ void forgetArea(Area* area, FContext* context)
     // A row still open has its finishing pass owed; it is done before the row goes.
     if (area->getAreaName() == name::TableRow && !area->isFinished())
         area->finish();
+    TextArea::resetRefNumberArea(area, false, nullptr);
     context->removeIdAreaMap(area);
     if (area->hasFlag(AreaFlag::IndexRange) && context->m_indexing)
         context->m_indexing->cancelAreaRegistration(area);

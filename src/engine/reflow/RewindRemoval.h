@@ -10,6 +10,7 @@ namespace GyrEngine {
 
 class Area;
 class FContext;
+class FObject;
 
 namespace rewind {
 
@@ -27,6 +28,8 @@ void removeOutOfLineAreas(Area* at, Area* container, FContext* context);
 // Moves the float reference areas that follow `first` among its siblings before it, in order.
 void moveFloatsBefore(Area* first);
 
+// The holders of the footnote and side-note areas of CSS pages, whose floats and anchors belong to the page.
+bool isPageNoteMaster(const FObject* fo);
 // Whether the area was generated before `at`: both objects exist and the area's precedes that of `at`.
 bool generatedBefore(const Area* area, const Area* at);
 // The nearest ancestor of `area` (or the area itself when `self`) with the area name; null when there is none.

@@ -198,8 +198,7 @@ void Rewinder::bringBackDeferredFloats()
             if (auto* floatArea = zu_cast<FloatReferenceArea>(child))
                 floats.emplace_back(floatArea);
         for (const ZuPtr<FloatReferenceArea>& floatArea : floats) {
-            const FObject* fo = floatArea->getFObject();
-            if (fo && fo->isCSS())
+            if (rewind::isPageNoteMaster(floatArea->getFObject()))
                 continue; // the notes of a CSS page stay with their page
             Area* anchor = floatArea->getAnchorArea();
             if (anchor && anchor->getContainingReferenceArea() && !anchor->isPrecedingOf(m_flow.get()))
@@ -364,11 +363,12 @@ bool Rewinder::chooseRestartArea(Area* found)
         }
         if (area->getAreaName() != name::InlineAnchor)
             break;
-        // An anchor whose float or note belongs after what follows it is taken out; formatting resumes there.
+        // An anchor whose float or note belongs after what follows it, or to the page, is taken out; formatting
+        // resumes after it.
         Area* next = area->getNextSiblingArea();
         const FObject* anchorFO = area->getFObject();
         const FObject* nextFO = next ? next->getFObject() : nullptr;
-        if (!(anchorFO && nextFO && nextFO->isPrecedingOf(anchorFO)))
+        if (!rewind::isPageNoteMaster(anchorFO) && !(anchorFO && nextFO && nextFO->isPrecedingOf(anchorFO)))
             break;
         anchors.emplace_back(area);
         area = zu_cast<InlineArea>(next);
@@ -391,7 +391,8 @@ bool Rewinder::chooseRestartObject()
         // The characters before the restart area stay laid out; formatting resumes with a node of the rest.
         const UnicodeString whole = node->getText();
         const int32_t at = text->getSourceOffset();
-        if (at < whole.length()) {
+        // A piece that begins at the very end of the text resumes with an empty node: the whole text stays laid out.
+        if (at <= whole.length()) {
             ZuPtr<ZuCommonNS::ZuNode> copy = node->cloneNode(true);
             if (auto* rest = zu_cast<TextFO>(copy.get())) {
                 node->getParentNode()->insertBefore(rest, node->getNextSibling());

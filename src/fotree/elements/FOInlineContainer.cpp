@@ -103,8 +103,8 @@ void FOInlineContainer::handleOverflow(FlowReferenceArea& flow)
             Area* viewport = flow.getParentArea();
             Area* parent = viewport ? viewport->getParentArea() : nullptr;
             if (context && viewport) {
-                if (parent)
-                    parent->removeChild(viewport);
+                // The attempt goes with everything it registered (ids, index ranges, continuation links).
+                context->removeArea(viewport);
                 context->m_currentArea = parent;
                 context->setNextFO(this, false);
             }

@@ -223,7 +223,11 @@ void FORetrieveMarker::startFormatting()
     FObject* first = marker ? firstChildToFormat(marker) : nullptr;
     if (!first)
         return;
-    marker->setWritingMode(getWritingMode());
+    // The content takes the retriever's direction; whether it runs vertically stays the marker's own.
+    constexpr auto reversed = static_cast<std::uint8_t>(ZuWritingMode::rl_tb);
+    const auto own = static_cast<std::uint8_t>(marker->getWritingMode());
+    const auto retrievers = static_cast<std::uint8_t>(getWritingMode());
+    marker->setWritingMode(static_cast<ZuWritingMode>((own & ~reversed) | (retrievers & reversed)));
     SuppressDuplicateMarkerContents guard(this, marker);
     if (!guard)
         return;

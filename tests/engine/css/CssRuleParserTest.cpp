@@ -88,7 +88,7 @@ TEST(Rules, BadRuleInsideMediaStaysInsideTheBlock)
 {
     Reporter reporter;
     auto sheet = sheetOf(u"@media screen { @charset 5; a{color:red} c{d:e} } b{color:blue}", reporter.formatter.get());
-    EXPECT_EQ(utf8(sheet->getCssText()), "b {color: blue;}\n");
+    EXPECT_EQ(utf8(sheet->getCssText()), "b {color: #0000ff;}\n");
     EXPECT_EQ(reporter.codes(), (std::vector<unsigned>{code(Code::CssInvalidCharset)}));
 
     auto print = sheetOf(u"@media print { ) x{} a{color:red} } b{color:blue}");

@@ -145,6 +145,17 @@ TEST(LastPageMaster, NoMasterForTheLastPageKeepsThePageAsItIs)
     EXPECT_NE(std::find(codes.begin(), codes.end(), 10243u), codes.end()) << "the missing master is reported";
 }
 
+// A last master without a body for the flow would lose the page's content with the old page: it is refused, and
+// a blank page of that master closes the sequence.
+TEST(LastPageMaster, ALastMasterWithoutTheFlowsBodyIsRefused)
+{
+    const std::string otherBody = "<fo:region-body margin-bottom=\"20pt\" region-name=\"other\"/>";
+    const auto pages = format(master("last", otherBody) + master("rest"), blocks(7), feet);
+    ASSERT_EQ(mastersOf(pages), (std::vector<std::string>{"rest", "rest", "last"}));
+    EXPECT_EQ(pages[1].lines, (std::vector<std::string>{"a6", "a7", "More"}));
+    EXPECT_EQ(pages[2].lines, (std::vector<std::string>{"Finis"}));
+}
+
 TEST(LastPageMaster, AFixedContainerMovesToThePageMadeAgain)
 {
     const auto pages = format(master("last") + master("rest"),

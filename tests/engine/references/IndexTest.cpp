@@ -1,6 +1,8 @@
 // The index: ranges of a key on pages become a citation list, merged as the list asks.
 #include "PagedDocumentFixture.h"
 #include "engine/Errors.h"
+#include "engine/FContext.h"
+#include "fotree/Indexing.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -55,6 +57,33 @@ TEST(Index, AListBeforeItsKeyCitesNothingAndReportsTheKey)
     const std::vector<ZuError> errors = formatted.parsed.takeErrors();
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_EQ(errors[0].getCode(), toCode(QmEngineErrorCode::UnresolvedIndexKey));
+}
+
+// A page sequence that carries a key starts its range on its first page; a later page of the sequence continues
+// the earlier ones and starts no range, even while one waits for its first area.
+TEST(Index, ARangeStartsOnAPageThatContinuesNothing)
+{
+    FormattedPages formatted = formatPages(
+        "<fo:root xmlns:fo=\"http://www.w3.org/1999/XSL/Format\"><fo:layout-master-set><fo:simple-page-master "
+        "master-name=\"p\" page-width=\"100pt\" page-height=\"100pt\"><fo:region-body/></fo:simple-page-master>"
+        "</fo:layout-master-set><fo:page-sequence master-reference=\"p\" index-key=\"s\"><fo:flow "
+        "flow-name=\"xsl-region-body\"><fo:block>one</fo:block><fo:block break-before=\"page\">two</fo:block>"
+        "</fo:flow></fo:page-sequence></fo:root>");
+    ASSERT_EQ(formatted.lines.size(), 2u);
+    Area* root = formatted.parsed.formatter->getAreaTree()->getAreaRoot();
+    Area* first = root->getFirstChildArea();
+    Area* second = first->getNextSiblingArea();
+    ASSERT_TRUE(second && second->hasFlag(AreaFlag::HasPrevious));
+    EXPECT_TRUE(first->hasFlag(AreaFlag::IndexRange));
+
+    FContext* context = formatted.parsed.formatter->getContext();
+    context->indexing().registerOpenIndexRange(first->getFObject());
+    second->clearFlag(AreaFlag::IndexRange);
+    second->begin();
+    EXPECT_FALSE(second->hasFlag(AreaFlag::IndexRange));
+    first->clearFlag(AreaFlag::IndexRange);
+    first->begin();
+    EXPECT_TRUE(first->hasFlag(AreaFlag::IndexRange));
 }
 
 namespace {

@@ -202,3 +202,34 @@ TEST(Markers, PruningStopsAtTheNewestMarkerOfAnEarlierSequenceThatTheListStillHo
     EXPECT_THAT(kept, ElementsAre(by, b7));
     EXPECT_EQ(list.size(), 5u);
 }
+
+namespace {
+
+FOMarker* firstMarkerBelow(FObject* fo)
+{
+    for (FObject* child = fo->getFirstChildFO(); child; child = child->getNextSiblingFO()) {
+        if (auto* marker = zu_cast<FOMarker>(child))
+            return marker;
+        if (FOMarker* marker = firstMarkerBelow(child))
+            return marker;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A retrieved marker takes the direction of its retrieve point and keeps its own vertical or horizontal progression.
+TEST(Markers, ARetrievedMarkerTakesOnlyTheDirectionOfItsRetrievePoint)
+{
+    const std::pair<const char*, ZuWritingMode> cases[] = {{"rl-tb", ZuWritingMode::rl_tb},
+                                                           {"tb-rl", ZuWritingMode::lr_tb}};
+    for (const auto& [mode, expected] : cases) {
+        FormattedPages formatted = formatPages(pagedDocument(
+            marked("Mark", "a"), std::string("<fo:block-container writing-mode=\"") + mode +
+                                     "\"><fo:block><fo:retrieve-marker retrieve-class-name=\"c\"/></fo:block>"
+                                     "</fo:block-container>"));
+        FOMarker* marker = firstMarkerBelow(formatted.parsed.root());
+        ASSERT_NE(marker, nullptr) << mode;
+        EXPECT_EQ(marker->getWritingMode(), expected) << mode;
+    }
+}

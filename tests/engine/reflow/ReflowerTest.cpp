@@ -11,6 +11,7 @@
 #include "engine/Formatter.h"
 #include "engine/Reflower.h"
 #include "fotree/TextFO.h"
+#include "areas/text/TextArea.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -135,6 +136,33 @@ TEST(Reflower, APieceThatBeginsInsideATextResumesWithTheRestOfThatText)
     request.reflow();
     formatToTheEnd(again);
     EXPECT_EQ(linesByPage(again.formatter->getAreaTree()->getAreaRoot()), expected);
+}
+
+// A piece whose first text begins at the very end of its text node resumes with an empty node after it: the text
+// laid out before stays as it is and is not formatted a second time.
+TEST(Reflower, APieceThatBeginsAtTheEndOfATextResumesAfterAllOfIt)
+{
+    ParsedFO parsed = parseFO(document(12));
+    parsed.formatter->startFormatting();
+    ASSERT_NE(parsed.formatter->nextPage(), nullptr);
+    FlowReferenceArea* flow = firstFlowOf(parsed.formatter->getContext()->m_currentPage.get());
+    ASSERT_NE(flow, nullptr);
+    TextArea* text = nullptr;
+    for (Area* area = flow->getFirstChildNormalArea(); area && !text; area = area->getFirstChildArea())
+        text = zu_cast<TextArea>(area);
+    ASSERT_NE(text, nullptr);
+    auto* node = zu_cast<TextFO>(text->getFObject());
+    ASSERT_NE(node, nullptr);
+    const UnicodeString whole = node->getText();
+    text->setSourceOffset(whole.length());
+
+    Reflower request(flow, false);
+    ASSERT_TRUE(request.rewind());
+    auto* rest = zu_cast<TextFO>(request.getRestartFO());
+    ASSERT_NE(rest, nullptr);
+    EXPECT_EQ(rest->getPreviousSibling(), node);
+    EXPECT_TRUE(rest->getText().isEmpty());
+    EXPECT_EQ(node->getText(), whole);
 }
 
 TEST(Reflower, AStartAreaOutsideEveryFlowTakesNothingBack)
