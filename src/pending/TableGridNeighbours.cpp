@@ -2,6 +2,7 @@
 // written: nothing is counted or placed in the grid, no column has a width, a table has no caption, no CSS cell is
 // wrapped, and a cell's table is the nearest table above it.
 #include "common/ZuNames.h"
+#include "engine/FContext.h"
 #include "fotree/FObject.h"
 #include "tables/TableImpl.h"
 
@@ -31,6 +32,13 @@ float TableImpl::getTableColumnWidth(const FObject*, int, int) const
 float TableImpl::getTableColumnPosition(const FObject*, int) const
 {
     return 0.0f;
+}
+
+// A row ends by finishing the context's current area, its row area.
+void TableImpl::finishTableRow(FObject* table)
+{
+    if (FContext* context = table->getFContext())
+        context->finishArea();
 }
 
 XcssElement* TableImpl::insertAnonymousChild(ZuName, XcssElement*, XcssElement*)

@@ -104,10 +104,4 @@ void TableImpl::makeTableRow(FObject* table, FObject* row)
             rowArea->setTrait(padding, ZuValue(ZuLength(0.0f)));
 }
 
-void TableImpl::finishTableRow(FObject* table)
-{
-    if (FContext* context = table->getFContext())
-        context->finishArea();
-}
-
 } // namespace GyrEngine
