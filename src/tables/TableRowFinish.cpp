@@ -216,6 +216,7 @@ private:
     {
         QmLengthRange height = m_row.getBPDimRange();
         int r = m_row.getTableRowNumber();
+        std::vector<TableCellArea*> ending;
         for (int column = 1; column <= m_columns; ++column) {
             TableCellArea* cell = cellOfColumn(column, r);
             if (!cell)
@@ -226,12 +227,18 @@ private:
             height.toLargerEachValue(needOf(*cell));
             if (!cell->isFinished())
                 cell->finish();
+            ending.push_back(cell);
         }
         height.toLargerEachValue(atLeastMinimum(height));
         if (std::isnan(height.value))
             height = QmLengthRange::fixed(0.0f);
-        if (!m_row.isSplitPending())
-            m_row.setBPDimRange(height);
+        if (m_row.isSplitPending())
+            return;
+        m_row.setBPDimRange(height);
+        // A cell leaves the alignment of its content to its table: now that the row has its height, the cells that
+        // end in it align their content in what it gives them.
+        for (TableCellArea* cell : ending)
+            cell->refinish();
     }
 
     // The piece where the settling of a split row starts: the earliest of the run of pieces still pending.
