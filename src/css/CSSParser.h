@@ -173,6 +173,9 @@ private:
     bool m_limitReported = false;
     // The selector being read met an error (a compound that fails drops the whole selector).
     bool m_selectorError = false;
+    // The conditions joined into the compound being read; capped like nesting, since each is one level of the
+    // compound's chain of conditions.
+    int m_compoundConditions = 0;
 };
 
 } // namespace GyrEngine

@@ -20,6 +20,20 @@ bool isRelativeUnit(ZuUnitType unit)
     return ZuCommonNS::getUnitKind(unit) == ZuUnitKind::relativeLength;
 }
 
+// Counts one level of parentheses or calls for as long as it lives.
+class Depth
+{
+public:
+    explicit Depth(int& depth) : m_depth(depth) { ++m_depth; }
+    ~Depth() { --m_depth; }
+    Depth(const Depth&) = delete;
+    Depth& operator=(const Depth&) = delete;
+    bool tooDeep() const { return m_depth > CalcFuncResolver::s_maxDepth; }
+
+private:
+    int& m_depth;
+};
+
 } // namespace
 
 void CalcFuncResolver::setBaseRelativeValue(ZuUnitType unit, const ZuValue& base)
@@ -90,6 +104,9 @@ ZuValue CalcFuncResolver::evalCalcProduct(ZuTokenizer& tok, bool percent) const
 
 ZuValue CalcFuncResolver::evalCalcValue(ZuTokenizer& tok, bool percent) const
 {
+    const Depth depth(m_depth);
+    if (depth.tooDeep())
+        return ZuValue::NULL_VALUE;
     const ZuValue token = tok.nextTokenValue();
     switch (tok.getLastToken()) {
     case ZuTokenizer::tokenName:

@@ -4,7 +4,8 @@
 // expression, the base that one unit of each relative unit stands for (for a percentage, what 100% stands for) and,
 // to get the result as a percentage, the absolute base it is a share of. resolve answers the value, or the null
 // value for anything it cannot compute: a syntax error, an unknown identifier, a missing base, units that do not
-// combine, a division by zero, text after the expression. It reports nothing. A small stack object.
+// combine, a division by zero, text after the expression, nesting deeper than s_maxDepth. It reports nothing. A
+// small stack object.
 #pragma once
 
 #include "common/ZuTokenizer.h"
@@ -24,6 +25,9 @@ class FObject;
 class CalcFuncResolver
 {
 public:
+    // The deepest nesting of parentheses and calls, as in property values.
+    static constexpr int s_maxDepth = 32;
+
     // `fo`, when given, is the object whose attributes attr() reads.
     explicit CalcFuncResolver(const FObject* fo = nullptr) : m_fo(fo) {}
 
@@ -55,6 +59,8 @@ private:
     ZuValue m_absoluteBase;
     const FObject* m_fo;
     bool m_numberIsRelative = false;
+    // How deep the reading is in parentheses and calls.
+    mutable int m_depth = 0;
 };
 
 } // namespace GyrEngine

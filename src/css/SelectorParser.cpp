@@ -205,6 +205,7 @@ ZuPtr<Selector> CSSParser::parseSimpleSelector(UnicodeString& pseudoElementName)
 {
     while (skipWhitespace()) {
     }
+    m_compoundConditions = 0;
     ZuPtr<Selector> typeSelector;
     UnicodeString prefix;
     UnicodeString local;
@@ -249,6 +250,11 @@ ZuPtr<Condition> CSSParser::parseCondition(UnicodeString& pseudoElementName)
         return ZuPtr<Condition>();
     };
     for (;;) {
+        if (conditions && ++m_compoundConditions >= s_maxNesting) {
+            refuseRest(u"compounds of more than 64 conditions", m_token.get());
+            m_selectorError = true;
+            return nullptr;
+        }
         const std::int32_t kind = nextToken(skipComments);
         if (kind == u'.') {
             if (nextToken(skipComments) != tokIdent)

@@ -128,6 +128,20 @@ TEST(CssSelectors, BadSelectorsAreReportedAndEmptyTheGroup)
     }
 }
 
+TEST(CssSelectors, CompoundsOfTooManyConditionsAreRefusedWithAnError)
+{
+    Reporter reporter;
+    auto sheet = makeZu<CSSStyleSheet>();
+    sheet->formatter = reporter.formatter.get();
+    std::string many;
+    for (int i = 0; i < 200000; ++i)
+        many += i % 2 ? ".a" : "[b]";
+    EXPECT_EQ(parsed(UnicodeString::fromUTF8(many), sheet.get())->getLength(), 0);
+    EXPECT_EQ(reporter.codes(), (std::vector<unsigned>{static_cast<unsigned>(QmEngineErrorCode::CssLimitReached)}));
+    EXPECT_EQ(parsed(u"p.a.b.c.d.e.f.g.h[i]:first-child", sheet.get())->getLength(), 1);
+    EXPECT_TRUE(reporter.codes().empty());
+}
+
 TEST(CssSelectors, PositionsNeverOverflow)
 {
     auto list = parsed(u":nth-child(99999999999n+99999999999)");

@@ -282,6 +282,14 @@ TEST(CssValidation, CalcOutsidePropertiesResolvesAgainstItsBases)
         resolver.setBaseRelativeValue(ZuUnitType::em, ZuValue(ZuCommonNS::ZuLength(12.0f)));
         EXPECT_EQ(utf8(resolver.resolve(c.percent).toCssText()), c.value);
     }
+    // Nesting past the cap gives no value rather than exhausting the stack.
+    UnicodeString deep(u"calc(");
+    for (int i = 0; i < 100000; ++i)
+        deep += u'(';
+    CalcFuncResolver tooDeep;
+    tooDeep.setCalcSentense(deep + u"1pt");
+    EXPECT_TRUE(tooDeep.resolve(false).isNull());
+
     CalcFuncResolver share;
     share.setCalcSentense(u"calc(50pt)");
     share.setBaseAbsoluteValue(ZuValue(ZuCommonNS::ZuLength(200.0f)));
