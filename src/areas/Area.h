@@ -16,6 +16,7 @@
 #pragma once
 
 #include "areas/AreaFlags.h"
+#include "areas/QmLink.h"
 #include "common/ZuElement.h"
 #include "common/ZuNPtr.h"
 #include "common/ZuPtr.h"
@@ -82,7 +83,7 @@ class QmSettings;
 class QmTextDecoration;
 class RegionViewportArea;
 
-class Area : public ZuCommonNS::ZuElement
+class Area : public ZuCommonNS::ZuElement, public QmLink
 {
     ZU_DECLARE_TYPE(Area, ZuCommonNS::ZuElement, 0x8FB14FF9)
 public:
@@ -100,26 +101,27 @@ public:
         FOOTNOTE_NUMBER = 8,
     };
 
-    // One optional-content layer definition of the document (the area root keeps the list).
+    // One optional-content layer of the document, as its definition in the layer-settings property gives it (the
+    // area root keeps the list). States are 0 when not given, 1 for on and 2 for off.
     struct LayerSetting
     {
-        LayerSetting() = default;
-        std::int32_t code = 0;
         UnicodeString name;
-        std::int32_t states[4] = {0, 0, 0, 0}; // 0 not given, 1 or 2 one of the two keyword states
-        std::uint8_t flag = 0;
-        UnicodeString intent;
-        std::int32_t usage = 0;
-        UnicodeString creator;
-        std::string creatorUtf8;
-        UnicodeString language;
-        std::uint8_t preferred = 0;
-        float zoomMin = std::numeric_limits<float>::min();
-        float zoomMax = std::numeric_limits<float>::max();
-        std::int32_t printSubtype = 0;
-        std::vector<UnicodeString> list;
+        std::int32_t state = 0;
         std::int32_t viewState = 0;
         std::int32_t printState = 0;
+        std::int32_t exportState = 0;
+        bool locked = false;
+        UnicodeString creator;
+        ZuName creatorSubtype; // artwork, technical or none
+        UnicodeString language;
+        std::string languageUtf8;
+        bool languagePreferred = false;
+        float zoomMin = std::numeric_limits<float>::min();
+        float zoomMax = std::numeric_limits<float>::max();
+        ZuName userType; // individual, organization, title or none
+        std::vector<UnicodeString> userNames;
+        ZuName pageElement; // background, foreground, header-footer, logo or none
+        ZuName intent;      // view, design, all or none
     };
 
     // The stored pair of intrusion adjustments of a block (NaN until computed; a NaN reads as 0).
@@ -147,6 +149,8 @@ public:
     bool appendChildText(const UnicodeString& text) override;
     UnicodeString getBaseUri() const override;
     void setAttributeEx(ZuName namespaceUri, ZuName prefix, ZuName localName, const UnicodeString& value) override;
+    // Rebuilds the fields of an area read from an area-tree file from its traits, once it stands in its parent.
+    void finishTraitsOnLoad();
     virtual bool isArea() const { return true; }
 
     // --- Flag words.
@@ -589,6 +593,10 @@ protected:
     QmBackground m_background{this};
 
 private:
+    // The parts of finishTraitsOnLoad: the ids, what the area's kind keeps in fields, the spaces.
+    void registerLoadedIds();
+    void finishKindOnLoad();
+    void restoreSpacesOnLoad();
     // The writing-mode code that begin sets by the kind of area; false when an inline piece of its parent's
     // object stops begin there.
     bool beginWritingMode(FObject* setup, bool css);

@@ -1,6 +1,7 @@
 // The area root: the document element of the area tree and the registries that belong to the document as a
 // whole. Every registry keeps the first registration of a name and ignores later ones.
 #include "areas/AreaRoot.h"
+#include "areas/treefile/AreaFileValues.h"
 
 #include "areas/AreaTree.h"
 #include "common/ZuNames.h"
@@ -58,38 +59,6 @@ QmSettings::SpaceMetrics metricsOf(const Area* text)
     return metrics;
 }
 
-UnicodeString replaced(UnicodeString text, char16_t from, char16_t to)
-{
-    text.findAndReplace(UnicodeString(from), UnicodeString(to));
-    return text;
-}
-
-// A colour profile as the area-tree file writes it: one value, or `{key:value;...}` with `.` for the unnamed item.
-ZuValue parseProfileValue(const UnicodeString& text)
-{
-    if (!text.startsWith(u"{") || !text.endsWith(u"}"))
-        return ZuCommonNS::ZuParser::parse(text);
-    ZuValue profile = ZuValue::makeCompound();
-    UnicodeString items = text.tempSubString(1, text.length() - 2);
-    int start = 0;
-    while (start < items.length()) {
-        int end = items.indexOf(u';', start);
-        if (end < 0)
-            end = items.length();
-        UnicodeString item = items.tempSubString(start, end - start);
-        if (item.trim().isEmpty())
-            break;
-        int colon = item.indexOf(u':');
-        UnicodeString key = colon < 0 ? item : item.tempSubString(0, colon);
-        UnicodeString value = colon < 0 ? UnicodeString() : item.tempSubString(colon + 1);
-        key.trim();
-        value.trim();
-        profile.setNamedItem(key == u"." ? ZuName() : ZuName(key), ZuCommonNS::ZuParser::parse(value));
-        start = end + 1;
-    }
-    return profile;
-}
-
 bool isWhiteSpace(char16_t ch)
 {
     return ch == u'\t' || ch == u'\n' || ch == u'\r' || ch == u' ';
@@ -134,11 +103,11 @@ bool AreaRoot::addColorProfile(ZuName name, const ZuValue& value)
 {
     if (!m_colorProfiles.emplace(name, value).second)
         return false;
-    // The trait is what the area-tree file carries; `#` is no character of a name there.
+    // The trait is what the area-tree file carries, one item per profile under its name as an attribute name.
     ZuValue profiles = getTrait(fp::color_profile);
     if (!profiles.isCompound())
         profiles = ZuValue::makeCompound();
-    profiles.setNamedItem(ZuName(replaced(name.toString(), u'#', u'_')), value);
+    profiles.setNamedItem(ZuName(encodeProfileName(name.toString())), value);
     setTrait(fp::color_profile, profiles);
     return true;
 }
@@ -163,8 +132,7 @@ void AreaRoot::setAttributeEx(ZuName namespaceUri, ZuName prefix, ZuName localNa
     const UnicodeString& text = localName.toString();
     int dot = text.indexOf(u'.');
     if (dot >= 0 && text.tempSubString(0, dot) == fp::color_profile.getLocalName().toString()) {
-        ZuName profile(replaced(text.tempSubString(dot + 1), u'_', u'#'));
-        addColorProfile(profile, parseProfileValue(value));
+        addColorProfile(ZuName(decodeProfileName(text.tempSubString(dot + 1))), parseFileValue(value));
         return;
     }
     Area::setAttributeEx(namespaceUri, prefix, localName, value);

@@ -11,6 +11,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace GyrHyphen {
@@ -37,6 +38,24 @@ public:
     void setAttributeEx(ZuName namespaceUri, ZuName prefix, ZuName localName, const UnicodeString& value) override;
     void parseLayerSetting(const FObject* fo) override;
     bool getLayerSetting(int index, LayerSetting& setting) const override;
+    // A problem of one layer definition: its kind and the token it concerns.
+    struct LayerError
+    {
+        enum Code : std::int32_t
+        {
+            NoLayerName = 0,
+            DuplicateLayerName = 1,
+            UnexpectedToken = 2,
+            InsufficientToken = 3,
+            NeedsString = 4,
+            NeedsNumber = 5,
+        };
+        std::int32_t code;
+        UnicodeString text;
+    };
+    // One definition read into a record; its problems are appended to `errors`, and the fields read before the
+    // first problem stay.
+    LayerSetting getLayerSetting(const UnicodeString& definition, std::vector<LayerError>& errors) const;
 
     // --- Colour profiles.
     bool addColorProfile(ZuName name, const ZuValue& value);
@@ -78,6 +97,7 @@ protected:
     ZuPtr<RootManager> m_rootManager;
     bool m_hasKanaScriptFonts = false;
     std::vector<LayerSetting> m_layerSettings;
+    std::set<UnicodeString> m_layerNames;
 };
 
 } // namespace GyrEngine

@@ -215,8 +215,9 @@ bool isRegionViewportKind(ZuName areaName)
 // The reference-orientation field of an absolute area: the nearest quarter turn, in 0 to 270.
 int quarterTurn(int degrees)
 {
-    int quarters = static_cast<int>(std::floor((degrees + 45) / 90.0));
-    return ((quarters % 4) + 4) % 4 * 90;
+    // In doubles, so that no angle a file gives can overflow; only the quarter's place in the turn counts.
+    const double quarters = std::floor((double(degrees) + 45.0) / 90.0);
+    return static_cast<int>(std::fmod(std::fmod(quarters, 4.0) + 4.0, 4.0)) * 90;
 }
 
 // What the generating object of a loaded area or of an area without one stands in for.

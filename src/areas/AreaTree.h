@@ -9,8 +9,11 @@
 #include "common/ZuPtr.h"
 
 #include <cstdint>
+#include <iosfwd>
 
 namespace GyrEngine {
+
+using icu::UnicodeString;
 
 class Area;
 class FObject;
@@ -31,11 +34,24 @@ public:
     // The next area id; ids are never reused while the tree lives.
     std::int32_t takeAreaId() { return m_nextAreaId++; }
 
+    // --- The area-tree file. Saving writes a comment, then the whole tree, or (with `node`) the area root with its
+    // attributes and that one subtree inside it; an empty path writes nothing. Loading reads a file into this tree
+    // through the area factory; a document without an area root throws 14339, a version other than 700 is
+    // reported as 14340 through the formatter and the tree stays as read.
+    void save(const UnicodeString& path, ZuCommonNS::ZuNode* node);
+    void save(std::ostream& out, ZuCommonNS::ZuNode* node);
+    // A file written as the pages come: the comment and the area root's start tag with its attributes now, then
+    // saveChildElement for each page, then closeDocumentElement.
+    void startSaving(const UnicodeString& path);
+    void load(const UnicodeString& path);
+    void load(std::istream& in, const UnicodeString& baseUri);
+
     using ZuCommonNS::ZuDocument::createElementNS;
     ZuCommonNS::ZuPtr<ZuCommonNS::ZuElement> createElementNS(ZuCommonNS::ZuName namespaceUri, ZuCommonNS::ZuName prefix,
                                                              ZuCommonNS::ZuName localName) override;
 
 private:
+    void checkLoaded(const UnicodeString& source);
     // The kinds whose classes come with later subsystems; null for any other name.
     ZuCommonNS::ZuPtr<Area> createLaterArea(ZuCommonNS::ZuName areaName, FObject* fo);
 

@@ -1,4 +1,4 @@
-// Provisional: what the area node owes to subsystems still to come: the attributes of the area-tree file, the
+// Provisional: what the area node owes to subsystems still to come: the
 // outline items and annotations of bookmarks and links, the intrusion adjustment of floats, the width and height
 // that CSS pages and gradients read, and ellipsis lines. Until then none of them is read or kept.
 #include "areas/Area.h"
@@ -15,21 +15,10 @@
 
 namespace GyrEngine {
 
-void Area::finishAttributes() {}
-
-bool Area::appendChildEx(ZuCommonNS::ZuNode*)
-{
-    return {};
-}
-
 UnicodeString Area::getBaseUri() const
 {
     return {};
 }
-
-void Area::setAttributeEx(ZuName, ZuName, ZuName, const UnicodeString&) {}
-
-void Area::setFlagsAttribute() {}
 
 QmOutlineItem* Area::getOutlineItem() const
 {

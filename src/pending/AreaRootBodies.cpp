@@ -1,11 +1,9 @@
-// Provisional: the area root's layer settings and form-field registry, which come with the layer and form-field declarations.
+// Provisional: the area root's form-field registry, which comes with the form-field declarations.
 #include "areas/AreaRoot.h"
 #include "fotree/FObject.h"
 #include "hyphen/QmHyphenationDic.h"
 
 namespace GyrEngine {
-
-void AreaRoot::parseLayerSetting(const FObject*) {}
 
 QmFieldManager* AreaRoot::getFieldManager()
 {

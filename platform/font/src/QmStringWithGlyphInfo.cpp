@@ -131,9 +131,11 @@ void QmStringWithGlyphInfo::invalidateSums()
         m_run->computeSums();
 }
 
-void QmStringWithGlyphInfo::setGlyphPositions(std::vector<GlyphIDPosition> records)
+void QmStringWithGlyphInfo::setGlyphPositions(std::vector<GlyphIDPosition> records,
+                                              const ZuFontService_NS::FS_FontInfo* face)
 {
     auto run = ZuPtr<ShapedRun>(new ShapedRun);
+    run->face = ZuPtr<ZuFontService_NS::FS_FontInfo>(const_cast<ZuFontService_NS::FS_FontInfo*>(face));
     run->records = std::move(records);
     run->firstGlyph.assign(run->records.size(), -1);
     for (std::size_t i = 0; i < run->records.size(); ++i) {
@@ -142,6 +144,8 @@ void QmStringWithGlyphInfo::setGlyphPositions(std::vector<GlyphIDPosition> recor
             continue;
         run->firstGlyph[i] = std::int32_t(run->glyphs.size());
         run->glyphs.push_back({r.glyphID, std::int32_t(i), r.shapedAdvance, 0, r.xOffset, r.yOffset});
+        // Only the first glyph of a cluster is known here.
+        run->records[i].extraGlyphs = 0;
     }
     run->computeSums();
     setShapedRun(std::move(run));

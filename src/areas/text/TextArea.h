@@ -117,6 +117,10 @@ public:
     ZuPtr<Area> clone(bool deep) const override;
     // Writes the traits, and first the glyph areas that finishing owes (they exist only in the area-tree file).
     void finishAttributes() override;
+    // Read back from an area-tree file: the font, size, script and text from the traits, shaped again; and the
+    // glyph records from the glyph areas once the last of them is there.
+    void restoreTextOnLoad();
+    void rebuildGlyphPositions();
 
     std::uint32_t getTextFlags() const { return m_textFlags; }
     bool hasTextFlag(std::uint32_t mask) const { return (m_textFlags & mask) != 0; }

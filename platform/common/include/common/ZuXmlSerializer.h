@@ -4,7 +4,9 @@
 // a namespace gets its own prefix or a made-up one. Text and attribute values are escaped so that they read back as
 // they were: characters that XML cannot hold at all become U+FFFD, and characters that the chosen encoding cannot
 // hold become character references. Before an element's attributes are written its finishAttributes runs, so an
-// element can put derived state into attributes only when it is saved.
+// element can put derived state into attributes only when it is saved. An attribute holding a compound value (other
+// than a colour) is written one attribute per item: the unnamed item under the attribute's name, the others as
+// `name.item`; a compound inside an item is written `{key:value;...}`, `.` standing for the unnamed item.
 #pragma once
 
 #include "common/ZuName.h"

@@ -1,6 +1,8 @@
 #include "common/ZuCommonErrorCode.h"
 #include "common/ZuDocument.h"
 #include "common/ZuError.h"
+#include "common/ZuNameTable.h"
+#include "common/ZuNamedValueMap.h"
 #include "common/ZuNames.h"
 #include "common/ZuTreeIterator.h"
 #include "common/ZuValue.h"
@@ -15,6 +17,26 @@
 namespace ZuCommonNS {
 
 namespace {
+
+// An item of a compound attribute: its plain text, or a compound within it as `{key:value;...}` with `.` for the
+// unnamed item and each value in the form that parses back.
+UnicodeString compoundItemText(const ZuValue& item)
+{
+    if (!item.isCompound() || item.isColor())
+        return item.toString();
+    UnicodeString out(u'{');
+    bool first = true;
+    for (const auto& [itemName, nested] : *item.getNamedValueMap()) {
+        if (!first)
+            out.append(u';');
+        first = false;
+        out.append(itemName.isEmpty() ? UnicodeString(u'.') : ZuNameTable::getSharedNameString(itemName));
+        out.append(u':');
+        out.append(nested.isCompound() && !nested.isColor() ? compoundItemText(nested) : nested.toValueText());
+    }
+    out.append(u'}');
+    return out;
+}
 
 // Whether XML 1.0 can hold the code point at all.
 bool isXmlChar(UChar32 c)
@@ -366,7 +388,20 @@ void ZuXmlSerializer::startElement(ZuElement* element)
         for (const ZuPtr<ZuAttr>& attr : *attributes) {
             if (attr->getNamespaceUri() == name::ns_xmlns)
                 continue;
-            attribute(attr->getNamespaceUri(), attr->getPrefix(), attr->getLocalName(), attr->getValue().toString());
+            const ZuValue& value = attr->getValue();
+            if (!value.isCompound() || value.isColor()) {
+                attribute(attr->getNamespaceUri(), attr->getPrefix(), attr->getLocalName(), value.toString());
+                continue;
+            }
+            // A compound: its unnamed item under the attribute's own name, each named item under the name, a full
+            // stop and the item's name.
+            const UnicodeString base = ZuNameTable::getSharedNameString(attr->getLocalName());
+            for (const auto& [itemName, item] : *value.getNamedValueMap()) {
+                const ZuName local =
+                    itemName.isEmpty() ? attr->getLocalName()
+                                       : ZuName(base + u'.' + ZuNameTable::getSharedNameString(itemName));
+                attribute(attr->getNamespaceUri(), attr->getPrefix(), local, compoundItemText(item));
+            }
         }
     }
 }

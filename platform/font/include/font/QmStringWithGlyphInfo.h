@@ -98,8 +98,9 @@ public:
 
     // The records of the run's units.
     std::span<const GlyphIDPosition> getGlyphPositions() const noexcept;
-    // Replaces the records, as the area-tree loader rebuilds them; the string counts as shaped.
-    void setGlyphPositions(std::vector<GlyphIDPosition> records);
+    // Replaces the records, as the area-tree loader rebuilds them; the string counts as shaped. Each cluster gets
+    // its first glyph; `face`, when given, is the face the glyph ids belong to, which renderers then draw from.
+    void setGlyphPositions(std::vector<GlyphIDPosition> records, const ZuFontService_NS::FS_FontInfo* face = nullptr);
     // The glyphs of the cluster that starts at `offset`, in drawing order; empty for a continuation unit.
     std::span<const ShapedGlyph> getClusterGlyphs(int offset) const noexcept;
     // Makes every record of a vertical face upright with the vertical advance `height(glyph)`.

@@ -1,0 +1,652 @@
+// What a finished area writes as attributes of its element, for renderers and for the area-tree file.
+//
+// finishAttributes runs when the serializer is about to write the element (and whenever a renderer asks for
+// complete attributes). It writes computed values, never the text a document wrote: a border given as
+// `border="1pt solid"`, a padding given on an absolute side or a relative offset must read back from the file as
+// the area used them, and an area read back answers every trait from its attributes alone. Copied properties
+// never replace an attribute already there; the derived ones (pieces, positions, dimensions, spaces, ...) are
+// written again on every run.
+#include "areas/Area.h"
+
+#include "areas/AbsoluteReferenceArea.h"
+#include "areas/AreaRoot.h"
+#include "areas/LineArea.h"
+#include "areas/PageViewportArea.h"
+#include "areas/kinds/BidiOverrideArea.h"
+#include "areas/text/InlineArea.h"
+#include "areas/text/TextArea.h"
+#include "common/ZuNames.h"
+#include "common/ZuTransMatrix.h"
+#include "font/QmFont.h"
+#include "font/QmStringWithGlyphInfo.h"
+#include "fotree/FObject.h"
+#include "properties/FPNames.h"
+#include "settings/QmSettings.h"
+#include "traits/QmSide.h"
+
+#include <cstdio>
+#include <string>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::ZuAttr;
+
+namespace {
+
+UnicodeString hexText(std::uint32_t word)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%X", word);
+    return UnicodeString(buffer, -1, US_INV);
+}
+
+ZuValue trueValue()
+{
+    return ZuValue(name::true_);
+}
+
+bool isIdentity(const ZuTransMatrix& m)
+{
+    return m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.e == 0 && m.f == 0;
+}
+
+// The relative sides, in the order the file writes them.
+constexpr QmSideEnum s_relativeSides[] = {QmSide_before, QmSide_after, QmSide_start, QmSide_end};
+
+// Properties that the writer puts down in a form of its own, or that describe where and how large the area is
+// (written from the area's fields), or what only the formatting objects use. Copying them would put a second,
+// stale version of the same fact into the file.
+bool isGeometryOrLayoutProperty(FPName property)
+{
+    const ZuName group = property.getGroup();
+    if (group == name::common_margin_block || group == name::common_margin_inline || group == name::area_dimension ||
+        group == name::common_absolute_position || group == name::common_relative_position ||
+        group == name::pagination_and_layout || group == name::table || group == name::keeps_and_breaks ||
+        group == name::block_and_line || group == name::common_hyphenation || group == name::area_alignment ||
+        group == name::writing_mode || group == name::layout)
+        return true;
+    switch (property.getLocalName()) {
+    case name::text_decoration:
+    case name::direction:
+    case name::writing_mode:
+    case name::reference_orientation:
+    case name::absolute_position:
+    case name::relative_position:
+    case name::clip:
+    case name::space_before:
+    case name::space_after:
+    case name::space_start:
+    case name::space_end:
+    case name::start_indent:
+    case name::end_indent:
+    case name::width:
+    case name::height:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The border, padding and background longhand families of the common group.
+ZuName boxFamily(FPName property)
+{
+    if (property.getGroup() != name::common_border_padding_and_background || property.getDef().isShorthand())
+        return {};
+    return property.getShorthandName();
+}
+
+class AttributeWriter
+{
+public:
+    explicit AttributeWriter(Area& area) : m_area(area) {}
+
+    void write()
+    {
+        writeAreaId();
+        if (m_area.hasFlag(AreaFlag::Loaded))
+            return; // read back from a file: everything is there already
+        if (FObject* marker = m_area.getMarker())
+            setGeneratedByTrait(&m_area, marker, fp::marker_by.toName());
+        if (FObject* fo = m_area.getGeneratedByNode()) {
+            setGeneratedByTrait(&m_area, fo, fp::generated_by.toName());
+            if (copiesProperties())
+                copySetupProperties(*fo);
+        }
+        writePiecesAndLinks();
+        writeWritingMode();
+        writePositionsAndDimensions();
+        writeKindTraits();
+        writeSpaces();
+        writeVisibilityAndStacking();
+        writeClipBackgroundTransform();
+        writeTextFlags();
+        writeDiagnostics();
+        m_area.setFlagsAttribute();
+    }
+
+private:
+    void set(FPName property, const ZuValue& value) { m_area.setAttributeNS({}, property.toName(), value); }
+    bool has(FPName property) const { return m_area.hasAttributeNS({}, property.toName()); }
+    // The computed value, written unless an attribute of the name is there already.
+    void copy(FPName property)
+    {
+        if (has(property))
+            return;
+        ZuValue value = m_area.getTrait(property);
+        if (!value.isNull())
+            set(property, value);
+    }
+
+    void writeAreaId()
+    {
+        QmSettings* settings = m_area.getSettings();
+        if (m_area.getAreaId() != -1 && settings && settings->isOutputAreaId())
+            set(fp::area_id, ZuValue(std::int32_t(m_area.getAreaId())));
+    }
+
+    bool copiesProperties() const
+    {
+        if (m_area.isLineArea())
+            return false;
+        const ZuName areaClass = m_area.getAreaClass();
+        if (areaClass == name::xsl_anchor)
+            return false;
+        return !m_area.isChildOfViewportArea() ||
+               m_area.hasFlag(AreaFlag::Border | AreaFlag::Padding | AreaFlag::Background);
+    }
+
+    void copySetupProperties(FObject& generator)
+    {
+        const bool border = m_area.hasFlag(AreaFlag::Border);
+        const bool padding = m_area.hasFlag(AreaFlag::Padding);
+        const bool background = m_area.hasFlag(AreaFlag::Background);
+
+        // The background first, from the object that sets it up.
+        if (background)
+            if (FObject* setup = m_area.getBackgroundSetupBy())
+                forEachExplicit(*setup, [&](FPName property, const ZuValue& written) {
+                    if (boxFamily(property) == name::background && !(written.isName() &&
+                                                                     written.getNameValue() == name::none))
+                        copyProperty(property, m_area);
+                });
+
+        if (FObject* setup = m_area.getSetupBy()) {
+            const bool pageSequence = generator.getFOName() == name::page_sequence;
+            if (!(pageSequence && setup == &generator))
+                forEachExplicit(*setup, [&](FPName property, const ZuValue& written) {
+                    if (property.toName() == fp::xml_id.toName())
+                        return;
+                    if (pageSequence && property.getLocalName() == name::id)
+                        return;
+                    const ZuName family = boxFamily(property);
+                    if ((family == name::border && !border) || (family == name::padding && !padding) ||
+                        (family == name::background && !background))
+                        return;
+                    // Borders and padding are written below by relative side, as the area resolved them.
+                    if (family == name::border || family == name::padding)
+                        return;
+                    if (property.getDef().isShorthand())
+                        return;
+                    if (isGeometryOrLayoutProperty(property) &&
+                        !(property.getLocalName() == name::overflow && m_area.isViewportArea()))
+                        return;
+                    if (property.has(FPNameHelper::FPF_URI) && property.getLocalName() != name::base_uri) {
+                        if (written.isName() && (written.getNameValue() == name::none ||
+                                                 written.getNameValue() == name::auto_ ||
+                                                 written.getNameValue() == name::from_movie))
+                            return;
+                        if (!has(fp::base_uri))
+                            set(fp::base_uri, setup->getComputedProperty(fp::base_uri));
+                    }
+                    copyProperty(property, m_area);
+                });
+        }
+
+        // What the box of the area came to: the relative border and padding longhands, as computed.
+        if (border)
+            for (QmSideEnum side : s_relativeSides) {
+                const QmSide relative(side);
+                copy(FPName(relative.concatName(name::border_width)));
+                copy(FPName(relative.concatName(name::border_style)));
+                copy(FPName(relative.concatName(name::border_color)));
+            }
+        if (padding)
+            for (QmSideEnum side : s_relativeSides)
+                copy(FPName(QmSide(side).concatName(name::padding)));
+        if (background)
+            copy(fp::background_color);
+        if (m_area.hasFlag(AreaFlag::OutlineItem) && !has(fp::outline_title)) {
+            const ZuValue title = m_area.getTrait(fp::outline_title);
+            if (!title.isNull() && m_area.getTrait(fp::outline_level).getIntegerValue() > 0)
+                set(fp::outline_title, title);
+        }
+        if (!has(fp::overprint)) {
+            const ZuValue overprint = m_area.getTrait(fp::overprint);
+            if (!overprint.isNull())
+                set(fp::overprint, overprint);
+        }
+    }
+
+    // The computed value of a copied property, unless the area has an attribute of its name already.
+    void copyProperty(FPName property, Area& target) const
+    {
+        if (target.hasAttributeNS({}, property.toName()))
+            return;
+        ZuValue value = target.getTrait(property);
+        if (value.isNull())
+            return;
+        target.setAttributeNS({}, property.toName(), value);
+    }
+
+    template <class Visit> static void forEachExplicit(FObject& fo, Visit visit)
+    {
+        const ZuCommonNS::ZuNamedNodeMap* attributes = fo.getAttributes();
+        if (!attributes)
+            return;
+        for (const ZuPtr<ZuAttr>& attr : *attributes) {
+            if (attr->getNamespaceUri() == name::ns_xmlns)
+                continue;
+            FPName property;
+            if (attr->getNamespaceUri().isEmpty() ? !property.init(attr->getLocalName(), fo.isCSS(), FPName::RESOLVE_ANY)
+                                                  : !property.construct(attr->getNamespaceUri(), attr->getLocalName(),
+                                                                        fo.isCSS()))
+                continue;
+            visit(property, attr->getValue());
+        }
+    }
+
+    void writePiecesAndLinks()
+    {
+        if (!m_area.hasFlag(AreaFlag::HasPrevious))
+            set(fp::is_first, trueValue());
+        if (!m_area.hasFlag(AreaFlag::HasNext))
+            set(fp::is_last, trueValue());
+        if (m_area.isLink())
+            set(fp::is_link, trueValue());
+        if (m_area.isLinkDestination())
+            set(fp::is_link_destination, trueValue());
+    }
+
+    void writeWritingMode()
+    {
+        if (m_area.isGlyphArea())
+            return;
+        const ZuWritingMode mode = m_area.getWritingMode();
+        if (static_cast<int>(mode) != 0 || m_area.getReferenceWritingMode() != ZuWritingMode::lr_tb)
+            set(fp::writing_mode, m_area.getTrait(fp::writing_mode));
+    }
+
+    void writePositionsAndDimensions()
+    {
+        const struct
+        {
+            FPName trait;
+            QmSideEnum side;
+        } positions[] = {{fp::top_position, QmSide_top},
+                         {fp::bottom_position, QmSide_bottom},
+                         {fp::left_position, QmSide_left},
+                         {fp::right_position, QmSide_right}};
+        for (const auto& [trait, side] : positions) {
+            const ZuLength position = m_area.getPosition(side);
+            if (float(position) != 0.0f || position.isAuto())
+                set(trait, ZuValue(position));
+        }
+        const bool vertical = m_area.isVerticalWritingMode();
+        const ZuLength inlineExtent = m_area.getIPDimRange().value;
+        const ZuLength blockExtent = m_area.getBPDimRange().value;
+        const ZuLength width = vertical ? blockExtent : inlineExtent;
+        const ZuLength height = vertical ? inlineExtent : blockExtent;
+        if (!width.isAuto())
+            set(fp::width, ZuValue(width));
+        if (!height.isAuto())
+            set(fp::height, ZuValue(height));
+        // Relative offsets are settled when first asked; ask, so that their traits are there to be written.
+        m_area.getRelativePosition(QmSide_left);
+    }
+
+    void writeSpaces()
+    {
+        if (!m_area.isNormalArea())
+            return;
+        const bool inlineLevel = m_area.isInline();
+        const struct
+        {
+            FPName trait;
+            QmSideEnum side;
+        } spaces[] = {{inlineLevel ? fp::space_start : fp::space_before, inlineLevel ? QmSide_start : QmSide_before},
+                      {inlineLevel ? fp::space_end : fp::space_after, inlineLevel ? QmSide_end : QmSide_after}};
+        for (const auto& [trait, side] : spaces) {
+            const QmSpace space = m_area.getSpace(side);
+            const ZuLength length = space.suppressed ? ZuLength(0.0f) : space.range.value;
+            if (!length.isAuto() && float(length) != 0.0f)
+                set(trait, ZuValue(length));
+        }
+    }
+
+    void writeVisibilityAndStacking()
+    {
+        // The hidden flag of an unfinished area may not be resolved yet.
+        if (!m_area.isFinished() || !m_area.hasFlag2(AreaFlag2::VisibilityResolved))
+            m_area.getVisibility();
+        if (m_area.hasFlag(AreaFlag::Hidden))
+            set(fp::visibility, ZuValue(name::hidden));
+        if (m_area.isStackingContext())
+            set(fp::is_stacking_context, trueValue());
+        if (m_area.isAbsoluteOrFixedPositioned())
+            set(fp::is_positioned, trueValue());
+        const ZuValue zIndex = m_area.getTrait(fp::z_index);
+        if (!zIndex.isNull() && !(zIndex.isName() && zIndex.getNameValue() == name::auto_))
+            set(fp::z_index, zIndex);
+        const ZuName role = m_area.getDisplayRole();
+        if (!role.isEmpty() && role != name::none)
+            set(fp::display_role, ZuValue(role));
+    }
+
+    void writeClipBackgroundTransform()
+    {
+        const ZuAreaRect clip = m_area.getClipRect();
+        if (clip.right - clip.left >= 0 && clip.bottom - clip.top >= 0) {
+            ZuValue compound = ZuValue::makeCompound();
+            compound.setNamedItem(name::left, ZuValue(ZuLength(clip.left)));
+            compound.setNamedItem(name::top, ZuValue(ZuLength(clip.top)));
+            compound.setNamedItem(name::right, ZuValue(ZuLength(clip.right)));
+            compound.setNamedItem(name::bottom, ZuValue(ZuLength(clip.bottom)));
+            set(fp::clip, compound);
+        }
+        if (m_area.hasFlag(AreaFlag::Background)) {
+            const ZuName setup = m_area.getBackgroundSetupName();
+            if (!setup.isEmpty())
+                set(fp::background_setup, ZuValue(setup));
+        }
+        const ZuTransMatrix m = m_area.getTransform();
+        if (!isIdentity(m)) {
+            ZuValue compound = ZuValue::makeCompound();
+            compound.setNamedItem(name::a, ZuValue(double(m.a)));
+            compound.setNamedItem(name::b, ZuValue(double(m.b)));
+            compound.setNamedItem(name::c, ZuValue(double(m.c)));
+            compound.setNamedItem(name::d, ZuValue(double(m.d)));
+            compound.setNamedItem(name::e, ZuValue(ZuLength(m.e)));
+            compound.setNamedItem(name::f, ZuValue(ZuLength(m.f)));
+            set(fp::transform, compound);
+        }
+    }
+
+    void writeTextFlags()
+    {
+        const auto* text = ZuCommonNS::zu_cast<const TextArea>(&m_area);
+        if (!text)
+            return;
+        const std::uint32_t v = (text->hasTextFlag(TextFlag::BreakSpace) ? 1 : 0) |
+                                (text->hasTextFlag(TextFlag::HyphenatedEnd) ? 2 : 0) |
+                                (text->hasTextFlag(TextFlag::ExplicitActualText) ? 4 : 0);
+        if (v != 0)
+            set(fp::text_flags, ZuValue(hexText(v)));
+    }
+
+    void writeDiagnostics()
+    {
+        UnicodeString text;
+        if (m_area.getAreaName() != name::AreaRoot && !m_area.isFinished())
+            text.append(u"[not finished]");
+        if (m_area.hasFlag(AreaFlag::Overflowed))
+            text.append(u"[Area-overflowed]");
+        if (!text.isEmpty())
+            set(fp::BUG, ZuValue(text));
+    }
+
+    // --- The traits of the area's kind.
+
+    void writeKindTraits()
+    {
+        if (m_area.isLineArea())
+            writeLine();
+        else if (m_area.isInline())
+            writeInline();
+        else if (m_area.isGraphic())
+            writeGraphic();
+        else if (m_area.isAbsolute())
+            writeAbsolute();
+        else
+            writeOther();
+    }
+
+    void writeLine()
+    {
+        set(fp::baseline_after, ZuValue(m_area.getBaselineAfter()));
+        const ZuName align = m_area.getResolvedTextAlign();
+        if (!align.isEmpty())
+            set(fp::text_align, ZuValue(align));
+    }
+
+    void writeInline()
+    {
+        set(fp::baseline_after, ZuValue(m_area.getBaselineAfter()));
+        if (float(m_area.getBaselineOffset()) != 0.0f)
+            set(fp::baseline_offset, ZuValue(m_area.getBaselineOffset()));
+        auto* text = ZuCommonNS::zu_cast<TextArea>(&m_area);
+        const bool formField = m_area.getAreaName() == name::FormField;
+        if (text || formField)
+            writeFont();
+        if (formField)
+            m_area.setColorAttribute();
+        if (text)
+            writeText(*text);
+        if (m_area.isLeader()) {
+            copy(fp::leader_alignment);
+            copy(fp::leader_pattern);
+            copy(fp::rule_style);
+            copy(fp::rule_thickness);
+            copy(fp::color);
+        }
+        if (auto* bidi = ZuCommonNS::zu_cast<BidiOverrideArea>(&m_area)) {
+            set(fp::direction, ZuValue(bidi->getDirection() == name::rtl ? name::rtl : name::ltr));
+            if (bidi->getBidiLevel() > 0)
+                set(fp::bidi_level, ZuValue(std::int32_t(bidi->getBidiLevel())));
+        }
+        // Revision bars are drawn from the flow; the inline areas' part of the chain is not saved.
+        m_area.setTrait(fp::change_bar_chain, ZuValue());
+    }
+
+    void writeFont()
+    {
+        set(fp::font_size, ZuValue(m_area.getFontSize()));
+        ZuName style;
+        int weight = 0;
+        float stretch = 1.0f;
+        if (GyrFont::QmFont* font = m_area.getFont(false)) {
+            UnicodeString family = font->getFamilyName();
+            if (family.startsWith(u"@"))
+                family.remove(0, 1);
+            set(fp::font_family, ZuValue(family));
+            weight = font->getWeight();
+            style = font->getStyleName();
+            stretch = font->getStretchFactor();
+        } else {
+            copy(fp::font_family);
+            weight = m_area.getTrait(fp::font_weight).getIntegerValue();
+            const ZuValue given = m_area.getTrait(fp::font_style);
+            style = given.isName() ? given.getNameValue() : ZuName();
+        }
+        if (!style.isEmpty() && style != name::normal)
+            set(fp::font_style, ZuValue(style));
+        if (weight != 400 && weight != 0)
+            set(fp::font_weight, ZuValue(std::int32_t(weight)));
+        const ZuValue variant = m_area.getTrait(fp::font_variant);
+        if (variant.isName() && variant.getNameValue() != name::normal && !variant.getNameValue().isEmpty())
+            set(fp::font_variant, variant);
+        const ZuValue stretchTrait = m_area.getTrait(fp::font_stretch);
+        if (stretchTrait.isName() && stretchTrait.getNameValue() == name::normal) {
+            if (stretch != 1.0f && stretch > 0.0f)
+                set(fp::font_stretch, ZuValue(double(stretch)));
+        } else if (!stretchTrait.isNull()) {
+            set(fp::font_stretch, stretchTrait);
+        }
+    }
+
+    void writeText(TextArea& text)
+    {
+        const ZuName script = text.getScript().getScriptCode();
+        if (!script.isEmpty())
+            set(fp::script, ZuValue(script));
+        set(fp::text_width, ZuValue(text.getTextWidth()));
+        if (text.isVerticalWritingMode() && text.getTextDecoration()) {
+            const ZuName side = ZuName(text.getTrait(fp::vertical_underline_side));
+            if (!side.isEmpty())
+                set(fp::vertical_underline_side, ZuValue(side));
+        }
+        if (text.hasTextFlag(TextFlag::SoftHyphensPreserved))
+            set(fp::soft_hyphen_treatment, ZuValue(name::preserve));
+        if (const GyrFont::QmStringWithGlyphInfo* glyphs = text.getTextWithGlyphInfo()) {
+            set(fp::text, ZuValue(glyphs->getText()));
+            const UnicodeString& source = glyphs->getReplacedText();
+            if (!source.isEmpty() && source != glyphs->getText())
+                set(fp::source_text, ZuValue(source));
+            const std::vector<int>& values = glyphs->getGlyphValues();
+            if (!values.empty()) {
+                std::string list;
+                for (std::size_t i = 0; i < values.size(); ++i)
+                    list += (i ? " " : "") + std::to_string(values[i]);
+                set(fp::glyph_values, ZuValue(UnicodeString::fromUTF8(list)));
+            }
+        } else {
+            set(fp::text, ZuValue(text.getText()));
+        }
+        if (text.getGlyphOrientation() != 0)
+            set(fp::glyph_orientation, ZuValue(std::int32_t(text.getGlyphOrientation())));
+        if (text.hasFlag2(AreaFlag2::TextPairKerning))
+            set(fp::kerning_mode, ZuValue(name::pair));
+        // What the renderer reads of the run's own traits besides: its colour and its decoration.
+        copy(fp::color);
+    }
+
+    void writeGraphic()
+    {
+        const ZuValue image = m_area.getGraphicImage(name::src);
+        if (image.isNull())
+            return;
+        const ZuValue src = m_area.getAttributeValueNS({}, name::src);
+        if ((src.isEmpty() || src.toString() == u"none") && image.isObject())
+            set(fp::resolved_image, ZuValue(image.toString()));
+        FObject* fo = m_area.getGeneratedByNode();
+        if (fo && fo->getFOName() == name::instream_foreign_object)
+            set(fp::base_uri, fo->getComputedProperty(fp::base_uri));
+        const ZuValue position = m_area.getTrait(fp::object_position);
+        if (!position.isNull() && !(position.isName() && position.getNameValue() == name::auto_))
+            set(fp::object_position, position);
+    }
+
+    void writeAbsolute()
+    {
+        if (m_area.getReferenceOrientation() != 0)
+            set(fp::reference_orientation, ZuValue(std::int32_t(m_area.getReferenceOrientation())));
+        const ZuName kind = m_area.getAreaName();
+        if (kind == name::Table || kind == name::TableCell)
+            writeOverriddenBorders();
+        if (auto* page = ZuCommonNS::zu_cast<PageViewportArea>(&m_area))
+            writePage(*page);
+        if (kind == name::RegionViewport || kind == name::MarginRegionViewport || kind == name::PageRegionViewport) {
+            const ZuName region = ZuName(m_area.getTrait(fp::region_name));
+            if (!region.isEmpty())
+                set(fp::region_name, ZuValue(region));
+        }
+    }
+
+    void writeOverriddenBorders()
+    {
+        if (!m_area.hasFlag(AreaFlag::Border))
+            return;
+        for (QmSideEnum side : s_relativeSides)
+            if (m_area.isBorderOverridden(QmSide(side)))
+                set(FPName(QmSide(side).concatName(name::border_color)), ZuValue(name::transparent));
+    }
+
+    void writePage(PageViewportArea& page)
+    {
+        set(fp::page_number, ZuValue(std::int32_t(page.getPageNumber())));
+        set(fp::absolute_page_number, ZuValue(std::int32_t(page.getAbsPageNumber())));
+        const ZuValue volumes = page.getTrait(fp::output_volume_info);
+        if (!volumes.isEmpty()) {
+            set(fp::absolute_volume_number, ZuValue(std::int32_t(page.getAbsVolumeNumber())));
+            if (page.getOutputVolumeBreak())
+                set(fp::output_volume_break, trueValue());
+        }
+        const ZuValue marks = page.getTrait(fp::printer_marks);
+        if (!marks.isEmpty() && !(marks.isName() && marks.getNameValue() == name::none))
+            for (FPName companion : {fp::printer_marks_spine_width, fp::printer_marks_line_width,
+                                     fp::printer_marks_line_length, fp::printer_marks_line_color,
+                                     fp::printer_marks_zero_margin})
+                copy(companion);
+        for (FPName extension : {fp::page_extension_1, fp::page_extension_2}) {
+            const ZuValue value = page.getTrait(extension);
+            if (!value.isEmpty())
+                set(extension, value);
+        }
+        const ZuValue visibility = page.getTrait(fp::page_visibility);
+        if (!visibility.isNull() && !(visibility.isName() && visibility.getNameValue() == name::hidden))
+            set(fp::page_visibility, visibility);
+        set(fp::format, ZuValue(page.getFormat()));
+        for (FPName affix : {fp::page_number_prefix, fp::page_number_suffix}) {
+            const ZuValue value = page.getTrait(affix);
+            if (!value.isNull())
+                set(affix, value);
+        }
+    }
+
+    void writeOther()
+    {
+        if (m_area.getAreaName() == name::AreaRoot) {
+            set(fp::version, ZuValue(UnicodeString(u"700.0")));
+            if (m_area.isCSS())
+                set(fp::is_css_document, trueValue());
+        }
+    }
+
+    Area& m_area;
+};
+
+} // namespace
+
+void Area::finishAttributes()
+{
+    AttributeWriter(*this).write();
+}
+
+void Area::setFlagsAttribute()
+{
+    const std::uint32_t first = getFlags();
+    UnicodeString flags;
+    if (m_flags3 != 0)
+        flags = hexText(m_flags3) + u":" + hexText(m_flags2) + u":" + hexText(first);
+    else if (m_flags2 != 0)
+        flags = hexText(m_flags2) + u":" + hexText(first);
+    else
+        flags = hexText(first);
+    setAttributeNS({}, fp::flags.toName(), ZuValue(flags));
+
+    if (auto* text = ZuCommonNS::zu_cast<TextArea>(this))
+        setAttributeNS({}, fp::text_flags_word.toName(), ZuValue(hexText(text->getTextFlags())));
+
+    switch (getAreaName()) {
+    case name::BeforeFloat:
+    case name::Footnote:
+    case name::AbsoluteFloat:
+    case name::RelativeFloat:
+        if (Area* anchor = getAnchorArea())
+            setAttributeNS({}, fp::anchor.toName(), ZuValue(std::int32_t(anchor->getAreaId())));
+        break;
+    default:
+        break;
+    }
+
+    if (Area* previous = getPreviousContinued())
+        setAttributeNS({}, fp::previous_piece.toName(), ZuValue(std::int32_t(previous->getAreaId())));
+    else
+        removeAttributeNS({}, fp::previous_piece.toName());
+    if (Area* next = getNextContinued())
+        setAttributeNS({}, fp::next_piece.toName(), ZuValue(std::int32_t(next->getAreaId())));
+    else
+        removeAttributeNS({}, fp::next_piece.toName());
+}
+
+} // namespace GyrEngine

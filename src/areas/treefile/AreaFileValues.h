@@ -1,0 +1,26 @@
+// The text forms of the area-tree file that are its own: compound values written inside an attribute, and the
+// names of colour profiles as attribute names.
+//
+// A compound trait is written one attribute per item (`clip.left`, `custom-property.author`); an item that is
+// itself a compound is written `{key:value;key:value}` inside its attribute, `.` standing for the unnamed item. A
+// profile name keeps its `#` as `_` (the file format's rule), and so that a name that holds `_` itself comes back
+// unchanged, `_` is written `.u` and `.` is written `..`.
+#pragma once
+
+#include "common/ZuValue.h"
+
+namespace GyrEngine {
+
+using icu::UnicodeString;
+
+// One value as the file writes it: the brace form gives a compound, anything else the value parser's answer.
+// Items beyond `s_maxCompoundItems`, and braces nested deeper than `s_maxCompoundDepth`, are not read.
+ZuCommonNS::ZuValue parseFileValue(const UnicodeString& text);
+inline constexpr int s_maxCompoundItems = 4096;
+inline constexpr int s_maxCompoundDepth = 16;
+
+// A colour profile's name as the part of an attribute name after `color-profile.`, and back.
+UnicodeString encodeProfileName(const UnicodeString& name);
+UnicodeString decodeProfileName(const UnicodeString& text);
+
+} // namespace GyrEngine

@@ -1,0 +1,125 @@
+// A saved area tree read back answers a renderer as the tree it was saved from: the same areas, rectangles, paint,
+// fonts, glyphs and text, also where the document gave borders, padding and offsets in forms that the file does
+// not write as such.
+#include "TreeFileFixture.h"
+
+#include "areas/AreaRoot.h"
+#include "common/ZuNames.h"
+#include "properties/FPNames.h"
+
+#include <gtest/gtest.h>
+
+namespace GyrEngine::testing {
+namespace {
+
+namespace name = ZuCommonNS::name;
+
+std::string document(const std::string& flow, const std::string& rootAttributes = "")
+{
+    return std::string("<fo:root") + foNamespaces + R"( font-family="Liberation Serif" font-size="11pt")" +
+           rootAttributes +
+           R"(><fo:layout-master-set><fo:simple-page-master master-name="p" page-width="300pt" page-height="200pt")"
+           R"( margin="20pt"><fo:region-body padding="4pt" background-color="#EEEEFF"/></fo:simple-page-master>)"
+           R"(</fo:layout-master-set><fo:page-sequence master-reference="p"><fo:flow flow-name="xsl-region-body">)" +
+           flow + "</fo:flow></fo:page-sequence></fo:root>";
+}
+
+TEST(AreaTreeRoundTrip, ALoadedTreeAnswersARendererAsTheTreeItWasSavedFrom)
+{
+    const std::string flow =
+        R"(<fo:block border="1pt solid" padding-top="6pt" color="red">Bordered, padded and red.</fo:block>)"
+        R"(<fo:block relative-position="relative" left="12pt" top="3pt" background-color="yellow">)"
+        R"(Moved right <fo:inline font-weight="bold" text-decoration="underline">and bold</fo:inline>.</fo:block>)"
+        R"(<fo:block-container reference-orientation="90" width="60pt" height="40pt" border-left="2pt dashed blue">)"
+        R"(<fo:block>Turned</fo:block></fo:block-container>)"
+        R"(<fo:block text-align="justify">A paragraph long enough to break over more than one line of the page, )"
+        R"(so that lines, spaces and justified text come back too: staff, floor, first and fifth.</fo:block>)"
+        R"(<fo:block><fo:leader leader-pattern="rule" leader-length="80pt" rule-thickness="2pt"/></fo:block>)";
+    ParsedFO formatted = formatWhole(document(flow));
+    AreaTree& live = *formatted.formatter->getAreaTree();
+    const std::string text = savedText(live);
+    LoadedTree loaded = loadTree(text);
+
+    EXPECT_TRUE(loaded.takeErrors().empty());
+    const std::vector<std::string> expected = describeTree(live.getAreaRoot());
+    const std::vector<std::string> actual = describeTree(loaded.root());
+    ASSERT_GT(expected.size(), 20u);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(actual[i], expected[i]) << "area " << i;
+}
+
+TEST(AreaTreeRoundTrip, ComputedBordersPaddingAndOffsetsAreWrittenNotTheTextAsGiven)
+{
+    ParsedFO formatted = formatWhole(document(
+        R"(<fo:block border="1pt solid" padding-top="6pt" relative-position="relative" left="5pt">x</fo:block>)"));
+    const std::string text = savedText(*formatted.formatter->getAreaTree());
+    // The shorthand and the absolute longhand are not in the file; what the area drew with is.
+    EXPECT_EQ(text.find("border=\""), std::string::npos);
+    EXPECT_NE(text.find("border-before-width"), std::string::npos);
+    EXPECT_NE(text.find("border-start-style=\"solid\""), std::string::npos);
+    EXPECT_NE(text.find("padding-before"), std::string::npos);
+    EXPECT_NE(text.find("left-relative-offset=\"5pt\""), std::string::npos);
+}
+
+TEST(AreaTreeRoundTrip, CompoundTraitsComeBackAsCompounds)
+{
+    ParsedFO formatted = formatWhole(document("<fo:block>x</fo:block>"));
+    Area* root = formatted.formatter->getAreaTree()->getAreaRoot();
+    ZuValue info = ZuValue::makeCompound();
+    info.setNamedItem(ZuName(u"author"), ZuValue(UnicodeString(u"A. N. Author")));
+    ZuValue nested = ZuValue::makeCompound();
+    nested.setNamedItem(ZuName(u"count"), ZuValue(std::int32_t(3)));
+    nested.setNamedItem(ZuName(), ZuValue(ZuLength(12.5f)));
+    info.setNamedItem(ZuName(u"volume"), nested);
+    root->setTrait(fp::custom_property, info);
+
+    LoadedTree loaded = loadTree(savedText(*formatted.formatter->getAreaTree()));
+    const ZuValue back = loaded.root()->getTrait(fp::custom_property);
+    ASSERT_TRUE(back.isCompound());
+    EXPECT_EQ(back.getNamedItem(ZuName(u"author")).toString(), UnicodeString(u"A. N. Author"));
+    const ZuValue volume = back.getNamedItem(ZuName(u"volume"));
+    ASSERT_TRUE(volume.isCompound());
+    EXPECT_EQ(volume.getNamedItem(ZuName(u"count")).getIntegerValue(), 3);
+    EXPECT_FLOAT_EQ(volume.getNamedItem(ZuName()).getLengthValue(), 12.5f);
+}
+
+TEST(AreaTreeRoundTrip, ColourProfileNamesComeBackUnchanged)
+{
+    ParsedFO formatted = formatWhole(document("<fo:block>x</fo:block>"));
+    auto* root = zu_cast<AreaRoot>(formatted.formatter->getAreaTree()->getAreaRoot());
+    ASSERT_NE(root, nullptr);
+    const UnicodeString names[] = {u"#A", u"my_profile", u"sRGB.v2", u"#_._#"};
+    for (const UnicodeString& profile : names)
+        root->addColorProfile(ZuName(profile), ZuValue(UnicodeString(u"url(p.icc)")));
+    const std::string text = savedText(*formatted.formatter->getAreaTree());
+    EXPECT_NE(text.find("color-profile._A="), std::string::npos); // `#` is written `_`, as the format has it
+
+    LoadedTree loaded = loadTree(text);
+    auto* back = zu_cast<AreaRoot>(loaded.root());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->getColorProfileNamesRoot(nullptr), 4);
+    for (const UnicodeString& profile : names) {
+        std::string shown;
+        EXPECT_FALSE(back->getColorProfileRoot(ZuName(profile)).isNull()) << profile.toUTF8String(shown);
+    }
+}
+
+TEST(AreaTreeRoundTrip, APartialSaveWritesTheRootAndOnePage)
+{
+    ParsedFO formatted = formatWhole(document(R"(<fo:block break-after="page">one</fo:block><fo:block>two</fo:block>)"));
+    AreaTree& live = *formatted.formatter->getAreaTree();
+    Area* second = live.getAreaRoot()->getLastChildArea();
+    ASSERT_NE(second, live.getAreaRoot()->getFirstChildArea());
+
+    LoadedTree loaded = loadTree(savedText(live, second));
+    Area* root = loaded.root();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getAttributeNS({}, fp::version.toName()), UnicodeString(u"700.0"));
+    ASSERT_NE(root->getFirstChildArea(), nullptr);
+    EXPECT_EQ(root->getFirstChildArea(), root->getLastChildArea());
+    EXPECT_EQ(root->getFirstChildArea()->getPageNumber(), 2);
+}
+
+} // namespace
+} // namespace GyrEngine::testing
