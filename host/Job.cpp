@@ -4,14 +4,23 @@
 #include "PageDrawer.h"
 #include "PdfDocument.h"
 #include "areas/Area.h"
+#include "areas/AreaTree.h"
+#include "common/ZuNames.h"
 #include "common/ZuUri.h"
+#include "common/ZuXmlParser.h"
+#include "common/ZuXmlUtil.h"
 #include "engine/Formatter.h"
 #include "fotree/FOTree.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <sys/stat.h>
 #include <memory>
 #include <optional>
 #include <unistd.h>
@@ -19,6 +28,7 @@
 namespace GyrHost {
 
 using GyrEngine::Area;
+using GyrEngine::AreaTree;
 using GyrEngine::Formatter;
 using GyrEngine::QmSettings;
 using icu::UnicodeString;
@@ -51,6 +61,79 @@ std::optional<ZuUri> documentUri(const std::string& input)
     return local;
 }
 
+// Whether the input is a saved area tree: a document whose root element is in the area-tree namespace.
+bool isAreaTreeFile(const ZuUri& uri)
+{
+    try {
+        ZuPtr<ZuCommonNS::ZuXmlParser> parser = ZuCommonNS::ZuXmlUtil::createXmlParser();
+        parser->setFeature(ZuCommonNS::ZuXmlParser::FEATURE_NAMESPACES);
+        parser->parse(uri.toString());
+        for (int event = parser->next(); event != ZuCommonNS::ZuXmlParser::EVENT_END_DOCUMENT; event = parser->next())
+            if (event == ZuCommonNS::ZuXmlParser::EVENT_START_ELEMENT)
+                return parser->getNamespaceUri() == ZuCommonNS::name::ns_area_tree;
+    } catch (const ZuError&) {
+        // Not well-formed XML (or not XML at all): the formatter reports what it makes of it.
+    }
+    return false;
+}
+
+// The area-tree file being written: the area root with its attributes when the first page comes, then each page
+// as it is drawn, then the end. It is written beside its path under a temporary name and takes the path only
+// when complete, so that a run that stops leaves whatever was there before untouched.
+class AreaTreeOutput
+{
+public:
+    explicit AreaTreeOutput(std::string path) : m_path(std::move(path))
+    {
+        const std::string::size_type slash = m_path.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : m_path.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? m_path : m_path.substr(slash + 1);
+        std::string pattern = folder + "." + name + ".XXXXXX";
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0)
+            throw std::runtime_error("cannot write beside " + m_path + ": " + std::strerror(errno));
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(fd, 0666 & ~mask);
+        ::close(fd);
+        m_temporaryPath = pattern;
+    }
+    AreaTreeOutput(const AreaTreeOutput&) = delete;
+    AreaTreeOutput& operator=(const AreaTreeOutput&) = delete;
+    ~AreaTreeOutput()
+    {
+        if (!m_committed)
+            std::remove(m_temporaryPath.c_str());
+    }
+
+    void addPage(AreaTree& tree, Area& page)
+    {
+        if (m_tree != &tree) {
+            // A fresh tree (the drawing pass of a two-pass run) starts the file again.
+            m_tree = &tree;
+            tree.startSaving(UnicodeString::fromUTF8(m_temporaryPath));
+        }
+        tree.saveChildElement(&page);
+    }
+
+    // Closes the file (throwing ZuError when it did not all arrive) and moves it to its path.
+    void commit()
+    {
+        if (!m_tree)
+            return;
+        m_tree->closeDocumentElement();
+        if (std::rename(m_temporaryPath.c_str(), m_path.c_str()) != 0)
+            throw std::runtime_error("cannot write " + m_path + ": " + std::strerror(errno));
+        m_committed = true;
+    }
+
+private:
+    std::string m_path;
+    std::string m_temporaryPath;
+    AreaTree* m_tree = nullptr;
+    bool m_committed = false;
+};
+
 class Run
 {
 public:
@@ -64,23 +147,34 @@ public:
             return ExitStatus::NothingWritten;
         }
         loadSettings();
-        if (!makeFormatter(*uri))
+        const bool savedTree = isAreaTreeFile(*uri);
+        if (!makeFormatter(*uri, savedTree))
             return ExitStatus::NothingWritten;
-        m_formatter->loadDocument(uri->toString());
-        reportErrors();
-
-        if (m_twoPass)
-            formatWithoutOutput();
+        if (!savedTree) {
+            m_formatter->loadDocument(uri->toString());
+            reportErrors();
+            if (m_twoPass)
+                formatWithoutOutput();
+        }
         std::unique_ptr<PdfDocument> pdf;
         if (!m_options.output.empty())
             pdf = std::make_unique<PdfDocument>(m_options.output);
-        m_formatter->startFormatting();
-        int pages = pullPages(pdf.get());
+        if (!m_options.areaTree.empty())
+            m_areaTreeOutput = std::make_unique<AreaTreeOutput>(m_options.areaTree);
+        int pages = 0;
+        if (savedTree) {
+            pages = drawSavedTree(*uri, pdf.get());
+        } else {
+            m_formatter->startFormatting();
+            pages = pullPages(pdf.get());
+        }
         m_messages.finish();
         if (pages == 0) {
             m_messages.fatal("the document made no page");
             return ExitStatus::NothingWritten;
         }
+        if (m_areaTreeOutput)
+            m_areaTreeOutput->commit();
         if (pdf)
             pdf->commit();
         m_finished = true;
@@ -111,10 +205,12 @@ private:
             m_messages.report(m_settings->popError());
     }
 
-    bool makeFormatter(const ZuUri& uri)
+    bool makeFormatter(const ZuUri& uri, bool savedTree)
     {
         Formatter::FormatterType type = Formatter::getFormatterTypeFromString(utf16(m_options.type));
-        if (type == Formatter::FormatterType::Auto && uri.isLocalFile())
+        if (savedTree)
+            type = Formatter::FormatterType::XslFo; // it formats nothing: it owns the tree and hears its errors
+        else if (type == Formatter::FormatterType::Auto && uri.isLocalFile())
             type = Formatter::readFormatterType(uri.getLocalPath());
         m_formatter = Formatter::create(type, m_settings.get(), false);
         if (!m_formatter) {
@@ -151,6 +247,8 @@ private:
                     break;
                 if (pdf)
                     m_drawer.drawPage(*pdf, *page);
+                if (m_areaTreeOutput)
+                    m_areaTreeOutput->addPage(*m_formatter->getAreaTree(), *page);
                 ++drawn;
                 m_formatter->setDoneOutput(page);
                 m_messages.showPageCount(drawn);
@@ -162,6 +260,31 @@ private:
             drawReady();
         m_formatter->setDoneFormatting(false);
         drawReady();
+        reportErrors();
+        return drawn;
+    }
+
+    // Draws the pages of a saved area tree as they are read, each freed once drawn; answers how many there were.
+    int drawSavedTree(const ZuUri& uri, PdfDocument* pdf)
+    {
+        ZuPtr<AreaTree> tree = ZuCommonNS::makeZu<AreaTree>(m_formatter.get());
+        m_formatter->setAreaTree(tree.get());
+        tree->load(uri.toString());
+        reportErrors();
+        int drawn = 0;
+        Area* root = tree->getAreaRoot();
+        for (Area* page = root->getFirstChildArea(); page;) {
+            Area* next = page->getNextSiblingArea();
+            if (page->getAreaName() == ZuCommonNS::name::PageViewport) {
+                if (pdf)
+                    m_drawer.drawPage(*pdf, *page);
+                if (m_areaTreeOutput)
+                    m_areaTreeOutput->addPage(*tree, *page);
+                m_messages.showPageCount(++drawn);
+            }
+            root->removeChild(page);
+            page = next;
+        }
         reportErrors();
         return drawn;
     }
@@ -194,6 +317,7 @@ private:
     PageDrawer m_drawer;
     ZuPtr<QmSettings> m_settings;
     ZuPtr<Formatter> m_formatter;
+    std::unique_ptr<AreaTreeOutput> m_areaTreeOutput;
     bool m_twoPass = false;
     bool m_finished = false;
 };

@@ -2,8 +2,9 @@
 //
 // It loads the settings, reads the document into a formatter, pulls its pages and draws each one into the PDF as
 // soon as the engine counts it ready for output, handing it back to be freed. A two-pass run formats the whole
-// document once, without output, so that the second pass knows every page number. Whatever the engine throws
-// ends the run with status 2 and no output.
+// document once, without output, so that the second pass knows every page number. With an area-tree path, each
+// page drawn is also written into the area-tree file. A saved area tree as input is drawn page by page as read,
+// without formatting. Whatever the engine throws ends the run with status 2 and no output.
 #pragma once
 
 #include <string>
@@ -15,6 +16,7 @@ struct JobOptions
 {
     std::string input;    // a path or a URI
     std::string output;   // the PDF; empty: format and report only
+    std::string areaTree; // the area-tree file to write; empty: none
     std::string settings; // an option-setting file; empty: the defaults
     std::vector<std::string> userStyleSheets;
     std::string type = "AUTO"; // as getFormatterTypeFromString reads it

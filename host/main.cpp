@@ -1,4 +1,4 @@
-// gyr INPUT [-o OUT.pdf] [--settings FILE] [--css FILE]... [--type TYPE] [--two-pass] [--quiet]
+// gyr INPUT [-o OUT.pdf] [--area-tree OUT.xml] [--settings FILE] [--css FILE]... [--type TYPE] [--two-pass] [--quiet]
 #include "Job.h"
 
 #include <CLI/CLI.hpp>
@@ -14,8 +14,9 @@ int main(int argc, char** argv)
     std::signal(SIGPIPE, SIG_IGN);
     GyrHost::JobOptions options;
     CLI::App app{"Formats an XSL-FO, HTML, XHTML or XML+CSS document into PDF.", "gyr"};
-    app.add_option("INPUT", options.input, "The document: a path or a URI")->required();
+    app.add_option("INPUT", options.input, "The document, or a saved area tree: a path or a URI")->required();
     app.add_option("-o,--output", options.output, "The PDF to write; without it the document is only formatted");
+    app.add_option("--area-tree", options.areaTree, "The area-tree file to write besides the PDF");
     app.add_option("--settings", options.settings, "An option-setting file");
     app.add_option("--css", options.userStyleSheets, "A user style sheet (may be given several times)");
     app.add_option("--type", options.type, "The kind of document")
