@@ -1,0 +1,116 @@
+// The area-tree file through the command: written beside the PDF, read back as input, and drawn as the document
+// was drawn directly; a damaged one is refused without a crash.
+#include "GyrCommand.h"
+#include "PdfReading.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <poppler.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace GyrHostTest;
+
+// Every page of the PDF rendered, as bytes of pixels; empty when it cannot be read.
+std::vector<std::string> pagePixels(const fs::path& path)
+{
+    std::vector<std::string> pages;
+    PopplerDocument* pdf = openPdf(path.string());
+    if (!pdf)
+        return pages;
+    for (int i = 0; i < poppler_document_get_n_pages(pdf); ++i) {
+        PopplerPage* page = poppler_document_get_page(pdf, i);
+        cairo_surface_t* surface = renderPage(page, 1.5);
+        const auto* data = reinterpret_cast<const char*>(cairo_image_surface_get_data(surface));
+        pages.emplace_back(data, std::size_t(cairo_image_surface_get_stride(surface)) *
+                                     std::size_t(cairo_image_surface_get_height(surface)));
+        cairo_surface_destroy(surface);
+        g_object_unref(page);
+    }
+    g_object_unref(pdf);
+    return pages;
+}
+
+std::string firstPageText(const fs::path& path)
+{
+    PopplerDocument* pdf = openPdf(path.string());
+    if (!pdf)
+        return {};
+    PopplerPage* page = poppler_document_get_page(pdf, 0);
+    gchar* text = page ? poppler_page_get_text(page) : nullptr;
+    std::string result = text ? text : "";
+    g_free(text);
+    if (page)
+        g_object_unref(page);
+    g_object_unref(pdf);
+    return result;
+}
+
+const char* const s_flow =
+    R"(<fo:block border="1pt solid" padding-top="6pt" color="red">Bordered and padded, with a staff ligature.</fo:block>)"
+    R"(<fo:block relative-position="relative" left="12pt" background-color="yellow">Moved <fo:inline )"
+    R"(text-decoration="underline">under</fo:inline>.</fo:block>)"
+    R"(<fo:block-container reference-orientation="90" width="50pt" height="40pt"><fo:block>Turned</fo:block>)"
+    R"(</fo:block-container><fo:block break-before="page">See page <fo:page-number-citation ref-id="end"/>.</fo:block>)"
+    R"(<fo:block id="end" break-before="page"><fo:leader leader-pattern="rule" leader-length="60pt"/></fo:block>)";
+
+TEST_F(GyrCommand, ASavedAreaTreeDrawsAsTheDocumentDid)
+{
+    fs::path input = write("doc.fo", document(s_flow));
+    fs::path direct = folder / "direct.pdf", tree = folder / "doc.xml", again = folder / "again.pdf";
+    for (bool twoPasses : {false, true}) {
+        std::vector<std::string> arguments{input.string(), "-o", direct.string(), "--area-tree", tree.string()};
+        if (twoPasses)
+            arguments.push_back("--two-pass");
+        Outcome formatted = run(arguments);
+        ASSERT_EQ(formatted.status, 0) << formatted.errors;
+        Outcome drawn = run({tree.string(), "-o", again.string()});
+        ASSERT_EQ(drawn.status, 0) << drawn.errors;
+        const std::vector<std::string> expected = pagePixels(direct);
+        ASSERT_EQ(expected.size(), 3u);
+        EXPECT_TRUE(pagePixels(again) == expected) << "two passes: " << twoPasses;
+        EXPECT_NE(firstPageText(again).find("Bordered"), std::string::npos);
+    }
+}
+
+TEST_F(GyrCommand, ACitationOfALaterPageReadsItsNumberInOnePassAndInTwo)
+{
+    std::string flow = "<fo:block>See page <fo:page-number-citation ref-id=\"target\"/>.</fo:block>";
+    for (int page = 2; page <= 24; ++page)
+        flow += "<fo:block break-before=\"page\">" + std::to_string(page) + "</fo:block>";
+    flow += "<fo:block id=\"target\" break-before=\"page\">Target</fo:block>";
+    fs::path input = write("cite.fo", document(flow));
+    fs::path output = folder / "cite.pdf";
+    for (const char* passes : {"", "--two-pass"}) {
+        std::vector<std::string> arguments{input.string(), "-o", output.string()};
+        if (*passes)
+            arguments.push_back(passes);
+        Outcome outcome = run(arguments);
+        ASSERT_EQ(outcome.status, 0) << outcome.errors;
+        EXPECT_NE(firstPageText(output).find("See page 25."), std::string::npos) << passes;
+    }
+}
+
+TEST_F(GyrCommand, ADamagedAreaTreeIsRefusedAndLeavesTheOutputsUntouched)
+{
+    fs::path output = write("out.pdf", "the previous output");
+    fs::path tree = write("out.xml", "the previous tree");
+    const std::string start = R"(<?xml version="1.0"?><AreaRoot xmlns="urn:gyr:area-tree" version="700">)";
+    const std::string cases[] = {
+        start + "<PageViewport><Block>",                            // cut off
+        R"(<?xml version="1.0"?><root xmlns="urn:gyr:area-tree"/>)", // no area root
+        start + "</AreaRoot>",                                       // no page
+    };
+    for (const std::string& text : cases) {
+        fs::path input = write("damaged.xml", text);
+        Outcome outcome = run({input.string(), "-o", output.string(), "--area-tree", tree.string()});
+        EXPECT_EQ(outcome.status, 2) << text << "\n" << outcome.errors;
+        EXPECT_FALSE(outcome.errors.empty());
+        EXPECT_EQ(readFile(output), "the previous output");
+        EXPECT_EQ(readFile(tree), "the previous tree");
+    }
+}
+
+} // namespace
