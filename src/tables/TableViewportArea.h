@@ -35,6 +35,8 @@ public:
     void setTableAutoMargin();
 
     ZuName getBorderCollapse() const { return m_borderCollapse; }
+    // As read back from an area-tree file.
+    void setBorderCollapse(ZuName collapse) { m_borderCollapse = collapse; }
     ZuName getTableLayout() const { return m_tableLayout; }
 
 private:

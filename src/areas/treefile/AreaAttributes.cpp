@@ -22,6 +22,9 @@
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
+#include "tables/BorderPadding.h"
+#include "tables/TableCellArea.h"
+#include "tables/TableViewportArea.h"
 #include "traits/QmSide.h"
 
 #include <cstdio>
@@ -188,6 +191,10 @@ private:
                         return;
                     if (property.getDef().isShorthand())
                         return;
+                    // A continued piece leaves the link, bookmark and annotation extensions to its first piece.
+                    if (m_area.hasFlag(AreaFlag::HasPrevious) && property.has(FPNameHelper::FPF_EXTENSION) &&
+                        property.getTraitMapping() == name::action)
+                        return;
                     if (isGeometryOrLayoutProperty(property) &&
                         !(property.getLocalName() == name::overflow && m_area.isViewportArea()))
                         return;
@@ -203,15 +210,17 @@ private:
                 });
         }
 
-        // What the box of the area came to: the relative border and padding longhands, as computed.
-        if (border)
+        // What the box of the area came to: the relative border and padding longhands, as computed. A table row
+        // keeps only its background; a cell writes what border resolution settled (writeCell).
+        const bool boxOfItsOwn = m_area.getAreaName() != name::TableRow && m_area.getAreaName() != name::TableCell;
+        if (border && boxOfItsOwn)
             for (QmSideEnum side : s_relativeSides) {
                 const QmSide relative(side);
                 copy(FPName(relative.concatName(name::border_width)));
                 copy(FPName(relative.concatName(name::border_style)));
                 copy(FPName(relative.concatName(name::border_color)));
             }
-        if (padding)
+        if (padding && boxOfItsOwn)
             for (QmSideEnum side : s_relativeSides)
                 copy(FPName(QmSide(side).concatName(name::padding)));
         if (background)
@@ -445,7 +454,7 @@ private:
                 set(fp::bidi_level, ZuValue(std::int32_t(bidi->getBidiLevel())));
         }
         // Revision bars are drawn from the flow; the inline areas' part of the chain is not saved.
-        m_area.setTrait(fp::change_bar_chain, ZuValue());
+        m_area.removeAttributeNS({}, fp::change_bar_chain.toName());
     }
 
     void writeFont()
@@ -541,6 +550,8 @@ private:
         if (m_area.getReferenceOrientation() != 0)
             set(fp::reference_orientation, ZuValue(std::int32_t(m_area.getReferenceOrientation())));
         const ZuName kind = m_area.getAreaName();
+        if (auto* cell = ZuCommonNS::zu_cast<TableCellArea>(&m_area))
+            writeCell(*cell);
         if (kind == name::Table || kind == name::TableCell)
             writeOverriddenBorders();
         if (auto* page = ZuCommonNS::zu_cast<PageViewportArea>(&m_area))
@@ -550,6 +561,27 @@ private:
             if (!region.isEmpty())
                 set(fp::region_name, ZuValue(region));
         }
+    }
+
+    // A cell's borders and padding as border resolution settled them, and its place in the grid.
+    void writeCell(TableCellArea& cell)
+    {
+        const BorderPadding& record = cell.borderPadding();
+        if (cell.hasFlag(AreaFlag::Border))
+            for (QmSideEnum side : s_relativeSides) {
+                const QmSide relative(side);
+                set(FPName(relative.concatName(name::border_style)), ZuValue(record.getBorderStyle(side)));
+                set(FPName(relative.concatName(name::border_color)), ZuValue(record.getBorderColor(side)));
+                set(FPName(relative.concatName(name::border_width)), ZuValue(record.getBorderWidth(side)));
+                const ZuLength padding = record.getPadding(side);
+                if (cell.hasFlag(AreaFlag::Padding) || float(padding) != 0.0f)
+                    set(FPName(relative.concatName(name::padding)), ZuValue(padding));
+            }
+        set(fp::row_number, ZuValue(std::int32_t(cell.getTableRowNumber())));
+        if (cell.getColspan() > 1)
+            set(fp::cell_column_span, ZuValue(std::int32_t(cell.getColspan())));
+        if (cell.getRowspan() > 1)
+            set(fp::cell_row_span, ZuValue(std::int32_t(cell.getRowspan())));
     }
 
     void writeOverriddenBorders()
@@ -595,6 +627,11 @@ private:
 
     void writeOther()
     {
+        if (auto* viewport = ZuCommonNS::zu_cast<TableViewportArea>(&m_area)) {
+            if (!viewport->getBorderCollapse().isEmpty())
+                set(fp::border_collapse, ZuValue(viewport->getBorderCollapse()));
+            return;
+        }
         if (m_area.getAreaName() == name::AreaRoot) {
             set(fp::version, ZuValue(UnicodeString(u"700.0")));
             if (m_area.isCSS())

@@ -20,6 +20,9 @@
 #include "font/QmStringWithGlyphInfo.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
+#include "tables/BorderPadding.h"
+#include "tables/TableCellArea.h"
+#include "tables/TableViewportArea.h"
 
 #include <cmath>
 #include <limits>
@@ -287,8 +290,33 @@ void Area::finishKindOnLoad()
                 text->rebuildGlyphPositions();
         return;
     }
-    if (auto* text = ZuCommonNS::zu_cast<TextArea>(this))
+    if (auto* text = ZuCommonNS::zu_cast<TextArea>(this)) {
         text->restoreTextOnLoad();
+        return;
+    }
+    if (auto* viewport = ZuCommonNS::zu_cast<TableViewportArea>(this)) {
+        viewport->setBorderCollapse(keywordOf(getTrait(fp::border_collapse)));
+        return;
+    }
+    if (auto* cell = ZuCommonNS::zu_cast<TableCellArea>(this)) {
+        // The cell's record, as border resolution had settled it.
+        BorderPadding& record = cell->borderPadding();
+        for (QmSideEnum side : {QmSide_before, QmSide_after, QmSide_start, QmSide_end}) {
+            const QmSide relative(side);
+            const ZuName style = keywordOf(getTrait(FPName(relative.concatName(name::border_style))));
+            if (!style.isEmpty() && style != name::none && style != name::hidden) {
+                const ZuValue color = getTrait(FPName(relative.concatName(name::border_color)));
+                const ZuLength width = lengthOf(getTrait(FPName(relative.concatName(name::border_width))));
+                record.setBorder(side, style, color.isColor() ? color.getColorValue() : ZuColor(),
+                                 width.isAuto() ? ZuLength(0.0f) : width);
+                setFlag(AreaFlag::Border);
+            }
+            const ZuLength padding = lengthOf(getTrait(FPName(relative.concatName(name::padding))));
+            record.setPadding(side, padding.isAuto() ? ZuLength(0.0f) : padding);
+            if (!padding.isAuto() && float(padding) != 0.0f)
+                setFlag(AreaFlag::Padding);
+        }
+    }
 }
 
 // --- Text areas.

@@ -4,6 +4,8 @@
 #include "TreeFileFixture.h"
 
 #include "areas/AreaRoot.h"
+#include "tables/BorderPadding.h"
+#include "tables/TableCellArea.h"
 #include "common/ZuNames.h"
 #include "properties/FPNames.h"
 
@@ -119,6 +121,45 @@ TEST(AreaTreeRoundTrip, APartialSaveWritesTheRootAndOnePage)
     ASSERT_NE(root->getFirstChildArea(), nullptr);
     EXPECT_EQ(root->getFirstChildArea(), root->getLastChildArea());
     EXPECT_EQ(root->getFirstChildArea()->getPageNumber(), 2);
+}
+
+} // namespace
+} // namespace GyrEngine::testing
+
+namespace GyrEngine::testing {
+namespace {
+
+TEST(AreaTreeRoundTrip, ATableCellKeepsTheBordersThatResolutionSettledAndItsPlaceInTheGrid)
+{
+    namespace name = ZuCommonNS::name;
+    ParsedFO formatted = formatWhole(document("<fo:block>x</fo:block>"));
+    AreaTree& tree = *formatted.formatter->getAreaTree();
+    Area* page = tree.getAreaRoot()->getFirstChildArea();
+    ZuPtr<Area> made = tree.createArea(name::TableCell, nullptr);
+    auto* cell = zu_cast<TableCellArea>(made.get());
+    ASSERT_NE(cell, nullptr);
+    page->appendChild(cell);
+    cell->borderPadding().setBorder(QmSide_before, name::dotted, ZuColor(0xFF0000FFu), 2.0f);
+    cell->borderPadding().setBorder(QmSide_end, name::hidden, ZuColor(0xFF00FF00u), 4.0f);
+    cell->borderPadding().setPadding(QmSide_start, 3.0f);
+    cell->setFlag(AreaFlag::Border | AreaFlag::Padding);
+    cell->setTrait(fp::row_number, ZuValue(std::int32_t(4)));
+    cell->setTrait(fp::cell_column_span, ZuValue(std::int32_t(2)));
+
+    LoadedTree loaded = loadTree(savedText(tree));
+    auto* back = zu_cast<TableCellArea>(loaded.root()->getFirstChildArea()->getLastChildArea());
+    ASSERT_NE(back, nullptr);
+    const BorderPadding& record = back->borderPadding();
+    EXPECT_EQ(record.getBorderStyle(QmSide_before), name::dotted);
+    EXPECT_EQ(record.getBorderColor(QmSide_before).getColorWord(), 0xFF0000FFu);
+    EXPECT_FLOAT_EQ(record.getBorderWidth(QmSide_before), 2.0f);
+    // A hidden side is no border once read back; its padding and the other sides' come back.
+    EXPECT_EQ(record.getBorderStyle(QmSide_end), name::none);
+    EXPECT_FLOAT_EQ(record.getPadding(QmSide_start), 3.0f);
+    EXPECT_TRUE(back->hasFlag(AreaFlag::Border));
+    EXPECT_TRUE(back->hasFlag(AreaFlag::Padding));
+    EXPECT_EQ(back->getTableRowNumber(), 4);
+    EXPECT_EQ(back->getColspan(), 2);
 }
 
 } // namespace
