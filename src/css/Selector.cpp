@@ -1,6 +1,7 @@
 // Selectors and conditions: specificity, matching against the element tree, namespace resolution and text.
 #include "css/Selector.h"
 
+#include "common/ZuNames.h"
 #include "common/ZuNode.h"
 #include "common/ZuStringUtil.h"
 #include "css/CSSParser.h"
@@ -8,6 +9,7 @@
 #include "css/DisplayModel.h"
 #include "css/SelectorMatchScope.h"
 #include "css/XcssElement.h"
+#include "properties/FPName.h"
 
 #include <unicode/uchar.h>
 
@@ -803,7 +805,20 @@ bool XcssElement::isLink() const
         return true;
     if (isHTML() && getLocalName() == ZuName(u"a") && hasAttributeNS({}, s_hrefAttribute))
         return true;
-    return false;
+    // An internal destination given as our extension links too, once it computes to something.
+    if (!hasAttributeNS(ZuCommonNS::name::ns_extensions, ZuCommonNS::name::internal_destination))
+        return false;
+    static const FPName s_destination = [] {
+        FPName property;
+        property.construct(ZuCommonNS::name::ns_extensions, ZuCommonNS::name::internal_destination, true);
+        return property;
+    }();
+    const ZuValue destination = getComputedProperty(s_destination, nullptr, nullptr, 0);
+    if (destination.isName())
+        return !destination.getNameValue().isEmpty();
+    if (destination.isString())
+        return destination.getStringValue().length() > 0;
+    return !destination.isNull();
 }
 
 } // namespace GyrEngine

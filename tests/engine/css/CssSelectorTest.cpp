@@ -273,6 +273,20 @@ TEST(CssSelectors, PseudoElementsMatchByNameAndOnlyUpToTheirOwner)
     EXPECT_FALSE(tree.span->isEmpty());
 }
 
+TEST(CssSelectors, LinksAreHrefsOrInternalDestinationsThatComputeToSomething)
+{
+    Tree tree;
+    auto link = parsed(u":link");
+    const ZuName extensions(u"urn:gyr:extensions");
+    EXPECT_FALSE(link->match(tree.span));
+    tree.span->setAttributeEx(extensions, ZuName(u"kzn"), ZuName(u"internal-destination"), u"target");
+    EXPECT_TRUE(link->match(tree.span));
+    tree.p2->setAttributeEx(extensions, ZuName(u"kzn"), ZuName(u"internal-destination"), u"");
+    EXPECT_FALSE(link->match(tree.p2));
+    tree.p2->setAttributeEx(ZuName(u"http://www.w3.org/1999/xlink"), ZuName(u"xlink"), ZuName(u"href"), u"#a");
+    EXPECT_TRUE(link->match(tree.p2));
+}
+
 TEST(CssSelectors, NamespacesResolveThroughTheSheet)
 {
     Tree tree;
