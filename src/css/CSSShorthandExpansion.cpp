@@ -8,7 +8,9 @@
 #include "css/CSSPropertyDeclaration.h"
 #include "css/CSSValidator.h"
 #include "properties/FPName.h"
+#include "properties/FPNames.h"
 #include "properties/FPRefiner.h"
+#include "properties/FPRefinerShorthandRules.h"
 
 #include <array>
 #include <unicode/locid.h>
@@ -36,35 +38,10 @@ ZuName normalizedKeyword(const ZuValue& value)
     return ZuName::find(text);
 }
 
+// The 22 border styles: the keywords of the side styles.
 bool isBorderStyleName(ZuName keyword)
 {
-    switch (keyword) {
-    case name::none:
-    case name::hidden:
-    case name::dotted:
-    case name::dashed:
-    case name::solid:
-    case name::double_:
-    case name::groove:
-    case name::ridge:
-    case name::inset:
-    case name::outset:
-    case name::dot_dash:
-    case name::dot_dot_dash:
-    case name::wave:
-    case name::triple:
-    case name::double_wave:
-    case name::thick_thin:
-    case name::thin_thick:
-    case name::thin_thick_thin:
-    case name::emboss:
-    case name::imprint:
-    case name::wavy:
-    case name::double_wavy:
-        return true;
-    default:
-        return false;
-    }
+    return fp::border_top_style.takesEnumToken(keyword);
 }
 
 bool isBorderWidthName(ZuName keyword)
@@ -72,33 +49,11 @@ bool isBorderWidthName(ZuName keyword)
     return keyword == name::thin || keyword == name::medium || keyword == name::thick;
 }
 
-// The property functions that the parser left as text and that each longhand resolves on its own.
-constexpr const char16_t* s_inheritingFunctions[] = {
-    u"inherited-property-value(", u"from-parent(",           u"from-nearest-specified-value(",
-    u"from-table-column(",        u"merge-property-values(",
-};
-
-// A CSS-wide keyword, or an inheriting property function: a whole value that every longhand takes unchanged.
+// A CSS-wide keyword in any case and with or without the vendor prefix, or an inheriting property function: a
+// whole value that every longhand takes unchanged.
 bool isInheritKeywordOrPropFunc(const ZuValue& value)
 {
-    switch (normalizedKeyword(value)) {
-    case name::inherit:
-    case name::initial:
-    case name::default_:
-    case name::unset:
-        return true;
-    default:
-        break;
-    }
-    if (!value.isString() || value.getUnit() != ZuUnitType::rawString)
-        return false;
-    const UnicodeString text = value.getStringValue();
-    if (!text.endsWith(u")"))
-        return false;
-    for (const char16_t* function : s_inheritingFunctions)
-        if (text.startsWith(function))
-            return true;
-    return false;
+    return shorthand::isInheritKeywordOrPropFunc(value.isName() ? ZuValue(normalizedKeyword(value)) : value);
 }
 
 bool isColorValue(const ZuValue& value)
@@ -115,28 +70,13 @@ bool isFontSize(const ZuValue& value)
 {
     if (value.isNumber())
         return value.isLength() || value.isPercent();
-    switch (value.getNameValue()) {
-    case name::xx_small:
-    case name::x_small:
-    case name::small:
-    case name::medium:
-    case name::large:
-    case name::x_large:
-    case name::xx_large:
-    case name::larger:
-    case name::smaller:
-    case name::xxx_large:
-    case name::xxx_small:
-        return true;
-    default:
-        return false;
-    }
+    return value.isName() && fp::font_size.takesEnumToken(value.getNameValue());
 }
 
+// caption, icon, menu and the other system fonts: the keywords of the font shorthand.
 bool isSystemFont(ZuName keyword)
 {
-    return keyword == name::caption || keyword == name::icon || keyword == name::menu ||
-           keyword == name::message_box || keyword == name::small_caption || keyword == name::status_bar;
+    return fp::font.takesEnumToken(keyword);
 }
 
 ZuValue rawText(const UnicodeString& text)
@@ -192,6 +132,8 @@ private:
     bool beforeAndAfter(ZuName before, ZuName after);
     bool font();
     bool listStyle();
+    bool readKeywordsAndColour(bool (*listed)(ZuName), bool decoration, UnicodeString& keywords, Slot& colour,
+                               Slot& style) const;
     bool textDecoration();
     bool textEmphasis();
     bool columns();
@@ -544,6 +486,35 @@ bool ShorthandRules::listStyle()
     return true;
 }
 
+// Keywords of a list, gathered as text, beside one colour; text-decoration also takes one style and passes over
+// blinking, which is not drawn.
+bool ShorthandRules::readKeywordsAndColour(bool (*listed)(ZuName), bool decoration, UnicodeString& keywords,
+                                           Slot& colour, Slot& style) const
+{
+    for (const ZuValue& value : m_parts) {
+        const ZuName keyword = normalizedKeyword(value);
+        bool placed = true;
+        if (isColorValue(value)) {
+            placed = colour.fill(value);
+        } else if (!value.isName()) {
+            placed = false;
+        } else if (listed(keyword)) {
+            if (!keywords.isEmpty())
+                keywords += u' ';
+            keywords += keyword.toString();
+        } else if (decoration && isBorderStyleName(keyword)) {
+            placed = style.fill(value);
+        } else if (decoration && (keyword == name::blink || keyword == name::no_blink)) {
+            // passed over
+        } else {
+            placed = colour.fill(value); // a colour name
+        }
+        if (!placed)
+            return false;
+    }
+    return true;
+}
+
 bool ShorthandRules::textDecoration()
 {
     if (oneInheritLike()) {
@@ -552,32 +523,16 @@ bool ShorthandRules::textDecoration()
         set(name::text_decoration_style, part(0));
         return true;
     }
+    auto isLine = [](ZuName keyword) {
+        return keyword == name::none || keyword == name::underline || keyword == name::overline ||
+               keyword == name::line_through || keyword == name::no_underline || keyword == name::no_overline ||
+               keyword == name::no_line_through;
+    };
     UnicodeString lines;
     Slot colour;
     Slot style;
-    for (const ZuValue& value : m_parts) {
-        const ZuName keyword = normalizedKeyword(value);
-        bool placed = true;
-        if (isColorValue(value)) {
-            placed = colour.fill(value);
-        } else if (!value.isName()) {
-            placed = false;
-        } else if (keyword == name::none || keyword == name::underline || keyword == name::overline ||
-                   keyword == name::line_through || keyword == name::no_underline || keyword == name::no_overline ||
-                   keyword == name::no_line_through) {
-            if (!lines.isEmpty())
-                lines += u' ';
-            lines += keyword.toString();
-        } else if (isBorderStyleName(keyword)) {
-            placed = style.fill(value);
-        } else if (keyword == name::blink || keyword == name::no_blink) {
-            // Blinking is not drawn.
-        } else {
-            placed = colour.fill(value);
-        }
-        if (!placed)
-            return false;
-    }
+    if (!readKeywordsAndColour(isLine, true, lines, colour, style))
+        return false;
     set(name::text_decoration_line, rawText(lines.isEmpty() ? initialOf(name::text_decoration_line).toString() : lines));
     set(name::text_decoration_color, colour.filled ? colour.value : ZuValue(ZuName(name::currentcolor)));
     set(name::text_decoration_style, style.filled ? style.value : initialOf(name::text_decoration_style));
@@ -591,27 +546,12 @@ bool ShorthandRules::textEmphasis()
         set(name::text_emphasis_color, part(0));
         return true;
     }
+    auto isEmphasisStyle = [](ZuName keyword) { return fp::text_emphasis_style.takesEnumToken(keyword); };
     UnicodeString styles;
     Slot colour;
-    for (const ZuValue& value : m_parts) {
-        const ZuName keyword = normalizedKeyword(value);
-        bool placed = true;
-        if (isColorValue(value)) {
-            placed = colour.fill(value);
-        } else if (!value.isName()) {
-            placed = false;
-        } else if (keyword == name::none || keyword == name::filled || keyword == name::open ||
-                   keyword == name::dot || keyword == name::circle || keyword == name::double_circle ||
-                   keyword == name::triangle || keyword == name::sesame) {
-            if (!styles.isEmpty())
-                styles += u' ';
-            styles += keyword.toString();
-        } else {
-            placed = colour.fill(value);
-        }
-        if (!placed)
-            return false;
-    }
+    Slot unused;
+    if (!readKeywordsAndColour(isEmphasisStyle, false, styles, colour, unused))
+        return false;
     set(name::text_emphasis_style, rawText(styles.isEmpty() ? initialOf(name::text_emphasis_style).toString() : styles));
     set(name::text_emphasis_color, colour.filled ? colour.value : ZuValue(ZuName(name::currentcolor)));
     return true;

@@ -72,30 +72,26 @@ ZuValue CalcFuncResolver::evalCalc(ZuTokenizer& tok, bool percent) const
 
 ZuValue CalcFuncResolver::evalCalcSum(ZuTokenizer& tok, bool percent) const
 {
-    ZuValue left = evalCalcProduct(tok, percent);
-    while (!left.isNull()) {
-        const int op = tok.nextToken();
-        if (op != u'+' && op != u'-') {
-            tok.pushBack();
-            break;
-        }
-        const ZuValue right = evalCalcProduct(tok, percent);
-        if (right.isNull() || !mathOperation(static_cast<char16_t>(op), left, right))
-            return ZuValue::NULL_VALUE;
-    }
-    return left;
+    return evalOperations(tok, percent, u'+', u'-', &CalcFuncResolver::evalCalcProduct);
 }
 
 ZuValue CalcFuncResolver::evalCalcProduct(ZuTokenizer& tok, bool percent) const
 {
-    ZuValue left = evalCalcValue(tok, percent);
+    return evalOperations(tok, percent, u'*', u'/', &CalcFuncResolver::evalCalcValue);
+}
+
+// operand ((first | second) operand)*, left to right; an operator without an operand gives no value.
+ZuValue CalcFuncResolver::evalOperations(ZuTokenizer& tok, bool percent, char16_t first, char16_t second,
+                                         Operand operand) const
+{
+    ZuValue left = (this->*operand)(tok, percent);
     while (!left.isNull()) {
         const int op = tok.nextToken();
-        if (op != u'*' && op != u'/') {
+        if (op != first && op != second) {
             tok.pushBack();
             break;
         }
-        const ZuValue right = evalCalcValue(tok, percent);
+        const ZuValue right = (this->*operand)(tok, percent);
         if (right.isNull() || !mathOperation(static_cast<char16_t>(op), left, right))
             return ZuValue::NULL_VALUE;
     }

@@ -47,6 +47,8 @@ private:
     ZuValue evalCalc(ZuTokenizer& tok, bool percent) const;
     ZuValue evalCalcSum(ZuTokenizer& tok, bool percent) const;
     ZuValue evalCalcProduct(ZuTokenizer& tok, bool percent) const;
+    using Operand = ZuValue (CalcFuncResolver::*)(ZuTokenizer&, bool) const;
+    ZuValue evalOperations(ZuTokenizer& tok, bool percent, char16_t first, char16_t second, Operand operand) const;
     ZuValue evalCalcValue(ZuTokenizer& tok, bool percent) const;
     ZuValue evalCalcAttr(ZuTokenizer& tok, bool percent) const;
     ZuValue evalNumeric(const ZuValue& value, bool percent) const;

@@ -206,6 +206,8 @@ void RuleIndex::file(const Key& key, std::uint32_t order)
     case KeyKind::anyElement:
         m_anyElement.push_back(order);
         return;
+    case KeyKind::never:
+        return;
     case KeyKind::id:
         m_byId[key.name.getID()].push_back(order);
         return;
@@ -217,8 +219,6 @@ void RuleIndex::file(const Key& key, std::uint32_t order)
         return;
     case KeyKind::pseudoElement:
         m_byPseudoElement[key.name.getID()].push_back(order);
-        return;
-    case KeyKind::never:
         return;
     }
 }
