@@ -79,9 +79,9 @@ BlockViewportArea* BlockViewportArea::splitBlockViewportArea(FObject* fo, const 
                            open->getFirstChildArea()->getAreaName() == name::MultiColumnRef;
         }
         if (testOverflow) {
-            if (pass.force)
-                pass.force = content->getContentAmount().value >=
-                             content->getBPDimRange().value + ZuLength::tolerance();
+            if (pass.rawContentTest)
+                pass.rawContentTest = content->getContentAmount().value >=
+                                      content->getBPDimRange().value + ZuLength::tolerance();
         } else {
             const FObject* own = getFObject();
             const bool cssRoot = isCSS() && own && (own->isRoot() || own->isBody());
@@ -91,8 +91,8 @@ BlockViewportArea* BlockViewportArea::splitBlockViewportArea(FObject* fo, const 
             }
         }
     }
-    if (pass.force && content->isBpIpSwapped())
-        pass.force = false;
+    if (pass.rawContentTest && content->isBpIpSwapped())
+        pass.rawContentTest = false;
 
     if (auto* flow = zu_cast<FlowReferenceArea>(content))
         return splitFlowContent(*flow, fo, pass, keep);
@@ -125,7 +125,7 @@ void BlockViewportArea::settlePieces(BlockViewportArea& piece, Area& content, Ar
 BlockViewportArea* BlockViewportArea::splitFlowContent(FlowReferenceArea& flow, FObject* fo,
                                                        const FlowSplitOptions& options, KeepStrength keep)
 {
-    const FlowSplitOptions flowOptions{.force = options.force, .forceSplit = options.forceSplit};
+    const FlowSplitOptions flowOptions{.balance = options.balance, .rawContentTest = options.rawContentTest};
     FlowReferenceArea* next = flow.splitFlowReferenceArea(fo, flowOptions, keep);
     if (!next)
         return nullptr;
@@ -146,7 +146,7 @@ BlockViewportArea* BlockViewportArea::splitTableContent(TableArea& table, FObjec
     const bool finished = isFinished();
     if (finished)
         table.sortRowAreas(false, false);
-    TableArea* next = table.splitTableArea(fo, options.force, options.forceSplit, keep);
+    TableArea* next = table.splitTableArea(fo, options.rawContentTest, options.balance, keep);
     if (next) {
         if (finished)
             next->finish();
@@ -207,7 +207,8 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
         return splitBeforeColumn(columns, last, breakValue);
 
     const int result = last->splitColumn(
-        fo, FlowSplitOptions{options.balance, false, options.rawContentTest, options.force}, keep);
+        fo, FlowSplitOptions{.force = options.force, .forceSplit = options.forceSplit, .rawContentTest = options.rawContentTest},
+        keep);
     if (result == 0)
         return splitBeforeColumn(columns, last, breakValue);
     ColumnReferenceArea* from = last;

@@ -334,7 +334,7 @@ bool FObject::OverflowCondenseContentDim::processBlockOverflow(FObject* fo, Flow
             auto* viewport = zu_cast<BlockViewportArea>(flow->getParentArea());
             Area* last = viewport;
             for (int guard = 0; viewport && guard < 10000; ++guard) {
-                viewport = viewport->splitBlockViewportArea(nullptr, FlowSplitOptions{.forceSplit = true},
+                viewport = viewport->splitBlockViewportArea(nullptr, FlowSplitOptions{.force = true},
                                                             KeepStrength::Always);
                 if (viewport)
                     last = viewport;
