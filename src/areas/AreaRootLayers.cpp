@@ -11,6 +11,8 @@
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
 
+#include <initializer_list>
+
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
@@ -50,11 +52,10 @@ public:
                 std::int32_t& state = clause == name::view    ? layer.viewState
                                       : clause == name::print ? layer.printState
                                                               : layer.exportState;
-                next();
-                state = stateOf(keyword());
-                if (state == 0)
-                    return fail(atEnd() ? AreaRoot::LayerError::InsufficientToken : AreaRoot::LayerError::UnexpectedToken,
-                                atEnd() ? clauseText : text(), layer);
+                ZuName value;
+                if (!takeKeyword({name::on, name::off}, value, clauseText))
+                    return layer;
+                state = stateOf(value);
                 break;
             }
             case name::locked:
@@ -100,30 +101,21 @@ public:
                     consumed = false;
                 break;
             case name::user:
-                next();
-                if (keyword() != name::individual && keyword() != name::organization && keyword() != name::title)
-                    return fail(atEnd() ? AreaRoot::LayerError::InsufficientToken : AreaRoot::LayerError::UnexpectedToken,
-                                atEnd() ? clauseText : text(), layer);
-                layer.userType = keyword();
+                if (!takeKeyword({name::individual, name::organization, name::title}, layer.userType, clauseText))
+                    return layer;
                 next();
                 if (text().isEmpty())
                     return fail(AreaRoot::LayerError::NeedsString, clauseText, layer);
                 layer.userNames.push_back(text());
                 break;
             case name::page_element:
-                next();
-                if (keyword() != name::background && keyword() != name::foreground &&
-                    keyword() != name::header_footer && keyword() != name::logo)
-                    return fail(atEnd() ? AreaRoot::LayerError::InsufficientToken : AreaRoot::LayerError::UnexpectedToken,
-                                atEnd() ? clauseText : text(), layer);
-                layer.pageElement = keyword();
+                if (!takeKeyword({name::background, name::foreground, name::header_footer, name::logo},
+                                 layer.pageElement, clauseText))
+                    return layer;
                 break;
             case name::intent:
-                next();
-                if (keyword() != name::view && keyword() != name::design && keyword() != name::all)
-                    return fail(atEnd() ? AreaRoot::LayerError::InsufficientToken : AreaRoot::LayerError::UnexpectedToken,
-                                atEnd() ? clauseText : text(), layer);
-                layer.intent = keyword();
+                if (!takeKeyword({name::view, name::design, name::all}, layer.intent, clauseText))
+                    return layer;
                 break;
             default:
                 return fail(AreaRoot::LayerError::UnexpectedToken, clauseText, layer);
@@ -149,6 +141,20 @@ private:
     {
         return m_value.isNumber() && (m_value.getUnit() == ZuCommonNS::ZuUnitType::number ||
                                       m_value.getUnit() == ZuCommonNS::ZuUnitType::percent);
+    }
+    // The next token must be one of `allowed` and goes to `into`; otherwise the problem is recorded: the clause
+    // lacks its argument at the end, else the token is unexpected.
+    bool takeKeyword(std::initializer_list<ZuName> allowed, ZuName& into, const UnicodeString& clauseText)
+    {
+        next();
+        for (ZuName candidate : allowed)
+            if (keyword() == candidate) {
+                into = candidate;
+                return true;
+            }
+        m_errors.push_back(atEnd() ? AreaRoot::LayerError{AreaRoot::LayerError::InsufficientToken, clauseText}
+                                   : AreaRoot::LayerError{AreaRoot::LayerError::UnexpectedToken, text()});
+        return false;
     }
     static int stateOf(ZuName keyword) { return keyword == name::on ? 1 : keyword == name::off ? 2 : 0; }
 

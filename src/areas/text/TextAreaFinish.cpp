@@ -42,7 +42,8 @@ const GlyphAttribute s_glyphAttributes[] = {
     {name::glyph_value_5, [](const GyrFont::GlyphIDPosition& r) { return std::int32_t(r.extraGlyphs); },
      [](const GyrFont::GlyphIDPosition& r) { return r.extraGlyphs != 0; }},
     {name::vertical_glyph, [](const GyrFont::GlyphIDPosition& r) { return std::int32_t(r.verticalAdvance); },
-     [](const GyrFont::GlyphIDPosition& r) { return r.verticalAdvance != r.advance && r.verticalAdvance != 0; }},
+     // Only an upright glyph has a vertical advance to read back.
+     [](const GyrFont::GlyphIDPosition& r) { return r.isVertical(); }},
     {name::glyph_kind, [](const GyrFont::GlyphIDPosition& r) { return std::int32_t(r.kind); },
      [](const GyrFont::GlyphIDPosition& r) { return r.kind != 0; }},
 };

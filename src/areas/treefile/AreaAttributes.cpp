@@ -15,6 +15,7 @@
 #include "areas/kinds/BidiOverrideArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
+#include "areas/treefile/AreaFileValues.h"
 #include "common/ZuNames.h"
 #include "common/ZuTransMatrix.h"
 #include "font/QmFont.h"
@@ -288,15 +289,7 @@ private:
 
     void writePositionsAndDimensions()
     {
-        const struct
-        {
-            FPName trait;
-            QmSideEnum side;
-        } positions[] = {{fp::top_position, QmSide_top},
-                         {fp::bottom_position, QmSide_bottom},
-                         {fp::left_position, QmSide_left},
-                         {fp::right_position, QmSide_right}};
-        for (const auto& [trait, side] : positions) {
+        for (const auto& [trait, side] : positionTraits()) {
             const ZuLength position = m_area.getPosition(side);
             if (float(position) != 0.0f || position.isAuto())
                 set(trait, ZuValue(position));
@@ -318,14 +311,7 @@ private:
     {
         if (!m_area.isNormalArea())
             return;
-        const bool inlineLevel = m_area.isInline();
-        const struct
-        {
-            FPName trait;
-            QmSideEnum side;
-        } spaces[] = {{inlineLevel ? fp::space_start : fp::space_before, inlineLevel ? QmSide_start : QmSide_before},
-                      {inlineLevel ? fp::space_end : fp::space_after, inlineLevel ? QmSide_end : QmSide_after}};
-        for (const auto& [trait, side] : spaces) {
+        for (const auto& [trait, side] : spaceTraits(m_area.isInline())) {
             const QmSpace space = m_area.getSpace(side);
             const ZuLength length = space.suppressed ? ZuLength(0.0f) : space.range.value;
             if (!length.isAuto() && float(length) != 0.0f)

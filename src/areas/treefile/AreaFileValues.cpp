@@ -1,6 +1,7 @@
 #include "areas/treefile/AreaFileValues.h"
 
 #include "common/ZuParser.h"
+#include "properties/FPNames.h"
 
 namespace GyrEngine {
 
@@ -126,6 +127,22 @@ ZuValue parseFileValue(const UnicodeString& text)
             return compound;
     }
     return ZuCommonNS::ZuParser::parse(text);
+}
+
+const std::array<SideTrait, 4>& positionTraits()
+{
+    static const std::array<SideTrait, 4> traits{{{fp::top_position, QmSide_top},
+                                                  {fp::bottom_position, QmSide_bottom},
+                                                  {fp::left_position, QmSide_left},
+                                                  {fp::right_position, QmSide_right}}};
+    return traits;
+}
+
+std::array<SideTrait, 2> spaceTraits(bool inlineLevel)
+{
+    if (inlineLevel)
+        return {{{fp::space_start, QmSide_start}, {fp::space_end, QmSide_end}}};
+    return {{{fp::space_before, QmSide_before}, {fp::space_after, QmSide_after}}};
 }
 
 UnicodeString encodeProfileName(const UnicodeString& name)

@@ -8,6 +8,10 @@
 #pragma once
 
 #include "common/ZuValue.h"
+#include "properties/FPName.h"
+#include "traits/QmSide.h"
+
+#include <array>
 
 namespace GyrEngine {
 
@@ -18,6 +22,17 @@ using icu::UnicodeString;
 ZuCommonNS::ZuValue parseFileValue(const UnicodeString& text);
 inline constexpr int s_maxCompoundItems = 4096;
 inline constexpr int s_maxCompoundDepth = 16;
+
+// A trait that holds one side's length in the file, and its side.
+struct SideTrait
+{
+    FPName trait;
+    QmSideEnum side;
+};
+// The four positions, by absolute side.
+const std::array<SideTrait, 4>& positionTraits();
+// The two spaces of a normal area: before and after for block-level areas, start and end for inline ones.
+std::array<SideTrait, 2> spaceTraits(bool inlineLevel);
 
 // A colour profile's name as the part of an attribute name after `color-profile.`, and back.
 UnicodeString encodeProfileName(const UnicodeString& name);

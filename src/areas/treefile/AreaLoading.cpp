@@ -185,15 +185,7 @@ void Area::finishTraitsOnLoad()
     if (!height.isAuto())
         vertical ? setIPDim(height) : setBPDim(height);
 
-    const struct
-    {
-        FPName trait;
-        QmSideEnum side;
-    } positions[] = {{fp::top_position, QmSide_top},
-                     {fp::bottom_position, QmSide_bottom},
-                     {fp::left_position, QmSide_left},
-                     {fp::right_position, QmSide_right}};
-    for (const auto& [trait, side] : positions) {
+    for (const auto& [trait, side] : positionTraits()) {
         const ZuLength position = lengthOf(getTrait(trait));
         setPosition(side, position.isAuto() ? ZuLength(0.0f) : position);
     }
@@ -255,13 +247,7 @@ void Area::restoreSpacesOnLoad()
     if (!isNormalArea())
         return;
     const bool inlineLevel = isInline();
-    const struct
-    {
-        FPName trait;
-        QmSideEnum side;
-    } spaces[] = {{inlineLevel ? fp::space_start : fp::space_before, inlineLevel ? QmSide_start : QmSide_before},
-                  {inlineLevel ? fp::space_end : fp::space_after, inlineLevel ? QmSide_end : QmSide_after}};
-    for (const auto& [trait, side] : spaces) {
+    for (const auto& [trait, side] : spaceTraits(inlineLevel)) {
         const ZuLength length = lengthOf(getAttributeValueNS({}, trait.toName()));
         if (length.isAuto() || float(length) == 0.0f)
             continue;
