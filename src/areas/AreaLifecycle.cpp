@@ -6,7 +6,7 @@
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
 #include "common/ZuTreeIterator.h"
-#include "css/XcssElement.h"
+#include "css/XcssPseudoElement.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
 #include "engine/ProgressItem.h"

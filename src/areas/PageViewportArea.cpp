@@ -7,7 +7,7 @@
 #include "common/ZuColor.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
-#include "css/XcssElement.h"
+#include "css/XcssPseudoElement.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
 #include "fotree/FObject.h"

@@ -1,8 +1,11 @@
 // XcssDocument: the document of an XML, XHTML or HTML input styled by CSS.
 //
-// Declared so far: what counter formatting asks of it.
+// Its element factory makes CSS elements, so the parsed document is the formatting-object tree; it also makes the
+// pseudo-elements and anonymous boxes that the cascade asks for. It owns the style-sheet list of its run, which the
+// cascade of every element walks in order.
 #pragma once
 
+#include "css/StyleSheetList.h"
 #include "fotree/FOTree.h"
 
 namespace ZuCommonNS::ZuUtil {
@@ -15,17 +18,28 @@ class XcssElement;
 
 class XcssDocument : public FOTree
 {
-    ZU_DECLARE_TYPE(XcssDocument, FOTree, 0x58435344)
+    ZU_DECLARE_TYPE(XcssDocument, FOTree, 0x0129B914)
 public:
-    using FOTree::FOTree;
+    explicit XcssDocument(Formatter* owner);
+    ~XcssDocument() override;
 
+    // The sheets in cascade order; never null.
+    StyleSheetList* getStyleSheets() const { return m_styleSheets.get(); }
+
+    // A CSS element for every name, a pseudo-element for the CSS namespace; the XSL-FO objects of a document
+    // whose root is fo:root.
+    ZuPtr<ZuElement> createElementNS(ZuName namespaceUri, ZuName prefix, ZuName localName) override;
     // Applies the document's @counter-style rule of that name, registering its style with the formatter (and, in
     // turn, the rule of its fallback style when that is not registered yet). The style then registered under the
     // name, else the predefined one, else null.
     const ZuCommonNS::ZuUtil::CounterStyle* applyCssCounterStyleRule(ZuName name);
-    // A new pseudo-element of that name, not yet in the tree, whose explicit and computed display is `display`;
-    // for the anonymous name an anonymous pseudo-element.
+    // A new pseudo-element of that name, not yet in the tree; for the anonymous name an anonymous box.
+    ZuPtr<XcssElement> createPseudoElement(ZuName name);
+    // The same, with `display` specified and computed.
     ZuPtr<XcssElement> createPseudoElement(ZuName name, ZuName display);
+
+private:
+    ZuPtr<StyleSheetList> m_styleSheets;
 };
 
 } // namespace GyrEngine

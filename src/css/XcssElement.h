@@ -1,26 +1,272 @@
-// XcssElement: an element of a CSS document, a formatting object styled by the cascade. Only what layout reads of
-// it is declared so far; the element and its cascade come with CSS documents.
+// XcssElement: an element of an XML, XHTML or HTML document styled by CSS, and at once its formatting object.
+//
+// There is no second tree for CSS documents: the document's element factory makes every element as an XcssElement
+// (or a subclass: HTML elements, pseudo-elements, page masters, margin boxes, anonymous boxes), and the formatting
+// loop meets it through the FObject hooks. What the element does in layout is its display model's work, chosen from
+// its computed `display`.
+//
+// The cascade (XcssElementCascade.cpp) runs when the loop reaches the element: the rules of the document's sheets
+// that match, and the `style` attribute, become priority records, which are sorted and written as explicit
+// properties into the same property space that XSL-FO objects use (XcssElementApply.cpp). Computed values,
+// inheritance and initial values are then the common property machinery's. Refinement (XcssElementRefine.cpp)
+// turns what the cascade stored into the form XSL-FO layout reads; named pages live in XcssElementPages.cpp,
+// anonymous table and ruby boxes in XcssElementAnonymousBoxes.cpp, the formatting hooks in
+// XcssElementFormatting.cpp.
+//
+// What the element promises:
+// - Its names are the ones it was made with; `getLocalNameLow` is the local name lower-cased, for selectors.
+// - A cascade collects once; a later call before the element's formatting ends only repeats the steps after the
+//   collection, unless the display model was cleared in between (then the records are collected again, which
+//   applies the same values).
+// - Running elements it keeps are owned (counted), so a map entry never names a freed element.
+// - Tree walks (document order, page-name search, SVG style text) are loops, not recursion, so no document depth
+//   exhausts the stack.
 #pragma once
 
 #include "fotree/FObject.h"
 
+#include <map>
+#include <set>
+#include <vector>
+
 namespace GyrEngine {
 
 class Area;
+class CSSPropertyDeclaration;
+class CSSPropertyWithPrioritySet;
+class CSSRule;
+class CSSRuleList;
+class CSSStyleDeclaration;
+class CSSStyleSheet;
 class DisplayModel;
+class FContext;
+class MediaList;
+class PageViewportArea;
 
 class XcssElement : public FObject
 {
     ZU_DECLARE_TYPE(XcssElement, FObject, 0xA4A0328D)
 public:
-    using FObject::FObject;
+    XcssElement(ZuDocument* document, ZuName namespaceUri, ZuName prefix, ZuName localName);
+    ~XcssElement() override;
+
+    // --- Identity and names.
+    ZuName getLocalName() const override { return m_localName; }
+    ZuName getNamespaceUri() const override { return m_namespaceUri; }
+    ZuName getPrefix() const override { return m_prefix; }
+    void setPrefix(ZuName prefix) { m_prefix = prefix; }
+    ZuName getLocalNameLow() const { return m_localNameLow; }
+    // The display model's formatting-object name; none without a model.
+    ZuName getFOName() const override;
+    ZuPtr<ZuNode> cloneNode(bool deep) const override;
+    bool isCSS() const override { return true; }
+    bool isPseudoElement() const override { return false; }
+    // Whether `content` applies to the element itself (generated boxes, markers, note calls, anonymous boxes).
+    virtual bool isContentAppliable() const { return false; }
+    // The `id` of the element (with `xmlId`: xml:id); the empty name when it is not a name.
+    virtual ZuName getId(bool xmlId) const;
+    // The `class` attribute of a MathML or SVG element; empty for other elements (HTML elements answer their own).
+    virtual UnicodeString getClassName() const;
+    // The sheet an element stands for (a `style` element); null here.
+    virtual CSSStyleSheet* getSheet() const { return nullptr; }
+    // The language of the element: its xml:lang, else its parent element's, else its computed language and country.
+    virtual ZuCommonNS::ZuLang getLang(bool forSelectors) const;
+    // The nearest ancestor CSS element, pseudo-elements skipped with `skipPseudo`; null outside CSS elements.
+    XcssElement* getParentElement(bool skipPseudo) const;
+    // The root CSS element of the document.
+    XcssElement* getRootElement() const;
+    XcssElement* getRootElementForMod() { return getRootElement(); }
+
+    // --- Display model.
     // The display model; null before one is chosen.
-    DisplayModel* getDisplayModel() const;
-    // Gives the element the display model of a display value (`check` is handed to the model).
+    DisplayModel* getDisplayModel() const { return m_displayModel.get(); }
+    // Gives the element the display model of a display value, adjusted for bidi and writing mode; `check` makes
+    // no model under a CSS parent without one.
     void setDisplayModel(ZuName display, bool check);
+    // Only without a model: the model of the computed display (root for the root element).
+    void applyDisplayModel(bool check);
+    bool needDisplayModel() const override { return !m_displayModel; }
+    void clearDisplayModel() override;
+    // Drops the models that a temporary cascade gave this element and its ancestors, outermost last.
+    void clearTemporaryDisplayModel();
+    bool doneApplyCssTemporart() const { return !m_temporaryModelElements.empty(); }
+    // The table level of a display value: 0 none, 2 cell, 3 row or column, 4 caption or group, 5 table, else 1.
+    static int getTableLevel(ZuName display);
+
+    // --- Kinds, from the display model.
+    bool isBlock() const override;
+    bool isInline() const override;
+    bool isInlineBlock() const override;
+    bool isOutOfLine() const override;
+    bool isBlockOrBdo(bool onlyBlocks) const override;
+    bool isInline2() const override;
+    bool isInline3() const override;
+    bool isBlockInsideModel() const override;
+    bool isLineAreaGenerator() const override;
+    bool isReferenceAreaSetup() const override;
+    bool isTableCaption() const override { return getTableCaptionImpl() != nullptr; }
+    bool isPropertyApplicable(FPName) const override { return true; }
+    bool isStackingContext() const override;
+    bool isAbsoluteOrFixedPositioned() const override;
+    bool isLeaderBlock() const override { return m_leaderBlock; }
+    bool isInitialLettersBarrier() const override;
+    const FObject* getInitialLetterContainer() const override { return m_initialLetterContainer; }
+    ZuName getDirection() const override;
+    ZuName getDisplayPropertyValue() const override;
+    bool canAppendChildFO(FObject*, FObject*) const override { return true; }
+    bool canAppendChildText() const override;
+
+    TableImpl* getTableImpl() override;
+    const TableImpl* getTableImpl() const override;
+    TableColumnImpl* getTableColumnImpl() override;
+    const TableColumnImpl* getTableColumnImpl() const override;
+    TableCellImpl* getTableCellImpl() override;
+    const TableCellImpl* getTableCellImpl() const override;
+    TableRowImpl* getTableRowImpl() override;
+    const TableRowImpl* getTableRowImpl() const override;
+    TableCaptionImpl* getTableCaptionImpl() override;
+    const TableCaptionImpl* getTableCaptionImpl() const override;
+    BidiOverrideImpl* getBidiOverrideImpl() override;
+    const BidiOverrideImpl* getBidiOverrideImpl() const override;
+    RubyImpl* getRubyImpl() override;
+    const RubyImpl* getRubyImpl() const override;
+
+    // --- The cascade.
+    // Collects, sorts and applies the declarations, reconciles position, float and display, gives the element
+    // its model and (unless `temporary`) the anonymous boxes it needs. Answers the element at which formatting
+    // goes on: this one, or the outermost anonymous box now around it.
+    FObject* applyCssRules(bool temporary, bool check) override;
+    void applyBidiCssRules() override { applyCssRules(false, true); }
+    // Collects the records of every sheet and of the `style` attribute and applies them.
+    void applyCssRulesProperty();
+    // Collects the records of one sheet (and what it imports), and of one rule.
+    void applyStyleSheet(CSSStyleSheet* sheet);
+    void applyRule(CSSRule* rule);
+    // Parses the `style` attribute once.
+    virtual void attachStyle();
+    CSSStyleDeclaration* getStyle() const { return m_style.get(); }
+    // Whether a media list, or one medium, applies to this run.
+    bool isMediaEnableForFormatter(const MediaList* media) const;
+    bool isMediaEnableForFormatter(ZuName medium) const;
+    // Gives this element, and the ancestors that need one, a display model from a cascade that is not kept.
+    virtual void applyCSSTemporary();
+    // The priority records collected so far; null before the first cascade and after formatting.
+    CSSPropertyWithPrioritySet* getCascadedProperties() const { return m_cascadedProperties.get(); }
+    bool isCascadeDone() const { return m_cascadeDone; }
+
+    // --- Applying the records.
+    // Sorts the records and writes them: the writing-mode properties first, then all.
+    void applyProperty();
+    void applyPropertySub(bool writingModeOnly);
+    static bool isWritingModePropertyName(FPName name);
+    // Maps a CSS name (and in a few cases its value) to the engine property to set.
+    void substituteProperty(FPName* name, ZuValue* value) const;
+    // Removes the specified longhands of a shorthand about to be written.
+    void deleteShorthandProperties(ZuName shorthand);
+    // Settles the element's writing-mode bits from its source and its direction and block progression.
+    void refine_writingModeProperty();
+    // Reconciles position, float and display (blockifies floated and absolutely positioned boxes).
+    void setPositionPropertyRelationships();
+    // The specified value, an inherit-like keyword resolved against the ancestors; null when none has one.
+    ZuValue getInheritPropertyValue(FPName name) const;
+    using FObject::getComputedProperty;
+    // The computed value; `overflow` of a table row, inline table or caption is always the initial value.
+    virtual ZuValue getComputedProperty(FPName name, const Area* area) const;
+    ZuValue getComputedProperty(ZuName name, const Area* area) const;
+    // Reports an error of a declaration once, with the place of its first token.
+    void propertyError(QmEngineErrorCode code, CSSPropertyDeclaration* declaration, const UnicodeString& text) const;
+    void issueError(QmEngineErrorCode code, const UnicodeString& arg0 = {}, const UnicodeString& arg1 = {},
+                    const UnicodeString& arg2 = {}, Area* area = nullptr) const override;
+    // The sheet whose declaration won a property (recorded for `content`); null for the style attribute or none.
+    CSSStyleSheet* getPropertySheet(ZuName property) const;
+
+    // --- Refinement.
+    void refine() override;
+    void refineCSSProperty();
+    void refine_virticalAlignProperty();
+    // The float keyword: none, before, after, start, end, left, right, top, bottom, inside, outside, center,
+    // alternate, footnote, sidenote or hide.
+    ZuName getFloatProperty() const;
+    // The winning declaration of a property given by its qualified name; null when none.
+    CSSPropertyDeclaration* getLastPropertyByQName(const UnicodeString& qname) const;
+    // Later refinements of generated content (counters, named strings, content).
+    void refine_counterProperty(bool again);
+    void refine_stringSetProperty();
+    // Turns the element's content value into its text children; whether content was handled.
+    bool refine_contentProperty();
+    // Places the element's ::first-letter pseudo-element and makes its box from the element's text.
+    void refine_firstLetterPseudoElement();
+
+    // --- Named pages.
+    void refine_pageProperty();
+    static XcssElement* getFirstPageName(ZuNode* node, ZuName* name);
+    static ZuName getPageNameWithIncCount(ZuNode* node, bool blank, ZuName pseudo, int increment);
+    ZuName getPageNameUsing() const;
+    ZuName getLastPageName() const { return getLastPageName(const_cast<XcssElement*>(this)); }
+    static ZuName getLastPageName(ZuNode* node);
+    static bool hasPageName(ZuNode* node);
+    static XcssElement* searchElementHasPageName(ZuNode* node);
+    XcssElement* searchPreviousElementHasPageName() const;
+    XcssElement* previousElement() const;
+    static XcssElement* previousElement(ZuNode* node);
+    static ZuName getRootAutoPageName(ZuNode* node);
+    static ZuName parsePageName(ZuName name, std::vector<ZuName>* pseudoClasses);
+    static void parsePageNameSelector(const UnicodeString& text, std::vector<std::vector<ZuName>>& selectors);
+    static ZuName getCurrentPageMasterName(ZuNode* node);
+    static ZuName getOddOrEven(int number);
+    static bool isWhiteSpaceString(const UnicodeString& text);
+    bool hasOutput() const;
+    XcssElement* getPageMasterByAbsPageNumber(int absolutePageNumber) const;
+    const XcssElement* getConstPageMasterByAbsPageNumber(int n) const { return getPageMasterByAbsPageNumber(n); }
+    XcssElement* getCurrentPageMaster() const;
+    const XcssElement* getConstCurrentPageMaster() const { return getCurrentPageMaster(); }
+    XcssElement* getCurrentFootnoteMaster() const;
+    XcssElement* getCurrentSidenoteMaster() const;
+    // Whether the element's overflow needs a viewport of its own; `appliesToPage` is set for the root and body,
+    // whose overflow the page takes.
+    bool isNeedViewport(bool& appliesToPage) const;
+    // Numbers the elements in document order.
+    void setupNumberForSort();
+    void setupNumberForSort(int* counter);
+    std::int32_t getDocumentOrder() const { return m_documentOrder; }
+    const std::vector<ZuName>& getPageNames() const { return m_pageNames; }
+    int getPageIndex() const { return m_pageIndex; }
+
+    // --- Anonymous boxes.
+    // Wraps the element in the table boxes its parent lacks, gives a table part the boxes its children lack, and
+    // pairs ruby bases and texts; answers the element now in its place (itself or the outermost wrapper).
+    XcssElement* complementCssRules();
+
+    // --- Formatting hooks.
+    void beforeFormatting() override;
+    void startFormatting() override;
+    void endFormatting() override;
+    void afterFormatting() override;
+    void abortFormatting() override;
+    void beforeReflow() override;
+    // Sets the link traits of an area the element generated.
+    void treatLink(Area* area);
+    // The running() name of the element's position; empty when it is not a running element.
+    ZuName getRunningId() const;
+    // What the formatting hooks ask of generated content: the ::before or ::after child cascaded (and removed
+    // when it generates nothing), the element's quote marks on the context's stack, its named strings entered
+    // into the context, the running elements in force copied from the context (and this one entered under its
+    // running name), a new span of running elements, and the scope of the counters its children instantiated.
+    void checkBeforeAfterContent(ZuName pseudoName);
+    void pushQuoteMarks();
+    void popQuoteMarks();
+    void registerStringSetToContext();
+    void takeRunningElementsFromContext();
+    void enterRunningElement(ZuName runningName);
+    void startRunningElementSpan();
+    void closeCounterScope();
+    // Whether a page shows nothing but out-of-line content; whether an area is out of line.
+    static bool s_isBlankPage(PageViewportArea* page);
+    static bool s_isOutOfLineArea(const Area* area);
+
+    // --- Layout questions of other subsystems.
     // Places the areas of an absolutely positioned box again against `reference`, after that flow moved.
     void relocateAbsolutePositionBox(Area* box, Area* reference);
-
     // Tests of pseudo-classes. Text nodes and pseudo-elements are not siblings here.
     bool isOnlyChild() const;
     // The only child of its local name.
@@ -28,15 +274,94 @@ public:
     // No text (white space counts) and no element child; empty ::before and ::after children are allowed.
     bool isEmpty() const;
     bool isLink() const;
+
+    // The running elements in force when the element was entered (start of span, assigned since, last).
+    std::map<ZuName, ZuPtr<XcssElement>> startRunningElements;
+    std::map<ZuName, ZuPtr<XcssElement>> assignedRunningElements;
+    std::map<ZuName, ZuPtr<XcssElement>> lastRunningElements;
+    // Absolute page numbers of the last formatting pass through the element.
+    std::int32_t startPageNumber = 0;
+    std::int32_t endPageNumber = 0;
+    // The names of the pseudo-elements already appended to the element.
+    std::set<ZuName> appendedPseudoElementNames;
+    // Content values that depend on later layout, and their areas' ids.
+    std::map<ZuName, ZuValue> pendingContentValues;
+    bool pendingNeedsLastPage = false;
+    std::vector<std::int32_t> pendingAreaIds;
+    bool pendingAnchorSuppressed = false;
+    bool pendingInCallOrMarker = false;
+    // A list item whose marker box was placed inside a descendant, or outside the item.
+    bool markerInDescendant = false;
+    bool markerOutsideItem = false;
+    // Set by the HTML element class when it appends content.
+    bool appendedToBody = false;
+    // A clone made by makeBidiUncle.
+    bool bidiUncle = false;
+    // The page-counter value a counter-reset or -increment of the element gives, still to be applied.
+    ZuValue pageCounterValue;
+    bool pageCounterChanged = false;
+    bool formattingStarted = false;
+    bool m_leaderBlock = false;
+    const FObject* m_initialLetterContainer = nullptr;
+
+protected:
+    // Copies into a fresh clone what a clone keeps of a CSS element.
+    void copyCssStateInto(XcssElement& copy) const;
+
+private:
+    friend class CascadeTestAccess;
+    // The element's display value after the bidi and writing-mode adjustments of an inline box.
+    ZuName adjustDisplayValue(ZuName display);
+    // The hanging offset of an outside marker generated inside a block nested in its list item.
+    void setMarkerHangingOffset();
+    void applyMarkerPosition();
+    // Collects the style text of an SVG fragment rooted here from a sheet's rules.
+    void collectSvgStyleText(CSSStyleSheet* sheet);
+    // One record of a declaration at the current origin.
+    void addRecord(CSSPropertyDeclaration* declaration, const class SelectorSpecificity& specificity,
+                   CSSStyleSheet* sheet);
+    // The rules of a list, in source order, handed to applyRule; the one place that an index of rules replaces.
+    void applyRuleList(const CSSRuleList* rules);
+    // Writes one record's declaration.
+    void applyRecord(const class CSSPropertyWithPriority& record);
+    // The missing-parent and missing-children steps of the anonymous boxes.
+    XcssElement* wrapInMissingParent();
+    void wrapMisplacedChildren();
+    void pairRubyChildren();
+    // The temporary walk: this element and the ancestors that need a model, innermost first.
+    void collectElementsNeedingModel(std::vector<XcssElement*>& out);
+    // Pieces of startFormatting.
+    void treatChangeBar(FContext& context);
+    void anchorPendingContent(FContext& context);
+    void applyPageCounter(FContext& context);
+    void markRelativePosition(FContext& context);
+    // The page name decomposed from the element's `page` value; whether it has items.
+    bool decomposePageValue(std::vector<ZuName>& names, bool report);
+
+    std::vector<XcssElement*> m_temporaryModelElements;
+    std::int32_t m_documentOrder = 0;
+    ZuName m_prefix;
+    ZuName m_localName;
+    ZuName m_localNameLow;
+    ZuName m_namespaceUri;
+    ZuPtr<DisplayModel> m_displayModel;
+    ZuPtr<CSSPropertyWithPrioritySet> m_cascadedProperties;
+    std::int32_t m_cascadeOrigin = 0;
+    std::int32_t m_declarationSequence = 0;
+    bool m_cascadeDone = false;
+    ZuPtr<CSSStyleDeclaration> m_style;
+    // Named pages: the decomposed `page` value, the position in it (0 and 1 select the first name; 0 also marks
+    // the element's first page), and the flag that the next refinement advances the position.
+    std::vector<ZuName> m_pageNames;
+    std::int32_t m_pageIndex = 0;
+    bool m_pageAdvance = false;
+    // On the root element: the page name that stands for auto.
+    ZuName m_rootAutoPageName;
+    bool m_cssRefined = false;
+    std::map<ZuName, ZuPtr<CSSStyleSheet>> m_propertySheets;
 };
 
 // XcssPageMaster: the page master of a CSS page, with the page position it was chosen for.
-class XcssPageMaster : public XcssElement
-{
-    ZU_DECLARE_TYPE(XcssPageMaster, XcssElement, 0xCE95D5D0)
-public:
-    // last, only or another page position.
-    ZuName getPagePosition() const;
-};
+class XcssPageMaster;
 
 } // namespace GyrEngine

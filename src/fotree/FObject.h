@@ -150,7 +150,7 @@ public:
     bool isBidiBlockEtc() const override;
     bool isBidiWall() const override;
     bool isBidiOverride() const;
-    bool isBlockOrBdo(bool onlyBlocks) const;
+    virtual bool isBlockOrBdo(bool onlyBlocks) const;
     void setBidiLevel(int level) override;
     void setAutoIns() override;
     bool isAutoIns() const override;

@@ -1,9 +1,9 @@
 // Provisional: what stacking reads of floats, tables and CSS elements, until those are written: no float is
-// waiting and floats stand before the content; tables have no cells; CSS elements have no display model.
+// waiting and floats stand before the content; tables have no cells; absolutely positioned CSS boxes stay where they
+// are.
 #include "areas/FloatReferenceArea.h"
 #include "common/ZuNames.h"
-#include "css/DisplayModel.h"
-#include "css/XcssElement.h"
+#include "css/XcssPseudoElement.h"
 #include "pagination/Floater.h"
 #include "tables/TableArea.h"
 #include "tables/TableCellArea.h"
@@ -27,21 +27,6 @@ ZuCommonNS::ZuName Floater::getFloatMoveOrg() const
 }
 
 FObject* TableImpl::getOccupantFOTableCell(const FObject*, int, int)
-{
-    return nullptr;
-}
-
-ZuCommonNS::ZuName DisplayModel::getName() const
-{
-    return ZuCommonNS::name::none;
-}
-
-bool DisplayModel::isBlockInsideModel() const
-{
-    return false;
-}
-
-DisplayModel* XcssElement::getDisplayModel() const
 {
     return nullptr;
 }

@@ -16,7 +16,7 @@ class Element : public XcssElement
 {
 public:
     Element(ZuCommonNS::ZuDocument* document, const char16_t* name, bool pseudo = false)
-        : XcssElement(document), m_name(name), m_pseudo(pseudo)
+        : XcssElement(document, ZuName(), ZuName(), ZuName(name)), m_name(name), m_pseudo(pseudo)
     {
     }
     ZuName getFOName() const override { return m_name; }

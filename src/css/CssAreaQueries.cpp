@@ -1,0 +1,39 @@
+// What the area queries ask of the CSS elements that generated an area.
+#include "css/CssAreaQueries.h"
+
+#include "css/DisplayModel.h"
+#include "css/XcssElement.h"
+
+namespace GyrEngine {
+
+namespace {
+
+// The type id of the ::marker pseudo-element class.
+constexpr ZuCommonNS::ZuTypeID s_markerPseudoElementType = 0x9E537389;
+
+const DisplayModel* modelOf(const FObject* element)
+{
+    const auto* css = zu_cast<XcssElement>(element);
+    return css ? css->getDisplayModel() : nullptr;
+}
+
+} // namespace
+
+ZuCommonNS::ZuName getDisplayModelName(const FObject* element)
+{
+    const DisplayModel* model = modelOf(element);
+    return model ? model->getName() : ZuCommonNS::ZuName();
+}
+
+ZuCommonNS::ZuName getDisplayRoleName(const FObject* element)
+{
+    const DisplayModel* model = modelOf(element);
+    return model ? model->getRoleName() : ZuCommonNS::ZuName();
+}
+
+bool isMarkerPseudoElement(const FObject* element)
+{
+    return element && element->isA(s_markerPseudoElementType);
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,249 @@
+// The CSS element itself: construction, names, identity, cloning, the kind tests that rest on the display model,
+// and error routing.
+#include "css/XcssElement.h"
+
+#include "common/ZuNames.h"
+#include "common/ZuParser.h"
+#include "css/CSSPropertyDeclaration.h"
+#include "css/CSSPropertyWithPriority.h"
+#include "css/CSSStyleDeclaration.h"
+#include "css/CSSStyleSheet.h"
+#include "css/DisplayModel.h"
+#include "css/XcssDocument.h"
+#include "css/XcssPseudoElement.h"
+#include "properties/FPNames.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+ZuName lowerCased(ZuName name)
+{
+    if (name.isEmpty())
+        return name;
+    UnicodeString text = name.toString();
+    text.toLower();
+    return ZuName(text);
+}
+
+bool isMathOrSvg(ZuName namespaceUri)
+{
+    return namespaceUri == name::ns_mathml || namespaceUri == name::ns_svg;
+}
+
+} // namespace
+
+XcssElement::XcssElement(ZuDocument* document, ZuName namespaceUri, ZuName prefix, ZuName localName)
+    : FObject(document), m_prefix(prefix), m_localName(localName), m_localNameLow(lowerCased(localName)),
+      m_namespaceUri(namespaceUri)
+{
+}
+
+XcssElement::~XcssElement() = default;
+
+XcssPseudoElement::XcssPseudoElement(ZuDocument* document, ZuName localName)
+    : XcssElement(document, name::ns_css, name::css, localName)
+{
+}
+
+ZuName XcssElement::getFOName() const
+{
+    return m_displayModel ? m_displayModel->getFOName() : ZuName(name::none);
+}
+
+ZuName XcssElement::getId(bool xmlId) const
+{
+    ZuValue value;
+    if (isMathOrSvg(m_namespaceUri)) {
+        const UnicodeString text = xmlId ? getAttributeNS(name::ns_xml, name::id) : getAttributeNS(ZuName(), name::id);
+        value = ZuCommonNS::ZuParser::parse(text);
+    } else {
+        value = getExplicitProperty(xmlId ? fp::xml_id : fp::id);
+    }
+    return value.getNameValue();
+}
+
+UnicodeString XcssElement::getClassName() const
+{
+    return isMathOrSvg(m_namespaceUri) ? getAttributeNS(ZuName(), name::class_) : UnicodeString();
+}
+
+ZuPtr<ZuNode> XcssElement::cloneNode(bool deep) const
+{
+    ZuPtr<ZuNode> node = FObject::cloneNode(deep);
+    if (auto* copy = zu_cast<XcssElement>(node.get()))
+        copyCssStateInto(*copy);
+    return node;
+}
+
+void XcssElement::copyCssStateInto(XcssElement& copy) const
+{
+    copy.m_prefix = m_prefix;
+    copy.m_localName = m_localName;
+    copy.m_localNameLow = m_localNameLow;
+    copy.m_namespaceUri = m_namespaceUri;
+    if (m_displayModel) {
+        // A model of the same kind, without the parent check: the clone is not in the tree yet.
+        ZuName display = m_displayModel->getName();
+        copy.m_displayModel = DisplayModel::create(&copy, display, false);
+    }
+    copy.appendedPseudoElementNames = appendedPseudoElementNames;
+}
+
+void XcssElement::clearDisplayModel()
+{
+    m_displayModel = nullptr;
+}
+
+// --- Kinds.
+
+namespace {
+
+bool roleIs(const DisplayModel* model, std::initializer_list<ZuName> roles)
+{
+    if (!model)
+        return false;
+    const ZuName role = model->getRoleName();
+    for (ZuName candidate : roles)
+        if (role == candidate)
+            return true;
+    return false;
+}
+
+// Answers a question about the element's kind with a display model from a cascade that is not kept, when it has
+// none yet: it is asked before the element's turn in the formatting loop.
+template <typename Question> bool askWithTemporaryModel(const XcssElement& element, Question question)
+{
+    auto& self = const_cast<XcssElement&>(element);
+    if (!self.needDisplayModel())
+        return question();
+    self.applyCssRules(true, true);
+    const bool answer = question();
+    self.clearDisplayModel();
+    return answer;
+}
+
+} // namespace
+
+bool XcssElement::isBlock() const
+{
+    return roleIs(m_displayModel.get(), {name::block, name::list_item, name::root, name::run_in}) && !isOutOfLine();
+}
+
+bool XcssElement::isInline() const
+{
+    return roleIs(m_displayModel.get(), {name::inline_});
+}
+
+bool XcssElement::isInlineBlock() const
+{
+    if (!m_displayModel)
+        return false;
+    const ZuName model = m_displayModel->getName();
+    return model == name::inline_block || model == name::inline_table;
+}
+
+bool XcssElement::isBlockOrBdo(bool onlyBlocks) const
+{
+    return askWithTemporaryModel(*this, [&] { return isBlock() || (!onlyBlocks && isBidiOverride()); });
+}
+
+bool XcssElement::isInline2() const
+{
+    return askWithTemporaryModel(*this, [&] { return isInline(); });
+}
+
+bool XcssElement::isBlockInsideModel() const
+{
+    return m_displayModel && m_displayModel->isBlockInsideModel();
+}
+
+bool XcssElement::isLineAreaGenerator() const
+{
+    if (!m_displayModel)
+        return false;
+    const ZuName model = m_displayModel->getModelName();
+    return model == name::block_inside || model == name::form;
+}
+
+bool XcssElement::isInitialLettersBarrier() const
+{
+    if (!m_displayModel)
+        return true;
+    const ZuName model = m_displayModel->getName();
+    return model != name::block && model != name::inline_;
+}
+
+bool XcssElement::canAppendChildText() const
+{
+    return !m_displayModel || m_displayModel->canAppendChildText();
+}
+
+ZuName XcssElement::getDirection() const
+{
+    return getComputedProperty(fp::direction, nullptr).getNameValue();
+}
+
+// The element forwards the mix-in getters to its model; both forms answer the same object.
+#define GYR_FORWARD_IMPL(Type, getter)                                                                                 \
+    Type* XcssElement::getter()                                                                                        \
+    {                                                                                                                  \
+        return m_displayModel ? m_displayModel->getter() : nullptr;                                                    \
+    }                                                                                                                  \
+    const Type* XcssElement::getter() const                                                                            \
+    {                                                                                                                  \
+        return m_displayModel ? m_displayModel->getter() : nullptr;                                                    \
+    }
+GYR_FORWARD_IMPL(TableImpl, getTableImpl)
+GYR_FORWARD_IMPL(TableColumnImpl, getTableColumnImpl)
+GYR_FORWARD_IMPL(TableCellImpl, getTableCellImpl)
+GYR_FORWARD_IMPL(TableRowImpl, getTableRowImpl)
+GYR_FORWARD_IMPL(TableCaptionImpl, getTableCaptionImpl)
+GYR_FORWARD_IMPL(BidiOverrideImpl, getBidiOverrideImpl)
+GYR_FORWARD_IMPL(RubyImpl, getRubyImpl)
+#undef GYR_FORWARD_IMPL
+
+// --- Navigation.
+
+XcssElement* XcssElement::getParentElement(bool skipPseudo) const
+{
+    for (ZuNode* node = getParentNode(); node; node = node->getParentNode()) {
+        auto* fo = zu_cast<FObject>(node);
+        if (!fo)
+            return nullptr;
+        auto* element = zu_cast<XcssElement>(fo);
+        if (element && !(skipPseudo && element->isPseudoElement()))
+            return element;
+    }
+    return nullptr;
+}
+
+XcssElement* XcssElement::getRootElement() const
+{
+    if (ZuDocument* document = getOwnerDocument())
+        if (auto* root = zu_cast<XcssElement>(document->getDocumentElement()))
+            return root;
+    auto* outermost = const_cast<XcssElement*>(this);
+    for (ZuNode* node = getParentNode(); node; node = node->getParentNode())
+        if (auto* element = zu_cast<XcssElement>(node))
+            outermost = element;
+    return outermost;
+}
+
+// --- Errors.
+
+void XcssElement::issueError(QmEngineErrorCode code, const UnicodeString& arg0, const UnicodeString& arg1,
+                             const UnicodeString& arg2, Area* area) const
+{
+    // An error about a property that a declaration set is reported at that declaration in its sheet.
+    if (!arg0.isEmpty())
+        if (CSSPropertyDeclaration* declaration = getLastPropertyByQName(arg0)) {
+            propertyError(code, declaration, arg0);
+            return;
+        }
+    FObject::issueError(code, arg0, arg1, arg2, area);
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,356 @@
+// The cascade of a CSS element: matching the rules of the document's sheets and the `style` attribute, making the
+// priority records, the adjustments after the cascade (list markers, blocks), the temporary cascade that answers
+// questions about elements not yet formatted, and the style text of embedded SVG.
+#include "areas/Area.h"
+#include "common/ZuNames.h"
+#include "css/CSSImportRule.h"
+#include "css/CSSMediaRule.h"
+#include "css/CSSNamespaceRule.h"
+#include "css/CSSPropertyDeclaration.h"
+#include "css/CSSPropertyWithPriority.h"
+#include "css/CSSStyleDeclaration.h"
+#include "css/CSSStyleRule.h"
+#include "css/CSSStyleSheet.h"
+#include "css/DisplayModel.h"
+#include "css/MediaList.h"
+#include "css/SelectorList.h"
+#include "css/XcssDocument.h"
+#include "css/XcssElement.h"
+#include "engine/FContext.h"
+#include "properties/FPNames.h"
+
+#include <cmath>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+// The type id of the ::marker pseudo-element class (its footnote and sidenote markers derive from it).
+constexpr ZuCommonNS::ZuTypeID s_markerPseudoElementType = 0x9E537389;
+
+// The priority the parser gives a declaration after "!important".
+const ZuName s_important(u"important");
+
+// The rank of a style attribute: above any selector, whose first count is always 0.
+const SelectorSpecificity s_styleAttributeSpecificity(1, 0, 0, 0);
+
+XcssDocument* cssDocumentOf(const XcssElement& element)
+{
+    return zu_cast<XcssDocument>(element.getOwnerDocument());
+}
+
+bool hasModelNamed(const XcssElement* element, ZuName model)
+{
+    return element && element->getDisplayModel() && element->getDisplayModel()->getName() == model;
+}
+
+float lengthOf(const ZuValue& value)
+{
+    return value.isNumber() ? static_cast<float>(value.getLengthValue()) : std::nanf("");
+}
+
+} // namespace
+
+// --- The entry.
+
+FObject* XcssElement::applyCssRules(bool temporary, bool check)
+{
+    applyCssRulesProperty();
+    setPositionPropertyRelationships();
+    if (isA(s_markerPseudoElementType))
+        applyMarkerPosition();
+    applyDisplayModel(check);
+    if (!m_displayModel)
+        return this;
+    if (m_displayModel->getName() == name::block && getExplicitProperty(fp::unicode_bidi).getNameValue() == name::embed)
+        setExplicitProperty(fp::unicode_bidi, ZuValue(ZuName(name::normal)));
+    return temporary ? this : complementCssRules();
+}
+
+void XcssElement::applyMarkerPosition()
+{
+    const ZuName position = getComputedProperty(fp::list_style_position, nullptr).getNameValue();
+    if (position == name::outside) {
+        if (!hasExplicitProperty(fp::display))
+            setExplicitProperty(fp::display, ZuValue(ZuName(name::inline_block)));
+        if (!hasExplicitProperty(fp::text_align))
+            setExplicitProperty(fp::text_align, ZuValue(ZuName(name::end)));
+        setExplicitProperty(fp::margin_start, ZuValue(ZuLength(0.0f)));
+        setExplicitProperty(fp::padding_start, ZuValue(ZuLength(0.0f)));
+        setExplicitProperty(fp::wrap_option, ZuValue(ZuName(name::no_wrap)));
+        if (getTypeID() == s_markerPseudoElementType)
+            setMarkerHangingOffset();
+        return;
+    }
+    if (!hasExplicitProperty(fp::display))
+        setExplicitProperty(fp::display, ZuValue(ZuName(name::inline_)));
+    setExplicitProperty(fp::margin_end, ZuValue(ZuLength(0.0f)));
+}
+
+// An outside marker hangs at the start edge of its list item, also when it is generated inside a block nested in
+// the item: its end padding makes up for the indent between the item and that block.
+void XcssElement::setMarkerHangingOffset()
+{
+    XcssElement* parent = getParentElement(false);
+    if (!parent || hasModelNamed(parent, name::list_item))
+        return;
+    XcssElement* listItem = parent->getParentElement(false);
+    while (listItem && !hasModelNamed(listItem, name::list_item))
+        listItem = listItem->getParentElement(false);
+    if (!listItem)
+        return;
+    XcssElement* itemParent = listItem->getParentElement(false);
+    if (!itemParent)
+        return;
+
+    const float a = lengthOf(listItem->getComputedProperty(fp::start_indent, nullptr));
+    const float b = lengthOf(itemParent->getComputedProperty(fp::start_indent, nullptr));
+    const float c = lengthOf(itemParent->inheritedPropertyValue(fp::start_indent));
+    const float x = std::isnan(a) ? a : a - c;
+    const float y = std::isnan(b) ? b : b - c;
+    const FContext* context = getFContext();
+    const bool inReference = context && context->m_currentArea && context->m_currentArea->isReferenceArea();
+
+    if (y == 0.0f) {
+        if (inReference)
+            setExplicitProperty(fp::padding_end, ZuValue(ZuLength(x)));
+        return;
+    }
+    if (!inReference) {
+        // An item nested in another list keeps the offset the outer item gives it.
+        for (XcssElement* up = itemParent; up; up = up->getParentElement(false))
+            if (hasModelNamed(up, name::list_item))
+                return;
+    }
+    setExplicitProperty(fp::padding_end, ZuValue(ZuLength(x - y)));
+}
+
+// --- Collecting.
+
+void XcssElement::applyCssRulesProperty()
+{
+    if (m_cascadeDone && m_displayModel)
+        return;
+    if (!m_cascadedProperties)
+        m_cascadedProperties = ZuCommonNS::makeZu<CSSPropertyWithPrioritySet>();
+
+    if (XcssDocument* document = cssDocumentOf(*this)) {
+        const StyleSheetList* sheets = document->getStyleSheets();
+        for (int i = 0; i < sheets->getLength(); ++i) {
+            auto* sheet = zu_cast<CSSStyleSheet>(sheets->item(i));
+            if (!sheet)
+                continue;
+            m_cascadeOrigin = sheet->cascadingOrigin;
+            applyStyleSheet(sheet);
+        }
+    }
+
+    m_cascadeOrigin = StyleSheet::ORIGIN_AUTHOR;
+    attachStyle();
+    if (m_style)
+        for (const ZuPtr<CSSPropertyDeclaration>& declaration : m_style->declarations)
+            addRecord(declaration.get(), s_styleAttributeSpecificity, nullptr);
+
+    applyProperty();
+    m_cascadeDone = true;
+}
+
+void XcssElement::addRecord(CSSPropertyDeclaration* declaration, const SelectorSpecificity& specificity,
+                            CSSStyleSheet* sheet)
+{
+    auto record = ZuCommonNS::makeZu<CSSPropertyWithPriority>();
+    record->origin = m_cascadeOrigin;
+    record->specificity = specificity;
+    record->important = declaration->priority == s_important;
+    record->order = m_declarationSequence++;
+    record->declaration = declaration;
+    record->styleSheet = sheet;
+    m_cascadedProperties->records.push_back(std::move(record));
+}
+
+void XcssElement::applyStyleSheet(CSSStyleSheet* sheet)
+{
+    if (!sheet || !isMediaEnableForFormatter(sheet->media.get()) || !sheet->cssRules)
+        return;
+    if (m_namespaceUri == name::ns_svg) {
+        auto* parent = zu_cast<ZuCommonNS::ZuElement>(getParentNode());
+        if (!parent || parent->getNamespaceUri() != name::ns_svg)
+            collectSvgStyleText(sheet);
+    }
+    applyRuleList(sheet->cssRules.get());
+}
+
+void XcssElement::applyRuleList(const CSSRuleList* rules)
+{
+    for (const ZuPtr<CSSRule>& rule : rules->rules)
+        applyRule(rule.get());
+}
+
+void XcssElement::applyRule(CSSRule* rule)
+{
+    if (!rule)
+        return;
+    switch (rule->getType()) {
+    case CSSRule::IMPORT_RULE: {
+        // The imported sheet's records take the origin of the sheet that imports it.
+        auto* import = static_cast<CSSImportRule*>(rule);
+        if (isMediaEnableForFormatter(import->media.get()))
+            applyStyleSheet(import->styleSheet.get());
+        break;
+    }
+    case CSSRule::MEDIA_RULE: {
+        auto* media = static_cast<CSSMediaRule*>(rule);
+        if (isMediaEnableForFormatter(media->media.get()) && media->cssRules)
+            applyRuleList(media->cssRules.get());
+        break;
+    }
+    case CSSRule::STYLE_RULE: {
+        auto* styleRule = static_cast<CSSStyleRule*>(rule);
+        if (!styleRule->selectorList || !styleRule->style)
+            break;
+        const Selector* matched = styleRule->selectorList->getMatchSelector(this);
+        if (!matched)
+            break;
+        CSSStyleSheet* sheet = rule->getOwningStyleSheet();
+        for (const ZuPtr<CSSPropertyDeclaration>& declaration : styleRule->style->declarations)
+            addRecord(declaration.get(), matched->specificity, sheet);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void XcssElement::attachStyle()
+{
+    if (m_style)
+        return;
+    const UnicodeString text = getAttributeNS(ZuName(), name::style);
+    if (text.isEmpty())
+        return;
+    m_style = ZuCommonNS::makeZu<CSSStyleDeclaration>();
+    m_style->setCssText(getFormatter(), text, this);
+}
+
+bool XcssElement::isMediaEnableForFormatter(const MediaList* media) const
+{
+    return MediaList::isEnabled(cssDocumentOf(*this) ? getFormatter() : nullptr, media);
+}
+
+bool XcssElement::isMediaEnableForFormatter(ZuName medium) const
+{
+    return MediaList::isMediumEnabled(cssDocumentOf(*this) ? getFormatter() : nullptr, medium);
+}
+
+// --- Style text of an SVG fragment: the rendering of the fragment needs the rules that style it, each once, with
+// the selector that matched the first element it matched.
+
+void XcssElement::collectSvgStyleText(CSSStyleSheet* sheet)
+{
+    const std::vector<ZuPtr<CSSRule>>& rules = sheet->cssRules->rules;
+    std::vector<UnicodeString> texts(rules.size());
+    std::size_t unrecorded = rules.size();
+    const UnicodeString svgNamespace = ZuName(name::ns_svg).toString();
+
+    for (ZuNode* node = this; node && unrecorded > 0;) {
+        if (auto* element = zu_cast<XcssElement>(node)) {
+            for (std::size_t i = 0; i < rules.size(); ++i) {
+                if (!texts[i].isEmpty())
+                    continue;
+                CSSRule* rule = rules[i].get();
+                if (rule->getType() == CSSRule::STYLE_RULE) {
+                    auto* styleRule = static_cast<CSSStyleRule*>(rule);
+                    const Selector* matched =
+                        styleRule->selectorList ? styleRule->selectorList->getMatchSelector(element) : nullptr;
+                    if (matched && styleRule->style)
+                        texts[i] = matched->getSelectorText() + u"{" + styleRule->style->getCssText() + u"}";
+                } else if (rule->getType() == CSSRule::NAMESPACE_RULE &&
+                           static_cast<CSSNamespaceRule*>(rule)->namespaceUri == svgNamespace) {
+                    texts[i] = rule->getCssText();
+                }
+                if (!texts[i].isEmpty())
+                    --unrecorded;
+            }
+        }
+        // The next node of the fragment in document order.
+        if (ZuNode* child = node->getFirstChild()) {
+            node = child;
+            continue;
+        }
+        while (node != this && !node->getNextSibling())
+            node = node->getParentNode();
+        node = node == this ? nullptr : node->getNextSibling();
+    }
+
+    if (unrecorded == rules.size())
+        return;
+    UnicodeString collected = getAttributeNS(name::ns_css, name::css);
+    for (const UnicodeString& text : texts)
+        collected += text;
+    setAttributeNS(name::ns_css, name::css, name::css, ZuValue(collected));
+}
+
+// --- The temporary cascade.
+
+void XcssElement::collectElementsNeedingModel(std::vector<XcssElement*>& out)
+{
+    if (!needDisplayModel())
+        return;
+    out.push_back(this);
+    for (auto* up = zu_cast<XcssElement>(getParentNode()); up && up->needDisplayModel();
+         up = zu_cast<XcssElement>(up->getParentNode()))
+        out.push_back(up);
+    // Parents first, so that each child inherits from a cascaded parent.
+    for (auto it = out.rbegin(); it != out.rend(); ++it)
+        (*it)->applyCssRules(true, true);
+}
+
+void XcssElement::applyCSSTemporary()
+{
+    collectElementsNeedingModel(m_temporaryModelElements);
+}
+
+void XcssElement::clearTemporaryDisplayModel()
+{
+    for (auto it = m_temporaryModelElements.rbegin(); it != m_temporaryModelElements.rend(); ++it)
+        (*it)->clearDisplayModel();
+    m_temporaryModelElements.clear();
+}
+
+namespace {
+
+// Asks a question with the temporary models of the element and its ancestors, and drops them afterwards.
+template <typename Question> auto withTemporaryModels(std::vector<XcssElement*>& walked, Question question)
+{
+    auto answer = question();
+    for (auto it = walked.rbegin(); it != walked.rend(); ++it)
+        (*it)->clearDisplayModel();
+    return answer;
+}
+
+} // namespace
+
+bool XcssElement::isInline3() const
+{
+    auto& self = const_cast<XcssElement&>(*this);
+    if (!needDisplayModel())
+        return isInline();
+    std::vector<XcssElement*> walked;
+    self.collectElementsNeedingModel(walked);
+    return withTemporaryModels(walked, [&] { return isInline(); });
+}
+
+ZuName XcssElement::getDisplayPropertyValue() const
+{
+    auto& self = const_cast<XcssElement&>(*this);
+    const auto modelName = [&] { return m_displayModel ? m_displayModel->getName() : ZuName(name::none); };
+    if (!needDisplayModel())
+        return modelName();
+    std::vector<XcssElement*> walked;
+    self.collectElementsNeedingModel(walked);
+    return withTemporaryModels(walked, modelName);
+}
+
+} // namespace GyrEngine

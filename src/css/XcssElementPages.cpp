@@ -1,0 +1,526 @@
+// Named pages, the element side: each element's `page` value as a list of page names with a position in it, the
+// page break a change of name implies, the page name that starts a subtree, page-master name strings with their
+// pseudo-classes, and the document-order questions that page making asks.
+//
+// Every walk over the tree here is a loop, so a deep document cannot exhaust the stack.
+#include "areas/PageViewportArea.h"
+#include "common/ZuNames.h"
+#include "common/ZuParser.h"
+#include "css/DisplayModel.h"
+#include "css/XcssElement.h"
+#include "css/XcssPseudoElement.h"
+#include "engine/FContext.h"
+#include "properties/FPNames.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+// The type ids of the footnote-area and side-note-area masters of a page master.
+constexpr ZuCommonNS::ZuTypeID s_pageFootnoteMasterType = 0xBB8AB354;
+constexpr ZuCommonNS::ZuTypeID s_pageSidenoteMasterType = 0x15062AA5;
+
+FPName cssName(ZuName local)
+{
+    FPName property;
+    property.construct(name::ns_css, local, true);
+    return property;
+}
+
+bool isRightToLeftProgression(ZuWritingMode mode)
+{
+    return mode == ZuWritingMode::rl_tb || mode == ZuWritingMode::tb_rl || mode == ZuWritingMode::bt_rl ||
+           mode == ZuWritingMode::rl_bt;
+}
+
+// A pseudo-class part of a page-master name: lower-cased, without the engine's vendor prefix.
+ZuName pseudoClassName(UnicodeString text)
+{
+    text.toLower();
+    FPName::removeZuprefix(text);
+    return text.isEmpty() ? ZuName() : ZuName(text);
+}
+
+std::vector<UnicodeString> splitAt(const UnicodeString& text, char16_t separator)
+{
+    std::vector<UnicodeString> parts;
+    int start = 0;
+    for (int end; (end = text.indexOf(separator, start)) >= 0; start = end + 1)
+        parts.emplace_back(text, start, end - start);
+    parts.emplace_back(text, start, text.length() - start);
+    return parts;
+}
+
+XcssElement* nearestElement(ZuNode* node)
+{
+    for (; node; node = node->getParentNode())
+        if (auto* element = zu_cast<XcssElement>(node))
+            return element;
+    return nullptr;
+}
+
+ZuName joined(ZuName page, ZuName pseudoClass)
+{
+    return ZuName(page.toString() + u":" + pseudoClass.toString());
+}
+
+} // namespace
+
+// --- The element's page names.
+
+bool XcssElement::decomposePageValue(std::vector<ZuName>& names, bool report)
+{
+    const FPName page = cssName(name::page);
+    const ZuValue value = getExplicitProperty(page);
+    if (value.isNull())
+        return false;
+    const int count = value.getArrayCount();
+    for (int i = 0; i < count; ++i) {
+        const ZuValue& item = value.getNthItem(i);
+        if (item.isNumber()) {
+            // A page name is never a number: the names before it stand.
+            if (report)
+                issueError(QmEngineErrorCode::CssInvalidPropertyValue, page.getQName().toString(), value.toString());
+            break;
+        }
+        names.push_back(item.getNameValue());
+    }
+    return !names.empty();
+}
+
+void XcssElement::refine_pageProperty()
+{
+    const FContext* context = getFContext();
+    if (context && context->m_currentPage)
+        startPageNumber = context->m_currentPage->getAbsPageNumber();
+    if (isPseudoElement())
+        return;
+
+    m_pageIndex = 0;
+    m_pageNames.clear();
+    const ZuName currentMaster = getCurrentPageMasterName(this);
+    const ZuWritingMode mode = getWritingMode();
+
+    // The break before: left and right settle it; recto and verso are the sides of the page progression.
+    const FPName breakBefore = cssName(name::page_break_before);
+    bool settled = false;
+    bool pageBreak = false;
+    switch (const ZuName keyword = getExplicitProperty(breakBefore).getNameValue()) {
+    case name::recto:
+    case name::verso: {
+        const bool recto = keyword == name::recto;
+        const bool rightToLeft = isRightToLeftProgression(mode);
+        setExplicitProperty(breakBefore, ZuValue(ZuName(recto != rightToLeft ? name::right : name::left)));
+        settled = true;
+        break;
+    }
+    case name::left:
+    case name::right:
+        settled = true;
+        break;
+    case name::always:
+        pageBreak = true;
+        break;
+    default:
+        break;
+    }
+
+    const bool specified = hasExplicitProperty(cssName(name::page));
+    ZuName pageName;
+    if (specified && decomposePageValue(m_pageNames, true)) {
+        if (m_pageNames.size() >= 2 && m_pageNames.back() == name::auto_)
+            if (XcssElement* root = getRootElement())
+                root->m_rootAutoPageName = m_pageNames[m_pageNames.size() - 2];
+        pageName = m_pageNames.front();
+    } else {
+        pageName = getPageNameUsing();
+    }
+
+    const ZuName page = parsePageName(pageName, nullptr);
+    if (page != name::auto_ && page != parsePageName(currentMaster, nullptr)) {
+        // A change of page name breaks the page, unless it belongs to a deeper element where content starts.
+        const XcssElement* first = getFirstPageName(this, nullptr);
+        if (!first || first == this) {
+            if (!settled)
+                setExplicitProperty(breakBefore, ZuValue(ZuName(name::always)));
+            settled = true;
+        }
+    }
+    if (m_pageAdvance) {
+        ++m_pageIndex;
+        m_pageAdvance = false;
+    }
+    if (!settled && !pageBreak && specified && m_pageIndex == 0)
+        m_pageIndex = 1;
+}
+
+ZuName XcssElement::getPageNameUsing() const
+{
+    if (const XcssElement* holder = searchElementHasPageName(const_cast<XcssElement*>(this))) {
+        const std::size_t position = holder->m_pageIndex > 0 ? static_cast<std::size_t>(holder->m_pageIndex - 1) : 0;
+        return position < holder->m_pageNames.size() ? holder->m_pageNames[position] : holder->m_pageNames.back();
+    }
+    const XcssElement* root = getRootElement();
+    return root && !root->m_rootAutoPageName.isEmpty() ? ZuName(name::auto_) : ZuName();
+}
+
+XcssElement* XcssElement::getFirstPageName(ZuNode* node, ZuName* firstName)
+{
+    XcssElement* found = nullptr;
+    // The children given a model from a cascade that is not kept, to be cleared when the search ends: a deeper
+    // element's model needs its parent's.
+    std::vector<XcssElement*> temporary;
+    ZuName rootNamespace;
+    for (ZuNode* current = node; current;) {
+        if (auto* element = zu_cast<XcssElement>(current)) {
+            element->applyCssRulesProperty();
+            std::vector<ZuName> names;
+            if (element->decomposePageValue(names, false)) {
+                found = element;
+                if (firstName)
+                    *firstName = names.front();
+            }
+            if (const XcssElement* root = element->getRootElement())
+                rootNamespace = root->getNamespaceUri();
+        }
+        ZuNode* next = nullptr;
+        for (ZuNode* child = current->getFirstChild(); child; child = child->getNextSibling()) {
+            if (child->isText()) {
+                // Content before any deeper page value: the page starts here.
+                if (!isWhiteSpaceString(child->getText()))
+                    break;
+                continue;
+            }
+            auto* element = zu_cast<XcssElement>(child);
+            const auto* plain = zu_cast<ZuCommonNS::ZuElement>(child);
+            if (plain && !(element && element->isPseudoElement())) {
+                const ZuName ns = plain->getNamespaceUri();
+                if (ns != rootNamespace && (ns == name::ns_mathml || ns == name::ns_svg))
+                    break;
+            }
+            if (!element || element->isPseudoElement())
+                continue;
+            if (element->needDisplayModel()) {
+                element->applyCSSTemporary();
+                temporary.push_back(element);
+            }
+            if (element->getFOName() != name::none && element->getRunningId().isEmpty()) {
+                next = child;
+                break;
+            }
+        }
+        current = next;
+    }
+    for (auto it = temporary.rbegin(); it != temporary.rend(); ++it)
+        (*it)->clearTemporaryDisplayModel();
+    return found;
+}
+
+ZuName XcssElement::getPageNameWithIncCount(ZuNode* node, bool blank, ZuName pseudo, int increment)
+{
+    auto* element = zu_cast<XcssElement>(node);
+    if (!element)
+        return {};
+    const ZuName master = parsePageName(getCurrentPageMasterName(node), nullptr);
+    if (blank)
+        return joined(master, name::blank);
+    if (!pseudo.isEmpty())
+        return joined(master, pseudo);
+
+    if (element->isRoot()) {
+        XcssElement* start = element;
+        for (ZuNode* child = element->getFirstChild(); child; child = child->getNextSibling())
+            if (auto* body = zu_cast<XcssElement>(child);
+                body && body->getNamespaceUri() == name::ns_xhtml && body->getLocalName() == name::body) {
+                start = body;
+                break;
+            }
+        ZuName first;
+        if (XcssElement* holder = getFirstPageName(start, &first)) {
+            holder->m_pageAdvance = true;
+            if (first == name::auto_)
+                first = ZuName();
+            return holder->m_pageIndex == 0 ? joined(first, name::first) : first;
+        }
+    }
+
+    const ZuName rootAuto = getRootAutoPageName(node);
+    XcssElement* holder = searchElementHasPageName(node);
+    if (!holder)
+        return rootAuto;
+    const int index = holder->m_pageIndex;
+    const std::size_t position = index > 0 ? static_cast<std::size_t>(index - 1) : 0;
+    ZuName answer = position < holder->m_pageNames.size() ? holder->m_pageNames[position] : holder->m_pageNames.back();
+    const bool firstPage = index == 0 && (node == holder || node->isPrecedingOf(holder));
+    holder->m_pageIndex += increment;
+    if (answer == name::auto_)
+        answer = rootAuto == name::auto_ ? ZuName() : rootAuto;
+    return firstPage ? joined(answer, name::first) : answer;
+}
+
+ZuName XcssElement::getLastPageName(ZuNode* node)
+{
+    const XcssElement* holder = searchElementHasPageName(node);
+    return holder ? holder->m_pageNames.back() : ZuName();
+}
+
+bool XcssElement::hasPageName(ZuNode* node)
+{
+    const auto* element = zu_cast<XcssElement>(node);
+    return element && !element->m_pageNames.empty();
+}
+
+XcssElement* XcssElement::searchElementHasPageName(ZuNode* node)
+{
+    for (; node; node = node->getParentNode())
+        if (hasPageName(node))
+            return static_cast<XcssElement*>(node);
+    return nullptr;
+}
+
+XcssElement* XcssElement::previousElement(ZuNode* node)
+{
+    while (node) {
+        if (auto* element = zu_cast<XcssElement>(node))
+            return element;
+        if (ZuNode* previous = node->getPreviousSibling()) {
+            node = previous;
+            while (ZuNode* last = node->getLastChild())
+                node = last;
+        } else {
+            node = node->getParentNode();
+        }
+    }
+    return nullptr;
+}
+
+XcssElement* XcssElement::previousElement() const
+{
+    ZuNode* start = getPreviousSibling() ? getPreviousSibling() : getParentNode();
+    return previousElement(start);
+}
+
+XcssElement* XcssElement::searchPreviousElementHasPageName() const
+{
+    for (XcssElement* element = previousElement(); element; element = element->previousElement())
+        if (!element->isPseudoElement() && hasPageName(element))
+            return element;
+    return nullptr;
+}
+
+ZuName XcssElement::getRootAutoPageName(ZuNode* node)
+{
+    const XcssElement* element = nearestElement(node);
+    const XcssElement* root = element ? element->getRootElement() : nullptr;
+    return root ? root->m_rootAutoPageName : ZuName();
+}
+
+// --- Page-master name strings.
+
+ZuName XcssElement::parsePageName(ZuName pageName, std::vector<ZuName>* pseudoClasses)
+{
+    if (pageName.isEmpty())
+        return {};
+    const std::vector<UnicodeString> parts = splitAt(pageName.toString(), u':');
+    const ZuValue first = ZuCommonNS::ZuParser::parse(parts.front());
+    const ZuName page = first.getNameValue();
+    if (pseudoClasses)
+        for (std::size_t i = 1; i < parts.size(); ++i)
+            if (ZuCommonNS::ZuParser::parse(parts[i]).isName())
+                pseudoClasses->push_back(pseudoClassName(parts[i]));
+    return page;
+}
+
+void XcssElement::parsePageNameSelector(const UnicodeString& text, std::vector<std::vector<ZuName>>& selectors)
+{
+    for (UnicodeString part : splitAt(text, u',')) {
+        part.trim();
+        if (part.isEmpty())
+            return;
+        const std::vector<UnicodeString> pieces = splitAt(part, u':');
+        std::vector<ZuName>& selector = selectors.emplace_back();
+        selector.push_back(pieces.front().isEmpty() ? ZuName() : ZuName(pieces.front()));
+        for (std::size_t i = 1; i < pieces.size(); ++i)
+            selector.push_back(pseudoClassName(pieces[i]));
+    }
+}
+
+ZuName XcssElement::getCurrentPageMasterName(ZuNode* node)
+{
+    const XcssElement* element = nearestElement(node);
+    const FContext* context = element ? element->getFContext() : nullptr;
+    const auto* master = context ? zu_cast<XcssPageMaster>(context->m_currentPageMaster) : nullptr;
+    return master ? master->masterName : ZuName();
+}
+
+ZuName XcssElement::getOddOrEven(int number)
+{
+    return number % 2 == 0 ? name::even : name::odd;
+}
+
+bool XcssElement::isWhiteSpaceString(const UnicodeString& text)
+{
+    for (int i = 0; i < text.length(); ++i) {
+        const char16_t c = text.charAt(i);
+        if (c != 0x09 && c != 0x0A && c != 0x0C && c != 0x0D && c != 0x20)
+            return false;
+    }
+    return true;
+}
+
+bool XcssElement::hasOutput() const
+{
+    if (hasExplicitProperty(cssName(name::content)) || pendingContentValues.count(name::content) > 0)
+        return true;
+    for (ZuNode* child = getFirstChild(); child; child = child->getNextSibling()) {
+        if (child->isText() && !isWhiteSpaceString(child->getText()))
+            return true;
+        const auto* pseudo = zu_cast<XcssPseudoElement>(child);
+        if (pseudo && (pseudo->getLocalName() == name::before || pseudo->getLocalName() == name::after))
+            return true;
+    }
+    return false;
+}
+
+// --- Page masters.
+
+XcssElement* XcssElement::getPageMasterByAbsPageNumber(int absolutePageNumber) const
+{
+    XcssElement* root = getRootElement();
+    if (!root || absolutePageNumber <= 0)
+        return nullptr;
+    int counted = 0;
+    for (FObject* node = root->getFirstChildFO(); node;) {
+        if (auto* master = zu_cast<XcssPageMaster>(node);
+            master && master->usedForPage && ++counted == absolutePageNumber)
+            return master;
+        // Document order over formatting objects below the root.
+        if (FObject* child = node->getFirstChildFO()) {
+            node = child;
+            continue;
+        }
+        while (node && node != root && !node->getNextSiblingFO())
+            node = node->getParentFO();
+        node = node && node != root ? node->getNextSiblingFO() : nullptr;
+    }
+    return nullptr;
+}
+
+XcssElement* XcssElement::getCurrentPageMaster() const
+{
+    const FContext* context = getFContext();
+    if (!context || !context->m_currentPage)
+        return nullptr;
+    return getPageMasterByAbsPageNumber(context->m_currentPage->getAbsPageNumber());
+}
+
+namespace {
+
+XcssElement* masterChild(const XcssElement* master, ZuName localName, ZuCommonNS::ZuTypeID type)
+{
+    if (!master)
+        return nullptr;
+    for (ZuNode* child = master->getFirstChild(); child; child = child->getNextSibling())
+        if (auto* element = zu_cast<XcssElement>(child); element && element->getNamespaceUri() == name::ns_css &&
+                                                         element->getLocalName() == localName && element->isA(type))
+            return element;
+    return nullptr;
+}
+
+} // namespace
+
+XcssElement* XcssElement::getCurrentFootnoteMaster() const
+{
+    return masterChild(getCurrentPageMaster(), name::page_footnote_master, s_pageFootnoteMasterType);
+}
+
+XcssElement* XcssElement::getCurrentSidenoteMaster() const
+{
+    return masterChild(getCurrentPageMaster(), name::page_sidenote_master, s_pageSidenoteMasterType);
+}
+
+bool XcssElement::isNeedViewport(bool& appliesToPage) const
+{
+    appliesToPage = false;
+    if (getOverflow(false) == name::visible)
+        return false;
+    const XcssElement* root = getRootElement();
+    if (root == this || (isBody() && root && root->getOverflow(false) == name::visible)) {
+        // The overflow of the root, and of the body under a visible root, applies to the page.
+        appliesToPage = true;
+        return false;
+    }
+    return true;
+}
+
+// --- Document order.
+
+void XcssElement::setupNumberForSort()
+{
+    int counter = 0;
+    if (XcssElement* root = getRootElement())
+        root->setupNumberForSort(&counter);
+}
+
+namespace {
+
+// The children of the html element under the root (and the root's, when its child is one) are numbered only while
+// they are formatting objects: what follows them is not part of the document's flow.
+bool stopsAtPlainNode(const XcssElement* element)
+{
+    const auto isHtmlUnderRoot = [](const ZuNode* node) {
+        const auto* html = zu_cast<XcssElement>(node);
+        return html && html->isHTML() && html->getLocalNameLow() == name::html && html->getParentNode() &&
+               zu_cast<XcssElement>(html->getParentNode()) &&
+               static_cast<XcssElement*>(html->getParentNode())->isRoot();
+    };
+    if (isHtmlUnderRoot(element))
+        return true;
+    return element->isRoot() && element->getFirstChild() && isHtmlUnderRoot(element->getFirstChild());
+}
+
+// The next CSS element child after `after` (the first when null) of `parent`.
+XcssElement* nextElementChild(const XcssElement* parent, ZuNode* after)
+{
+    const bool stop = stopsAtPlainNode(parent);
+    for (ZuNode* node = after ? after->getNextSibling() : parent->getFirstChild(); node;
+         node = node->getNextSibling()) {
+        if (!zu_cast<FObject>(node)) {
+            if (stop)
+                return nullptr;
+            continue;
+        }
+        if (auto* element = zu_cast<XcssElement>(node))
+            return element;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void XcssElement::setupNumberForSort(int* counter)
+{
+    // Pre-order over the CSS element children, kept as a loop.
+    XcssElement* node = this;
+    while (node) {
+        node->m_documentOrder = (*counter)++;
+        if (XcssElement* child = nextElementChild(node, nullptr)) {
+            node = child;
+            continue;
+        }
+        while (node != this) {
+            auto* parent = static_cast<XcssElement*>(node->getParentNode());
+            if (XcssElement* sibling = nextElementChild(parent, node)) {
+                node = sibling;
+                break;
+            }
+            node = parent;
+        }
+        if (node == this)
+            break;
+    }
+}
+
+} // namespace GyrEngine

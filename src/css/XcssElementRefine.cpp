@@ -1,0 +1,229 @@
+// Refinement of a CSS element: what the cascade stored becomes what XSL-FO layout reads (page breaks, bookmarks,
+// vertical alignment, printer's marks), and the element's own readers: its float keyword, the winning declaration of
+// a property and its language.
+#include "common/ZuNames.h"
+#include "css/CSSPropertyDeclaration.h"
+#include "css/CSSPropertyWithPriority.h"
+#include "css/DisplayModel.h"
+#include "css/XcssElement.h"
+#include "properties/FPEvaluator.h"
+#include "properties/FPNames.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+// The type id of the page-margin box class.
+constexpr ZuCommonNS::ZuTypeID s_pageMarginMasterType = 0x82D5C933;
+
+// The default crop offset of printer's marks: 14 mm.
+constexpr float s_defaultCropOffsetMm = 14.0f;
+
+FPName cssName(ZuName local)
+{
+    FPName property;
+    property.construct(name::ns_css, local, true);
+    return property;
+}
+
+FPName extensionName(ZuName local)
+{
+    FPName property;
+    property.construct(name::ns_extensions, local, true);
+    return property;
+}
+
+bool isFloatKeyword(ZuName word)
+{
+    switch (word) {
+    case name::none:
+    case name::before:
+    case name::after:
+    case name::start:
+    case name::end:
+    case name::left:
+    case name::right:
+    case name::top:
+    case name::bottom:
+    case name::inside:
+    case name::outside:
+    case name::center:
+    case name::alternate:
+    case name::footnote:
+    case name::sidenote:
+    case name::hide:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void XcssElement::refine()
+{
+    refineCSSProperty();
+    FObject::refine();
+    setPositionPropertyRelationships();
+}
+
+void XcssElement::refineCSSProperty()
+{
+    if (m_cssRefined)
+        return;
+    m_cssRefined = true;
+
+    const bool hidden = !m_displayModel || m_displayModel->getName() == name::none;
+    if (hidden) {
+        if (isPseudoElement()) {
+            // A hidden ::before or ::after generates nothing, so nothing of it needs refining.
+            if (m_localName == name::before || m_localName == name::after)
+                return;
+        } else if (!(isHTML() && m_localNameLow == name::title)) {
+            // A hidden element still sets its named strings; the HTML title gives the document its title.
+            refine_stringSetProperty();
+            return;
+        }
+    }
+
+    refine_writingModeProperty();
+    refine_counterProperty(false);
+    const FPName breaks[] = {cssName(name::page_break_before), cssName(name::page_break_after),
+                             cssName(name::page_break_inside)};
+    const bool inlineBox = isInline();
+    if (inlineBox)
+        for (const FPName& property : breaks)
+            removeExplicitProperty(property);
+    refine_pageProperty();
+    if (!inlineBox) {
+        for (const FPName& property : breaks) {
+            if (!hasExplicitProperty(property))
+                continue;
+            FPEvaluator evaluator(this);
+            ZuValue value = evaluator.evalProperty(getExplicitProperty(property), property, nullptr);
+            const FPName layoutProperty(property.getLocalName(), false);
+            if (layoutProperty.checkPropertyValue(value, nullptr, 0))
+                setExplicitProperty(layoutProperty, value);
+        }
+    }
+    refine_stringSetProperty();
+
+    // A bookmark level without a label takes the element's text as its title.
+    const FPName outlineTitle = extensionName(name::outline_title);
+    if (hasExplicitProperty(extensionName(name::outline_level)) &&
+        !hasExplicitProperty(cssName(name::bookmark_label)) && !hasExplicitProperty(outlineTitle))
+        setExplicitProperty(outlineTitle, ZuValue(ZuName(name::initial)));
+
+    refine_contentProperty();
+    refine_virticalAlignProperty();
+
+    const FPName marks = cssName(name::marks);
+    if (hasExplicitProperty(marks)) {
+        setExplicitProperty(extensionName(name::printer_marks), getExplicitProperty(marks));
+        const FPName cropOffset = extensionName(name::crop_offset);
+        if (!hasExplicitProperty(cropOffset))
+            setExplicitProperty(cropOffset, ZuValue(ZuLength(s_defaultCropOffsetMm, ZuCommonNS::ZuUnitType::mm)));
+        const FPName bleed = extensionName(name::bleed);
+        if (!hasExplicitProperty(cssName(name::bleed)) && !hasExplicitProperty(bleed))
+            setExplicitProperty(bleed, bleed.getInitialValue());
+    }
+
+    refine_firstLetterPseudoElement();
+}
+
+void XcssElement::refine_virticalAlignProperty()
+{
+    const FPName verticalAlign = cssName(name::vertical_align);
+    if (!hasExplicitProperty(verticalAlign))
+        return;
+    const bool cellLike =
+        isA(s_pageMarginMasterType) || (m_displayModel && m_displayModel->getName() == name::table_cell);
+    if (isInline() || !cellLike) {
+        setExplicitProperty(fp::vertical_align, getExplicitProperty(verticalAlign));
+        return;
+    }
+    // In a cell or a margin box, vertical-align places the content in the block direction.
+    FPEvaluator evaluator(this);
+    const ZuName keyword =
+        evaluator.evalProperty(getExplicitProperty(verticalAlign), verticalAlign, nullptr).getNameValue();
+    ZuName alignment = name::auto_;
+    switch (keyword) {
+    case name::middle:
+        alignment = name::center;
+        break;
+    case name::top:
+        alignment = name::before;
+        break;
+    case name::bottom:
+        alignment = name::after;
+        break;
+    default:
+        setExplicitProperty(fp::relative_align, ZuValue(ZuName(name::baseline)));
+        break;
+    }
+    setExplicitProperty(fp::display_align, ZuValue(alignment));
+}
+
+ZuName XcssElement::getFloatProperty() const
+{
+    if (const ZuName x = getComputedProperty(fp::float_x, nullptr).getNameValue(); !x.isEmpty() && x != name::none)
+        return x;
+    if (const ZuName y = getComputedProperty(fp::float_y, nullptr).getNameValue(); !y.isEmpty() && y != name::none)
+        return y;
+    const ZuName move = getComputedProperty(fp::float_move, nullptr).getNameValue();
+    if (move == name::hide || move == name::sidenote || move == name::footnote)
+        return move;
+
+    const ZuValue value = getComputedProperty(cssName(name::float_), nullptr);
+    UnicodeString text = value.isName() ? value.getNameValue().toString() : value.toString();
+    ZuName answer = name::none;
+    for (int start = 0; start <= text.length();) {
+        int end = text.indexOf(u' ', start);
+        if (end < 0)
+            end = text.length();
+        if (end == start)
+            break;
+        const ZuName word(UnicodeString(text, start, end - start));
+        start = end + 1;
+        if (word == name::inherit) {
+            if (const XcssElement* parent = zu_cast<XcssElement>(getParentNode()))
+                answer = parent->getFloatProperty();
+            if (answer != name::none)
+                return answer;
+            continue;
+        }
+        if (isFloatKeyword(word))
+            return word;
+    }
+    return answer;
+}
+
+CSSPropertyDeclaration* XcssElement::getLastPropertyByQName(const UnicodeString& qname) const
+{
+    if (!m_cascadedProperties)
+        return nullptr;
+    const auto& records = m_cascadedProperties->records;
+    for (auto it = records.rbegin(); it != records.rend(); ++it) {
+        CSSPropertyDeclaration* declaration = (*it)->declaration.get();
+        if (cssName(declaration->name).getQName().toString() == qname)
+            return declaration;
+    }
+    return nullptr;
+}
+
+ZuCommonNS::ZuLang XcssElement::getLang(bool) const
+{
+    if (hasAttributeNS(name::ns_xml, name::lang))
+        return ZuCommonNS::ZuLang(getAttributeNS(name::ns_xml, name::lang));
+    if (const XcssElement* parent = getParentElement(true))
+        return parent->getLang(false);
+    const auto text = [this](FPName property) {
+        const ZuValue value = getComputedProperty(property, nullptr);
+        return value.isNull() || value.getNameValue() == name::none ? UnicodeString() : value.toString();
+    };
+    return ZuCommonNS::ZuLang(text(fp::language), text(fp::country));
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,71 @@
+// Where a CSS element inherits from when its parent in the tree is not the box it stands in: page-master sets are
+// passed over, a ::marker inherits from its list item, table cells and initial letters inside a ::first-line take
+// what the line does not set, and from-parent() passes over pseudo-elements that do not set the property.
+#include "common/ZuNames.h"
+#include "css/XcssElement.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+constexpr ZuCommonNS::ZuTypeID s_pageMasterSetType = 0x040FF778;
+constexpr ZuCommonNS::ZuTypeID s_markerPseudoElementType = 0x9E537389;
+constexpr ZuCommonNS::ZuTypeID s_firstLinePseudoElementType = 0x46847E95;
+const ZuName s_firstLine(u"first-line");
+
+const FObject* passPageMasterSet(const FObject* p)
+{
+    return p && p->isA(s_pageMasterSetType) ? p->getParentFO() : p;
+}
+
+const FObject* enclosingFirstLine(const FObject* p)
+{
+    for (; p; p = p->getParentFO())
+        if (p->getLocalName() == s_firstLine && p->isA(s_firstLinePseudoElementType))
+            return p;
+    return nullptr;
+}
+
+} // namespace
+
+const FObject* FObject::cssInheritanceSource(const FObject* parent, FPName property) const
+{
+    if (isRoot())
+        return nullptr;
+    const FObject* p = passPageMasterSet(parent);
+    if (isA(s_markerPseudoElementType)) {
+        for (const FObject* up = p; up; up = up->getParentFO())
+            if (up->getFOName() == name::list_item)
+                return up;
+        return p;
+    }
+    if (needDisplayModel())
+        return p;
+    const bool cellOrLetters = getFOName() == name::table_cell ||
+                               (getFOName() == name::inline_block && getLocalName() == name::initial_letters);
+    const FObject* line = cellOrLetters ? enclosingFirstLine(p) : nullptr;
+    if (!line)
+        return p;
+    // What the first line does not set comes from the element the line belongs to.
+    for (; p; p = p->getParentFO()) {
+        if (p == line)
+            return line->getParentFO();
+        if (p->hasExplicitProperty(property))
+            return p;
+    }
+    return nullptr;
+}
+
+const FObject* FObject::cssParentSource(const FObject* parent, FPName property) const
+{
+    if (isRoot())
+        return nullptr;
+    const FObject* p = passPageMasterSet(parent);
+    while (p && p->isPseudoElement() && !p->hasExplicitProperty(property))
+        p = p->getParentFO();
+    return p;
+}
+
+} // namespace GyrEngine

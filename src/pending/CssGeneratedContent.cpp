@@ -1,0 +1,40 @@
+// Provisional: generated content (pseudo-elements and content, quotes, counters, named strings, running elements
+// and first letters) comes with its own work on CSS elements. Until then an element generates nothing: no
+// ::before or ::after child, no quote marks, no counters in scope, no named string and no running element.
+#include "css/XcssElement.h"
+
+namespace GyrEngine {
+
+void XcssElement::refine_counterProperty(bool) {}
+
+void XcssElement::refine_stringSetProperty() {}
+
+bool XcssElement::refine_contentProperty()
+{
+    return false;
+}
+
+void XcssElement::refine_firstLetterPseudoElement() {}
+
+ZuName XcssElement::getRunningId() const
+{
+    return {};
+}
+
+void XcssElement::checkBeforeAfterContent(ZuName) {}
+
+void XcssElement::pushQuoteMarks() {}
+
+void XcssElement::popQuoteMarks() {}
+
+void XcssElement::registerStringSetToContext() {}
+
+void XcssElement::takeRunningElementsFromContext() {}
+
+void XcssElement::enterRunningElement(ZuName) {}
+
+void XcssElement::startRunningElementSpan() {}
+
+void XcssElement::closeCounterScope() {}
+
+} // namespace GyrEngine
