@@ -101,6 +101,10 @@ TEST(CssValidation, ValuesAreKeptCheckedOrRefused)
         {u"content: leader(3)", "", {code(Code::CssInvalidFunctionParameterType)}},
         {u"content: leader(dotted)", "leader( dotted )", {}},
         {u"clip: rect(1pt, 2pt, 3pt)", "", {code(Code::CssInsufficientFunctionParameter)}},
+        {u"clip: rect(1pt, auto, 3pt, 4pt)", ": rect; rect: 1pt auto 3pt 4pt", {}}, // the evaluated rectangle
+        {u"content: content()", "content( )", {}},
+        {u"content: content(before)", "content( before )", {}},
+        {u"content: content(nothing)", "", {code(Code::CssInvalidFunctionParameterType)}},
         {u"content: attr(title)", "attr( title )", {}}, // attr() is not in the table
         {u"color: nosuch(1)", "", {code(Code::CssUnknownFunction)}},
     };
