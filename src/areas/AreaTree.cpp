@@ -32,6 +32,8 @@
 #include "areas/kinds/ListBlockArea.h"
 #include "areas/kinds/ListItemArea.h"
 #include "areas/text/InlineViewportArea.h"
+#include "graphics/GraphicArea.h"
+#include "graphics/GraphicViewportArea.h"
 #include "areas/text/LeaderArea.h"
 #include "areas/kinds/ListItemBodyArea.h"
 #include "areas/kinds/ListItemLabelArea.h"
@@ -102,6 +104,8 @@ ZuPtr<Area> AreaTree::createArea(ZuName areaName, FObject* fo)
     case name::Footnote: return make<FootnoteArea>(this, fo);
     case name::Form: return make<FormArea>(this, fo);
     case name::Glyph: return make<GlyphArea>(this, fo);
+    case name::Graphic: return make<GraphicArea>(this, fo);
+    case name::GraphicViewport: return make<GraphicViewportArea>(this, fo);
     case name::InlineAnchor: return make<InlineAnchorArea>(this, fo);
     case name::Inline: return make<InlineArea>(this, fo);
     case name::InlineViewport: return make<InlineViewportArea>(this, fo);

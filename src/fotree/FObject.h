@@ -394,6 +394,9 @@ public:
                            Area* area, const UnicodeString& text) const;
     // Hands an image-loading error to the formatter, as coming from this element.
     void checkGraphicImageError(ZuError& error, const UnicodeString& text) const;
+    // Whether the alternative text is shown for a graphic (the display mode's keyword) or not (the empty name); with
+    // display mode `true` a usable image keeps its place, which `shownInstead` then says.
+    ZuName getDisplayAlttext(const Area* graphicArea, bool* shownInstead) const;
 
     // --- Generated content and lists (the defaults of a plain formatting object).
     virtual UnicodeString counter(const ZuValue& name, ZuName style) const;

@@ -131,6 +131,16 @@ public:
     ZuName m_footnotePosition;
     std::int32_t m_forcedBlankTarget = 0;
     std::int32_t m_forcedBlankCount = 0;
+    // A PDF paginated as the sequence's own background: its last page (recorded once) and the page shown last.
+    std::int32_t m_backgroundPdfLastPage = 0;
+    std::int32_t m_backgroundPdfShownPage = 0;
+    void notePaginatedBackground(std::int32_t lastPage, std::int32_t shownPage)
+    {
+        if (m_backgroundPdfLastPage == 0)
+            m_backgroundPdfLastPage = lastPage;
+        if (m_backgroundPdfLastPage == lastPage)
+            m_backgroundPdfShownPage = shownPage;
+    }
 
 protected:
     FOPageSequence(ZuDocument* document, ZuName ns, ZuName name) : FOElement(document, ns, name) {}

@@ -1,6 +1,6 @@
 // Provisional: what text areas do for features of later issues. Glyph orientation in vertical and turned text
 // answers as plain horizontal text; character spacing between runs adds nothing; emphasis marks and ruby make
-// nothing; no page-number reference inside an area formatted again is reset; no area is a scaled graphic.
+// nothing; no page-number reference inside an area formatted again is reset.
 #include "areas/text/TextArea.h"
 #include "fotree/FObject.h"
 
@@ -48,11 +48,5 @@ bool TextArea::makeEmphasisArea()
 void TextArea::adjustEmphasisMarksUnderRuby() {}
 
 void TextArea::checkRubyEndSideOverhang() {}
-
-// Graphic viewport areas come with the graphics: no area has a scale yet.
-bool TextArea::graphicScalingFactors(const Area*, float&, float&)
-{
-    return false;
-}
 
 } // namespace GyrEngine

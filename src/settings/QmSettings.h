@@ -14,6 +14,8 @@
 #include "common/ZuError.h"
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
+#include "common/ZuLength.h"
+#include "common/ZuSizeT.h"
 #include "common/ZuUri.h"
 #include "engine/Errors.h"
 #include "settings/FormatterSettings.h"
@@ -93,6 +95,11 @@ public:
     GyrGraphic::QmGraphicLoader* getGraphicLoader() const;
     // Installs an image loader in the root (null: a fresh one) and gives it the root's font manager.
     void setGraphicLoader(GyrGraphic::QmGraphicLoader* loader);
+
+    // --- One image as a document. An XSL-FO document that shows the image on a page of `pageSize`, scaled to fit;
+    // and the image's kind (0 when it cannot be read) and intrinsic size, which a host asks first for the page size.
+    UnicodeString makeGraphicFO(const ZuUri& uri, ZuCommonNS::ZuSizeT<ZuCommonNS::ZuLength> pageSize, bool withFontSize) const;
+    int getGraphicInfo(const ZuUri& uri, ZuCommonNS::ZuSizeT<ZuCommonNS::ZuLength>& size, const UnicodeString& contentType) const;
 
     // --- Hyphenation engines, loaded by the host once the options are in; none until then.
     struct Hyphenation;

@@ -21,6 +21,7 @@
 #include "fotree/elements/FOColorProfile.h"
 #include "fotree/elements/FOConditionalPageMasterReference.h"
 #include "fotree/elements/FOElement.h"
+#include "fotree/elements/FOExternalGraphic.h"
 #include "fotree/elements/FOFlow.h"
 #include "fotree/elements/FOFlowNameSpecifier.h"
 #include "fotree/elements/FOIndex.h"
@@ -138,25 +139,6 @@ public:
 private:
     // The formatting object whose content rule the wrapper's children must also satisfy; null when none.
     const FObject* getGoverningParent() const;
-};
-
-// fo:external-graphic: no formatting object; one embedded document of the CGM vocabulary.
-class FOExternalGraphic : public FOElement
-{
-    ZU_DECLARE_TYPE(FOExternalGraphic, FOElement, 0xBD5C0E66)
-public:
-    explicit FOExternalGraphic(ZuDocument* document);
-    bool canAppendChild(ZuNode* child) const override;
-};
-
-// fo:instream-foreign-object: one element of another vocabulary, with white space around it.
-class FOInstreamForeignObject : public FOElement
-{
-    ZU_DECLARE_TYPE(FOInstreamForeignObject, FOElement, 0x2444889C)
-public:
-    explicit FOInstreamForeignObject(ZuDocument* document);
-    bool canAppendChild(ZuNode* child) const override;
-    bool canAppendChildText() const override;
 };
 
 // --- Tables.

@@ -172,8 +172,6 @@ bool FOWrapper::canAppendChildText() const
 
 // --- fo:external-graphic and fo:instream-foreign-object.
 
-FOExternalGraphic::FOExternalGraphic(ZuDocument* document) : FOElement(document, name::ns_fo, name::external_graphic) {}
-
 bool FOExternalGraphic::canAppendChild(ZuNode* child) const
 {
     return isElementIn(child, name::ns_cgm) && child->getLocalName() == name::cgm;

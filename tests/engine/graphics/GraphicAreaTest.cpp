@@ -1,0 +1,205 @@
+// Graphic areas in their viewports: alignment, failures that fall back to the broken image, the file-access check,
+// crops, PDF page ranges continued over copies of their object, barcodes and the alternative text.
+#include "GraphicFixture.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "engine/Errors.h"
+#include "graphic/QmGraphicError.h"
+#include "graphic/QmGraphicPDF.h"
+#include "properties/FPNames.h"
+#include "settings/QmSettings.h"
+
+using namespace GyrEngine;
+using namespace GyrEngine::testing;
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+std::uint32_t code(GyrGraphic::QmGraphicError error)
+{
+    return std::uint32_t(error);
+}
+
+TEST(GraphicAreas, AnImageIsAlignedInAWiderViewport)
+{
+    struct Case
+    {
+        const char* align;
+        float start, end;
+    };
+    const Case cases[] = {{"center", 10, 10}, {"end", 20, 0}, {"start", 0, 20}, {"justify", 0, 20}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.align);
+        const auto f = formatGraphics(
+            graphic(svgImage(100, 50), std::string(R"(inline-progression-dimension="120pt" text-align=")") + c.align + "\""));
+        GraphicArea* area = f.graphic();
+        ASSERT_TRUE(area);
+        EXPECT_NEAR(f.viewport()->getIPDimRange().value, 120, 0.01);
+        EXPECT_NEAR(area->getPosition(QmSide(QmSide_start)), c.start, 0.01);
+        EXPECT_NEAR(area->getPosition(QmSide(QmSide_end)), c.end, 0.01);
+    }
+}
+
+TEST(GraphicAreas, AnAutoViewportTakesTheImageSizeHoweverLarge)
+{
+    const auto f = formatGraphics(graphic(svgImage(250, 40)));
+    ASSERT_TRUE(f.viewport());
+    EXPECT_NEAR(f.viewport()->getIPDimRange().value, 250, 0.01);
+    EXPECT_NEAR(f.viewport()->getBPDimRange().value, 40, 0.01);
+    EXPECT_TRUE(f.errors.empty());
+}
+
+TEST(GraphicAreas, AnImageThatFailsIsReportedAndReplacedByTheBrokenImage)
+{
+    const std::string truncatedPng(pngImage(), std::strlen(pngImage()) - 40);
+    const std::pair<std::string, std::uint32_t> cases[] = {
+        {"file:///nowhere/absent.png", code(GyrGraphic::QmGraphicError::CannotRead)},
+        {truncatedPng, code(GyrGraphic::QmGraphicError::Corrupt)},
+        {"data:application/mathml+xml,%3Cmath/%3E", code(GyrGraphic::QmGraphicError::Unsupported)},
+    };
+    for (const auto& [src, expected] : cases) {
+        SCOPED_TRACE(src.substr(0, 40));
+        const auto f = formatGraphics("Before " + graphic(src, R"(width="60pt" height="40pt")") + " after");
+        GraphicArea* area = f.graphic();
+        ASSERT_TRUE(area);
+        EXPECT_TRUE(f.reported(expected));
+        EXPECT_FALSE(area->hasNonBrokenGraphicImage());
+        EXPECT_NEAR(f.viewport()->getIPDimRange().value, 60, 0.01); // the given size is kept
+        EXPECT_EQ(f.pages.size(), 1u);
+    }
+}
+
+TEST(GraphicAreas, AGraphicThatNeverLoadedIsNotBroken)
+{
+    ZuPtr<AreaTree> tree(new AreaTree(nullptr));
+    ZuPtr<Area> area = tree->createArea(name::Graphic, nullptr);
+    auto* graphicArea = zu_cast<GraphicArea>(area.get());
+    ASSERT_TRUE(graphicArea);
+    EXPECT_TRUE(graphicArea->hasNonBrokenGraphicImage());
+}
+
+// Under descendant-or-self-files a file outside the document's folder is refused with 10788, also when the
+// document's own configuration turns the option off.
+class GraphicAccess : public GraphicFiles
+{
+};
+
+TEST_F(GraphicAccess, AFileOutsideTheDocumentsFolderIsRefused)
+{
+    write("x.png", std::string());
+    const std::string document = uriOf("doc/book.fo");
+    for (const char* configuration : {"", R"(<kzn:formatter-config><formatter-config xmlns="urn:gyr:settings">)"
+                                          R"(<formatter descendant-or-self-files="false"/></formatter-config>)"
+                                          "</kzn:formatter-config>"}) {
+        SCOPED_TRACE(configuration);
+        ZuPtr<QmSettings> host(new QmSettings());
+        host->getFormatterSettings()->members().descendantOrSelfFiles = 1;
+        ParsedFO parsed;
+        parsed.formatter = ZuPtr<Formatter>(Formatter::create(Formatter::FormatterType::XslFo, host.get(), false));
+        parsed.formatter->release();
+        const std::string text = pageDocument(std::string(configuration) + "<fo:block>" + graphic("../x.png") + "</fo:block>");
+        parsed.source = std::make_unique<std::istringstream>(text);
+        parsed.tree()->load(*parsed.source, UnicodeString::fromUTF8(document));
+        parsed.tree()->getDocumentElement()->finishLoading();
+        std::vector<ZuError> errors;
+        formatPages(parsed, &errors);
+        bool refused = false;
+        for (const ZuError& error : errors)
+            refused = refused || error.getCode() == std::uint32_t(QmEngineErrorCode::CannotAccessFile);
+        EXPECT_TRUE(refused);
+    }
+}
+
+TEST(GraphicAreas, ACropShowsPartOfTheImage)
+{
+    // rect(top, right, bottom, left), each edge moved inward from its side of a 100 by 50 image.
+    const auto f = formatGraphics(graphic(svgImage(100, 50), R"x(kzn:crop="rect(10pt, 40pt, 10pt, 20pt)")x"));
+    ASSERT_TRUE(f.graphic());
+    EXPECT_NEAR(f.viewport()->getIPDimRange().value, 40, 0.01);
+    EXPECT_NEAR(f.viewport()->getBPDimRange().value, 30, 0.01);
+    EXPECT_NEAR(f.graphic()->getPosition(QmSide(QmSide_left)), -20, 0.01);
+    EXPECT_NEAR(f.graphic()->getPosition(QmSide(QmSide_top)), -10, 0.01);
+    // With a width the whole image scales so that the crop is that wide.
+    const auto wide = formatGraphics(graphic(svgImage(100, 50), R"x(width="80pt" kzn:crop="rect(10pt, 40pt, 10pt, 20pt)")x"));
+    EXPECT_NEAR(wide.viewport()->getIPDimRange().value, 80, 0.01);
+    EXPECT_NEAR(wide.graphic()->getIPDimRange().value, 200, 0.01);
+}
+
+// Mended: a crop that keeps nothing divided by zero; it is taken as no crop.
+TEST(GraphicAreas, AnEmptyCropIsNoCrop)
+{
+    const auto f = formatGraphics(graphic(svgImage(100, 50), R"x(width="80pt" kzn:crop="rect(10pt, 80pt, 10pt, 20pt)")x"));
+    ASSERT_TRUE(f.graphic());
+    EXPECT_TRUE(std::isfinite(f.graphic()->getIPDimRange().value));
+    EXPECT_TRUE(f.graphic()->getTrait(fp::crop).getNameValue() != name::true_);
+}
+
+class EmbeddedPdf : public GraphicFiles
+{
+};
+
+TEST_F(EmbeddedPdf, APageRangeGoesOnInCopiesOfItsObject)
+{
+    struct Case
+    {
+        const char* fragment;
+        int pages;
+        std::vector<int> shown;
+    };
+    const Case cases[] = {
+        {"#page=2-4", 3, {2, 3}},   // the range ends at the last page
+        {"#page=2", 5, {2, 3, 4, 5}}, // no end: to the last page
+        {"", 3, {1}},               // no page asked: one graphic
+        {"#page=1-3", 1, {1}},      // one page only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fragment);
+        const std::string pdf = write("a" + std::to_string(c.pages) + ".pdf", pdfDocument(c.pages));
+        const auto f = formatGraphics(graphic(pdf + c.fragment));
+        std::vector<int> shown;
+        for (GraphicArea* area : f.graphics())
+            if (auto* image = zu_cast<GyrGraphic::QmGraphicPDF>(area->getImage()))
+                shown.push_back(image->getPage());
+        EXPECT_EQ(shown, c.shown);
+        // Each area names the page it shows.
+        if (shown.size() > 1) {
+            EXPECT_NE(utf8(f.graphics()[0]->getTrait(fp::src).toString()).find("#page=2"), std::string::npos);
+        }
+    }
+}
+
+TEST(GraphicAreas, ABarcodeWidensWithItsData)
+{
+    auto width = [](const char* data) {
+        const auto f = formatGraphics(graphic(std::string("data:application/barcode;type=code128,") + data));
+        return f.graphic() ? float(f.graphic()->getIPDimRange().value) : 0.0f;
+    };
+    EXPECT_GT(width("ABCDEFGHIJKL"), width("AB") + 30);
+}
+
+TEST(GraphicAreas, TheAlternativeTextTakesTheGraphicsPlace)
+{
+    struct Case
+    {
+        const char* src;
+        const char* mode;
+        bool graphicKept;
+    };
+    const Case cases[] = {
+        {"file:///nowhere/absent.png", "true", false},
+        {nullptr, "true", true},
+        {nullptr, "always", false},
+        {nullptr, "false", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const std::string src = c.src ? c.src : svgImage(20, 10);
+        const auto f = formatGraphics(graphic(src, std::string(R"(kzn:alternative-text="Picture" kzn:display-alttext=")") +
+                                                       c.mode + "\""));
+        EXPECT_EQ(f.graphic() != nullptr, c.graphicKept);
+    }
+}
+
+} // namespace
