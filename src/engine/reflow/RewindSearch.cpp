@@ -311,6 +311,9 @@ Area* Rewinder::descendIntoSpecialArea(Area* current, bool& endsHere)
         while (table && table->getAreaName() != name::Table)
             table = table->getNextSiblingArea();
         auto* tableArea = zu_cast<TableArea>(table);
+        // Rows that stand body before footer are put back in their order of formatting first.
+        if (tableArea && tableArea->isBodyFooterOrdered())
+            tableArea->sortRowAreas(false, false);
         Area* row = tableArea ? tableArea->getTableBodyRowArea() : nullptr;
         if (!row)
             return nullptr;
@@ -419,8 +422,8 @@ void Rewinder::moveSpanningCellsBack()
 {
     Area* cell = rewind::ancestorNamed(m_restart.get(), name::TableCell, true);
     Area* row = cell ? cell->getParentArea() : nullptr;
-    Area* table = row ? row->getParentArea() : nullptr;
-    if (!table || !zu_cast<TableArea>(table) || !continuesEarlier(table) || continuesEarlier(row))
+    auto* table = zu_cast<TableArea>(row ? row->getParentArea() : nullptr);
+    if (!table || !continuesEarlier(table) || continuesEarlier(row))
         return;
     std::vector<ZuPtr<Area>> moving;
     for (Area* other = row->getFirstChildArea(); other; other = other->getNextSiblingArea())
@@ -434,6 +437,10 @@ void Rewinder::moveSpanningCellsBack()
         home->appendChild(other.get());
         other->setTrait(fp::visibility, ZuValue(ZuName(name::hidden)));
     }
+    // The footer that this piece repeats goes before the row again: the body after it is formatted anew.
+    if (ZuPtr<Area> footer = table->getTableFooterRowArea();
+        footer && footer != row && row->isPrecedingOf(footer.get()))
+        table->insertBefore(footer.get(), row);
 }
 
 // The embeddings that blocks between the current area and the flow opened are closed: their content is formatted

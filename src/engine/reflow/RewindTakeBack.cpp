@@ -25,7 +25,10 @@
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
 #include "properties/FPNames.h"
+#include "areas/kinds/TableCaptionArea.h"
 #include "tables/TableArea.h"
+#include "tables/TableCellArea.h"
+#include "tables/TableRowArea.h"
 #include "text/QmTextSplitter.h"
 
 #include <cmath>
@@ -264,6 +267,8 @@ void Rewinder::reopenPath()
 {
     Area* area = m_flow->getFirstChildNormalArea();
     Area* movedViewport = nullptr;
+    if (area && area != m_restart.get() && area->getAreaName() == name::TableCaptionViewport)
+        area = reopenCaption(area);
     while (area && area != m_restart.get() && m_restart->isDescendantOf(area)) {
         FObject* fo = area->getFObject();
         if (fo && fo->isFO() && !fo->isInline() && !fo->hasFlag(FOFlag::EmbedResetPushed) &&
@@ -314,6 +319,28 @@ void Rewinder::reopenPath()
         movedViewport->notifyAddFloatReferenceArea(nullptr);
 }
 
+// A caption before the table stays as laid out: it is opened and finished again around its content, and the path
+// goes on at the table after it. (A CSS caption made from the restart object on goes, to be made anew.)
+Area* Rewinder::reopenCaption(Area* viewport)
+{
+    Area* next = viewport->getNextSiblingArea();
+    const FObject* fo = viewport->getFObject();
+    const Area* start = m_request.getStartArea();
+    if (start && start->isCSS() && fo && (fo == m_restartFO.get() || fo->isDescendantOf(m_restartFO.get()))) {
+        rewind::removeArea(viewport, m_context);
+        return next;
+    }
+    viewport->setFlag(AreaFlag::Intrusion, false);
+    viewport->begin();
+    if (auto* caption = zu_cast<TableCaptionArea>(viewport->getFirstChildArea())) {
+        caption->begin();
+        caption->recalcContentPosition();
+        caption->finish();
+    }
+    viewport->finish();
+    return next;
+}
+
 // The next area down the path to the restart area.
 Area* Rewinder::nextOnPath(Area* area)
 {
@@ -322,8 +349,23 @@ Area* Rewinder::nextOnPath(Area* area)
             rewind::removeFollowingCells(area, m_context);
         return area->getFirstChildNormalArea();
     }
-    if (auto* table = zu_cast<TableArea>(area))
+    if (auto* table = zu_cast<TableArea>(area)) {
+        // The header rows above the body are opened and finished again around their cells.
+        for (auto* row = table->getTableHeaderRowArea(); row && row->isTableHeader();
+             row = zu_cast<TableRowArea>(row->getNextSiblingArea())) {
+            row->begin();
+            for (Area* cell = row->getFirstChildArea(); cell; cell = cell->getNextSiblingArea()) {
+                auto* cellArea = zu_cast<TableCellArea>(cell);
+                if (!cellArea)
+                    continue;
+                cellArea->begin();
+                cellArea->recalcContentPosition();
+                cellArea->finish();
+            }
+            row->finish();
+        }
         return table->getTableBodyRowArea();
+    }
     if (auto* columns = zu_cast<MultiColumnReferenceArea>(area))
         return columns->getFirstColumn();
     Area* first = area->getFirstChildArea();
@@ -375,6 +417,8 @@ void Rewinder::moveCursor()
     }
     if (m_pageReached)
         removeLaterPages(parent->getContainingPage());
+    if (m_throughCell && !m_context->m_tableFooterDeferred)
+        deferFooterAfterBody();
 
     if (m_context->m_currentFootnoteArea)
         dropUnanchoredNotes(m_context->m_currentFootnoteArea.get(), name::Footnote);
@@ -411,6 +455,20 @@ void Rewinder::removeLaterPages(Area* page)
     kept->setFlag(AreaFlag::Unfinished);
     if (Area* first = kept->getFirstChildArea())
         first->setFlag(AreaFlag::Unfinished);
+}
+
+// A body row formatted again that no footer row precedes has its table's footer formatted after the body.
+void Rewinder::deferFooterAfterBody()
+{
+    auto* row = zu_cast<TableRowArea>(rewind::ancestorNamed(m_flow.get(), name::TableRow, false));
+    if (!row || !row->isTableBody())
+        return;
+    Area* before = row->getPreviousSiblingArea();
+    while (before && zu_cast<TableRowArea>(before) && static_cast<TableRowArea*>(before)->isTableBody())
+        before = before->getPreviousSiblingArea();
+    auto* footer = zu_cast<TableRowArea>(before);
+    if (!footer || !footer->isTableFooter())
+        m_context->m_tableFooterDeferred = true;
 }
 
 // Notes at the end of the current note area whose anchors went with the rewind go too.

@@ -50,9 +50,11 @@ private:
     void removeFollowingColumns();
     void reopen();
     void reopenPath();
+    Area* reopenCaption(Area* viewport);
     Area* nextOnPath(Area* area);
     void moveCursor();
     void removeLaterPages(Area* page);
+    void deferFooterAfterBody();
     void dropUnanchoredNotes(Area* holder, ZuCommonNS::ZuName noteName);
 
     Reflower& m_request;
