@@ -1,6 +1,6 @@
 // Provisional: what areas answer through classes that come later. Outline items and annotations are the mix-ins
-// of bookmarks and annotations (an area is none until they exist); the table parts of background set-up and
-// visibility answer as for an area outside a table; CSS elements have no bookmark label yet; footnote reference
+// of bookmarks and annotations (an area is none until they exist); the table part of background set-up answers as
+// for an area outside a table; CSS elements have no bookmark label yet; footnote reference
 // areas do not yet lay their footnotes out again.
 #include "areas/Area.h"
 #include "fotree/FObject.h"
@@ -13,12 +13,6 @@ void Area::finishCssBookmarkTitle() {}
 FObject* Area::tableCellBackgroundSetup(FObject* setup) const
 {
     return setup;
-}
-
-ZuValue Area::tableCellVisibility() const
-{
-    FObject* fo = getGeneratedByNode();
-    return fo ? fo->getComputedProperty(fp::visibility) : ZuValue();
 }
 
 ZuValue Area::cssBookmarkLabel() const

@@ -17,6 +17,7 @@
 #include "properties/FPRefinerShorthands.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
+#include "tables/TableCellImpl.h"
 #include "traits/QmSide.h"
 
 namespace GyrEngine {
@@ -99,6 +100,8 @@ bool hasCorresponding(const FObject* fo, ZuWritingMode mode, FPName name)
 void FPRefiner::refineProperties()
 {
     RefinementPass(*this, *m_fo).run();
+    if (TableCellImpl* cell = m_fo->getTableCellImpl())
+        cell->readBorderPadding(m_fo);
     // Refinement also sets the marks that resolution reads (border, padding and font size specified).
     FObject::propertiesChanged();
 }

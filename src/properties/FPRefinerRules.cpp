@@ -75,6 +75,13 @@ void RefinementPass::reportRuleError(FPName property, const ZuValue& working) co
 void RefinementPass::ruleBeforeCheck(FPName property, const ZuValue& specified, ZuValue& working,
                                      FPEvaluator& evaluator) const
 {
+    // text-align="." aligns on the decimal point: a lone punctuation character is the alignment string, as if it
+    // were quoted, where the evaluator finds no expression in it.
+    if (property.getLocalName() == name::text_align && working.isNull() &&
+        specified.getUnit() == ZuUnitType::delimiter) {
+        working = ZuValue(UnicodeString(UChar32(specified.getIntegerValue())), ZuUnitType::quotedString);
+        return;
+    }
     if (property.getLocalName() != name::src || m_element == name::font_face)
         return;
     if (!working.isString() || working.getUnit() != ZuUnitType::rawString)

@@ -352,6 +352,16 @@ void Area::splitTableCellBorders(Area* piece)
         after->borderPadding().setPadding(QmSide_before, 0.0f);
 }
 
+// A cell's visibility is its own (an empty cell hidden in the separated model sets it on its area), else its
+// object's.
+ZuValue Area::tableCellVisibility() const
+{
+    if (const ZuValue& own = getAttributeValueNS({}, fp::visibility.toName()); !own.isNull())
+        return own;
+    FObject* fo = getGeneratedByNode();
+    return fo ? fo->getComputedProperty(fp::visibility) : ZuValue();
+}
+
 // --- What the border and padding queries of every area read of a cell.
 
 ZuCommonNS::ZuLength getCellResolvedPadding(const Area* cell, QmSide side)

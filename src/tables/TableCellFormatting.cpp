@@ -20,6 +20,7 @@
 #include "tables/TableCellImpl.h"
 #include "tables/TableImpl.h"
 #include "tables/TableRowArea.h"
+#include "traits/QmLengthConditional.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,7 +101,8 @@ void hideIfEmpty(TableCellArea& cell)
     for (const Area* area = cell.getFirstChildArea(); area; area = area->getFirstChildArea())
         if (!isAnonymousBox(area))
             return;
-    cell.setFlag(AreaFlag::Hidden);
+    // The cell area's own visibility: its refinish reads it back and keeps the cell hidden.
+    cell.setTrait(fp::visibility, ZuValue(ZuName(name::hidden)));
 }
 
 void carryOverRowPieces(FContext& context, TableCellArea& cell, TableRowArea& row, TableImpl* table)
@@ -134,6 +136,22 @@ void carryOverRowPieces(FContext& context, TableCellArea& cell, TableRowArea& ro
 FObject* TableCellImpl::getFOTable(const FObject* fo) const
 {
     return TableImpl::getAncestorFOTable(fo);
+}
+
+// --- The cell's own border and padding.
+
+void TableCellImpl::readBorderPadding(const FObject* fo)
+{
+    for (int side = QmSide_before; side <= QmSide_end; ++side) {
+        const QmSide relative(static_cast<QmSideEnum>(side));
+        const ZuValue style = fo->getComputedProperty(FPName(relative.concatName(name::border_style)));
+        const ZuValue color = fo->getComputedProperty(FPName(relative.concatName(name::border_color)));
+        const ZuValue width = fo->getComputedProperty(FPName(relative.concatName(name::border_width)));
+        const ZuValue padding = fo->getComputedProperty(FPName(relative.concatName(name::padding)));
+        m_borderPadding.setBorder(side, style.getNameValue().isEmpty() ? ZuName(name::none) : style.getNameValue(),
+                                  color.getColorValue(), QmLengthConditional(width, true).length);
+        m_borderPadding.setPadding(side, QmLengthConditional(padding, true).length);
+    }
 }
 
 // --- Start.
@@ -330,8 +348,8 @@ void readAlignmentString(const ZuValue& textAlign, const LineArea& line, Unicode
             side = line.getResolvedTextAlignSide(keyword);
             break;
         default:
-            string = code == ZuCommonNS::ZuTokenizer::tokenString ? tokenizer.getLastTokenValue().toString()
-                                                                  : tokenizer.getLastTokenText();
+            // A character of its own (a decimal point, a comma) is a delimiter token; anything else is its value.
+            string = code > 0 ? UnicodeString(UChar32(code)) : tokenizer.getLastTokenValue().toString();
             break;
         }
     }

@@ -46,6 +46,8 @@ public:
     void beforeFormatting(FObject* fo) {}
     void startFormatting(FObject* fo);
     void endFormatting(FObject* fo);
+    // Takes the cell's own border and padding record from its computed properties (property refinement does).
+    void readBorderPadding(const FObject* fo);
 
     // No formatting-object child, or the cell or its column is not visible.
     bool isEmptyCell(FObject* fo);
