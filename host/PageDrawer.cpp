@@ -8,6 +8,7 @@
 #include "common/ZuNames.h"
 #include "common/ZuTransMatrix.h"
 #include "font/FS_FontInfo.h"
+#include "graphics/GraphicArea.h"
 #include "font/QmStringWithGlyphInfo.h"
 #include "traits/QmBorder.h"
 #include "traits/QmSide.h"
@@ -335,6 +336,10 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
         drawText(cr, static_cast<const TextArea&>(area));
     if (const GyrEngine::QmLeader* leader = area.getLeader(); leader && leader->getPattern() == name::rule)
         drawRule(cr, area, leader->getRuleStyle());
+    if (const auto* graphic = zu_cast<GyrEngine::GraphicArea>(&area)) {
+        showWaitingText(cr);
+        m_images.draw(cr, *graphic);
+    }
 
     const ZuAreaRect content = area.getContentRect();
     const ZuAreaRect clip = area.getClipRect();

@@ -3,7 +3,7 @@
 // It walks a page's areas in order, keeping cairo's matrix in the frame of the nearest reference area: a
 // reference area's children are placed from the corner of its content rectangle, turned by its reference
 // orientation, and every area's own transform and clip apply to what it holds. It paints background colours,
-// borders, rule leaders, text and its underlines, overlines and line-throughs, the text as the shaped glyphs with the characters
+// borders, rule leaders, images (ImageDrawer), text and its underlines, overlines and line-throughs, the text as the shaped glyphs with the characters
 // they stand for, so that it can be searched and copied. Font faces are opened once per file and face index and kept for the drawer's life.
 //
 // Runs of text that follow each other in one font, size, colour, frame and clip are shown as one text operation:
@@ -12,6 +12,7 @@
 // text first, so the order of painting stays that of the areas.
 #pragma once
 
+#include "ImageDrawer.h"
 #include "common/ZuName.h"
 
 #include <array>
@@ -67,6 +68,7 @@ private:
     void showWaitingText(cairo_t* cr);
 
     std::map<std::pair<std::string, int>, cairo_font_face_t*> m_faces;
+    ImageDrawer m_images;
     WaitingText m_waiting;
 };
 

@@ -1,0 +1,165 @@
+#include "ImageDrawer.h"
+
+#include <cmath>
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <librsvg/rsvg.h>
+#include <poppler.h>
+#include <string>
+
+#include "common/ZuNames.h"
+#include "graphic/QmGraphicImage.h"
+#include "graphic/QmGraphicPDF.h"
+#include "graphics/GraphicArea.h"
+#include "properties/FPNames.h"
+
+namespace GyrHost {
+
+using namespace ZuCommonNS;
+using GyrEngine::ZuAreaRect;
+using GyrGraphic::QmGraphicImage;
+using GyrGraphic::QmGraphicKind;
+
+namespace {
+
+// A decoded image as a cairo surface: premultiplied ARGB from the decoder's RGB or RGBA rows.
+cairo_surface_t* surfaceOf(GdkPixbuf* pixbuf)
+{
+    const int width = gdk_pixbuf_get_width(pixbuf), height = gdk_pixbuf_get_height(pixbuf);
+    const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
+    const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
+    const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
+    cairo_surface_t* surface = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+    unsigned char* out = cairo_image_surface_get_data(surface);
+    const int outStride = cairo_image_surface_get_stride(surface);
+    cairo_surface_flush(surface);
+    for (int y = 0; y < height; ++y) {
+        const guchar* in = pixels + std::size_t(y) * std::size_t(stride);
+        auto* row = reinterpret_cast<std::uint32_t*>(out + std::size_t(y) * std::size_t(outStride));
+        for (int x = 0; x < width; ++x, in += channels) {
+            const unsigned a = alpha ? in[3] : 255;
+            auto premultiply = [a](unsigned c) { return (c * a + 127) / 255; };
+            row[x] = a << 24 | premultiply(in[0]) << 16 | premultiply(in[1]) << 8 | premultiply(in[2]);
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    return surface;
+}
+
+} // namespace
+
+struct ImageDrawer::Drawing
+{
+    cairo_surface_t* surface = nullptr; // raster images
+    RsvgHandle* svg = nullptr;
+    PopplerDocument* pdf = nullptr;
+    GBytes* pdfBytes = nullptr;
+    std::string uniqueId;
+
+    ~Drawing()
+    {
+        if (surface)
+            cairo_surface_destroy(surface);
+        if (svg)
+            g_object_unref(svg);
+        if (pdf)
+            g_object_unref(pdf);
+        if (pdfBytes)
+            g_bytes_unref(pdfBytes);
+    }
+};
+
+ImageDrawer::~ImageDrawer()
+{
+    for (auto& [key, drawing] : m_drawings)
+        delete drawing;
+}
+
+ImageDrawer::Drawing& ImageDrawer::drawingOf(const QmGraphicImage& image)
+{
+    const std::string& bytes = *image.getBytes();
+    Drawing*& drawing = m_drawings[&bytes];
+    if (drawing)
+        return *drawing;
+    drawing = new Drawing;
+    drawing->uniqueId = "gyr-image-" + std::to_string(m_drawings.size());
+    const auto* data = reinterpret_cast<const guchar*>(bytes.data());
+    if (image.isRaster()) {
+        // The loader checked the image already; a decoder failure now still draws nothing rather than failing.
+        GdkPixbufLoader* loader = gdk_pixbuf_loader_new();
+        if (gdk_pixbuf_loader_write(loader, data, bytes.size(), nullptr) && gdk_pixbuf_loader_close(loader, nullptr)) {
+            if (GdkPixbuf* pixbuf = gdk_pixbuf_loader_get_pixbuf(loader)) {
+                drawing->surface = surfaceOf(pixbuf);
+                if (image.getKind() == QmGraphicKind::JPEG)
+                    cairo_surface_set_mime_data(drawing->surface, CAIRO_MIME_TYPE_JPEG, data, bytes.size(), nullptr,
+                                                nullptr);
+                cairo_surface_set_mime_data(drawing->surface, CAIRO_MIME_TYPE_UNIQUE_ID,
+                                            reinterpret_cast<const unsigned char*>(drawing->uniqueId.data()),
+                                            drawing->uniqueId.size(), nullptr, nullptr);
+            }
+        } else {
+            gdk_pixbuf_loader_close(loader, nullptr);
+        }
+        g_object_unref(loader);
+    } else if (image.getKind() == QmGraphicKind::PDF) {
+        drawing->pdfBytes = g_bytes_new_static(bytes.data(), bytes.size());
+        drawing->pdf = poppler_document_new_from_bytes(drawing->pdfBytes, nullptr, nullptr);
+    } else if (!image.isMultimedia()) {
+        // The SVG is read without a base: what it refers to is inline already, and it reaches no file itself.
+        drawing->svg = rsvg_handle_new_from_data(data, bytes.size(), nullptr);
+    }
+    return *drawing;
+}
+
+void ImageDrawer::draw(cairo_t* cr, const GyrEngine::GraphicArea& area)
+{
+    const QmGraphicImage* image = area.getPoster() && area.getImage() && area.getImage()->isMultimedia()
+                                      ? area.getPoster()
+                                      : area.getImage();
+    if (!image)
+        return;
+    const ZuAreaRect box = area.getContentRect();
+    const double width = box.getWidth(), height = box.getHeight();
+    if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height))
+        return;
+    Drawing& drawing = drawingOf(*image);
+    cairo_save(cr);
+    // The viewport shows what lies inside it.
+    if (const GyrEngine::Area* viewport = area.getParentArea()) {
+        const ZuAreaRect frame = viewport->getContentRect();
+        if (frame.getWidth() > 0 && frame.getHeight() > 0) {
+            cairo_rectangle(cr, 0, 0, frame.getWidth(), frame.getHeight());
+            cairo_clip(cr);
+        }
+    }
+    const bool smooth = area.getTrait(GyrEngine::fp::image_smoothing).getNameValue() != name::false_;
+    if (drawing.surface) {
+        const int pixelWidth = cairo_image_surface_get_width(drawing.surface);
+        const int pixelHeight = cairo_image_surface_get_height(drawing.surface);
+        cairo_translate(cr, box.left, box.top);
+        cairo_scale(cr, width / pixelWidth, height / pixelHeight);
+        cairo_set_source_surface(cr, drawing.surface, 0, 0);
+        cairo_pattern_set_filter(cairo_get_source(cr), smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr, 0, 0, pixelWidth, pixelHeight);
+        cairo_fill(cr);
+    } else if (drawing.svg) {
+        const RsvgRectangle viewport{box.left, box.top, width, height};
+        rsvg_handle_render_document(drawing.svg, cr, &viewport, nullptr);
+    } else if (drawing.pdf) {
+        const auto* pdf = zu_cast<GyrGraphic::QmGraphicPDF>(image);
+        if (PopplerPage* page = pdf ? poppler_document_get_page(drawing.pdf, pdf->getPage() - 1) : nullptr) {
+            double pageWidth = 0, pageHeight = 0;
+            poppler_page_get_size(page, &pageWidth, &pageHeight);
+            if (pageWidth > 0 && pageHeight > 0) {
+                cairo_translate(cr, box.left, box.top);
+                cairo_scale(cr, width / pageWidth, height / pageHeight);
+                cairo_rectangle(cr, 0, 0, pageWidth, pageHeight);
+                cairo_clip(cr);
+                poppler_page_render_for_printing(page, cr);
+            }
+            g_object_unref(page);
+        }
+    }
+    cairo_restore(cr);
+}
+
+} // namespace GyrHost
