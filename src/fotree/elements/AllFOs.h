@@ -22,6 +22,7 @@
 #include "fotree/elements/FOConditionalPageMasterReference.h"
 #include "fotree/elements/FOElement.h"
 #include "fotree/elements/FOExternalGraphic.h"
+#include "fotree/elements/FOScalingValueCitation.h"
 #include "fotree/elements/FOFlow.h"
 #include "fotree/elements/FOFlowNameSpecifier.h"
 #include "fotree/elements/FOIndex.h"
@@ -183,7 +184,6 @@ GYR_FO_CLASS(FOTableCell, FOElement, 0x45DAE4F4, table_cell)
 GYR_FO_CLASS(FOFloat, FOElement, 0x60DE3ADA, float_)
 GYR_FO_CLASS(FOFootnote, FOElement, 0xE680C5A8, footnote)
 GYR_FO_CLASS(FOFootnoteBody, FOElement, 0x553A254A, footnote_body)
-GYR_FO_CLASS(FOScalingValueCitation, FOElement, 0xB3FE4CF6, scaling_value_citation)
 GYR_FO_CLASS(FORetrieveTableMarker, FOElement, 0x08E20CBE, retrieve_table_marker)
 
 // --- Indexing.
