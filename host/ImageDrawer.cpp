@@ -5,11 +5,14 @@
 #include <librsvg/rsvg.h>
 #include <poppler.h>
 #include <string>
+#include <utility>
 
 #include "common/ZuNames.h"
 #include "graphic/QmGraphicImage.h"
 #include "graphic/QmGraphicPDF.h"
 #include "graphics/GraphicArea.h"
+#include "graphics/GraphicImageLoader.h"
+#include "traits/QmBackground.h"
 #include "properties/FPNames.h"
 
 namespace GyrHost {
@@ -118,10 +121,6 @@ void ImageDrawer::draw(cairo_t* cr, const GyrEngine::GraphicArea& area)
     if (!image)
         return;
     const ZuAreaRect box = area.getContentRect();
-    const double width = box.getWidth(), height = box.getHeight();
-    if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height))
-        return;
-    Drawing& drawing = drawingOf(*image);
     cairo_save(cr);
     // The viewport shows what lies inside it.
     if (const GyrEngine::Area* viewport = area.getParentArea()) {
@@ -132,25 +131,79 @@ void ImageDrawer::draw(cairo_t* cr, const GyrEngine::GraphicArea& area)
         }
     }
     const bool smooth = area.getTrait(GyrEngine::fp::image_smoothing).getNameValue() != name::false_;
+    drawImage(cr, *image, box.left, box.top, box.getWidth(), box.getHeight(), smooth);
+    cairo_restore(cr);
+}
+
+void ImageDrawer::drawBackground(cairo_t* cr, const GyrEngine::Area& area)
+{
+    const GyrEngine::QmBackground* background = area.getBackground();
+    if (!background)
+        return;
+    const GyrGraphic::QmGraphicLoader* loader = GyrEngine::GraphicImageLoader::rootLoader(&area);
+    for (int layer = background->getLayersCount() - 1; layer >= 0; --layer) {
+        const auto* image = zu_cast<QmGraphicImage>(background->getGraphicImage(layer));
+        if (!image || (loader && image->getKind() == QmGraphicKind::Broken))
+            continue;
+        const ZuAreaRect clip = background->getClipRect(layer);
+        const ZuAreaRect origin = background->getOriginRect(layer);
+        const ZuCommonNS::ZuSizeT<ZuCommonNS::ZuLength> size =
+            background->getBackgroundSize(layer, ZuCommonNS::ZuLength::autoLength(), ZuCommonNS::ZuLength::autoLength());
+        const double width = size.width, height = size.height;
+        // A tile too small to see (or no size) is not drawn: it would take millions of copies.
+        if (!(width >= 0.01) || !(height >= 0.01) || !std::isfinite(width) || !std::isfinite(height) ||
+            !(clip.getWidth() > 0) || !(clip.getHeight() > 0))
+            continue;
+        const double x0 = origin.left + background->getPosition(false, layer);
+        const double y0 = origin.top + background->getPosition(true, layer);
+        auto repeats = [](ZuName repeat) { return repeat == name::repeat || repeat == name::space || repeat == name::round; };
+        // The first and last tile along an axis: every place the image is repeated to that meets the clip.
+        auto span = [](bool repeat, double start, double step, double low, double high) {
+            if (!repeat)
+                return std::pair<double, int>(start, 1);
+            const double first = start - std::ceil((start - low) / step) * step;
+            return std::pair<double, int>(first, int(std::ceil((high - first) / step)));
+        };
+        const auto [firstX, countX] = span(repeats(background->getRepeatX(layer)), x0, width, clip.left, clip.right);
+        const auto [firstY, countY] = span(repeats(background->getRepeatY(layer)), y0, height, clip.top, clip.bottom);
+        if (double(countX) * countY > 100000)
+            continue;
+        cairo_save(cr);
+        cairo_rectangle(cr, clip.left, clip.top, clip.getWidth(), clip.getHeight());
+        cairo_clip(cr);
+        for (int row = 0; row < countY; ++row)
+            for (int column = 0; column < countX; ++column)
+                drawImage(cr, *image, firstX + column * width, firstY + row * height, width, height, true);
+        cairo_restore(cr);
+    }
+}
+
+void ImageDrawer::drawImage(cairo_t* cr, const QmGraphicImage& image, double x, double y, double width, double height,
+                            bool smooth)
+{
+    if (!(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height))
+        return;
+    Drawing& drawing = drawingOf(image);
+    cairo_save(cr);
     if (drawing.surface) {
         const int pixelWidth = cairo_image_surface_get_width(drawing.surface);
         const int pixelHeight = cairo_image_surface_get_height(drawing.surface);
-        cairo_translate(cr, box.left, box.top);
+        cairo_translate(cr, x, y);
         cairo_scale(cr, width / pixelWidth, height / pixelHeight);
         cairo_set_source_surface(cr, drawing.surface, 0, 0);
         cairo_pattern_set_filter(cairo_get_source(cr), smooth ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
         cairo_rectangle(cr, 0, 0, pixelWidth, pixelHeight);
         cairo_fill(cr);
     } else if (drawing.svg) {
-        const RsvgRectangle viewport{box.left, box.top, width, height};
+        const RsvgRectangle viewport{x, y, width, height};
         rsvg_handle_render_document(drawing.svg, cr, &viewport, nullptr);
     } else if (drawing.pdf) {
-        const auto* pdf = zu_cast<GyrGraphic::QmGraphicPDF>(image);
+        const auto* pdf = zu_cast<GyrGraphic::QmGraphicPDF>(&image);
         if (PopplerPage* page = pdf ? poppler_document_get_page(drawing.pdf, pdf->getPage() - 1) : nullptr) {
             double pageWidth = 0, pageHeight = 0;
             poppler_page_get_size(page, &pageWidth, &pageHeight);
             if (pageWidth > 0 && pageHeight > 0) {
-                cairo_translate(cr, box.left, box.top);
+                cairo_translate(cr, x, y);
                 cairo_scale(cr, width / pageWidth, height / pageHeight);
                 cairo_rectangle(cr, 0, 0, pageWidth, pageHeight);
                 cairo_clip(cr);

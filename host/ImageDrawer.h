@@ -7,8 +7,9 @@
 #include <map>
 
 namespace GyrEngine {
+class Area;
 class GraphicArea;
-}
+} // namespace GyrEngine
 namespace GyrGraphic {
 class QmGraphicImage;
 }
@@ -25,9 +26,15 @@ public:
 
     // Draws the area's image over its content rectangle, clipped to its viewport.
     void draw(cairo_t* cr, const GyrEngine::GraphicArea& area);
+    // Draws the image layers of an area's background, the last layer first, each clipped to its clip rectangle
+    // and repeated as the layer asks.
+    void drawBackground(cairo_t* cr, const GyrEngine::Area& area);
 
 private:
     struct Drawing;
+    // Draws an image stretched over the box (x, y, width, height) of the current frame.
+    void drawImage(cairo_t* cr, const GyrGraphic::QmGraphicImage& image, double x, double y, double width,
+                   double height, bool smooth);
     Drawing& drawingOf(const GyrGraphic::QmGraphicImage& image);
 
     // By the image's bytes, which the images of one file (and the pages of one PDF) share.

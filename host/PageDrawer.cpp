@@ -9,6 +9,7 @@
 #include "common/ZuTransMatrix.h"
 #include "font/FS_FontInfo.h"
 #include "graphics/GraphicArea.h"
+#include "traits/QmBackground.h"
 #include "font/QmStringWithGlyphInfo.h"
 #include "traits/QmBorder.h"
 #include "traits/QmSide.h"
@@ -362,11 +363,15 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
 void PageDrawer::drawBackground(cairo_t* cr, const Area& area)
 {
     const ZuAreaRect box = area.getPaddingRect();
-    if (!isDrawable(box) || !setColor(cr, area.getBackgroundColor()))
-        return;
-    showWaitingText(cr);
-    cairo_rectangle(cr, box.left, box.top, box.getWidth(), box.getHeight());
-    cairo_fill(cr);
+    if (isDrawable(box) && setColor(cr, area.getBackgroundColor())) {
+        showWaitingText(cr);
+        cairo_rectangle(cr, box.left, box.top, box.getWidth(), box.getHeight());
+        cairo_fill(cr);
+    }
+    if (const GyrEngine::QmBackground* background = area.getBackground(); background && background->hasBackgroundImage()) {
+        showWaitingText(cr);
+        m_images.drawBackground(cr, area);
+    }
 }
 
 // A rule leader fills its content rectangle, the rule's thickness high, in the leader's colour.
