@@ -168,6 +168,10 @@ bool ImageLoad::findSourceText()
     // A quoted string keeps its blanks; anything else is trimmed.
     if (!m_sourceText.isEmpty() && m_sourceValue.getUnit() != ZuUnitType::quotedString)
         m_sourceText.trim();
+    // url('...') may keep the quotes of its argument.
+    const int32_t length = m_sourceText.length();
+    if (length >= 2 && (m_sourceText[0] == u'\'' || m_sourceText[0] == u'"') && m_sourceText[length - 1] == m_sourceText[0])
+        m_sourceText = m_sourceText.tempSubString(1, length - 2);
     if ((m_backgroundMode || m_posterMode) && m_sourceText.isEmpty() && m_storedText.isEmpty())
         return false;
     return true;

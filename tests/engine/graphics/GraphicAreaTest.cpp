@@ -203,3 +203,15 @@ TEST(GraphicAreas, TheAlternativeTextTakesTheGraphicsPlace)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GraphicAreas, AQuotedUrlNamesTheSameImage)
+{
+    const auto quoted = formatGraphics(graphic("'" + svgImage(30, 20) + "'"));
+    ASSERT_TRUE(quoted.graphic());
+    EXPECT_TRUE(quoted.errors.empty());
+    EXPECT_NEAR(quoted.graphic()->getIPDimRange().value, 30, 0.01);
+}
+
+} // namespace
