@@ -2,6 +2,9 @@
 #include "css/XcssDocument.h"
 
 #include "common/ZuNames.h"
+#include "css/CSSStyleRule.h"
+#include "css/CSSStyleSheet.h"
+#include "css/RuleIndex.h"
 #include "css/XcssElement.h"
 #include "fotree/FObject.h"
 
@@ -9,9 +12,24 @@ namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
 
-XcssDocument::XcssDocument(Formatter* owner) : FOTree(owner), m_styleSheets(ZuCommonNS::makeZu<StyleSheetList>()) {}
+XcssDocument::XcssDocument(Formatter* owner)
+    : FOTree(owner), m_styleSheets(ZuCommonNS::makeZu<StyleSheetList>()), m_ruleIndex(std::make_unique<RuleIndex>())
+{
+}
 
 XcssDocument::~XcssDocument() = default;
+
+const RuleIndex& XcssDocument::getRuleIndex()
+{
+    const int sheets = m_styleSheets->getLength();
+    if (m_indexedSheets == 0 || m_indexedSheets > sheets) {
+        m_ruleIndex->clear();
+        m_indexedSheets = 0;
+    }
+    for (; m_indexedSheets < sheets; ++m_indexedSheets)
+        m_ruleIndex->addStyleSheet(zu_cast<CSSStyleSheet>(m_styleSheets->item(m_indexedSheets)), getFormatter());
+    return *m_ruleIndex;
+}
 
 ZuPtr<ZuElement> XcssDocument::createElementNS(ZuName namespaceUri, ZuName prefix, ZuName localName)
 {

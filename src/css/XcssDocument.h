@@ -8,12 +8,15 @@
 #include "css/StyleSheetList.h"
 #include "fotree/FOTree.h"
 
+#include <memory>
+
 namespace ZuCommonNS::ZuUtil {
 class CounterStyle;
 }
 
 namespace GyrEngine {
 
+class RuleIndex;
 class XcssElement;
 
 class XcssDocument : public FOTree
@@ -25,6 +28,10 @@ public:
 
     // The sheets in cascade order; never null.
     StyleSheetList* getStyleSheets() const { return m_styleSheets.get(); }
+    // The style rules of the sheets, indexed for the cascade. Sheets appended to the list since the last call are
+    // filed as they come; a change to a sheet already filed needs invalidateRuleIndex.
+    const RuleIndex& getRuleIndex();
+    void invalidateRuleIndex() { m_indexedSheets = 0; }
 
     // A CSS element for every name, a pseudo-element for the CSS namespace; the XSL-FO objects of a document
     // whose root is fo:root.
@@ -40,6 +47,9 @@ public:
 
 private:
     ZuPtr<StyleSheetList> m_styleSheets;
+    std::unique_ptr<RuleIndex> m_ruleIndex;
+    // How many sheets of the list the index holds.
+    int m_indexedSheets = 0;
 };
 
 } // namespace GyrEngine

@@ -137,7 +137,8 @@ public:
     // goes on: this one, or the outermost anonymous box now around it.
     FObject* applyCssRules(bool temporary, bool check) override;
     void applyBidiCssRules() override { applyCssRules(false, true); }
-    // Collects the records of every sheet and of the `style` attribute and applies them.
+    // Collects the records of the rules that match (found through the document's rule index, in the order of a walk
+    // over every sheet) and of the `style` attribute, and applies them.
     void applyCssRulesProperty();
     // Collects the records of one sheet (and what it imports), and of one rule.
     void applyStyleSheet(CSSStyleSheet* sheet);
@@ -309,18 +310,18 @@ protected:
     void copyCssStateInto(XcssElement& copy) const;
 
 private:
-    friend class CascadeTestAccess;
     // The element's display value after the bidi and writing-mode adjustments of an inline box.
     ZuName adjustDisplayValue(ZuName display);
     // The hanging offset of an outside marker generated inside a block nested in its list item.
     void setMarkerHangingOffset();
     void applyMarkerPosition();
     // Collects the style text of an SVG fragment rooted here from a sheet's rules.
+    bool isSvgFragmentRoot() const;
     void collectSvgStyleText(CSSStyleSheet* sheet);
     // One record of a declaration at the current origin.
     void addRecord(CSSPropertyDeclaration* declaration, const class SelectorSpecificity& specificity,
                    CSSStyleSheet* sheet);
-    // The rules of a list, in source order, handed to applyRule; the one place that an index of rules replaces.
+    // The rules of a list, in source order, handed to applyRule.
     void applyRuleList(const CSSRuleList* rules);
     // Writes one record's declaration.
     void applyRecord(const class CSSPropertyWithPriority& record);

@@ -87,15 +87,14 @@ XcssElement* XcssElement::complementCssRules()
         child = next;
     }
 
+    // The element still gets the children it lacks when it was wrapped itself.
     XcssElement* result = wrapInMissingParent();
-    if (result != this)
-        return result;
     const ZuName display = m_displayModel ? m_displayModel->getName() : ZuName();
     if (isTable(display) || display == name::table_row || isRowGroup(display))
         wrapMisplacedChildren();
     else if (display == name::ruby)
         pairRubyChildren();
-    return this;
+    return result;
 }
 
 XcssElement* XcssElement::wrapInMissingParent()
@@ -262,7 +261,8 @@ void XcssElement::pairRubyChildren()
             insertBefore(box.get(), after);
             text = box.get();
         }
-        insertBefore(text.get(), base->getNextSibling());
+        if (text.get() != base->getNextSibling())
+            insertBefore(text.get(), base->getNextSibling());
         child = removeHidden(text->getNextSibling());
     }
 }

@@ -13,6 +13,7 @@
 #include "css/CSSStyleSheet.h"
 #include "css/DisplayModel.h"
 #include "css/MediaList.h"
+#include "css/RuleIndex.h"
 #include "css/SelectorList.h"
 #include "css/XcssDocument.h"
 #include "css/XcssElement.h"
@@ -137,13 +138,19 @@ void XcssElement::applyCssRulesProperty()
         m_cascadedProperties = ZuCommonNS::makeZu<CSSPropertyWithPrioritySet>();
 
     if (XcssDocument* document = cssDocumentOf(*this)) {
-        const StyleSheetList* sheets = document->getStyleSheets();
-        for (int i = 0; i < sheets->getLength(); ++i) {
-            auto* sheet = zu_cast<CSSStyleSheet>(sheets->item(i));
-            if (!sheet)
-                continue;
-            m_cascadeOrigin = sheet->cascadingOrigin;
-            applyStyleSheet(sheet);
+        if (isSvgFragmentRoot()) {
+            const StyleSheetList* sheets = document->getStyleSheets();
+            for (int i = 0; i < sheets->getLength(); ++i)
+                if (auto* sheet = zu_cast<CSSStyleSheet>(sheets->item(i));
+                    sheet && sheet->cssRules && isMediaEnableForFormatter(sheet->media.get()))
+                    collectSvgStyleText(sheet);
+        }
+        // The index gives the rules that match in the order of a walk over every sheet, so the records are those
+        // that applying each sheet would collect, in the same order.
+        for (const RuleIndex::Match& match : document->getRuleIndex().match(this)) {
+            m_cascadeOrigin = match.entry->origin;
+            for (const ZuPtr<CSSPropertyDeclaration>& declaration : match.entry->rule->style->declarations)
+                addRecord(declaration.get(), match.selector->specificity, match.entry->styleSheet);
         }
     }
 
@@ -174,11 +181,8 @@ void XcssElement::applyStyleSheet(CSSStyleSheet* sheet)
 {
     if (!sheet || !isMediaEnableForFormatter(sheet->media.get()) || !sheet->cssRules)
         return;
-    if (m_namespaceUri == name::ns_svg) {
-        auto* parent = zu_cast<ZuCommonNS::ZuElement>(getParentNode());
-        if (!parent || parent->getNamespaceUri() != name::ns_svg)
-            collectSvgStyleText(sheet);
-    }
+    if (isSvgFragmentRoot())
+        collectSvgStyleText(sheet);
     applyRuleList(sheet->cssRules.get());
 }
 
@@ -242,6 +246,14 @@ bool XcssElement::isMediaEnableForFormatter(const MediaList* media) const
 bool XcssElement::isMediaEnableForFormatter(ZuName medium) const
 {
     return MediaList::isMediumEnabled(cssDocumentOf(*this) ? getFormatter() : nullptr, medium);
+}
+
+bool XcssElement::isSvgFragmentRoot() const
+{
+    if (m_namespaceUri != name::ns_svg)
+        return false;
+    auto* parent = zu_cast<ZuCommonNS::ZuElement>(getParentNode());
+    return !parent || parent->getNamespaceUri() != name::ns_svg;
 }
 
 // --- Style text of an SVG fragment: the rendering of the fragment needs the rules that style it, each once, with
