@@ -12,6 +12,7 @@
 #include "common/ZuDataUri.h"
 #include "common/ZuMemStream.h"
 #include "common/ZuNames.h"
+#include "common/ZuStringUtil.h"
 #include "common/ZuTokenizer.h"
 #include "common/ZuTreeIterator.h"
 #include "common/ZuChar.h"
@@ -169,9 +170,8 @@ bool ImageLoad::findSourceText()
     if (!m_sourceText.isEmpty() && m_sourceValue.getUnit() != ZuUnitType::quotedString)
         m_sourceText.trim();
     // url('...') may keep the quotes of its argument.
-    const int32_t length = m_sourceText.length();
-    if (length >= 2 && (m_sourceText[0] == u'\'' || m_sourceText[0] == u'"') && m_sourceText[length - 1] == m_sourceText[0])
-        m_sourceText = m_sourceText.tempSubString(1, length - 2);
+    if (m_sourceText.startsWith(u"'") || m_sourceText.startsWith(u"\""))
+        m_sourceText = ZuUtil::unquoteUri(m_sourceText);
     if ((m_backgroundMode || m_posterMode) && m_sourceText.isEmpty() && m_storedText.isEmpty())
         return false;
     return true;

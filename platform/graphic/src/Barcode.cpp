@@ -71,20 +71,9 @@ float lengthParameter(const ZuDataUri& uri, const char16_t* name, float fallback
     if (!parseSvgLength(text, dimension) || dimension.unit == ZuUnitType::percent ||
         dimension.unit == ZuUnitType::em || dimension.unit == ZuUnitType::ex || !(dimension.value > 0))
         refuse("the parameter " + utf8(name) + " is no length: " + text);
-    switch (dimension.unit) {
-    case ZuUnitType::pt:
-        return dimension.value;
-    case ZuUnitType::pc:
-        return dimension.value * 12.0f;
-    case ZuUnitType::in:
-        return dimension.value * 72.0f;
-    case ZuUnitType::cm:
-        return dimension.value * 72.0f / 2.54f;
-    case ZuUnitType::mm:
-        return dimension.value * 72.0f / 25.4f;
-    default:
-        return dimension.value * 0.75f; // px
-    }
+    // A px is taken at 96 to the inch.
+    return dimension.unit == ZuUnitType::px ? dimension.value * 0.75f
+                                            : dimension.value * float(pointsPerUnit(dimension.unit));
 }
 
 std::string colourParameter(const ZuDataUri& uri, const char16_t* name, const char* fallback)

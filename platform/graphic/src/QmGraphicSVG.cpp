@@ -33,18 +33,9 @@ float QmGraphicSVG::resolve(const Dimension& dimension, float resolution, float 
     case ZuUnitType::px:
     case ZuUnitType::number:
         return dimension.value * pointsPerPixel(resolution);
-    case ZuUnitType::pt:
-        return dimension.value;
-    case ZuUnitType::pc:
-        return dimension.value * 12.0f;
-    case ZuUnitType::in:
-        return dimension.value * 72.0f;
-    case ZuUnitType::cm:
-        return dimension.value * 72.0f / 2.54f;
-    case ZuUnitType::mm:
-        return dimension.value * 72.0f / 25.4f;
     default:
-        return NAN;
+        // An absolute length; NaN for any other unit.
+        return dimension.value * float(pointsPerUnit(dimension.unit));
     }
 }
 
