@@ -1,5 +1,6 @@
 // Images in the PDF: an image shown on every page is embedded once.
 #include "GyrCommand.h"
+#include "PdfReading.h"
 
 #include <random>
 
@@ -47,6 +48,53 @@ TEST_F(GyrCommand, AnImageOnEveryPageIsEmbeddedOnce)
     // than the image (embedded forty times, the file would pass 1.6 MB).
     EXPECT_GT(size("one.pdf"), 40000u);
     EXPECT_LT(size("forty.pdf"), 2 * size("one.pdf"));
+}
+
+} // namespace
+} // namespace GyrHostTest
+
+namespace GyrHostTest {
+namespace {
+
+// The colour at (x, y) points of the first page, as 0xRRGGBB.
+unsigned colourAt(const std::string& path, double x, double y)
+{
+    PopplerDocument* document = openPdf(path);
+    if (!document)
+        return 0;
+    PopplerPage* page = poppler_document_get_page(document, 0);
+    cairo_surface_t* surface = renderPage(page, 2.0);
+    const unsigned char* pixel = cairo_image_surface_get_data(surface) +
+                                 int(y * 2) * cairo_image_surface_get_stride(surface) + int(x * 2) * 4;
+    const unsigned colour = unsigned(pixel[2]) << 16 | unsigned(pixel[1]) << 8 | pixel[0];
+    cairo_surface_destroy(surface);
+    g_object_unref(page);
+    g_object_unref(document);
+    return colour;
+}
+
+// Images survive the area-tree file: the tree read back carries each image itself.
+TEST_F(GyrCommand, ImagesAreDrawnAgainFromASavedAreaTree)
+{
+    // A 60 by 30 pixel red PNG (45 by 22.5 points), and a blue gradient over a block below it.
+    const char* png = "data:image/png;base64,"
+                      "iVBORw0KGgoAAAANSUhEUgAAADwAAAAeCAIAAAD/+uoYAAAACXBIWXMAAC4jAAAuIwF4pT92AAAAQUlEQVR4nO3OAQ0AIADDsPs3"
+                      "DTI2wpIK6M72HH5QWowflBbjB6XF+EFpMX5QWowflBbjB6XF+EFpMX5QWowf/JK+tyQBYpVCpq0AAAAASUVORK5CYII=";
+    const fs::path document =
+        write("images.fo", documentStart + std::string("<fo:block line-height=\"30pt\"><fo:external-graphic src=\"url(") +
+                               png + ")\"/></fo:block><fo:block-container height=\"40pt\" "
+                                     "background-image=\"linear-gradient(blue, blue)\"><fo:block/></fo:block-container>" +
+                               documentEnd);
+    const std::string first = (folder / "first.pdf").string(), second = (folder / "second.pdf").string();
+    const std::string tree = (folder / "tree.xml").string();
+    ASSERT_EQ(run({document.string(), "-o", first, "--area-tree", tree}).status, 0);
+    ASSERT_EQ(run({tree, "-o", second}).status, 0);
+    for (const std::string& pdf : {first, second}) {
+        SCOPED_TRACE(pdf);
+        EXPECT_EQ(colourAt(pdf, 40, 35), 0xff0000u); // inside the image
+        EXPECT_EQ(colourAt(pdf, 80, 35), 0xffffffu); // beside it
+        EXPECT_EQ(colourAt(pdf, 60, 70), 0x0000ffu); // the gradient
+    }
 }
 
 } // namespace
