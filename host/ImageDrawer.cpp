@@ -52,6 +52,8 @@ cairo_surface_t* surfaceOf(GdkPixbuf* pixbuf)
 
 struct ImageDrawer::Drawing
 {
+    // Held, so that the bytes this drawing is found by cannot go and be followed by another image's at their place.
+    QmGraphicImage::Bytes bytes;
     cairo_surface_t* surface = nullptr; // raster images
     RsvgHandle* svg = nullptr;
     PopplerDocument* pdf = nullptr;
@@ -84,6 +86,7 @@ ImageDrawer::Drawing& ImageDrawer::drawingOf(const QmGraphicImage& image)
     if (drawing)
         return *drawing;
     drawing = new Drawing;
+    drawing->bytes = image.getBytes();
     drawing->uniqueId = "gyr-image-" + std::to_string(m_drawings.size());
     const auto* data = reinterpret_cast<const guchar*>(bytes.data());
     if (image.isRaster()) {
