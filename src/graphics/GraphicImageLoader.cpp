@@ -104,11 +104,9 @@ ZuPtr<QmGraphicImage> ImageLoad::run()
     prepareSizes();
     buildParameters();
     load();
-    if (m_image) {
+    if (m_image)
         measure();
-        if (!m_live)
-            return m_image;
-    }
+    // A restored area has its size and reported its errors when it was first laid out.
     if (!m_live)
         return m_image;
     report();

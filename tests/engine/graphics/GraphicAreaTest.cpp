@@ -215,3 +215,32 @@ TEST(GraphicAreas, AQuotedUrlNamesTheSameImage)
 }
 
 } // namespace
+
+namespace {
+
+class BarcodeOutput : public GraphicFiles
+{
+};
+
+// No file is written where a document's options say: the barcode output folder is only kept for the host.
+TEST_F(BarcodeOutput, NoFileIsWrittenForABarcode)
+{
+    write("out/keep", "");
+    ZuPtr<QmSettings> host(new QmSettings());
+    host->getFormatterSettings()->members().barcodeOutputDir = UnicodeString::fromUTF8(uriOf("out/"));
+    ParsedFO parsed;
+    parsed.formatter = ZuPtr<Formatter>(Formatter::create(Formatter::FormatterType::XslFo, host.get(), false));
+    parsed.formatter->release();
+    const std::string text = pageDocument("<fo:block>" + graphic("data:application/barcode,12345") + "</fo:block>");
+    parsed.source = std::make_unique<std::istringstream>(text);
+    parsed.tree()->load(*parsed.source, UnicodeString::fromUTF8(uriOf("doc.fo")));
+    parsed.tree()->getDocumentElement()->finishLoading();
+    std::vector<ZuError> errors;
+    formatPages(parsed, &errors);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(utf8(ZuUri(UnicodeString::fromUTF8(uriOf("out/"))).getLocalPath()))),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+} // namespace
