@@ -7,7 +7,9 @@
 
 #include "engine/Errors.h"
 #include "graphic/QmGraphicError.h"
+#include "graphic/QmGraphicLoader.h"
 #include "graphic/QmGraphicPDF.h"
+#include "graphics/GraphicImageLoader.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 
@@ -241,6 +243,37 @@ TEST_F(BarcodeOutput, NoFileIsWrittenForABarcode)
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(utf8(ZuUri(UnicodeString::fromUTF8(uriOf("out/"))).getLocalPath()))),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+} // namespace
+
+namespace {
+
+class VideoImages : public GraphicFiles
+{
+};
+
+TEST_F(VideoImages, AVideoGetsItsPosterAndIsNoBackground)
+{
+    const std::string clip = write("clip.mp4", "not really a film");
+    struct Case
+    {
+        const char* poster;
+        bool placeholder;
+        bool none;
+    };
+    const Case cases[] = {{"auto", true, false}, {"none", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.poster);
+        const auto f = formatGraphics(graphic(clip, std::string("kzn:poster-image=\"") + c.poster + "\""));
+        ASSERT_TRUE(f.graphic());
+        auto* loader = GraphicImageLoader::rootLoader(f.graphic());
+        EXPECT_EQ(f.graphic()->getPoster() == loader->getVideoImage(), c.placeholder);
+        EXPECT_EQ(f.graphic()->getPoster() == nullptr, c.none);
+    }
+    const auto background =
+        formatGraphics("</fo:block><fo:block background-image=\"url(" + clip + ")\">text");
+    EXPECT_TRUE(background.reported(std::uint32_t(GyrGraphic::QmGraphicError::MultimediaNotAllowed)));
 }
 
 } // namespace
