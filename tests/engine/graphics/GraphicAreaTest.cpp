@@ -92,16 +92,17 @@ TEST_F(GraphicAccess, AFileOutsideTheDocumentsFolderIsRefused)
 {
     write("x.png", std::string());
     const std::string document = uriOf("doc/book.fo");
-    for (const char* configuration : {"", R"(<kzn:formatter-config><formatter-config xmlns="urn:gyr:settings">)"
-                                          R"(<formatter descendant-or-self-files="false"/></formatter-config>)"
-                                          "</kzn:formatter-config>"}) {
+    for (const char* configuration :
+         {"", R"(<fo:declarations><kzn:formatter-config><formatter-settings descendant-or-self-files="false"/>)"
+              "</kzn:formatter-config></fo:declarations>"}) {
         SCOPED_TRACE(configuration);
         ZuPtr<QmSettings> host(new QmSettings());
         host->getFormatterSettings()->members().descendantOrSelfFiles = 1;
         ParsedFO parsed;
         parsed.formatter = ZuPtr<Formatter>(Formatter::create(Formatter::FormatterType::XslFo, host.get(), false));
         parsed.formatter->release();
-        const std::string text = pageDocument(std::string(configuration) + "<fo:block>" + graphic("../x.png") + "</fo:block>");
+        std::string text = pageDocument("<fo:block>" + graphic("../x.png") + "</fo:block>");
+        text.insert(text.find("</fo:layout-master-set>") + std::strlen("</fo:layout-master-set>"), configuration);
         parsed.source = std::make_unique<std::istringstream>(text);
         parsed.tree()->load(*parsed.source, UnicodeString::fromUTF8(document));
         parsed.tree()->getDocumentElement()->finishLoading();
