@@ -254,6 +254,8 @@ protected:
     ZuFontService_NS::FS_FontFeatureSettings m_featureSettings;
     // Finishing fixed the glyph string; its glyph areas are made when the run is saved.
     bool m_glyphAreasOwed = false;
+    // Read back from a file: the glyph areas were read into records once (a damaged file may mark several last).
+    bool m_glyphAreasRead = false;
 
 private:
     int formatPageNumberOf(const Area* numbered, const Area* origin, UnicodeString& number, UnicodeString* prefix,

@@ -10,6 +10,8 @@
 #include "areas/kinds/BidiOverrideArea.h"
 #include "areas/text/TextArea.h"
 #include "areas/treefile/AreaFileValues.h"
+#include "common/ZuNamedNodeMap.h"
+#include "common/ZuNamedValueMap.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
 #include "common/ZuStringUtil.h"
@@ -39,6 +41,9 @@ namespace {
 constexpr float s_maxLength = 1.0e8f;
 // Bidi embedding levels stop at 125.
 constexpr int s_maxBidiLevel = 125;
+// No area has this many traits; past it, a damaged file's attributes are not kept (each would cost a search of
+// all the others).
+constexpr int s_maxAttributes = 1024;
 
 // A length trait that passes the checks; NaN when absent, not a length, not finite or out of reach.
 ZuLength lengthOf(const ZuValue& value)
@@ -100,6 +105,8 @@ void setTraitItem(Area& area, FPName property, ZuName item, const ZuValue& value
     ZuValue compound = area.getAttributeValueNS({}, property.toName());
     if (compound.isNull() || compound.isEmpty())
         compound = ZuValue::makeCompound();
+    else if (compound.isCompound() && !compound.isColor() && compound.getNamedValueMap()->size() >= s_maxCompoundItems)
+        return; // a damaged file: no trait holds that many items
     else if (!compound.isCompound() || compound.isColor()) {
         ZuValue scalar = compound;
         compound = ZuValue::makeCompound();
@@ -113,6 +120,9 @@ void setTraitItem(Area& area, FPName property, ZuName item, const ZuValue& value
 
 void Area::setAttributeEx(ZuName namespaceUri, ZuName prefix, ZuName localName, const UnicodeString& text)
 {
+    if (const ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes();
+        attributes && attributes->getLength() >= s_maxAttributes)
+        return;
     FPName property;
     if (namespaceUri.isEmpty())
         property.init(localName, false, FPName::RESOLVE_ANY);
@@ -339,8 +349,9 @@ void TextArea::restoreTextOnLoad()
 void TextArea::rebuildGlyphPositions()
 {
     GyrFont::QmStringWithGlyphInfo* glyphs = m_textFont.getTextWithGlyphInfo();
-    if (!glyphs || glyphs->length() == 0)
+    if (!glyphs || glyphs->length() == 0 || m_glyphAreasRead)
         return;
+    m_glyphAreasRead = true;
     // One record per glyph area, and blank records for the rest of each cluster; the records must cover the text
     // exactly, else the glyph areas are damaged and the run keeps what shaping gave it.
     const auto units = static_cast<std::size_t>(glyphs->length());
