@@ -1,15 +1,13 @@
 // What the area queries ask of the CSS elements that generated an area.
 #include "css/CssAreaQueries.h"
 
+#include "css/CssNames.h"
 #include "css/DisplayModel.h"
 #include "css/XcssElement.h"
 
 namespace GyrEngine {
 
 namespace {
-
-// The type id of the ::marker pseudo-element class.
-constexpr ZuCommonNS::ZuTypeID s_markerPseudoElementType = 0x9E537389;
 
 const DisplayModel* modelOf(const FObject* element)
 {
@@ -33,7 +31,7 @@ ZuCommonNS::ZuName getDisplayRoleName(const FObject* element)
 
 bool isMarkerPseudoElement(const FObject* element)
 {
-    return element && element->isA(s_markerPseudoElementType);
+    return element && element->isA(CssTypeId::markerPseudoElement);
 }
 
 } // namespace GyrEngine

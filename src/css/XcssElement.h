@@ -113,6 +113,8 @@ public:
     const FObject* getInitialLetterContainer() const override { return m_initialLetterContainer; }
     ZuName getDirection() const override;
     ZuName getDisplayPropertyValue() const override;
+    // A shallow clone for the bidi restructuring, refined like the element when the element was.
+    ZuPtr<GyrText::BidiElement> makeBidiUncle() override;
     bool canAppendChildFO(FObject*, FObject*) const override { return true; }
     bool canAppendChildText() const override;
 

@@ -6,6 +6,7 @@
 #include "css/CSSPropertyWithPriority.h"
 #include "css/CSSStyleSheet.h"
 #include "css/CSSToken.h"
+#include "css/CssNames.h"
 #include "css/DisplayModel.h"
 #include "css/XcssDocument.h"
 #include "css/XcssElement.h"
@@ -27,27 +28,6 @@ bool isInheritLike(const ZuValue& value)
 {
     const ZuName keyword = value.getNameValue();
     return keyword == name::inherit || keyword == name::initial || keyword == name::unset || keyword == name::default_;
-}
-
-FPName cssName(ZuName local)
-{
-    FPName property;
-    property.construct(name::ns_css, local, true);
-    return property;
-}
-
-FPName foName(ZuName local)
-{
-    FPName property;
-    property.construct(name::ns_fo, local, false);
-    return property;
-}
-
-FPName extensionName(ZuName local)
-{
-    FPName property;
-    property.construct(name::ns_extensions, local, true);
-    return property;
 }
 
 // Whether every item of an expanded shorthand's map names its longhand.
@@ -129,7 +109,7 @@ void XcssElement::applyRecord(const CSSPropertyWithPriority& record)
     }
 
     const ZuName declared = declaration->name;
-    FPName property = cssName(declared);
+    FPName property = cssPropertyName(declared);
     ZuValue value = declaration->value;
     substituteProperty(&property, &value);
     if (!property.isResolved()) {
@@ -171,55 +151,55 @@ void XcssElement::substituteProperty(FPName* property, ZuValue* value) const
             // A minimum or maximum of an axis becomes the CSS limit of the absolute dimension it lies along.
             const bool alongWidth = (local == name::block_progression_dimension) == vertical;
             const bool minimum = component == name::minimum;
-            *property = cssName(alongWidth ? (minimum ? name::min_width : name::max_width)
-                                           : (minimum ? name::min_height : name::max_height));
+            *property = cssPropertyName(alongWidth ? (minimum ? name::min_width : name::max_width)
+                                                   : (minimum ? name::min_height : name::max_height));
             return;
         }
-        *property = cssName(QmSide::toAbsoluteName(local, mode));
+        *property = cssPropertyName(QmSide::toAbsoluteName(local, mode));
         return;
     }
     case name::background_position:
     case name::border_spacing:
     case name::size:
     case name::white_space:
-        *property = foName(local);
+        *property = foPropertyName(local);
         return;
     case name::hyphens:
-        *property = foName(name::hyphenate);
+        *property = foPropertyName(name::hyphenate);
         return;
     case name::hyphenate_character:
-        *property = foName(name::hyphenation_character);
+        *property = foPropertyName(name::hyphenation_character);
         if (value->getNameValue() == name::auto_)
             *value = ZuValue(UnicodeString(u"'\u2010'"));
         return;
     case name::hyphenate_before:
-        *property = foName(name::hyphenation_remain_character_count);
+        *property = foPropertyName(name::hyphenation_remain_character_count);
         return;
     case name::hyphenate_after:
-        *property = foName(name::hyphenation_push_character_count);
+        *property = foPropertyName(name::hyphenation_push_character_count);
         return;
     case name::hyphenate_lines:
-        *property = foName(name::hyphenation_ladder_count);
+        *property = foPropertyName(name::hyphenation_ladder_count);
         return;
     case name::table_column_span:
-        *property = foName(name::number_columns_spanned);
+        *property = foPropertyName(name::number_columns_spanned);
         return;
     case name::table_row_span:
-        *property = foName(name::number_rows_spanned);
+        *property = foPropertyName(name::number_rows_spanned);
         return;
     case name::text_decoration_line:
-        *property = foName(name::text_decoration);
+        *property = foPropertyName(name::text_decoration);
         return;
     case name::bleed:
     case name::text_underline_position:
-        *property = extensionName(local);
+        *property = extensionPropertyName(local);
         return;
     case name::bookmark_state:
-        *property = extensionName(name::outline_expand);
+        *property = extensionPropertyName(name::outline_expand);
         *value = ZuValue(ZuName(value->getNameValue() == name::closed ? name::false_ : name::true_));
         return;
     case name::bookmark_level:
-        *property = extensionName(name::outline_level);
+        *property = extensionPropertyName(name::outline_level);
         if (value->getNameValue() == name::none)
             *value = ZuValue(0);
         return;
@@ -240,7 +220,7 @@ void XcssElement::substituteProperty(FPName* property, ZuValue* value) const
     }
     // The relative sides and logical sizes become the absolute ones of the element's writing mode.
     if (const ZuName absolute = QmSide::toAbsoluteName(local, mode); !absolute.isEmpty())
-        *property = cssName(absolute);
+        *property = cssPropertyName(absolute);
 }
 
 void XcssElement::deleteShorthandProperties(ZuName shorthand)
@@ -320,7 +300,7 @@ void XcssElement::refine_writingModeProperty()
         setWritingMode(source->getWritingMode());
     const ZuWritingMode inherited = getWritingMode();
 
-    const FPName cssDirection = cssName(name::direction);
+    const FPName cssDirection = cssPropertyName(name::direction);
     ZuValue direction = getExplicitProperty(cssDirection);
     if (m_displayModel && !direction.isNull() && isInline() && !m_displayModel->isBlockInsideModel()) {
         // An inline box keeps its direction only where it opens an embedding or an isolate.
@@ -364,7 +344,7 @@ void XcssElement::refine_writingModeProperty()
 
 void XcssElement::setPositionPropertyRelationships()
 {
-    const FPName floatExtension = extensionName(name::float_);
+    const FPName floatExtension = extensionPropertyName(name::float_);
     const bool positioned = hasExplicitProperty(fp::position) || hasExplicitProperty(fp::float_) ||
                             hasExplicitProperty(floatExtension) || hasExplicitProperty(fp::float_x) ||
                             hasExplicitProperty(fp::float_y);

@@ -11,6 +11,7 @@
 #include "css/CSSStyleDeclaration.h"
 #include "css/CSSStyleRule.h"
 #include "css/CSSStyleSheet.h"
+#include "css/CssNames.h"
 #include "css/DisplayModel.h"
 #include "css/MediaList.h"
 #include "css/RuleIndex.h"
@@ -27,9 +28,6 @@ namespace GyrEngine {
 namespace name = ZuCommonNS::name;
 
 namespace {
-
-// The type id of the ::marker pseudo-element class (its footnote and sidenote markers derive from it).
-constexpr ZuCommonNS::ZuTypeID s_markerPseudoElementType = 0x9E537389;
 
 // The priority the parser gives a declaration after "!important".
 const ZuName s_important(u"important");
@@ -60,7 +58,7 @@ FObject* XcssElement::applyCssRules(bool temporary, bool check)
 {
     applyCssRulesProperty();
     setPositionPropertyRelationships();
-    if (isA(s_markerPseudoElementType))
+    if (isA(CssTypeId::markerPseudoElement))
         applyMarkerPosition();
     applyDisplayModel(check);
     if (!m_displayModel)
@@ -81,7 +79,7 @@ void XcssElement::applyMarkerPosition()
         setExplicitProperty(fp::margin_start, ZuValue(ZuLength(0.0f)));
         setExplicitProperty(fp::padding_start, ZuValue(ZuLength(0.0f)));
         setExplicitProperty(fp::wrap_option, ZuValue(ZuName(name::no_wrap)));
-        if (getTypeID() == s_markerPseudoElementType)
+        if (getTypeID() == CssTypeId::markerPseudoElement)
             setMarkerHangingOffset();
         return;
     }

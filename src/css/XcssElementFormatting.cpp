@@ -9,6 +9,7 @@
 #include "common/ZuParser.h"
 #include "common/ZuUri.h"
 #include "css/CSSPropertyWithPriority.h"
+#include "css/CssNames.h"
 #include "css/DisplayModel.h"
 #include "css/XcssElement.h"
 #include "css/XcssPseudoElement.h"
@@ -26,26 +27,6 @@ namespace GyrEngine {
 namespace name = ZuCommonNS::name;
 
 namespace {
-
-// Type ids of classes told apart here: the HTML element, the note calls and markers.
-constexpr ZuCommonNS::ZuTypeID s_xhtmlElementType = 0x5125B260;
-constexpr ZuCommonNS::ZuTypeID s_footnoteCallType = 0x6EAE4C3F;
-constexpr ZuCommonNS::ZuTypeID s_sidenoteCallType = 0x0CB22FE8;
-constexpr ZuCommonNS::ZuTypeID s_markerType = 0x9E537389;
-
-FPName cssName(ZuName local)
-{
-    FPName property;
-    property.construct(name::ns_css, local, true);
-    return property;
-}
-
-FPName extensionName(ZuName local)
-{
-    FPName property;
-    property.construct(name::ns_extensions, local, true);
-    return property;
-}
 
 bool isVerticalMode(ZuWritingMode mode)
 {
@@ -67,8 +48,8 @@ ZuName XcssElement::adjustDisplayValue(ZuName display)
             ((bidi == name::isolate || bidi == name::isolate_override || bidi == name::plaintext) && bidiActive);
         if (!overrides) {
             // A direction without an embedding means nothing on an inline box.
-            removeExplicitProperty(cssName(name::direction));
-            overrides = hasExplicitProperty(cssName(name::direction));
+            removeExplicitProperty(cssPropertyName(name::direction));
+            overrides = hasExplicitProperty(cssPropertyName(name::direction));
         }
         if (overrides && (isAutoIns() || !bidiActive))
             display = name::bidi_override;
@@ -87,7 +68,7 @@ ZuName XcssElement::adjustDisplayValue(ZuName display)
         setExplicitProperty(fp::text_indent, ZuValue(ZuLength(0.0f)));
         setExplicitProperty(fp::last_line_end_indent, ZuValue(ZuLength(0.0f)));
         setExplicitProperty(fp::text_align_last, ZuValue(ZuName(name::relative)));
-        setExplicitProperty(cssName(name::text_align_last), ZuValue(ZuName(name::relative)));
+        setExplicitProperty(cssPropertyName(name::text_align_last), ZuValue(ZuName(name::relative)));
         setExplicitProperty(fp::text_emphasis_style, ZuValue(ZuName(name::none)));
     }
 
@@ -146,7 +127,7 @@ void XcssElement::beforeFormatting()
     if (!m_displayModel) {
         if (isRoot())
             setDisplayModel(name::root, true);
-        else if (!isA(s_xhtmlElementType))
+        else if (!isA(CssTypeId::xhtmlElement))
             setDisplayModel(getComputedProperty(fp::display, nullptr).getNameValue(), true);
     }
     checkBeforeAfterContent(name::before);
@@ -241,7 +222,8 @@ void XcssElement::anchorPendingContent(FContext& context)
     Area* current = context.m_currentArea.get();
     if (!pending || !current || !current->getContainingLineArea())
         return;
-    if (isA(s_footnoteCallType) || isA(s_sidenoteCallType) || isA(s_markerType)) {
+    if (isA(CssTypeId::footnoteCallPseudoElement) || isA(CssTypeId::sidenoteCallPseudoElement) ||
+        isA(CssTypeId::markerPseudoElement)) {
         pendingInCallOrMarker = true;
         return;
     }
@@ -319,11 +301,33 @@ void XcssElement::beforeReflow()
     FObject::beforeReflow();
 }
 
+// --- The piece of an element that bidi restructuring splits off.
+
+ZuPtr<GyrText::BidiElement> XcssElement::makeBidiUncle()
+{
+    ZuPtr<ZuNode> made = cloneNode(false);
+    auto* clone = zu_cast<XcssElement>(made.get());
+    if (!clone)
+        return ZuPtr<GyrText::BidiElement>(zu_cast<GyrText::BidiElement>(made.get()));
+    ZuNode* parent = getParentNode();
+    if (m_cssRefined && !isPseudoElement() && parent) {
+        // The piece takes the refined values the element has, in the element's place, without refining CSS again.
+        parent->appendChild(clone);
+        clone->bidiUncle = true;
+        clone->m_cssRefined = true;
+        clone->refine();
+        parent->removeChild(clone);
+        if (!clone->getRunningId().isEmpty())
+            clone->setComputedProperty(fp::position, ZuValue(ZuName(name::static_)));
+    }
+    return ZuPtr<GyrText::BidiElement>(clone);
+}
+
 // --- Areas and links.
 
 void XcssElement::treatLink(Area* area)
 {
-    const ZuValue link = getComputedProperty(extensionName(name::link), nullptr);
+    const ZuValue link = getComputedProperty(extensionPropertyName(name::link), nullptr);
     if (link.isString() && link.getUnit() == ZuCommonNS::ZuUnitType::uri) {
         area->setFlag(AreaFlag::Link);
         const UnicodeString target = link.getStringValue();
@@ -408,7 +412,7 @@ bool XcssElement::isReferenceAreaSetup() const
             return false;
         if (m_localName == name::initial_letters)
             return true;
-        const ZuName align = getComputedProperty(cssName(name::display_align), nullptr).getNameValue();
+        const ZuName align = getComputedProperty(cssPropertyName(name::display_align), nullptr).getNameValue();
         return !align.isEmpty() && align != name::auto_;
     }
     default:

@@ -6,6 +6,7 @@
 #include "areas/PageViewportArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
+#include "css/CssNames.h"
 #include "css/DisplayModel.h"
 #include "css/XcssElement.h"
 #include "css/XcssPseudoElement.h"
@@ -17,17 +18,6 @@ namespace GyrEngine {
 namespace name = ZuCommonNS::name;
 
 namespace {
-
-// The type ids of the footnote-area and side-note-area masters of a page master.
-constexpr ZuCommonNS::ZuTypeID s_pageFootnoteMasterType = 0xBB8AB354;
-constexpr ZuCommonNS::ZuTypeID s_pageSidenoteMasterType = 0x15062AA5;
-
-FPName cssName(ZuName local)
-{
-    FPName property;
-    property.construct(name::ns_css, local, true);
-    return property;
-}
 
 bool isRightToLeftProgression(ZuWritingMode mode)
 {
@@ -72,7 +62,7 @@ ZuName joined(ZuName page, ZuName pseudoClass)
 
 bool XcssElement::decomposePageValue(std::vector<ZuName>& names, bool report)
 {
-    const FPName page = cssName(name::page);
+    const FPName page = cssPropertyName(name::page);
     const ZuValue value = getExplicitProperty(page);
     if (value.isNull())
         return false;
@@ -104,7 +94,7 @@ void XcssElement::refine_pageProperty()
     const ZuWritingMode mode = getWritingMode();
 
     // The break before: left and right settle it; recto and verso are the sides of the page progression.
-    const FPName breakBefore = cssName(name::page_break_before);
+    const FPName breakBefore = cssPropertyName(name::page_break_before);
     bool settled = false;
     bool pageBreak = false;
     switch (const ZuName keyword = getExplicitProperty(breakBefore).getNameValue()) {
@@ -127,7 +117,7 @@ void XcssElement::refine_pageProperty()
         break;
     }
 
-    const bool specified = hasExplicitProperty(cssName(name::page));
+    const bool specified = hasExplicitProperty(cssPropertyName(name::page));
     ZuName pageName;
     if (specified && decomposePageValue(m_pageNames, true)) {
         if (m_pageNames.size() >= 2 && m_pageNames.back() == name::auto_)
@@ -372,7 +362,7 @@ bool XcssElement::isWhiteSpaceString(const UnicodeString& text)
 
 bool XcssElement::hasOutput() const
 {
-    if (hasExplicitProperty(cssName(name::content)) || pendingContentValues.count(name::content) > 0)
+    if (hasExplicitProperty(cssPropertyName(name::content)) || pendingContentValues.count(name::content) > 0)
         return true;
     for (ZuNode* child = getFirstChild(); child; child = child->getNextSibling()) {
         if (child->isText() && !isWhiteSpaceString(child->getText()))
@@ -433,12 +423,12 @@ XcssElement* masterChild(const XcssElement* master, ZuName localName, ZuCommonNS
 
 XcssElement* XcssElement::getCurrentFootnoteMaster() const
 {
-    return masterChild(getCurrentPageMaster(), name::page_footnote_master, s_pageFootnoteMasterType);
+    return masterChild(getCurrentPageMaster(), name::page_footnote_master, CssTypeId::pageFootnoteMaster);
 }
 
 XcssElement* XcssElement::getCurrentSidenoteMaster() const
 {
-    return masterChild(getCurrentPageMaster(), name::page_sidenote_master, s_pageSidenoteMasterType);
+    return masterChild(getCurrentPageMaster(), name::page_sidenote_master, CssTypeId::pageSidenoteMaster);
 }
 
 bool XcssElement::isNeedViewport(bool& appliesToPage) const

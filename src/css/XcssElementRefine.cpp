@@ -4,6 +4,7 @@
 #include "common/ZuNames.h"
 #include "css/CSSPropertyDeclaration.h"
 #include "css/CSSPropertyWithPriority.h"
+#include "css/CssNames.h"
 #include "css/DisplayModel.h"
 #include "css/XcssElement.h"
 #include "properties/FPEvaluator.h"
@@ -15,25 +16,8 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
-// The type id of the page-margin box class.
-constexpr ZuCommonNS::ZuTypeID s_pageMarginMasterType = 0x82D5C933;
-
 // The default crop offset of printer's marks: 14 mm.
 constexpr float s_defaultCropOffsetMm = 14.0f;
-
-FPName cssName(ZuName local)
-{
-    FPName property;
-    property.construct(name::ns_css, local, true);
-    return property;
-}
-
-FPName extensionName(ZuName local)
-{
-    FPName property;
-    property.construct(name::ns_extensions, local, true);
-    return property;
-}
 
 bool isFloatKeyword(ZuName word)
 {
@@ -90,8 +74,8 @@ void XcssElement::refineCSSProperty()
 
     refine_writingModeProperty();
     refine_counterProperty(false);
-    const FPName breaks[] = {cssName(name::page_break_before), cssName(name::page_break_after),
-                             cssName(name::page_break_inside)};
+    const FPName breaks[] = {cssPropertyName(name::page_break_before), cssPropertyName(name::page_break_after),
+                             cssPropertyName(name::page_break_inside)};
     const bool inlineBox = isInline();
     if (inlineBox)
         for (const FPName& property : breaks)
@@ -111,22 +95,22 @@ void XcssElement::refineCSSProperty()
     refine_stringSetProperty();
 
     // A bookmark level without a label takes the element's text as its title.
-    const FPName outlineTitle = extensionName(name::outline_title);
-    if (hasExplicitProperty(extensionName(name::outline_level)) &&
-        !hasExplicitProperty(cssName(name::bookmark_label)) && !hasExplicitProperty(outlineTitle))
+    const FPName outlineTitle = extensionPropertyName(name::outline_title);
+    if (hasExplicitProperty(extensionPropertyName(name::outline_level)) &&
+        !hasExplicitProperty(cssPropertyName(name::bookmark_label)) && !hasExplicitProperty(outlineTitle))
         setExplicitProperty(outlineTitle, ZuValue(ZuName(name::initial)));
 
     refine_contentProperty();
     refine_virticalAlignProperty();
 
-    const FPName marks = cssName(name::marks);
+    const FPName marks = cssPropertyName(name::marks);
     if (hasExplicitProperty(marks)) {
-        setExplicitProperty(extensionName(name::printer_marks), getExplicitProperty(marks));
-        const FPName cropOffset = extensionName(name::crop_offset);
+        setExplicitProperty(extensionPropertyName(name::printer_marks), getExplicitProperty(marks));
+        const FPName cropOffset = extensionPropertyName(name::crop_offset);
         if (!hasExplicitProperty(cropOffset))
             setExplicitProperty(cropOffset, ZuValue(ZuLength(s_defaultCropOffsetMm, ZuCommonNS::ZuUnitType::mm)));
-        const FPName bleed = extensionName(name::bleed);
-        if (!hasExplicitProperty(cssName(name::bleed)) && !hasExplicitProperty(bleed))
+        const FPName bleed = extensionPropertyName(name::bleed);
+        if (!hasExplicitProperty(cssPropertyName(name::bleed)) && !hasExplicitProperty(bleed))
             setExplicitProperty(bleed, bleed.getInitialValue());
     }
 
@@ -135,11 +119,11 @@ void XcssElement::refineCSSProperty()
 
 void XcssElement::refine_virticalAlignProperty()
 {
-    const FPName verticalAlign = cssName(name::vertical_align);
+    const FPName verticalAlign = cssPropertyName(name::vertical_align);
     if (!hasExplicitProperty(verticalAlign))
         return;
     const bool cellLike =
-        isA(s_pageMarginMasterType) || (m_displayModel && m_displayModel->getName() == name::table_cell);
+        isA(CssTypeId::pageMarginMaster) || (m_displayModel && m_displayModel->getName() == name::table_cell);
     if (isInline() || !cellLike) {
         setExplicitProperty(fp::vertical_align, getExplicitProperty(verticalAlign));
         return;
@@ -176,7 +160,7 @@ ZuName XcssElement::getFloatProperty() const
     if (move == name::hide || move == name::sidenote || move == name::footnote)
         return move;
 
-    const ZuValue value = getComputedProperty(cssName(name::float_), nullptr);
+    const ZuValue value = getComputedProperty(cssPropertyName(name::float_), nullptr);
     UnicodeString text = value.isName() ? value.getNameValue().toString() : value.toString();
     ZuName answer = name::none;
     for (int start = 0; start <= text.length();) {
@@ -207,7 +191,7 @@ CSSPropertyDeclaration* XcssElement::getLastPropertyByQName(const UnicodeString&
     const auto& records = m_cascadedProperties->records;
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         CSSPropertyDeclaration* declaration = (*it)->declaration.get();
-        if (cssName(declaration->name).getQName().toString() == qname)
+        if (cssPropertyName(declaration->name).getQName().toString() == qname)
             return declaration;
     }
     return nullptr;

@@ -2,6 +2,7 @@
 // passed over, a ::marker inherits from its list item, table cells and initial letters inside a ::first-line take
 // what the line does not set, and from-parent() passes over pseudo-elements that do not set the property.
 #include "common/ZuNames.h"
+#include "css/CssNames.h"
 #include "css/XcssElement.h"
 
 namespace GyrEngine {
@@ -10,20 +11,17 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
-constexpr ZuCommonNS::ZuTypeID s_pageMasterSetType = 0x040FF778;
-constexpr ZuCommonNS::ZuTypeID s_markerPseudoElementType = 0x9E537389;
-constexpr ZuCommonNS::ZuTypeID s_firstLinePseudoElementType = 0x46847E95;
 const ZuName s_firstLine(u"first-line");
 
 const FObject* passPageMasterSet(const FObject* p)
 {
-    return p && p->isA(s_pageMasterSetType) ? p->getParentFO() : p;
+    return p && p->isA(CssTypeId::pageMasterSet) ? p->getParentFO() : p;
 }
 
 const FObject* enclosingFirstLine(const FObject* p)
 {
     for (; p; p = p->getParentFO())
-        if (p->getLocalName() == s_firstLine && p->isA(s_firstLinePseudoElementType))
+        if (p->getLocalName() == s_firstLine && p->isA(CssTypeId::firstLinePseudoElement))
             return p;
     return nullptr;
 }
@@ -35,7 +33,7 @@ const FObject* FObject::cssInheritanceSource(const FObject* parent, FPName prope
     if (isRoot())
         return nullptr;
     const FObject* p = passPageMasterSet(parent);
-    if (isA(s_markerPseudoElementType)) {
+    if (isA(CssTypeId::markerPseudoElement)) {
         for (const FObject* up = p; up; up = up->getParentFO())
             if (up->getFOName() == name::list_item)
                 return up;

@@ -108,6 +108,28 @@ TEST(CssElement, ACloneKeepsTheKindOfModelButNoFormattingState)
     EXPECT_EQ(clone->getCascadedProperties(), nullptr);
 }
 
+TEST(CssElement, ABidiPieceOfARefinedElementIsRefinedBesideItAndLeftOutOfTheTree)
+{
+    CssDocument doc;
+    doc.sheet(u"doc { display: block } em { text-align: right }");
+    XcssElement* root = doc.add(nullptr, u"doc");
+    XcssElement* refined = doc.add(root, u"em");
+    XcssElement* unrefined = doc.add(root, u"em");
+    cascadeAll(root);
+    refined->refineCSSProperty();
+
+    ZuPtr<GyrText::BidiElement> piece = refined->makeBidiUncle();
+    auto* uncle = zu_cast<XcssElement>(piece.get());
+    ASSERT_NE(uncle, nullptr);
+    EXPECT_TRUE(uncle->bidiUncle);
+    EXPECT_EQ(uncle->getParentNode(), nullptr);
+    EXPECT_EQ(root->getLastChild(), unrefined);
+    EXPECT_EQ(specified(uncle, fp::text_align), "right");
+
+    ZuPtr<GyrText::BidiElement> plain = unrefined->makeBidiUncle();
+    EXPECT_FALSE(zu_cast<XcssElement>(plain.get())->bidiUncle);
+}
+
 TEST(CssElement, ADescendantOfAnElementWithoutModelGetsNone)
 {
     CssDocument doc;
