@@ -5,6 +5,7 @@
 #include "PdfDocument.h"
 #include "areas/Area.h"
 #include "areas/AreaTree.h"
+#include "common/ZuFileGate.h"
 #include "common/ZuNames.h"
 #include "common/ZuUri.h"
 #include "common/ZuXmlParser.h"
@@ -267,6 +268,10 @@ private:
     // Draws the pages of a saved area tree as they are read, each freed once drawn; answers how many there were.
     int drawSavedTree(const ZuUri& uri, PdfDocument* pdf)
     {
+        // What the tree names (its images) passes the file-access limit that a document at its place would.
+        const auto mode = ZuCommonNS::ZuFileAccess::modeFromOption(
+            m_formatter->getEffectiveSettings()->getDescendantOrSelfFiles());
+        ZuCommonNS::ZuFileGate::Scope gate(ZuCommonNS::ZuFileAccess(mode, uri));
         ZuPtr<AreaTree> tree = ZuCommonNS::makeZu<AreaTree>(m_formatter.get());
         m_formatter->setAreaTree(tree.get());
         tree->load(uri.toString());

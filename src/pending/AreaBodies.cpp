@@ -15,11 +15,6 @@
 
 namespace GyrEngine {
 
-UnicodeString Area::getBaseUri() const
-{
-    return {};
-}
-
 QmOutlineItem* Area::getOutlineItem() const
 {
     return {};

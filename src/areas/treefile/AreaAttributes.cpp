@@ -199,15 +199,19 @@ private:
                     if (isGeometryOrLayoutProperty(property) &&
                         !(property.getLocalName() == name::overflow && m_area.isViewportArea()))
                         return;
+                    Area* target = targetOf(property, family);
+                    if (!target)
+                        return;
                     if (property.has(FPNameHelper::FPF_URI) && property.getLocalName() != name::base_uri) {
                         if (written.isName() && (written.getNameValue() == name::none ||
                                                  written.getNameValue() == name::auto_ ||
                                                  written.getNameValue() == name::from_movie))
                             return;
-                        if (!has(fp::base_uri))
-                            set(fp::base_uri, setup->getComputedProperty(fp::base_uri));
+                        if (!target->hasAttributeNS({}, fp::base_uri.toName()))
+                            target->setAttributeNS({}, fp::base_uri.toName(),
+                                                   setup->getComputedProperty(fp::base_uri));
                     }
-                    copyProperty(property, m_area);
+                    copyProperty(property, *target);
                 });
         }
 
@@ -236,6 +240,27 @@ private:
             if (!overprint.isNull())
                 set(fp::overprint, overprint);
         }
+    }
+
+    // Where a copied property is written: on the area, except what a table viewport without a border of its own
+    // and a graphic viewport leave to their first child (the table, the graphic); null when that child is missing.
+    Area* targetOf(FPName property, ZuName family) const
+    {
+        const ZuName kind = m_area.getAreaName();
+        bool toChild = false;
+        if (kind == name::TableViewport)
+            toChild = !m_area.canHaveBorder() && !family.isEmpty() && family != name::background;
+        else if (kind == name::GraphicViewport && m_area.getFirstChildArea())
+            switch (property.getLocalName()) {
+            case name::src:
+            case name::annotation_contents:
+            case name::alternative_text:
+                toChild = true;
+                break;
+            default:
+                break;
+            }
+        return toChild ? m_area.getFirstChildArea() : &m_area;
     }
 
     // The computed value of a copied property, unless the area has an attribute of its name already.

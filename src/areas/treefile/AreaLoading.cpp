@@ -20,6 +20,7 @@
 #include "font/GlyphIDPosition.h"
 #include "font/QmFont.h"
 #include "font/QmStringWithGlyphInfo.h"
+#include "graphics/GraphicArea.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
 #include "tables/BorderPadding.h"
@@ -288,6 +289,10 @@ void Area::finishKindOnLoad()
     }
     if (auto* text = ZuCommonNS::zu_cast<TextArea>(this)) {
         text->restoreTextOnLoad();
+        return;
+    }
+    if (auto* graphic = ZuCommonNS::zu_cast<GraphicArea>(this)) {
+        graphic->initGraphicImage();
         return;
     }
     if (auto* viewport = ZuCommonNS::zu_cast<TableViewportArea>(this)) {

@@ -106,6 +106,19 @@ TEST(AreaTreeLoading, TextFlagsSetTheTextAreasBits)
     EXPECT_EQ(text->getText(), UnicodeString(u"abc"));
 }
 
+TEST(AreaTreeLoading, AnAreaResolvesAgainstTheNearestBaseItOrAnAncestorCarries)
+{
+    LoadedTree loaded = loadTree(withRoot(R"(version="700")", R"(<PageViewport base-uri="file:///docs/a.fo">)"
+                                                              R"(<Block><Block base-uri="file:///img/"/></Block>)"
+                                                              R"(</PageViewport><PageViewport/>)"));
+    Area* page = loaded.root()->getFirstChildArea();
+    Area* outer = page->getFirstChildArea();
+    EXPECT_EQ(outer->getBaseUri(), UnicodeString(u"file:///docs/a.fo"));
+    EXPECT_EQ(outer->getFirstChildArea()->getBaseUri(), UnicodeString(u"file:///img/"));
+    // Without one anywhere: the file's own.
+    EXPECT_EQ(page->getNextSiblingArea()->getBaseUri(), loaded.tree->getBaseUri());
+}
+
 // Damaged and hostile files: each loads (or is refused with an error) and every area of what loaded answers the
 // questions a renderer asks without a crash.
 TEST(AreaTreeLoading, DamagedFilesGiveAnErrorOrATreeNeverACrash)
