@@ -163,7 +163,9 @@ void Area::setAttributeEx(ZuName namespaceUri, ZuName prefix, ZuName localName, 
                 ZuCommonNS::ZuTokenizer tokenizer(text);
                 setTraitItem(*this, base, item, tokenizer.nextTokenValueExp());
             } else if (base.toName() == fp::bookmark_tree.toName() || base.toName() == fp::document_info.toName()) {
-                setTraitItem(*this, base, item, parseFileValue(text).isCompound() ? parseFileValue(text) : ZuValue(text));
+                // Their items are texts, unless the item is itself a compound.
+                const ZuValue value = parseFileValue(text);
+                setTraitItem(*this, base, item, value.isCompound() ? value : ZuValue(text));
             } else {
                 setTraitItem(*this, base, item, parseFileValue(text));
             }

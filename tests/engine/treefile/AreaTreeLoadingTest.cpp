@@ -155,15 +155,14 @@ TEST(AreaTreeLoading, DamagedFilesGiveAnErrorOrATreeNeverACrash)
                                          "writing-mode=\"tb-rl\" text-flags=\"FFFFFFFFFFFFFFFFFF\"/></PageViewport>"),
     };
     for (const std::string& text : cases) {
-        std::vector<std::string> description;
         try {
             LoadedTree loaded = loadTree(text);
             loaded.takeErrors();
-            description = describeTree(loaded.root());
+            // What loaded is a tree whose every area answers.
+            EXPECT_FALSE(describeTree(loaded.root()).empty()) << text;
         } catch (const ZuError& error) {
             EXPECT_NE(error.getCode(), 0u) << text;
         }
-        SUCCEED() << description.size();
     }
 }
 
