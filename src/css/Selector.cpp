@@ -644,10 +644,33 @@ enum class Outcome
 
 Outcome outcomeOf(const Selector* selector, XcssElement* element);
 
+// Tried on the element that would own it, a selector whose subject is a pseudo-element makes that pseudo-element
+// when the rest of the selector matches; the pseudo-element is then matched when its own turn comes. Markers and
+// note calls and markers are made by their own code, so a descendant selector leaves them.
+void makeSubjectPseudoElement(const CombinatorSelector& selector, XcssElement* element, bool descendant)
+{
+    if (selector.second->getSelectorType() != Selector::pseudoElement || element->isPseudoElement())
+        return;
+    const ZuName name = static_cast<const PseudoElementSelector&>(*selector.second).condition->localName;
+    if (descendant) {
+        static const ZuName s_madeElsewhere[] = {ZuName(u"marker"), ZuName(u"footnote-call"),
+                                                 ZuName(u"footnote-marker"), ZuName(u"sidenote-call"),
+                                                 ZuName(u"sidenote-marker")};
+        if (std::find(std::begin(s_madeElsewhere), std::end(s_madeElsewhere), name) != std::end(s_madeElsewhere))
+            return;
+    }
+    if (selector.first->match(element))
+        element->makePseudoElement(name);
+}
+
 Outcome descendantOutcome(const CombinatorSelector& selector, XcssElement* element)
 {
-    if (!selector.first || !selector.second || !selector.second->match(element))
+    if (!selector.first || !selector.second)
         return Outcome::failed;
+    if (!selector.second->match(element)) {
+        makeSubjectPseudoElement(selector, element, true);
+        return Outcome::failed;
+    }
     XcssElement* node = nullptr;
     if (element->isA(s_footnoteCallType)) {
         ZuCommonNS::ZuNode* sibling = element->getPreviousSibling();
@@ -674,8 +697,12 @@ Outcome descendantOutcome(const CombinatorSelector& selector, XcssElement* eleme
 
 Outcome childOutcome(const CombinatorSelector& selector, XcssElement* element)
 {
-    if (!selector.first || !selector.second || !selector.second->match(element))
+    if (!selector.first || !selector.second)
         return Outcome::failed;
+    if (!selector.second->match(element)) {
+        makeSubjectPseudoElement(selector, element, false);
+        return Outcome::failed;
+    }
     XcssElement* parent = asElement(element->getParentNode());
     while (parent && parent->isPseudoElement())
         parent = asElement(parent->getParentNode());

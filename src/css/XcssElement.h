@@ -277,6 +277,9 @@ public:
     // No text (white space counts) and no element child; empty ::before and ::after children are allowed.
     bool isEmpty() const;
     bool isLink() const;
+    // Makes and appends the child pseudo-element of that name unless it exists or may not exist. Matching calls it
+    // when a selector whose subject is that pseudo-element matches this element up to the pseudo-element.
+    void makePseudoElement(ZuName name);
 
     // The running elements in force when the element was entered (start of span, assigned since, last).
     std::map<ZuName, ZuPtr<XcssElement>> startRunningElements;
