@@ -237,6 +237,9 @@ ColumnSplitter::Pass ColumnSplitter::pass()
         m_footnotes = nullptr;
     if (m_beyond && !beyondCount())
         return Pass::Done;
+    // A piece of a container's set on a following page is balanced within the columns of that page.
+    if (m_beyond && !m_normalFlow)
+        m_last = m_number >= m_columnCount;
 
     takeKeeps();
     m_pending = hasPendingFloat(flow, column);
