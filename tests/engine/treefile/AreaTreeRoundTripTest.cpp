@@ -49,6 +49,8 @@ TEST(AreaTreeRoundTrip, ALoadedTreeAnswersARendererAsTheTreeItWasSavedFrom)
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(actual[i], expected[i]) << "area " << i;
+    // Saved again, the loaded tree writes the same file.
+    EXPECT_EQ(savedText(*loaded.tree), text);
 }
 
 TEST(AreaTreeRoundTrip, ComputedBordersPaddingAndOffsetsAreWrittenNotTheTextAsGiven)
