@@ -114,8 +114,12 @@ bool CSSValidator::validateProperty(CSSPropertyDeclaration* declaration)
     if (isLonghandMap(value)) {
         ZuValue checked = ZuValue::makeCompound();
         for (const auto& [longhand, item] : *value.getNamedValueMap()) {
+            // A longhand of our own (-zu-border-clip-top) is named without its prefix.
+            FPName css;
+            const ZuName longhandNamespace =
+                css.construct(name::ns_css, longhand, true) ? ZuName(name::ns_css) : ZuName(name::ns_extensions);
             ZuValue result;
-            if (!validateProperty(name::ns_css, longhand, item, UnicodeString(), &result, property, nullptr))
+            if (!validateProperty(longhandNamespace, longhand, item, UnicodeString(), &result, property, nullptr))
                 return false;
             checked.setNamedItem(longhand, result);
         }

@@ -168,6 +168,10 @@ TEST(CssValidation, ShorthandsBecomeMapsOfLonghands)
          "border-top-width: inherit; border-right-width: inherit; border-bottom-width: inherit; "
          "border-left-width: inherit"},
         {u"cue: url(a.wav) url(b.wav) url(c.wav)", ""},
+        {u"-zu-border-clip: 1pt 2pt",
+         "border-clip-top: 1pt 2pt; border-clip-right: 1pt 2pt; border-clip-bottom: 1pt 2pt; border-clip-left: 1pt 2pt"},
+        {u"-zu-border-before: 1pt solid",
+         "border-before-width: 1pt; border-before-style: solid"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(utf8(c.css));
