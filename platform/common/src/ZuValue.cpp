@@ -156,10 +156,35 @@ ZuValue::~ZuValue()
     releaseBody();
 }
 
+namespace {
+
+// While a list or compound is taken apart, the lists and compounds it held last are set aside here and taken apart
+// after it, one by one: a long chain of nested values (an outline whose every entry holds the next) never makes
+// the stack as deep as the chain.
+thread_local std::vector<const ZuRCObject*>* t_setAside = nullptr;
+
+} // namespace
+
 void ZuValue::releaseBody() noexcept
 {
-    if (hasBody() && m_body)
-        m_body->release();
+    if (hasBody() && m_body) {
+        const bool holdsValues = m_kind == Kind::list || m_kind == Kind::compound;
+        if (!holdsValues || m_body->getRefCount() > 1) {
+            m_body->release();
+        } else if (t_setAside) {
+            t_setAside->push_back(m_body);
+        } else {
+            std::vector<const ZuRCObject*> setAside;
+            t_setAside = &setAside;
+            m_body->release();
+            while (!setAside.empty()) {
+                const ZuRCObject* body = setAside.back();
+                setAside.pop_back();
+                body->release();
+            }
+            t_setAside = nullptr;
+        }
+    }
     m_kind = Kind::null;
     m_unit = ZuUnitType::none;
     m_body = nullptr;
