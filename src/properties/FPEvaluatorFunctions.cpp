@@ -4,6 +4,7 @@
 // value by name. Most values come from the formatting object (inherited and specified values, counters, generated
 // text) or from the colour operations; the function-name stack tells the operators whether they stand in calc().
 #include "common/ZuNames.h"
+#include "common/ZuStringUtil.h"
 #include "common/ZuParser.h"
 #include "properties/FPEvaluator.h"
 #include "properties/FPNames.h"
@@ -273,8 +274,9 @@ ZuValue FPEvaluator::evalFunctionCall(ZuName function, ZuTokenizer& tok, FPName 
     }
     FunctionScope scope(*this, function, tok);
 
+    // The address without the quotes around it: url('a.png') names a.png.
     if (function == name::url)
-        return ZuValue(tok.nextSeparatedValue(u')', true), ZuUnitType::uri);
+        return ZuValue(ZuCommonNS::ZuUtil::unquoteUri(tok.nextSeparatedValue(u')', true)), ZuUnitType::uri);
     if (isGradient(function)) {
         ZuValue text = readGradient(tok);
         if (text.isNull())

@@ -153,6 +153,7 @@ TEST(EvaluatorFunction, UrlAndGradientsStayText)
     const ZuValue uri = evaluate(object, fp::src, u"url(images/a.png)");
     EXPECT_EQ(ZuUnitType::uri, uri.getUnit());
     EXPECT_EQ("images/a.png", utf8(uri.toString()));
+    EXPECT_EQ("a b.png", utf8(evaluate(object, fp::src, u"url('a b.png')").toString())) << "quotes are not the address";
 
     const FPName image(name::background_image);
     EXPECT_EQ("linear-gradient(to right, rgb(1, 2, 3), red)",
