@@ -17,12 +17,14 @@
 
 #include "areas/AreaFlags.h"
 #include "areas/QmLink.h"
+#include "areas/QmOutlineItem.h"
 #include "common/ZuElement.h"
 #include "common/ZuNPtr.h"
 #include "common/ZuPtr.h"
 #include "common/ZuRectT.h"
 #include "common/ZuValue.h"
 #include "properties/FPName.h"
+#include "traits/QmAnnotation.h"
 #include "traits/QmLengthRange.h"
 #include "traits/QmSide.h"
 #include "traits/QmBackground.h"
@@ -73,17 +75,16 @@ class FObject;
 class FOTree;
 class Formatter;
 class LineArea;
-class QmAnnotation;
 class QmBackground;
 class QmBorder;
 class QmCompoundRect;
 class QmLeader;
-class QmOutlineItem;
 class QmSettings;
 class QmTextDecoration;
 class RegionViewportArea;
 
-class Area : public ZuCommonNS::ZuElement, public QmLink
+// The link, outline-item and annotation questions are bases without data: each reads the area's traits.
+class Area : public ZuCommonNS::ZuElement, public QmLink, public QmOutlineItem, public QmAnnotation
 {
     ZU_DECLARE_TYPE(Area, ZuCommonNS::ZuElement, 0x8FB14FF9)
 public:
@@ -375,7 +376,9 @@ public:
     bool isLink() const { return hasFlag(AreaFlag::Link); }
     bool isDescendantOfLinkArea() const;
     bool isLinkDestination() const;
+    // The area itself as an outline item when its object gives an outline level; null otherwise.
     QmOutlineItem* getOutlineItem() const;
+    // The area itself as an annotation when its object gives an annotation type and it is the first piece.
     QmAnnotation* getAnnotation() const;
     virtual bool canHaveMargin() const { return !hasFlag2(AreaFlag2::EmptyArea); }
     virtual bool canHaveBorder() const { return !hasFlag2(AreaFlag2::EmptyArea); }
@@ -389,6 +392,47 @@ public:
     virtual bool isBorderOverridden(QmSide side) const { return false; }
     virtual bool isBorderSeparate() const { return true; }
     ZuName getBorderConnectionForm() const;
+
+    // --- Bookmarks and document-wide information (kept on the area root, asked of any area).
+    // Appends one bookmark entry at `level` (1: top level) as the last child of the last entry one level up; an
+    // entry without such a parent is dropped.
+    void setBookmarkTree(int level, const UnicodeString& title, const UnicodeString& internalDestination,
+                         const UnicodeString& externalDestination, ZuName actionType, ZuName startingState,
+                         ZuName fontStyle, int fontWeight, ZuColor color);
+    // Appends the entries of a loaded entry value (its items as texts): the entry at `level`, its children one level
+    // deeper, then its following siblings.
+    void setBookmarkTree(int level, const ZuValue& entries);
+    // The first top-level bookmark entry; the null value when there is none.
+    ZuValue getBookmarkTree() const;
+    // An item of a bookmark entry, its escapes taken out.
+    static ZuValue getBookmarkNamedItem(const ZuValue& entry, ZuName name);
+    UnicodeString getPageTitle() const;
+    UnicodeString getDestinationType() const;
+    // Document information: an empty value removes the item; `title` is kept as the document title.
+    void setDocumentInfo(ZuName name, const ZuValue& value);
+    ZuValue getDocumentInfo(ZuName name) const;
+    void setCustomProperty(ZuName name, const ZuValue& value);
+    ZuValue getCustomProperties() const;
+    void setOutputVolumeInfo(ZuName name, const ZuValue& value);
+    // One item, or the whole record for the empty name; the null value when not set.
+    ZuValue getOutputVolumeInfo(ZuName name) const;
+    bool isBaseUriSpecified() const;
+
+    // --- Accessibility texts and digests.
+    // A short description (at most about 80 characters and "..."); `useRole` falls back on the role, `firstOnly`
+    // takes a text area alone, not the rest of its chain.
+    UnicodeString getAltText(bool useRole, bool firstOnly) const;
+    // The annotation contents; with `withAltText` the description when there are none.
+    UnicodeString getAnnotationContents(bool withAltText) const;
+    UnicodeString getPdfTag() const;
+    // The structure tag: the PDF tag lower-cased, or the element name of a CSS document.
+    ZuName getTagName() const;
+    // The 16-byte MD5 digest of the subtree's content, the same whatever its page numbers say.
+    std::string getInnerTextContentDigest() const;
+    // The subtree's text with each footnote-number citation as U+0007; `citedArea` (may be null) receives the area
+    // of the last citation's footnote.
+    UnicodeString getInnerTextWithoutFootnoteCitation(Area** citedArea) const;
+    static UnicodeString getHyphenationCharacter(const Area* area);
 
     // --- Geometry.
     virtual ZuLength getPosition(QmSide side) const { return 0.0f; }

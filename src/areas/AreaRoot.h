@@ -86,6 +86,13 @@ public:
     bool hasKanaScriptFonts() const { return m_hasKanaScriptFonts; }
     void setHasKanaScriptFonts(bool on) { m_hasKanaScriptFonts = on; }
 
+    // --- Bookmarks.
+    // The last entry of each level along the last entries of the bookmark tree (top level first), so that an
+    // entry is appended at the cost of its level. Found again from the trait when the tree was set from elsewhere.
+    std::vector<ZuValue>& getBookmarkTails();
+    // Records that `first` is the tree's first entry, whose tails the caller keeps.
+    void setBookmarkTailsOf(const ZuValue& first);
+
 protected:
     using SpaceTable = std::map<char16_t, ZuValue> Qm_EUPunctuationSpaces::*;
     // The space of one of the four kinds for a character of a language, measured for a text area.
@@ -98,6 +105,9 @@ protected:
     bool m_hasKanaScriptFonts = false;
     std::vector<LayerSetting> m_layerSettings;
     std::set<UnicodeString> m_layerNames;
+    std::vector<ZuValue> m_bookmarkTails;
+    // The item storage of the first entry the tails belong to; compared, never read.
+    const void* m_bookmarkTailsOf = nullptr;
 };
 
 } // namespace GyrEngine

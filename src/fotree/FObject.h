@@ -349,6 +349,9 @@ public:
     void textCombineHorizontal(UnicodeString& text, bool preserve);
     // Registers a colour profile declared by the document (fo:color-profile, CSS meta elements) with the area root.
     void addColorProfile(const UnicodeString& name, const UnicodeString& source, ZuName renderingIntent);
+    // Reads an embedded formatter configuration (the file `source` names, then the element's own option elements)
+    // into the document's settings; false when the file-access check refuses the file.
+    bool applyFormatterConfig(const UnicodeString& source);
     // The object's initial letters, when it carries any; null otherwise.
     const InitialLetters* getInitialLetters() const;
 

@@ -1,5 +1,4 @@
-// Provisional: what areas answer through classes that come later. Outline items and annotations are the mix-ins
-// of bookmarks and annotations (an area is none until they exist); the table part of background set-up answers as
+// Provisional: what areas answer through classes that come later. The table part of background set-up answers as
 // for an area outside a table; CSS elements have no bookmark label yet; footnote reference
 // areas do not yet lay their footnotes out again.
 #include "areas/Area.h"

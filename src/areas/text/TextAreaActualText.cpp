@@ -55,16 +55,4 @@ UnicodeString Area::getActualText() const
     return text;
 }
 
-bool Area::isSuppressedAtLineBreak() const
-{
-    const auto* run = zu_cast<const TextArea>(this);
-    return run && run->hasTextFlag(TextFlag::BreakSpace);
-}
-
-bool Area::isHyphenated() const
-{
-    const auto* run = zu_cast<const TextArea>(this);
-    return run && run->hasTextFlag(TextFlag::HyphenatedEnd);
-}
-
 } // namespace GyrEngine

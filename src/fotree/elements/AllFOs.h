@@ -17,6 +17,7 @@
 #include "fotree/elements/FOBidiOverride.h"
 #include "fotree/elements/FOBlock.h"
 #include "fotree/elements/FOBlockContainer.h"
+#include "fotree/elements/FOBookmarks.h"
 #include "fotree/elements/FOCharacter.h"
 #include "fotree/elements/FOColorProfile.h"
 #include "fotree/elements/FOConditionalPageMasterReference.h"
@@ -37,6 +38,7 @@
 #include "fotree/elements/FORepeatablePageMasterAlternatives.h"
 #include "fotree/elements/FORetrieveMarker.h"
 #include "fotree/elements/FORoot.h"
+#include "fotree/elements/KZNODeclarations.h"
 #include "fotree/elements/PageMasterFO.h"
 #include "fotree/elements/RegionFO.h"
 #include "pagination/FOPageSequence.h"
@@ -73,7 +75,6 @@ namespace GyrEngine {
 
 // --- Bases.
 
-GYR_ELEMENT_BASE(KZNObject, FOElement, 0x3FEE9D84)
 GYR_ELEMENT_BASE(KZNOSpacePunctuationBase, KZNObject, 0x7A2DBF4B)
 
 // --- Root, declarations and page masters.
@@ -200,15 +201,10 @@ GYR_KZN_CLASS(FOIndexPageCitationRangeFSuffix, FOIndexPageCitationRangeSeparator
 GYR_KZN_CLASS(FOIndexPageCitationRangeFFSuffix, FOIndexPageCitationRangeSeparator, 0xA994DC56,
               index_page_citation_range_ff_suffix)
 
-// --- Bookmarks, change bars and multi-objects.
+// --- Bookmarks, change bars and multi-objects (the classes with hooks are in FOBookmarks.h).
 
 GYR_FO_CLASS(FOBookmarkTree, FOElement, 0x28B5EC37, bookmark_tree)
-GYR_FO_CLASS(FOBookmark, FOElement, 0x6476A528, bookmark)
-GYR_FO_CLASS(FOBookmarkTitle, FOElement, 0xCD8D6E73, bookmark_title)
-GYR_FO_CLASS(FOChangeBarBegin, FOElement, 0xC600C694, change_bar_begin)
-GYR_FO_CLASS(FOChangeBarEnd, FOElement, 0xD70F4023, change_bar_end)
 GYR_FO_CLASS(FOMultiSwitch, FOElement, 0x56165BF4, multi_switch)
-GYR_FO_CLASS(FOMultiCase, FOElement, 0xF3B6F432, multi_case)
 GYR_FO_CLASS(FOMultiToggle, FOElement, 0xCFDA886E, multi_toggle)
 GYR_FO_CLASS(FOMultiProperties, FOElement, 0x536A0E36, multi_properties)
 GYR_FO_CLASS(FOMultiPropertySet, FOElement, 0x1CECFC54, multi_property_set)
@@ -228,9 +224,6 @@ private:
     ZuName m_element;
 };
 
-GYR_KZN_CLASS(KZNODocumentInfo, KZNObject, 0x628E2213, document_info)
-GYR_KZN_CLASS(KZNOCustomProperty, KZNObject, 0x4CC61A2A, custom_property)
-GYR_KZN_CLASS(KZNOOutputVolumeInfo, KZNObject, 0x5A8DADB9, output_volume_info)
 // The counter-style declaration: registers the style it defines when it is entered.
 class KZNOCounterStyle : public KZNObject, public CounterStyleImpl
 {
@@ -238,26 +231,6 @@ class KZNOCounterStyle : public KZNObject, public CounterStyleImpl
 public:
     explicit KZNOCounterStyle(ZuDocument* document);
     void startFormatting() override;
-};
-GYR_KZN_CLASS(KZNOFontFace, KZNObject, 0x10D62A94, font_face)
-GYR_KZN_CLASS(KZNOScriptFont, KZNObject, 0xBF7062F8, script_font)
-
-// The embedded formatter configuration: elements of the option-setting vocabulary only.
-class KZNOFormatterConfig : public KZNObject
-{
-    ZU_DECLARE_TYPE(KZNOFormatterConfig, KZNObject, 0x09C5FCCB)
-public:
-    explicit KZNOFormatterConfig(ZuDocument* document);
-    bool canAppendChild(ZuNode* child) const override;
-};
-
-// A document's hyphenation information: elements of the hyphenation-dictionary vocabulary only.
-class KZNOHyphenationInfo : public KZNObject
-{
-    ZU_DECLARE_TYPE(KZNOHyphenationInfo, KZNObject, 0xB12BD8F3)
-public:
-    explicit KZNOHyphenationInfo(ZuDocument* document);
-    bool canAppendChild(ZuNode* child) const override;
 };
 
 // The punctuation spaces a document declares. The start and end kinds have two element names each and answer the

@@ -1,0 +1,267 @@
+// Declarations and bookmarks of whole documents: what the area root and the context hold once they are formatted.
+#include "FOFixtures.h"
+
+#include "areas/AreaRoot.h"
+#include "areas/AreaTree.h"
+#include "engine/Errors.h"
+#include "engine/FContext.h"
+#include "properties/FPNames.h"
+
+#include "common/ZuUri.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+using namespace GyrEngine;
+using namespace GyrEngine::testing;
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+std::string utf8(const UnicodeString& text)
+{
+    std::string out;
+    return text.toUTF8String(out);
+}
+
+// A one-page document with `beforeSequence` between the masters and the page sequence, `leading` first in the
+// sequence and `flow` in its flow.
+std::string document(const std::string& beforeSequence, const std::string& flow = "<fo:block>x</fo:block>",
+                     const std::string& leading = "")
+{
+    return std::string("<fo:root") + foNamespaces +
+           R"(><fo:layout-master-set><fo:simple-page-master master-name="p" page-width="200pt" page-height="200pt">)"
+           R"(<fo:region-body/></fo:simple-page-master></fo:layout-master-set>)" +
+           beforeSequence + R"(<fo:page-sequence master-reference="p">)" + leading +
+           R"(<fo:flow flow-name="xsl-region-body">)" + flow + "</fo:flow></fo:page-sequence></fo:root>";
+}
+
+struct Formatted
+{
+    ParsedFO parsed;
+    std::vector<ZuCommonNS::ZuError> errors;
+
+    AreaRoot* root() const
+    {
+        AreaTree* tree = parsed.formatter->getAreaTree();
+        return tree ? zu_cast<AreaRoot>(tree->getAreaRoot()) : nullptr;
+    }
+    bool reported(QmEngineErrorCode code) const
+    {
+        for (const auto& error : errors)
+            if (error.getCode() == static_cast<int>(code))
+                return true;
+        return false;
+    }
+};
+
+// Formats every page; `finish` ends the run too (its context is gone then).
+Formatted formatParsed(ParsedFO parsed, bool finish)
+{
+    Formatted result{std::move(parsed), {}};
+    Formatter& formatter = *result.parsed.formatter;
+    formatter.startFormatting();
+    for (int guard = 0; guard < 100 && formatter.nextPage(); ++guard) {
+    }
+    if (finish)
+        formatter.setDoneFormatting(false);
+    result.errors = result.parsed.takeErrors();
+    return result;
+}
+
+Formatted format(const std::string& xml, bool finish = true)
+{
+    return formatParsed(parseFO(xml), finish);
+}
+
+// A document read from a file of a folder of its own, formatted with files limited to that folder.
+struct DocumentFolder
+{
+    std::filesystem::path folder;
+
+    DocumentFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "gyr-declarations-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~DocumentFolder() { std::filesystem::remove_all(folder); }
+
+    void file(const std::string& name, const std::string& text) const
+    {
+        std::filesystem::create_directories((folder / name).parent_path());
+        std::ofstream(folder / name) << text;
+    }
+
+    Formatted format(const std::string& xml) const
+    {
+        const std::filesystem::path path = folder / "doc" / "test.fo";
+        file("doc/test.fo", xml);
+        ParsedFO parsed;
+        parsed.formatter = ZuPtr<Formatter>(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
+        parsed.formatter->release();
+        parsed.formatter->getEffectiveSettings()->getFormatterSettings()->members().descendantOrSelfFiles = 1;
+        parsed.source = std::make_unique<std::istringstream>(xml);
+        const UnicodeString uri = ZuCommonNS::ZuUri::fromLocalPath(path.string()).toString();
+        parsed.tree()->setDocumentUri(uri);
+        parsed.tree()->load(*parsed.source, uri);
+        if (ZuCommonNS::ZuElement* element = parsed.tree()->getDocumentElement())
+            element->finishLoading();
+        return formatParsed(std::move(parsed), true);
+    }
+};
+
+std::string titleOf(const ZuValue& entry)
+{
+    return utf8(Area::getBookmarkNamedItem(entry, name::title).toString());
+}
+
+TEST(BookmarkElements, TitlesNestAsTheirBookmarksAndTakeTheirDestinations)
+{
+    Formatted f = format(document(R"FO(<fo:bookmark-tree>
+        <fo:bookmark internal-destination="ch1" starting-state="hide"><fo:bookmark-title font-weight="bold"
+            >Chapter   <![CDATA[one]]></fo:bookmark-title>
+          <fo:bookmark external-destination="url('http://example.org/a')"><fo:bookmark-title>Web</fo:bookmark-title>
+            <fo:bookmark internal-destination="deep"><fo:bookmark-title>Deep</fo:bookmark-title></fo:bookmark>
+          </fo:bookmark>
+        </fo:bookmark>
+        <fo:bookmark internal-destination="ch2"><fo:bookmark-title font-style="italic">Two</fo:bookmark-title>
+        </fo:bookmark></fo:bookmark-tree>)FO",
+                                  R"(<fo:block id="ch1">one</fo:block><fo:block id="ch2">two</fo:block>)"));
+    ASSERT_NE(f.root(), nullptr);
+    const ZuValue first = f.root()->getBookmarkTree();
+    EXPECT_EQ(titleOf(first), "Chapter one");
+    EXPECT_EQ(utf8(first.getNamedItem(name::internal_destination).toString()), "ch1");
+    EXPECT_EQ(first.getNamedItem(name::starting_state).getNameValue(), name::hide);
+    EXPECT_EQ(first.getNamedItem(name::font_weight).getNameValue(), name::bold);
+    const ZuValue web = first.getNamedItem(name::child);
+    EXPECT_EQ(titleOf(web), "Web");
+    EXPECT_EQ(utf8(web.getNamedItem(name::external_destination).toString()), "http://example.org/a");
+    EXPECT_EQ(titleOf(web.getNamedItem(name::child)), "Deep");
+    const ZuValue two = first.getNamedItem(name::next);
+    EXPECT_EQ(titleOf(two), "Two");
+    EXPECT_EQ(two.getNamedItem(name::font_style).getNameValue(), name::italic);
+    EXPECT_FALSE(two.hasNamedItem(name::next));
+}
+
+TEST(Declarations, DocumentInformationGoesWhereItsElementStands)
+{
+    Formatted f = format(document(R"(<fo:declarations>
+        <kzn:document-info name="title" value="The Manual"/>
+        <kzn:document-info name="author" value="Ann"/>
+        <kzn:document-info name="no-such-name" value="x"/>
+        <kzn:document-info name="pagemode" value="fullscreen"/>
+        <kzn:custom-property name="Department" value="Docs"/>
+        <kzn:custom-property name="Empty" value=""/>
+        <kzn:output-volume-info output-volume-first-number="3"/>
+        <kzn:output-volume-info output-volume-bookmarks="all"/>
+        </fo:declarations>)",
+                                  "<fo:block>x</fo:block>",
+                                  R"(<kzn:document-info name="subject" value="per sequence"/>
+                                     <kzn:document-info name="displaydoctitle" value="true"/>)"));
+    AreaRoot* root = f.root();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(utf8(root->getDocumentInfo(name::title).toString()), "The Manual");
+    EXPECT_EQ(utf8(root->getDocumentInfo(name::author).toString()), "Ann");
+    EXPECT_EQ(utf8(root->getDocumentInfo(name::pagemode).toString()), "fullscreen");
+    EXPECT_TRUE(root->getDocumentInfo(ZuName(u"no-such-name")).isNull());
+    // The sequence's own information stays with its pages.
+    EXPECT_TRUE(root->getDocumentInfo(name::subject).isNull());
+    const ZuValue custom = root->getCustomProperties();
+    EXPECT_EQ(utf8(custom.getNamedItem(ZuName(u"Department")).toString()), "Docs");
+    EXPECT_FALSE(custom.hasNamedItem(ZuName(u"Empty")));
+    // The second volume element wins, its first number falling back on the formatter's.
+    EXPECT_EQ(root->getOutputVolumeInfo(name::output_volume_first_number).getIntegerValue(), 1);
+    EXPECT_EQ(root->getOutputVolumeInfo(name::output_volume_bookmarks).getNameValue(), name::all);
+
+    Area* page = root->getFirstChildArea();
+    ASSERT_NE(page, nullptr);
+    const ZuValue sequenceInfo = page->getAttributeValueNS({}, name::document_info);
+    EXPECT_EQ(utf8(sequenceInfo.getNamedItem(name::subject).toString()), "per sequence");
+    // A per-volume name in a sequence counts only while each volume takes its own information.
+    EXPECT_FALSE(sequenceInfo.hasNamedItem(name::displaydoctitle));
+}
+
+TEST(Declarations, ColourProfilesRegisterOnceByNameAndPassTheFileCheck)
+{
+    DocumentFolder folder;
+    for (const char* name : {"doc/profiles/print.icc", "doc/profiles/other.icc", "doc/x.icc"})
+        folder.file(name, "profile");
+    folder.file("outside.icc", "profile");
+    Formatted f = folder.format(document(R"(<fo:declarations>
+        <fo:color-profile src="profiles/print.icc#intent=1" color-profile-name="Print"/>
+        <fo:color-profile src="profiles/other.icc" color-profile-name="print" rendering-intent="saturation"/>
+        <fo:color-profile src=" # "/>
+        <fo:color-profile src="x.icc" color-profile-name="#cmyk"/>
+        <fo:color-profile src="../outside.icc" color-profile-name="Outside"/>
+        </fo:declarations>)"));
+    AreaRoot* root = f.root();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->getColorProfileNamesRoot(nullptr), 3);
+    const ZuValue print = root->getColorProfileRoot(ZuName(u"Print"));
+    ASSERT_TRUE(print.isCompound());
+    EXPECT_FALSE(print.hasNamedItem(name::rendering_intent));
+    EXPECT_EQ(root->getColorProfileRoot(ZuName(u"print")).getNamedItem(name::rendering_intent).getNameValue(),
+              name::saturation);
+    // The default name is reserved, so "#cmyk" names it again.
+    EXPECT_TRUE(root->getColorProfileRoot(name::_CMYK).isCompound());
+    EXPECT_TRUE(f.reported(QmEngineErrorCode::DuplicateColorProfileName));
+    // A profile outside the document's folder is refused, not registered.
+    EXPECT_TRUE(root->getColorProfileRoot(ZuName(u"Outside")).isNull());
+    EXPECT_TRUE(f.reported(QmEngineErrorCode::CannotAccessFile));
+}
+
+TEST(ChangeBars, AnEndClosesTheLatestOfItsClassAndKeepsTheOthers)
+{
+    Formatted f = format(document("", R"(<fo:block>
+        <fo:change-bar-begin change-bar-class="A" change-bar-style="solid"/>
+        <fo:change-bar-begin change-bar-class="B" change-bar-style="solid"/>
+        <fo:change-bar-begin change-bar-class="A" change-bar-style="solid"/>
+        <fo:change-bar-end change-bar-class="A"/>
+        <fo:change-bar-end change-bar-class="C"/>x</fo:block>)"),
+                         false);
+    EXPECT_TRUE(f.reported(QmEngineErrorCode::ChangeBarBeginNotFound));
+    const FContext* context = f.parsed.formatter->getContext();
+    ASSERT_NE(context, nullptr);
+    std::vector<std::string> open;
+    for (ZuValue bar = context->m_openChangeBars; bar.isCompound(); bar = bar.getNamedItem(name::next))
+        open.push_back(utf8(bar.getNamedItem(name::change_bar_class).toString()));
+    EXPECT_EQ(open, (std::vector<std::string>{"B", "A"}));
+}
+
+TEST(MultiCases, OnlyTheFirstShownCaseIsLaidOut)
+{
+    Formatted f = format(document("", R"(<fo:multi-switch>
+        <fo:multi-case starting-state="hide"><fo:block>hidden</fo:block></fo:multi-case>
+        <fo:multi-case starting-state="show"><fo:block>second</fo:block></fo:multi-case>
+        <fo:multi-case starting-state="show"><fo:block>third</fo:block></fo:multi-case>
+        </fo:multi-switch>)"));
+    ASSERT_NE(f.root(), nullptr);
+    const UnicodeString text = f.root()->getActualText();
+    EXPECT_EQ(utf8(text), "second");
+}
+
+TEST(Annotations, AFinishedAreaHoldsEveryAnnotationTraitOfItsObject)
+{
+    Formatted f = format(document("", R"(<fo:block kzn:annotation-type="text" kzn:annotation-title="Note"
+        kzn:annotation-open="true">x</fo:block>)"));
+    ASSERT_NE(f.root(), nullptr);
+    Area* block = nullptr;
+    for (Area* area = f.root(); area && !block; area = area->getFirstChildArea())
+        if (area->getAreaName() == name::Block)
+            block = area;
+    ASSERT_NE(block, nullptr);
+    QmAnnotation* note = block->getAnnotation();
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->getAnnotationOpen());
+    EXPECT_FALSE(block->hasAttributeNS({}, fp::annotation_text_align.toName()));
+    note->finishAttributes();
+    EXPECT_EQ(utf8(block->getAttributeValueNS({}, fp::annotation_title.toName()).toString()), "Note");
+    EXPECT_EQ(block->getAttributeValueNS({}, fp::annotation_text_align.toName()).getNameValue(), name::left);
+}
+
+} // namespace
