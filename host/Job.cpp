@@ -1,5 +1,6 @@
 #include "Job.h"
 
+#include "DocumentOutline.h"
 #include "Messages.h"
 #include "PageDrawer.h"
 #include "PdfDocument.h"
@@ -176,8 +177,11 @@ public:
         }
         if (m_areaTreeOutput)
             m_areaTreeOutput->commit();
-        if (pdf)
+        if (pdf) {
+            if (const Area* root = m_formatter->getAreaTree() ? m_formatter->getAreaTree()->getAreaRoot() : nullptr)
+                writeDocumentOutline(*pdf, *root, m_drawer.getPageTitle());
             pdf->commit();
+        }
         m_finished = true;
         return m_messages.errorCount() ? ExitStatus::WrittenWithErrors : ExitStatus::Written;
     }

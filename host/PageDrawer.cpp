@@ -21,8 +21,10 @@
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <span>
 #include <vector>
 
@@ -316,6 +318,8 @@ void PageDrawer::drawPage(PdfDocument& pdf, const Area& page)
     }
     if (!std::isfinite(width) || !std::isfinite(height) || width <= 0 || height <= 0)
         width = 595.0, height = 842.0; // a page that knows no size still counts as one
+    if (m_pageTitle.empty())
+        page.getPageTitle().toUTF8String(m_pageTitle);
     cairo_t* cr = pdf.beginPage(width, height);
     cairo_translate(cr, -float(box.left), -float(box.top));
     drawArea(cr, page);
@@ -327,6 +331,8 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
 {
     cairo_save(cr);
     applyMatrix(cr, area.getTransform());
+    markDestinations(cr, area);
+    const bool link = beginLink(cr, area);
     if (area.canHaveBackground())
         drawBackground(cr, area);
     // A border is drawn wherever the area has one, also on the areas that take none from properties but carry
@@ -357,7 +363,70 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
     // Text drawn inside the clip is shown before the clip is lifted.
     if (clipped)
         showWaitingText(cr);
+    if (link)
+        endLink(cr);
     cairo_restore(cr);
+}
+
+void PageDrawer::markDestinations(cairo_t* cr, const Area& area)
+{
+    if (area.getIDCount() == 0)
+        return;
+    const ZuAreaRect box = area.getBorderRect();
+    double x = std::isfinite(float(box.left)) ? float(box.left) : 0.0;
+    double y = std::isfinite(float(box.top)) ? float(box.top) : 0.0;
+    cairo_user_to_device(cr, &x, &y);
+    for (ZuName id : area.getIDs()) {
+        std::string name;
+        id.toString().toUTF8String(name);
+        if (name.empty() || !m_destinations.insert(name).second)
+            continue;
+        const std::string attributes = PdfDocument::destination(name, x, y);
+        cairo_tag_begin(cr, CAIRO_TAG_DEST, attributes.c_str());
+        cairo_tag_end(cr, CAIRO_TAG_DEST);
+    }
+}
+
+bool PageDrawer::beginLink(cairo_t* cr, const Area& area)
+{
+    // A link inside a link (a block that takes its link over) is already covered.
+    if (m_inLink || !area.isLink())
+        return false;
+    const ZuAreaRect box = area.getBorderRect();
+    if (!isDrawable(box))
+        return false;
+    const auto& link = static_cast<const GyrEngine::QmLink&>(area);
+    std::string attributes;
+    std::string target;
+    if (ZuName internal = link.getInternalDestination(); internal != ZuName()) {
+        internal.toString().toUTF8String(target);
+        attributes = PdfDocument::internalLink(target);
+    } else if (UnicodeString external = link.getExternalDestination(); !external.isEmpty()) {
+        external.toUTF8String(target);
+        attributes = PdfDocument::externalLink(target);
+    } else {
+        return false;
+    }
+    // The link covers the area's border box, in the page's points.
+    double x1 = float(box.left), y1 = float(box.top), x2 = float(box.right), y2 = float(box.bottom);
+    cairo_user_to_device(cr, &x1, &y1);
+    cairo_user_to_device(cr, &x2, &y2);
+    char rect[128];
+    std::snprintf(rect, sizeof rect, " rect=[%d %d %d %d]", int(std::floor(std::min(x1, x2))),
+                  int(std::floor(std::min(y1, y2))), int(std::ceil(std::fabs(x2 - x1))),
+                  int(std::ceil(std::fabs(y2 - y1))));
+    attributes += rect;
+    showWaitingText(cr);
+    cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.c_str());
+    m_inLink = true;
+    return true;
+}
+
+void PageDrawer::endLink(cairo_t* cr)
+{
+    showWaitingText(cr);
+    cairo_tag_end(cr, CAIRO_TAG_LINK);
+    m_inLink = false;
 }
 
 void PageDrawer::drawBackground(cairo_t* cr, const Area& area)

@@ -3,8 +3,10 @@
 // It walks a page's areas in order, keeping cairo's matrix in the frame of the nearest reference area: a
 // reference area's children are placed from the corner of its content rectangle, turned by its reference
 // orientation, and every area's own transform and clip apply to what it holds. It paints background colours,
-// borders, rule leaders, images (ImageDrawer), text and its underlines, overlines and line-throughs, the text as the shaped glyphs with the characters
-// they stand for, so that it can be searched and copied. Font faces are opened once per file and face index and kept for the drawer's life.
+// borders, rule leaders, images (ImageDrawer), text and its underlines, overlines and line-throughs, the text as the
+// shaped glyphs with the characters they stand for, so that it can be searched and copied. Link areas become link
+// annotations (to the named destination of an id, or to a URI), and the first area of each document id becomes
+// that named destination. Font faces are opened once per file and face index and kept for the drawer's life.
 //
 // Runs of text that follow each other in one font, size, colour, frame and clip are shown as one text operation:
 // the PDF surface does work for every operation in proportion to those before it on the page, and a page holds
@@ -18,6 +20,7 @@
 #include <array>
 #include <cairo.h>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,9 +44,16 @@ public:
 
     // Adds a PDF page of the page viewport's size and draws the page's areas onto it.
     void drawPage(PdfDocument& pdf, const GyrEngine::Area& page);
+    // The title of the first page drawn that has one (UTF-8); empty when none has.
+    const std::string& getPageTitle() const { return m_pageTitle; }
 
 private:
     void drawArea(cairo_t* cr, const GyrEngine::Area& area);
+    // The named destinations of the document ids the area carries, each at its first area.
+    void markDestinations(cairo_t* cr, const GyrEngine::Area& area);
+    // Opens a link over the area when it is one and no link is open; answers whether it did.
+    bool beginLink(cairo_t* cr, const GyrEngine::Area& area);
+    void endLink(cairo_t* cr);
     void drawBackground(cairo_t* cr, const GyrEngine::Area& area);
     void drawBorders(cairo_t* cr, const GyrEngine::Area& area);
     void drawText(cairo_t* cr, const GyrEngine::TextArea& text);
@@ -69,6 +79,10 @@ private:
 
     std::map<std::pair<std::string, int>, cairo_font_face_t*> m_faces;
     ImageDrawer m_images;
+    // Destination names given so far: an id names one place, the first area that carries it.
+    std::set<std::string> m_destinations;
+    bool m_inLink = false;
+    std::string m_pageTitle;
     WaitingText m_waiting;
 };
 

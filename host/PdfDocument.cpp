@@ -2,7 +2,9 @@
 
 #include <cairo-pdf.h>
 #include <cairo.h>
+#include <charconv>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +22,41 @@ std::runtime_error fileError(const std::string& what, const std::string& path)
     return std::runtime_error(what + " " + path + ": " + std::strerror(errno));
 }
 
+// A string attribute of a cairo tag: in single quotes, with backslash and quote escaped.
+std::string quoted(const std::string& text)
+{
+    std::string out = "'";
+    for (char c : text) {
+        if (c == '\\' || c == '\'')
+            out += '\\';
+        out += c;
+    }
+    return out + "'";
+}
+
 } // namespace
+
+std::string PdfDocument::internalLink(const std::string& destination)
+{
+    return "dest=" + quoted(destination);
+}
+
+std::string PdfDocument::externalLink(const std::string& uri)
+{
+    return "uri=" + quoted(uri);
+}
+
+std::string PdfDocument::destination(const std::string& name, double x, double y)
+{
+    // Numbers in the C form whatever the locale says.
+    auto number = [](double value) {
+        char digits[32];
+        auto [end, error] = std::to_chars(digits, digits + sizeof digits, std::isfinite(value) ? value : 0.0,
+                                          std::chars_format::fixed, 3);
+        return error == std::errc() ? std::string(digits, end) : std::string("0");
+    };
+    return "name=" + quoted(name) + " x=" + number(x) + " y=" + number(y);
+}
 
 PdfDocument::PdfDocument(std::string path) : m_path(std::move(path))
 {
@@ -57,6 +93,13 @@ PdfDocument::~PdfDocument()
 cairo_t* PdfDocument::beginPage(double width, double height)
 {
     cairo_pdf_surface_set_size(m_surface, width, height);
+    // Link annotations are structure elements to cairo, which writes the structure tree whole only when one
+    // element holds them all; without it a file with links names an object it never writes. The element must
+    // begin after the first page has its size, which would drop it otherwise.
+    if (!m_documentTagOpen) {
+        cairo_tag_begin(m_cairo, "Document", "");
+        m_documentTagOpen = true;
+    }
     cairo_save(m_cairo);
     return m_cairo;
 }
@@ -68,8 +111,45 @@ void PdfDocument::endPage()
     ++m_pages;
 }
 
+void PdfDocument::setInfo(Info kind, const std::string& text)
+{
+    if (text.empty())
+        return;
+    cairo_pdf_metadata_t metadata = CAIRO_PDF_METADATA_TITLE;
+    switch (kind) {
+    case Info::Title:
+        metadata = CAIRO_PDF_METADATA_TITLE;
+        break;
+    case Info::Author:
+        metadata = CAIRO_PDF_METADATA_AUTHOR;
+        break;
+    case Info::Subject:
+        metadata = CAIRO_PDF_METADATA_SUBJECT;
+        break;
+    case Info::Keywords:
+        metadata = CAIRO_PDF_METADATA_KEYWORDS;
+        break;
+    }
+    cairo_pdf_surface_set_metadata(m_surface, metadata, text.c_str());
+}
+
+int PdfDocument::addOutline(int parent, const std::string& title, const std::string& link, OutlineStyle style)
+{
+    int flags = 0;
+    if (style.open)
+        flags |= CAIRO_PDF_OUTLINE_FLAG_OPEN;
+    if (style.bold)
+        flags |= CAIRO_PDF_OUTLINE_FLAG_BOLD;
+    if (style.italic)
+        flags |= CAIRO_PDF_OUTLINE_FLAG_ITALIC;
+    return cairo_pdf_surface_add_outline(m_surface, parent, title.c_str(), link.c_str(),
+                                         static_cast<cairo_pdf_outline_flags_t>(flags));
+}
+
 void PdfDocument::commit()
 {
+    if (m_documentTagOpen)
+        cairo_tag_end(m_cairo, "Document");
     cairo_destroy(m_cairo);
     m_cairo = nullptr;
     cairo_surface_finish(m_surface);

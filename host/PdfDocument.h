@@ -26,6 +26,32 @@ public:
     void endPage();
     int pageCount() const { return m_pages; }
 
+    // The document information: title, author, subject and keywords (UTF-8); an empty text sets nothing.
+    enum class Info
+    {
+        Title,
+        Author,
+        Subject,
+        Keywords,
+    };
+    void setInfo(Info kind, const std::string& text);
+
+    // An outline item under `parent` (0: the top level); `link` is a link's attributes ("dest='id'",
+    // "uri='...'"). Answers the item's id, the parent of its children.
+    struct OutlineStyle
+    {
+        bool open = false;
+        bool bold = false;
+        bool italic = false;
+    };
+    int addOutline(int parent, const std::string& title, const std::string& link, OutlineStyle style);
+
+    // The attributes of a link to a named destination and to a URI, quoted for cairo's tags.
+    static std::string internalLink(const std::string& destination);
+    static std::string externalLink(const std::string& uri);
+    // The attributes of a named destination at a point of the page (in the page's points, y downward).
+    static std::string destination(const std::string& name, double x, double y);
+
     // Finishes the file and moves it to its path; throws std::runtime_error on failure.
     void commit();
 
@@ -37,6 +63,7 @@ private:
     cairo_surface_t* m_surface = nullptr;
     cairo_t* m_cairo = nullptr;
     int m_pages = 0;
+    bool m_documentTagOpen = false;
 };
 
 } // namespace GyrHost

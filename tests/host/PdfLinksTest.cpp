@@ -1,0 +1,123 @@
+// What the drawn PDF says besides its pages: link annotations to ids and to URIs, the outline of the bookmarks,
+// and the document title.
+#include "GyrCommand.h"
+#include "PdfReading.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <poppler.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace GyrHostTest;
+
+const char* const linkedDocument = R"FO(<?xml version="1.0"?>
+<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" xmlns:kzn="urn:gyr:extensions">
+<fo:layout-master-set>
+<fo:simple-page-master master-name="page" page-width="300pt" page-height="200pt" margin="20pt">
+<fo:region-body/>
+</fo:simple-page-master>
+</fo:layout-master-set>
+<fo:declarations><kzn:document-info name="title" value="Links &amp; Marks"/></fo:declarations>
+<fo:bookmark-tree>
+  <fo:bookmark internal-destination="second"><fo:bookmark-title>Second's page</fo:bookmark-title>
+    <fo:bookmark external-destination="url('http://example.org/')"><fo:bookmark-title>Away</fo:bookmark-title>
+    </fo:bookmark>
+  </fo:bookmark>
+  <fo:bookmark internal-destination="first"><fo:bookmark-title>First</fo:bookmark-title></fo:bookmark>
+</fo:bookmark-tree>
+<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body">
+<fo:block id="first">Go to <fo:basic-link internal-destination="second">the second page</fo:basic-link>
+or <fo:basic-link external-destination="url('http://example.org/x')">away</fo:basic-link>.</fo:block>
+<fo:block break-before="page" id="second">Here.</fo:block>
+</fo:flow></fo:page-sequence></fo:root>
+)FO";
+
+struct Link
+{
+    std::string kind; // "dest" or "uri"
+    std::string target;
+};
+
+// The target of an action: a destination's page number, or a URI.
+Link linkOf(PopplerDocument* document, const PopplerAction* action)
+{
+    if (action->type == POPPLER_ACTION_URI)
+        return {"uri", action->uri.uri ? action->uri.uri : ""};
+    if (action->type != POPPLER_ACTION_GOTO_DEST || !action->goto_dest.dest)
+        return {"other", ""};
+    PopplerDest* dest = action->goto_dest.dest;
+    int page = dest->page_num;
+    PopplerDest* found = nullptr;
+    if (dest->type == POPPLER_DEST_NAMED && (found = poppler_document_find_dest(document, dest->named_dest)))
+        page = found->page_num;
+    if (found)
+        poppler_dest_free(found);
+    return {"dest", "page " + std::to_string(page)};
+}
+
+TEST_F(GyrCommand, LinksBookmarksAndTitleReachThePdf)
+{
+    const fs::path input = write("links.fo", linkedDocument);
+    const fs::path output = folder / "links.pdf";
+    Outcome outcome = run({input.string(), "-o", output.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    PopplerDocument* document = openPdf(output.string());
+    ASSERT_NE(document, nullptr);
+
+    gchar* title = poppler_document_get_title(document);
+    EXPECT_STREQ(title, "Links & Marks");
+    g_free(title);
+
+    // The outline: two top-level items, the first with a child, each going where its bookmark says.
+    std::vector<std::string> outline;
+    std::vector<std::string> targets;
+    if (PopplerIndexIter* top = poppler_index_iter_new(document)) {
+        do {
+            PopplerAction* action = poppler_index_iter_get_action(top);
+            outline.push_back(action->any.title ? action->any.title : "");
+            targets.push_back(linkOf(document, action).target);
+            poppler_action_free(action);
+            if (PopplerIndexIter* child = poppler_index_iter_get_child(top)) {
+                do {
+                    PopplerAction* inner = poppler_index_iter_get_action(child);
+                    outline.push_back(std::string("  ") + (inner->any.title ? inner->any.title : ""));
+                    targets.push_back(linkOf(document, inner).target);
+                    poppler_action_free(inner);
+                } while (poppler_index_iter_next(child));
+                poppler_index_iter_free(child);
+            }
+        } while (poppler_index_iter_next(top));
+        poppler_index_iter_free(top);
+    }
+    EXPECT_EQ(outline, (std::vector<std::string>{"Second's page", "  Away", "First"}));
+    EXPECT_EQ(targets, (std::vector<std::string>{"page 2", "http://example.org/", "page 1"}));
+
+    // The links of the first page, each over its text.
+    PopplerPage* page = poppler_document_get_page(document, 0);
+    ASSERT_NE(page, nullptr);
+    std::vector<std::string> links;
+    GList* mapping = poppler_page_get_link_mapping(page);
+    for (GList* item = mapping; item; item = item->next) {
+        auto* link = static_cast<PopplerLinkMapping*>(item->data);
+        EXPECT_GT(link->area.x2 - link->area.x1, 5.0);
+        EXPECT_GT(link->area.y2 - link->area.y1, 5.0);
+        gchar* text = poppler_page_get_text_for_area(page, &link->area);
+        const Link target = linkOf(document, link->action);
+        links.push_back(target.kind + " " + target.target + ": " + (text ? text : ""));
+        g_free(text);
+    }
+    poppler_page_free_link_mapping(mapping);
+    std::sort(links.begin(), links.end());
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].rfind("dest page 2: ", 0), 0u) << links[0];
+    EXPECT_NE(links[0].find("second page"), std::string::npos) << links[0];
+    EXPECT_EQ(links[1].rfind("uri http://example.org/x: ", 0), 0u) << links[1];
+    EXPECT_NE(links[1].find("away"), std::string::npos) << links[1];
+    g_object_unref(page);
+    g_object_unref(document);
+}
+
+} // namespace
