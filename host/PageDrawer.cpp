@@ -395,13 +395,12 @@ bool PageDrawer::beginLink(cairo_t* cr, const Area& area)
     const ZuAreaRect box = area.getBorderRect();
     if (!isDrawable(box))
         return false;
-    const auto& link = static_cast<const GyrEngine::QmLink&>(area);
     std::string attributes;
     std::string target;
-    if (ZuName internal = link.getInternalDestination(); internal != ZuName()) {
+    if (ZuName internal = area.getInternalDestination(); internal != ZuName()) {
         internal.toString().toUTF8String(target);
         attributes = PdfDocument::internalLink(target);
-    } else if (UnicodeString external = link.getExternalDestination(); !external.isEmpty()) {
+    } else if (UnicodeString external = area.getExternalDestination(); !external.isEmpty()) {
         external.toUTF8String(target);
         attributes = PdfDocument::externalLink(target);
     } else {

@@ -138,6 +138,13 @@ public:
     void setAreaId();
     std::int32_t getAreaId() const { return m_areaId; }
 
+    // Asked of an area, the names the link and the outline item share are the link's; an outline item is asked
+    // through getOutlineItem.
+    using QmLink::getActionType;
+    using QmLink::getExternalDestination;
+    using QmLink::getInternalDestination;
+    using QmLink::getNewWindow;
+
     // --- The element interface.
     ZuName getLocalName() const override { return getAreaName(); }
     ZuName getNamespaceUri() const override;

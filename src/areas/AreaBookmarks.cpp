@@ -4,6 +4,7 @@
 #include "areas/AreaRoot.h"
 #include "areas/BookmarkEntries.h"
 #include "areas/PageViewportArea.h"
+#include "common/ZuNamedValueMap.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
 #include "properties/FPNames.h"
@@ -45,13 +46,50 @@ ZuValue nestedEntry(const ZuValue& entry, ZuName item)
     return nested.isCompound() ? nested : ZuValue();
 }
 
+// The first entry in its text form: the nested entries are their texts (saved, or read back from a file).
+bool isTextForm(const ZuValue& first)
+{
+    return first.getNamedItem(name::child).isString() || first.getNamedItem(name::next).isString();
+}
+
 } // namespace
+
+// --- The tree and its text form.
+
+ZuValue AreaRoot::getBookmarkEntries()
+{
+    const ZuValue tree = getTrait(fp::bookmark_tree);
+    if (!tree.isCompound() || !isTextForm(tree))
+        return tree;
+    // Rebuilt through the entry form, so that destinations are resolved and escapes applied afresh.
+    removeAttributeNS({}, fp::bookmark_tree.toName());
+    m_bookmarkTails.clear();
+    m_bookmarkTailsOf = nullptr;
+    setBookmarkTree(1, tree);
+    return getTrait(fp::bookmark_tree);
+}
+
+void AreaRoot::finishAttributes()
+{
+    // The file holds the first entry's items, the entries nested in it as their texts: a long outline nests as
+    // deep as it is long, and only the text form reads back that deep. The tree is rebuilt when next asked for.
+    const ZuValue tree = getTrait(fp::bookmark_tree);
+    if (tree.isCompound() && !isTextForm(tree) && (tree.hasNamedItem(name::child) || tree.hasNamedItem(name::next))) {
+        ZuValue saved = ZuValue::makeCompound();
+        for (const auto& [item, value] : *tree.getNamedValueMap())
+            saved.setNamedItem(item, (item == name::child || item == name::next) && value.isCompound()
+                                         ? ZuValue(bookmarkEntryText(value))
+                                         : value);
+        setTrait(fp::bookmark_tree, saved);
+    }
+    Area::finishAttributes();
+}
 
 // --- The tails of the bookmark tree.
 
 std::vector<ZuValue>& AreaRoot::getBookmarkTails()
 {
-    const ZuValue tree = getTrait(fp::bookmark_tree);
+    const ZuValue tree = getBookmarkEntries();
     const void* first = tree.isCompound() ? tree.getNamedValueMap() : nullptr;
     if (first != m_bookmarkTailsOf) {
         m_bookmarkTails.clear();
@@ -138,10 +176,8 @@ void Area::setBookmarkTree(int level, const ZuValue& entries)
 
 ZuValue Area::getBookmarkTree() const
 {
-    const AreaRoot* root = getAreaRoot();
-    if (!root)
-        return {};
-    return root == this ? getTrait(fp::bookmark_tree) : root->getBookmarkTree();
+    AreaRoot* root = getAreaRoot();
+    return root ? root->getBookmarkEntries() : ZuValue();
 }
 
 ZuValue Area::getBookmarkNamedItem(const ZuValue& entry, ZuName name)

@@ -87,6 +87,10 @@ public:
     void setHasKanaScriptFonts(bool on) { m_hasKanaScriptFonts = on; }
 
     // --- Bookmarks.
+    // The first bookmark entry; a tree the trait holds in its text form (saved or loaded) is rebuilt first.
+    ZuValue getBookmarkEntries();
+    // Before the root's attributes are written: the bookmark tree in its text form, which loads whatever its size.
+    void finishAttributes() override;
     // The last entry of each level along the last entries of the bookmark tree (top level first), so that an
     // entry is appended at the cost of its level. Found again from the trait when the tree was set from elsewhere.
     std::vector<ZuValue>& getBookmarkTails();

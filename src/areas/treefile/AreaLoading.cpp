@@ -162,8 +162,11 @@ void Area::setAttributeEx(ZuName namespaceUri, ZuName prefix, ZuName localName, 
             if (base.toName() == fp::transform.toName()) {
                 ZuCommonNS::ZuTokenizer tokenizer(text);
                 setTraitItem(*this, base, item, tokenizer.nextTokenValueExp());
-            } else if (base.toName() == fp::bookmark_tree.toName() || base.toName() == fp::document_info.toName()) {
-                // Their items are texts, unless the item is itself a compound.
+            } else if (base.toName() == fp::bookmark_tree.toName()) {
+                // Entries nested in the first are texts, which the area root rebuilds into entries.
+                setTraitItem(*this, base, item, ZuValue(text));
+            } else if (base.toName() == fp::document_info.toName()) {
+                // Its items are texts, unless the item is itself a compound.
                 const ZuValue value = parseFileValue(text);
                 setTraitItem(*this, base, item, value.isCompound() ? value : ZuValue(text));
             } else {

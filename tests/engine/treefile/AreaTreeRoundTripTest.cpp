@@ -166,3 +166,59 @@ TEST(AreaTreeRoundTrip, ATableCellKeepsTheBordersThatResolutionSettledAndItsPlac
 
 } // namespace
 } // namespace GyrEngine::testing
+
+namespace {
+
+// The titles of a bookmark tree, each indented by its level.
+std::vector<std::string> outlineOf(const GyrEngine::ZuValue& first)
+{
+    namespace name = ZuCommonNS::name;
+    std::vector<std::string> lines;
+    std::vector<std::pair<GyrEngine::ZuValue, int>> pending{{first, 0}};
+    while (!pending.empty()) {
+        auto [entry, depth] = pending.back();
+        pending.pop_back();
+        if (!entry.isCompound())
+            continue;
+        std::string title;
+        GyrEngine::Area::getBookmarkNamedItem(entry, name::title).toString().toUTF8String(title);
+        lines.push_back(std::string(depth, ' ') + title);
+        pending.emplace_back(entry.getNamedItem(name::next), depth);
+        pending.emplace_back(entry.getNamedItem(name::child), depth + 1);
+    }
+    return lines;
+}
+
+TEST(AreaTreeRoundTrip, ALongOutlineComesBackWhole)
+{
+    using namespace GyrEngine::testing;
+    std::string bookmarks;
+    for (int i = 0; i < 40; ++i) {
+        bookmarks += "<fo:bookmark internal-destination=\"b" + std::to_string(i) + "\"><fo:bookmark-title>" +
+                     (i == 2 ? std::string("a;b{c}d\\e") : "entry " + std::to_string(i)) + "</fo:bookmark-title>";
+        if (i == 2)
+            bookmarks += "<fo:bookmark><fo:bookmark-title>child</fo:bookmark-title></fo:bookmark>";
+        bookmarks += "</fo:bookmark>";
+    }
+    const std::string xml = std::string("<fo:root") + foNamespaces +
+                            R"(><fo:layout-master-set><fo:simple-page-master master-name="p" page-width="200pt")"
+                            R"( page-height="200pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
+                            "<fo:bookmark-tree>" + bookmarks +
+                            R"(</fo:bookmark-tree><fo:page-sequence master-reference="p">)"
+                            R"(<fo:flow flow-name="xsl-region-body"><fo:block id="b0">x</fo:block></fo:flow>)"
+                            "</fo:page-sequence></fo:root>";
+    ParsedFO parsed = formatWhole(xml);
+    GyrEngine::AreaTree* tree = parsed.formatter->getAreaTree();
+    ASSERT_NE(tree, nullptr);
+    const std::vector<std::string> live = outlineOf(tree->getAreaRoot()->getBookmarkTree());
+    ASSERT_EQ(live.size(), 41u);
+    EXPECT_EQ(live[2], "a;b{c}d\\e");
+    EXPECT_EQ(live[3], " child");
+
+    LoadedTree loaded = loadTree(savedText(*tree));
+    EXPECT_EQ(outlineOf(loaded.root()->getBookmarkTree()), live);
+    // The saved tree is itself rebuilt when asked again.
+    EXPECT_EQ(outlineOf(tree->getAreaRoot()->getBookmarkTree()), live);
+}
+
+} // namespace
