@@ -2,7 +2,6 @@
 // tag, the text of a footnote without its citation marks, and a digest of the content that page numbers do not
 // change.
 #include "areas/Area.h"
-#include "areas/GraphicDescription.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuMD5.h"
 #include "common/ZuNames.h"
@@ -10,6 +9,7 @@
 #include "engine/QmIdAreaMap.h"
 #include "fotree/FObject.h"
 #include "fotree/elements/AllFOs.h"
+#include "graphic/QmGraphicImage.h"
 #include "properties/FPNames.h"
 
 #include <cstdint>
@@ -121,7 +121,8 @@ UnicodeString Area::getAltText(bool useRole, bool firstOnly) const
         else
             collectRunTexts(*this, text);
     } else if (isGraphic()) {
-        text = graphicImageDescription(getGraphicImage(name::src));
+        if (const auto* image = zu_cast<const GyrGraphic::QmGraphicImage>(getGraphicImage(name::src).getRCObject()))
+            text = image->getDescription();
     }
 
     // The descriptions of the children, over the pieces of the chain.

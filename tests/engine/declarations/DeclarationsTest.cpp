@@ -115,6 +115,23 @@ struct DocumentFolder
     }
 };
 
+// The first area of the subtree, in document order, that `wanted` accepts; null when none does.
+template <class Wanted> const Area* firstArea(const Area* root, Wanted wanted)
+{
+    std::vector<const Area*> pending{root};
+    while (!pending.empty()) {
+        const Area* area = pending.back();
+        pending.pop_back();
+        if (!area)
+            continue;
+        if (wanted(*area))
+            return area;
+        for (const Area* child = area->getLastChildArea(); child; child = child->getPreviousSiblingArea())
+            pending.push_back(child);
+    }
+    return nullptr;
+}
+
 std::string titleOf(const ZuValue& entry)
 {
     return utf8(Area::getBookmarkNamedItem(entry, name::title).toString());
@@ -250,10 +267,7 @@ TEST(Annotations, AFinishedAreaHoldsEveryAnnotationTraitOfItsObject)
     Formatted f = format(document("", R"(<fo:block kzn:annotation-type="text" kzn:annotation-title="Note"
         kzn:annotation-open="true">x</fo:block>)"));
     ASSERT_NE(f.root(), nullptr);
-    Area* block = nullptr;
-    for (Area* area = f.root(); area && !block; area = area->getFirstChildArea())
-        if (area->getAreaName() == name::Block)
-            block = area;
+    auto* block = const_cast<Area*>(firstArea(f.root(), [](const Area& area) { return area.getAreaName() == name::Block; }));
     ASSERT_NE(block, nullptr);
     QmAnnotation* note = block->getAnnotation();
     ASSERT_NE(note, nullptr);
@@ -262,6 +276,30 @@ TEST(Annotations, AFinishedAreaHoldsEveryAnnotationTraitOfItsObject)
     note->finishAttributes();
     EXPECT_EQ(utf8(block->getAttributeValueNS({}, fp::annotation_title.toName()).toString()), "Note");
     EXPECT_EQ(block->getAttributeValueNS({}, fp::annotation_text_align.toName()).getNameValue(), name::left);
+}
+
+TEST(AltText, AGraphicIsDescribedByItsImage)
+{
+    DocumentFolder folder;
+    folder.file("doc/picture.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>)");
+    Formatted f = folder.format(document("", R"FO(<fo:block><fo:external-graphic src="url(picture.svg)"/></fo:block>)FO"));
+    ASSERT_NE(f.root(), nullptr);
+    const Area* graphic = firstArea(f.root(), [](const Area& area) { return area.isGraphic(); });
+    ASSERT_NE(graphic, nullptr);
+    EXPECT_TRUE(graphic->getAltText(false, false).endsWith(u"picture.svg")) << utf8(graphic->getAltText(false, false));
+}
+
+TEST(Declarations, AnEmbeddedConfigurationTightensTheHostsLimitsButNeverLoosensThem)
+{
+    DocumentFolder folder;
+    // descendant-or-self-files is 1 in the folder's run: the document may not switch the check off.
+    Formatted f = folder.format(document(R"(<fo:declarations><kzn:formatter-config>
+        <formatter-settings xmlns="urn:gyr:settings" two-pass-formatting="true" descendant-or-self-files="0"/>
+        </kzn:formatter-config></fo:declarations>)"));
+    const QmSettings* own = f.parsed.formatter->getEffectiveSettings();
+    ASSERT_NE(own, nullptr);
+    EXPECT_TRUE(own->getFormatterSettings()->isTwoPassFormatting());
+    EXPECT_EQ(own->getDescendantOrSelfFiles(), 1);
 }
 
 } // namespace
