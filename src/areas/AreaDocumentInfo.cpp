@@ -1,5 +1,5 @@
 // Document-wide information on the area tree: the document information, the custom properties and the
-// output-volume settings that declarations store on the area root, and the base URI of areas.
+// output-volume settings that declarations store on the area root, and whether an area's base URI is its own.
 #include "areas/Area.h"
 #include "areas/AreaRoot.h"
 #include "areas/AreaTree.h"
@@ -101,19 +101,6 @@ ZuValue Area::getOutputVolumeInfo(ZuName name) const
     if (!info.isCompound())
         return {};
     return name == ZuName() ? info : info.getNamedItem(name);
-}
-
-UnicodeString Area::getBaseUri() const
-{
-    if (const FObject* fo = getFObject())
-        return fo->getBaseUri();
-    for (const Area* area = this; area; area = area->getParentArea()) {
-        const UnicodeString base = area->getTrait(fp::base_uri).toString();
-        if (!base.isEmpty())
-            return base;
-    }
-    const AreaTree* tree = getAreaTree();
-    return tree ? tree->getBaseUri() : UnicodeString();
 }
 
 bool Area::isBaseUriSpecified() const
