@@ -9,6 +9,7 @@
 #include "css/CSSStyleDeclaration.h"
 #include "css/CSSStyleRule.h"
 #include "css/DisplayModel.h"
+#include "css/XcssPseudoElement.h"
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
@@ -294,6 +295,44 @@ TEST(CssCascade, ABlockThatEmbedsIsNormalAgain)
     EXPECT_EQ(specified(span, fp::unicode_bidi), "embed");
     // Without a bidi manager an embedding inline box is laid out as a bidi override.
     EXPECT_EQ(span->getDisplayModel()->getName(), name::bidi_override);
+}
+
+// A stand-in for the ::marker class, which comes with generated content: the cascade knows it by its type id.
+class Marker : public XcssPseudoElement
+{
+    ZU_DECLARE_TYPE(Marker, XcssPseudoElement, 0x9E537389)
+public:
+    explicit Marker(ZuDocument* document) : XcssPseudoElement(document, name::marker) {}
+};
+
+TEST(CssCascade, AMarkerOutsideHangsAsAnInlineBlockAndOneInsideIsInline)
+{
+    struct Case
+    {
+        UnicodeString css;
+        const char* display;
+        const char* marginEnd;
+    };
+    const Case cases[] = {
+        {u"li { list-style-position: outside }", "inline-block", "-"},
+        {u"li { list-style-position: outside } ::marker { display: block }", "block", "-"},
+        {u"li { list-style-position: inside }", "inline", "0pt"},
+    };
+    for (const Case& c : cases) {
+        CssDocument doc;
+        doc.sheet(UnicodeString(u"doc { display: block } li { display: list-item } ") + c.css);
+        XcssElement* root = doc.add(nullptr, u"doc");
+        XcssElement* li = doc.add(root, u"li");
+        auto marker = makeZu<Marker>(doc.document.get());
+        li->appendChild(marker.get());
+        for (XcssElement* e : {root, li, static_cast<XcssElement*>(marker.get())})
+            e->applyCssRules(false, true);
+        EXPECT_EQ(specified(marker.get(), fp::display), c.display) << utf8(c.css);
+        EXPECT_EQ(specified(marker.get(), fp::margin_end), c.marginEnd) << utf8(c.css);
+        if (std::string(c.display) != "inline") {
+            EXPECT_EQ(specified(marker.get(), fp::wrap_option), "no-wrap") << utf8(c.css);
+        }
+    }
 }
 
 TEST(CssCascade, TheTemporaryCascadeAnswersWithoutKeepingAModel)
