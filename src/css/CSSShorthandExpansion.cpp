@@ -110,8 +110,19 @@ public:
     {
     }
 
-    // Runs the shorthand's rule; false when the value does not fit.
-    bool expand(ZuName shorthand, const ZuValue& whole);
+    // The rules, one per shorthand family; each answers false when the value does not fit.
+    bool fourSides(const Sides& longhands);
+    bool border(ZuName shorthand);
+    bool borderRadius();
+    bool borderClip(const ZuValue& whole);
+    bool beforeAndAfter(ZuName before, ZuName after);
+    bool font();
+    bool listStyle();
+    bool textDecoration();
+    bool textEmphasis();
+    bool columns();
+    bool writingMode();
+    bool background();
 
 private:
     std::size_t count() const { return m_parts.size(); }
@@ -125,77 +136,85 @@ private:
         return property.getInitialValue();
     }
 
-    bool fourSides(const Sides& longhands);
-    bool border(ZuName shorthand);
-    bool borderRadius();
-    bool borderClip(const ZuValue& whole);
-    bool beforeAndAfter(ZuName before, ZuName after);
-    bool font();
-    bool listStyle();
     bool readKeywordsAndColour(bool (*listed)(ZuName), bool decoration, UnicodeString& keywords, Slot& colour,
                                Slot& style) const;
-    bool textDecoration();
-    bool textEmphasis();
-    bool columns();
-    bool writingMode();
 
     ZuName m_namespaceUri;
     std::vector<ZuValue> m_parts;
     ZuValue& m_map;
 };
 
-bool ShorthandRules::expand(ZuName shorthand, const ZuValue& whole)
+// The CSS shorthands and their rules; the other shorthands wait for refinement.
+struct ShorthandEntry
 {
-    switch (shorthand) {
-    case name::border_color:
-        return fourSides({name::border_top_color, name::border_right_color, name::border_bottom_color,
-                          name::border_left_color});
-    case name::border_style:
-        return fourSides({name::border_top_style, name::border_right_style, name::border_bottom_style,
-                          name::border_left_style});
-    case name::border_width:
-        return fourSides({name::border_top_width, name::border_right_width, name::border_bottom_width,
-                          name::border_left_width});
-    case name::margin:
-        return fourSides({name::margin_top, name::margin_right, name::margin_bottom, name::margin_left});
-    case name::padding:
-        return fourSides({name::padding_top, name::padding_right, name::padding_bottom, name::padding_left});
-    case name::border:
-    case name::border_top:
-    case name::border_right:
-    case name::border_bottom:
-    case name::border_left:
-    case name::border_before:
-    case name::border_after:
-    case name::border_start:
-    case name::border_end:
-    case name::column_rule:
-        return border(shorthand);
-    case name::border_radius:
-        return borderRadius();
-    case name::border_clip:
-        return borderClip(whole);
-    case name::cue:
-        return beforeAndAfter(name::cue_before, name::cue_after);
-    case name::pause:
-        return beforeAndAfter(name::pause_before, name::pause_after);
-    case name::font:
-        return font();
-    case name::list_style:
-        return listStyle();
-    case name::text_decoration:
-        return textDecoration();
-    case name::text_emphasis:
-        return textEmphasis();
-    case name::columns:
-        return columns();
-    case name::writing_mode:
-        return writingMode();
-    case name::background:
-        return !FPRefiner::expandBackgroundShorthand(m_parts, m_namespaceUri, m_map);
-    default:
-        return false;
-    }
+    ZuName shorthand;
+    bool (*rule)(ShorthandRules& rules, ZuName shorthand, const ZuValue& whole);
+};
+
+bool borderRule(ShorthandRules& rules, ZuName shorthand, const ZuValue&)
+{
+    return rules.border(shorthand);
+}
+
+const ShorthandEntry* findShorthand(ZuName shorthand)
+{
+    using R = ShorthandRules;
+    static const ShorthandEntry s_table[] = {
+        {name::border_color,
+         [](R& r, ZuName, const ZuValue&) {
+             return r.fourSides({name::border_top_color, name::border_right_color, name::border_bottom_color,
+                                 name::border_left_color});
+         }},
+        {name::border_style,
+         [](R& r, ZuName, const ZuValue&) {
+             return r.fourSides({name::border_top_style, name::border_right_style, name::border_bottom_style,
+                                 name::border_left_style});
+         }},
+        {name::border_width,
+         [](R& r, ZuName, const ZuValue&) {
+             return r.fourSides({name::border_top_width, name::border_right_width, name::border_bottom_width,
+                                 name::border_left_width});
+         }},
+        {name::margin,
+         [](R& r, ZuName, const ZuValue&) {
+             return r.fourSides({name::margin_top, name::margin_right, name::margin_bottom, name::margin_left});
+         }},
+        {name::padding,
+         [](R& r, ZuName, const ZuValue&) {
+             return r.fourSides({name::padding_top, name::padding_right, name::padding_bottom, name::padding_left});
+         }},
+        {name::border, borderRule},
+        {name::border_top, borderRule},
+        {name::border_right, borderRule},
+        {name::border_bottom, borderRule},
+        {name::border_left, borderRule},
+        {name::border_before, borderRule},
+        {name::border_after, borderRule},
+        {name::border_start, borderRule},
+        {name::border_end, borderRule},
+        {name::column_rule, borderRule},
+        {name::border_radius, [](R& r, ZuName, const ZuValue&) { return r.borderRadius(); }},
+        {name::border_clip, [](R& r, ZuName, const ZuValue& whole) { return r.borderClip(whole); }},
+        {name::cue, [](R& r, ZuName, const ZuValue&) { return r.beforeAndAfter(name::cue_before, name::cue_after); }},
+        {name::pause,
+         [](R& r, ZuName, const ZuValue&) { return r.beforeAndAfter(name::pause_before, name::pause_after); }},
+        {name::font, [](R& r, ZuName, const ZuValue&) { return r.font(); }},
+        {name::list_style, [](R& r, ZuName, const ZuValue&) { return r.listStyle(); }},
+        {name::text_decoration, [](R& r, ZuName, const ZuValue&) { return r.textDecoration(); }},
+        {name::text_emphasis, [](R& r, ZuName, const ZuValue&) { return r.textEmphasis(); }},
+        {name::columns, [](R& r, ZuName, const ZuValue&) { return r.columns(); }},
+        {name::writing_mode, [](R& r, ZuName, const ZuValue&) { return r.writingMode(); }},
+        {name::background, [](R& r, ZuName, const ZuValue&) { return r.background(); }},
+    };
+    for (const ShorthandEntry& entry : s_table)
+        if (entry.shorthand == shorthand)
+            return &entry;
+    return nullptr;
+}
+
+bool ShorthandRules::background()
+{
+    return !FPRefiner::expandBackgroundShorthand(m_parts, m_namespaceUri, m_map);
 }
 
 // One to four values for top, right, bottom and left, the missing ones taken from the opposite side.
@@ -615,37 +634,7 @@ bool ShorthandRules::writingMode()
 
 bool CSSValidator::isCSSShorthand(const FPName& property)
 {
-    switch (property.getLocalName()) {
-    case name::background:
-    case name::border:
-    case name::border_top:
-    case name::border_right:
-    case name::border_bottom:
-    case name::border_left:
-    case name::border_before:
-    case name::border_after:
-    case name::border_start:
-    case name::border_end:
-    case name::border_color:
-    case name::border_style:
-    case name::border_width:
-    case name::border_radius:
-    case name::border_clip:
-    case name::margin:
-    case name::padding:
-    case name::font:
-    case name::cue:
-    case name::pause:
-    case name::list_style:
-    case name::text_decoration:
-    case name::text_emphasis:
-    case name::writing_mode:
-    case name::columns:
-    case name::column_rule:
-        return true;
-    default:
-        return false;
-    }
+    return findShorthand(property.getLocalName()) != nullptr;
 }
 
 bool CSSValidator::expandShorthandProperty(CSSPropertyDeclaration* declaration)
@@ -690,7 +679,7 @@ ZuValue CSSValidator::expandShorthandProperty(ZuName namespaceUri, ZuName proper
 
     ZuValue map = ZuValue::makeCompound();
     ShorthandRules rules(namespaceUri, std::move(parts), map);
-    if (!rules.expand(shorthand.getLocalName(), value))
+    if (!findShorthand(shorthand.getLocalName())->rule(rules, shorthand.getLocalName(), value))
         return ZuValue::NULL_VALUE;
     return map;
 }
