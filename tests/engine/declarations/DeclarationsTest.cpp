@@ -8,6 +8,7 @@
 #include "properties/FPNames.h"
 
 #include "common/ZuUri.h"
+#include "font/QmFontManager.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
 
@@ -300,6 +301,41 @@ TEST(Declarations, AnEmbeddedConfigurationTightensTheHostsLimitsButNeverLoosensT
     ASSERT_NE(own, nullptr);
     EXPECT_TRUE(own->getFormatterSettings()->isTwoPassFormatting());
     EXPECT_EQ(own->getDescendantOrSelfFiles(), 1);
+}
+
+TEST(Declarations, AFontFacesLastResortNameIsAFileThatPassesTheFileCheck)
+{
+    DocumentFolder folder;
+    folder.file("outside.ttf", "not a font");
+    // No installed font has the name, so it is tried as a file beside the document: here one outside its folder.
+    Formatted f = folder.format(document(R"FO(<fo:declarations>
+        <kzn:font-face font-family="Mine" src="local(../outside.ttf), local(../outside.ttf)"/>
+        </fo:declarations>)FO"));
+    int refused = 0;
+    for (const auto& error : f.errors)
+        refused += error.getCode() == static_cast<int>(QmEngineErrorCode::CannotAccessFile);
+    std::string all;
+    for (const auto& error : f.errors)
+        all += std::to_string(error.getCode()) + " " + utf8(error.getMessage()) + "\n";
+    EXPECT_EQ(refused, 1) << "one last attempt, refused before anything reads the file\n" << all;
+}
+
+TEST(Declarations, AFontFaceRegistersTheFirstSourceThatPassesTheCheckAndLoads)
+{
+    DocumentFolder folder;
+    folder.file("outside.ttf", "not a font");
+    std::filesystem::create_directories(folder.folder / "doc");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", folder.folder / "doc" / "good.ttf");
+    Formatted f = folder.format(document(R"FO(<fo:declarations>
+        <kzn:font-face font-family="Mine" src="url(../outside.ttf), url(good.ttf) format('TrueType')"/>
+        <kzn:font-face font-family="Other" src="url(good.ttf) format('bitmap')"/>
+        </fo:declarations>)FO"));
+    EXPECT_TRUE(f.reported(QmEngineErrorCode::CannotAccessFile));
+    EXPECT_TRUE(f.reported(QmEngineErrorCode::UnsupportedFunctionArgument));
+    GyrFont::QmFontManager* fonts = f.parsed.formatter->getEffectiveSettings()->getFontManager();
+    ASSERT_NE(fonts, nullptr);
+    EXPECT_TRUE(fonts->checkFontExists(u"Mine"));
+    EXPECT_FALSE(fonts->checkFontExists(u"Other"));
 }
 
 } // namespace
