@@ -293,12 +293,18 @@ void FOBlockContainer::splitLeftOverColumns(FContext& context, MultiColumnRefere
         Area* nextViewport = viewport->splitArea(next).get();
         if (!nextViewport)
             break;
-        BlockProgressItem(nextViewport, ProgressItem::ItemType::Open).recalcContentAmount();
+        // The flow counts the new piece too: its overflow check then finds what no longer fits on the page.
+        if (Area* reference = nextViewport->getContainingReferenceArea())
+            BlockProgressItem(reference, ProgressItem::ItemType::Open).recalcContentAmount();
+        if (nextViewport->isFinished())
+            nextViewport->setFlag(AreaFlag::Unfinished);
         if (!repeat)
             nextViewport->setFlag2(AreaFlag2::OverflowPiece);
         columns = next;
         viewport = nextViewport;
     }
+    if (first.isFinished())
+        first.setFlag(AreaFlag::Unfinished);
     (void)context;
 }
 

@@ -99,21 +99,23 @@ TEST(BlockViewport, TwoColumnsOfOpenHeightBalance)
     EXPECT_EQ(linesPerColumn, (std::vector<std::size_t>{3, 3}));
     EXPECT_FLOAT_EQ(v.area->getBPDimRange().value, 60.0f);
 
-    // Over two pages of five lines a column, the first page fills its columns and the second balances the rest.
+    // Over two pages of five lines a column, the first page fills its columns and the second balances the rest,
+    // whether the container ends the flow or more follows.
     lines.clear();
     for (int i = 1; i <= 14; ++i)
         lines += R"(<fo:block line-height="20pt">l)" + std::to_string(i) + "</fo:block>";
-    Viewport two = viewportOf(R"(<fo:block-container column-count="2">)" + lines +
-                                  R"(</fo:block-container><fo:block line-height="20pt">after</fo:block>)",
-                              100);
-    ASSERT_EQ(two.pages.size(), 2u);
-    std::vector<std::vector<std::size_t>> perPage;
-    for (PageViewportArea* page : two.pages) {
-        perPage.emplace_back();
-        for (Area* column : areasNamed(firstAreaNamed(page, name::BlockViewport), name::ColumnRef))
-            perPage.back().push_back(areasNamed(column, name::Line).size());
+    for (const std::string after : {"", R"(<fo:block line-height="20pt">after</fo:block>)"}) {
+        Viewport two = viewportOf(R"(<fo:block-container column-count="2">)" + lines + "</fo:block-container>" + after,
+                                  100);
+        ASSERT_EQ(two.pages.size(), 2u) << after;
+        std::vector<std::vector<std::size_t>> perPage;
+        for (PageViewportArea* page : two.pages) {
+            perPage.emplace_back();
+            for (Area* column : areasNamed(firstAreaNamed(page, name::BlockViewport), name::ColumnRef))
+                perPage.back().push_back(areasNamed(column, name::Line).size());
+        }
+        EXPECT_EQ(perPage, (std::vector<std::vector<std::size_t>>{{5, 5}, {2, 2}})) << after;
     }
-    EXPECT_EQ(perPage, (std::vector<std::vector<std::size_t>>{{5, 5}, {2, 2}}));
 }
 
 TEST(BlockViewport, AFixedHeightKeepsItsSizeAndItsContentWhole)
