@@ -1,28 +1,8 @@
-// Provisional: the table numbers of formatting objects, until the table parts exist. No object has a table part
-// yet, so none is in a column or a row, and no column width can be proportional.
+// Provisional: line numbering follows the table column of a cell once line-number columns are laid out; until
+// then a line-numbering property is the one the object specifies or inherits.
 #include "fotree/FObject.h"
 
 namespace GyrEngine {
-
-int FObject::getTableColumnNumber() const
-{
-    return 0;
-}
-
-int FObject::getTableRowNumber() const
-{
-    return 0;
-}
-
-FObject* FObject::findTableColumn() const
-{
-    return nullptr;
-}
-
-ZuValue FObject::proportionalColumnWidth(const ZuValue&) const
-{
-    return ZuValue();
-}
 
 ZuValue FObject::lineNumberingValue(FPName name, const Area* area, const FObject* requester, int columnNumber) const
 {

@@ -1,13 +1,9 @@
 // Provisional: what stacking reads of floats, tables and CSS elements, until those are written: no float is
-// waiting and floats stand before the content; tables have no cells; absolutely positioned CSS boxes stay where they
-// are.
+// waiting and floats stand before the content; absolutely positioned CSS boxes stay where they are.
 #include "areas/FloatReferenceArea.h"
 #include "common/ZuNames.h"
 #include "css/XcssPseudoElement.h"
 #include "pagination/Floater.h"
-#include "tables/TableArea.h"
-#include "tables/TableCellArea.h"
-#include "tables/TableImpl.h"
 
 namespace GyrEngine {
 
@@ -24,11 +20,6 @@ ZuCommonNS::ZuName Floater::getFloatY() const
 ZuCommonNS::ZuName Floater::getFloatMoveOrg() const
 {
     return ZuCommonNS::name::auto_;
-}
-
-FObject* TableImpl::getOccupantFOTableCell(const FObject*, int, int)
-{
-    return nullptr;
 }
 
 void XcssElement::relocateAbsolutePositionBox(Area*, Area*) {}

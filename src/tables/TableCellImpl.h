@@ -107,6 +107,9 @@ public:
     // Raised each time the grid places the cell in a slot outside trial layout; its collision test reads it.
     bool isGridPlaced() const { return m_gridPlaced; }
     void setGridPlaced(bool on) { m_gridPlaced = on; }
+    // The cell-visible mark: the cell's and its column's visibility are both `visible` (set by the grid).
+    bool isCellVisible() const { return m_cellVisible; }
+    void setCellVisible(bool on) { m_cellVisible = on; }
 
 private:
     BorderPadding m_borderPadding;
@@ -119,6 +122,7 @@ private:
     StringAlign m_stringAlign;
     bool m_occupantsRegistered = false;
     bool m_gridPlaced = false;
+    bool m_cellVisible = false;
 };
 
 } // namespace GyrEngine

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <map>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common/ZuMutex.h"
@@ -27,6 +29,8 @@ class Area;
 class FObject;
 class QmLineNumberColumn;
 class TableArea;
+class TableCellImpl;
+class TableViewportArea;
 class XcssElement;
 
 using ZuCommonNS::ZuName;
@@ -209,7 +213,69 @@ public:
     // The cells of the table that align their first line on a string, by column, span and side.
     StringAlignIndex& stringAlignIndex() { return m_stringAlignIndex; }
 
+    // The most columns a table takes; a column number or span that reaches further is cut there with a warning.
+    static constexpr int s_maxColumns = 1000;
+
 private:
+    // A column element as column counting met it, in the order the column walk meets them.
+    struct ColumnElement
+    {
+        FObject* element;
+        // A CSS column group, or an XSL-FO column spanning two or more columns.
+        bool groupLike;
+    };
+    class RowCounter;
+    class ColumnCounter;
+
+    // What a trial layout of a cell is measured against.
+    struct Trial
+    {
+        float share;         // the cell's share of border and padding
+        QmLengthRange given; // its specified dimension
+        bool fixedColumn;    // its first column is fixed
+        bool css;
+        bool orthogonal; // a CSS cell turned across its table
+    };
+    // The border and padding that a cell's content box gives up at its start and end sides.
+    float getCellBorderPaddingShare(const FObject* table, const FObject* cell) const;
+    // The minimum and maximum passes of a cell's trial layout.
+    void measureByTrial(FObject* table, FObject* cell, const Trial& trial);
+    // CSS fixed layout: the first row's specified widths fix the columns that have none.
+    void measureFirstRowSpecified(FObject* table);
+    // The extra room of a table wider than its columns' maxima.
+    void growToWidth(float extra);
+    // The last fit of every layout: flexible columns, auto columns and proportional widths.
+    void fitColumnsFinally(FObject* table, Area* tableArea);
+    // --- The table's start.
+    void placeUnderOwnBorder(FObject* table, Area* tableArea);
+    void readSpacing(const FObject* table);
+    void placeCollapsedStartEnd(FObject* table, TableViewportArea* viewport);
+    void measureCells(FObject* table, Area* viewport);
+    void measureRetrievedRows(FObject* table, FObject* retriever, FObject* marker);
+    void shareRetrievedWidths(const TableCellImpl& retrieved, int span, TableCellImpl& existing, int existingSpan);
+    void startCssTable(FObject* table, Area* viewport, Area* tableArea);
+    void layOutCaptionsBefore(FObject* table, Area* viewport, Area* box);
+    // A column number or span cut to the most columns, reported once the count is over.
+    struct CapWarning
+    {
+        FObject* fo;
+        ZuName property;
+        int value;
+    };
+    // Keeps a column number and span within the most columns a table takes.
+    void capColumns(const FObject* fo, int& column, int& span);
+    void issueCapWarnings();
+    // countTableRows under a saved context, the dummy flag raised.
+    void countTableRowsSaved(FObject* table, FObject* start);
+    // The last row number that the rows of `group` from `first` on can reach (see countTableRows).
+    int getGroupRowLimit(FObject* group, FObject* first, int rowsBefore);
+    // Forgets every row number, for a table that starts again.
+    void resetRowCount(FObject* table);
+    void indexRow(int row, FObject* rowElement, FObject* group);
+    void clearRowIndex();
+    FObject* walkToRowElement(const FObject* table, int row) const;
+    FObject* getRowGroupFOByWalk(const FObject* table, int row) const;
+
     bool m_duplicating = false;
     bool m_rowsComplete = false;
     bool m_hasHeader = false;
@@ -236,6 +302,21 @@ private:
     std::vector<QmLengthRangeWithVolume> m_columns;
     std::vector<ZuPtr<QmLineNumberColumn>> m_lineNumberColumns;
     StringAlignIndex m_stringAlignIndex;
+
+    // Raised while rows are counted: grid writes then replace without the collision test.
+    bool m_counting = false;
+    // The last row a cell placed now may span to (the end of its group as far as known).
+    int m_rowSpanLimit = INT32_MAX;
+    // By row number - 1: the row element (null in groups of bare cells) and the row group of each counted row.
+    std::vector<FObject*> m_rowElements;
+    std::vector<FObject*> m_rowGroups;
+    // The last row number each group walked so far can reach.
+    std::unordered_map<const FObject*, int> m_groupRowLimits;
+    // The column elements, in walk order.
+    std::vector<ColumnElement> m_columnElements;
+    // Objects whose numbers were cut, each reported once.
+    std::vector<CapWarning> m_capWarnings;
+    std::unordered_set<const FObject*> m_cappedObjects;
 };
 
 } // namespace GyrEngine

@@ -38,6 +38,7 @@
 #include "fotree/elements/FORepeatablePageMasterAlternatives.h"
 #include "fotree/elements/FORetrieveMarker.h"
 #include "fotree/elements/FORoot.h"
+#include "fotree/elements/FOTables.h"
 #include "fotree/elements/KZNODeclarations.h"
 #include "fotree/elements/PageMasterFO.h"
 #include "fotree/elements/RegionFO.h"
@@ -143,49 +144,28 @@ private:
     const FObject* getGoverningParent() const;
 };
 
-// --- Tables.
-
-// fo:table: columns, header, footer, then bodies; a caption first unless the table stands in fo:table-and-caption.
-class FOTable : public FOElement
-{
-    ZU_DECLARE_TYPE(FOTable, FOElement, 0x997A1744)
-public:
-    explicit FOTable(ZuDocument* document);
-    bool canAppendChildFO(FObject* child, FObject* previous) const override;
-};
-
-// The content rule of table headers and footers: rows, or cells; table markers only while no cell was offered, and
-// cells after a cell only while no table marker was.
-class FOTableHeaderFooter : public FOElement
-{
-    ZU_DECLARE_TYPE(FOTableHeaderFooter, FOElement, 0xC5403EB9)
-public:
-    bool canAppendChildFO(FObject* child, FObject* previous) const override;
-
-protected:
-    FOTableHeaderFooter(ZuDocument* document, ZuName ns, ZuName name);
-
-private:
-    // Offered children, not only accepted ones: the order in which they come decides.
-    mutable bool m_hasCellChild = false;
-    mutable bool m_hasRetrieveTableMarkerChild = false;
-};
-
-GYR_FO_CLASS(FOTableAndCaption, FOElement, 0xF7BC22F0, table_and_caption)
-GYR_FO_CLASS(FOTableCaption, FOElement, 0x56E82668, table_caption)
-GYR_FO_CLASS(FOTableColumn, FOElement, 0x1C16ABEA, table_column)
-GYR_FO_CLASS(FOTableHeader, FOTableHeaderFooter, 0x26D4B7B2, table_header)
-GYR_FO_CLASS(FOTableFooter, FOTableHeaderFooter, 0x321211DC, table_footer)
-GYR_FO_CLASS(FOTableBody, FOElement, 0x841C7D6A, table_body)
-GYR_FO_CLASS(FOTableRow, FOElement, 0x92B6FB08, table_row)
-GYR_FO_CLASS(FOTableCell, FOElement, 0x45DAE4F4, table_cell)
+// --- Tables: fotree/elements/FOTables.h.
 
 // --- Out-of-line objects, numbers and markers.
 
 GYR_FO_CLASS(FOFloat, FOElement, 0x60DE3ADA, float_)
 GYR_FO_CLASS(FOFootnote, FOElement, 0xE680C5A8, footnote)
 GYR_FO_CLASS(FOFootnoteBody, FOElement, 0x553A254A, footnote_body)
-GYR_FO_CLASS(FORetrieveTableMarker, FOElement, 0x08E20CBE, retrieve_table_marker)
+// fo:retrieve-table-marker: in a table it stands for the rows it will bring, and row counting numbers it.
+class FORetrieveTableMarker : public FOElement
+{
+    ZU_DECLARE_TYPE(FORetrieveTableMarker, FOElement, 0x08E20CBE)
+public:
+    explicit FORetrieveTableMarker(ZuDocument* document)
+        : FOElement(document, ZuCommonNS::name::ns_fo, ZuCommonNS::name::retrieve_table_marker)
+    {
+    }
+    int getTableRowNumber() const override { return m_rowNumber; }
+    void setTableRowNumber(int number) override { m_rowNumber = number; }
+
+private:
+    int m_rowNumber = 0;
+};
 
 // --- Indexing.
 

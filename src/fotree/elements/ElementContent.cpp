@@ -199,8 +199,6 @@ bool FOInstreamForeignObject::canAppendChildText() const
 
 // --- Tables.
 
-FOTable::FOTable(ZuDocument* document) : FOElement(document, name::ns_fo, name::table) {}
-
 bool FOTable::canAppendChildFO(FObject* child, FObject* previous) const
 {
     // A table in fo:table-and-caption has its caption there.

@@ -1,0 +1,106 @@
+// The occupant grid: which cell covers each row and column of a table. Rows are kept by number and vanish when all
+// their slots are emptied, so the pages that the formatter frees give their share of the grid back.
+#include "common/ZuNames.h"
+#include "common/ZuStringUtil.h"
+#include "engine/FContext.h"
+#include "fotree/FObject.h"
+#include "properties/FPNames.h"
+#include "tables/TableCellImpl.h"
+#include "tables/TableImpl.h"
+
+#include <algorithm>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+TableImpl::OccupantTableRow::OccupantTableRow() = default;
+TableImpl::OccupantTableRow::~OccupantTableRow() = default;
+
+FObject* TableImpl::OccupantTableRow::get(int row, int column) const
+{
+    if (row < 1 || column < 1)
+        return nullptr;
+    auto found = m_rows.find(row);
+    if (found == m_rows.end() || static_cast<std::size_t>(column) > found->second.size())
+        return nullptr;
+    return found->second[column - 1].cell.get();
+}
+
+namespace {
+
+// Both the cell's own visibility and the one its column gives are `visible`.
+bool isVisibleCell(const FObject* cell)
+{
+    return cell->getComputedProperty(fp::visibility).getNameValue() == name::visible &&
+           cell->fromTableColumn(fp::visibility).getNameValue() == name::visible;
+}
+
+bool isInMarker(const FObject* fo)
+{
+    for (const FObject* parent = fo->getParentFO(); parent; parent = parent->getParentFO())
+        if (parent->isMarker())
+            return true;
+    return false;
+}
+
+} // namespace
+
+bool TableImpl::OccupantTableRow::set(int row, int column, FObject* cell, bool replace)
+{
+    if (row < 1 || column < 1)
+        return false;
+    m_rowCount = std::max(m_rowCount, row);
+    std::vector<OccupantTableCell>& slots = m_rows[row];
+    if (slots.size() < static_cast<std::size_t>(column))
+        slots.resize(column);
+    OccupantTableCell& slot = slots[column - 1];
+    bool collision = false;
+    if (TableCellImpl* placed = cell ? cell->getTableCellImpl() : nullptr) {
+        placed->setCellVisible(isVisibleCell(cell));
+        if (!replace) {
+            // A cell written again where it stands already (its start after a restart) overlaps nothing.
+            const TableCellImpl* old = slot.cell ? slot.cell->getTableCellImpl() : nullptr;
+            collision = old && slot.cell.get() != cell && old->isGridPlaced() && !isInMarker(cell);
+            placed->setGridPlaced(true);
+        }
+    }
+    slot.cell = cell;
+    if (!cell && std::none_of(slots.begin(), slots.end(), [](const OccupantTableCell& s) { return s.cell; }))
+        m_rows.erase(row);
+    return collision;
+}
+
+void TableImpl::OccupantTableRow::resize(int rows)
+{
+    if (m_rowCount > rows)
+        m_rows.erase(m_rows.upper_bound(rows), m_rows.end());
+    m_rowCount = rows;
+}
+
+void TableImpl::OccupantTableRow::clear()
+{
+    m_rows.clear();
+}
+
+FObject* TableImpl::getOccupantFOTableCell(const FObject* table, int row, int column)
+{
+    const TableImpl* impl = table ? table->getTableImpl() : nullptr;
+    if (!impl)
+        return nullptr;
+    ZuCommonNS::ZuScopedLock lock(&impl->m_lock);
+    return impl->m_grid.get(row, column);
+}
+
+void TableImpl::setOccupantFOTableCell(FObject* table, int row, int column, FObject* cell)
+{
+    // Trial layouts and counting replace without the collision test: only a cell's own start can collide.
+    const FContext* context = table->getFContext();
+    const bool replace = m_counting || (context && context->m_dummyMode);
+    ZuCommonNS::ZuScopedLock lock(&m_lock);
+    if (m_grid.set(row, column, cell, replace))
+        table->issueError(QmEngineErrorCode::OverlappedTableCell, ZuCommonNS::ZuUtil::toString(row),
+                          ZuCommonNS::ZuUtil::toString(column));
+}
+
+} // namespace GyrEngine
