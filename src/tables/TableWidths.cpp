@@ -439,13 +439,20 @@ void TableImpl::calcMinMaxColumnWidths(FObject* table)
 
 namespace {
 
-// The additive share: each column grows by its weight's part of what is left, until none reaches its maximum.
-void shareAdditively(std::vector<QmLengthRangeWithVolume>& columns, float target, float spacing, float sumMin)
+// The content weight of the columns that may still grow (their maximum exceeds their minimum).
+float openWeights(const std::vector<QmLengthRangeWithVolume>& columns)
 {
     float weights = 0.0f;
     for (const auto& record : columns)
         if (record.maximum > record.minimum)
             weights += record.volume;
+    return weights;
+}
+
+// The additive share: each column grows by its weight's part of what is left, until none reaches its maximum.
+void shareAdditively(std::vector<QmLengthRangeWithVolume>& columns, float target, float spacing, float sumMin)
+{
+    float weights = openWeights(columns);
     if (weights <= 0.0f)
         return;
     const float ratio = (target - spacing) / weights;
@@ -482,10 +489,7 @@ void shareAdditively(std::vector<QmLengthRangeWithVolume>& columns, float target
 // The proportional share: each column takes its weight's part of the room, held to its maximum.
 void shareProportionally(std::vector<QmLengthRangeWithVolume>& columns, float target, float spacing)
 {
-    float weights = 0.0f;
-    for (const auto& record : columns)
-        if (record.maximum > record.minimum)
-            weights += record.volume;
+    float weights = openWeights(columns);
     if (weights <= 0.0f)
         return;
     float available = target - spacing;
