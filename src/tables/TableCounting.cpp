@@ -75,6 +75,11 @@ void TableImpl::issueCapWarnings()
     for (const CapWarning& warning : warnings)
         warning.fo->issueError(QmEngineErrorCode::InvalidPropertyValue, ZuName(warning.property).toString(),
                                ZuCommonNS::ZuUtil::toString(warning.value));
+    std::vector<Overlap> overlaps;
+    overlaps.swap(m_overlaps);
+    for (const Overlap& overlap : overlaps)
+        overlap.table->issueError(QmEngineErrorCode::OverlappedTableCell, ZuCommonNS::ZuUtil::toString(overlap.row),
+                                  ZuCommonNS::ZuUtil::toString(overlap.column));
 }
 
 void TableImpl::capColumns(const FObject* fo, int& column, int& span)
@@ -255,8 +260,14 @@ int TableImpl::countTableRowsSub(FObject* table, FObject* cell, int row, int col
     cell->setComputedProperty(fp::number_columns_spanned, ZuValue(columnSpan));
     cell->setComputedProperty(fp::number_rows_spanned, ZuValue(rowSpan));
     for (int r = row; r < row + rowSpan; ++r)
-        for (int c = at; c < at + columnSpan; ++c)
+        for (int c = at; c < at + columnSpan; ++c) {
+            // Counting writes without the grid's collision test, and a counted cell's start does not write again:
+            // a cell placed over another one is reported here, once the count is over.
+            FObject* occupant = getOccupantFOTableCell(table, r, c);
+            if (occupant && occupant != cell && !tablekind::isInMarker(cell) && m_overlapped.insert(cell).second)
+                m_overlaps.push_back({table, r, c});
             setOccupantFOTableCell(table, r, c, cell);
+        }
     return at + columnSpan;
 }
 

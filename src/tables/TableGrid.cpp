@@ -7,6 +7,7 @@
 #include "properties/FPNames.h"
 #include "tables/TableCellImpl.h"
 #include "tables/TableImpl.h"
+#include "tables/TableKinds.h"
 
 #include <algorithm>
 
@@ -36,14 +37,6 @@ bool isVisibleCell(const FObject* cell)
            cell->fromTableColumn(fp::visibility).getNameValue() == name::visible;
 }
 
-bool isInMarker(const FObject* fo)
-{
-    for (const FObject* parent = fo->getParentFO(); parent; parent = parent->getParentFO())
-        if (parent->isMarker())
-            return true;
-    return false;
-}
-
 } // namespace
 
 bool TableImpl::OccupantTableRow::set(int row, int column, FObject* cell, bool replace)
@@ -61,7 +54,7 @@ bool TableImpl::OccupantTableRow::set(int row, int column, FObject* cell, bool r
         if (!replace) {
             // A cell written again where it stands already (its start after a restart) overlaps nothing.
             const TableCellImpl* old = slot.cell ? slot.cell->getTableCellImpl() : nullptr;
-            collision = old && slot.cell.get() != cell && old->isGridPlaced() && !isInMarker(cell);
+            collision = old && slot.cell.get() != cell && old->isGridPlaced() && !tablekind::isInMarker(cell);
             placed->setGridPlaced(true);
         }
     }

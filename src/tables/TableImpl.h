@@ -317,6 +317,15 @@ private:
     // Objects whose numbers were cut, each reported once.
     std::vector<CapWarning> m_capWarnings;
     std::unordered_set<const FObject*> m_cappedObjects;
+    // Cells counted over a slot another cell holds, each reported once.
+    struct Overlap
+    {
+        FObject* table;
+        int row;
+        int column;
+    };
+    std::vector<Overlap> m_overlaps;
+    std::unordered_set<const FObject*> m_overlapped;
 };
 
 } // namespace GyrEngine

@@ -58,4 +58,13 @@ inline bool isColumn(const FObject* fo)
     return nameOf(fo) == name::table_column || isColumnGroup(fo);
 }
 
+// Content of a marker, which is placed wherever the marker is retrieved.
+inline bool isInMarker(const FObject* fo)
+{
+    for (const FObject* parent = fo->getParentFO(); parent; parent = parent->getParentFO())
+        if (parent->isMarker())
+            return true;
+    return false;
+}
+
 } // namespace GyrEngine::tablekind

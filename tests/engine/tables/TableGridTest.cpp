@@ -56,12 +56,13 @@ TEST(TableGrid, ShortRowsAndWideCellsAreFilledWithEmptyCells)
 
 TEST(TableGrid, ACellWrittenOverAPlacedCellIsReportedOnceWithItsSlot)
 {
-    // a spans rows 1 and 2 in column 3; b asks for column 3 in row 2. Counting places both without a word; the cells'
-    // own registrations, as their starts make them, meet at row 2, column 3.
+    // a spans rows 1 and 2 in column 3; b asks for column 3 in row 2.
     auto formatted = formatTables(table(
         body({{cell("x"), cell("y"), cell("a", R"(number-rows-spanned="2")")},
               {cell("p"), cell("q"), cell("b", R"(column-number="3")")}})));
-    EXPECT_EQ(formatted.count(overlapped), 0);
+    ASSERT_EQ(formatted.count(overlapped), 1);
+    EXPECT_NE(formatted.first(overlapped)->getMessage().indexOf(u"row=2 col=3"), -1);
+    // The grid itself: a cell written over one placed before is reported; one written again where it stands is not.
     FObject* t = formatted.table();
     TableImpl& impl = formatted.impl();
     FObject* a = TableImpl::getOccupantFOTableCell(t, 1, 3);
