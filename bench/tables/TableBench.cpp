@@ -1,0 +1,178 @@
+// Tables, measured: one table of 2,000 and of 20,000 rows (made here: a header repeated on every page, three fixed
+// columns of short text), formatted through the engine front with every page pulled, handed back and freed as a
+// host does, and nothing drawn.
+//
+//     table_bench                  2,000 and 20,000 rows
+//     table_bench 500 ...          the row counts given
+//
+// Each size runs in a child process of its own, so that its peak resident size is its own. For each it prints the
+// pages made, the wall time, rows per second, the peak resident size and the messages reported.
+#include "common/ZuError.h"
+#include "engine/Formatter.h"
+#include "fotree/FOTree.h"
+#include "settings/QmSettings.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <istream>
+#include <streambuf>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace GyrEngine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// The table, written as it is read, a row a call: the source stays out of the peak memory, as a file would.
+class TableSource : public std::streambuf
+{
+public:
+    explicit TableSource(int rows) : m_rows(rows) {}
+
+private:
+    int_type underflow() override
+    {
+        if (gptr() == egptr()) {
+            if (!writeNextPart())
+                return traits_type::eof();
+            setg(m_part.data(), m_part.data(), m_part.data() + m_part.size());
+        }
+        return traits_type::to_int_type(*gptr());
+    }
+
+    // The document's head with the table's columns and header, then one row a call, then the tail.
+    bool writeNextPart()
+    {
+        if (m_written < 0) {
+            m_part = R"(<?xml version="1.0" encoding="UTF-8"?>)"
+                     R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" language="en">)"
+                     R"(<fo:layout-master-set><fo:simple-page-master master-name="page" page-width="210mm")"
+                     R"( page-height="297mm" margin="20mm"><fo:region-body/></fo:simple-page-master>)"
+                     R"(</fo:layout-master-set><fo:page-sequence master-reference="page">)"
+                     R"(<fo:flow flow-name="xsl-region-body" font-size="10pt">)"
+                     R"(<fo:table table-layout="fixed" width="100%" border-collapse="separate">)"
+                     R"(<fo:table-column column-width="20%"/><fo:table-column column-width="50%"/>)"
+                     R"(<fo:table-column column-width="30%"/><fo:table-header><fo:table-row>)"
+                     R"(<fo:table-cell><fo:block>Number</fo:block></fo:table-cell>)"
+                     R"(<fo:table-cell><fo:block>Item</fo:block></fo:table-cell>)"
+                     R"(<fo:table-cell><fo:block>Amount</fo:block></fo:table-cell>)"
+                     R"(</fo:table-row></fo:table-header><fo:table-body>)";
+        } else if (m_written < m_rows) {
+            const std::string n = std::to_string(m_written + 1);
+            m_part = "<fo:table-row><fo:table-cell><fo:block>" + n + "</fo:block></fo:table-cell>"
+                     "<fo:table-cell><fo:block>Item number " + n + " of the list</fo:block></fo:table-cell>"
+                     "<fo:table-cell><fo:block>" + std::to_string((m_written * 37) % 1000) +
+                     ".00</fo:block></fo:table-cell></fo:table-row>";
+        } else if (m_written == m_rows) {
+            m_part = "</fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
+        } else {
+            return false;
+        }
+        ++m_written;
+        return true;
+    }
+
+    const int m_rows;
+    int m_written = -1; // rows written so far; -1 before the head
+    std::string m_part;
+};
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+long peakResidentKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+struct RunFigures
+{
+    int pages = 0;
+    int messages = 0;
+    double totalMs = 0;
+};
+
+RunFigures format(int rows)
+{
+    RunFigures figures;
+    const Clock::time_point start = Clock::now();
+    TableSource firstSource(rows);
+    TableSource loadSource(rows);
+    std::istream firstRead(&firstSource);
+    std::istream load(&loadSource);
+
+    ZuPtr<Formatter> formatter(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
+    formatter->release(); // create hands over the first reference
+    formatter->getFODocument()->readFlowEnds(firstRead, u"file:///table.fo");
+    formatter->getFODocument()->load(load, u"file:///table.fo");
+    formatter->startFormatting();
+    for (;;) {
+        if (Area* page = formatter->nextPage()) {
+            ++figures.pages;
+            formatter->setDoneOutput(page);
+            formatter->freeDomTreeDoneOutput();
+            continue;
+        }
+        if (!formatter->hasError())
+            break;
+        while (formatter->hasError()) {
+            const ZuError error = formatter->popError();
+            if (figures.messages++ < 3)
+                std::fprintf(stderr, "  message: %s\n", error.what());
+        }
+    }
+    figures.totalMs = millisecondsSince(start);
+    return figures;
+}
+
+int measure(int rows)
+{
+    try {
+        const RunFigures figures = format(rows);
+        const double seconds = figures.totalMs / 1000.0;
+        std::printf("%7d | %6d | %10.1f | %9.1f | %9.1f | %d\n", rows, figures.pages, figures.totalMs,
+                    seconds > 0 ? rows / seconds : 0.0, peakResidentKiB() / 1024.0, figures.messages);
+    } catch (const ZuError& error) {
+        std::printf("%7d | fatal: %s\n", rows, error.what());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<int> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atoi(argv[i]));
+    if (sizes.empty())
+        sizes = {2000, 20000};
+
+    std::printf("rows    | pages  | wall ms    | rows/s    | peak MiB  | messages\n");
+    std::fflush(stdout);
+    int failures = 0;
+    for (int rows : sizes) {
+        const pid_t child = fork();
+        if (child == 0) {
+            const int status = measure(rows);
+            std::fflush(stdout);
+            _exit(status);
+        }
+        int status = 0;
+        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            std::printf("%7d | run failed\n", rows);
+            ++failures;
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
