@@ -104,6 +104,15 @@ public:
     // (waves).
     static int getRoundingBorderMode(ZuName style);
 
+    // --- Collapsed borders: which of two meeting borders is drawn.
+    // The rank of a border style (0 for `none` and for names that are no style; `hidden` ranks highest).
+    static int getBorderPrecedenceByStyle(ZuName style);
+    // 1 when the first border wins, -1 when the second does, 0 on a tie: `hidden` beats all and `none` loses to all,
+    // then the wider border wins (a NaN width loses), then the higher style rank.
+    static int compareBorderPrecedenceByWidthStyle(ZuLength w1, ZuName s1, ZuLength w2, ZuName s2);
+    // The rank of the table object that owns a border, by its element name: the cell ranks highest, the table lowest.
+    static int getBorderPrecedenceByFOName(ZuName foName);
+
 protected:
     // The area whose borders these are; null for other owners.
     const Area* borderArea() const noexcept { return m_area; }

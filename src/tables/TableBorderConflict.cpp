@@ -1,0 +1,903 @@
+// Collapsed borders: where two cells meet, one border is drawn, the winner among the cells, rows, row groups,
+// columns and the table that may set it. Each cell area's sides are resolved against all of them; the winner's
+// style, colour and width go into the area's BorderPadding, with whether the cell draws the side itself, leaves it
+// wholly to another object, or shares it along its length (a part record, one bit per row or column spanned).
+//
+// Every neighbour is found through the occupant grid and the row and column indexes of the table, so resolving a
+// cell costs the same in row 20000 as in row 2.
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "areas/AreaFlags.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "fotree/FOFlags.h"
+#include "fotree/FObject.h"
+#include "properties/FPNames.h"
+#include "tables/TableArea.h"
+#include "tables/TableCellArea.h"
+#include "tables/TableCellImpl.h"
+#include "tables/TableImpl.h"
+#include "tables/TableRowArea.h"
+#include "traits/QmBorder.h"
+#include "traits/QmLengthConditional.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+namespace {
+
+QmSideEnum sideIndex(QmSide side)
+{
+    return static_cast<QmSideEnum>(side.getIndex() & 3);
+}
+
+ZuValue sideProperty(const FObject* fo, QmSide side, ZuName base)
+{
+    return fo->getComputedProperty(FPName(side.concatName(base)));
+}
+
+// A border discarded at a break (the width's conditionality, discard unless it says retain).
+bool isDiscarded(const FObject* fo, QmSide side)
+{
+    return QmLengthConditional(sideProperty(fo, side, name::border_width), true).discard;
+}
+
+bool isBorderStyleKeyword(ZuName style)
+{
+    return style == name::none || QmBorder::getBorderPrecedenceByStyle(style) > 0;
+}
+
+ZuName borderStyleOf(const FObject* fo, QmSide side)
+{
+    if (const TableCellImpl* cell = fo->getTableCellImpl())
+        return cell->borderPadding().getBorderStyle(sideIndex(side));
+    const ZuName style = sideProperty(fo, side, name::border_style).getNameValue();
+    return isBorderStyleKeyword(style) ? style : ZuName();
+}
+
+ZuLength computedWidth(const FObject* fo, QmSide side)
+{
+    return QmLengthConditional(sideProperty(fo, side, name::border_width), true).length;
+}
+
+ZuLength borderWidthOf(const FObject* fo, QmSide side)
+{
+    if (const TableCellImpl* cell = fo->getTableCellImpl())
+        return cell->borderPadding().getOwnBorderWidth(sideIndex(side));
+    return computedWidth(fo, side);
+}
+
+// `force` outranks every integer.
+int borderPrecedenceOf(const FObject* fo, QmSide side)
+{
+    const ZuValue value = sideProperty(fo, side, name::border_precedence);
+    return value.getNameValue() == name::force ? INT_MAX : value.getIntegerValue();
+}
+
+// The element name that ranks a border's owner; a CSS element ranks by its table display kind.
+ZuName rankingName(const FObject* fo)
+{
+    if (fo->isCSS()) {
+        const ZuName display = fo->getComputedProperty(fp::display).getNameValue();
+        return display == name::inline_table ? ZuName(name::table) : display;
+    }
+    return fo->getFOName();
+}
+
+// The row group of a row element (a marker's retrieved rows belong to the retriever's group).
+FObject* rowGroupOf(FObject* rowFO)
+{
+    if (!rowFO)
+        return nullptr;
+    return rowFO->getTableRowImpl() ? rowFO->getParentFO() : rowFO;
+}
+
+bool hasOwnBorder(const FObject* cellFO, QmSide side)
+{
+    const TableCellImpl* cell = cellFO ? cellFO->getTableCellImpl() : nullptr;
+    return cell && cell->borderPadding().hasBorder(sideIndex(side));
+}
+
+// Whether a grid slot shows no cell: a hidden cell, or no cell in a row already counted.
+bool isCellEmptyOrHidden(const FObject* table, int row, int column)
+{
+    if (const FObject* occupant = TableImpl::getOccupantFOTableCell(table, row, column)) {
+        const TableCellImpl* cell = occupant->getTableCellImpl();
+        return !cell || !cell->isCellVisible();
+    }
+    const TableImpl* impl = table->getTableImpl();
+    if (!impl || impl->isRowsComplete())
+        return true;
+    return row <= impl->getRowCount();
+}
+
+bool alongRows(QmSide side)
+{
+    return side.getIndex() == QmSide_start || side.getIndex() == QmSide_end;
+}
+
+// The border that wins one side of a cell so far: its owner (null when none is drawn), the side it was compared on
+// and whether its conditionality counts at a break.
+struct Winner
+{
+    FObject* fo = nullptr;
+    QmSide side;
+    bool test = false;
+};
+
+// One side's resolution: the winner and, when neighbours share the side, the part record to store.
+struct SideResult
+{
+    Winner winner;
+    std::vector<bool> parts;
+    bool storeParts = false;
+};
+
+class CellResolver
+{
+public:
+    CellResolver(TableCellImpl& cell, FObject* fo, TableCellArea* area, TableRowArea* row, TableArea* tableArea,
+                 FObject* tableFO, TableImpl& table)
+        : m_cell(cell), m_fo(fo), m_area(area), m_row(row), m_tableArea(tableArea), m_tableFO(tableFO),
+          m_table(table)
+    {
+        FObject* rowFO = row->getGeneratedByNode();
+        if (rowFO && rowFO->getTableRowImpl()) {
+            m_rowObject = rowFO;
+            m_rowGroup = rowGroupOf(rowFO);
+        } else {
+            m_rowGroup = rowFO;
+        }
+        m_precedence = tableFO->getComputedProperty(fp::border_collapse).getNameValue() == name::collapse_with_precedence;
+        const TableRowArea* firstBody = tableArea->getTableBodyRowArea();
+        m_firstBodyRow = firstBody ? firstBody->getTableRowNumber() : 0;
+        m_c = cell.getColumnNumber();
+        m_r = cell.getRowNumber();
+        m_cs = std::max(1, cell.getColumnSpan());
+        m_rs = std::max(1, cell.getRowSpan());
+    }
+
+    void resolveStart() { resolveInline(QmSide(QmSide_start)); }
+    void resolveEnd() { resolveInline(QmSide(QmSide_end)); }
+    void resolveBefore();
+    void resolveAfter();
+
+private:
+    Winner own(QmSide side, bool test) const { return Winner{m_fo, side, test}; }
+
+    bool isOwn(const Winner& winner, QmSide side) const
+    {
+        return winner.fo == m_fo && winner.side.getIndex() == side.getIndex();
+    }
+
+    int compare(const Winner& winner, FObject* candidate, QmSide side, bool test) const
+    {
+        return TableCellImpl::compareBorderPrecedence(winner.fo, winner.side, candidate, side, m_precedence,
+                                                      winner.test, test);
+    }
+
+    // Compares a candidate with the winner: -2 leaves no winner, -1 hands it over.
+    void challenge(Winner& winner, FObject* candidate, QmSide side, bool test) const
+    {
+        const int result = compare(winner, candidate, side, test);
+        if (result == -2)
+            winner = Winner{nullptr, side, test};
+        else if (result == -1)
+            winner = Winner{candidate, side, test};
+    }
+
+    // The table's own border on an outer edge: unless it ties, the table area gives that edge to the cells.
+    void challengeTable(Winner& winner, QmSide side, bool test, bool noWinnerOnAbsent) const
+    {
+        const int result = compare(winner, m_tableFO, side, test);
+        if (result != 0)
+            m_tableArea->setBorderOverridden(side, true);
+        if (result == -1)
+            winner = Winner{m_tableFO, side, test};
+        else if (result == -2 && noWinnerOnAbsent)
+            winner = Winner{nullptr, side, test};
+    }
+
+    void resolveInline(QmSide side);
+    void resolveBottomEdge(Winner& winner);
+    // The walk along a side shared by neighbours whose borders differ.
+    void partWalk(SideResult& result, QmSide side, FObject* first, QmSide facing, int row, bool neighbourTest,
+                  bool tieToNeighbour) const;
+    void write(const SideResult& result, QmSide side) const;
+
+    TableCellImpl& m_cell;
+    FObject* m_fo;
+    TableCellArea* m_area;
+    TableRowArea* m_row;
+    TableArea* m_tableArea;
+    FObject* m_tableFO;
+    TableImpl& m_table;
+    FObject* m_rowObject = nullptr;
+    FObject* m_rowGroup = nullptr;
+    bool m_precedence = false;
+    int m_firstBodyRow = 0;
+    int m_c = 1, m_r = 1, m_cs = 1, m_rs = 1;
+};
+
+void CellResolver::partWalk(SideResult& result, QmSide side, FObject* first, QmSide facing, int row,
+                            bool neighbourTest, bool tieToNeighbour) const
+{
+    const Winner winner = result.winner;
+    if (!winner.fo)
+        return;
+    const bool rows = alongRows(side);
+    const int span = rows ? m_rs : m_cs;
+    const int lastRow = m_r + m_rs - 1;
+    const int lastColumn = m_c + m_cs - 1;
+    ZuLength partialWidth = computedWidth(winner.fo, winner.side);
+    int covered = 0;
+    int overridden = 0;
+    std::vector<bool> parts;
+    for (FObject* neighbour = first; neighbour;) {
+        const TableCellImpl* other = neighbour->getTableCellImpl();
+        if (!other)
+            break;
+        int share;
+        if (rows) {
+            share = other->getRowSpan() - std::max(0, other->getLastRowNumber() - lastRow);
+            if (covered == 0 && share > 1)
+                share -= std::max(0, m_r - other->getRowNumber());
+        } else {
+            const int otherLast = other->getColumnNumber() + other->getColumnSpan() - 1;
+            share = other->getColumnSpan() - (otherLast > lastColumn ? 1 : 0);
+            if (covered == 0 && share > 1)
+                share -= std::max(0, m_c - other->getColumnNumber());
+        }
+        share = std::max(share, 0);
+        const int compared = compare(winner, neighbour, facing, neighbourTest);
+        const bool wins = compared == -1 || (tieToNeighbour && compared == 0 && hasOwnBorder(neighbour, facing));
+        if (wins) {
+            overridden += share;
+            partialWidth = std::max(partialWidth, computedWidth(neighbour, facing));
+        }
+        parts.insert(parts.end(), static_cast<std::size_t>(share), wins);
+        covered += share;
+        if (covered >= span || share == 0)
+            break;
+        neighbour = m_cell.getAdjacentFOTableCell(m_fo, side, other, row, m_firstBodyRow);
+    }
+    m_area->borderPadding().setPartialWidth(sideIndex(side), partialWidth);
+    if (overridden >= span) {
+        result.winner = Winner{first, facing, neighbourTest};
+        return;
+    }
+    if (overridden > 0 || m_tableArea->getBorderConnectionForm() == name::wedge) {
+        result.parts = std::move(parts);
+        result.storeParts = true;
+    }
+}
+
+void CellResolver::write(const SideResult& result, QmSide side) const
+{
+    if (!isOwn(result.winner, side))
+        TableCellImpl::overrideBorder(result.winner.fo, result.winner.side, m_area, sideIndex(side),
+                                      BorderPadding::Overridden::WhollyOverridden);
+    else if (result.storeParts)
+        m_area->borderPadding().setOverridden(sideIndex(side), result.parts);
+}
+
+void CellResolver::resolveInline(QmSide side)
+{
+    const bool start = side.getIndex() == QmSide_start;
+    const QmSide facing = side.toOpposite();
+    SideResult result{own(side, false), {}, false};
+    Winner& winner = result.winner;
+
+    if (FObject* column = TableCellImpl::getFOTableColumnWithBorder(m_tableFO, m_c, m_cs, side, m_precedence))
+        if (compare(winner, column, side, false) == -1)
+            winner = Winner{column, side, false};
+
+    const bool edge = start ? m_c < 2 : m_c + m_cs > m_table.getColumnCount();
+    if (edge) {
+        if (m_rowObject && compare(winner, m_rowObject, side, false) == -1)
+            winner = Winner{m_rowObject, side, false};
+        if (m_rowGroup && compare(winner, m_rowGroup, side, false) == -1)
+            winner = Winner{m_rowGroup, side, false};
+        challengeTable(winner, side, false, false);
+    } else {
+        FObject* first = m_cell.hasEmptyAdjacent(m_fo, side, 0, m_firstBodyRow)
+                             ? nullptr
+                             : m_cell.getAdjacentFOTableCell(m_fo, side, nullptr, 0, m_firstBodyRow);
+        if (first) {
+            if (m_cell.isPartialAdjacent(m_fo, side, first, m_firstBodyRow) &&
+                m_cell.hasMixedAdjacentBorder(m_fo, side, 0, m_firstBodyRow)) {
+                partWalk(result, side, first, facing, 0, false, start);
+            } else {
+                // A tie on the start side goes to the neighbour before the cell, one on the end side stays here.
+                const int compared = compare(winner, first, facing, false);
+                if (compared == -1 || (start && compared == 0 && hasOwnBorder(first, facing)))
+                    winner = Winner{first, facing, false};
+            }
+        }
+        const int beside = start ? m_c - 1 : m_c + m_cs;
+        if (FObject* column = TableCellImpl::getFOTableColumnWithBorder(m_tableFO, beside, 1, facing, m_precedence))
+            if (compare(winner, column, facing, false) == -1)
+                winner = Winner{column, facing, false};
+    }
+    write(result, side);
+}
+
+void CellResolver::resolveBefore()
+{
+    const QmSide side(QmSide_before);
+    const QmSide facing(QmSide_after);
+    SideResult result{own(side, m_area->hasFlag(AreaFlag::HasPrevious)), {}, false};
+    Winner& winner = result.winner;
+
+    TableRowArea* previous = m_row->getPreviousTableRowArea();
+    if (previous && !m_row->getFragmentId().isEmpty() && m_row->isTableHeader() && !previous->isTableHeader())
+        previous = nullptr;
+    FObject* previousObject = previous ? previous->getGeneratedByNode() : nullptr;
+    FObject* previousGroup = rowGroupOf(previousObject);
+    if (previousGroup == m_rowGroup)
+        previousGroup = nullptr;
+
+    if (m_rowObject)
+        challenge(winner, m_rowObject, side, m_row->hasFlag(AreaFlag::HasPrevious));
+    if (m_rowGroup && (m_cell.isTableRowGroupEdge(m_fo, side) ||
+                       (m_row->isTableBody() && (!previous || !previous->isTableBody()))))
+        challenge(winner, m_rowGroup, side,
+                  m_row->isTableBody() ? m_tableArea->hasFlag(AreaFlag::HasPrevious)
+                                       : m_area->hasFlag(AreaFlag::HasPrevious));
+
+    const TableRowArea* firstRow = m_tableArea->getFirstTableRowArea();
+    const bool topEdge =
+        m_table.isFirstRowNumber(m_tableFO, m_r) ||
+        (m_row->isTableBody() &&
+         (m_row == firstRow || (!m_tableArea->isBodyFooterOrdered() && m_row == m_tableArea->getTableBodyRowArea() &&
+                                firstRow && firstRow->isTableFooter()))) ||
+        (m_table.isRetrieveTableMarker() && m_row->isTableHeader() && !m_row->getPreviousSiblingArea());
+
+    if (topEdge) {
+        const bool test = m_tableArea->hasFlag(AreaFlag::HasPrevious) && !(!previous && m_row->isTableHeader());
+        challenge(winner, TableCellImpl::getFOTableColumnWithBorder(m_tableFO, m_c, m_cs, side, m_precedence), side,
+                  test);
+        challengeTable(winner, side, test, true);
+    } else if (previous) {
+        const int previousNumber = previous->getTableRowNumber();
+        const bool crossing = previous->getRowGroupType() != m_row->getRowGroupType() &&
+                              (previous->isTableBody() || m_row->isTableBody());
+        if (crossing || (!m_area->hasFlag(AreaFlag::HasPrevious) && !m_row->isTableFooter())) {
+            const TableCellArea* above = m_tableArea->getOccupantTableCellArea(previousNumber, m_c);
+            FObject* first = m_cell.hasEmptyAdjacent(m_fo, side, previousNumber, m_firstBodyRow)
+                                 ? nullptr
+                                 : m_cell.getAdjacentFOTableCell(m_fo, side, nullptr, previousNumber,
+                                                                 m_firstBodyRow);
+            const TableCellImpl* firstCell = first ? first->getTableCellImpl() : nullptr;
+            if (firstCell && firstCell->getRowNumber() <= previousNumber) {
+                const bool test =
+                    crossing && previous->isTableBody() && above && above->hasFlag(AreaFlag::HasNext);
+                if (m_cell.isPartialAdjacent(m_fo, side, first, m_firstBodyRow) &&
+                    m_cell.hasMixedAdjacentBorder(m_fo, side, previousNumber, m_firstBodyRow)) {
+                    partWalk(result, side, first, facing, previousNumber, test, true);
+                } else {
+                    const int compared = compare(winner, first, facing, test);
+                    if (compared == -2)
+                        winner = Winner{nullptr, facing, test};
+                    else if (compared == -1 ||
+                             (compared == 0 && !(hasOwnBorder(m_fo, side) && !hasOwnBorder(first, facing))))
+                        winner = Winner{first, facing, test};
+                }
+            }
+            if (previousObject) {
+                const bool test = crossing && previous->isTableBody() && previous->hasFlag(AreaFlag::HasNext);
+                const int compared = compare(winner, previousObject, facing, test);
+                if (compared == -2) {
+                    winner = Winner{nullptr, facing, test};
+                } else if (compared == -1 &&
+                           ((isOwn(winner, side) && !hasOwnBorder(m_fo, side)) || !above ||
+                            above->getGeneratedByNode() == winner.fo || above->getParentArea() == previous)) {
+                    winner = Winner{previousObject, facing, test};
+                }
+            }
+            if (previousGroup) {
+                if (crossing)
+                    challenge(winner, previousGroup, facing,
+                              previous->isTableBody() &&
+                                  (previous->hasFlag(AreaFlag::HasNext) ||
+                                   (previousObject && previousObject->getNextSiblingFO())));
+                else if (m_cell.isTableRowGroupEdge(m_fo, side))
+                    challenge(winner, previousGroup, facing, false);
+            }
+        }
+    }
+    write(result, side);
+}
+
+void CellResolver::resolveBottomEdge(Winner& winner)
+{
+    const QmSide side(QmSide_after);
+    const bool test = m_tableArea->hasFlag(AreaFlag::HasNext);
+    challenge(winner, TableCellImpl::getFOTableColumnWithBorder(m_tableFO, m_c, m_cs, side, m_precedence), side,
+              test);
+    challengeTable(winner, side, test, true);
+}
+
+void CellResolver::resolveAfter()
+{
+    const QmSide side(QmSide_after);
+    const QmSide facing(QmSide_before);
+    const bool continues = m_area->hasFlag(AreaFlag::HasNext);
+    SideResult result{own(side, continues), {}, false};
+    Winner& winner = result.winner;
+
+    const int lastRow = m_r + m_rs - 1;
+    FObject* lastRowObject = m_rs == 1 ? m_rowObject : m_table.getFOTableRow(m_tableFO, lastRow);
+    TableRowArea* lastRowArea = m_rs == 1 ? m_row : m_tableArea->getTableRowArea(lastRow);
+    if (lastRowObject)
+        challenge(winner, lastRowObject, side, lastRowArea && lastRowArea->hasFlag(AreaFlag::HasNext));
+    if (m_rowGroup && m_cell.isTableRowGroupEdge(m_fo, side))
+        challenge(winner, m_rowGroup, side, continues);
+
+    const bool bottomEdge =
+        m_table.isLastRowNumber(m_tableFO, lastRow) ||
+        (m_table.isRetrieveTableMarker() && m_row->isTableFooter() && m_rowGroup &&
+         m_rowGroup->hasFlag(FOFlag::Formatted) && !m_row->getNextSiblingArea());
+    if (bottomEdge) {
+        resolveBottomEdge(winner);
+        write(result, side);
+        return;
+    }
+
+    int nextNumber = m_table.advanceRowNumber(m_tableFO, m_r, m_rs);
+    TableRowArea* nextRowArea = lastRowArea;
+    bool crossing = false;
+    bool spanGap = false;
+    bool neighbours = true;
+    bool atEdge = false;
+    const FContext* context = m_fo->getFContext();
+    const bool continuedHeader = m_row->isTableHeader() && m_tableArea->hasFlag(AreaFlag::HasPrevious);
+    if (context && context->m_duplicateId.isEmpty() && !context->m_repeatingHeaderFooter &&
+        (m_tableArea->hasFlag(AreaFlag::HasNext) || continuedHeader)) {
+        // In a piece that continues, the row laid out next may be of another group (a footer after the body).
+        int passed = 0;
+        TableRowArea* found = nullptr;
+        for (TableRowArea* walk = m_row; walk; walk = walk->getNextTableRowArea()) {
+            const int number = walk->getTableRowNumber();
+            if (number < m_r || number > lastRow) {
+                found = walk;
+                break;
+            }
+            ++passed;
+        }
+        if (found && found->getRowGroupType() != m_row->getRowGroupType()) {
+            nextRowArea = found;
+            crossing = true;
+            nextNumber = found->getTableRowNumber();
+            spanGap = passed != m_rs;
+        } else if (found || m_tableArea->hasFlag(AreaFlag::HasNext)) {
+            if (found)
+                nextRowArea = found;
+            const TableRowArea* last = m_tableArea->getLastTableRowArea();
+            atEdge = (last && last->getTableRowNumber() == lastRow) || continues;
+        } else if (continues) {
+            neighbours = false;
+        }
+    } else if (continues) {
+        neighbours = false;
+    }
+    if (atEdge) {
+        resolveBottomEdge(winner);
+        write(result, side);
+        return;
+    }
+    if (!neighbours) {
+        write(result, side);
+        return;
+    }
+
+    FObject* first = m_cell.hasEmptyAdjacent(m_fo, side, nextNumber, m_firstBodyRow)
+                         ? nullptr
+                         : m_cell.getAdjacentFOTableCell(m_fo, side, nullptr, nextNumber, m_firstBodyRow);
+    bool test = false;
+    if (first && crossing && nextRowArea && nextRowArea->isTableBody()) {
+        const TableCellArea* below = m_tableArea->getOccupantTableCellArea(nextNumber, m_c);
+        if (below)
+            test = below->hasFlag(AreaFlag::HasPrevious);
+        else
+            first = nullptr;
+    }
+    if (first) {
+        if (m_cell.isPartialAdjacent(m_fo, side, first, m_firstBodyRow) &&
+            m_cell.hasMixedAdjacentBorder(m_fo, side, nextNumber, m_firstBodyRow)) {
+            partWalk(result, side, first, facing, nextNumber, test, false);
+        } else if (spanGap && !continuedHeader && (!m_row->isTableBody() || continues)) {
+            // Rows of the cell were left out of this piece: the border below is the neighbour's, as the cell's.
+            TableCellImpl::overrideBorder(first, facing, m_area, sideIndex(side),
+                                          BorderPadding::Overridden::NotOverridden);
+            return;
+        } else {
+            challenge(winner, first, facing, test);
+        }
+    }
+
+    FObject* nextObject = nullptr;
+    FObject* following = m_rowObject ? m_rowObject->getNextSiblingFO() : nullptr;
+    if (m_rowObject && m_row->getTableRowNumber() + 1 == nextNumber && following)
+        nextObject = following;
+    else
+        nextObject = m_table.getFOTableRow(m_tableFO, nextNumber);
+    FObject* nextGroup = nullptr;
+    if (nextObject)
+        nextGroup = rowGroupOf(nextObject);
+    else if (first)
+        nextGroup = rowGroupOf(first->getParentFO());
+    if (nextGroup == m_rowGroup)
+        nextGroup = nullptr;
+
+    const bool intoBody = crossing && nextRowArea && nextRowArea->isTableBody();
+    if (nextObject)
+        challenge(winner, nextObject, facing, intoBody && nextRowArea->hasFlag(AreaFlag::HasPrevious));
+    if (nextGroup) {
+        if (crossing)
+            challenge(winner, nextGroup, facing,
+                      intoBody && (nextRowArea->hasFlag(AreaFlag::HasPrevious) ||
+                                   (nextObject && nextObject->getPreviousSiblingFO())));
+        else if (m_cell.isTableRowGroupEdge(m_fo, side))
+            challenge(winner, nextGroup, facing, false);
+    }
+
+    if (isOwn(winner, side) && !continues) {
+        if (result.storeParts)
+            m_area->borderPadding().setOverridden(sideIndex(side), result.parts);
+    } else {
+        TableCellImpl::overrideBorder(winner.fo, winner.side, m_area, sideIndex(side),
+                                      BorderPadding::Overridden::WhollyOverridden);
+    }
+}
+
+ZuName collapsedStyle(ZuName style, bool css)
+{
+    if (style == name::inset)
+        return css ? ZuName(name::ridge) : ZuName(name::groove);
+    if (style == name::outset)
+        return css ? ZuName(name::groove) : ZuName(name::ridge);
+    return style;
+}
+
+} // namespace
+
+// --- Precedence.
+
+int TableCellImpl::compareBorderPrecedence(FObject* a, QmSide sideA, FObject* b, QmSide sideB, bool precedenceMode,
+                                           bool testA, bool testB)
+{
+    const bool absentA = !a || (testA && isDiscarded(a, sideA));
+    const bool absentB = !b || (testB && isDiscarded(b, sideB));
+    if (absentB)
+        return absentA ? -2 : 1;
+    if (absentA)
+        return -1;
+
+    const ZuName styleA = borderStyleOf(a, sideA);
+    const ZuName styleB = borderStyleOf(b, sideB);
+    if (precedenceMode) {
+        if (styleA != styleB) {
+            if (styleB == name::none)
+                return 1;
+            if (styleA == name::none)
+                return -1;
+        }
+        const int precedenceA = borderPrecedenceOf(a, sideA);
+        const int precedenceB = borderPrecedenceOf(b, sideB);
+        if (precedenceA != precedenceB)
+            return precedenceA > precedenceB ? 1 : -1;
+    }
+    if (const int byWidth =
+            QmBorder::compareBorderPrecedenceByWidthStyle(borderWidthOf(a, sideA), styleA, borderWidthOf(b, sideB),
+                                                          styleB))
+        return byWidth;
+
+    const bool specialA = a->hasFlag(FOFlag::BorderExtrasSpecified);
+    const bool specialB = b->hasFlag(FOFlag::BorderExtrasSpecified);
+    if (specialA != specialB)
+        return specialA ? 1 : -1;
+    const int rankA = QmBorder::getBorderPrecedenceByFOName(rankingName(a));
+    const int rankB = QmBorder::getBorderPrecedenceByFOName(rankingName(b));
+    return rankA == rankB ? 0 : rankA > rankB ? 1 : -1;
+}
+
+FObject* TableCellImpl::getFOTableColumnWithBorder(FObject* table, int column, int span, QmSide side,
+                                                   bool precedenceMode)
+{
+    const TableImpl* impl = table ? table->getTableImpl() : nullptr;
+    if (!impl || column < 1)
+        return nullptr;
+    span = std::max(1, span);
+    FObject* single = nullptr;
+    FObject* spanning = nullptr;
+    switch (side.getIndex()) {
+    case QmSide_before:
+    case QmSide_after:
+        single = impl->getFOTableColumn(table, column, 1, false, false, false);
+        spanning = impl->getFOTableColumn(table, column, span, false, false, true);
+        break;
+    case QmSide_start:
+        single = impl->getFOTableColumn(table, column, 1, true, true, false);
+        spanning = impl->getFOTableColumn(table, column, span, true, false, true);
+        break;
+    case QmSide_end:
+        single = impl->getFOTableColumn(table, column + span - 1, 1, true, true, false);
+        spanning = impl->getFOTableColumn(table, column, span, false, true, true);
+        break;
+    default:
+        return nullptr;
+    }
+    if (!single || !spanning)
+        return single ? single : spanning;
+    switch (compareBorderPrecedence(single, side, spanning, side, precedenceMode, false, false)) {
+    case -1:
+        return spanning;
+    case -2:
+        return nullptr;
+    default:
+        return single;
+    }
+}
+
+void TableCellImpl::overrideBorder(FObject* winner, QmSide winnerSide, TableCellArea* area, QmSideEnum areaSide,
+                                   BorderPadding::Overridden mode)
+{
+    BorderPadding& record = area->borderPadding();
+    if (!winner) {
+        record.setBorder(areaSide, name::none, ZuColor::noColor(), 0.0f);
+        record.setOverridden(areaSide, mode);
+        return;
+    }
+    if (const TableCellImpl* cell = winner->getTableCellImpl()) {
+        const BorderPadding& own = cell->borderPadding();
+        const QmSideEnum side = sideIndex(winnerSide);
+        record.setBorder(areaSide, own.getBorderStyle(side), own.getBorderColor(side), own.getBorderWidth(side));
+    } else {
+        record.setBorder(areaSide, borderStyleOf(winner, winnerSide),
+                         sideProperty(winner, winnerSide, name::border_color).getColorValue(),
+                         computedWidth(winner, winnerSide));
+        if (winnerSide.getIndex() == areaSide)
+            mode = BorderPadding::Overridden::NotOverridden;
+    }
+    area->setFlag(AreaFlag::Border);
+    record.setOverridden(areaSide, mode);
+}
+
+// --- Resolution.
+
+void TableCellImpl::resolveBorderConflict(FObject* fo, TableCellArea* area)
+{
+    if (!fo || !area)
+        return;
+    area->borderPadding().setOverridden(-1, BorderPadding::Overridden::NotOverridden);
+    auto* row = zu_cast<TableRowArea>(area->getParentArea());
+    auto* tableArea = row ? zu_cast<TableArea>(row->getTableArea()) : nullptr;
+    FObject* tableFO = tableArea ? tableArea->getGeneratedByNode() : nullptr;
+    TableImpl* table = tableFO ? tableFO->getTableImpl() : nullptr;
+    if (!table || table->isSeparateBorders())
+        return;
+    CellResolver resolver(*this, fo, area, row, tableArea, tableFO, *table);
+    resolver.resolveStart();
+    resolver.resolveEnd();
+    resolver.resolveBefore();
+    resolver.resolveAfter();
+    table->modifyTableBorderStyle(area);
+}
+
+void TableImpl::modifyTableBorderStyle(Area* area)
+{
+    if (!area || m_separateBorders)
+        return;
+    const FObject* fo = area->getGeneratedByNode();
+    const bool css = fo && fo->isCSS();
+    if (auto* cell = zu_cast<TableCellArea>(area)) {
+        BorderPadding& record = cell->borderPadding();
+        for (int side = QmSide_before; side <= QmSide_end; ++side) {
+            const auto relative = static_cast<QmSideEnum>(side);
+            record.setBorderStyle(side, collapsedStyle(record.getBorderStyle(relative), css));
+        }
+        return;
+    }
+    for (int side = QmSide_before; side <= QmSide_end; ++side) {
+        const FPName style(QmSide(static_cast<QmSideEnum>(side)).concatName(name::border_style));
+        const ZuName current = area->getTrait(style).getNameValue();
+        const ZuName mapped = collapsedStyle(current, css);
+        if (mapped != current)
+            area->setTrait(style, ZuValue(mapped));
+    }
+}
+
+// --- Adjacency in the grid.
+
+bool TableCellImpl::isTableEdge(const FObject* fo, QmSide side) const
+{
+    const FObject* tableFO = getFOTable(fo);
+    const TableImpl* table = tableFO ? tableFO->getTableImpl() : nullptr;
+    if (!table)
+        return false;
+    switch (side.getIndex()) {
+    case QmSide_after:
+        return table->isLastRowNumber(tableFO, getLastRowNumber());
+    case QmSide_before:
+        return m_rowNumber < 2;
+    case QmSide_end:
+        return m_columnNumber + m_columnSpan > table->getColumnCount();
+    case QmSide_start:
+        return m_columnNumber < 2;
+    default:
+        return false;
+    }
+}
+
+bool TableCellImpl::isTableRowGroupEdge(const FObject* fo, QmSide side) const
+{
+    const FObject* tableFO = getFOTable(fo);
+    const TableImpl* table = tableFO ? tableFO->getTableImpl() : nullptr;
+    if (!table)
+        return false;
+    switch (side.getIndex()) {
+    case QmSide_after:
+        return table->isLastRowNumberInRowGroup(tableFO, getLastRowNumber());
+    case QmSide_before:
+        return table->isFirstRowNumberInRowGroup(tableFO, m_rowNumber);
+    case QmSide_end:
+        return m_columnNumber + m_columnSpan - 1 == table->getColumnCount();
+    case QmSide_start:
+        return m_columnNumber == 1;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// The row across a before or after side: `row` when given, else the row next to the cell's in layout order.
+int adjacentRow(const TableImpl& table, const FObject* tableFO, const TableCellImpl& cell, QmSide side, int row)
+{
+    if (row)
+        return row;
+    return side.getIndex() == QmSide_after ? table.advanceRowNumber(tableFO, cell.getRowNumber(), cell.getRowSpan())
+                                           : table.advanceRowNumber(tableFO, cell.getRowNumber(), -1);
+}
+
+// The first row of a start or end side that neighbours are looked for in: body rows of a later piece begin at
+// `clip`.
+int clippedRow(const TableImpl& table, int row, int clip)
+{
+    return clip && row >= table.getFirstBodyRow() ? std::max(row, clip) : row;
+}
+
+// The column across a start or end side; 0 when the cell lies on that edge of the table.
+int adjacentColumn(const TableImpl& table, const TableCellImpl& cell, QmSide side)
+{
+    if (side.getIndex() == QmSide_start)
+        return cell.getColumnNumber() < 2 ? 0 : cell.getColumnNumber() - 1;
+    const int column = cell.getColumnNumber() + cell.getColumnSpan();
+    return column > table.getColumnCount() ? 0 : column;
+}
+
+} // namespace
+
+FObject* TableCellImpl::getAdjacentFOTableCell(const FObject* fo, QmSide side, const TableCellImpl* after, int row,
+                                               int clip) const
+{
+    const FObject* tableFO = getFOTable(fo);
+    const TableImpl* table = tableFO ? tableFO->getTableImpl() : nullptr;
+    if (!table)
+        return nullptr;
+    if (!alongRows(side)) {
+        if (side.getIndex() != QmSide_before && side.getIndex() != QmSide_after)
+            return nullptr;
+        const int across = adjacentRow(*table, tableFO, *this, side, row);
+        if (across < 1)
+            return nullptr;
+        const int last = m_columnNumber + m_columnSpan - 1;
+        for (int c = after ? after->m_columnNumber + after->m_columnSpan : m_columnNumber; c <= last; ++c)
+            if (FObject* cell = TableImpl::getOccupantFOTableCell(tableFO, across, c))
+                return cell;
+        return nullptr;
+    }
+    const int column = adjacentColumn(*table, *this, side);
+    if (column < 1)
+        return nullptr;
+    const int from = clippedRow(*table, after ? after->m_rowNumber + after->m_rowSpan : m_rowNumber, clip);
+    for (int r = from; r <= getLastRowNumber(); ++r)
+        if (FObject* cell = TableImpl::getOccupantFOTableCell(tableFO, r, column))
+            return cell;
+    return nullptr;
+}
+
+bool TableCellImpl::isPartialAdjacent(const FObject* fo, QmSide side, const FObject* other, int clip) const
+{
+    const TableCellImpl* neighbour = other ? other->getTableCellImpl() : nullptr;
+    if (!neighbour)
+        return false;
+    if (!alongRows(side))
+        return neighbour->m_columnNumber > m_columnNumber ||
+               neighbour->m_columnNumber + neighbour->m_columnSpan < m_columnNumber + m_columnSpan;
+    int first = m_rowNumber;
+    int otherFirst = neighbour->m_rowNumber;
+    const FObject* tableFO = getFOTable(fo);
+    const TableImpl* table = tableFO ? tableFO->getTableImpl() : nullptr;
+    if (clip && table && m_rowNumber >= table->getFirstBodyRow()) {
+        first = std::max(first, clip);
+        otherFirst = std::max(otherFirst, clip);
+    }
+    return otherFirst > first || neighbour->getLastRowNumber() < getLastRowNumber();
+}
+
+bool TableCellImpl::hasEmptyAdjacent(const FObject* fo, QmSide side, int row, int clip) const
+{
+    const FObject* tableFO = getFOTable(fo);
+    const TableImpl* table = tableFO ? tableFO->getTableImpl() : nullptr;
+    if (!table)
+        return false;
+    if (!alongRows(side)) {
+        const int across = adjacentRow(*table, tableFO, *this, side, row);
+        if (across < 1)
+            return false;
+        for (int c = m_columnNumber; c < m_columnNumber + m_columnSpan; ++c)
+            if (isCellEmptyOrHidden(tableFO, across, c))
+                return true;
+        return false;
+    }
+    const int column = adjacentColumn(*table, *this, side);
+    if (column < 1)
+        return false;
+    for (int r = clippedRow(*table, m_rowNumber, clip); r <= getLastRowNumber(); ++r)
+        if (isCellEmptyOrHidden(tableFO, r, column))
+            return true;
+    return false;
+}
+
+bool TableCellImpl::hasPartialAdjacent(const FObject* fo, QmSide side, int row, int clip) const
+{
+    const FObject* first = getAdjacentFOTableCell(fo, side, nullptr, row, clip);
+    return first && isPartialAdjacent(fo, side, first, clip);
+}
+
+bool TableCellImpl::hasLargeAdjacent(const FObject* fo, QmSide side, int row, int clip) const
+{
+    const QmSide opposite = side.toOpposite();
+    for (const FObject* neighbour = getAdjacentFOTableCell(fo, side, nullptr, row, clip); neighbour;) {
+        const TableCellImpl* cell = neighbour->getTableCellImpl();
+        if (!cell)
+            return false;
+        if (cell->isPartialAdjacent(neighbour, opposite, fo, clip))
+            return true;
+        neighbour = getAdjacentFOTableCell(fo, side, cell, row, clip);
+    }
+    return false;
+}
+
+bool TableCellImpl::hasMixedAdjacentBorder(const FObject* fo, QmSide side, int row, int clip) const
+{
+    const FObject* first = getAdjacentFOTableCell(fo, side, nullptr, row, clip);
+    if (!first || !isPartialAdjacent(fo, side, first, clip))
+        return false;
+    const QmSide opposite = side.toOpposite();
+    const QmSideEnum facing = sideIndex(opposite);
+    const TableCellImpl* reference = first->getTableCellImpl();
+    const BorderPadding& ref = reference->borderPadding();
+    const int refPrecedence = borderPrecedenceOf(first, opposite);
+    for (const TableCellImpl* previous = reference;;) {
+        const FObject* next = getAdjacentFOTableCell(fo, side, previous, row, clip);
+        const TableCellImpl* cell = next ? next->getTableCellImpl() : nullptr;
+        if (!cell)
+            return false;
+        const BorderPadding& record = cell->borderPadding();
+        if (record.getBorderStyle(facing) != ref.getBorderStyle(facing) ||
+            !(record.getBorderWidth(facing) == ref.getBorderWidth(facing)) ||
+            !(record.getBorderColor(facing) == ref.getBorderColor(facing)) ||
+            borderPrecedenceOf(next, opposite) != refPrecedence)
+            return true;
+        previous = cell;
+    }
+}
+
+} // namespace GyrEngine
