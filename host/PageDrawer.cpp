@@ -1,5 +1,6 @@
 #include "PageDrawer.h"
 
+#include "FormFieldDrawer.h"
 #include "PdfDocument.h"
 #include "areas/Area.h"
 #include "areas/text/QmLeader.h"
@@ -346,6 +347,10 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
     if (const auto* graphic = zu_cast<GyrEngine::GraphicArea>(&area)) {
         showWaitingText(cr);
         m_images.draw(cr, *graphic);
+    }
+    if (area.getAreaName() == name::FormField) {
+        showWaitingText(cr);
+        drawFormField(cr, area);
     }
 
     const ZuAreaRect content = area.getContentRect();

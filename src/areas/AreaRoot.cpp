@@ -12,6 +12,7 @@
 #include "font/QmFont.h"
 #include "font/QmFontManager.h"
 #include "fotree/FObject.h"
+#include "graphics/FormFields.h"
 #include "hyphen/QmHyphenationDic.h"
 #include "lines/QmHyphenation.h"
 #include "properties/FPNames.h"
@@ -95,6 +96,13 @@ ZuName AreaRoot::getAreaName() const
 RootManager* AreaRoot::getRootManager() const
 {
     return m_rootManager.get();
+}
+
+QmFieldManager* AreaRoot::getFieldManager()
+{
+    if (!m_fieldManager)
+        m_fieldManager = std::make_unique<QmFieldManager>();
+    return m_fieldManager.get();
 }
 
 // --- Colour profiles.

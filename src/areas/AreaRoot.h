@@ -106,6 +106,7 @@ protected:
     std::map<ZuCommonNS::QmLang, Qm_EUPunctuationSpaces> m_punctuationSpaces;
     std::map<ZuCommonNS::QmLang, std::unique_ptr<GyrHyphen::QmHyphenationDic>> m_hyphenationDics;
     ZuPtr<RootManager> m_rootManager;
+    std::unique_ptr<QmFieldManager> m_fieldManager; // made on first use
     bool m_hasKanaScriptFonts = false;
     std::vector<LayerSetting> m_layerSettings;
     std::set<UnicodeString> m_layerNames;

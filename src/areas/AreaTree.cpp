@@ -32,6 +32,7 @@
 #include "areas/kinds/ListBlockArea.h"
 #include "areas/kinds/ListItemArea.h"
 #include "areas/text/InlineViewportArea.h"
+#include "graphics/FormFieldArea.h"
 #include "graphics/GraphicArea.h"
 #include "graphics/GraphicViewportArea.h"
 #include "areas/text/LeaderArea.h"
@@ -103,6 +104,7 @@ ZuPtr<Area> AreaTree::createArea(ZuName areaName, FObject* fo)
     case name::FlowRef: return make<FlowReferenceArea>(this, fo);
     case name::Footnote: return make<FootnoteArea>(this, fo);
     case name::Form: return make<FormArea>(this, fo);
+    case name::FormField: return make<FormFieldArea>(this, fo);
     case name::Glyph: return make<GlyphArea>(this, fo);
     case name::Graphic: return make<GraphicArea>(this, fo);
     case name::GraphicViewport: return make<GraphicViewportArea>(this, fo);

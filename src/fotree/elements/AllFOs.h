@@ -40,6 +40,7 @@
 #include "fotree/elements/FORoot.h"
 #include "fotree/elements/FOTables.h"
 #include "fotree/elements/KZNODeclarations.h"
+#include "fotree/elements/KZNOForms.h"
 #include "fotree/elements/PageMasterFO.h"
 #include "fotree/elements/RegionFO.h"
 #include "pagination/FOPageSequence.h"
@@ -283,12 +284,8 @@ public:
     bool canAppendChildFO(FObject* child, FObject* previous) const override;
 };
 
-// Forms: a form is a block; fields, options, option groups and event scripts are inline.
-GYR_KZN_CLASS(KZNOForm, FOBlock, 0xF568D8E8, form)
-GYR_KZN_CLASS(KZNOFormField, KZNObject, 0x4DE0D9B2, form_field)
-GYR_KZN_CLASS(KZNOFormFieldOption, KZNObject, 0x4857A368, form_field_option)
+// The option group of a form field has no hooks; the other form elements are in KZNOForms.h.
 GYR_KZN_CLASS(KZNOFormFieldOptGroup, KZNObject, 0xE6E1FAAE, form_field_optgroup)
-GYR_KZN_CLASS(KZNOFormFieldEvent, KZNObject, 0xA68F2EAB, form_field_event)
 
 } // namespace GyrEngine
 
