@@ -2,7 +2,10 @@
 
 #include "PdfDocument.h"
 #include "areas/Area.h"
+#include "areas/QmOutlineItem.h"
 #include "common/ZuNames.h"
+#include "settings/PDFSettings.h"
+#include "settings/QmSettings.h"
 
 #include <cairo-pdf.h>
 #include <string>
@@ -30,7 +33,15 @@ std::string itemText(const ZuValue& entry, ZuName item)
     return utf8(Area::getBookmarkNamedItem(entry, item).toString());
 }
 
-void writeOutline(PdfDocument& pdf, const ZuValue& first)
+// Whether the PDF options ask for bookmark titles without ideographic variation selectors.
+bool removesVariationSelectors(const Area& root)
+{
+    const GyrEngine::QmSettings* settings = root.getSettings();
+    const GyrEngine::PDFSettings* pdf = settings ? settings->getGroup<GyrEngine::PDFSettings>() : nullptr;
+    return pdf && pdf->members().removeIVSFromBookmark;
+}
+
+void writeOutline(PdfDocument& pdf, const ZuValue& first, bool withoutSelectors)
 {
     // Depth first without recursion: an entry, then its children under it, then its next sibling.
     std::vector<std::pair<ZuValue, int>> pending{{first, CAIRO_PDF_OUTLINE_ROOT}};
@@ -48,7 +59,10 @@ void writeOutline(PdfDocument& pdf, const ZuValue& first)
         style.open = Area::getBookmarkNamedItem(entry, name::starting_state).getNameValue() != name::hide;
         style.bold = Area::getBookmarkNamedItem(entry, name::font_weight).getNameValue() == name::bold;
         style.italic = Area::getBookmarkNamedItem(entry, name::font_style).getNameValue() == name::italic;
-        const int id = pdf.addOutline(parent, itemText(entry, name::title), link, style);
+        icu::UnicodeString title = Area::getBookmarkNamedItem(entry, name::title).toString();
+        if (withoutSelectors)
+            title = GyrEngine::QmOutlineItem::removeIdeographicVariationSelectors(title);
+        const int id = pdf.addOutline(parent, utf8(title), link, style);
         pending.emplace_back(entry.getNamedItem(name::next), parent);
         pending.emplace_back(entry.getNamedItem(name::child), id);
     }
@@ -58,7 +72,7 @@ void writeOutline(PdfDocument& pdf, const ZuValue& first)
 
 void writeDocumentOutline(PdfDocument& pdf, const Area& root, const std::string& pageTitle)
 {
-    writeOutline(pdf, root.getBookmarkTree());
+    writeOutline(pdf, root.getBookmarkTree(), removesVariationSelectors(root));
     std::string title = utf8(root.getDocumentInfo(name::title).toString());
     if (title.empty())
         title = pageTitle;

@@ -46,10 +46,12 @@ ZuValue nestedEntry(const ZuValue& entry, ZuName item)
     return nested.isCompound() ? nested : ZuValue();
 }
 
-// The first entry in its text form: the nested entries are their texts (saved, or read back from a file).
+// The first entry in its text form: the nested entries are their texts (saved, or read back from a file), or,
+// with nothing nested, its colour is one (a loaded entry holds only texts; the entry form stores a colour).
 bool isTextForm(const ZuValue& first)
 {
-    return first.getNamedItem(name::child).isString() || first.getNamedItem(name::next).isString();
+    return first.getNamedItem(name::child).isString() || first.getNamedItem(name::next).isString() ||
+           first.getNamedItem(name::color).isString();
 }
 
 } // namespace

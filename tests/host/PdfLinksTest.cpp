@@ -121,3 +121,51 @@ TEST_F(GyrCommand, LinksBookmarksAndTitleReachThePdf)
 }
 
 } // namespace
+
+namespace {
+
+// The titles of the top-level outline items.
+std::vector<std::string> topTitles(PopplerDocument* document)
+{
+    std::vector<std::string> titles;
+    if (PopplerIndexIter* top = poppler_index_iter_new(document)) {
+        do {
+            PopplerAction* action = poppler_index_iter_get_action(top);
+            titles.push_back(action->any.title ? action->any.title : "");
+            poppler_action_free(action);
+        } while (poppler_index_iter_next(top));
+        poppler_index_iter_free(top);
+    }
+    return titles;
+}
+
+TEST_F(GyrCommand, TheOutlineDropsVariationSelectorsWhenThePdfOptionsSaySo)
+{
+    const fs::path input = write("selectors.fo", R"FO(<?xml version="1.0"?>
+<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format">
+<fo:layout-master-set><fo:simple-page-master master-name="page" page-width="200pt" page-height="200pt">
+<fo:region-body/></fo:simple-page-master></fo:layout-master-set>
+<fo:bookmark-tree><fo:bookmark internal-destination="a"><fo:bookmark-title>&#x8FBA;&#xE0100;&#xFE00;A</fo:bookmark-title>
+</fo:bookmark></fo:bookmark-tree>
+<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body"><fo:block id="a">x</fo:block>
+</fo:flow></fo:page-sequence></fo:root>
+)FO");
+    const fs::path settings =
+        write("selectors.xml", R"(<formatter-config><pdf-settings remove-IVS-from-bookmark="true"/></formatter-config>)");
+    const std::string kept = "\xE8\xBE\xBA\xF3\xA0\x84\x80\xEF\xB8\x80" "A";
+    const std::string removed = "\xE8\xBE\xBA\xEF\xB8\x80" "A";
+    for (const bool remove : {false, true}) {
+        const fs::path output = folder / (remove ? "removed.pdf" : "kept.pdf");
+        std::vector<std::string> arguments{input.string(), "-o", output.string()};
+        if (remove)
+            arguments.insert(arguments.end(), {"--settings", settings.string()});
+        Outcome outcome = run(arguments);
+        ASSERT_EQ(outcome.status, 0) << outcome.errors;
+        PopplerDocument* document = openPdf(output.string());
+        ASSERT_NE(document, nullptr);
+        EXPECT_EQ(topTitles(document), std::vector<std::string>{remove ? removed : kept});
+        g_object_unref(document);
+    }
+}
+
+} // namespace

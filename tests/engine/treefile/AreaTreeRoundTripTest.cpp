@@ -222,3 +222,36 @@ TEST(AreaTreeRoundTrip, ALongOutlineComesBackWhole)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AreaTreeRoundTrip, ASingleBookmarkKeepsItsStateStyleAndColour)
+{
+    // With nothing nested, the loaded entry holds only texts: it is rebuilt all the same.
+    using namespace GyrEngine::testing;
+    namespace name = ZuCommonNS::name;
+    const std::string xml = std::string("<fo:root") + foNamespaces +
+                            R"(><fo:layout-master-set><fo:simple-page-master master-name="p" page-width="200pt")"
+                            R"( page-height="200pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
+                            R"(<fo:bookmark-tree><fo:bookmark internal-destination="b0" starting-state="hide">)"
+                            R"(<fo:bookmark-title font-weight="bold" font-style="italic" color="red">a;b</fo:bookmark-title>)"
+                            R"(</fo:bookmark></fo:bookmark-tree><fo:page-sequence master-reference="p">)"
+                            R"(<fo:flow flow-name="xsl-region-body"><fo:block id="b0">x</fo:block></fo:flow>)"
+                            "</fo:page-sequence></fo:root>";
+    ParsedFO parsed = formatWhole(xml);
+    GyrEngine::AreaTree* tree = parsed.formatter->getAreaTree();
+    ASSERT_NE(tree, nullptr);
+    LoadedTree loaded = loadTree(savedText(*tree));
+    const GyrEngine::ZuValue entry = loaded.root()->getBookmarkTree();
+    using GyrEngine::Area;
+    EXPECT_EQ(Area::getBookmarkNamedItem(entry, name::title).toString(), "a;b");
+    EXPECT_EQ(Area::getBookmarkNamedItem(entry, name::starting_state).getNameValue(), name::hide);
+    EXPECT_EQ(Area::getBookmarkNamedItem(entry, name::font_weight).getNameValue(), name::bold);
+    EXPECT_EQ(Area::getBookmarkNamedItem(entry, name::font_style).getNameValue(), name::italic);
+    const GyrEngine::ZuValue colour = Area::getBookmarkNamedItem(entry, name::color);
+    ASSERT_TRUE(colour.isColor());
+    EXPECT_EQ(colour.getColorValue(),
+              Area::getBookmarkNamedItem(tree->getAreaRoot()->getBookmarkTree(), name::color).getColorValue());
+}
+
+} // namespace
