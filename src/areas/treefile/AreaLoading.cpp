@@ -232,12 +232,20 @@ void Area::registerLoadedIds()
     if (ids.isEmpty())
         return;
     Formatter* formatter = getFormatter();
+    // Each id is registered and kept once; the trait is written once at the end, in the order the ids came (adding
+    // them one by one with setID would copy the growing text once per id, which a file of many ids makes slow).
+    UnicodeString kept;
     auto registerId = [&](const UnicodeString& id) {
         if (id.isEmpty())
             return;
+        const ZuName name(id);
         if (formatter)
-            formatter->setIdAreaMap(ZuName(id), this);
-        setID(ZuName(id));
+            formatter->setIdAreaMap(name, this);
+        if (!addID(name))
+            return;
+        if (!kept.isEmpty())
+            kept.append(u' ');
+        kept.append(id);
     };
     AreaTree* tree = getAreaTree();
     ZuCommonNS::ZuElement* document = tree ? tree->getDocumentElement() : nullptr;
@@ -255,6 +263,8 @@ void Area::registerLoadedIds()
     } else {
         registerId(ids);
     }
+    if (!kept.isEmpty())
+        setTrait(fp::id, ZuValue(kept));
     setFlag(AreaFlag::HasIds);
 }
 

@@ -97,7 +97,9 @@ void AreaTree::checkLoaded(const UnicodeString& source)
         if (m_formatter)
             m_formatter->issueError(error);
     }
-    // The bookmark entries are rebuilt from the loaded bookmark-tree trait by the outline code that reads it.
+    // The bookmark entries are rebuilt from the loaded bookmark-tree trait by the outline code that reads it. The
+    // layers, which the root object has the area root read while formatting, are read from the saved trait.
+    root->parseLayerSetting(nullptr);
 }
 
 } // namespace GyrEngine

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace GyrEngine::testing {
 namespace {
 
@@ -81,6 +83,23 @@ TEST(AreaTreeLoading, IdsOfAnAreaTreeAreSeparatedByWhiteSpace)
     EXPECT_EQ(loaded.formatter->getAreaFromID(ZuName(u"a")), block);
     EXPECT_EQ(loaded.formatter->getAreaFromID(ZuName(u"b")), block);
     EXPECT_TRUE(block->hasFlag(AreaFlag::HasIds));
+}
+
+// An area of many ids, each given twice: every id is registered, and the trait keeps each once, in order.
+TEST(AreaTreeLoading, ManyIdsOfOneAreaAreKeptOnceInOrder)
+{
+    constexpr int count = 3000;
+    std::string ids;
+    std::string once;
+    for (int i = 0; i < count; ++i) {
+        ids += "id" + std::to_string(i) + " id" + std::to_string(i) + "\t";
+        once += (i ? " id" : "id") + std::to_string(i);
+    }
+    LoadedTree loaded = loadTree(withRoot(R"(version="700")", "<PageViewport><Block id=\"" + ids + "\"/></PageViewport>"));
+    Area* block = loaded.root()->getFirstChildArea()->getFirstChildArea();
+    EXPECT_EQ(block->getIDCount(), count);
+    EXPECT_EQ(loaded.formatter->getAreaFromID(ZuName(UnicodeString(u"id2999"))), block);
+    EXPECT_EQ(block->getAttributeValueNS({}, fp::id.toName()).toString(), UnicodeString::fromUTF8(once));
 }
 
 TEST(AreaTreeLoading, AComponentAttributeSetsOneItemOfItsCompound)

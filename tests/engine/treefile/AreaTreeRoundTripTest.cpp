@@ -109,6 +109,25 @@ TEST(AreaTreeRoundTrip, ColourProfileNamesComeBackUnchanged)
     }
 }
 
+// The document's layers are records of the area root, which the root object fills while formatting; a tree read
+// back has them again.
+TEST(AreaTreeRoundTrip, TheLayersComeBack)
+{
+    ParsedFO formatted =
+        formatWhole(document("<fo:block>x</fo:block>", R"( kzn:layer-settings="notes on view off locked, plan")"));
+    LoadedTree loaded = loadTree(savedText(*formatted.formatter->getAreaTree()));
+    Area::LayerSetting layer;
+    ASSERT_TRUE(loaded.root()->getLayerSetting(0, layer));
+    EXPECT_EQ(layer.name, UnicodeString(u"notes"));
+    EXPECT_EQ(layer.state, 1);
+    EXPECT_EQ(layer.viewState, 2);
+    EXPECT_TRUE(layer.locked);
+    ASSERT_TRUE(loaded.root()->getLayerSetting(1, layer));
+    EXPECT_EQ(layer.name, UnicodeString(u"plan"));
+    EXPECT_FALSE(loaded.root()->getLayerSetting(2, layer));
+    EXPECT_TRUE(loaded.takeErrors().empty());
+}
+
 TEST(AreaTreeRoundTrip, APartialSaveWritesTheRootAndOnePage)
 {
     ParsedFO formatted = formatWhole(document(R"(<fo:block break-after="page">one</fo:block><fo:block>two</fo:block>)"));
