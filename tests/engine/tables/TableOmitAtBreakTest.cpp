@@ -123,6 +123,7 @@ TEST(TableOmitAtBreak, AForcedPageBreakKeepsTheFooter)
     TableArea* next = pieces.piece(2);
     next->setBreakCondition(BreakCondition(name::odd_page));
     first->setNextContinued(next);
+    next->setPreviousContinued(first);
     EXPECT_FALSE(table->isTableOmitFooterAtBreak(first, BreakCondition()));
 }
 
