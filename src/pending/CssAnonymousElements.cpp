@@ -1,12 +1,9 @@
-// Provisional: the display models and the pseudo-element classes come with CSS documents. Until then the factory
-// makes a model that answers only the three names of its display value (no layout of its own), and a
-// pseudo-element is a plain one of its name.
+// Provisional: the display models come with CSS documents. Until then the factory makes a model that answers only
+// the three names of its display value (no layout of its own).
 #include "common/ZuNames.h"
 #include "css/DisplayModel.h"
-#include "css/XcssDocument.h"
-#include "css/XcssPseudoElement.h"
+#include "css/XcssElement.h"
 #include "properties/FPName.h"
-#include "properties/FPNames.h"
 
 namespace GyrEngine {
 
@@ -91,21 +88,6 @@ ZuPtr<DisplayModel> DisplayModel::create(XcssElement* element, ZuName& display, 
             return ZuCommonNS::makeZu<NamedModel>(element, display, entry.model.isEmpty() ? display : entry.model,
                                                   entry.role.isEmpty() ? display : entry.role);
     return {};
-}
-
-ZuPtr<XcssElement> XcssDocument::createPseudoElement(ZuName pseudoName)
-{
-    if (pseudoName == name::anonymous)
-        return ZuCommonNS::makeZu<AnonymousPseudoElement>(this, pseudoName);
-    return ZuCommonNS::makeZu<XcssPseudoElement>(this, pseudoName);
-}
-
-ZuPtr<XcssElement> XcssDocument::createPseudoElement(ZuName pseudoName, ZuName display)
-{
-    ZuPtr<XcssElement> element = createPseudoElement(pseudoName);
-    element->setExplicitProperty(fp::display, ZuValue(display));
-    element->setComputedProperty(fp::display);
-    return element;
 }
 
 } // namespace GyrEngine
