@@ -158,6 +158,16 @@ ZuValue parseBookmarkEntries(const UnicodeString& text)
     };
 
     while (position < length) {
+        // An entry may end where an item would start: an empty one right after its "{", any other after a ";"
+        // that ends its last item.
+        int32_t next = position;
+        while (next < length && u_isUWhiteSpace(text.charAt(next)))
+            ++next;
+        if (next < length && text.charAt(next) == u'}') {
+            if (!close(next + 1))
+                break;
+            continue;
+        }
         int32_t colon = text.indexOf(u':', position);
         if (colon < 0)
             break;

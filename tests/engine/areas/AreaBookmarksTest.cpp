@@ -123,6 +123,30 @@ TEST(Bookmarks, ParseBookmarkKeepsNestedEntriesAsText)
     EXPECT_TRUE(parseBookmark(u"no colon at all").isNull());
 }
 
+// An entry ends at its brace also where no item precedes it: an empty nested entry, or a last item with a ";".
+TEST(Bookmarks, TheEntryReaderClosesEmptyEntriesAndEntriesEndingInASeparator)
+{
+    struct Case
+    {
+        const char16_t* text;
+        const char* child;
+        const char* next;
+    };
+    for (const Case& c : {Case{u"{title: a; child: {}; next: {title: b}}", "", "b"},
+                          Case{u"{title: a; child: { }; next: {title: b; }}", "", "b"},
+                          Case{u"{title: a; child: {title: c; }; next: {title: b;}; }", "c", "b"},
+                          Case{u"{title: a; next: {title: b; child: {}}}", "", "b"}}) {
+        const ZuValue entry = parseBookmarkEntries(c.text);
+        EXPECT_EQ(utf8(entry.getNamedItem(name::title).toString()), "a") << utf8(UnicodeString(c.text));
+        EXPECT_EQ(entry.getNamedItem(name::child).isCompound(), *c.child != 0) << utf8(UnicodeString(c.text));
+        EXPECT_EQ(utf8(entry.getNamedItem(name::child).getNamedItem(name::title).toString()), c.child);
+        const ZuValue next = entry.getNamedItem(name::next);
+        EXPECT_EQ(utf8(next.getNamedItem(name::title).toString()), c.next) << utf8(UnicodeString(c.text));
+        ASSERT_TRUE(next.isCompound());
+        EXPECT_EQ(next.getNamedValueMap()->size(), 1u) << utf8(UnicodeString(c.text));
+    }
+}
+
 TEST(Bookmarks, ALongAndADeepOutlineCostWhatTheyHold)
 {
     auto build = [](int count, bool deep) {
