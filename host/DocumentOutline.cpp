@@ -8,6 +8,9 @@
 #include "settings/QmSettings.h"
 
 #include <cairo-pdf.h>
+#include <cctype>
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,6 +71,115 @@ void writeOutline(PdfDocument& pdf, const ZuValue& first, bool withoutSelectors)
     }
 }
 
+// Reads the digits of a field of `width` digits at `at` into `value` when they lie within [low, high].
+bool readField(const std::string& text, std::size_t& at, std::size_t width, int low, int high, int& value)
+{
+    if (at + width > text.size())
+        return false;
+    int number = 0;
+    for (std::size_t i = at; i < at + width; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(text[i])))
+            return false;
+        number = number * 10 + (text[i] - '0');
+    }
+    if (number < low || number > high)
+        return false;
+    value = number;
+    at += width;
+    return true;
+}
+
+bool skip(const std::string& text, std::size_t& at, char c)
+{
+    if (at < text.size() && text[at] == c) {
+        ++at;
+        return true;
+    }
+    return false;
+}
+
+// A date of the document information in the form cairo takes (YYYY[-MM[-DD[Thh:mm:ss[zone]]]], the zone `Z` or
+// ±hh:mm, which it reads only after the seconds), from ISO 8601 (`2024-01-15`, `2024-01-15T10:30`,
+// `2024-01-15T10:30:00.5+09:00`) or the PDF form (`D:20240115103000+09'00'`). Nothing for any other text: cairo
+// would copy it into the file as it came.
+std::optional<std::string> pdfMetadataDate(std::string text)
+{
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.pop_back();
+    std::size_t at = text.find_first_not_of(" \t\r\n");
+    if (at == std::string::npos)
+        return std::nullopt;
+    const bool pdfForm = text.compare(at, 2, "D:") == 0;
+    if (pdfForm)
+        at += 2;
+    // Each field after the year is optional, but only together with the ones before it. The PDF form has no
+    // separators: a field is there when its digits are.
+    auto digitAt = [&] { return at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])); };
+    auto follows = [&](char separator) { return pdfForm ? digitAt() : skip(text, at, separator); };
+    int year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    if (!readField(text, at, 4, 0, 9999, year))
+        return std::nullopt;
+    int fields = 1;
+    if (follows('-')) {
+        if (!readField(text, at, 2, 1, 12, month))
+            return std::nullopt;
+        ++fields;
+        if (follows('-')) {
+            if (!readField(text, at, 2, 1, 31, day))
+                return std::nullopt;
+            ++fields;
+            if (pdfForm ? digitAt() : skip(text, at, 'T') || skip(text, at, ' ')) {
+                // ISO 8601 gives the minutes with the hour; the PDF form may stop after either.
+                if (!readField(text, at, 2, 0, 23, hour) || (!pdfForm && !skip(text, at, ':')))
+                    return std::nullopt;
+                ++fields;
+                if ((!pdfForm || digitAt()) && !readField(text, at, 2, 0, 59, minute))
+                    return std::nullopt;
+                if (follows(':') && !readField(text, at, 2, 0, 59, second))
+                    return std::nullopt;
+                if (!pdfForm && skip(text, at, '.'))
+                    while (digitAt())
+                        ++at;
+            }
+        }
+    }
+    std::string zone;
+    if (fields >= 4 && at < text.size()) {
+        if (text[at] == 'Z') {
+            ++at;
+            zone = "Z";
+            if (pdfForm) // "Z00'00'" says the same
+                while (digitAt() || (at < text.size() && text[at] == '\''))
+                    ++at;
+        } else if (text[at] == '+' || text[at] == '-') {
+            const char sign = text[at++];
+            int zoneHours = 0, zoneMinutes = 0;
+            if (!readField(text, at, 2, 0, 23, zoneHours))
+                return std::nullopt;
+            skip(text, at, pdfForm ? '\'' : ':');
+            if (at < text.size() && !readField(text, at, 2, 0, 59, zoneMinutes))
+                return std::nullopt;
+            if (pdfForm)
+                skip(text, at, '\'');
+            char buffer[8];
+            std::snprintf(buffer, sizeof buffer, "%c%02d:%02d", sign, zoneHours, zoneMinutes);
+            zone = buffer;
+        }
+    }
+    if (at != text.size())
+        return std::nullopt;
+    char buffer[40];
+    if (fields >= 4)
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute, second);
+    else if (fields == 3)
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", year, month, day);
+    else if (fields == 2)
+        std::snprintf(buffer, sizeof buffer, "%04d-%02d", year, month);
+    else
+        std::snprintf(buffer, sizeof buffer, "%04d", year);
+    return std::string(buffer) + zone;
+}
+
 } // namespace
 
 void writeDocumentOutline(PdfDocument& pdf, const Area& root, const std::string& pageTitle)
@@ -80,6 +192,10 @@ void writeDocumentOutline(PdfDocument& pdf, const Area& root, const std::string&
     pdf.setInfo(PdfDocument::Info::Author, utf8(root.getDocumentInfo(name::author).toString()));
     pdf.setInfo(PdfDocument::Info::Subject, utf8(root.getDocumentInfo(name::subject).toString()));
     pdf.setInfo(PdfDocument::Info::Keywords, utf8(root.getDocumentInfo(name::keywords).toString()));
+    for (auto [item, kind] : {std::pair{name::creation_date, PdfDocument::Info::CreationDate},
+                              std::pair{name::modification_date, PdfDocument::Info::ModificationDate}})
+        if (std::optional<std::string> date = pdfMetadataDate(utf8(root.getDocumentInfo(item).toString())))
+            pdf.setInfo(kind, *date);
 }
 
 } // namespace GyrHost

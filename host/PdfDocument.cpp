@@ -129,6 +129,12 @@ void PdfDocument::setInfo(Info kind, const std::string& text)
     case Info::Keywords:
         metadata = CAIRO_PDF_METADATA_KEYWORDS;
         break;
+    case Info::CreationDate:
+        metadata = CAIRO_PDF_METADATA_CREATE_DATE;
+        break;
+    case Info::ModificationDate:
+        metadata = CAIRO_PDF_METADATA_MOD_DATE;
+        break;
     }
     cairo_pdf_surface_set_metadata(m_surface, metadata, text.c_str());
 }

@@ -26,13 +26,16 @@ public:
     void endPage();
     int pageCount() const { return m_pages; }
 
-    // The document information: title, author, subject and keywords (UTF-8); an empty text sets nothing.
+    // The document information: title, author, subject and keywords (UTF-8), and the two dates (ISO 8601); an
+    // empty text sets nothing.
     enum class Info
     {
         Title,
         Author,
         Subject,
         Keywords,
+        CreationDate,
+        ModificationDate,
     };
     void setInfo(Info kind, const std::string& text);
 

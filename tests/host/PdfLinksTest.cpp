@@ -169,3 +169,60 @@ TEST_F(GyrCommand, TheOutlineDropsVariationSelectorsWhenThePdfOptionsSaySo)
 }
 
 } // namespace
+
+namespace {
+
+// The dates of the document information reach the PDF's, given in ISO 8601 or in the PDF's own form; a text that
+// is no date leaves the date cairo gives a new file (the time of the run) rather than a damaged one.
+TEST_F(GyrCommand, TheDocumentInformationDatesReachThePdf)
+{
+    struct Case
+    {
+        const char* created;
+        const char* modified;
+        gint64 createdSeconds; // 0: the time of the run
+        gint64 modifiedSeconds;
+    };
+    const Case cases[] = {
+        {"2024-01-15T10:30:00+09:00", "2024-03-01T08:00Z", 1705282200, 1709280000},
+        {"D:20230704120000Z", "D:20240301170000+09'00'", 1688472000, 1709280000},
+        {"yesterday", "2024-13-01T00:00:00Z", 0, -1},
+    };
+    for (const Case& c : cases) {
+        const fs::path input = write("dated.fo", std::string(R"FO(<?xml version="1.0"?>
+<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" xmlns:kzn="urn:gyr:extensions">
+<fo:layout-master-set><fo:simple-page-master master-name="page" page-width="200pt" page-height="200pt">
+<fo:region-body/></fo:simple-page-master></fo:layout-master-set>
+<fo:declarations><kzn:document-info name="creation-date" value=")FO") + c.created +
+                                                       R"FO("/><kzn:document-info name="modification-date" value=")FO" +
+                                                       c.modified + R"FO("/></fo:declarations>
+<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body"><fo:block>x</fo:block>
+</fo:flow></fo:page-sequence></fo:root>
+)FO");
+        const fs::path output = folder / "dated.pdf";
+        const gint64 start = g_get_real_time() / G_USEC_PER_SEC;
+        Outcome outcome = run({input.string(), "-o", output.string()});
+        ASSERT_EQ(outcome.status, 0) << outcome.errors;
+        PopplerDocument* document = openPdf(output.string());
+        ASSERT_NE(document, nullptr);
+        GDateTime* created = poppler_document_get_creation_date_time(document);
+        ASSERT_NE(created, nullptr) << c.created;
+        if (c.createdSeconds)
+            EXPECT_EQ(g_date_time_to_unix(created), c.createdSeconds) << c.created;
+        else
+            EXPECT_GE(g_date_time_to_unix(created), start - 2) << c.created;
+        g_date_time_unref(created);
+        GDateTime* modified = poppler_document_get_modification_date_time(document);
+        if (c.modifiedSeconds > 0) {
+            ASSERT_NE(modified, nullptr) << c.modified;
+            EXPECT_EQ(g_date_time_to_unix(modified), c.modifiedSeconds) << c.modified;
+        } else {
+            EXPECT_EQ(modified, nullptr) << c.modified;
+        }
+        if (modified)
+            g_date_time_unref(modified);
+        g_object_unref(document);
+    }
+}
+
+} // namespace
