@@ -26,6 +26,7 @@
 #include "tables/BorderPadding.h"
 #include "tables/TableCellArea.h"
 #include "tables/TableViewportArea.h"
+#include "traits/QmAnnotation.h"
 #include "traits/QmSide.h"
 
 #include <cstdio>
@@ -124,6 +125,9 @@ public:
         writeSpaces();
         writeVisibilityAndStacking();
         writeClipBackgroundTransform();
+        // The whole annotation, initial values too: an area read back answers only from its attributes.
+        if (QmAnnotation* annotation = m_area.getAnnotation())
+            annotation->finishAttributes();
         writeTextFlags();
         writeDiagnostics();
         m_area.setFlagsAttribute();

@@ -274,3 +274,44 @@ TEST(AreaTreeRoundTrip, ASingleBookmarkKeepsItsStateStyleAndColour)
 }
 
 } // namespace
+
+namespace GyrEngine::testing {
+namespace {
+
+// What the document left at its initial values is written too, so that the annotation read back is the same.
+const Area* firstAnnotated(const Area* area)
+{
+    if (!area || area->getAnnotation())
+        return area;
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (const Area* found = firstAnnotated(child))
+            return found;
+    return nullptr;
+}
+
+TEST(AreaTreeRoundTrip, AnAnnotationComesBackWhole)
+{
+    ParsedFO formatted = formatWhole(document(
+        R"(<fo:block kzn:annotation-type="text" kzn:annotation-contents="A note" kzn:annotation-open="true">x</fo:block>)"));
+    const Area* live = firstAnnotated(formatted.formatter->getAreaTree()->getAreaRoot());
+    ASSERT_NE(live, nullptr);
+    LoadedTree loaded = loadTree(savedText(*formatted.formatter->getAreaTree()));
+    const Area* back = firstAnnotated(loaded.root());
+    ASSERT_NE(back, nullptr);
+    const QmAnnotation& was = *live->getAnnotation();
+    const QmAnnotation& is = *back->getAnnotation();
+    EXPECT_EQ(is.getAnnotationType(), UnicodeString(u"text"));
+    EXPECT_EQ(is.getAnnotationContents(), UnicodeString(u"A note"));
+    EXPECT_TRUE(is.getAnnotationOpen());
+    // The values the document did not give.
+    EXPECT_EQ(is.getAnnotationTextAlign(), was.getAnnotationTextAlign());
+    EXPECT_EQ(is.getAnnotationFontStyle(), was.getAnnotationFontStyle());
+    EXPECT_EQ(is.getAnnotationFontWeight(), was.getAnnotationFontWeight());
+    EXPECT_EQ(is.getAnnotationFontFamily(), was.getAnnotationFontFamily());
+    EXPECT_FLOAT_EQ(is.getAnnotationFontSize(), was.getAnnotationFontSize());
+    EXPECT_GT(float(was.getAnnotationFontSize()), 0.0f);
+    EXPECT_EQ(is.getAnnotationColor().getColorWord(), was.getAnnotationColor().getColorWord());
+}
+
+} // namespace
+} // namespace GyrEngine::testing
