@@ -370,11 +370,14 @@ ZuCommonNS::ZuLength getCellResolvedPadding(const Area* cell, QmSide side)
     return area && side.isRelative() ? area->borderPadding().getPadding(QmSideEnum(side.getIndex())) : ZuLength(0.0f);
 }
 
-ZuCommonNS::ZuLength getCellBorderWidth(const Area* cell, QmSide side, bool)
+ZuCommonNS::ZuLength getCellBorderWidth(const Area* cell, QmSide side, bool resolved)
 {
     const auto* area = zu_cast<TableCellArea>(cell);
-    return area && side.isRelative() ? area->borderPadding().getBorderWidth(QmSideEnum(side.getIndex()))
-                                     : ZuLength(0.0f);
+    if (!area || !side.isRelative())
+        return 0.0f;
+    const BorderPadding& record = area->borderPadding();
+    const auto index = QmSideEnum(side.getIndex());
+    return resolved ? record.getOwnBorderWidth(index) : record.getBorderWidth(index);
 }
 
 ZuCommonNS::ZuName getCellBorderStyle(const Area* cell, QmSide side)

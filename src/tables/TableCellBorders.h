@@ -15,8 +15,9 @@ class Area;
 
 // A relative side's resolved padding of a table-cell area.
 ZuCommonNS::ZuLength getCellResolvedPadding(const Area* cell, QmSide side);
-// A relative side's resolved border width; with `resolved` false the record's width, the larger of the side's own
-// and of a neighbour that partly overrides it (NaN when unset).
+// A relative side's border width: with `resolved` the width of the border the cell draws there (what a renderer
+// draws), else the width the side takes up, the larger of that and of a neighbour's border that overrides part of
+// the side (NaN when unset).
 ZuCommonNS::ZuLength getCellBorderWidth(const Area* cell, QmSide side, bool resolved);
 // A relative side's resolved border style and colour.
 ZuCommonNS::ZuName getCellBorderStyle(const Area* cell, QmSide side);

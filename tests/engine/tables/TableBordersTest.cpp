@@ -4,8 +4,11 @@
 #include "tables/TableArea.h"
 #include "tables/TableCellArea.h"
 #include "traits/QmBorder.h"
+#include "traits/QmBorderInfoAdjacent.h"
+#include "traits/QmOutlineBorder.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
 
 using namespace GyrEngine;
 using namespace GyrEngine::testing;
@@ -213,4 +216,166 @@ TEST(CollapsedBorders, SeparatedBordersKeepEachCellsOwn)
     EXPECT_EQ(borders.at(1, 1).getOverridden(end), Overridden::NotOverridden);
     EXPECT_FLOAT_EQ(borders.at(1, 1).getBorderWidth(end), 1.0f);
     EXPECT_FLOAT_EQ(borders.at(1, 2).getBorderWidth(start), 3.0f);
+}
+
+// --- The picture a renderer draws a cell's collapsed borders from.
+
+namespace {
+
+struct Picture
+{
+    Borders borders;
+
+    QmBorderInfoAdjacent of(int row, int column) const
+    {
+        const TableCellArea* cell = findCell(borders.formatted.pages.at(0), row, column);
+        EXPECT_TRUE(cell) << "no cell area at row " << row << " column " << column;
+        return QmBorderInfoAdjacent(cell ? cell->getBorder() : nullptr, cell);
+    }
+};
+
+// Four cells of four colours, 1pt solid each, in a table without a border of its own.
+Picture fourColours(const std::string& attributes = "")
+{
+    return Picture{format(body({{cell("a", R"(border="1pt solid red")"), cell("b", R"(border="1pt solid blue")")},
+                                {cell("c", R"(border="1pt solid green")"), cell("d", R"(border="1pt solid black")")}}),
+                          attributes)};
+}
+
+// The colour of a segment that shows; -1 for one that does not.
+long colourOf(const QmBorderInfoAdjacent& picture, BICELLADJACENT segment)
+{
+    const QmBorderInfo& info = picture.getInfo(segment);
+    return info.isVisible() ? long(rgb(info.getColor(false))) : -1;
+}
+
+constexpr long red = 0xFF0000, blue = 0x0000FF, green = 0x008000, black = 0x000000;
+
+} // namespace
+
+TEST(CollapsedBorderPicture, ACornerCellSeesItsOwnBordersAndItsNeighbours)
+{
+    const Picture table = fourColours();
+    // a, in the top-left corner, has nothing above or to its left; it draws its right and bottom sides (ties go to
+    // the cell before), and its neighbours continue its edges: b's top and bottom, c's left and right.
+    const QmBorderInfoAdjacent a = table.of(1, 1);
+    const std::pair<BICELLADJACENT, long> expected[] = {
+        {TopLeftLeft, -1},        {TopLeftRight, red},       {TopRightLeft, red},     {TopRightRight, blue},
+        {BottomLeftLeft, -1},     {BottomLeftRight, red},    {BottomRightLeft, red},  {BottomRightRight, blue},
+        {TopLeftUp, -1},          {TopLeftDown, red},        {BottomLeftUp, red},     {BottomLeftDown, green},
+        {TopRightUp, -1},         {TopRightDown, red},       {BottomRightUp, red},    {BottomRightDown, green},
+    };
+    std::uint32_t mask = 0;
+    for (const auto& [segment, colour] : expected) {
+        EXPECT_EQ(colourOf(a, segment), colour) << "segment " << segment;
+        mask |= colour >= 0 ? 1u << segment : 0u;
+    }
+    EXPECT_EQ(a.getVisibleMask(), mask);
+
+    // d gave its top to b and its left to c: the picture shows theirs. Above its top-left corner b's left side
+    // was given to a, so the segment there continues with a's right border; left of it, c's top was given to a,
+    // so it continues with a's bottom.
+    const QmBorderInfoAdjacent d = table.of(2, 2);
+    EXPECT_EQ(colourOf(d, TopLeftRight), blue);
+    EXPECT_EQ(colourOf(d, TopRightLeft), blue);
+    EXPECT_EQ(colourOf(d, TopLeftDown), green);
+    EXPECT_EQ(colourOf(d, TopLeftUp), red);
+    EXPECT_EQ(colourOf(d, TopLeftLeft), red);
+    EXPECT_EQ(colourOf(d, TopRightDown), black);
+}
+
+TEST(CollapsedBorderPicture, AMirroredWritingModeMirrorsThePicture)
+{
+    const Picture upright = fourColours();
+    const Picture mirrored = fourColours(R"(writing-mode="rl-tb")");
+    for (int row = 1; row <= 2; ++row) {
+        for (int column = 1; column <= 2; ++column) {
+            const QmBorderInfoAdjacent lr = upright.of(row, column);
+            const QmBorderInfoAdjacent rl = mirrored.of(row, column);
+            // What the upright picture holds at the left of a corner, the mirrored one holds at its right.
+            for (int k = 0; k < 16; ++k) {
+                const auto segment = static_cast<BICELLADJACENT>(k);
+                constexpr int acrossH[16] = {3, 2, 1, 0, 7, 6, 5, 4, 12, 13, 14, 15, 8, 9, 10, 11};
+                EXPECT_EQ(colourOf(rl, static_cast<BICELLADJACENT>(acrossH[k])), colourOf(lr, segment))
+                    << "cell " << row << "," << column << " segment " << k;
+            }
+        }
+    }
+}
+
+TEST(CollapsedBorderPicture, ASpanningCellListsTheBordersAlongItsEdge)
+{
+    // w spans three columns under x, y and z; only y's bottom border beats w's top.
+    const std::string rows =
+        body({{cell("x", R"(border="1pt solid black")"), cell("y", R"(border-bottom="3pt solid red")"),
+               cell("z", R"(border="1pt solid black")")},
+              {cell("w", R"(number-columns-spanned="3" border="2pt solid blue")")}});
+    const Picture table{format("<fo:table-column column-width=\"40pt\" number-columns-repeated=\"3\"/>" + rows,
+                               R"(table-layout="fixed" width="120pt")")};
+    const QmBorderInfoAdjacent w = table.of(2, 1);
+    const std::vector<QmBorderInfo>& line = w.getMiddleAdjacent(TopLine);
+    ASSERT_EQ(line.size(), 3u);
+    EXPECT_EQ(rgb(line[0].getColor(false)), 0x0000FFu);
+    EXPECT_EQ(rgb(line[1].getColor(false)), 0xFF0000u);
+    EXPECT_FLOAT_EQ(line[1].getWidth(false), 3.0f);
+    EXPECT_EQ(rgb(line[2].getColor(false)), 0x0000FFu);
+    // The junctions: the borders leaving the edge upwards between x and y, and between y and z.
+    const std::vector<QmBorderInfo>& up = w.getMiddleAdjacent(TopOutward);
+    ASSERT_EQ(up.size(), 2u);
+    EXPECT_TRUE(up[0].isVisible());
+    EXPECT_EQ(rgb(up[0].getColor(false)), 0x000000u);
+    EXPECT_TRUE(up[1].isVisible());
+    EXPECT_EQ(w.getMiddleSize(TopInward), 2);
+    // Each unit ends at the midline of the border after it: the grid lines.
+    EXPECT_NEAR(float(w.getMiddlePosition(TopLine, 0)) - float(w.getMiddlePosition(TopLine, 1)), -40.0f, 0.01f);
+    EXPECT_NEAR(float(w.getMiddlePosition(TopLine, 2)) - float(w.getMiddlePosition(TopLine, 1)), 40.0f, 0.01f);
+    EXPECT_THROW((void)w.getMiddlePosition(TopLine, 3), std::out_of_range);
+
+    // Lists go on with the corner segments at both ends; nothing leaves the edge inwards.
+    EXPECT_FLOAT_EQ(w.getWidth(TopLine, -1), w.getWidth(TopLeftLeft));
+    EXPECT_FLOAT_EQ(w.getWidth(TopInward, 0), 0.0f);
+    EXPECT_FALSE(w.isVisible(TopInward, 1));
+    EXPECT_FLOAT_EQ(w.getWidth(TopInward, -1), w.getWidth(TopLeftDown));
+    EXPECT_FLOAT_EQ(w.getWidth(TopInward, 2), w.getWidth(TopRightDown));
+    EXPECT_THROW((void)w.getWidth(TopLine, 4), std::out_of_range);
+    // Junction 1 seen as a top-left corner: the unit before it (y's red border), the border above it, nothing
+    // below.
+    EXPECT_EQ(w.getVisibleBit(TopLeftLeft, 2), (1u << 0) | (1u << 8));
+    EXPECT_EQ(w.getVisibleBit(TopLeftRight, 1), 0u);
+    // The red unit wins over the blue ones by width.
+    EXPECT_FLOAT_EQ(w.getWidth(TopLine, 1), 3.0f);
+    EXPECT_FLOAT_EQ(w.getWidth(TopLine, 0), 2.0f);
+    EXPECT_EQ(w.getStyle(TopLine, 1), name::solid);
+    EXPECT_EQ(w.cmpWidthStyle(TopLine, 1, TopLine, 0), 1);
+}
+
+TEST(CollapsedBorderPicture, SegmentQueriesBreakTiesBySegmentAndMatchOpaqueColours)
+{
+    const QmBorderInfoAdjacent a = fourColours().of(1, 1);
+    // The two ends of a's own top are the same border.
+    EXPECT_TRUE(a.isSameStyle(TopLeftRight, TopRightLeft));
+    EXPECT_EQ(a.cmpWidth(TopLeftRight, TopRightLeft), 0);
+    EXPECT_EQ(a.cmpWidthStyle(TopLeftRight, TopRightLeft), 1);
+    EXPECT_EQ(a.cmpWidthStyle(TopRightLeft, TopLeftRight), -1);
+    EXPECT_EQ(a.cmpWidthStyle(TopRightLeft, TopRightLeft), 0);
+    EXPECT_FALSE(a.isSameStyle(TopLeftRight, TopRightRight));
+    // Invisible segments are skipped; one visible segment of another colour gives 0.
+    const QmBorderInfo& own = a.getInfo(TopLeftRight);
+    EXPECT_EQ(a.isSameStyleColor(own, TopLeftLeft, TopLeftRight, TopLeftDown), 6u);
+    EXPECT_EQ(a.isSameStyleColor(own, TopLeftRight, TopRightRight, TopLeftDown), 0u);
+    const QmOutlineBorder translucent(1.0f, name::solid, ZuColor(0x80FF0000u));
+    EXPECT_EQ(a.isSameStyleColor(QmBorderInfo(&translucent, QmSide(QmSide_top)), TopLeftRight, TopRightLeft,
+                                 TopLeftDown),
+              0u);
+}
+
+TEST(CollapsedBorderPicture, SeparatedCellsGetOnlyTheirOwnBorders)
+{
+    const Picture table = fourColours(R"(border-collapse="separate")");
+    const QmBorderInfoAdjacent d = table.of(2, 2);
+    EXPECT_EQ(colourOf(d, TopLeftRight), black);
+    EXPECT_EQ(colourOf(d, TopLeftDown), black);
+    for (BICELLADJACENT outside : {TopLeftLeft, TopLeftUp, TopRightRight, BottomRightDown})
+        EXPECT_EQ(colourOf(d, outside), -1) << outside;
+    EXPECT_TRUE(d.getMiddleAdjacent(TopLine).empty());
 }
