@@ -3,6 +3,7 @@
 #include "FormFieldDrawer.h"
 #include "PdfDocument.h"
 #include "areas/Area.h"
+#include "areas/text/LeaderArea.h"
 #include "areas/text/QmLeader.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuColor.h"
@@ -490,6 +491,23 @@ void PageDrawer::drawBorders(cairo_t* cr, const Area& area)
     }
 }
 
+namespace {
+
+// For the text of a leader that repeats it: the characters of one copy and the space after each copy but the last.
+// Zero length when the text is not such a run or its copies need no spreading.
+std::pair<int, double> leaderCopySpacing(const TextArea& text, int length, double natural)
+{
+    const auto* leader = zu_cast<GyrEngine::LeaderArea>(text.getParentArea());
+    if (!leader || leader->getRepeatCount() < 2 || length % leader->getRepeatCount() != 0)
+        return {0, 0.0};
+    const double extra = double(text.getIPDimRange().value) - natural;
+    if (!(extra > 0.0) || !std::isfinite(extra))
+        return {0, 0.0};
+    return {length / leader->getRepeatCount(), extra / double(leader->getRepeatCount() - 1)};
+}
+
+} // namespace
+
 void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
 {
     const GyrFont::QmStringWithGlyphInfo* run = text.getTextWithGlyphInfo();
@@ -525,10 +543,18 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
             advance += glyph.xAdvance * scale;
         return advance;
     };
+    // The copies of a leader's pattern stand one pattern width apart: the text area is as wide as the copies and
+    // the gaps between them, so what its width adds to the glyphs' own advances is shared out after each copy.
+    double natural = 0.0;
+    for (int offset = 0; offset < run->length(); ++offset)
+        natural += advanceOf(run->getClusterGlyphs(offset));
+    const auto [copyLength, copyGap] = leaderCopySpacing(text, run->length(), natural);
+    const auto gapAfter = [&, copyLength = copyLength, copyGap = copyGap](int end) {
+        return copyLength > 0 && end % copyLength == 0 && end < run->length() ? copyGap : 0.0;
+    };
     double x = box.left;
     if (fromEnd)
-        for (int offset = 0; offset < run->length(); ++offset)
-            x += advanceOf(run->getClusterGlyphs(offset));
+        x += natural + (copyLength > 0 ? copyGap * double(run->length() / copyLength - 1) : 0.0);
     for (int offset = 0; offset < run->length();) {
         const auto index = static_cast<std::size_t>(offset);
         const int units =
@@ -547,7 +573,9 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
             pen += glyph.xAdvance * scale;
         }
         if (!fromEnd)
-            x += advance;
+            x += advance + gapAfter(offset + units);
+        else
+            x -= gapAfter(offset + units);
         std::string characterBytes;
         characters.tempSubString(offset, units).toUTF8String(characterBytes);
         if (!characterBytes.empty() || glyphCount > 0) {
