@@ -58,39 +58,44 @@ Link linkOf(PopplerDocument* document, const PopplerAction* action)
     return {"dest", "page " + std::to_string(page)};
 }
 
+// Drawn directly, and drawn from the area tree saved on the way.
 TEST_F(GyrCommand, LinksBookmarksAndTitleReachThePdf)
 {
     const fs::path input = write("links.fo", linkedDocument);
-    const fs::path output = folder / "links.pdf";
-    Outcome outcome = run({input.string(), "-o", output.string()});
+    const fs::path direct = folder / "links.pdf", tree = folder / "links.xml", again = folder / "again.pdf";
+    Outcome outcome = run({input.string(), "-o", direct.string(), "--area-tree", tree.string()});
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
-    PopplerDocument* document = openPdf(output.string());
-    ASSERT_NE(document, nullptr);
+    outcome = run({tree.string(), "-o", again.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    for (const fs::path& output : {direct, again}) {
+        SCOPED_TRACE(output.filename().string());
+        PopplerDocument* document = openPdf(output.string());
+        ASSERT_NE(document, nullptr);
 
-    gchar* title = poppler_document_get_title(document);
-    EXPECT_STREQ(title, "Links & Marks");
-    g_free(title);
+        gchar* title = poppler_document_get_title(document);
+        EXPECT_STREQ(title, "Links & Marks");
+        g_free(title);
 
-    // The outline: two top-level items, the first with a child, each going where its bookmark says.
-    std::vector<std::string> outline;
-    std::vector<std::string> targets;
-    if (PopplerIndexIter* top = poppler_index_iter_new(document)) {
-        do {
-            PopplerAction* action = poppler_index_iter_get_action(top);
-            outline.push_back(action->any.title ? action->any.title : "");
-            targets.push_back(linkOf(document, action).target);
-            poppler_action_free(action);
-            if (PopplerIndexIter* child = poppler_index_iter_get_child(top)) {
-                do {
-                    PopplerAction* inner = poppler_index_iter_get_action(child);
-                    outline.push_back(std::string("  ") + (inner->any.title ? inner->any.title : ""));
-                    targets.push_back(linkOf(document, inner).target);
-                    poppler_action_free(inner);
-                } while (poppler_index_iter_next(child));
-                poppler_index_iter_free(child);
-            }
-        } while (poppler_index_iter_next(top));
-        poppler_index_iter_free(top);
+        // The outline: two top-level items, the first with a child, each going where its bookmark says.
+        std::vector<std::string> outline;
+        std::vector<std::string> targets;
+        if (PopplerIndexIter* top = poppler_index_iter_new(document)) {
+            do {
+                PopplerAction* action = poppler_index_iter_get_action(top);
+                outline.push_back(action->any.title ? action->any.title : "");
+                targets.push_back(linkOf(document, action).target);
+                poppler_action_free(action);
+                if (PopplerIndexIter* child = poppler_index_iter_get_child(top)) {
+                    do {
+                        PopplerAction* inner = poppler_index_iter_get_action(child);
+                        outline.push_back(std::string("  ") + (inner->any.title ? inner->any.title : ""));
+                        targets.push_back(linkOf(document, inner).target);
+                        poppler_action_free(inner);
+                    } while (poppler_index_iter_next(child));
+                    poppler_index_iter_free(child);
+                }
+            } while (poppler_index_iter_next(top));
+            poppler_index_iter_free(top);
     }
     EXPECT_EQ(outline, (std::vector<std::string>{"Second's page", "  Away", "First"}));
     EXPECT_EQ(targets, (std::vector<std::string>{"page 2", "http://example.org/", "page 1"}));
@@ -118,6 +123,7 @@ TEST_F(GyrCommand, LinksBookmarksAndTitleReachThePdf)
     EXPECT_NE(links[1].find("away"), std::string::npos) << links[1];
     g_object_unref(page);
     g_object_unref(document);
+    }
 }
 
 } // namespace
