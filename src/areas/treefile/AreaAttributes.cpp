@@ -578,20 +578,22 @@ private:
         }
     }
 
-    // A cell's borders and padding as border resolution settled them, and its place in the grid.
+    // A cell's borders and padding as border resolution settled them, and its place in the grid. The padding is
+    // written also for a cell without borders: its background covers it.
     void writeCell(TableCellArea& cell)
     {
         const BorderPadding& record = cell.borderPadding();
-        if (cell.hasFlag(AreaFlag::Border))
-            for (QmSideEnum side : s_relativeSides) {
-                const QmSide relative(side);
+        for (QmSideEnum side : s_relativeSides) {
+            const QmSide relative(side);
+            if (cell.hasFlag(AreaFlag::Border)) {
                 set(FPName(relative.concatName(name::border_style)), ZuValue(record.getBorderStyle(side)));
                 set(FPName(relative.concatName(name::border_color)), ZuValue(record.getBorderColor(side)));
                 set(FPName(relative.concatName(name::border_width)), ZuValue(record.getBorderWidth(side)));
-                const ZuLength padding = record.getPadding(side);
-                if (cell.hasFlag(AreaFlag::Padding) || float(padding) != 0.0f)
-                    set(FPName(relative.concatName(name::padding)), ZuValue(padding));
             }
+            const ZuLength padding = record.getPadding(side);
+            if (cell.hasFlag(AreaFlag::Padding) || float(padding) != 0.0f)
+                set(FPName(relative.concatName(name::padding)), ZuValue(padding));
+        }
         set(fp::row_number, ZuValue(std::int32_t(cell.getTableRowNumber())));
         if (cell.getColspan() > 1)
             set(fp::cell_column_span, ZuValue(std::int32_t(cell.getColspan())));

@@ -36,7 +36,11 @@ TEST(AreaTreeRoundTrip, ALoadedTreeAnswersARendererAsTheTreeItWasSavedFrom)
         R"(<fo:block>Turned</fo:block></fo:block-container>)"
         R"(<fo:block text-align="justify">A paragraph long enough to break over more than one line of the page, )"
         R"(so that lines, spaces and justified text come back too: staff, floor, first and fifth.</fo:block>)"
-        R"(<fo:block><fo:leader leader-pattern="rule" leader-length="80pt" rule-thickness="2pt"/></fo:block>)";
+        R"(<fo:block><fo:leader leader-pattern="rule" leader-length="80pt" rule-thickness="2pt"/></fo:block>)"
+        // A cell's background covers its padding, also where it has no border.
+        R"(<fo:table><fo:table-column column-width="100pt"/><fo:table-body><fo:table-row>)"
+        R"(<fo:table-cell padding="6pt" background-color="silver"><fo:block>cell</fo:block></fo:table-cell>)"
+        R"(</fo:table-row></fo:table-body></fo:table>)";
     ParsedFO formatted = formatWhole(document(flow));
     AreaTree& live = *formatted.formatter->getAreaTree();
     const std::string text = savedText(live);
