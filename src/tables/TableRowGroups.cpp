@@ -3,16 +3,30 @@
 // of the last body comes back to the footer, and the footer's end goes on with the end of the table. A footer
 // that is kept at breaks is laid out where it stands and repeated when the table splits. While a header or
 // footer is laid out again for a table piece, nothing is deferred and nothing leaves the table.
+//
+// A table that retrieves table markers lays its header and footer out again in each of its pieces, so that every
+// piece shows the markers of the rows it holds (reformatTableHeaderFooter).
+#include "areas/AreaFlags.h"
+#include "common/ZuMutex.h"
+#include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/KeepBreak.h"
 #include "fotree/FObject.h"
+#include "tables/TableArea.h"
 #include "tables/TableBodyImpl.h"
+#include "tables/TableCellArea.h"
+#include "tables/TableCellImpl.h"
 #include "tables/TableFooterImpl.h"
 #include "tables/TableHeaderImpl.h"
 #include "tables/TableImpl.h"
 #include "tables/TableKinds.h"
 
+#include <vector>
+
 namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
 
 namespace {
 
@@ -102,6 +116,149 @@ int TableBodyImpl::getTableRowNumber(const FObject* body) const
 {
     const FObject* first = TableImpl::skipFOMarker(body->getFirstChild());
     return first ? first->getTableRowNumber() : 0;
+}
+
+// --- Laying a piece's header and footer out again.
+
+namespace {
+
+// A table piece that holds no body row.
+bool isPieceWithoutBody(const Area* piece)
+{
+    const auto* table = zu_cast<TableArea>(piece);
+    return table && !table->getTableBodyRowArea();
+}
+
+// What one piece lays out again, and what it keeps of the header and footer rows it has.
+class HeaderFooterReformat
+{
+public:
+    HeaderFooterReformat(FObject* table, TableImpl& impl, TableArea& piece, FContext& context)
+        : m_table(table), m_impl(impl), m_piece(piece), m_context(context)
+    {
+        const bool omitHeader = table->isTableOmitHeaderAtBreak(&piece);
+        const bool omitFooter = table->isTableOmitFooterAtBreak(&piece, BreakCondition());
+        const bool noBodyHere = isPieceWithoutBody(&piece);
+        m_omitHeaderHere = piece.hasFlag(AreaFlag::HasPrevious) && omitHeader;
+        m_omitFooterHere = piece.hasFlag(AreaFlag::HasNext) && omitFooter;
+        // A header or footer left out at breaks stays where it stands next to a piece without body rows: the
+        // piece of the table that shows it is the one beside it.
+        m_headerStays = omitHeader && (noBodyHere || isPieceWithoutBody(piece.getPreviousContinued()));
+        m_footerStays = omitFooter && (noBodyHere || isPieceWithoutBody(piece.getNextContinued()));
+    }
+
+    void run()
+    {
+        if (m_headerStays && m_footerStays)
+            return;
+        // The rows change on a page that a host may already be reading.
+        const Area* page = m_piece.getContainingPage();
+        ZuCommonNS::ZuScopedLock lock(page ? page->getPagePendingAreaLock() : nullptr);
+        removeOldRows();
+        for (FObject* child = m_table->getFirstChildFO(); child && !tablekind::isBody(child);
+             child = child->getNextSiblingFO())
+            if (isLaidOutAgain(child))
+                layOutAgain(child);
+        if (m_markerEntered && !m_piece.isBorderSeparate())
+            resolveBordersAgain();
+        // The rows laid out again were appended at the end; the ordering puts the header first and places all.
+        m_piece.sortRowAreas(false, true);
+    }
+
+private:
+    void removeOldRows()
+    {
+        std::vector<Area*> old;
+        for (Area* child = m_piece.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+            auto* row = zu_cast<TableRowArea>(child);
+            if (!row || row->isTableBody())
+                continue;
+            if ((row->isTableHeader() && m_headerStays) || (row->isTableFooter() && m_footerStays))
+                continue;
+            old.push_back(row);
+        }
+        for (Area* row : old)
+            m_context.removeArea(row);
+    }
+
+    bool isLaidOutAgain(const FObject* child) const
+    {
+        const ZuName kind = child->getFOName();
+        if (kind == name::table_header)
+            return !m_headerStays && !m_omitHeaderHere;
+        if (kind == name::table_footer)
+            return !m_footerStays && !m_omitFooterHere;
+        return kind == name::retrieve_table_marker;
+    }
+
+    void layOutAgain(FObject* child)
+    {
+        const QmLengthRange kept = m_piece.getBPDimRange();
+        // A footer at the end of the table goes below the rows it has.
+        if (child->getFOName() == name::table_footer && !m_piece.hasFlag(AreaFlag::HasNext) && kept.value.isAuto())
+            m_piece.setBPDimRange(m_piece.getContentAmount());
+        const bool inFooter = child->getFOName() == name::table_footer;
+        {
+            // Laying out again never breaks the page: the piece stands where it is.
+            FContextSave save(&m_context, true);
+            m_context.m_repeatingHeaderFooter = true;
+            m_context.setNextFO(child, false);
+            m_context.m_currentArea = &m_piece;
+            m_context.m_currentFlow = nullptr;
+            for (;;) {
+                FObject* met = m_context.nextFormatting(nullptr);
+                if (!met || (met == child && m_context.m_leaving))
+                    break;
+                if (met->getFOName() == name::retrieve_table_marker && !m_context.m_leaving && met != child) {
+                    m_markerEntered = true;
+                    m_markerInFooter = inFooter;
+                }
+            }
+            m_piece.setBPDimRange(kept);
+        }
+    }
+
+    // Retrieved content may bring other borders: every cell of the piece is resolved again.
+    void resolveBordersAgain()
+    {
+        m_impl.setFooterReformat(m_markerInFooter);
+        m_piece.clearBorderOverridden();
+        for (TableRowArea* row = m_piece.getFirstTableRowArea(); row;
+             row = zu_cast<TableRowArea>(row->getNextSiblingArea()))
+            if (row->isTableFooter())
+                m_impl.setFooterReformat(false);
+        for (TableRowArea* row = m_piece.getFirstTableRowArea(); row;
+             row = zu_cast<TableRowArea>(row->getNextSiblingArea()))
+            for (Area* child = row->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+                auto* cell = zu_cast<TableCellArea>(child);
+                if (!cell)
+                    break;
+                FObject* fo = cell->getGeneratedByNode();
+                if (TableCellImpl* impl = fo ? fo->getTableCellImpl() : nullptr)
+                    impl->resolveBorderConflict(fo, cell);
+            }
+    }
+
+    FObject* m_table;
+    TableImpl& m_impl;
+    TableArea& m_piece;
+    FContext& m_context;
+    bool m_omitHeaderHere = false;
+    bool m_omitFooterHere = false;
+    bool m_headerStays = false;
+    bool m_footerStays = false;
+    bool m_markerEntered = false;
+    bool m_markerInFooter = false;
+};
+
+} // namespace
+
+void TableImpl::reformatTableHeaderFooter(FObject* table, TableArea* tableArea)
+{
+    FContext* context = table ? table->getFContext() : nullptr;
+    if (!context || !tableArea)
+        return;
+    HeaderFooterReformat(table, *this, *tableArea, *context).run();
 }
 
 } // namespace GyrEngine

@@ -3,12 +3,24 @@
 #include "TableFixture.h"
 #include "tables/TableRowArea.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace GyrEngine;
 using namespace GyrEngine::testing;
 
 namespace {
+
+// The row areas of the document in the order they were made (a finished table puts its footer rows last).
+std::vector<TableRowArea*> rowsInMadeOrder(const FormattedTables& formatted)
+{
+    std::vector<TableRowArea*> rows;
+    for (PageViewportArea* page : formatted.pages)
+        for (Area* area : areasNamed(page, ZuCommonNS::name::TableRow))
+            rows.push_back(ZuCommonNS::zu_cast<TableRowArea>(area));
+    std::sort(rows.begin(), rows.end(), [](const Area* a, const Area* b) { return a->getAreaId() < b->getAreaId(); });
+    return rows;
+}
 
 // The row groups of the table's row areas in the order they were laid out: h, f, or the number of the body.
 std::string groupOrder(const FormattedTables& formatted)
@@ -18,17 +30,15 @@ std::string groupOrder(const FormattedTables& formatted)
         if (child->getFOName() == ZuCommonNS::name::table_body)
             bodies.push_back(child);
     std::string order;
-    for (PageViewportArea* page : formatted.pages)
-        for (Area* area : areasNamed(page, ZuCommonNS::name::TableRow)) {
-            auto* row = ZuCommonNS::zu_cast<TableRowArea>(area);
-            if (row->isTableHeader())
-                order += 'h';
-            else if (row->isTableFooter())
-                order += 'f';
-            for (std::size_t i = 0; i < bodies.size(); ++i)
-                if (row->isTableBody() && row->getRowGroupFO() == bodies[i])
-                    order += static_cast<char>('1' + i);
-        }
+    for (TableRowArea* row : rowsInMadeOrder(formatted)) {
+        if (row->isTableHeader())
+            order += 'h';
+        else if (row->isTableFooter())
+            order += 'f';
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+            if (row->isTableBody() && row->getRowGroupFO() == bodies[i])
+                order += static_cast<char>('1' + i);
+    }
     return order;
 }
 
@@ -58,11 +68,8 @@ TEST(TableRowGroups, AFooterDeferredInOneTableLeavesTheNextTableAlone)
 {
     auto formatted = formatTables(tableWithGroups("true") + tableWithGroups("false"));
     std::string order;
-    for (PageViewportArea* page : formatted.pages)
-        for (Area* area : areasNamed(page, ZuCommonNS::name::TableRow)) {
-            auto* row = ZuCommonNS::zu_cast<TableRowArea>(area);
-            order += row->isTableHeader() ? 'h' : row->isTableFooter() ? 'f' : 'b';
-        }
+    for (TableRowArea* row : rowsInMadeOrder(formatted))
+        order += row->isTableHeader() ? 'h' : row->isTableFooter() ? 'f' : 'b';
     EXPECT_EQ(order, "hbbbbfhfbbbb");
 }
 
