@@ -125,6 +125,7 @@ void FContext::copyPartial(const FContext* from)
     m_footnoteNumberReset = from->m_footnoteNumberReset;
     m_duplicateId = from->m_duplicateId;
     m_repeatingHeaderFooter = from->m_repeatingHeaderFooter;
+    m_suppressFootnotes = from->m_suppressFootnotes;
     m_renumberedFootnote = from->m_renumberedFootnote;
 
     m_nonStarterChars = from->m_nonStarterChars;

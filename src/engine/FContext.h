@@ -235,6 +235,8 @@ public:
     // While repeated content (a table header or footer) is formatted: the text that makes its ids its own.
     UnicodeString m_duplicateId;
     bool m_repeatingHeaderFooter = false;
+    // While a repeated table header or footer is laid out: the footnotes met in it are not made again.
+    bool m_suppressFootnotes = false;
 
     // The page sequence and page-master selection.
     FObject* m_currentPageSequence = nullptr;

@@ -20,7 +20,7 @@ bool TableArea::checkTableBreakable() const
     return false;
 }
 
-TableArea* TableArea::splitTableArea(FObject*, bool, bool, KeepStrength)
+TableRowArea* TableArea::findBreakPosRowArea(FObject*, BreakCondition&, bool, bool, KeepStrength)
 {
     return nullptr;
 }

@@ -1,0 +1,229 @@
+// Splitting a table piece: the order of its rows while it is searched and once it is finished, the cut before a
+// row with the header and footer repeated (or carried on when left out at breaks), the table border at the cut,
+// cells that span across it, and a piece's header and footer laid out again.
+#include "TableFixture.h"
+#include "tables/TableArea.h"
+#include "tables/TableRowArea.h"
+
+#include <gtest/gtest.h>
+
+using namespace GyrEngine;
+using namespace GyrEngine::testing;
+
+namespace {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+std::string textOf(const Area* area)
+{
+    std::string text;
+    for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        text += child->getAreaName() == name::Text ? utf8(child->getText()) : textOf(child);
+    return text;
+}
+
+std::vector<TableArea*> piecesOf(const FormattedTables& formatted)
+{
+    std::vector<TableArea*> pieces;
+    for (PageViewportArea* page : formatted.pages)
+        for (Area* area : areasNamed(page, name::Table))
+            pieces.push_back(zu_cast<TableArea>(area));
+    return pieces;
+}
+
+// The texts of a piece's rows, in area order.
+std::vector<std::string> rowTexts(const TableArea* piece)
+{
+    std::vector<std::string> texts;
+    for (Area* child = piece->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == name::TableRow)
+            texts.push_back(textOf(child));
+    return texts;
+}
+
+TableRowArea* rowWithText(const TableArea* piece, const std::string& text)
+{
+    for (Area* child = piece->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == name::TableRow && textOf(child) == text)
+            return zu_cast<TableRowArea>(child);
+    return nullptr;
+}
+
+std::string groupedTable(const std::string& attributes, const std::vector<std::string>& bodyRows)
+{
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& text : bodyRows)
+        rows.push_back({cell(text)});
+    return "<fo:table table-layout=\"fixed\" width=\"150pt\" " + attributes +
+           "><fo:table-column column-width=\"150pt\"/>" + body({{cell("H")}}, "table-header") +
+           body({{cell("F")}}, "table-footer") + body(rows) + "</fo:table>";
+}
+
+using Texts = std::vector<std::string>;
+
+} // namespace
+
+TEST(TableRowOrder, SearchingPutsTheFooterAfterTheHeaderAndFinishingPutsItLast)
+{
+    auto formatted = formatTables(groupedTable("", {"a", "b"}));
+    auto pieces = piecesOf(formatted);
+    ASSERT_EQ(pieces.size(), 1u);
+    TableArea* piece = pieces[0];
+    ASSERT_EQ(rowTexts(piece), (Texts{"H", "a", "b", "F"}));
+
+    piece->sortRowAreas(false, true);
+    EXPECT_EQ(rowTexts(piece), (Texts{"H", "F", "a", "b"}));
+    // The body is placed below the footer, one row after another.
+    TableRowArea* header = rowWithText(piece, "H");
+    TableRowArea* footer = rowWithText(piece, "F");
+    TableRowArea* a = rowWithText(piece, "a");
+    TableRowArea* b = rowWithText(piece, "b");
+    EXPECT_FLOAT_EQ(footer->getRowOffset().value, header->getBPDimRange().value);
+    EXPECT_FLOAT_EQ(a->getRowOffset().value, footer->getRowOffset().value + footer->getBPDimRange().value);
+    EXPECT_FLOAT_EQ(b->getRowOffset().value, a->getRowOffset().value + a->getBPDimRange().value);
+    EXPECT_FLOAT_EQ(a->getPosition(QmSide(QmSide_before)), a->getRowOffset().value);
+
+    piece->sortRowAreas(true, true);
+    EXPECT_EQ(rowTexts(piece), (Texts{"H", "a", "b", "F"}));
+    EXPECT_FLOAT_EQ(a->getRowOffset().value, header->getBPDimRange().value);
+    EXPECT_FLOAT_EQ(footer->getRowOffset().value, b->getRowOffset().value + b->getBPDimRange().value);
+}
+
+TEST(TableRowOrder, AFooterLeftOutAtBreaksTakesNoRoomFromTheBodyWhileSearching)
+{
+    auto formatted = formatTables(groupedTable("table-omit-footer-at-break=\"true\"", {"a"}));
+    TableArea* piece = piecesOf(formatted).at(0);
+    piece->sortRowAreas(false, true);
+    EXPECT_EQ(rowTexts(piece), (Texts{"H", "F", "a"}));
+    TableRowArea* header = rowWithText(piece, "H");
+    EXPECT_FLOAT_EQ(rowWithText(piece, "a")->getRowOffset().value, header->getBPDimRange().value);
+    EXPECT_FLOAT_EQ(rowWithText(piece, "F")->getRowOffset().value, header->getBPDimRange().value);
+}
+
+TEST(TableSplit, TheContinuationRepeatsHeaderAndFooterAroundTheRemainingRows)
+{
+    auto formatted = formatTables(groupedTable("", {"a", "b", "c", "d"}));
+    TableArea* piece = piecesOf(formatted).at(0);
+    TableArea* cont = piece->splitTableArea2(rowWithText(piece, "c"), BreakCondition());
+    ASSERT_NE(cont, nullptr);
+    EXPECT_EQ(rowTexts(cont), (Texts{"H", "c", "d", "F"}));
+    EXPECT_EQ(piece->getFragmentNumber(), 1);
+    EXPECT_EQ(cont->getFragmentNumber(), 2);
+    EXPECT_EQ(piece->getNextContinued(), cont);
+
+    // The copies are new rows, each copy with an identifier of its own; the first piece keeps its rows.
+    TableRowArea* header = rowWithText(cont, "H");
+    TableRowArea* footer = rowWithText(cont, "F");
+    EXPECT_NE(header, rowWithText(piece, "H"));
+    EXPECT_FALSE(header->getFragmentId().isEmpty());
+    EXPECT_EQ(header->getFragmentId(), footer->getFragmentId());
+    EXPECT_TRUE(rowWithText(piece, "H")->getFragmentId().isEmpty());
+    ASSERT_NE(rowWithText(piece, "F"), nullptr);
+
+    // A second cut makes a third piece with a copy of its own.
+    TableArea* third = cont->splitTableArea2(rowWithText(cont, "d"), BreakCondition());
+    ASSERT_NE(third, nullptr);
+    EXPECT_EQ(third->getFragmentNumber(), 3);
+    EXPECT_EQ(rowTexts(third), (Texts{"H", "d", "F"}));
+    EXPECT_NE(rowWithText(third, "H")->getFragmentId(), header->getFragmentId());
+}
+
+TEST(TableSplit, HeaderAndFooterLeftOutAtBreaksAreNotRepeatedAndTheFooterGoesOn)
+{
+    auto formatted = formatTables(
+        groupedTable("table-omit-header-at-break=\"true\" table-omit-footer-at-break=\"true\"", {"a", "b", "c"}));
+    TableArea* piece = piecesOf(formatted).at(0);
+    TableArea* cont = piece->splitTableArea2(rowWithText(piece, "b"), BreakCondition());
+    ASSERT_NE(cont, nullptr);
+    EXPECT_EQ(rowTexts(piece), (Texts{"H", "a"}));
+    cont->sortRowAreas(true, true);
+    EXPECT_EQ(rowTexts(cont), (Texts{"b", "c", "F"}));
+    EXPECT_TRUE(rowWithText(cont, "F")->getFragmentId().isEmpty());
+}
+
+TEST(TableSplit, TheTableBorderAtTheCutIsDroppedWhenConditionalAndNothingRepeatsThere)
+{
+    struct Case
+    {
+        std::string border;
+        bool overridden;
+    };
+    for (const Case& c : {Case{"2pt", true}, Case{"0pt", true}, Case{"2pt.retain", false}}) {
+        const std::string conditionality =
+            c.border.find(".retain") != std::string::npos ? " border-before-width.conditionality=\"retain\"" : "";
+        // Separated, so that no border resolution of the cells rewrites the marks afterwards.
+        const std::string attributes = "border-collapse=\"separate\" border-before-style=\"solid\" "
+                                       "border-before-width=\"" +
+                                       c.border.substr(0, c.border.find('.')) + "\"" + conditionality;
+        auto formatted = formatTables("<fo:table table-layout=\"fixed\" width=\"150pt\" " + attributes +
+                                      "><fo:table-column column-width=\"150pt\"/>" + body({{cell("a")}, {cell("b")}}) +
+                                      "</fo:table>");
+        TableArea* piece = piecesOf(formatted).at(0);
+        TableArea* cont = piece->splitTableArea2(rowWithText(piece, "b"), BreakCondition());
+        ASSERT_NE(cont, nullptr) << c.border;
+        EXPECT_EQ(cont->isBorderOverridden(QmSide(QmSide_before)), c.overridden) << c.border;
+    }
+}
+
+TEST(TableSplit, ACellSpanningTheCutGoesOnInTheContinuationsFirstRow)
+{
+    // Blocks of one line each, so that widows and orphans leave every break between them open.
+    std::string spanning = "<fo:table-cell number-rows-spanned=\"3\">";
+    for (const char* text : {"S1", "S2", "S3", "S4"})
+        spanning += std::string("<fo:block>") + text + "</fo:block>";
+    spanning += "</fo:table-cell>";
+    // The page ends 6pt below row 2, as where a table is split: the room of row 2 holds one line of the cell.
+    const std::string table =
+        "<fo:table table-layout=\"fixed\" width=\"150pt\">"
+        "<fo:table-column column-width=\"30pt\"/><fo:table-column column-width=\"120pt\"/>" +
+        body({{cell("a1"), cell("a2")}, {spanning, cell("b2")}, {cell("c2")}, {cell("d2")}, {cell("e1"), cell("e2")}}) +
+        "</fo:table>";
+    FormattedTables formatted{parseFO(pageDocument(table, 160, 30)), {}, {}};
+    formatted.pages = formatPages(formatted.parsed, &formatted.errors);
+    TableArea* piece = piecesOf(formatted).at(0);
+    TableRowArea* b = piece->getTableRowArea(2);
+    ASSERT_NE(b, nullptr);
+    TableRowArea* c = piece->getTableRowArea(3);
+    ASSERT_NE(c, nullptr);
+    TableArea* cont = piece->splitTableArea2(c, BreakCondition());
+    ASSERT_NE(cont, nullptr);
+
+    // The cell began in row 2: its first piece stays there, cut at the row's end, and its second piece stands
+    // first in row 3, reaching down to the end of row 4.
+    TableCellArea* first = b->getTableCellArea(1);
+    ASSERT_NE(first, nullptr);
+    auto* second = zu_cast<TableCellArea>(first->getNextContinued());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->getParentNode(), c);
+    EXPECT_EQ(c->getFirstChildArea(), second);
+    EXPECT_FALSE(textOf(second).empty());
+    TableRowArea* d = cont->getTableRowArea(4);
+    ASSERT_NE(d, nullptr);
+    const float reach =
+        d->getPosition(QmSide(QmSide_before)) + d->getBPDimRange().value - c->getPosition(QmSide(QmSide_before));
+    EXPECT_NEAR(second->getBPDimRange().value + second->getBorder2PlusPadding(QmSide(QmSide_before)) +
+                    second->getBorder2PlusPadding(QmSide(QmSide_after)),
+                reach, 0.01f);
+    // The first piece fills row 2.
+    EXPECT_LE(first->getContentAmount().value, first->getBPDimRange().value + 0.01f);
+}
+
+TEST(TableSplit, AFinishedPieceLaysItsHeaderAndFooterOutAgainForTableMarkers)
+{
+    auto formatted = formatTables(groupedTable("", {"a", "b"}));
+    TableArea* piece = piecesOf(formatted).at(0);
+    TableRowArea* oldHeader = rowWithText(piece, "H");
+    TableRowArea* body = rowWithText(piece, "a");
+    formatted.impl().setRetrieveTableMarker(true);
+    piece->sortRowAreas(true, false);
+    EXPECT_TRUE(piece->isReformattedAtFinish());
+    EXPECT_EQ(rowTexts(piece), (Texts{"H", "a", "b", "F"}));
+    EXPECT_NE(rowWithText(piece, "H"), oldHeader);
+    EXPECT_EQ(rowWithText(piece, "a"), body);
+
+    // Skipping the re-layout leaves the rows as they are.
+    TableRowArea* header = rowWithText(piece, "H");
+    piece->sortRowAreas(true, true);
+    EXPECT_EQ(rowWithText(piece, "H"), header);
+}
