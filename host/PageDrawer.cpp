@@ -2,6 +2,7 @@
 
 #include "FormFieldDrawer.h"
 #include "PdfDocument.h"
+#include "TableBorderDrawer.h"
 #include "areas/Area.h"
 #include "areas/text/LeaderArea.h"
 #include "areas/text/QmLeader.h"
@@ -164,6 +165,17 @@ void fillDouble(cairo_t* cr, const BorderSide& edge)
     };
     between(0);
     between(1);
+}
+
+// A side in its style: dots and dashes stroked along its middle, a double border as two thirds, others filled.
+void paintBorderSide(cairo_t* cr, const BorderSide& edge, ZuName style)
+{
+    if (style == name::dashed || style == name::dotted)
+        strokeStyled(cr, edge, style);
+    else if (style == name::double_ && edge.width >= 3.0)
+        fillDouble(cr, edge);
+    else
+        fillBand(cr, edge);
 }
 
 const cairo_user_data_key_t s_faceKey{};
@@ -339,7 +351,9 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
         drawBackground(cr, area);
     // A border is drawn wherever the area has one, also on the areas that take none from properties but carry
     // one as traits: column rules and revision bars.
-    if (area.getBorder())
+    if (hasCollapsedBorders(area))
+        drawCollapsedBorders(cr, area);
+    else if (area.getBorder())
         drawBorders(cr, area);
     if (area.isTextArea())
         drawText(cr, static_cast<const TextArea&>(area));
@@ -482,12 +496,17 @@ void PageDrawer::drawBorders(cairo_t* cr, const Area& area)
         if (style == name::none || style == name::hidden || !setColor(cr, border->getBorderColor(edge.side)))
             continue;
         showWaitingText(cr);
-        if (style == name::dashed || style == name::dotted)
-            strokeStyled(cr, edge, style);
-        else if (style == name::double_ && edge.width >= 3.0)
-            fillDouble(cr, edge);
-        else
-            fillBand(cr, edge);
+        paintBorderSide(cr, edge, style);
+    }
+}
+
+void PageDrawer::drawCollapsedBorders(cairo_t* cr, const Area& cell)
+{
+    for (const BorderBand& band : collapsedBorderBands(cell)) {
+        if (band.style == name::none || band.style == name::hidden || !setColor(cr, band.color))
+            continue;
+        showWaitingText(cr);
+        paintBorderSide(cr, BorderSide{GyrEngine::QmSide(), band.corners, band.width, band.horizontal}, band.style);
     }
 }
 

@@ -56,6 +56,8 @@ private:
     void endLink(cairo_t* cr);
     void drawBackground(cairo_t* cr, const GyrEngine::Area& area);
     void drawBorders(cairo_t* cr, const GyrEngine::Area& area);
+    // A table cell's collapsed borders, joined with its neighbours' (TableBorderDrawer).
+    void drawCollapsedBorders(cairo_t* cr, const GyrEngine::Area& cell);
     void drawText(cairo_t* cr, const GyrEngine::TextArea& text);
     void drawRule(cairo_t* cr, const GyrEngine::Area& area, ZuCommonNS::ZuName style);
     // The face of a font file, null when FreeType cannot open it.

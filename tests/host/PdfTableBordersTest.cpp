@@ -1,0 +1,102 @@
+// Collapsed table borders as drawn: where borders of different widths meet, the winner runs through the joint; a
+// spanning cell leaves the stretches of its edge that a neighbour's border wins to that border.
+#include "GyrCommand.h"
+#include "PdfReading.h"
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <poppler.h>
+#include <string>
+
+namespace {
+
+using namespace GyrHostTest;
+
+constexpr double s_scale = 4.0; // pixels a point
+
+// The first page rendered, read by points.
+struct Rendered
+{
+    cairo_surface_t* surface = nullptr;
+
+    explicit Rendered(const std::string& path)
+    {
+        if (PopplerDocument* document = openPdf(path)) {
+            if (PopplerPage* page = poppler_document_get_page(document, 0)) {
+                surface = renderPage(page, s_scale);
+                g_object_unref(page);
+            }
+            g_object_unref(document);
+        }
+    }
+    ~Rendered()
+    {
+        if (surface)
+            cairo_surface_destroy(surface);
+    }
+    Rendered(const Rendered&) = delete;
+    Rendered& operator=(const Rendered&) = delete;
+
+    // The colour at a point of the page, as 0xRRGGBB.
+    unsigned at(double x, double y) const
+    {
+        if (!surface)
+            return 0xFFFFFFFF;
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char* pixel = data + int(y * s_scale) * stride + int(x * s_scale) * 4; // B, G, R, unused
+        return unsigned(pixel[2]) << 16 | unsigned(pixel[1]) << 8 | pixel[0];
+    }
+};
+
+constexpr unsigned green = 0x008000, blue = 0x0000FF, red = 0xFF0000;
+
+// Two rows of two 50pt columns, 30pt high, from the page's corner at (20, 20): the grid lines inside run at x 70
+// and y 50.
+std::string twoByTwo(const std::string& a1, const std::string& b1, const std::string& row2)
+{
+    return document(R"(<fo:table table-layout="fixed" width="100pt">)"
+                    R"(<fo:table-column column-width="50pt" number-columns-repeated="2"/><fo:table-body>)"
+                    R"(<fo:table-row height="30pt"><fo:table-cell )" +
+                    a1 + R"(><fo:block/></fo:table-cell><fo:table-cell )" + b1 +
+                    R"(><fo:block/></fo:table-cell></fo:table-row><fo:table-row height="30pt">)" + row2 +
+                    "</fo:table-row></fo:table-body></fo:table>");
+}
+
+TEST_F(GyrCommand, TheWidestOfTheBordersMeetingAtACornerRunsThroughIt)
+{
+    // a1's 10pt green bottom meets b1's 8pt blue left: the green runs on to the blue's far edge, the blue stops at
+    // the green's top.
+    const fs::path input = write("corner.fo", twoByTwo(R"(border-bottom="10pt solid green")",
+                                                       R"(border-left="8pt solid blue")",
+                                                       "<fo:table-cell><fo:block/></fo:table-cell>"
+                                                       "<fo:table-cell><fo:block/></fo:table-cell>"));
+    const fs::path output = folder / "corner.pdf";
+    const Outcome outcome = run({input.string(), "-o", output.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const Rendered page(output.string());
+    EXPECT_EQ(page.at(60, 50), green);
+    EXPECT_EQ(page.at(72, 47), green); // inside the joint, where the blue used to reach down
+    EXPECT_EQ(page.at(73.5, 53), green);
+    EXPECT_EQ(page.at(70, 40), blue);
+    EXPECT_EQ(page.at(75, 50), 0xFFFFFFu); // nothing beyond the joint
+}
+
+TEST_F(GyrCommand, ASpanningCellLeavesTheStretchANeighbourWinsToItsBorder)
+{
+    // Under a1 and b1 one cell spans both columns with a 2pt blue top; b1's 6pt red bottom wins its half.
+    const fs::path input =
+        write("span.fo", twoByTwo("", R"(border-bottom="6pt solid red")",
+                                  R"(<fo:table-cell number-columns-spanned="2" border-top="2pt solid blue">)"
+                                  "<fo:block/></fo:table-cell>"));
+    const fs::path output = folder / "span.pdf";
+    const Outcome outcome = run({input.string(), "-o", output.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const Rendered page(output.string());
+    EXPECT_EQ(page.at(45, 50), blue);
+    EXPECT_EQ(page.at(95, 50), red);
+    EXPECT_EQ(page.at(95, 52.5), red);
+    EXPECT_EQ(page.at(45, 52.5), 0xFFFFFFu); // the blue stretch is its own 2pt, not the red's 6pt
+}
+
+} // namespace
