@@ -307,8 +307,10 @@ bool TableRowArea::hasUnfinishedAreas() const
             continue;
         if (piece->getParentNode() == this)
             return true;
+        // Open, not finished: a piece still standing on this row's own page (a table cut but not yet moved on)
+        // would otherwise ask that page whether it is finished, which asks this row again.
         const Area* page = piece->getContainingPage();
-        if (!page || !page->isFinished())
+        if (!page || page->hasFlag(AreaFlag::Unfinished))
             return true;
     }
     return false;

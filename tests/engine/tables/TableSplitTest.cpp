@@ -173,9 +173,10 @@ TEST(TableSplit, ACellSpanningTheCutGoesOnInTheContinuationsFirstRow)
     for (const char* text : {"S1", "S2", "S3", "S4"})
         spanning += std::string("<fo:block>") + text + "</fo:block>";
     spanning += "</fo:table-cell>";
-    // The page ends 6pt below row 2, as where a table is split: the room of row 2 holds one line of the cell.
+    // The page ends 6pt below row 2, as where a table is cut: the room of row 2 holds one line of the cell. Kept
+    // together, the table stays whole when it is laid out, and is cut here by hand.
     const std::string table =
-        "<fo:table table-layout=\"fixed\" width=\"150pt\">"
+        "<fo:table table-layout=\"fixed\" width=\"150pt\" keep-together=\"always\">"
         "<fo:table-column column-width=\"30pt\"/><fo:table-column column-width=\"120pt\"/>" +
         body({{cell("a1"), cell("a2")}, {spanning, cell("b2")}, {cell("c2")}, {cell("d2")}, {cell("e1"), cell("e2")}}) +
         "</fo:table>";
@@ -207,6 +208,8 @@ TEST(TableSplit, ACellSpanningTheCutGoesOnInTheContinuationsFirstRow)
                 reach, 0.01f);
     // The first piece fills row 2.
     EXPECT_LE(first->getContentAmount().value, first->getBPDimRange().value + 0.01f);
+    // The row asks whether its cell's piece is done without asking its own page again (which asks the row).
+    EXPECT_FALSE(b->hasUnfinishedAreas());
 }
 
 TEST(TableSplit, AFinishedPieceLaysItsHeaderAndFooterOutAgainForTableMarkers)
