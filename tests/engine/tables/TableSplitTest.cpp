@@ -50,17 +50,27 @@ TableRowArea* rowWithText(const TableArea* piece, const std::string& text)
     return nullptr;
 }
 
-std::string groupedTable(const std::string& attributes, const std::vector<std::string>& bodyRows)
+using Texts = std::vector<std::string>;
+
+// A table of one column with a header H, a footer F and bodies of one-cell rows.
+std::string tableOfBodies(const std::string& attributes, const std::vector<Texts>& bodies)
 {
-    std::vector<std::vector<std::string>> rows;
-    for (const std::string& text : bodyRows)
-        rows.push_back({cell(text)});
-    return "<fo:table table-layout=\"fixed\" width=\"150pt\" " + attributes +
-           "><fo:table-column column-width=\"150pt\"/>" + body({{cell("H")}}, "table-header") +
-           body({{cell("F")}}, "table-footer") + body(rows) + "</fo:table>";
+    std::string text = "<fo:table table-layout=\"fixed\" width=\"150pt\" " + attributes +
+                       "><fo:table-column column-width=\"150pt\"/>" + body({{cell("H")}}, "table-header") +
+                       body({{cell("F")}}, "table-footer");
+    for (const Texts& rows : bodies) {
+        std::vector<std::vector<std::string>> cells;
+        for (const std::string& row : rows)
+            cells.push_back({cell(row)});
+        text += body(cells);
+    }
+    return text + "</fo:table>";
 }
 
-using Texts = std::vector<std::string>;
+std::string groupedTable(const std::string& attributes, const Texts& bodyRows)
+{
+    return tableOfBodies(attributes, {bodyRows});
+}
 
 } // namespace
 
@@ -131,14 +141,16 @@ TEST(TableSplit, TheContinuationRepeatsHeaderAndFooterAroundTheRemainingRows)
 
 TEST(TableSplit, HeaderAndFooterLeftOutAtBreaksAreNotRepeatedAndTheFooterGoesOn)
 {
-    auto formatted = formatTables(
-        groupedTable("table-omit-header-at-break=\"true\" table-omit-footer-at-break=\"true\"", {"a", "b", "c"}));
+    // The footer waits behind all three bodies and goes on with the piece that holds the last.
+    auto formatted = formatTables(tableOfBodies(
+        "table-omit-header-at-break=\"true\" table-omit-footer-at-break=\"true\"", {{"a", "b"}, {"c"}, {"d"}}));
     TableArea* piece = piecesOf(formatted).at(0);
+    ASSERT_EQ(rowTexts(piece), (Texts{"H", "a", "b", "c", "d", "F"}));
     TableArea* cont = piece->splitTableArea2(rowWithText(piece, "b"), BreakCondition());
     ASSERT_NE(cont, nullptr);
     EXPECT_EQ(rowTexts(piece), (Texts{"H", "a"}));
     cont->sortRowAreas(true, true);
-    EXPECT_EQ(rowTexts(cont), (Texts{"b", "c", "F"}));
+    EXPECT_EQ(rowTexts(cont), (Texts{"b", "c", "d", "F"}));
     EXPECT_TRUE(rowWithText(cont, "F")->getFragmentId().isEmpty());
 }
 
@@ -229,4 +241,38 @@ TEST(TableSplit, AFinishedPieceLaysItsHeaderAndFooterOutAgainForTableMarkers)
     TableRowArea* header = rowWithText(piece, "H");
     piece->sortRowAreas(true, true);
     EXPECT_EQ(rowWithText(piece, "H"), header);
+}
+
+TEST(TableSplit, TheSecondPassGivesTheCopiesTheFirstPassesIdentifiersAndFreshOnesPastThem)
+{
+    const std::string document = pageDocument(groupedTable("", {"a", "b", "c", "d"}), 160, 400);
+    ParsedFO parsed = parseFO(document);
+    Formatter& formatter = *parsed.formatter;
+    auto formatAndCut = [&](int cuts) {
+        formatter.startFormatting();
+        for (int guard = 0; guard < 200 && formatter.nextPage(); ++guard) {
+        }
+        std::vector<UnicodeString> ids;
+        Area* root = formatter.getAreaTree()->getAreaRoot();
+        auto* piece = zu_cast<TableArea>(firstAreaNamed(root, name::Table));
+        for (const char* row : {"b", "c", "d"}) {
+            if (static_cast<int>(ids.size()) == cuts || !piece)
+                break;
+            piece = piece->splitTableArea2(rowWithText(piece, row), BreakCondition());
+            ids.push_back(piece ? rowWithText(piece, "H")->getFragmentId() : UnicodeString());
+        }
+        return ids;
+    };
+    formatter.prepareTwoPassFormatting(1);
+    const std::vector<UnicodeString> first = formatAndCut(2);
+    formatter.prepareTwoPassFormatting(2);
+    const std::vector<UnicodeString> second = formatAndCut(3);
+    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_EQ(second[0], first[0]);
+    EXPECT_EQ(second[1], first[1]);
+    // Repeated more often than in the first pass: the copy past the recorded ones gets an identifier of its own.
+    EXPECT_FALSE(second[2].isEmpty());
+    EXPECT_NE(second[2], first[0]);
+    EXPECT_NE(second[2], first[1]);
 }
