@@ -33,6 +33,7 @@ inline FPName extensionPropertyName(ZuCommonNS::ZuName local)
 namespace CssTypeId {
 inline constexpr ZuCommonNS::ZuTypeID xhtmlElement = 0x5125B260;
 inline constexpr ZuCommonNS::ZuTypeID markerPseudoElement = 0x9E537389; // also the footnote and sidenote markers
+inline constexpr ZuCommonNS::ZuTypeID footnoteMarkerPseudoElement = 0xAE0B8D3A;
 inline constexpr ZuCommonNS::ZuTypeID footnoteCallPseudoElement = 0x6EAE4C3F;
 inline constexpr ZuCommonNS::ZuTypeID sidenoteCallPseudoElement = 0x0CB22FE8;
 inline constexpr ZuCommonNS::ZuTypeID firstLinePseudoElement = 0x46847E95;

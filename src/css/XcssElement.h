@@ -249,6 +249,10 @@ public:
     void beforeReflow() override;
     // Sets the link traits of an area the element generated.
     void treatLink(Area* area);
+    // Opens and closes the element's absolutely positioned box (around a block container; `container` for list
+    // items and tables, whose box holds their own content).
+    void startAbsolutePositionBox(bool container);
+    void endAbsolutePositionBox();
     // The running() name of the element's position; empty when it is not a running element.
     ZuName getRunningId() const;
     // What the formatting hooks ask of generated content: the ::before or ::after child cascaded (and removed
@@ -263,6 +267,8 @@ public:
     void enterRunningElement(ZuName runningName);
     void startRunningElementSpan();
     void closeCounterScope();
+    // The element's value of a named counter; `found` says whether one is in scope.
+    int getCounterValue(const ZuValue& counter, bool* found) const;
     // Whether a page shows nothing but out-of-line content; whether an area is out of line.
     static bool s_isBlankPage(PageViewportArea* page);
     static bool s_isOutOfLineArea(const Area* area);
@@ -296,6 +302,12 @@ public:
     std::vector<std::int32_t> pendingAreaIds;
     bool pendingAnchorSuppressed = false;
     bool pendingInCallOrMarker = false;
+    // A page-number citation: the element's content is the page number of a citation (`mergePageNumbers`: it may
+    // merge with the citation before it on the line, as the options say), and the three texts a merge shows in its
+    // place (range separator, suffix of one following page, suffix of several).
+    bool pageNumberCitation = false;
+    bool mergePageNumbers = false;
+    UnicodeString pageNumberTexts[3];
     // A list item whose marker box was placed inside a descendant, or outside the item.
     bool markerInDescendant = false;
     bool markerOutsideItem = false;

@@ -1,0 +1,570 @@
+// Block containers: the start and end that every block-level CSS box shares (BlockInsideModel), and display:
+// block around it (the bidi embedding reset and absolutely positioned boxes).
+//
+// A box gets a viewport with a flow inside when it must clip or scroll (overflow), shows an image, sets columns,
+// turns its writing mode or orientation, floats with a size, or aligns its content; otherwise a plain block area.
+// At its end its open areas close, its columns are balanced and placed, an auto viewport takes its content's size,
+// and content beyond a fixed size is reported, repeated, replaced or condensed (formatted again, smaller).
+#include "areas/AreaFlags.h"
+#include "areas/BlockViewportArea.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "areas/text/Bidi.h"
+#include "areas/text/TextArea.h"
+#include "common/ZuNames.h"
+#include "css/CssNames.h"
+#include "css/DisplayModels.h"
+#include "css/XcssElement.h"
+#include "engine/FContext.h"
+#include "engine/KeepBreak.h"
+#include "engine/ProgressItem.h"
+#include "pagination/MultiColumnManager.h"
+#include "properties/FPNames.h"
+#include "text/QmTextSplitter.h"
+
+#include <cmath>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::makeZu;
+using ZuCommonNS::ZuName;
+using ZuCommonNS::ZuValue;
+
+namespace {
+
+bool isFootnoteOrSidenoteMaster(const XcssElement& element)
+{
+    return element.isA(CssTypeId::pageFootnoteMaster) || element.isA(CssTypeId::pageSidenoteMaster);
+}
+
+// A static box inside a relatively positioned inline moves with it.
+void takeOverRelativePosition(XcssElement& element)
+{
+    auto* parent = zu_cast<XcssElement>(element.getParentNode());
+    const DisplayModel* parentModel = parent ? parent->getDisplayModel() : nullptr;
+    if (!parentModel || !parentModel->isA(InlineInsideModel::s_typeID))
+        return;
+    if (parent->getComputedProperty(fp::position, nullptr).getNameValue() != name::relative)
+        return;
+    element.setComputedProperty(fp::relative_position, ZuValue(ZuName(name::relative)));
+    for (FPName side : {fp::top, fp::right, fp::bottom, fp::left})
+        element.setComputedProperty(side, parent->getComputedProperty(side, nullptr));
+}
+
+// A list marker whose list-style-image is none shows its content instead, and an image there becomes its
+// list-style-image. Answers whether the marker's content is an image.
+bool takeMarkerImageFromContent(XcssElement& element)
+{
+    if (element.getTypeID() != CssTypeId::markerPseudoElement)
+        return false;
+    const ZuValue image = element.getComputedProperty(fp::list_style_image, nullptr);
+    if (!(image.isName() && image.getNameValue() == name::none))
+        return false;
+    const ZuValue content = element.getComputedProperty(fp::content, nullptr);
+    if (!(content.isString() && content.getUnit() == ZuCommonNS::ZuUnitType::uri))
+        return false;
+    element.setComputedProperty(fp::list_style_image, content);
+    return true;
+}
+
+// Opens a flow in `viewport`, or for a multi-column box the column set with its first column and that column's
+// flow.
+void beginFlow(XcssElement& element, FContext& context, Area* viewport)
+{
+    if (!element.isMultiColumnElement()) {
+        ZuPtr<Area> flow = element.generateArea(name::FlowRef, viewport);
+        if (flow)
+            context.beginArea(flow.get());
+        return;
+    }
+    ZuPtr<Area> made = element.generateArea(name::MultiColumnRef, viewport);
+    auto* columns = zu_cast<MultiColumnReferenceArea>(made.get());
+    if (!columns)
+        return;
+    columns->setMultiColumnManager(makeZu<MultiColumnManager>().get());
+    context.beginArea(columns);
+    const ZuLength width = columns->getColumnWidth();
+    ZuPtr<Area> column = element.generateArea(name::ColumnRef, columns);
+    if (!column)
+        return;
+    context.beginArea(column.get());
+    column->setIPDim(width);
+    column->setPosition(QmSide(QmSide_end), ZuLength::autoLength());
+    ZuPtr<Area> flow = element.generateArea(name::FlowRef, column.get());
+    if (!flow)
+        return;
+    context.beginArea(flow.get());
+    flow->setIPDim(width);
+}
+
+} // namespace
+
+bool BlockInsideModel::needsViewport(bool graphic, bool floated, bool& propagated) const
+{
+    XcssElement& element = *getElement();
+    if (graphic || element.isMultiColumnElement() || element.isWritingModeChanged() ||
+        element.isReferenceOrientationChanged())
+        return true;
+    if (floated && !(QmLengthRange(element.getComputedProperty(fp::block_progression_dimension, nullptr)).isAllAuto() &&
+                     QmLengthRange(element.getComputedProperty(fp::inline_progression_dimension, nullptr)).isAllAuto()))
+        return true;
+    if (element.isNeedViewport(propagated))
+        return true;
+    if (element.getLocalName() == name::initial_letter)
+        return true;
+    if (getRoleName() == name::table_cell)
+        return false;
+    const ZuName align = element.getComputedProperty(fp::display_align, nullptr).getNameValue();
+    return !align.isEmpty() && align != name::auto_;
+}
+
+void BlockInsideModel::startFormatting()
+{
+    XcssElement& element = *getElement();
+    FContext* context = element.getFContext();
+    if (!context)
+        return;
+    if (context->m_textSplitter)
+        context->m_textSplitter->resetSplitter();
+    const ZuName position = element.getComputedProperty(fp::position, nullptr).getNameValue();
+    const bool floated = element.getFloatProperty() != name::none;
+    if (context->m_dummyMode && context->m_leaving && floated)
+        return;
+
+    if (isFootnoteOrSidenoteMaster(element)) {
+        if (context->m_currentArea && context->m_currentArea->getAreaName() == name::AbsoluteFloat)
+            return;
+    } else if (position == name::static_ && !floated) {
+        takeOverRelativePosition(element);
+    }
+
+    Area* before = context->m_currentArea.get();
+    const bool inViewport = before && before->isViewportArea();
+    bool graphic = isGraphicContent();
+    if (takeMarkerImageFromContent(element))
+        graphic = true;
+
+    bool propagated = false;
+    Area* viewport = nullptr;
+    bool madeViewport = false;
+    if (needsViewport(graphic, floated, propagated)) {
+        if (inViewport) {
+            viewport = before; // a table cell or inline block made it
+        } else {
+            ZuPtr<Area> made =
+                element.generateArea(context->m_currentLineArea ? name::InlineViewport : name::BlockViewport, before);
+            viewport = made.get();
+            madeViewport = viewport != nullptr;
+            if (viewport) {
+                context->beginArea(viewport);
+                if (propagated)
+                    viewport->setTrait(fp::overflow, ZuValue(ZuName(name::visible)));
+            }
+        }
+    }
+
+    if (viewport && graphic) {
+        if (!referGraphicImage(viewport, true)) {
+            element.treatLink(context->m_currentArea.get());
+            return;
+        }
+        // The image cannot be shown: the children are formatted instead.
+        context->m_currentArea = before;
+        if (madeViewport) {
+            context->removeArea(viewport);
+            viewport = nullptr;
+        }
+    }
+
+    if (viewport) {
+        beginFlow(element, *context, viewport);
+    } else {
+        Area* current = context->m_currentArea.get();
+        const bool inLine = current && (current->isLineArea() || current->isInline());
+        if (current && !inLine && getName() != name::table_cell)
+            if (ZuPtr<Area> block = element.generateArea(name::Block, current))
+                context->beginArea(block.get());
+    }
+    element.treatLink(context->m_currentArea.get());
+}
+
+// The end of a block container: its phases share the element, the context and the flow found on the way.
+class BlockInsideModel::Ending
+{
+public:
+    Ending(BlockInsideModel& model, XcssElement& element, FContext& context)
+        : m_model(model), m_element(element), m_context(context)
+    {
+        const ZuName position = element.getComputedProperty(fp::position, nullptr).getNameValue();
+        m_static =
+            (position == name::static_ || position == name::relative) && element.getFloatProperty() == name::none;
+        m_overflow = element.getOverflow(true);
+    }
+
+    void run()
+    {
+        if (m_static && m_overflow == name::condense)
+            m_context.previousFO();
+        closeOwnAreas();
+        if (auto* column = zu_cast<ColumnReferenceArea>(m_context.m_currentArea.get()))
+            endColumns(column);
+        else if (auto* flow = zu_cast<FlowReferenceArea>(m_context.m_currentArea.get()))
+            endFlow(flow);
+        fitViewport();
+        if (m_static && m_overflow == name::condense)
+            m_context.setCurrentFO(&m_element, true);
+        if (m_static && !m_context.m_dummyMode)
+            handleOverflow();
+    }
+
+private:
+    bool owns(const Area* area) const { return area && area->getFObject() == &m_element; }
+
+    // Closes the element's lines and the areas below its flow or outermost area.
+    void closeOwnAreas()
+    {
+        for (int guard = 0; guard < 100000; ++guard) {
+            Area* current = m_context.m_currentArea.get();
+            if (!owns(current))
+                return;
+            if (current->isLineArea()) {
+                m_context.finishLineArea();
+                continue;
+            }
+            if (current->isFlowReferenceArea() || !owns(current->getParentArea()))
+                return;
+            m_context.finishArea();
+        }
+    }
+
+    void endFlow(FlowReferenceArea* flow)
+    {
+        m_flow = flow;
+        if (zu_cast<FloatReferenceArea>(flow))
+            return;
+        if (auto* column = zu_cast<ColumnReferenceArea>(flow->getParentArea())) {
+            m_context.finishArea();
+            endColumns(column);
+        }
+    }
+
+    // Splits, balances and places the columns of a multi-column box; columns beyond the count go into
+    // continuations of the column set (and of its viewport).
+    void endColumns(ColumnReferenceArea* column)
+    {
+        auto* columns = zu_cast<MultiColumnReferenceArea>(column->getParentArea());
+        Area* container = columns ? columns->getParentArea() : nullptr;
+        if (!columns || !container)
+            return;
+        if (container->getAreaName() == name::AbsoluteViewport)
+            container->clearFlag(AreaFlag::Unbreakable);
+        const bool swapped = columns->isBpIpSwapped();
+        bool equalHeight = !container->hasFlag(swapped ? AreaFlag::FixedIPDim : AreaFlag::FixedBPDim);
+        const bool balance = m_element.getComputedProperty(fp::column_fill, nullptr).getNameValue() == name::balance;
+        const FlowSplitOptions options{.force = true, .balance = balance};
+        column->splitColumn(nullptr, options, KeepStrength::Always);
+
+        equalHeight = equalHeight && !columns->hasAfterAbsoluteFloatArea();
+        if (equalHeight && column->getColumnNumber() > 1)
+            for (Area* piece = column->getPreviousContinued(); piece; piece = piece->getPreviousContinued()) {
+                auto* earlier = zu_cast<ColumnReferenceArea>(piece);
+                if (!earlier || earlier->getColumnNumber() == 1)
+                    break;
+                if (!earlier->isBalanceColumn())
+                    equalHeight = false;
+            }
+
+        const int count = std::max(1, columns->getColumnCount());
+        placeColumns(*columns, column, count);
+        if (columns->hasPendingFloatReferenceArea())
+            if (ColumnReferenceArea* last = columns->getLastColumn()) {
+                if (FlowReferenceArea* lastFlow = last->getFlowReferenceArea())
+                    lastFlow->splitArea(nullptr);
+                if (auto* next = zu_cast<ColumnReferenceArea>(last->splitArea(nullptr).get()))
+                    placeColumns(*columns, next, count);
+            }
+        MultiColumnReferenceArea* lastSet = splitBeyondCount(*columns, container, count, options, equalHeight);
+
+        m_context.m_currentArea = lastSet;
+        if (equalHeight)
+            equaliseColumns(*lastSet, swapped);
+        if (!lastSet->isFinished())
+            m_context.finishArea();
+        else
+            lastSet->setFlag(AreaFlag::Unfinished, false);
+
+        m_flow = tallestFlow(*lastSet);
+    }
+
+    static void placeColumns(MultiColumnReferenceArea& columns, ColumnReferenceArea* from, int count)
+    {
+        const ZuLength width = columns.getColumnWidth();
+        const ZuLength gap = columns.getColumnSpacing();
+        for (ColumnReferenceArea* c = from; c; c = MultiColumnReferenceArea::getNextColumn(c)) {
+            const int number = c->getColumnNumber();
+            if (number > count)
+                break;
+            c->setPosition(QmSide(QmSide_start), ZuLength(float(number - 1) * (width + gap)));
+        }
+    }
+
+    // Moves the columns numbered beyond the count into continuations of the set; answers the last set.
+    MultiColumnReferenceArea* splitBeyondCount(MultiColumnReferenceArea& first, Area* container, int count,
+                                               const FlowSplitOptions& options, bool& equalHeight)
+    {
+        MultiColumnReferenceArea* columns = &first;
+        for (int guard = 0; guard < 10000; ++guard) {
+            ColumnReferenceArea* beyond = nullptr;
+            for (ColumnReferenceArea* c = columns->getFirstColumn(); c && !beyond;
+                 c = MultiColumnReferenceArea::getNextColumn(c))
+                if (c->getColumnNumber() > count && c->getParentArea() == columns)
+                    beyond = c;
+            if (!beyond)
+                return columns;
+            if (!columns->isFinished())
+                columns->finish();
+            auto* next = zu_cast<MultiColumnReferenceArea>(columns->splitArea(beyond).get());
+            if (!next)
+                return columns;
+            if (columns->relocateFloatReferenceArea(next))
+                if (FlowReferenceArea* flow = beyond->getFlowReferenceArea())
+                    m_context.reserveReflow(flow, false);
+            equalHeight = equalHeight && !next->hasAfterAbsoluteFloatArea();
+            placeColumns(*next, next->getFirstColumn(), count);
+            if (auto* viewport = zu_cast<BlockViewportArea>(container))
+                container = splitViewport(*viewport, *next);
+            for (ColumnReferenceArea* c = next->getFirstColumn(); c && c->getColumnNumber() <= count;
+                 c = MultiColumnReferenceArea::getNextColumn(c)) {
+                c->afterRelocateFloatReferenceArea(false);
+                c->splitColumn(nullptr, options, KeepStrength::Always);
+            }
+            columns = next;
+        }
+        return columns;
+    }
+
+    // A viewport around a set of columns goes on in a new piece with the set's continuation; a viewport of fixed
+    // height keeps the room left beside it as its after space.
+    Area* splitViewport(BlockViewportArea& viewport, MultiColumnReferenceArea& next)
+    {
+        if (!viewport.isFinished())
+            viewport.finish();
+        ZuPtr<Area> piece = viewport.splitArea(&next);
+        if (!piece)
+            return &viewport;
+        Area* reference = viewport.getContainingReferenceArea();
+        if (viewport.hasFlag(AreaFlag::FixedBPDim) && reference) {
+            QmSpace after;
+            after.range = QmLengthRange::fixed(reference->getAmountLimit(nullptr) - viewport.getBPDimRange().value);
+            after.init(QmSpace::SSFixed);
+            viewport.setBlockSpace(QmSide(QmSide_after), after);
+        }
+        if (reference)
+            BlockProgressItem(reference, ProgressItem::ItemType::Open).recalcContentAmount();
+        if (piece->isFinished())
+            piece->setFlag(AreaFlag::Unfinished);
+        m_context.checkColumnOverAndPaginate(false, nullptr);
+        if (!viewport.hasFlag(AreaFlag::FixedBPDim)) {
+            piece->setBPDim(ZuLength::autoLength());
+            next.setBPDim(ZuLength::autoLength());
+        }
+        return piece.get();
+    }
+
+    // Balanced columns end equally high: as high as the fullest of them.
+    static void equaliseColumns(MultiColumnReferenceArea& columns, bool swapped)
+    {
+        ZuLength tallest = 0.0f;
+        for (ColumnReferenceArea* c = columns.getFirstColumn(); c; c = MultiColumnReferenceArea::getNextColumn(c))
+            if (c->getParentArea() == &columns)
+                tallest = std::max(tallest, ZuLength(c->getContentAmount().value));
+        for (ColumnReferenceArea* c = columns.getFirstColumn(); c; c = MultiColumnReferenceArea::getNextColumn(c)) {
+            if (c->getParentArea() != &columns)
+                continue;
+            c->setBPDim(tallest);
+            c->setPosition(QmSide(QmSide_after), ZuLength::autoLength());
+            if (FlowReferenceArea* flow = c->getFlowReferenceArea()) {
+                flow->setBPDim(tallest);
+                flow->refinish();
+            }
+        }
+        if (!swapped) {
+            columns.setBPDim(tallest);
+            if (Area* container = columns.getParentArea())
+                container->setBPDim(tallest);
+        }
+        columns.notifyAddFloatReferenceArea(nullptr);
+    }
+
+    // The flow that overflow handling looks at: the fullest flow of the set's columns.
+    static FlowReferenceArea* tallestFlow(MultiColumnReferenceArea& columns)
+    {
+        FlowReferenceArea* tallest = nullptr;
+        for (ColumnReferenceArea* c = columns.getFirstColumn(); c; c = MultiColumnReferenceArea::getNextColumn(c))
+            if (FlowReferenceArea* flow = c->getFlowReferenceArea())
+                if (!tallest || flow->getContentAmount().value > tallest->getContentAmount().value)
+                    tallest = flow;
+        return tallest;
+    }
+
+    // A viewport of auto height (or width) takes the size of its content.
+    void fitViewport()
+    {
+        auto* flow = zu_cast<FlowReferenceArea>(m_context.m_currentArea.get());
+        if (!flow || !owns(flow) || !m_static)
+            return;
+        bool heightGiven = m_element.isBPDimSpecified();
+        bool widthAuto = !m_element.isIPDimSpecified();
+        if (flow->isBpIpSwapped()) {
+            const bool widthGiven = !widthAuto;
+            widthAuto = !heightGiven;
+            heightGiven = widthGiven;
+        }
+        if (heightGiven && !widthAuto)
+            return;
+        m_context.finishArea();
+        m_flow = flow;
+        auto* viewport = zu_cast<BlockViewportArea>(m_context.m_currentArea.get());
+        if (!viewport || !owns(viewport))
+            return;
+        m_context.finishArea();
+        if (widthAuto) {
+            Area* parent = m_context.m_currentArea.get();
+            widthAuto = parent && parent->isFitInnerContents();
+            if (heightGiven && !widthAuto)
+                return;
+        }
+        const bool swapped = flow->isBpIpSwapped();
+        if ((swapped && !heightGiven) || (!swapped && widthAuto))
+            flow->fitIPDim(ZuLength::autoLength());
+        if (!heightGiven)
+            viewport->setBPDim(swapped ? flow->getIPDimRange().value : flow->getContentAmount().value);
+        if (widthAuto)
+            viewport->setIPDim(swapped ? flow->getContentAmount().value : flow->getIPDimRange().value);
+        flow->refinish();
+    }
+
+    void handleOverflow()
+    {
+        if (!m_flow) {
+            if (m_overflow == name::error_if_overflow && m_element.isBPDimSpecified())
+                reportChildOverflow();
+            return;
+        }
+        const ZuLength limit = m_flow->getOverflowLimit();
+        const ZuLength amount = m_flow->getContentAmount().value;
+        const ZuLength tolerance = ZuLength::tolerance();
+        if (m_overflow != name::condense) {
+            if (!(amount > limit + tolerance))
+                return;
+            if (m_overflow == name::error_if_overflow) {
+                m_element.issueAreaOverflow(&m_element, 0.0f, amount - limit, m_flow, UnicodeString());
+            } else if (m_overflow == name::repeat) {
+                auto* viewport = zu_cast<BlockViewportArea>(m_flow->getParentArea());
+                Area* last = viewport;
+                for (int guard = 0; viewport && guard < 10000; ++guard) {
+                    viewport = viewport->splitBlockViewportArea(nullptr, FlowSplitOptions{.force = true},
+                                                                KeepStrength::Always);
+                    if (viewport)
+                        last = viewport;
+                }
+                if (Area* reference = last ? last->getContainingReferenceArea() : nullptr)
+                    BlockProgressItem(reference, ProgressItem::ItemType::Open).recalcContentAmount();
+            } else if (m_overflow == name::replace) {
+                m_flow->replaceOverflow();
+            }
+            return;
+        }
+        condense(limit, amount);
+    }
+
+    // Without a flow, a block of given height whose children pass it reports the first child that does not fit.
+    void reportChildOverflow()
+    {
+        Area* area = m_context.m_currentArea.get();
+        if (!area)
+            return;
+        ZuLength rest = area->getBPDimRange().value;
+        for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+            if (!std::isnan(rest))
+                rest -= child->getBPDimRange().value;
+            if (rest < 0.0f) {
+                m_element.issueAreaOverflow(&m_element, 0.0f, -rest, child, UnicodeString());
+                return;
+            }
+        }
+    }
+
+    void condense(ZuLength limit, ZuLength amount)
+    {
+        FObject::OverflowCondenseContentDim& state = m_model.m_condense;
+        ZuLength first = 0.0f, second = 0.0f;
+        const ZuLength lineWidth = m_flow->getContentLineWidth(first, second);
+        const ZuLength tolerance = ZuLength::tolerance();
+        const bool fits = !(amount > limit + tolerance) && !(second > m_flow->getIPDimRange().value + tolerance);
+        const bool progress =
+            state.lastLineWidth == 0.0f || lineWidth < state.lastLineWidth || amount < state.lastContentAmount;
+        if (fits || !(lineWidth > 0.0f) || !progress) {
+            dropCondensing(state);
+            return;
+        }
+        state.lastContentAmount = amount;
+        state.lastLineWidth = lineWidth;
+        if (m_flow->condenseOverflow(lineWidth, first) == 0) {
+            dropCondensing(state);
+            return;
+        }
+        // Formatted again from the start, with the condensed properties.
+        Area* redo = m_flow->getParentArea();
+        if (redo && redo->getAreaName() == name::ColumnRef && redo->getParentArea())
+            redo = redo->getParentArea()->getParentArea();
+        if (!redo)
+            return;
+        TextArea::resetRefNumberArea(redo, false, nullptr);
+        m_context.m_currentArea = redo->getParentArea();
+        m_context.removeArea(redo);
+        m_context.setNextFO(&m_element, false);
+    }
+
+    void dropCondensing(FObject::OverflowCondenseContentDim& state)
+    {
+        m_element.deleteResultProperties();
+        state.lastLineWidth = 0.0f;
+        state.lastContentAmount = 0.0f;
+    }
+
+    BlockInsideModel& m_model;
+    XcssElement& m_element;
+    FContext& m_context;
+    bool m_static = false;
+    ZuName m_overflow;
+    FlowReferenceArea* m_flow = nullptr;
+};
+
+void BlockInsideModel::endFormatting()
+{
+    XcssElement& element = *getElement();
+    if (FContext* context = element.getFContext())
+        Ending(*this, element, *context).run();
+}
+
+void BlockModel::startFormatting()
+{
+    XcssElement& element = *getElement();
+    Bidi::pushResetEmbedLevel(&element);
+    element.startAbsolutePositionBox(false);
+    BlockInsideModel::startFormatting();
+}
+
+void BlockModel::endFormatting()
+{
+    XcssElement& element = *getElement();
+    BlockInsideModel::endFormatting();
+    Bidi::popResetEmbedLevel(&element);
+    element.endAbsolutePositionBox();
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,265 @@
+// display: list-item (a block container that first makes its marker pseudo-element with the marker text of its
+// list-style-type) and display: run-in (a box that runs into the following block, or becomes a block itself).
+#include "areas/LineArea.h"
+#include "areas/text/Bidi.h"
+#include "common/ZuCounterStyle.h"
+#include "common/ZuNames.h"
+#include "common/ZuNumberFormat.h"
+#include "css/DisplayModels.h"
+#include "css/XcssDocument.h"
+#include "css/XcssElement.h"
+#include "engine/FContext.h"
+#include "engine/Formatter.h"
+#include "properties/FPNames.h"
+#include "traits/QmCounter.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::ZuName;
+using ZuCommonNS::ZuValue;
+namespace ZuUtil = ZuCommonNS::ZuUtil;
+
+namespace {
+
+// The bullet and disclosure symbols, which take no marker suffix.
+constexpr ZuName s_symbolStyles[] = {name::disc,  name::circle,  name::square, name::box,
+                                     name::check, name::diamond, name::hyphen};
+
+bool isSymbolStyle(ZuName style)
+{
+    for (ZuName symbol : s_symbolStyles)
+        if (symbol == style)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// --- display: list-item.
+
+UnicodeString ListItemModel::makeMarkerText() const
+{
+    XcssElement& element = *getElement();
+    const ZuValue type = element.getComputedProperty(fp::list_style_type, nullptr);
+    if (!type.isName())
+        return {};
+    const ZuName style = type.getNameValue();
+    auto* document = zu_cast<XcssDocument>(element.getOwnerDocument());
+    const ZuUtil::CounterStyle* ruleStyle = document ? document->applyCssCounterStyleRule(style) : nullptr;
+    const ZuValue listItem(ZuName(name::list_item));
+
+    UnicodeString text;
+    if (style == name::kansuji && !ruleStyle) {
+        const UnicodeString letters = element.getComputedProperty(fp::kansuji_letters, nullptr).toString();
+        text = ZuUtil::convertKansuji(element.getCounterValue(listItem, nullptr),
+                                      element.getComputedProperty(fp::kansuji_style, nullptr).getNameValue(),
+                                      ZuName(letters),
+                                      element.getComputedProperty(fp::kansuji_grouping_letters, nullptr).toString(),
+                                      element.getComputedProperty(fp::kansuji_extra, nullptr).toString());
+    } else {
+        const ZuUtil::CounterStyle* base =
+            ruleStyle ? ruleStyle : ZuUtil::getPredefinedCounterStyle(ZuName(name::decimal));
+        QmCounter::TempCounterStyle temporary;
+        if (const ZuUtil::CounterStyle* counterStyle = temporary.setupTempCounterStyle(style, base, &element))
+            text = counterStyle->formatNumber(element.getCounterValue(listItem, nullptr),
+                                              &Formatter::fallbackStyleGetter, element.getFormatter(), false);
+    }
+    if (!text.isEmpty())
+        return text;
+    if (isSymbolStyle(style))
+        return QmCounter::formatCounter(element.getCounterValue(listItem, nullptr), style, &element, false);
+    if (style == name::none)
+        return {};
+    return element.counter(listItem, style) + QmCounter::getListMarkerSuffix(style);
+}
+
+void ListItemModel::makeMarker()
+{
+    XcssElement& element = *getElement();
+    const UnicodeString text = makeMarkerText();
+    const ZuValue type = element.getComputedProperty(fp::list_style_type, nullptr);
+    const ZuValue image = element.getComputedProperty(fp::list_style_image, nullptr);
+    const auto isNone = [](const ZuValue& value) { return value.isName() && value.getNameValue() == name::none; };
+    if (isNone(type) && isNone(image))
+        return;
+    auto* document = zu_cast<XcssDocument>(element.getOwnerDocument());
+    XcssElement* marker = document ? document->makeMarkerPseudoElement(name::marker, &element, text) : nullptr;
+    if (marker && marker->getParentNode() != &element) {
+        element.markerOutsideItem = true;
+        marker->markerOutsideItem = true;
+    }
+}
+
+void ListItemModel::startFormatting()
+{
+    XcssElement& element = *getElement();
+    element.startAbsolutePositionBox(true);
+    Bidi::pushResetEmbedLevel(&element);
+    makeMarker();
+    BlockInsideModel::startFormatting();
+}
+
+void ListItemModel::endFormatting()
+{
+    XcssElement& element = *getElement();
+    BlockInsideModel::endFormatting();
+    Bidi::popResetEmbedLevel(&element);
+    element.endAbsolutePositionBox();
+}
+
+// --- display: run-in.
+
+// What the run-in's trial finds, inside a saved context that undoes everything it laid out.
+class RunInModel::Trial
+{
+public:
+    explicit Trial(XcssElement& runIn) : m_runIn(runIn), m_context(*runIn.getFContext()), m_save(&m_context, true) {}
+
+    // The block to run into; null when the run-in is to become a block.
+    FObject* findBlock()
+    {
+        FObject* next = runIn().getNextSiblingFO();
+        if (!next)
+            return nullptr;
+        if (runIn().getFirstChildFO() && !ownContentIsInline())
+            return nullptr;
+        for (; next; next = next->getNextSiblingFO()) {
+            if (auto* element = zu_cast<XcssElement>(next)) {
+                element->applyCssRules(false, true);
+                const DisplayModel* model = element->getDisplayModel();
+                if (model && (model->getName() == name::table_caption || model->getName() == name::run_in))
+                    return nullptr;
+            }
+            if (tryHooks(next))
+                return nullptr; // inline content follows
+            if (next->isBlock() || next->isOutOfLine())
+                return acceptsRunIn(next) ? next : nullptr;
+        }
+        return nullptr;
+    }
+
+private:
+    XcssElement& runIn() const { return m_runIn; }
+
+    // Runs the hooks of one object and takes away what they laid out; answers whether a line was open after
+    // its before hook (it is inline content).
+    bool tryHooks(FObject* fo)
+    {
+        Area* before = m_context.m_currentArea.get();
+        m_context.setCurrentFO(fo, false);
+        fo->beforeFormatting();
+        const bool inlineContent = m_context.m_currentLineArea != nullptr;
+        fo->afterFormatting();
+        undoAreasBelow(before);
+        return inlineContent;
+    }
+
+    void undoAreasBelow(Area* before)
+    {
+        for (int guard = 0; guard < 100000; ++guard) {
+            Area* current = m_context.m_currentArea.get();
+            if (!current || current == before)
+                return;
+            Area* parent = current->getParentArea();
+            if (current->isLineArea())
+                m_context.finishLineArea();
+            else
+                m_context.finishArea();
+            if (parent)
+                parent->removeChild(current);
+        }
+    }
+
+    // The run-in's own children: inline content only, and some of it.
+    bool ownContentIsInline()
+    {
+        bool anyLine = false;
+        for (FObject* child = runIn().getFirstChildFO(); child; child = child->getNextSiblingFO()) {
+            Area* before = m_context.m_currentArea.get();
+            m_context.setCurrentFO(child, false);
+            child->beforeFormatting();
+            child->afterFormatting();
+            anyLine = anyLine || m_context.m_currentLineArea != nullptr;
+            undoAreasBelow(before);
+            if (child->isBlock() || child->isOutOfLine() || child->isTableCaption())
+                return false;
+        }
+        return anyLine;
+    }
+
+    // A block container that floats or is positioned out of the flow takes no run-in.
+    static bool acceptsRunIn(FObject* block)
+    {
+        if (!block->isLineAreaGenerator())
+            return true;
+        auto* element = zu_cast<XcssElement>(block);
+        if (!element)
+            return true;
+        return element->getFloatProperty() == name::none && !element->isAbsoluteOrFixedPositioned();
+    }
+
+    XcssElement& m_runIn;
+    FContext& m_context;
+    FContextSave m_save;
+};
+
+void RunInModel::beforeFormatting()
+{
+    XcssElement& element = *getElement();
+    if (!element.getFContext())
+        return;
+    // Becoming a block replaces this model in its element: it must outlive the call.
+    ZuPtr<DisplayModel> keepAlive(this);
+    FObject* block = nullptr;
+    {
+        Trial trial(element);
+        block = trial.findBlock();
+    }
+    if (block)
+        mergeInto(block);
+    else
+        becomeBlock();
+}
+
+void RunInModel::becomeBlock()
+{
+    XcssElement& element = *getElement();
+    element.setDisplayModel(name::block, true);
+    element.refine_writingModeProperty();
+    element.refine();
+    if (DisplayModel* model = element.getDisplayModel())
+        model->beforeFormatting();
+}
+
+void RunInModel::mergeInto(FObject* block)
+{
+    XcssElement& element = *getElement();
+    FContext& context = *element.getFContext();
+    m_mergedBlock = block;
+    const ZuName ownClear = element.getComputedProperty(fp::clear, nullptr).getNameValue();
+    if (block->getComputedProperty(fp::clear).getNameValue() == name::none && ownClear != name::none)
+        block->setComputedProperty(fp::clear, ZuValue(ownClear));
+    // The block opens first; the run-in begins its first line.
+    context.setCurrentFO(block, false);
+    block->beforeFormatting();
+    block->startFormatting();
+    context.setCurrentFO(&element, false);
+    if (!context.m_currentLineArea)
+        context.makeLineArea(&element);
+}
+
+void RunInModel::startFormatting()
+{
+    InlineModel::startFormatting();
+}
+
+void RunInModel::endFormatting()
+{
+    InlineModel::endFormatting();
+    if (m_mergedBlock)
+        if (FContext* context = getElement()->getFContext())
+            context->setCurrentFO(m_mergedBlock, false);
+}
+
+} // namespace GyrEngine

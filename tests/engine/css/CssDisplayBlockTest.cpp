@@ -1,0 +1,101 @@
+// Block containers: a block area, or a viewport with a flow when the box clips, floats with a size or sets
+// columns; at the end an auto viewport takes its content's height and content past a fixed height is reported.
+#include "CssDisplayFixture.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "css/DisplayModels.h"
+#include "engine/Errors.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace GyrEngine::testing {
+namespace {
+
+namespace name = ZuCommonNS::name;
+using ::testing::ElementsAre;
+
+const std::string kText = "Lorem ipsum dolor sit amet, consectetur adipiscing elit, sed do eiusmod tempor.";
+
+TEST(CssBlockModels, ABoxThatClipsGetsAViewportWithAFlowAndOthersABlock)
+{
+    ParsedFO parsed = parseCssInFlow("p { display: block } #clip { overflow: hidden } span { display: inline }",
+                                     R"(<p id="plain">one <span id="s">two</span></p><p id="clip">three</p>)");
+    std::vector<PageViewportArea*> pages = formatPages(parsed);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_THAT(areaNamesOf(pages[0], cssById(parsed, u"plain")), ElementsAre("Block", "Line"));
+    EXPECT_THAT(areaNamesOf(pages[0], cssById(parsed, u"s")), ElementsAre("Inline"));
+    EXPECT_THAT(areaNamesOf(pages[0], cssById(parsed, u"clip")), ElementsAre("BlockViewport", "FlowRef", "Line"));
+    std::vector<std::string> lines;
+    for (Area* line : areasNamed(pages[0], name::Line))
+        lines.push_back(lineText(line));
+    EXPECT_THAT(lines, ElementsAre("one two", "three"));
+}
+
+TEST(CssBlockModels, AnAutoViewportIsAsHighAsItsContent)
+{
+    ParsedFO parsed = parseCssInFlow("p { display: block; overflow: hidden; font-size: 10pt }",
+                                     "<p id=\"p\">" + kText + " " + kText + "</p>", 200);
+    std::vector<PageViewportArea*> pages = formatPages(parsed);
+    ASSERT_EQ(pages.size(), 1u);
+    Area* viewport = firstAreaNamed(pages[0], name::BlockViewport);
+    auto* flow = zu_cast<FlowReferenceArea>(firstAreaNamed(pages[0], name::FlowRef));
+    ASSERT_TRUE(viewport && flow);
+    EXPECT_GT(areasNamed(flow, name::Line).size(), 2u);
+    EXPECT_GT(viewport->getBPDimRange().value, 20.0f);
+    EXPECT_NEAR(viewport->getBPDimRange().value, flow->getContentAmount().value, 0.01);
+}
+
+TEST(CssBlockModels, ColumnsMakeAColumnSetAndBalancedColumnsEndEquallyHigh)
+{
+    ParsedFO parsed = parseCssInFlow("div { display: block; columns: 3; column-gap: 12pt; font-size: 10pt }",
+                                     "<div id=\"d\">" + kText + " " + kText + " " + kText + "</div>", 300);
+    std::vector<PageViewportArea*> pages = formatPages(parsed);
+    ASSERT_EQ(pages.size(), 1u);
+    Area* set = firstAreaNamed(pages[0], name::MultiColumnRef);
+    ASSERT_TRUE(set);
+    EXPECT_THAT(areaNamesOf(pages[0], cssById(parsed, u"d")).front(), "BlockViewport");
+    std::vector<Area*> columns = areasNamed(set, name::ColumnRef);
+    ASSERT_EQ(columns.size(), 3u);
+    for (Area* column : columns) {
+        EXPECT_NEAR(column->getBPDimRange().value, columns[0]->getBPDimRange().value, 0.01);
+        Area* flow = firstAreaNamed(column, name::FlowRef);
+        ASSERT_TRUE(flow);
+        EXPECT_NEAR(flow->getIPDimRange().value, (300.0f - 24.0f) / 3.0f, 0.01);
+        EXPECT_GE(areasNamed(flow, name::Line).size(), 4u);
+    }
+    EXPECT_LT(columns[0]->getBPDimRange().value, 400.0f);
+    EXPECT_NEAR(columns[1]->getPosition(QmSide(QmSide_start)), 92.0f + 12.0f, 0.01);
+}
+
+TEST(CssBlockModels, ContentPastAFixedHeightIsReportedWithItsExcess)
+{
+    // Three blocks of one centimetre in boxes of two centimetres, and of a hair less than three.
+    const std::string css = "p { display: block; overflow: error-if-overflow } i { display: block; height: 1cm }"
+                            "#over { height: 2cm } #fits { height: 2.99999cm } #clip { height: 2cm; overflow: hidden }";
+    struct Case
+    {
+        const char* id;
+        int reports;
+        float excess;
+    };
+    for (const Case& row : {Case{"over", 1, 28.3465f}, Case{"fits", 0, 0.0f}, Case{"clip", 0, 0.0f}}) {
+        SCOPED_TRACE(row.id);
+        ParsedFO parsed = parseCssInFlow(css, std::string("<p id=\"") + row.id + "\"><i>a</i><i>b</i><i>c</i></p>");
+        std::vector<ZuError> errors;
+        formatPages(parsed, &errors);
+        int reports = 0;
+        for (const ZuError& error : errors)
+            if (error.getCode() == unsigned(QmEngineErrorCode::AreaOverflow)) {
+                ++reports;
+                const std::string message = utf8(error.getMessage());
+                const std::size_t at = message.find("block ");
+                ASSERT_NE(at, std::string::npos) << message;
+                EXPECT_NEAR(std::stof(message.substr(at + 6)), row.excess, 0.01) << message;
+            }
+        EXPECT_EQ(reports, row.reports);
+    }
+}
+
+} // namespace
+} // namespace GyrEngine::testing
