@@ -51,8 +51,7 @@ bool beats(const Arm& a, const Arm& b)
 bool drawnAlike(const Arm& a, const Arm& b)
 {
     const ZuCommonNS::ZuColor color = a.info->getColor(false);
-    return a.info->getStyle(false) == b.info->getStyle(false) && color == b.info->getColor(false) &&
-           !color.hasAlpha();
+    return a.info->getStyle(false) == b.info->getStyle(false) && color == b.info->getColor(false) && !color.hasAlpha();
 }
 
 // Where the two long edges of a band end at a joint.
@@ -109,8 +108,7 @@ constexpr BICELLADJACENT s_arms[4][4] = {
     {GyrEngine::TopLeftLeft, GyrEngine::TopLeftRight, GyrEngine::TopLeftUp, GyrEngine::TopLeftDown},
     {GyrEngine::TopRightLeft, GyrEngine::TopRightRight, GyrEngine::TopRightUp, GyrEngine::TopRightDown},
     {GyrEngine::BottomLeftLeft, GyrEngine::BottomLeftRight, GyrEngine::BottomLeftUp, GyrEngine::BottomLeftDown},
-    {GyrEngine::BottomRightLeft, GyrEngine::BottomRightRight, GyrEngine::BottomRightUp,
-     GyrEngine::BottomRightDown},
+    {GyrEngine::BottomRightLeft, GyrEngine::BottomRightRight, GyrEngine::BottomRightUp, GyrEngine::BottomRightDown},
 };
 
 // A side of the cell as it is drawn: the corners it runs between (left to right, top to bottom), and the lists
@@ -158,14 +156,8 @@ public:
 private:
     // The stretches of an edge in the page's order; a logical list runs the other way in a mirrored writing mode.
     int unitCount(const Side& side) const { return int(m_picture.getMiddleAdjacent(side.line).size()); }
-    bool isReversed(const Side& side) const
-    {
-        return side.horizontal ? m_self.isMirroredH() : m_self.isMirroredV();
-    }
-    int logical(const Side& side, int unit) const
-    {
-        return isReversed(side) ? unitCount(side) - 1 - unit : unit;
-    }
+    bool isReversed(const Side& side) const { return side.horizontal ? m_self.isMirroredH() : m_self.isMirroredV(); }
+    int logical(const Side& side, int unit) const { return isReversed(side) ? unitCount(side) - 1 - unit : unit; }
     const QmBorderInfo& stretch(const Side& side, int unit) const
     {
         return m_picture.getMiddleAdjacent(side.line)[std::size_t(logical(side, unit))];
@@ -219,8 +211,7 @@ private:
 Arm CellBorders::arm(Corner corner, Direction direction) const
 {
     const bool horizontal = direction == Leftward || direction == Rightward;
-    Arm result{&m_picture.getInfo(s_arms[corner][direction]), horizontal,
-               direction == Leftward || direction == Upward};
+    Arm result{&m_picture.getInfo(s_arms[corner][direction]), horizontal, direction == Leftward || direction == Upward};
     // The edge a corner's inner arm runs along, and whether the corner is that edge's first end.
     const Side* edge = nullptr;
     bool atFirst = true;
@@ -299,13 +290,12 @@ void CellBorders::addSide(const Side& side, std::vector<BorderBand>& bands) cons
     auto startOf = [&](int unit, const Arm& ownArm) {
         if (unit == 0) {
             const Corner c = side.first;
-            return jointEnd(low, true, outerIsLow, ownArm, arm(c, towardsFirst), arm(c, lowAcross),
-                            arm(c, highAcross));
+            return jointEnd(low, true, outerIsLow, ownArm, arm(c, towardsFirst), arm(c, lowAcross), arm(c, highAcross));
         }
         const Arm before{&stretch(side, unit - 1), side.horizontal, true};
         const auto [lowArm, highArm] = junctionArms(unit - 1);
-        return jointEnd(std::clamp(junctionAfter(side, unit - 1), low, high), true, outerIsLow, ownArm, before,
-                        lowArm, highArm);
+        return jointEnd(std::clamp(junctionAfter(side, unit - 1), low, high), true, outerIsLow, ownArm, before, lowArm,
+                        highArm);
     };
     auto endOf = [&](int unit, const Arm& ownArm) {
         if (unit == units - 1) {

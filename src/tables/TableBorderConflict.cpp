@@ -5,10 +5,6 @@
 //
 // Every neighbour is found through the occupant grid and the row and column indexes of the table, so resolving a
 // cell costs the same in row 20000 as in row 2.
-#include <algorithm>
-#include <climits>
-#include <vector>
-
 #include "areas/AreaFlags.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
@@ -22,6 +18,10 @@
 #include "tables/TableRowArea.h"
 #include "traits/QmBorder.h"
 #include "traits/QmLengthConditional.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -71,11 +71,21 @@ ZuLength borderWidthOf(const FObject* fo, QmSide side)
     return computedWidth(fo, side);
 }
 
-// `force` outranks every integer.
-int borderPrecedenceOf(const FObject* fo, QmSide side)
+// A border's `border-precedence`: `force`, which outranks every integer, counts as the largest one.
+struct Precedence
+{
+    bool force = false;
+    int value = 0;
+
+    friend bool operator==(const Precedence& a, const Precedence& b) = default;
+};
+
+Precedence borderPrecedenceOf(const FObject* fo, QmSide side)
 {
     const ZuValue value = sideProperty(fo, side, name::border_precedence);
-    return value.getNameValue() == name::force ? INT_MAX : value.getIntegerValue();
+    if (value.getNameValue() == name::force)
+        return {true, INT_MAX};
+    return {false, value.getIntegerValue()};
 }
 
 // The element name that ranks a border's owner; a CSS element ranks by its table display kind.
@@ -88,12 +98,30 @@ ZuName rankingName(const FObject* fo)
     return fo->getFOName();
 }
 
-// The row group of a row element (a marker's retrieved rows belong to the retriever's group).
+// The row group of a row: its parent, past the marker that holds a retrieved row and the retrieve-table-marker
+// that holds that marker.
+FObject* getTableRowGroup(FObject* row)
+{
+    FObject* group = row->getParentFO();
+    bool inMarker = false;
+    while (group) {
+        if (group->getFOName() == name::marker)
+            inMarker = true;
+        else if (inMarker && group->getFOName() == name::retrieve_table_marker)
+            inMarker = false;
+        else
+            break;
+        group = group->getParentFO();
+    }
+    return group;
+}
+
+// The row group of a row area's object: a row's group, or the object itself when it is a group holding cells.
 FObject* rowGroupOf(FObject* rowFO)
 {
     if (!rowFO)
         return nullptr;
-    return rowFO->getTableRowImpl() ? rowFO->getParentFO() : rowFO;
+    return rowFO->getTableRowImpl() ? getTableRowGroup(rowFO) : rowFO;
 }
 
 bool hasOwnBorder(const FObject* cellFO, QmSide side)
@@ -142,8 +170,7 @@ class CellResolver
 public:
     CellResolver(TableCellImpl& cell, FObject* fo, TableCellArea* area, TableRowArea* row, TableArea* tableArea,
                  FObject* tableFO, TableImpl& table)
-        : m_cell(cell), m_fo(fo), m_area(area), m_row(row), m_tableArea(tableArea), m_tableFO(tableFO),
-          m_table(table)
+        : m_cell(cell), m_fo(fo), m_area(area), m_row(row), m_tableArea(tableArea), m_tableFO(tableFO), m_table(table)
     {
         FObject* rowFO = row->getGeneratedByNode();
         if (rowFO && rowFO->getTableRowImpl()) {
@@ -152,7 +179,8 @@ public:
         } else {
             m_rowGroup = rowFO;
         }
-        m_precedence = tableFO->getComputedProperty(fp::border_collapse).getNameValue() == name::collapse_with_precedence;
+        m_precedence =
+            tableFO->getComputedProperty(fp::border_collapse).getNameValue() == name::collapse_with_precedence;
         const TableRowArea* firstBody = tableArea->getTableBodyRowArea();
         m_firstBodyRow = firstBody ? firstBody->getTableRowNumber() : 0;
         m_c = cell.getColumnNumber();
@@ -204,6 +232,8 @@ private:
 
     void resolveInline(QmSide side);
     void resolveBottomEdge(Winner& winner);
+    // The after side of a cell that goes on in a later piece is written over whoever won it.
+    void writeAfter(const SideResult& result) const;
     // The walk along a side shared by neighbours whose borders differ.
     void partWalk(SideResult& result, QmSide side, FObject* first, QmSide facing, int row, bool neighbourTest,
                   bool tieToNeighbour) const;
@@ -223,8 +253,8 @@ private:
     int m_c = 1, m_r = 1, m_cs = 1, m_rs = 1;
 };
 
-void CellResolver::partWalk(SideResult& result, QmSide side, FObject* first, QmSide facing, int row,
-                            bool neighbourTest, bool tieToNeighbour) const
+void CellResolver::partWalk(SideResult& result, QmSide side, FObject* first, QmSide facing, int row, bool neighbourTest,
+                            bool tieToNeighbour) const
 {
     const Winner winner = result.winner;
     if (!winner.fo)
@@ -343,8 +373,8 @@ void CellResolver::resolveBefore()
 
     if (m_rowObject)
         challenge(winner, m_rowObject, side, m_row->hasFlag(AreaFlag::HasPrevious));
-    if (m_rowGroup && (m_cell.isTableRowGroupEdge(m_fo, side) ||
-                       (m_row->isTableBody() && (!previous || !previous->isTableBody()))))
+    if (m_rowGroup &&
+        (m_cell.isTableRowGroupEdge(m_fo, side) || (m_row->isTableBody() && (!previous || !previous->isTableBody()))))
         challenge(winner, m_rowGroup, side,
                   m_row->isTableBody() ? m_tableArea->hasFlag(AreaFlag::HasPrevious)
                                        : m_area->hasFlag(AreaFlag::HasPrevious));
@@ -370,12 +400,10 @@ void CellResolver::resolveBefore()
             const TableCellArea* above = m_tableArea->getOccupantTableCellArea(previousNumber, m_c);
             FObject* first = m_cell.hasEmptyAdjacent(m_fo, side, previousNumber, m_firstBodyRow)
                                  ? nullptr
-                                 : m_cell.getAdjacentFOTableCell(m_fo, side, nullptr, previousNumber,
-                                                                 m_firstBodyRow);
+                                 : m_cell.getAdjacentFOTableCell(m_fo, side, nullptr, previousNumber, m_firstBodyRow);
             const TableCellImpl* firstCell = first ? first->getTableCellImpl() : nullptr;
             if (firstCell && firstCell->getRowNumber() <= previousNumber) {
-                const bool test =
-                    crossing && previous->isTableBody() && above && above->hasFlag(AreaFlag::HasNext);
+                const bool test = crossing && previous->isTableBody() && above && above->hasFlag(AreaFlag::HasNext);
                 if (m_cell.isPartialAdjacent(m_fo, side, first, m_firstBodyRow) &&
                     m_cell.hasMixedAdjacentBorder(m_fo, side, previousNumber, m_firstBodyRow)) {
                     partWalk(result, side, first, facing, previousNumber, test, true);
@@ -402,9 +430,8 @@ void CellResolver::resolveBefore()
             if (previousGroup) {
                 if (crossing)
                     challenge(winner, previousGroup, facing,
-                              previous->isTableBody() &&
-                                  (previous->hasFlag(AreaFlag::HasNext) ||
-                                   (previousObject && previousObject->getNextSiblingFO())));
+                              previous->isTableBody() && (previous->hasFlag(AreaFlag::HasNext) ||
+                                                          (previousObject && previousObject->getNextSiblingFO())));
                 else if (m_cell.isTableRowGroupEdge(m_fo, side))
                     challenge(winner, previousGroup, facing, false);
             }
@@ -417,8 +444,7 @@ void CellResolver::resolveBottomEdge(Winner& winner)
 {
     const QmSide side(QmSide_after);
     const bool test = m_tableArea->hasFlag(AreaFlag::HasNext);
-    challenge(winner, TableCellImpl::getFOTableColumnWithBorder(m_tableFO, m_c, m_cs, side, m_precedence), side,
-              test);
+    challenge(winner, TableCellImpl::getFOTableColumnWithBorder(m_tableFO, m_c, m_cs, side, m_precedence), side, test);
     challengeTable(winner, side, test, true);
 }
 
@@ -438,13 +464,12 @@ void CellResolver::resolveAfter()
     if (m_rowGroup && m_cell.isTableRowGroupEdge(m_fo, side))
         challenge(winner, m_rowGroup, side, continues);
 
-    const bool bottomEdge =
-        m_table.isLastRowNumber(m_tableFO, lastRow) ||
-        (m_table.isRetrieveTableMarker() && m_row->isTableFooter() && m_rowGroup &&
-         m_rowGroup->hasFlag(FOFlag::Formatted) && !m_row->getNextSiblingArea());
+    const bool bottomEdge = m_table.isLastRowNumber(m_tableFO, lastRow) ||
+                            (m_table.isRetrieveTableMarker() && m_row->isTableFooter() && m_rowGroup &&
+                             m_rowGroup->hasFlag(FOFlag::Formatted) && !m_row->getNextSiblingArea());
     if (bottomEdge) {
         resolveBottomEdge(winner);
-        write(result, side);
+        writeAfter(result);
         return;
     }
 
@@ -485,13 +510,10 @@ void CellResolver::resolveAfter()
     } else if (continues) {
         neighbours = false;
     }
-    if (atEdge) {
+    if (atEdge)
         resolveBottomEdge(winner);
-        write(result, side);
-        return;
-    }
-    if (!neighbours) {
-        write(result, side);
+    if (atEdge || !neighbours) {
+        writeAfter(result);
         return;
     }
 
@@ -546,13 +568,19 @@ void CellResolver::resolveAfter()
             challenge(winner, nextGroup, facing, false);
     }
 
-    if (isOwn(winner, side) && !continues) {
+    writeAfter(result);
+}
+
+void CellResolver::writeAfter(const SideResult& result) const
+{
+    const QmSide side(QmSide_after);
+    if (isOwn(result.winner, side) && !m_area->hasFlag(AreaFlag::HasNext)) {
         if (result.storeParts)
             m_area->borderPadding().setOverridden(sideIndex(side), result.parts);
-    } else {
-        TableCellImpl::overrideBorder(winner.fo, winner.side, m_area, sideIndex(side),
-                                      BorderPadding::Overridden::WhollyOverridden);
+        return;
     }
+    TableCellImpl::overrideBorder(result.winner.fo, result.winner.side, m_area, sideIndex(side),
+                                  BorderPadding::Overridden::WhollyOverridden);
 }
 
 ZuName collapsedStyle(ZuName style, bool css)
@@ -587,14 +615,15 @@ int TableCellImpl::compareBorderPrecedence(FObject* a, QmSide sideA, FObject* b,
             if (styleA == name::none)
                 return -1;
         }
-        const int precedenceA = borderPrecedenceOf(a, sideA);
-        const int precedenceB = borderPrecedenceOf(b, sideB);
-        if (precedenceA != precedenceB)
-            return precedenceA > precedenceB ? 1 : -1;
+        const Precedence precedenceA = borderPrecedenceOf(a, sideA);
+        const Precedence precedenceB = borderPrecedenceOf(b, sideB);
+        if (precedenceB.force && !precedenceA.force)
+            return -1;
+        if (precedenceA.value != precedenceB.value)
+            return precedenceA.value > precedenceB.value ? 1 : -1;
     }
-    if (const int byWidth =
-            QmBorder::compareBorderPrecedenceByWidthStyle(borderWidthOf(a, sideA), styleA, borderWidthOf(b, sideB),
-                                                          styleB))
+    if (const int byWidth = QmBorder::compareBorderPrecedenceByWidthStyle(borderWidthOf(a, sideA), styleA,
+                                                                          borderWidthOf(b, sideB), styleB))
         return byWidth;
 
     const bool specialA = a->hasFlag(FOFlag::BorderExtrasSpecified);
@@ -714,44 +743,42 @@ void TableImpl::modifyTableBorderStyle(Area* area)
 
 // --- Adjacency in the grid.
 
-bool TableCellImpl::isTableEdge(const FObject* fo, QmSide side) const
+namespace {
+
+// Whether a side of a cell lies on the edge of its table, or with `ofRowGroup` of its row group.
+bool liesOnEdge(const TableCellImpl& cell, const FObject* fo, QmSide side, bool ofRowGroup)
 {
-    const FObject* tableFO = getFOTable(fo);
+    const FObject* tableFO = cell.getFOTable(fo);
     const TableImpl* table = tableFO ? tableFO->getTableImpl() : nullptr;
     if (!table)
         return false;
+    const int column = cell.getColumnNumber();
+    const int lastColumn = column + cell.getColumnSpan() - 1;
     switch (side.getIndex()) {
     case QmSide_after:
-        return table->isLastRowNumber(tableFO, getLastRowNumber());
+        return ofRowGroup ? table->isLastRowNumberInRowGroup(tableFO, cell.getLastRowNumber())
+                          : table->isLastRowNumber(tableFO, cell.getLastRowNumber());
     case QmSide_before:
-        return m_rowNumber < 2;
+        return ofRowGroup ? table->isFirstRowNumberInRowGroup(tableFO, cell.getRowNumber()) : cell.getRowNumber() < 2;
     case QmSide_end:
-        return m_columnNumber + m_columnSpan > table->getColumnCount();
+        return ofRowGroup ? lastColumn == table->getColumnCount() : lastColumn >= table->getColumnCount();
     case QmSide_start:
-        return m_columnNumber < 2;
+        return ofRowGroup ? column == 1 : column < 2;
     default:
         return false;
     }
 }
 
+} // namespace
+
+bool TableCellImpl::isTableEdge(const FObject* fo, QmSide side) const
+{
+    return liesOnEdge(*this, fo, side, false);
+}
+
 bool TableCellImpl::isTableRowGroupEdge(const FObject* fo, QmSide side) const
 {
-    const FObject* tableFO = getFOTable(fo);
-    const TableImpl* table = tableFO ? tableFO->getTableImpl() : nullptr;
-    if (!table)
-        return false;
-    switch (side.getIndex()) {
-    case QmSide_after:
-        return table->isLastRowNumberInRowGroup(tableFO, getLastRowNumber());
-    case QmSide_before:
-        return table->isFirstRowNumberInRowGroup(tableFO, m_rowNumber);
-    case QmSide_end:
-        return m_columnNumber + m_columnSpan - 1 == table->getColumnCount();
-    case QmSide_start:
-        return m_columnNumber == 1;
-    default:
-        return false;
-    }
+    return liesOnEdge(*this, fo, side, true);
 }
 
 namespace {
@@ -884,7 +911,7 @@ bool TableCellImpl::hasMixedAdjacentBorder(const FObject* fo, QmSide side, int r
     const QmSideEnum facing = sideIndex(opposite);
     const TableCellImpl* reference = first->getTableCellImpl();
     const BorderPadding& ref = reference->borderPadding();
-    const int refPrecedence = borderPrecedenceOf(first, opposite);
+    const Precedence refPrecedence = borderPrecedenceOf(first, opposite);
     for (const TableCellImpl* previous = reference;;) {
         const FObject* next = getAdjacentFOTableCell(fo, side, previous, row, clip);
         const TableCellImpl* cell = next ? next->getTableCellImpl() : nullptr;

@@ -3,11 +3,9 @@
 // their own again (a conditional width is dropped where a cell goes on); and the rows around the header and the
 // footer, which meet the body only once the rows are in their final order. Rows at a boundary only grow by what
 // the cells' border share grew; they never shrink.
-#include <algorithm>
-#include <cmath>
-#include <limits>
-
 #include "areas/AreaFlags.h"
+#include "areas/RegionReferenceArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
@@ -15,10 +13,15 @@
 #include "tables/TableCellArea.h"
 #include "tables/TableCellImpl.h"
 #include "tables/TableImpl.h"
+#include "tables/TableLengths.h"
 #include "tables/TableRowArea.h"
 #include "tables/TableViewportArea.h"
 #include "traits/QmLengthConditional.h"
 #include "traits/QmLengthRange.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace GyrEngine {
 
@@ -27,18 +30,9 @@ using ZuCommonNS::zu_cast;
 
 namespace {
 
-void addKnown(ZuLength& component, float amount)
-{
-    if (!std::isnan(float(component)))
-        component = float(component) + amount;
-}
-
 void growKnown(QmLengthRange& range, float amount)
 {
-    addKnown(range.value, amount);
-    addKnown(range.minimum, amount);
-    addKnown(range.optimum, amount);
-    addKnown(range.maximum, amount);
+    range = addToKnown(range, amount);
 }
 
 bool isFixedRange(const QmLengthRange& range)
@@ -50,8 +44,7 @@ bool isFixedRange(const QmLengthRange& range)
 }
 
 // The cells that begin in a row, in column order over `columns` columns.
-template <typename Visit>
-void forEachCellOfRow(const TableArea& table, int row, int columns, Visit visit)
+template <typename Visit> void forEachCellOfRow(const TableArea& table, int row, int columns, Visit visit)
 {
     for (int column = 1; column <= columns; ++column) {
         TableCellArea* cell = table.getOccupantTableCellArea(row, column);
@@ -97,14 +90,15 @@ void takeCellEdge(TableArea& table, const TableRowArea* row, QmSideEnum side, FP
 float resolveRowAgain(const TableArea& table, const TableRowArea& row, int columns, QmSide side, bool moveContent)
 {
     float grown = 0.0f;
-    forEachCellOfRow(table, row.getTableRowNumber(), columns, [&](TableCellArea& cell, FObject& fo, TableCellImpl& impl) {
-        const float old = cell.getBorder2PlusPadding(side);
-        impl.resolveBorderConflict(&fo, &cell);
-        const float now = cell.getBorder2PlusPadding(side);
-        if (moveContent)
-            cell.setPosition(side, now);
-        grown = std::max(grown, now - old);
-    });
+    forEachCellOfRow(table, row.getTableRowNumber(), columns,
+                     [&](TableCellArea& cell, FObject& fo, TableCellImpl& impl) {
+                         const float old = cell.getBorder2PlusPadding(side);
+                         impl.resolveBorderConflict(&fo, &cell);
+                         const float now = cell.getBorder2PlusPadding(side);
+                         if (moveContent)
+                             cell.setPosition(side, now);
+                         grown = std::max(grown, now - old);
+                     });
     return grown;
 }
 
@@ -120,6 +114,85 @@ void growRow(TableRowArea& row, float amount)
 } // namespace
 
 // --- The outer half borders of a CSS table.
+
+namespace {
+
+// The viewport takes half a collapsed border on one side as a transparent border of its own, and moves its indent by
+// the change, so that the table's content stays where it was.
+void takeHalfBorder(TableViewportArea& viewport, QmSideEnum side, ZuLength width, ZuLength& indent)
+{
+    const QmSide relative(side);
+    const float half = float(width) / 2;
+    const float old = viewport.getBorderWidth(relative, false);
+    viewport.setTrait(FPName(relative.concatName(name::border_width)), ZuValue(ZuLength(half)));
+    viewport.setTrait(FPName(relative.concatName(name::border_color)), ZuValue(ZuName(name::transparent)));
+    viewport.setTrait(FPName(relative.concatName(name::border_style)), ZuValue(ZuName(name::solid)));
+    if (!indent.isAuto())
+        indent = float(indent) + half - (std::isnan(old) ? 0.0f : old);
+}
+
+// Whether automatic margins may centre the table in its reference area: one of a given width, a region, or the
+// content of a block container.
+bool hasWidthForMargins(const Area* reference)
+{
+    if (!reference)
+        return false;
+    const FObject* fo = reference->getGeneratedByNode();
+    if (fo && fo->isIPDimSpecified() && !zu_cast<RelativeFloatArea>(reference))
+        return true;
+    return zu_cast<RegionReferenceArea>(reference) || zu_cast<BlockViewportArea>(reference->getParentArea());
+}
+
+} // namespace
+
+void TableViewportArea::adjustCollapsingBorderStartEndPosition(ZuLength startWidth, ZuLength endWidth)
+{
+    FObject* fo = getGeneratedByNode();
+    takeHalfBorder(*this, QmSide_start, startWidth, m_startIndent);
+    takeHalfBorder(*this, QmSide_end, endWidth, m_endIndent);
+    auto writeIndents = [&] {
+        if (!fo)
+            return;
+        fo->setComputedProperty(fp::start_indent, ZuValue(m_startIndent));
+        fo->setComputedProperty(fp::end_indent, ZuValue(m_endIndent));
+    };
+    writeIndents();
+
+    auto* table = zu_cast<TableArea>(getFirstChildArea());
+    if (!fo || !table || table->isBpIpSwapped())
+        return;
+    QmLengthRange range(fo->getComputedProperty(fp::inline_progression_dimension));
+    if (hasFlag2(AreaFlag2::BorderBox))
+        growKnown(range, -(float(getBorderPlusPadding(QmSide(QmSide_start))) +
+                           float(getBorderPlusPadding(QmSide(QmSide_end)))));
+    setIPDimRange(range);
+    if (range.value.isAuto())
+        return;
+    setFlag(AreaFlag::FixedIPDim);
+    table->setIPDim(range.value);
+
+    const Area* reference = getContainingReferenceArea();
+    if (!hasWidthForMargins(reference))
+        return;
+    const float available = reference->getIPDimRange().value;
+    const float width = range.optimum.isAuto() ? float(range.maximum) : float(range.optimum);
+    const float free = available - width - float(m_endIndent) - float(m_startIndent);
+    if (std::isnan(free))
+        return;
+    auto grow = [](ZuLength& indent, float by) {
+        if (!indent.isAuto())
+            indent = float(indent) + by;
+    };
+    if (fo->getComputedProperty(fp::space_start).getNameValue() != name::auto_) {
+        grow(m_endIndent, free);
+    } else if (fo->getComputedProperty(fp::space_end).getNameValue() != name::auto_) {
+        grow(m_startIndent, free);
+    } else {
+        grow(m_startIndent, free / 2);
+        grow(m_endIndent, free / 2);
+    }
+    writeIndents();
+}
 
 void TableViewportArea::adjustCollapsingBorderBeforePosition()
 {
@@ -170,23 +243,22 @@ void adjustBordersAtBreak(TableArea* piece, TableArea* next)
     // The continuation: its first body row meets the break with the cells' own before borders.
     if (TableRowArea* first = next->getTableBodyRowArea()) {
         float grown = 0.0f;
-        forEachCellOfRow(*next, first->getTableRowNumber(), columns,
-                         [&](TableCellArea& cell, FObject& fo, TableCellImpl& impl) {
-                             const QmSide side(QmSide_before);
-                             const float old = cell.getBorder2PlusPadding(side);
-                             restoreOwnBorderAtBreak(cell, fo, impl, QmSide_before,
-                                                     cell.hasFlag(AreaFlag::HasPrevious));
-                             impl.resolveBorderConflict(&fo, &cell);
-                             const float now = cell.getBorder2PlusPadding(side);
-                             cell.setPosition(side, now);
-                             grown = std::max(grown, now - old);
-                             // A spanning cell of fixed extent takes the change inside itself.
-                             QmLengthRange range = cell.getBPDimRange();
-                             if (impl.getRowSpan() > 1 && isFixedRange(range) && first->isFixedRowHeight(grown)) {
-                                 growKnown(range, -(now - old));
-                                 cell.setBPDimRange(range);
-                             }
-                         });
+        forEachCellOfRow(
+            *next, first->getTableRowNumber(), columns, [&](TableCellArea& cell, FObject& fo, TableCellImpl& impl) {
+                const QmSide side(QmSide_before);
+                const float old = cell.getBorder2PlusPadding(side);
+                restoreOwnBorderAtBreak(cell, fo, impl, QmSide_before, cell.hasFlag(AreaFlag::HasPrevious));
+                impl.resolveBorderConflict(&fo, &cell);
+                const float now = cell.getBorder2PlusPadding(side);
+                cell.setPosition(side, now);
+                grown = std::max(grown, now - old);
+                // A spanning cell of fixed extent takes the change inside itself.
+                QmLengthRange range = cell.getBPDimRange();
+                if (impl.getRowSpan() > 1 && isFixedRange(range) && first->isFixedRowHeight(grown)) {
+                    growKnown(range, -(now - old));
+                    cell.setBPDimRange(range);
+                }
+            });
         if (!first->isFixedRowHeight(grown)) {
             QmLengthRange range = first->getBPDimRange();
             growKnown(range, grown);
@@ -224,10 +296,7 @@ void adjustBordersAtBreak(TableArea* piece, TableArea* next)
                                      const auto* holder = zu_cast<TableRowArea>(cell.getParentArea());
                                      if (!holder)
                                          return;
-                                     QmLengthRange target = rowEnd;
-                                     QmLengthRange offset = holder->getRowOffset();
-                                     offset.normalize();
-                                     growKnown(target, -float(offset.value));
+                                     QmLengthRange target = difference(rowEnd, holder->getRowOffset());
                                      growKnown(target, -float(cell.getPosition(QmSide(QmSide_before))));
                                      growKnown(target, -float(cell.getBorder2PlusPadding(QmSide(QmSide_after))));
                                      if (float(cell.getBPDimRange().value) < float(target.value)) {

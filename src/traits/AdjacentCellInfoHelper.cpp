@@ -19,7 +19,7 @@ struct Orientation
 
 // By writing-mode code: lr-tb, rl-tb, tb-rl, bt-rl, lr-bt, rl-bt, tb-lr, bt-lr.
 constexpr Orientation s_orientations[8] = {
-    {false, false, false}, {false, true, false}, {true, true, false}, {true, true, true},
+    {false, false, false}, {false, true, false}, {true, true, false},  {true, true, true},
     {false, false, true},  {false, true, true},  {true, false, false}, {true, false, true},
 };
 

@@ -3,12 +3,12 @@
 // instead. The collapsed-border picture of a cell (QmBorderInfoAdjacent) is made of these.
 #pragma once
 
-#include <vector>
-
 #include "common/ZuColor.h"
 #include "common/ZuLength.h"
 #include "common/ZuName.h"
 #include "traits/QmSide.h"
+
+#include <vector>
 
 namespace GyrEngine {
 

@@ -2,12 +2,12 @@
 // cell's writing mode (AdjacentCellInfoHelper::r).
 #include "traits/QmBorderInfoAdjacent.h"
 
-#include <stdexcept>
-
 #include "areas/Area.h"
 #include "common/ZuNames.h"
 #include "tables/TableCellArea.h"
 #include "traits/QmBorder.h"
+
+#include <stdexcept>
 
 namespace GyrEngine {
 
@@ -19,8 +19,8 @@ namespace {
 // What one upright edge of the cell needs: the sides and segments it reads, and the lists it fills.
 struct Edge
 {
-    ZuName side;      // the edge, and the side across which its neighbours lie
-    ZuName facing;    // the neighbours' side that faces the cell
+    ZuName side;                           // the edge, and the side across which its neighbours lie
+    ZuName facing;                         // the neighbours' side that faces the cell
     BICELLADJACENT ownStart, ownEnd;       // the cell's own border at both ends of the edge
     ZuName startSide, endSide;             // the sides of the neighbours at both ends of the edge
     BICELLADJACENT startCorner, endCorner; // the outside segments continuing the edge's ends across it
@@ -35,10 +35,10 @@ const Edge s_edges[4] = {
      TopLine, TopOutward, true},
     {name::bottom, name::top, BottomLeftRight, BottomRightLeft, name::left, name::right, BottomLeftDown,
      BottomRightDown, 0, false, BottomLine, BottomOutward, true},
-    {name::left, name::right, TopLeftDown, BottomLeftUp, name::top, name::bottom, TopLeftLeft, BottomLeftLeft, -1,
-     true, LeftLine, LeftOutward, false},
-    {name::right, name::left, TopRightDown, BottomRightUp, name::top, name::bottom, TopRightRight, BottomRightRight,
-     0, false, RightLine, RightOutward, false},
+    {name::left, name::right, TopLeftDown, BottomLeftUp, name::top, name::bottom, TopLeftLeft, BottomLeftLeft, -1, true,
+     LeftLine, LeftOutward, false},
+    {name::right, name::left, TopRightDown, BottomRightUp, name::top, name::bottom, TopRightRight, BottomRightRight, 0,
+     false, RightLine, RightOutward, false},
 };
 
 // The border of a neighbour's side.
@@ -77,10 +77,12 @@ struct ListEnds
 };
 
 constexpr ListEnds s_listEnds[12] = {
-    {TopLeftLeft, TopRightRight},     {BottomLeftLeft, BottomRightRight}, {TopLeftUp, BottomLeftDown},
-    {TopRightUp, BottomRightDown},    {TopLeftUp, TopRightUp},            {BottomLeftDown, BottomRightDown},
-    {TopLeftLeft, BottomLeftLeft},    {TopRightRight, BottomRightRight},  {TopLeftDown, TopRightDown},
-    {BottomLeftUp, BottomRightUp},    {TopLeftRight, BottomLeftRight},    {TopRightLeft, BottomRightLeft},
+    {TopLeftLeft, TopRightRight},    {BottomLeftLeft, BottomRightRight},
+    {TopLeftUp, BottomLeftDown},     {TopRightUp, BottomRightDown},
+    {TopLeftUp, TopRightUp},         {BottomLeftDown, BottomRightDown},
+    {TopLeftLeft, BottomLeftLeft},   {TopRightRight, BottomRightRight},
+    {TopLeftDown, TopRightDown},     {BottomLeftUp, BottomRightUp},
+    {TopLeftRight, BottomLeftRight}, {TopRightLeft, BottomRightLeft},
 };
 
 } // namespace
@@ -292,9 +294,9 @@ bool QmBorderInfoAdjacent::isVisible(BICELLADJACENTMIDDLE list, int position) co
 int QmBorderInfoAdjacent::cmpWidthStyle(BICELLADJACENTMIDDLE list1, int position1, BICELLADJACENTMIDDLE list2,
                                         int position2) const
 {
-    if (const int result = QmBorder::compareBorderPrecedenceByWidthStyle(
-            getWidth(list1, position1), getStyle(list1, position1), getWidth(list2, position2),
-            getStyle(list2, position2)))
+    if (const int result =
+            QmBorder::compareBorderPrecedenceByWidthStyle(getWidth(list1, position1), getStyle(list1, position1),
+                                                          getWidth(list2, position2), getStyle(list2, position2)))
         return result;
     return list1 < list2 ? 1 : list1 > list2 ? -1 : 0;
 }

@@ -9,12 +9,12 @@
 // A cell that separates its borders gets only its own four borders.
 #pragma once
 
+#include "traits/AdjacentCellInfoHelper.h"
+#include "traits/QmBorderInfo.h"
+
 #include <array>
 #include <cstdint>
 #include <vector>
-
-#include "traits/AdjacentCellInfoHelper.h"
-#include "traits/QmBorderInfo.h"
 
 namespace GyrEngine {
 

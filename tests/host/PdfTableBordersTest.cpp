@@ -67,10 +67,10 @@ TEST_F(GyrCommand, TheWidestOfTheBordersMeetingAtACornerRunsThroughIt)
 {
     // a1's 10pt green bottom meets b1's 8pt blue left: the green runs on to the blue's far edge, the blue stops at
     // the green's top.
-    const fs::path input = write("corner.fo", twoByTwo(R"(border-bottom="10pt solid green")",
-                                                       R"(border-left="8pt solid blue")",
-                                                       "<fo:table-cell><fo:block/></fo:table-cell>"
-                                                       "<fo:table-cell><fo:block/></fo:table-cell>"));
+    const fs::path input =
+        write("corner.fo", twoByTwo(R"(border-bottom="10pt solid green")", R"(border-left="8pt solid blue")",
+                                    "<fo:table-cell><fo:block/></fo:table-cell>"
+                                    "<fo:table-cell><fo:block/></fo:table-cell>"));
     const fs::path output = folder / "corner.pdf";
     const Outcome outcome = run({input.string(), "-o", output.string()});
     ASSERT_EQ(outcome.status, 0) << outcome.errors;

@@ -1,8 +1,11 @@
 // Collapsed borders: the rankings of styles and table objects, and the border each cell area's side settles on
 // against its neighbours, rows, groups, columns and the table.
 #include "TableFixture.h"
+#include "areas/AreaFlags.h"
+#include "properties/FPNames.h"
 #include "tables/TableArea.h"
 #include "tables/TableCellArea.h"
+#include "tables/TableViewportArea.h"
 #include "traits/QmBorder.h"
 #include "traits/QmBorderInfoAdjacent.h"
 #include "traits/QmOutlineBorder.h"
@@ -83,14 +86,14 @@ TEST(BorderPrecedence, StylesWidthsAndObjectsRank)
         int expected;
     };
     const Case cases[] = {
-        {0.0f, name::hidden, 5.0f, name::solid, 1},    // hidden beats any width
-        {5.0f, name::none, 0.1f, name::dotted, -1},    // none loses to any style
-        {1.0f, name::solid, 1.0f, name::double_, -1},  // equal widths: double ranks above solid
-        {2.0f, name::solid, 1.0f, name::double_, 1},   // the wider wins
-        {1.0f, name::wave, 1.0f, name::wavy, 0},       // one rank
-        {1.0f, name::dashed, 1.0f, name::block, 1},    // a name that is no style ranks 0
-        {NAN, name::solid, 1.0f, name::solid, -1},     // a width not known loses
-        {3.0f, name::none, 1.0f, name::none, 1},       // two `none` borders go by width
+        {0.0f, name::hidden, 5.0f, name::solid, 1},   // hidden beats any width
+        {5.0f, name::none, 0.1f, name::dotted, -1},   // none loses to any style
+        {1.0f, name::solid, 1.0f, name::double_, -1}, // equal widths: double ranks above solid
+        {2.0f, name::solid, 1.0f, name::double_, 1},  // the wider wins
+        {1.0f, name::wave, 1.0f, name::wavy, 0},      // one rank
+        {1.0f, name::dashed, 1.0f, name::block, 1},   // a name that is no style ranks 0
+        {NAN, name::solid, 1.0f, name::solid, -1},    // a width not known loses
+        {3.0f, name::none, 1.0f, name::none, 1},      // two `none` borders go by width
     };
     for (const Case& c : cases)
         EXPECT_EQ(QmBorder::compareBorderPrecedenceByWidthStyle(c.w1, c.s1, c.w2, c.s2), c.expected)
@@ -181,12 +184,39 @@ TEST(CollapsedBorders, PrecedenceModeLetsForceAndNumbersDecide)
     EXPECT_EQ(none.at(1, 2).getBorderStyle(start), name::solid);
 }
 
+TEST(CollapsedBorders, ForceOutranksEvenTheLargestNumber)
+{
+    // The wider border beside it would win at equal precedence; a forced one wins whatever number it meets.
+    auto borders = format(body({{cell("a", R"(border="5pt solid red" border-end-precedence="2147483647")"),
+                                 cell("b", R"(border="1pt solid blue" border-start-precedence="force")")}}),
+                          R"(border-collapse="collapse-with-precedence")");
+    EXPECT_EQ(borders.at(1, 1).getOverridden(end), Overridden::WhollyOverridden);
+    EXPECT_FLOAT_EQ(borders.at(1, 1).getBorderWidth(end), 1.0f);
+}
+
+TEST(CollapsedBorders, ACellThatGoesOnInALaterPieceGivesUpItsAfterSide)
+{
+    // A kept (retained) after border that wins its side is still written over while the cell's area continues:
+    // the piece after the break draws the cell's border there, not this one.
+    const std::string kept = R"(border-after-style="solid" border-after-color="red" border-after-width.length="2pt")"
+                             R"( border-after-width.conditionality="retain")";
+    auto borders = format(body({{cell("a", kept)}, {cell("b")}}));
+    auto* cell = const_cast<TableCellArea*>(findCell(borders.formatted.pages.at(0), 1, 1));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->borderPadding().getOverridden(after), Overridden::NotOverridden);
+    cell->setFlag(AreaFlag::HasNext);
+    FObject* fo = cell->getGeneratedByNode();
+    fo->getTableCellImpl()->resolveBorderConflict(fo, cell);
+    EXPECT_EQ(cell->borderPadding().getOverridden(after), Overridden::WhollyOverridden);
+    EXPECT_FLOAT_EQ(cell->borderPadding().getBorderWidth(after), 2.0f);
+}
+
 TEST(CollapsedBorders, ASpanningCellSharesItsSideWithTheNeighboursThatWin)
 {
     // a spans two rows; beside it b (3pt) wins its row's part, c (0.5pt) does not.
-    const std::string rows = body({{cell("a", R"(number-rows-spanned="2" border="1pt solid black")"),
-                                    cell("b", R"(border="3pt solid red")")},
-                                   {cell("c", R"(border="0.5pt solid blue")")}});
+    const std::string rows = body(
+        {{cell("a", R"(number-rows-spanned="2" border="1pt solid black")"), cell("b", R"(border="3pt solid red")")},
+         {cell("c", R"(border="0.5pt solid blue")")}});
     auto borders = format(rows);
     const BorderPadding& a = borders.at(1, 1);
     ASSERT_TRUE(a.getPartialOverridden(end));
@@ -196,9 +226,9 @@ TEST(CollapsedBorders, ASpanningCellSharesItsSideWithTheNeighboursThatWin)
     EXPECT_EQ(a.getBorderStyle(end), name::solid);
 
     // Neither neighbour wins: no record, unless the table joins its borders as wedges.
-    const std::string weak = body({{cell("a", R"(number-rows-spanned="2" border="4pt solid black")"),
-                                    cell("b", R"(border="3pt solid red")")},
-                                   {cell("c", R"(border="0.5pt solid blue")")}});
+    const std::string weak = body(
+        {{cell("a", R"(number-rows-spanned="2" border="4pt solid black")"), cell("b", R"(border="3pt solid red")")},
+         {cell("c", R"(border="0.5pt solid blue")")}});
     EXPECT_FALSE(format(weak).at(1, 1).getPartialOverridden(end));
 }
 
@@ -260,10 +290,10 @@ TEST(CollapsedBorderPicture, ACornerCellSeesItsOwnBordersAndItsNeighbours)
     // the cell before), and its neighbours continue its edges: b's top and bottom, c's left and right.
     const QmBorderInfoAdjacent a = table.of(1, 1);
     const std::pair<BICELLADJACENT, long> expected[] = {
-        {TopLeftLeft, -1},        {TopLeftRight, red},       {TopRightLeft, red},     {TopRightRight, blue},
-        {BottomLeftLeft, -1},     {BottomLeftRight, red},    {BottomRightLeft, red},  {BottomRightRight, blue},
-        {TopLeftUp, -1},          {TopLeftDown, red},        {BottomLeftUp, red},     {BottomLeftDown, green},
-        {TopRightUp, -1},         {TopRightDown, red},       {BottomRightUp, red},    {BottomRightDown, green},
+        {TopLeftLeft, -1},    {TopLeftRight, red},    {TopRightLeft, red},    {TopRightRight, blue},
+        {BottomLeftLeft, -1}, {BottomLeftRight, red}, {BottomRightLeft, red}, {BottomRightRight, blue},
+        {TopLeftUp, -1},      {TopLeftDown, red},     {BottomLeftUp, red},    {BottomLeftDown, green},
+        {TopRightUp, -1},     {TopRightDown, red},    {BottomRightUp, red},   {BottomRightDown, green},
     };
     std::uint32_t mask = 0;
     for (const auto& [segment, colour] : expected) {
@@ -364,9 +394,9 @@ TEST(CollapsedBorderPicture, SegmentQueriesBreakTiesBySegmentAndMatchOpaqueColou
     EXPECT_EQ(a.isSameStyleColor(own, TopLeftLeft, TopLeftRight, TopLeftDown), 6u);
     EXPECT_EQ(a.isSameStyleColor(own, TopLeftRight, TopRightRight, TopLeftDown), 0u);
     const QmOutlineBorder translucent(1.0f, name::solid, ZuColor(0x80FF0000u));
-    EXPECT_EQ(a.isSameStyleColor(QmBorderInfo(&translucent, QmSide(QmSide_top)), TopLeftRight, TopRightLeft,
-                                 TopLeftDown),
-              0u);
+    EXPECT_EQ(
+        a.isSameStyleColor(QmBorderInfo(&translucent, QmSide(QmSide_top)), TopLeftRight, TopRightLeft, TopLeftDown),
+        0u);
 }
 
 TEST(CollapsedBorderPicture, SeparatedCellsGetOnlyTheirOwnBorders)
@@ -378,4 +408,35 @@ TEST(CollapsedBorderPicture, SeparatedCellsGetOnlyTheirOwnBorders)
     for (BICELLADJACENT outside : {TopLeftLeft, TopLeftUp, TopRightRight, BottomRightDown})
         EXPECT_EQ(colourOf(d, outside), -1) << outside;
     EXPECT_TRUE(d.getMiddleAdjacent(TopLine).empty());
+}
+
+// --- The outer halves of collapsed borders, which a CSS table's viewport keeps room for.
+
+TEST(CollapsedBorderEdges, TheViewportTakesHalfTheStartAndEndBordersAndKeepsTheContentInPlace)
+{
+    // In a block container 150pt wide, automatic margins share out what the table leaves of it.
+    const Borders borders{formatTables("<fo:block-container width=\"150pt\"><fo:table width=\"100pt\">" +
+                                       body({{cell("a")}}) + "</fo:table></fo:block-container>")};
+    ASSERT_TRUE(borders.tableArea());
+    auto* viewport = ZuCommonNS::zu_cast<TableViewportArea>(borders.tableArea()->getParentArea());
+    ASSERT_TRUE(viewport);
+    const float startBefore = viewport->getStartIndent();
+    viewport->adjustCollapsingBorderStartEndPosition(4.0f, 6.0f);
+
+    EXPECT_FLOAT_EQ(viewport->getTrait(fp::border_start_width).getLengthValue(), 2.0f);
+    EXPECT_FLOAT_EQ(viewport->getTrait(fp::border_end_width).getLengthValue(), 3.0f);
+    EXPECT_EQ(viewport->getTrait(fp::border_start_style).getNameValue(), name::solid);
+    EXPECT_EQ(viewport->getTrait(fp::border_end_color).getNameValue(), name::transparent);
+    EXPECT_FLOAT_EQ(viewport->getStartIndent(), startBefore + 2.0f);
+    // The table keeps its given width; the free room goes to the end indent, since space-start is not automatic.
+    EXPECT_FLOAT_EQ(borders.tableArea()->getIPDimRange().value, 100.0f);
+    EXPECT_TRUE(viewport->hasFlag(AreaFlag::FixedIPDim));
+    EXPECT_NEAR(float(viewport->getStartIndent()) + 100.0f + float(viewport->getEndIndent()), 150.0f, 0.01f);
+    const FObject* table = viewport->getGeneratedByNode();
+    EXPECT_FLOAT_EQ(table->getComputedProperty(fp::start_indent).getLengthValue(), viewport->getStartIndent());
+    EXPECT_FLOAT_EQ(table->getComputedProperty(fp::end_indent).getLengthValue(), viewport->getEndIndent());
+
+    // Asked again (the table starts again), the border only changes by the difference.
+    viewport->adjustCollapsingBorderStartEndPosition(8.0f, 6.0f);
+    EXPECT_FLOAT_EQ(viewport->getStartIndent(), startBefore + 4.0f);
 }
