@@ -2,12 +2,15 @@
 // against its neighbours, rows, groups, columns and the table.
 #include "TableFixture.h"
 #include "areas/AreaFlags.h"
+#include "engine/KeepBreak.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
 #include "tables/TableCellArea.h"
+#include "tables/TableRowArea.h"
 #include "tables/TableViewportArea.h"
 #include "traits/QmBorder.h"
 #include "traits/QmBorderInfoAdjacent.h"
+#include "traits/QmLengthConditional.h"
 #include "traits/QmOutlineBorder.h"
 
 #include <gtest/gtest.h>
@@ -439,4 +442,79 @@ TEST(CollapsedBorderEdges, TheViewportTakesHalfTheStartAndEndBordersAndKeepsTheC
     // Asked again (the table starts again), the border only changes by the difference.
     viewport->adjustCollapsingBorderStartEndPosition(8.0f, 6.0f);
     EXPECT_FLOAT_EQ(viewport->getStartIndent(), startBefore + 4.0f);
+}
+
+// --- Borders where a table is cut.
+
+namespace {
+
+// Cuts the first piece of a table of one 150pt column before row `row`.
+struct Cut
+{
+    Borders borders;
+    TableArea* piece = nullptr;
+    TableArea* next = nullptr;
+
+    Cut(const std::string& rows, int row, const std::string& attributes = "")
+        : borders(format("<fo:table-column column-width=\"150pt\"/>" + rows,
+                         R"(table-layout="fixed" width="150pt" )" + attributes))
+    {
+        piece = const_cast<TableArea*>(borders.tableArea());
+        if (TableRowArea* at = piece ? piece->getTableRowArea(row) : nullptr)
+            next = piece->splitTableArea2(at, BreakCondition());
+    }
+    const BorderPadding& cell(const TableArea* table, int row) const
+    {
+        const TableRowArea* at = table ? table->getTableRowArea(row) : nullptr;
+        const Area* first = at ? at->getFirstChildArea() : nullptr;
+        const auto* area = ZuCommonNS::zu_cast<TableCellArea>(first);
+        EXPECT_TRUE(area) << "no cell in row " << row;
+        static const BorderPadding none;
+        return area ? area->borderPadding() : none;
+    }
+};
+
+} // namespace
+
+TEST(CollapsedBordersAtBreaks, BothSidesOfTheCutDrawTheirOwnBorder)
+{
+    // Inside the table b gives its top to a; on each side of a cut between them each draws its own.
+    const Cut cut(body({{cell("a", R"(border="2pt solid red")")}, {cell("b", R"(border="2pt solid blue")")}}), 2);
+    ASSERT_TRUE(cut.next);
+    const BorderPadding& a = cut.cell(cut.piece, 1);
+    EXPECT_EQ(a.getOverridden(after), Overridden::NotOverridden);
+    EXPECT_FLOAT_EQ(a.getBorderWidth(after), 2.0f);
+    EXPECT_EQ(rgb(a.getBorderColor(after)), 0xFF0000u);
+    const BorderPadding& b = cut.cell(cut.next, 2);
+    EXPECT_EQ(b.getOverridden(before), Overridden::NotOverridden);
+    EXPECT_FLOAT_EQ(b.getBorderWidth(before), 2.0f);
+    EXPECT_EQ(rgb(b.getBorderColor(before)), 0x0000FFu);
+}
+
+TEST(CollapsedBordersAtBreaks, ACellCutInTwoDropsItsConditionalBordersAtTheCut)
+{
+    // s spans both rows and is cut between them: its pieces lose the discarded borders at the cut.
+    const Cut cut(body({{cell("s", R"(number-rows-spanned="2" border="2pt solid red")")}, {}}), 2);
+    ASSERT_TRUE(cut.next);
+    const BorderPadding& first = cut.cell(cut.piece, 1);
+    EXPECT_FLOAT_EQ(first.getBorderWidth(before), 2.0f);
+    EXPECT_FLOAT_EQ(first.getBorderWidth(after), 0.0f);
+    const BorderPadding& second = cut.cell(cut.next, 2);
+    EXPECT_FLOAT_EQ(second.getBorderWidth(before), 0.0f);
+    EXPECT_EQ(second.getBorderStyle(before), name::none);
+    EXPECT_FLOAT_EQ(second.getBorderWidth(after), 2.0f);
+}
+
+TEST(CollapsedBordersAtBreaks, APieceWhoseEdgeTheCellsTookPullsHalfOfItBackInside)
+{
+    // The cells' 4pt borders beat the table's 1pt one at the cut: the piece keeps their width there and a
+    // padding of minus half of it, so that the half inside the cells is not counted twice.
+    const Cut cut(body({{cell("a", R"(border="4pt solid red")")}, {cell("b", R"(border="4pt solid red")")}}), 2,
+                  R"(border="1pt solid black")");
+    ASSERT_TRUE(cut.next);
+    ASSERT_TRUE(cut.piece->isBorderOverridden(QmSide(QmSide_after)));
+    EXPECT_FLOAT_EQ(QmLengthConditional(cut.piece->getTrait(fp::border_after_width), true).length, 4.0f);
+    EXPECT_FLOAT_EQ(QmLengthConditional(cut.piece->getTrait(fp::padding_after), true).length, -2.0f);
+    ASSERT_TRUE(cut.next->isBorderOverridden(QmSide(QmSide_before)));
+    EXPECT_FLOAT_EQ(QmLengthConditional(cut.next->getTrait(fp::padding_before), true).length, -2.0f);
 }
