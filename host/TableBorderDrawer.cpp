@@ -131,6 +131,22 @@ constexpr Side s_sides[4] = {
     {GyrEngine::QmSide_right, false, TopRight, BottomRight, GyrEngine::RightLine, GyrEngine::RightOutward, false},
 };
 
+// The arms of corners that run along one of the cell's own edges (an index into s_sides), and whether the corner is
+// that edge's first end.
+struct EdgeArm
+{
+    Corner corner;
+    Direction direction;
+    int side;
+    bool atFirst;
+};
+
+constexpr EdgeArm s_edgeArms[] = {
+    {TopLeft, Rightward, 0, true},     {TopRight, Leftward, 0, false},  {BottomLeft, Rightward, 1, true},
+    {BottomRight, Leftward, 1, false}, {TopLeft, Downward, 2, true},    {BottomLeft, Upward, 2, false},
+    {TopRight, Downward, 3, true},     {BottomRight, Upward, 3, false},
+};
+
 bool isFinite(const ZuAreaRect& rect)
 {
     return std::isfinite(float(rect.left)) && std::isfinite(float(rect.top)) && std::isfinite(float(rect.right)) &&
@@ -212,39 +228,13 @@ Arm CellBorders::arm(Corner corner, Direction direction) const
 {
     const bool horizontal = direction == Leftward || direction == Rightward;
     Arm result{&m_picture.getInfo(s_arms[corner][direction]), horizontal, direction == Leftward || direction == Upward};
-    // The edge a corner's inner arm runs along, and whether the corner is that edge's first end.
-    const Side* edge = nullptr;
-    bool atFirst = true;
-    switch (corner * 4 + direction) {
-    case TopLeft * 4 + Rightward:
-        edge = &s_sides[0];
-        break;
-    case TopRight * 4 + Leftward:
-        edge = &s_sides[0], atFirst = false;
-        break;
-    case BottomLeft * 4 + Rightward:
-        edge = &s_sides[1];
-        break;
-    case BottomRight * 4 + Leftward:
-        edge = &s_sides[1], atFirst = false;
-        break;
-    case TopLeft * 4 + Downward:
-        edge = &s_sides[2];
-        break;
-    case BottomLeft * 4 + Upward:
-        edge = &s_sides[2], atFirst = false;
-        break;
-    case TopRight * 4 + Downward:
-        edge = &s_sides[3];
-        break;
-    case BottomRight * 4 + Upward:
-        edge = &s_sides[3], atFirst = false;
-        break;
-    default:
-        break;
+    for (const EdgeArm& along : s_edgeArms) {
+        if (along.corner != corner || along.direction != direction)
+            continue;
+        const Side& edge = s_sides[along.side];
+        if (const int units = unitCount(edge); units > 0)
+            result.info = &stretch(edge, along.atFirst ? 0 : units - 1);
     }
-    if (edge && unitCount(*edge) > 0)
-        result.info = &stretch(*edge, atFirst ? 0 : unitCount(*edge) - 1);
     return result;
 }
 

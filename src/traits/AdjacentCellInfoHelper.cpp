@@ -3,6 +3,8 @@
 #include "common/ZuNames.h"
 #include "tables/TableCellArea.h"
 
+#include <cstddef>
+
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
@@ -59,33 +61,36 @@ ZuName AdjacentCellInfoHelper::r(ZuName side) const
     return side;
 }
 
+namespace {
+
+// A number turned by the exchanges of the mirrored axes, left and right first, then top and bottom; numbers
+// outside the tables pass unchanged.
+template <std::size_t N>
+int mirrored(int k, const int (&acrossH)[N], const int (&acrossV)[N], bool mirrorH, bool mirrorV)
+{
+    if (k < 0 || k >= int(N))
+        return k;
+    if (mirrorH)
+        k = acrossH[k];
+    if (mirrorV)
+        k = acrossV[k];
+    return k;
+}
+
+} // namespace
+
 BICELLADJACENT AdjacentCellInfoHelper::r(BICELLADJACENT segment) const
 {
-    // Left and right exchange, then top and bottom.
     static constexpr int acrossH[16] = {3, 2, 1, 0, 7, 6, 5, 4, 12, 13, 14, 15, 8, 9, 10, 11};
     static constexpr int acrossV[16] = {4, 5, 6, 7, 0, 1, 2, 3, 11, 10, 9, 8, 15, 14, 13, 12};
-    int k = segment;
-    if (k < 0 || k > 15)
-        return segment;
-    if (m_mirrorH)
-        k = acrossH[k];
-    if (m_mirrorV)
-        k = acrossV[k];
-    return static_cast<BICELLADJACENT>(k);
+    return static_cast<BICELLADJACENT>(mirrored(segment, acrossH, acrossV, m_mirrorH, m_mirrorV));
 }
 
 BICELLADJACENTMIDDLE AdjacentCellInfoHelper::r(BICELLADJACENTMIDDLE list) const
 {
     static constexpr int acrossH[12] = {0, 1, 3, 2, 4, 5, 7, 6, 8, 9, 11, 10};
     static constexpr int acrossV[12] = {1, 0, 2, 3, 5, 4, 6, 7, 9, 8, 10, 11};
-    int m = list;
-    if (m < 0 || m > 11)
-        return list;
-    if (m_mirrorH)
-        m = acrossH[m];
-    if (m_mirrorV)
-        m = acrossV[m];
-    return static_cast<BICELLADJACENTMIDDLE>(m);
+    return static_cast<BICELLADJACENTMIDDLE>(mirrored(list, acrossH, acrossV, m_mirrorH, m_mirrorV));
 }
 
 } // namespace GyrEngine
