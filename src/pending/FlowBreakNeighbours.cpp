@@ -1,6 +1,5 @@
-// Provisional: what the flow's break search and split ask of tables, floats, footnotes, the relocation of
-// out-of-line areas and the settings of repeated cells, until those are written: no table breaks inside, no float
-// goes with its anchor or moves at a split, no footnote is kept with its citation or carried over, nothing out of
+// Provisional: what the flow's break search and split ask of floats, footnotes, the relocation of out-of-line areas
+// and the settings of repeated cells, until those are written: no float goes with its anchor or moves at a split, no footnote is kept with its citation or carried over, nothing out of
 // line is relocated at a break, and a repeated cell formats its content again.
 #include "areas/AbsoluteReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
@@ -9,21 +8,10 @@
 #include "pagination/FOPageSequence.h"
 #include "pagination/Floater.h"
 #include "settings/QmSettings.h"
-#include "tables/TableArea.h"
 
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
-
-bool TableArea::checkTableBreakable() const
-{
-    return false;
-}
-
-TableRowArea* TableArea::findBreakPosRowArea(FObject*, BreakCondition&, bool, bool, KeepStrength)
-{
-    return nullptr;
-}
 
 bool AbsoluteReferenceArea::hasFootNoteArea(const Area*) const
 {

@@ -1,0 +1,588 @@
+// Breaking a table row: whether a page or column break may fall inside a row (or at its before edge), cutting the
+// row there into a first piece and a continuation that holds one piece of every cell, and cutting a row again that
+// was cut once already when its column is split anew.
+//
+// Whether a cell can be cut is learned by trial: a copy of the cell's area (or, for a cell that has no area yet,
+// the cell laid out on trial) is split at the room left, under a saved context, and everything the trial made goes
+// again. A trial costs a context save and a deep clone, so each cell is first asked whether there is anything to
+// try at all.
+#include "tables/TableRowArea.h"
+
+#include "areas/AreaFlags.h"
+#include "areas/BlockViewportArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "engine/ProgressItem.h"
+#include "fotree/FObject.h"
+#include "pagination/FOPageSequence.h"
+#include "properties/FPNames.h"
+#include "tables/TableArea.h"
+#include "tables/TableCellArea.h"
+#include "tables/TableCellImpl.h"
+#include "tables/TableImpl.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+namespace {
+
+using Item = ProgressItem::ItemType;
+
+constexpr float s_equalizeMargin = 6.0f;
+
+float tolerance()
+{
+    return float(ZuLength::tolerance());
+}
+
+QmSide side(QmSideEnum index)
+{
+    return QmSide(index);
+}
+
+bool isNumber(float length)
+{
+    return !std::isnan(length);
+}
+
+// A length read from a limit value; NaN for `all`, for no value and for anything else that is no length.
+float limitOf(const ZuValue& value)
+{
+    return float(ZuLength(value));
+}
+
+// The strength of a keep-together value at a break in this row: within the column, or within the page when
+// stronger and the row stands in the last column of its set.
+KeepStrength keepAtRowBreak(const ZuValue& keepTogether, const Area& row)
+{
+    const KeepCondition keep(keepTogether);
+    KeepStrength strength = keep.withinColumn;
+    if (keep.withinPage > strength && row.isLastColumn())
+        strength = keep.withinPage;
+    return strength;
+}
+
+// What a cell's keep-together asks of a break through it, with its keep-together limit applied. `fitsWithin` is
+// set when the cell already fits in the room it has, so that its column needs no check.
+KeepStrength cellKeepStrength(const TableCellArea& cell, const TableRowArea& row, bool& fitsWithin)
+{
+    fitsWithin = false;
+    KeepStrength strength = keepAtRowBreak(cell.getTrait(fp::keep_together), row);
+    if (strength.isAuto())
+        return strength;
+
+    const float content = float(cell.getContentAmount().value);
+    const float own = limitOf(cell.getTrait(fp::keep_together_limit));
+    if (isNumber(own)) {
+        if (content - float(cell.getAmountLimit(nullptr)) <= tolerance()) {
+            fitsWithin = true;
+            return strength;
+        }
+        return content > own ? KeepStrength() : strength;
+    }
+    const FObject* cellFO = cell.getGeneratedByNode();
+    if (cellFO && cellFO->hasExplicitProperty(fp::keep_together))
+        return strength;
+
+    // The cell takes the limit of its row (or of the group that holds bare cells), then the table's.
+    const auto* holder = zu_cast<TableRowArea>(cell.getParentArea());
+    if (!holder)
+        holder = &row;
+    const FObject* rowFO = holder->getGeneratedByNode();
+    if (rowFO && rowFO->getFOName() != name::table_row)
+        rowFO = rowFO->getParentFO();
+    const float holderLimit = float(holder->getAmountLimit(nullptr));
+    if (rowFO) {
+        const float ofRow = limitOf(rowFO->getComputedProperty(fp::keep_together_limit));
+        if (isNumber(ofRow))
+            return ofRow < holderLimit ? KeepStrength() : strength;
+        if (rowFO->hasExplicitProperty(fp::keep_together))
+            return strength;
+    }
+    const Area* table = holder->getTableArea();
+    const float ofTable =
+        table ? limitOf(table->getTrait(fp::keep_together_limit)) - float(holder->getRowOffset().value) : NAN;
+    if (isNumber(ofTable) && ofTable < holderLimit)
+        return KeepStrength();
+    return strength;
+}
+
+// Whether the content of a trial area has a place where a split can be tried: an open edge after which some
+// content stands, or the opening of a block container.
+bool hasSplitPlace(const Area* trial)
+{
+    BlockProgressItem item(trial, Item::Open);
+    for (item.nextItem(); !item.isNone(); item.nextItem()) {
+        const Area* area = item.getArea();
+        if (!area)
+            return false;
+        if (item.getType() != Item::Open)
+            continue;
+        if (float(item.getAmountAtBreak().value) > 0.0f || zu_cast<BlockViewportArea>(const_cast<Area*>(area)))
+            return true;
+    }
+    return false;
+}
+
+// How far the top of `row` lies below the top of the row that `cell` begins in.
+float distanceFromStartRow(const TableCellArea& cell, const TableRowArea& row)
+{
+    const auto* start = zu_cast<TableRowArea>(cell.getParentArea());
+    if (!start || start == &row)
+        return 0.0f;
+    return float(row.getRowOffset().value) - float(start->getRowOffset().value);
+}
+
+// The last cell of the row still being laid out; the last child when every cell is finished.
+Area* lastUnfinishedCell(const TableRowArea& row)
+{
+    Area* last = row.getLastChildArea();
+    for (Area* child = last; child; child = child->getPreviousSiblingArea())
+        if (zu_cast<TableCellArea>(child) && !child->isFinished())
+            return child;
+    return last;
+}
+
+// The flags of one cut of a cell's flow.
+FlowSplitOptions cellSplitOptions(bool rawContentTest, bool balance)
+{
+    FlowSplitOptions options;
+    options.rawContentTest = rawContentTest;
+    options.balance = balance;
+    return options;
+}
+
+} // namespace
+
+// ----- Breakability.
+
+// One check of a row: the cells are tried column by column, each under a context saved and restored.
+class RowBreakCheck
+{
+public:
+    RowBreakCheck(TableRowArea& row, Area* skipped, bool atRowStart, KeepStrength keep, bool rawContentTest,
+                  bool balance)
+        : m_row(row), m_skipped(skipped), m_atRowStart(atRowStart), m_keep(keep),
+          m_rawContentTest(rawContentTest), m_balance(balance)
+    {
+    }
+
+    bool run()
+    {
+        if (!m_atRowStart && m_row.hasFlag(AreaFlag::Unbreakable))
+            return false;
+        if (m_row.getNextContinued())
+            return true;
+        auto* table = zu_cast<TableArea>(m_row.getTableArea());
+        const int columns = table ? table->getNColumns() : 0;
+        for (int column = 1; column <= columns; ++column) {
+            switch (checkColumn(*table, column)) {
+            case Verdict::Unbreakable:
+                return false;
+            case Verdict::AlreadyCut:
+                return true;
+            case Verdict::Next:
+                break;
+            }
+            if (m_failure && m_keep != KeepStrength::Always)
+                return false;
+        }
+        if (m_failure) {
+            if (!m_atRowStart)
+                m_row.setFlag(AreaFlag::Unbreakable);
+            return false;
+        }
+        m_row.setFlag(AreaFlag::Unbreakable, false);
+        return true;
+    }
+
+private:
+    enum class Verdict
+    {
+        Next,
+        Unbreakable,
+        AlreadyCut,
+    };
+
+    Verdict checkColumn(TableArea& table, int column)
+    {
+        TableCellArea* cell = table.getOccupantTableCellArea(m_row.getTableRowNumber(), column);
+        if (cell && cell->getTableColumnNumber() != column)
+            return Verdict::Next;
+
+        KeepStrength effective = m_keep;
+        if (cell) {
+            bool fitsWithin = false;
+            const KeepStrength strength = cellKeepStrength(*cell, m_row, fitsWithin);
+            if (fitsWithin)
+                return Verdict::Next;
+            if (strength == KeepStrength::Always) {
+                if (!m_atRowStart || cell->getTableRowNumber() != m_row.getTableRowNumber())
+                    return Verdict::Unbreakable;
+                effective = KeepStrength::Always;
+            } else if (!m_atRowStart && holdsAllItsContent(*cell)) {
+                return Verdict::Unbreakable;
+            } else {
+                effective = std::max(strength, m_keep);
+            }
+        }
+        if (cell && cell == m_skipped)
+            return Verdict::Next;
+
+        if (m_atRowStart)
+            return cell && reachesThisRow(*cell) ? tryClone(*cell, effective) : Verdict::Next;
+        if (cell) {
+            if (cell->getNextContinued())
+                return Verdict::AlreadyCut;
+            return tryClone(*cell, effective);
+        }
+        tryUnformatted(table, column, effective);
+        return Verdict::Next;
+    }
+
+    // A cell of fixed height that already holds all of its content cannot give any of it to a later piece.
+    static bool holdsAllItsContent(const TableCellArea& cell)
+    {
+        if (!cell.hasFlag(AreaFlag::FixedBPDim))
+            return false;
+        const float content = float(cell.getContentAmount().value);
+        return content > 0.0f && float(cell.getBPDimRange().value) >= content;
+    }
+
+    // At the row's before edge only a cell coming down from an earlier row can be cut, and only when its content
+    // reaches this row.
+    bool reachesThisRow(const TableCellArea& cell) const
+    {
+        if (cell.getTableRowNumber() >= m_row.getTableRowNumber())
+            return false;
+        return distanceFromStartRow(cell, m_row) + tolerance() <= float(cell.getContentAmount().value);
+    }
+
+    Verdict tryClone(TableCellArea& cell, KeepStrength keep)
+    {
+        // Nothing to try where the content offers no place to split.
+        if (m_balance && !hasSplitPlace(&cell))
+            return Verdict::Next;
+        FContext* context = m_row.getFContext();
+        FContextSave save(context, false);
+        if (context)
+            context->m_dummyMode = true;
+        ZuPtr<Area> copy = cell.clone(true);
+        auto* trial = zu_cast<TableCellArea>(copy.get());
+        if (!trial)
+            return Verdict::Next;
+        trial->setBPDim(cell.getAmountLimit(nullptr));
+        m_row.appendChild(trial);
+        splitTrial(*trial, keep);
+        return Verdict::Next;
+    }
+
+    // A cell that has no area yet is laid out on trial in the row, as far as the room it may take.
+    void tryUnformatted(TableArea& table, int column, KeepStrength keep)
+    {
+        const FObject* tableFO = table.getGeneratedByNode();
+        FObject* cellFO = TableImpl::getOccupantFOTableCell(tableFO, m_row.getTableRowNumber(), column);
+        const TableCellImpl* impl = cellFO ? cellFO->getTableCellImpl() : nullptr;
+        if (!impl || impl->getRowNumber() != m_row.getTableRowNumber() || impl->getColumnNumber() != column)
+            return;
+        FContext* context = m_row.getFContext();
+        if (!context)
+            return;
+        // Laid out on trial, the cell may not break the page it is tried on.
+        FContextSave save(context, true);
+        context->m_dummyMode = true;
+        TableCellArea* trial = layOutOnTrial(*context, cellFO);
+        if (!trial)
+            return;
+        // The trial may have cut the cell already: the piece in this row is the one to try.
+        TableCellArea* inRow = trial;
+        while (inRow && inRow->getParentArea() != &m_row)
+            inRow = zu_cast<TableCellArea>(inRow->getNextContinued());
+        if (!inRow)
+            return;
+        for (Area* piece = trial; piece && piece != inRow;) {
+            Area* next = piece->getNextContinued();
+            context->removeArea(piece);
+            piece = next;
+        }
+        if (m_balance && !hasSplitPlace(inRow)) {
+            context->removeArea(inRow);
+            return;
+        }
+        splitTrial(*inRow, keep);
+    }
+
+    TableCellArea* layOutOnTrial(FContext& context, FObject* cellFO)
+    {
+        context.beginArea(&m_row);
+        context.setNextFO(cellFO, false);
+        TableCellArea* trial = nullptr;
+        float limit = 0.0f;
+        while (FObject* met = context.nextFormatting(nullptr)) {
+            if (met == cellFO) {
+                if (context.m_leaving)
+                    break;
+                trial = enteredCell(context);
+                if (trial && limit == 0.0f)
+                    limit = trialLimit(*trial);
+                continue;
+            }
+            if (trial && float(trial->getContentAmount().value) > limit)
+                break;
+        }
+        return trial;
+    }
+
+    static TableCellArea* enteredCell(const FContext& context)
+    {
+        for (Area* area = context.m_currentArea.get(); area; area = area->getParentArea())
+            if (auto* cell = zu_cast<TableCellArea>(area))
+                return cell;
+        return nullptr;
+    }
+
+    // The trial goes as far as the room of the cell with a margin, measured from the row's top where the row and
+    // the cell are free to grow.
+    float trialLimit(const TableCellArea& trial) const
+    {
+        float limit = float(trial.getAmountLimit(nullptr));
+        if (!isNumber(limit))
+            return 0.0f;
+        limit += 10.0f * tolerance();
+        if (!m_row.hasFlag(AreaFlag::FixedBPDim) && !trial.hasFlag(AreaFlag::FixedBPDim))
+            limit += float(m_row.getRowOffset().value);
+        return limit;
+    }
+
+    // Splits the trial area at the room it has and takes the trial and its piece away again.
+    void splitTrial(TableCellArea& trial, KeepStrength keep)
+    {
+        ZuPtr<Area> hold = &trial;
+        const float limit = float(trial.getAmountLimit(nullptr));
+        const float content = float(trial.getContentAmount().value);
+        FlowSplitOptions options = cellSplitOptions(m_rawContentTest, m_balance);
+        options.forceSplit = true;
+        ZuPtr<Area> piece = zu_cast<TableCellArea>(trial.splitFlowReferenceArea(nullptr, options, keep));
+        if (!piece && content - limit > 0.0f)
+            m_failure = float(trial.getContentAmount().value) > float(trial.getAmountLimit(nullptr));
+        for (Area* made : {static_cast<Area*>(&trial), piece.get()})
+            if (made)
+                if (ZuCommonNS::ZuNode* parent = made->getParentNode())
+                    parent->removeChild(made);
+    }
+
+    TableRowArea& m_row;
+    Area* m_skipped;
+    bool m_atRowStart;
+    KeepStrength m_keep;
+    bool m_rawContentTest;
+    bool m_balance;
+    bool m_failure = false;
+};
+
+bool TableRowArea::checkTableRowBreakable(Area* cell, bool atRowStart, KeepStrength keep, bool flagA, bool flagB)
+{
+    return RowBreakCheck(*this, cell, atRowStart, keep, flagA, flagB).run();
+}
+
+// ----- Splitting.
+
+namespace {
+
+// The cut of a row: the cells split one by one into the continuation row, made when the first piece needs it.
+class RowSplit
+{
+public:
+    RowSplit(TableRowArea& row, bool balance) : m_row(row), m_balance(balance) {}
+
+    TableRowArea* continuation() const { return m_continuation; }
+    void setContinuation(TableRowArea* row) { m_continuation = row; }
+
+    // Cuts one cell at the break; its piece goes to the end of the continuation.
+    void splitCell(TableCellArea& cell, FObject* fo, bool rawContentTest, KeepStrength keep)
+    {
+        const bool wasFinished = cell.isFinished();
+        auto* piece = zu_cast<TableCellArea>(
+            cell.splitFlowReferenceArea(wasFinished ? nullptr : fo, cellSplitOptions(rawContentTest, m_balance), keep));
+        if (cell.getRowspan() == 1)
+            closeAfter(cell);
+        if (!piece)
+            return;
+        openBefore(*piece);
+        if (!m_continuation)
+            m_continuation = zu_cast<TableRowArea>(m_row.splitArea(nullptr).get());
+        if (!m_continuation)
+            return;
+        m_continuation->appendChild(piece);
+        if (wasFinished)
+            piece->finish();
+    }
+
+    // Every cell that occupies the row and has no piece in the continuation yet gets one, empty when nothing of
+    // it goes on, in column order.
+    void completeContinuation(TableArea& table)
+    {
+        const int columns = table.getNColumns();
+        for (int column = 1; column <= columns; ++column) {
+            TableCellArea* cell = table.getOccupantTableCellArea(m_row.getTableRowNumber(), column);
+            if (!cell || cell->getNextContinued())
+                continue;
+            const bool wasFinished = cell->isFinished();
+            auto* piece = zu_cast<TableCellArea>(cell->splitFlowReferenceArea(
+                nullptr, cellSplitOptions(false, m_balance), KeepStrength(KeepStrength::Always)));
+            if (cell->getRowspan() == 1)
+                closeAfter(*cell);
+            if (!piece)
+                piece = zu_cast<TableCellArea>(cell->splitAtEndOfArea());
+            if (!piece)
+                continue;
+            openBefore(*piece);
+            m_continuation->insertBefore(piece, firstCellAfter(column));
+            if (wasFinished)
+                piece->finish();
+        }
+    }
+
+private:
+    static void closeAfter(TableCellArea& cell)
+    {
+        cell.setPosition(side(QmSide_after), cell.getBorder2PlusPadding(side(QmSide_after)));
+    }
+
+    static void openBefore(TableCellArea& piece)
+    {
+        piece.setPosition(side(QmSide_before), piece.getBorder2PlusPadding(side(QmSide_before)));
+    }
+
+    Area* firstCellAfter(int column) const
+    {
+        for (Area* child = m_continuation->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+            const auto* cell = zu_cast<TableCellArea>(child);
+            if (cell && cell->getTableColumnNumber() > column)
+                return child;
+        }
+        return nullptr;
+    }
+
+    TableRowArea& m_row;
+    bool m_balance;
+    TableRowArea* m_continuation = nullptr;
+};
+
+// The height the content of a cell reaches in this row: from the row's top, for a cell that began above.
+float cellReach(const TableCellArea& cell, const TableRowArea& row)
+{
+    return float(cell.getContentAmount().value) + float(cell.getPosition(side(QmSide_before))) -
+           distanceFromStartRow(cell, row);
+}
+
+} // namespace
+
+TableRowArea* TableRowArea::splitTableRowArea(FObject* fo, KeepStrength keep, bool equalize, bool flagB)
+{
+    if (!getFirstChildArea())
+        return nullptr;
+    auto* table = zu_cast<TableArea>(getTableArea());
+    if (!table)
+        return nullptr;
+    const int columns = table->getNColumns();
+    RowSplit split(*this, flagB);
+
+    const bool hadContinuation = zu_cast<TableRowArea>(getNextContinued()) != nullptr;
+    const bool wasFinished = isFinished();
+    KeepStrength effective = keep;
+    if (hadContinuation) {
+        split.setContinuation(zu_cast<TableRowArea>(getNextContinued()));
+        effective = KeepStrength::Always;
+    } else if (wasFinished) {
+        if (!checkTableRowBreakable(nullptr, false, keep, equalize, flagB))
+            return nullptr;
+        // With `equalize`, only the cells whose content reaches near the tallest one are cut at their raw content.
+        float threshold = 0.0f;
+        if (equalize) {
+            float tallest = 0.0f;
+            for (int column = 1; column <= columns; ++column) {
+                const TableCellArea* cell = table->getOccupantTableCellArea(m_rowNumber, column);
+                if (cell && cell->getTableColumnNumber() == column)
+                    tallest = std::max(tallest, cellReach(*cell, *this));
+            }
+            threshold = tallest - s_equalizeMargin;
+        }
+        for (int column = 1; column <= columns; ++column) {
+            TableCellArea* cell = table->getOccupantTableCellArea(m_rowNumber, column);
+            if (!cell || cell->getTableColumnNumber() != column)
+                continue;
+            const bool rawContentTest = equalize && threshold <= cellReach(*cell, *this);
+            split.splitCell(*cell, fo, rawContentTest, keep);
+        }
+        if (!split.continuation())
+            return nullptr;
+    }
+
+    if (hadContinuation || !wasFinished) {
+        auto* last = zu_cast<TableCellArea>(lastUnfinishedCell(*this));
+        if (last && checkTableRowBreakable(last, false, effective, false, flagB))
+            split.splitCell(*last, fo, true, effective);
+        if (!split.continuation() || hadContinuation)
+            return nullptr;
+    }
+
+    TableRowArea* continuation = split.continuation();
+    split.completeContinuation(*table);
+    m_splitPending = true;
+    if (wasFinished) {
+        refinish();
+        continuation->begin();
+        continuation->finish();
+    } else {
+        finish();
+        continuation->begin();
+    }
+    return continuation;
+}
+
+bool TableRowArea::splitAlreadySplitedRow(FObject* fo)
+{
+    auto* next = getNextContinued();
+    Area* last = getLastChildArea();
+    if (!next || !last || !zu_cast<TableCellArea>(last))
+        return false;
+    TableCellArea* cell = nullptr;
+    for (Area* child = last; child; child = child->getPreviousSiblingArea()) {
+        auto* candidate = zu_cast<TableCellArea>(child);
+        if (!candidate)
+            return false;
+        if (!candidate->isFinished()) {
+            cell = candidate;
+            break;
+        }
+    }
+    if (!cell || cell->getRowspan() > 1 ||
+        !checkTableRowBreakable(cell, false, KeepStrength(KeepStrength::Always), false, false))
+        return false;
+
+    auto* piece = zu_cast<TableCellArea>(
+        cell->splitFlowReferenceArea(fo, FlowSplitOptions{}, KeepStrength(KeepStrength::Always)));
+    cell->setPosition(side(QmSide_after), cell->getBorder2PlusPadding(side(QmSide_after)));
+    if (!piece)
+        return false;
+    piece->setPosition(side(QmSide_before), piece->getBorder2PlusPadding(side(QmSide_before)));
+    next->appendChild(piece);
+
+    // The piece opens a column of the last page made so far: when that column must be laid out again, it is.
+    const Area* page = piece->getContainingPage();
+    const FObject* pieceFO = piece->getFObject();
+    const auto* sequence = pieceFO ? zu_cast<FOPageSequence>(pieceFO->getFOPageSequence()) : nullptr;
+    if (page && !page->getNextSibling() && sequence && sequence->isNeededReflowColumn(piece))
+        if (FContext* context = getFContext())
+            context->reserveReflow(piece, false);
+    return true;
+}
+
+} // namespace GyrEngine

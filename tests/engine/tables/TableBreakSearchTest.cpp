@@ -1,0 +1,163 @@
+// Where a table breaks: the row before which the break falls within the room, the keeps and row rules that rule
+// rows out, and the rows cut where the room ends inside them. Each table is laid out whole on a tall page whose flow
+// is then cut down, so that the search runs on a finished table with the room the test gives it.
+#include "../containers/ContainerFixture.h"
+#include "areas/AreaFlags.h"
+#include "common/ZuNames.h"
+#include "engine/KeepBreak.h"
+#include "tables/TableArea.h"
+#include "tables/TableCellArea.h"
+#include "tables/TableRowArea.h"
+
+#include <gtest/gtest.h>
+
+using namespace GyrEngine;
+using namespace GyrEngine::testing;
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+namespace {
+
+// A cell of `lines` lines of 20pt.
+std::string lines(int count, const std::string& attributes = "")
+{
+    std::string blocks;
+    for (int i = 0; i < count; ++i)
+        blocks += "<fo:block>l" + std::to_string(i + 1) + "</fo:block>";
+    return "<fo:table-cell " + attributes + ">" + blocks + "</fo:table-cell>";
+}
+
+// A row 100pt high of one line.
+std::string fixedRow(const std::string& attributes = "")
+{
+    return R"(<fo:table-row block-progression-dimension="100pt" )" + attributes + ">" + lines(1) + "</fo:table-row>";
+}
+
+std::string row(const std::string& cells, const std::string& attributes = "")
+{
+    return "<fo:table-row " + attributes + ">" + cells + "</fo:table-row>";
+}
+
+struct Search
+{
+    ParsedFO parsed;
+    std::vector<PageViewportArea*> pages;
+    TableArea* table = nullptr;
+
+    std::vector<TableRowArea*> rows() const
+    {
+        std::vector<TableRowArea*> found;
+        for (Area* area : areasNamed(table, name::TableRow))
+            found.push_back(zu_cast<TableRowArea>(area));
+        return found;
+    }
+    TableRowArea* find(bool mustBreakInside = false, KeepStrength keep = KeepStrength())
+    {
+        BreakCondition bc;
+        return table->findBreakPosRowArea(nullptr, bc, mustBreakInside, false, keep);
+    }
+};
+
+// A table of two columns (80pt each) with `rows`, with `room` points of the page's flow for it.
+Search tableOf(const std::string& rows, const std::string& attributes = "", float room = 250.0f)
+{
+    const std::string content = R"(<fo:table table-layout="fixed" width="160pt" )" + attributes +
+                                R"(><fo:table-column column-width="80pt"/><fo:table-column column-width="80pt"/>)"
+                                R"(<fo:table-body>)" +
+                                rows + "</fo:table-body></fo:table>";
+    Search search{parseFO(pageDocument(content, 160, 600, R"(font-size="10pt" line-height="20pt")")), {}, nullptr};
+    search.pages = formatPages(search.parsed);
+    if (search.pages.empty())
+        return search;
+    search.table = zu_cast<TableArea>(firstAreaNamed(search.pages[0], name::Table));
+    if (Area* flow = firstAreaNamed(search.pages[0], name::NormalFlowRef))
+        flow->setBPDim(room);
+    return search;
+}
+
+} // namespace
+
+TEST(TableBreakSearch, BreaksBeforeTheRowThatCrossesTheRoomUnlessThatRowCanBeCut)
+{
+    // Rows end at 100, 200 and 300pt; the room ends at 250pt, inside the third row.
+    Search whole = tableOf(fixedRow() + fixedRow() + fixedRow());
+    ASSERT_NE(whole.table, nullptr);
+    EXPECT_EQ(whole.find(), whole.rows()[2]);
+
+    Search cut = tableOf(fixedRow() + fixedRow() + row(lines(5) + lines(1)));
+    ASSERT_NE(cut.table, nullptr);
+    TableRowArea* third = cut.rows()[2];
+    TableRowArea* continuation = cut.find();
+    ASSERT_NE(continuation, nullptr);
+    EXPECT_EQ(continuation->getPreviousContinued(), third);
+    // One piece for every cell of the row, the short one empty, in column order.
+    std::vector<Area*> pieces = areasNamed(continuation, name::TableCell);
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(pieces[0]->getTableColumnNumber(), 1);
+    EXPECT_EQ(pieces[1]->getTableColumnNumber(), 2);
+    EXPECT_EQ(areasNamed(pieces[0], name::Block).size(), 3u);
+    EXPECT_TRUE(areasNamed(pieces[1], name::Block).empty());
+}
+
+TEST(TableBreakSearch, ATableThatFitsBreaksOnlyWhenABreakInsideIsAsked)
+{
+    Search fits = tableOf(fixedRow() + fixedRow(), "", 300.0f);
+    ASSERT_NE(fits.table, nullptr);
+    EXPECT_EQ(fits.find(), nullptr);
+    EXPECT_EQ(fits.find(true), fits.rows()[1]);
+}
+
+TEST(TableBreakSearch, KeepsAndRowRulesMoveTheBreakEarlierOrRuleItOut)
+{
+    struct Case
+    {
+        const char* what;
+        std::string rows;
+        std::string tableAttributes;
+        int expectedRow; // 0: no break
+    };
+    const Case cases[] = {
+        {"keep-with-next on the second row", fixedRow() + fixedRow(R"(keep-with-next="always")") + fixedRow(), "", 2},
+        {"keep-with-previous on the third row", fixedRow() + fixedRow() + fixedRow(R"(keep-with-previous="always")"),
+         "", 2},
+        {"the third row keeps together", fixedRow() + fixedRow() + row(lines(5), R"(keep-together="always")"), "", 3},
+        {"two widows", fixedRow() + fixedRow() + fixedRow(), R"(kzn:table-row-widows="2")", 2},
+        {"three orphans", fixedRow() + fixedRow() + fixedRow(), R"(kzn:table-row-orphans="3")", 0},
+        {"the table keeps together", fixedRow() + fixedRow() + fixedRow(), R"(keep-together="always")", 0},
+    };
+    for (const Case& c : cases) {
+        Search search = tableOf(c.rows, c.tableAttributes);
+        ASSERT_NE(search.table, nullptr) << c.what;
+        TableRowArea* expected = c.expectedRow ? search.rows()[c.expectedRow - 1] : nullptr;
+        EXPECT_EQ(search.find(), expected) << c.what;
+    }
+}
+
+TEST(TableBreakSearch, ATableHeldTogetherCannotBreakAndOneWithARowBoundaryCan)
+{
+    Search kept = tableOf(fixedRow() + fixedRow(), R"(keep-together="always")");
+    ASSERT_NE(kept.table, nullptr);
+    EXPECT_FALSE(kept.table->checkTableBreakable());
+
+    // The one row boundary is kept, and neither row may be cut.
+    const std::string whole = R"(keep-together="always")";
+    Search chained = tableOf(fixedRow(whole) + fixedRow(whole + R"( keep-with-previous="always")"));
+    ASSERT_NE(chained.table, nullptr);
+    EXPECT_FALSE(chained.table->checkTableBreakable());
+
+    Search free = tableOf(fixedRow() + fixedRow());
+    ASSERT_NE(free.table, nullptr);
+    EXPECT_TRUE(free.table->checkTableBreakable());
+}
+
+TEST(TableBreakSearch, NothingWithinTheRoomOverflowsOnlyWhenTheCallerMustBreak)
+{
+    // Three orphans rule out both row boundaries; a caller that must break takes the first one beyond the room
+    // that may be broken before, which is none here, and a cut row is the only way left.
+    Search orphans = tableOf(fixedRow() + fixedRow() + fixedRow() + fixedRow(), R"(kzn:table-row-orphans="3")", 250);
+    ASSERT_NE(orphans.table, nullptr);
+    EXPECT_EQ(orphans.find(), nullptr);
+    EXPECT_FALSE(orphans.table->hasFlag(AreaFlag::Overflowed));
+    EXPECT_EQ(orphans.find(false, KeepStrength(KeepStrength::Always)), orphans.rows()[3]);
+    EXPECT_TRUE(orphans.table->hasFlag(AreaFlag::Overflowed));
+}

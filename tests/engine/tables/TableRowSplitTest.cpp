@@ -1,0 +1,118 @@
+// Whether a break may fall inside a table row: each cell's keep-together (within the page only in the last column
+// of a page, voided by a keep-together limit its content passes), and at the row's top only cells coming down from
+// an earlier row can hold it. Each table is laid out whole on a tall page whose flow is then cut to 250pt.
+#include "../containers/ContainerFixture.h"
+#include "common/ZuNames.h"
+#include "engine/KeepBreak.h"
+#include "tables/TableArea.h"
+#include "tables/TableRowArea.h"
+
+#include <gtest/gtest.h>
+
+using namespace GyrEngine;
+using namespace GyrEngine::testing;
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+namespace {
+
+std::string lines(int count, const std::string& attributes = "")
+{
+    std::string blocks;
+    for (int i = 0; i < count; ++i)
+        blocks += "<fo:block>l" + std::to_string(i + 1) + "</fo:block>";
+    return "<fo:table-cell " + attributes + ">" + blocks + "</fo:table-cell>";
+}
+
+struct Rows
+{
+    ParsedFO parsed;
+    std::vector<PageViewportArea*> pages;
+    std::vector<TableRowArea*> rows;
+};
+
+// A table of `rows` (the first row 200pt high) in the first column of a page of `columns` columns.
+Rows rowsOf(const std::string& rows, int columns = 1)
+{
+    const std::string document =
+        std::string("<fo:root") + foNamespaces +
+        R"( font-size="10pt" line-height="20pt"><fo:layout-master-set><fo:simple-page-master master-name="A" )"
+        R"(page-width="340pt" page-height="600pt"><fo:region-body column-gap="20pt" column-count=")" +
+        std::to_string(columns) +
+        R"("/></fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="A">)"
+        R"(<fo:flow flow-name="xsl-region-body"><fo:table table-layout="fixed" width="160pt">)"
+        R"(<fo:table-column column-width="80pt"/><fo:table-column column-width="80pt"/><fo:table-body>)"
+        R"(<fo:table-row block-progression-dimension="200pt">)" +
+        lines(1) + "</fo:table-row>" + rows + "</fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
+    Rows result{parseFO(document), {}, {}};
+    result.pages = formatPages(result.parsed);
+    if (result.pages.empty())
+        return result;
+    for (Area* area : areasNamed(result.pages[0], name::TableRow))
+        result.rows.push_back(zu_cast<TableRowArea>(area));
+    for (Area* flow : areasNamed(result.pages[0], name::NormalFlowRef))
+        flow->setBPDim(250.0f);
+    return result;
+}
+
+bool breakableInside(TableRowArea* row)
+{
+    return row->checkTableRowBreakable(nullptr, false, KeepStrength(), false, false);
+}
+
+} // namespace
+
+TEST(TableRowSplit, ACellKeepsItsRowTogetherUnlessItsLimitVoidsTheKeep)
+{
+    struct Case
+    {
+        const char* cellAttributes;
+        int columns;
+        bool breakable;
+    };
+    const Case cases[] = {
+        {"", 1, true},
+        {R"(keep-together.within-column="always")", 1, false},
+        // Within the page only: the page's last column holds the row together, an earlier column does not.
+        {R"(keep-together.within-page="always")", 1, false},
+        {R"(keep-together.within-page="always")", 2, true},
+        // The content passes the limit, so the keep gives way.
+        {R"(keep-together="always" kzn:keep-together-limit="30pt")", 1, true},
+        {R"(keep-together="always" kzn:keep-together-limit="300pt")", 1, false},
+    };
+    for (const Case& c : cases) {
+        Rows t = rowsOf("<fo:table-row>" + lines(5, c.cellAttributes) + lines(1) + "</fo:table-row>", c.columns);
+        ASSERT_EQ(t.rows.size(), 2u) << c.cellAttributes;
+        EXPECT_EQ(breakableInside(t.rows[1]), c.breakable) << c.cellAttributes << " in " << c.columns;
+    }
+}
+
+TEST(TableRowSplit, AtTheRowTopOnlyACellComingDownFromAboveCanHoldTheBreak)
+{
+    Rows plain = rowsOf("<fo:table-row>" + lines(5) + lines(1) + "</fo:table-row>");
+    ASSERT_EQ(plain.rows.size(), 2u);
+    EXPECT_TRUE(plain.rows[1]->checkTableRowBreakable(nullptr, true, KeepStrength(KeepStrength::Always), false,
+                                                      false));
+
+    // A cell spanning both rows whose content keeps together reaches across the top of the second row.
+    Rows spanning = rowsOf("<fo:table-row>" + lines(8, R"(number-rows-spanned="2" keep-together="always")") +
+                           lines(1) + "</fo:table-row><fo:table-row>" + lines(1) + "</fo:table-row>");
+    ASSERT_EQ(spanning.rows.size(), 3u);
+    EXPECT_FALSE(spanning.rows[2]->checkTableRowBreakable(nullptr, true, KeepStrength(), false, false));
+}
+
+TEST(TableRowSplit, ARowThatCannotBeCutIsMarkedUntilACheckPasses)
+{
+    // Nothing keeps the cell together, but its one line is 100pt high and the room left is 50pt.
+    const std::string kept = R"(<fo:table-cell><fo:block line-height="100pt">tall</fo:block></fo:table-cell>)";
+    Rows t = rowsOf("<fo:table-row>" + kept + lines(1) + "</fo:table-row>");
+    ASSERT_EQ(t.rows.size(), 2u);
+    TableRowArea* row = t.rows[1];
+    EXPECT_FALSE(row->isUnbreakable());
+    EXPECT_FALSE(row->checkTableRowBreakable(nullptr, false, KeepStrength(KeepStrength::Always), false, false));
+    EXPECT_TRUE(row->isUnbreakable());
+    EXPECT_FALSE(breakableInside(row));
+    // At the row's top nothing holds the break, and the check that passes clears the mark.
+    EXPECT_TRUE(row->checkTableRowBreakable(nullptr, true, KeepStrength(), false, false));
+    EXPECT_FALSE(row->isUnbreakable());
+}
