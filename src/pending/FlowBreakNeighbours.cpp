@@ -1,6 +1,7 @@
 // Provisional: what the flow's break search and split ask of floats, footnotes, the relocation of out-of-line areas
-// and the settings of repeated cells, until those are written: no float goes with its anchor or moves at a split, no footnote is kept with its citation or carried over, nothing out of
-// line is relocated at a break, and a repeated cell formats its content again.
+// and the settings of repeated cells, until those are written: no float goes with its anchor or moves at a split,
+// no footnote is kept with its citation or carried over, nothing out of line is relocated at a break, and a
+// repeated cell formats its content again.
 #include "areas/AbsoluteReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"

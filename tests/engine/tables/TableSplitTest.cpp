@@ -192,8 +192,11 @@ TEST(TableSplit, ACellSpanningTheCutGoesOnInTheContinuationsFirstRow)
         "<fo:table-column column-width=\"30pt\"/><fo:table-column column-width=\"120pt\"/>" +
         body({{cell("a1"), cell("a2")}, {spanning, cell("b2")}, {cell("c2")}, {cell("d2")}, {cell("e1"), cell("e2")}}) +
         "</fo:table>";
-    FormattedTables formatted{parseFO(pageDocument(table, 160, 30)), {}, {}};
+    FormattedTables formatted{parseFO(pageDocument(table, 160, 400)), {}, {}};
     formatted.pages = formatPages(formatted.parsed, &formatted.errors);
+    // Laid out whole on a tall page, whose flow is then cut down to where the page ends.
+    for (Area* flow : areasNamed(formatted.pages.at(0), name::NormalFlowRef))
+        flow->setBPDim(30.0f);
     TableArea* piece = piecesOf(formatted).at(0);
     TableRowArea* b = piece->getTableRowArea(2);
     ASSERT_NE(b, nullptr);
