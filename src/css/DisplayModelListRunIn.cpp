@@ -45,6 +45,8 @@ UnicodeString ListItemModel::makeMarkerText() const
     if (!type.isName())
         return {};
     const ZuName style = type.getNameValue();
+    if (style == name::none)
+        return {};
     auto* document = zu_cast<XcssDocument>(element.getOwnerDocument());
     const ZuUtil::CounterStyle* ruleStyle = document ? document->applyCssCounterStyleRule(style) : nullptr;
     const ZuValue listItem(ZuName(name::list_item));
@@ -69,8 +71,6 @@ UnicodeString ListItemModel::makeMarkerText() const
         return text;
     if (isSymbolStyle(style))
         return QmCounter::formatCounter(element.getCounterValue(listItem, nullptr), style, &element, false);
-    if (style == name::none)
-        return {};
     return element.counter(listItem, style) + QmCounter::getListMarkerSuffix(style);
 }
 
@@ -245,8 +245,9 @@ void RunInModel::mergeInto(FObject* block)
     block->beforeFormatting();
     block->startFormatting();
     context.setCurrentFO(&element, false);
+    // The line is the block's: the run-in's end must leave it open for the block's own content.
     if (!context.m_currentLineArea)
-        context.makeLineArea(&element);
+        context.makeLineArea(block);
 }
 
 void RunInModel::startFormatting()

@@ -25,7 +25,7 @@ ZuPtr<CSSStyleDeclaration> blockOf(const UnicodeString& text, Formatter* formatt
 struct DeclarationCase
 {
     const char16_t* css;
-    const char* name;      // empty when no declaration results
+    const char* name; // empty when no declaration results
     const char* valueText;
     bool important;
 };
@@ -54,20 +54,21 @@ TEST_P(Declarations, ReadNameValueAndPriority)
     EXPECT_EQ(declaration.priority == ZuName(u"important"), c.important);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Declarations,
-    testing::Values(DeclarationCase{u"color: red !important", "color", "red", true},
-                    DeclarationCase{u"color: red ! IMPORTANT", "color", "red", true},
-                    DeclarationCase{u"color: red !ie", "color", "red !ie", false},
-                    DeclarationCase{u"color:;", "", "", false}, DeclarationCase{u"color: ;", "", "", false},
-                    DeclarationCase{u"*zoom: 1", "zoom", "1", false}, DeclarationCase{u"* zoom: 1", "", "", false},
-                    DeclarationCase{u"foo.bar: 1", "", "", false},
-                    DeclarationCase{u"COLOR: rgb(1,2,3)", "color", "rgb( 1 , 2 , 3 )", false},
-                    DeclarationCase{u"font-family: a, 'b c'", "font-family", "a, \"b c\"", false},
-                    DeclarationCase{u"foo: bar", "foo", "bar", false},
-                    DeclarationCase{u"background: url( 'x y.png' ) no-repeat", "background",
-                                    "url(\"x y.png\") no-repeat", false},
-                    DeclarationCase{u"color: red }", "color", "red", false}));
+INSTANTIATE_TEST_SUITE_P(Table, Declarations,
+                         testing::Values(DeclarationCase{u"color: red !important", "color", "red", true},
+                                         DeclarationCase{u"color: red ! IMPORTANT", "color", "red", true},
+                                         DeclarationCase{u"color: red !ie", "color", "red !ie", false},
+                                         DeclarationCase{u"color:;", "", "", false},
+                                         DeclarationCase{u"color: ;", "", "", false},
+                                         DeclarationCase{u"*zoom: 1", "zoom", "1", false},
+                                         DeclarationCase{u"* zoom: 1", "", "", false},
+                                         DeclarationCase{u"foo.bar: 1", "", "", false},
+                                         DeclarationCase{u"COLOR: rgb(1,2,3)", "color", "rgb( 1 , 2 , 3 )", false},
+                                         DeclarationCase{u"font-family: a, 'b c'", "font-family", "a, \"b c\"", false},
+                                         DeclarationCase{u"foo: bar", "foo", "bar", false},
+                                         DeclarationCase{u"background: url( 'x y.png' ) no-repeat", "background",
+                                                         "url(\"x y.png\") no-repeat", false},
+                                         DeclarationCase{u"color: red }", "color", "red", false}));
 
 TEST(Declarations, ShorthandsAndGeneratedContentKeepTheirComponents)
 {
@@ -102,8 +103,7 @@ TEST(Declarations, ErrorsAndRecovery)
                           Case{u"color red; margin: 0", {c(Code::CssInvalidDeclaration)}, 1},
                           Case{u"a b: 1", {c(Code::CssInvalidDeclaration)}, 0},
                           // A component of an extension property is one name; elsewhere the "." is refused.
-                          Case{u"-zu-foo.bar: 1", {}, 0},
-                          Case{u"foo.bar: 1", {c(Code::CssInvalidDeclaration)}, 0}}) {
+                          Case{u"-zu-foo.bar: 1", {}, 0}, Case{u"foo.bar: 1", {c(Code::CssInvalidDeclaration)}, 0}}) {
         Reporter reporter;
         auto block = blockOf(t.css, reporter.formatter.get());
         EXPECT_EQ(reporter.codes(), t.codes) << utf8(t.css);
@@ -117,7 +117,8 @@ TEST(Declarations, StyleAttributeRefusesStrayClosers)
     auto block = ZuCommonNS::makeZu<CSSStyleDeclaration>();
     block->setCssText(reporter.formatter.get(), u"color: red }", nullptr);
     EXPECT_TRUE(block->declarations.empty());
-    EXPECT_EQ(reporter.codes(), (std::vector<unsigned>{static_cast<unsigned>(QmEngineErrorCode::CssUnexpectedValueToken)}));
+    EXPECT_EQ(reporter.codes(),
+              (std::vector<unsigned>{static_cast<unsigned>(QmEngineErrorCode::CssUnexpectedValueToken)}));
     block->setCssText(nullptr, u"color: red; margin: 0", nullptr);
     EXPECT_EQ(block->declarations.size(), 2u);
 }

@@ -1,12 +1,12 @@
 // The rule index: which rules an element is offered, in what order, and that matching through it finds what
 // trying every rule finds.
+#include "CssSheetFixture.h"
+#include "CssTreeFixture.h"
 #include "css/CSSStyleRule.h"
 #include "css/CSSStyleSheet.h"
 #include "css/RuleIndex.h"
 #include "css/Selector.h"
 #include "css/SelectorList.h"
-#include "CssSheetFixture.h"
-#include "CssTreeFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -52,9 +52,8 @@ TEST(RuleIndex, CandidatesComeOnceInSourceOrder)
               (std::vector<std::string>{"#main", ".a", "*", "[title]", ":first-child", ".a, #main", ":not(p)"}));
     // p.note::before is offered to its owner, whose matching creates the pseudo-element; type names are filed
     // lower-cased, so P is offered too and matching decides.
-    EXPECT_EQ(candidateTexts(index, tree.p1),
-              (std::vector<std::string>{"p", "*", "div p", "[title]", "p.note::before", ":first-child", ":not(p)",
-                                        "P"}));
+    EXPECT_EQ(candidateTexts(index, tree.p1), (std::vector<std::string>{"p", "*", "div p", "[title]", "p.note::before",
+                                                                        ":first-child", ":not(p)", "P"}));
     EXPECT_EQ(candidateTexts(index, tree.span),
               (std::vector<std::string>{"*", "[title]", "span", ":first-child", ":not(p)"}));
 }
@@ -78,10 +77,10 @@ TEST(RuleIndex, MatchingThroughTheIndexFindsWhatTryingEveryRuleFinds)
 {
     Tree tree;
     tree.p1->add(tree.make(u"before", true));
-    auto sheet = resolvedSheet(UnicodeString(s_rules) +
-                               u" ul li {} html ul li li {} body * li {} div > p + p {} p ~ span {} "
-                               u"#main > .note, span:last-child {} li:nth-child(1) {} [class~=b] {} "
-                               u"div ::before {} .note:before {}");
+    auto sheet =
+        resolvedSheet(UnicodeString(s_rules) + u" ul li {} html ul li li {} body * li {} div > p + p {} p ~ span {} "
+                                               u"#main > .note, span:last-child {} li:nth-child(1) {} [class~=b] {} "
+                                               u"div ::before {} .note:before {}");
     RuleIndex index = indexOf(sheet.get());
     for (const ZuPtr<Element>& element : tree.keep) {
         SCOPED_TRACE(utf8(element->getLocalName().toString()));

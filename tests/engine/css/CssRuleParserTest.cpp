@@ -75,8 +75,7 @@ TEST(Rules, ImportsMustComeFirst)
 TEST(Rules, MediaThatDoNotApplyDropRulesAndImports)
 {
     Reporter reporter;
-    auto sheet = sheetOf(u"@import url(a.css) screen; @media screen { a{color:red} } b{c:d}",
-                         reporter.formatter.get());
+    auto sheet = sheetOf(u"@import url(a.css) screen; @media screen { a{color:red} } b{c:d}", reporter.formatter.get());
     ASSERT_EQ(sheet->cssRules->getLength(), 1);
     EXPECT_EQ(utf8(sheet->getCssText()), "b {c: d;}\n");
     // The screen import is not even tried.
@@ -110,18 +109,17 @@ TEST(Rules, ReportsWithCodesAndPlaces)
         int line;
         int column;
     };
-    for (const Case& c : {Case{u"a{}\n  ;", Code::CssUnexpectedToken, 2, 3},
-                          Case{u"a{} }", Code::CssUnexpectedToken, 1, 5},
-                          Case{u"@charset x;", Code::CssInvalidCharset, 1, 10},
-                          Case{u"@import 5;", Code::CssInvalidImportUrl, 1, 9},
-                          Case{u"@namespace x 5;", Code::CssInvalidNamespaceUrl, 1, 14},
-                          Case{u"@charset 'x' 5;", Code::CssInvalidSeparatorEnd, 1, 14},
-                          Case{u"@font-face ;", Code::CssMissingOpeningParenthesis, 1, 12},
-                          Case{u"@counter-style none {}", Code::CssInvalidCounterStyleName, 1, 16},
-                          Case{u"@counter-style -zu-decimal {}", Code::CssInvalidCounterStyleName, 1, 16},
-                          Case{u"@counter-style 5 {}", Code::CssInvalidCounterStyleName, 1, 16},
-                          Case{u"a { b: f(1 ", Code::CssMissingClosingParenthesis, 1, 8},
-                          Case{u"@foo a 5 }", Code::CssInvalidSeparatorEnd, 1, 10}}) {
+    for (const Case& c :
+         {Case{u"a{}\n  ;", Code::CssUnexpectedToken, 2, 3}, Case{u"a{} }", Code::CssUnexpectedToken, 1, 5},
+          Case{u"@charset x;", Code::CssInvalidCharset, 1, 10}, Case{u"@import 5;", Code::CssInvalidImportUrl, 1, 9},
+          Case{u"@namespace x 5;", Code::CssInvalidNamespaceUrl, 1, 14},
+          Case{u"@charset 'x' 5;", Code::CssInvalidSeparatorEnd, 1, 14},
+          Case{u"@font-face ;", Code::CssMissingOpeningParenthesis, 1, 12},
+          Case{u"@counter-style none {}", Code::CssInvalidCounterStyleName, 1, 16},
+          Case{u"@counter-style -zu-decimal {}", Code::CssInvalidCounterStyleName, 1, 16},
+          Case{u"@counter-style 5 {}", Code::CssInvalidCounterStyleName, 1, 16},
+          Case{u"a { b: f(1 ", Code::CssMissingClosingParenthesis, 1, 8},
+          Case{u"@foo a 5 }", Code::CssInvalidSeparatorEnd, 1, 10}}) {
         Reporter reporter;
         sheetOf(c.css, reporter.formatter.get());
         ASSERT_TRUE(reporter.formatter->hasError()) << utf8(c.css);

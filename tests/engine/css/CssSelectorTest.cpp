@@ -1,16 +1,15 @@
 // Selectors: parsing into the object tree, their text and specificity, the errors of bad selectors, and matching
 // against a small element tree.
+#include "CssSheetFixture.h"
+#include "CssTreeFixture.h"
 #include "css/CSSRule.h"
 #include "css/CSSStyleRule.h"
 #include "css/CSSStyleSheet.h"
 #include "css/Selector.h"
 #include "css/SelectorList.h"
-#include "CssSheetFixture.h"
-#include "CssTreeFixture.h"
-
-#include <gtest/gtest.h>
 
 #include <array>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace GyrEngine::testing_css {

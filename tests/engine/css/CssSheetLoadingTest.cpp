@@ -4,11 +4,10 @@
 #include "css/CSSParser.h"
 #include "css/CSSRule.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 using namespace GyrEngine;
@@ -56,7 +55,9 @@ TEST_P(Encodings, FollowTransportMarkRuleLinkAndDefault)
 }
 
 const std::string bom = "\xEF\xBB\xBF";
-const std::string utf16le("\xFF\xFE" "a\0{\0b\0:\0c\0}\0", 14);
+const std::string utf16le("\xFF\xFE"
+                          "a\0{\0b\0:\0c\0}\0",
+                          14);
 const std::string charsetLatin1 = "@charset \"ISO-8859-1\"; a{b:\xE9}";
 const std::string wideCharsetRule = [] {
     std::string text = "@charset \"UTF-16LE\"; a{b:c}", wide;
@@ -73,8 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                     // A transport charset wins over the mark; the mark is not part of the first rule.
                     EncodingCase{bom + "a{b:c}", u"UTF-8", u"", "UTF-8", "a {b: c;}\n"},
                     EncodingCase{utf16le, u"", u"", "UTF-16LE", "a {b: c;}\n"},
-                    EncodingCase{charsetLatin1, u"", u"", "ISO-8859-1",
-                                 "@charset \"ISO-8859-1\";\na {b: \xC3\xA9;}\n"},
+                    EncodingCase{charsetLatin1, u"", u"", "ISO-8859-1", "@charset \"ISO-8859-1\";\na {b: \xC3\xA9;}\n"},
                     EncodingCase{wideCharsetRule, u"", u"", "UTF-16LE", "@charset \"UTF-16LE\";\na {b: c;}\n"},
                     EncodingCase{"a{b:\xE9}", u"", u"latin1", "ISO-8859-1", "a {b: \xC3\xA9;}\n"},
                     // Nothing names an encoding: UTF-8.
@@ -209,7 +209,8 @@ TEST_F(SheetFolder, FileAccessLimitRefusesSheetsOutsideTheDocumentFolder)
     auto sheet = load(main, reporter.formatter.get());
     EXPECT_TRUE(static_cast<CSSImportRule*>(sheet->cssRules->item(0))->styleSheet);
     EXPECT_FALSE(static_cast<CSSImportRule*>(sheet->cssRules->item(1))->styleSheet);
-    EXPECT_EQ(reporter.codes(), (std::vector<unsigned>{code(Code::CannotAccessFile), code(Code::CssCannotLoadStyleSheet)}));
+    EXPECT_EQ(reporter.codes(),
+              (std::vector<unsigned>{code(Code::CannotAccessFile), code(Code::CssCannotLoadStyleSheet)}));
 
     auto refused = makeZu<CSSStyleSheet>();
     refused->formatter = reporter.formatter.get();

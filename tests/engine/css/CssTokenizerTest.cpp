@@ -47,14 +47,13 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Tokens,
     testing::Values(TokenCase{u"url( 'a b' )", "-15:a b"}, TokenCase{u"url(a b)", "-10:url(a  -7:b 41:"},
                     TokenCase{u"URL(x)", "-15:x"}, TokenCase{u"10px -.5em 10% 10-x", "-14:px -14:em -13:% -14:-x"},
-                    TokenCase{u"#1a u+0-7F U+4??", "-11:1a -16:u+0-7F -16:U+4??"},
-                    TokenCase{u"\"a", "-10:a"}, TokenCase{u"'a\nb'", "-9:a\nb"},
-                    TokenCase{u"--x", "45: -7:-x"}, TokenCase{u"rgb(1)", "-17:rgb -12: 41:"},
-                    TokenCase{u"@media @ 1", "-8:media 64: -12:"},
+                    TokenCase{u"#1a u+0-7F U+4??", "-11:1a -16:u+0-7F -16:U+4??"}, TokenCase{u"\"a", "-10:a"},
+                    TokenCase{u"'a\nb'", "-9:a\nb"}, TokenCase{u"--x", "45: -7:-x"},
+                    TokenCase{u"rgb(1)", "-17:rgb -12: 41:"}, TokenCase{u"@media @ 1", "-8:media 64: -12:"},
                     TokenCase{u"~= |= ^= $= *=", "-18: -19: -20: -21: -22:"},
-                    TokenCase{u"<!-- <![CDATA[ --> ]]>", "-5: -5: -6: -6:"},
-                    TokenCase{u"/* open comment", ""}, TokenCase{u"/*/ still */x", "-7:x"},
-                    TokenCase{u"a\\62 c \\\"q", "-7:abc -7:\"q"}, TokenCase{u"'it\\'s'", "-9:it's"}));
+                    TokenCase{u"<!-- <![CDATA[ --> ]]>", "-5: -5: -6: -6:"}, TokenCase{u"/* open comment", ""},
+                    TokenCase{u"/*/ still */x", "-7:x"}, TokenCase{u"a\\62 c \\\"q", "-7:abc -7:\"q"},
+                    TokenCase{u"'it\\'s'", "-9:it's"}));
 
 TEST(Tokens, RestrictedModeSplitsPositionalArguments)
 {
@@ -143,9 +142,9 @@ TEST(Escapes, CheckIdentAcceptsIdentifiersAndUnescapes)
         bool ident;
         const char* after;
     };
-    for (const Case& c : {Case{u"--x", true, "--x"}, Case{u"-x", true, "-x"}, Case{u"a\\62 c", true, "abc"},
-                          Case{u"1a", false, "1a"}, Case{u"-1", false, "-1"}, Case{u"", false, ""},
-                          Case{u"a b", false, "a b"}, Case{u"\\31 a", true, "1a"}}) {
+    for (const Case& c :
+         {Case{u"--x", true, "--x"}, Case{u"-x", true, "-x"}, Case{u"a\\62 c", true, "abc"}, Case{u"1a", false, "1a"},
+          Case{u"-1", false, "-1"}, Case{u"", false, ""}, Case{u"a b", false, "a b"}, Case{u"\\31 a", true, "1a"}}) {
         UnicodeString word(c.word);
         EXPECT_EQ(CSSParser::checkIdent(word), c.ident) << c.after;
         EXPECT_EQ(utf8(word), c.after);
@@ -161,8 +160,8 @@ TEST(QualifiedNames, PrefixAndLocalName)
         const char* local;
         bool bogusPrefix;
     };
-    for (const Case& c : {Case{u"ns|E", "ns", "E", false}, Case{u"*|E", "*", "E", false},
-                          Case{u"|E", "", "E", true}, Case{u"E", "", "E", false}, Case{u"*", "", "*", false}}) {
+    for (const Case& c : {Case{u"ns|E", "ns", "E", false}, Case{u"*|E", "*", "E", false}, Case{u"|E", "", "E", true},
+                          Case{u"E", "", "E", false}, Case{u"*", "", "*", false}}) {
         auto parser = makeZu<CSSParser>(c.text, nullptr, UnicodeString());
         UnicodeString prefix, local;
         ASSERT_TRUE(parser->parseCssName(prefix, local)) << c.local;

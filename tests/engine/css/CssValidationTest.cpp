@@ -135,8 +135,7 @@ TEST(CssValidation, ShorthandsBecomeMapsOfLonghands)
          "border-top-width: medium; border-top-style: solid; border-right-width: medium; border-right-style: solid; "
          "border-bottom-width: medium; border-bottom-style: solid; border-left-width: medium; "
          "border-left-style: solid"},
-        {u"border-top: 1pt dotted red",
-         "border-top-width: 1pt; border-top-style: dotted; border-top-color: #ff0000"},
+        {u"border-top: 1pt dotted red", "border-top-width: 1pt; border-top-style: dotted; border-top-color: #ff0000"},
         {u"border: 1pt 2pt solid", ""},
         {u"border: red blue", ""},
         {u"border-radius: 1pt 2pt / 3pt",
@@ -152,8 +151,7 @@ TEST(CssValidation, ShorthandsBecomeMapsOfLonghands)
          "font-style: normal; font-variant: normal; font-weight: normal; font-size: ; line-height: normal; "
          "font-family: ; font-size-adjust: none; font-stretch: normal"},
         {u"list-style: none", "list-style-type: none; list-style-position: outside; list-style-image: none"},
-        {u"list-style: square inside",
-         "list-style-type: square; list-style-position: inside; list-style-image: none"},
+        {u"list-style: square inside", "list-style-type: square; list-style-position: inside; list-style-image: none"},
         {u"text-decoration: underline overline red",
          "text-decoration-line: underline overline; text-decoration-color: #ff0000; text-decoration-style: solid"},
         {u"text-decoration: red",
@@ -168,10 +166,9 @@ TEST(CssValidation, ShorthandsBecomeMapsOfLonghands)
          "border-top-width: inherit; border-right-width: inherit; border-bottom-width: inherit; "
          "border-left-width: inherit"},
         {u"cue: url(a.wav) url(b.wav) url(c.wav)", ""},
-        {u"-zu-border-clip: 1pt 2pt",
-         "border-clip-top: 1pt 2pt; border-clip-right: 1pt 2pt; border-clip-bottom: 1pt 2pt; border-clip-left: 1pt 2pt"},
-        {u"-zu-border-before: 1pt solid",
-         "border-before-width: 1pt; border-before-style: solid"},
+        {u"-zu-border-clip: 1pt 2pt", "border-clip-top: 1pt 2pt; border-clip-right: 1pt 2pt; border-clip-bottom: 1pt "
+                                      "2pt; border-clip-left: 1pt 2pt"},
+        {u"-zu-border-before: 1pt solid", "border-before-width: 1pt; border-before-style: solid"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(utf8(c.css));
@@ -211,12 +208,11 @@ TEST(CssValidation, ValueFormNamesUnknownPropertiesAndFillsAnEmptyTextAlign)
     Reporter reporter;
     CSSValidator validator(reporter.formatter.get(), ZuCommonNS::ZuUri());
     ZuValue result;
-    EXPECT_FALSE(validator.validateProperty(name::ns_css, ZuName(u"frobnicate"), ZuValue(ZuName(u"x")), u"x",
-                                            &result, ZuName(u"-zu-frobnicate"), nullptr));
+    EXPECT_FALSE(validator.validateProperty(name::ns_css, ZuName(u"frobnicate"), ZuValue(ZuName(u"x")), u"x", &result,
+                                            ZuName(u"-zu-frobnicate"), nullptr));
     EXPECT_EQ(validator.getError().getCode(), code(Code::CssUnknownPropertyName));
     EXPECT_EQ(utf8(validator.getError().getMessage()), "Unknown property: '-zu-frobnicate'.");
-    EXPECT_FALSE(validator.validateProperty(name::ns_css, name::area_id, ZuValue(1), u"1", &result, ZuName(),
-                                            nullptr));
+    EXPECT_FALSE(validator.validateProperty(name::ns_css, name::area_id, ZuValue(1), u"1", &result, ZuName(), nullptr));
 
     CSSValidator fresh(reporter.formatter.get(), ZuCommonNS::ZuUri());
     ASSERT_TRUE(fresh.validateProperty(name::ns_css, name::text_align, ZuValue(UnicodeString()), UnicodeString(),
@@ -276,12 +272,23 @@ TEST(CssValidation, CalcOutsidePropertiesResolvesAgainstItsBases)
         bool percent = false;
     };
     const Case cases[] = {
-        {u"calc(2 * 3pt)", "6pt"},        {u"calc(3pt * 2)", "6pt"},         {u"calc(2pt * 3pt)", ""},
-        {u"calc(10% * 2)", "20%", true},  {u"calc(10% * 2)", ""},            {u"calc(1pt / 0)", ""},
-        {u"calc(1pt / 2pt)", ""},         {u"calc(1 + 1pt)", ""},            {u"calc(1pt + 2pt)", "3pt"},
-        {u"calc(1pt +)", ""},             {u"calc(1pt + * 2)", ""},          {u"calc(1pt) 2", ""},
-        {u"calc((1pt + 2pt) * 2)", "6pt"}, {u"calc(2em)", "24pt"},           {u"calc(calc(1pt) + 1pt)", "2pt"},
-        {u"calc(attr(x))", ""},           {u"nocalc(1pt)", ""},
+        {u"calc(2 * 3pt)", "6pt"},
+        {u"calc(3pt * 2)", "6pt"},
+        {u"calc(2pt * 3pt)", ""},
+        {u"calc(10% * 2)", "20%", true},
+        {u"calc(10% * 2)", ""},
+        {u"calc(1pt / 0)", ""},
+        {u"calc(1pt / 2pt)", ""},
+        {u"calc(1 + 1pt)", ""},
+        {u"calc(1pt + 2pt)", "3pt"},
+        {u"calc(1pt +)", ""},
+        {u"calc(1pt + * 2)", ""},
+        {u"calc(1pt) 2", ""},
+        {u"calc((1pt + 2pt) * 2)", "6pt"},
+        {u"calc(2em)", "24pt"},
+        {u"calc(calc(1pt) + 1pt)", "2pt"},
+        {u"calc(attr(x))", ""},
+        {u"nocalc(1pt)", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(utf8(c.text));

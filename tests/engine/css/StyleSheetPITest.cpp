@@ -1,12 +1,12 @@
+#include "css/StyleSheetPI.h"
+
 #include "CssSheetFixture.h"
 #include "common/ZuFileGate.h"
 #include "common/ZuNames.h"
-#include "css/StyleSheetPI.h"
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 
 using namespace GyrEngine;
@@ -124,11 +124,12 @@ TEST_F(StyleSheetFolder, TypesComeFromTheTargets)
 {
     write("doc/sheet.xsl", "<xsl:stylesheet xmlns:xsl='http://www.w3.org/1999/XSL/Transform' version='1.0'/>");
     write("doc/rules.txt", "a { color: red }");
-    const std::string doc = write("doc/d.xml", "<?xml-stylesheet href='rules.txt'?><?xml-stylesheet href='sheet.xsl'?><d/>");
+    const std::string doc =
+        write("doc/d.xml", "<?xml-stylesheet href='rules.txt'?><?xml-stylesheet href='sheet.xsl'?><d/>");
     std::ifstream in(doc);
     StyleSheetPI::List all;
-    ASSERT_TRUE(StyleSheetPI::getAllStyleSheetPI(in, nullptr, u"xml", &all, Valid::ANY, UnicodeString::fromUTF8(doc),
-                                                 nullptr));
+    ASSERT_TRUE(
+        StyleSheetPI::getAllStyleSheetPI(in, nullptr, u"xml", &all, Valid::ANY, UnicodeString::fromUTF8(doc), nullptr));
     ASSERT_EQ(all.size(), 2u);
     EXPECT_TRUE(all[0]->isCSS());
     EXPECT_EQ(all[1]->type, ZuCommonNS::name::text_xsl);
@@ -140,18 +141,21 @@ TEST_F(StyleSheetFolder, SheetsOutsideTheDocumentFolderAreNotAttached)
     struct Attaching : Formatter
     {
         Attaching() : Formatter(nullptr, false) {}
-        void attachAuthorCSS(const ZuUri& uri, int, const UnicodeString&) override { attached.push_back(utf8(uri.toString())); }
+        void attachAuthorCSS(const ZuUri& uri, int, const UnicodeString&) override
+        {
+            attached.push_back(utf8(uri.toString()));
+        }
         std::vector<std::string> attached;
     };
     write("outside.css", "o{x:y}");
     write("doc/in.css", "i{x:y}");
-    const std::string doc =
-        write("doc/d.xml", "<?xml-stylesheet href='in.css' type='text/css'?>"
-                           "<?xml-stylesheet href='../outside.css' type='text/css'?><d/>");
-    ZuCommonNS::ZuFileGate::Scope scope(ZuCommonNS::ZuFileAccess(ZuCommonNS::ZuFileAccessMode::DescendantOrSelf,
-                                                                 ZuUri(UnicodeString::fromUTF8(doc))));
+    const std::string doc = write("doc/d.xml", "<?xml-stylesheet href='in.css' type='text/css'?>"
+                                               "<?xml-stylesheet href='../outside.css' type='text/css'?><d/>");
+    ZuCommonNS::ZuFileGate::Scope scope(
+        ZuCommonNS::ZuFileAccess(ZuCommonNS::ZuFileAccessMode::DescendantOrSelf, ZuUri(UnicodeString::fromUTF8(doc))));
     auto formatter = makeZu<Attaching>();
-    StyleSheetPI::applyCSSStyleSheetPI(formatter.get(), UnicodeString::fromUTF8(doc), UnicodeString::fromUTF8(doc), {}, {});
+    StyleSheetPI::applyCSSStyleSheetPI(formatter.get(), UnicodeString::fromUTF8(doc), UnicodeString::fromUTF8(doc), {},
+                                       {});
     ASSERT_EQ(formatter->attached.size(), 1u);
     EXPECT_NE(formatter->attached[0].find("in.css"), std::string::npos);
     ASSERT_TRUE(formatter->hasError());
