@@ -226,15 +226,10 @@ ZuPtr<Area> GraphicArea::clone(bool deep) const
 void GraphicArea::finishAttributes()
 {
     AbsoluteReferenceArea::finishAttributes();
-    if (hasFlag(AreaFlag::Loaded)) {
-        // Read back from a file: the image comes from the data the file carries.
-        if (!m_image)
-            initGraphicImage();
-        return;
-    }
-    // Saved: the file carries the image itself, so that reading it back needs no source file.
-    if (m_image && hasNonBrokenGraphicImage())
-        setTrait(fp::image_data, ZuValue(m_image->getDataText()));
+    // Read back from a file: the image comes from the data the file carries (saving writes it with the other
+    // traits of a graphic area).
+    if (hasFlag(AreaFlag::Loaded) && !m_image)
+        initGraphicImage();
 }
 
 } // namespace GyrEngine

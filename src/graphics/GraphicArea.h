@@ -34,7 +34,7 @@ public:
     void begin() override;
     void finish() override;
     ZuPtr<Area> clone(bool deep) const override;
-    // Saving writes the image's data text as a trait; a tree read back loads its image from it.
+    // Saving writes the image's data text as the resolved-image trait; a tree read back loads its image from it.
     void finishAttributes() override;
 
     GyrGraphic::QmGraphicImage* getImage() const { return m_image.get(); }

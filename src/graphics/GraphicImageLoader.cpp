@@ -142,7 +142,7 @@ bool ImageLoad::findSourceText()
         if (m_sourceValue.isNull())
             m_sourceValue = m_background->getImageValue(m_layer);
     } else if (!m_live) {
-        m_storedText = m_area->getTrait(m_graphic ? fp::image_data : sourceProperty).toString();
+        m_storedText = m_area->getTrait(m_graphic ? fp::resolved_image : sourceProperty).toString();
         if (m_storedText.isEmpty()) {
             m_sourceValue = m_area->getTrait(sourceProperty);
             const UnicodeString text = m_sourceValue.toString();
@@ -344,7 +344,7 @@ void ImageLoad::loadFromSource()
         std::istringstream stream(bytes);
         m_image = m_loader->loadFromTempStream(stream, &m_parameters);
         if (m_image)
-            m_area->setAttributeNS({}, name::image_data, ZuValue(m_image->getDataText()));
+            m_area->setAttributeNS({}, fp::resolved_image.toName(), ZuValue(m_image->getDataText()));
         return;
     }
     const ZuDataUri data(m_uri.toString(), ZuUriKind::PathOrUri);

@@ -20,6 +20,8 @@
 #include "common/ZuTransMatrix.h"
 #include "font/QmFont.h"
 #include "font/QmStringWithGlyphInfo.h"
+#include "graphic/QmGraphicImage.h"
+#include "graphics/GraphicArea.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
@@ -549,9 +551,11 @@ private:
         const ZuValue image = m_area.getGraphicImage(name::src);
         if (image.isNull())
             return;
-        const ZuValue src = m_area.getAttributeValueNS({}, name::src);
-        if ((src.isEmpty() || src.toString() == u"none") && image.isObject())
-            set(fp::resolved_image, ZuValue(image.toString()));
+        // The file carries the image itself, as its data text, so that reading it back needs no source file (an
+        // image made from a data URI or an in-stream object has none anyway).
+        const auto* graphic = ZuCommonNS::zu_cast<GraphicArea>(&m_area);
+        if (graphic && graphic->getImage() && graphic->hasNonBrokenGraphicImage())
+            set(fp::resolved_image, ZuValue(graphic->getImage()->getDataText()));
         FObject* fo = m_area.getGeneratedByNode();
         if (fo && fo->getFOName() == name::instream_foreign_object)
             set(fp::base_uri, fo->getComputedProperty(fp::base_uri));

@@ -4,6 +4,7 @@
 #include "TreeFileFixture.h"
 
 #include "areas/AreaRoot.h"
+#include "graphics/GraphicArea.h"
 #include "tables/BorderPadding.h"
 #include "tables/TableCellArea.h"
 #include "common/ZuNames.h"
@@ -315,6 +316,49 @@ TEST(AreaTreeRoundTrip, AnAnnotationComesBackWhole)
     EXPECT_FLOAT_EQ(is.getAnnotationFontSize(), was.getAnnotationFontSize());
     EXPECT_GT(float(was.getAnnotationFontSize()), 0.0f);
     EXPECT_EQ(is.getAnnotationColor().getColorWord(), was.getAnnotationColor().getColorWord());
+}
+
+} // namespace
+} // namespace GyrEngine::testing
+
+namespace GyrEngine::testing {
+namespace {
+
+// A graphic area's image travels in the file as its data text, so that neither an in-stream object nor a data
+// URI (which the area does not keep as its source) is lost.
+TEST(AreaTreeRoundTrip, AGraphicCarriesItsImageAsItsDataText)
+{
+    namespace name = ZuCommonNS::name;
+    const std::string png =
+        "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAIAAAB7QOjdAAAADUlEQVR4nGP4zwAE/wEHAAH/4iOeWQAAAABJRU5ErkJggg==";
+    ParsedFO formatted = formatWhole(document(
+        R"(<fo:block><fo:instream-foreign-object><svg xmlns="http://www.w3.org/2000/svg" width="40pt" height="20pt">)"
+        R"(<rect width="40" height="20" fill="orange"/></svg></fo:instream-foreign-object>)"
+        R"(<fo:external-graphic src=")" + png + R"(" content-width="30pt"/></fo:block>)"));
+    const std::string text = savedText(*formatted.formatter->getAreaTree());
+    std::size_t carried = 0;
+    for (std::size_t at = text.find("resolved-image=\"data:"); at != std::string::npos;
+         at = text.find("resolved-image=\"data:", at + 1))
+        ++carried;
+    EXPECT_EQ(carried, 2u) << text;
+
+    LoadedTree loaded = loadTree(text);
+    std::vector<const GraphicArea*> graphics;
+    std::vector<const Area*> pending{loaded.root()};
+    while (!pending.empty()) {
+        const Area* area = pending.back();
+        pending.pop_back();
+        if (const auto* graphic = zu_cast<const GraphicArea>(area))
+            graphics.push_back(graphic);
+        for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            pending.push_back(child);
+    }
+    ASSERT_EQ(graphics.size(), 2u);
+    for (const GraphicArea* graphic : graphics) {
+        EXPECT_NE(graphic->getImage(), nullptr);
+        EXPECT_TRUE(graphic->hasNonBrokenGraphicImage());
+    }
+    EXPECT_EQ(describeTree(loaded.root()), describeTree(formatted.formatter->getAreaTree()->getAreaRoot()));
 }
 
 } // namespace
