@@ -45,7 +45,7 @@ public:
     // The same, with `display` specified and computed.
     ZuPtr<XcssElement> createPseudoElement(ZuName name, ZuName display);
     // The marker pseudo-element of a list item, made or reused, showing `text`; null when the item has none.
-    XcssElement* makeMarkerPseudoElement(ZuName marker, XcssElement* item, const UnicodeString& text);
+    XcssElement* makeMarkerPseudoElement(ZuName name, FObject* element, const UnicodeString& text);
 
 private:
     ZuPtr<StyleSheetList> m_styleSheets;
