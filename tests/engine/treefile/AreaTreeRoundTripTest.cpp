@@ -318,17 +318,10 @@ TEST(AreaTreeRoundTrip, AnAnnotationComesBackWhole)
     EXPECT_EQ(is.getAnnotationColor().getColorWord(), was.getAnnotationColor().getColorWord());
 }
 
-} // namespace
-} // namespace GyrEngine::testing
-
-namespace GyrEngine::testing {
-namespace {
-
 // A graphic area's image travels in the file as its data text, so that neither an in-stream object nor a data
 // URI (which the area does not keep as its source) is lost.
 TEST(AreaTreeRoundTrip, AGraphicCarriesItsImageAsItsDataText)
 {
-    namespace name = ZuCommonNS::name;
     const std::string png =
         "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAIAAAB7QOjdAAAADUlEQVR4nGP4zwAE/wEHAAH/4iOeWQAAAABJRU5ErkJggg==";
     ParsedFO formatted = formatWhole(document(
