@@ -279,3 +279,27 @@ TEST(TableSplit, TheSecondPassGivesTheCopiesTheFirstPassesIdentifiersAndFreshOne
     EXPECT_NE(second[2], first[0]);
     EXPECT_NE(second[2], first[1]);
 }
+
+TEST(TableSplit, APieceLaysOutAgainOnlyTheHeaderAndFooterItShows)
+{
+    auto formatted = formatTables(groupedTable("table-omit-header-at-break=\"true\"", {"a", "b", "c"}));
+    TableArea* piece = piecesOf(formatted).at(0);
+    TableArea* cont = piece->splitTableArea2(rowWithText(piece, "b"), BreakCondition());
+    ASSERT_NE(cont, nullptr);
+    cont->sortRowAreas(true, true);
+    ASSERT_EQ(rowTexts(cont), (Texts{"b", "c", "F"}));
+    TableRowArea* footer = rowWithText(cont, "F");
+    TableRowArea* header = rowWithText(piece, "H");
+
+    // The continuation, its header left out at breaks, gets its footer anew and no header; the first piece gets
+    // both anew.
+    formatted.impl().setRetrieveTableMarker(true);
+    formatted.impl().reformatTableHeaderFooter(formatted.table(), cont);
+    cont->sortRowAreas(true, true);
+    EXPECT_EQ(rowTexts(cont), (Texts{"b", "c", "F"}));
+    EXPECT_NE(rowWithText(cont, "F"), footer);
+    formatted.impl().reformatTableHeaderFooter(formatted.table(), piece);
+    piece->sortRowAreas(true, true);
+    EXPECT_EQ(rowTexts(piece), (Texts{"H", "a", "F"}));
+    EXPECT_NE(rowWithText(piece, "H"), header);
+}
