@@ -7,17 +7,17 @@
 // before the bodies is numbered before them), while the layout order is header, body, footer.
 #pragma once
 
-#include <cstdint>
-#include <map>
-#include <unordered_map>
-#include <unordered_set>
-#include <vector>
-
 #include "common/ZuMutex.h"
 #include "common/ZuName.h"
 #include "common/ZuPtr.h"
 #include "tables/QmLengthRangeWithVolume.h"
 #include "tables/StringAlignIndex.h"
+
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace ZuCommonNS {
 class ZuNode;
@@ -308,8 +308,10 @@ private:
     // The last row a cell placed now may span to (the end of its group as far as known).
     int m_rowSpanLimit = INT32_MAX;
     // By row number - 1: the row element (null in groups of bare cells) and the row group of each counted row.
-    std::vector<FObject*> m_rowElements;
-    std::vector<FObject*> m_rowGroups;
+    // Counted: a row freed with its page is still asked for by number (a header repeated on a later page asks for
+    // the row below it), as the grid still holds the row's cells.
+    std::vector<ZuPtr<FObject>> m_rowElements;
+    std::vector<ZuPtr<FObject>> m_rowGroups;
     // The last row number each group walked so far can reach.
     std::unordered_map<const FObject*, int> m_groupRowLimits;
     // The column elements, in walk order.

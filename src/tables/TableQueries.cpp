@@ -33,7 +33,7 @@ FObject* TableImpl::getRowGroupFO(const FObject* table, int row) const
     if (row < 1)
         return nullptr;
     if (row <= static_cast<int>(m_rowGroups.size()) && m_rowGroups[row - 1])
-        return m_rowGroups[row - 1];
+        return m_rowGroups[row - 1].get();
     return getRowGroupFOByWalk(table, row);
 }
 
@@ -85,7 +85,7 @@ bool TableImpl::isFirstRowNumberInRowGroup(const FObject* table, int row) const
     if (!group || !(tablekind::isBody(group) || group == table))
         return false;
     if (row <= static_cast<int>(m_rowGroups.size()))
-        return m_rowGroups[row - 2] != group;
+        return m_rowGroups[row - 2].get() != group;
     return group->getTableRowNumber() == row;
 }
 
@@ -162,7 +162,7 @@ FObject* TableImpl::getFOTableRow(const FObject* table, int row) const
     if (row < 1)
         return nullptr;
     if (row <= static_cast<int>(m_rowElements.size()))
-        return m_rowElements[row - 1];
+        return m_rowElements[row - 1].get();
     return walkToRowElement(table, row);
 }
 
@@ -173,7 +173,7 @@ FObject* TableImpl::walkToRowElement(const FObject* table, int row) const
     FObject* from = nullptr;
     for (int r = static_cast<int>(m_rowElements.size()); r >= 1 && !from; --r)
         if (m_rowElements[r - 1]) {
-            from = m_rowElements[r - 1];
+            from = m_rowElements[r - 1].get();
             number = r;
         }
     FObject* group = from ? from->getParentFO() : skipFOTableColumn(skipFOMarker(table->getFirstChild()));

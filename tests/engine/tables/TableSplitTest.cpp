@@ -303,3 +303,27 @@ TEST(TableSplit, APieceLaysOutAgainOnlyTheHeaderAndFooterItShows)
     EXPECT_EQ(rowTexts(piece), (Texts{"H", "a", "F"}));
     EXPECT_NE(rowWithText(piece, "H"), header);
 }
+
+TEST(TableSplit, AHeaderRepeatedAfterEarlierRowsWereFreedStillFindsTheRowsItAsksFor)
+{
+    auto formatted = formatTables("<fo:table table-layout=\"fixed\" width=\"150pt\" border-collapse=\"collapse\">"
+                                  "<fo:table-column column-width=\"150pt\"/>" +
+                                  body({{cell("H")}}, "table-header") + body({{cell("a")}, {cell("b")}, {cell("c")}}) +
+                                  "</fo:table>");
+    TableArea* piece = piecesOf(formatted).at(0);
+    // The first body row goes as a finished page's rows go: its cells, then the row, areas and objects.
+    TableRowArea* first = rowWithText(piece, "a");
+    ZuPtr<FObject> element(first->getGeneratedByNode());
+    std::vector<Area*> cells;
+    for (Area* child = first->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        cells.push_back(child);
+    for (Area* cellArea : cells)
+        formatted.parsed.formatter->freeAreaAndFO(cellArea, true);
+    formatted.parsed.formatter->freeAreaAndFO(first, true);
+    ASSERT_EQ(element->getParentNode(), nullptr);
+    element = nullptr;
+    // Repeating the header asks for the row below it by number.
+    TableArea* cont = piece->splitTableArea2(rowWithText(piece, "c"), BreakCondition());
+    ASSERT_NE(cont, nullptr);
+    EXPECT_EQ(rowTexts(cont), (Texts{"H", "c"}));
+}
