@@ -5,6 +5,7 @@
 #include "tables/TableArea.h"
 #include "tables/TableRowArea.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 using namespace GyrEngine;
@@ -326,4 +327,48 @@ TEST(TableSplit, AHeaderRepeatedAfterEarlierRowsWereFreedStillFindsTheRowsItAsks
     TableArea* cont = piece->splitTableArea2(rowWithText(piece, "c"), BreakCondition());
     ASSERT_NE(cont, nullptr);
     EXPECT_EQ(rowTexts(cont), (Texts{"H", "c"}));
+}
+
+namespace {
+
+// The texts of the rows on each page, in the order they stand.
+std::vector<Texts> rowsByPage(const FormattedTables& formatted)
+{
+    std::vector<Texts> pages;
+    for (PageViewportArea* page : formatted.pages) {
+        pages.emplace_back();
+        for (Area* row : areasNamed(page, name::TableRow))
+            pages.back().push_back(textOf(row));
+    }
+    return pages;
+}
+
+FormattedTables formatOnSmallPages(const std::string& table)
+{
+    // Room for five rows of 12pt a page.
+    FormattedTables formatted{parseFO(pageDocument(table, 160, 62)), {}, {}};
+    formatted.pages = formatPages(formatted.parsed, &formatted.errors);
+    return formatted;
+}
+
+} // namespace
+
+TEST(TableSplit, HeaderAndFooterRepeatOnEveryPageOfALongTable)
+{
+    auto formatted = formatOnSmallPages(groupedTable("", {"a", "b", "c", "d", "e", "f", "g"}));
+    EXPECT_THAT(rowsByPage(formatted), ::testing::ElementsAre(Texts{"H", "a", "b", "c", "F"},
+                                                              Texts{"H", "d", "e", "f", "F"}, Texts{"H", "g", "F"}));
+    std::vector<int> fragments;
+    for (TableArea* piece : piecesOf(formatted))
+        fragments.push_back(piece->getFragmentNumber());
+    EXPECT_THAT(fragments, ::testing::ElementsAre(1, 2, 3));
+}
+
+TEST(TableSplit, AFooterLeftOutAtBreaksBehindSeveralBodiesEndsTheLastPage)
+{
+    auto formatted = formatOnSmallPages(
+        tableOfBodies("table-omit-footer-at-break=\"true\"", {{"a", "b", "c"}, {"d", "e"}, {"f", "g", "h"}}));
+    // Every body is laid out, and the footer comes once, after the last, with the row before it.
+    EXPECT_THAT(rowsByPage(formatted), ::testing::ElementsAre(Texts{"H", "a", "b", "c", "d"}, Texts{"H", "e", "f", "g"},
+                                                              Texts{"H", "h", "F"}));
 }
