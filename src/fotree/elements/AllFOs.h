@@ -152,7 +152,9 @@ private:
 GYR_FO_CLASS(FOFloat, FOElement, 0x60DE3ADA, float_)
 GYR_FO_CLASS(FOFootnote, FOElement, 0xE680C5A8, footnote)
 GYR_FO_CLASS(FOFootnoteBody, FOElement, 0x553A254A, footnote_body)
-// fo:retrieve-table-marker: in a table it stands for the rows it will bring, and row counting numbers it.
+// fo:retrieve-table-marker: in a table's header or footer, the place where a marker of the rows of the table piece
+// is formatted, chosen by the table fragments its object lies in (tables/TableMarkerRetrieval.cpp). In a table it
+// stands for the rows it will bring, and row counting numbers it.
 class FORetrieveTableMarker : public FOElement
 {
     ZU_DECLARE_TYPE(FORetrieveTableMarker, FOElement, 0x08E20CBE)
@@ -163,6 +165,8 @@ public:
     }
     int getTableRowNumber() const override { return m_rowNumber; }
     void setTableRowNumber(int number) override { m_rowNumber = number; }
+    void startFormatting() override;
+    void endFormatting() override {}
 
 private:
     int m_rowNumber = 0;
@@ -227,7 +231,19 @@ GYR_KZN_CLASS(KZNOSpreadPageMaster, PageMasterFO, 0x12892DC5, spread_page_master
 GYR_KZN_CLASS(KZNOSpreadRegion, FORegionBody, 0xA2AEE204, spread_region)
 GYR_KZN_CLASS(KZNOFootnoteRegion, KZNObject, 0x1EBF9D54, footnote_region)
 GYR_KZN_CLASS(KZNOFootnoteNumberCitation, KZNObject, 0x0B34FB64, footnote_number_citation)
-GYR_KZN_CLASS(KZNOTableCellRepeatedMarker, FOElement, 0x78B8B326, table_cell_repeated_marker)
+// The content of a table cell that each continued piece of the cell shows again: met in the cell, it becomes the
+// cell area's repeated marker, and its children are not formatted where it stands.
+class KZNOTableCellRepeatedMarker : public FOElement
+{
+    ZU_DECLARE_TYPE(KZNOTableCellRepeatedMarker, FOElement, 0x78B8B326)
+public:
+    explicit KZNOTableCellRepeatedMarker(ZuDocument* document)
+        : FOElement(document, ZuCommonNS::name::ns_extensions, ZuCommonNS::name::table_cell_repeated_marker)
+    {
+    }
+    void startFormatting() override;
+    void endFormatting() override {}
+};
 
 // The number of a footnote, as the footnote numbering last gave it, and whether it is shown.
 class KZNOFootnoteNumber : public KZNObject

@@ -223,15 +223,20 @@ void FORetrieveMarker::startFormatting()
     FObject* first = marker ? firstChildToFormat(marker) : nullptr;
     if (!first)
         return;
+    retrieve(this, marker, first);
+}
+
+void FORetrieveMarker::retrieve(FObject* retriever, FOMarker* marker, FObject* first)
+{
     // The content takes the retriever's direction; whether it runs vertically stays the marker's own.
     constexpr auto reversed = static_cast<std::uint8_t>(ZuWritingMode::rl_tb);
     const auto own = static_cast<std::uint8_t>(marker->getWritingMode());
-    const auto retrievers = static_cast<std::uint8_t>(getWritingMode());
+    const auto retrievers = static_cast<std::uint8_t>(retriever->getWritingMode());
     marker->setWritingMode(static_cast<ZuWritingMode>((own & ~reversed) | (retrievers & reversed)));
-    SuppressDuplicateMarkerContents guard(this, marker);
+    SuppressDuplicateMarkerContents guard(retriever, marker);
     if (!guard)
         return;
-    formatMarkerContent(this, marker, first);
+    formatMarkerContent(retriever, marker, first);
 }
 
 // --- Duplicate suppression.

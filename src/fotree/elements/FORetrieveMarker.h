@@ -24,6 +24,9 @@ public:
     // The marker's first child to format at the context's current area, or null when the retrieval is dropped:
     // outside a block and a line, a marker whose content begins inline is not formatted.
     static FObject* firstChildToFormat(const FOMarker* marker);
+    // Retrieves the marker's content from `first` for `retriever`: in the retriever's direction, and not again
+    // where duplicate suppression drops it.
+    static void retrieve(FObject* retriever, FOMarker* marker, FObject* first);
 
 protected:
     FORetrieveMarker(ZuDocument* document, ZuName ns, ZuName name) : FOElement(document, ns, name) {}
