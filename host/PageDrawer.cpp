@@ -28,6 +28,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -52,6 +53,28 @@ bool isDrawable(const ZuAreaRect& rect)
 {
     return std::isfinite(float(rect.left)) && std::isfinite(float(rect.top)) && std::isfinite(float(rect.right)) &&
            std::isfinite(float(rect.bottom)) && rect.right > rect.left && rect.bottom > rect.top;
+}
+
+// What an area shows of its content: the rectangle its clip keeps, else, for a viewport whose overflow hides what
+// does not fit, its padding box; nothing for an area that shows all of it.
+std::optional<ZuAreaRect> visibleRegion(const Area& area, const ZuAreaRect& content)
+{
+    if (!isDrawable(content))
+        return std::nullopt;
+    const ZuAreaRect clip = area.getClipRect();
+    if (clip.right >= clip.left && clip.bottom >= clip.top)
+        return ZuAreaRect(content.left + clip.left, content.top + clip.top, content.left + clip.right,
+                          content.top + clip.bottom);
+    if (!area.isViewportArea())
+        return std::nullopt;
+    switch (area.getOverflow(false)) {
+    case name::hidden:
+    case name::scroll:
+    case name::error_if_overflow:
+        return area.getPaddingRect();
+    default:
+        return std::nullopt;
+    }
 }
 
 // The red, green, blue and alpha of a colour; false for no colour, which paints nothing.
@@ -369,11 +392,10 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
     }
 
     const ZuAreaRect content = area.getContentRect();
-    const ZuAreaRect clip = area.getClipRect();
-    const bool clipped = clip.right >= clip.left && clip.bottom >= clip.top && isDrawable(content);
-    if (clipped) {
+    const std::optional<ZuAreaRect> visible = visibleRegion(area, content);
+    if (visible) {
         showWaitingText(cr);
-        cairo_rectangle(cr, content.left + clip.left, content.top + clip.top, clip.getWidth(), clip.getHeight());
+        cairo_rectangle(cr, visible->left, visible->top, visible->getWidth(), visible->getHeight());
         cairo_clip(cr);
     }
     if (area.isReferenceArea() && isDrawable(content))
@@ -381,7 +403,7 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
     for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
         drawArea(cr, *child);
     // Text drawn inside the clip is shown before the clip is lifted.
-    if (clipped)
+    if (visible)
         showWaitingText(cr);
     if (link)
         endLink(cr);

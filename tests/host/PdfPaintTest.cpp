@@ -98,3 +98,60 @@ TEST_F(GyrCommand, EachRunIsPaintedInItsOwnColourAndEveryPageKeepsItsText)
 }
 
 } // namespace
+
+namespace {
+
+// The red pixels of the first page below `y` points from its top.
+int redBelow(const fs::path& path, double y)
+{
+    constexpr double scale = 2.0;
+    int red = 0;
+    PopplerDocument* document = openPdf(path.string());
+    if (!document)
+        return -1;
+    if (PopplerPage* page = poppler_document_get_page(document, 0)) {
+        cairo_surface_t* surface = renderPage(page, scale);
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int row = int(y * scale); row < cairo_image_surface_get_height(surface); ++row)
+            for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
+                const unsigned char* pixel = data + row * stride + x * 4;
+                red += pixel[2] > 180 && pixel[1] < 80 && pixel[0] < 80;
+            }
+        cairo_surface_destroy(surface);
+        g_object_unref(page);
+    }
+    g_object_unref(document);
+    return red;
+}
+
+// A container whose overflow hides what does not fit cuts its content at its padding box; one that lets it show
+// does not.
+TEST_F(GyrCommand, AViewportThatHidesItsOverflowCutsItsContentOff)
+{
+    struct Case
+    {
+        const char* overflow;
+        bool cut;
+    };
+    for (const Case& c : {Case{"hidden", true}, Case{"scroll", true}, Case{"visible", false}, Case{"auto", false}}) {
+        const fs::path input = write("overflow.fo", document(std::string(R"(<fo:block-container height="30pt")") +
+                                                             R"( width="100pt" padding="2pt" overflow=")" + c.overflow +
+                                                             R"("><fo:block color="red" font-size="12pt">)" +
+                                                             "Red text long enough to run on for many lines, past the "
+                                                             "bottom of its box and down the page below it."
+                                                             "</fo:block></fo:block-container>"));
+        const fs::path output = folder / "overflow.pdf";
+        Outcome outcome = run({input.string(), "-o", output.string()});
+        ASSERT_EQ(outcome.status, 0) << outcome.errors;
+        // The page margin is 20pt and the box 30pt high with 2pt of padding on each side.
+        const int red = redBelow(output, 20 + 34 + 1);
+        if (c.cut)
+            EXPECT_EQ(red, 0) << c.overflow;
+        else
+            EXPECT_GT(red, 50) << c.overflow;
+        EXPECT_GT(redBelow(output, 0), 50) << c.overflow;
+    }
+}
+
+} // namespace
