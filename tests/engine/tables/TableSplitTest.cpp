@@ -372,3 +372,30 @@ TEST(TableSplit, AFooterLeftOutAtBreaksBehindSeveralBodiesEndsTheLastPage)
     EXPECT_THAT(rowsByPage(formatted), ::testing::ElementsAre(Texts{"H", "a", "b", "c", "d"}, Texts{"H", "e", "f", "g"},
                                                               Texts{"H", "h", "F"}));
 }
+
+TEST(TableSplit, ARepeatedHeaderMakesItsFootnotesAgainOnlyWhenItAsksForThem)
+{
+    for (const bool repeat : {true, false}) {
+        const std::string header = std::string("<fo:table-header kzn:repeat-header-footnotes=\"") +
+                                   (repeat ? "true" : "false") +
+                                   "\"><fo:table-row><fo:table-cell><fo:block>H<fo:footnote><fo:inline>*</fo:inline>"
+                                   "<fo:footnote-body><fo:block>N</fo:block></fo:footnote-body></fo:footnote>"
+                                   "</fo:block></fo:table-cell></fo:table-row></fo:table-header>";
+        auto formatted = formatOnSmallPages(
+            "<fo:table table-layout=\"fixed\" width=\"150pt\"><fo:table-column "
+            "column-width=\"150pt\"/>" +
+            header + body({{cell("a")}, {cell("b")}, {cell("c")}, {cell("d")}, {cell("e")}, {cell("f")}, {cell("g")}}) +
+            "</fo:table>");
+        int notes = 0;
+        int headers = 0;
+        for (const Texts& page : rowsByPage(formatted))
+            for (const std::string& row : page) {
+                notes += row.find('N') != std::string::npos ? 1 : 0;
+                headers += row.find('H') != std::string::npos ? 1 : 0;
+            }
+        // A header on every page; its note in each copy, or only where the header is first laid out.
+        EXPECT_EQ(headers, static_cast<int>(formatted.pages.size())) << repeat;
+        EXPECT_GE(headers, 2) << repeat;
+        EXPECT_EQ(notes, repeat ? headers : 1) << repeat;
+    }
+}
