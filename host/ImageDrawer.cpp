@@ -153,32 +153,66 @@ void ImageDrawer::drawBackground(cairo_t* cr, const GyrEngine::Area& area)
         const ZuCommonNS::ZuSizeT<ZuCommonNS::ZuLength> size =
             background->getBackgroundSize(layer, ZuCommonNS::ZuLength::autoLength(), ZuCommonNS::ZuLength::autoLength());
         const double width = size.width, height = size.height;
-        // A tile too small to see (or no size) is not drawn: it would take millions of copies.
+        // A tile too small to see (or no size) is not drawn.
         if (!(width >= 0.01) || !(height >= 0.01) || !std::isfinite(width) || !std::isfinite(height) ||
             !(clip.getWidth() > 0) || !(clip.getHeight() > 0))
             continue;
         const double x0 = origin.left + background->getPosition(false, layer);
         const double y0 = origin.top + background->getPosition(true, layer);
         auto repeats = [](ZuName repeat) { return repeat == name::repeat || repeat == name::space || repeat == name::round; };
-        // The first and last tile along an axis: every place the image is repeated to that meets the clip.
-        auto span = [](bool repeat, double start, double step, double low, double high) {
-            if (!repeat)
-                return std::pair<double, int>(start, 1);
-            const double first = start - std::ceil((start - low) / step) * step;
-            return std::pair<double, int>(first, int(std::ceil((high - first) / step)));
-        };
-        const auto [firstX, countX] = span(repeats(background->getRepeatX(layer)), x0, width, clip.left, clip.right);
-        const auto [firstY, countY] = span(repeats(background->getRepeatY(layer)), y0, height, clip.top, clip.bottom);
-        if (double(countX) * countY > 100000)
-            continue;
+        const bool repeatX = repeats(background->getRepeatX(layer)), repeatY = repeats(background->getRepeatY(layer));
         cairo_save(cr);
         cairo_rectangle(cr, clip.left, clip.top, clip.getWidth(), clip.getHeight());
         cairo_clip(cr);
-        for (int row = 0; row < countY; ++row)
-            for (int column = 0; column < countX; ++column)
-                drawImage(cr, *image, firstX + column * width, firstY + row * height, width, height, true);
+        if (repeatX || repeatY) {
+            // Along an axis that does not repeat, the tiles stand in one row or column.
+            if (!repeatX) {
+                cairo_rectangle(cr, x0, clip.top, width, clip.getHeight());
+                cairo_clip(cr);
+            }
+            if (!repeatY) {
+                cairo_rectangle(cr, clip.left, y0, clip.getWidth(), height);
+                cairo_clip(cr);
+            }
+            if (cairo_pattern_t* tiles = tilePattern(*image, x0, y0, width, height)) {
+                cairo_set_source(cr, tiles);
+                cairo_paint(cr);
+                cairo_pattern_destroy(tiles);
+            }
+        } else {
+            drawImage(cr, *image, x0, y0, width, height, true);
+        }
         cairo_restore(cr);
     }
+}
+
+cairo_pattern_t* ImageDrawer::tilePattern(const QmGraphicImage& image, double x, double y, double width, double height)
+{
+    Drawing& drawing = drawingOf(image);
+    cairo_pattern_t* pattern = nullptr;
+    cairo_matrix_t matrix;
+    if (drawing.surface) {
+        pattern = cairo_pattern_create_for_surface(drawing.surface);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_GOOD);
+        cairo_matrix_init_scale(&matrix, cairo_image_surface_get_width(drawing.surface) / width,
+                                cairo_image_surface_get_height(drawing.surface) / height);
+    } else if (drawing.svg || drawing.pdf) {
+        // A vector tile is drawn once into a recording, which the PDF repeats as a pattern.
+        const cairo_rectangle_t extents{0, 0, width, height};
+        cairo_surface_t* tile = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+        cairo_t* tileContext = cairo_create(tile);
+        drawImage(tileContext, image, 0, 0, width, height, true);
+        cairo_destroy(tileContext);
+        pattern = cairo_pattern_create_for_surface(tile);
+        cairo_surface_destroy(tile);
+        cairo_matrix_init_identity(&matrix);
+    } else {
+        return nullptr;
+    }
+    cairo_matrix_translate(&matrix, -x, -y);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    return pattern;
 }
 
 void ImageDrawer::drawImage(cairo_t* cr, const QmGraphicImage& image, double x, double y, double width, double height,

@@ -1,6 +1,7 @@
 // ImageDrawer: draws the image of a graphic area into its box. Raster images become image surfaces made once per
 // image, so that an image shown on a thousand pages is embedded in the PDF once, and a JPEG is embedded as its
 // own bytes, not encoded again; SVG (barcodes and placeholders among them) and PDF pages are drawn as vectors.
+// Repeated background tiles are one pattern, so a page of small tiles costs one image too.
 #pragma once
 
 #include <cairo.h>
@@ -35,6 +36,10 @@ private:
     // Draws an image stretched over the box (x, y, width, height) of the current frame.
     void drawImage(cairo_t* cr, const GyrGraphic::QmGraphicImage& image, double x, double y, double width,
                    double height, bool smooth);
+    // The image as a tile `width` by `height` repeated in both directions from (x, y): one image in the PDF,
+    // however many tiles show; null for an image that draws nothing.
+    cairo_pattern_t* tilePattern(const GyrGraphic::QmGraphicImage& image, double x, double y, double width,
+                                 double height);
     Drawing& drawingOf(const GyrGraphic::QmGraphicImage& image);
 
     // By the image's bytes, which the images of one file (and the pages of one PDF) share.

@@ -2,6 +2,7 @@
 #include "GyrCommand.h"
 #include "PdfReading.h"
 
+#include <cstring>
 #include <random>
 
 namespace GyrHostTest {
@@ -95,6 +96,39 @@ TEST_F(GyrCommand, ImagesAreDrawnAgainFromASavedAreaTree)
         EXPECT_EQ(colourAt(pdf, 80, 35), 0xffffffu); // beside it
         EXPECT_EQ(colourAt(pdf, 60, 70), 0x0000ffu); // the gradient
     }
+}
+
+} // namespace
+} // namespace GyrHostTest
+
+namespace GyrHostTest {
+namespace {
+
+// Repeated background tiles are drawn as one pattern: a layer of a hundred thousand tiny tiles is painted (it was
+// left out) and the file stays small; a layer that repeats along one axis paints only its row.
+TEST_F(GyrCommand, BackgroundTilesRepeatAsOnePattern)
+{
+    const std::string red = "url(data:image/png;base64,"
+                            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC)";
+    std::string start = documentStart;
+    start.insert(start.find("<fo:root") + std::strlen("<fo:root"), R"( xmlns:kzn="urn:gyr:extensions")");
+    const fs::path document = write(
+        "tiles.fo", start +
+                        // 0.3pt tiles over 200 by 60 points: over 130,000 of them.
+                        R"(<fo:block-container height="60pt" width="200pt" kzn:background-size="0.3pt 0.3pt")"
+                        R"( background-image=")" + red + R"("><fo:block/></fo:block-container>)"
+                        // 10pt tiles in one row, 10pt from the top of a 60pt box.
+                        R"(<fo:block-container height="60pt" width="200pt" kzn:background-size="10pt 10pt")"
+                        R"( background-repeat="repeat-x" background-position-vertical="10pt" background-image=")" +
+                        red + R"("><fo:block/></fo:block-container>)" + documentEnd);
+    const fs::path output = folder / "tiles.pdf";
+    const Outcome outcome = run({document.string(), "-o", output.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(colourAt(output.string(), 120, 50), 0xff0000u);  // among the tiny tiles
+    EXPECT_EQ(colourAt(output.string(), 250, 50), 0xffffffu);  // beside the box
+    EXPECT_EQ(colourAt(output.string(), 120, 95), 0xff0000u);  // in the row
+    EXPECT_EQ(colourAt(output.string(), 120, 125), 0xffffffu); // below it
+    EXPECT_LT(fs::file_size(output), 20000u);
 }
 
 } // namespace
