@@ -162,6 +162,7 @@ TEST(CollapsedBorders, TheTableEdgeIsTheTablesWhenItWins)
     auto ties = format(body({{cell("a", R"(border="2pt solid red")")}}), R"(border="2pt solid red")");
     EXPECT_EQ(ties.at(1, 1).getOverridden(start), Overridden::NotOverridden);
     EXPECT_EQ(rgb(ties.at(1, 1).getBorderColor(start)), 0xFF0000u);
+
 }
 
 TEST(CollapsedBorders, PrecedenceModeLetsForceAndNumbersDecide)
@@ -233,6 +234,9 @@ TEST(CollapsedBorders, ASpanningCellSharesItsSideWithTheNeighboursThatWin)
         {{cell("a", R"(number-rows-spanned="2" border="4pt solid black")"), cell("b", R"(border="3pt solid red")")},
          {cell("c", R"(border="0.5pt solid blue")")}});
     EXPECT_FALSE(format(weak).at(1, 1).getPartialOverridden(end));
+    auto wedge = format(weak, R"(kzn:border-connection-form="wedge")");
+    ASSERT_TRUE(wedge.at(1, 1).getPartialOverridden(end));
+    EXPECT_EQ(*wedge.at(1, 1).getPartialOverridden(end), (std::vector<bool>{false, false}));
 }
 
 TEST(CollapsedBorders, InsetAndOutsetAreMappedForTheCollapsingModel)
