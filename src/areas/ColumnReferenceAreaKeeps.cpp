@@ -7,6 +7,9 @@
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
+#include "tables/TableArea.h"
+#include "tables/TableCellArea.h"
+#include "tables/TableRowArea.h"
 
 #include <algorithm>
 
@@ -21,6 +24,26 @@ using Item = ProgressItem::ItemType;
 bool isValid(const ProgressItem& item)
 {
     return !item.isNone() && item.getArea();
+}
+
+// The keep between two rows at a column break: the later row's keep-with-previous, and while that is weaker than
+// `r` the earlier row's keep-with-next; each within the page when stronger and the row is in its set's last column.
+KeepStrength keepAtColumnBreak(const Area* row, const FObject* previousFO, const FObject* rowFO, KeepStrength r)
+{
+    const bool lastColumn = row->isLastColumn();
+    auto fold = [lastColumn](KeepStrength b, const FObject* fo, FPName property) {
+        if (!fo)
+            return b;
+        const KeepCondition keep(fo->getComputedProperty(property));
+        b = std::max(b, keep.withinColumn);
+        if (keep.withinPage > b && lastColumn)
+            b = keep.withinPage;
+        return b;
+    };
+    KeepStrength b = fold(KeepStrength(), rowFO, fp::keep_with_previous);
+    if (b < r)
+        b = fold(b, previousFO, fp::keep_with_next);
+    return b;
 }
 
 // The weakest keep at which the content of `area` can be broken, never stronger than `limit`: auto when some break
@@ -54,9 +77,36 @@ KeepStrength checkBreakable(const Area* area, KeepStrength limit)
         const Area* first = area->getFirstChildArea();
         return first && first->isFlowReferenceArea() ? checkBreakable(first, limit) : limit;
     }
-    // A table is held together by the keeps between its body rows and by the cells of each row. Its rows are no
-    // areas of their own yet, so a table has no first body row and holds together no more than `limit`.
-    return limit;
+    // A table is held together by the keeps between its body rows and by the cells of each row.
+    const auto* table = zu_cast<TableArea>(area->getFirstChildArea());
+    TableRowArea* row = table ? table->getTableBodyRowArea() : nullptr;
+    if (!row)
+        return limit;
+    KeepStrength r = limit;
+    for (const TableRowArea* previous = nullptr; row; previous = row, row = row->getNextTableRowArea()) {
+        if (!row->isTableBody())
+            return r;
+        if (previous) {
+            KeepStrength b = keepAtColumnBreak(row, previous->getGeneratedByNode(), row->getGeneratedByNode(), r);
+            if (b.isAuto())
+                return KeepStrength::Auto;
+            r = std::min(r, b);
+        }
+        KeepStrength m = KeepStrength::Auto;
+        for (Area* child = row->getFirstChildArea(); child && zu_cast<TableCellArea>(child);
+             child = child->getNextSiblingArea()) {
+            if (!child->hasChildNodes())
+                continue;
+            const KeepStrength v = checkBreakable(child, r);
+            m = std::max(m, v);
+            if (v >= r)
+                break;
+        }
+        if (m.isAuto())
+            return KeepStrength::Auto;
+        r = std::min(r, m);
+    }
+    return r;
 }
 
 KeepStrength withinPage(const Area* area, FPName property)

@@ -15,6 +15,8 @@
 #include "pagination/FOPageSequence.h"
 #include "pagination/Floater.h"
 #include "properties/FPNames.h"
+#include "areas/PageViewportArea.h"
+#include "tables/TableRowArea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,17 +126,32 @@ bool ColumnSplitter::entry(int& result)
         finishCurrent();
         return true;
     }
-    if (m_self.isFinished() && !flow->getLastUnfinishedNormalArea() && !hasPendingFloat(flow, &m_self) &&
-        flow->isA(NormalFlowReferenceArea::s_typeID)) {
+    if (m_self.isFinished() && !flow->getLastUnfinishedNormalArea()) {
+        resplitTableRow();
         // A finished page column only moves its out-of-line areas. Any other finished column is split again, as
         // its set is balanced anew once its pieces were joined; so is one whose floats still wait for a place.
-        // (A table row split once already, which the current area lies in, is split again by its row once table
-        // rows are areas of their own.)
-        if (m_sequence)
-            m_sequence->relocateOutOfLineAreas(flow);
-        return true;
+        if (!hasPendingFloat(flow, &m_self) && flow->isA(NormalFlowReferenceArea::s_typeID)) {
+            if (m_sequence)
+                m_sequence->relocateOutOfLineAreas(flow);
+            return true;
+        }
     }
     return m_self.hasFlag(AreaFlag::HasNext);
+}
+
+// The table row that the current area lies in, split once already at this column's end, is cut there again, and
+// formatting goes on in the last piece of the current area.
+void ColumnSplitter::resplitTableRow()
+{
+    Area* current = m_context ? m_context->m_currentArea.get() : nullptr;
+    auto* row = current ? zu_cast<TableRowArea>(current->getAncestorByName(name::TableRow)) : nullptr;
+    while (row && row->isDescendantOf(&m_self) && !row->hasFlag(AreaFlag::HasNext))
+        row = zu_cast<TableRowArea>(row->getAncestorByName(name::TableRow));
+    if (!row || !row->isDescendantOf(&m_self) || !row->splitAlreadySplitedRow(m_fo))
+        return;
+    Area* last = current->getLastContinued();
+    m_context->m_currentArea = last;
+    m_context->m_currentPage = zu_cast<PageViewportArea>(last->getContainingPage());
 }
 
 void ColumnSplitter::finishCurrent()

@@ -42,6 +42,7 @@ private:
     };
 
     bool entry(int& result);
+    void resplitTableRow();
     bool setUp();
     void lowerKeepBeforeViewport();
     Pass pass();

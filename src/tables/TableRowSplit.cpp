@@ -266,7 +266,10 @@ private:
 
     Verdict tryClone(TableCellArea& cell, KeepStrength keep)
     {
-        // Nothing to try where the content offers no place to split.
+        // A cut only tells something of a cell whose content passes its room (the copy has that room and a
+        // little more); nothing to try either where the content offers no place to split.
+        if (float(cell.getContentAmount().value) <= float(cell.getAmountLimit(nullptr)))
+            return Verdict::Next;
         if (m_balance && !hasSplitPlace(&cell))
             return Verdict::Next;
         FContext* context = m_row.getFContext();
