@@ -493,6 +493,12 @@ TEST(CollapsedBordersAtBreaks, BothSidesOfTheCutDrawTheirOwnBorder)
     EXPECT_EQ(b.getOverridden(before), Overridden::NotOverridden);
     EXPECT_FLOAT_EQ(b.getBorderWidth(before), 2.0f);
     EXPECT_EQ(rgb(b.getBorderColor(before)), 0x0000FFu);
+    // The renderer's picture of b on the continuation shows its own top, with nothing above it.
+    const auto* bArea = ZuCommonNS::zu_cast<TableCellArea>(cut.next->getTableRowArea(2)->getFirstChildArea());
+    const QmBorderInfoAdjacent picture(bArea->getBorder(), bArea);
+    EXPECT_EQ(colourOf(picture, TopLeftRight), blue);
+    EXPECT_EQ(colourOf(picture, TopRightLeft), blue);
+    EXPECT_EQ(colourOf(picture, TopLeftUp), -1);
 }
 
 TEST(CollapsedBordersAtBreaks, ACellCutInTwoDropsItsConditionalBordersAtTheCut)
