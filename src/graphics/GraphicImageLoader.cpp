@@ -288,7 +288,9 @@ void ImageLoad::loadFromSource()
                     if ((m_image = m_loader->makePDFImage(pdf, pdf->getPage() + 1, nullptr)))
                         return;
 
-    if (Formatter* formatter = m_area->getFormatter(); formatter && !m_uri.isEmpty())
+    // What is read from a file passes the access check. A restored area's stored text reads none: the tree it was
+    // saved in carries the image, also when the document it came from lies outside the limit.
+    if (Formatter* formatter = m_area->getFormatter(); formatter && !m_uri.isEmpty() && m_storedText.isEmpty())
         if (!formatter->checkDescendantOrSelf(m_uri, false, ZuUri()))
             throw engineError(QmEngineErrorCode::CannotAccessFile, m_sourceText);
 

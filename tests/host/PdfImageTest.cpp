@@ -133,3 +133,31 @@ TEST_F(GyrCommand, BackgroundTilesRepeatAsOnePattern)
 
 } // namespace
 } // namespace GyrHostTest
+
+namespace GyrHostTest {
+namespace {
+
+// A saved tree carries its images: drawn in a folder outside the document's, under the limit that lets a document
+// read only below its own folder, it shows them as the document did (they were refused as files of the document's
+// folder and drawn broken).
+TEST_F(GyrCommand, ASavedTreeDrawsTheImagesItCarriesWhereverItLies)
+{
+    const char* png = "data:image/png;base64,"
+                      "iVBORw0KGgoAAAANSUhEUgAAADwAAAAeCAIAAAD/+uoYAAAACXBIWXMAAC4jAAAuIwF4pT92AAAAQUlEQVR4nO3OAQ0AIADDsPs3"
+                      "DTI2wpIK6M72HH5QWowflBbjB6XF+EFpMX5QWowflBbjB6XF+EFpMX5QWowf/JK+tyQBYpVCpq0AAAAASUVORK5CYII=";
+    fs::create_directories(folder / "doc");
+    fs::create_directories(folder / "trees");
+    const std::string flow =
+        std::string("<fo:block line-height=\"30pt\"><fo:external-graphic src=\"url(") + png + ")\"/></fo:block>";
+    const fs::path input = write("doc/images.fo", documentStart + flow + documentEnd);
+    const fs::path settings = write("trees/limit.xml", R"(<formatter-config><formatter-settings )"
+                                                       R"(descendant-or-self-files="true"/></formatter-config>)");
+    const std::string tree = (folder / "trees/tree.xml").string(), drawn = (folder / "trees/drawn.pdf").string();
+    ASSERT_EQ(run({input.string(), "-o", (folder / "doc/direct.pdf").string(), "--area-tree", tree}).status, 0);
+    const Outcome outcome = run({tree, "-o", drawn, "--settings", settings.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(colourAt(drawn, 40, 35), 0xff0000u);
+}
+
+} // namespace
+} // namespace GyrHostTest

@@ -297,7 +297,8 @@ const Area* firstAnnotated(const Area* area)
 TEST(AreaTreeRoundTrip, AnAnnotationComesBackWhole)
 {
     ParsedFO formatted = formatWhole(document(
-        R"(<fo:block kzn:annotation-type="text" kzn:annotation-contents="A note" kzn:annotation-open="true">x</fo:block>)"));
+        R"(<fo:block kzn:annotation-type="text" kzn:annotation-contents="A note" kzn:annotation-open="true">)"
+        "x</fo:block>"));
     const Area* live = firstAnnotated(formatted.formatter->getAreaTree()->getAreaRoot());
     ASSERT_NE(live, nullptr);
     LoadedTree loaded = loadTree(savedText(*formatted.formatter->getAreaTree()));
@@ -322,8 +323,8 @@ TEST(AreaTreeRoundTrip, AnAnnotationComesBackWhole)
 // URI (which the area does not keep as its source) is lost.
 TEST(AreaTreeRoundTrip, AGraphicCarriesItsImageAsItsDataText)
 {
-    const std::string png =
-        "data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAIAAAB7QOjdAAAADUlEQVR4nGP4zwAE/wEHAAH/4iOeWQAAAABJRU5ErkJggg==";
+    const std::string png = "data:image/png;base64,"
+                            "iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAIAAAB7QOjdAAAADUlEQVR4nGP4zwAE/wEHAAH/4iOeWQAAAABJRU5ErkJggg==";
     ParsedFO formatted = formatWhole(document(
         R"(<fo:block><fo:instream-foreign-object><svg xmlns="http://www.w3.org/2000/svg" width="40pt" height="20pt">)"
         R"(<rect width="40" height="20" fill="orange"/></svg></fo:instream-foreign-object>)"
