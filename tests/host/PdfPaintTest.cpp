@@ -33,7 +33,8 @@ std::string pageText(PopplerDocument* document, int index)
     return result;
 }
 
-Painted paint(const std::string& path)
+// What the PDF paints; the pixels are counted from `fromY` points below the top of the first page.
+Painted paint(const std::string& path, double fromY = 0)
 {
     Painted painted;
     PopplerDocument* document = openPdf(path);
@@ -43,10 +44,11 @@ Painted paint(const std::string& path)
     painted.firstPageText = pageText(document, 0);
     painted.lastPageText = pageText(document, painted.pages - 1);
     if (PopplerPage* page = poppler_document_get_page(document, 0)) {
-        cairo_surface_t* surface = renderPage(page, 3.0);
+        constexpr double scale = 3.0;
+        cairo_surface_t* surface = renderPage(page, scale);
         const unsigned char* data = cairo_image_surface_get_data(surface);
         const int stride = cairo_image_surface_get_stride(surface);
-        for (int y = 0; y < cairo_image_surface_get_height(surface); ++y) {
+        for (int y = int(fromY * scale); y < cairo_image_surface_get_height(surface); ++y) {
             for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
                 const unsigned char* pixel = data + y * stride + x * 4; // B, G, R, unused
                 const int b = pixel[0], g = pixel[1], r = pixel[2];
@@ -101,30 +103,6 @@ TEST_F(GyrCommand, EachRunIsPaintedInItsOwnColourAndEveryPageKeepsItsText)
 
 namespace {
 
-// The red pixels of the first page below `y` points from its top.
-int redBelow(const fs::path& path, double y)
-{
-    constexpr double scale = 2.0;
-    int red = 0;
-    PopplerDocument* document = openPdf(path.string());
-    if (!document)
-        return -1;
-    if (PopplerPage* page = poppler_document_get_page(document, 0)) {
-        cairo_surface_t* surface = renderPage(page, scale);
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        for (int row = int(y * scale); row < cairo_image_surface_get_height(surface); ++row)
-            for (int x = 0; x < cairo_image_surface_get_width(surface); ++x) {
-                const unsigned char* pixel = data + row * stride + x * 4;
-                red += pixel[2] > 180 && pixel[1] < 80 && pixel[0] < 80;
-            }
-        cairo_surface_destroy(surface);
-        g_object_unref(page);
-    }
-    g_object_unref(document);
-    return red;
-}
-
 // A container whose overflow hides what does not fit cuts its content at its padding box; one that lets it show
 // does not.
 TEST_F(GyrCommand, AViewportThatHidesItsOverflowCutsItsContentOff)
@@ -145,12 +123,12 @@ TEST_F(GyrCommand, AViewportThatHidesItsOverflowCutsItsContentOff)
         Outcome outcome = run({input.string(), "-o", output.string()});
         ASSERT_EQ(outcome.status, 0) << outcome.errors;
         // The page margin is 20pt and the box 30pt high with 2pt of padding on each side.
-        const int red = redBelow(output, 20 + 34 + 1);
+        const int red = paint(output.string(), 20 + 34 + 1).red;
         if (c.cut)
             EXPECT_EQ(red, 0) << c.overflow;
         else
             EXPECT_GT(red, 50) << c.overflow;
-        EXPECT_GT(redBelow(output, 0), 50) << c.overflow;
+        EXPECT_GT(paint(output.string()).red, 50) << c.overflow;
     }
 }
 
