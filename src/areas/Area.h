@@ -70,6 +70,7 @@ using ZuAreaRect = ZuCommonNS::ZuRectT<ZuLength>;
 
 class AreaRoot;
 class AreaTree;
+class FlowReferenceArea;
 class FContext;
 class FObject;
 class FOTree;
@@ -334,11 +335,15 @@ public:
     virtual UnicodeString getFormat() const;
     virtual bool getOutputVolumeBreak() const;
     virtual UnicodeString getOutputVolumeFilename() const;
-    virtual void remakeLineNumberArea(bool force) {}
+    // Line-number chains: members are number areas and the flows that hold chains of their own.
+    virtual void remakeLineNumberArea(bool renumber) {}
     virtual int getLineNumber() const { return 0; }
     virtual void clearLineNumber(int number) {}
     virtual Area* getNextNumberArea() const { return nullptr; }
     virtual void setNextNumberArea(Area* area) {}
+    // The flow whose chain holds this area's number areas: the nearest page or column flow above it, or its next
+    // piece when the split moved the chain on; null when none.
+    FlowReferenceArea* getAncestorFlowReferenceAreaForLineNumber() const;
 
     // --- Ids.
     // Registers a document id on the area (and sets the has-ids flag); false when it was there already.

@@ -15,6 +15,7 @@
 #include "graphics/FormFields.h"
 #include "hyphen/QmHyphenationDic.h"
 #include "lines/QmHyphenation.h"
+#include "lines/QmLineNumberColumn.h"
 #include "properties/FPNames.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
@@ -82,6 +83,24 @@ AreaRoot::AreaRoot(ZuCommonNS::ZuDocument* document, FObject* generatedBy) : Are
 }
 
 AreaRoot::~AreaRoot() = default;
+
+QmLineNumber& AreaRoot::lineNumbering()
+{
+    if (!m_lineNumbering)
+        m_lineNumbering = std::make_unique<QmLineNumber>();
+    return *m_lineNumbering;
+}
+
+void AreaRoot::addLineNumberColumn(ZuName id, QmLineNumberColumn* column)
+{
+    m_lineNumberColumns[id] = column;
+}
+
+QmLineNumberColumn* AreaRoot::getLineNumberColumn(ZuName id) const
+{
+    const auto found = m_lineNumberColumns.find(id);
+    return found == m_lineNumberColumns.end() ? nullptr : found->second.get();
+}
 
 void Formatter::dropCurrentPage()
 {

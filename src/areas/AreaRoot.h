@@ -21,6 +21,8 @@ class QmHyphenationDic;
 namespace GyrEngine {
 
 class QmFieldManager;
+class QmLineNumber;
+class QmLineNumberColumn;
 class RootManager;
 
 class AreaRoot : public Area
@@ -78,6 +80,12 @@ public:
     float getSpaceBetweenDigitAndPunctuation(const ZuCommonNS::QmLang& lang, char16_t ch, const Area* text) const;
     bool hasEUSpaceInfo(const ZuCommonNS::QmLang& lang) const;
 
+    // --- Line numbering: the document's numbering, and the line-number columns by column id.
+    QmLineNumber& lineNumbering();
+    void addLineNumberColumn(ZuName id, QmLineNumberColumn* column);
+    // Null when no line-number column has that id.
+    QmLineNumberColumn* getLineNumberColumn(ZuName id) const;
+
     // --- Other registries.
     QmFieldManager* getFieldManager();
     // The CSS page maker; null for XSL-FO documents.
@@ -107,6 +115,8 @@ protected:
     std::map<ZuCommonNS::QmLang, std::unique_ptr<GyrHyphen::QmHyphenationDic>> m_hyphenationDics;
     ZuPtr<RootManager> m_rootManager;
     std::unique_ptr<QmFieldManager> m_fieldManager; // made on first use
+    std::unique_ptr<QmLineNumber> m_lineNumbering;  // made on first use
+    std::map<ZuName, ZuPtr<QmLineNumberColumn>> m_lineNumberColumns;
     bool m_hasKanaScriptFonts = false;
     std::vector<LayerSetting> m_layerSettings;
     std::set<UnicodeString> m_layerNames;

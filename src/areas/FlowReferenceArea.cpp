@@ -229,18 +229,7 @@ FlowReferenceArea::LineNumberAreaInfo* FlowReferenceArea::lineNumberAreaInfo(boo
 
 Area* FlowReferenceArea::getLineNumberFirstArea() const
 {
-    return m_lineNumberAreaInfo ? m_lineNumberAreaInfo->firstNumberArea.get() : nullptr;
-}
-
-void FlowReferenceArea::setRefNumberArea(Area* area)
-{
-    lineNumberAreaInfo(true)->referenceArea = area;
-}
-
-void FlowReferenceArea::resetRefNumberArea()
-{
-    if (m_lineNumberAreaInfo)
-        m_lineNumberAreaInfo->referenceArea = nullptr;
+    return m_lineNumberAreaInfo ? m_lineNumberAreaInfo->first.get() : nullptr;
 }
 
 int FlowReferenceArea::getSpaceCount(QmSpace::SSType type) const

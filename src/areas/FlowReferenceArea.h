@@ -9,6 +9,7 @@
 
 #include "areas/AbsoluteReferenceArea.h"
 #include "engine/KeepBreak.h"
+#include "lines/QmLineNumber.h"
 #include "traits/QmCompoundRect.h"
 
 #include <memory>
@@ -36,13 +37,8 @@ class FlowReferenceArea : public AbsoluteReferenceArea
 {
     ZU_DECLARE_TYPE(FlowReferenceArea, AbsoluteReferenceArea, 0xF189824D)
 public:
-    // The anchor of the line-number areas of the flow.
-    struct LineNumberAreaInfo
-    {
-        ZuNPtr<Area> nextNumberArea;
-        ZuNPtr<Area> firstNumberArea;
-        ZuNPtr<Area> referenceArea;
-    };
+    // The chain of the line-number areas that the flow numbers.
+    using LineNumberAreaInfo = QmLineNumberAreaInfo;
 
     FlowReferenceArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
     ~FlowReferenceArea() override;
@@ -102,8 +98,16 @@ public:
     void addReferenceRelativeAbsoluteArea(Area* box, Area* reference);
     Area* getLineNumberFirstArea() const;
     LineNumberAreaInfo* lineNumberAreaInfo(bool create);
-    void setRefNumberArea(Area* area);
-    void resetRefNumberArea();
+    // Appends this flow, as a member, to the chains of the flows around it, up to the outermost.
+    void setRefNumberArea();
+    // Takes the members inside `node` (null: all) out of the chain; unless `keep`, the counter goes back to the
+    // first removed number. `previous` receives the member before them. False when nothing was taken out.
+    bool resetRefNumberArea(Area* node = nullptr, bool keep = false, Area** previous = nullptr);
+    void remakeLineNumberArea(bool renumber) override;
+    int getLineNumber() const override;
+    void clearLineNumber(int number) override;
+    Area* getNextNumberArea() const override;
+    void setNextNumberArea(Area* area) override;
 
     // --- Content bookkeeping and line-grid snapping.
     void addOpenItem(BlockArea* area);

@@ -206,13 +206,19 @@ public:
     std::vector<TabStop>* getTabStops() const { return m_tabStops.get(); }
     // The first stop beyond `x` (measured from the line's start edge); the stop list must not be empty.
     TabStop getTabPosition(ZuLength x) const;
+    // Moves `stop` on to the stop after it; false when there is none.
+    bool nextTabPosition(TabStop& stop) const;
     // Settles the pending tab against the text that ends at `end` (NaN: the content so far).
     void treatPendingTab(ZuLength end);
     // Where the pending alignment string stands in the text of `area`, or NaN.
     ZuLength treatPendingTabAlignStr(TextArea* area, const UnicodeString& text);
+    // Whether the stop aligns as the pending tab does.
+    bool isSamePendingAlign(const TabStop& stop) const;
     // The relative alignment of a stop's keyword value (start, end, center); 0 for other values.
     ZuName getRelativeTabAlign(const ZuValue& value) const;
     UnicodeString getTabAlignmentCharacter() const;
+    // A tab element stands on the line: the line is set from its start edge.
+    void markContainsTab() { m_tabStartAlign = m_tabAlignChecked = true; }
     // The space before a line at `position` that moves it onto a grid of `lineHeight`; 0 on a grid of no height.
     static QmSpace gridSpace(ZuLength position, ZuLength lineHeight);
     // The line-grid snap of the line is baseline: lines carry no half-leading.
@@ -316,6 +322,7 @@ protected:
     // The tab item takes its width from the line's stops.
     void setTabItemWidth(TextArea* tab);
     void buildTabStops(TextArea* tab);
+    void clampTabStop(TabStop& stop) const;
     // finish, in its steps.
     void handleInlineOverflow(FlowReferenceArea* flow);
     void trimLineEnd();

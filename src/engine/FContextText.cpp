@@ -399,7 +399,8 @@ bool TextAreaMaker::setSegmentText(TextArea& area)
 void TextAreaMaker::chooseFont(TextArea& area, UChar32 first)
 {
     auto standIn = [this](UChar32 c) -> UChar32 {
-        if (ZuChar::isFixedWidthSpaceChar(c) ||
+        // A tab only moves the text after it to a stop: it needs no glyph, and chooses its font as a space does.
+        if (c == 0x9 || ZuChar::isFixedWidthSpaceChar(c) ||
             (ZuChar::isZeroWidthControl(c) && !GyrText::QmText::isIndependentScript(m_segmentScript)))
             return 0x20;
         return c;

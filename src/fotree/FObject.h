@@ -76,6 +76,7 @@ class FContext;
 class FContextSave;
 class LineArea;
 class FOTree;
+class QmLineNumber;
 class Formatter;
 class QmSettings;
 class RubyImpl;
@@ -266,16 +267,22 @@ public:
     // Opens (closes) the block area of `fo` of the given kind; the hooks of block-level classes call them.
     static Area* startBlock(FObject* fo, ZuName areaName);
     static void endBlock(FObject* fo, ZuName areaName);
-    // Restarts line numbering at this object (its line-number reset is force).
+    // Restarts line numbering at this object (its line-number reset is force): the counter goes back to the
+    // initial number.
     void resetLineNumber();
+    // Lowers the counter to `number`, so that the next numbered line gets it again (numbered lines discarded).
+    void resetLineNumber(int number);
     // Checks an area's page number against page-number-check and reports a mismatch.
     void pageNumberCheck(const Area* area) const;
     // When the object is left: may make the current area wait for its page-number check.
     void pendingPageNumberCheck() const;
     // 0 when the object declares no page-number check, else the severity level the settings choose.
     int getPageNumberCheckLevel() const;
-    // Line numbering of a page sequence starts afresh.
+    // Reads the numbering's settings from this object (a page sequence, a CSS root, a table column).
     void initLineNumber();
+    // The numbering that the lines of this object use: the line-number column of its table cell, else the
+    // document's. Null outside a formatter.
+    QmLineNumber* getLineNumberInfo() const;
 
     // --- Unbreakable words of a text node.
     // The text before the first unbreakable word; the word and the rest become objects of their own.
@@ -435,10 +442,23 @@ public:
     // --- Line numbering and lines.
     // The line-number status (show, hide, or none).
     ZuName getLineNumberStatus() const;
-    // The number of the current line; its orientation in degrees; the width of the number, NaN for auto.
+    // Takes the number of the next numbered line (negative when it is hidden); its orientation in degrees, a
+    // quarter turn; the reset of the numbering.
     int getLineNumber() const;
     int getLineNumberOrientation() const;
+    ZuName getResetLineNumberType() const;
+    // The line-number properties, read from the computed values (lengths in points, auto as NaN).
     ZuLength getLineNumberWidth() const;
+    ZuCommonNS::ZuColor getLineNumberBackgroundColor() const;
+    ZuCommonNS::ZuColor getLineNumberColor() const;
+    ZuName getLineNumberDisplayAlign() const;
+    UnicodeString getLineNumberFontFamily() const;
+    ZuLength getLineNumberFontSize() const;
+    ZuName getLineNumberFontStyle() const;
+    int getLineNumberFontWeight() const;
+    ZuLength getLineNumberOffset() const;
+    ZuName getLineNumberPosition() const;
+    ZuName getLineNumberTextAlign() const;
     // Lines of the paragraph made so far: 1 on its first line, one more for each line that is no continued piece.
     int m_lineCounter = 0;
 

@@ -1,32 +1,42 @@
-// QmLineNumberColumn: the line-numbering state of one table column. A column that sets `line-number` itself is a
-// line-number column: the lines of its cells are numbered by its settings; any other column refers to nothing and
-// its cells follow the line numbering around the table.
+// QmLineNumberColumn: the line numbering of one table column. A column that sets `line-number` itself is a
+// line-number column: the lines of its cells are numbered by its own settings and kept in its own chain of number
+// areas; any other column refers to nothing and its cells follow the numbering around the table. A column whose
+// line-number-initial is "#id" continues the numbering of the column registered under that id.
 #pragma once
 
 #include "common/ZuNames.h"
 #include "common/ZuRCObject.h"
 #include "fotree/FObject.h"
-#include "properties/FPNames.h"
+#include "lines/QmLineNumber.h"
 
 namespace GyrEngine {
 
-class QmLineNumberColumn : public ZuCommonNS::ZuRCObject
+class QmLineNumberColumn : public QmLineNumber, public ZuCommonNS::ZuRCObject
 {
     ZU_DECLARE_TYPE(QmLineNumberColumn, ZuCommonNS::ZuRCObject, 0x4C4E4331)
 public:
-    explicit QmLineNumberColumn(FObject* column)
-        : m_column(column && column->hasExplicitProperty(fp::line_number) ? column : nullptr)
-    {
-    }
-    // The copy a repetition of the column takes.
-    QmLineNumberColumn(const QmLineNumberColumn& other) : ZuCommonNS::ZuRCObject(), m_column(other.m_column) {}
+    explicit QmLineNumberColumn(FObject* column);
+    // The copy a repetition of the column takes: the settings and the counter, not the chain.
+    QmLineNumberColumn(const QmLineNumberColumn& other);
+
+    ZuCommonNS::ZuName getLineNumberType() const override { return ZuCommonNS::name::table_column; }
 
     bool isLineNumberColumn() const { return m_column != nullptr; }
     // The column element whose settings number the lines; null for an ordinary column.
     FObject* getColumn() const { return m_column.get(); }
+    // The id of the column this one continues; the empty name when none.
+    ZuCommonNS::ZuName continuedColumnId() const { return m_continuedColumnId; }
+    QmLineNumberAreaInfo& areaInfo() { return m_areaInfo; }
+
+    // The line-number column registered under `id` in the area root of `fo`'s formatter; null when none.
+    static QmLineNumberColumn* lookupLineNumberColumnMap(const FObject* fo, ZuCommonNS::ZuName id);
+    // The column this one continues.
+    QmLineNumberColumn* lookupLineNumberColumnMap() const;
 
 private:
     ZuPtr<FObject> m_column;
+    ZuCommonNS::ZuName m_continuedColumnId;
+    QmLineNumberAreaInfo m_areaInfo;
 };
 
 } // namespace GyrEngine

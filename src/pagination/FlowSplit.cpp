@@ -728,7 +728,7 @@ void FlowReferenceArea::repeatCellContent(FlowReferenceArea& piece)
 void FlowReferenceArea::handOverSplitRecords(FlowReferenceArea& piece)
 {
     if (m_lineNumberAreaInfo) {
-        Area* first = m_lineNumberAreaInfo->firstNumberArea.get();
+        Area* first = m_lineNumberAreaInfo->first.get();
         if (!first || !first->isDescendantOf(this))
             piece.m_lineNumberAreaInfo = std::move(m_lineNumberAreaInfo);
     }

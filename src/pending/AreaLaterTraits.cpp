@@ -25,16 +25,4 @@ std::optional<int> Area::renumberedFootnoteNumber(bool) const
     return std::nullopt;
 }
 
-// Line numbering and the target lists of flow maps come with their own subsystems: no numbering settings yet, and
-// every flow stays in one region of a page.
-UnicodeString FObject::getLineNumberFormat() const
-{
-    return {};
-}
-
-UnicodeString FObject::getLineNumberPrefix() const
-{
-    return {};
-}
-
 } // namespace GyrEngine

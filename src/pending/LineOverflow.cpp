@@ -1,5 +1,4 @@
-// Provisional: ellipsis lines and the restart of line numbering, until text overflow and line numbering are
-// written: no ellipsis is made and numbering never restarts.
+// Provisional: ellipsis lines, until text overflow is written: no ellipsis is made.
 #include "areas/EllipsingTextArea.h"
 #include "areas/LineArea.h"
 #include "fotree/FObject.h"
@@ -9,7 +8,5 @@ namespace GyrEngine {
 void EllipsingTextArea::makeArea(const ZuValue&) {}
 
 void Area::makeEllipsingTextArea(Area*, Area*) {}
-
-void FObject::resetLineNumber() {}
 
 } // namespace GyrEngine

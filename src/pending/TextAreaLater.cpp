@@ -36,7 +36,6 @@ int TextArea::getTR50SVO(int) const
     return 0;
 }
 
-void TextArea::resetRefNumberArea(Area*, bool, Area**) {}
 
 void TextArea::setCharSpace(TextArea*, bool) {}
 

@@ -180,6 +180,9 @@ public:
     void modifyTableBorderStyle(Area* area);
     // Makes the line-number areas of the table again after its rows were split.
     void remakeLineNumberArea(bool flag);
+    // The line numbering of column n (1-based); null outside the table's columns. An ordinary column's record
+    // numbers nothing (isLineNumberColumn is false).
+    QmLineNumberColumn* getLineNumberColumn(int n) const;
 
     // --- State.
     bool isDuplicating() const { return m_duplicating; }

@@ -4,6 +4,7 @@
 #include "common/ZuNames.h"
 #include "fotree/FOMarker.h"
 #include "fotree/FObject.h"
+#include "lines/QmLineNumberColumn.h"
 #include "tables/TableCellImpl.h"
 #include "tables/TableColumnImpl.h"
 #include "tables/TableImpl.h"
@@ -24,6 +25,13 @@ FObject* TableImpl::getAncestorFOTable(const FObject* fo)
         }
     }
     return nullptr;
+}
+
+QmLineNumberColumn* TableImpl::getLineNumberColumn(int n) const
+{
+    if (n < 1 || n > static_cast<int>(m_lineNumberColumns.size()))
+        return nullptr;
+    return m_lineNumberColumns[n - 1].get();
 }
 
 // --- Row groups.

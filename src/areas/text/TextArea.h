@@ -37,7 +37,10 @@ inline constexpr std::uint32_t ExplicitActualText = 0x4000;
 // A placeholder holding U+FFFC that stands for an atomic inline object in spacing rules; never in the tree.
 inline constexpr std::uint32_t Dummy = 0x8000;
 inline constexpr std::uint32_t SubstitutedText = 0x10000;
-inline constexpr std::uint32_t LineNumber = 0x20000;
+// A line-number area that its chain holds (set when it is registered).
+inline constexpr std::uint32_t LineNumberRegistered = 0x20000;
+// A line-number area that stands at the end side of its line.
+inline constexpr std::uint32_t LineNumberEndSide = 0x800;
 inline constexpr std::uint32_t LineFinish = 0x40000;
 // A line number that stands turned in a container of its own (the same bit).
 inline constexpr std::uint32_t RotatedLineNumber = 0x40000;
@@ -198,13 +201,29 @@ public:
     ZuPtr<TextArea> splitTextArea2(const UnicodeString& keptText, const UnicodeString& remainingText,
                                    BreakPosKind kind);
     void finishText();
-    // Turns this empty text area into the line-number area (number `n`, negative to hide it) of `line`.
+    // --- Line numbers. A number area keeps its number, its side and the next member of its chain.
+    struct LineNumberInfo
+    {
+        ZuName position;   // the line-number position it was made for
+        ZuPtr<Area> next;  // the next member of the chain
+        int number = 0;    // the number shown; 0 or below: none shown
+        bool dirty = false; // to be made again
+        void clear(int n);
+    };
+    // Turns this empty text area into the line-number area (number `n`, below 1 to hide it) of `line`.
     void makeLineNumberArea(LineArea* line, int n);
-    // Registers the number area with the flow's chain of line numbers.
+    // Registers the number area with its flow's chain (or its line-number column's).
     void setRefNumberArea(LineArea* line);
-    // Resets the page-number references inside `area`, which is about to be formatted again; `first`, when given,
-    // receives the first number area met.
-    static void resetRefNumberArea(Area* area, bool all, Area** first);
+    // Takes the number areas inside `area`, which is about to go, out of their chain; unless `keep`, the counter
+    // goes back to the first of their numbers. `previous`, when given, receives the member before them.
+    static bool resetRefNumberArea(Area* area, bool keep, Area** previous);
+    void remakeLineNumberArea(bool renumber) override;
+    int getLineNumber() const override;
+    void clearLineNumber(int number) override;
+    Area* getNextNumberArea() const override;
+    void setNextNumberArea(Area* area) override;
+    // Gives the member another number, to be shown when its chain is made again.
+    void setChainNumber(int number);
     // Turns this empty text area into the line-continued mark of `line`.
     void makeLineContinuedArea(LineArea* line, const UnicodeString& mark);
     void treatSoftHyphen();
@@ -249,7 +268,7 @@ protected:
     std::uint32_t m_textFlags = 0;
     TextFont m_textFont;
     int m_sourceOffset = 0;
-    ZuNPtr<Area> m_lineNumberArea;
+    std::unique_ptr<LineNumberInfo> m_lineNumberInfo;
     GyrText::QmText::FontVariants m_fontVariants;
     ZuFontService_NS::FS_FontFeatureSettings m_featureSettings;
     // Finishing fixed the glyph string; its glyph areas are made when the run is saved.

@@ -40,6 +40,7 @@
 #include "fotree/elements/FORoot.h"
 #include "fotree/elements/FOTables.h"
 #include "fotree/elements/KZNODeclarations.h"
+#include "fotree/elements/KZNOTab.h"
 #include "fotree/elements/KZNOForms.h"
 #include "fotree/elements/PageMasterFO.h"
 #include "fotree/elements/RegionFO.h"
@@ -263,14 +264,6 @@ public:
 private:
     int m_footnoteNumber = 0;
     bool m_suppressed = false;
-};
-
-// One tab character of inline content.
-class KZNOTab : public FOCharacter
-{
-    ZU_DECLARE_TYPE(KZNOTab, FOCharacter, 0x4B8A97B0)
-public:
-    explicit KZNOTab(ZuDocument* document);
 };
 
 // Ruby: bases and texts, which the structure repair gathers into containers before formatting.

@@ -138,8 +138,6 @@ ZuPtr<ZuNode> FOCharacter::cloneNode(bool deep) const
     return ZuPtr<ZuNode>(copy);
 }
 
-KZNOTab::KZNOTab(ZuDocument* document) : FOCharacter(document, name::ns_extensions, name::tab) {}
-
 // --- fo:wrapper.
 
 FOWrapper::FOWrapper(ZuDocument* document) : FOElement(document, name::ns_fo, name::wrapper) {}

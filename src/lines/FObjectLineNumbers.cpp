@@ -1,0 +1,183 @@
+// What a formatting object answers about line numbering: which numbering its lines use (the document's, or the
+// line-number column of the table cell it stands in), the next number, resets, and its line-number properties. A
+// cell of a line-number column takes the column's explicit line-number properties, or those of the column the
+// column continues.
+#include "areas/AreaRoot.h"
+#include "areas/AreaTree.h"
+#include "common/ZuNames.h"
+#include "fotree/FObject.h"
+#include "lines/QmLineNumberColumn.h"
+#include "properties/FPNames.h"
+#include "tables/TableImpl.h"
+
+#include <cmath>
+
+namespace GyrEngine {
+
+using namespace ZuCommonNS;
+
+namespace {
+
+// The line-number column of the nearest table cell at or above `fo` whose column is one; null when none.
+QmLineNumberColumn* lineNumberColumnOf(const FObject* fo)
+{
+    for (const FObject* at = fo; at;) {
+        const FObject* cell = at->getAncestorOrSelfByFOName2(name::table_cell, name::table_cell);
+        if (!cell)
+            return nullptr;
+        const FObject* table = TableImpl::getAncestorFOTable(cell);
+        if (!table)
+            return nullptr;
+        const TableImpl* impl = table->getTableImpl();
+        QmLineNumberColumn* column = impl ? impl->getLineNumberColumn(cell->getTableColumnNumber()) : nullptr;
+        if (column && column->isLineNumberColumn())
+            return column;
+        at = table;
+    }
+    return nullptr;
+}
+
+ZuLength lengthOrAuto(const ZuValue& value)
+{
+    return value.isLength() ? value.getLengthValue() : ZuLength::autoLength();
+}
+
+} // namespace
+
+QmLineNumber* FObject::getLineNumberInfo() const
+{
+    if (QmLineNumberColumn* column = lineNumberColumnOf(this))
+        return column;
+    AreaTree* tree = getAreaTree();
+    auto* root = tree ? zu_cast<AreaRoot>(tree->getAreaRoot()) : nullptr;
+    return root ? &root->lineNumbering() : nullptr;
+}
+
+int FObject::getLineNumber() const
+{
+    QmLineNumber* numbering = getLineNumberInfo();
+    return numbering ? numbering->takeLineNumber() : 0;
+}
+
+void FObject::resetLineNumber()
+{
+    if (QmLineNumber* numbering = getLineNumberInfo())
+        numbering->lowerCounter(numbering->initial);
+}
+
+void FObject::resetLineNumber(int number)
+{
+    if (QmLineNumber* numbering = getLineNumberInfo())
+        numbering->lowerCounter(number);
+}
+
+void FObject::initLineNumber()
+{
+    if (QmLineNumber* numbering = getLineNumberInfo())
+        numbering->initLineNumber(this);
+}
+
+ZuName FObject::getResetLineNumberType() const
+{
+    const QmLineNumber* numbering = getLineNumberInfo();
+    return numbering ? numbering->reset : ZuName(name::none);
+}
+
+UnicodeString FObject::getLineNumberFormat() const
+{
+    const QmLineNumber* numbering = getLineNumberInfo();
+    return numbering ? numbering->format : UnicodeString();
+}
+
+UnicodeString FObject::getLineNumberPrefix() const
+{
+    const QmLineNumber* numbering = getLineNumberInfo();
+    return numbering ? numbering->prefix : UnicodeString();
+}
+
+int FObject::getLineNumberOrientation() const
+{
+    const QmLineNumber* numbering = getLineNumberInfo();
+    return numbering ? numbering->orientation : 0;
+}
+
+ZuValue FObject::lineNumberingValue(FPName name, const Area* area, const FObject* requester, int columnNumber) const
+{
+    if (const QmLineNumberColumn* column = lineNumberColumnOf(this)) {
+        ZuValue value = column->getColumn()->getExplicitProperty(name);
+        if (value.isNull()) {
+            if (const QmLineNumberColumn* continued = column->lookupLineNumberColumnMap())
+                if (const FObject* from = continued->getColumn())
+                    value = from->getExplicitProperty(name);
+        }
+        if (!value.isNull())
+            return value.normalizeUnit();
+    }
+    return getSpecifiedPropertyValue(name, area, requester, columnNumber).normalizeUnit();
+}
+
+// --- The line-number properties.
+
+ZuName FObject::getLineNumberStatus() const
+{
+    return getComputedProperty(fp::line_number).getNameValue();
+}
+
+ZuColor FObject::getLineNumberBackgroundColor() const
+{
+    return getComputedProperty(fp::line_number_background_color).getColorValue();
+}
+
+ZuColor FObject::getLineNumberColor() const
+{
+    return getComputedProperty(fp::line_number_color).getColorValue();
+}
+
+ZuName FObject::getLineNumberDisplayAlign() const
+{
+    return getComputedProperty(fp::line_number_display_align).getNameValue();
+}
+
+UnicodeString FObject::getLineNumberFontFamily() const
+{
+    return getComputedProperty(fp::line_number_font_family).toString();
+}
+
+ZuLength FObject::getLineNumberFontSize() const
+{
+    return lengthOrAuto(getComputedProperty(fp::line_number_font_size));
+}
+
+ZuName FObject::getLineNumberFontStyle() const
+{
+    return getComputedProperty(fp::line_number_font_style).getNameValue();
+}
+
+int FObject::getLineNumberFontWeight() const
+{
+    const ZuValue weight = getComputedProperty(fp::line_number_font_weight);
+    return weight.isNumber() ? weight.getIntegerValue() : 400;
+}
+
+ZuLength FObject::getLineNumberOffset() const
+{
+    const ZuLength offset = lengthOrAuto(getComputedProperty(fp::line_number_offset));
+    return std::isnan(float(offset)) ? ZuLength(0.0f) : offset;
+}
+
+ZuName FObject::getLineNumberPosition() const
+{
+    return getComputedProperty(fp::line_number_position).getNameValue();
+}
+
+ZuName FObject::getLineNumberTextAlign() const
+{
+    return getComputedProperty(fp::line_number_text_align).getNameValue();
+}
+
+ZuLength FObject::getLineNumberWidth() const
+{
+    return lengthOrAuto(getComputedProperty(fp::line_number_width));
+}
+
+} // namespace GyrEngine
