@@ -102,7 +102,7 @@ MarkScript scriptOfMark(const UnicodeString& text, const QmLang& lang)
     splitter.setString(text);
     while (splitter.splitText(0)) {
         found.lang = splitter.getLang();
-        if (splitter.getScript().getScriptCode() != USCRIPT_LATIN) {
+        if (splitter.getScript().getCode() != USCRIPT_LATIN) {
             found.script = splitter.getScript();
             found.lookup = text.char32At(splitter.getSplitPoint());
             return found;

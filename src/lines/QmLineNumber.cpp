@@ -3,6 +3,7 @@
 
 #include "fotree/FObject.h"
 #include "lines/QmLineNumberColumn.h"
+#include "common/ZuTokenizer.h"
 #include "properties/FPNames.h"
 
 namespace GyrEngine {
@@ -93,8 +94,17 @@ ZuName QmLineNumber::initLineNumber(const FObject* fo)
         if (item.isNumber() && item.getIntegerValue() >= 1)
             forcedLines.insert(item.getIntegerValue());
     };
-    for (int i = 0; i < shown.getArrayCount(); ++i)
-        force(shown.getNthItem(i));
+    for (int i = 0; i < shown.getArrayCount(); ++i) {
+        const ZuValue& item = shown.getNthItem(i);
+        if (!item.isString()) {
+            force(item);
+            continue;
+        }
+        // A list as written, before refinement made it one.
+        ZuTokenizer tokens(item.getStringValue());
+        for (ZuValue token = tokens.nextTokenValue(); !token.isNull(); token = tokens.nextTokenValue())
+            force(token);
+    }
     return continued;
 }
 

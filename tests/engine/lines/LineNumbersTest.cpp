@@ -1,0 +1,275 @@
+// Line numbers: which numbers show, the settings read from a page sequence, the number areas beside the lines,
+// their restarts per page, the lines of line-number columns, and discarded lines that give their numbers back.
+#include "LineMarksFixture.h"
+#include "areas/FlowReferenceArea.h"
+#include "common/ZuNames.h"
+#include "lines/QmLineNumber.h"
+#include "tables/TableImpl.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace GyrEngine {
+namespace {
+
+using namespace GyrEngine::testing;
+using ::testing::ElementsAre;
+namespace name = ZuCommonNS::name;
+
+std::string lines(int count, const std::string& attributes = "")
+{
+    std::string content = "<fo:block " + attributes + " linefeed-treatment=\"preserve\">";
+    for (int i = 1; i <= count; ++i)
+        content += (i > 1 ? "\nline " : "line ") + std::to_string(i);
+    return content + "</fo:block>";
+}
+
+// The numbers the lines got, in order (negative for hidden ones).
+std::vector<int> numbersOf(const MarkedDocument& doc)
+{
+    std::vector<int> out;
+    for (const MarkedLine& line : doc.lines)
+        out.push_back(line.number ? line.number->getLineNumber() : 0);
+    return out;
+}
+
+TEST(LineNumbering, EveryIntervalthNumberFromStartShowsAndTheShowListAddsSome)
+{
+    QmLineNumber numbering;
+    numbering.interval = 5;
+    EXPECT_EQ(numbering.getLineNumber(1), 1);
+    EXPECT_EQ(numbering.getLineNumber(3), -3);
+    EXPECT_EQ(numbering.getLineNumber(6), 6);
+    EXPECT_EQ(numbering.getLineNumber(11), 11);
+    numbering.forcedLines = {3};
+    EXPECT_EQ(numbering.getLineNumber(3), 3);
+
+    QmLineNumber later;
+    later.start = 10;
+    later.counter = 4;
+    for (int n = 4; n < 10; ++n)
+        EXPECT_EQ(later.takeLineNumber(), -n);
+    EXPECT_EQ(later.takeLineNumber(), 10);
+}
+
+TEST(LineNumbering, OrientationsRoundToAQuarterTurn)
+{
+    const std::pair<int, int> cases[] = {{0, 0}, {44, 0}, {45, 90}, {-90, 270}, {135, 180}, {400, 0}, {-45, 270}};
+    for (auto [degrees, expected] : cases)
+        EXPECT_EQ(quarterTurnOf(degrees), expected) << degrees;
+}
+
+TEST(LineNumbering, SettingsComeFromThePageSequenceAndNumbersBelowOneLeaveThemAlone)
+{
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                              "<fo:layout-master-set/><fo:page-sequence kzn:line-number-start=\"3\" "
+                              "kzn:line-number-interval=\"0\" kzn:line-number-reset=\"page\" "
+                              "kzn:line-number-format=\"i\" kzn:line-number-prefix=\"L\" "
+                              "kzn:line-number-orientation=\"-90\" kzn:line-number-show-list=\"2 7 0\">"
+                              "<fo:flow/></fo:page-sequence></fo:root>");
+    FObject* sequence = findFO(parsed, ZuCommonNS::ZuName(u"page-sequence"));
+    ASSERT_NE(sequence, nullptr);
+    QmLineNumber numbering;
+    numbering.interval = 4;
+    EXPECT_TRUE(numbering.initLineNumber(sequence).isEmpty());
+    EXPECT_EQ(numbering.start, 3);
+    EXPECT_EQ(numbering.interval, 4);
+    EXPECT_EQ(numbering.reset, name::page);
+    EXPECT_EQ(numbering.format, UnicodeString(u"i"));
+    EXPECT_EQ(numbering.prefix, UnicodeString(u"L"));
+    EXPECT_EQ(numbering.orientation, 270);
+    EXPECT_EQ(numbering.forcedLines, (std::set<int>{2, 7}));
+}
+
+TEST(LineNumbers, NumbersKeepTheirIntervalAndRestartOnEachPage)
+{
+    MarkedDocument doc(lines(14),
+                       "kzn:line-number=\"show\" kzn:line-number-interval=\"3\" kzn:line-number-reset=\"page\"", 300,
+                       100);
+    ASSERT_GE(doc.pages, 2);
+    const std::vector<std::string> first = doc.numbersOnPage(1);
+    const std::vector<std::string> second = doc.numbersOnPage(2);
+    ASSERT_GE(first.size(), 5u);
+    ASSERT_GE(second.size(), 5u);
+    // Hidden numbers stand as placeholders, so every line carries a number area.
+    EXPECT_THAT(std::vector<std::string>(first.begin(), first.begin() + 5), ElementsAre("1", ".", ".", "4", "."));
+    EXPECT_THAT(std::vector<std::string>(second.begin(), second.begin() + 5), ElementsAre("1", ".", ".", "4", "."));
+}
+
+TEST(LineNumbers, WithoutAResetTheNumbersGoOnOverPages)
+{
+    MarkedDocument doc(lines(14), "kzn:line-number=\"show\"", 300, 100);
+    ASSERT_GE(doc.pages, 2);
+    std::vector<int> expected;
+    for (int n = 1; n <= 14; ++n)
+        expected.push_back(n);
+    EXPECT_EQ(numbersOf(doc), expected);
+}
+
+TEST(LineNumbers, AHiddenParagraphIsCountedButShowsNothing)
+{
+    MarkedDocument doc(lines(2) + lines(2, "kzn:line-number=\"hide\"") + lines(1), "kzn:line-number=\"show\"");
+    EXPECT_THAT(numbersOf(doc), ElementsAre(1, 2, -3, -4, 5));
+    EXPECT_EQ(MarkedDocument::utf8(doc.lines[2].number->getText()), ".");
+    EXPECT_TRUE(doc.lines[2].number->getColor().isNone());
+}
+
+TEST(LineNumbers, AnInitialNumberAboveOneStartsTheNumbering)
+{
+    MarkedDocument doc(lines(3), "kzn:line-number=\"show\" kzn:line-number-initial=\"5\"");
+    EXPECT_THAT(numbersOf(doc), ElementsAre(5, 6, 7));
+}
+
+TEST(LineNumbers, AForcedResetOnABlockRestartsTheNumbers)
+{
+    MarkedDocument doc(lines(3) + lines(2, "kzn:line-number-reset=\"force\""), "kzn:line-number=\"show\"");
+    EXPECT_THAT(numbersOf(doc), ElementsAre(1, 2, 3, 1, 2));
+}
+
+TEST(LineNumbers, TheNumberCarriesItsFormatPrefixAndColour)
+{
+    MarkedDocument doc(lines(2), "kzn:line-number=\"show\" kzn:line-number-format=\"i\" kzn:line-number-prefix=\"L\" "
+                                 "kzn:line-number-color=\"red\" kzn:line-number-font-size=\"7pt\"");
+    ASSERT_EQ(doc.lines.size(), 2u);
+    EXPECT_EQ(MarkedDocument::utf8(doc.lines[1].number->getText()), "Lii");
+    EXPECT_EQ(doc.lines[1].number->getColor().getColorWord() & 0xFFFFFF, 0xFF0000u);
+    EXPECT_FLOAT_EQ(doc.lines[1].number->getFontSize(), 7.0f);
+    // The number is no content of its line.
+    EXPECT_EQ(doc.lines[1].text, "line 2");
+}
+
+struct PlacementCase
+{
+    const char* attributes;
+    float extra; // beyond the number's own width and the 6pt offset
+    bool ownWidth;
+};
+
+class NumberPlacement : public ::testing::TestWithParam<PlacementCase>
+{
+};
+
+TEST_P(NumberPlacement, StandsOutsideTheLineByItsWidthAndOffset)
+{
+    const PlacementCase& c = GetParam();
+    MarkedDocument doc(lines(1), std::string("kzn:line-number=\"show\" kzn:line-number-offset=\"6pt\" ") + c.attributes);
+    TextArea* number = doc.lines.at(0).number;
+    ASSERT_NE(number, nullptr);
+    const float w = number->getIPDimRange().value;
+    const float expected = -((c.ownWidth ? w : 0.0f) + c.extra + 6.0f);
+    EXPECT_NEAR(number->getPosition(QmSide_start), expected, 0.01f) << c.attributes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NumberPlacement,
+    ::testing::Values(PlacementCase{"", 0.0f, true},
+                      PlacementCase{"kzn:line-number-width=\"30pt\" kzn:line-number-text-align=\"start\"", 30.0f, false},
+                      PlacementCase{"kzn:line-number-width=\"30pt\" kzn:line-number-text-align=\"end\"", 0.0f, true}));
+
+TEST(LineNumbers, CenteredNumbersTakeHalfTheRoomLeft)
+{
+    MarkedDocument doc(lines(1), "kzn:line-number=\"show\" kzn:line-number-width=\"30pt\" "
+                                 "kzn:line-number-text-align=\"center\"");
+    TextArea* number = doc.lines.at(0).number;
+    ASSERT_NE(number, nullptr);
+    const float w = number->getIPDimRange().value;
+    EXPECT_NEAR(number->getPosition(QmSide_start), -(w + (30.0f - w) / 2.0f), 0.01f);
+}
+
+TEST(LineNumbers, InsideNumbersStandAtTheEndSideOfEvenPages)
+{
+    MarkedDocument doc(lines(12), "kzn:line-number=\"show\" kzn:line-number-position=\"inside\"", 300, 100);
+    ASSERT_GE(doc.pages, 2);
+    for (const MarkedLine& line : doc.lines) {
+        ASSERT_NE(line.number, nullptr);
+        EXPECT_EQ(line.number->hasTextFlag(TextFlag::LineNumberEndSide), line.page % 2 == 0) << line.text;
+    }
+}
+
+TEST(LineNumbers, ContinuedPiecesOfAWrappedLineCanGoUnnumbered)
+{
+    const std::string text = "<fo:block>one two three four five six seven eight nine ten eleven twelve</fo:block>";
+    MarkedDocument all(text, "kzn:line-number=\"show\"", 120);
+    MarkedDocument firstOnly(text, "kzn:line-number=\"show\" kzn:line-number-continuation=\"true\"", 120);
+    ASSERT_GE(all.lines.size(), 3u);
+    EXPECT_EQ(all.lines[1].number->getLineNumber(), 2);
+    ASSERT_EQ(firstOnly.lines.size(), all.lines.size());
+    EXPECT_NE(firstOnly.lines[0].number, nullptr);
+    EXPECT_EQ(firstOnly.lines[1].number, nullptr);
+}
+
+TEST(LineNumbers, ATurnedNumberStandsInAContainerOfItsOwn)
+{
+    MarkedDocument doc(lines(2), "kzn:line-number=\"show\" kzn:line-number-orientation=\"90\"");
+    ASSERT_EQ(doc.lines.size(), 2u);
+    ASSERT_NE(doc.lines[1].number, nullptr);
+    EXPECT_TRUE(doc.lines[1].number->hasTextFlag(TextFlag::RotatedLineNumber));
+    EXPECT_EQ(doc.lines[1].number->getLineNumber(), 2);
+}
+
+TEST(LineNumbers, DiscardedLinesGiveTheirNumbersBack)
+{
+    MarkedDocument doc(lines(6) + lines(3), "kzn:line-number=\"show\"");
+    ASSERT_EQ(doc.lines.size(), 9u);
+    FObject* fo = doc.lines[6].area->getFObject();
+    QmLineNumber* numbering = fo->getLineNumberInfo();
+    ASSERT_NE(numbering, nullptr);
+    EXPECT_EQ(numbering->counter, 10);
+    Area* secondBlock = doc.lines[6].area->getParentArea();
+    FlowReferenceArea* flow = doc.lines[6].number->getAncestorFlowReferenceAreaForLineNumber();
+    ASSERT_NE(flow, nullptr);
+    Area* before = nullptr;
+    EXPECT_TRUE(TextArea::resetRefNumberArea(secondBlock, false, &before));
+    EXPECT_EQ(numbering->counter, 7);
+    EXPECT_EQ(before, doc.lines[5].number);
+    // The chain ends where the removed lines began.
+    EXPECT_EQ(flow->lineNumberAreaInfo(false)->last.get(), doc.lines[5].number);
+    EXPECT_EQ(doc.lines[5].number->getNextNumberArea(), nullptr);
+    // Nothing is left of them to take out.
+    EXPECT_FALSE(TextArea::resetRefNumberArea(secondBlock, false, nullptr));
+}
+
+TEST(LineNumberColumns, TheCellsOfALineNumberColumnCountOnTheirOwn)
+{
+    const std::string table =
+        "<fo:table table-layout=\"fixed\" width=\"200pt\">"
+        "<fo:table-column column-width=\"100pt\" kzn:line-number=\"show\" kzn:line-number-initial=\"20\"/>"
+        "<fo:table-column column-width=\"100pt\"/><fo:table-body>"
+        "<fo:table-row><fo:table-cell>" + lines(2) + "</fo:table-cell><fo:table-cell>" + lines(1) +
+        "</fo:table-cell></fo:table-row>"
+        "<fo:table-row><fo:table-cell>" + lines(1) + "</fo:table-cell><fo:table-cell>" + lines(1) +
+        "</fo:table-cell></fo:table-row></fo:table-body></fo:table>";
+    MarkedDocument doc(table);
+    std::vector<int> numbered;
+    int unnumbered = 0;
+    for (const MarkedLine& line : doc.lines) {
+        if (line.number)
+            numbered.push_back(line.number->getLineNumber());
+        else
+            ++unnumbered;
+    }
+    EXPECT_THAT(numbered, ElementsAre(20, 21, 22));
+    EXPECT_EQ(unnumbered, 2);
+    const FObject* table0 = doc.lines.at(0).area->getFObject()->getAncestorByFOName(name::table);
+    ASSERT_NE(table0, nullptr);
+    const TableImpl* impl = table0->getTableImpl();
+    ASSERT_NE(impl, nullptr);
+    EXPECT_NE(impl->getLineNumberColumn(1), nullptr);
+    EXPECT_EQ(impl->getLineNumberColumn(3), nullptr);
+    EXPECT_EQ(impl->getLineNumberColumn(0), nullptr);
+}
+
+TEST(LineNumberColumns, AColumnCanContinueTheNumberingOfAnother)
+{
+    const auto table = [](const std::string& columnAttributes, int count) {
+        return "<fo:table table-layout=\"fixed\" width=\"100pt\"><fo:table-column column-width=\"100pt\" " +
+               columnAttributes + "/><fo:table-body><fo:table-row><fo:table-cell>" + lines(count) +
+               "</fo:table-cell></fo:table-row></fo:table-body></fo:table>";
+    };
+    MarkedDocument doc(table("id=\"first\" kzn:line-number=\"show\"", 3) +
+                       table("kzn:line-number=\"show\" kzn:line-number-initial=\"#first\"", 2));
+    EXPECT_THAT(numbersOf(doc), ElementsAre(1, 2, 3, 4, 5));
+}
+
+} // namespace
+} // namespace GyrEngine
