@@ -12,6 +12,7 @@
 #include "common/ZuTransMatrix.h"
 #include "font/FS_FontInfo.h"
 #include "graphics/GraphicArea.h"
+#include "properties/FPNames.h"
 #include "traits/QmBackground.h"
 #include "font/QmStringWithGlyphInfo.h"
 #include "traits/QmBorder.h"
@@ -378,8 +379,10 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
         drawCollapsedBorders(cr, area);
     else if (area.getBorder())
         drawBorders(cr, area);
-    if (area.isTextArea())
+    if (area.isTextArea()) {
+        drawLineMarkBackground(cr, static_cast<const TextArea&>(area));
         drawText(cr, static_cast<const TextArea&>(area));
+    }
     if (const GyrEngine::QmLeader* leader = area.getLeader(); leader && leader->getPattern() == name::rule)
         drawRule(cr, area, leader->getRuleStyle());
     if (const auto* graphic = zu_cast<GyrEngine::GraphicArea>(&area)) {
@@ -548,6 +551,22 @@ std::pair<int, double> leaderCopySpacing(const TextArea& text, int length, doubl
 }
 
 } // namespace
+
+void PageDrawer::drawLineMarkBackground(cairo_t* cr, const TextArea& mark)
+{
+    // Text areas take their backgrounds from the inline areas around them; a mark has none and carries its own.
+    if (mark.getFObject())
+        return;
+    const ZuValue background = mark.getTrait(GyrEngine::fp::background_color);
+    if (!background.isColor())
+        return;
+    const ZuAreaRect box = mark.getAllocationRect();
+    if (isDrawable(box) && setColor(cr, background.getColorValue())) {
+        showWaitingText(cr);
+        cairo_rectangle(cr, box.left, box.top, box.getWidth(), box.getHeight());
+        cairo_fill(cr);
+    }
+}
 
 void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
 {

@@ -59,6 +59,8 @@ private:
     // A table cell's collapsed borders, joined with its neighbours' (TableBorderDrawer).
     void drawCollapsedBorders(cairo_t* cr, const GyrEngine::Area& cell);
     void drawText(cairo_t* cr, const GyrEngine::TextArea& text);
+    // The background of a mark beside a line (a line number, a line-continued mark): a text area of its own.
+    void drawLineMarkBackground(cairo_t* cr, const GyrEngine::TextArea& mark);
     void drawRule(cairo_t* cr, const GyrEngine::Area& area, ZuCommonNS::ZuName style);
     // The face of a font file, null when FreeType cannot open it.
     cairo_font_face_t* fontFace(const std::string& path, int faceIndex);
