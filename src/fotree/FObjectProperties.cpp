@@ -414,8 +414,10 @@ ZuValue FObject::resolveUncachedValue(FPName property, const Area* area, const F
                 return getComputedProperty(FPName(relative, true), area, requester, columnNumber);
         }
     } else if (group == name::line_numbering) {
-        // Line numbering follows the table column of the cell asked for.
-        dependsOnContext();
+        // Line numbering follows the line-number column of the object's table cell, which its ancestors fix; a
+        // column asked for by number is context.
+        if (columnNumber != 0)
+            dependsOnContext();
         return lineNumberingValue(property, area, requester, columnNumber);
     }
     return getSpecifiedPropertyValue(property, area, requester, columnNumber).normalizeUnit();

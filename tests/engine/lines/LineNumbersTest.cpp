@@ -3,7 +3,7 @@
 #include "LineMarksFixture.h"
 #include "areas/FlowReferenceArea.h"
 #include "common/ZuNames.h"
-#include "lines/QmLineNumber.h"
+#include "lines/QmLineNumberColumn.h"
 #include "tables/TableImpl.h"
 
 #include <gmock/gmock.h>
@@ -269,6 +269,32 @@ TEST(LineNumberColumns, AColumnCanContinueTheNumberingOfAnother)
     MarkedDocument doc(table("id=\"first\" kzn:line-number=\"show\"", 3) +
                        table("kzn:line-number=\"show\" kzn:line-number-initial=\"#first\"", 2));
     EXPECT_THAT(numbersOf(doc), ElementsAre(1, 2, 3, 4, 5));
+}
+
+TEST(LineNumberColumns, NumberingAgainAfterAPageChangeKeepsHiddenLinesHidden)
+{
+    // A column that restarts per page, and on the next page a hidden line whose number area its chain reaches.
+    const std::string table = "<fo:table table-layout=\"fixed\" width=\"100pt\"><fo:table-column column-width=\"100pt\" "
+                              "kzn:line-number=\"show\" kzn:line-number-reset=\"page\"/><fo:table-body><fo:table-row>"
+                              "<fo:table-cell>" + lines(2) + "</fo:table-cell></fo:table-row></fo:table-body></fo:table>";
+    MarkedDocument doc(table + "<fo:block break-before=\"page\">" + lines(1, "kzn:line-number=\"hide\"") +
+                           lines(1) + "</fo:block>",
+                       "kzn:line-number=\"show\"");
+    ASSERT_EQ(doc.lines.size(), 4u);
+    ASSERT_EQ(doc.lines[2].page, 2);
+    const FObject* tableFO = doc.lines[0].area->getFObject()->getAncestorByFOName(name::table);
+    QmLineNumberColumn* column = tableFO->getTableImpl()->getLineNumberColumn(1);
+    ASSERT_NE(column, nullptr);
+    QmLineNumberAreaInfo& chain = column->areaInfo();
+    for (int i : {2, 3}) {
+        chain.last->setNextNumberArea(doc.lines[i].number);
+        chain.last = doc.lines[i].number;
+    }
+    const_cast<TableImpl*>(tableFO->getTableImpl())->remakeLineNumberArea(false);
+    EXPECT_EQ(chain.first.get(), doc.lines[2].number);
+    EXPECT_EQ(doc.lines[2].number->getLineNumber(), -1);
+    EXPECT_EQ(MarkedDocument::utf8(doc.lines[2].number->getText()), ".");
+    EXPECT_EQ(doc.lines[3].number->getLineNumber(), 2);
 }
 
 } // namespace
