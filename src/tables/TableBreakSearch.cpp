@@ -557,6 +557,12 @@ private:
                 outcome = Walk::Answered;
                 return false;
             }
+            // A caller that must break gives way to the row rules last: the first row they rule out that does not
+            // end within the room is broken before, rather than left hanging past the room's end.
+            if (strength == s_rowRuleKeep && m_keep == KeepStrength::Always && !m_best && !endsWithinRoom(row)) {
+                takeBest(&row, strength, offset);
+                m_overflowForced = true;
+            }
             return true;
         }
         if (strength > m_threshold)
@@ -574,6 +580,12 @@ private:
         }
         takeBest(&row, strength, offset);
         return true;
+    }
+
+    bool endsWithinRoom(const TableRowArea& row) const
+    {
+        const auto* next = isLastRowArea(row) ? nullptr : zu_cast<TableRowArea>(row.getNextSiblingArea());
+        return float(next ? next->getRowOffset().optimum : m_content.optimum) <= m_limit;
     }
 
     // A row that starts beyond the room. False when the walk ends (the outcome says how).

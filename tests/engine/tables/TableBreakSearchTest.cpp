@@ -152,12 +152,32 @@ TEST(TableBreakSearch, ATableHeldTogetherCannotBreakAndOneWithARowBoundaryCan)
 
 TEST(TableBreakSearch, NothingWithinTheRoomOverflowsOnlyWhenTheCallerMustBreak)
 {
-    // Three orphans rule out both row boundaries; a caller that must break takes the first one beyond the room
-    // that may be broken before, which is none here, and a cut row is the only way left.
-    Search orphans = tableOf(fixedRow() + fixedRow() + fixedRow() + fixedRow(), R"(kzn:table-row-orphans="3")", 250);
+    // Three orphans rule out both row boundaries within the room. A caller that must break gives way to the rule
+    // at the row that passes the room's end, rather than leave that row hanging past it.
+    Search orphans = tableOf(fixedRow() + fixedRow() + fixedRow() + fixedRow(), R"(kzn:table-row-orphans="3")");
     ASSERT_NE(orphans.table, nullptr);
     EXPECT_EQ(orphans.find(), nullptr);
     EXPECT_FALSE(orphans.table->hasFlag(AreaFlag::Overflowed));
-    EXPECT_EQ(orphans.find(false, KeepStrength(KeepStrength::Always)), orphans.rows()[3]);
-    EXPECT_TRUE(orphans.table->hasFlag(AreaFlag::Overflowed));
+    EXPECT_EQ(orphans.find(false, KeepStrength(KeepStrength::Always)), orphans.rows()[2]);
+}
+
+TEST(TableBreakSearch, RowRulesThatCannotBeMetLeaveNoRowPastThePageEnd)
+{
+    // Four rows fit a page, five orphans are asked for: the rows still go on, one page after the other, each whole.
+    std::string rows;
+    for (int r = 1; r <= 6; ++r)
+        rows += row(lines(1));
+    const std::string table = R"(<fo:table table-layout="fixed" width="150pt" kzn:table-row-orphans="5">)"
+                              R"(<fo:table-column column-width="150pt"/><fo:table-body>)" +
+                              rows + "</fo:table-body></fo:table>";
+    ParsedFO parsed = parseFO(pageDocument(table, 160, 80, R"(font-size="10pt" line-height="20pt")"));
+    std::vector<PageViewportArea*> pages = formatPages(parsed);
+    ASSERT_EQ(pages.size(), 2u);
+    std::vector<std::size_t> rowsPerPage;
+    for (PageViewportArea* page : pages) {
+        rowsPerPage.push_back(areasNamed(page, name::TableRow).size());
+        for (Area* area : areasNamed(page, name::TableRow))
+            EXPECT_LE(area->getPosition(QmSide(QmSide_before)) + area->getBPDimRange().value, 80.01f);
+    }
+    EXPECT_EQ(rowsPerPage, (std::vector<std::size_t>{4, 2}));
 }
