@@ -13,6 +13,8 @@
 #include "properties/FPNames.h"
 #include "traits/QmCounter.h"
 
+#include <vector>
+
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
@@ -142,33 +144,44 @@ public:
 private:
     XcssElement& runIn() const { return m_runIn; }
 
-    // Runs the hooks of one object and takes away what they laid out; answers whether a line was open after
-    // its before hook (it is inline content).
+    // Runs the before and after hooks of one object and takes away what they laid out; answers whether a line was
+    // open after its before hook (it is inline content).
     bool tryHooks(FObject* fo)
     {
         Area* before = m_context.m_currentArea.get();
+        ZuCommonNS::ZuNode* lastBefore = before ? before->getLastChild() : nullptr;
         m_context.setCurrentFO(fo, false);
         fo->beforeFormatting();
         const bool inlineContent = m_context.m_currentLineArea != nullptr;
         fo->afterFormatting();
-        undoAreasBelow(before);
+        undoAreasBelow(before, lastBefore);
         return inlineContent;
     }
 
-    void undoAreasBelow(Area* before)
+    // Closes what the trial left open down to `before`, and removes what it added to `before` after `lastBefore`.
+    void undoAreasBelow(Area* before, ZuCommonNS::ZuNode* lastBefore)
     {
         for (int guard = 0; guard < 100000; ++guard) {
             Area* current = m_context.m_currentArea.get();
             if (!current || current == before)
-                return;
-            Area* parent = current->getParentArea();
+                break;
             if (current->isLineArea())
                 m_context.finishLineArea();
             else
                 m_context.finishArea();
-            if (parent)
-                parent->removeChild(current);
         }
+        if (m_context.m_currentLineArea)
+            m_context.finishLineArea();
+        if (!before)
+            return;
+        std::vector<ZuPtr<Area>> added;
+        for (ZuCommonNS::ZuNode* child = lastBefore ? lastBefore->getNextSibling() : before->getFirstChild(); child;
+             child = child->getNextSibling())
+            if (auto* area = zu_cast<Area>(child))
+                added.emplace_back(area);
+        for (ZuPtr<Area>& area : added)
+            m_context.removeArea(area.get());
+        m_context.m_currentArea = before;
     }
 
     // The run-in's own children: inline content only, and some of it.
@@ -176,12 +189,7 @@ private:
     {
         bool anyLine = false;
         for (FObject* child = runIn().getFirstChildFO(); child; child = child->getNextSiblingFO()) {
-            Area* before = m_context.m_currentArea.get();
-            m_context.setCurrentFO(child, false);
-            child->beforeFormatting();
-            child->afterFormatting();
-            anyLine = anyLine || m_context.m_currentLineArea != nullptr;
-            undoAreasBelow(before);
+            anyLine = tryHooks(child) || anyLine;
             if (child->isBlock() || child->isOutOfLine() || child->isTableCaption())
                 return false;
         }
