@@ -40,19 +40,11 @@ LineArea* lineOfNumber(const Area* number)
     return number ? number->getContainingLineArea() : nullptr;
 }
 
+// The flow whose chain holds a member. A turned number stands in a line of its own inside a turned flow, which the
+// search passes over as it passes over every flow that is no page or column flow.
 FlowReferenceArea* lineNumberFlowOf(const Area* member)
 {
-    if (!member)
-        return nullptr;
-    // A turned number stands in a line of its own inside its container: its flow is one level further up.
-    const auto* text = zu_cast<TextArea>(member);
-    if (text && text->hasTextFlag(TextFlag::RotatedLineNumber)) {
-        const FlowReferenceArea* inner = member->getAncestorFlowReferenceAreaForLineNumber();
-        if (!inner)
-            inner = zu_cast<FlowReferenceArea>(member->getContainingReferenceArea());
-        return inner ? inner->getAncestorFlowReferenceAreaForLineNumber() : nullptr;
-    }
-    return member->getAncestorFlowReferenceAreaForLineNumber();
+    return member ? member->getAncestorFlowReferenceAreaForLineNumber() : nullptr;
 }
 
 const Area* rowOf(const Area* area)

@@ -6,6 +6,7 @@
 #include "lines/QmLineNumberColumn.h"
 #include "tables/TableImpl.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -198,13 +199,19 @@ TEST(LineNumbers, ContinuedPiecesOfAWrappedLineCanGoUnnumbered)
     EXPECT_EQ(firstOnly.lines[1].number, nullptr);
 }
 
-TEST(LineNumbers, ATurnedNumberStandsInAContainerOfItsOwn)
+TEST(LineNumbers, ATurnedNumberStandsInAContainerOfItsOwnAndRestartsWithItsPage)
 {
-    MarkedDocument doc(lines(2), "kzn:line-number=\"show\" kzn:line-number-orientation=\"90\"");
-    ASSERT_EQ(doc.lines.size(), 2u);
+    MarkedDocument doc(lines(14), "kzn:line-number=\"show\" kzn:line-number-orientation=\"90\" "
+                                  "kzn:line-number-reset=\"page\"", 300, 100);
+    ASSERT_GE(doc.pages, 2);
+    const auto second = std::find_if(doc.lines.begin(), doc.lines.end(), [](const MarkedLine& l) { return l.page == 2; });
+    ASSERT_NE(second, doc.lines.end());
     ASSERT_NE(doc.lines[1].number, nullptr);
     EXPECT_TRUE(doc.lines[1].number->hasTextFlag(TextFlag::RotatedLineNumber));
+    EXPECT_TRUE(doc.lines[1].number->hasTextFlag(TextFlag::LineNumberRegistered));
     EXPECT_EQ(doc.lines[1].number->getLineNumber(), 2);
+    ASSERT_NE(second->number, nullptr);
+    EXPECT_EQ(second->number->getLineNumber(), 1);
 }
 
 TEST(LineNumbers, DiscardedLinesGiveTheirNumbersBack)
