@@ -3,6 +3,7 @@
 #include "LineMarksFixture.h"
 #include "areas/FlowReferenceArea.h"
 #include "common/ZuNames.h"
+#include "engine/FContext.h"
 #include "lines/QmLineNumberColumn.h"
 #include "tables/TableImpl.h"
 
@@ -302,6 +303,43 @@ TEST(LineNumberColumns, NumberingAgainAfterAPageChangeKeepsHiddenLinesHidden)
     EXPECT_EQ(doc.lines[2].number->getLineNumber(), -1);
     EXPECT_EQ(MarkedDocument::utf8(doc.lines[2].number->getText()), ".");
     EXPECT_EQ(doc.lines[3].number->getLineNumber(), 2);
+}
+
+TEST(LineNumberChains, ARepeatedHeaderGoesBeforeTheBodyLinesNumberedBeforeIt)
+{
+    const std::string table = "<fo:table table-layout=\"fixed\" width=\"100pt\"><fo:table-column column-width=\"100pt\"/>"
+                              "<fo:table-header><fo:table-row><fo:table-cell>" + lines(1) +
+                              "</fo:table-cell></fo:table-row></fo:table-header><fo:table-body><fo:table-row>"
+                              "<fo:table-cell>" + lines(2) + "</fo:table-cell></fo:table-row></fo:table-body></fo:table>";
+    MarkedDocument doc(table, "kzn:line-number=\"show\"");
+    ASSERT_EQ(doc.lines.size(), 3u);
+    TextArea* header = doc.lines[0].number;
+    TextArea* first = doc.lines[1].number;
+    TextArea* second = doc.lines[2].number;
+    ASSERT_TRUE(header && first && second);
+    FlowReferenceArea* flow = header->getAncestorFlowReferenceAreaForLineNumber();
+    ASSERT_NE(flow, nullptr);
+    QmLineNumberAreaInfo* chain = flow->lineNumberAreaInfo(false);
+    ASSERT_NE(chain, nullptr);
+    ASSERT_EQ(chain->first.get(), header);
+
+    // As when the header is laid out again on a new page after the body lines there were numbered 1 and 2.
+    chain->first = first;
+    header->setNextNumberArea(nullptr);
+    header->setChainNumber(3);
+    first->setChainNumber(1);
+    second->setChainNumber(2);
+    FContext* context = doc.parsed.formatter->getContext();
+    ASSERT_NE(context, nullptr);
+    context->m_duplicateId = u"again";
+    chain->setNumberArea(header);
+    context->m_duplicateId.remove();
+
+    EXPECT_EQ(chain->first.get(), header);
+    EXPECT_EQ(header->getNextNumberArea(), first);
+    EXPECT_EQ(chain->last.get(), second);
+    EXPECT_THAT((std::vector<int>{header->getLineNumber(), first->getLineNumber(), second->getLineNumber()}),
+                ElementsAre(1, 2, 3));
 }
 
 } // namespace
