@@ -44,12 +44,23 @@ bool removesVariationSelectors(const Area& root)
     return pdf && pdf->members().removeIVSFromBookmark;
 }
 
+// Outline levels the PDF nests at most; deeper entries follow their ancestor at the last level. No document's
+// elements nest deeper, and cairo takes time in proportion to the depth for each item: a saved tree nesting its
+// outline a hundred thousand levels deep would take hours.
+constexpr int s_maxOutlineDepth = 256;
+
 void writeOutline(PdfDocument& pdf, const ZuValue& first, bool withoutSelectors)
 {
     // Depth first without recursion: an entry, then its children under it, then its next sibling.
-    std::vector<std::pair<ZuValue, int>> pending{{first, CAIRO_PDF_OUTLINE_ROOT}};
+    struct Pending
+    {
+        ZuValue entry;
+        int parent; // the outline item it goes under
+        int depth;  // its level, from 1
+    };
+    std::vector<Pending> pending{{first, CAIRO_PDF_OUTLINE_ROOT, 1}};
     while (!pending.empty()) {
-        auto [entry, parent] = std::move(pending.back());
+        auto [entry, parent, depth] = std::move(pending.back());
         pending.pop_back();
         if (!entry.isCompound())
             continue;
@@ -66,8 +77,11 @@ void writeOutline(PdfDocument& pdf, const ZuValue& first, bool withoutSelectors)
         if (withoutSelectors)
             title = GyrEngine::QmOutlineItem::removeIdeographicVariationSelectors(title);
         const int id = pdf.addOutline(parent, utf8(title), link, style);
-        pending.emplace_back(entry.getNamedItem(name::next), parent);
-        pending.emplace_back(entry.getNamedItem(name::child), id);
+        pending.push_back({entry.getNamedItem(name::next), parent, depth});
+        if (depth < s_maxOutlineDepth)
+            pending.push_back({entry.getNamedItem(name::child), id, depth + 1});
+        else
+            pending.push_back({entry.getNamedItem(name::child), parent, depth});
     }
 }
 

@@ -232,3 +232,53 @@ TEST_F(GyrCommand, TheDocumentInformationDatesReachThePdf)
 }
 
 } // namespace
+
+namespace {
+
+// The items of the outline and the depth of its deepest one, walked without recursion.
+std::pair<int, int> outlineItemsAndDepth(PopplerDocument* document)
+{
+    int items = 0, deepest = 0;
+    std::vector<std::pair<PopplerIndexIter*, int>> open;
+    if (PopplerIndexIter* top = poppler_index_iter_new(document))
+        open.emplace_back(top, 1);
+    while (!open.empty()) {
+        auto [iter, depth] = open.back();
+        open.pop_back();
+        do {
+            ++items;
+            deepest = std::max(deepest, depth);
+            if (PopplerIndexIter* child = poppler_index_iter_get_child(iter))
+                open.emplace_back(child, depth + 1);
+        } while (poppler_index_iter_next(iter));
+        poppler_index_iter_free(iter);
+    }
+    return {items, deepest};
+}
+
+// A saved tree may nest its outline deeper than any document's elements can: the PDF keeps every entry, the ones
+// past its deepest level beside their ancestor there, and is written in time (cairo takes time in proportion to an
+// item's depth).
+TEST_F(GyrCommand, AnOutlineNestedThousandsOfLevelsDeepKeepsEveryEntryAtABoundedDepth)
+{
+    constexpr int levels = 3000;
+    std::string nested;
+    for (int i = 0; i < levels; ++i)
+        nested += "{title: entry " + std::to_string(i) + "; child: ";
+    nested += "{title: last}" + std::string(levels, '}');
+    const std::string text = R"(<?xml version="1.0"?><AreaRoot xmlns="urn:gyr:area-tree" version="700.0")"
+                             R"( bookmark-tree.title="top" bookmark-tree.child=")" + nested + R"(">)"
+                             R"(<PageViewport width="100pt" height="100pt" is-first="true" is-last="true"/></AreaRoot>)";
+    const fs::path tree = write("deep.xml", text);
+    const fs::path output = folder / "deep.pdf";
+    const Outcome outcome = run({tree.string(), "-o", output.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    PopplerDocument* document = openPdf(output.string());
+    ASSERT_NE(document, nullptr);
+    const auto [items, deepest] = outlineItemsAndDepth(document);
+    EXPECT_EQ(items, levels + 2);
+    EXPECT_EQ(deepest, 256);
+    g_object_unref(document);
+}
+
+} // namespace
