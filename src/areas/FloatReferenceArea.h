@@ -1,7 +1,8 @@
-// FloatReferenceArea: the reference area of a float, registered in the reference area of its anchor.
-//
-// Only what the flow layout reads of a float is declared so far: its move state. The float areas, their placement
-// and relocation come with the floats.
+// FloatReferenceArea: the area of one float (a side float, a page or column float, a page footnote or side-note
+// area of a CSS page), a flow that holds the float's content. It knows its anchor (the area in the flow the float
+// belongs to) and where that anchor stood, and its move state: placed (in place, relocated, fixed) or waiting for a
+// later column or page. The area tree owns it; the registries of reference areas and the anchor only name it, so
+// it dies the moment it is removed.
 #pragma once
 
 #include "areas/FlowReferenceArea.h"
@@ -21,35 +22,81 @@ public:
         ToNext = 3,
         BreakBefore = 4,
         Relayout = 5,
-        Held = 6, // held until its move-target page
+        Held = 6, // never stored: answered while the move-target page is not reached
     };
 
-    using FlowReferenceArea::FlowReferenceArea;
+    // Marks the object when the float starts in a region body, and notes the room of its reference area.
+    FloatReferenceArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
+    ~FloatReferenceArea() override;
 
     bool isFloat() const override { return true; }
+    bool isFlowRootReferenceArea() const override { return true; }
+    bool isColumnFlowReferenceArea() const override { return false; }
+    Area* getAnchorArea() const override { return m_anchorArea.get(); }
+    // The float's own flow rectangle; its registry is not consulted.
+    QmCompoundRect getFlowCompoundRect(bool withFloats, const Area* area) const override;
+    bool hasAbsoluteFloatArea(const Area* area) const override;
+    ZuPtr<Area> clone(bool deep) const override;
+    virtual bool isRelativeFloat() const = 0;
+
+    // --- The move state.
     int getFloatMove() const;
+    int getStoredFloatMove() const { return m_floatMove; }
+    // A pending state also forgets where the anchor stood.
     void setFloatMove(int state);
-    // The anchor's position when the float was placed; NaN while unset.
-    void setAnchorPosition(ZuLength position);
+    int getMoveTargetPage() const { return m_moveTargetPage; }
+    void setMoveTargetPage(int page) { m_moveTargetPage = page; }
+
+    // --- The anchor.
+    // Stores the anchor, measures its position when that is unknown, and links an inline anchor back.
+    void setAnchorArea(Area* anchor);
+    ZuLength getAnchorPosition() const { return m_anchorPosition; }
+    void setAnchorPosition(ZuLength position) { m_anchorPosition = position; }
+    // The flow in which the anchor's position is measured, by the float's reference; null when none.
+    Area* getAnchorFlowReferenceArea(Area* anchor) const;
+    // The anchor's offset on `side` inside that flow (0 without one; NaN when a position on the way is unknown).
+    ZuLength getAnchorPosition(Area* anchor, QmSide side) const;
     // Whether the float must go with its anchor to the piece that starts at `at`.
     bool isBreakNext(const Area* at) const;
+
+    // --- Layout again.
     // The area is removed by layout: a float made in a region body that does not go on in a next piece, and is no
-    // copy, is to be placed again (its object's m_floatDiscarded mark).
+    // copy, is to be made again (its object's m_floatDiscarded mark).
     void clear();
-    // Made again by a re-layout of its anchor's flow; a break search stops measuring at such a float.
+    // Made again (restarted, rewound or laid out again); side-float computations pass over it.
     bool isRemade() const { return m_remade; }
     void setRemade(bool remade) { m_remade = remade; }
-    // The rectangle the float was laid out against has changed, so it must be laid out again.
+    bool isReflowing() const { return m_reflowing; }
+    // The float and the room it was laid out in both changed size since its last layout.
     bool needReflow() const;
+    // Formats the float's object again in place; the context is left where it was.
+    void reflow();
+    // The size of the float's content rectangle in its previous layout (0: none), carried to a new area.
+    ZuLength getPrevContentWidth() const { return m_prevContentWidth; }
+    ZuLength getPrevContentHeight() const { return m_prevContentHeight; }
+    void setPrevContentSize(ZuLength width, ZuLength height);
+    // Inserts the area into `parent`: before its first normal child (and the relative floats just before it), or
+    // before its first child that is no flow, or last.
+    void insertFloat(Area* parent);
+    // Whether the float holds blocks of its own (CSS floats other than the page's note areas).
+    bool hasChildBlock() const;
+
     // Still to be placed: float placement places it again before the flow it is in goes on.
     bool isPlacementPending() const { return m_placementPending; }
     void setPlacementPending(bool pending) { m_placementPending = pending; }
-    // Brings a float that waited for a later piece back into `flow`, where it is placed anew.
-    void insertFloat(FlowReferenceArea* flow);
 
 protected:
+    ZuPtr<Area> m_anchorArea;
+    ZuLength m_anchorPosition = ZuLength::autoLength();
+    int m_floatMove = InPlace;
+    int m_moveTargetPage = 0;
     bool m_remade = false;
+    bool m_reflowing = false;
     bool m_placementPending = false;
+    ZuLength m_prevContentWidth = 0.0f;
+    ZuLength m_prevContentHeight = 0.0f;
+    ZuLength m_refContentWidth = 0.0f;
+    ZuLength m_refContentHeight = 0.0f;
 };
 
 } // namespace GyrEngine

@@ -67,13 +67,6 @@ void removeAreaSub(Area* area, FContext* context)
 
 } // namespace
 
-void FloatReferenceArea::clear()
-{
-    FObject* fo = getFObject();
-    if (fo && fo->m_floatMade && !hasFlag(AreaFlag::HasNext) && !hasFlag2(AreaFlag2::Clone))
-        fo->m_floatDiscarded = true;
-}
-
 void FContext::removeArea(Area* area)
 {
     if (!area)

@@ -53,6 +53,8 @@ inline constexpr std::uint32_t FloatDone = 0x10000000;
 // Raised while a float's break-before moves the block that anchors the float to the next column or page; column
 // splitting then stops at a piece that starts under a forced break.
 inline constexpr std::uint32_t BreakingBeforeAnchor = 0x20000000;
+// A float asked to lay its flow out again around it; the float's next start reads and clears the mark.
+inline constexpr std::uint32_t FloatReflowRequested = 0x4000000;
 // A float's break-before moves the object's area to the next column or page.
 inline constexpr std::uint32_t FloatBreakBefore = 0x8000000;
 // The object has made a line area since its block started.

@@ -519,6 +519,9 @@ public:
     // Evaluates the specified value, checks it (reporting an invalid one, which becomes null) and caches it.
     void setComputedProperty(FPName name);
     bool hasComputedProperty(FPName name) const;
+    // The keys of the cached computed values that are percentages or expressions (a float resolves them again
+    // once its reference area is known).
+    std::vector<ZuName> getCachedRelativeKeys() const;
     // The value required by the class: the computed value, reported once per object and property when missing.
     ZuValue getRequiredProperty(FPName name) const;
 

@@ -186,6 +186,17 @@ void FObject::writeComputedCache(ZuName key, const ZuValue& value) const
     propertiesChanged();
 }
 
+std::vector<ZuName> FObject::getCachedRelativeKeys() const
+{
+    std::vector<ZuName> keys;
+    ZuCommonNS::ZuScopedLock hold(locks().computed);
+    if (m_computed)
+        for (const auto& [key, value] : *m_computed)
+            if (value.isPercent() || (value.isList() && value.getArrayCount() > 0))
+                keys.push_back(key);
+    return keys;
+}
+
 void FObject::setComputedProperty(FPName property, const ZuValue& value)
 {
     writeComputedCache(property, value);

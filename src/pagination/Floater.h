@@ -1,47 +1,150 @@
-// Floater: the one reader of a float's properties, which it answers resolved for the writing mode, the column and
-// the page parity.
+// Floater: the one reader of a float's properties. Made on the stack from a float's formatting object (before its
+// area exists) or from its float area, it binds the object to the reference area the float is placed in and answers
+// every float property resolved for that area's writing mode, its column and its page's parity. It also starts and
+// ends floats: the formatting hooks of fo:float and of floating CSS elements call startFloat on entering the object
+// and endFloat on leaving it.
 //
-// Only the answers that the flow layout reads of a float area are declared so far; the float start and end come
-// with the floats.
+// A Floater holds no counted reference and is never kept: the three pointers live only as long as the call.
 #pragma once
 
 #include "common/ZuLength.h"
 #include "common/ZuName.h"
+#include "common/ZuValue.h"
+#include "properties/FPName.h"
 
 namespace GyrEngine {
 
+class AbsoluteReferenceArea;
 class Area;
+class ColumnReferenceArea;
+class FloatReferenceArea;
 class FObject;
+class FlowReferenceArea;
 
 class Floater
 {
 public:
-    explicit Floater(const Area* floatArea) : m_floatArea(floatArea) {}
+    using ZuLength = ZuCommonNS::ZuLength;
+    using ZuName = ZuCommonNS::ZuName;
+    using ZuValue = ZuCommonNS::ZuValue;
 
-    // The block-direction placement: before, after, center and the others.
-    ZuCommonNS::ZuName getFloatY() const;
-    // The float-move value as specified, before layout changed it.
-    ZuCommonNS::ZuName getFloatMoveOrg() const;
-    // The inline-direction side the float stands at (start, end or another placement).
-    ZuCommonNS::ZuName getFloatX() const;
-    // The float-move and float-wrap keywords (wrap resolves auto).
-    ZuCommonNS::ZuName getFloatMove() const;
-    ZuCommonNS::ZuName getFloatWrap() const;
-    // The least room below the float for text to wrap beside it.
-    ZuCommonNS::ZuLength getFloatMinWrapY() const;
-    // The float's margins on an inline side (start, end) and on a block side (before, after).
-    ZuCommonNS::ZuLength getFloatMarginX(ZuCommonNS::ZuName side) const;
-    ZuCommonNS::ZuLength getFloatMarginY(ZuCommonNS::ZuName side) const;
+    // A float about to start: its reference area is the one the context's current area finds for it.
+    explicit Floater(FObject* fo);
+    // A float with an area (any other area binds nothing): the reference area is the one the area stands in.
+    explicit Floater(const Area* floatArea);
 
-    // The object generates a page footnote or side-note area of a CSS page (a note float).
+    FObject* getFObject() const { return m_fo; }
+    AbsoluteReferenceArea* getReferenceArea() const { return m_referenceArea; }
+    FloatReferenceArea* getFloatArea() const { return m_floatArea; }
+
+    // --- Sides. The inline side (start, end, center, inside or outside resolved, none) and the block side.
+    ZuName getFloatXValue(bool resolve) const;
+    ZuName getFloatX() const;
+    // Resolves alternate and column-outside by the column the reference area is; other sides come back as given.
+    ZuName getAlternateSide(ZuName side) const;
+    ZuName getFloatYValue() const;
+    ZuName getFloatY() const;
+    // A CSS float given by CSS float alone, whose left and right follow the inline direction.
+    bool isCSSRelative() const;
+
+    // --- Keywords.
+    ZuName getFloatWrap() const;
+    ZuName getFloatIntrude() const;
+    ZuName getFloatCondition() const;
+    ZuName getFloatReference() const;
+    // Float-move with its defaults; keep-float reads as keep here but not in getFloatMoveValue.
+    ZuName getFloatMoveValue() const;
+    ZuName getFloatMove() const;
+    // Float-move as the document gave it, not as layout changed it.
+    ZuName getFloatMoveOrg() const;
+    // The page before which the float is held (an integer float-move); 0 for none.
+    int getFloatMoveTargetPage() const;
+
+    // --- Areas.
+    // The reference area the float is placed in, found from the context's current area; the argument is unused.
+    AbsoluteReferenceArea* getFloatReferenceArea(bool) const;
+    // The column that holds the float's anchor; null without one.
+    ColumnReferenceArea* getColumnReferenceArea() const;
+    // The block-progression room of the reference area (a column's counts from its before edge).
+    ZuLength getReferenceBlockProgressLimit() const;
+
+    // --- Lengths.
+    ZuLength getFloatOffsetX() const;
+    ZuLength getFloatOffsetY() const;
+    // A dimension given for the float, resolved against its reference area (percentages, grid units).
+    ZuLength getFloatDimensionX(const ZuValue& value) const;
+    ZuLength getFloatDimensionY(const ZuValue& value) const;
+    // Margins between the float and the text on one side (start or end, before or after).
+    ZuLength getFloatMarginX(ZuName side) const;
+    ZuLength getFloatMarginY(ZuName side) const;
+    // Margins between two floats: at most the float margin of the same side.
+    ZuLength getFloatFloatMarginX(ZuName side) const;
+    ZuLength getFloatFloatMarginY(ZuName side) const;
+    ZuLength getFloatMinWrapX() const;
+    ZuLength getFloatMinWrapY() const;
+    // The room below which the float is centred; NaN for no centring.
+    ZuLength getFloatCenteringX() const;
+    ZuLength getFloatCenteringY() const;
+    bool isRelativeFloatCenteringX() const;
+    bool isRelativeFloatCenteringY() const;
+    bool isAbsoluteFloatCenteringX() const;
+    bool isAbsoluteFloatCenteringY() const;
+    // The block offset that puts the float just below its anchor's line.
+    ZuLength getAutoFloatOffsetY() const;
+    // Where a start-side relative float beside a paragraph's initial letters begins; NaN when none applies.
+    ZuLength getRelativeInitialLettersPosition() const;
+    // Resolves the cached percentages of a CSS float again, now that its reference area is known.
+    void resolvePercentageReference() const;
+
+    // --- Note floats: the page footnote and side-note areas of a CSS page.
+    bool isFootNote() const;
+    bool isSideNote() const;
+    bool isNote() const;
     static bool isNote(const FObject* fo);
+    bool finishFloatArea() const { return false; }
 
-    // Places a relative float again beside its anchor after the flow that holds it moved along the inline
-    // direction.
+    // --- Starting and ending floats.
+    // On entering the float object; may throw the object or a re-layout.
+    void startFloat();
+    // True when the float was handled and its content is not to be laid out where the object stands.
+    bool restartFloat();
+    // On leaving the float object; may throw a re-layout.
+    void endFloat();
+
+    // Relative (side) floats: an area beside the lines of the anchor's flow.
+    bool startRelativeFloat();
+    void endRelativeFloat();
+    // Sets the start and end positions of the float area from the insets and intrusions.
     void relocateRelativeFloat();
 
+    // CSS footnotes and side notes, laid into the note flow of the current CSS page.
+    bool startFootnote();
+    void endFootnote();
+    bool startSidenote();
+    void endSidenote();
+
+    // Absolute floats: an area registered in the reference area, at a side of it.
+    bool startAbsoluteFloat();
+    void endAbsoluteFloat();
+    // Moves the float's anchor block to the next column or page.
+    void breakBefore();
+    // The flow from which layout is done again around an absolute float.
+    FlowReferenceArea* getReflowReferenceArea() const;
+
 private:
-    const Area* m_floatArea;
+    ZuName resolveInlineSide(ZuName side, bool resolve) const;
+    ZuName resolveBlockSide(ZuName side) const;
+    ZuLength resolveOffset(ZuName side, const ZuValue& value, bool inlineAxis) const;
+    ZuLength resolveDimension(const ZuValue& value, bool inlineAxis) const;
+    // The computed keyword of a property; the empty name when the value is no keyword.
+    ZuName keyword(FPName property) const;
+    ZuLength readMargin(FPName property, bool second) const;
+    bool startNote(bool footnote);
+    void endNote(bool footnote);
+
+    FObject* m_fo = nullptr;
+    AbsoluteReferenceArea* m_referenceArea = nullptr;
+    FloatReferenceArea* m_floatArea = nullptr;
 };
 
 } // namespace GyrEngine

@@ -1,40 +1,21 @@
-// Provisional: how a float wants to be placed, until floats are written: it stands at the start side, moves with
-// its anchor, lets text wrap beside it and has no margins.
-#include "common/ZuNames.h"
+// Provisional: absolute (page, column and region) floats, until they are written: such a float is laid out in
+// line where it stands, and nothing is laid out again around it.
 #include "pagination/Floater.h"
 
 namespace GyrEngine {
 
-ZuCommonNS::ZuName Floater::getFloatX() const
+bool Floater::startAbsoluteFloat()
 {
-    return ZuCommonNS::name::start;
+    return false;
 }
 
-void Floater::relocateRelativeFloat() {}
+void Floater::endAbsoluteFloat() {}
 
-ZuCommonNS::ZuName Floater::getFloatMove() const
-{
-    return ZuCommonNS::name::auto_;
-}
+void Floater::breakBefore() {}
 
-ZuCommonNS::ZuName Floater::getFloatWrap() const
+FlowReferenceArea* Floater::getReflowReferenceArea() const
 {
-    return ZuCommonNS::name::wrap;
-}
-
-ZuCommonNS::ZuLength Floater::getFloatMinWrapY() const
-{
-    return 0.0f;
-}
-
-ZuCommonNS::ZuLength Floater::getFloatMarginX(ZuCommonNS::ZuName) const
-{
-    return 0.0f;
-}
-
-ZuCommonNS::ZuLength Floater::getFloatMarginY(ZuCommonNS::ZuName) const
-{
-    return 0.0f;
+    return nullptr;
 }
 
 } // namespace GyrEngine

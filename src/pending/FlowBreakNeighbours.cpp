@@ -1,13 +1,10 @@
-// Provisional: what the flow's break search and split ask of floats, footnotes, the relocation of out-of-line areas
-// and the settings of repeated cells, until those are written: no float goes with its anchor or moves at a split,
-// no footnote is kept with its citation or carried over, nothing out of line is relocated at a break, and a
-// repeated cell formats its content again.
+// Provisional: what the flow's break search and split ask of footnotes, the relocation of out-of-line areas and
+// the settings of repeated cells, until those are written: no footnote is kept with its citation or carried over,
+// nothing out of line is relocated at a break, and a repeated cell formats its content again.
 #include "areas/AbsoluteReferenceArea.h"
-#include "areas/FloatReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
 #include "pagination/FOPageSequence.h"
-#include "pagination/Floater.h"
 #include "settings/QmSettings.h"
 
 namespace GyrEngine {
@@ -15,23 +12,6 @@ namespace GyrEngine {
 namespace name = ZuCommonNS::name;
 
 bool AbsoluteReferenceArea::hasFootNoteArea(const Area*) const
-{
-    return false;
-}
-
-void FloatReferenceArea::setFloatMove(int) {}
-
-void FloatReferenceArea::setAnchorPosition(ZuLength) {}
-
-// Floats wait for no later piece yet, so none comes back.
-void FloatReferenceArea::insertFloat(FlowReferenceArea*) {}
-
-bool FloatReferenceArea::isBreakNext(const Area*) const
-{
-    return false;
-}
-
-bool Floater::isNote(const FObject*)
 {
     return false;
 }

@@ -1,26 +1,9 @@
-// Provisional: what stacking reads of floats, tables and CSS elements, until those are written: no float is
-// waiting and floats stand before the content; absolutely positioned CSS boxes stay where they are.
-#include "areas/FloatReferenceArea.h"
+// Provisional: what stacking reads of CSS elements, until those are written: absolutely positioned CSS boxes stay
+// where they are, and a CSS page has no page position.
 #include "common/ZuNames.h"
 #include "css/XcssPseudoElement.h"
-#include "pagination/Floater.h"
 
 namespace GyrEngine {
-
-int FloatReferenceArea::getFloatMove() const
-{
-    return InPlace;
-}
-
-ZuCommonNS::ZuName Floater::getFloatY() const
-{
-    return ZuCommonNS::name::before;
-}
-
-ZuCommonNS::ZuName Floater::getFloatMoveOrg() const
-{
-    return ZuCommonNS::name::auto_;
-}
 
 void XcssElement::relocateAbsolutePositionBox(Area*, Area*) {}
 

@@ -20,6 +20,7 @@ public:
     bool canHaveBackground() const override { return takesBoxTraits(); }
     // A float that moves sideways fits its content; one that only goes to an edge takes the full measure.
     bool isFitInnerContents() const override;
+    bool isRelativeFloat() const override { return false; }
 
 private:
     bool takesBoxTraits() const;

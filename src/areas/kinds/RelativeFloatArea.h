@@ -20,6 +20,7 @@ public:
     bool canHavePadding() const override { return false; }
     bool canHaveBackground() const override { return false; }
     bool isFitInnerContents() const override { return true; }
+    bool isRelativeFloat() const override { return true; }
     ZuLength getIntrusionAdjustment(QmSide side) const override;
     IntrusionAdjustment* getIntrusionAdjustmentPair() override { return &m_intrusionAdjustment; }
     ZuLength getAmountLimit(Area* area) const override;

@@ -23,6 +23,7 @@
 #include "fotree/elements/FOConditionalPageMasterReference.h"
 #include "fotree/elements/FOElement.h"
 #include "fotree/elements/FOExternalGraphic.h"
+#include "fotree/elements/FOFloat.h"
 #include "fotree/elements/FOScalingValueCitation.h"
 #include "fotree/elements/FOFlow.h"
 #include "fotree/elements/FOFlowNameSpecifier.h"
@@ -150,7 +151,7 @@ private:
 
 // --- Out-of-line objects, numbers and markers.
 
-GYR_FO_CLASS(FOFloat, FOElement, 0x60DE3ADA, float_)
+
 GYR_FO_CLASS(FOFootnote, FOElement, 0xE680C5A8, footnote)
 GYR_FO_CLASS(FOFootnoteBody, FOElement, 0x553A254A, footnote_body)
 // fo:retrieve-table-marker: in a table's header or footer, the place where a marker of the rows of the table piece

@@ -1,0 +1,333 @@
+// FloatReferenceArea: construction, the move state, the anchor and laying a float out again.
+#include "areas/FloatReferenceArea.h"
+
+#include <cmath>
+
+#include "areas/AreaFlags.h"
+#include "areas/BlockViewportArea.h"
+#include "areas/LineArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "areas/PageRegionReferenceArea.h"
+#include "areas/RegionViewportArea.h"
+#include "areas/kinds/InlineAnchorArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "fotree/FOFlags.h"
+#include "fotree/FObject.h"
+#include "pagination/Floater.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+namespace {
+
+template <class T> T* selfOrAncestor(Area* area)
+{
+    for (Area* a = area; a; a = a->getParentArea())
+        if (auto* found = zu_cast<T>(a))
+            return found;
+    return nullptr;
+}
+
+template <class T> T* properAncestor(const Area* area)
+{
+    return area ? selfOrAncestor<T>(area->getParentArea()) : nullptr;
+}
+
+bool startsInRegionBody(const FObject* fo, Area* current)
+{
+    if (fo->isCSS())
+        return selfOrAncestor<PageRegionReferenceArea>(current) != nullptr;
+    auto* viewport = selfOrAncestor<RegionViewportArea>(current);
+    FObject* region = viewport ? viewport->getFORegion() : nullptr;
+    return region && region->getFOName() == name::region_body;
+}
+
+float contentWidth(const Area* area)
+{
+    const ZuAreaRect rect = area->getContentRect();
+    return float(rect.right) - float(rect.left);
+}
+
+float contentHeight(const Area* area)
+{
+    const ZuAreaRect rect = area->getContentRect();
+    return float(rect.bottom) - float(rect.top);
+}
+
+// Equal within the length tolerance, the interval closed at both ends.
+bool sameLength(float a, float b)
+{
+    return ZuCommonNS::ZuLength::nearlyEqual(a, b);
+}
+
+} // namespace
+
+FloatReferenceArea::FloatReferenceArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy)
+    : FlowReferenceArea(document, generatedBy)
+{
+    if (!generatedBy)
+        return;
+    FContext* context = generatedBy->getFContext();
+    Area* current = context ? context->m_currentArea.get() : nullptr;
+    if (!startsInRegionBody(generatedBy, current))
+        return;
+    generatedBy->m_floatMade = true;
+    if (AbsoluteReferenceArea* reference = Floater(generatedBy).getFloatReferenceArea(true)) {
+        m_refContentWidth = contentWidth(reference);
+        m_refContentHeight = contentHeight(reference);
+    }
+}
+
+FloatReferenceArea::~FloatReferenceArea()
+{
+    clear();
+    // The anchor only names its float: it must not name it once the float is gone.
+    if (auto* inlineAnchor = zu_cast<InlineAnchorArea>(m_anchorArea.get()))
+        if (inlineAnchor->getFloatArea() == this)
+            inlineAnchor->setFloatArea(nullptr);
+}
+
+QmCompoundRect FloatReferenceArea::getFlowCompoundRect(bool, const Area*) const
+{
+    return QmCompoundRect(getFlowRect());
+}
+
+bool FloatReferenceArea::hasAbsoluteFloatArea(const Area*) const
+{
+    if (m_absoluteFloatState == AbsoluteFloatState::Unknown) {
+        m_absoluteFloatState = AbsoluteFloatState::None;
+        m_flowIntrusionRect = QmCompoundRect(getFlowRect());
+    }
+    return false;
+}
+
+ZuPtr<Area> FloatReferenceArea::clone(bool deep) const
+{
+    ZuPtr<Area> copy = FlowReferenceArea::clone(deep);
+    if (auto* floatCopy = zu_cast<FloatReferenceArea>(copy.get())) {
+        floatCopy->m_anchorArea = m_anchorArea;
+        floatCopy->m_anchorPosition = m_anchorPosition;
+        floatCopy->m_floatMove = m_floatMove;
+    }
+    return copy;
+}
+
+int FloatReferenceArea::getFloatMove() const
+{
+    if (m_moveTargetPage >= 1)
+        if (Area* page = getContainingPage())
+            if (page->getPageNumber() < m_moveTargetPage)
+                return Held;
+    return m_floatMove;
+}
+
+void FloatReferenceArea::setFloatMove(int state)
+{
+    m_floatMove = state;
+    if (state > Fixed)
+        m_anchorPosition = ZuLength::autoLength();
+}
+
+void FloatReferenceArea::setPrevContentSize(ZuLength width, ZuLength height)
+{
+    m_prevContentWidth = width;
+    m_prevContentHeight = height;
+}
+
+void FloatReferenceArea::clear()
+{
+    FObject* fo = getFObject();
+    if (fo && fo->m_floatMade && !hasFlag(AreaFlag::HasNext) && !hasFlag2(AreaFlag2::Clone))
+        fo->m_floatDiscarded = true;
+}
+
+bool FloatReferenceArea::hasChildBlock() const
+{
+    const FObject* fo = getFObject();
+    return fo && fo->isCSS() && !Floater::isNote(fo);
+}
+
+void FloatReferenceArea::setAnchorArea(Area* anchor)
+{
+    if (!anchor)
+        return;
+    if (anchor != m_anchorArea.get())
+        m_anchorArea = anchor;
+    if (std::isnan(float(m_anchorPosition)) && anchor->getContainingReferenceArea())
+        m_anchorPosition = getAnchorPosition(anchor, QmSide(QmSide_after));
+    if (auto* inlineAnchor = zu_cast<InlineAnchorArea>(anchor))
+        inlineAnchor->setFloatArea(this);
+}
+
+bool FloatReferenceArea::isBreakNext(const Area* at) const
+{
+    if (!m_anchorArea || !at)
+        return false;
+    if (!m_anchorArea->getParentNode())
+        return true;
+    return !m_anchorArea->isPrecedingOf(at);
+}
+
+Area* FloatReferenceArea::getAnchorFlowReferenceArea(Area* anchor) const
+{
+    Area* flow = anchor ? anchor->getContainingReferenceArea() : nullptr;
+    if (!zu_cast<FlowReferenceArea>(flow))
+        return nullptr;
+    const ZuName reference = Floater(this).getFloatReference();
+    Area* parent = getParentArea();
+
+    if (reference == name::auto_ || reference == name::normal) {
+        // A float not inserted yet has no flow to stop at: it is measured in the anchor's own flow.
+        if (!parent)
+            return flow;
+        for (;;) {
+            if (flow == parent)
+                return parent;
+            Area* outer = properAncestor<FlowReferenceArea>(flow);
+            if (!outer || parent->isDescendantOf(outer))
+                return flow;
+            flow = outer;
+        }
+    }
+    if (reference == name::column) {
+        for (;;) {
+            if (flow->getParentArea() == parent)
+                return flow;
+            Area* outer = properAncestor<FlowReferenceArea>(flow);
+            if (!outer || !parent || !outer->isDescendantOf(parent))
+                return flow;
+            flow = outer;
+        }
+    }
+    MultiColumnReferenceArea* columns =
+        reference == name::multicol ? properAncestor<MultiColumnReferenceArea>(flow) : nullptr;
+    // A page float (or a multicol float outside any columns) is measured in the flow outside every container; a
+    // multicol float stops at the flow that holds its columns.
+    for (;;) {
+        auto* viewport = properAncestor<BlockViewportArea>(flow);
+        if (!viewport)
+            return flow;
+        Area* outer = viewport->getContainingReferenceArea();
+        if (!zu_cast<FlowReferenceArea>(outer) || (columns && columns->isDescendantOf(outer)))
+            return flow;
+        flow = outer;
+    }
+}
+
+ZuLength FloatReferenceArea::getAnchorPosition(Area* anchor, QmSide side) const
+{
+    Area* flow = getAnchorFlowReferenceArea(anchor);
+    if (!flow)
+        return 0.0f;
+    Area* a = anchor;
+    if (a && a->isInline())
+        a = a->getContainingLineArea();
+    if (!a || a == flow)
+        return 0.0f;
+    float sum = 0.0f;
+    for (; a && a != flow; a = a->getContainingReferenceArea())
+        if (!std::isnan(sum))
+            sum += float(a->getPosition(side));
+    return sum;
+}
+
+bool FloatReferenceArea::needReflow() const
+{
+    const FObject* fo = getFObject();
+    if (Floater::isNote(fo) || hasFlag(AreaFlag::HasPrevious) || m_floatMove > Fixed ||
+        (fo && fo->hasFlag(FOFlag::FloatReflowRequested)))
+        return false;
+    if (sameLength(contentWidth(this), m_prevContentWidth) && sameLength(contentHeight(this), m_prevContentHeight))
+        return false;
+    const AbsoluteReferenceArea* reference = Floater(this).getFloatReferenceArea(true);
+    if (!reference)
+        return false;
+    if (sameLength(contentWidth(reference), m_refContentWidth) &&
+        sameLength(contentHeight(reference), m_refContentHeight))
+        return false;
+    auto* self = const_cast<FloatReferenceArea*>(this);
+    self->m_refContentWidth = 0.0f;
+    self->m_refContentHeight = 0.0f;
+    return true;
+}
+
+void FloatReferenceArea::reflow()
+{
+    FContext* context = getFContext();
+    FObject* fo = getFObject();
+    if (!context || !fo)
+        return;
+    ZuPtr<Area> hold = this;
+    const int state = m_floatMove;
+    const bool anchorInTree = m_anchorArea && m_anchorArea->getContainingReferenceArea();
+    if (!anchorInTree && isRelativeFloat() && state <= Fixed)
+        m_floatMove = Relocated;
+    const float width = contentWidth(this);
+    const float height = contentHeight(this);
+
+    FContextSave guard(context, true);
+    context->setNextFO(fo, false);
+    context->nextFormatting(nullptr);
+    auto* remade = selfOrAncestor<FloatReferenceArea>(context->m_currentArea.get());
+    if (remade) {
+        ZuPtr<Area> holdRemade = remade;
+        remade->m_reflowing = true;
+        remade->setPrevContentSize(width, height);
+        for (FObject* step = context->nextFormatting(nullptr); step && step != fo;
+             step = context->nextFormatting(nullptr)) {
+        }
+        if (!anchorInTree) {
+            if (Area* anchor = remade->getAnchorArea())
+                if (ZuCommonNS::ZuNode* parent = anchor->getParentNode())
+                    parent->removeChild(anchor);
+            if (remade->isRelativeFloat()) {
+                remade->m_floatMove = state;
+                if (state > Fixed)
+                    remade->m_anchorPosition = ZuLength::autoLength();
+                remade->m_remade = true;
+            }
+        }
+        remade->m_reflowing = false;
+    }
+    guard.restore(context);
+}
+
+void FloatReferenceArea::insertFloat(Area* parent)
+{
+    if (!parent)
+        return;
+    Area* place = nullptr;
+    for (ZuCommonNS::ZuNode* node = parent->getFirstChild(); node; node = node->getNextSibling()) {
+        auto* child = zu_cast<Area>(node);
+        if (!child)
+            break;
+        if (child->isNormalArea()) {
+            place = child;
+            break;
+        }
+    }
+    if (!place) {
+        for (ZuCommonNS::ZuNode* node = parent->getFirstChild(); node; node = node->getNextSibling()) {
+            auto* child = zu_cast<Area>(node);
+            if (!child)
+                break;
+            if (!zu_cast<FlowReferenceArea>(child) && child != this) {
+                place = child;
+                break;
+            }
+        }
+    }
+    if (place)
+        while (auto* previous = zu_cast<RelativeFloatArea>(place->getPreviousSibling()))
+            place = previous;
+    if (place == this)
+        return;
+    ZuPtr<Area> hold = this;
+    parent->insertBefore(this, place);
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,87 @@
+// Floater: what becomes of a float object when the formatting loop enters and leaves it: dropped, a side note or
+// footnote of a CSS page, a relative (side) float, an absolute float, or no float at all.
+#include "areas/Area.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "fotree/FObject.h"
+#include "pagination/Floater.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+// A float inside the footnote or side-note area of a CSS page is laid out where it stands.
+bool insideNoteFloat(const FContext& context, const Area* noteArea)
+{
+    return noteArea && noteArea->getAreaName() == name::AbsoluteFloat && context.m_currentArea &&
+           context.m_currentArea->isDescendantOrSelfOf(noteArea);
+}
+
+} // namespace
+
+void Floater::startFloat()
+{
+    FContext* context = m_fo ? m_fo->getFContext() : nullptr;
+    if (!context || !m_referenceArea)
+        return;
+    if (m_fo->isCSS() && (insideNoteFloat(*context, context->m_currentFootnoteArea.get()) ||
+                          insideNoteFloat(*context, context->m_currentSidenoteArea.get())))
+        return;
+    context->checkReservedReflow();
+    if (!context->m_noPageBreak && !context->m_currentLineArea)
+        context->checkMultiColumnSpan(m_fo);
+    if (AbsoluteReferenceArea* now = getFloatReferenceArea(true); now != m_referenceArea) {
+        m_fo->refine();
+        m_referenceArea = now;
+    }
+    if (!restartFloat())
+        return;
+    context->setCurrentFO(m_fo, true);
+    if (m_fo->isCSS()) {
+        m_fo->afterFormatting();
+        throw m_fo;
+    }
+}
+
+bool Floater::restartFloat()
+{
+    FContext* context = m_fo ? m_fo->getFContext() : nullptr;
+    if (!context)
+        return false;
+    const ZuName move = getFloatMove();
+    if (move == name::hide)
+        return true;
+    if (move == name::sidenote)
+        return startSidenote();
+    if (move == name::footnote) {
+        if (!context->m_repeatingHeaderFooter)
+            return startFootnote();
+        // A repeated table header or footer does not make its footnotes again: formatting goes on after the call.
+        auto* call = ZuCommonNS::zu_cast<FObject>(m_fo->getNextSibling());
+        if (m_fo->isCSS() && call && call->getLocalName() == name::footnote_call) {
+            context->setCurrentFO(m_fo, true);
+            m_fo->afterFormatting();
+            context->setCurrentFO(call, true);
+            throw call;
+        }
+        return true;
+    }
+    if (getFloatY() == name::none)
+        return getFloatX() == name::none ? false : startRelativeFloat();
+    return context->m_dummyMode ? true : startAbsoluteFloat();
+}
+
+void Floater::endFloat()
+{
+    if (!m_fo || !m_fo->getFormatContextSave())
+        return;
+    // Each acts only on its own kind of area, when that is open.
+    endRelativeFloat();
+    endAbsoluteFloat();
+    endFootnote();
+    endSidenote();
+}
+
+} // namespace GyrEngine
