@@ -508,6 +508,13 @@ public:
     // Moves the area past the side floats that intrude on it (records the adjustments); with `ignoreClear` the
     // area's clear property is not applied.
     void setIntrusionAdjustment(bool ignoreClear);
+    // Side-float space, at a block position measured from the flow's before edge: the intrusions on the start and
+    // end sides (NaN for none) and whether the area may stand there, clearing `clear` (none, start, end, both);
+    // and the next position worth trying after a failed one (0 for none; the second snapped to the line grid).
+    bool getSideFloatSpaceStartEndPos(ZuLength position, ZuName clear, ZuLength& start, ZuLength& end,
+                                      const QmCompoundRect& flowShape) const;
+    ZuLength getNextSideFloatSpacePosSub(ZuLength position, ZuName clear, const QmCompoundRect& flowShape) const;
+    ZuLength getNextSideFloatSpacePos(ZuLength position, ZuName clear, const QmCompoundRect& flowShape) const;
 
     // --- Rectangles (in the frame of the nearest reference area).
     ZuAreaRect getContentRect() const;

@@ -1,5 +1,5 @@
-// Provisional: what the area node owes to subsystems still to come: the intrusion adjustment of floats, the width
-// and height that CSS pages and gradients read, and ellipsis lines. Until then none of them is read or kept.
+// Provisional: what the area node owes to subsystems still to come: the width and height that CSS pages and
+// gradients read, and ellipsis lines. Until then none of them is read or kept.
 #include "areas/Area.h"
 #include "areas/AreaRoot.h"
 #include "areas/LineArea.h"
@@ -13,13 +13,6 @@
 #include "traits/QmCompoundRect.h"
 
 namespace GyrEngine {
-
-float Area::getIntrusionAdjustment() const
-{
-    return {};
-}
-
-void Area::setIntrusionAdjustment(bool) {}
 
 float Area::getWidth() const
 {

@@ -1,5 +1,5 @@
-// Provisional: side floats, revision bars and overflow condensing of flow reference areas, until they are written:
-// a flow has no side floats or bars and does not condense.
+// Provisional: revision bars and overflow condensing of flow reference areas, until they are written: a flow has
+// no bars and does not condense.
 #include "areas/FlowReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/RegionReferenceArea.h"
@@ -7,8 +7,6 @@
 #include "traits/QmCompoundRect.h"
 
 namespace GyrEngine {
-
-void FlowReferenceArea::adjustSideFloatPos(bool) {}
 
 void FlowReferenceArea::createRevisionBar() {}
 

@@ -25,6 +25,12 @@ public:
     ListItemSubArea* getListItemBodyArea() const;
     // Aligns label and body and sizes the item.
     void finishListItem();
+    // How far side floats push the item inward at its start (0 when none intrudes).
+    ZuLength getListStartAdjustment() const { return m_listStartAdjustment; }
+    void setListStartAdjustment(ZuLength length) { m_listStartAdjustment = length; }
+
+private:
+    ZuLength m_listStartAdjustment = 0.0f;
 };
 
 } // namespace GyrEngine
