@@ -308,7 +308,7 @@ public:
             return nullptr;
         if (!readPendingBreak())
             return nullptr;
-        if (!m_forced && tableKeepTogether(m_table) == KeepStrength::Always)
+        if (!m_forced && tableKeepTogether(m_table) == KeepStrength::Always && !(mayGiveWay() && !m_table.isUnbreakable()))
             return nullNoting();
         TableRowArea* answer = nullptr;
         if (setUp(answer))
@@ -404,6 +404,16 @@ private:
         return false;
     }
 
+    // Keeps give way only to a caller that must break, in a table that nothing stands before in its flow piece:
+    // moving the table on cannot meet them there either.
+    bool mayGiveWay() const
+    {
+        if (m_keep != KeepStrength::Always)
+            return false;
+        const Area* viewport = m_table.getParentArea();
+        return viewport && !viewport->getPreviousSiblingNormalArea();
+    }
+
     // Whether the area being filled lies in a header or footer row of this piece: those are not re-ordered under
     // its feet.
     bool currentAreaInHeaderOrFooter() const
@@ -449,6 +459,8 @@ private:
         m_threshold = m_keep;
         m_best = nullptr;
         m_overflowForced = false;
+        m_weakest = nullptr;
+        m_weakestKeep = KeepStrength::Always;
     }
 
     // The height that balancing aims the first column at, and whether this piece stands in a first column.
@@ -563,10 +575,13 @@ private:
                 takeBest(&row, strength, offset);
                 m_overflowForced = true;
             }
+            noteKept(row, strength);
             return true;
         }
-        if (strength > m_threshold)
+        if (strength > m_threshold) {
+            noteKept(row, strength);
             return true;
+        }
         if (m_anchor && m_best && !m_anchor->isPrecedingOf(m_best) && m_anchor->isPrecedingOf(&row)) {
             answer = m_best;
             outcome = Walk::Answered;
@@ -582,6 +597,18 @@ private:
         return true;
     }
 
+    // The weakest kept row within the room, the later of equals: where keeps that cannot be met give way.
+    void noteKept(TableRowArea& row, KeepStrength strength)
+    {
+        if (strength <= m_weakestKeep) {
+            m_weakest = &row;
+            m_weakestKeep = strength;
+        }
+    }
+
+    // Nothing may break within the room, and the keeps give way: at the weakest kept row.
+    TableRowArea* givenWay() const { return !m_best && m_weakest && mayGiveWay() ? m_weakest : nullptr; }
+
     bool endsWithinRoom(const TableRowArea& row) const
     {
         const auto* next = isLastRowArea(row) ? nullptr : zu_cast<TableRowArea>(row.getNextSiblingArea());
@@ -592,8 +619,8 @@ private:
     bool weighBeyondRoom(TableRowArea& row, const QmLengthRange& offset, TableRowArea*& answer, Walk& outcome)
     {
         if (!m_balanceInForce) {
-            if (m_best) {
-                answer = m_best;
+            if (TableRowArea* chosen = m_best ? m_best : givenWay()) {
+                answer = chosen;
                 outcome = Walk::Answered;
                 return false;
             }
@@ -658,14 +685,23 @@ private:
             if (candidate == m_best || (!m_best && m_table.hasFlag(AreaFlag::Overflowed)))
                 break;
         }
+        // A row that nothing before it can take the break for is cut, its keep-together giving way, rather than
+        // run past the end of the room.
+        if (!m_best && !m_weakest && mayGiveWay() && isOfSplittableKind(row)) {
+            answer = row.splitTableRowAreaAgainstKeeps(last ? m_nextFO : nullptr, m_balancing);
+            return answer != nullptr;
+        }
         return false;
+    }
+
+    bool isOfSplittableKind(const TableRowArea& row) const
+    {
+        return row.isTableBody() || (row.isTableHeader() && m_omitHeader) || (row.isTableFooter() && m_omitFooter);
     }
 
     bool isSplittable(const TableRowArea& row) const
     {
-        const bool ofKind =
-            row.isTableBody() || (row.isTableHeader() && m_omitHeader) || (row.isTableFooter() && m_omitFooter);
-        if (!ofKind)
+        if (!isOfSplittableKind(row))
             return false;
         const KeepStrength strength = rowKeepTogether(row);
         return strength != KeepStrength::Always && strength <= m_threshold;
@@ -695,6 +731,8 @@ private:
                     return nullptr;
             }
         }
+        if (TableRowArea* chosen = givenWay())
+            return chosen;
         if (m_overflowForced || (!m_best && float(m_content.value) > m_limit)) {
             const bool balanced = m_balancing && (std::isnan(m_target) || float(m_content.minimum) <= m_target);
             if (!balanced) {
@@ -742,6 +780,8 @@ private:
     KeepStrength m_threshold;
     QmLengthRange m_bestOffset;
     bool m_overflowForced = false;
+    TableRowArea* m_weakest = nullptr;
+    KeepStrength m_weakestKeep = KeepStrength::Always;
 };
 
 } // namespace

@@ -61,6 +61,11 @@ public:
     TableRowArea* splitTableRowArea(FObject* fo, KeepStrength keep, bool equalize, bool flagB);
     // Splits again a row that has a continuation already; whether a cell was split.
     bool splitAlreadySplitedRow(FObject* fo);
+    // Splits the row at the break with the keep-together of its cells giving way: for a row that no earlier break
+    // can move on, so that its content does not run past the end of the room.
+    TableRowArea* splitTableRowAreaAgainstKeeps(FObject* fo, bool balance);
+    // Set while a split gives way to keeps that cannot be met.
+    bool isKeepGivingWay() const { return m_keepGivingWay; }
 
     // --- State.
     void setTableRowNumber(int row) { m_rowNumber = row; }
@@ -78,6 +83,7 @@ private:
     int m_rowNumber = 0;
     QmLengthRange m_rowOffset;
     bool m_splitPending = false;
+    bool m_keepGivingWay = false;
     ZuName m_rowGroupType;
     UnicodeString m_fragmentId;
 };

@@ -219,7 +219,8 @@ private:
         KeepStrength effective = m_keep;
         if (cell) {
             bool fitsWithin = false;
-            const KeepStrength strength = cellKeepStrength(*cell, m_row, fitsWithin);
+            const KeepStrength strength =
+                m_row.isKeepGivingWay() ? KeepStrength() : cellKeepStrength(*cell, m_row, fitsWithin);
             if (fitsWithin)
                 return Verdict::Next;
             if (strength == KeepStrength::Always) {
@@ -548,6 +549,19 @@ TableRowArea* TableRowArea::splitTableRowArea(FObject* fo, KeepStrength keep, bo
         continuation->begin();
     }
     return continuation;
+}
+
+TableRowArea* TableRowArea::splitTableRowAreaAgainstKeeps(FObject* fo, bool balance)
+{
+    // Raised for the time of the split, whichever way it ends.
+    struct GivingWay
+    {
+        bool& flag;
+        bool saved;
+        explicit GivingWay(bool& on) : flag(on), saved(on) { flag = true; }
+        ~GivingWay() { flag = saved; }
+    } givingWay(m_keepGivingWay);
+    return splitTableRowArea(fo, KeepStrength(KeepStrength::Always), false, balance);
 }
 
 bool TableRowArea::splitAlreadySplitedRow(FObject* fo)

@@ -181,3 +181,36 @@ TEST(TableBreakSearch, RowRulesThatCannotBeMetLeaveNoRowPastThePageEnd)
     }
     EXPECT_EQ(rowsPerPage, (std::vector<std::size_t>{4, 2}));
 }
+
+TEST(TableBreakSearch, KeepsThatNoPageCanMeetGiveWayRatherThanRunPastThePageEnd)
+{
+    struct Case
+    {
+        const char* what;
+        std::string tableAttributes;
+        std::string rows;
+        std::size_t pages;
+    };
+    std::string eight;
+    std::string chained;
+    for (int r = 1; r <= 8; ++r) {
+        eight += row(lines(1));
+        chained += row(lines(1), R"(keep-with-next="always")");
+    }
+    const Case cases[] = {
+        {"a row kept together", "", row(lines(10), R"(keep-together="always")"), 3},
+        {"a table kept together", R"(keep-together="always")", eight, 2},
+        {"rows kept with the next", "", chained, 2},
+    };
+    for (const Case& c : cases) {
+        const std::string table = R"(<fo:table table-layout="fixed" width="150pt" )" + c.tableAttributes +
+                                  R"(><fo:table-column column-width="150pt"/><fo:table-body>)" + c.rows +
+                                  "</fo:table-body></fo:table>";
+        ParsedFO parsed = parseFO(pageDocument(table, 160, 80, R"(font-size="10pt" line-height="20pt")"));
+        std::vector<PageViewportArea*> pages = formatPages(parsed);
+        EXPECT_EQ(pages.size(), c.pages) << c.what;
+        for (PageViewportArea* page : pages)
+            for (Area* area : areasNamed(page, name::TableRow))
+                EXPECT_LE(area->getPosition(QmSide(QmSide_before)) + area->getBPDimRange().value, 80.01f) << c.what;
+    }
+}
