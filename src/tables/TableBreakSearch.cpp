@@ -2,8 +2,6 @@
 // (or the continuation of a row cut there). The rows are weighed by the keeps between them (keep-together of the
 // table, of its rows and row groups, keep-with-previous and keep-with-next of rows) and by the widow and orphan
 // rules of body rows; a row that the break falls inside is cut when its cells allow it.
-#include "tables/TableArea.h"
-
 #include "areas/AreaFlags.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
@@ -16,6 +14,7 @@
 #include "fotree/elements/AllFOs.h"
 #include "pagination/FOPageSequence.h"
 #include "properties/FPNames.h"
+#include "tables/TableArea.h"
 #include "tables/TableImpl.h"
 #include "tables/TableViewportArea.h"
 
@@ -261,13 +260,12 @@ BreakCondition breakBetweenRows(const FObject* next)
     if (!before) {
         const FObject* group = next->getParentFO();
         const FObject* previousGroup = group ? group->getPreviousSiblingFO() : nullptr;
-        const FObject* last = previousGroup && previousGroup->getFOName() == name::table_body
-                                  ? previousGroup->getLastChildFO()
-                                  : nullptr;
+        const FObject* last =
+            previousGroup && previousGroup->getFOName() == name::table_body ? previousGroup->getLastChildFO() : nullptr;
         before = isTableRowFO(last) ? last : nullptr;
     }
-    const BreakCondition after = before ? BreakCondition(before->getComputedProperty(fp::break_after))
-                                        : BreakCondition();
+    const BreakCondition after =
+        before ? BreakCondition(before->getComputedProperty(fp::break_after)) : BreakCondition();
     const BreakCondition beforeNext(next->getComputedProperty(fp::break_before));
     if (beforeNext.isAuto())
         return after;
@@ -277,8 +275,7 @@ BreakCondition breakBetweenRows(const FObject* next)
     return after;
 }
 
-template <typename T>
-T* ancestorOf(const Area* area)
+template <typename T> T* ancestorOf(const Area* area)
 {
     for (Area* a = area ? area->getParentArea() : nullptr; a; a = a->getParentArea())
         if (auto* found = zu_cast<T>(a))
@@ -308,7 +305,8 @@ public:
             return nullptr;
         if (!readPendingBreak())
             return nullptr;
-        if (!m_forced && tableKeepTogether(m_table) == KeepStrength::Always && !(mayGiveWay() && !m_table.isUnbreakable()))
+        if (!m_forced && tableKeepTogether(m_table) == KeepStrength::Always &&
+            !(mayGiveWay() && !m_table.isUnbreakable()))
             return nullNoting();
         TableRowArea* answer = nullptr;
         if (setUp(answer))
@@ -362,8 +360,7 @@ private:
         const TableRowArea* last = m_table.getLastTableRowArea();
         const auto* cell = m_nextFO && last ? zu_cast<TableCellArea>(last->getLastChildArea()) : nullptr;
         if (cell && !cell->isFinished()) {
-            const BreakCondition inside =
-                BlockProgressItem(cell, Item::Close).getBreakConditionWithNextFO(m_nextFO);
+            const BreakCondition inside = BlockProgressItem(cell, Item::Close).getBreakConditionWithNextFO(m_nextFO);
             if (!inside.isAuto()) {
                 m_pending = inside;
                 m_forced = true;
@@ -786,8 +783,8 @@ private:
 
 } // namespace
 
-TableRowArea* TableArea::findBreakPosRowArea(FObject* nextFO, BreakCondition& bc, bool mustBreakInside,
-                                             bool balancing, KeepStrength keep)
+TableRowArea* TableArea::findBreakPosRowArea(FObject* nextFO, BreakCondition& bc, bool mustBreakInside, bool balancing,
+                                             KeepStrength keep)
 {
     return TableBreakSearch(*this, nextFO, bc, mustBreakInside, balancing, keep).run();
 }

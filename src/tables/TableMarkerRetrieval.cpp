@@ -30,10 +30,14 @@ namespace {
 ZuName positionWithinTable(ZuName position)
 {
     switch (position) {
-    case name::first_starting_within_page: return name::first_starting;
-    case name::last_starting_within_page: return name::last_starting;
-    case name::last_ending_within_page: return name::last_ending;
-    default: return position;
+    case name::first_starting_within_page:
+        return name::first_starting;
+    case name::last_starting_within_page:
+        return name::last_starting;
+    case name::last_ending_within_page:
+        return name::last_ending;
+    default:
+        return position;
     }
 }
 

@@ -6,8 +6,6 @@
 // the cell laid out on trial) is split at the room left, under a saved context, and everything the trial made goes
 // again. A trial costs a context save and a deep clone, so each cell is first asked whether there is anything to
 // try at all.
-#include "tables/TableRowArea.h"
-
 #include "areas/AreaFlags.h"
 #include "areas/BlockViewportArea.h"
 #include "common/ZuNames.h"
@@ -20,6 +18,7 @@
 #include "tables/TableCellArea.h"
 #include "tables/TableCellImpl.h"
 #include "tables/TableImpl.h"
+#include "tables/TableRowArea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -168,8 +167,8 @@ class RowBreakCheck
 public:
     RowBreakCheck(TableRowArea& row, Area* skipped, bool atRowStart, KeepStrength keep, bool rawContentTest,
                   bool balance)
-        : m_row(row), m_skipped(skipped), m_atRowStart(atRowStart), m_keep(keep),
-          m_rawContentTest(rawContentTest), m_balance(balance)
+        : m_row(row), m_skipped(skipped), m_atRowStart(atRowStart), m_keep(keep), m_rawContentTest(rawContentTest),
+          m_balance(balance)
     {
     }
 

@@ -1,7 +1,7 @@
 // Where a table breaks: the row before which the break falls within the room, the keeps and row rules that rule
 // rows out, and the rows cut where the room ends inside them. Each table is laid out whole on a tall page whose flow
 // is then cut down, so that the search runs on a finished table with the room the test gives it.
-#include "../containers/ContainerFixture.h"
+#include "TableFixture.h"
 #include "areas/AreaFlags.h"
 #include "common/ZuNames.h"
 #include "engine/KeepBreak.h"
@@ -18,19 +18,11 @@ using ZuCommonNS::zu_cast;
 
 namespace {
 
-// A cell of `lines` lines of 20pt.
-std::string lines(int count, const std::string& attributes = "")
-{
-    std::string blocks;
-    for (int i = 0; i < count; ++i)
-        blocks += "<fo:block>l" + std::to_string(i + 1) + "</fo:block>";
-    return "<fo:table-cell " + attributes + ">" + blocks + "</fo:table-cell>";
-}
-
 // A row 100pt high of one line.
 std::string fixedRow(const std::string& attributes = "")
 {
-    return R"(<fo:table-row block-progression-dimension="100pt" )" + attributes + ">" + lines(1) + "</fo:table-row>";
+    return R"(<fo:table-row block-progression-dimension="100pt" )" + attributes + ">" + cellOfLines(1) +
+           "</fo:table-row>";
 }
 
 std::string row(const std::string& cells, const std::string& attributes = "")
@@ -84,7 +76,7 @@ TEST(TableBreakSearch, BreaksBeforeTheRowThatCrossesTheRoomUnlessThatRowCanBeCut
     ASSERT_NE(whole.table, nullptr);
     EXPECT_EQ(whole.find(), whole.rows()[2]);
 
-    Search cut = tableOf(fixedRow() + fixedRow() + row(lines(5) + lines(1)));
+    Search cut = tableOf(fixedRow() + fixedRow() + row(cellOfLines(5) + cellOfLines(1)));
     ASSERT_NE(cut.table, nullptr);
     TableRowArea* third = cut.rows()[2];
     TableRowArea* continuation = cut.find();
@@ -120,7 +112,8 @@ TEST(TableBreakSearch, KeepsAndRowRulesMoveTheBreakEarlierOrRuleItOut)
         {"keep-with-next on the second row", fixedRow() + fixedRow(R"(keep-with-next="always")") + fixedRow(), "", 2},
         {"keep-with-previous on the third row", fixedRow() + fixedRow() + fixedRow(R"(keep-with-previous="always")"),
          "", 2},
-        {"the third row keeps together", fixedRow() + fixedRow() + row(lines(5), R"(keep-together="always")"), "", 3},
+        {"the third row keeps together", fixedRow() + fixedRow() + row(cellOfLines(5), R"(keep-together="always")"), "",
+         3},
         {"two widows", fixedRow() + fixedRow() + fixedRow(), R"(kzn:table-row-widows="2")", 2},
         {"three orphans", fixedRow() + fixedRow() + fixedRow(), R"(kzn:table-row-orphans="3")", 0},
         {"the table keeps together", fixedRow() + fixedRow() + fixedRow(), R"(keep-together="always")", 0},
@@ -166,7 +159,7 @@ TEST(TableBreakSearch, RowRulesThatCannotBeMetLeaveNoRowPastThePageEnd)
     // Four rows fit a page, five orphans are asked for: the rows still go on, one page after the other, each whole.
     std::string rows;
     for (int r = 1; r <= 6; ++r)
-        rows += row(lines(1));
+        rows += row(cellOfLines(1));
     const std::string table = R"(<fo:table table-layout="fixed" width="150pt" kzn:table-row-orphans="5">)"
                               R"(<fo:table-column column-width="150pt"/><fo:table-body>)" +
                               rows + "</fo:table-body></fo:table>";
@@ -194,11 +187,11 @@ TEST(TableBreakSearch, KeepsThatNoPageCanMeetGiveWayRatherThanRunPastThePageEnd)
     std::string eight;
     std::string chained;
     for (int r = 1; r <= 8; ++r) {
-        eight += row(lines(1));
-        chained += row(lines(1), R"(keep-with-next="always")");
+        eight += row(cellOfLines(1));
+        chained += row(cellOfLines(1), R"(keep-with-next="always")");
     }
     const Case cases[] = {
-        {"a row kept together", "", row(lines(10), R"(keep-together="always")"), 3},
+        {"a row kept together", "", row(cellOfLines(10), R"(keep-together="always")"), 3},
         {"a table kept together", R"(keep-together="always")", eight, 2},
         {"rows kept with the next", "", chained, 2},
     };

@@ -90,4 +90,13 @@ inline std::string cell(const std::string& text, const std::string& attributes =
     return "<fo:table-cell " + attributes + "><fo:block>" + text + "</fo:block></fo:table-cell>";
 }
 
+// A cell of `count` one-line blocks, l1, l2, ...
+inline std::string cellOfLines(int count, const std::string& attributes = "")
+{
+    std::string blocks;
+    for (int i = 0; i < count; ++i)
+        blocks += "<fo:block>l" + std::to_string(i + 1) + "</fo:block>";
+    return "<fo:table-cell " + attributes + ">" + blocks + "</fo:table-cell>";
+}
+
 } // namespace GyrEngine::testing

@@ -1,7 +1,7 @@
 // Whether a break may fall inside a table row: each cell's keep-together (within the page only in the last column
 // of a page, voided by a keep-together limit its content passes), and at the row's top only cells coming down from
 // an earlier row can hold it. Each table is laid out whole on a tall page whose flow is then cut to 250pt.
-#include "../containers/ContainerFixture.h"
+#include "TableFixture.h"
 #include "common/ZuNames.h"
 #include "engine/KeepBreak.h"
 #include "tables/TableArea.h"
@@ -15,14 +15,6 @@ namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
 
 namespace {
-
-std::string lines(int count, const std::string& attributes = "")
-{
-    std::string blocks;
-    for (int i = 0; i < count; ++i)
-        blocks += "<fo:block>l" + std::to_string(i + 1) + "</fo:block>";
-    return "<fo:table-cell " + attributes + ">" + blocks + "</fo:table-cell>";
-}
 
 struct Rows
 {
@@ -43,7 +35,8 @@ Rows rowsOf(const std::string& rows, int columns = 1)
         R"(<fo:flow flow-name="xsl-region-body"><fo:table table-layout="fixed" width="160pt">)"
         R"(<fo:table-column column-width="80pt"/><fo:table-column column-width="80pt"/><fo:table-body>)"
         R"(<fo:table-row block-progression-dimension="200pt">)" +
-        lines(1) + "</fo:table-row>" + rows + "</fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
+        cellOfLines(1) + "</fo:table-row>" + rows +
+        "</fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
     Rows result{parseFO(document), {}, {}};
     result.pages = formatPages(result.parsed);
     if (result.pages.empty())
@@ -81,7 +74,8 @@ TEST(TableRowSplit, ACellKeepsItsRowTogetherUnlessItsLimitVoidsTheKeep)
         {R"(keep-together="always" kzn:keep-together-limit="300pt")", 1, false},
     };
     for (const Case& c : cases) {
-        Rows t = rowsOf("<fo:table-row>" + lines(5, c.cellAttributes) + lines(1) + "</fo:table-row>", c.columns);
+        Rows t =
+            rowsOf("<fo:table-row>" + cellOfLines(5, c.cellAttributes) + cellOfLines(1) + "</fo:table-row>", c.columns);
         ASSERT_EQ(t.rows.size(), 2u) << c.cellAttributes;
         EXPECT_EQ(breakableInside(t.rows[1]), c.breakable) << c.cellAttributes << " in " << c.columns;
     }
@@ -89,14 +83,13 @@ TEST(TableRowSplit, ACellKeepsItsRowTogetherUnlessItsLimitVoidsTheKeep)
 
 TEST(TableRowSplit, AtTheRowTopOnlyACellComingDownFromAboveCanHoldTheBreak)
 {
-    Rows plain = rowsOf("<fo:table-row>" + lines(5) + lines(1) + "</fo:table-row>");
+    Rows plain = rowsOf("<fo:table-row>" + cellOfLines(5) + cellOfLines(1) + "</fo:table-row>");
     ASSERT_EQ(plain.rows.size(), 2u);
-    EXPECT_TRUE(plain.rows[1]->checkTableRowBreakable(nullptr, true, KeepStrength(KeepStrength::Always), false,
-                                                      false));
+    EXPECT_TRUE(plain.rows[1]->checkTableRowBreakable(nullptr, true, KeepStrength(KeepStrength::Always), false, false));
 
     // A cell spanning both rows whose content keeps together reaches across the top of the second row.
-    Rows spanning = rowsOf("<fo:table-row>" + lines(8, R"(number-rows-spanned="2" keep-together="always")") +
-                           lines(1) + "</fo:table-row><fo:table-row>" + lines(1) + "</fo:table-row>");
+    Rows spanning = rowsOf("<fo:table-row>" + cellOfLines(8, R"(number-rows-spanned="2" keep-together="always")") +
+                           cellOfLines(1) + "</fo:table-row><fo:table-row>" + cellOfLines(1) + "</fo:table-row>");
     ASSERT_EQ(spanning.rows.size(), 3u);
     EXPECT_FALSE(spanning.rows[2]->checkTableRowBreakable(nullptr, true, KeepStrength(), false, false));
 }
@@ -105,7 +98,7 @@ TEST(TableRowSplit, ARowThatCannotBeCutIsMarkedUntilACheckPasses)
 {
     // Nothing keeps the cell together, but its one line is 100pt high and the room left is 50pt.
     const std::string kept = R"(<fo:table-cell><fo:block line-height="100pt">tall</fo:block></fo:table-cell>)";
-    Rows t = rowsOf("<fo:table-row>" + kept + lines(1) + "</fo:table-row>");
+    Rows t = rowsOf("<fo:table-row>" + kept + cellOfLines(1) + "</fo:table-row>");
     ASSERT_EQ(t.rows.size(), 2u);
     TableRowArea* row = t.rows[1];
     EXPECT_FALSE(row->isUnbreakable());
