@@ -161,8 +161,11 @@ void TextBreakSearch::prepareLanguage()
         if (m_thaiHyphenation)
             m_hyphenWidth = m_text.calcTextWidthRange2(m_text.getHyphenationCharacter()).value;
     }
-    m_emergency = (m_context && m_context->m_dummyMode) ||
-                  m_text.getTrait(fp::word_wrap).getNameValue() == name::break_word;
+    // A cell measured for its column widths keeps its words whole, whatever word-wrap says: its minimum width is
+    // that of its widest word.
+    const bool measuring = m_context && m_context->m_measuringMode;
+    m_emergency = !measuring && ((m_context && m_context->m_dummyMode) ||
+                                 m_text.getTrait(fp::word_wrap).getNameValue() == name::break_word);
 
     if (const FObject* fo = m_line.getFObject()) {
         m_hanging = fo->getHangingPunctuation();

@@ -86,6 +86,20 @@ TEST(TableWidths, AutomaticLayoutGivesEachColumnItsWidestCell)
     EXPECT_NEAR(widths[1], formatted.cellAt(2, 2)->widths().maxWidth, 0.01);
 }
 
+TEST(TableWidths, ACellsMinimumWidthIsItsWidestWord)
+{
+    // Measured at no width, the lines break between words only, although a word too long for a real line may be
+    // broken inside.
+    auto formatted = formatTables(
+        table("", body({{cell("unbroken"), cell("eeee eeee eeee eeee")}, {cell("eeee"), cell("x")}}),
+              R"(width="160pt")"));
+    const TableCellImpl::Widths& word = formatted.cellAt(1, 1)->widths();
+    EXPECT_GT(word.minWidth, 0.0f);
+    EXPECT_NEAR(word.minWidth, word.maxWidth, 0.01);
+    EXPECT_NEAR(formatted.cellAt(1, 2)->widths().minWidth, formatted.cellAt(2, 1)->widths().maxWidth, 0.01);
+    EXPECT_GE(formatted.columnWidths()[0], word.minWidth - 0.01f);
+}
+
 TEST(TableWidths, TheAutomaticLayoutLimitStopsMeasuring)
 {
     std::vector<std::vector<std::string>> rows(6, std::vector<std::string>{cell("word")});
