@@ -11,6 +11,7 @@
 #include "common/ZuUri.h"
 #include "common/ZuXmlParser.h"
 #include "common/ZuXmlUtil.h"
+#include "css/StyleSheetPI.h"
 #include "engine/Formatter.h"
 #include "fotree/FOTree.h"
 #include "settings/FormatterSettings.h"
@@ -154,6 +155,10 @@ public:
             return ExitStatus::NothingWritten;
         if (!savedTree) {
             m_formatter->loadDocument(uri->toString());
+            // The sheets that the document's processing instructions name, before the document's own links.
+            if (m_formatter->getFormatterType() != Formatter::FormatterType::XslFo)
+                GyrEngine::StyleSheetPI::applyCSSStyleSheetPI(m_formatter.get(), uri->toString(), uri->toString(),
+                                                              UnicodeString(), UnicodeString());
             reportErrors();
             if (m_twoPass)
                 formatWithoutOutput();

@@ -90,6 +90,10 @@ public:
     QmFieldManager* getFieldManager();
     // The CSS page maker; null for XSL-FO documents.
     RootManager* getRootManager() const;
+    // Of a CSS document: the direction its wrapper element gave (ltr, rtl or none), which page masters are
+    // chosen by, and whether its base URI was supplied by the engine rather than written in the document.
+    ZuName documentDirection;
+    bool suppliedBaseUri = false;
     // Whether script fonts apply to kana (from the font configuration, or from a script-font declaration).
     bool hasKanaScriptFonts() const { return m_hasKanaScriptFonts; }
     void setHasKanaScriptFonts(bool on) { m_hasKanaScriptFonts = on; }

@@ -32,6 +32,10 @@ public:
 
     std::vector<ZuPtr<CSSPropertyDeclaration>> declarations;
     CSSRule* parentRule = nullptr;
+    // Of an @counter-style rule's block: its style was refused once, and it is being applied (so that a fallback
+    // that comes back to it ends).
+    bool appliedAndFailed = false;
+    bool beingApplied = false;
 };
 
 } // namespace GyrEngine

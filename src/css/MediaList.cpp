@@ -2,6 +2,7 @@
 
 #include "common/ZuNames.h"
 #include "css/CSSParser.h"
+#include "css/XcssFormatter.h"
 #include "engine/Formatter.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
@@ -44,34 +45,12 @@ void MediaList::addMedium(ZuCommonNS::ZuName medium)
 
 bool MediaList::isMediumEnabled(const Formatter* formatter, ZuCommonNS::ZuName medium)
 {
-    if (medium == ZuCommonNS::ZuName() || medium == name::all)
-        return true;
-    UnicodeString configured(u"print");
-    if (formatter)
-        if (QmSettings* settings = formatter->getEffectiveSettings())
-            configured = settings->getFormatterSettings()->getCssMediaType();
-    const UnicodeString wanted = medium.toString();
-    // The option may list several words.
-    std::int32_t start = 0;
-    while (start <= configured.length()) {
-        std::int32_t end = configured.indexOf(u' ', start);
-        if (end < 0)
-            end = configured.length();
-        if (end > start && configured.compare(start, end - start, wanted) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
+    return XcssFormatter::isMediaEnableForFormatter(formatter, medium);
 }
 
 bool MediaList::isEnabled(const Formatter* formatter, const MediaList* list)
 {
-    if (!list || list->media.empty())
-        return true;
-    for (ZuCommonNS::ZuName medium : list->media)
-        if (isMediumEnabled(formatter, medium))
-            return true;
-    return false;
+    return XcssFormatter::isMediaEnableForFormatter(formatter, list);
 }
 
 } // namespace GyrEngine

@@ -21,8 +21,9 @@ public:
     // Moves the name to the end, adding it when missing.
     void addMedium(ZuCommonNS::ZuName medium);
 
-    // Whether a medium applies to what the formatter makes: the empty name and "all" always; otherwise the name
-    // must be the formatter's css-media-type option or one of its words ("print" without a formatter).
+    // Whether a medium applies to what the formatter makes (XcssFormatter::isMediaEnableForFormatter): the empty
+    // name and "all" always; otherwise the name must be the css-media-type option or one of the media it lists
+    // ("print" without a formatter).
     static bool isMediumEnabled(const Formatter* formatter, ZuCommonNS::ZuName medium);
     // Whether any medium of the list applies; no list and an empty list apply always.
     static bool isEnabled(const Formatter* formatter, const MediaList* list);

@@ -67,6 +67,10 @@ public:
     virtual ZuName getId(bool xmlId) const;
     // The `class` attribute of a MathML or SVG element; empty for other elements (HTML elements answer their own).
     virtual UnicodeString getClassName() const;
+    // attr(): the attribute's value converted by the type, its namespace prefix resolved through `sheet`'s
+    // @namespace rules (none without a sheet); the fallback when the attribute is missing.
+    ZuValue attrWithStyleSheet(ZuName attribute, ZuName type, const ZuValue& fallback, ZuName prefix,
+                               const CSSStyleSheet* sheet) const;
     // The sheet an element stands for (a `style` element); null here.
     virtual CSSStyleSheet* getSheet() const { return nullptr; }
     // The language of the element: its xml:lang, else its parent element's, else its computed language and country.
@@ -84,7 +88,7 @@ public:
     // no model under a CSS parent without one.
     void setDisplayModel(ZuName display, bool check);
     // Only without a model: the model of the computed display (root for the root element).
-    void applyDisplayModel(bool check);
+    virtual void applyDisplayModel(bool check);
     bool needDisplayModel() const override { return !m_displayModel; }
     void clearDisplayModel() override;
     // Drops the models that a temporary cascade gave this element and its ancestors, outermost last.
@@ -253,6 +257,9 @@ public:
     // items and tables, whose box holds their own content).
     void startAbsolutePositionBox(bool container);
     void endAbsolutePositionBox();
+    // Registers an area whose text the element corrects once later layout is known, with the element (once) and
+    // with the context.
+    void addToPending(Area* area);
     // The running() name of the element's position; empty when it is not a running element.
     ZuName getRunningId() const;
     // What the formatting hooks ask of generated content: the ::before or ::after child cascaded (and removed
@@ -269,6 +276,8 @@ public:
     void closeCounterScope();
     // The element's value of a named counter; `found` says whether one is in scope.
     int getCounterValue(const ZuValue& counter, bool* found) const;
+    // Forgets the counters the context holds for the element's children (the body, before the run goes on).
+    void removeContextCounters();
     // Whether a page shows nothing but out-of-line content; whether an area is out of line.
     static bool s_isBlankPage(PageViewportArea* page);
     static bool s_isOutOfLineArea(const Area* area);
@@ -325,6 +334,11 @@ public:
 protected:
     // Copies into a fresh clone what a clone keeps of a CSS element.
     void copyCssStateInto(XcssElement& copy) const;
+    // One record of a declaration at an origin (the current one for the cascade), with the next collection
+    // number; the record set is made on first use.
+    void addRecord(CSSPropertyDeclaration* declaration, const class SelectorSpecificity& specificity,
+                   CSSStyleSheet* sheet);
+    void addRecord(CSSPropertyDeclaration* declaration, std::int32_t origin);
 
 private:
     // The element's display value after the bidi and writing-mode adjustments of an inline box.
@@ -335,9 +349,6 @@ private:
     // Collects the style text of an SVG fragment rooted here from a sheet's rules.
     bool isSvgFragmentRoot() const;
     void collectSvgStyleText(CSSStyleSheet* sheet);
-    // One record of a declaration at the current origin.
-    void addRecord(CSSPropertyDeclaration* declaration, const class SelectorSpecificity& specificity,
-                   CSSStyleSheet* sheet);
     // The rules of a list, in source order, handed to applyRule.
     void applyRuleList(const CSSRuleList* rules);
     // Writes one record's declaration.

@@ -175,6 +175,14 @@ void XcssElement::addRecord(CSSPropertyDeclaration* declaration, const SelectorS
     m_cascadedProperties->records.push_back(std::move(record));
 }
 
+void XcssElement::addRecord(CSSPropertyDeclaration* declaration, std::int32_t origin)
+{
+    if (!m_cascadedProperties)
+        m_cascadedProperties = ZuCommonNS::makeZu<CSSPropertyWithPrioritySet>();
+    m_cascadeOrigin = origin;
+    addRecord(declaration, SelectorSpecificity(), nullptr);
+}
+
 void XcssElement::applyStyleSheet(CSSStyleSheet* sheet)
 {
     if (!sheet || !isMediaEnableForFormatter(sheet->media.get()) || !sheet->cssRules)

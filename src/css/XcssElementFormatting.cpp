@@ -231,9 +231,17 @@ void XcssElement::anchorPendingContent(FContext& context)
     if (!anchor)
         return;
     context.beginArea(anchor.get());
-    context.addPendingArea(anchor.get());
-    if (std::find(pendingAreaIds.begin(), pendingAreaIds.end(), anchor->getAreaId()) == pendingAreaIds.end())
-        pendingAreaIds.push_back(anchor->getAreaId());
+    addToPending(anchor.get());
+}
+
+void XcssElement::addToPending(Area* area)
+{
+    if (!area)
+        return;
+    if (FContext* context = getFContext())
+        context->addPendingArea(area);
+    if (std::find(pendingAreaIds.begin(), pendingAreaIds.end(), area->getAreaId()) == pendingAreaIds.end())
+        pendingAreaIds.push_back(area->getAreaId());
 }
 
 void XcssElement::applyPageCounter(FContext& context)

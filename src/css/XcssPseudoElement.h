@@ -6,8 +6,11 @@
 #pragma once
 
 #include "css/XcssElement.h"
+#include "fotree/elements/CounterStyleImpl.h"
 
 namespace GyrEngine {
+
+class CSSStyleDeclaration;
 
 class XcssPseudoElement : public XcssElement
 {
@@ -19,9 +22,100 @@ public:
     bool isPseudoElement() const override { return true; }
     // Whether the pseudo-element stays in the document tree; the cascade removes the children that do not.
     virtual bool isAvailablePseudoElement() const { return true; }
+    // Clears the lines still to sink beside an initial letter, which belong to the text around the box.
+    void beforeFormatting() override;
+
+    // Takes the declarations of a block straight into the element's records (holders of @-rules, which no
+    // selector matches), at the origin of the sheet the block stands in and in block order; a null block adds
+    // nothing.
+    void addCssRulesProperty(CSSStyleDeclaration* block);
+    // The same, then the records are applied.
+    void addAndApplyCssRulesProperty(CSSStyleDeclaration* block);
+    // attr() read from another element's attributes, namespace prefixes resolved through the sheet that set this
+    // element's `content`; the fallback without a target.
+    ZuValue getTargetAttr(const XcssElement* target, ZuName attribute, ZuName type, const ZuValue& fallback,
+                          ZuName prefix) const;
+    // From the element the pseudo-element belongs to, and from the element just before it.
+    ZuValue getParentAttr(ZuName attribute, ZuName type, const ZuValue& fallback, ZuName prefix) const;
+    ZuValue getPreviousAttr(ZuName attribute, ZuName type, const ZuValue& fallback, ZuName prefix) const;
 
     // The element it was made for; set when it is appended.
     XcssElement* owner = nullptr;
+};
+
+// ::before and ::after: their attr() reads the element they belong to, and an empty one leaves no area behind.
+class BeforePseudoElement : public XcssPseudoElement
+{
+    ZU_DECLARE_TYPE(BeforePseudoElement, XcssPseudoElement, 0xFD89ABC2)
+public:
+    using XcssPseudoElement::XcssPseudoElement;
+    bool isContentAppliable() const override { return true; }
+    void beforeFormatting() override;
+    ZuValue attr(ZuName attribute, ZuName type, const ZuValue& fallback, ZuName prefix) const override;
+};
+
+class AfterPseudoElement : public XcssPseudoElement
+{
+    ZU_DECLARE_TYPE(AfterPseudoElement, XcssPseudoElement, 0x4296DA3D)
+public:
+    using XcssPseudoElement::XcssPseudoElement;
+    bool isContentAppliable() const override { return true; }
+    void beforeFormatting() override;
+    ZuValue attr(ZuName attribute, ZuName type, const ZuValue& fallback, ZuName prefix) const override;
+};
+
+// The marker box of a list item, and of a footnote or side note.
+class MarkerPseudoElement : public XcssPseudoElement
+{
+    ZU_DECLARE_TYPE(MarkerPseudoElement, XcssPseudoElement, 0x9E537389)
+public:
+    using XcssPseudoElement::XcssPseudoElement;
+    bool isContentAppliable() const override { return true; }
+};
+
+class FootnoteMarkerPseudoElement : public MarkerPseudoElement
+{
+    ZU_DECLARE_TYPE(FootnoteMarkerPseudoElement, MarkerPseudoElement, 0xAE0B8D3A)
+public:
+    using MarkerPseudoElement::MarkerPseudoElement;
+};
+
+class SidenoteMarkerPseudoElement : public MarkerPseudoElement
+{
+    ZU_DECLARE_TYPE(SidenoteMarkerPseudoElement, MarkerPseudoElement, 0xAA39152D)
+public:
+    using MarkerPseudoElement::MarkerPseudoElement;
+};
+
+// The call that a footnote leaves in the text; its attr() reads the element just before it.
+class FootnoteCallPseudoElement : public XcssPseudoElement
+{
+    ZU_DECLARE_TYPE(FootnoteCallPseudoElement, XcssPseudoElement, 0x6EAE4C3F)
+public:
+    using XcssPseudoElement::XcssPseudoElement;
+    bool isContentAppliable() const override { return true; }
+    ZuValue attr(ZuName attribute, ZuName type, const ZuValue& fallback, ZuName prefix) const override;
+};
+
+class SidenoteCallPseudoElement : public XcssPseudoElement
+{
+    ZU_DECLARE_TYPE(SidenoteCallPseudoElement, XcssPseudoElement, 0x0CB22FE8)
+public:
+    using XcssPseudoElement::XcssPseudoElement;
+};
+
+class FirstLetterPseudoElement : public XcssPseudoElement
+{
+    ZU_DECLARE_TYPE(FirstLetterPseudoElement, XcssPseudoElement, 0x9CB05E6E)
+public:
+    using XcssPseudoElement::XcssPseudoElement;
+};
+
+class FirstLinePseudoElement : public XcssPseudoElement
+{
+    ZU_DECLARE_TYPE(FirstLinePseudoElement, XcssPseudoElement, 0x46847E95)
+public:
+    using XcssPseudoElement::XcssPseudoElement;
 };
 
 // An anonymous table or ruby box that the cascade puts around content its parent cannot hold.
@@ -31,6 +125,72 @@ class AnonymousPseudoElement : public XcssPseudoElement
 public:
     using XcssPseudoElement::XcssPseudoElement;
     bool isContentAppliable() const override { return true; }
+};
+
+// The holders of @font-face, @script-font and @counter-style rules: never in the flow (display none), formatted
+// on their own to register what the rule declares.
+class XcssFontFace : public XcssPseudoElement
+{
+    ZU_DECLARE_TYPE(XcssFontFace, XcssPseudoElement, 0x1C330E23)
+public:
+    using XcssPseudoElement::XcssPseudoElement;
+    void startFormatting() override;
+};
+
+class XcssScriptFont : public XcssPseudoElement
+{
+    ZU_DECLARE_TYPE(XcssScriptFont, XcssPseudoElement, 0xF9ADE05D)
+public:
+    using XcssPseudoElement::XcssPseudoElement;
+    void startFormatting() override;
+};
+
+class XcssCounterStyle : public XcssPseudoElement, public CounterStyleImpl
+{
+    ZU_DECLARE_TYPE(XcssCounterStyle, XcssPseudoElement, 0xB43532BD)
+public:
+    using XcssPseudoElement::XcssPseudoElement;
+    void startFormatting() override;
+};
+
+// The set of page masters that a document's @page rules make; the masters are its children.
+class XcssPageMasterSet : public XcssPseudoElement
+{
+    ZU_DECLARE_TYPE(XcssPageMasterSet, XcssPseudoElement, 0x040FF778)
+public:
+    using XcssPseudoElement::XcssPseudoElement;
+    // Makes a page master of each @page rule of the document's sheets.
+    void applyCssPageRules();
+    // A master of that name and page position, page type and blank condition, appended to the set.
+    XcssElement* makePageMaster(ZuName pageName, ZuName position, ZuName type, ZuName blank);
+    bool hasPageMaster() const;
+};
+
+// The masters of page-margin boxes and of the footnote and side-note areas of a page.
+class XcssPageMarginMaster : public XcssPseudoElement
+{
+    ZU_DECLARE_TYPE(XcssPageMarginMaster, XcssPseudoElement, 0x82D5C933)
+public:
+    using XcssPseudoElement::XcssPseudoElement;
+};
+
+class XcssPageFootnoteMaster : public XcssPseudoElement
+{
+    ZU_DECLARE_TYPE(XcssPageFootnoteMaster, XcssPseudoElement, 0xBB8AB354)
+public:
+    using XcssPseudoElement::XcssPseudoElement;
+    bool isLineAreaGenerator() const override { return true; }
+    // The cascade, and then the model of the computed display when there is none yet.
+    FObject* applyCssRules(bool temporary, bool check) override;
+};
+
+class XcssPageSidenoteMaster : public XcssPseudoElement
+{
+    ZU_DECLARE_TYPE(XcssPageSidenoteMaster, XcssPseudoElement, 0x15062AA5)
+public:
+    using XcssPseudoElement::XcssPseudoElement;
+    bool isLineAreaGenerator() const override { return true; }
+    FObject* applyCssRules(bool temporary, bool check) override;
 };
 
 // XcssPageMaster: the page master of a CSS page, with the page position it was chosen for.

@@ -230,6 +230,10 @@ public:
     ZuUri m_userStyleSheetUri;
     UnicodeString m_viewMode;
 
+protected:
+    // Forgets the pages last handed out by nextPage and getPageForRender, as a new run starts.
+    void releaseHandedOutPages();
+
 private:
     class ErrorQueue;
     class CounterStyles;

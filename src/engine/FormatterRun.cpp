@@ -27,15 +27,14 @@ namespace GyrEngine {
 namespace name = ZuCommonNS::name;
 using ZuCommonNS::ZuNode;
 
-namespace {
-
-// The file-access limit of the run's document.
 ZuCommonNS::ZuFileAccess documentAccess(const Formatter& formatter)
 {
     auto mode = ZuCommonNS::ZuFileAccess::modeFromOption(formatter.getEffectiveSettings()->getDescendantOrSelfFiles());
     FOTree* document = formatter.getFODocument();
     return ZuCommonNS::ZuFileAccess(mode, document ? ZuUri(document->getDocumentUri()) : ZuUri());
 }
+
+namespace {
 
 ZuError startFailure(const char16_t* reason)
 {
@@ -77,8 +76,7 @@ void Formatter::startFormatting(bool)
     // The second pass keeps the context that prepareTwoPassFormatting made, with the first pass's ids.
     if (m_passMode != 2 || !m_context)
         setContext(new FContext());
-    m_currentPage = nullptr;
-    m_renderPage = nullptr;
+    releaseHandedOutPages();
     m_areaTree->setBaseUri(m_foTree->getBaseUri());
     m_context->startFormatting(root);
     ZuPtr<AreaRoot> areaRoot(root->generateArea(name::AreaRoot, nullptr));
@@ -90,6 +88,12 @@ void Formatter::startFormatting(bool)
     while (FObject* fo = m_context->nextFormatting(nullptr))
         if (fo->getFOName() == name::page_sequence)
             break;
+}
+
+void Formatter::releaseHandedOutPages()
+{
+    m_currentPage = nullptr;
+    m_renderPage = nullptr;
 }
 
 void Area::checkRequiredVersion() const

@@ -1,6 +1,7 @@
 // Provisional: generated content (pseudo-elements and content, quotes, counters, named strings, running elements
 // and first letters) comes with its own work on CSS elements. Until then an element generates nothing: no
-// ::before or ::after child, no quote marks, no counters in scope, no named string and no running element.
+// ::before or ::after child, no quote marks, no counters in scope, no named string and no running element, and
+// attr() reads the element's own attribute as a formatting object does.
 #include "css/XcssElement.h"
 
 namespace GyrEngine {
@@ -36,5 +37,14 @@ void XcssElement::enterRunningElement(ZuName) {}
 void XcssElement::startRunningElementSpan() {}
 
 void XcssElement::closeCounterScope() {}
+
+void XcssElement::removeContextCounters() {}
+
+// Until attr() is written, namespace prefixes are not resolved through the sheet.
+ZuValue XcssElement::attrWithStyleSheet(ZuName attribute, ZuName type, const ZuValue& fallback, ZuName prefix,
+                                        const CSSStyleSheet*) const
+{
+    return FObject::attr(attribute, type, fallback, prefix);
+}
 
 } // namespace GyrEngine

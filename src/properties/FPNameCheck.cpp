@@ -310,6 +310,9 @@ bool ValueCheck::checkKeyword(ZuValue& value)
     if (cssSyntax()) {
         if (m_def.has(FPF_NAME) || isCSSWideKeyword(keyword))
             return true;
+        // One identifier is a family of its own (a generic one like serif, or a name).
+        if (m_def.name == name::font_family)
+            return true;
         if (!hasPlainCSSName() && m_def.takesText())
             return true;
         return m_property.takesEnumToken(keyword);

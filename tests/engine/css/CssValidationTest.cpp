@@ -81,6 +81,8 @@ TEST(CssValidation, ValuesAreKeptCheckedOrRefused)
         {u"color: nosuchcolour", "", {code(Code::CssInvalidPropertyValue)}},
         {u"font-weight: 1000", "1000", {}},
         {u"font-weight: bold", "bold", {}},
+        {u"font-family: monospace", "monospace", {}}, // one identifier is a family
+        {u"font-family: Courier, monospace", "Courier, monospace", {}},
         {u"font-weight: 1001", "", {code(Code::CssInvalidPropertyValue)}},
         {u"font-weight: 0", "", {code(Code::CssInvalidPropertyValue)}},
         {u"font-weight: 400.5", "", {code(Code::CssInvalidPropertyValue)}},

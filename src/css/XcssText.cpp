@@ -1,0 +1,108 @@
+// The text node of CSS documents: leader content, texts corrected after layout, and their bidi adapter.
+#include "css/XcssText.h"
+
+#include "areas/Area.h"
+#include "common/ZuNames.h"
+#include "css/XcssElement.h"
+#include "css/XcssPseudoElement.h"
+#include "engine/FContext.h"
+#include "properties/FPNames.h"
+#include "text/QmBidiManagerRev41IF.h"
+
+#include <algorithm>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+ZuPtr<ZuNode> XcssText::cloneNode(bool) const
+{
+    return ZuPtr<ZuNode>(ZuCommonNS::makeZu<XcssText>(getOwnerDocument(), getText()).get());
+}
+
+GyrText::BidiProcIF* XcssText::asBidiProcIF(bool)
+{
+    std::unique_ptr<GyrText::BidiProcIF>& adapter = bidiAdapter();
+    if (!adapter) {
+        FContext* context = getFContext();
+        auto* manager = context ? zu_cast<GyrText::QmBidiManagerRev41IF>(context->getBidiManager()) : nullptr;
+        adapter = std::make_unique<BidiProcCSSText>(this, manager && manager->isCssPendingContent());
+    }
+    return adapter.get();
+}
+
+void XcssText::startFormatting()
+{
+    FContext* context = getFContext();
+    if (!context)
+        return;
+    if (leader) {
+        ZuPtr<Area> area = generateArea(name::Leader, context->m_currentArea.get());
+        if (area) {
+            area->setTrait(fp::leader_pattern, ZuValue(ZuName(name::use_content)));
+            context->beginArea(area.get());
+        }
+    }
+    const UnicodeString text = getText();
+    if (text.isEmpty() || context->makeTextAreas(text, nullptr) == 0 || !pendingElement)
+        return;
+
+    // The text of a pending element is corrected through the first piece of the last area it made, when that
+    // area belongs to the element itself or to the anonymous boxes around its text.
+    Area* current = context->m_currentArea.get();
+    Area* last = current ? zu_cast<Area>(current->getLastChild()) : nullptr;
+    if (!last)
+        return;
+    FObject* owner = current->getFObject();
+    if (owner && owner != pendingElement && owner->isA(AnonymousPseudoElement::s_typeID))
+        owner = zu_cast<FObject>(owner->getParentNode());
+    while (owner && owner != pendingElement) {
+        if (!owner->isAutoIns())
+            return;
+        owner = zu_cast<FObject>(owner->getParentNode());
+    }
+    if (!owner)
+        return;
+    const std::vector<std::int32_t>& ids = pendingElement->pendingAreaIds;
+    if (std::find(ids.begin(), ids.end(), last->getAreaId()) != ids.end())
+        return;
+    pendingElement->addToPending(last->getFirstContinued());
+}
+
+void XcssText::endFormatting()
+{
+    if (leader)
+        if (FContext* context = getFContext())
+            context->finishArea();
+}
+
+GyrText::BidiElement* XcssText::prepareBidiCssPendingElement(ZuCommonNS::ZuNode* other, bool moving, bool keep)
+{
+    auto* receiver = zu_cast<XcssText>(other);
+    if (!pendingElement) {
+        if (!moving || !leader || !receiver)
+            return nullptr;
+        receiver->leader = true;
+        leader = false;
+        return receiver;
+    }
+    if (!keep && receiver) {
+        receiver->pendingElement = pendingElement;
+        receiver->pendingValue = pendingValue.clone();
+    }
+    if (moving) {
+        pendingElement = nullptr;
+        if (leader && receiver) {
+            receiver->leader = true;
+            leader = false;
+        }
+    }
+    return keep ? nullptr : receiver;
+}
+
+void XcssText::finishBidiCssPendingElement(GyrText::BidiElement* element)
+{
+    pendingElement = zu_cast<XcssElement>(element);
+}
+
+} // namespace GyrEngine
