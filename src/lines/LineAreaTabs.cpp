@@ -193,7 +193,8 @@ ZuLength LineArea::treatPendingTabAlignStr(TextArea* area, const UnicodeString& 
     const int at = text.indexOf(m_pendingTabAlignString);
     if (at < 0)
         return ZuLength::autoLength();
-    const float before = at == 0 ? 0.0f : float(area->calcTextWidthRange(area->getTextWithGlyphInfo(), 0, at, nullptr).value);
+    const float before =
+        at == 0 ? 0.0f : float(area->calcTextWidthRange(area->getTextWithGlyphInfo(), 0, at, nullptr).value);
     return before + float(area->getPositionRange().value);
 }
 
@@ -220,7 +221,7 @@ void LineArea::treatPendingTab(ZuLength end)
 
     const auto setWidth = [this](float width) { m_pendingTab->setIPDimRange(QmLengthRange::fixed(width)); };
     for (;;) {
-        const float target = m_pendingTabAlign == name::center ? (s + e) * 0.5f
+        const float target = m_pendingTabAlign == name::center  ? (s + e) * 0.5f
                              : m_pendingTabAlign == name::start ? s
                                                                 : e;
         if (!nextTab) {

@@ -241,8 +241,7 @@ void TextArea::makeLineNumberArea(LineArea* line, int n)
     int number = n;
     if (n >= 1) {
         UnicodeString prefix;
-        const UnicodeString formatted =
-            line->getFormattedPageNumber(&prefix, nullptr, nullptr, Area::LINE_NUMBER, n);
+        const UnicodeString formatted = line->getFormattedPageNumber(&prefix, nullptr, nullptr, Area::LINE_NUMBER, n);
         text = prefix + formatted;
         if (text.isEmpty()) {
             text = u".";
@@ -263,8 +262,8 @@ void TextArea::makeLineNumberArea(LineArea* line, int n)
     const MarkScript script = scriptOfMark(text, options ? options->members().defaultLang : QmLang());
     GyrFont::QmFont* font = nullptr;
     if (GyrFont::QmFontManager* fonts = fontManagerOf(line))
-        font = fonts->selectFontEx(fo->getLineNumberFontFamily(), static_cast<int>(fo->getWritingMode()),
-                                   script.script, script.lang, 0xFFFF, GyrFont::QmFontManager::FallbackNone,
+        font = fonts->selectFontEx(fo->getLineNumberFontFamily(), static_cast<int>(fo->getWritingMode()), script.script,
+                                   script.lang, 0xFFFF, GyrFont::QmFontManager::FallbackNone,
                                    fo->getLineNumberFontWeight(), fo->getLineNumberFontStyle(), ZuValue(name::normal),
                                    name::none, false);
     ZuLength size = fo->getLineNumberFontSize();
@@ -597,8 +596,8 @@ void TextArea::makeLineContinuedArea(LineArea* line, const UnicodeString& mark)
     if (GyrFont::QmFontManager* fonts = fontManagerOf(line))
         font = fonts->selectFontEx(family.toString(), static_cast<int>(fo->getWritingMode()), script.script,
                                    script.lang, script.lookup, GyrFont::QmFontManager::FallbackNone,
-                                   weight.getIntegerValue(), style.getNameValue(), ZuValue(name::normal), name::none,
-                                   false);
+                                   weight.isNumber() ? weight.getIntegerValue() : 400, style.getNameValue(),
+                                   ZuValue(name::normal), name::none, false);
     setTextFont(mark, font, size.getLengthValue(), fo->getFontSizeAdjust(), script.script);
     setWritingMode(static_cast<ZuWritingMode>(static_cast<int>(fo->getWritingMode()) & 7));
 
@@ -614,8 +613,8 @@ void TextArea::makeLineContinuedArea(LineArea* line, const UnicodeString& mark)
 
     // Past the end of the line, outside its block's end padding and border by the mark's offset.
     const Area* block = line->getParentArea();
-    const float edge = block ? float(block->getPadding(QmSide_end)) + float(block->getBorderWidth(QmSide_end, false))
-                             : 0.0f;
+    const float edge =
+        block ? float(block->getPadding(QmSide_end)) + float(block->getBorderWidth(QmSide_end, false)) : 0.0f;
     const ZuValue offset = fo->getComputedProperty(fp::line_continued_mark_offset);
     const float distance = offset.isLength() ? float(offset.getLengthValue()) : 0.0f;
     setPosition(QmSide_end, -(float(getIPDimRange().value) + (distance + edge)));

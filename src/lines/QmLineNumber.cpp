@@ -1,9 +1,9 @@
 // Which numbers show, and the settings of a numbering read from an object's line-number properties.
 #include "lines/QmLineNumber.h"
 
+#include "common/ZuTokenizer.h"
 #include "fotree/FObject.h"
 #include "lines/QmLineNumberColumn.h"
-#include "common/ZuTokenizer.h"
 #include "properties/FPNames.h"
 
 namespace GyrEngine {

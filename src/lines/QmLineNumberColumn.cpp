@@ -25,7 +25,8 @@ QmLineNumberColumn::QmLineNumberColumn(FObject* column)
         return;
     m_column = column;
     m_continuedColumnId = initLineNumber(column);
-    const ZuName id = column->hasExplicitProperty(fp::id) ? column->getComputedProperty(fp::id).getNameValue() : ZuName();
+    const ZuName id =
+        column->hasExplicitProperty(fp::id) ? column->getComputedProperty(fp::id).getNameValue() : ZuName();
     if (AreaRoot* root = areaRootOf(column); root && !id.isEmpty())
         root->addLineNumberColumn(id, this);
 }

@@ -2,8 +2,8 @@
 #include "fotree/elements/KZNOTab.h"
 
 #include "areas/LineArea.h"
-#include "engine/FContext.h"
 #include "common/ZuNames.h"
+#include "engine/FContext.h"
 #include "fotree/FOFlags.h"
 
 namespace GyrEngine {

@@ -52,10 +52,11 @@ TEST(LineContinuedMarks, TheMarkStandsPastTheBlocksEndPaddingAndBorderByItsOffse
 TEST(LineContinuedMarks, FontAndColourFallBackOnTheLinesOwn)
 {
     MarkedDocument plain("<fo:block kzn:line-continued-mark=\"cont\" color=\"blue\">" + words + "</fo:block>", "", 120);
-    MarkedDocument own("<fo:block kzn:line-continued-mark=\"cont\" color=\"blue\" kzn:line-continued-mark-color=\"red\" "
-                       "kzn:line-continued-mark-font-size=\"6pt\">" +
-                           words + "</fo:block>",
-                       "", 120);
+    MarkedDocument own(
+        "<fo:block kzn:line-continued-mark=\"cont\" color=\"blue\" kzn:line-continued-mark-color=\"red\" "
+        "kzn:line-continued-mark-font-size=\"6pt\">" +
+            words + "</fo:block>",
+        "", 120);
     TextArea* fallback = plain.lines.at(0).continued;
     TextArea* styled = own.lines.at(0).continued;
     ASSERT_TRUE(fallback && styled);

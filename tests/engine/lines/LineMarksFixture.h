@@ -15,11 +15,11 @@ namespace GyrEngine::testing {
 struct MarkedLine
 {
     LineArea* area = nullptr;
-    int page = 0;                    // 1 for the first page
-    std::string text;                // the texts of the line's content, the marks left out
-    std::vector<TextArea*> texts;    // the line's content text areas, in order
-    TextArea* number = nullptr;      // its line-number area, or null
-    TextArea* continued = nullptr;   // its line-continued mark, or null
+    int page = 0;                  // 1 for the first page
+    std::string text;              // the texts of the line's content, the marks left out
+    std::vector<TextArea*> texts;  // the line's content text areas, in order
+    TextArea* number = nullptr;    // its line-number area, or null
+    TextArea* continued = nullptr; // its line-continued mark, or null
 };
 
 // One page sequence of pages `width` by `height` points, with the given attributes, whose flow holds `content`;
@@ -122,7 +122,8 @@ inline float endOf(const TextArea* text)
 inline float positionOfCharacter(TextArea* text, char16_t c)
 {
     const int at = text->getText().indexOf(c);
-    const float before = at <= 0 ? 0.0f : float(text->calcTextWidthRange(text->getTextWithGlyphInfo(), 0, at, nullptr).value);
+    const float before =
+        at <= 0 ? 0.0f : float(text->calcTextWidthRange(text->getTextWithGlyphInfo(), 0, at, nullptr).value);
     return startOf(text) + before;
 }
 

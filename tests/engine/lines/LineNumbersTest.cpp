@@ -85,9 +85,8 @@ TEST(LineNumbering, SettingsComeFromThePageSequenceAndNumbersBelowOneLeaveThemAl
 
 TEST(LineNumbers, NumbersKeepTheirIntervalAndRestartOnEachPage)
 {
-    MarkedDocument doc(lines(14),
-                       "kzn:line-number=\"show\" kzn:line-number-interval=\"3\" kzn:line-number-reset=\"page\"", 300,
-                       100);
+    MarkedDocument doc(
+        lines(14), "kzn:line-number=\"show\" kzn:line-number-interval=\"3\" kzn:line-number-reset=\"page\"", 300, 100);
     ASSERT_GE(doc.pages, 2);
     const std::vector<std::string> first = doc.numbersOnPage(1);
     const std::vector<std::string> second = doc.numbersOnPage(2);
@@ -154,7 +153,8 @@ class NumberPlacement : public ::testing::TestWithParam<PlacementCase>
 TEST_P(NumberPlacement, StandsOutsideTheLineByItsWidthAndOffset)
 {
     const PlacementCase& c = GetParam();
-    MarkedDocument doc(lines(1), std::string("kzn:line-number=\"show\" kzn:line-number-offset=\"6pt\" ") + c.attributes);
+    MarkedDocument doc(lines(1),
+                       std::string("kzn:line-number=\"show\" kzn:line-number-offset=\"6pt\" ") + c.attributes);
     TextArea* number = doc.lines.at(0).number;
     ASSERT_NE(number, nullptr);
     const float w = number->getIPDimRange().value;
@@ -165,7 +165,8 @@ TEST_P(NumberPlacement, StandsOutsideTheLineByItsWidthAndOffset)
 INSTANTIATE_TEST_SUITE_P(
     Cases, NumberPlacement,
     ::testing::Values(PlacementCase{"", 0.0f, true},
-                      PlacementCase{"kzn:line-number-width=\"30pt\" kzn:line-number-text-align=\"start\"", 30.0f, false},
+                      PlacementCase{"kzn:line-number-width=\"30pt\" kzn:line-number-text-align=\"start\"", 30.0f,
+                                    false},
                       PlacementCase{"kzn:line-number-width=\"30pt\" kzn:line-number-text-align=\"end\"", 0.0f, true}));
 
 TEST(LineNumbers, CenteredNumbersTakeHalfTheRoomLeft)
@@ -202,10 +203,13 @@ TEST(LineNumbers, ContinuedPiecesOfAWrappedLineCanGoUnnumbered)
 
 TEST(LineNumbers, ATurnedNumberStandsInAContainerOfItsOwnAndRestartsWithItsPage)
 {
-    MarkedDocument doc(lines(14), "kzn:line-number=\"show\" kzn:line-number-orientation=\"90\" "
-                                  "kzn:line-number-reset=\"page\"", 300, 100);
+    MarkedDocument doc(lines(14),
+                       "kzn:line-number=\"show\" kzn:line-number-orientation=\"90\" "
+                       "kzn:line-number-reset=\"page\"",
+                       300, 100);
     ASSERT_GE(doc.pages, 2);
-    const auto second = std::find_if(doc.lines.begin(), doc.lines.end(), [](const MarkedLine& l) { return l.page == 2; });
+    const auto second =
+        std::find_if(doc.lines.begin(), doc.lines.end(), [](const MarkedLine& l) { return l.page == 2; });
     ASSERT_NE(second, doc.lines.end());
     ASSERT_NE(doc.lines[1].number, nullptr);
     EXPECT_TRUE(doc.lines[1].number->hasTextFlag(TextFlag::RotatedLineNumber));
@@ -243,9 +247,11 @@ TEST(LineNumberColumns, TheCellsOfALineNumberColumnCountOnTheirOwn)
         "<fo:table table-layout=\"fixed\" width=\"200pt\">"
         "<fo:table-column column-width=\"100pt\" kzn:line-number=\"show\" kzn:line-number-initial=\"20\"/>"
         "<fo:table-column column-width=\"100pt\"/><fo:table-body>"
-        "<fo:table-row><fo:table-cell>" + lines(2) + "</fo:table-cell><fo:table-cell>" + lines(1) +
+        "<fo:table-row><fo:table-cell>" +
+        lines(2) + "</fo:table-cell><fo:table-cell>" + lines(1) +
         "</fo:table-cell></fo:table-row>"
-        "<fo:table-row><fo:table-cell>" + lines(1) + "</fo:table-cell><fo:table-cell>" + lines(1) +
+        "<fo:table-row><fo:table-cell>" +
+        lines(1) + "</fo:table-cell><fo:table-cell>" + lines(1) +
         "</fo:table-cell></fo:table-row></fo:table-body></fo:table>";
     MarkedDocument doc(table);
     std::vector<int> numbered;
@@ -282,11 +288,13 @@ TEST(LineNumberColumns, AColumnCanContinueTheNumberingOfAnother)
 TEST(LineNumberColumns, NumberingAgainAfterAPageChangeKeepsHiddenLinesHidden)
 {
     // A column that restarts per page, and on the next page a hidden line whose number area its chain reaches.
-    const std::string table = "<fo:table table-layout=\"fixed\" width=\"100pt\"><fo:table-column column-width=\"100pt\" "
-                              "kzn:line-number=\"show\" kzn:line-number-reset=\"page\"/><fo:table-body><fo:table-row>"
-                              "<fo:table-cell>" + lines(2) + "</fo:table-cell></fo:table-row></fo:table-body></fo:table>";
-    MarkedDocument doc(table + "<fo:block break-before=\"page\">" + lines(1, "kzn:line-number=\"hide\"") +
-                           lines(1) + "</fo:block>",
+    const std::string table =
+        "<fo:table table-layout=\"fixed\" width=\"100pt\"><fo:table-column column-width=\"100pt\" "
+        "kzn:line-number=\"show\" kzn:line-number-reset=\"page\"/><fo:table-body><fo:table-row>"
+        "<fo:table-cell>" +
+        lines(2) + "</fo:table-cell></fo:table-row></fo:table-body></fo:table>";
+    MarkedDocument doc(table + "<fo:block break-before=\"page\">" + lines(1, "kzn:line-number=\"hide\"") + lines(1) +
+                           "</fo:block>",
                        "kzn:line-number=\"show\"");
     ASSERT_EQ(doc.lines.size(), 4u);
     ASSERT_EQ(doc.lines[2].page, 2);
@@ -307,10 +315,13 @@ TEST(LineNumberColumns, NumberingAgainAfterAPageChangeKeepsHiddenLinesHidden)
 
 TEST(LineNumberChains, ARepeatedHeaderGoesBeforeTheBodyLinesNumberedBeforeIt)
 {
-    const std::string table = "<fo:table table-layout=\"fixed\" width=\"100pt\"><fo:table-column column-width=\"100pt\"/>"
-                              "<fo:table-header><fo:table-row><fo:table-cell>" + lines(1) +
-                              "</fo:table-cell></fo:table-row></fo:table-header><fo:table-body><fo:table-row>"
-                              "<fo:table-cell>" + lines(2) + "</fo:table-cell></fo:table-row></fo:table-body></fo:table>";
+    const std::string table =
+        "<fo:table table-layout=\"fixed\" width=\"100pt\"><fo:table-column column-width=\"100pt\"/>"
+        "<fo:table-header><fo:table-row><fo:table-cell>" +
+        lines(1) +
+        "</fo:table-cell></fo:table-row></fo:table-header><fo:table-body><fo:table-row>"
+        "<fo:table-cell>" +
+        lines(2) + "</fo:table-cell></fo:table-row></fo:table-body></fo:table>";
     MarkedDocument doc(table, "kzn:line-number=\"show\"");
     ASSERT_EQ(doc.lines.size(), 3u);
     TextArea* header = doc.lines[0].number;

@@ -52,16 +52,16 @@ TEST_P(StartStops, TheTextAfterATabStartsAtTheNextStop)
     EXPECT_NEAR(startOf(x), c.expected, tolerance) << c.stops << " after " << c.before;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StartStops,
-    ::testing::Values(
-        // Every 36pt: content ending at 40pt goes on at 72pt.
-        StartStopCase{"36pt", 0, 36.0f}, StartStopCase{"36pt", 40, 72.0f}, StartStopCase{"36pt", 80, 108.0f},
-        // A first stop at 1in, then every half inch.
-        StartStopCase{"1in 0.5in", 10, 72.0f}, StartStopCase{"1in 0.5in", 80, 108.0f},
-        StartStopCase{"1in 0.5in", 110, 144.0f},
-        // Content that reaches a stop exactly goes on to the next one.
-        StartStopCase{"36pt", 36, 72.0f}));
+INSTANTIATE_TEST_SUITE_P(Cases, StartStops,
+                         ::testing::Values(
+                             // Every 36pt: content ending at 40pt goes on at 72pt.
+                             StartStopCase{"36pt", 0, 36.0f}, StartStopCase{"36pt", 40, 72.0f},
+                             StartStopCase{"36pt", 80, 108.0f},
+                             // A first stop at 1in, then every half inch.
+                             StartStopCase{"1in 0.5in", 10, 72.0f}, StartStopCase{"1in 0.5in", 80, 108.0f},
+                             StartStopCase{"1in 0.5in", 110, 144.0f},
+                             // Content that reaches a stop exactly goes on to the next one.
+                             StartStopCase{"36pt", 36, 72.0f}));
 
 TEST(TabStops, AnIndentedFirstLineKeepsTheStopsOfTheOtherLines)
 {
@@ -77,7 +77,8 @@ TEST(TabStops, AnIndentedFirstLineKeepsTheStopsOfTheOtherLines)
 
 TEST(TabStops, ADecimalStopLinesUpTheDecimalPoints)
 {
-    MarkedDocument doc(block("kzn:tab-stops=\"decimal 80pt\"", "A<kzn:tab/>12.5\nBB<kzn:tab/>7.25\nC<kzn:tab/>1234.125"));
+    MarkedDocument doc(
+        block("kzn:tab-stops=\"decimal 80pt\"", "A<kzn:tab/>12.5\nBB<kzn:tab/>7.25\nC<kzn:tab/>1234.125"));
     ASSERT_EQ(doc.lines.size(), 3u);
     for (const MarkedLine& line : doc.lines) {
         TextArea* number = afterTab(line, 0);
