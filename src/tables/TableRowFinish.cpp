@@ -166,8 +166,10 @@ private:
         }
         if (!cell)
             return nullptr;
+        // The row's own piece of the cell; a cell coming down from above has its piece in the first row piece,
+        // and a row piece beside the one before it then takes the piece after that.
         if (TableCellArea* own = m_row.getTableCellArea(column); own && own != cell)
-            cell = own;
+            return own;
         Area* previous = m_row.getPreviousContinued();
         if (previous && previous == m_row.getPreviousSiblingArea())
             cell = zu_cast<TableCellArea>(cell->getNextContinued());

@@ -89,6 +89,8 @@ TEST(TableBreakSearch, BreaksBeforeTheRowThatCrossesTheRoomUnlessThatRowCanBeCut
     EXPECT_EQ(pieces[1]->getTableColumnNumber(), 2);
     EXPECT_EQ(areasNamed(pieces[0], name::Block).size(), 3u);
     EXPECT_TRUE(areasNamed(pieces[1], name::Block).empty());
+    // The continuation, standing beside the first piece, is as tall as its own pieces need.
+    EXPECT_FLOAT_EQ(continuation->getBPDimRange().value, 60.0f);
 }
 
 TEST(TableBreakSearch, ATableThatFitsBreaksOnlyWhenABreakInsideIsAsked)
