@@ -13,6 +13,8 @@
 #include "css/CSSStyleRule.h"
 #include "css/CSSStyleSheet.h"
 #include "css/DisplayModel.h"
+#include "css/FirstLetterPseudoElement.h"
+#include "css/FirstLinePseudoElement.h"
 #include "css/RuleIndex.h"
 #include "css/XcssElement.h"
 #include "css/XcssFormatter.h"

@@ -104,19 +104,7 @@ public:
     using XcssPseudoElement::XcssPseudoElement;
 };
 
-class FirstLetterPseudoElement : public XcssPseudoElement
-{
-    ZU_DECLARE_TYPE(FirstLetterPseudoElement, XcssPseudoElement, 0x9CB05E6E)
-public:
-    using XcssPseudoElement::XcssPseudoElement;
-};
-
-class FirstLinePseudoElement : public XcssPseudoElement
-{
-    ZU_DECLARE_TYPE(FirstLinePseudoElement, XcssPseudoElement, 0x46847E95)
-public:
-    using XcssPseudoElement::XcssPseudoElement;
-};
+// ::first-letter and ::first-line have headers of their own (FirstLetterPseudoElement.h, FirstLinePseudoElement.h).
 
 // An anonymous table or ruby box that the cascade puts around content its parent cannot hold.
 class AnonymousPseudoElement : public XcssPseudoElement

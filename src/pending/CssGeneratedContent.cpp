@@ -1,7 +1,7 @@
-// Provisional: generated content (pseudo-elements and content, quotes, counters, named strings, running elements
-// and first letters) comes with its own work on CSS elements. Until then an element generates nothing: no
-// ::before or ::after child, no quote marks, no counters in scope, no named string and no running element, and
-// attr() reads the element's own attribute as a formatting object does.
+// Provisional: generated content (pseudo-elements and content, quotes, counters, named strings and running
+// elements) comes with its own work on CSS elements. Until then an element generates nothing: no ::before or
+// ::after child, no quote marks, no counters in scope, no named string and no running element, and attr() reads
+// the element's own attribute as a formatting object does.
 #include "css/XcssElement.h"
 
 namespace GyrEngine {
@@ -14,8 +14,6 @@ bool XcssElement::refine_contentProperty()
 {
     return false;
 }
-
-void XcssElement::refine_firstLetterPseudoElement() {}
 
 ZuName XcssElement::getRunningId() const
 {

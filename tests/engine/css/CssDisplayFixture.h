@@ -23,6 +23,8 @@ inline void buildCssContent(XcssDocument& document, ZuCommonNS::ZuNode* parent, 
 {
     ZuPtr<ZuCommonNS::ZuXmlParser> parser = ZuCommonNS::ZuXmlUtil::createXmlParser();
     std::istringstream source("<content>" + content + "</content>");
+    parser->setFeature(ZuCommonNS::ZuXmlParser::FEATURE_NAMESPACES);
+    parser->setFeature(ZuCommonNS::ZuXmlParser::FEATURE_ENTITIES);
     parser->parse(source, u"file:///content.xml");
     std::vector<ZuCommonNS::ZuNode*> open{parent};
     for (int event = parser->next(); event != ZuCommonNS::ZuXmlParser::EVENT_END_DOCUMENT; event = parser->next()) {

@@ -1,0 +1,294 @@
+// ::first-letter: where the letter box goes (down into the first block that holds text), and splitting the letter
+// off that text. Also the step of a CSS element's refinement that places and splits its ::first-letter child.
+#include "css/FirstLetterPseudoElement.h"
+
+#include "common/ZuNames.h"
+#include "css/DisplayModel.h"
+#include "css/FirstLinePseudoElement.h"
+#include "css/XcssText.h"
+#include "fotree/TextFO.h"
+#include "properties/FPNames.h"
+#include "settings/QmSettings.h"
+
+#include <unicode/uchar.h>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::ZuName;
+using ZuCommonNS::ZuNode;
+using ZuCommonNS::ZuValue;
+
+namespace {
+
+ZuName displayOf(const XcssElement* element)
+{
+    const DisplayModel* model = element ? element->getDisplayModel() : nullptr;
+    return model ? model->getName() : ZuName();
+}
+
+bool showsGraphic(const XcssElement* element)
+{
+    const DisplayModel* model = element ? element->getDisplayModel() : nullptr;
+    return model && model->isGraphicContent();
+}
+
+// A `content` value on the element or an ancestor: generated content counts as text.
+bool hasContentUp(const XcssElement* element)
+{
+    for (const ZuNode* node = element; node; node = node->getParentNode()) {
+        const auto* css = zu_cast<XcssElement>(node);
+        if (!css)
+            return false;
+        if (css->hasExplicitProperty(fp::content))
+            return true;
+    }
+    return false;
+}
+
+bool startsLowerCase(const UnicodeString& text)
+{
+    return !text.isEmpty() && u_islower(text.char32At(0));
+}
+
+} // namespace
+
+bool hasXcssText(FObject* node)
+{
+    auto* text = zu_cast<XcssText>(node);
+    if (!text)
+        return false;
+    const UnicodeString content = text->getText();
+    return !content.isEmpty() && !XcssElement::isWhiteSpaceString(content);
+}
+
+FirstLetterPseudoElement::FirstLetterPseudoElement(ZuDocument* document, ZuName localName)
+    : XcssPseudoElement(document, localName)
+{
+}
+
+ZuName FirstLetterPseudoElement::getFOName() const
+{
+    return displayOf(this) == name::inline_ ? ZuName(name::inline_) : XcssPseudoElement::getFOName();
+}
+
+ZuPtr<ZuNode> FirstLetterPseudoElement::cloneNode(bool deep) const
+{
+    ZuPtr<ZuNode> node = XcssPseudoElement::cloneNode(deep);
+    if (auto* copy = zu_cast<FirstLetterPseudoElement>(node.get())) {
+        copy->settled = settled;
+        copy->placed = placed;
+        copy->lineHeightAdjusted = lineHeightAdjusted;
+    }
+    return node;
+}
+
+void FirstLetterPseudoElement::applyDisplayModel(bool check)
+{
+    const ZuName wanted = getInitialLetters() ? ZuName(name::inline_block) : ZuName(name::inline_);
+    if (getComputedProperty(fp::display, nullptr).getNameValue() != wanted) {
+        setComputedProperty(fp::display, ZuValue(wanted));
+        setPositionPropertyRelationships();
+    }
+    XcssPseudoElement::applyDisplayModel(check);
+}
+
+// --- Where the letter goes.
+
+FObject* FirstLetterPseudoElement::searchFirstText(XcssElement* element)
+{
+    for (FObject* child = element ? element->getFirstChildFO() : nullptr; child; child = child->getNextSiblingFO())
+        if (hasXcssText(child))
+            return child;
+    return nullptr;
+}
+
+bool FirstLetterPseudoElement::isFirstLetterCapableBlock(XcssElement* element)
+{
+    switch (displayOf(element)) {
+    case name::block:
+    case name::list_item:
+    case name::table_cell:
+    case name::table_caption:
+    case name::inline_block:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool FirstLetterPseudoElement::isFirstLetterBarrierBlock(XcssElement* element, FirstLetterPseudoElement* firstLetter)
+{
+    const ZuName display = displayOf(element);
+    if (display.isEmpty())
+        return false;
+    if (element == firstLetter)
+        return display != name::inline_ && display != name::inline_block && display != name::block;
+    if (display == name::inline_ && !element->isPseudoElement()) {
+        element->refine();
+        if (showsGraphic(element))
+            return true;
+    }
+    switch (display) {
+    case name::block:
+    case name::inline_:
+    case name::run_in:
+    case name::bidi_override:
+        return false;
+    case name::inline_block:
+        return element->getInitialLetters() == nullptr;
+    default:
+        return true;
+    }
+}
+
+XcssElement* FirstLetterPseudoElement::redeployFirstLetterPseudoElementSub(XcssElement* element,
+                                                                           FirstLetterPseudoElement* firstLetter,
+                                                                           bool top)
+{
+    if (!element->getDisplayModel())
+        element->applyCssRules(false, true);
+    if (top ? !isFirstLetterCapableBlock(element) : isFirstLetterBarrierBlock(element, firstLetter))
+        return top ? nullptr : element;
+
+    for (FObject* child = element->getFirstChildFO(); child; child = child->getNextSiblingFO()) {
+        if (hasXcssText(child)) {
+            firstLetter->placeIn(element);
+            return element;
+        }
+        auto* css = zu_cast<XcssElement>(child);
+        if (!css || css == firstLetter)
+            continue;
+        XcssElement* found = redeployFirstLetterPseudoElementSub(css, firstLetter, false);
+        if (!found)
+            continue;
+        if (firstLetter->placed)
+            return found;
+        // The search stopped at a barrier: a ruby takes the letter before it, an image is the letter itself.
+        if (displayOf(found) == name::ruby) {
+            if (ZuNode* parent = found->getParentNode())
+                parent->insertBefore(firstLetter, found);
+            firstLetter->placed = true;
+        } else if (showsGraphic(found)) {
+            firstLetter->placed = true; // the image becomes the letter where the element stands
+        }
+        return found;
+    }
+    if (element->hasExplicitProperty(fp::content)) {
+        firstLetter->placeIn(element);
+        return element;
+    }
+    return nullptr;
+}
+
+void FirstLetterPseudoElement::placeIn(XcssElement* element)
+{
+    ZuNode* before = element->getFirstChild();
+    while (before &&
+           (before == this || zu_cast<FirstLinePseudoElement>(before) || zu_cast<FirstLetterPseudoElement>(before)))
+        before = before->getNextSibling();
+    ZuPtr<ZuNode> keep(this);
+    if (before)
+        element->insertBefore(this, before);
+    else
+        element->appendChild(this);
+    placed = true;
+}
+
+void FirstLetterPseudoElement::redeployFirstLetterPseudoElement(XcssElement* owner)
+{
+    if (!owner || !redeployFirstLetterPseudoElementSub(owner, this, true) || !placed)
+        settled = true;
+}
+
+// --- Splitting the letter off.
+
+void FirstLetterPseudoElement::refine_firstLetter(bool placeholder, bool redo)
+{
+    if (!placed)
+        return;
+    if (settled && !redo && (placeholder || !hasContentUp(this)))
+        return;
+    auto* parent = zu_cast<XcssElement>(getParentNode());
+    if (!parent)
+        return;
+    const bool initialLetters =
+        displayOf(this) == name::inline_block && !zu_cast<FirstLetterPseudoElement>(parent) && getInitialLetters();
+
+    ZuPtr<ZuNode> letter;
+    bool lowerCaseFollows = false;
+    ZuDocument* document = getOwnerDocument();
+    if (placeholder) {
+        letter = document->createTextNodeElement(u"#", this);
+    } else {
+        FObject* next = getNextSiblingFO();
+        auto* nextCss = zu_cast<XcssElement>(next);
+        if (nextCss && displayOf(nextCss) == name::ruby) {
+            if (!initialLetters)
+                return;
+            // The ruby's base and text become the letter.
+            ZuPtr<ZuNode> ruby = nextCss->cloneNode(false);
+            for (ZuNode* part = nextCss->getFirstChild(); part; part = part->getNextSibling()) {
+                const ZuName display = displayOf(zu_cast<XcssElement>(part));
+                if (display == name::ruby_base || display == name::ruby_text)
+                    ruby->appendChild(part->cloneNode(true).get());
+            }
+            letter = ruby;
+        } else if (nextCss && showsGraphic(nextCss)) {
+            if (!initialLetters)
+                return;
+            letter = ZuPtr<ZuNode>(nextCss);
+            FObject* after = nextCss->getNextSiblingFO();
+            lowerCaseFollows = after && startsLowerCase(after->getText());
+        } else {
+            auto* text = zu_cast<TextFO>(searchFirstText(parent));
+            if (!text)
+                return;
+            const UnicodeString whole = text->getText();
+            const std::pair<UnicodeString, int> first =
+                parent->getFirstLetter(whole, ZuCommonNS::QmLang(parent->getSpecifiedLanguage(nullptr)));
+            if (first.first.isEmpty())
+                return;
+            const UnicodeString rest(whole, first.first.length());
+            lowerCaseFollows = startsLowerCase(rest);
+            text->setText(rest);
+            const QmSettings* settings = getSettings();
+            if (settings && settings->isAdjustFirstLetter() && !hasExplicitProperty(fp::line_height)) {
+                setExplicitProperty(fp::line_height, ZuValue(1.0));
+                lineHeightAdjusted = true;
+            }
+            letter = document->createTextNodeElement(first.first, this);
+        }
+    }
+
+    while (ZuNode* child = getFirstChild())
+        removeChild(child);
+    if (!initialLetters) {
+        appendChild(letter.get());
+        settled = true;
+        return;
+    }
+    buildSunkLetterBoxes(letter, parent, lowerCaseFollows);
+}
+
+// --- The step of a CSS element's refinement that serves its ::first-letter child.
+
+void XcssElement::refine_firstLetterPseudoElement()
+{
+    FirstLetterPseudoElement* firstLetter = nullptr;
+    for (ZuNode* child = getFirstChild(); child && !firstLetter; child = child->getNextSibling())
+        if (auto* candidate = zu_cast<FirstLetterPseudoElement>(child);
+            candidate && (!candidate->owner || candidate->owner == this))
+            firstLetter = candidate;
+    if (!firstLetter)
+        return;
+    if (!firstLetter->placed) {
+        firstLetter->redeployFirstLetterPseudoElement(this);
+        firstLetter->owner = zu_cast<XcssElement>(firstLetter->getParentNode());
+        if (!firstLetter->placed)
+            return;
+    }
+    firstLetter->refine_firstLetter(!pendingContentValues.empty(), false);
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,157 @@
+// ::first-letter takes the first letter of the first block with text, punctuation included, and stops at tables;
+// ::first-line moves into the first block after it and takes only the properties that apply to a line.
+#include "CssCascadeFixture.h"
+#include "CssDisplayFixture.h"
+#include "css/FirstLetterPseudoElement.h"
+#include "css/FirstLinePseudoElement.h"
+#include "properties/FPNames.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace GyrEngine::testing {
+namespace {
+
+namespace name = ZuCommonNS::name;
+
+// The pseudo-elements stand in the content as elements of the CSS namespace, where the cascade would make them.
+const std::string kPseudo = R"( xmlns:css="urn:gyr:css")";
+const std::string kCss = "p, div { display: block } t { display: table } r { display: table-row }"
+                         "c { display: table-cell } i { display: inline }";
+
+template <typename Pseudo> Pseudo* pseudoIn(const ParsedFO& parsed)
+{
+    for (ZuCommonNS::ZuNode* node = parsed.tree()->getDocumentElement(); node;) {
+        if (auto* found = zu_cast<Pseudo>(node))
+            return found;
+        if (ZuCommonNS::ZuNode* child = node->getFirstChild()) {
+            node = child;
+            continue;
+        }
+        while (node && !node->getNextSibling())
+            node = node->getParentNode();
+        node = node ? node->getNextSibling() : nullptr;
+    }
+    return nullptr;
+}
+
+// Cascades the element and its CSS ancestors, outermost first, as formatting would reach them.
+void cascadeDown(XcssElement* element)
+{
+    if (auto* parent = zu_cast<XcssElement>(element->getParentNode()))
+        cascadeDown(parent);
+    element->applyCssRules(false, true);
+}
+
+std::string textOf(const ZuCommonNS::ZuNode* node)
+{
+    std::string text;
+    for (const ZuCommonNS::ZuNode* child = node->getFirstChild(); child; child = child->getNextSibling())
+        text += child->isText() ? utf8(child->getText()) : textOf(child);
+    return text;
+}
+
+TEST(CssFirstLetter, TheLetterTakesItsPunctuationAndTheTextKeepsTheRest)
+{
+    ParsedFO parsed = parseCssInFlow(kCss, "<p id=\"p\"" + kPseudo + "><css:first-letter/>\u201CHello, world</p>");
+    std::vector<PageViewportArea*> pages = formatPages(parsed);
+    auto* letter = pseudoIn<FirstLetterPseudoElement>(parsed);
+    ASSERT_TRUE(letter);
+    EXPECT_TRUE(letter->placed);
+    EXPECT_TRUE(letter->settled);
+    EXPECT_EQ(letter->getParentNode(), cssById(parsed, u"p"));
+    EXPECT_EQ(textOf(letter), "\u201CH");
+    EXPECT_EQ(textOf(cssById(parsed, u"p")), "\u201CHello, world");
+    EXPECT_EQ(lineText(firstAreaNamed(pages.at(0), name::Line)), "\u201CHello, world");
+}
+
+TEST(CssFirstLetter, TheLetterMovesIntoTheFirstBlockWithTextAndStopsAtATable)
+{
+    ParsedFO nested =
+        parseCssInFlow(kCss, "<div id=\"d\"" + kPseudo + "><css:first-letter/><p id=\"p\">Two <i>words</i></p></div>");
+    formatPages(nested);
+    auto* letter = pseudoIn<FirstLetterPseudoElement>(nested);
+    ASSERT_TRUE(letter && letter->placed);
+    EXPECT_EQ(letter->getParentNode(), cssById(nested, u"p"));
+    EXPECT_EQ(textOf(letter), "T");
+
+    ParsedFO table = parseCssInFlow(
+        kCss, "<div id=\"d\"" + kPseudo + "><css:first-letter/><t><r><c id=\"c\">Cell</c></r></t><p>After</p></div>");
+    formatPages(table);
+    letter = pseudoIn<FirstLetterPseudoElement>(table);
+    ASSERT_TRUE(letter);
+    EXPECT_FALSE(letter->placed);
+    EXPECT_TRUE(letter->settled);
+    EXPECT_EQ(textOf(cssById(table, u"c")), "Cell");
+}
+
+TEST(CssFirstLetter, TheSearchGoesThroughBlocksAndInlinesAndStopsAtOtherBoxes)
+{
+    testing_css::CssDocument doc;
+    XcssElement* root = doc.add(nullptr, u"doc");
+    XcssElement* element = doc.add(root, u"x");
+    ZuPtr<XcssElement> made = doc.document->createPseudoElement(name::first_letter);
+    auto* letter = zu_cast<FirstLetterPseudoElement>(made.get());
+    ASSERT_TRUE(letter);
+    root->appendChild(letter);
+    struct Row
+    {
+        ZuName display;
+        bool barrier;
+        bool barrierForTheLetterItself;
+        bool capable;
+    };
+    const Row rows[] = {
+        {name::block, false, false, true},       {name::inline_, false, false, false},
+        {name::run_in, false, true, false},      {name::bidi_override, false, true, false},
+        {name::inline_block, true, false, true}, {name::list_item, true, true, true},
+        {name::table, true, true, false},        {name::table_cell, true, true, true},
+        {name::table_caption, true, true, true}, {name::ruby, true, true, false},
+        {name::none, true, true, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(utf8(row.display.toString()));
+        element->setDisplayModel(row.display, false);
+        letter->setDisplayModel(row.display, false);
+        EXPECT_EQ(FirstLetterPseudoElement::isFirstLetterBarrierBlock(element, letter), row.barrier);
+        EXPECT_EQ(FirstLetterPseudoElement::isFirstLetterBarrierBlock(letter, letter), row.barrierForTheLetterItself);
+        EXPECT_EQ(FirstLetterPseudoElement::isFirstLetterCapableBlock(element), row.capable);
+    }
+    element->clearDisplayModel();
+    EXPECT_FALSE(FirstLetterPseudoElement::isFirstLetterBarrierBlock(element, letter));
+}
+
+TEST(CssFirstLine, OnlyLinePropertiesApply)
+{
+    ParsedFO parsed = parseCssInFlow(kCss, "<p" + kPseudo + "><css:first-line/>text</p>");
+    auto* line = pseudoIn<FirstLinePseudoElement>(parsed);
+    ASSERT_TRUE(line);
+    for (FPName applies : {fp::color, fp::font_size, fp::font_family, fp::background_color, fp::letter_spacing,
+                           fp::line_height, fp::text_transform, fp::word_spacing})
+        EXPECT_TRUE(line->isPropertyApplicable(applies)) << utf8(applies.getLocalName().toString());
+    for (FPName not_ : {fp::margin_left, fp::padding_top, fp::width, fp::display, fp::text_indent})
+        EXPECT_FALSE(line->isPropertyApplicable(not_)) << utf8(not_.getLocalName().toString());
+}
+
+TEST(CssFirstLine, TheLineMovesIntoTheFirstBlockAndIsNotAvailableBeforeAFloat)
+{
+    ParsedFO parsed = parseCssInFlow(kCss, "<div id=\"d\"" + kPseudo + "><css:first-line/><p id=\"p\">text</p></div>");
+    formatPages(parsed);
+    auto* line = pseudoIn<FirstLinePseudoElement>(parsed);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->getParentNode(), cssById(parsed, u"p"));
+
+    ParsedFO floated = parseCssInFlow(kCss + " #f { float: left; width: 20pt }",
+                                      "<div id=\"d\"" + kPseudo + "><css:first-line/><p id=\"f\">text</p></div>");
+    ASSERT_TRUE(pseudoIn<FirstLinePseudoElement>(floated));
+    // The cascade of the element keeps only the pseudo-elements that are available.
+    cascadeDown(cssById(floated, u"d"));
+    EXPECT_FALSE(pseudoIn<FirstLinePseudoElement>(floated));
+    ParsedFO plain = parseCssInFlow(kCss, "<div id=\"d\"" + kPseudo + "><css:first-line/><p>text</p></div>");
+    cascadeDown(cssById(plain, u"d"));
+    ASSERT_TRUE(pseudoIn<FirstLinePseudoElement>(plain));
+    EXPECT_TRUE(pseudoIn<FirstLinePseudoElement>(plain)->isAvailablePseudoElement());
+}
+
+} // namespace
+} // namespace GyrEngine::testing
