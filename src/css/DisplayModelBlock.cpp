@@ -12,7 +12,6 @@
 #include "areas/FlowReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/text/Bidi.h"
-#include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "css/CssNames.h"
 #include "css/DisplayModels.h"
@@ -449,36 +448,13 @@ private:
 
     void handleOverflow()
     {
-        if (!m_flow) {
-            if (m_overflow == name::error_if_overflow && m_element.isBPDimSpecified())
-                reportChildOverflow();
+        if (m_flow) {
+            // Reported, repeated, replaced, or condensed and formatted again, as a block container's flow is.
+            m_model.m_condense.processBlockOverflow(&m_element, m_flow);
             return;
         }
-        const ZuLength limit = m_flow->getOverflowLimit();
-        const ZuLength amount = m_flow->getContentAmount().value;
-        const ZuLength tolerance = ZuLength::tolerance();
-        if (m_overflow != name::condense) {
-            if (!(amount > limit + tolerance))
-                return;
-            if (m_overflow == name::error_if_overflow) {
-                m_element.issueAreaOverflow(&m_element, 0.0f, amount - limit, m_flow, UnicodeString());
-            } else if (m_overflow == name::repeat) {
-                auto* viewport = zu_cast<BlockViewportArea>(m_flow->getParentArea());
-                Area* last = viewport;
-                for (int guard = 0; viewport && guard < 10000; ++guard) {
-                    viewport = viewport->splitBlockViewportArea(nullptr, FlowSplitOptions{.force = true},
-                                                                KeepStrength::Always);
-                    if (viewport)
-                        last = viewport;
-                }
-                if (Area* reference = last ? last->getContainingReferenceArea() : nullptr)
-                    BlockProgressItem(reference, ProgressItem::ItemType::Open).recalcContentAmount();
-            } else if (m_overflow == name::replace) {
-                m_flow->replaceOverflow();
-            }
-            return;
-        }
-        condense(limit, amount);
+        if (m_overflow == name::error_if_overflow && m_element.isBPDimSpecified())
+            reportChildOverflow();
     }
 
     // Without a flow, a block of given height whose children pass it reports the first child that does not fit.
@@ -496,44 +472,6 @@ private:
                 return;
             }
         }
-    }
-
-    void condense(ZuLength limit, ZuLength amount)
-    {
-        FObject::OverflowCondenseContentDim& state = m_model.m_condense;
-        ZuLength first = 0.0f, second = 0.0f;
-        const ZuLength lineWidth = m_flow->getContentLineWidth(first, second);
-        const ZuLength tolerance = ZuLength::tolerance();
-        const bool fits = !(amount > limit + tolerance) && !(second > m_flow->getIPDimRange().value + tolerance);
-        const bool progress =
-            state.lastLineWidth == 0.0f || lineWidth < state.lastLineWidth || amount < state.lastContentAmount;
-        if (fits || !(lineWidth > 0.0f) || !progress) {
-            dropCondensing(state);
-            return;
-        }
-        state.lastContentAmount = amount;
-        state.lastLineWidth = lineWidth;
-        if (m_flow->condenseOverflow(lineWidth, first) == 0) {
-            dropCondensing(state);
-            return;
-        }
-        // Formatted again from the start, with the condensed properties.
-        Area* redo = m_flow->getParentArea();
-        if (redo && redo->getAreaName() == name::ColumnRef && redo->getParentArea())
-            redo = redo->getParentArea()->getParentArea();
-        if (!redo)
-            return;
-        TextArea::resetRefNumberArea(redo, false, nullptr);
-        m_context.m_currentArea = redo->getParentArea();
-        m_context.removeArea(redo);
-        m_context.setNextFO(&m_element, false);
-    }
-
-    void dropCondensing(FObject::OverflowCondenseContentDim& state)
-    {
-        m_element.deleteResultProperties();
-        state.lastLineWidth = 0.0f;
-        state.lastContentAmount = 0.0f;
     }
 
     BlockInsideModel& m_model;

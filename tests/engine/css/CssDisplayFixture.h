@@ -69,22 +69,31 @@ inline ParsedFO parseCssInFlow(const std::string& css, const std::string& conten
     return parsed;
 }
 
+// The node after `node` in document order; null at the end.
+inline ZuCommonNS::ZuNode* nextInDocument(ZuCommonNS::ZuNode* node)
+{
+    if (ZuCommonNS::ZuNode* child = node->getFirstChild())
+        return child;
+    while (node && !node->getNextSibling())
+        node = node->getParentNode();
+    return node ? node->getNextSibling() : nullptr;
+}
+
+// The first node of the document of that class that `accept` takes.
+template <typename Node, typename Accept> Node* findInDocument(const ParsedFO& parsed, Accept accept)
+{
+    for (ZuCommonNS::ZuNode* node = parsed.tree()->getDocumentElement(); node; node = nextInDocument(node))
+        if (auto* found = ZuCommonNS::zu_cast<Node>(node); found && accept(*found))
+            return found;
+    return nullptr;
+}
+
 // The CSS element of that id.
 inline XcssElement* cssById(const ParsedFO& parsed, const char16_t* id)
 {
-    for (ZuCommonNS::ZuNode* node = parsed.tree()->getDocumentElement(); node;) {
-        if (auto* element = ZuCommonNS::zu_cast<XcssElement>(node);
-            element && element->getAttributeNS(ZuCommonNS::ZuName(), ZuCommonNS::name::id) == UnicodeString(id))
-            return element;
-        if (ZuCommonNS::ZuNode* child = node->getFirstChild()) {
-            node = child;
-            continue;
-        }
-        while (node && !node->getNextSibling())
-            node = node->getParentNode();
-        node = node ? node->getNextSibling() : nullptr;
-    }
-    return nullptr;
+    return findInDocument<XcssElement>(parsed, [&](const XcssElement& element) {
+        return element.getAttributeNS(ZuCommonNS::ZuName(), ZuCommonNS::name::id) == UnicodeString(id);
+    });
 }
 
 // The names of the areas below `area` made for `fo`, outermost first, in document order.

@@ -21,18 +21,7 @@ const std::string kCss = "p, div { display: block } t { display: table } r { dis
 
 template <typename Pseudo> Pseudo* pseudoIn(const ParsedFO& parsed)
 {
-    for (ZuCommonNS::ZuNode* node = parsed.tree()->getDocumentElement(); node;) {
-        if (auto* found = zu_cast<Pseudo>(node))
-            return found;
-        if (ZuCommonNS::ZuNode* child = node->getFirstChild()) {
-            node = child;
-            continue;
-        }
-        while (node && !node->getNextSibling())
-            node = node->getParentNode();
-        node = node ? node->getNextSibling() : nullptr;
-    }
-    return nullptr;
+    return findInDocument<Pseudo>(parsed, [](const Pseudo&) { return true; });
 }
 
 // Cascades the element and its CSS ancestors, outermost first, as formatting would reach them.
