@@ -1,5 +1,6 @@
 // Inline boxes: an inline area on the line, flattened when it ends empty; an inline block's viewport with its flow,
 // as wide as the line's reference area when its width is auto, and its overflow.
+#include "../graphics/GraphicFixture.h"
 #include "CssDisplayFixture.h"
 #include "areas/FlowReferenceArea.h"
 #include "css/DisplayModels.h"
@@ -73,6 +74,46 @@ TEST(CssInlineModels, AnInlineBlockReportsContentPastItsHeightOnlyWhenAskedTo)
             reports += error.getCode() == unsigned(QmEngineErrorCode::AreaOverflow);
         EXPECT_EQ(reports, std::string(id) == "report" ? 1 : 0);
     }
+}
+
+} // namespace
+} // namespace GyrEngine::testing
+
+namespace GyrEngine::testing {
+namespace {
+
+// An element whose content is an image shows it, or, when the image cannot be loaded, its own children.
+TEST(CssReplacedContent, ABrokenImageGivesWayToTheChildrenAndAGoodOneSkipsThem)
+{
+    const std::string good = R"(<p>a<o id="o">fallback</o>b</p>)";
+    const std::string css = "p { display: block } o { display: inline } ";
+    ParsedFO loaded = parseCssInFlow(css + "#o { content: url(\"" + std::string(pngImage()) + "\") }", good);
+    std::vector<PageViewportArea*> pages = formatPages(loaded);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_THAT(areaNamesOf(pages[0], cssById(loaded, u"o")), ElementsAre("GraphicViewport", "Graphic"));
+    EXPECT_EQ(lineText(firstAreaNamed(pages[0], name::Line)), "ab");
+
+    ParsedFO broken = parseCssInFlow(css + "#o { content: url(\"missing-image.png\") }", good);
+    pages = formatPages(broken);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(areasNamed(pages[0], name::Graphic).empty());
+    EXPECT_EQ(lineText(firstAreaNamed(pages[0], name::Line)), "afallbackb");
+
+    ParsedFO empty = parseCssInFlow(css + "#o { content: url(\"missing-image.png\") }", R"(<p>a<o id="o"/>b</p>)");
+    pages = formatPages(empty);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(areasNamed(pages[0], name::Graphic).size(), 1u); // the placeholder of the broken image stays
+}
+
+TEST(CssBlockModelsInInlines, AStaticBlockInARelativelyPositionedInlineMovesWithIt)
+{
+    ParsedFO parsed = parseCssInFlow("p { display: block } s { display: inline; position: relative; top: 5pt }"
+                                     "i { display: block }",
+                                     R"(<p><s id="s">a<i id="i">b</i></s></p>)");
+    formatPages(parsed);
+    XcssElement* block = cssById(parsed, u"i");
+    EXPECT_EQ(block->getComputedProperty(fp::relative_position, nullptr).getNameValue(), name::relative);
+    EXPECT_EQ(ZuLength(block->getComputedProperty(fp::top, nullptr)), 5.0f);
 }
 
 } // namespace
