@@ -341,9 +341,10 @@ void XhtmlElement::attachStylesheets()
 
 void XhtmlElement::applyDisplayModel(bool check)
 {
-    if (getDisplayModel())
-        return;
     const FixedDisplay* fixed = fixedDisplayOf(getLocalNameLow());
+    // The run gives the root its model before the cascade; what a sheet says of it is still checked, once.
+    if (getDisplayModel() && (!fixed || m_displayChecked))
+        return;
     ZuName display;
     if (!hasExplicitProperty(fp::display) && !hasComputedProperty(fp::display)) {
         // A ruby is a ruby without a sheet to say so; any other element is inline.
@@ -359,14 +360,18 @@ void XhtmlElement::applyDisplayModel(bool check)
         setDisplayModel(display, check);
         return;
     }
-    setDisplayModel(fixed->display, check);
-    if (!isAcceptedForm(*fixed, display)) {
-        if (fixed->display == name::root)
-            issueError(QmEngineErrorCode::CssDisplayOfRoot, UnicodeString(), display.toString());
-        else
-            issueError(QmEngineErrorCode::CssDisplayOfReservedElement, fixed->display.toString(), display.toString(),
-                       getLocalName().toString());
-    }
+    if (!getDisplayModel())
+        setDisplayModel(fixed->display, check);
+    if (!getDisplayModel())
+        return;
+    m_displayChecked = true;
+    if (isAcceptedForm(*fixed, display))
+        return;
+    if (fixed->display == name::root)
+        issueError(QmEngineErrorCode::CssDisplayOfRoot, UnicodeString(), display.toString());
+    else
+        issueError(QmEngineErrorCode::CssDisplayOfReservedElement, fixed->display.toString(), display.toString(),
+                   getLocalName().toString());
 }
 
 void XhtmlElement::afterFormatting()

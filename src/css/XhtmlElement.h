@@ -56,6 +56,8 @@ private:
     bool m_suppliedBase = false;
     // The `link` or `style` element has made its association (the cascade may run more than once).
     bool m_associated = false;
+    // The display a sheet gave a reserved element has been checked against its fixed one.
+    bool m_displayChecked = false;
 };
 
 // The HTML table content model: captions, columns, a head, a foot and bodies in their order; other content goes

@@ -1,0 +1,95 @@
+// A folder holding an HTML or XML document and the sheets it names, loaded into a CSS formatter.
+#pragma once
+
+#include "CssSheetFixture.h"
+#include "common/ZuError.h"
+#include "css/XcssDocument.h"
+#include "css/XcssElement.h"
+#include "engine/Formatter.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace GyrEngine::testing_css {
+
+class CssDocumentFolder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("gyr-html-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_folder / "doc");
+    }
+    void TearDown() override
+    {
+        formatter = nullptr;
+        std::filesystem::remove_all(m_folder);
+    }
+
+    // Writes a file of the folder; its path.
+    std::string write(const std::string& name, const std::string& text)
+    {
+        const std::filesystem::path path = m_folder / name;
+        std::ofstream(path) << text;
+        return path.string();
+    }
+
+    // A formatter of that type holding the document written under `name`, read to its end.
+    XcssDocument* load(const std::string& name, const std::string& text,
+                       Formatter::FormatterType type = Formatter::FormatterType::Html)
+    {
+        if (!formatter)
+            make(type);
+        const std::string path = write(name, text);
+        formatter->loadDocument(UnicodeString::fromUTF8("file://" + path));
+        XcssDocument* document = zu_cast<XcssDocument>(formatter->getFODocument());
+        if (document && document->getDocumentElement())
+            document->getDocumentElement()->finishLoading();
+        return document;
+    }
+
+    Formatter* make(Formatter::FormatterType type = Formatter::FormatterType::Html)
+    {
+        formatter = ZuPtr<Formatter>(Formatter::create(type, nullptr, false));
+        formatter->release(); // create hands over the first reference
+        return formatter.get();
+    }
+
+    // The errors queued since the last call, in order.
+    std::vector<ZuCommonNS::ZuError> takeErrors()
+    {
+        std::vector<ZuCommonNS::ZuError> errors;
+        while (formatter->hasError())
+            errors.push_back(formatter->popError());
+        return errors;
+    }
+    std::vector<unsigned> takeCodes()
+    {
+        std::vector<unsigned> codes;
+        for (const ZuCommonNS::ZuError& error : takeErrors())
+            codes.push_back(error.getCode());
+        return codes;
+    }
+
+    // The first element of that local name in document order.
+    XcssElement* find(const char16_t* localName) const
+    {
+        ZuCommonNS::ZuElement* root = formatter->getFODocument()->getDocumentElement();
+        if (root && root->getLocalName() == ZuName(localName))
+            return zu_cast<XcssElement>(root);
+        if (!root)
+            return nullptr;
+        auto all = root->getElementsByTagName(ZuName(localName));
+        return all.empty() ? nullptr : zu_cast<XcssElement>(all.front().get());
+    }
+
+    std::filesystem::path m_folder;
+    ZuPtr<Formatter> formatter;
+};
+
+} // namespace GyrEngine::testing_css

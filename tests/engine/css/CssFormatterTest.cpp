@@ -1,0 +1,222 @@
+// The CSS formatters: what each type makes, the media of a run, the default and view-mode sheets, sheets that
+// cannot be loaded or may not be read, and the start of a run on an HTML document.
+#include "CssDocumentFixture.h"
+#include "areas/AreaRoot.h"
+#include "areas/AreaTree.h"
+#include "common/ZuNames.h"
+#include "css/CSSRule.h"
+#include "css/CSSStyleSheet.h"
+#include "css/DisplayModel.h"
+#include "css/MediaList.h"
+#include "css/StyleSheetList.h"
+#include "css/XhtmlDocument.h"
+#include "css/XhtmlFormatter.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
+
+#include <cstdlib>
+
+namespace GyrEngine::testing_css {
+namespace {
+
+using Code = QmEngineErrorCode;
+using Type = Formatter::FormatterType;
+namespace name = ZuCommonNS::name;
+
+unsigned code(Code c)
+{
+    return static_cast<unsigned>(c);
+}
+
+// Each sheet of the document's list as "origin:file name" ("origin:-" for one without a file).
+std::vector<std::string> sheetList(const XcssDocument* document)
+{
+    std::vector<std::string> sheets;
+    for (const ZuPtr<StyleSheet>& entry : document->getStyleSheets()->items) {
+        const auto* sheet = zu_cast<CSSStyleSheet>(entry.get());
+        const std::string href = utf8(sheet->href);
+        const std::string file = href.empty() ? "-" : href.substr(href.rfind('/') + 1);
+        sheets.push_back(std::to_string(sheet->cascadingOrigin) + ":" + file);
+    }
+    return sheets;
+}
+
+TEST(CssFormatters, EveryCssTypeMakesTheHtmlFormatterWithItsDefaultSheet)
+{
+    for (const Type type : {Type::Auto, Type::Html, Type::Xhtml, Type::XmlCss}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        ZuPtr<Formatter> formatter(Formatter::create(type, nullptr, false));
+        formatter->release();
+        auto* html = zu_cast<XhtmlFormatter>(formatter.get());
+        ASSERT_NE(html, nullptr);
+        EXPECT_EQ(formatter->getFormatterType(), Type::Html);
+        EXPECT_TRUE(formatter->getFODocument()->isA(XhtmlDocument::s_typeID));
+        ASSERT_NE(html->getDefaultStyleSheet(), nullptr) << "html.css beside the library";
+        EXPECT_GT(html->getDefaultStyleSheet()->cssRules->getLength(), 20);
+        EXPECT_FALSE(formatter->hasError()) << "the default sheet reports nothing: "
+                                            << utf8(formatter->getError().getMessage());
+    }
+    ZuPtr<Formatter> fo(Formatter::create(Type::XslFo, nullptr, false));
+    fo->release();
+    EXPECT_EQ(zu_cast<XcssFormatter>(fo.get()), nullptr);
+}
+
+TEST(CssFormatters, ADefaultSheetThatCannotBeLoadedIsReported)
+{
+    ::setenv("KLQ70_64_DEFAULT_HTML_CSS", "/no/such/folder/html.css", 1);
+    ZuPtr<Formatter> formatter(Formatter::create(Type::Html, nullptr, false));
+    formatter->release();
+    ::unsetenv("KLQ70_64_DEFAULT_HTML_CSS");
+    EXPECT_EQ(zu_cast<XhtmlFormatter>(formatter.get())->getDefaultStyleSheet(), nullptr);
+    ASSERT_TRUE(formatter->hasError());
+    const ZuCommonNS::ZuError error = formatter->popError();
+    EXPECT_EQ(error.getCode(), code(Code::CssCannotLoadStyleSheet));
+    EXPECT_NE(utf8(error.getMessage()).find("/no/such/folder/html.css"), std::string::npos);
+}
+
+TEST(CssFormatters, TheMediaOfARunComeFromTheOption)
+{
+    struct Case
+    {
+        const char16_t* option; // null: no formatter
+        ZuName medium;
+        bool applies;
+    };
+    const Case cases[] = {
+        {nullptr, name::print, true},      {nullptr, name::screen, false},   {nullptr, name::all, true},
+        {u"", name::print, false},         {u"", name::all, true},           {u"", ZuName(), true},
+        {u"print", name::print, true},     {u"screen", name::print, false},  {u"screen", name::screen, true},
+        {u"print, screen", name::screen, true}, {u"print screen", name::print, true},
+        {u"print,screen", name::screen, true},
+    };
+    ZuPtr<Formatter> formatter(Formatter::create(Type::Html, nullptr, false));
+    formatter->release();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option ? utf8(c.option) : std::string("no formatter"));
+        if (c.option)
+            formatter->getEffectiveSettings()->getFormatterSettings()->members().cssMediaType = c.option;
+        const Formatter* asked = c.option ? formatter.get() : nullptr;
+        EXPECT_EQ(XcssFormatter::isMediaEnableForFormatter(asked, c.medium), c.applies) << utf8(c.medium.toString());
+    }
+    formatter->getEffectiveSettings()->getFormatterSettings()->members().cssMediaType = u"screen";
+    EXPECT_TRUE(XcssFormatter::isMediaEnableForFormatter(formatter.get(), static_cast<const MediaList*>(nullptr)));
+    EXPECT_TRUE(XcssFormatter::isMediaEnableForFormatter(formatter.get(), MediaList::create(u"print, screen").get()));
+    EXPECT_FALSE(XcssFormatter::isMediaEnableForFormatter(formatter.get(), MediaList::create(u"print").get()));
+}
+
+TEST(CssFormatters, ViewModesAskForTheirRulesInAFixedOrder)
+{
+    EXPECT_EQ(utf8(XhtmlFormatter::viewModeCss(u"night vertical")),
+              ":root{writing-mode:vertical-rl}@page{background-color:black} :root{color:white}");
+    EXPECT_EQ(utf8(XhtmlFormatter::viewModeCss(u"night")), "@page{background-color:black} :root{color:white}");
+    EXPECT_EQ(utf8(XhtmlFormatter::viewModeCss(u"Vertical")), "");
+    EXPECT_EQ(utf8(XhtmlFormatter::viewModeCss(u"horizontal day")), "");
+}
+
+TEST_F(CssDocumentFolder, SheetsJoinTheListInCascadeOrder)
+{
+    write("doc/user.css", "p{color:blue}");
+    write("doc/author.css", "p{color:green}");
+    write("doc/linked.css", "p{color:red}");
+    make();
+    formatter->m_viewMode = u"night";
+    XcssDocument* document = load("doc/page.html", "<html><head><link rel=stylesheet href='linked.css'>"
+                                                   "<style>p{margin:0}</style></head><body><p>x</p></body></html>");
+    formatter->attachUserCSS(ZuUri(UnicodeString::fromUTF8((m_folder / "doc/user.css").string())), false);
+    formatter->attachAuthorCSS(ZuUri(UnicodeString::fromUTF8((m_folder / "doc/author.css").string())), 3, u"");
+    formatter->startFormatting();
+    EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+    EXPECT_EQ(sheetList(document), (std::vector<std::string>{"0:html.css", "2:user.css", "1:author.css", "0:-",
+                                                             "1:linked.css", "1:-"}));
+    EXPECT_EQ(utf8(formatter->m_userStyleSheetUri.toString()).substr(0, 7), "file://");
+    const std::vector<ZuUri> external = formatter->getExternalCSSs();
+    ASSERT_EQ(external.size(), 4u);
+    EXPECT_NE(utf8(external[0].toString()).find("html.css"), std::string::npos);
+    EXPECT_NE(utf8(formatter->getExternalAuthorCSS().toString()).find("author.css"), std::string::npos);
+}
+
+TEST_F(CssDocumentFolder, AMissingLinkedSheetIsReportedAtTheLinkInTheDocument)
+{
+    load("doc/page.html", "<html><head>\n<title>t</title>\n<link rel=stylesheet href='gone.css'></head>"
+                          "<body><p>x</p></body></html>");
+    formatter->startFormatting();
+    const std::vector<ZuCommonNS::ZuError> errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getCode(), code(Code::CssCannotLoadStyleSheet));
+    EXPECT_EQ(errors[0].getLineNumber(), 3);
+    EXPECT_NE(utf8(errors[0].getUri()).find("page.html"), std::string::npos);
+    EXPECT_NE(utf8(errors[0].getMessage()).find("gone.css"), std::string::npos);
+}
+
+TEST_F(CssDocumentFolder, SheetsADocumentNamesPassTheFileAccessLimit)
+{
+    write("outside.css", "p{color:red}");
+    write("doc/inside.css", "p{color:green}");
+    make();
+    formatter->getEffectiveSettings()->getFormatterSettings()->members().descendantOrSelfFiles =
+        FormatterSettings::FILE_ACCESS_BELOW_DOCUMENT;
+    XcssDocument* document =
+        load("doc/page.html", "<html><head><link rel=stylesheet href='../outside.css'>"
+                              "<link rel=stylesheet href='inside.css'><style>@import '../outside.css';</style>"
+                              "</head><body><p>x</p></body></html>");
+    formatter->startFormatting();
+    // The link and the import are refused once each, as outside the document's folder; neither is reported as a
+    // sheet that cannot be loaded.
+    const std::vector<unsigned> codes = takeCodes();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), code(Code::CannotAccessFile)), 2) << codes.size();
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), code(Code::CssCannotLoadStyleSheet)), 1)
+        << "only the import, whose rule stays without its sheet";
+    EXPECT_EQ(sheetList(document), (std::vector<std::string>{"0:html.css", "1:inside.css", "1:-"}));
+}
+
+TEST_F(CssDocumentFolder, TheStartFormatsTheHeadAndStandsAtTheBody)
+{
+    XcssDocument* document = load("doc/page.html", "<html><head><title> A \n  title </title>"
+                                                   "<style>body{color:red}</style></head>"
+                                                   "<body><p>text</p></body></html>");
+    formatter->startFormatting();
+    EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+    Area* root = formatter->getAreaTree()->getAreaRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(utf8(root->getDocumentInfo(name::title).toString()), "A title");
+    XcssElement* body = document->getBody();
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(utf8(body->getComputedProperty(FPName(name::color), nullptr).toCssText()), "#ff0000")
+        << "the style element of the head is attached before the body is cascaded";
+    EXPECT_EQ(find(u"html")->getDisplayModel()->getName(), name::root);
+    EXPECT_TRUE(find(u"html")->isSupplementedBase());
+    EXPECT_NE(utf8(find(u"html")->getAttributeNS(name::ns_xml, name::base)).find("page.html"), std::string::npos);
+}
+
+TEST_F(CssDocumentFolder, AnXslFoDocumentUnderTheHtmlFormatterIsFormattedAsXslFo)
+{
+    XcssDocument* document = load("doc/page.fo",
+                                  "<fo:root xmlns:fo='http://www.w3.org/1999/XSL/Format'><fo:layout-master-set>"
+                                  "<fo:simple-page-master master-name='p'><fo:region-body/></fo:simple-page-master>"
+                                  "</fo:layout-master-set><fo:page-sequence master-reference='p'><fo:flow flow-name='xsl-region-body'>"
+                                  "<fo:block>x</fo:block></fo:flow></fo:page-sequence></fo:root>",
+                                  Type::XmlCss);
+    auto* root = zu_cast<FObject>(document->getDocumentElement());
+    ASSERT_NE(root, nullptr);
+    EXPECT_FALSE(root->isCSS());
+    formatter->startFormatting();
+    EXPECT_EQ(sheetList(document), std::vector<std::string>{"0:html.css"});
+    EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+    EXPECT_NE(formatter->nextPage(), nullptr);
+}
+
+TEST(CssFormatters, AStartWithoutADocumentFails)
+{
+    ZuPtr<Formatter> formatter(Formatter::create(Type::Html, nullptr, false));
+    formatter->release();
+    try {
+        formatter->startFormatting();
+        FAIL() << "a start without a document element throws";
+    } catch (const ZuCommonNS::ZuError& error) {
+        EXPECT_EQ(error.getCode(), code(Code::StartFormattingFailure));
+        EXPECT_NE(utf8(error.getMessage()).find("Document is not loaded."), std::string::npos);
+    }
+}
+
+} // namespace
+} // namespace GyrEngine::testing_css
