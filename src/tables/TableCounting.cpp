@@ -46,12 +46,6 @@ bool computedTrue(const FObject* fo, FPName property)
     return keyword == name::true_ || keyword == name::yes;
 }
 
-// The rows a retrieve-table-marker stands for (at least 1).
-int reservedRows(const FObject* marker)
-{
-    return std::max(1, computedInteger(marker, fp::retrieve_table_marker_rows, 10));
-}
-
 // Sets a flag for the life of a scope.
 class RaisedFlag
 {
@@ -93,6 +87,16 @@ void TableImpl::capColumns(const FObject* fo, int& column, int& span)
              column > s_maxColumns ? column : span});
     column = std::min(column, s_maxColumns);
     span = std::min(span, s_maxColumns - column + 1);
+}
+
+int TableImpl::reservedRows(const FObject* marker)
+{
+    const int rows = std::max(1, computedInteger(marker, fp::retrieve_table_marker_rows, 10));
+    if (rows <= s_maxReservedRows)
+        return rows;
+    if (m_cappedObjects.insert(marker).second)
+        m_capWarnings.push_back({const_cast<FObject*>(marker), name::retrieve_table_marker_rows, rows});
+    return s_maxReservedRows;
 }
 
 // --- Columns.
@@ -474,7 +478,7 @@ private:
                 // Numbered in advance for the rows it will bring.
                 if (child->getTableRowNumber() != m_rows + 1)
                     child->setTableRowNumber(m_rows + 1);
-                const int reserved = reservedRows(child);
+                const int reserved = m_impl.reservedRows(child);
                 for (int k = 0; k < reserved; ++k)
                     m_impl.indexRow(m_rows + 1 + k, nullptr, group);
                 m_rows += reserved;

@@ -218,6 +218,8 @@ public:
 
     // The most columns a table takes; a column number or span that reaches further is cut there with a warning.
     static constexpr int s_maxColumns = 1000;
+    // The most rows a retrieve-table-marker is numbered for in advance; more is cut there with a warning.
+    static constexpr int s_maxReservedRows = 1000;
 
 private:
     // A column element as column counting met it, in the order the column walk meets them.
@@ -268,6 +270,8 @@ private:
     // Keeps a column number and span within the most columns a table takes.
     void capColumns(const FObject* fo, int& column, int& span);
     void issueCapWarnings();
+    // The rows a retrieve-table-marker stands for: its own number of rows, within 1 and the most reserved rows.
+    int reservedRows(const FObject* marker);
     // countTableRows under a saved context, the dummy flag raised.
     void countTableRowsSaved(FObject* table, FObject* start);
     // The last row number that the rows of `group` from `first` on can reach (see countTableRows).

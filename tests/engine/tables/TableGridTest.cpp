@@ -115,6 +115,18 @@ TEST(TableGrid, AbsurdSpansAndColumnNumbersAreBounded)
     EXPECT_EQ(spanning.impl().getRowCount(), 3);
 }
 
+TEST(TableGrid, TheRowsATableMarkerIsNumberedForAreBounded)
+{
+    // The header's retrieve point stands for its rows; the body is numbered after them.
+    auto formatted = formatTables(table(
+        R"(<fo:table-header><fo:retrieve-table-marker retrieve-class-name="row" )"
+        R"(kzn:retrieve-table-marker-rows="2000000000"/></fo:table-header>)" +
+            body({{cell(R"(<fo:marker marker-class-name="row">m</fo:marker>r1)")}}),
+        R"(table-layout="fixed" width="160pt")"));
+    EXPECT_EQ(formatted.impl().getFirstBodyRow(), 1 + TableImpl::s_maxReservedRows);
+    EXPECT_EQ(formatted.count(invalidValue), 1);
+}
+
 TEST(TableGrid, SpansBelowOneCountAsOneAndColumnNumbersBelowOneAreIgnored)
 {
     auto formatted = formatTables(
