@@ -128,13 +128,15 @@ public:
             return nullptr;
         for (; next; next = next->getNextSiblingFO()) {
             if (auto* element = zu_cast<XcssElement>(next)) {
-                element->applyCssRules(false, true);
-                const DisplayModel* model = element->getDisplayModel();
+                // The cascade may put boxes around the sibling: the outermost stands in its place.
+                next = element->applyCssRules(false, true);
+                element = zu_cast<XcssElement>(next);
+                const DisplayModel* model = element ? element->getDisplayModel() : nullptr;
                 if (model && (model->getName() == name::table_caption || model->getName() == name::run_in))
                     return nullptr;
             }
-            if (tryHooks(next))
-                return nullptr; // inline content follows
+            if (tryHooks(next) || m_restarted)
+                return nullptr; // inline content follows, or no trial can tell
             if (next->isBlock() || next->isOutOfLine())
                 return acceptsRunIn(next) ? next : nullptr;
         }
@@ -151,9 +153,15 @@ private:
         Area* before = m_context.m_currentArea.get();
         ZuCommonNS::ZuNode* lastBefore = before ? before->getLastChild() : nullptr;
         m_context.setCurrentFO(fo, false);
-        fo->beforeFormatting();
-        const bool inlineContent = m_context.m_currentLineArea != nullptr;
-        fo->afterFormatting();
+        bool inlineContent = false;
+        try {
+            fo->beforeFormatting();
+            inlineContent = m_context.m_currentLineArea != nullptr;
+            fo->afterFormatting();
+        } catch (FObject*) {
+            // The hook would restart formatting elsewhere (boxes put around the object): too much to run into.
+            m_restarted = true;
+        }
         undoAreasBelow(before, lastBefore);
         return inlineContent;
     }
@@ -190,26 +198,26 @@ private:
         bool anyLine = false;
         for (FObject* child = runIn().getFirstChildFO(); child; child = child->getNextSiblingFO()) {
             anyLine = tryHooks(child) || anyLine;
-            if (child->isBlock() || child->isOutOfLine() || child->isTableCaption())
+            if (m_restarted || child->isBlock() || child->isOutOfLine() || child->isTableCaption())
                 return false;
         }
         return anyLine;
     }
 
-    // A block container that floats or is positioned out of the flow takes no run-in.
+    // Only a block container in the flow takes a run-in: its first line is where the run-in goes. A box that
+    // makes no lines of its own (a table) would lose the run-in's content, so before it the run-in is a block.
     static bool acceptsRunIn(FObject* block)
     {
         if (!block->isLineAreaGenerator())
-            return true;
+            return false;
         auto* element = zu_cast<XcssElement>(block);
-        if (!element)
-            return true;
-        return element->getFloatProperty() == name::none && !element->isAbsoluteOrFixedPositioned();
+        return !element || (element->getFloatProperty() == name::none && !element->isAbsoluteOrFixedPositioned());
     }
 
     XcssElement& m_runIn;
     FContext& m_context;
     FContextSave m_save;
+    bool m_restarted = false;
 };
 
 void RunInModel::beforeFormatting()

@@ -72,6 +72,23 @@ TEST(CssRunIn, ARunInThatCannotRunInBecomesABlockOfItsOwn)
     }
 }
 
+// A table cell after the run-in is wrapped in the table it lacks; the run-in looks at the table, which makes no
+// lines to run into, and becomes a block: nothing of either is lost (running into the table lost both).
+TEST(CssRunIn, ARunInBeforeATablePartSeesTheTableItIsWrappedInAndStaysABlock)
+{
+    ParsedFO parsed = parseCssInFlow(kRunInCss + " c { display: table-cell }", R"(<h id="h">Head</h><c>cell</c>)");
+    std::vector<PageViewportArea*> pages = formatPages(parsed);
+    ASSERT_FALSE(pages.empty());
+    std::vector<std::string> lines = linesOf(pages);
+    std::string all;
+    for (const std::string& line : lines)
+        all += line;
+    EXPECT_NE(all.find("Head"), std::string::npos) << all;
+    EXPECT_NE(all.find("cell"), std::string::npos) << all;
+    EXPECT_EQ(areasNamed(pages[0], name::TableCell).size(), 1u);
+    EXPECT_EQ(cssById(parsed, u"h")->getDisplayModel()->getTypeID(), BlockModel::s_typeID);
+}
+
 TEST(CssRunIn, TheBlockTakesTheRunInsClear)
 {
     ParsedFO parsed = parseCssInFlow(kRunInCss, R"(<h id="both">Head </h><p id="p">body</p>)");
