@@ -8,8 +8,10 @@
 #include "css/CSSPropertyDeclaration.h"
 #include "css/CSSPropertyWithPriority.h"
 #include "css/CSSStyleDeclaration.h"
-#include "css/StyleSheetList.h"
 #include "css/DisplayModel.h"
+#include "css/FirstLetterPseudoElement.h"
+#include "css/FirstLinePseudoElement.h"
+#include "css/StyleSheetList.h"
 #include "css/XcssPseudoElement.h"
 #include "css/XcssText.h"
 #include "css/XhtmlDocument.h"
@@ -32,9 +34,10 @@ unsigned code(Code c)
 
 TEST_F(CssDocumentFolder, ElementsAreXslFoObjectsOnlyUnderFoRoot)
 {
-    load("doc/page.xhtml", "<html xmlns='http://www.w3.org/1999/xhtml'><body>"
-                           "<fo:block xmlns:fo='http://www.w3.org/1999/XSL/Format'>x</fo:block>"
-                           "<table><tbody><tr><td>c</td></tr></tbody></table></body></html>",
+    load("doc/page.xhtml",
+         "<html xmlns='http://www.w3.org/1999/xhtml'><body>"
+         "<fo:block xmlns:fo='http://www.w3.org/1999/XSL/Format'>x</fo:block>"
+         "<table><tbody><tr><td>c</td></tr></tbody></table></body></html>",
          Type::Xhtml);
     XcssElement* block = find(u"block");
     ASSERT_NE(block, nullptr) << "a formatting-object name inside a CSS document is a CSS element";
@@ -53,7 +56,7 @@ TEST(CssDocuments, PseudoElementsAndHoldersOfEachName)
     {
         ZuName name;
         ZuCommonNS::ZuTypeID type;
-        bool hidden;     // display none from the start
+        bool hidden; // display none from the start
         bool appliesContent;
     };
     const Case cases[] = {
@@ -206,11 +209,12 @@ TEST_F(CssDocumentFolder, BaseElementsAndCellAttributesBecomeProperties)
 
 TEST_F(CssDocumentFolder, XhtmlTablesGetTheirImpliedPartsAndOneFooter)
 {
-    load("doc/page.xhtml", "<html xmlns='http://www.w3.org/1999/xhtml'><body>"
-                           "<table id='a'><tr><td>1</td></tr></table>"
-                           "<table id='b'><tbody><tr><td>2</td></tr></tbody><tfoot><tr><td>f</td></tr></tfoot>"
-                           "<tfoot><tr><td>g</td></tr></tfoot></table>"
-                           "<table id='c'><tbody><tr>text<td>3</td></tr></tbody></table></body></html>",
+    load("doc/page.xhtml",
+         "<html xmlns='http://www.w3.org/1999/xhtml'><body>"
+         "<table id='a'><tr><td>1</td></tr></table>"
+         "<table id='b'><tbody><tr><td>2</td></tr></tbody><tfoot><tr><td>f</td></tr></tfoot>"
+         "<tfoot><tr><td>g</td></tr></tfoot></table>"
+         "<table id='c'><tbody><tr>text<td>3</td></tr></tbody></table></body></html>",
          Type::Xhtml);
     auto tables = find(u"body")->getElementsByTagName(name::table);
     ASSERT_EQ(tables.size(), 3u);
@@ -342,8 +346,7 @@ TEST(CssPseudoElements, AttrOfANoteCallWithoutAnElementBeforeItIsTheFallback)
     const ZuValue fallback(UnicodeString(u"none here"));
     EXPECT_EQ(utf8(call->attr(name::title, ZuName(), fallback, ZuName()).toString()), "none here");
     auto* pseudo = static_cast<XcssPseudoElement*>(call.get());
-    EXPECT_EQ(utf8(pseudo->getTargetAttr(nullptr, name::title, ZuName(), fallback, ZuName()).toString()),
-              "none here");
+    EXPECT_EQ(utf8(pseudo->getTargetAttr(nullptr, name::title, ZuName(), fallback, ZuName()).toString()), "none here");
 }
 
 } // namespace
