@@ -287,13 +287,13 @@ private:
             }
         MultiColumnReferenceArea* lastSet = splitBeyondCount(*columns, container, count, options, equalHeight);
 
+        // The set is finished (again) as the current area, after its columns are evened out.
         m_context.m_currentArea = lastSet;
+        if (lastSet->isFinished())
+            lastSet->setFlag(AreaFlag::Unfinished);
         if (equalHeight)
             equaliseColumns(*lastSet, swapped);
-        if (!lastSet->isFinished())
-            m_context.finishArea();
-        else
-            lastSet->setFlag(AreaFlag::Unfinished, false);
+        m_context.finishArea();
 
         m_flow = tallestFlow(*lastSet);
     }

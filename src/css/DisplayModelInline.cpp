@@ -160,8 +160,10 @@ void InlineModel::endFormatting()
     if (!own || own->getAreaName() != name::Inline)
         return;
     if (!own->isFinished()) {
-        context->m_currentArea = own;
-        context->finishArea();
+        if (context->m_currentArea.get() == own)
+            context->finishArea();
+        else
+            own->finish(); // a piece the line break left behind: the context stands elsewhere
     }
     constexpr std::uint32_t visible = AreaFlag::Border | AreaFlag::SpecialBorder | AreaFlag::Padding |
                                       AreaFlag::Background | AreaFlag::FixedBPDim | AreaFlag::FixedIPDim;
