@@ -19,6 +19,7 @@
 #include "fotree/elements/AllFOs.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
+#include "tables/TableImpl.h"
 
 namespace GyrEngine {
 
@@ -197,6 +198,9 @@ void Formatter::freeDomTree(ZuNode* node)
             });
         }
     }
+    // A freed cell leaves its table's grid, which would otherwise keep it and its content to the table's end.
+    if (const auto* fo = zu_cast<FObject>(node); fo && fo->getTableCellImpl())
+        TableImpl::releaseFreedCell(fo);
     if (ZuNode* parent = node->getParentNode())
         parent->removeChild(node);
 }

@@ -96,4 +96,19 @@ void TableImpl::setOccupantFOTableCell(FObject* table, int row, int column, FObj
                           ZuCommonNS::ZuUtil::toString(column));
 }
 
+void TableImpl::releaseFreedCell(const FObject* cell)
+{
+    const TableCellImpl* placed = cell ? cell->getTableCellImpl() : nullptr;
+    FObject* table = placed ? getAncestorFOTable(cell) : nullptr;
+    TableImpl* impl = table ? table->getTableImpl() : nullptr;
+    if (!impl)
+        return;
+    const int lastColumn = placed->getColumnNumber() + std::max(placed->getColumnSpan(), 1) - 1;
+    ZuCommonNS::ZuScopedLock lock(&impl->m_lock);
+    for (int row = placed->getRowNumber(); row <= placed->getLastRowNumber(); ++row)
+        for (int column = placed->getColumnNumber(); column <= lastColumn; ++column)
+            if (impl->m_grid.get(row, column) == cell)
+                impl->m_grid.set(row, column, nullptr, true);
+}
+
 } // namespace GyrEngine

@@ -323,6 +323,9 @@ TEST(TableSplit, AHeaderRepeatedAfterEarlierRowsWereFreedStillFindsTheRowsItAsks
     formatted.parsed.formatter->freeAreaAndFO(first, true);
     ASSERT_EQ(element->getParentNode(), nullptr);
     element = nullptr;
+    // The grid lets go of the freed cell, and with it of the cell's content.
+    EXPECT_EQ(TableImpl::getOccupantFOTableCell(formatted.table(), 2, 1), nullptr);
+    EXPECT_NE(TableImpl::getOccupantFOTableCell(formatted.table(), 3, 1), nullptr);
     // Repeating the header asks for the row below it by number.
     TableArea* cont = piece->splitTableArea2(rowWithText(piece, "c"), BreakCondition());
     ASSERT_NE(cont, nullptr);
