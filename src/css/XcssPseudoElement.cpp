@@ -42,23 +42,6 @@ bool keepsItsAreas(const XcssElement& element)
     return element.getComputedProperty(fp::content, nullptr).getUnit() == ZuCommonNS::ZuUnitType::uri;
 }
 
-// The common steps of ::before and ::after: an empty box takes away the areas it opened.
-template <typename Base>
-void formatGeneratedBox(XcssPseudoElement& element, void (Base::*baseHook)())
-{
-    FContext* context = element.getFContext();
-    ZuPtr<Area> remembered = context ? context->m_currentArea : ZuPtr<Area>();
-    (element.*baseHook)();
-    if (!context || keepsItsAreas(element))
-        return;
-    while (context->m_currentArea && remembered && context->m_currentArea->isDescendantOf(remembered.get())) {
-        ZuPtr<Area> area = context->m_currentArea;
-        context->finishArea();
-        if (ZuCommonNS::ZuNode* parent = area->getParentNode())
-            parent->removeChild(area.get());
-    }
-}
-
 } // namespace
 
 // --- XcssPseudoElement.
@@ -112,22 +95,41 @@ ZuValue XcssPseudoElement::getPreviousAttr(ZuName attribute, ZuName type, const 
 
 // --- ::before, ::after and note calls.
 
-void BeforePseudoElement::beforeFormatting()
+void GeneratedBoxPseudoElement::beforeFormatting()
 {
-    formatGeneratedBox(*this, &XcssPseudoElement::beforeFormatting);
+    FContext* context = getFContext();
+    ZuPtr<Area> remembered = context ? context->m_currentArea : ZuPtr<Area>();
+    XcssPseudoElement::beforeFormatting();
+    if (!context || keepsItsAreas(*this))
+        return;
+    // An empty box takes away the areas it opened.
+    while (context->m_currentArea && remembered && context->m_currentArea->isDescendantOf(remembered.get())) {
+        ZuPtr<Area> area = context->m_currentArea;
+        context->finishArea();
+        if (ZuCommonNS::ZuNode* parent = area->getParentNode())
+            parent->removeChild(area.get());
+    }
 }
 
-ZuValue BeforePseudoElement::attr(ZuName attribute, ZuName type, const ZuValue& fallback, ZuName prefix) const
+void GeneratedBoxPseudoElement::startFormatting()
 {
-    return getParentAttr(attribute, type, fallback, prefix);
+    // Boxes open their areas here, after the hook above: an empty one opens none and skips to its end.
+    m_empty = !keepsItsAreas(*this);
+    if (!m_empty) {
+        XcssPseudoElement::startFormatting();
+        return;
+    }
+    if (FContext* context = getFContext())
+        context->setNextFO(this, true);
 }
 
-void AfterPseudoElement::beforeFormatting()
+void GeneratedBoxPseudoElement::endFormatting()
 {
-    formatGeneratedBox(*this, &XcssPseudoElement::beforeFormatting);
+    if (!m_empty)
+        XcssPseudoElement::endFormatting();
 }
 
-ZuValue AfterPseudoElement::attr(ZuName attribute, ZuName type, const ZuValue& fallback, ZuName prefix) const
+ZuValue GeneratedBoxPseudoElement::attr(ZuName attribute, ZuName type, const ZuValue& fallback, ZuName prefix) const
 {
     return getParentAttr(attribute, type, fallback, prefix);
 }

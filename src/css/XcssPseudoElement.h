@@ -44,24 +44,34 @@ public:
 };
 
 // ::before and ::after: their attr() reads the element they belong to, and an empty one leaves no area behind.
-class BeforePseudoElement : public XcssPseudoElement
+class GeneratedBoxPseudoElement : public XcssPseudoElement
 {
-    ZU_DECLARE_TYPE(BeforePseudoElement, XcssPseudoElement, 0xFD89ABC2)
+    ZU_DECLARE_TYPE(GeneratedBoxPseudoElement, XcssPseudoElement, 0x47454E42)
 public:
     using XcssPseudoElement::XcssPseudoElement;
     bool isContentAppliable() const override { return true; }
     void beforeFormatting() override;
+    // An empty box makes no area of its own either.
+    void startFormatting() override;
+    void endFormatting() override;
     ZuValue attr(ZuName attribute, ZuName type, const ZuValue& fallback, ZuName prefix) const override;
+
+private:
+    bool m_empty = false;
 };
 
-class AfterPseudoElement : public XcssPseudoElement
+class BeforePseudoElement : public GeneratedBoxPseudoElement
 {
-    ZU_DECLARE_TYPE(AfterPseudoElement, XcssPseudoElement, 0x4296DA3D)
+    ZU_DECLARE_TYPE(BeforePseudoElement, GeneratedBoxPseudoElement, 0xFD89ABC2)
 public:
-    using XcssPseudoElement::XcssPseudoElement;
-    bool isContentAppliable() const override { return true; }
-    void beforeFormatting() override;
-    ZuValue attr(ZuName attribute, ZuName type, const ZuValue& fallback, ZuName prefix) const override;
+    using GeneratedBoxPseudoElement::GeneratedBoxPseudoElement;
+};
+
+class AfterPseudoElement : public GeneratedBoxPseudoElement
+{
+    ZU_DECLARE_TYPE(AfterPseudoElement, GeneratedBoxPseudoElement, 0x4296DA3D)
+public:
+    using GeneratedBoxPseudoElement::GeneratedBoxPseudoElement;
 };
 
 // The marker box of a list item, and of a footnote or side note.

@@ -1,0 +1,72 @@
+// CSS texts and generated boxes in layout: leader text inside a leader area, a text corrected after layout
+// registered with its element once, and an empty ::after that leaves no area.
+#include "CssDisplayFixture.h"
+#include "css/XcssDocument.h"
+#include "css/XcssPseudoElement.h"
+#include "css/XcssText.h"
+#include "properties/FPNames.h"
+
+#include <gtest/gtest.h>
+
+namespace GyrEngine::testing {
+namespace {
+
+namespace name = ZuCommonNS::name;
+
+XcssText* firstTextOf(XcssElement* element)
+{
+    for (ZuCommonNS::ZuNode* child = element->getFirstChild(); child; child = child->getNextSibling())
+        if (auto* text = zu_cast<XcssText>(child))
+            return text;
+    return nullptr;
+}
+
+TEST(CssTexts, LeaderTextIsLaidOutInALeaderAreaOfItsOwnPattern)
+{
+    ParsedFO parsed = parseCssInFlow("p { display: block } span { display: inline }",
+                                     R"(<p id="p">Chapter <span id="dots">...</span> 7</p>)");
+    XcssText* dots = firstTextOf(cssById(parsed, u"dots"));
+    ASSERT_NE(dots, nullptr);
+    dots->leader = true;
+    std::vector<PageViewportArea*> pages = formatPages(parsed);
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<Area*> leaders = areasNamed(pages[0], name::Leader);
+    ASSERT_EQ(leaders.size(), 1u);
+    EXPECT_EQ(leaders[0]->getTrait(fp::leader_pattern).getNameValue(), name::use_content);
+    EXPECT_EQ(lineText(leaders[0]), "...");
+    EXPECT_EQ(lineText(firstAreaNamed(pages[0], name::Line)), "Chapter ... 7");
+}
+
+TEST(CssTexts, ATextCorrectedAfterLayoutIsRegisteredWithItsElementOnce)
+{
+    ParsedFO parsed = parseCssInFlow("p { display: block } span { display: inline }",
+                                     R"(<p id="p">Page <span id="number">1</span> <span id="other">x</span></p>)");
+    XcssElement* number = cssById(parsed, u"number");
+    XcssText* text = firstTextOf(number);
+    ASSERT_NE(text, nullptr);
+    text->pendingElement = number;
+    // A text whose area belongs to another element registers nothing.
+    XcssText* stray = firstTextOf(cssById(parsed, u"other"));
+    stray->pendingElement = number;
+    std::vector<PageViewportArea*> pages = formatPages(parsed);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(number->pendingAreaIds.size(), 1u);
+}
+
+TEST(CssPseudoElements, AnEmptyAfterBoxLeavesNoArea)
+{
+    ParsedFO parsed = parseCssInFlow("p { display: block }", R"(<p id="p">text</p><p id="q">more</p>)");
+    auto* document = zu_cast<XcssDocument>(parsed.tree());
+    ZuPtr<XcssElement> empty = document->createPseudoElement(name::after, name::block);
+    cssById(parsed, u"p")->appendChild(empty.get());
+    ZuPtr<XcssElement> kept = document->createPseudoElement(name::after, name::block);
+    cssById(parsed, u"q")->appendChild(kept.get());
+    kept->appendChild(document->createTextNodeElement(u"end", kept.get()).get());
+    std::vector<PageViewportArea*> pages = formatPages(parsed);
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_TRUE(areaNamesOf(pages[0], empty.get()).empty());
+    EXPECT_FALSE(areaNamesOf(pages[0], kept.get()).empty());
+}
+
+} // namespace
+} // namespace GyrEngine::testing
