@@ -72,6 +72,8 @@ TEST(TableRowSplit, ACellKeepsItsRowTogetherUnlessItsLimitVoidsTheKeep)
         // The content passes the limit, so the keep gives way.
         {R"(keep-together="always" kzn:keep-together-limit="30pt")", 1, true},
         {R"(keep-together="always" kzn:keep-together-limit="300pt")", 1, false},
+        // A cell of fixed height that holds all its content gives nothing to a later piece.
+        {R"(block-progression-dimension="150pt")", 1, false},
     };
     for (const Case& c : cases) {
         Rows t =
