@@ -220,3 +220,34 @@ TEST(CssFormatters, AStartWithoutADocumentFails)
 
 } // namespace
 } // namespace GyrEngine::testing_css
+
+namespace GyrEngine::testing_css {
+namespace {
+
+TEST_F(CssDocumentFolder, TheDefaultSheetStylesHtmlElementsOnly)
+{
+    load("doc/page.html", "<html><body><h1>Head</h1><p>x</p><pre>code</pre><li>item</li></body></html>");
+    formatter->startFormatting();
+    const auto displayOf = [this](const char16_t* local) {
+        XcssElement* element = find(local);
+        element->applyCssRules(false, true);
+        return utf8(element->getDisplayModel()->getName().toString());
+    };
+    EXPECT_EQ(displayOf(u"h1"), "block");
+    EXPECT_EQ(displayOf(u"li"), "list-item");
+    EXPECT_EQ(utf8(find(u"h1")->getExplicitProperty(FPName(ZuCommonNS::name::font_weight)).toString()), "bold");
+    find(u"pre")->applyCssRules(false, true);
+    EXPECT_EQ(utf8(find(u"pre")->getExplicitProperty(FPName(ZuCommonNS::name::font_family)).toString()), "monospace");
+    EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+
+    formatter = nullptr;
+    load("doc/page.xml", "<?xml-stylesheet href='mine.css'?><doc><h1>Head</h1><p>x</p></doc>", Type::XmlCss);
+    formatter->startFormatting();
+    XcssElement* heading = find(u"h1");
+    heading->applyCssRules(false, true);
+    EXPECT_EQ(utf8(heading->getDisplayModel()->getName().toString()), "inline")
+        << "an XML document's elements are not HTML's";
+}
+
+} // namespace
+} // namespace GyrEngine::testing_css
