@@ -214,7 +214,6 @@ void TableImpl::measureCells(FObject* table, Area* viewport)
     if (const Area* reference = viewport->getContainingReferenceArea())
         viewport->setBPDimRange(QmLengthRange::fixed(reference->getBPDimRange().value));
     const int limit = getTableAutoLayoutLimit(table);
-    const bool onlySpecified = m_fixedLayoutWithAutoWidth;
     MarkerClasses classes;
 
     const auto beyondLimit = [limit](const FObject* fo) {
@@ -237,12 +236,12 @@ void TableImpl::measureCells(FObject* table, Area* viewport)
             } else if (beyondLimit(child)) {
                 ended = true;
             } else if (tablekind::isCell(child)) {
-                calcMinMaxCellWidth(table, child, onlySpecified);
+                calcMinMaxCellWidth(table, child, false);
             } else if (tablekind::isRow(child)) {
                 classes.addLeadingMarkers(child);
                 for (FObject* cell = skipFOMarker(child->getFirstChild()); cell; cell = skipFOPoints(cell->getNextSibling()))
                     if (tablekind::isCell(cell))
-                        calcMinMaxCellWidth(table, cell, onlySpecified);
+                        calcMinMaxCellWidth(table, cell, false);
             }
         }
     }

@@ -100,6 +100,16 @@ TEST(TableWidths, ACellsMinimumWidthIsItsWidestWord)
     EXPECT_GE(formatted.columnWidths()[0], word.minWidth - 0.01f);
 }
 
+TEST(TableWidths, AFixedTableWithoutWidthSharesTheRoomAmongColumnsWithoutWidth)
+{
+    // No trial layout: a cell without a width may take from nothing to 1000mm, and each weighs the same.
+    auto formatted = formatTables(table("", body({{cell("aa"), cell("b", R"(inline-progression-dimension="30pt")"),
+                                                   cell("cc")}}),
+                                        R"(table-layout="fixed")"));
+    EXPECT_THAT(formatted.columnWidths(), ElementsAre(FloatNear(65, 0.01), FloatNear(30, 0.01), FloatNear(65, 0.01)));
+    EXPECT_EQ(formatted.cellAt(1, 1)->widths().contentAmount, 1.0f);
+}
+
 TEST(TableWidths, TheAutomaticLayoutLimitStopsMeasuring)
 {
     std::vector<std::vector<std::string>> rows(6, std::vector<std::string>{cell("word")});
