@@ -707,6 +707,14 @@ void TableImpl::fitColumnsFinally(FObject* table, Area* tableArea)
     // that the unit is known.
     const float total = m_proportionalTotal + static_cast<float>(nonFixed);
     m_proportionalUnit = free / total;
+    if (free < 0.0f) {
+        // Fixed columns wider than the table leave the others nothing, not less than nothing: the table takes the
+        // fixed columns' width, as it does when no column is proportional.
+        m_proportionalUnit = 0.0f;
+        tableArea->setIPDim(fixedSum + spacing);
+        if (Area* viewport = tableArea->getParentArea())
+            viewport->setIPDim(fixedSum + spacing);
+    }
     FObject* child = skipFOMarker(table->getFirstChild());
     if (child && tablekind::isColumnGroup(child) && skipFOPoints(child->getFirstChild()))
         child = skipFOPoints(child->getFirstChild());

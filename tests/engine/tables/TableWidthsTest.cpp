@@ -46,6 +46,17 @@ TEST(TableWidths, ProportionalColumnsShareWhatTheFixedColumnsLeave)
     EXPECT_EQ(formatted.count(static_cast<std::uint32_t>(QmEngineErrorCode::InvalidPropertyValue)), 0);
 }
 
+TEST(TableWidths, FixedColumnsWiderThanTheTableLeaveProportionalColumnsNothing)
+{
+    auto formatted = formatTables(table(column("120pt") + column("proportional-column-width(1)"), oneRow(2),
+                                        R"(table-layout="fixed" width="100pt")"));
+    EXPECT_THAT(formatted.columnWidths(), ElementsAre(FloatNear(120, 0.01), FloatNear(0, 0.01)));
+    // The table is as wide as its columns.
+    std::vector<Area*> tables = areasNamed(formatted.pages.at(0), ZuCommonNS::name::Table);
+    ASSERT_EQ(tables.size(), 1u);
+    EXPECT_NEAR(tables[0]->getIPDimRange().value, 120.0f, 0.01);
+}
+
 TEST(TableWidths, ATableWiderThanItsColumnsWidensTheColumnsThatAreNotFixed)
 {
     struct Case
