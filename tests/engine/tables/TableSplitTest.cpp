@@ -5,6 +5,7 @@
 #include "tables/TableArea.h"
 #include "tables/TableRowArea.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -400,5 +401,31 @@ TEST(TableSplit, ARepeatedHeaderMakesItsFootnotesAgainOnlyWhenItAsksForThem)
         EXPECT_EQ(headers, static_cast<int>(formatted.pages.size())) << repeat;
         EXPECT_GE(headers, 2) << repeat;
         EXPECT_EQ(notes, repeat ? headers : 1) << repeat;
+    }
+}
+
+TEST(TableSplit, LeftOutBetweenColumnsTheHeaderOpensAPageAndTheFooterClosesIt)
+{
+    std::vector<std::string> rows;
+    for (int i = 1; i <= 30; ++i)
+        rows.push_back("r" + std::to_string(i));
+    const std::string table =
+        groupedTable("table-omit-header-at-break=\"column\" table-omit-footer-at-break=\"column\"", rows);
+    const std::string document =
+        std::string("<fo:root") + foNamespaces +
+        R"(><fo:layout-master-set><fo:simple-page-master master-name="A" page-width="480pt" page-height="62pt">)"
+        R"(<fo:region-body column-count="3"/></fo:simple-page-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="A"><fo:flow flow-name="xsl-region-body">)" +
+        table + "</fo:flow></fo:page-sequence></fo:root>";
+    FormattedTables formatted{parseFO(document), {}, {}};
+    formatted.pages = formatPages(formatted.parsed, &formatted.errors);
+    ASSERT_GE(formatted.pages.size(), 2u);
+    for (std::size_t page = 0; page < formatted.pages.size(); ++page) {
+        const Texts texts = rowsByPage(formatted)[page];
+        // One header, first on the page; one footer, last on it.
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "H"), 1) << page;
+        EXPECT_EQ(texts.front(), "H") << page;
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), "F"), 1) << page;
+        EXPECT_EQ(texts.back(), "F") << page;
     }
 }
