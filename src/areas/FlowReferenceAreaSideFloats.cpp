@@ -13,6 +13,7 @@
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
+#include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
 #include "properties/FPNames.h"
@@ -97,6 +98,17 @@ bool overlapsInline(const Area& area, const RelativeFloatArea& floatArea, const 
     const float floatEnd = float(floatArea.getPosition(QmSide_start)) + float(floatArea.getIPDimRange().value) +
                            float(floatArea.getBorderPlusPadding(QmSide_end)) + reading.marginEnd;
     return areaEnd > floatStart && floatEnd > areaStart;
+}
+
+// A float at the top of its flow that still passes its limit has no better place anywhere: it stays, overflowing,
+// and is reported once.
+void reportTallFloat(RelativeFloatArea& floatArea, float excess)
+{
+    FObject* fo = floatArea.getFObject();
+    if (!fo || !(excess > tolerance()) || fo->hasFlag(FOFlag::FloatOverflowReported))
+        return;
+    fo->setFlag(FOFlag::FloatOverflowReported);
+    fo->issueAreaOverflow(fo, 0.0f, excess, &floatArea, {});
 }
 
 } // namespace
@@ -353,6 +365,8 @@ void FlowReferenceArea::adjustSideFloatPos(bool updateMove)
 
         if (!goesOn) {
             floatArea->setPosition(QmSide_before, y);
+            if (updateMove && y <= tolerance())
+                reportTallFloat(*floatArea, y + height - walk.limit);
             if (float(floatArea->getIPDimRange().value) != 0.0f) {
                 walk.previousBottom = y + height;
                 walk.previousAfterMargin = reading.marginAfter;

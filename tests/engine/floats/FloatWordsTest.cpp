@@ -1,0 +1,83 @@
+// A seeded generator of documents that mix side floats of every move with keeps, page breaks and columns: every
+// word of the input is on the pages exactly once, and formatting ends.
+#include "FloatFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+
+namespace GyrEngine::testing {
+namespace {
+
+struct GeneratedDocument
+{
+    std::string xml;
+    std::vector<std::string> words;
+};
+
+GeneratedDocument generate(unsigned seed)
+{
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    const char* sides[] = {"start", "end", "left", "right"};
+    const char* moves[] = {"keep", "auto-next", "auto-move", "next", "auto"};
+    GeneratedDocument document;
+    int counter = 0;
+    auto word = [&] {
+        std::string w = "w" + std::to_string(counter++);
+        document.words.push_back(w);
+        return w;
+    };
+
+    std::string content;
+    const int blocks = 6 + pick(10);
+    for (int b = 0; b < blocks; ++b) {
+        std::string attributes;
+        if (pick(5) == 0)
+            attributes += " keep-with-next=\"always\"";
+        if (pick(8) == 0)
+            attributes += " break-before=\"page\"";
+        if (pick(6) == 0)
+            attributes += " clear=\"both\"";
+        content += "<fo:block" + attributes + ">";
+        const int length = 1 + pick(25);
+        const int floatAt = pick(3) == 0 ? pick(length) : -1;
+        for (int i = 0; i < length; ++i) {
+            if (i == floatAt) {
+                const int width = 30 + pick(60); // room for the widest word
+                const int height = 10 + pick(pick(4) == 0 ? 300 : 80);
+                content += floatBox("float=\"" + std::string(sides[pick(4)]) + "\" kzn:float-move=\"" +
+                                        moves[pick(5)] + "\"",
+                                    width, height, word());
+            }
+            content += word() + " ";
+        }
+        content += "</fo:block>";
+    }
+    document.xml = floatDocument(content, 145 + pick(3) * 40);
+    if (pick(3) == 0) {
+        const std::string body = "<fo:region-body/>";
+        document.xml.replace(document.xml.find(body), body.size(),
+                             "<fo:region-body column-count=\"2\" column-gap=\"10pt\"/>");
+    }
+    return document;
+}
+
+TEST(FloatWords, EveryWordOfTheInputIsOnThePagesOnce)
+{
+    for (unsigned seed = 1; seed <= 24; ++seed) {
+        const GeneratedDocument document = generate(seed);
+        const FormattedFloats formatted = formatFloats(document.xml);
+        ASSERT_LT(formatted.pages.size(), 100u) << "seed " << seed;
+        std::map<std::string, int> shown;
+        for (const std::string& w : allWords(formatted))
+            ++shown[w];
+        for (const std::string& w : document.words)
+            EXPECT_EQ(shown[w], 1) << "seed " << seed << ": " << w;
+        EXPECT_EQ(shown.size(), document.words.size()) << "seed " << seed;
+    }
+}
+
+} // namespace
+} // namespace GyrEngine::testing

@@ -1,0 +1,111 @@
+// The side-float space search and the intrusion adjustment on small area trees: a flow 100pt wide and 200pt tall
+// holding relative float areas and a line.
+#include "../areas/AreaFixtures.h"
+#include "areas/BlockArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
+#include "traits/QmCompoundRect.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace GyrEngine::testing {
+namespace {
+
+namespace name = ZuCommonNS::name;
+
+struct IntrusionSearch : AreaFixture, ::testing::Test
+{
+    Area* flow = nullptr;
+    BlockArea* block = nullptr;
+    LineArea* line = nullptr;
+
+    void SetUp() override
+    {
+        flow = add(name::FlowRef, page(1));
+        flow->setIPDimRange(QmLengthRange::fixed(100.0f));
+        flow->setBPDimRange(QmLengthRange::fixed(200.0f));
+    }
+
+    RelativeFloatArea* relativeFloat(float before, float extent, float width)
+    {
+        auto* area = zu_cast<RelativeFloatArea>(add(name::RelativeFloat, flow));
+        area->setPosition(QmSide_before, before);
+        area->setPosition(QmSide_start, 0.0f);
+        area->setBPDimRange(QmLengthRange::fixed(extent));
+        area->setIPDimRange(QmLengthRange::fixed(width));
+        return area;
+    }
+
+    void addLine(float position, float extent)
+    {
+        block = zu_cast<BlockArea>(add(name::Block, flow));
+        block->setPositionRange(QmLengthRange::fixed(position));
+        line = zu_cast<LineArea>(add(name::Line, block));
+        line->setPositionRange(QmLengthRange::fixed(position));
+        line->setBPDimRange(QmLengthRange::fixed(extent));
+    }
+};
+
+TEST_F(IntrusionSearch, WithoutFloatsEveryPositionIsFreeAndNoneComesNext)
+{
+    addLine(0.0f, 20.0f);
+    for (ZuName clear : {name::none, name::start, name::end, name::both}) {
+        ZuLength start = 1.0f;
+        ZuLength end = 1.0f;
+        EXPECT_TRUE(line->getSideFloatSpaceStartEndPos(0.0f, clear, start, end, QmCompoundRect()));
+        EXPECT_TRUE(std::isnan(float(start)));
+        EXPECT_TRUE(std::isnan(float(end)));
+        EXPECT_FLOAT_EQ(line->getNextSideFloatSpacePos(0.0f, clear, QmCompoundRect()), 0.0f);
+    }
+}
+
+// A float that lets no text beside it (it has no side) blocks the band it covers; the next position is its end.
+TEST_F(IntrusionSearch, AFloatWithoutSideBlocksItsBandUntilItsEnd)
+{
+    relativeFloat(0.0f, 50.0f, 30.0f);
+    addLine(0.0f, 20.0f);
+    ZuLength start;
+    ZuLength end;
+    EXPECT_FALSE(line->getSideFloatSpaceStartEndPos(0.0f, name::none, start, end, QmCompoundRect()));
+    EXPECT_FLOAT_EQ(line->getNextSideFloatSpacePos(0.0f, name::none, QmCompoundRect()), 50.0f);
+    EXPECT_TRUE(line->getSideFloatSpaceStartEndPos(50.0f, name::none, start, end, QmCompoundRect()));
+
+    line->setIntrusionAdjustment(false);
+    EXPECT_FLOAT_EQ(line->getPositionRange().value, 50.0f);
+    EXPECT_TRUE(line->hasFlag(AreaFlag::Intrusion));
+}
+
+// A float whose extent is not known yet: its end is no number.
+class FloatOfUnknownExtent : public RelativeFloatArea
+{
+public:
+    using RelativeFloatArea::RelativeFloatArea;
+    QmLengthRange getBPDimRange() const override
+    {
+        const ZuLength unknown = ZuLength::autoLength();
+        return {unknown, unknown, unknown, unknown};
+    }
+};
+
+// Mended: a candidate position that is no number (here the end of a float of unknown extent) ends the search; the
+// line keeps its place instead of being moved to NaN and probed there for ever.
+TEST_F(IntrusionSearch, ACandidateThatIsNoNumberEndsTheSearch)
+{
+    relativeFloat(0.0f, 50.0f, 30.0f);
+    auto unknown = ZuCommonNS::makeZu<FloatOfUnknownExtent>(tree.get(), nullptr);
+    unknown->setPosition(QmSide_before, 0.0f);
+    flow->appendChild(unknown.get());
+    addLine(0.0f, 20.0f);
+    EXPECT_TRUE(std::isnan(float(line->getNextSideFloatSpacePos(0.0f, name::none, QmCompoundRect()))));
+
+    line->setIntrusionAdjustment(false);
+    EXPECT_FLOAT_EQ(line->getPositionRange().value, 0.0f);
+    EXPECT_FLOAT_EQ(line->getIntrusionAdjustment(QmSide_start), 0.0f);
+    EXPECT_FLOAT_EQ(line->getIntrusionAdjustment(QmSide_end), 0.0f);
+}
+
+} // namespace
+} // namespace GyrEngine::testing

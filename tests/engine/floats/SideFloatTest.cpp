@@ -1,0 +1,127 @@
+// Side floats in formatted documents: the lines beside a float are narrowed by it, those below it have the full
+// measure again, clear moves a block below the float, and a float that cannot fit goes on or overflows.
+#include "FloatFixture.h"
+#include "areas/FloatReferenceArea.h"
+#include "engine/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace GyrEngine::testing {
+namespace {
+
+namespace name = ZuCommonNS::name;
+
+const std::string kText = "aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj kkkk";
+
+struct SideCase
+{
+    const char* side;
+    bool atStart; // the float's own side
+};
+
+class SideFloats : public ::testing::TestWithParam<SideCase>
+{
+};
+
+// A 50pt box 35pt tall: the two lines beside it (0 and 20pt) lose 50pt on its side, the line at 40pt none.
+TEST_P(SideFloats, LinesBesideTheFloatAreNarrowedAndThoseBelowAreNot)
+{
+    const SideCase side = GetParam();
+    auto formatted = formatFloats(floatDocument("<fo:block>" +
+                                                floatBox("float=\"" + std::string(side.side) + "\"", 50, 35) +
+                                                kText + "</fo:block>"));
+    ASSERT_EQ(formatted.pages.size(), 1u);
+    const auto lines = flowLines(formatted.pages[0]);
+    ASSERT_GE(lines.size(), 3u);
+    for (const PlacedLine& line : lines) {
+        const float intrusion = side.atStart ? line.startIntrusion : line.endIntrusion;
+        const float other = side.atStart ? line.endIntrusion : line.startIntrusion;
+        EXPECT_FLOAT_EQ(other, 0.0f) << line.text;
+        EXPECT_FLOAT_EQ(intrusion, line.before < 35.0f ? 50.0f : 0.0f) << line.text << " at " << line.before;
+    }
+    EXPECT_EQ(lines[0].text.substr(0, 4), "aaaa");
+
+    const auto floats = areasNamed(formatted.pages[0], name::RelativeFloat);
+    ASSERT_EQ(floats.size(), 1u);
+    EXPECT_FLOAT_EQ(floats[0]->getPosition(QmSide_before), 0.0f);
+    EXPECT_EQ(static_cast<const FloatReferenceArea*>(floats[0])->getFloatMove(), FloatReferenceArea::InPlace);
+}
+
+INSTANTIATE_TEST_SUITE_P(BothSides, SideFloats,
+                         ::testing::Values(SideCase{"start", true}, SideCase{"left", true}, SideCase{"end", false},
+                                           SideCase{"right", false}));
+
+TEST(SideFloatDocument, ClearMovesTheBlockBelowTheFloat)
+{
+    auto formatted = formatFloats(floatDocument("<fo:block>" + floatBox("float=\"start\"", 50, 50) +
+                                                "Beside</fo:block><fo:block clear=\"both\">Below</fo:block>"));
+    ASSERT_EQ(formatted.pages.size(), 1u);
+    std::map<std::string, PlacedLine> byText;
+    for (const PlacedLine& line : flowLines(formatted.pages[0]))
+        byText.emplace(line.text, line);
+    ASSERT_TRUE(byText.count("Beside") && byText.count("Below"));
+    EXPECT_FLOAT_EQ(byText["Beside"].startIntrusion, 50.0f);
+    EXPECT_GE(byText["Below"].before, 50.0f);
+    EXPECT_FLOAT_EQ(byText["Below"].startIntrusion, 0.0f);
+}
+
+TEST(SideFloatDocument, TheFloatMarginWidensTheIntrusion)
+{
+    auto formatted = formatFloats(floatDocument(
+        "<fo:block>" + floatBox("float=\"start\" kzn:float-margin-x=\"6pt\"", 50, 35) + kText + "</fo:block>"));
+    ASSERT_EQ(formatted.pages.size(), 1u);
+    const auto lines = flowLines(formatted.pages[0]);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_FLOAT_EQ(lines[0].startIntrusion, 56.0f);
+}
+
+// A float told to go on takes no room on the page of its anchor and stands at the top of the next one.
+TEST(SideFloatDocument, FloatMoveNextPutsTheFloatOnTheNextPage)
+{
+    std::string text;
+    for (int i = 0; i < 60; ++i)
+        text += "w" + std::to_string(i) + " ";
+    auto formatted = formatFloats(
+        floatDocument("<fo:block>" + floatBox("float=\"start\" kzn:float-move=\"next\"", 50, 35) + text + "</fo:block>"));
+    ASSERT_EQ(formatted.pages.size(), 2u);
+    for (const PlacedLine& line : flowLines(formatted.pages[0]))
+        EXPECT_FLOAT_EQ(line.startIntrusion, 0.0f) << line.text;
+    for (const Area* pending : areasNamed(formatted.pages[0], name::RelativeFloat))
+        EXPECT_GT(static_cast<const FloatReferenceArea*>(pending)->getFloatMove(), FloatReferenceArea::Fixed);
+    const auto floats = areasNamed(formatted.pages[1], name::RelativeFloat);
+    ASSERT_EQ(floats.size(), 1u);
+    EXPECT_FLOAT_EQ(floats[0]->getPosition(QmSide_before), 0.0f);
+    const auto lines = flowLines(formatted.pages[1]);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_FLOAT_EQ(lines[0].startIntrusion, 50.0f);
+    const auto words = allWords(formatted);
+    EXPECT_EQ(std::count(words.begin(), words.end(), "Box"), 1);
+}
+
+// Mended: a float taller than any page stands overflowing at the top of a page and is reported once; formatting
+// ends, and every word is shown once.
+TEST(SideFloatDocument, AFloatTallerThanThePageOverflowsAndIsReportedOnce)
+{
+    for (const char* move : {"keep", "auto-next", "auto-move"}) {
+        auto formatted = formatFloats(floatDocument(
+            "<fo:block>before</fo:block><fo:block>" +
+            floatBox("float=\"start\" kzn:float-move=\"" + std::string(move) + "\"", 50, 500, "Tall") + kText +
+            "</fo:block><fo:block>after</fo:block>"));
+        ASSERT_LE(formatted.pages.size(), 6u) << move;
+        const auto words = allWords(formatted);
+        for (const char* word : {"before", "Tall", "aaaa", "kkkk", "after"})
+            EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << move << " " << word;
+        int overflows = 0;
+        for (const ZuError& error : formatted.errors)
+            if (error.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow) ||
+                error.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflowMinor))
+                ++overflows;
+        EXPECT_EQ(overflows, 1) << move;
+    }
+}
+
+} // namespace
+} // namespace GyrEngine::testing
