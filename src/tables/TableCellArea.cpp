@@ -233,7 +233,9 @@ QmLengthRange TableCellArea::getBPDimRange() const
     const auto* table = zu_cast<TableArea>(getTableArea());
     if (!table)
         return difference(row->getBPDimRange(), bpRange);
-    const TableRowArea* last = table->getTableRowArea(getTableRowNumber() + getRowspan() - 1);
+    // A piece standing in its last row (a piece of that row split at a break) reaches the bottom of that very row.
+    const int lastNumber = getTableRowNumber() + getRowspan() - 1;
+    const TableRowArea* last = row->getTableRowNumber() == lastNumber ? row : table->getTableRowArea(lastNumber);
     if (!last && !row->hasFlag(AreaFlag::FixedBPDim) && row->isTableBody()) {
         const TableRowArea* lastRow = table->getLastTableRowArea();
         if (lastRow && lastRow->getTableRowNumber() > getTableRowNumber())

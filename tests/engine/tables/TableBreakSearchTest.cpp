@@ -209,3 +209,28 @@ TEST(TableBreakSearch, KeepsThatNoPageCanMeetGiveWayRatherThanRunPastThePageEnd)
                 EXPECT_LE(area->getPosition(QmSide(QmSide_before)) + area->getBPDimRange().value, 80.01f) << c.what;
     }
 }
+
+TEST(TableBreakSearch, ACellSpanningRowsGoesOnOverSeveralPagesWithTheRowsBelowAfterIt)
+{
+    // The cell spans rows 2 to 4 with nine lines; pages hold four. Its last row is cut again on the second page,
+    // and the rest of it stands above row 5 on the third.
+    const std::string table = R"(<fo:table table-layout="fixed" width="150pt"><fo:table-column column-width="75pt"/>)"
+                              R"(<fo:table-column column-width="75pt"/><fo:table-body>)" +
+                              row(cellOfLines(1) + cellOfLines(1)) +
+                              row(cellOfLines(9, R"(number-rows-spanned="3")") + cellOfLines(1)) + row(cellOfLines(1)) +
+                              row(cellOfLines(1)) + row(cellOfLines(1) + cellOfLines(1)) +
+                              "</fo:table-body></fo:table>";
+    ParsedFO parsed = parseFO(pageDocument(table, 160, 80, R"(font-size="10pt" line-height="20pt")"));
+    std::vector<PageViewportArea*> pages = formatPages(parsed);
+    ASSERT_EQ(pages.size(), 3u);
+    for (PageViewportArea* page : pages) {
+        float reached = 0.0f;
+        for (Area* area : areasNamed(page, name::TableRow)) {
+            const float top = area->getPosition(QmSide(QmSide_before));
+            EXPECT_GE(top + 0.01f, reached);
+            reached = top + area->getBPDimRange().value;
+            EXPECT_LE(reached, 80.01f);
+        }
+    }
+    EXPECT_EQ(areasNamed(pages[2], name::TableRow).size(), 2u);
+}
