@@ -71,6 +71,11 @@ public:
     // @namespace rules (none without a sheet); the fallback when the attribute is missing.
     ZuValue attrWithStyleSheet(ZuName attribute, ZuName type, const ZuValue& fallback, ZuName prefix,
                                const CSSStyleSheet* sheet) const;
+    // attr() in a property of the element: the same without a sheet.
+    ZuValue attr(ZuName attribute, ZuName type, const ZuValue& fallback, ZuName prefix) const override
+    {
+        return attrWithStyleSheet(attribute, type, fallback, prefix, nullptr);
+    }
     // The sheet an element stands for (a `style` element); null here.
     virtual CSSStyleSheet* getSheet() const { return nullptr; }
     // The language of the element: its xml:lang, else its parent element's, else its computed language and country.

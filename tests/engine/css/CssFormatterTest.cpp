@@ -12,6 +12,7 @@
 #include "css/XhtmlDocument.h"
 #include "css/XhtmlFormatter.h"
 #include "settings/FormatterSettings.h"
+#include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 
 #include <cstdlib>
@@ -247,6 +248,39 @@ TEST_F(CssDocumentFolder, TheDefaultSheetStylesHtmlElementsOnly)
     heading->applyCssRules(false, true);
     EXPECT_EQ(utf8(heading->getDisplayModel()->getName().toString()), "inline")
         << "an XML document's elements are not HTML's";
+}
+
+} // namespace
+} // namespace GyrEngine::testing_css
+
+namespace GyrEngine::testing_css {
+namespace {
+
+TEST_F(CssDocumentFolder, PresentationalAttributesOfOrdinaryHtmlReportNothing)
+{
+    load("doc/page.html", "<html><body text=black bgcolor=white><table border=1 cellpadding=2><tr>"
+                          "<td colspan=2 rowspan=3 nowrap align=right valign=top>a</td></tr></table>"
+                          "<ol start=3 type=a><li value=5>x</li></ol><font color=red>r</font>"
+                          "<p dir=rtl align=center>p</p></body></html>");
+    formatter->startFormatting();
+    for (ZuCommonNS::ZuNode* node = formatter->getFODocument()->getDocumentElement(); node;) {
+        if (auto* element = zu_cast<XcssElement>(node)) {
+            element->applyCssRules(false, true);
+            element->refine();
+        }
+        if (ZuCommonNS::ZuNode* child = node->getFirstChild()) {
+            node = child;
+            continue;
+        }
+        while (node && !node->getNextSibling())
+            node = node->getParentNode();
+        node = node ? node->getNextSibling() : nullptr;
+    }
+    EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+    EXPECT_EQ(find(u"td")->getComputedProperty(fp::number_columns_spanned, nullptr).getIntegerValue(), 2);
+    EXPECT_EQ(find(u"td")->getComputedProperty(fp::number_rows_spanned, nullptr).getIntegerValue(), 3);
+    EXPECT_EQ(utf8(find(u"font")->getComputedProperty(FPName(ZuCommonNS::name::color), nullptr).toCssText()),
+              "#ff0000");
 }
 
 } // namespace
