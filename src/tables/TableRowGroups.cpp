@@ -7,11 +7,15 @@
 // A table that retrieves table markers lays its header and footer out again in each of its pieces, so that every
 // piece shows the markers of the rows it holds (reformatTableHeaderFooter).
 #include "areas/AreaFlags.h"
+#include "areas/AreaRoot.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/text/TextArea.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/KeepBreak.h"
 #include "fotree/FObject.h"
+#include "lines/QmLineNumber.h"
 #include "tables/TableArea.h"
 #include "tables/TableBodyImpl.h"
 #include "tables/TableCellArea.h"
@@ -21,6 +25,7 @@
 #include "tables/TableImpl.h"
 #include "tables/TableKinds.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace GyrEngine {
@@ -163,6 +168,7 @@ public:
             resolveBordersAgain();
         // The rows laid out again were appended at the end; the ordering puts the header first and places all.
         m_piece.sortRowAreas(false, true);
+        placeNewNumberedLines();
     }
 
 private:
@@ -177,8 +183,80 @@ private:
                 continue;
             old.push_back(row);
         }
-        for (Area* row : old)
+        for (Area* row : old) {
+            takeOutNumberedLines(*row);
             m_context.removeArea(row);
+        }
+    }
+
+    // --- Line numbers. The numbered lines of the rows that go leave the chain of the flow that numbers them; the
+    // rows laid out again number theirs at the chain's end, and placeNewNumberedLines puts them where the old ones
+    // stood and numbers the chain on from there.
+
+    static const Area* cellOf(const Area* area)
+    {
+        for (const Area* a = area; a; a = a->getParentArea())
+            if (a->getAreaName() == name::TableCell)
+                return a;
+        return nullptr;
+    }
+
+    void takeOutNumberedLines(Area& row)
+    {
+        if (!m_numberingLooked) {
+            m_numberingLooked = true;
+            m_numbering = row.getAncestorFlowReferenceAreaForLineNumber();
+        }
+        QmLineNumberAreaInfo* chain = m_numbering ? m_numbering->lineNumberAreaInfo(false) : nullptr;
+        if (!chain || !chain->first)
+            return;
+        Area* anchor = nullptr;
+        if (TextArea::resetRefNumberArea(&row, true, &anchor) && !m_anchorTaken) {
+            m_anchorTaken = true;
+            m_anchor = anchor;
+            m_anchorBesideFirst = cellOf(anchor) == cellOf(chain->first.get());
+        }
+        m_oldLast = chain->last;
+        if (!row.isDescendantOf(m_numbering) && m_oldLast && m_oldLast->isDescendantOrSelfOf(&row)) {
+            *chain = QmLineNumberAreaInfo();
+            m_oldLast = nullptr;
+        }
+    }
+
+    void placeNewNumberedLines()
+    {
+        QmLineNumberAreaInfo* chain = m_numbering ? m_numbering->lineNumberAreaInfo(false) : nullptr;
+        if (!chain || !m_oldLast)
+            return;
+        ZuPtr<Area> firstNew(m_oldLast->getNextNumberArea());
+        Area* lastNew = chain->last.get();
+        if (!firstNew || !lastNew)
+            return;
+        m_oldLast->setNextNumberArea(nullptr);
+        chain->last = m_oldLast;
+        int n = 0;
+        if (!m_anchor || m_anchorBesideFirst) {
+            // The copy's lines lead the piece's numbered lines.
+            if (m_anchor && chain->first)
+                n = std::abs(chain->first->getLineNumber()) - 1;
+            lastNew->setNextNumberArea(chain->first.get());
+            chain->first = firstNew;
+        } else {
+            n = std::abs(m_anchor->getLineNumber());
+            lastNew->setNextNumberArea(m_anchor->getNextNumberArea());
+            m_anchor->setNextNumberArea(firstNew.get());
+        }
+        QmLineNumber& record = m_piece.getAreaRoot()->lineNumbering();
+        Area* end = firstNew.get();
+        for (Area* member = firstNew.get(); member; member = member->getNextNumberArea()) {
+            // Only number areas take numbers; a nested flow's own chain stays as it is.
+            if (auto* number = zu_cast<TextArea>(member))
+                number->setChainNumber(record.getLineNumber(++n));
+            end = member;
+        }
+        chain->last = end;
+        record.lowerCounter(n + 1);
+        m_numbering->remakeLineNumberArea(false);
     }
 
     bool isLaidOutAgain(const FObject* child) const
@@ -249,6 +327,14 @@ private:
     bool m_footerStays = false;
     bool m_markerEntered = false;
     bool m_markerInFooter = false;
+    // The flow whose chain numbers the piece's lines, the member before the first numbered line taken out (and
+    // whether it stands in the cell of the chain's first member), and the chain's last member once they were out.
+    bool m_numberingLooked = false;
+    FlowReferenceArea* m_numbering = nullptr;
+    bool m_anchorTaken = false;
+    ZuPtr<Area> m_anchor;
+    bool m_anchorBesideFirst = false;
+    ZuPtr<Area> m_oldLast;
 };
 
 } // namespace

@@ -2,6 +2,8 @@
 // row with the header and footer repeated (or carried on when left out at breaks), the table border at the cut,
 // cells that span across it, and a piece's header and footer laid out again.
 #include "TableFixture.h"
+#include "areas/FlowReferenceArea.h"
+#include "lines/QmLineNumber.h"
 #include "tables/TableArea.h"
 #include "tables/TableRowArea.h"
 
@@ -428,4 +430,42 @@ TEST(TableSplit, LeftOutBetweenColumnsTheHeaderOpensAPageAndTheFooterClosesIt)
         EXPECT_EQ(std::count(texts.begin(), texts.end(), "F"), 1) << page;
         EXPECT_EQ(texts.back(), "F") << page;
     }
+}
+
+TEST(TableSplit, AfterItsHeaderIsLaidOutAgainAPiecesLinesAreNumberedOnFromTheHeader)
+{
+    const std::string table = groupedTable("", {"a", "b", "c"});
+    const std::string document =
+        std::string("<fo:root") + foNamespaces +
+        R"(><fo:layout-master-set><fo:simple-page-master master-name="A" page-width="160pt" page-height="400pt">)"
+        R"(<fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="A" kzn:line-number="show"><fo:flow flow-name="xsl-region-body">)" +
+        table + "</fo:flow></fo:page-sequence></fo:root>";
+    FormattedTables formatted{parseFO(document), {}, {}};
+    formatted.pages = formatPages(formatted.parsed, &formatted.errors);
+    TableArea* piece = piecesOf(formatted).at(0);
+    formatted.impl().setRetrieveTableMarker(true);
+    formatted.impl().reformatTableHeaderFooter(formatted.table(), piece);
+
+    auto* flow = zu_cast<FlowReferenceArea>(firstAreaNamed(formatted.pages.at(0), name::NormalFlowRef));
+    ASSERT_NE(flow, nullptr);
+    QmLineNumberAreaInfo* chain = flow->lineNumberAreaInfo(false);
+    ASSERT_NE(chain, nullptr);
+    // The chain holds the new header and footer lines and the body's, each once, in the rows of the piece, numbered
+    // on from 1 in the order the lines were first numbered (the footer is laid out before the body), each number
+    // shown beside its line.
+    std::vector<int> numbers;
+    std::string rows;
+    Area* last = nullptr;
+    for (Area* member = chain->first.get(); member; member = member->getNextNumberArea()) {
+        numbers.push_back(member->getLineNumber());
+        const auto* row = zu_cast<Area>(member->getAncestorByName(name::TableRow));
+        ASSERT_NE(row, nullptr);
+        ASSERT_EQ(row->getParentNode(), piece);
+        rows += textOf(row);
+        last = member;
+    }
+    EXPECT_THAT(numbers, ::testing::ElementsAre(1, 2, 3, 4, 5));
+    EXPECT_EQ(rows, "H1F2a3b4c5");
+    EXPECT_EQ(chain->last.get(), last);
 }
