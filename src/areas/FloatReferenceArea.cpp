@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "areas/AreaAncestors.h"
 #include "areas/AreaFlags.h"
 #include "areas/BlockViewportArea.h"
 #include "areas/LineArea.h"
@@ -23,19 +24,6 @@ namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
 
 namespace {
-
-template <class T> T* selfOrAncestor(Area* area)
-{
-    for (Area* a = area; a; a = a->getParentArea())
-        if (auto* found = zu_cast<T>(a))
-            return found;
-    return nullptr;
-}
-
-template <class T> T* properAncestor(const Area* area)
-{
-    return area ? selfOrAncestor<T>(area->getParentArea()) : nullptr;
-}
 
 bool startsInRegionBody(const FObject* fo, Area* current)
 {

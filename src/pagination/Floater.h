@@ -136,6 +136,8 @@ private:
     ZuName resolveBlockSide(ZuName side) const;
     ZuLength resolveOffset(ZuName side, const ZuValue& value, bool inlineAxis) const;
     ZuLength resolveDimension(const ZuValue& value, bool inlineAxis) const;
+    // The inline room the float leaves (less its margin on the far side) is below its centring threshold.
+    bool isInlineRoomBelowCentering() const;
     // The computed keyword of a property; the empty name when the value is no keyword.
     ZuName keyword(FPName property) const;
     ZuLength readMargin(FPName property, bool second) const;

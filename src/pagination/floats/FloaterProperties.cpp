@@ -1,5 +1,6 @@
 // Floater: binding a float to its reference area and reading its keyword and area properties.
 #include "areas/AbsoluteReferenceArea.h"
+#include "areas/AreaAncestors.h"
 #include "areas/AreaFlags.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
@@ -17,18 +18,6 @@ namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
-
-namespace {
-
-template <class T> T* selfOrAncestor(Area* area)
-{
-    for (Area* a = area; a; a = a->getParentArea())
-        if (auto* found = zu_cast<T>(a))
-            return found;
-    return nullptr;
-}
-
-} // namespace
 
 Floater::Floater(FObject* fo) : m_fo(fo)
 {

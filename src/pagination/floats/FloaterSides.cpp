@@ -367,11 +367,15 @@ bool Floater::isAbsoluteFloatCenteringX() const
 {
     if (!m_referenceArea || !m_floatArea || !ZuLength::nearlyZero(getFloatOffsetX()))
         return false;
-    const ZuName x = getFloatX();
+    return getFloatX() != name::none && isInlineRoomBelowCentering();
+}
+
+bool Floater::isInlineRoomBelowCentering() const
+{
     const ZuLength threshold = getFloatCenteringX();
-    if (x == name::none || std::isnan(float(threshold)))
+    if (std::isnan(float(threshold)))
         return false;
-    const ZuName opposite = x == name::end ? ZuName(name::start) : ZuName(name::end);
+    const ZuName opposite = getFloatX() == name::end ? ZuName(name::start) : ZuName(name::end);
     const float room = float(m_referenceArea->getIPDimRange().value) - float(m_floatArea->getIPDimRange().value) -
                        float(getFloatMarginX(opposite));
     return room < float(threshold);
@@ -381,16 +385,8 @@ bool Floater::isRelativeFloatCenteringX() const
 {
     if (!m_referenceArea || !m_floatArea || !ZuLength::nearlyZero(getFloatOffsetX()))
         return false;
-    const ZuLength threshold = getFloatCenteringX();
-    if (std::isnan(float(threshold)))
-        return false;
-    if (!ZuLength::nearlyZero(m_floatArea->getIntrusionAdjustment(QmSide_start)) ||
-        !ZuLength::nearlyZero(m_floatArea->getIntrusionAdjustment(QmSide_end)))
-        return false;
-    const ZuName opposite = getFloatX() == name::end ? ZuName(name::start) : ZuName(name::end);
-    const float room = float(m_referenceArea->getIPDimRange().value) - float(m_floatArea->getIPDimRange().value) -
-                       float(getFloatMarginX(opposite));
-    return room < float(threshold);
+    return ZuLength::nearlyZero(m_floatArea->getIntrusionAdjustment(QmSide_start)) &&
+           ZuLength::nearlyZero(m_floatArea->getIntrusionAdjustment(QmSide_end)) && isInlineRoomBelowCentering();
 }
 
 bool Floater::isAbsoluteFloatCenteringY() const
