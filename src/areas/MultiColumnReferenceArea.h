@@ -40,6 +40,8 @@ public:
     static ColumnReferenceArea* getNextColumn(const Area* area);
     static ColumnReferenceArea* getPreviousColumn(const Area* area);
     ColumnReferenceArea* getFirstColumnInLastSpan(ColumnReferenceArea* column) const;
+    // The first column of this set numbered past `count`: where a continuation of the set begins; null when none.
+    ColumnReferenceArea* getFirstColumnPast(int count) const;
     // The places of the columns that follow `column` in its set, up to the count: its flow rectangle moved one
     // column step after another toward the end side.
     std::vector<ZuAreaRect> getFollowingColumnPlaces(const ColumnReferenceArea* column) const;

@@ -316,11 +316,7 @@ private:
     {
         MultiColumnReferenceArea* columns = &first;
         for (int guard = 0; guard < 10000; ++guard) {
-            ColumnReferenceArea* beyond = nullptr;
-            for (ColumnReferenceArea* c = columns->getFirstColumn(); c && !beyond;
-                 c = MultiColumnReferenceArea::getNextColumn(c))
-                if (c->getColumnNumber() > count && c->getParentArea() == columns)
-                    beyond = c;
+            ColumnReferenceArea* beyond = columns->getFirstColumnPast(count);
             if (!beyond)
                 return columns;
             if (!columns->isFinished())

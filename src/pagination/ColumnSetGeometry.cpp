@@ -167,6 +167,14 @@ ColumnReferenceArea* MultiColumnReferenceArea::getPreviousColumn(const Area* are
     return area ? findColumn(area->getPreviousSibling(), backward) : nullptr;
 }
 
+ColumnReferenceArea* MultiColumnReferenceArea::getFirstColumnPast(int count) const
+{
+    for (ColumnReferenceArea* column = getFirstColumn(); column; column = getNextColumn(column))
+        if (column->getColumnNumber() > count && column->getParentArea() == this)
+            return column;
+    return nullptr;
+}
+
 ColumnReferenceArea* MultiColumnReferenceArea::getFirstColumnInLastSpan(ColumnReferenceArea* column) const
 {
     ColumnReferenceArea* current = column ? column : getLastColumn();

@@ -276,11 +276,7 @@ void FOBlockContainer::splitLeftOverColumns(FContext& context, MultiColumnRefere
     MultiColumnReferenceArea* columns = &first;
     Area* viewport = &firstViewport;
     for (int guard = 0; guard < 10000; ++guard) {
-        ColumnReferenceArea* leftOver = nullptr;
-        for (ColumnReferenceArea* c = columns->getFirstColumn(); c && !leftOver;
-             c = MultiColumnReferenceArea::getNextColumn(c))
-            if (c->getColumnNumber() > columnCount && c->getParentArea() == columns)
-                leftOver = c;
+        ColumnReferenceArea* leftOver = columns->getFirstColumnPast(columnCount);
         if (!leftOver)
             break;
         auto* next = zu_cast<MultiColumnReferenceArea>(columns->splitArea(leftOver).get());
