@@ -106,6 +106,7 @@ void TableImpl::countTableColumns(FObject* table, bool countOnly)
     if (!countOnly && m_separateBorders && m_columnCount == 0)
         countTableColumns(table, true);
     m_proportionalTotal = 0.0f;
+    m_columnLookups.clear();
 
     const FContext* context = table->getFContext();
     const bool resetWidths =
@@ -228,6 +229,8 @@ void TableImpl::countTableColumns(FObject* table, bool countOnly)
         }
     }
     clearProportionalColumnWidthUnit();
+    // What was looked up while the columns were refined may have changed since.
+    m_columnLookups.clear();
     if (!countOnly && static_cast<int>(m_columns.size()) < m_columnCount)
         m_columns.resize(m_columnCount);
     issueCapWarnings();

@@ -282,6 +282,8 @@ private:
     void resetRowCount(FObject* table);
     void indexRow(int row, FObject* rowElement, FObject* group);
     void clearRowIndex();
+    // getFOTableColumn by a walk over the column elements.
+    FObject* findColumnElement(int column, int span, bool byStart, bool byEnd, bool groupsOnly) const;
     FObject* walkToRowElement(const FObject* table, int row) const;
     FObject* getRowGroupFOByWalk(const FObject* table, int row) const;
 
@@ -325,6 +327,8 @@ private:
     std::unordered_map<const FObject*, int> m_groupRowLimits;
     // The column elements, in walk order.
     std::vector<ColumnElement> m_columnElements;
+    // The answers of getFOTableColumn by column, span and kind of match, forgotten when the columns are counted.
+    mutable std::unordered_map<std::uint64_t, FObject*> m_columnLookups;
     // Objects whose numbers were cut, each reported once.
     std::vector<CapWarning> m_capWarnings;
     std::unordered_set<const FObject*> m_cappedObjects;

@@ -235,6 +235,21 @@ FObject* TableImpl::getFOTableBody(const FObject* table)
 FObject* TableImpl::getFOTableColumn(const FObject* table, int column, int span, bool byStart, bool byEnd,
                                      bool groupsOnly) const
 {
+    // Every cell asks, for its borders and for what its column gives it: the answers are kept until the columns
+    // are counted again, so a lookup does not walk the columns for every cell.
+    if (span < 1 || span >= (1 << 28))
+        return findColumnElement(column, span, byStart, byEnd, groupsOnly);
+    const std::uint64_t key = (std::uint64_t(std::uint32_t(column)) << 32) | (std::uint64_t(span) << 3) |
+                              (byStart ? 4u : 0u) | (byEnd ? 2u : 0u) | (groupsOnly ? 1u : 0u);
+    if (auto found = m_columnLookups.find(key); found != m_columnLookups.end())
+        return found->second;
+    FObject* element = findColumnElement(column, span, byStart, byEnd, groupsOnly);
+    m_columnLookups.emplace(key, element);
+    return element;
+}
+
+FObject* TableImpl::findColumnElement(int column, int span, bool byStart, bool byEnd, bool groupsOnly) const
+{
     const bool restricted = (groupsOnly || byStart || byEnd) && !(byStart && byEnd && span == 1);
     const int last = column + span - 1;
     FObject* startingThere = nullptr;

@@ -7,6 +7,8 @@
 #include "areas/AbsoluteReferenceArea.h"
 #include "engine/KeepBreak.h"
 
+#include <unordered_map>
+
 namespace GyrEngine {
 
 class TableCellArea;
@@ -80,6 +82,8 @@ public:
     void setFragmentId(const UnicodeString& id) { m_fragmentId = id; }
 
 private:
+    // The row's cells by column, each trusted while it still stands in the row as that column's first cell.
+    mutable std::unordered_map<int, ZuPtr<Area>> m_cellIndex;
     int m_rowNumber = 0;
     QmLengthRange m_rowOffset;
     bool m_splitPending = false;
