@@ -188,6 +188,8 @@ public:
     ZuLength getIndentHerePosition() const { return m_indentHerePosition; }
     void setIndentHerePosition(ZuLength position) { m_indentHerePosition = position; }
     int getPieceIndex() const { return m_pieceIndex; }
+    // A copy laid out only to try a break (the ruby trial): it takes no line number and no continuation mark.
+    void markTrialCopy() { m_trialCopy = true; }
     std::uint32_t getBreakMarks() const { return m_breakMarks; }
     void setBreakMark(std::uint32_t mark) { m_breakMarks |= mark; }
     void clearBreakMark(std::uint32_t mark) { m_breakMarks &= ~mark; }
@@ -362,6 +364,7 @@ protected:
     ZuLength m_extraWidth = 0.0f;
     std::vector<LineIntrusionFloat1> m_intrusionFloats;
     int m_pieceIndex = 0;
+    bool m_trialCopy = false;
 };
 
 // The number of visible characters of `text` in [start, end): Thai combining vowels and tone marks do not count.

@@ -310,7 +310,8 @@ void LineArea::finishTexts()
 bool LineArea::isExcludedFromLineMarks() const
 {
     const FObject* fo = getFObject();
-    if (!fo)
+    // A trial copy goes again: numbering it would use up the number of the line it tries.
+    if (!fo || m_trialCopy)
         return true;
     if (isTrueKeyword(getTrait(fp::line_number_continuation).getNameValue())) {
         const auto* previous = zu_cast<LineArea>(getPreviousContinued());

@@ -120,6 +120,8 @@ LineArea* LineArea::splitAtRuby(Area* brk)
         return splitLineArea2(brk);
     ZuPtr<Area> copy = clone(true);
     auto* trial = zu_cast<LineArea>(copy.get());
+    if (trial)
+        trial->markTrialCopy();
     parent->appendChild(copy.get());
 
     // The copy's areas correspond to this line's in walking order.

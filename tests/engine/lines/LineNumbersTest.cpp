@@ -219,6 +219,29 @@ TEST(LineNumbers, ATurnedNumberStandsInAContainerOfItsOwnAndRestartsWithItsPage)
     EXPECT_EQ(second->number->getLineNumber(), 1);
 }
 
+TEST(LineNumbers, ALineCopiedToTryABreakTakesNoNumber)
+{
+    MarkedDocument doc(lines(2), "kzn:line-number=\"show\"");
+    ASSERT_EQ(doc.lines.size(), 2u);
+    LineArea* line = doc.lines[0].area;
+    QmLineNumber* numbering = line->getFObject()->getLineNumberInfo();
+    ASSERT_NE(numbering, nullptr);
+    const int before = numbering->counter;
+
+    ZuPtr<Area> copy = line->clone(true);
+    auto* trial = ZuCommonNS::zu_cast<LineArea>(copy.get());
+    ASSERT_NE(trial, nullptr);
+    trial->markTrialCopy();
+    line->getParentArea()->appendChild(copy.get());
+    trial->finish();
+    EXPECT_EQ(numbering->counter, before);
+    int numberAreas = 0;
+    for (Area* child = trial->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        numberAreas += child->hasFlag2(AreaFlag2::LineNumberArea) ? 1 : 0;
+    EXPECT_EQ(numberAreas, 1); // the copy of the line's own
+    line->getParentArea()->removeChild(copy.get());
+}
+
 TEST(LineNumbers, DiscardedLinesGiveTheirNumbersBack)
 {
     MarkedDocument doc(lines(6) + lines(3), "kzn:line-number=\"show\"");
