@@ -10,6 +10,7 @@
 #include "css/XcssElement.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
+#include "fotree/TextFO.h"
 #include "properties/FPNames.h"
 #include "traits/QmCounter.h"
 
@@ -116,7 +117,21 @@ void ListItemModel::endFormatting()
 class RunInModel::Trial
 {
 public:
-    explicit Trial(XcssElement& runIn) : m_runIn(runIn), m_context(*runIn.getFContext()), m_save(&m_context, true) {}
+    explicit Trial(XcssElement& runIn) : m_runIn(runIn), m_context(*runIn.getFContext()), m_save(&m_context, true)
+    {
+        // Trying the hooks treats the run-in's texts as the end of a block would be treated; they are put back,
+        // so that the run-in's real formatting treats them where it ends up.
+        for (ZuCommonNS::ZuNode* node = runIn.getFirstChild(); node; node = nextWithin(node, &runIn))
+            if (auto* text = zu_cast<TextFO>(node))
+                m_texts.emplace_back(ZuPtr<TextFO>(text), text->getText());
+    }
+    ~Trial()
+    {
+        for (auto& [text, original] : m_texts)
+            text->setText(original);
+    }
+    Trial(const Trial&) = delete;
+    Trial& operator=(const Trial&) = delete;
 
     // The block to run into; null when the run-in is to become a block.
     FObject* findBlock()
@@ -145,6 +160,15 @@ public:
 
 private:
     XcssElement& runIn() const { return m_runIn; }
+
+    static ZuCommonNS::ZuNode* nextWithin(ZuCommonNS::ZuNode* node, const ZuCommonNS::ZuNode* top)
+    {
+        if (ZuCommonNS::ZuNode* child = node->getFirstChild())
+            return child;
+        while (node && node != top && !node->getNextSibling())
+            node = node->getParentNode();
+        return node && node != top ? node->getNextSibling() : nullptr;
+    }
 
     // Runs the before and after hooks of one object and takes away what they laid out; answers whether a line was
     // open after its before hook (it is inline content).
@@ -218,6 +242,7 @@ private:
     FContext& m_context;
     FContextSave m_save;
     bool m_restarted = false;
+    std::vector<std::pair<ZuPtr<TextFO>, UnicodeString>> m_texts;
 };
 
 void RunInModel::beforeFormatting()

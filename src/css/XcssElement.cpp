@@ -9,6 +9,7 @@
 #include "css/CSSStyleDeclaration.h"
 #include "css/CSSStyleSheet.h"
 #include "css/DisplayModel.h"
+#include "css/DisplayModels.h"
 #include "css/XcssDocument.h"
 #include "css/XcssPseudoElement.h"
 #include "properties/FPNames.h"
@@ -129,6 +130,9 @@ template <typename Question> bool askWithTemporaryModel(const XcssElement& eleme
 
 bool XcssElement::isBlock() const
 {
+    // A run-in that runs into the following block is an inline of that block's first line.
+    if (const auto* runIn = zu_cast<RunInModel>(m_displayModel.get()); runIn && runIn->getMergedBlock())
+        return false;
     return roleIs(m_displayModel.get(), {name::block, name::list_item, name::root, name::run_in}) && !isOutOfLine();
 }
 

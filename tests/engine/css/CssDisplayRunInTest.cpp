@@ -11,10 +11,7 @@ namespace GyrEngine::testing {
 namespace {
 
 namespace name = ZuCommonNS::name;
-using ::testing::AllOf;
 using ::testing::ElementsAre;
-using ::testing::EndsWith;
-using ::testing::StartsWith;
 
 const std::string kRunInCss = "h { display: run-in; font-weight: bold } p { display: block } span { display: inline }"
                               "#float { float: left; width: 40pt } #abs { position: absolute }"
@@ -33,7 +30,7 @@ TEST(CssRunIn, ARunInBeforeAParagraphBeginsItsFirstLine)
 {
     ParsedFO parsed = parseCssInFlow(kRunInCss, R"(<h id="h">Head. </h><p id="p">Body text.</p>)");
     std::vector<PageViewportArea*> pages = formatPages(parsed);
-    EXPECT_THAT(linesOf(pages), ElementsAre(AllOf(StartsWith("Head."), EndsWith("Body text."))));
+    EXPECT_THAT(linesOf(pages), ElementsAre("Head. Body text."));
     auto* model = zu_cast<RunInModel>(cssById(parsed, u"h")->getDisplayModel());
     ASSERT_TRUE(model);
     EXPECT_EQ(model->getMergedBlock(), cssById(parsed, u"p"));
