@@ -37,12 +37,16 @@ void placeInLine(FObject& fo)
     fo.setResultProperty(fp::float_move, keywordValue(name::auto_));
 }
 
-const FOChangeBarBegin* enclosingChangeBar(const FObject* fo)
+// The placement of the change bar the float stands in: that of the nearest change-bar-begin around it, else of the
+// innermost bar open where it stands (between a begin and its end); the empty name outside every bar.
+ZuName changeBarPlacement(const FObject* fo, const FContext& context)
 {
     for (const ZuCommonNS::ZuNode* node = fo->getParentNode(); node; node = node->getParentNode())
         if (auto* bar = zu_cast<FOChangeBarBegin>(node))
-            return bar;
-    return nullptr;
+            return bar->getComputedProperty(fp::change_bar_placement).getNameValue();
+    if (context.m_openChangeBars.isCompound())
+        return context.m_openChangeBars.getNamedItem(name::change_bar_placement).getNameValue();
+    return {};
 }
 
 // The first before-float reference area of the region that holds `flow`, followed to its last piece.
@@ -111,8 +115,7 @@ void FOFloat::startFormatting()
         return;
     }
 
-    if (const FOChangeBarBegin* bar = enclosingChangeBar(this)) {
-        ZuName side = bar->getComputedProperty(fp::change_bar_placement).getNameValue();
+    if (ZuName side = changeBarPlacement(this, *context); side.getID() != 0) {
         if (side == name::alternate) {
             AbsoluteReferenceArea* reference = Floater(this).getReferenceArea();
             side = reference && reference->getColumnCount() == 2 ? ZuName(name::column_outside) : ZuName(name::outside);

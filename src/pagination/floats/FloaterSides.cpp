@@ -50,24 +50,28 @@ ZuCommonNS::ZuName relativeName(ZuCommonNS::ZuName side, const Area* area)
     return QmSide(side).toRelative(area->getWritingMode()).getName();
 }
 
-// The margin text "a" or "a b": the first item, or the second for the far side; nothing when that item is missing.
-ZuCommonNS::ZuValue marginItem(const ZuCommonNS::ZuValue& value, bool second)
+// The margin text "a" or "a b" as the list of its parsed items.
+ZuCommonNS::ZuValue parseMarginItems(const UnicodeString& text)
 {
-    if (value.isList())
-        return second ? (value.getArrayCount() > 1 ? value.getNthItem(1) : ZuCommonNS::ZuValue())
-                      : value.getNthItem(0);
-    const UnicodeString text = value.getStringValue();
-    int wanted = second ? 1 : 0;
+    ZuCommonNS::ZuValue items;
+    items.makeArray();
     for (int i = 0; i < text.length();) {
         while (i < text.length() && text[i] == u' ')
             ++i;
         const int start = i;
         while (i < text.length() && text[i] != u' ')
             ++i;
-        if (i > start && wanted-- == 0)
-            return ZuCommonNS::ZuParser::parse(UnicodeString(text, start, i - start));
+        if (i > start)
+            items.addItem(ZuCommonNS::ZuParser::parse(UnicodeString(text, start, i - start)));
     }
-    return {};
+    return items;
+}
+
+// The first item of a margin list, or the second for the far side; nothing when that item is missing.
+ZuCommonNS::ZuValue marginItem(const ZuCommonNS::ZuValue& items, bool second)
+{
+    const int index = second ? 1 : 0;
+    return index < items.getArrayCount() ? items.getNthItem(index) : ZuCommonNS::ZuValue();
 }
 
 } // namespace
@@ -302,10 +306,15 @@ ZuCommonNS::ZuLength Floater::readMargin(FPName property, bool second) const
 {
     if (!m_fo)
         return 0.0f;
-    const ZuValue value = m_fo->getComputedProperty(property);
+    ZuValue value = m_fo->getComputedProperty(property);
     if (value.isAbsoluteLength())
         return value.getLengthValue();
-    const ZuValue item = marginItem(value, second);
+    if (value.isString()) {
+        // Margins are read at every placement: the text is parsed once and kept as the list of its lengths.
+        value = parseMarginItems(value.getStringValue());
+        m_fo->setComputedProperty(property, value);
+    }
+    const ZuValue item = value.isList() ? marginItem(value, second) : ZuValue();
     return item.isAbsoluteLength() ? item.getLengthValue() : ZuLength::autoLength();
 }
 
