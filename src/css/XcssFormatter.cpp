@@ -104,9 +104,16 @@ void XcssFormatter::reportUnloadableSheet(const ZuUri& uri, int line)
     error.setPosition(line, -1);
     // A line is the place in the document that names the sheet, so the report points there.
     const FOTree* document = getFODocument();
-    error.setUri(line >= 0 && document && !document->getDocumentUri().isEmpty() ? document->getDocumentUri()
-                                                                                 : uri.toString());
-    issueError(error, nullptr);
+    const bool inDocument = line >= 0 && document && !document->getDocumentUri().isEmpty();
+    error.setUri(inDocument ? document->getDocumentUri() : uri.toString());
+    if (inDocument) {
+        issueError(error, nullptr);
+        return;
+    }
+    // Without a line the sheet itself is named, not a place where the parser happens to be reading; the second
+    // pass attaches the same sheets and says nothing again.
+    if (getPassMode() != 2)
+        pushError(error, nullptr);
 }
 
 void XcssFormatter::attachUserCSS(const ZuUri& uri, bool replace)

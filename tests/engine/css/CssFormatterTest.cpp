@@ -285,3 +285,25 @@ TEST_F(CssDocumentFolder, PresentationalAttributesOfOrdinaryHtmlReportNothing)
 
 } // namespace
 } // namespace GyrEngine::testing_css
+
+namespace GyrEngine::testing_css {
+namespace {
+
+TEST_F(CssDocumentFolder, ASheetNamedWithoutALineIsReportedAsTheSheet)
+{
+    // The document is still being read, as it is when the host attaches the sheets its instructions name.
+    make(Type::XmlCss);
+    const std::string path = write("doc/page.xml", "<doc>\n<p>x</p>\n" + std::string(20000, ' ') + "</doc>");
+    formatter->loadDocument(UnicodeString::fromUTF8("file://" + path));
+    ASSERT_TRUE(formatter->getFODocument()->isLoading());
+    formatter->attachAuthorCSS(ZuUri(UnicodeString::fromUTF8((m_folder / "doc/gone.css").string())), -1, u"");
+    const std::vector<ZuCommonNS::ZuError> errors = takeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].getCode(), code(Code::CssCannotLoadStyleSheet));
+    EXPECT_EQ(errors[0].getLineNumber(), -1) << "not the place where the parser stands";
+    EXPECT_EQ(errors[0].getColumnNumber(), -1);
+    EXPECT_NE(utf8(errors[0].getUri()).find("gone.css"), std::string::npos);
+}
+
+} // namespace
+} // namespace GyrEngine::testing_css
