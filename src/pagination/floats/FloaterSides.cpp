@@ -1,5 +1,6 @@
 // Floater: the float's sides, offsets, margins, wrap room and centring, resolved for its reference area.
 #include <cmath>
+#include <unordered_map>
 
 #include "areas/AbsoluteReferenceArea.h"
 #include "areas/ColumnReferenceArea.h"
@@ -65,6 +66,20 @@ ZuCommonNS::ZuValue parseMarginItems(const UnicodeString& text)
             items.addItem(ZuCommonNS::ZuParser::parse(UnicodeString(text, start, i - start)));
     }
     return items;
+}
+
+// Margins are read at every placement: each margin text is parsed once, and its items kept by the text.
+ZuCommonNS::ZuValue marginItems(const UnicodeString& text)
+{
+    struct TextHash
+    {
+        std::size_t operator()(const UnicodeString& t) const { return std::size_t(t.hashCode()); }
+    };
+    thread_local std::unordered_map<UnicodeString, ZuCommonNS::ZuValue, TextHash> parsed;
+    auto found = parsed.find(text);
+    if (found == parsed.end())
+        found = parsed.emplace(text, parseMarginItems(text)).first;
+    return found->second;
 }
 
 // The first item of a margin list, or the second for the far side; nothing when that item is missing.
@@ -309,11 +324,8 @@ ZuCommonNS::ZuLength Floater::readMargin(FPName property, bool second) const
     ZuValue value = m_fo->getComputedProperty(property);
     if (value.isAbsoluteLength())
         return value.getLengthValue();
-    if (value.isString()) {
-        // Margins are read at every placement: the text is parsed once and kept as the list of its lengths.
-        value = parseMarginItems(value.getStringValue());
-        m_fo->setComputedProperty(property, value);
-    }
+    if (value.isString())
+        value = marginItems(value.getStringValue());
     const ZuValue item = value.isList() ? marginItem(value, second) : ZuValue();
     return item.isAbsoluteLength() ? item.getLengthValue() : ZuLength::autoLength();
 }
