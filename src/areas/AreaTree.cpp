@@ -20,6 +20,7 @@
 #include "areas/RegionViewportArea.h"
 #include "areas/kinds/AbsoluteFloatArea.h"
 #include "areas/kinds/BeforeFloatArea.h"
+#include "areas/kinds/BeforeFloatReferenceArea.h"
 #include "areas/kinds/BidiOverrideArea.h"
 #include "areas/kinds/BlockAnchorArea.h"
 #include "areas/kinds/ColumnruleArea.h"
@@ -58,6 +59,8 @@
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"
+#include "pagination/notes/FootnoteReferenceArea.h"
+#include "pagination/notes/SideNoteReferenceArea.h"
 #include "tables/TableAndCaptionArea.h"
 #include "tables/TableArea.h"
 #include "tables/TableCaptionViewportArea.h"
@@ -95,6 +98,7 @@ ZuPtr<Area> AreaTree::createArea(ZuName areaName, FObject* fo)
     case name::AbsoluteViewport: return make<AbsoluteViewportArea>(this, fo);
     case name::AreaRoot: return make<AreaRoot>(this, fo);
     case name::BeforeFloat: return make<BeforeFloatArea>(this, fo);
+    case name::BeforeFloatRef: return make<BeforeFloatReferenceArea>(this, fo);
     case name::BidiOverride: return make<BidiOverrideArea>(this, fo);
     case name::BlockAnchor: return make<BlockAnchorArea>(this, fo);
     case name::Block: return make<BlockArea>(this, fo);
@@ -103,6 +107,7 @@ ZuPtr<Area> AreaTree::createArea(ZuName areaName, FObject* fo)
     case name::Columnrule: return make<ColumnruleArea>(this, fo);
     case name::FlowRef: return make<FlowReferenceArea>(this, fo);
     case name::Footnote: return make<FootnoteArea>(this, fo);
+    case name::FootnoteRef: return make<FootnoteReferenceArea>(this, fo);
     case name::Form: return make<FormArea>(this, fo);
     case name::FormField: return make<FormFieldArea>(this, fo);
     case name::Glyph: return make<GlyphArea>(this, fo);
@@ -126,6 +131,7 @@ ZuPtr<Area> AreaTree::createArea(ZuName areaName, FObject* fo)
     case name::RegionViewport: return make<RegionViewportArea>(this, fo);
     case name::Revisionbar: return make<RevisionbarArea>(this, fo);
     case name::SideNote: return make<SideNoteArea>(this, fo);
+    case name::SideNoteRef: return make<SideNoteReferenceArea>(this, fo);
     case name::SpanRef: return make<SpanReferenceArea>(this, fo);
     case name::Table: return make<TableArea>(this, fo);
     case name::TableAndCaption: return make<TableAndCaptionArea>(this, fo);

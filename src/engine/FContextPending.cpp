@@ -127,10 +127,28 @@ bool keepForSecondPass(const FContext& context, Area* area, Area* page)
     return !targetPage || target->getAbsPageNumber() != targetPage->getAbsPageNumber();
 }
 
+// The flag is no part of a saved context: it is put back by hand when fixing ends, or layout after the first fix
+// would take itself for a fix (footnote bodies, for one, would be skipped for good).
+class FixingPendingAreas
+{
+public:
+    explicit FixingPendingAreas(FContext& context) : m_context(context), m_was(context.m_fixingPendingAreas)
+    {
+        context.m_fixingPendingAreas = true;
+    }
+    ~FixingPendingAreas() { m_context.m_fixingPendingAreas = m_was; }
+    FixingPendingAreas(const FixingPendingAreas&) = delete;
+    FixingPendingAreas& operator=(const FixingPendingAreas&) = delete;
+
+private:
+    FContext& m_context;
+    bool m_was;
+};
+
 void fixPendingList(FContext& context, Area* page)
 {
     FContextSave guard(&context, true);
-    context.m_fixingPendingAreas = true;
+    FixingPendingAreas fixing(context);
     Formatter* formatter = formatterOf(context);
     auto& pending = context.m_pendingAreas;
     bool secondPass = formatter && formatter->getPassMode() == 2;

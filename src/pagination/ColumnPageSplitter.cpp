@@ -341,7 +341,7 @@ ColumnPageSplitter::Next ColumnPageSplitter::breakAtEarlierColumn()
         if (m_flow && m_sequence.isNeededReflowColumn(m_flow.get()))
             m_context.prepareReflow(m_flow.get(), false);
         if (NormalFlowReferenceArea* previousFlow = flowOf(previous))
-            m_sequence.relocateOutOfLineReferenceAreas(previousFlow);
+            m_sequence.relocateOutOfLineReferenceAreas(previousFlow, m_flow.get());
     }
     if (m_retried)
         return Next::Continuations;
@@ -461,7 +461,7 @@ bool ColumnPageSplitter::waitingAfterPageTurn()
         return false;
     bool retry = false;
     if (childNamed(m_column.get(), name::FootnoteRef)) {
-        m_sequence.relocateOutOfLineAreas(flow);
+        m_sequence.relocateOutOfLineAreas(flow, nullptr, false, false, true);
         Area* footnotes = childNamed(m_column.get(), name::FootnoteRef);
         retry = footnotes && footnotes->getNextSiblingArea();
     }
@@ -499,7 +499,7 @@ bool ColumnPageSplitter::closeFlow(bool& result)
     }
 
     // Waiting out-of-line areas get their pages, one column or page per pass.
-    m_sequence.relocateOutOfLineAreas(m_context.getCurrentNormalFlowReferenceArea());
+    m_sequence.relocateOutOfLineAreas(m_context.getCurrentNormalFlowReferenceArea(), nullptr, false, false, true);
     if (waiting()) {
         std::set<const FObject*> masters;
         while (true) {
@@ -520,7 +520,8 @@ bool ColumnPageSplitter::closeFlow(bool& result)
                 }
                 if (ColumnReferenceArea* next = c ? MultiColumnReferenceArea::getNextColumn(c) : nullptr) {
                     m_context.m_currentArea = next->getFlowReferenceArea();
-                    m_sequence.relocateOutOfLineAreas(m_context.getCurrentNormalFlowReferenceArea());
+                    m_sequence.relocateOutOfLineAreas(m_context.getCurrentNormalFlowReferenceArea(), nullptr, false,
+                                                      false, true);
                 }
             } else {
                 ZuPtr<Area> newFlow, newColumn;

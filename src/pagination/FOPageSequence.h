@@ -81,20 +81,30 @@ public:
     void checkMultiColumnSpan(FObject* fo);
     void makeNewSpanReferenceArea(FObject* fo);
 
-    // --- Out-of-line areas.
-    Area* generateFootnoteReferenceArea(Area* region);
-    Area* generateBeforeFloatReferenceArea(Area* region);
+    // --- Out-of-line areas: footnotes, side notes and before floats (pagination/notes/).
+    // The footnote reference area that receives a footnote cited in `flow` at `position`, made and begun (with
+    // the separator and the columns of the footnote region); null without a region or column to hold it.
+    Area* generateFootnoteReferenceArea(Area* flow, ZuName position);
+    Area* generateBeforeFloatReferenceArea(Area* flow);
     bool hasBeforeFloatSeparator() const;
-    void alignFootnote(Area* page);
-    void relocateOutOfLineAreas(Area* column);
-    // Moves footnotes and before floats out of the way of a break before `breakArea` in `flow`; true when
-    // something moved.
-    bool relocateOutOfLineAreas(Area* flow, Area* breakArea, bool fromIntrusion, bool tolerant, bool force);
-    void intrudeOutOfLineAreas(Area* column);
-    bool hasUnlocatedOutOfLineAreas(const Area* flow) const;
+    // Footnotes aligned before move up to the end of the text of `region`.
+    void alignFootnote(Area* region);
+    // Moves the first before float and the first footnote of the page (or of `flow`'s column) that no longer fit
+    // beside the text, or whose citations went on, with everything after them, to the next piece of their
+    // reference areas; `breakArea` is the candidate break of a break search (null once the break is made). True
+    // when something moved.
+    bool relocateOutOfLineAreas(Area* flow, Area* breakArea = nullptr, bool fromIntrusion = false,
+                                bool tolerant = false, bool force = false);
+    // Sizes the out-of-line reference areas of `flow`'s page to their content and takes their room from the
+    // main reference area and from the flows of this and the later columns.
+    void intrudeOutOfLineAreas(Area* flow);
+    // Whether the page or `flow`'s column holds a footnote or before-float piece that waits for a page or column.
+    static bool hasUnlocatedOutOfLineAreas(const Area* flow);
     bool hasUnlocatedFloatReferenceArea(const Area* flow) const;
     void refinishSideNoteAreas(Area* page);
-    void relocateOutOfLineReferenceAreas(Area* column);
+    // Takes the waiting pieces of `from`'s column and region to `to`'s (null: column pieces only, into a next
+    // column made here); true when a piece moved.
+    bool relocateOutOfLineReferenceAreas(Area* from, Area* to = nullptr);
     bool isNeededReflowColumn(Area* column) const;
     bool checkSideFloatForReflowColumn(Area* column) const;
 

@@ -221,7 +221,7 @@ bool PageMaker::continueInNextRegion(ColumnReferenceArea* column)
     if (flowArea) {
         auto* previous = zu_cast<NormalFlowReferenceArea>(flowArea->getPreviousContinued());
         if (previous && m_sequence.hasUnlocatedOutOfLineAreas(previous))
-            m_sequence.relocateOutOfLineReferenceAreas(previous);
+            m_sequence.relocateOutOfLineReferenceAreas(previous, flowArea);
         // Exact comparison: any change of width, or of height of a finished flow, lays the flow out again.
         const ZuLength inlineAfter = column->getIPDimValue();
         const ZuLength blockAfter = column->getBPDimValue();
@@ -535,7 +535,7 @@ void PageMaker::buildBody(RegionFO* region, ColumnReferenceArea* column)
         previousPiece = save->getSaved() ? save->getSaved()->m_currentArea.get() : nullptr;
     }
     if (previousPiece && previousPiece != flowArea && m_sequence.hasUnlocatedOutOfLineAreas(previousPiece))
-        m_sequence.relocateOutOfLineReferenceAreas(previousPiece);
+        m_sequence.relocateOutOfLineReferenceAreas(previousPiece, flowArea);
 
     // The column's width on this page.
     const ZuValue count = region->getComputedProperty(fp::column_count);

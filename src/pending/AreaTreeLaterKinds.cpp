@@ -1,5 +1,4 @@
-// Provisional: the kinds of area whose classes come with later subsystems (tables, ruby,
-// footnote and side-note reference areas, the before-float reference area). Until its class exists, such a name
+// Provisional: the kinds of area whose classes come with later subsystems (ruby). Until its class exists, such a name
 // makes an area that carries the name; each subsystem adds its row to AreaTree::createArea and takes its name out
 // of this list.
 #include "areas/AreaTree.h"
@@ -14,9 +13,6 @@ namespace name = ZuCommonNS::name;
 ZuPtr<Area> AreaTree::createLaterArea(ZuName areaName, FObject* fo)
 {
     switch (areaName) {
-    case name::BeforeFloatRef:
-    case name::FootnoteRef:
-    case name::SideNoteRef:
     case name::Ruby:
     case name::RubyBase:
     case name::RubyContainer:

@@ -2,7 +2,6 @@
 // the settings of repeated cells, until those are written: no footnote is kept with its citation or carried over,
 // nothing out of line is relocated at a break, and a repeated cell formats its content again.
 #include "areas/AbsoluteReferenceArea.h"
-#include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
 #include "pagination/FOPageSequence.h"
 #include "settings/QmSettings.h"
@@ -12,16 +11,6 @@ namespace GyrEngine {
 namespace name = ZuCommonNS::name;
 
 bool AbsoluteReferenceArea::hasFootNoteArea(const Area*) const
-{
-    return false;
-}
-
-ZuName FootnoteArea::getFootnoteKeep() const
-{
-    return name::auto_;
-}
-
-bool FootnoteArea::isCarriedOver() const
 {
     return false;
 }

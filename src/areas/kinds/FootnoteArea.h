@@ -2,7 +2,10 @@
 // Its anchor is the area of the footnote's citation.
 #pragma once
 
+#include "areas/AreaFlags.h"
 #include "areas/BlockArea.h"
+
+#include <cstdint>
 
 namespace GyrEngine {
 
@@ -32,12 +35,42 @@ public:
     // Under inline stacking, where the footnote's first line starts; 0 when nothing comes before it.
     ZuLength getInlineStartOffset() const;
     ZuPtr<Area> clone(bool deep) const override;
+    // Inline stacking at the start; hiding a footnote that repeats an earlier one at the end.
+    void begin() override;
+    void finish() override;
+    // How the footnote aligns at the page foot: auto, before or after.
+    ZuName getFootnoteAlign() const;
+    // Hides the footnote (a duplicate: no room, hidden) or shows it again.
+    void setSuppress(bool suppress);
+    bool isSuppressed() const { return hasFlag2(AreaFlag2::FootnoteSuppressed); }
+
+    // Marks of the footnote's history, kept in the footnote's own flag word.
+    enum FootnoteFlag : std::uint32_t
+    {
+        Relocated = 0x800,         // moved on to a later column or page
+        RepeatedMark = 0x1000,     // made while a table header or footer was repeated
+        RepeatedTablePart = 0x3000,
+        ContinuedFootnote = 0x4000, // the rest of a footnote cut at the maximum footnote height
+    };
+    bool hasFootnoteFlags(std::uint32_t flags) const { return (m_footnoteField & flags) == flags; }
+    void setFootnoteFlags(std::uint32_t flags) { m_footnoteField |= flags; }
+    void clearFootnoteFlags(std::uint32_t flags) { m_footnoteField &= ~flags; }
 
 protected:
     bool isFootnoteBody() const;
 
     ZuPtr<Area> m_anchorArea;
-    std::int32_t m_footnoteField = 0;
+    ZuLength m_inlineStartOffset = 0.0f;
+    std::uint32_t m_footnoteField = 0;
+
+private:
+    void stackInline();
+    void suppressIfDuplicate();
 };
+
+// Removes every U+0020 from `text`: inline-stacked footnotes compare their texts without spaces.
+void normalizeFootnoteText(UnicodeString& text);
+// Decides again which footnotes of one footnote or side-note reference area are hidden as duplicates.
+void refinishSuppressDuplicateFootnote(Area* referenceArea);
 
 } // namespace GyrEngine

@@ -12,9 +12,16 @@ public:
     SideNoteArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
 
     ZuName getAreaName() const override;
+    // The side the note stands on, as the footnote asked for it.
+    ZuName getSide() const { return m_side; }
+    void setSide(ZuName side) { m_side = side; }
+    // before, after, or anything else: level with the citation's line.
+    ZuName getAlign() const { return m_align; }
+    void setAlign(ZuName align) { m_align = align; }
 
-protected:
-    std::int32_t m_sideNoteFields[3] = {0, 0, 0};
+private:
+    ZuName m_side;
+    ZuName m_align;
 };
 
 } // namespace GyrEngine

@@ -24,6 +24,7 @@
 #include "fotree/elements/FOElement.h"
 #include "fotree/elements/FOExternalGraphic.h"
 #include "fotree/elements/FOFloat.h"
+#include "fotree/elements/FOFootnote.h"
 #include "fotree/elements/FOScalingValueCitation.h"
 #include "fotree/elements/FOFlow.h"
 #include "fotree/elements/FOFlowNameSpecifier.h"
@@ -152,8 +153,7 @@ private:
 // --- Out-of-line objects, numbers and markers.
 
 
-GYR_FO_CLASS(FOFootnote, FOElement, 0xE680C5A8, footnote)
-GYR_FO_CLASS(FOFootnoteBody, FOElement, 0x553A254A, footnote_body)
+// fo:footnote and fo:footnote-body: fotree/elements/FOFootnote.h.
 // fo:retrieve-table-marker: in a table's header or footer, the place where a marker of the rows of the table piece
 // is formatted, chosen by the table fragments its object lies in (tables/TableMarkerRetrieval.cpp). In a table it
 // stands for the rows it will bring, and row counting numbers it.

@@ -395,10 +395,11 @@ TEST(TableSplit, ARepeatedHeaderMakesItsFootnotesAgainOnlyWhenItAsksForThem)
         int notes = 0;
         int headers = 0;
         for (const Texts& page : rowsByPage(formatted))
-            for (const std::string& row : page) {
-                notes += row.find('N') != std::string::npos ? 1 : 0;
+            for (const std::string& row : page)
                 headers += row.find('H') != std::string::npos ? 1 : 0;
-            }
+        // The notes stand in the pages' footnote areas, out of the rows.
+        for (Area* page : formatted.pages)
+            notes += static_cast<int>(areasNamed(page, ZuCommonNS::name::Footnote).size());
         // A header on every page; its note in each copy, or only where the header is first laid out.
         EXPECT_EQ(headers, static_cast<int>(formatted.pages.size())) << repeat;
         EXPECT_GE(headers, 2) << repeat;

@@ -1,0 +1,374 @@
+#include "fotree/elements/FOFootnote.h"
+
+#include "areas/AbsoluteReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/PageViewportArea.h"
+#include "areas/RegionReferenceArea.h"
+#include "areas/kinds/FootnoteArea.h"
+#include "areas/kinds/SideNoteArea.h"
+#include "common/ZuNames.h"
+#include "engine/Errors.h"
+#include "engine/FContext.h"
+#include "fotree/elements/AllFOs.h"
+#include "pagination/FOPageSequence.h"
+#include "pagination/notes/FootnoteReferenceArea.h"
+#include "pagination/notes/SideNoteReferenceArea.h"
+#include "properties/FPNames.h"
+#include "properties/NameOfValue.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+namespace {
+
+Area* selfOrAncestorNamed(Area* area, ZuName areaName)
+{
+    for (Area* a = area; a; a = a->getParentArea())
+        if (a->getAreaName() == areaName)
+            return a;
+    return nullptr;
+}
+
+Area* childNamed(const Area* parent, ZuName areaName)
+{
+    for (Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == areaName)
+            return child;
+    return nullptr;
+}
+
+// The last child of the current area: the anchor area the citation has just made.
+Area* lastAreaOf(const Area* area)
+{
+    return area ? zu_cast<Area>(area->getLastChild()) : nullptr;
+}
+
+// The footnote's value of a placement property, or the body region's when the footnote's is `fallback`.
+ZuName placementOf(const FObject& footnote, FPName property, ZuName fallback)
+{
+    const ZuName own = nameOfValue(footnote.getComputedProperty(property));
+    const FContext* context = footnote.getFContext();
+    if (own == fallback && context && context->m_currentRegion)
+        return nameOfValue(context->m_currentRegion->getComputedProperty(property));
+    return own;
+}
+
+bool isSkippingMode(const FContext& context)
+{
+    return context.m_fixingPendingAreas || context.m_dummyMode;
+}
+
+constexpr std::uint32_t s_relocated = FootnoteArea::Relocated;
+constexpr std::uint32_t s_repeated = FootnoteArea::RepeatedTablePart;
+
+} // namespace
+
+// --- fo:footnote.
+
+FOFootnote::FOFootnote(ZuDocument* document) : FOElement(document, name::ns_fo, name::footnote) {}
+
+bool FOFootnote::isSidePosition(ZuName position)
+{
+    return position == name::start || position == name::end || position == name::inside || position == name::outside;
+}
+
+bool FOFootnote::isColumnPosition(ZuName position)
+{
+    return position == name::column || position == name::start_column || position == name::end_column ||
+           position == name::inside_column || position == name::outside_column;
+}
+
+ZuName FOFootnote::getFootnotePosition() const
+{
+    const FContext* context = getFContext();
+    const FObject* region = context ? context->m_currentRegion : nullptr;
+    const ZuName regional = region ? nameOfValue(region->getComputedProperty(fp::footnote_position)) : ZuName(name::page);
+    ZuName position = regional;
+    if (hasExplicitProperty(fp::footnote_position)) {
+        const ZuName own = nameOfValue(getComputedProperty(fp::footnote_position));
+        // The column sides and the page parities belong to the region; a footnote may only ask for its column,
+        // and not against a column side the region set.
+        const auto regionOnly = [](ZuName p) {
+            return p == name::inside_column || p == name::end_column || p == name::outside_column ||
+                   p == name::start_column || p == name::even_page || p == name::odd_page;
+        };
+        if (own == name::column) {
+            if (!regionOnly(regional))
+                position = own;
+        } else if (!regionOnly(own) && !own.isEmpty()) {
+            position = own;
+        }
+    }
+    if (position == name::even_page || position == name::odd_page)
+        position = name::page;
+    return position.isEmpty() ? ZuName(name::page) : position;
+}
+
+ZuName FOFootnote::getFootnoteAlign() const
+{
+    return placementOf(*this, fp::footnote_align, name::auto_);
+}
+
+ZuName FOFootnote::getFootnoteStacking() const
+{
+    return placementOf(*this, fp::footnote_stacking, name::block);
+}
+
+ZuName FOFootnote::getFootnoteKeep() const
+{
+    return placementOf(*this, fp::footnote_keep, name::auto_);
+}
+
+void FOFootnote::startFormatting()
+{
+    // A repeated table header or footer that does not repeat its footnotes leaves them out, citation and body.
+    FContext* context = getFContext();
+    if (context && context->m_suppressFootnotes) {
+        context->setNextFO(this, true);
+        return;
+    }
+    FOElement::startFormatting();
+}
+
+void FOFootnote::endFormatting()
+{
+    FOElement::endFormatting();
+    FContext* context = getFContext();
+    if (!context || context->m_dummyMode || context->m_suppressFootnotes || context->m_fixingPendingAreas ||
+        context->m_reflowing)
+        return;
+    auto* sequence = zu_cast<FOPageSequence>(context->m_currentPageSequence);
+    if (!sequence || context->m_currentFlow != static_cast<FObject*>(sequence->m_mainFlow))
+        return;
+    if (!context->getCurrentNormalFlowReferenceArea() || isSidePosition(getFootnotePosition()))
+        return;
+    reflowFlowWithFloats(*context);
+}
+
+// Floats beside the flow were placed with the room the footnotes left; this footnote took some of it.
+void FOFootnote::reflowFlowWithFloats(FContext& context)
+{
+    auto* flow = zu_cast<FlowReferenceArea>(context.getCurrentNormalFlowReferenceArea());
+    if (!flow)
+        return;
+    auto* column = zu_cast<AbsoluteReferenceArea>(flow->getParentArea());
+    const bool floats = childNamed(flow, name::RelativeFloat) || flow->hasChildAbsoluteFloatArea(nullptr) ||
+                        (column && column->getAreaName() == name::ColumnRef && column->hasChildAbsoluteFloatArea(nullptr));
+    if (!floats)
+        return;
+    Area* region = flow->getParentArea();
+    if (getFootnotePosition() == name::page)
+        region = selfOrAncestorNamed(flow, name::RegionRef);
+    Area* notes = childNamed(region, name::FootnoteRef);
+    if (!notes)
+        return;
+    Area* child = flow;
+    while (child && child->getParentArea() != region)
+        child = child->getParentArea();
+    if (!child)
+        return;
+    child->setPosition(QmSide(QmSide_after), notes->getContentAmount().value);
+    flow->setReflowSplit(false);
+    context.prepareReflow(flow, false);
+}
+
+// --- fo:footnote-body.
+
+FOFootnoteBody::FOFootnoteBody(ZuDocument* document) : FOElement(document, name::ns_fo, name::footnote_body) {}
+
+FOFootnoteBody::~FOFootnoteBody()
+{
+    if (m_savedContext)
+        m_savedContext->restoreCurrent(m_savedContext->getContext());
+}
+
+Area* FOFootnoteBody::findOwnFootnoteArea(Area* notes, Area* anchor) const
+{
+    for (Area* piece = notes; piece && piece->getAreaName() == name::FootnoteRef; piece = piece->getNextContinued()) {
+        for (Area* child = piece->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+            if (!child->isNormalArea())
+                continue;
+            auto* note = zu_cast<FootnoteArea>(child);
+            if (!note)
+                break;
+            if (note->isSeparator() || note->getFObject() != this)
+                continue;
+            Area* stored = note->getAnchorArea();
+            if (!stored || !stored->getContainingPage() || stored == anchor)
+                return note;
+        }
+        if (!piece->hasFlag(AreaFlag::HasNext))
+            break;
+    }
+    return nullptr;
+}
+
+void FOFootnoteBody::startFormatting()
+{
+    FOElement::startFormatting();
+    FContext* context = getFContext();
+    if (!context)
+        return;
+    if (isSkippingMode(*context)) {
+        context->setNextFO(this, true);
+        return;
+    }
+    FObject* region = context->m_currentRegion;
+    if (region && !region->isA(FORegionBody::s_typeID)) {
+        // Static content has no footnote areas: the body stays where it stands.
+        if (!m_warnedRegion) {
+            m_warnedRegion = true;
+            issueError(QmEngineErrorCode::UnexpectedDescendant, getFOName().toString(), region->getFOName().toString());
+        }
+        return;
+    }
+    Area* current = context->getCurrentNormalFlowReferenceArea();
+    if (!current)
+        return;
+    Area* flow = current->getLastContinued();
+    auto* footnote = zu_cast<FOFootnote>(getParentFO());
+    const ZuName position = footnote ? footnote->getFootnotePosition() : ZuName(name::page);
+    ZuName align = footnote ? footnote->getFootnoteAlign() : ZuName(name::auto_);
+
+    if (FOFootnote::isSidePosition(position)) {
+        Area* main = selfOrAncestorNamed(flow, name::MainRef);
+        if (align != name::before && align != name::after && main && main->getColumnCount() != 1)
+            align = name::before;
+        startSideNote(*context, position, align);
+        return;
+    }
+
+    Area* container = FOFootnote::isColumnPosition(position) ? flow->getParentArea()
+                                                               : selfOrAncestorNamed(flow, name::RegionRef);
+    if (!container)
+        return;
+    Area* found = childNamed(container, name::FootnoteRef);
+    Area* anchor = lastAreaOf(context->m_currentArea.get());
+
+    // Laid out again: the footnote area made the first time stays, and now belongs to the new citation.
+    if (auto* own = zu_cast<FootnoteArea>(findOwnFootnoteArea(found, anchor))) {
+            if (own->getAnchorArea() != anchor)
+            own->setAnchorArea(anchor);
+        context->setNextFO(this, true);
+        return;
+    }
+
+    m_savedContext = std::make_unique<FContextSave>(context, false);
+    Area* notes = found ? found->getLastContinued() : nullptr;
+    if (!notes)
+        if (auto* sequence = zu_cast<FOPageSequence>(context->m_currentPageSequence))
+            notes = sequence->generateFootnoteReferenceArea(flow, position);
+    if (!notes) {
+        m_savedContext.reset();
+        return;
+    }
+    if (Area* last = notes->getLastChildArea(); last && last->isMultiColumnViewportArea())
+        if (auto* outer = zu_cast<FootnoteReferenceArea>(notes))
+            if (FootnoteReferenceArea* inner = outer->getMulticolInner())
+                notes = inner;
+
+    ZuPtr<Area> made = generateArea(name::Footnote, notes);
+    auto* note = zu_cast<FootnoteArea>(made.get());
+    if (!note) {
+        m_savedContext.reset();
+        return;
+    }
+    if (!context->m_duplicateId.isEmpty()) {
+        note->setFootnoteFlags(s_repeated);
+        placeAmongRepeatedFootnotes(*context, note, notes);
+    } else {
+        auto* previousNote = zu_cast<FootnoteArea>(note->getPreviousSiblingArea());
+        Area* previousPiece = notes->getPreviousContinued();
+        if (previousPiece && previousPiece->getParentArea() == notes->getParentArea() && previousNote &&
+            previousNote->hasFootnoteFlags(s_relocated))
+            note->setFootnoteFlags(s_relocated);
+    }
+    context->beginArea(note);
+    FContext* saved = m_savedContext->getSaved();
+    note->setAnchorArea(lastAreaOf(saved ? saved->m_currentArea.get() : nullptr));
+}
+
+// A footnote of a repeated table header or footer goes before the footnotes carried over from earlier pages.
+void FOFootnoteBody::placeAmongRepeatedFootnotes(FContext&, Area* note, Area* notes) const
+{
+    const FObject* table = nullptr;
+    for (const FObject* fo = getParentFO(); fo && !table; fo = fo->getParentFO())
+        if (fo->getFOName() == name::table)
+            table = fo;
+    const auto fromOwnTablePart = [table](const Area* area) {
+        for (const FObject* fo = area->getFObject(); fo; fo = fo->getParentFO()) {
+            if (fo == table)
+                return false;
+            if ((fo->getFOName() == name::table_header || fo->getFOName() == name::table_footer) &&
+                fo->getParentFO() == table)
+                return true;
+        }
+        return false;
+    };
+    Area* earliest = nullptr;
+    for (auto* previous = zu_cast<FootnoteArea>(note->getPreviousSiblingArea()); previous;
+         previous = zu_cast<FootnoteArea>(previous->getPreviousSiblingArea())) {
+        if (!previous->hasFootnoteFlags(s_relocated) || previous->hasFootnoteFlags(FootnoteArea::RepeatedMark) ||
+            previous->getFObject() == this || (table && fromOwnTablePart(previous)))
+            break;
+        earliest = previous;
+    }
+    if (earliest)
+        notes->insertBefore(note, earliest);
+}
+
+void FOFootnoteBody::startSideNote(FContext& context, ZuName position, ZuName align)
+{
+    Area* region = SideNoteReferenceArea::getSideNoteRegion(context.m_currentPage.get(), position);
+    if (!region)
+        return;
+    Area* notes = SideNoteReferenceArea::getSideNoteReferenceArea(region);
+    m_savedContext = std::make_unique<FContextSave>(&context, false);
+    if (!notes) {
+        auto* sequence = zu_cast<FOPageSequence>(context.m_currentPageSequence);
+        ZuPtr<Area> made = sequence ? sequence->generateArea(name::SideNoteRef, region) : ZuPtr<Area>();
+        notes = made.get();
+        if (!notes) {
+            m_savedContext.reset();
+            return;
+        }
+        context.beginArea(notes);
+    }
+    ZuPtr<Area> made = generateArea(name::SideNote, notes);
+    auto* note = zu_cast<SideNoteArea>(made.get());
+    if (!note) {
+        m_savedContext.reset();
+        return;
+    }
+    note->setSide(position);
+    note->setAlign(align);
+    context.beginArea(note);
+    FContext* saved = m_savedContext->getSaved();
+    note->setAnchorArea(lastAreaOf(saved ? saved->m_currentArea.get() : nullptr));
+}
+
+void FOFootnoteBody::endFormatting()
+{
+    FOElement::endFormatting();
+    FContext* context = getFContext();
+    if (!context || isSkippingMode(*context) || !m_savedContext)
+        return;
+    finishOwnAreas(*context);
+}
+
+void FOFootnoteBody::finishOwnAreas(FContext& context)
+{
+    const bool footnote = context.m_currentArea && context.m_currentArea->getAreaName() == name::Footnote;
+    while (context.m_currentArea && context.m_currentArea->getFObject() == this)
+        context.finishArea();
+    m_savedContext->restoreCurrent(&context);
+    m_savedContext.reset();
+    // The text gives the footnote its room at once, so that the next line already knows what is left.
+    if (auto* sequence = zu_cast<FOPageSequence>(context.m_currentPageSequence); sequence && footnote)
+        if (Area* flow = context.getCurrentNormalFlowReferenceArea())
+            sequence->intrudeOutOfLineAreas(flow->getLastContinued());
+}
+
+} // namespace GyrEngine

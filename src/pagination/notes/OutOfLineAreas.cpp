@@ -1,0 +1,382 @@
+// FOPageSequence: making the footnote and before-float reference areas of a page, sizing them and taking their
+// room from the text, footnotes aligned after the text, waiting pieces moving to their column or page, and the
+// side-note areas of a finished page.
+#include "areas/ColumnReferenceArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "areas/NormalFlowReferenceArea.h"
+#include "areas/RegionReferenceArea.h"
+#include "areas/kinds/FootnoteArea.h"
+#include "areas/kinds/MainReferenceArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "fotree/elements/AllFOs.h"
+#include "pagination/FOPageSequence.h"
+#include "pagination/notes/FootnoteReferenceArea.h"
+#include "pagination/notes/SideNoteReferenceArea.h"
+#include "properties/FPNames.h"
+#include "traits/QmSide.h"
+
+#include <cmath>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+namespace {
+
+Area* nextNormalSibling(const Area* area)
+{
+    for (Area* a = area ? area->getNextSiblingArea() : nullptr; a; a = a->getNextSiblingArea())
+        if (a->isNormalArea())
+            return a;
+    return nullptr;
+}
+
+const QmSide s_before(QmSide_before);
+const QmSide s_after(QmSide_after);
+
+Area* childNamed(const Area* parent, ZuName areaName)
+{
+    for (Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == areaName)
+            return child;
+    return nullptr;
+}
+
+template <class Kind>
+Kind* childOf(const Area* parent, ZuName areaName)
+{
+    return zu_cast<Kind>(childNamed(parent, areaName));
+}
+
+template <class Kind>
+Kind* ancestorOf(const Area* area)
+{
+    for (Area* a = area ? area->getParentArea() : nullptr; a; a = a->getParentArea())
+        if (auto* found = zu_cast<Kind>(a))
+            return found;
+    return nullptr;
+}
+
+// A further piece of the same kind right after the first: it waits for its page or column.
+bool hasWaitingPiece(const Area* holder, ZuName areaName)
+{
+    const Area* first = childNamed(holder, areaName);
+    const auto* next = first ? zu_cast<Area>(first->getNextSibling()) : nullptr;
+    return next && next->getAreaName() == areaName;
+}
+
+// The waiting pieces after the first area of `areaName` in `holder`.
+std::vector<ZuPtr<Area>> waitingPieces(const Area* holder, ZuName areaName)
+{
+    std::vector<ZuPtr<Area>> pieces;
+    const Area* first = childNamed(holder, areaName);
+    for (auto* next = first ? zu_cast<Area>(first->getNextSibling()) : nullptr;
+         next && next->getAreaName() == areaName; next = zu_cast<Area>(next->getNextSibling()))
+        pieces.emplace_back(next);
+    return pieces;
+}
+
+// The last normal child of a footnote area, when it is a footnote with a citation.
+FootnoteArea* lastCitedFootnote(const Area* notes)
+{
+    for (Area* child = notes ? notes->getLastChildArea() : nullptr; child; child = child->getPreviousSiblingArea()) {
+        if (!child->isNormalArea())
+            continue;
+        auto* note = zu_cast<FootnoteArea>(child);
+        return note && note->getAnchorArea() ? note : nullptr;
+    }
+    return nullptr;
+}
+
+bool hasNormalChild(const Area* area)
+{
+    return area && area->getFirstChildNormalArea();
+}
+
+// The maximum footnote height may cut a page's footnotes only while the text citing the last one stays on the
+// page: otherwise the footnotes keep their whole room.
+bool pageClampApplies(const Area* notes, const Area* region)
+{
+    FootnoteArea* last = lastCitedFootnote(notes);
+    Area* reference = last ? last->getAnchorArea()->getContainingReferenceArea() : nullptr;
+    Area* piece = reference ? reference->getLastContinued() : nullptr;
+    while (piece && piece->getPreviousContinued() && piece->getPreviousContinued()->isDescendantOf(region))
+        piece = piece->getPreviousContinued();
+    return piece && piece->isDescendantOf(region) && hasNormalChild(piece);
+}
+
+bool columnClampApplies(const Area* notes, const Area* column)
+{
+    FootnoteArea* last = lastCitedFootnote(notes);
+    Area* reference = last ? last->getAnchorArea()->getContainingReferenceArea() : nullptr;
+    Area* piece = reference ? reference->getLastContinued() : nullptr;
+    return piece && piece->isDescendantOf(column) && hasNormalChild(piece);
+}
+
+} // namespace
+
+Area* FOPageSequence::generateFootnoteReferenceArea(Area* flow, ZuName position)
+{
+    FContext* context = getFContext();
+    if (!context || !flow)
+        return nullptr;
+    Area* parent = FOFootnote::isColumnPosition(position) ? flow->getParentArea()
+                                                            : ancestorOf<RegionReferenceArea>(flow);
+    if (!parent)
+        return nullptr;
+    ZuPtr<Area> made = generateArea(name::FootnoteRef, parent);
+    auto* notes = zu_cast<FootnoteReferenceArea>(made.get());
+    if (!notes)
+        return nullptr;
+    notes->setPosition(s_before, ZuLength::autoLength());
+    context->beginArea(notes);
+    notes->setTrait(fp::display_align, ZuValue(ZuName(name::after)));
+
+    if (FObject* separatorFlow = getFlow(name::xsl_footnote_separator)) {
+        ZuPtr<Area> separator = generateArea(name::Footnote, notes);
+        if (separator) {
+            context->beginArea(separator.get());
+            doStaticContentFormatting(separatorFlow);
+            while (context->m_currentArea && !separator->isFinished())
+                context->finishArea();
+            separator->setTrait(fp::keep_with_next, ZuValue(ZuName(name::always)));
+            separator->setFlag(AreaFlag::Unbreakable);
+        }
+    }
+    return notes;
+}
+
+Area* FOPageSequence::generateBeforeFloatReferenceArea(Area* flow)
+{
+    FContext* context = getFContext();
+    Area* region = ancestorOf<RegionReferenceArea>(flow);
+    if (!context || !region)
+        return nullptr;
+    ZuPtr<Area> made = generateArea(name::BeforeFloatRef, region);
+    if (!made)
+        return nullptr;
+    made->setPosition(s_after, ZuLength::autoLength());
+    context->beginArea(made.get());
+    if (FObject* separatorFlow = getFlow(name::xsl_before_float_separator)) {
+        ZuPtr<Area> separator = generateArea(name::BeforeFloat, made.get());
+        if (separator) {
+            context->beginArea(separator.get());
+            doStaticContentFormatting(separatorFlow);
+            while (context->m_currentArea && !separator->isFinished())
+                context->finishArea();
+        }
+    }
+    return made.get();
+}
+
+bool FOPageSequence::hasBeforeFloatSeparator() const
+{
+    return getFlow(name::xsl_before_float_separator) != nullptr;
+}
+
+void FOPageSequence::alignFootnote(Area* region)
+{
+    auto* main = childOf<MultiColumnReferenceArea>(region, name::MainRef);
+    if (!main)
+        return;
+    // Footnotes aligned before start where the text above them ends.
+    const auto moveUp = [](Area* text, float free, Area* notes) {
+        if (!(free > 0.0f))
+            return;
+        const float after = text->getPosition(s_after);
+        if (!std::isnan(after))
+            text->setPosition(s_after, after + free);
+        notes->setPosition(s_before, float(text->getBPDimValue()) + float(text->getPosition(s_before)));
+        notes->setPosition(s_after, ZuLength::autoLength());
+    };
+    const auto firstNote = [](const Area* notes) {
+        auto* first = zu_cast<FootnoteArea>(notes ? notes->getFirstChildNormalArea() : nullptr);
+        if (first && first->isSeparator())
+            first = zu_cast<FootnoteArea>(nextNormalSibling(first));
+        return first;
+    };
+    if (Area* notes = childOf<FootnoteReferenceArea>(region, name::FootnoteRef))
+        if (FootnoteArea* first = firstNote(notes); first && first->getFootnoteAlign() == name::before)
+            moveUp(main, float(main->getBPDimValue()) - float(main->getContentAmountMultiCol(-1).value), notes);
+    for (ColumnReferenceArea* column = main->getFirstColumn(); column;
+         column = MultiColumnReferenceArea::getNextColumn(column)) {
+        Area* flow = childNamed(column, name::NormalFlowRef);
+        Area* notes = childOf<FootnoteReferenceArea>(column, name::FootnoteRef);
+        if (!flow || !notes)
+            continue;
+        if (FootnoteArea* first = firstNote(notes); first && first->getFootnoteAlign() == name::before)
+            moveUp(flow, float(flow->getBPDimValue()) - float(flow->getContentAmount().value), notes);
+    }
+}
+
+void FOPageSequence::intrudeOutOfLineAreas(Area* flow)
+{
+    auto* column = zu_cast<ColumnReferenceArea>(flow ? flow->getParentArea() : nullptr);
+    auto* main = zu_cast<MainReferenceArea>(column ? column->getParentArea() : nullptr);
+    if (!main)
+        return;
+    auto* region = zu_cast<RegionReferenceArea>(main->getParentArea());
+    const float oldExtent = main->getBPDimValue();
+    const float epsilon = ZuLength::tolerance();
+
+    float beforeAmount = 0.0f;
+    if (auto* floats = childOf<FlowReferenceArea>(region, name::BeforeFloatRef)) {
+        beforeAmount = floats->getContentAmount().value;
+        floats->setBPDim(beforeAmount);
+    }
+    main->setPosition(s_before, beforeAmount);
+
+    const FContext* context = getFContext();
+    float limit = ZuLength::autoLength();
+    if (context && context->m_currentRegion)
+        limit = context->m_currentRegion->getComputedProperty(fp::footnote_max_height).getLengthValue();
+    const bool limited = !std::isnan(limit) && limit > epsilon;
+
+    float afterAmount = 0.0f;
+    if (auto* notes = childOf<FlowReferenceArea>(region, name::FootnoteRef)) {
+        afterAmount = notes->getContentAmount().value;
+        if (limited && afterAmount > limit && pageClampApplies(notes, region))
+            afterAmount = limit;
+        notes->setBPDim(afterAmount);
+    }
+    main->setPosition(s_after, afterAmount);
+
+    const QmSide afterSide = s_after.toAbsolute(main->getWritingMode());
+    QmCompoundRect shape;
+    if (main->hasAbsoluteFloatArea(nullptr))
+        shape = main->getFlowIntrusionRect(nullptr);
+
+    for (ColumnReferenceArea* c = column; c; c = MultiColumnReferenceArea::getNextColumn(c)) {
+        Area* columnFlow = childNamed(c, name::NormalFlowRef);
+        if (!columnFlow)
+            continue;
+        auto* notes = childOf<FlowReferenceArea>(c, name::FootnoteRef);
+        if (!notes) {
+            columnFlow->setPosition(s_after, 0.0f);
+            continue;
+        }
+        float amount = notes->getContentAmount().value;
+        if (limited && amount > limit && columnClampApplies(notes, c))
+            amount = limit;
+        notes->setBPDim(amount);
+        if (!shape.isEmpty() && !std::isnan(amount)) {
+            QmCompoundRect reach = shape;
+            const ZuAreaRect r = c->getContentRect();
+            reach.intersectRect(r, epsilon);
+            const ZuAreaRect o = reach.isEmpty() ? ZuAreaRect() : reach.getOuterRect();
+            switch (afterSide.getIndex()) {
+            case QmSide_left: amount += float(o.left) - float(r.left); break;
+            case QmSide_right: amount += float(r.right) - float(o.right); break;
+            case QmSide_top: amount += float(o.top) - float(r.top); break;
+            default: amount += float(r.bottom) - float(o.bottom); break;
+            }
+        }
+        columnFlow->setPosition(s_after, amount);
+    }
+
+    if (oldExtent > float(main->getBPDimValue()))
+        relocateOutOfLineAreas(flow, nullptr, true, false, false);
+}
+
+bool FOPageSequence::hasUnlocatedOutOfLineAreas(const Area* flow)
+{
+    auto* column = zu_cast<ColumnReferenceArea>(flow ? flow->getParentArea() : nullptr);
+    const Area* region = column ? ancestorOf<RegionReferenceArea>(column) : nullptr;
+    return hasWaitingPiece(region, name::BeforeFloatRef) || hasWaitingPiece(region, name::FootnoteRef) ||
+           hasWaitingPiece(column, name::FootnoteRef);
+}
+
+bool FOPageSequence::hasUnlocatedFloatReferenceArea(const Area* flow) const
+{
+    auto* multi = ancestorOf<MultiColumnReferenceArea>(flow);
+    if (multi && multi->hasPendingFloatReferenceArea())
+        return true;
+    auto* region = ancestorOf<RegionReferenceArea>(flow);
+    return region && region->hasPendingFloatReferenceArea();
+}
+
+void FOPageSequence::refinishSideNoteAreas(Area* page)
+{
+    if (!page)
+        return;
+    SideNoteReferenceArea* start =
+        SideNoteReferenceArea::getSideNoteReferenceArea(SideNoteReferenceArea::getSideNoteRegion(page, name::start));
+    SideNoteReferenceArea* end =
+        SideNoteReferenceArea::getSideNoteReferenceArea(SideNoteReferenceArea::getSideNoteRegion(page, name::end));
+    for (SideNoteReferenceArea* notes : {start, end == start ? nullptr : end}) {
+        if (!notes)
+            continue;
+        if (notes->isFinished())
+            notes->refinish();
+        else
+            notes->finish();
+    }
+}
+
+bool FOPageSequence::relocateOutOfLineReferenceAreas(Area* from, Area* to)
+{
+    auto* column = zu_cast<ColumnReferenceArea>(from ? from->getParentArea() : nullptr);
+    if (!column)
+        return false;
+    auto* toColumn = zu_cast<ColumnReferenceArea>(to ? to->getParentArea() : nullptr);
+    if (to && !toColumn)
+        return false;
+    const float epsilon = ZuLength::tolerance();
+    Area* target = to;
+    bool moved = false;
+
+    for (const ZuPtr<Area>& piece : waitingPieces(column, name::FootnoteRef)) {
+        if (!to && !toColumn) {
+            // No next column yet: the waiting footnotes get one of this page, unless this is the last.
+            if (column->getColumnNumber() >= column->getColumnCount())
+                continue;
+            const float ipd = column->getIPDimValue();
+            auto* set = zu_cast<MultiColumnReferenceArea>(column->getParentArea());
+            const float gap = set ? float(set->getColumnSpacing()) : 0.0f;
+            ZuPtr<Area> made = generateArea(name::ColumnRef, column->getParentArea());
+            toColumn = zu_cast<ColumnReferenceArea>(made.get());
+            if (!toColumn)
+                continue;
+            toColumn->setIPDim(ipd);
+            toColumn->setPosition(s_before, column->getPosition(s_before));
+            toColumn->setPosition(QmSide(QmSide_start), float(column->getColumnNumber()) * (ipd + gap));
+            toColumn->setPosition(QmSide(QmSide_end), ZuLength::autoLength());
+            ZuPtr<Area> madeFlow = generateArea(name::NormalFlowRef, toColumn);
+            if (!zu_cast<NormalFlowReferenceArea>(madeFlow.get()))
+                continue;
+            toColumn->appendChild(piece.get());
+            if (std::fabs(float(piece->getIPDimValue()) - float(toColumn->getIPDimValue())) > epsilon)
+                if (auto* notes = zu_cast<FlowReferenceArea>(piece.get()))
+                    notes->reflow();
+            target = madeFlow.get();
+            moved = true;
+        } else if (toColumn) {
+            toColumn->appendChild(piece.get());
+            moved = true;
+        }
+    }
+
+    if (to) {
+        Area* region = ancestorOf<RegionReferenceArea>(column);
+        Area* toRegion = ancestorOf<RegionReferenceArea>(toColumn);
+        if (region && toRegion && region != toRegion) {
+            for (ZuName kind : {ZuName(name::BeforeFloatRef), ZuName(name::FootnoteRef)})
+                for (const ZuPtr<Area>& piece : waitingPieces(region, kind)) {
+                    const bool otherWidth =
+                        std::fabs(float(piece->getIPDimValue()) - float(toRegion->getIPDimValue())) > epsilon;
+                    toRegion->appendChild(piece.get());
+                    if (otherWidth)
+                        if (auto* pieceFlow = zu_cast<FlowReferenceArea>(piece.get()))
+                            pieceFlow->reflow();
+                    moved = true;
+                }
+        }
+    }
+    if (moved && target)
+        intrudeOutOfLineAreas(target);
+    return moved;
+}
+
+} // namespace GyrEngine

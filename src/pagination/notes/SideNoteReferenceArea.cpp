@@ -1,0 +1,238 @@
+#include "pagination/notes/SideNoteReferenceArea.h"
+
+#include "areas/LineArea.h"
+#include "areas/kinds/FootnoteArea.h"
+#include "areas/kinds/SideNoteArea.h"
+#include "common/ZuNames.h"
+#include "engine/ProgressItem.h"
+#include "fotree/FObject.h"
+
+#include <cmath>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+using Item = ProgressItem::ItemType;
+
+namespace {
+
+const QmSide s_before(QmSide_before);
+
+Area* regionViewportOf(Area* area)
+{
+    for (Area* a = area; a; a = a->getParentArea())
+        if (a->getAreaName() == name::RegionViewport)
+            return a;
+    return nullptr;
+}
+
+// Where the line of a note's citation starts, in the side region's frame less the shift between the regions.
+float citationLineTop(const SideNoteArea& note)
+{
+    Area* anchor = note.getAnchorArea();
+    LineArea* line = anchor ? anchor->getContainingLineArea() : nullptr;
+    if (!line)
+        return ZuLength::autoLength();
+    const QmSpace space = line->getSpace(s_before);
+    float y = float(line->getPosition(s_before)) - (space.suppressed ? 0.0f : float(space.range.value));
+    for (Area* reference = line->getContainingReferenceArea(); reference;
+         reference = reference->getContainingReferenceArea()) {
+        if (reference->getAreaName() == name::NormalFlowRef) {
+            Area* column = reference->getParentArea();
+            if (column && column->getAreaName() == name::ColumnRef)
+                y += float(column->getPosition(s_before));
+            break;
+        }
+        if (reference->isBpIpSwapped())
+            y = 0.0f;
+        else
+            y += float(reference->getPosition(s_before));
+    }
+    return y;
+}
+
+void setGap(SideNoteArea& note, float gap)
+{
+    QmSpace space;
+    space.range = QmLengthRange::fixed(gap);
+    space.init(QmSpace::SSFixed);
+    note.setBlockSpace(s_before, space);
+}
+
+float gapOf(const SideNoteArea& note)
+{
+    const QmSpace space = note.getSpace(s_before);
+    return space.suppressed ? 0.0f : float(space.range.value);
+}
+
+} // namespace
+
+SideNoteReferenceArea::SideNoteReferenceArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy)
+    : FlowReferenceArea(document, generatedBy)
+{
+}
+
+ZuName SideNoteReferenceArea::getAreaName() const
+{
+    return name::SideNoteRef;
+}
+
+void SideNoteReferenceArea::begin()
+{
+    Area::begin();
+}
+
+void SideNoteReferenceArea::finish()
+{
+    SideNoteReferenceArea::refinish();
+    Area::finish();
+}
+
+Area* SideNoteReferenceArea::getSideNoteRegion(Area* page, ZuName side)
+{
+    if (!page)
+        return nullptr;
+    const ZuName resolved = page->getResolvedFloatPosition(side);
+    Area* area = page;
+    if (area->getAreaName() == name::PageViewport) {
+        area = nullptr;
+        for (Area* child = page->getFirstChildArea(); child && !area; child = child->getNextSiblingArea())
+            if (child->getAreaName() == name::PageRef)
+                area = child;
+        if (!area)
+            return nullptr;
+    }
+    if (area->getAreaName() != name::PageRef)
+        return nullptr;
+    const ZuName wanted = resolved == name::start ? ZuName(name::region_start) : ZuName(name::region_end);
+    for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        const FObject* setup = child->getSetupBy();
+        if (setup && setup->getFOName() == wanted)
+            return child;
+    }
+    return area;
+}
+
+SideNoteReferenceArea* SideNoteReferenceArea::getSideNoteReferenceArea(Area* region)
+{
+    for (Area* child = region ? region->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == name::SideNoteRef)
+            return zu_cast<SideNoteReferenceArea>(child);
+    return nullptr;
+}
+
+void SideNoteReferenceArea::alignSideNotes()
+{
+    auto* first = zu_cast<SideNoteArea>(getFirstChild());
+    if (!first)
+        return;
+    BlockProgressItem item(this, Item::Open);
+    m_contentAlignOffset = 0.0f;
+    const ZuName align = first->getAlign();
+    if (align == name::before) {
+        item.recalcContentAmount();
+        return;
+    }
+    if (align == name::after) {
+        item.recalcContentAmount();
+        m_contentAlignOffset = float(getBPDimValue()) - float(m_contentAmount.value);
+        return;
+    }
+
+    // Level with the citations: each note starts on its citation's line, but never above the end of the one before.
+    item.recalcContentAmount();
+    float shift = 0.0f;
+    if (Area* anchor = first->getAnchorArea()) {
+        Area* anchorRegion = regionViewportOf(anchor);
+        Area* ownRegion = regionViewportOf(first);
+        if (anchorRegion && ownRegion)
+            shift = float(anchorRegion->getPosition(s_before)) - float(ownRegion->getPosition(s_before));
+        if (std::isnan(shift))
+            shift = 0.0f;
+    }
+    float bottom = 0.0f;
+    for (auto* note = first; note; note = zu_cast<SideNoteArea>(note->getNextSibling())) {
+        setGap(*note, 0.0f);
+        float y = citationLineTop(*note);
+        if (!std::isnan(y))
+            y += shift;
+        if (bottom < y) {
+            setGap(*note, y - bottom);
+            bottom = y;
+        }
+        note->setPositionRange(QmLengthRange::fixed(bottom));
+        if (!std::isnan(bottom))
+            bottom += float(note->getBPDimValue());
+    }
+    item.recalcContentAmount();
+    float excess = float(m_contentAmount.value) - float(getBPDimValue());
+    if (!(excess > 0.0f))
+        return;
+    // Too tall: the gaps give back the overflow, from the last note up.
+    for (auto* note = zu_cast<SideNoteArea>(getLastChild()); note;
+         note = zu_cast<SideNoteArea>(note->getPreviousSibling())) {
+        const float gap = gapOf(*note);
+        if (gap >= excess) {
+            setGap(*note, gap - excess);
+            break;
+        }
+        if (!std::isnan(excess))
+            excess -= gap;
+        setGap(*note, 0.0f);
+    }
+    item.recalcContentAmount();
+}
+
+bool SideNoteReferenceArea::followCitationsToLaterPage()
+{
+    Area* page = getContainingPage();
+    for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        auto* note = zu_cast<SideNoteArea>(child);
+        Area* anchor = note ? note->getAnchorArea() : nullptr;
+        if (!anchor || !page || anchor->isDescendantOf(page))
+            continue;
+        Area* later = page->getNextSiblingArea();
+        while (later && !anchor->isDescendantOf(later))
+            later = later->getNextSiblingArea();
+        if (!later)
+            continue;
+        Area* region = getSideNoteRegion(later, note->getSide());
+        SideNoteReferenceArea* target = getSideNoteReferenceArea(region);
+        if (!target && region) {
+            FObject* fo = later->getFObject();
+            ZuPtr<Area> made = fo ? fo->generateArea(name::SideNoteRef, region) : ZuPtr<Area>();
+            target = zu_cast<SideNoteReferenceArea>(made.get());
+            if (target)
+                target->begin();
+        }
+        if (!target)
+            return false;
+        std::vector<ZuPtr<Area>> group{ZuPtr<Area>(note)};
+        for (Area* next = note->getNextSiblingArea(); next; next = next->getNextSiblingArea())
+            if (auto* other = zu_cast<SideNoteArea>(next); other && other->getAnchorArea() &&
+                                                           other->getAnchorArea()->isDescendantOf(later))
+                group.emplace_back(other);
+        Area* before = target->getFirstChildArea();
+        for (const ZuPtr<Area>& moved : group) {
+            if (before)
+                target->insertBefore(moved.get(), before);
+            else
+                target->appendChild(moved.get());
+            if (auto* block = zu_cast<BlockArea>(moved.get()))
+                block->setPositionRange(QmLengthRange::fixed(0.0f));
+            moved->refinish2();
+        }
+        return true;
+    }
+    return false;
+}
+
+void SideNoteReferenceArea::refinish()
+{
+    followCitationsToLaterPage();
+    refinishSuppressDuplicateFootnote(this);
+    alignSideNotes();
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,224 @@
+// Footnote, side-note and before-float reference areas: where a footnote body goes, what its areas hold, how the
+// text gives them room, and the placement keywords a footnote answers.
+#include "../containers/ContainerFixture.h"
+#include "AreaText.h"
+#include "PaginationFixtures.h"
+#include "areas/RegionReferenceArea.h"
+#include "areas/kinds/FootnoteArea.h"
+#include "areas/kinds/SideNoteArea.h"
+#include "engine/Errors.h"
+#include "engine/FContext.h"
+#include "fotree/elements/AllFOs.h"
+#include "pagination/notes/FootnoteReferenceArea.h"
+#include "pagination/notes/SideNoteReferenceArea.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace GyrEngine::testing {
+namespace {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+// One page sequence on pages of 200 by `height` points, 20pt lines, with the given static content and flow.
+std::string noteDocument(const std::string& flow, const std::string& staticContent = "",
+                         const std::string& regions = "<fo:region-body/>", int height = 145)
+{
+    return std::string("<fo:root") + foNamespaces +
+           R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)"
+           R"(<fo:simple-page-master master-name="p" page-width="200pt" page-height=")" +
+           std::to_string(height) + R"(pt" margin="20pt">)" + regions +
+           R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="p">)" +
+           staticContent + R"(<fo:flow flow-name="xsl-region-body">)" + flow + "</fo:flow></fo:page-sequence></fo:root>";
+}
+
+std::string footnote(const std::string& citation, const std::string& body, const std::string& attributes = "")
+{
+    return "<fo:footnote " + attributes + "><fo:inline>" + citation + "</fo:inline><fo:footnote-body><fo:block>" +
+           body + "</fo:block></fo:footnote-body></fo:footnote>";
+}
+
+const std::string separator =
+    R"(<fo:static-content flow-name="xsl-footnote-separator"><fo:block>Rule</fo:block></fo:static-content>)";
+
+struct Formatted
+{
+    ParsedFO parsed;
+    std::vector<ZuError> errors;
+    std::vector<PageViewportArea*> pages;
+};
+
+Formatted format(const std::string& xml)
+{
+    Formatted formatted{parseFO(xml), {}, {}};
+    formatted.pages = formatPages(formatted.parsed, &formatted.errors);
+    return formatted;
+}
+
+std::string textOf(const Area* area)
+{
+    std::string text;
+    for (Area* line : areasNamed(area, name::Line))
+        text += (text.empty() ? "" : "|") + lineText(line);
+    return text;
+}
+
+std::vector<std::string> footnoteTexts(const Area* notes)
+{
+    std::vector<std::string> texts;
+    for (Area* child = notes ? notes->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
+        if (auto* note = zu_cast<FootnoteArea>(child))
+            texts.push_back((note->isSeparator() ? "sep:" : "") + textOf(note));
+    return texts;
+}
+
+Area* regionOf(const PageViewportArea* page)
+{
+    return firstAreaNamed(page, name::RegionRef);
+}
+
+TEST(FootnoteAreas, BodiesStackAtThePageFootAfterTheSeparatorAndShortenTheText)
+{
+    auto formatted = format(noteDocument("<fo:block>One " + footnote("[1]", "First") + " more</fo:block><fo:block>Two " +
+                                             footnote("[2]", "Second") + "</fo:block><fo:block>a1</fo:block>",
+                                         separator));
+    ASSERT_GE(formatted.pages.size(), 1u);
+    Area* region = regionOf(formatted.pages[0]);
+    auto* notes = zu_cast<FootnoteReferenceArea>(firstAreaNamed(region, name::FootnoteRef));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->getParentArea(), region);
+    EXPECT_THAT(footnoteTexts(notes), ::testing::ElementsAre("sep:Rule", "First", "Second"));
+    // The citations stay in their lines; the bodies are nowhere in the text.
+    Area* main = firstAreaNamed(region, name::MainRef);
+    EXPECT_EQ(textOf(main).find("First"), std::string::npos);
+    EXPECT_NE(textOf(main).find("[1]"), std::string::npos);
+    // Three notes of 20pt take 60pt from the main area, which is as tall as the region less that.
+    EXPECT_FLOAT_EQ(notes->getBPDimValue(), 60.0f);
+    EXPECT_FLOAT_EQ(main->getPosition(QmSide(QmSide_after)), 60.0f);
+    // Each footnote is anchored in the line of its citation, on its page.
+    auto* first = zu_cast<FootnoteArea>(notes->getFirstChildArea()->getNextSiblingArea());
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(first->getAnchorArea(), nullptr);
+    EXPECT_EQ(first->getAnchorArea()->getContainingPage(), formatted.pages[0]);
+    // The third block no longer fits beside the notes.
+    ASSERT_EQ(formatted.pages.size(), 2u);
+    EXPECT_EQ(textOf(formatted.pages[1]), "a1");
+    EXPECT_EQ(firstAreaNamed(formatted.pages[1], name::FootnoteRef), nullptr);
+}
+
+TEST(FootnoteAreas, WithoutASeparatorTheFirstFootnoteComesFirst)
+{
+    auto formatted = format(noteDocument("<fo:block>One " + footnote("[1]", "First") + "</fo:block>"));
+    ASSERT_EQ(formatted.pages.size(), 1u);
+    Area* notes = firstAreaNamed(formatted.pages[0], name::FootnoteRef);
+    EXPECT_THAT(footnoteTexts(notes), ::testing::ElementsAre("First"));
+}
+
+TEST(FootnoteAreas, AColumnFootnoteStandsInItsColumn)
+{
+    auto formatted = format(noteDocument("<fo:block>One " + footnote("[1]", "First", R"(kzn:footnote-position="column")") +
+                                         "</fo:block>"));
+    ASSERT_EQ(formatted.pages.size(), 1u);
+    Area* notes = firstAreaNamed(formatted.pages[0], name::FootnoteRef);
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->getParentArea()->getAreaName(), name::ColumnRef);
+    EXPECT_FALSE(notes->isColumnFlowReferenceArea());
+    EXPECT_FLOAT_EQ(firstAreaNamed(formatted.pages[0], name::NormalFlowRef)->getPosition(QmSide(QmSide_after)), 20.0f);
+}
+
+TEST(FootnoteAreas, ABodyInStaticContentIsLaidOutWhereItStandsAndReportedOnce)
+{
+    const std::string header = R"(<fo:static-content flow-name="xsl-region-before"><fo:block>H )" +
+                               footnote("*", "Inside") + "</fo:block></fo:static-content>";
+    auto formatted = format(noteDocument("<fo:block>a</fo:block><fo:block break-before=\"page\">b</fo:block>", header,
+                                         R"(<fo:region-body margin-top="20pt"/><fo:region-before extent="20pt"/>)"));
+    ASSERT_EQ(formatted.pages.size(), 2u);
+    int reported = 0;
+    for (const ZuError& error : formatted.errors)
+        reported += error.getCode() == std::uint32_t(QmEngineErrorCode::UnexpectedDescendant) ? 1 : 0;
+    EXPECT_EQ(reported, 1);
+    for (PageViewportArea* page : formatted.pages) {
+        EXPECT_EQ(firstAreaNamed(page, name::FootnoteRef), nullptr);
+        EXPECT_NE(textOf(page).find("Inside"), std::string::npos);
+    }
+}
+
+TEST(FootnoteAreas, ARepeatedFootnoteIsHiddenAndTakesNoRoom)
+{
+    const std::string attributes = R"(kzn:suppress-duplicate-footnote="true")";
+    auto formatted = format(noteDocument("<fo:block>a " + footnote("[1]", "Same", attributes) + " b " +
+                                         footnote("[2]", "Same", attributes) + " c " + footnote("[3]", "Other", attributes) +
+                                         "</fo:block>"));
+    ASSERT_EQ(formatted.pages.size(), 1u);
+    Area* notes = firstAreaNamed(formatted.pages[0], name::FootnoteRef);
+    std::vector<bool> hidden;
+    for (Area* child = notes->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (auto* note = zu_cast<FootnoteArea>(child))
+            hidden.push_back(note->isSuppressed());
+    EXPECT_THAT(hidden, ::testing::ElementsAre(false, true, false));
+    EXPECT_FLOAT_EQ(notes->getBPDimValue(), 40.0f);
+}
+
+TEST(FootnoteAreas, ASideNoteStandsInTheEndRegionLevelWithItsCitation)
+{
+    const std::string regions = R"(<fo:region-body margin-right="60pt"/><fo:region-end extent="50pt"/>)";
+    auto formatted = format(noteDocument("<fo:block>a</fo:block><fo:block>b " +
+                                             footnote("*", "Side", R"(kzn:footnote-position="end")") + "</fo:block>",
+                                         "", regions));
+    ASSERT_EQ(formatted.pages.size(), 1u);
+    auto* notes = zu_cast<SideNoteReferenceArea>(firstAreaNamed(formatted.pages[0], name::SideNoteRef));
+    ASSERT_NE(notes, nullptr);
+    EXPECT_EQ(notes->getParentArea()->getSetupBy()->getFOName(), name::region_end);
+    auto* note = zu_cast<SideNoteArea>(notes->getFirstChildArea());
+    ASSERT_NE(note, nullptr);
+    EXPECT_EQ(textOf(note), "Side");
+    // The citation's line is the second of the body: the note starts 20pt down.
+    EXPECT_FLOAT_EQ(note->getSpace(QmSide(QmSide_before)).range.value, 20.0f);
+    EXPECT_EQ(firstAreaNamed(formatted.pages[0], name::FootnoteRef), nullptr);
+}
+
+TEST(FootnoteAreas, AFootnoteTakesOnlyTheColumnKeywordFromItselfAgainstTheRegion)
+{
+    struct Case
+    {
+        const char* region;
+        const char* own;
+        ZuName expected;
+    };
+    const Case cases[] = {
+        {"page", "odd-page", name::page},         {"page", "column", name::column},
+        {"start-column", "column", name::start_column}, {"even-page", "", name::page},
+        {"page", "end", name::end},               {"page", "start-column", name::page},
+    };
+    for (const Case& c : cases) {
+        const std::string own = *c.own ? std::string(R"(kzn:footnote-position=")") + c.own + "\"" : "";
+        PagedFO parsed = parsePaged(
+            pagedDocument(simpleMaster("p", std::string(R"(<fo:region-body kzn:footnote-position=")") + c.region + "\"/>"),
+                          R"(master-reference="p")",
+                          R"(<fo:flow flow-name="xsl-region-body"><fo:block>a)" + footnote("*", "n", own) +
+                              "</fo:block></fo:flow>"));
+        parsed.context()->m_currentRegion = findFO(parsed, name::region_body);
+        auto* note = zu_cast<FOFootnote>(findFO(parsed, name::footnote));
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->getFootnotePosition(), c.expected) << c.region << " " << c.own;
+    }
+}
+
+// Fixing the page numbers of a finished page once left the context taking itself for a fix: every later footnote
+// body was then skipped, citation kept and text lost.
+TEST(FootnoteAreas, FootnotesAfterAFixedPageNumberCitationStillGetTheirAreas)
+{
+    // Page numbers are fixed every few pages: twelve pages pass a fix for certain.
+    std::string flow = R"(<fo:block>See <fo:page-number-citation ref-id="t"/></fo:block>)";
+    for (int page = 2; page <= 12; ++page)
+        flow += R"(<fo:block break-before="page" id="t)" + std::to_string(page) + "\">p" + std::to_string(page) +
+                "</fo:block>";
+    flow += R"(<fo:block break-before="page" id="t">b )" + footnote("[1]", "Later") + "</fo:block>";
+    auto formatted = format(noteDocument(flow));
+    ASSERT_EQ(formatted.pages.size(), 13u);
+    EXPECT_THAT(footnoteTexts(firstAreaNamed(formatted.pages[12], name::FootnoteRef)), ::testing::ElementsAre("Later"));
+}
+
+} // namespace
+} // namespace GyrEngine::testing
