@@ -11,6 +11,11 @@
 #include "tables/TableImpl.h"
 #include "tables/TableViewportArea.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <iterator>
+
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
@@ -63,6 +68,8 @@ ZuLength TableArea::getIPDimWithoutBorderPaddingSpacing() const
 
 int TableArea::getNColumns() const
 {
+    if (!getGeneratedByNode())
+        return loadedGrid().columns;
     const TableImpl* impl = tableImplOf(*this);
     return impl ? impl->getColumnCount() : 0;
 }
@@ -167,8 +174,59 @@ TableCellArea* TableArea::getTableCellArea(int rowNumber, int column) const
     return cell && cell->getTableRowNumber() == rowNumber ? cell : nullptr;
 }
 
+const TableArea::LoadedGrid& TableArea::loadedGrid() const
+{
+    Area* last = getLastChildArea();
+    if (m_loadedGrid.lastRow.get() == last)
+        return m_loadedGrid;
+    m_loadedGrid = LoadedGrid();
+    m_loadedGrid.lastRow = last;
+    int firstNumber = 0;
+    int lastNumber = 0;
+    for (TableRowArea* row = getFirstTableRowArea(); row; row = zu_cast<TableRowArea>(row->getNextSiblingArea())) {
+        // A row that only spanning cells from above reach has no cell to take its number from.
+        if (row->getTableRowNumber() < 1)
+            row->setTableRowNumber(lastNumber + 1);
+        lastNumber = row->getTableRowNumber();
+        firstNumber = firstNumber ? std::min(firstNumber, lastNumber) : lastNumber;
+    }
+    for (TableRowArea* row = getFirstTableRowArea(); row; row = zu_cast<TableRowArea>(row->getNextSiblingArea())) {
+        for (Area* child = row->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+            auto* cell = zu_cast<TableCellArea>(child);
+            if (!cell)
+                continue;
+            const int column = cell->getTableColumnNumber();
+            const int end = int(std::min<std::int64_t>(std::int64_t(column) + cell->getColspan(), INT_MAX));
+            m_loadedGrid.columns = std::max(m_loadedGrid.columns, end - 1);
+            // Only the rows this piece holds: a span saved as two billion rows costs no more than the piece.
+            const int top = std::max(cell->getTableRowNumber(), firstNumber);
+            const std::int64_t bottom =
+                std::min<std::int64_t>(std::int64_t(cell->getTableRowNumber()) + cell->getRowspan() - 1, lastNumber);
+            for (std::int64_t r = top; r <= bottom; ++r)
+                m_loadedGrid.rows[int(r)].push_back(LoadedSlot{column, end, cell});
+        }
+    }
+    for (auto& [number, slots] : m_loadedGrid.rows)
+        std::sort(slots.begin(), slots.end(),
+                  [](const LoadedSlot& a, const LoadedSlot& b) { return a.column < b.column; });
+    return m_loadedGrid;
+}
+
 TableCellArea* TableArea::getOccupantTableCellArea(int rowNumber, int column) const
 {
+    if (!getGeneratedByNode()) {
+        const LoadedGrid& grid = loadedGrid();
+        const auto row = grid.rows.find(rowNumber);
+        if (row == grid.rows.end())
+            return nullptr;
+        const std::vector<LoadedSlot>& slots = row->second;
+        auto after = std::upper_bound(slots.begin(), slots.end(), column,
+                                      [](int c, const LoadedSlot& slot) { return c < slot.column; });
+        if (after == slots.begin())
+            return nullptr;
+        const LoadedSlot& slot = *std::prev(after);
+        return column < slot.end ? slot.cell : nullptr;
+    }
     const FObject* cell = TableImpl::getOccupantFOTableCell(getGeneratedByNode(), rowNumber, column);
     const TableCellImpl* impl = cell ? cell->getTableCellImpl() : nullptr;
     return impl ? getTableCellArea(impl->getRowNumber(), impl->getColumnNumber()) : nullptr;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <unordered_map>
+#include <vector>
 
 #include "areas/AbsoluteReferenceArea.h"
 #include "engine/KeepBreak.h"
@@ -128,6 +129,24 @@ private:
     bool m_rowspanJustified = false;
     // The row areas of this piece by number (getTableRowArea); counted, so that an entry never dangles.
     mutable std::unordered_map<int, ZuPtr<TableRowArea>> m_rowIndex;
+
+    // A table read back from a file has no grid of formatting objects: its slots are those its cell areas cover by
+    // their saved numbers, row by row, within the rows of this piece. Made when first asked, and again when rows
+    // have been added since.
+    struct LoadedSlot
+    {
+        int column;
+        int end; // the column after the cell's last
+        TableCellArea* cell;
+    };
+    struct LoadedGrid
+    {
+        ZuPtr<Area> lastRow;
+        int columns = 0;
+        std::unordered_map<int, std::vector<LoadedSlot>> rows;
+    };
+    const LoadedGrid& loadedGrid() const;
+    mutable LoadedGrid m_loadedGrid;
 };
 
 } // namespace GyrEngine

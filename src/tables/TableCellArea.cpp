@@ -17,6 +17,8 @@
 #include "tables/TableRowArea.h"
 #include "traits/QmLengthConditional.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace GyrEngine {
@@ -41,8 +43,9 @@ namespace {
 // A cell area read back from a file has no formatting object: its numbers are traits, at least 1.
 int loadedNumber(const TableCellArea& area, FPName trait)
 {
+    // Kept far enough below the largest integer that a number and a span add up safely.
     const int number = area.getTrait(trait).getIntegerValue();
-    return number < 1 ? 1 : number;
+    return std::clamp(number, 1, INT_MAX / 4);
 }
 
 } // namespace
@@ -125,9 +128,13 @@ bool TableCellArea::isTableEdge(QmSide side) const
 
 bool TableCellArea::isBorderOverridden(QmSide side) const
 {
-    if (!getGeneratedByNode() || isBorderSeparate())
+    if (isBorderSeparate())
         return false;
     const QmSide relative = side.toRelative(getWritingMode());
+    // Read back from a file, the record says it: the file marks such a side.
+    if (!getGeneratedByNode())
+        return m_borderPadding.getOverridden(QmSideEnum(relative.getIndex())) ==
+               BorderPadding::Overridden::WhollyOverridden;
     if (isTableEdge(relative)) {
         const Area* table = getTableArea();
         return table && !table->isBorderOverridden(relative);
@@ -138,8 +145,6 @@ bool TableCellArea::isBorderOverridden(QmSide side) const
 
 TableCellArea* TableCellArea::getAdjacentCell(QmSide side, int offset) const
 {
-    if (!getGeneratedByNode())
-        return nullptr;
     const auto* table = zu_cast<TableArea>(getTableArea());
     if (!table)
         return nullptr;

@@ -598,7 +598,10 @@ private:
             if (cell.hasFlag(AreaFlag::Padding) || float(padding) != 0.0f)
                 set(FPName(relative.concatName(name::padding)), ZuValue(padding));
         }
+        // The column too: without it a cell read back could not find its neighbours across the grid, which the
+        // collapsed borders at its corners are drawn from.
         set(fp::row_number, ZuValue(std::int32_t(cell.getTableRowNumber())));
+        set(fp::column_number, ZuValue(std::int32_t(cell.getTableColumnNumber())));
         if (cell.getColspan() > 1)
             set(fp::cell_column_span, ZuValue(std::int32_t(cell.getColspan())));
         if (cell.getRowspan() > 1)

@@ -25,8 +25,10 @@
 #include "properties/TrueKeyword.h"
 #include "tables/BorderPadding.h"
 #include "tables/TableCellArea.h"
+#include "tables/TableRowArea.h"
 #include "tables/TableViewportArea.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -314,14 +316,25 @@ void Area::finishKindOnLoad()
         viewport->setBorderCollapse(keywordOf(getTrait(fp::border_collapse)));
         return;
     }
+    if (auto* row = ZuCommonNS::zu_cast<TableRowArea>(this)) {
+        row->setRowGroupType(keywordOf(getTrait(fp::row_group)));
+        return;
+    }
     if (auto* cell = ZuCommonNS::zu_cast<TableCellArea>(this)) {
+        // A row keeps no number of its own: it is that of the cells that begin in it, a piece carried over from
+        // an earlier row having a smaller one.
+        if (auto* row = ZuCommonNS::zu_cast<TableRowArea>(getParentArea()))
+            row->setTableRowNumber(std::max(row->getTableRowNumber(), cell->getTableRowNumber()));
         // The cell's record, as border resolution had settled it.
         BorderPadding& record = cell->borderPadding();
         for (QmSideEnum side : {QmSide_before, QmSide_after, QmSide_start, QmSide_end}) {
             const QmSide relative(side);
             const ZuName style = keywordOf(getTrait(FPName(relative.concatName(name::border_style))));
+            const ZuValue color = getTrait(FPName(relative.concatName(name::border_color)));
+            // A side whose border a neighbour or the table draws was written transparent.
+            if (ZuColor(color) == ZuColor(ZuName(name::transparent)))
+                record.setOverridden(side, BorderPadding::Overridden::WhollyOverridden);
             if (!style.isEmpty() && style != name::none && style != name::hidden) {
-                const ZuValue color = getTrait(FPName(relative.concatName(name::border_color)));
                 const ZuLength width = lengthOf(getTrait(FPName(relative.concatName(name::border_width))));
                 record.setBorder(side, style, color.isColor() ? color.getColorValue() : ZuColor(),
                                  width.isAuto() ? ZuLength(0.0f) : width);
