@@ -40,12 +40,13 @@ void TableCellArea::setRepeatedMarker(FObject* marker)
 
 namespace {
 
-// A cell area read back from a file has no formatting object: its numbers are traits, at least 1.
+// A cell area read back from a file has no formatting object: its numbers are traits, at least 1, columns no more
+// than a table may have, rows far enough below the largest integer that a number and a span add up safely.
 int loadedNumber(const TableCellArea& area, FPName trait)
 {
-    // Kept far enough below the largest integer that a number and a span add up safely.
+    const bool column = trait == fp::column_number || trait == fp::cell_column_span;
     const int number = area.getTrait(trait).getIntegerValue();
-    return std::clamp(number, 1, INT_MAX / 4);
+    return std::clamp(number, 1, column ? TableImpl::s_maxColumns : INT_MAX / 4);
 }
 
 } // namespace

@@ -75,19 +75,22 @@ TEST_F(GyrCommand, ASavedAreaTreeDrawsAsTheDocumentDid)
     }
 }
 
-// Collapsed borders are drawn from each cell's neighbours across the grid, which a cell read back must find too:
-// unequal borders meet at corners, one hidden, and a cell spanning two rows wins along its whole side.
+// Collapsed borders are drawn from each cell's neighbours across the grid and from the stretches of its sides that
+// they draw, which a cell read back must know too: unequal borders meet at corners, one hidden; a cell spanning two
+// columns leaves half its top to the wider border above, and a cell spanning two rows wins along its whole side.
 TEST_F(GyrCommand, ASavedTableDrawsItsCollapsedBordersAsTheDocumentDid)
 {
     const std::string table =
         R"(<fo:table table-layout="fixed" width="150pt" border-collapse="collapse" border="1pt solid black">)"
         R"(<fo:table-column column-width="50pt" number-columns-repeated="3"/><fo:table-body>)"
-        R"(<fo:table-row height="30pt"><fo:table-cell border-right="4pt solid green" border-bottom="10pt solid )"
-        R"(green"><fo:block/></fo:table-cell><fo:table-cell border-left="8pt solid blue"><fo:block/></fo:table-cell>)"
-        R"(<fo:table-cell number-rows-spanned="2" border-left="6pt solid red"><fo:block/></fo:table-cell>)"
-        R"(</fo:table-row><fo:table-row height="30pt"><fo:table-cell border-top="4pt solid red"><fo:block/>)"
-        R"(</fo:table-cell><fo:table-cell border-left-style="hidden"><fo:block/></fo:table-cell></fo:table-row>)"
-        R"(</fo:table-body></fo:table>)";
+        R"(<fo:table-row height="30pt"><fo:table-cell border-right="4pt solid green"><fo:block/></fo:table-cell>)"
+        R"(<fo:table-cell border-bottom="6pt solid red"><fo:block/></fo:table-cell><fo:table-cell )"
+        R"(number-rows-spanned="2" border-left="3pt solid blue"><fo:block/></fo:table-cell></fo:table-row>)"
+        R"(<fo:table-row height="30pt"><fo:table-cell number-columns-spanned="2" border-top="2pt solid blue" )"
+        R"(border-right="1pt dotted black"><fo:block/></fo:table-cell></fo:table-row><fo:table-row height="30pt">)"
+        R"(<fo:table-cell border-top="5pt solid purple" border-right-style="hidden"><fo:block/></fo:table-cell>)"
+        R"(<fo:table-cell number-columns-spanned="2" border-top="2pt solid orange"><fo:block/></fo:table-cell>)"
+        R"(</fo:table-row></fo:table-body></fo:table>)";
     const fs::path input = write("table.fo", document(table));
     const fs::path direct = folder / "direct.pdf", tree = folder / "table.xml", again = folder / "again.pdf";
     const Outcome formatted = run({input.string(), "-o", direct.string(), "--area-tree", tree.string()});

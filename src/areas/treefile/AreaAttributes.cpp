@@ -593,6 +593,7 @@ private:
                 set(FPName(relative.concatName(name::border_style)), ZuValue(record.getBorderStyle(side)));
                 set(FPName(relative.concatName(name::border_color)), ZuValue(record.getBorderColor(side)));
                 set(FPName(relative.concatName(name::border_width)), ZuValue(record.getBorderWidth(side)));
+                writePartialBorder(cell, side);
             }
             const ZuLength padding = record.getPadding(side);
             if (cell.hasFlag(AreaFlag::Padding) || float(padding) != 0.0f)
@@ -606,6 +607,20 @@ private:
             set(fp::cell_column_span, ZuValue(std::int32_t(cell.getColspan())));
         if (cell.getRowspan() > 1)
             set(fp::cell_row_span, ZuValue(std::int32_t(cell.getRowspan())));
+    }
+
+    // The stretches of a side that neighbours draw, which the cell leaves out when its border is drawn.
+    void writePartialBorder(TableCellArea& cell, QmSideEnum side)
+    {
+        const std::vector<bool>* parts = cell.borderPadding().getPartialOverridden(side);
+        if (!parts)
+            return;
+        UnicodeString units;
+        for (bool drawnByNeighbour : *parts)
+            units.append(drawnByNeighbour ? u'1' : u'0');
+        const PartialBorderAttributes& names = partialBorderAttributes(side);
+        cell.setAttributeNS({}, names.units, ZuValue(units));
+        cell.setAttributeNS({}, names.ownWidth, ZuValue(cell.borderPadding().getOwnBorderWidth(side)));
     }
 
     void writeOverriddenBorders()

@@ -138,6 +138,18 @@ const std::array<SideTrait, 4>& positionTraits()
     return traits;
 }
 
+const PartialBorderAttributes& partialBorderAttributes(QmSideEnum side)
+{
+    using ZuCommonNS::ZuName;
+    static const std::array<PartialBorderAttributes, 4> names{{
+        {ZuName(u"border-before-overridden"), ZuName(u"border-before-own-width")},
+        {ZuName(u"border-after-overridden"), ZuName(u"border-after-own-width")},
+        {ZuName(u"border-start-overridden"), ZuName(u"border-start-own-width")},
+        {ZuName(u"border-end-overridden"), ZuName(u"border-end-own-width")},
+    }};
+    return names[static_cast<std::size_t>(side) & 3];
+}
+
 std::array<SideTrait, 2> spaceTraits(bool inlineLevel)
 {
     if (inlineLevel)

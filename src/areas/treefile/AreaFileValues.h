@@ -34,6 +34,16 @@ const std::array<SideTrait, 4>& positionTraits();
 // The two spaces of a normal area: before and after for block-level areas, start and end for inline ones.
 std::array<SideTrait, 2> spaceTraits(bool inlineLevel);
 
+// The file's own attributes of a table cell's side that neighbours draw in part: the units they draw, one `0` or
+// `1` per row or column of the side in table order (`border-before-overridden`), and the side's own width
+// (`border-before-own-width`), the side's written width being the widest of its stretches.
+struct PartialBorderAttributes
+{
+    ZuCommonNS::ZuName units;
+    ZuCommonNS::ZuName ownWidth;
+};
+const PartialBorderAttributes& partialBorderAttributes(QmSideEnum side);
+
 // A colour profile's name as the part of an attribute name after `color-profile.`, and back.
 UnicodeString encodeProfileName(const UnicodeString& name);
 UnicodeString decodeProfileName(const UnicodeString& text);

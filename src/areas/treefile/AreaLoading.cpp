@@ -189,6 +189,38 @@ bool Area::appendChildEx(ZuCommonNS::ZuNode* child)
     return true;
 }
 
+namespace {
+
+// A side that neighbours draw in part: its units and its own width, the written width becoming the widest. A
+// record that does not cover the side's rows or columns exactly is not taken.
+void loadPartialBorder(TableCellArea& cell, QmSideEnum side)
+{
+    const PartialBorderAttributes& names = partialBorderAttributes(side);
+    const ZuValue units = cell.getAttributeValueNS({}, names.units);
+    if (units.isEmpty())
+        return;
+    const UnicodeString text = units.toString();
+    const bool alongRows = side == QmSide_start || side == QmSide_end;
+    if (text.length() != (alongRows ? cell.getRowspan() : cell.getColspan()))
+        return;
+    std::vector<bool> parts;
+    for (int i = 0; i < text.length(); ++i) {
+        if (text[i] != u'0' && text[i] != u'1')
+            return;
+        parts.push_back(text[i] == u'1');
+    }
+    const ZuValue ownText = cell.getAttributeValueNS({}, names.ownWidth);
+    const ZuLength own = ownText.isEmpty() ? ZuLength() : lengthOf(parseFileValue(ownText.toString()));
+    if (own.isAuto())
+        return;
+    BorderPadding& record = cell.borderPadding();
+    record.setPartialWidth(side, record.getOwnBorderWidth(side));
+    record.setBorderWidth(side, own);
+    record.setOverridden(side, parts);
+}
+
+} // namespace
+
 void Area::finishTraitsOnLoad()
 {
     // Pieces: a flag is set unless the attribute says that the area is the first (last) piece.
@@ -340,6 +372,7 @@ void Area::finishKindOnLoad()
                                  width.isAuto() ? ZuLength(0.0f) : width);
                 setFlag(AreaFlag::Border);
             }
+            loadPartialBorder(*cell, side);
             const ZuLength padding = lengthOf(getTrait(FPName(relative.concatName(name::padding))));
             record.setPadding(side, padding.isAuto() ? ZuLength(0.0f) : padding);
             if (!padding.isAuto() && float(padding) != 0.0f)

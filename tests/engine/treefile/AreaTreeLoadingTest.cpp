@@ -172,6 +172,11 @@ TEST(AreaTreeLoading, DamagedFilesGiveAnErrorOrATreeNeverACrash)
                                          "border-before-width.conditionality=\"retain\" padding-start=\"-1e9pt\" "
                                          "transform.a=\"(\" transform.e=\"1e300pt\" page-number=\"99999999999999\" "
                                          "writing-mode=\"tb-rl\" text-flags=\"FFFFFFFFFFFFFFFFFF\"/></PageViewport>"),
+        withRoot("version=\"700\"", page + "<Table><TableRow><TableCell row-number=\"2147483647\" "
+                                         "column-number=\"2147483647\" cell-column-span=\"2147483647\" "
+                                         "cell-row-span=\"2000000000\" border-before-style=\"solid\" "
+                                         "border-before-width=\"1pt\" border-before-overridden=\"1\"/>"
+                                         "</TableRow><TableRow/></Table></PageViewport>"),
     };
     for (const std::string& text : cases) {
         try {

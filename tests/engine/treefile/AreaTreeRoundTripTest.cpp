@@ -10,6 +10,7 @@
 #include "common/ZuNames.h"
 #include "properties/FPNames.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace GyrEngine::testing {
@@ -171,14 +172,22 @@ TEST(AreaTreeRoundTrip, ATableCellKeepsTheBordersThatResolutionSettledAndItsPlac
     cell->setFlag(AreaFlag::Border | AreaFlag::Padding);
     cell->setTrait(fp::row_number, ZuValue(std::int32_t(4)));
     cell->setTrait(fp::cell_column_span, ZuValue(std::int32_t(2)));
+    // The neighbour under the second column draws that stretch of the before side with its wider border.
+    cell->borderPadding().setOverridden(QmSide_before, std::vector<bool>{false, true});
+    cell->borderPadding().setPartialWidth(QmSide_before, 6.0f);
 
-    LoadedTree loaded = loadTree(savedText(tree));
+    const std::string saved = savedText(tree);
+    LoadedTree loaded = loadTree(saved);
     auto* back = zu_cast<TableCellArea>(loaded.root()->getFirstChildArea()->getLastChildArea());
     ASSERT_NE(back, nullptr);
     const BorderPadding& record = back->borderPadding();
     EXPECT_EQ(record.getBorderStyle(QmSide_before), name::dotted);
     EXPECT_EQ(record.getBorderColor(QmSide_before).getColorWord(), 0xFF0000FFu);
-    EXPECT_FLOAT_EQ(record.getBorderWidth(QmSide_before), 2.0f);
+    EXPECT_FLOAT_EQ(record.getOwnBorderWidth(QmSide_before), 2.0f);
+    EXPECT_FLOAT_EQ(record.getBorderWidth(QmSide_before), 6.0f);
+    ASSERT_NE(record.getPartialOverridden(QmSide_before), nullptr);
+    EXPECT_EQ(*record.getPartialOverridden(QmSide_before), (std::vector<bool>{false, true}));
+    EXPECT_EQ(record.getPartialOverridden(QmSide_after), nullptr);
     // A hidden side is no border once read back; its padding and the other sides' come back.
     EXPECT_EQ(record.getBorderStyle(QmSide_end), name::none);
     EXPECT_FLOAT_EQ(record.getPadding(QmSide_start), 3.0f);
@@ -186,6 +195,19 @@ TEST(AreaTreeRoundTrip, ATableCellKeepsTheBordersThatResolutionSettledAndItsPlac
     EXPECT_TRUE(back->hasFlag(AreaFlag::Padding));
     EXPECT_EQ(back->getTableRowNumber(), 4);
     EXPECT_EQ(back->getColspan(), 2);
+
+    // A record of stretches that does not cover the side's columns, or holds anything but 0 and 1, is not taken.
+    for (const char* damaged : {"011", "0x"}) {
+        std::string text = saved;
+        const std::size_t at = text.find("border-before-overridden=\"01\"");
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::strlen("border-before-overridden=\"01\""),
+                     std::string("border-before-overridden=\"") + damaged + "\"");
+        LoadedTree again = loadTree(text);
+        auto* cellAgain = zu_cast<TableCellArea>(again.root()->getFirstChildArea()->getLastChildArea());
+        ASSERT_NE(cellAgain, nullptr);
+        EXPECT_EQ(cellAgain->borderPadding().getPartialOverridden(QmSide_before), nullptr) << damaged;
+    }
 }
 
 } // namespace
