@@ -33,9 +33,15 @@ public:
     // The area that holds the multi-column structure this one belongs to; null when there is none.
     FootnoteReferenceArea* getMulticolOuter() const;
 
+    // Footnotes moved in: their citations are numbered again when the area is finished again.
+    void markCitationsForRenumbering() { m_citationsRenumbered = true; }
+    bool areCitationsRenumbered() const { return m_citationsRenumbered; }
+
 private:
     bool isFlowOfColumn() const;
     int numberFromParent(int parentNumber) const;
+
+    bool m_citationsRenumbered = false;
 };
 
 } // namespace GyrEngine

@@ -1,0 +1,916 @@
+// FOPageSequence::relocateOutOfLineAreas: after a column or page break (or for a break a search is trying), the
+// before floats and footnotes that no longer fit beside the text, or whose citations went on to the next column or
+// page, move with everything after them into the next piece of their reference area.
+#include "pagination/notes/OutOfLineRelocation.h"
+
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/LineArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "areas/NormalFlowReferenceArea.h"
+#include "areas/RegionReferenceArea.h"
+#include "areas/kinds/BeforeFloatArea.h"
+#include "areas/kinds/BeforeFloatReferenceArea.h"
+#include "areas/kinds/FootnoteArea.h"
+#include "areas/kinds/SpanReferenceArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "engine/ProgressItem.h"
+#include "fotree/elements/AllFOs.h"
+#include "pagination/FOPageSequence.h"
+#include "pagination/Floater.h"
+#include "pagination/notes/FootnoteReferenceArea.h"
+#include "properties/FPNames.h"
+#include "properties/TrueKeyword.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
+
+#include <climits>
+#include <cmath>
+#include <set>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+using Item = ProgressItem::ItemType;
+
+namespace notes {
+
+bool reachesPastColumns(float offset, float columnExtent, int columnCount)
+{
+    int columns = 1;
+    for (float rest = offset; rest > columnExtent; rest -= columnExtent) {
+        if (++columns > columnCount)
+            return true;
+        // A column too small to take anything off the rest at this size reaches no further.
+        if (!(rest - columnExtent < rest))
+            return true;
+    }
+    return false;
+}
+
+float heightWithSpace(const Area* area)
+{
+    float height = area->getBPDimValue();
+    const float space = area->getSpace(QmSide(QmSide_before)).getLengthRange().value;
+    if (!std::isnan(height))
+        height += space;
+    return height;
+}
+
+float anchorOffset(const Area* outOfLine, const Area* flow, float start)
+{
+    Area* anchor = outOfLine->getAnchorArea();
+    if (!anchor)
+        return ZuLength::autoLength();
+    const Area* a = anchor->isBlock() ? anchor : static_cast<Area*>(anchor->getContainingLineArea());
+    float offset = start;
+    if (std::isnan(start))
+        offset = a ? float(BlockProgressItem(a, Item::Close).getItemAmount().value) : float(ZuLength::autoLength());
+    for (Area* r = anchor->getContainingReferenceArea(); r && r != flow; r = r->getContainingReferenceArea()) {
+        if (r->getAreaName() == name::MultiColumnRef)
+            offset = 0.0f;
+        if (!r->isBpIpSwapped()) {
+            if (!std::isnan(offset))
+                offset += float(r->getPosition(QmSide(QmSide_before)));
+        } else {
+            offset = r->getIPDimValue();
+        }
+    }
+    return offset;
+}
+
+} // namespace notes
+
+namespace {
+
+const QmSide s_before(QmSide_before);
+const QmSide s_after(QmSide_after);
+const float s_eps = ZuLength::tolerance();
+
+Area* childNamed(const Area* parent, ZuName areaName)
+{
+    for (Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == areaName)
+            return child;
+    return nullptr;
+}
+
+Area* ancestorNamed(const Area* area, ZuName areaName)
+{
+    for (Area* a = area ? area->getParentArea() : nullptr; a; a = a->getParentArea())
+        if (a->getAreaName() == areaName)
+            return a;
+    return nullptr;
+}
+
+Area* nextNormalSibling(const Area* area)
+{
+    for (Area* a = area ? area->getNextSiblingArea() : nullptr; a; a = a->getNextSiblingArea())
+        if (a->isNormalArea())
+            return a;
+    return nullptr;
+}
+
+void clearSpaceBefore(Area* area)
+{
+    QmSpace space = area->getSpace(s_before);
+    space.range = QmLengthRange::fixed(0.0f);
+    area->setBlockSpace(s_before, space);
+}
+
+void finishOrRefinish(Area* area)
+{
+    if (area->isFinished())
+        area->refinish();
+    else
+        area->finish();
+}
+
+void insertBeforeOrAppend(Area* parent, Area* child, Area* before)
+{
+    if (before && before->getParentNode() == parent)
+        parent->insertBefore(child, before);
+    else
+        parent->appendChild(child);
+}
+
+// The region the flow of the next piece ends in, when that is another page's.
+Area* laterRegionOf(const Area* flow, const Area* region)
+{
+    Area* next = flow->getNextContinued();
+    if (!next || !zu_cast<NormalFlowReferenceArea>(next))
+        return nullptr;
+    Area* last = next->getLastContinued();
+    auto* other = last ? ancestorNamed(last, name::RegionRef) : nullptr;
+    return other && other != region ? other : nullptr;
+}
+
+enum class Mode
+{
+    None,
+    FirstColumn,
+    LastColumn,
+};
+
+// One call: the areas around the flow and the arguments every test reads.
+class Relocation
+{
+public:
+    Relocation(FOPageSequence& sequence, NormalFlowReferenceArea& flow, Area* breakArea, bool fromIntrusion,
+               bool tolerant, bool force)
+        : m_sequence(sequence), m_context(sequence.getFContext()), m_flow(flow), m_breakArea(breakArea),
+          m_fromIntrusion(fromIntrusion), m_tolerant(tolerant), m_force(force)
+    {
+    }
+
+    bool run();
+
+private:
+    // Before floats.
+    bool relocateBeforeFloats();
+    bool beforeFloatStays(Area* floatArea, int index, int piece);
+    bool beforeFloatPassesAnchorTests(Area* floatArea, int index, int piece, NormalFlowReferenceArea* anchorFlow);
+    bool beforeFloatPassesHeightTest(Area* floatArea, int index, int piece);
+    void moveBeforeFloats(Area* piece, Area* first, Area*& separator, bool noneKept);
+    // Footnotes.
+    void relocateFootnotes(int level, Area* holder);
+    bool examinePiece(int level, Area* holder, FootnoteReferenceArea* notes, int pieceCount, Mode mode, float maxHeight,
+                      bool limitActive, bool& splitDone, float& overflow);
+    bool footnoteMoves(int level, Area* holder, FootnoteArea* footnote, int index, bool firstPiece, bool firstRepeated,
+                       Mode mode, float maxHeight, bool limitActive, float& amount, float& overflow);
+    bool splitAtMaximumHeight(Area* holder, FootnoteReferenceArea* notes, FootnoteArea*& footnote, FootnoteArea* first,
+                              float maxHeight, float amount, float overflow, bool& noneKept);
+    void moveFootnotes(int level, FootnoteReferenceArea* notes, FootnoteArea* from, bool noneKept);
+    float amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const;
+    float footnoteMaximumHeight(int pieceCount) const;
+    void closing();
+
+    FOPageSequence& m_sequence;
+    FContext* m_context;
+    NormalFlowReferenceArea& m_flow;
+    Area* m_breakArea;
+    bool m_fromIntrusion;
+    bool m_tolerant;
+    bool m_force;
+
+    ColumnReferenceArea* m_column = nullptr;
+    Area* m_span = nullptr;
+    MultiColumnReferenceArea* m_main = nullptr;
+    Area* m_region = nullptr;
+    Area* m_spanStart = nullptr;
+    int m_columnNumber = 1;
+    int m_columnCount = 1;
+
+    bool m_flowCarriesFloats = false;
+    bool m_beforeFloatsMoved = false;
+    bool m_footnotesMoved = false;
+    bool m_reflowNow = false;
+};
+
+bool Relocation::run()
+{
+    m_column = zu_cast<ColumnReferenceArea>(m_flow.getParentArea());
+    if (!m_column)
+        return false;
+    m_span = zu_cast<SpanReferenceArea>(m_column);
+    m_main = zu_cast<MultiColumnReferenceArea>(m_column->getParentArea());
+    if (m_main && m_main->getAreaName() != name::MainRef)
+        m_main = nullptr;
+    m_region = m_main ? zu_cast<RegionReferenceArea>(m_main->getParentArea()) : nullptr;
+    m_spanStart = m_main ? m_main->getFirstColumnInLastSpan(m_column) : nullptr;
+    m_columnNumber = m_flow.getColumnNumber();
+    m_columnCount = m_flow.getColumnCount();
+
+    if (m_region && m_main)
+        m_beforeFloatsMoved = relocateBeforeFloats();
+    m_flowCarriesFloats = childNamed(&m_flow, name::RelativeFloat) || m_flow.hasChildAbsoluteFloatArea(nullptr) ||
+                          m_column->hasChildAbsoluteFloatArea(nullptr);
+    relocateFootnotes(0, m_column);
+    if (m_region && m_main)
+        relocateFootnotes(1, m_region);
+    closing();
+    return m_beforeFloatsMoved || m_footnotesMoved;
+}
+
+// ----- Before floats.
+
+bool Relocation::relocateBeforeFloats()
+{
+    auto* firstPiece = zu_cast<BeforeFloatReferenceArea>(childNamed(m_region, name::BeforeFloatRef));
+    if (!firstPiece)
+        return false;
+    bool moved = false;
+    int pieceNumber = 1;
+    for (Area* piece = firstPiece; piece; ++pieceNumber) {
+        piece->refinish();
+        int index = 0;
+        bool noneKept = true;
+        Area* separator = nullptr;
+        for (Area* a = piece->getFirstChildNormalArea(); zu_cast<BeforeFloatArea>(a); a = nextNormalSibling(a)) {
+            if (a->isSeparator()) {
+                separator = a;
+                continue;
+            }
+            ++index;
+            if (beforeFloatStays(a, index, pieceNumber)) {
+                noneKept = false;
+                continue;
+            }
+            moveBeforeFloats(piece, a, separator, noneKept);
+            moved = true;
+            break;
+        }
+        // The separator stays under the floats; the first float starts at the top.
+        if (separator && separator->getParentArea() == piece && piece->getLastChildArea() != separator)
+            piece->appendChild(separator);
+        if (Area* top = piece->getFirstChildNormalArea(); zu_cast<BeforeFloatArea>(top)) {
+            clearSpaceBefore(top);
+            BlockProgressItem(top, Item::Open).repositionAreaContent(0.0f);
+        }
+        Area* next = piece->getNextContinued();
+        piece = next && next->getAreaName() == name::BeforeFloatRef ? next : nullptr;
+    }
+    if (moved)
+        m_main->setPosition(s_before, firstPiece->getBPDimValue());
+    return moved;
+}
+
+bool Relocation::beforeFloatStays(Area* floatArea, int index, int piece)
+{
+    Area* anchor = floatArea->getAnchorArea();
+    auto* anchorFlow = zu_cast<NormalFlowReferenceArea>(ancestorNamed(anchor, name::NormalFlowRef));
+    if (!anchorFlow || piece != 1 || !anchor->isDescendantOf(m_main))
+        return beforeFloatPassesHeightTest(floatArea, index, piece);
+    if (anchorFlow == &m_flow || !m_flow.isPrecedingOf(anchorFlow))
+        return beforeFloatPassesAnchorTests(floatArea, index, piece, anchorFlow);
+    if (anchorFlow->getPreviousContinued() != &m_flow)
+        return false;
+    // Anchored at the very start of the flow's next piece, behind nothing but other anchors: still this flow's.
+    Area* x = anchor;
+    for (Area* previous = x->getPreviousSiblingArea(); previous && previous->getAreaName() == name::BlockAnchor;
+         previous = x->getPreviousSiblingArea())
+        x = previous;
+    return x->isLeadingIn(anchorFlow) && beforeFloatPassesAnchorTests(floatArea, index, piece, anchorFlow);
+}
+
+bool Relocation::beforeFloatPassesAnchorTests(Area* floatArea, int index, int piece,
+                                              NormalFlowReferenceArea* anchorFlow)
+{
+    const float offset = notes::anchorOffset(floatArea, anchorFlow, ZuLength::autoLength());
+    if (m_breakArea && !m_fromIntrusion && anchorFlow == &m_flow && m_columnNumber == 1) {
+        const float columnExtent = float(m_flow.getAmountLimit(nullptr)) + float(floatArea->getPosition(s_after));
+        if (!(columnExtent > s_eps) || notes::reachesPastColumns(offset, columnExtent, m_columnCount))
+            return false;
+    }
+    const float height = notes::heightWithSpace(floatArea);
+    if (m_spanStart && m_spanStart != anchorFlow->getParentArea() && m_spanStart->isPrecedingOf(anchorFlow)) {
+        const float avail = float(m_region->getAmountLimit(nullptr)) - float(m_main->getPosition(s_after)) -
+                            float(m_main->getContentAmountMultiCol(anchorFlow->getColumnNumber() - 1).value);
+        if (avail < height)
+            return false;
+    }
+    if (m_fromIntrusion)
+        return true;
+    if (anchorFlow == &m_flow && m_flow.getNextContinued()) {
+        Area* cell = ancestorNamed(floatArea->getAnchorArea(), name::TableCell);
+        Area* table = cell ? cell->getTableArea() : nullptr;
+        if (table && table->getNextContinued()) {
+            const float avail = float(m_region->getAmountLimit(nullptr)) - float(m_main->getPosition(s_after)) -
+                                float(m_main->getContentAmountMultiCol(m_main->getColumnCount()).value);
+            if (avail < height)
+                return false;
+        }
+    }
+    return beforeFloatPassesHeightTest(floatArea, index, piece);
+}
+
+// The first float of a piece never moves for its height: only its anchor can take it on.
+bool Relocation::beforeFloatPassesHeightTest(Area* floatArea, int index, int piece)
+{
+    if (m_fromIntrusion || m_breakArea || index == 1)
+        return true;
+    if (!m_force && m_columnNumber != m_columnCount)
+        return true;
+    const float limit = m_region->getAmountLimit(nullptr);
+    const float avail = piece == 1 ? limit - float(m_main->getPosition(s_after)) - float(m_flow.getContentAmount().value)
+                                   : limit - 0.125f * float(m_region->getBPDimValue());
+    return !(avail < notes::heightWithSpace(floatArea));
+}
+
+void Relocation::moveBeforeFloats(Area* piece, Area* first, Area*& separator, bool noneKept)
+{
+    Area* target = piece->getNextContinued();
+    if (target && target->getAreaName() != name::BeforeFloatRef)
+        target = nullptr;
+    const bool separatorMet = separator != nullptr;
+    ZuPtr<Area> made;
+    if (!target) {
+        made = piece->splitArea(nullptr);
+        target = made.get();
+        if (!target)
+            return;
+        if (Area* later = laterRegionOf(&m_flow, m_region))
+            later->appendChild(target);
+        if (!separator)
+            clearSpaceBefore(first);
+        else if (noneKept)
+            target->appendChild(separator);
+        else
+            target->appendChild(separator->clone(true).get());
+    }
+    Area* firstOfTarget = zu_cast<BeforeFloatArea>(target->getFirstChildArea());
+    std::vector<ZuPtr<Area>> moving;
+    for (Area* a = first; zu_cast<BeforeFloatArea>(a); a = nextNormalSibling(a))
+        moving.emplace_back(a);
+    for (const ZuPtr<Area>& a : moving) {
+        if (!separatorMet && a->isSeparator()) {
+            target->appendChild(a->clone(true).get());
+            separator = a.get();
+            continue;
+        }
+        insertBeforeOrAppend(target, a.get(), firstOfTarget);
+    }
+    if (piece->getFirstChild() && piece->getFirstChild() == piece->getLastChild() &&
+        piece->getFirstChild() == separator) {
+        piece->removeChild(separator);
+        separator = nullptr;
+    }
+    finishOrRefinish(piece);
+    finishOrRefinish(target);
+}
+
+// ----- Footnotes.
+
+float Relocation::footnoteMaximumHeight(int pieceCount) const
+{
+    float maxHeight = ZuLength::autoLength();
+    if (m_context && m_context->m_currentRegion)
+        maxHeight = m_context->m_currentRegion->getComputedProperty(fp::footnote_max_height).getLengthValue();
+    const QmSettings* settings = m_sequence.getSettings();
+    const FormatterSettings* options = settings ? settings->getFormatterSettings() : nullptr;
+    if (!options || !options->members().autoBreakFootnote)
+        return maxHeight;
+    const bool emptyFlow = !m_flow.getFirstChildNormalArea();
+    const bool keepOwn = !std::isnan(maxHeight) && maxHeight > s_eps && !(m_force && emptyFlow) &&
+                         !(m_force && pieceCount > 1);
+    if (!keepOwn) {
+        Area* body = m_context ? m_context->getCurrentRegionBodyArea() : nullptr;
+        maxHeight = body ? float(body->getBPDimValue()) : float(ZuLength::autoLength());
+    }
+    return maxHeight;
+}
+
+void Relocation::relocateFootnotes(int level, Area* holder)
+{
+    auto* notes = zu_cast<FootnoteReferenceArea>(childNamed(holder, name::FootnoteRef));
+    if (!notes)
+        return;
+    Mode mode = Mode::None;
+    bool alternating = false;
+    if (level == 0 && m_sequence.m_columnSideFootnotes && !m_span && !(m_force && !m_flow.getFirstChildNormalArea())) {
+        const ZuName position = m_sequence.m_footnotePosition;
+        alternating = position == name::inside_column || position == name::outside_column;
+        const ZuName side = m_flow.whichSide(position);
+        mode = side == name::end_column ? Mode::LastColumn : side == name::start_column ? Mode::FirstColumn : Mode::None;
+    }
+    int pieceCount = 0;
+    Area* previous = nullptr;
+    bool splitDone = false;
+    float overflow = ZuLength::autoLength();
+    while (notes) {
+        if (notes->getParentArea() != holder)
+            break;
+        if (!m_force && (splitDone || (previous && !ZuLength::nearlyZero(previous->getContentAmount().value))))
+            break;
+        if (mode == Mode::FirstColumn && pieceCount + m_columnNumber > m_columnCount)
+            break;
+        ++pieceCount;
+        notes->refinish();
+        const int columnIndex = pieceCount + m_columnNumber;
+        if (pieceCount > 1 && alternating && m_columnCount > 0 && (columnIndex - 2) % m_columnCount == 0)
+            mode = mode == Mode::FirstColumn ? Mode::LastColumn : mode == Mode::LastColumn ? Mode::FirstColumn : mode;
+        const float maxHeight = footnoteMaximumHeight(pieceCount);
+        const bool limitActive = !std::isnan(maxHeight) && maxHeight > s_eps && !m_fromIntrusion &&
+                                 (level == 0 || m_columnNumber == m_columnCount);
+        if (!examinePiece(level, holder, notes, pieceCount, mode, maxHeight, limitActive, splitDone, overflow))
+            break;
+        previous = notes;
+        Area* next = notes->getNextContinued();
+        notes = notes->hasFlag(AreaFlag::HasNext) ? zu_cast<FootnoteReferenceArea>(next) : nullptr;
+    }
+}
+
+// False ends the level.
+bool Relocation::examinePiece(int level, Area* holder, FootnoteReferenceArea* notes, int pieceCount, Mode mode,
+                              float maxHeight, bool limitActive, bool& splitDone, float& overflow)
+{
+    auto* top = zu_cast<FootnoteArea>(notes->getFirstChildNormalArea());
+    if (!top)
+        return true;
+    FootnoteArea* first = top->isSeparator() ? zu_cast<FootnoteArea>(nextNormalSibling(top)) : top;
+    if (!first)
+        return true;
+    const int columnIndex = pieceCount + m_columnNumber;
+    const int count = std::max(1, m_columnCount);
+    bool examine = true;
+    if (mode == Mode::FirstColumn)
+        examine = (columnIndex - 2) % count == 0;
+    else if (mode == Mode::LastColumn)
+        examine = !(columnIndex - 1 <= count && (columnIndex - 1) % count != 0);
+    else if (pieceCount == 1 && level == 1 &&
+             (m_sequence.m_footnotePosition == name::even_page || m_sequence.m_footnotePosition == name::odd_page)) {
+        const bool odd = m_flow.getPageNumber() % 2 != 0;
+        examine = m_sequence.m_footnotePosition == name::even_page ? !odd : odd;
+    }
+    if (!examine) {
+        moveFootnotes(level, notes, first, true);
+        return true;
+    }
+
+    const bool firstPiece = pieceCount == 1;
+    const bool firstRepeated = first->hasFootnoteFlags(FootnoteArea::RepeatedTablePart);
+    bool noneKept = true;
+    int index = 1;
+    for (FootnoteArea* footnote = first; footnote; ++index) {
+        float amount = 0.0f;
+        if (footnoteMoves(level, holder, footnote, index, firstPiece, firstRepeated, mode, maxHeight, limitActive,
+                          amount, overflow)) {
+            if (limitActive) {
+                const bool hadSplit = splitDone;
+                splitDone = true;
+                if (!splitAtMaximumHeight(holder, notes, footnote, first, maxHeight, amount, overflow, noneKept)) {
+                    splitDone = hadSplit;
+                    return false;
+                }
+                if (!footnote)
+                    return true;
+            }
+            moveFootnotes(level, notes, footnote, noneKept);
+            return true;
+        }
+        noneKept = false;
+        footnote = zu_cast<FootnoteArea>(nextNormalSibling(footnote));
+    }
+    return true;
+}
+
+float Relocation::amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const
+{
+    const QmSettings* settings = m_sequence.getSettings();
+    const FormatterSettings* options = settings ? settings->getFormatterSettings() : nullptr;
+    Area* anchor = footnote->getAnchorArea();
+    if (!options || !options->members().keepFootnoteAnchor || !limitActive ||
+        footnote->getFootnoteKeep() == name::none || !m_breakArea || !anchor)
+        return ZuLength::autoLength();
+    Area* a = anchor->isBlock() ? anchor : static_cast<Area*>(anchor->getContainingLineArea());
+    Area* reference = a ? a->getContainingReferenceArea() : nullptr;
+    if (!reference)
+        return ZuLength::autoLength();
+    // The citation's line with the lines kept to it: where the first break after them falls.
+    float amount = reference->getContentAmount().value;
+    BlockProgressItem item(a, Item::Close);
+    for (int guard = 0; guard < (1 << 20) && !item.isNone() && item.getArea(); ++guard) {
+        item.nextItem();
+        if (item.isNone() || !item.getArea())
+            break;
+        if (int(item.getKeepStrengthWithPrevious(nullptr)) < KeepStrength::Forbidden) {
+            amount = item.getAmountAtBreak().value;
+            break;
+        }
+    }
+    return amount;
+}
+
+bool Relocation::footnoteMoves(int level, Area* holder, FootnoteArea* footnote, int index, bool firstPiece,
+                               bool firstRepeated, Mode mode, float maxHeight, bool limitActive, float& amount,
+                               float& overflow)
+{
+    Area* anchor = footnote->getAnchorArea();
+    if (!firstRepeated && footnote->hasFootnoteFlags(FootnoteArea::RepeatedTablePart)) {
+        const int page = anchor ? anchor->getPageNumber() : 0;
+        if (!m_context || m_context->m_lastFootnotePage == 0 || page == 0 || page > m_context->m_lastFootnotePage)
+            return true;
+    }
+    bool skipOverflow = false;
+    auto* anchorFlow = zu_cast<NormalFlowReferenceArea>(ancestorNamed(anchor, name::NormalFlowRef));
+    if (!anchorFlow) {
+        if (m_flow.getNextContinued() && m_context && m_flow.getNextContinued() == m_context->getReservedReflow())
+            return true;
+    } else if (firstPiece && m_main && anchor->isDescendantOf(m_main)) {
+        if (!m_span ? anchorFlow->getColumnNumber() > m_columnCount : m_flow.isPrecedingOf(anchorFlow))
+            return true;
+        const float start = amountUnderFootnoteKeep(footnote, limitActive);
+        amount = notes::anchorOffset(footnote, anchorFlow, start);
+        const float height = notes::heightWithSpace(footnote);
+        if (level == 1) {
+            if (m_breakArea && !m_fromIntrusion && anchorFlow == &m_flow && m_columnNumber == 1) {
+                const float columnExtent =
+                    float(m_flow.getAmountLimit(nullptr)) + float(footnote->getPosition(s_after));
+                if (!(columnExtent > s_eps) || notes::reachesPastColumns(amount, columnExtent, m_columnCount))
+                    return true;
+            }
+            if (m_spanStart && m_spanStart != anchorFlow->getParentArea() && m_spanStart->isPrecedingOf(anchorFlow)) {
+                const float avail = float(m_region->getBPDimValue()) - float(m_main->getPosition(s_before)) -
+                                    float(m_main->getContentAmountMultiCol(anchorFlow->getColumnNumber() - 1).value);
+                if (avail < height)
+                    return true;
+            }
+            if (!m_fromIntrusion && anchorFlow == &m_flow && m_flow.getNextContinued()) {
+                Area* cell = ancestorNamed(anchor, name::TableCell);
+                Area* table = cell ? cell->getTableArea() : nullptr;
+                if (table && table->getNextContinued()) {
+                    const float avail = float(m_region->getAmountLimit(nullptr)) - float(m_main->getPosition(s_before)) -
+                                        float(m_main->getContentAmountMultiCol(m_main->getColumnCount()).value);
+                    if (avail < height)
+                        return true;
+                }
+            }
+        } else if (!m_fromIntrusion && m_breakArea && anchorFlow == &m_flow) {
+            const float columnExtent = m_column->getBPDimValue();
+            float room = columnExtent - float(m_flow.getPosition(s_after)) + float(footnote->getPosition(s_after));
+            const auto moves = [&] { return !(room > s_eps) || room < amount; };
+            if (!m_tolerant) {
+                if (mode != Mode::None && room > s_eps) {
+                    const int k = m_columnCount - m_columnNumber + 1;
+                    room = float(k) * columnExtent - (columnExtent - room) - float(k) * (m_sequence.getFontSize() / 3.0f);
+                }
+                if (moves())
+                    return true;
+            } else if (mode == Mode::None) {
+                if (columnExtent < amount) {
+                    if (moves())
+                        return true;
+                } else {
+                    Area* a = anchor->isBlock() ? anchor : static_cast<Area*>(anchor->getContainingLineArea());
+                    BlockProgressItem item(a, Item::Open);
+                    for (int guard = 0; guard < (1 << 20); ++guard) {
+                        item.previousItem();
+                        if (item.isNone() || !item.getArea())
+                            break;
+                        if (int(item.getKeepStrengthWithPrevious(nullptr)) != KeepStrength::Always) {
+                            if (moves())
+                                return true;
+                            break;
+                        }
+                    }
+                }
+            }
+        }
+        // Kept with its citation, which went on after this flow.
+        if (footnote->getFootnoteKeep() != name::none && !m_fromIntrusion && !m_breakArea &&
+            m_flow.isPrecedingOf(anchor) && !anchor->isDescendantOf(&m_flow)) {
+            if ((level == 1 || (m_sequence.m_columnSideFootnotes && !m_span)) && anchor->getColumnNumber() != 1) {
+                if (anchor->getColumnNumber() > anchor->getColumnCount())
+                    return true;
+                skipOverflow = true;
+            } else {
+                return true;
+            }
+        }
+    }
+
+    if (!skipOverflow && index > 1 && !m_breakArea && !m_fromIntrusion && (level == 0 || m_columnNumber == m_columnCount)) {
+        const float height = notes::heightWithSpace(footnote);
+        const float extent = holder->getBPDimValue();
+        float avail = s_eps + extent;
+        if (firstPiece) {
+            if (level == 1)
+                avail -= float(m_main->getPosition(s_before));
+            avail -= float(m_flow.getContentAmount().value);
+        } else if (!limitActive) {
+            avail -= 0.125f * extent;
+        }
+        if (height > avail + s_eps) {
+            if (!(limitActive && m_force))
+                overflow = height - avail;
+            return true;
+        }
+    }
+    if (limitActive && (firstPiece || m_force) &&
+        float(footnote->getBPDimValue()) + float(footnote->getPosition(s_before)) - maxHeight > s_eps) {
+        amount = 0.0f;
+        return true;
+    }
+    return false;
+}
+
+// A footnote too tall for what is left is cut there: its first part stays, the rest goes on with the footnotes
+// after it. False ends the level without a move (the only footnote cannot be cut and must stay).
+bool Relocation::splitAtMaximumHeight(Area* holder, FootnoteReferenceArea* notes, FootnoteArea*& footnote,
+                                      FootnoteArea* first, float maxHeight, float amount, float overflow,
+                                      bool& noneKept)
+{
+    const QmLengthRange saved = notes->getBPDimRange();
+    const float avail = float(holder->getBPDimValue()) - amount;
+    float limit = avail > maxHeight ? maxHeight : avail;
+    float cut;
+    if (std::isnan(overflow)) {
+        cut = float(saved.value) - limit;
+    } else {
+        limit = notes::heightWithSpace(footnote) - overflow;
+        cut = overflow;
+    }
+    FlowReferenceArea* continuation = nullptr;
+    if (cut > s_eps) {
+        // Tried on a copy first: the real area is cut only where the copy was cut well.
+        ZuPtr<Area> probeArea = notes->clone(true);
+        auto* probe = zu_cast<FlowReferenceArea>(probeArea.get());
+        bool split = false;
+        if (probe) {
+            holder->appendChild(probe);
+            probe->setBPDim(limit);
+            ZuPtr<FlowReferenceArea> probeRest(
+                probe->splitFlowReferenceArea(nullptr, FlowSplitOptions{}, KeepStrength(KeepStrength::Always)));
+            if (!probeRest) {
+                holder->removeChild(probe);
+                if (m_force && footnote == first) {
+                    noneKept = false;
+                    footnote = zu_cast<FootnoteArea>(nextNormalSibling(footnote));
+                    if (!footnote)
+                        return false;
+                }
+            } else {
+                Area* clonedFootnote = footnote->getLastClone();
+                split = (amount == 0.0f || float(probe->getContentAmount().value) - limit <= s_eps) &&
+                        (!m_context || probeRest.get() != m_context->getReservedReflow()) &&
+                        (footnote == first || (clonedFootnote && clonedFootnote->isDescendantOf(probe)));
+                if (probeRest->getParentNode())
+                    probeRest->getParentArea()->removeChild(probeRest.get());
+                holder->removeChild(probe);
+            }
+        }
+        if (split) {
+            if (footnote->getNextContinued()) {
+                footnote->unsplitArea();
+                notes->recalcContentPosition();
+            } else {
+                BlockProgressItem(footnote, Item::Open).recalcContentAmount();
+            }
+            notes->setBPDim(limit);
+            continuation =
+                notes->splitFlowReferenceArea(nullptr, FlowSplitOptions{}, KeepStrength(KeepStrength::Always));
+        }
+    }
+    notes->setBPDimRange(saved);
+    if (continuation) {
+        ZuPtr<Area> rest(continuation);
+        auto* g = zu_cast<FootnoteArea>(continuation->getFirstChildNormalArea());
+        if (g && g != footnote) {
+            g->setFootnoteFlags(FootnoteArea::ContinuedFootnote);
+            QmSpace zero;
+            zero.range = QmLengthRange::fixed(0.0f);
+            zero.init(QmSpace::SSNormal);
+            g->setBlockSpace(s_before, zero);
+            noneKept = false;
+        }
+        if (g) {
+            footnote = g;
+            std::vector<ZuPtr<Area>> moving;
+            for (Area* a = g; a; a = nextNormalSibling(a))
+                moving.emplace_back(a);
+            for (const ZuPtr<Area>& a : moving)
+                notes->appendChild(a.get());
+        }
+        if (Area* after = continuation->getNextContinued(); after && continuation->hasFlag(AreaFlag::HasNext)) {
+            notes->setNextContinued(after);
+            after->setPreviousContinued(notes);
+            if (continuation->getParentNode())
+                continuation->getParentArea()->removeChild(continuation);
+        } else if (auto* separator = zu_cast<FootnoteArea>(notes->getFirstChildNormalArea());
+                   separator && separator->isSeparator()) {
+            continuation->appendChild(separator->clone(true).get());
+        }
+    }
+    return true;
+}
+
+void Relocation::moveFootnotes(int level, FootnoteReferenceArea* notes, FootnoteArea* from, bool noneKept)
+{
+    Area* next = notes->hasFlag(AreaFlag::HasNext) ? notes->getNextContinued() : nullptr;
+    auto* target = zu_cast<FootnoteReferenceArea>(next);
+    Area* nextFirst = nullptr;
+    auto* separator = zu_cast<FootnoteArea>(notes->getFirstChildNormalArea());
+    if (separator && !separator->isSeparator())
+        separator = nullptr;
+    ZuPtr<Area> made;
+    if (target) {
+        auto* candidate = zu_cast<FootnoteArea>(target->getFirstChildNormalArea());
+        if (candidate && candidate->isSeparator())
+            candidate = zu_cast<FootnoteArea>(nextNormalSibling(candidate));
+        while (candidate && candidate->hasFootnoteFlags(FootnoteArea::RepeatedTablePart)) {
+            candidate->clearFootnoteFlags(FootnoteArea::RepeatedTablePart);
+            candidate = zu_cast<FootnoteArea>(nextNormalSibling(candidate));
+        }
+        nextFirst = candidate;
+    } else {
+        made = notes->splitArea(nullptr);
+        target = zu_cast<FootnoteReferenceArea>(made.get());
+        if (!target)
+            return;
+        if (Area* nextFlow = m_flow.getNextContinued(); nextFlow && zu_cast<NormalFlowReferenceArea>(nextFlow)) {
+            Area* last = nextFlow->getLastContinued();
+            if (level == 0) {
+                if (Area* column = last->getParentArea(); column && column->getAreaName() == name::ColumnRef)
+                    column->appendChild(target);
+            } else if (Area* later = laterRegionOf(&m_flow, m_region)) {
+                later->appendChild(target);
+            }
+        }
+        if (!separator)
+            clearSpaceBefore(from);
+        else if (noneKept)
+            target->appendChild(separator);
+        else
+            target->appendChild(separator->clone(true).get());
+    }
+
+    // Hidden duplicates are decided again in the receiving area.
+    const ZuValue suppress = from->getTrait(fp::suppress_duplicate_footnote);
+    const bool suppressing = suppress.isName() && isTrueKeyword(suppress.getNameValue());
+    std::set<UnicodeString> texts;
+    if (suppressing)
+        for (Area* a = target->getFirstChildArea(); a && a != nextFirst; a = a->getNextSiblingArea())
+            if (auto* note = zu_cast<FootnoteArea>(a); note && !note->isSeparator())
+                texts.insert(note->getInnerTextWithoutFootnoteCitation(nullptr));
+
+    std::vector<ZuPtr<FootnoteArea>> moving;
+    for (auto* a = from; a; a = zu_cast<FootnoteArea>(nextNormalSibling(a)))
+        moving.emplace_back(a);
+    Area* firstMoved = nullptr;
+    for (const ZuPtr<FootnoteArea>& note : moving) {
+        note->setFootnoteFlags(FootnoteArea::Relocated);
+        if (auto* footnote = zu_cast<FOFootnote>(note->getFObject() ? note->getFObject()->getParentFO() : nullptr))
+            footnote->m_relocated = true;
+        if (suppressing) {
+            Area* cited = nullptr;
+            const UnicodeString text = note->getInnerTextWithoutFootnoteCitation(&cited);
+            if (note->isSuppressed() && !texts.count(text)) {
+                note->setSuppress(false);
+                if (auto* number = cited ? zu_cast<KZNOFootnoteNumber>(cited->getFObject()) : nullptr)
+                    number->unsuppressFootnoteNumber();
+            }
+            texts.insert(text);
+        }
+        if (!note->hasFootnoteFlags(FootnoteArea::RepeatedTablePart)) {
+            insertBeforeOrAppend(target, note.get(), nextFirst);
+            if (!firstMoved)
+                firstMoved = note.get();
+        } else {
+            insertBeforeOrAppend(target, note.get(), firstMoved);
+        }
+    }
+    target->markCitationsForRenumbering();
+    if (suppressing)
+        for (auto* a = zu_cast<FootnoteArea>(nextFirst); a; a = zu_cast<FootnoteArea>(nextNormalSibling(a))) {
+            if (a->isSeparator())
+                continue;
+            Area* cited = nullptr;
+            const UnicodeString text = a->getInnerTextWithoutFootnoteCitation(&cited);
+            if (!a->isSuppressed() && texts.count(text)) {
+                a->setSuppress(true);
+                if (auto* number = cited ? zu_cast<KZNOFootnoteNumber>(cited->getFObject()) : nullptr)
+                    number->suppressFootnoteNumber(-1);
+            }
+            texts.insert(text);
+        }
+
+    // Side floats that stood in the footnotes go with the footnotes they belong to.
+    Area* targetFirst = target->getFirstChildArea();
+    Area* floats = childNamed(notes, name::RelativeFloat);
+    while (floats && floats->getAreaName() == name::RelativeFloat) {
+        Area* anchor = floats->getAnchorArea();
+        if (!anchor || !anchor->isDescendantOf(notes))
+            break;
+        floats = floats->getNextSiblingArea();
+    }
+    std::vector<ZuPtr<Area>> movingFloats;
+    for (Area* f = floats; f && f->getAreaName() == name::RelativeFloat; f = f->getNextSiblingArea())
+        movingFloats.emplace_back(f);
+    for (const ZuPtr<Area>& f : movingFloats)
+        insertBeforeOrAppend(target, f.get(), targetFirst);
+
+    if (separator && notes->getFirstChild() == separator && notes->getLastChild() == separator)
+        notes->removeChild(separator);
+    finishOrRefinish(notes);
+    target->recalcContentPosition();
+    if (!target->isFinished()) {
+        target->finish();
+    } else {
+        Area* firstNormal = target->getFirstChildNormalArea();
+        if (firstNormal && nextNormalSibling(firstNormal))
+            target->recalcContentPosition();
+        target->refinish();
+    }
+
+    if (m_flowCarriesFloats && !m_reflowNow) {
+        bool fresh = false;
+        std::vector<FOFootnote*> footnotes;
+        for (Area* a = target->getFirstChildArea(); a; a = a->getNextSiblingArea()) {
+            auto* note = zu_cast<FootnoteArea>(a);
+            FObject* body = note && !note->isSeparator() ? note->getFObject() : nullptr;
+            if (auto* footnote = body ? zu_cast<FOFootnote>(body->getParentFO()) : nullptr) {
+                footnotes.push_back(footnote);
+                fresh = fresh || !footnote->m_relocationReflowed;
+            }
+        }
+        if (fresh) {
+            for (FOFootnote* footnote : footnotes)
+                footnote->m_relocationReflowed = true;
+            m_reflowNow = true;
+        }
+    }
+    m_footnotesMoved = true;
+}
+
+void Relocation::closing()
+{
+    if (m_beforeFloatsMoved || m_footnotesMoved)
+        m_sequence.intrudeOutOfLineAreas(&m_flow);
+    if (!m_footnotesMoved)
+        return;
+    if (m_region)
+        m_region->notifyAddFloatReferenceArea(nullptr);
+    if (m_reflowNow) {
+        m_flow.setReflowSplit(false);
+        if (m_context)
+            m_context->prepareReflow(&m_flow, false);
+        return;
+    }
+    if (!m_flowCarriesFloats)
+        return;
+    Area* q = &m_flow;
+    Area* h = m_flow.getParentArea();
+    while (h && !childNamed(h, name::FootnoteRef)) {
+        q = h;
+        h = h->getParentArea();
+    }
+    if (!h || !ZuLength::nearlyZero(q->getPosition(s_after)))
+        return;
+    for (Area* f = childNamed(&m_flow, name::RelativeFloat); f && f->getAreaName() == name::RelativeFloat;
+         f = f->getNextSiblingArea()) {
+        auto* floatArea = zu_cast<FloatReferenceArea>(f);
+        if (!floatArea)
+            break;
+        if (Floater(f).getFloatMove() == name::keep && floatArea->isBreakNext(m_breakArea))
+            return;
+        if (floatArea->needReflow()) {
+            if (m_context)
+                m_context->reserveReflow(&m_flow, false);
+            return;
+        }
+    }
+}
+
+} // namespace
+
+bool FOPageSequence::relocateOutOfLineAreas(Area* flow, Area* breakArea, bool fromIntrusion, bool tolerant, bool force)
+{
+    auto* normalFlow = zu_cast<NormalFlowReferenceArea>(flow);
+    if (!normalFlow)
+        return false;
+    return Relocation(*this, *normalFlow, breakArea, fromIntrusion, tolerant, force).run();
+}
+
+} // namespace GyrEngine

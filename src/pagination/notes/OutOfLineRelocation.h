@@ -1,0 +1,25 @@
+// The measures that the relocation of before floats and footnotes shares with its tests.
+#pragma once
+
+#include "common/ZuLength.h"
+
+namespace GyrEngine {
+
+class Area;
+
+namespace notes {
+
+// Whether content that starts `offset` down a column set, filled `columnExtent` a column, reaches past its
+// `columnCount` columns. Answered in at most `columnCount` steps, whatever the offset: a huge offset over a small
+// column no longer spins subtracting a column that a float of that size cannot take off.
+bool reachesPastColumns(float offset, float columnExtent, int columnCount);
+
+// The extent of an out-of-line area with the space before it that resolution gave it.
+float heightWithSpace(const Area* area);
+
+// How far down `flow` the anchor of `outOfLine` ends (the close of its block or line), through the reference areas
+// between; `start` gives a measure of its own to walk up with (NaN: the anchor's own close).
+float anchorOffset(const Area* outOfLine, const Area* flow, float start);
+
+} // namespace notes
+} // namespace GyrEngine

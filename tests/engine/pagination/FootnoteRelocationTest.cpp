@@ -1,0 +1,103 @@
+// Relocation of footnotes: what no longer fits beside the text goes on to the next page, a footnote taller than
+// the room left is cut there, and every word of a footnote stands on the pages exactly once.
+#include "../containers/ContainerFixture.h"
+#include "AreaText.h"
+#include "areas/kinds/FootnoteArea.h"
+#include "common/ZuNames.h"
+#include "pagination/notes/OutOfLineRelocation.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+namespace GyrEngine::testing {
+namespace {
+
+namespace name = ZuCommonNS::name;
+
+std::string document(const std::string& flow)
+{
+    return std::string("<fo:root") + foNamespaces +
+           R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)"
+           R"(<fo:simple-page-master master-name="p" page-width="200pt" page-height="145pt" margin="20pt">)"
+           R"(<fo:region-body/></fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="p">)"
+           R"(<fo:flow flow-name="xsl-region-body">)" +
+           flow + "</fo:flow></fo:page-sequence></fo:root>";
+}
+
+// A footnote whose body is one word a line.
+std::string tallFootnote(int lines)
+{
+    std::string words;
+    for (int i = 1; i <= lines; ++i)
+        words += " n" + std::to_string(i);
+    return R"(<fo:block>Anchor <fo:footnote><fo:inline>[1]</fo:inline><fo:footnote-body>)"
+           R"(<fo:block end-indent="135pt" widows="1" orphans="1">)" +
+           words + "</fo:block></fo:footnote-body></fo:footnote></fo:block>";
+}
+
+// Where each word of the footnotes stands: word to the pages (1-based) it was found on.
+std::map<std::string, std::vector<int>> footnoteWords(const std::vector<PageViewportArea*>& pages)
+{
+    std::map<std::string, std::vector<int>> found;
+    for (size_t p = 0; p < pages.size(); ++p)
+        for (Area* note : areasNamed(pages[p], name::Footnote))
+            for (Area* line : areasNamed(note, name::Line)) {
+                std::istringstream words(lineText(line));
+                for (std::string word; words >> word;)
+                    found[word].push_back(static_cast<int>(p) + 1);
+            }
+    return found;
+}
+
+TEST(FootnoteRelocation, AFootnoteTallerThanTheRoomLeftGoesOnAtTheFootOfTheNextPage)
+{
+    ParsedFO parsed = parseFO(document(tallFootnote(6) + "<fo:block>a1</fo:block><fo:block>a2</fo:block>"));
+    const auto pages = formatPages(parsed);
+    ASSERT_EQ(pages.size(), 2u);
+    const auto words = footnoteWords(pages);
+    EXPECT_THAT(words.at("n1"), ::testing::ElementsAre(1));
+    EXPECT_THAT(words.at("n6"), ::testing::ElementsAre(2));
+    for (const auto& [word, on] : words)
+        EXPECT_EQ(on.size(), 1u) << word;
+    // The rest of the cut footnote is marked as such and starts its page's footnotes.
+    auto* rest = ZuCommonNS::zu_cast<FootnoteArea>(firstAreaNamed(pages[1], name::Footnote));
+    ASSERT_NE(rest, nullptr);
+    EXPECT_TRUE(rest->hasFootnoteFlags(FootnoteArea::ContinuedFootnote) || rest->hasFlag(AreaFlag::HasPrevious));
+}
+
+TEST(FootnoteRelocation, AFootnoteTallerThanAnyPageEndsWithEveryWordOnce)
+{
+    ParsedFO parsed = parseFO(document(tallFootnote(40) + "<fo:block>after</fo:block>"));
+    std::vector<ZuError> errors;
+    const auto pages = formatPages(parsed, &errors);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_LT(pages.size(), 20u);
+    const auto words = footnoteWords(pages);
+    EXPECT_EQ(words.size(), 40u);
+    for (const auto& [word, on] : words)
+        EXPECT_EQ(on.size(), 1u) << word;
+}
+
+TEST(FootnoteRelocation, ColumnsAreCountedInAtMostAsManyStepsAsThereAreColumns)
+{
+    struct Case
+    {
+        float offset;
+        float column;
+        int count;
+        bool past;
+    };
+    const Case cases[] = {
+        {10.0f, 20.0f, 1, false}, {50.0f, 20.0f, 3, false}, {70.0f, 20.0f, 3, true},
+        // A remainder that subtracting a column no longer changes: once looped for ever.
+        {1.0e30f, 1.0f, 3, true}, {1.0e30f, 1.0f, 1000000, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(notes::reachesPastColumns(c.offset, c.column, c.count), c.past) << c.offset << " " << c.count;
+}
+
+} // namespace
+} // namespace GyrEngine::testing
