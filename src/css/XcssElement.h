@@ -23,6 +23,7 @@
 //   exhausts the stack.
 #pragma once
 
+#include "css/CSSCounter.h"
 #include "fotree/FObject.h"
 
 #include <map>
@@ -202,7 +203,9 @@ public:
     // The winning declaration of a property given by its qualified name; null when none.
     CSSPropertyDeclaration* getLastPropertyByQName(const UnicodeString& qname) const;
     // Later refinements of generated content (counters, named strings, content).
-    void refine_counterProperty(bool again);
+    // Applies counter-reset and counter-increment (`pageOnly`: only the counters of page contexts, for the page
+    // pass) and takes the element's snapshot of the counters in scope.
+    void refine_counterProperty(bool pageOnly);
     void refine_stringSetProperty();
     // Turns the element's content value into its text children; whether content was handled.
     bool refine_contentProperty();
@@ -279,10 +282,36 @@ public:
     void enterRunningElement(ZuName runningName);
     void startRunningElementSpan();
     void closeCounterScope();
-    // The element's value of a named counter; `found` says whether one is in scope.
-    int getCounterValue(const ZuValue& counter, bool* found) const;
-    // Forgets the counters the context holds for the element's children (the body, before the run goes on).
+    // --- Counters (XcssElementCounters.cpp).
+    // The number counter() shows; `pending` (when given) is set when it cannot be known yet.
+    int getCounterValue(const ZuValue& counter, bool* pending) const;
+    UnicodeString counter(const ZuValue& name, ZuName style) const override;
+    UnicodeString counters(const ZuValue& name, const UnicodeString& separator, ZuName style) const override;
+    // The element's own counter of that name, or null; the same for a node that is a CSS element.
+    CSSCounter* getCSSCounter(ZuName name) const { return m_counterMap->get(name); }
+    static CSSCounter* getCSSCounter(const ZuNode* node, ZuName name);
+    // The innermost counter of the name in scope at the element, and every one of them (outermost first).
+    CSSCounter* findCSSCounter(ZuName name) const;
+    ZuPtr<CSSCounterList> findCSSCounterList(ZuName name) const;
+    // Instantiates a counter on the element (on the root element for a page context).
+    CSSCounter* createCSSCounter(ZuName name) const;
+    // The counters of the name in the element's snapshot; its innermost counter.
+    CSSCounterList* getCurrentCSSCounterList(ZuName name) const;
+    CSSCounter* getCurrentCSSCounter(ZuName name) const;
+    // Parses a counter-reset or counter-increment value into `map` (merged: increments add, resets replace).
+    bool parseCSSCounterValue(ZuValue value, int defaultNumber, CSSCounterMap* map, FPName property) const;
+    void counterReset(ZuName name, int value, bool pageOnly);
+    void counterIncrement(ZuName name, int delta, bool pageOnly);
+    // Shares other's counter state (the page maker hands one page master's counters to the next).
+    void copyCSSCounters(const XcssElement* other);
+    // Drops the snapshot and the element's own counters; the second also empties the context's scope.
+    void removeCounters();
     void removeContextCounters();
+    // Puts the element's snapshot back into the context (before page-margin boxes, before a re-layout).
+    void restoreCounter();
+    bool startReflow() override;
+    // The footnote or side-note number of a note-area master or a note marker.
+    std::int32_t noteNumber = 0;
     // Whether a page shows nothing but out-of-line content; whether an area is out of line.
     static bool s_isBlankPage(PageViewportArea* page);
     static bool s_isOutOfLineArea(const Area* area);
@@ -346,6 +375,16 @@ protected:
     void addRecord(CSSPropertyDeclaration* declaration, std::int32_t origin);
 
 private:
+    void refine_counterPropertySub(bool pageOnly);
+    // The element's depth in the node tree, which orders the counters of one scope list.
+    std::int32_t getTreeDepth() const;
+    // The ::before child, when the element is not itself a pseudo-element.
+    const XcssElement* getBeforePseudoElement() const;
+    // The counters the element instantiated, its snapshot, and copies of what its children instantiated.
+    mutable ZuPtr<CSSCounterMap> m_counterMap = ZuCommonNS::makeZu<CSSCounterMap>();
+    ZuPtr<CSSCounterListMap> m_savedCounterListMap;
+    mutable ZuPtr<CSSCounterMap> m_scopeCounterMap = ZuCommonNS::makeZu<CSSCounterMap>();
+
     // The element's display value after the bidi and writing-mode adjustments of an inline box.
     ZuName adjustDisplayValue(ZuName display);
     // The hanging offset of an outside marker generated inside a block nested in its list item.

@@ -16,6 +16,7 @@
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
 #include "common/ZuTreeIterator.h"
+#include "css/CSSCounter.h"
 
 #include <cstdint>
 #include <list>
@@ -253,6 +254,9 @@ public:
     FObject* m_currentFlow = nullptr;
     // A remade page (from another master) is being formatted.
     bool m_remade = false;
+
+    // The CSS counters in scope at the current point, by name.
+    CSSCounterScope m_cssCounters;
 
     // Page counters.
     std::int32_t m_absolutePageNumber = 0;

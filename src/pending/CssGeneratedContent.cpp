@@ -1,7 +1,7 @@
-// Provisional: generated content (pseudo-elements and content, quotes, counters, named strings and running
-// elements) comes with its own work on CSS elements. Until then an element generates nothing: no ::before or
-// ::after child, no quote marks, no counters in scope, no named string and no running element, and attr() reads
-// the element's own attribute as a formatting object does.
+// Provisional: generated content (pseudo-elements and content, quotes, named strings and running elements) comes
+// with its own work on CSS elements. Until then an element generates nothing: no ::before or ::after child, no
+// quote marks, no named string and no running element, and attr() reads the element's own attribute as a
+// formatting object does.
 #include "css/XcssElement.h"
 
 #include "common/ZuNames.h"
@@ -9,8 +9,6 @@
 #include "common/ZuTokenizer.h"
 
 namespace GyrEngine {
-
-void XcssElement::refine_counterProperty(bool) {}
 
 void XcssElement::refine_stringSetProperty() {}
 
@@ -37,10 +35,6 @@ void XcssElement::takeRunningElementsFromContext() {}
 void XcssElement::enterRunningElement(ZuName) {}
 
 void XcssElement::startRunningElementSpan() {}
-
-void XcssElement::closeCounterScope() {}
-
-void XcssElement::removeContextCounters() {}
 
 // Until attr() is written: the element's own attribute (in an HTML document also by its lower-cased name), read
 // as a string, a URL, or by the type's kind as a number, colour or length in that unit, without resolving a
