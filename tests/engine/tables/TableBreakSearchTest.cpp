@@ -234,3 +234,63 @@ TEST(TableBreakSearch, ACellSpanningRowsGoesOnOverSeveralPagesWithTheRowsBelowAf
     }
     EXPECT_EQ(areasNamed(pages[2], name::TableRow).size(), 2u);
 }
+
+TEST(TableBreakSearch, ARowThatShrinksIntoTheRoomWinsOnlyOverACandidateThatMustStretchMore)
+{
+    // Rows of set ranges (value, minimum, optimum, maximum); the room ends at 250pt. The third row begins at
+    // 200pt (optimum 220pt, stretching up to `stretchTo`): it fits. The fourth begins at 240pt, its optimum 280pt
+    // shrinking down to 200pt: breaking before it shrinks the rows by 30pt of 80pt, a deviation of 0.375.
+    struct Case
+    {
+        float stretchTo;
+        int expectedRow;
+    };
+    // Breaking before the third row stretches the rows by 30pt of 40pt (0.75), or of 180pt (0.17).
+    const Case cases[] = {{260.0f, 4}, {400.0f, 3}};
+    for (const Case& c : cases) {
+        Search search = tableOf(fixedRow() + fixedRow() + fixedRow() + fixedRow());
+        ASSERT_NE(search.table, nullptr);
+        const std::vector<TableRowArea*> rows = search.rows();
+        ASSERT_EQ(rows.size(), 4u);
+        auto range = [](float value, float minimum, float optimum, float maximum) {
+            QmLengthRange r = QmLengthRange::fixed(value);
+            r.minimum = minimum;
+            r.optimum = optimum;
+            r.maximum = maximum;
+            return r;
+        };
+        rows[0]->setBPDimRange(range(100, 100, 100, 100));
+        rows[1]->setBPDimRange(range(100, 80, 120, c.stretchTo - 100));
+        rows[2]->setBPDimRange(range(40, 20, 60, 60));
+        EXPECT_EQ(search.find(), rows[c.expectedRow - 1]) << c.stretchTo;
+    }
+}
+
+TEST(TableBreakSearch, BalancingRefusesABreakThatLeavesTooMuchOfTheColumnUnfilled)
+{
+    // Rows end at 100, 200 and 300pt; the balancing target (the page's body) lies beyond the table. The break
+    // before the third row leaves the column unfilled by the room less 200pt; it is refused when that is at least
+    // 1pt and a tenth of the room, unless a break inside is asked for.
+    struct Case
+    {
+        float room;
+        bool balancing;
+        bool mustBreakInside;
+        bool breaks;
+    };
+    const Case cases[] = {
+        {250.0f, false, false, true}, // not balancing
+        {250.0f, true, false, false}, // 50pt unfilled, more than 26pt
+        {250.0f, true, true, true},
+        {220.0f, true, false, true}, // 20pt unfilled, less than 23pt
+    };
+    for (const Case& c : cases) {
+        Search search = tableOf(fixedRow() + fixedRow() + fixedRow(), "", c.room);
+        ASSERT_NE(search.table, nullptr);
+        BreakCondition bc;
+        TableRowArea* found =
+            search.table->findBreakPosRowArea(nullptr, bc, c.mustBreakInside, c.balancing, KeepStrength());
+        EXPECT_EQ(found, c.breaks ? search.rows()[2] : nullptr)
+            << c.room << " balancing " << c.balancing << " inside " << c.mustBreakInside;
+    }
+}
