@@ -15,11 +15,13 @@
 #include "pagination/notes/SideNoteReferenceArea.h"
 #include "properties/FPNames.h"
 #include "properties/NameOfValue.h"
+#include "pagination/notes/NoteAreaLookups.h"
 
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
+using notes::childNamed;
 
 namespace {
 
@@ -31,13 +33,6 @@ Area* selfOrAncestorNamed(Area* area, ZuName areaName)
     return nullptr;
 }
 
-Area* childNamed(const Area* parent, ZuName areaName)
-{
-    for (Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
-        if (child->getAreaName() == areaName)
-            return child;
-    return nullptr;
-}
 
 // The last child of the current area: the anchor area the citation has just made.
 Area* lastAreaOf(const Area* area)

@@ -5,22 +5,16 @@
 #include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
 #include "engine/ProgressItem.h"
+#include "pagination/notes/NoteAreaLookups.h"
 
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
+using notes::nextNormalSibling;
 using Item = ProgressItem::ItemType;
 
 namespace {
-
-Area* nextNormalSibling(const Area* area)
-{
-    for (Area* a = area ? area->getNextSiblingArea() : nullptr; a; a = a->getNextSiblingArea())
-        if (a->isNormalArea())
-            return a;
-    return nullptr;
-}
 
 FootnoteArea* asFootnote(Area* area)
 {

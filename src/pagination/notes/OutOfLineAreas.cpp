@@ -15,6 +15,7 @@
 #include "pagination/notes/SideNoteReferenceArea.h"
 #include "properties/FPNames.h"
 #include "traits/QmSide.h"
+#include "pagination/notes/NoteAreaLookups.h"
 
 #include <cmath>
 
@@ -22,27 +23,14 @@ namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
+using notes::childNamed;
+using notes::nextNormalSibling;
 
 namespace {
-
-Area* nextNormalSibling(const Area* area)
-{
-    for (Area* a = area ? area->getNextSiblingArea() : nullptr; a; a = a->getNextSiblingArea())
-        if (a->isNormalArea())
-            return a;
-    return nullptr;
-}
 
 const QmSide s_before(QmSide_before);
 const QmSide s_after(QmSide_after);
 
-Area* childNamed(const Area* parent, ZuName areaName)
-{
-    for (Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
-        if (child->getAreaName() == areaName)
-            return child;
-    return nullptr;
-}
 
 template <class Kind>
 Kind* childOf(const Area* parent, ZuName areaName)

@@ -24,6 +24,7 @@
 #include "properties/TrueKeyword.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
+#include "pagination/notes/NoteAreaLookups.h"
 
 #include <climits>
 #include <cmath>
@@ -33,6 +34,9 @@ namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
+using notes::childNamed;
+using notes::ancestorNamed;
+using notes::nextNormalSibling;
 using Item = ProgressItem::ItemType;
 
 namespace notes {
@@ -88,30 +92,6 @@ namespace {
 const QmSide s_before(QmSide_before);
 const QmSide s_after(QmSide_after);
 const float s_eps = ZuLength::tolerance();
-
-Area* childNamed(const Area* parent, ZuName areaName)
-{
-    for (Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
-        if (child->getAreaName() == areaName)
-            return child;
-    return nullptr;
-}
-
-Area* ancestorNamed(const Area* area, ZuName areaName)
-{
-    for (Area* a = area ? area->getParentArea() : nullptr; a; a = a->getParentArea())
-        if (a->getAreaName() == areaName)
-            return a;
-    return nullptr;
-}
-
-Area* nextNormalSibling(const Area* area)
-{
-    for (Area* a = area ? area->getNextSiblingArea() : nullptr; a; a = a->getNextSiblingArea())
-        if (a->isNormalArea())
-            return a;
-    return nullptr;
-}
 
 void clearSpaceBefore(Area* area)
 {
