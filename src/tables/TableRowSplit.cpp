@@ -148,6 +148,17 @@ Area* lastUnfinishedCell(const TableRowArea& row)
     return last;
 }
 
+// The first piece of a cut cell ends at its after border and padding, the next piece begins at its before ones.
+void closeAfter(TableCellArea& cell)
+{
+    cell.setPosition(side(QmSide_after), cell.getBorder2PlusPadding(side(QmSide_after)));
+}
+
+void openBefore(TableCellArea& piece)
+{
+    piece.setPosition(side(QmSide_before), piece.getBorder2PlusPadding(side(QmSide_before)));
+}
+
 // The flags of one cut of a cell's flow.
 FlowSplitOptions cellSplitOptions(bool rawContentTest, bool balance)
 {
@@ -453,16 +464,6 @@ public:
     }
 
 private:
-    static void closeAfter(TableCellArea& cell)
-    {
-        cell.setPosition(side(QmSide_after), cell.getBorder2PlusPadding(side(QmSide_after)));
-    }
-
-    static void openBefore(TableCellArea& piece)
-    {
-        piece.setPosition(side(QmSide_before), piece.getBorder2PlusPadding(side(QmSide_before)));
-    }
-
     Area* firstCellAfter(int column) const
     {
         for (Area* child = m_continuation->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
@@ -585,11 +586,16 @@ bool TableRowArea::splitAlreadySplitedRow(FObject* fo)
 
     auto* piece = zu_cast<TableCellArea>(
         cell->splitFlowReferenceArea(fo, FlowSplitOptions{}, KeepStrength(KeepStrength::Always)));
-    cell->setPosition(side(QmSide_after), cell->getBorder2PlusPadding(side(QmSide_after)));
+    closeAfter(*cell);
     if (!piece)
         return false;
-    piece->setPosition(side(QmSide_before), piece->getBorder2PlusPadding(side(QmSide_before)));
+    openBefore(*piece);
     next->appendChild(piece);
+
+    // The piece stands in another column: the number areas of the lines it took go over to that column's chain.
+    if (FlowReferenceArea* numbering = cell->getAncestorFlowReferenceAreaForLineNumber();
+        numbering && numbering != piece->getAncestorFlowReferenceAreaForLineNumber())
+        numbering->remakeLineNumberArea(false);
 
     // The piece opens a column of the last page made so far: when that column must be laid out again, it is.
     const Area* page = piece->getContainingPage();
