@@ -167,6 +167,13 @@ public:
     ZuCommonNS::ZuName getRoleName() const override { return ZuCommonNS::name::root; }
     void startFormatting() override;
     void endFormatting() override;
+    // The absolute numbers of the document's first and last pages.
+    std::int32_t getFirstPageNumber() const { return m_firstPageNumber; }
+    std::int32_t getLastPageNumber() const { return m_lastPageNumber; }
+
+private:
+    std::int32_t m_firstPageNumber = 0;
+    std::int32_t m_lastPageNumber = 0;
 };
 
 // The base of the boxes whose content flows in the surrounding line; its hooks do nothing.

@@ -1,13 +1,28 @@
 // RootManager: the page maker of a CSS document, held by its area root.
 //
-// The area root of a CSS document makes one with a back pointer to itself; the CSS page model gives it its work.
+// The area root of a CSS document makes one with a back pointer to itself. The root element's model starts it
+// (the first page), the formatting context hands it every overflow of the page flow (the next page), and the
+// root's end finishes the last page. Each page is a page viewport with a page reference area, a page region
+// viewport (the page area inside the master's margins) and the page region reference area that takes the flow.
 #pragma once
 
+#include <vector>
+
+#include "common/ZuName.h"
 #include "common/ZuRCObject.h"
+
+namespace ZuCommonNS {
+class ZuNode;
+}
 
 namespace GyrEngine {
 
+class Area;
 class AreaRoot;
+class FContext;
+class FObject;
+class PageRegionReferenceArea;
+class XcssPageMaster;
 
 class RootManager : public ZuCommonNS::ZuRCObject
 {
@@ -16,8 +31,45 @@ public:
     explicit RootManager(AreaRoot* root) : m_root(root) {}
 
     AreaRoot* getAreaRoot() const { return m_root; }
+    // The 3-bit writing-mode code kept in the area root's flags.
+    int getWritingMode() const;
+
+    void makeFirstPage();
+    // One page: `moved` is the flow piece carried over (null for the first page), `current` the area that was
+    // current when the break was decided.
+    void makePage(PageRegionReferenceArea* moved, bool blank, bool last, Area* current);
+    void makeNextPage(PageRegionReferenceArea* moved, bool blank, bool last);
+    void finishPage();
+    // True when a page break was made.
+    bool checkColumnOverAndPaginate(bool force, FObject* fo);
+    void setupPageViewportArea(Area* page);
+    void setupPageReferenceArea(Area* reference);
+    void setupPageRegionViewportArea(Area* region);
+
+    // The master of the page being made (a copy recorded for the page when `record`; a rule master for a probe).
+    XcssPageMaster* getNextPageMaster(bool blank, bool last, Area* current, bool record);
+    void finishLastPage();
+
+    static Area* getMostTopTextArea(Area* area);
+    static Area* getMostBottomTextArea(Area* area);
+    static void getAllTextAreaFromArea(ZuCommonNS::ZuNode* node, std::vector<Area*>* out);
+
+    // The page re-made with a last-page master at the end of the document; 0 when none.
+    std::int32_t lastPageNumber = 0;
+    // The named page group whose force-page-count was last evaluated, and the blank pages it still owes.
+    ZuCommonNS::ZuName pageGroupName;
+    std::int32_t blankPagesOwed = 0;
+
+    // The page-margin boxes of the context's current page.
+    void makePageMarginBoxes(FContext& context);
 
 private:
+    FContext* context() const;
+    // The current page made again from the last-page master a probe finds.
+    void remakeLastPage();
+    // Blank pages added after a page made as the last one: removed again, their flow laid out anew.
+    void dropPagesAfterLast();
+
     // Not counted: the root owns the manager.
     AreaRoot* m_root;
 };

@@ -405,9 +405,6 @@ XcssPageMasterSet* XcssDocument::makePageMasterSet(bool remake)
         set = static_cast<XcssPageMasterSet*>(made.get());
         root->insertBefore(set, root->getFirstChild());
         set->applyCssPageRules();
-        if (!set->hasPageMaster())
-            if (XcssElement* master = set->makePageMaster(ZuName(), name::auto_, name::auto_, name::auto_))
-                master->refine();
     }
     m_pageMasterSet = set;
     return set;

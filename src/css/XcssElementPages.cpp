@@ -8,6 +8,7 @@
 #include "common/ZuParser.h"
 #include "css/CssNames.h"
 #include "css/DisplayModel.h"
+#include "css/XcssDocument.h"
 #include "css/XcssElement.h"
 #include "css/XcssPseudoElement.h"
 #include "engine/FContext.h"
@@ -342,7 +343,7 @@ ZuName XcssElement::getCurrentPageMasterName(ZuNode* node)
     const XcssElement* element = nearestElement(node);
     const FContext* context = element ? element->getFContext() : nullptr;
     const auto* master = context ? zu_cast<XcssPageMaster>(context->m_currentPageMaster) : nullptr;
-    return master ? master->masterName : ZuName();
+    return master ? master->getMasterName() : ZuName();
 }
 
 ZuName XcssElement::getOddOrEven(int number)
@@ -378,24 +379,9 @@ bool XcssElement::hasOutput() const
 
 XcssElement* XcssElement::getPageMasterByAbsPageNumber(int absolutePageNumber) const
 {
-    XcssElement* root = getRootElement();
-    if (!root || absolutePageNumber <= 0)
-        return nullptr;
-    int counted = 0;
-    for (FObject* node = root->getFirstChildFO(); node;) {
-        if (auto* master = zu_cast<XcssPageMaster>(node);
-            master && master->usedForPage && ++counted == absolutePageNumber)
-            return master;
-        // Document order over formatting objects below the root.
-        if (FObject* child = node->getFirstChildFO()) {
-            node = child;
-            continue;
-        }
-        while (node && node != root && !node->getNextSiblingFO())
-            node = node->getParentFO();
-        node = node && node != root ? node->getNextSiblingFO() : nullptr;
-    }
-    return nullptr;
+    const auto* document = zu_cast<XcssDocument>(getOwnerDocument());
+    const XcssPageMasterSet* set = document ? document->getPageMasterSet() : nullptr;
+    return set && absolutePageNumber > 0 ? set->getPageMasterForPage(absolutePageNumber) : nullptr;
 }
 
 XcssElement* XcssElement::getCurrentPageMaster() const

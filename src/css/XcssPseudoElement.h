@@ -5,6 +5,10 @@
 // element: selectors with a pseudo-element match it through its owner. The classes of each kind derive from it.
 #pragma once
 
+#include <map>
+#include <vector>
+
+#include "css/CSSPageRule.h"
 #include "css/XcssElement.h"
 #include "fotree/elements/CounterStyleImpl.h"
 
@@ -151,17 +155,52 @@ public:
     void startFormatting() override;
 };
 
-// The set of page masters that a document's @page rules make; the masters are its children.
+// The set of page masters that a document's @page rules make; the masters are its children: the default master
+// (no name, any position, parity and blank condition), the rule masters in the order their selectors were first met,
+// then the copies made for pages, in page order.
+class XcssPageMaster;
+class FlowReferenceArea;
+class CSSRule;
+class CSSRuleList;
+
 class XcssPageMasterSet : public XcssPseudoElement
 {
     ZU_DECLARE_TYPE(XcssPageMasterSet, XcssPseudoElement, 0x040FF778)
 public:
     using XcssPseudoElement::XcssPseudoElement;
-    // Makes a page master of each @page rule of the document's sheets.
+    // Makes a master of each @page selector of the document's sheets and cascades every master.
     void applyCssPageRules();
-    // A master of that name and page position, page type and blank condition, appended to the set.
-    XcssElement* makePageMaster(ZuName pageName, ZuName position, ZuName type, ZuName blank);
+    // The master that applies to a page of that name, position, parity and blank condition. `name` may carry
+    // pseudo-classes (`chapter:first`): the four values are replaced by what it says. Exact: the master made for
+    // exactly these values, else null. For use: a copy of the best master with the rules of every matching master
+    // merged in, appended to the set; `wm` (may be null) reads left and right as odd and even.
+    XcssPageMaster* getPageMaster(ZuName& name, ZuName& position, ZuName& oddOrEven, ZuName& blank, bool exact,
+                                  bool forUse, const ZuWritingMode* wm);
+    XcssPageMaster* getPageMasterForUse(ZuName& name, ZuName& position, ZuName& oddOrEven, ZuName& blank,
+                                        const ZuWritingMode* wm);
+    // The master made for exactly these values, else a new one appended to the set.
+    XcssPageMaster* makePageMaster(ZuName name, ZuName position, ZuName oddOrEven, ZuName blank);
     bool hasPageMaster() const;
+
+    // Records the rule on the masters its selectors name.
+    void addCssPageRulesRule(CSSRule* rule);
+    void addCssPageRulesRuleOnePageMaster(XcssPageMaster* master, CSSPageRule* rule);
+    static void addCssPageRulesProperty(XcssPseudoElement* master, CSSStyleDeclaration* block);
+    // The @page rules of the document's sheets in cascade order: all of them for `any`, else the unnamed ones.
+    void collectPageRules(ZuName name, CSSRuleList* out) const;
+    void collectPageRulesSub(ZuName name, const CSSRuleList* rules, CSSRuleList* out) const;
+    // Cascades the master and its own masters (margin boxes, note areas).
+    static void applyPageMasterProperty(XcssPseudoElement* master);
+
+    // The copies made for pages, by absolute page number.
+    XcssPageMaster* getPageMasterForPage(int absolutePageNumber) const;
+    // Gives the copy the page and keeps the set's copies in page order.
+    void recordPageMaster(XcssPageMaster* copy, int absolutePageNumber);
+    // Takes a master out of the set (and out of the page map when it is a page's copy).
+    void removePageMaster(XcssPageMaster* master);
+
+private:
+    std::map<int, XcssPageMaster*> m_pageCopies;
 };
 
 // The masters of page-margin boxes and of the footnote and side-note areas of a page.
@@ -170,6 +209,13 @@ class XcssPageMarginMaster : public XcssPseudoElement
     ZU_DECLARE_TYPE(XcssPageMarginMaster, XcssPseudoElement, 0x82D5C933)
 public:
     using XcssPseudoElement::XcssPseudoElement;
+    // The margin box's name (top-left-corner, top-center, left-middle ...).
+    ZuName getRegionName() const { return m_regionName; }
+    void setRegionName(ZuName name) { m_regionName = name; }
+    ZuPtr<ZuNode> cloneNode(bool deep) const override;
+
+private:
+    ZuName m_regionName;
 };
 
 class XcssPageFootnoteMaster : public XcssPseudoElement
@@ -191,20 +237,60 @@ public:
     FObject* applyCssRules(bool temporary, bool check) override;
 };
 
-// XcssPageMaster: the page master of a CSS page, with the page position it was chosen for.
+// XcssPageMaster: the page master of a CSS page: the four values its @page selector gives (name, position,
+// parity, blank condition), the rules recorded on it and, on a copy made for a page, that page's number.
 class XcssPageMaster : public XcssPseudoElement
 {
     ZU_DECLARE_TYPE(XcssPageMaster, XcssPseudoElement, 0xCE95D5D0)
 public:
     using XcssPseudoElement::XcssPseudoElement;
-    // last, only or another page position.
-    ZuName getPagePosition() const;
+    bool isBlock() const override { return false; }
+    bool isInline() const override { return false; }
+    bool isInlineBlock() const override { return false; }
+    bool isOutOfLine() const override { return false; }
 
-    // The page-master name string of the @page rule it was made from (a page name and its pseudo-classes).
-    ZuName masterName;
-    // A page was made from this master, and the absolute number of the page it serves.
-    bool usedForPage = false;
-    std::int32_t absolutePageNumber = 0;
+    // The four selector values, kept as explicit keyword properties; 0 when absent.
+    void setMasterName(ZuName name);
+    void setPagePosition(ZuName position);
+    void setOddOrEven(ZuName oddOrEven);
+    void setBlankOrNotBlank(ZuName blank);
+    ZuName getMasterName() const;
+    ZuName getPagePosition() const;
+    ZuName getOddOrEven() const;
+    ZuName getBlankOrNotBlank() const;
+
+    XcssPageMarginMaster* getPageMarginMaster(ZuName name) const;
+    XcssPageMarginMaster* makePageMarginMaster(ZuName name);
+    XcssPageFootnoteMaster* getPageFootnoteMaster() const;
+    XcssPageFootnoteMaster* makePageFootnoteMaster();
+    XcssPageSidenoteMaster* getPageSidenoteMaster() const;
+    XcssPageSidenoteMaster* makePageSidenoteMaster();
+
+    // The page's footnote (side-note) area, made by a nested run over the area master when the page has none.
+    Area* makeFootnoteArea();
+    Area* makeSidenoteArea();
+    // For content moving to the next page: drops the notes of the current footnote (side-note) area of a
+    // positioned box whose calls went with `moved`.
+    static bool deleteAbsolutePositionFootnote(FlowReferenceArea* moved);
+    static bool deleteAbsolutePositionSidenote(FlowReferenceArea* moved);
+    static bool deleteAbsolutePositionNote(FlowReferenceArea* moved, Area* note);
+
+    // Orders the masters merged into a copy: by the four scores, then the ordinal.
+    struct Less
+    {
+        bool operator()(const XcssPageMaster* a, const XcssPageMaster* b) const;
+    };
+
+    // The rules recorded, in recording order. Counted: a sheet dropped from the document must not take a rule
+    // that a master (or a page's copy of it) still merges.
+    std::vector<ZuPtr<CSSPageRule>> rules;
+    // Written while a copy is built.
+    std::int32_t scores[4] = {0, 0, 0, 0};
+    std::int32_t ordinal = 0;
+    // A copy made for a page; copies are never candidates of a selection.
+    bool forUse = false;
+    // The absolute number of the page a copy serves (0: none).
+    std::int32_t pageNumber = 0;
 };
 
 } // namespace GyrEngine

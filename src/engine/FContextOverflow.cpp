@@ -3,6 +3,7 @@
 #include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "common/ZuNames.h"
+#include "css/RootManager.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
@@ -109,7 +110,7 @@ bool tableForbidsCssBreak(Area* current)
     return false;
 }
 
-// The CSS page maker decides, once CSS documents have one.
+// The CSS page maker decides.
 bool checkCssColumnOver(FContext& context, bool force, FObject* fo)
 {
     if (context.m_footnoteMode || context.m_sidenoteMode)
@@ -119,9 +120,8 @@ bool checkCssColumnOver(FContext& context, bool force, FObject* fo)
         return false;
     if (tableForbidsCssBreak(current))
         return false;
-    // The page maker of CSS documents takes the overflow from here; no CSS document formats yet, so no run has
-    // one and there is nothing to hand the overflow to.
-    return false;
+    RootManager* manager = context.getRootManager();
+    return manager && manager->checkColumnOverAndPaginate(force, fo);
 }
 
 } // namespace

@@ -1,0 +1,192 @@
+// The end of a CSS document: the last forced overflow check, the blank pages the last page group owes, the last
+// page made again from a last-page master when there is one, and the last page finished.
+#include <cmath>
+
+#include "areas/AreaFlags.h"
+#include "areas/AreaRoot.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
+#include "areas/PageRegionReferenceArea.h"
+#include "areas/PageViewportArea.h"
+#include "common/ZuNames.h"
+#include "css/RootManager.h"
+#include "css/XcssPseudoElement.h"
+#include "engine/FContext.h"
+#include "pagination/FOPageSequence.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+constexpr float s_tolerance = 0.001f * 72.0f / 25.4f;
+
+bool isLastPosition(const FObject* master)
+{
+    const auto* page = zu_cast<XcssPageMaster>(const_cast<FObject*>(master));
+    const ZuCommonNS::ZuName position = page ? page->getPagePosition() : ZuCommonNS::ZuName();
+    return position == name::last || position == name::only;
+}
+
+void countPage(FContext& context, int step)
+{
+    context.m_absolutePageNumber += step;
+    context.m_pageNumber += step;
+    context.m_sequencePageCount += step;
+    context.m_subSequencePageCount += step;
+    context.m_volumePageCount += step;
+}
+
+PageViewportArea* lastPageOf(const AreaRoot* root)
+{
+    for (Area* child = root ? root->getLastChildArea() : nullptr; child; child = child->getPreviousSiblingArea())
+        if (auto* page = zu_cast<PageViewportArea>(child))
+            return page;
+    return nullptr;
+}
+
+PageRegionReferenceArea* flowOfPage(const Area* page)
+{
+    for (Area* reference = page ? page->getFirstChildArea() : nullptr; reference;
+         reference = reference->getNextSiblingArea())
+        for (Area* region = reference->getFirstChildArea(); region; region = region->getNextSiblingArea())
+            if (region->getAreaName() == name::PageRegionViewport)
+                return zu_cast<PageRegionReferenceArea>(region->getFirstChildArea());
+    return nullptr;
+}
+
+} // namespace
+
+void RootManager::finishLastPage()
+{
+    FContext* context = this->context();
+    const FObject* rootObject = m_root ? m_root->getFObject() : nullptr;
+    if (!context || !rootObject)
+        return;
+
+    while (Area* current = context->m_currentArea.get()) {
+        if (current->getFObject() != rootObject)
+            break;
+        if (current->getAreaName() == name::PageRegionRef || zu_cast<PageViewportArea>(current) ||
+            current == m_root)
+            break;
+        if (current->isFinished()) {
+            Area* parent = current->getParentArea();
+            if (!parent)
+                break;
+            context->m_currentArea = parent;
+        } else if (zu_cast<LineArea>(current)) {
+            context->finishLineArea();
+        } else {
+            context->finishArea();
+        }
+    }
+    context->checkColumnOverAndPaginate(true, nullptr);
+
+    Area* current = context->m_currentArea.get();
+    auto* page = current ? zu_cast<PageViewportArea>(current->getAncestorOrSelfByTypeID(PageViewportArea::s_typeID))
+                         : nullptr;
+    if (page) {
+        const bool pendingLast =
+            lastPageNumber == page->getAbsPageNumber() && !isLastPosition(page->getFOPageMaster());
+        bool madeAsLast = false;
+        const int owed = FOPageSequence::getForcePageCount(page->getFOPageMaster())
+                             .getLastBlankPages(context, pendingLast ? 1 : 0);
+        for (int i = 0; i < owed; ++i) {
+            const bool final = i == owed - 1 && !pendingLast;
+            makeNextPage(nullptr, true, final);
+            madeAsLast = final && context->m_currentPage && isLastPosition(context->m_currentPage->getFOPageMaster());
+        }
+        PageViewportArea* now = context->m_currentPage.get();
+        if (owed > 0 && madeAsLast && lastPageNumber == 0) {
+            // The final blank page is the last page.
+        } else if (lastPageNumber == 0) {
+            remakeLastPage();
+        } else if (!pendingLast && now && now->getAbsPageNumber() > lastPageNumber) {
+            dropPagesAfterLast();
+        } else if (now && !isLastPosition(now->getFOPageMaster())) {
+            makeNextPage(nullptr, true, true);
+        }
+    }
+
+    if (context->m_currentArea.get() != m_root) {
+        context->m_lastPage = ZuPtr<Area>(context->m_currentPage.get());
+        finishPage();
+    }
+    if (context->m_currentArea && !context->m_currentArea->isFinished())
+        context->finishArea();
+}
+
+void RootManager::remakeLastPage()
+{
+    FContext* context = this->context();
+    PageViewportArea* page = context->m_currentPage.get();
+    if (!page || isLastPosition(page->getFOPageMaster()))
+        return;
+    XcssPageMaster* probe = getNextPageMaster(page->isBlankPage(), true, nullptr, false);
+    if (!probe || !isLastPosition(probe))
+        return;
+    const bool blank = page->isBlankPage();
+    lastPageNumber = page->getAbsPageNumber();
+    ZuPtr<PageRegionReferenceArea> flow(zu_cast<PageRegionReferenceArea>(context->getCurrentPageRegionReferenceArea()));
+    const float width = flow ? float(flow->getIPDimRange().value) : NAN;
+    ZuPtr<Area> current = context->m_currentArea;
+    countPage(*context, -1);
+    ZuPtr<PageViewportArea> removed(page);
+    if (flow && flow->getParentArea())
+        flow->getParentArea()->removeChild(flow.get());
+    m_root->removeChild(page);
+    PageViewportArea* previous = lastPageOf(m_root);
+    context->m_currentPage = previous;
+    if (previous) {
+        previous->setFlag(AreaFlag::Unfinished);
+        context->m_currentPageMaster = previous->getFOPageMaster();
+        context->m_currentArea = previous;
+        makeNextPage(flow.get(), blank, true);
+    } else {
+        context->m_currentArea = m_root;
+        makePage(flow.get(), blank, true, current.get());
+    }
+    if (!flow)
+        return;
+    const float now = float(flow->getIPDimRange().value);
+    if (std::fabs(now - width) <= s_tolerance &&
+        float(flow->getContentAmount().value) <= float(flow->getAmountLimit(nullptr)))
+        flow->refinish();
+    else
+        context->prepareReflow(flow.get(), false);
+}
+
+void RootManager::dropPagesAfterLast()
+{
+    FContext* context = this->context();
+    PageRegionReferenceArea* flow = nullptr;
+    while (PageViewportArea* page = lastPageOf(m_root)) {
+        if (page->getAbsPageNumber() < lastPageNumber)
+            break;
+        flow = flowOfPage(page);
+        ZuPtr<PageViewportArea> removed(page);
+        m_root->removeChild(page);
+        countPage(*context, -1);
+        context->m_currentPage = lastPageOf(m_root);
+    }
+    PageViewportArea* last = context->m_currentPage.get();
+    if (!last)
+        return;
+    ZuPtr<PageRegionReferenceArea> held(flow);
+    if (flow) {
+        flow->clearFlag(AreaFlag::HasPrevious);
+        if (Area* parent = flow->getParentArea())
+            parent->removeChild(flow);
+    }
+    last->setFlag(AreaFlag::Unfinished);
+    context->m_currentPageMaster = last->getFOPageMaster();
+    context->m_currentArea = last;
+    if (!flow)
+        return;
+    makeNextPage(flow, false, false);
+    context->prepareReflow(flow, false);
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,554 @@
+// Page making for CSS documents: the root element's model starts it, the page maker makes each page from the
+// master chosen for it and carries the flow over at each overflow.
+#include <cmath>
+
+#include "areas/AreaFlags.h"
+#include "areas/AreaRoot.h"
+#include "areas/BlockArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/PageRegionReferenceArea.h"
+#include "areas/PageViewportArea.h"
+#include "areas/RegionViewportArea.h"
+#include "areas/text/Bidi.h"
+#include "common/ZuNames.h"
+#include "css/DisplayModels.h"
+#include "css/RootManager.h"
+#include "css/XcssDocument.h"
+#include "css/XcssPseudoElement.h"
+#include "engine/FContext.h"
+#include "engine/KeepBreak.h"
+#include "engine/ProgressItem.h"
+#include "engine/Reflower.h"
+#include "properties/FPNames.h"
+#include "properties/TrueKeyword.h"
+
+namespace GyrEngine {
+
+using ZuCommonNS::ZuLength;
+using ZuCommonNS::ZuName;
+using ZuCommonNS::ZuValue;
+namespace name = ZuCommonNS::name;
+
+namespace {
+
+// Moves within this are no change of width.
+constexpr float s_tolerance = 0.001f * 72.0f / 25.4f;
+
+const QmSide s_top(QmSide_top), s_bottom(QmSide_bottom), s_left(QmSide_left), s_right(QmSide_right);
+
+bool isVertical(const Area* area)
+{
+    return area->hasFlag(AreaFlag::WritingModeVertical);
+}
+
+// Width and height of an upright page set as the inline and block dimensions of the area's writing mode.
+void setDimensions(Area* area, ZuLength width, ZuLength height)
+{
+    if (isVertical(area)) {
+        area->setBPDim(width);
+        area->setIPDim(height);
+    } else {
+        area->setIPDim(width);
+        area->setBPDim(height);
+    }
+}
+
+// A writing-mode keyword as the area code and the formatting-object code.
+std::pair<int, int> writingModeCodes(ZuName mode)
+{
+    switch (mode) {
+    case name::rl_tb:
+    case name::rl:
+        return {1, 1};
+    case name::rl_bt:
+        return {5, 1};
+    case name::tb_rl:
+    case name::tb:
+        return {2, 2};
+    case name::tb_lr:
+        return {6, 2};
+    case name::bt_rl:
+        return {3, 3};
+    case name::bt_lr:
+        return {7, 3};
+    case name::lr_bt:
+        return {4, 0};
+    default:
+        return {0, 0};
+    }
+}
+
+ZuName writingModeName(const ZuValue& value)
+{
+    if (value.isName())
+        return value.getNameValue();
+    return ZuName(value.toString());
+}
+
+// A reference orientation to a quarter turn: halves away from zero, then 0, 90, 180 or 270.
+int quarterTurn(int degrees)
+{
+    const int quarters = degrees >= 0 ? (degrees + 45) / 90 : (degrees - 45) / 90;
+    return (quarters & 3) * 90;
+}
+
+float lengthValue(const ZuValue& value)
+{
+    if (value.isNull() || (value.isName() && value.getNameValue() == name::auto_))
+        return NAN;
+    return float(ZuLength(value));
+}
+
+float sumOrZero(float a, float b)
+{
+    const float sum = a + b;
+    return std::isnan(sum) ? 0.0f : sum;
+}
+
+XcssElement* rootElementOf(const AreaRoot* root)
+{
+    return root ? zu_cast<XcssElement>(root->getFObject()) : nullptr;
+}
+
+XcssElement* bodyOf(XcssElement* root)
+{
+    if (!root)
+        return nullptr;
+    for (ZuCommonNS::ZuNode* child = root->getFirstChild(); child; child = child->getNextSibling())
+        if (auto* element = zu_cast<XcssElement>(child);
+            element && element->getNamespaceUri() == name::ns_xhtml && element->getLocalName() == name::body)
+            return element;
+    return nullptr;
+}
+
+Area* childOfKind(const Area* parent, ZuName areaName)
+{
+    for (Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == areaName)
+            return child;
+    return nullptr;
+}
+
+// Closes the open areas from the context's current area up to `top`.
+void closeUpTo(FContext& context, Area* top)
+{
+    while (context.m_currentArea && context.m_currentArea.get() != top) {
+        Area* current = context.m_currentArea.get();
+        if (!current->isFinished()) {
+            context.finishArea();
+            continue;
+        }
+        Area* parent = current->getParentArea();
+        if (!parent)
+            break;
+        context.m_currentArea = parent;
+    }
+}
+
+void countPage(FContext& context, int step)
+{
+    context.m_absolutePageNumber += step;
+    context.m_pageNumber += step;
+    context.m_sequencePageCount += step;
+    context.m_subSequencePageCount += step;
+    context.m_volumePageCount += step;
+}
+
+// The first block of a moved flow that vanishes when it comes first on its page loses its top space.
+void suppressFirstOnPage(PageRegionReferenceArea& moved)
+{
+    Area* area = moved.getFirstChildArea();
+    while (area && area->isFloat())
+        area = area->getNextSiblingArea();
+    for (; area; area = area->getFirstChildArea()) {
+        auto* block = zu_cast<BlockArea>(area);
+        const FObject* fo = block ? block->getGeneratedByNode() : nullptr;
+        if (!fo || (fo->getFOName() != name::block && fo->getFOName() != name::block_container))
+            continue;
+        if (!isTrueKeyword(fo->getComputedProperty(fp::suppress_if_first_on_page).getNameValue()))
+            continue;
+        block->suppressIfFirstOnPage();
+        block->setPosition(s_top, ZuLength(0.0f));
+        block->setPosition(s_bottom, ZuLength(NAN));
+        if (Area* next = block->getNextSiblingArea())
+            BlockProgressItem(next, ProgressItem::ItemType::Open).resolveSpace(false);
+        BlockProgressItem(&moved, ProgressItem::ItemType::Open).recalcContentAmount();
+        moved.adjustSideFloatPos(true);
+        return;
+    }
+}
+
+} // namespace
+
+// --- The root element's model.
+
+void RootModel::startFormatting()
+{
+    XcssElement* root = getElement();
+    FContext* context = root ? root->getFContext() : nullptr;
+    if (!context) {
+        BlockInsideModel::startFormatting();
+        return;
+    }
+    m_firstPageNumber = context->m_absolutePageNumber + 1;
+    context->startPageSequence(root);
+    auto* document = zu_cast<XcssDocument>(root->getOwnerDocument());
+    if (document)
+        document->makePageMasterSet(true);
+    AreaRoot* areaRoot = context->m_currentArea ? context->m_currentArea->getAreaRoot() : nullptr;
+    if (areaRoot && context->m_currentArea.get() == areaRoot)
+        areaRoot->parseLayerSetting(root);
+    root->setWritingMode(static_cast<ZuWritingMode>(
+        writingModeCodes(writingModeName(root->getComputedProperty(fp::writing_mode, nullptr))).second));
+    if (RootManager* manager = context->getRootManager())
+        manager->makeFirstPage();
+    Bidi::pushResetEmbedLevel(root);
+    BlockInsideModel::startFormatting();
+    if (Area* current = context->m_currentArea.get())
+        current->setTrait(fp::line_height, current->getTrait(fp::line_height));
+}
+
+void RootModel::endFormatting()
+{
+    BlockInsideModel::endFormatting();
+    XcssElement* root = getElement();
+    FContext* context = root ? root->getFContext() : nullptr;
+    if (!context)
+        return;
+    Bidi::popResetEmbedLevel(root);
+    m_lastPageNumber = context->m_absolutePageNumber;
+    if (RootManager* manager = context->getRootManager())
+        manager->finishLastPage();
+}
+
+// --- The page maker.
+
+FContext* RootManager::context() const
+{
+    return m_root ? m_root->getFContext() : nullptr;
+}
+
+int RootManager::getWritingMode() const
+{
+    return m_root ? static_cast<int>((m_root->getFlags() & AreaFlag::WritingModeMask) >> AreaFlag::WritingModeShift)
+                  : 0;
+}
+
+void RootManager::makeFirstPage()
+{
+    XcssElement* root = rootElementOf(m_root);
+    if (root && zu_cast<XcssDocument>(root->getOwnerDocument())) {
+        XcssElement* body = bodyOf(root);
+        const ZuValue mode = body && body->hasExplicitProperty(fp::writing_mode)
+                                 ? body->getExplicitProperty(fp::writing_mode)
+                                 : root->getComputedProperty(fp::writing_mode, nullptr);
+        const auto [areaCode, objectCode] = writingModeCodes(writingModeName(mode));
+        root->setWritingMode(static_cast<ZuWritingMode>(objectCode));
+        if (body)
+            body->setWritingMode(static_cast<ZuWritingMode>(objectCode));
+        const std::uint32_t bits =
+            (static_cast<std::uint32_t>(areaCode) << AreaFlag::WritingModeShift) & AreaFlag::WritingModeMask;
+        m_root->setFlags((m_root->getFlags() & ~AreaFlag::WritingModeMask) | bits);
+    }
+    makePage(nullptr, false, false, nullptr);
+}
+
+void RootManager::makePage(PageRegionReferenceArea* moved, bool blank, bool last, Area* current)
+{
+    FContext* context = this->context();
+    XcssElement* root = rootElementOf(m_root);
+    if (!context || !root)
+        return;
+    ZuPtr<PageRegionReferenceArea> heldMoved(moved);
+    if (moved) {
+        XcssPageMaster::deleteAbsolutePositionFootnote(moved);
+        XcssPageMaster::deleteAbsolutePositionSidenote(moved);
+        suppressFirstOnPage(*moved);
+    }
+    countPage(*context, 1);
+
+    XcssPageMaster* master = getNextPageMaster(blank, last, current, true);
+    if (!master)
+        return;
+    master->refine();
+    if (master->pageCounterChanged && master->pageCounterValue.isNumber())
+        context->m_pageNumber = static_cast<std::int32_t>(master->pageCounterValue.getIntegerValue());
+    context->m_currentPageMaster = master;
+
+    ZuPtr<Area> pageArea = root->generateArea(name::PageViewport, m_root);
+    auto* page = zu_cast<PageViewportArea>(pageArea.get());
+    if (!page)
+        return;
+    page->setFOPageMaster(master);
+    page->setBlankPage(blank);
+    page->setContentPage(!blank);
+    page->setFlag(AreaFlag::HasNext);
+    page->setFlag(AreaFlag::HasPrevious, context->m_sequencePageCount != 1);
+    page->setPageNumber(context->m_pageNumber);
+    page->setAbsPageNumber(context->m_absolutePageNumber);
+    const std::uint32_t bits =
+        (static_cast<std::uint32_t>(getWritingMode()) << AreaFlag::WritingModeShift) & AreaFlag::WritingModeMask;
+    page->setFlags((page->getFlags() & ~AreaFlag::WritingModeMask) | bits);
+    setupPageViewportArea(page);
+    context->beginArea(page);
+
+    ZuPtr<Area> reference = root->generateArea(name::PageRef, page);
+    if (!reference)
+        return;
+    context->beginArea(reference.get());
+    setupPageReferenceArea(reference.get());
+
+    ZuPtr<Area> regionArea = root->generateArea(name::PageRegionViewport, reference.get());
+    auto* region = zu_cast<RegionViewportArea>(regionArea.get());
+    if (!region)
+        return;
+    region->setFORegion(master);
+    context->beginArea(region);
+    setupPageRegionViewportArea(region);
+
+    if (!moved) {
+        ZuPtr<Area> flow = root->generateArea(name::PageRegionRef, region);
+        if (flow)
+            context->beginArea(flow.get());
+    } else {
+        region->appendChild(moved);
+        context->m_currentArea = moved;
+    }
+    context->m_lastAbsPageNumber = context->m_absolutePageNumber;
+}
+
+void RootManager::setupPageViewportArea(Area* page)
+{
+    const FObject* master = page ? page->getFOPageMaster() : nullptr;
+    if (!master)
+        return;
+    setDimensions(page, master->getPageWidth(), master->getPageHeight());
+}
+
+void RootManager::setupPageReferenceArea(Area* reference)
+{
+    Area* page = reference ? reference->getParentArea() : nullptr;
+    const auto* master = page ? zu_cast<XcssPageMaster>(page->getFOPageMaster()) : nullptr;
+    if (!master)
+        return;
+    const float width = master->getPageWidth(), height = master->getPageHeight();
+    const int orientation =
+        quarterTurn(master->getComputedProperty(fp::reference_orientation, nullptr).getIntegerValue());
+    if (auto* absolute = zu_cast<AbsoluteReferenceArea>(reference))
+        absolute->setReferenceOrientation(orientation);
+    const bool quarter = orientation == 90 || orientation == 270;
+    setDimensions(reference, quarter ? height : width, quarter ? width : height);
+}
+
+void RootManager::setupPageRegionViewportArea(Area* regionArea)
+{
+    auto* region = zu_cast<RegionViewportArea>(regionArea);
+    Area* reference = region ? region->getParentArea() : nullptr;
+    Area* page = reference ? reference->getParentArea() : nullptr;
+    auto* master = page ? zu_cast<XcssPageMaster>(page->getFOPageMaster()) : nullptr;
+    if (!master)
+        return;
+    const float width = master->getPageWidth(), height = master->getPageHeight();
+    const int orientation =
+        quarterTurn(master->getComputedProperty(fp::reference_orientation, nullptr).getIntegerValue());
+    const bool quarter = orientation == 90 || orientation == 270;
+    const float pageWidth = quarter ? height : width, pageHeight = quarter ? width : height;
+    region->setFORegion(master);
+
+    auto against = [&](FPName property) { return lengthValue(master->getComputedProperty(property, reference)); };
+    auto alone = [&](FPName property) { return lengthValue(master->getComputedProperty(property, nullptr)); };
+    float marginTop = against(fp::margin_top), marginBottom = against(fp::margin_bottom);
+    float marginLeft = against(fp::margin_left), marginRight = against(fp::margin_right);
+    const float bpTop = sumOrZero(alone(fp::padding_top), alone(fp::border_top_width));
+    const float bpBottom = sumOrZero(alone(fp::padding_bottom), alone(fp::border_bottom_width));
+    const float bpLeft = sumOrZero(alone(fp::padding_left), alone(fp::border_left_width));
+    const float bpRight = sumOrZero(alone(fp::padding_right), alone(fp::border_right_width));
+    float boxWidth = alone(fp::width), boxHeight = alone(fp::height);
+
+    // One axis: a given size takes the room it leaves from the margins, the start margin first; without one the
+    // margins take what they say (auto as 0) and the size is the rest.
+    auto resolve = [](float extent, float& size, float& start, float& end, float bpStart, float bpEnd) {
+        if (!std::isnan(size)) {
+            const float room = extent - size - bpStart - bpEnd;
+            if (!std::isnan(start))
+                end = room - start;
+            else if (!std::isnan(end))
+                start = room - end;
+            else
+                start = end = room * 0.5f;
+        } else {
+            if (std::isnan(start))
+                start = 0.0f;
+            if (std::isnan(end))
+                end = 0.0f;
+            size = extent - start - end - bpStart - bpEnd;
+        }
+    };
+    resolve(pageWidth, boxWidth, marginLeft, marginRight, bpLeft, bpRight);
+    resolve(pageHeight, boxHeight, marginTop, marginBottom, bpTop, bpBottom);
+
+    master->setComputedProperty(fp::margin_top, ZuValue(ZuLength(marginTop)));
+    master->setComputedProperty(fp::margin_bottom, ZuValue(ZuLength(marginBottom)));
+    master->setComputedProperty(fp::margin_left, ZuValue(ZuLength(marginLeft)));
+    master->setComputedProperty(fp::margin_right, ZuValue(ZuLength(marginRight)));
+
+    region->setPosition(s_top, ZuLength(bpTop + marginTop));
+    region->setPosition(s_bottom, ZuLength(bpBottom + marginBottom));
+    region->setPosition(s_left, ZuLength(bpLeft + marginLeft));
+    region->setPosition(s_right, ZuLength(bpRight + marginRight));
+    setDimensions(region, ZuLength(boxWidth), ZuLength(boxHeight));
+}
+
+void RootManager::finishPage()
+{
+    FContext* context = this->context();
+    if (!context || !context->m_currentPage)
+        return;
+    ZuPtr<Area> held = context->m_currentArea;
+    Area* current = held.get();
+    makePageMarginBoxes(*context);
+    Area* reference = childOfKind(context->m_currentPage.get(), name::PageRef);
+    if (!reference)
+        return;
+    for (Area* child = reference->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        auto* viewport = zu_cast<RegionViewportArea>(child);
+        if (!viewport)
+            continue;
+        Area* flow = zu_cast<RegionReferenceArea>(viewport->getFirstChildArea());
+        if (flow) {
+            if (flow->getAreaName() == name::MarginRegionRef && zu_cast<XcssPageMarginMaster>(viewport->getFORegion())) {
+                FContextSave save(context, true);
+                context->m_currentArea = flow;
+                closeUpTo(*context, flow);
+            } else if (current && !current->isFinished() && current->isDescendantOf(flow)) {
+                context->m_currentArea = current;
+                closeUpTo(*context, flow);
+            }
+            if (!flow->isFinished()) {
+                context->m_currentArea = flow;
+                flow->finish();
+                if (!flow->hasFlag(AreaFlag::HasNext))
+                    if (auto* stacked = zu_cast<FlowReferenceArea>(flow))
+                        stacked->expandSplitEdge();
+            }
+        }
+        if (!viewport->isFinished())
+            viewport->finish();
+    }
+    context->m_currentArea = reference;
+    context->finishArea();
+    context->finishArea();
+}
+
+void RootManager::makeNextPage(PageRegionReferenceArea* moved, bool blank, bool last)
+{
+    FContext* context = this->context();
+    if (!context)
+        return;
+    ZuPtr<PageRegionReferenceArea> heldMoved(moved);
+    ZuPtr<Area> heldCurrent = context->m_currentArea;
+    float width = NAN;
+    if (moved) {
+        width = float(moved->getIPDimRange().value);
+        if (Area* parent = moved->getParentArea())
+            parent->removeChild(moved);
+    }
+    finishPage();
+    makePage(moved, blank, last, heldCurrent.get());
+    PageViewportArea* page = context->m_currentPage.get();
+    const auto* master = page ? zu_cast<XcssPageMaster>(page->getFOPageMaster()) : nullptr;
+    if (!blank && !last && master && master->getBlankOrNotBlank() == name::blank) {
+        page->setBlankPage(true);
+        makeNextPage(moved, blank, last);
+        return;
+    }
+    if (!moved)
+        return;
+    Area* target = heldCurrent.get();
+    while (target && target->getNextContinued())
+        target = target->getNextContinued();
+    while (target && target != moved && !target->isDescendantOf(moved))
+        target = target->getParentArea();
+    context->m_currentArea = target ? target : moved;
+    if (auto* holder =
+            zu_cast<PageViewportArea>(context->m_currentArea->getAncestorOrSelfByTypeID(PageViewportArea::s_typeID)))
+        if (holder != context->m_currentPage.get())
+            context->m_currentPage = holder;
+    if (blank)
+        return;
+    const float now = float(moved->getIPDimRange().value);
+    if (std::fabs(now - width) > s_tolerance || Reflower::isNeededReflowColumn(moved)) {
+        moved->notifyAddFloatReferenceArea(nullptr);
+        context->prepareReflow(moved, false);
+    }
+}
+
+bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
+{
+    FContext* context = this->context();
+    auto* flow = context ? zu_cast<PageRegionReferenceArea>(context->getCurrentPageRegionReferenceArea()) : nullptr;
+    if (!flow || flow->hasFlag(AreaFlag::HasNext))
+        return false;
+    FlowSplitOptions options;
+    options.forceSplit = force;
+    auto* next = zu_cast<PageRegionReferenceArea>(flow->splitFlowReferenceArea(fo, options, KeepStrength(2147483647)));
+    if (next) {
+        ZuPtr<PageRegionReferenceArea> held(next);
+        if (flow->isErrorIfOverflow()) {
+            const float excess = float(flow->getContentAmount().value) - float(flow->getOverflowLimit());
+            if (excess > s_tolerance)
+                if (FObject* owner = flow->getFObject())
+                    owner->issueAreaOverflow(owner, ZuLength(0.0f), ZuLength(excess), flow, UnicodeString());
+        }
+        flow->expandSplitEdge();
+        const BreakCondition breakValue = next->getBreakCondition();
+        const bool even = context->m_absolutePageNumber % 2 == 0;
+        if ((even && breakValue.value == name::even_page) || (!even && breakValue.value == name::odd_page)) {
+            makeNextPage(next, true, false);
+            // The force-page-count of a page group that ended may owe further blank pages.
+            for (int owed = blankPagesOwed; owed > 0 && blankPagesOwed > 0; --owed)
+                makeNextPage(next, true, false);
+        }
+        makeNextPage(next, false, false);
+        if (flow->relocateFloatReferenceArea(next))
+            context->reserveReflow(next, false);
+        else
+            next->notifyAddFloatReferenceArea(nullptr);
+        if (breakValue.isAuto() && (!fo || !(fo->getFlags() & 0x800000))) {
+            context->checkReservedReflow();
+            checkColumnOverAndPaginate(force, fo);
+        }
+        return true;
+    }
+    const ZuName breakValue = flow->getBreakCondition().value;
+    const bool odd = context->m_absolutePageNumber % 2 != 0;
+    if (!((breakValue == name::even_page && odd) || (breakValue == name::odd_page && !odd)))
+        return false;
+    PageViewportArea* page = context->m_currentPage.get();
+    if (page && !page->isBlankPage()) {
+        XcssElement* root = rootElementOf(m_root);
+        if (fo && (fo == root || fo == bodyOf(root)) && page->getPageNumber() != context->m_initialPageNumber) {
+            page->setPageNumber(context->m_initialPageNumber);
+            --context->m_pageNumber;
+        }
+        if (XcssPageMaster* master = getNextPageMaster(true, false, page, true)) {
+            master->refine();
+            page->setFOPageMaster(master);
+            context->m_currentPageMaster = master;
+        }
+        page->setBlankPage(true);
+        page->setContentPage(false);
+        setupPageViewportArea(page);
+        page->clearFlag(AreaFlag::Background);
+        page->begin();
+        if (Area* reference = childOfKind(page, name::PageRef)) {
+            setupPageReferenceArea(reference);
+            if (Area* region = childOfKind(reference, name::PageRegionViewport))
+                setupPageRegionViewportArea(region);
+        }
+    }
+    makeNextPage(flow, false, false);
+    return true;
+}
+
+} // namespace GyrEngine
