@@ -212,9 +212,7 @@ FOMarker* firstMarkerOfTable(const FObject* table, ZuName className)
     while (fo) {
         if (auto* marker = zu_cast<FOMarker>(const_cast<FObject*>(fo))) {
             marker->refine();
-            ZuName found = marker->getComputedProperty(fp::marker_class_name).getNameValue();
-            if (found.isEmpty())
-                found = ZuName(marker->getComputedProperty(fp::marker_class_name).toString());
+            const ZuName found = nameOfValue(marker->getComputedProperty(fp::marker_class_name));
             marker->setClassName(found);
             if (found == className)
                 return marker;
