@@ -425,8 +425,7 @@ ZuValue FObject::resolveUncachedValue(FPName property, const Area* area, const F
                 return getComputedProperty(FPName(relative, true), area, requester, columnNumber);
         }
     } else if (group == name::line_numbering) {
-        // Line numbering follows the line-number column of the object's table cell, which its ancestors fix; a
-        // column asked for by number is context.
+        // A cell's line numbering inherits from its column; a column asked for by number is context.
         if (columnNumber != 0)
             dependsOnContext();
         return lineNumberingValue(property, area, requester, columnNumber);

@@ -1,13 +1,14 @@
 // What a formatting object answers about line numbering: which numbering its lines use (the document's, or the
-// line-number column of the table cell it stands in), the next number, resets, and its line-number properties. A
-// cell of a line-number column takes the column's explicit line-number properties, or those of the column the
-// column continues.
+// line-number column of the table cell it stands in), the next number, resets, and its line-number properties. What
+// a cell of a line-number column does not set itself, it inherits from the column: the column's explicit value, or
+// that of the column it continues, else what the column inherits from its table.
 #include "areas/AreaRoot.h"
 #include "areas/AreaTree.h"
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"
 #include "lines/QmLineNumberColumn.h"
 #include "properties/FPNames.h"
+#include "tables/TableCellImpl.h"
 #include "tables/TableImpl.h"
 
 #include <cmath>
@@ -103,15 +104,23 @@ int FObject::getLineNumberOrientation() const
 
 ZuValue FObject::lineNumberingValue(FPName name, const Area* area, const FObject* requester, int columnNumber) const
 {
-    if (const QmLineNumberColumn* column = lineNumberColumnOf(this)) {
-        ZuValue value = column->getColumn()->getExplicitProperty(name);
+    // A cell passes its column on to what it inherits, down to the table part that knows the column.
+    if (const TableCellImpl* cell = getTableCellImpl())
+        return getSpecifiedPropertyValue(name, area, requester, cell->getColumnNumber()).normalizeUnit();
+    const FObject* parent = columnNumber > 0 && getFOName() != name::table_column ? getParentFO() : nullptr;
+    if (const TableImpl* table = parent ? parent->getTableImpl() : nullptr) {
+        const QmLineNumberColumn* column = table->getLineNumberColumn(columnNumber);
+        const FObject* columnFO = column ? column->getColumn() : nullptr;
+        if (!columnFO)
+            return getSpecifiedPropertyValue(name, area, requester, 0).normalizeUnit();
+        ZuValue value = columnFO->getExplicitProperty(name);
         if (value.isNull()) {
-            if (const QmLineNumberColumn* continued = column->lookupLineNumberColumnMap())
-                if (const FObject* from = continued->getColumn())
-                    value = from->getExplicitProperty(name);
+            const QmLineNumberColumn* continued = column->lookupLineNumberColumnMap();
+            if (const FObject* from = continued ? continued->getColumn() : nullptr)
+                value = from->getExplicitProperty(name);
         }
-        if (!value.isNull())
-            return value.normalizeUnit();
+        // What neither column sets, the column inherits from its table; not from the rows and bodies between.
+        return value.isNull() ? columnFO->getComputedProperty(name) : value.normalizeUnit();
     }
     return getSpecifiedPropertyValue(name, area, requester, columnNumber).normalizeUnit();
 }

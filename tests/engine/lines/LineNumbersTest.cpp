@@ -5,6 +5,7 @@
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "lines/QmLineNumberColumn.h"
+#include "properties/FPNames.h"
 #include "tables/TableImpl.h"
 
 #include <algorithm>
@@ -294,6 +295,37 @@ TEST(LineNumberColumns, TheCellsOfALineNumberColumnCountOnTheirOwn)
     EXPECT_NE(impl->getLineNumberColumn(1), nullptr);
     EXPECT_EQ(impl->getLineNumberColumn(3), nullptr);
     EXPECT_EQ(impl->getLineNumberColumn(0), nullptr);
+}
+
+TEST(LineNumberColumns, ACellInheritsFromItsColumnWhatItDoesNotSetItself)
+{
+    // The first table's column sets a size and an offset; the second's continues it and sets only a colour. What
+    // a cell or its block sets itself comes first; what no column sets comes from the table.
+    const auto table = [](const std::string& columnAttributes, const std::string& cells) {
+        return "<fo:table table-layout=\"fixed\" width=\"100pt\" kzn:line-number-position=\"end\">"
+               "<fo:table-column column-width=\"100pt\" kzn:line-number=\"show\" " +
+               columnAttributes +
+               "/><fo:table-body><fo:table-row>" +
+               cells + "</fo:table-row></fo:table-body></fo:table>";
+    };
+    MarkedDocument doc(
+        table("id=\"first\" kzn:line-number-font-size=\"7pt\" kzn:line-number-offset=\"4pt\"",
+              "<fo:table-cell>" + lines(1) + lines(1, "kzn:line-number-font-size=\"9pt\"") + "</fo:table-cell>") +
+        table("kzn:line-number-initial=\"#first\" kzn:line-number-color=\"red\"",
+              "<fo:table-cell kzn:line-number-offset=\"2pt\">" + lines(1) + "</fo:table-cell>"));
+    ASSERT_EQ(doc.lines.size(), 3u);
+    const FObject* plain = doc.lines[0].area->getFObject();
+    const FObject* own = doc.lines[1].area->getFObject();
+    const FObject* continuing = doc.lines[2].area->getFObject();
+    ASSERT_TRUE(plain && own && continuing);
+    EXPECT_FLOAT_EQ(plain->getLineNumberFontSize().getValue(), 7.0f);
+    EXPECT_FLOAT_EQ(own->getLineNumberFontSize().getValue(), 9.0f);
+    EXPECT_FLOAT_EQ(continuing->getLineNumberFontSize().getValue(), 7.0f);
+    ASSERT_TRUE(doc.lines[1].number);
+    EXPECT_FLOAT_EQ(doc.lines[1].number->getFontSize(), 9.0f);
+    EXPECT_EQ(plain->getComputedProperty(fp::line_number_position).getNameValue(), ZuName(name::end));
+    EXPECT_FLOAT_EQ(continuing->getComputedProperty(fp::line_number_offset).getLengthValue().getValue(), 2.0f);
+    EXPECT_EQ(continuing->getLineNumberColor().getColorWord() & 0xFFFFFF, 0xFF0000u);
 }
 
 TEST(LineNumberColumns, AColumnCanContinueTheNumberingOfAnother)
