@@ -2,6 +2,7 @@
 // of a page, voided by a keep-together limit its content passes), and at the row's top only cells coming down from
 // an earlier row can hold it. Each table is laid out whole on a tall page whose flow is then cut to 250pt.
 #include "TableFixture.h"
+#include "areas/AreaFlags.h"
 #include "common/ZuNames.h"
 #include "engine/KeepBreak.h"
 #include "tables/TableArea.h"
@@ -110,4 +111,49 @@ TEST(TableRowSplit, ARowThatCannotBeCutIsMarkedUntilACheckPasses)
     // At the row's top nothing holds the break, and the check that passes clears the mark.
     EXPECT_TRUE(row->checkTableRowBreakable(nullptr, true, KeepStrength(), false, false));
     EXPECT_FALSE(row->isUnbreakable());
+}
+
+TEST(TableRowSplit, ARowCutOnceIsCutAgainOnlyInACellOfOneRow)
+{
+    // The room ends 50pt into the second row; both its cells of five lines are cut there. Then the room shrinks by
+    // 20pt, as when the column is balanced anew, and the row is cut again in its last cell still being laid out:
+    // not in one that spans two rows, which the rows' heights are settled around.
+    for (const bool spansTwoRows : {false, true}) {
+        const std::string attributes = spansTwoRows ? R"(number-rows-spanned="2")" : "";
+        const std::string document =
+            std::string("<fo:root") + foNamespaces +
+            R"( font-size="10pt" line-height="20pt"><fo:layout-master-set><fo:simple-page-master master-name="A" )"
+            R"(page-width="340pt" page-height="600pt"><fo:region-body/></fo:simple-page-master>)"
+            R"(</fo:layout-master-set><fo:page-sequence master-reference="A"><fo:flow flow-name="xsl-region-body">)"
+            R"(<fo:table table-layout="fixed" width="160pt"><fo:table-column column-width="80pt"/>)"
+            R"(<fo:table-column column-width="80pt"/><fo:table-body>)"
+            R"(<fo:table-row block-progression-dimension="200pt">)" +
+            cellOfLines(1) + cellOfLines(1) + "</fo:table-row><fo:table-row>" + cellOfLines(5) +
+            cellOfLines(5, attributes) + "</fo:table-row><fo:table-row>" + cellOfLines(1) +
+            (spansTwoRows ? "" : cellOfLines(1)) + "</fo:table-row></fo:table-body></fo:table></fo:flow>"
+            "</fo:page-sequence></fo:root>";
+        ParsedFO parsed = parseFO(document);
+        std::vector<PageViewportArea*> pages = formatPages(parsed);
+        ASSERT_FALSE(pages.empty());
+        std::vector<TableRowArea*> rows;
+        for (Area* area : areasNamed(pages[0], name::TableRow))
+            rows.push_back(zu_cast<TableRowArea>(area));
+        ASSERT_EQ(rows.size(), 3u);
+        Area* flow = firstAreaNamed(pages[0], name::NormalFlowRef);
+        auto* table = zu_cast<TableArea>(firstAreaNamed(pages[0], name::Table));
+        ASSERT_TRUE(flow && table);
+        flow->setBPDim(250.0f);
+        BreakCondition bc;
+        TableRowArea* continuation = table->findBreakPosRowArea(nullptr, bc, false, false, KeepStrength());
+        ASSERT_NE(continuation, nullptr) << spansTwoRows;
+        ASSERT_EQ(continuation->getPreviousContinued(), rows[1]);
+        const std::size_t piecesBefore = areasNamed(continuation, name::TableCell).size();
+
+        flow->setBPDim(230.0f);
+        Area* last = rows[1]->getLastChildArea();
+        last->setFlag(AreaFlag::Unfinished);
+        EXPECT_EQ(rows[1]->splitAlreadySplitedRow(nullptr), !spansTwoRows) << spansTwoRows;
+        EXPECT_EQ(areasNamed(continuation, name::TableCell).size(), piecesBefore + (spansTwoRows ? 0 : 1))
+            << spansTwoRows;
+    }
 }
