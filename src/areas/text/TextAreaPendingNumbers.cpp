@@ -279,7 +279,7 @@ void TextArea::setTextAndReformat(const UnicodeString& text)
     ZuCommonNS::QmLang language;
     bool another = false;
     while (splitter.splitText(0)) {
-        const int code = splitter.getScript().getScriptCode();
+        const int code = splitter.getScript().getCode();
         if (code == USCRIPT_COMMON || code == USCRIPT_LATIN)
             continue;
         deciding = splitter.getScript();
@@ -287,7 +287,7 @@ void TextArea::setTextAndReformat(const UnicodeString& text)
         another = true;
         break;
     }
-    if (!fo || !another || deciding.getScriptCode() == getScript().getScriptCode())
+    if (!fo || !another || deciding == getScript())
         setText(text);
     else
         setTextFont(text, fo->getFont(deciding, language, 0xFFFF, 0), fo->getFontSize(), fo->getFontSizeAdjust(),

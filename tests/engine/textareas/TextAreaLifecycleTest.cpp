@@ -95,6 +95,26 @@ TEST(TextAreaLifecycle, ACloneKeepsTheRunAndACopiedCitationWaitsForItsPage)
     run.parsed.formatter->setContext(nullptr);
 }
 
+TEST(TextAreaLifecycle, ACorrectedNumberKeepsItsScriptUnlessItsTextIsWrittenInAnother)
+{
+    ObjectRun run("", "x<fo:page-number-citation ref-id=\"there\"/>", u"x");
+    FObject* citation = testing::findFO(run.parsed, ZuName(u"page-number-citation"));
+    ASSERT_NE(citation, nullptr);
+    ZuPtr<TextArea> area = ZuCommonNS::makeZu<TextArea>(run.tree.get(), citation);
+    area->setTextFont(u"12", run->getFont(false), 10.0f, 0.0f, ZuCommonNS::ZuScript(USCRIPT_LATIN));
+    // Digits and Latin letters belong to the script the number was set in.
+    area->setTextAndReformat(u"345");
+    EXPECT_EQ(area->getText(), UnicodeString(u"345"));
+    EXPECT_EQ(area->getScript().getCode(), USCRIPT_LATIN);
+    area->setTextAndReformat(u"xiv");
+    EXPECT_EQ(area->getScript().getCode(), USCRIPT_LATIN);
+    // A number with Greek letters takes a font for Greek, and keeps it for plain digits.
+    area->setTextAndReformat(u"x\u03B9\u03B4");
+    EXPECT_EQ(area->getScript().getCode(), USCRIPT_GREEK);
+    area->setTextAndReformat(u"345");
+    EXPECT_EQ(area->getScript().getCode(), USCRIPT_GREEK);
+}
+
 TEST(TextAreaLifecycle, VerticalColouringMarksACharacterWithoutAVerticalForm)
 {
     ObjectRun two("", "x", u"a");
