@@ -101,3 +101,71 @@ TEST(FootnoteRelocation, ColumnsAreCountedInAtMostAsManyStepsAsThereAreColumns)
 
 } // namespace
 } // namespace GyrEngine::testing
+
+namespace GyrEngine::testing {
+namespace {
+
+// Documents of blocks, footnotes (short, long, kept, at the foot of the column) and keeps, made from a seed: every
+// word, in the text or in a footnote, stands on the pages exactly once.
+std::string generatedDocument(unsigned seed)
+{
+    unsigned state = seed * 2654435761u + 1u;
+    const auto next = [&state](unsigned below) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    };
+    std::string flow;
+    int word = 0;
+    const auto words = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += " w" + std::to_string(word++);
+        return text;
+    };
+    const int blocks = 8 + static_cast<int>(next(10));
+    for (int b = 0; b < blocks; ++b) {
+        const char* keep = next(4) == 0 ? R"( keep-with-next="always")" : "";
+        flow += std::string("<fo:block") + keep + ">" + words(1 + static_cast<int>(next(12)));
+        const int notes = static_cast<int>(next(3));
+        for (int n = 0; n < notes; ++n) {
+            const char* position = next(3) == 0 ? R"( kzn:footnote-position="column")" : "";
+            const char* footnoteKeep = next(3) == 0 ? R"( kzn:footnote-keep="always")" : "";
+            flow += std::string("<fo:footnote") + position + footnoteKeep + "><fo:inline>" + words(1) +
+                    "</fo:inline><fo:footnote-body><fo:block>" + words(1 + static_cast<int>(next(next(4) == 0 ? 30 : 6))) +
+                    "</fo:block></fo:footnote-body></fo:footnote>" + words(1);
+        }
+        flow += "</fo:block>";
+    }
+    return document(flow);
+}
+
+TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentStandsOnThePagesOnce)
+{
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        const std::string xml = generatedDocument(seed);
+        std::map<std::string, int> expected;
+        for (size_t at = xml.find(" w"); at != std::string::npos; at = xml.find(" w", at + 1)) {
+            size_t end = at + 2;
+            while (end < xml.size() && std::isdigit(static_cast<unsigned char>(xml[end])))
+                ++end;
+            ++expected[xml.substr(at + 1, end - at - 1)];
+        }
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        std::map<std::string, int> found;
+        for (PageViewportArea* page : pages)
+            for (Area* line : areasNamed(page, name::Line)) {
+                // Lines inside a footnote's line (none here) would count twice; a line's own text is enough.
+                if (firstAreaNamed(line, name::Line))
+                    continue;
+                std::istringstream text(lineText(line));
+                for (std::string w; text >> w;)
+                    if (w.size() > 1 && w[0] == 'w')
+                        ++found[w];
+            }
+        EXPECT_EQ(found, expected) << "seed " << seed;
+    }
+}
+
+} // namespace
+} // namespace GyrEngine::testing
