@@ -409,7 +409,8 @@ private:
     void fitViewport()
     {
         auto* flow = zu_cast<FlowReferenceArea>(m_context.m_currentArea.get());
-        if (!flow || !owns(flow) || !m_static)
+        // The root's page flow belongs to page making, which finishes it with its page.
+        if (!flow || !owns(flow) || !m_static || flow->getAreaName() == name::PageRegionRef)
             return;
         bool heightGiven = m_element.isBPDimSpecified();
         bool widthAuto = !m_element.isIPDimSpecified();
