@@ -294,3 +294,28 @@ TEST(TableBreakSearch, BalancingRefusesABreakThatLeavesTooMuchOfTheColumnUnfille
             << c.room << " balancing " << c.balancing << " inside " << c.mustBreakInside;
     }
 }
+
+TEST(TableBreakSearch, ACutRowCutsTheCellsThatReachWithinSixPointsOfTheTallestAtTheirRawContent)
+{
+    // The third row begins at 200pt and the room ends 97pt into it. The first cell reaches 100pt and is cut; the
+    // second, four lines below its padding, reaches 94pt (6.0pt short: cut as well, its last line going on) or
+    // 93.9pt (6.1pt short: it stays whole, its piece empty).
+    struct Case
+    {
+        const char* padding;
+        std::size_t blocksGoingOn;
+    };
+    for (const Case& c : {Case{"14pt", 1}, Case{"13.9pt", 0}}) {
+        const std::string second = std::string(R"(<fo:table-cell padding-before=")") + c.padding + R"(">)" +
+                                   "<fo:block>l1</fo:block><fo:block>l2</fo:block><fo:block>l3</fo:block>"
+                                   "<fo:block>l4</fo:block></fo:table-cell>";
+        Search cut = tableOf(fixedRow() + fixedRow() + row(cellOfLines(5) + second), "", 297.0f);
+        ASSERT_NE(cut.table, nullptr);
+        TableRowArea* continuation = cut.find();
+        ASSERT_NE(continuation, nullptr) << c.padding;
+        const std::vector<Area*> pieces = areasNamed(continuation, name::TableCell);
+        ASSERT_EQ(pieces.size(), 2u) << c.padding;
+        EXPECT_EQ(areasNamed(pieces[0], name::Block).size(), 1u) << c.padding;
+        EXPECT_EQ(areasNamed(pieces[1], name::Block).size(), c.blocksGoingOn) << c.padding;
+    }
+}
