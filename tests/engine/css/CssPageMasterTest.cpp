@@ -1,0 +1,168 @@
+// CSS page masters and page making: which @page master each page gets, and the page's geometry.
+#include "CssDocumentFixture.h"
+#include "areas/PageViewportArea.h"
+#include "common/ZuNames.h"
+#include "css/CSSPageRule.h"
+#include "css/CSSStyleDeclaration.h"
+#include "css/StyleSheetList.h"
+#include "css/XcssPseudoElement.h"
+#include "properties/FPNames.h"
+
+namespace GyrEngine::testing_css {
+namespace {
+
+namespace name = ZuCommonNS::name;
+
+class CssPages : public CssDocumentFolder
+{
+protected:
+    // Formats the page written with the style sheet given and answers its pages.
+    std::vector<PageViewportArea*> format(const std::string& css, const std::string& body)
+    {
+        document = load("doc/page.html", "<html><head><style>" + css + "</style></head><body>" + body +
+                                             "</body></html>");
+        formatter->startFormatting();
+        std::vector<PageViewportArea*> pages;
+        for (int guard = 0; guard < 100; ++guard) {
+            Area* page = formatter->nextPage();
+            if (!page)
+                break;
+            if (auto* viewport = zu_cast<PageViewportArea>(page))
+                pages.push_back(viewport);
+        }
+        return pages;
+    }
+
+    static float points(const ZuValue& value) { return float(ZuLength(value)); }
+    static XcssPageMaster* masterOf(const Area* page) { return zu_cast<XcssPageMaster>(page->getFOPageMaster()); }
+    XcssPageMasterSet* set() const { return document->getPageMasterSet(); }
+
+    XcssDocument* document = nullptr;
+};
+
+std::string paragraphs(int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += "<p>Line " + std::to_string(i) + "</p>";
+    return text;
+}
+
+TEST_F(CssPages, AnHtmlDocumentGetsPagesOfTheSizeAndMarginsItsPageRuleGives)
+{
+    const std::vector<PageViewportArea*> pages =
+        format("@page { size: 240pt 135pt; margin: 30pt 20pt 40pt 50pt } body { margin: 0; font: 10pt/20pt serif }"
+               " p { margin: 0 }",
+               paragraphs(8));
+    ASSERT_GE(pages.size(), 2u) << "eight lines of 20pt do not fit a page area 65pt high";
+    EXPECT_FLOAT_EQ(float(pages[0]->getIPDimRange().value), 240.0f);
+    EXPECT_FLOAT_EQ(float(pages[0]->getBPDimRange().value), 135.0f);
+    Area* region = pages[0]->getFirstChildArea()->getFirstChildArea();
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(region->getAreaName(), name::PageRegionViewport);
+    EXPECT_FLOAT_EQ(float(region->getIPDimRange().value), 170.0f);
+    EXPECT_FLOAT_EQ(float(region->getBPDimRange().value), 65.0f);
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(pages[i]->getAbsPageNumber(), int(i) + 1);
+        EXPECT_EQ(masterOf(pages[i])->pageNumber, int(i) + 1) << "each page has its own copy of the master";
+        EXPECT_EQ(set()->getPageMasterForPage(int(i) + 1), masterOf(pages[i]));
+    }
+}
+
+// A given width takes its room from the margins: the left margin first, else the right one, else both halves.
+TEST_F(CssPages, AGivenPageAreaWidthResolvesTheMarginsLeftFirst)
+{
+    struct Case
+    {
+        const char* margins;
+        float left, right;
+    } cases[] = {
+        {"margin-left: 30mm; margin-right: 5mm", 30.0f, 80.0f},
+        {"margin-left: auto; margin-right: 20mm", 90.0f, 20.0f},
+        {"margin-left: auto; margin-right: auto", 55.0f, 55.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.margins);
+        formatter = nullptr;
+        const auto pages = format(std::string("@page { size: 210mm 297mm; width: 100mm; ") + c.margins + " }",
+                                  "<p>x</p>");
+        ASSERT_EQ(pages.size(), 1u);
+        XcssPageMaster* master = masterOf(pages[0]);
+        constexpr float mm = 72.0f / 25.4f;
+        EXPECT_NEAR(points(master->getComputedProperty(fp::margin_left, nullptr)), c.left * mm, 0.01f);
+        EXPECT_NEAR(points(master->getComputedProperty(fp::margin_right, nullptr)), c.right * mm, 0.01f);
+    }
+}
+
+TEST_F(CssPages, FirstLeftAndRightMastersApplyToTheirPages)
+{
+    const auto pages = format("@page { size: 200pt 100pt; margin: 10pt } @page :first { margin-top: 40pt }"
+                              " @page :left { margin-left: 30pt } body { margin: 0; font: 10pt/20pt serif }"
+                              " p { margin: 0 }",
+                              paragraphs(12));
+    ASSERT_GE(pages.size(), 3u);
+    auto top = [&](std::size_t i) { return points(masterOf(pages[i])->getComputedProperty(fp::margin_top, nullptr)); };
+    auto left = [&](std::size_t i) { return points(masterOf(pages[i])->getComputedProperty(fp::margin_left, nullptr)); };
+    EXPECT_FLOAT_EQ(top(0), 40.0f);
+    EXPECT_EQ(masterOf(pages[0])->getPagePosition(), name::first);
+    EXPECT_FLOAT_EQ(top(1), 10.0f) << "the first-page master is not merged into later pages";
+    EXPECT_FLOAT_EQ(left(1), 30.0f) << "page 2 of a left-to-right document is a left page";
+    EXPECT_FLOAT_EQ(left(2), 10.0f);
+}
+
+// The selection itself, on the rule masters: scores decide, and an only page falls back to the default master
+// when only a last-page rule exists.
+TEST_F(CssPages, TheBestMasterOfAPageFollowsItsScores)
+{
+    format("@page { margin: 1pt } @page :first { margin: 2pt } @page chapter { margin: 3pt }"
+           " @page :last { margin: 4pt } @page a, b:first { margin: 5pt }",
+           "<p>x</p>");
+    XcssPageMasterSet* masters = set();
+    ASSERT_NE(masters, nullptr);
+    auto pick = [&](ZuName pageName, ZuName position) {
+        ZuName n = pageName, p = position, side = name::odd, blank = name::any;
+        XcssPageMaster* master = masters->getPageMaster(n, p, side, blank, false, false, nullptr);
+        return master ? points(master->getComputedProperty(fp::margin_top, nullptr)) : -1.0f;
+    };
+    EXPECT_FLOAT_EQ(pick(ZuName(), name::first), 2.0f);
+    EXPECT_FLOAT_EQ(pick(ZuName(), name::rest), 1.0f);
+    EXPECT_FLOAT_EQ(pick(ZuName(u"chapter"), name::first), 3.0f) << "the named master beats the unnamed :first";
+    EXPECT_FLOAT_EQ(pick(ZuName(), name::only), 1.0f) << ":last takes an only page by position alone";
+    EXPECT_FLOAT_EQ(pick(ZuName(u"a"), name::rest), 5.0f);
+    EXPECT_FLOAT_EQ(pick(ZuName(u"b"), name::first), 5.0f) << "one rule recorded on both of its selectors";
+    EXPECT_FLOAT_EQ(pick(ZuName(u"b"), name::rest), 1.0f);
+}
+
+// The masters hold the rules recorded on them, so a page made after the document dropped its sheets still
+// merges live declarations.
+TEST_F(CssPages, MastersKeepTheirRulesWhenTheSheetsAreDropped)
+{
+    format("@page { margin: 7pt } @page :first { margin-top: 9pt }", "<p>x</p>");
+    XcssPageMasterSet* masters = set();
+    ASSERT_NE(masters, nullptr);
+    document->getStyleSheets()->items.clear();
+    ZuName n, p(name::first), side(name::odd), blank(name::any);
+    XcssPageMaster* copy = masters->getPageMaster(n, p, side, blank, false, true, nullptr);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->forUse);
+    EXPECT_FLOAT_EQ(points(copy->getComputedProperty(fp::margin_top, nullptr)), 9.0f);
+    EXPECT_FLOAT_EQ(points(copy->getComputedProperty(fp::margin_left, nullptr)), 7.0f);
+    for (const ZuPtr<CSSPageRule>& rule : copy->rules)
+        EXPECT_FALSE(rule->style->declarations.empty());
+}
+
+// The end-of-document probe for a last-page master answers rule masters and must leave them in the set.
+TEST_F(CssPages, TheLastPageProbeOfAOnePageDocumentKeepsTheRuleMasters)
+{
+    const auto pages = format("@page :first { margin-top: 9pt }", "<p>x</p>");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(masterOf(pages[0])->getPagePosition(), name::first);
+    int ruleMasters = 0;
+    for (ZuNode* child = set()->getFirstChild(); child; child = child->getNextSibling())
+        if (auto* master = zu_cast<XcssPageMaster>(child); master && !master->forUse)
+            ++ruleMasters;
+    EXPECT_EQ(ruleMasters, 2) << "the default master and the :first master";
+}
+
+} // namespace
+} // namespace GyrEngine::testing_css
