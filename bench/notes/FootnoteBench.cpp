@@ -1,0 +1,86 @@
+// Footnotes at scale: documents of 500 and 5000 footnotes, formatted with every page pulled. Every block cites one
+// footnote; every tenth footnote is long enough to be cut across two pages, so relocation and cutting run too.
+//
+//     footnote_bench             500 and 5000 footnotes
+//     footnote_bench 1000 ...    the counts given
+//
+// For each count it prints the pages, the wall time and the time per footnote, and at the end the ratio of the
+// largest count's time to the smallest's (the budget is 12 for 5000 against 500).
+#include "engine/Formatter.h"
+#include "fotree/FOTree.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace GyrEngine;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+std::string document(int count)
+{
+    std::string flow;
+    for (int i = 0; i < count; ++i) {
+        std::string note = "Note " + std::to_string(i) + ".";
+        if (i % 10 == 0)
+            for (int line = 0; line < 40; ++line)
+                note += " a longer footnote that goes on";
+        flow += "<fo:block>Block " + std::to_string(i) + " cites<fo:footnote><fo:inline>" + std::to_string(i) +
+                "</fo:inline><fo:footnote-body><fo:block>" + note +
+                "</fo:block></fo:footnote-body></fo:footnote> a footnote and goes on a little.</fo:block>";
+    }
+    return R"(<?xml version="1.0"?><fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" )"
+           R"(font-family="Liberation Mono" font-size="10pt" line-height="12pt"><fo:layout-master-set>)"
+           R"(<fo:simple-page-master master-name="p" page-width="300pt" page-height="400pt" margin="20pt">)"
+           R"(<fo:region-body/></fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="p">)"
+           R"(<fo:static-content flow-name="xsl-footnote-separator"><fo:block>---</fo:block></fo:static-content>)"
+           R"(<fo:flow flow-name="xsl-region-body">)" +
+           flow + "</fo:flow></fo:page-sequence></fo:root>";
+}
+
+double measure(int count)
+{
+    std::istringstream source(document(count));
+    const Clock::time_point start = Clock::now();
+    ZuPtr<Formatter> formatter(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
+    formatter->release(); // create hands over the first reference
+    formatter->getFODocument()->load(source, u"file:///footnotes.fo");
+    formatter->startFormatting();
+    int pages = 0;
+    for (int guard = 0; guard < 1000000; ++guard) {
+        if (formatter->nextPage()) {
+            ++pages;
+            continue;
+        }
+        if (!formatter->hasError())
+            break;
+        while (formatter->hasError())
+            formatter->popError();
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    std::printf("%6d | %6d | %10.1f | %9.3f\n", count, pages, ms, ms / count);
+    return ms;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<int> counts;
+    for (int i = 1; i < argc; ++i)
+        if (const int count = std::atoi(argv[i]); count > 0)
+            counts.push_back(count);
+    if (counts.empty())
+        counts = {500, 5000};
+    std::printf(" notes |  pages |         ms | ms / note\n");
+    std::vector<double> times;
+    for (int count : counts)
+        times.push_back(measure(count));
+    if (times.size() > 1 && times.front() > 0)
+        std::printf("ratio %d/%d: %.1f\n", counts.back(), counts.front(), times.back() / times.front());
+    return 0;
+}
