@@ -29,15 +29,6 @@ bool isLastPosition(const FObject* master)
     return position == name::last || position == name::only;
 }
 
-void countPage(FContext& context, int step)
-{
-    context.m_absolutePageNumber += step;
-    context.m_pageNumber += step;
-    context.m_sequencePageCount += step;
-    context.m_subSequencePageCount += step;
-    context.m_volumePageCount += step;
-}
-
 PageViewportArea* lastPageOf(const AreaRoot* root)
 {
     for (Area* child = root ? root->getLastChildArea() : nullptr; child; child = child->getPreviousSiblingArea())
@@ -132,7 +123,7 @@ void RootManager::remakeLastPage()
     ZuPtr<PageRegionReferenceArea> flow(zu_cast<PageRegionReferenceArea>(context->getCurrentPageRegionReferenceArea()));
     const float width = flow ? float(flow->getIPDimRange().value) : NAN;
     ZuPtr<Area> current = context->m_currentArea;
-    countPage(*context, -1);
+    countPages(*context, -1);
     ZuPtr<PageViewportArea> removed(page);
     if (flow && flow->getParentArea())
         flow->getParentArea()->removeChild(flow.get());
@@ -168,7 +159,7 @@ void RootManager::dropPagesAfterLast()
         flow = flowOfPage(page);
         ZuPtr<PageViewportArea> removed(page);
         m_root->removeChild(page);
-        countPage(*context, -1);
+        countPages(*context, -1);
         context->m_currentPage = lastPageOf(m_root);
     }
     PageViewportArea* last = context->m_currentPage.get();

@@ -145,15 +145,6 @@ void closeUpTo(FContext& context, Area* top)
     }
 }
 
-void countPage(FContext& context, int step)
-{
-    context.m_absolutePageNumber += step;
-    context.m_pageNumber += step;
-    context.m_sequencePageCount += step;
-    context.m_subSequencePageCount += step;
-    context.m_volumePageCount += step;
-}
-
 // The first block of a moved flow that vanishes when it comes first on its page loses its top space.
 void suppressFirstOnPage(PageRegionReferenceArea& moved)
 {
@@ -223,6 +214,15 @@ void RootModel::endFormatting()
 
 // --- The page maker.
 
+void RootManager::countPages(FContext& context, int step)
+{
+    context.m_absolutePageNumber += step;
+    context.m_pageNumber += step;
+    context.m_sequencePageCount += step;
+    context.m_subSequencePageCount += step;
+    context.m_volumePageCount += step;
+}
+
 FContext* RootManager::context() const
 {
     return m_root ? m_root->getFContext() : nullptr;
@@ -265,7 +265,7 @@ void RootManager::makePage(PageRegionReferenceArea* moved, bool blank, bool last
         XcssPageMaster::deleteAbsolutePositionSidenote(moved);
         suppressFirstOnPage(*moved);
     }
-    countPage(*context, 1);
+    countPages(*context, 1);
 
     XcssPageMaster* master = getNextPageMaster(blank, last, current, true);
     if (!master)

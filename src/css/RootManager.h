@@ -65,6 +65,8 @@ public:
 
 private:
     FContext* context() const;
+    // Steps the context's five page counters together (a page made, or taken back).
+    static void countPages(FContext& context, int step);
     // The current page made again from the last-page master a probe finds.
     void remakeLastPage();
     // Blank pages added after a page made as the last one: removed again, their flow laid out anew.
