@@ -41,11 +41,35 @@ using ZuCommonNS::ZuAttr;
 
 namespace {
 
+// Writes `word` in capital hexadecimal without leading zeros at `out` and returns the end.
+char16_t* writeHex(char16_t* out, std::uint32_t word)
+{
+    char16_t digits[8];
+    int count = 0;
+    do {
+        const std::uint32_t digit = word & 0xF;
+        digits[count++] = char16_t(digit < 10 ? u'0' + digit : u'A' + digit - 10);
+        word >>= 4;
+    } while (word != 0);
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
+
 UnicodeString hexText(std::uint32_t word)
 {
-    char buffer[16];
-    std::snprintf(buffer, sizeof buffer, "%X", word);
-    return UnicodeString(buffer, -1, US_INV);
+    char16_t buffer[8];
+    return UnicodeString(buffer, int32_t(writeHex(buffer, word) - buffer));
+}
+
+// Sets a text attribute unless it holds that text already: areas are finished again and again with the same
+// flags, and a string value is a heap object.
+void setTextAttribute(Area& area, FPName property, const UnicodeString& text)
+{
+    const ZuValue& stored = area.getAttributeValueNS({}, property.toName());
+    if (stored.isString() && stored.getUnit() == ZuCommonNS::ZuUnitType::rawString && stored.getStringValue() == text)
+        return;
+    area.setAttributeNS({}, property.toName(), ZuValue(text));
 }
 
 ZuValue trueValue()
@@ -690,18 +714,21 @@ void Area::finishAttributes()
 
 void Area::setFlagsAttribute()
 {
-    const std::uint32_t first = getFlags();
-    UnicodeString flags;
-    if (m_flags3 != 0)
-        flags = hexText(m_flags3) + u":" + hexText(m_flags2) + u":" + hexText(first);
-    else if (m_flags2 != 0)
-        flags = hexText(m_flags2) + u":" + hexText(first);
-    else
-        flags = hexText(first);
-    setAttributeNS({}, fp::flags.toName(), ZuValue(flags));
+    char16_t buffer[3 * 9];
+    char16_t* end = buffer;
+    if (m_flags3 != 0) {
+        end = writeHex(end, m_flags3);
+        *end++ = u':';
+    }
+    if (m_flags3 != 0 || m_flags2 != 0) {
+        end = writeHex(end, m_flags2);
+        *end++ = u':';
+    }
+    end = writeHex(end, getFlags());
+    setTextAttribute(*this, fp::flags, UnicodeString(buffer, int32_t(end - buffer)));
 
     if (auto* text = ZuCommonNS::zu_cast<TextArea>(this))
-        setAttributeNS({}, fp::text_flags_word.toName(), ZuValue(hexText(text->getTextFlags())));
+        setTextAttribute(*this, fp::text_flags_word, hexText(text->getTextFlags()));
 
     switch (getAreaName()) {
     case name::BeforeFloat:
