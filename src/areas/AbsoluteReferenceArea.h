@@ -58,6 +58,8 @@ public:
     bool notifyAddFloatReferenceArea(const Area* area) override;
     bool hasAbsoluteFloatArea(const Area* area) const override;
     bool hasAfterAbsoluteFloatArea() const override;
+    // Places the registered floats again when the area moved (which floats stay is not changed).
+    void notifyChangePlacement(bool changed) override;
 
     // A length in grid units ("gr") along `side` from `offset`, in column `column`.
     virtual ZuLength resolveGrUnit(const ZuValue& value, QmSide side, ZuLength offset, int column) const;
@@ -82,8 +84,20 @@ public:
     // Closes the float area being made here (the context asks each reference area up from the current area).
     void finishFloatArea();
     void reautoFloatReferenceArea();
-    // Registers a float with the reference area.
+    // Registers a float with the reference area and places it.
     virtual void addFloatReferenceArea(FloatReferenceArea* area);
+    // Sends one float on to the next column or page.
+    void forceNextFloatReferenceArea(FloatReferenceArea* area);
+    // Unregisters a float, removes it from this area's children (it dies then) and places the others again.
+    void deleteFloatReferenceArea(FloatReferenceArea* area);
+    bool alreadyRegistFloatReferenceArea(const FloatReferenceArea* area) const;
+    // A placed float whose content or room changed since it was laid out.
+    bool needReflowFloat() const;
+    // The last registered float, and the number of them, that are not held for a later page.
+    FloatReferenceArea* getLastAvailableFloat() const;
+    int getAvailableFloatCount() const;
+    // Places one float against the floats entered before it, within `available`, and enters it in the lists.
+    void addFloatReferenceAreaSub(FloatReferenceArea* area, const QmCompoundRect& available);
     // Whether a registered out-of-line area affects `area` (null: any registered one).
     bool hasChildAbsoluteFloatArea(const Area* area) const;
     // Floats or footnotes registered here still wait for a place in this area.
@@ -122,8 +136,9 @@ public:
     bool relocateFloatReferenceArea(Area* area);
     // Places anew the floats registered here whose room changed; true when one was.
     bool reflowFloat();
-    // Marks every float registered here to move on with the content (the page holding them is made again).
-    void setNextAllFloatReferenceArea();
+    // Marks every placed float registered here to move on with the content (the page holding them is made again);
+    // false when none was placed.
+    bool setNextAllFloatReferenceArea();
 
 private:
     QmLengthRange derivedRange(const QmLengthRange& stored, bool blockDirection) const;
@@ -132,6 +147,10 @@ private:
     bool isSwappedAtBegin(FObject* fo, const Area* parent) const;
     void readDimensions(FObject* fo, Area* parent, bool swapped);
     void rebuildFloatRegistry(Area* sourceParent);
+    // The rectangle floats may take, the whole flow rectangle beyond the last column.
+    QmCompoundRect getAvailableFloatRect() const;
+    // Empties the three float lists (not the note floats) and answers what `m_floats` held.
+    std::vector<ZuNPtr<FloatReferenceArea>> takeFloats();
 
 protected:
     ZuLength m_position[4] = {0.0f, 0.0f, 0.0f, 0.0f};

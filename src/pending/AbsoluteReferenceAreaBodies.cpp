@@ -1,15 +1,11 @@
-// Provisional: reference areas, until stacking is written: no offsets, no floats, no room.
+// Provisional: the footnote room and the room floats take, the flow shape and float relocation, until they are
+// written: no footnote room, no shape, and no float moves on.
 #include "areas/AbsoluteReferenceArea.h"
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"
 #include "traits/QmCompoundRect.h"
 
 namespace GyrEngine {
-
-bool AbsoluteReferenceArea::notifyAddFloatReferenceArea(const Area*)
-{
-    return {};
-}
 
 bool AbsoluteReferenceArea::hasAbsoluteFloatArea(const Area*) const
 {
@@ -20,23 +16,6 @@ bool AbsoluteReferenceArea::hasAbsoluteFloatArea(const Area*) const
 bool AbsoluteReferenceArea::hasAfterAbsoluteFloatArea() const
 {
     return {};
-}
-
-void AbsoluteReferenceArea::clearFloatInfo() {}
-
-void AbsoluteReferenceArea::finishFloatArea() {}
-
-void AbsoluteReferenceArea::reautoFloatReferenceArea() {}
-
-void AbsoluteReferenceArea::addFloatReferenceArea(FloatReferenceArea* area) {}
-
-// No float is registered yet, so none moves on.
-void AbsoluteReferenceArea::setNextAllFloatReferenceArea() {}
-
-// No float is placed yet, so none is placed anew.
-bool AbsoluteReferenceArea::reflowFloat()
-{
-    return false;
 }
 
 bool AbsoluteReferenceArea::hasChildAbsoluteFloatArea(const Area* area) const
@@ -118,11 +97,6 @@ ZuLength AbsoluteReferenceArea::getPendingAfterFloatHeight() const
 bool AbsoluteReferenceArea::hasBeforeAbsoluteFloatOffset() const
 {
     return false;
-}
-
-QmCompoundRect AbsoluteReferenceArea::getFlowParentIntrusionRect(bool) const
-{
-    return QmCompoundRect(getFlowRect());
 }
 
 bool AbsoluteReferenceArea::relocateFloatReferenceArea(Area*)

@@ -1,0 +1,403 @@
+// The float registry of a reference area: registering a float, placing every registered float again when content
+// was added or the area moved, sending floats on, removing them, and laying out again the floats whose room
+// changed. The lists only name the float areas (the area tree owns them); placing starts from scratch each time,
+// so list membership and positions always follow from each float's state.
+#include "areas/AbsoluteReferenceArea.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "fotree/FObject.h"
+#include "pagination/Floater.h"
+#include "pagination/notes/FootnoteReferenceArea.h"
+#include "properties/FPNames.h"
+#include "traits/QmCompoundRect.h"
+
+#include <cmath>
+#include <optional>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+using ZuLength = ZuCommonNS::ZuLength;
+
+namespace {
+
+constexpr int Placed = FloatReferenceArea::Fixed;
+
+bool isAfterFloat(const FloatReferenceArea* area)
+{
+    return Floater(area).getFloatY() == name::after;
+}
+
+// A float's state put back after a placement that must not change which floats stay.
+void restoreState(FloatReferenceArea* area, int former)
+{
+    if (former == FloatReferenceArea::Held) {
+        area->setAnchorPosition(ZuLength::autoLength());
+        return;
+    }
+    area->setFloatMove(former);
+    if (former > Placed)
+        area->setAnchorPosition(ZuLength::autoLength());
+}
+
+ColumnReferenceArea* columnOf(const Area* area)
+{
+    for (const Area* a = area; a; a = a->getParentArea())
+        if (a->getAreaName() == name::ColumnRef)
+            if (auto* column = zu_cast<ColumnReferenceArea>(const_cast<Area*>(a)))
+                return column;
+    return nullptr;
+}
+
+ZuLength blockRoom(const ZuAreaRect& rect, bool vertical)
+{
+    return vertical ? rect.right - rect.left : rect.bottom - rect.top;
+}
+
+} // namespace
+
+std::vector<ZuNPtr<FloatReferenceArea>> AbsoluteReferenceArea::takeFloats()
+{
+    std::vector<ZuNPtr<FloatReferenceArea>> floats;
+    floats.swap(m_floats);
+    m_beforeFloats.clear();
+    m_afterFloats.clear();
+    return floats;
+}
+
+QmCompoundRect AbsoluteReferenceArea::getAvailableFloatRect() const
+{
+    if (const ColumnReferenceArea* column = columnOf(this))
+        if (column->getColumnCount() < column->getColumnNumber())
+            return QmCompoundRect(getFlowRect());
+    return getFlowParentIntrusionRect(false);
+}
+
+void AbsoluteReferenceArea::addFloatReferenceArea(FloatReferenceArea* area)
+{
+    if (!area)
+        return;
+    if (Floater(area).isNote()) {
+        auto floats = takeFloats();
+        addFloatReferenceAreaSub(area, getFlowParentIntrusionRect(false));
+        const QmCompoundRect rest = getFlowParentIntrusionRect(false);
+        for (const auto& registered : floats)
+            addFloatReferenceAreaSub(registered.get(), rest);
+    } else {
+        const int former = area->getFloatMove();
+        addFloatReferenceAreaSub(area, getFlowParentIntrusionRect(false));
+        // A float that landed beyond the last column keeps the state it came with.
+        Area* columnArea = this;
+        if (getAreaName() != name::ColumnRef)
+            columnArea = getParentArea();
+        if (auto* column = columnArea ? zu_cast<ColumnReferenceArea>(columnArea) : nullptr) {
+            const int count = column->getColumnCount();
+            int number = column->getColumnNumber();
+            const Area* previous = getPreviousContinued();
+            if (isDescendantOf(column) && previous && previous->getParentArea() &&
+                previous->getParentArea() == getParentArea())
+                ++number;
+            if (number > count) {
+                if (former != FloatReferenceArea::Held)
+                    area->setFloatMove(former);
+                if (former == FloatReferenceArea::Held || former > Placed)
+                    area->setAnchorPosition(ZuLength::autoLength());
+                const ZuLength height = area->getBPDimRange().value;
+                if (!ZuLength::nearlyZero(height) || std::isnan(float(height)))
+                    if (FObject* fo = area->getFObject())
+                        fo->removeResultProperty(fp::float_move);
+            }
+        }
+    }
+    if (area->getFloatMove() > Placed)
+        return;
+    if (!notifyAddFloatReferenceAreaChild(area)) {
+        area->setFloatMove(FloatReferenceArea::ToNext);
+        if (isAfterFloat(area))
+            notifyAddFloatReferenceArea(nullptr);
+        else
+            notifyAddFloatReferenceAreaChild(nullptr);
+    }
+}
+
+bool AbsoluteReferenceArea::notifyAddFloatReferenceArea(const Area* added)
+{
+    // Placing runs with this area current; the context comes back on every way out.
+    std::optional<FContextSave> saved;
+    if (FContext* context = getFContext()) {
+        saved.emplace(context, true);
+        context->m_currentArea = this;
+    }
+
+    const auto* addedFloat = added ? zu_cast<FloatReferenceArea>(const_cast<Area*>(added)) : nullptr;
+    const FObject* addedFO = added ? added->getFObject() : nullptr;
+    const bool addedAfter = addedFloat && isAfterFloat(addedFloat);
+    const ColumnReferenceArea* column = columnOf(this);
+    if (added && column && added->isDescendantOf(column))
+        column = nullptr;
+    const bool lastColumn = !column || column->getColumnNumber() >= column->getColumnCount();
+
+    // A float sent on before the added one holds it back: nothing is placed again.
+    if (added && !m_floats.empty() && m_floats.back()->getFloatMove() > Placed) {
+        for (const auto& registered : m_floats) {
+            FloatReferenceArea* moved = registered.get();
+            if (moved->getFloatMove() <= Placed)
+                continue;
+            const Area* anchor = moved->getAnchorArea();
+            if (!lastColumn && !addedAfter && anchor && column && anchor->isDescendantOf(column))
+                continue;
+            if (moved->getFObject() && addedFO && moved->getFObject()->isPrecedingOf(addedFO))
+                return false;
+            break;
+        }
+    }
+
+    // A footnote area aligned to the after edge stands just above the after-floats.
+    for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->getAreaName() != name::FootnoteRef)
+            continue;
+        if (zu_cast<FootnoteReferenceArea>(child) && child->getTrait(fp::display_align).getNameValue() == name::after) {
+            const ZuAreaRect outer = getFlowParentIntrusionRect(false).getOuterRect();
+            const ZuLength extent = getBPDimRange().value;
+            const QmSide after = QmSide(QmSide_after).toAbsolute(getWritingMode());
+            ZuLength position = 0.0f;
+            switch (after.getIndex()) {
+            case QmSide_left: position = outer.left; break;
+            case QmSide_top: position = outer.top; break;
+            case QmSide_bottom: position = extent - outer.bottom; break;
+            default: position = extent - outer.right; break;
+            }
+            child->setPosition(QmSide_after, position);
+        }
+        break;
+    }
+
+    if (!m_footnoteFloats.empty()) {
+        std::vector<ZuNPtr<FloatReferenceArea>> notes;
+        notes.swap(m_footnoteFloats);
+        m_beforeFloats.clear();
+        m_afterFloats.clear();
+        for (const auto& note : notes)
+            addFloatReferenceAreaSub(note.get(), getFlowParentIntrusionRect(false));
+    }
+
+    if (!m_floats.empty()) {
+        const QmCompoundRect available = getAvailableFloatRect();
+        ZuLength room = blockRoom(available.getOuterRect(), isVerticalWritingMode());
+        auto floats = takeFloats();
+        const bool multiColumnInContinuedViewport = [&] {
+            if (!zu_cast<MultiColumnReferenceArea>(const_cast<AbsoluteReferenceArea*>(this)))
+                return false;
+            const Area* viewport = getParentArea();
+            if (!viewport || viewport->getAreaName() != name::BlockViewport)
+                return false;
+            const Area* previous = viewport->getPreviousContinued();
+            return previous && previous->getParentArea() && previous->getParentArea() == viewport->getParentArea();
+        }();
+        for (std::size_t i = 0; i < floats.size(); ++i) {
+            FloatReferenceArea* area = floats[i].get();
+            const int former = area->getFloatMove();
+            addFloatReferenceAreaSub(area, available);
+            if (area->getFloatMove() <= Placed)
+                continue;
+            if (!std::isnan(float(room))) {
+                const Floater floater(area);
+                room = room - (area->getBPDimRange().value + floater.getFloatFloatMarginY(name::before) +
+                               floater.getFloatFloatMarginY(name::after));
+            }
+            if (added) {
+                const Area* anchor = area->getAnchorArea();
+                const bool staysInColumn = !lastColumn && !getNextContinued() && anchor && column &&
+                                           anchor->isDescendantOf(column) && !(float(room) < 0.0f);
+                if (staysInColumn)
+                    continue;
+                if (area->getFObject() && addedFO && area->getFObject()->isPrecedingOf(addedFO)) {
+                    restoreState(area, former);
+                    for (std::size_t j = i + 1; j < floats.size(); ++j)
+                        m_floats.push_back(floats[j]);
+                    return false;
+                }
+            } else if (multiColumnInContinuedViewport) {
+                restoreState(area, former);
+            }
+        }
+    }
+    return notifyAddFloatReferenceAreaChild(added);
+}
+
+void AbsoluteReferenceArea::notifyChangePlacement(bool changed)
+{
+    if (changed && !m_floats.empty()) {
+        const QmCompoundRect available = getAvailableFloatRect();
+        for (const auto& registered : takeFloats()) {
+            FloatReferenceArea* area = registered.get();
+            const int former = area->getFloatMove();
+            addFloatReferenceAreaSub(area, available);
+            restoreState(area, former);
+        }
+    }
+    Area::notifyChangePlacement(changed);
+}
+
+void AbsoluteReferenceArea::forceNextFloatReferenceArea(FloatReferenceArea* area)
+{
+    if (!area || area->getFloatMove() == FloatReferenceArea::ToNext)
+        return;
+    area->setFloatMove(FloatReferenceArea::ToNext);
+    if (isAfterFloat(area)) {
+        const QmCompoundRect available = getFlowParentIntrusionRect(false);
+        for (const auto& registered : takeFloats())
+            addFloatReferenceAreaSub(registered.get(), available);
+    }
+    notifyAddFloatReferenceAreaChild(nullptr);
+}
+
+void AbsoluteReferenceArea::deleteFloatReferenceArea(FloatReferenceArea* area)
+{
+    if (!area)
+        return;
+    auto without = [area](std::vector<ZuNPtr<FloatReferenceArea>>& list) {
+        std::vector<ZuNPtr<FloatReferenceArea>> kept;
+        for (const auto& registered : list)
+            if (registered.get() != area)
+                kept.push_back(registered);
+        list.swap(kept);
+    };
+    if (Floater(area).isNote()) {
+        if (m_footnoteFloats.empty())
+            return;
+        without(m_footnoteFloats);
+    } else {
+        if (m_floats.empty())
+            return;
+        m_beforeFloats.clear();
+        m_afterFloats.clear();
+        without(m_floats);
+    }
+    // The registry names the area only: the tree's reference is the last, so the float dies here.
+    if (area->getParentNode() == this)
+        removeChild(area);
+    notifyAddFloatReferenceArea(nullptr);
+}
+
+bool AbsoluteReferenceArea::alreadyRegistFloatReferenceArea(const FloatReferenceArea* area) const
+{
+    for (const auto* list : {&m_floats, &m_footnoteFloats})
+        for (const auto& registered : *list)
+            if (registered.get() == area)
+                return true;
+    return false;
+}
+
+void AbsoluteReferenceArea::reautoFloatReferenceArea()
+{
+    for (const auto& registered : m_floats) {
+        FloatReferenceArea* area = registered.get();
+        const int state = area->getFloatMove();
+        if (state > FloatReferenceArea::ToNext)
+            break;
+        if (state == FloatReferenceArea::ToNext)
+            area->setFloatMove(FloatReferenceArea::InPlace);
+    }
+}
+
+void AbsoluteReferenceArea::clearFloatInfo()
+{
+    m_floats.clear();
+    m_beforeFloats.clear();
+    m_afterFloats.clear();
+    m_footnoteFloats.clear();
+    m_absoluteFloatState = AbsoluteFloatState::None;
+}
+
+bool AbsoluteReferenceArea::setNextAllFloatReferenceArea()
+{
+    if (m_floats.empty() || m_floats.front()->getFloatMove() > Placed)
+        return false;
+    for (const auto& registered : m_floats) {
+        if (registered->getFloatMove() > Placed)
+            break;
+        registered->setFloatMove(FloatReferenceArea::ToNext);
+    }
+    return true;
+}
+
+void AbsoluteReferenceArea::finishFloatArea()
+{
+    for (const auto& registered : m_floats) {
+        if (registered->getFloatMove() > Placed)
+            break;
+        if (Floater(registered.get()).finishFloatArea())
+            break;
+    }
+}
+
+bool AbsoluteReferenceArea::needReflowFloat() const
+{
+    for (const auto& registered : m_floats) {
+        if (registered->getFloatMove() > Placed)
+            break;
+        if (registered->needReflow())
+            return true;
+    }
+    return false;
+}
+
+bool AbsoluteReferenceArea::reflowFloat()
+{
+    if (!needReflowFloat())
+        return false;
+    auto floats = takeFloats();
+    bool changed = false;
+    for (std::size_t i = 0; i < floats.size(); ++i) {
+        FloatReferenceArea* area = floats[i].get();
+        if (area->getFloatMove() > Placed) {
+            for (std::size_t j = i; j < floats.size(); ++j)
+                addFloatReferenceArea(floats[j].get());
+            break;
+        }
+        if (!area->needReflow()) {
+            addFloatReferenceArea(area);
+            continue;
+        }
+        const ZuAreaRect before = area->getContentRect();
+        area->reflow();
+        // The float made again is registered last; when laying it out again registered nothing, there is no
+        // new rectangle to compare, and the float counts as changed.
+        if (changed)
+            continue;
+        if (m_floats.empty()) {
+            changed = true;
+            continue;
+        }
+        const ZuAreaRect after = m_floats.back()->getContentRect();
+        auto same = [](ZuLength a, ZuLength b) { return !std::isnan(float(a)) && float(a) == float(b); };
+        if (!same(before.left, after.left) || !same(before.top, after.top) || !same(before.right, after.right) ||
+            !same(before.bottom, after.bottom))
+            changed = true;
+    }
+    return changed;
+}
+
+FloatReferenceArea* AbsoluteReferenceArea::getLastAvailableFloat() const
+{
+    for (auto it = m_floats.rbegin(); it != m_floats.rend(); ++it)
+        if ((*it)->getFloatMove() != FloatReferenceArea::Held)
+            return it->get();
+    return nullptr;
+}
+
+int AbsoluteReferenceArea::getAvailableFloatCount() const
+{
+    int count = 0;
+    for (const auto& registered : m_floats)
+        if (registered->getFloatMove() != FloatReferenceArea::Held)
+            ++count;
+    return count;
+}
+
+} // namespace GyrEngine
