@@ -236,12 +236,14 @@ bool XcssPageMaster::Less::operator()(const XcssPageMaster* a, const XcssPageMas
     return a->ordinal < b->ordinal;
 }
 
-ZuPtr<ZuNode> XcssPageMarginMaster::cloneNode(bool deep) const
+ZuName XcssPageMarginMaster::getRegionName() const
 {
-    ZuPtr<ZuNode> node = XcssPseudoElement::cloneNode(deep);
-    if (auto* copy = zu_cast<XcssPageMarginMaster>(node.get()))
-        copy->m_regionName = m_regionName;
-    return node;
+    return hasExplicitProperty(fp::region_name) ? getExplicitProperty(fp::region_name).getNameValue() : ZuName();
+}
+
+void XcssPageMarginMaster::setRegionName(ZuName pageName)
+{
+    setExplicitProperty(fp::region_name, ZuValue(pageName));
 }
 
 // --- Building the masters.

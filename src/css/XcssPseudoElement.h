@@ -209,13 +209,10 @@ class XcssPageMarginMaster : public XcssPseudoElement
     ZU_DECLARE_TYPE(XcssPageMarginMaster, XcssPseudoElement, 0x82D5C933)
 public:
     using XcssPseudoElement::XcssPseudoElement;
-    // The margin box's name (top-left-corner, top-center, left-middle ...).
-    ZuName getRegionName() const { return m_regionName; }
-    void setRegionName(ZuName name) { m_regionName = name; }
-    ZuPtr<ZuNode> cloneNode(bool deep) const override;
-
-private:
-    ZuName m_regionName;
+    // The margin box's name (top-left-corner, top-center, left-middle ...), kept as its explicit region-name, so
+    // that a copy of the master keeps it.
+    ZuName getRegionName() const;
+    void setRegionName(ZuName name);
 };
 
 class XcssPageFootnoteMaster : public XcssPseudoElement

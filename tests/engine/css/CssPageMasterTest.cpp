@@ -164,5 +164,26 @@ TEST_F(CssPages, TheLastPageProbeOfAOnePageDocumentKeepsTheRuleMasters)
     EXPECT_EQ(ruleMasters, 2) << "the default master and the :first master";
 }
 
+// Nested rules make the masters of margin boxes and note areas below the master of their own @page rule, and a
+// page's copy carries them with their names.
+TEST_F(CssPages, NestedMarginRulesMakeChildMastersOfTheirPageRuleOnly)
+{
+    const auto pages = format("@page :first { @top-center { content: 'x' } @foo { color: red } @footnote { margin: 0 } }"
+                              " @page { @bottom-left { content: 'y' } }",
+                              "<p>x</p>");
+    ASSERT_EQ(pages.size(), 1u);
+    const ZuName topCenter(u"top-center"), bottomLeft(u"bottom-left");
+    ZuName n, p(name::first), side(name::any), blank(name::any);
+    XcssPageMaster* first = set()->getPageMaster(n, p, side, blank, true, false, nullptr);
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->getPageMarginMaster(topCenter), nullptr);
+    EXPECT_EQ(first->getPageMarginMaster(bottomLeft), nullptr);
+    EXPECT_EQ(first->getPageMarginMaster(ZuName(u"foo")), nullptr) << "an unknown nested rule is ignored";
+    EXPECT_NE(first->getPageFootnoteMaster(), nullptr);
+    XcssPageMaster* copy = masterOf(pages[0]);
+    EXPECT_NE(copy->getPageMarginMaster(topCenter), nullptr);
+    EXPECT_NE(copy->getPageMarginMaster(bottomLeft), nullptr) << "the default master's boxes are merged in";
+}
+
 } // namespace
 } // namespace GyrEngine::testing_css
