@@ -1,5 +1,5 @@
-// Provisional: the footnote room and the room floats take, the flow shape and float relocation, until they are
-// written: no footnote room, no shape, and no float moves on.
+// Provisional: the footnote room and the room floats take, and float relocation, until they are
+// written: no footnote room, and no float moves on.
 #include "areas/AbsoluteReferenceArea.h"
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"
@@ -31,11 +31,6 @@ bool AbsoluteReferenceArea::hasPendingFloatReferenceArea() const
 bool AbsoluteReferenceArea::isSimpleFlow(bool acceptEmpty) const
 {
     return true;
-}
-
-QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool, const Area*) const
-{
-    return QmCompoundRect(getFlowRect());
 }
 
 ZuLength AbsoluteReferenceArea::getBeforeAbsoluteFloatOffset(const Area*) const

@@ -140,5 +140,22 @@ TEST_F(FloatRegistry, AHeldFloatStandsAfterTheOthersByItsTargetPage)
     EXPECT_EQ(region->getLastAvailableFloat(), now);
 }
 
+TEST_F(FloatRegistry, TheFlowShapeLeavesOutThePlacedFloatsOnly)
+{
+    FloatReferenceArea* placed = floatOf(30.0f);
+    FloatReferenceArea* waiting = floatOf(50.0f);
+    place(placed);
+    place(waiting);
+    region->forceNextFloatReferenceArea(waiting);
+    for (bool forText : {true, false}) {
+        const ZuAreaRect outer = region->getFlowCompoundRect(forText, nullptr).getOuterRect();
+        EXPECT_FLOAT_EQ(outer.top, 30.0f) << forText;
+        EXPECT_FLOAT_EQ(outer.bottom, 200.0f) << forText;
+    }
+    // Sent on, the first float takes no room either.
+    region->forceNextFloatReferenceArea(placed);
+    EXPECT_FLOAT_EQ(region->getFlowCompoundRect(true, nullptr).getOuterRect().top, 0.0f);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
