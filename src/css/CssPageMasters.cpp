@@ -2,6 +2,8 @@
 // matching master with the rules of every matching master merged in.
 #include <set>
 
+#include "areas/FlowReferenceArea.h"
+#include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
 #include "css/CSSExtRule.h"
 #include "css/CSSImportRule.h"
@@ -13,6 +15,7 @@
 #include "css/XcssDocument.h"
 #include "css/XcssFormatter.h"
 #include "css/XcssPseudoElement.h"
+#include "engine/FContext.h"
 #include "properties/FPNames.h"
 
 namespace GyrEngine {
@@ -244,6 +247,73 @@ ZuName XcssPageMarginMaster::getRegionName() const
 void XcssPageMarginMaster::setRegionName(ZuName pageName)
 {
     setExplicitProperty(fp::region_name, ZuValue(pageName));
+}
+
+// --- Notes of positioned boxes, when content moves to the next page.
+
+namespace {
+
+// The top of the chain of areas that the note area's own object generated.
+Area* topOfChain(Area* area)
+{
+    const FObject* owner = area->getFObject();
+    while (Area* parent = area->getParentArea()) {
+        if (parent->getFObject() != owner)
+            break;
+        area = parent;
+    }
+    return area;
+}
+
+} // namespace
+
+bool XcssPageMaster::deleteAbsolutePositionNote(FlowReferenceArea* moved, Area* note)
+{
+    if (!note || !moved)
+        return false;
+    Area* top = topOfChain(note);
+    if (top->getAreaName() != name::AbsoluteViewport && top->getAreaName() != name::FixedViewport)
+        return false;
+    for (Area* child = note->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        auto* footnote = zu_cast<FootnoteArea>(child);
+        if (!footnote)
+            continue;
+        Area* anchor = footnote->getAnchorArea();
+        if (anchor && anchor != moved && !anchor->isDescendantOf(moved))
+            continue;
+        // This note and every one after it go with the moved content.
+        while (Area* last = note->getLastChildArea()) {
+            note->removeChild(last);
+            if (last == child)
+                break;
+        }
+        note->refinish();
+        if (FContext* context = moved->getFContext())
+            context->reserveReflow(moved, false);
+        break;
+    }
+    if (!note->getFirstChildArea())
+        if (Area* parent = top->getParentArea())
+            parent->removeChild(top);
+    return true;
+}
+
+bool XcssPageMaster::deleteAbsolutePositionFootnote(FlowReferenceArea* moved)
+{
+    FContext* context = moved ? moved->getFContext() : nullptr;
+    if (!context || !deleteAbsolutePositionNote(moved, context->getCurrentFootnoteArea()))
+        return false;
+    context->m_currentFootnoteArea = nullptr;
+    return true;
+}
+
+bool XcssPageMaster::deleteAbsolutePositionSidenote(FlowReferenceArea* moved)
+{
+    FContext* context = moved ? moved->getFContext() : nullptr;
+    if (!context || !deleteAbsolutePositionNote(moved, context->getCurrentSidenoteArea()))
+        return false;
+    context->m_currentSidenoteArea = nullptr;
+    return true;
 }
 
 // --- Building the masters.

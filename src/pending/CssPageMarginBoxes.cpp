@@ -1,6 +1,5 @@
 // Provisional: the page-margin boxes and the note areas of CSS pages come with margin-box making. Until then a
-// page gets no margin box, a footnote or side note on a CSS page has the context's current note area, and no
-// positioned box's notes move with content.
+// page gets no margin box, and a footnote or side note on a CSS page goes into the context's current note area.
 #include "css/RootManager.h"
 #include "css/XcssPseudoElement.h"
 #include "engine/FContext.h"
@@ -19,21 +18,6 @@ Area* XcssPageMaster::makeSidenoteArea()
 {
     FContext* context = getFContext();
     return context ? context->getCurrentSidenoteArea() : nullptr;
-}
-
-bool XcssPageMaster::deleteAbsolutePositionFootnote(FlowReferenceArea*)
-{
-    return false;
-}
-
-bool XcssPageMaster::deleteAbsolutePositionSidenote(FlowReferenceArea*)
-{
-    return false;
-}
-
-bool XcssPageMaster::deleteAbsolutePositionNote(FlowReferenceArea*, Area*)
-{
-    return false;
 }
 
 } // namespace GyrEngine

@@ -1,6 +1,11 @@
 // CSS page masters and page making: which @page master each page gets, and the page's geometry.
 #include "CssDocumentFixture.h"
+#include "areas/AbsoluteViewportArea.h"
+#include "areas/AreaTree.h"
+#include "areas/BlockArea.h"
+#include "areas/FlowReferenceArea.h"
 #include "areas/PageViewportArea.h"
+#include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
 #include "css/CSSPageRule.h"
 #include "css/CSSStyleDeclaration.h"
@@ -183,6 +188,45 @@ TEST_F(CssPages, NestedMarginRulesMakeChildMastersOfTheirPageRuleOnly)
     XcssPageMaster* copy = masterOf(pages[0]);
     EXPECT_NE(copy->getPageMarginMaster(topCenter), nullptr);
     EXPECT_NE(copy->getPageMarginMaster(bottomLeft), nullptr) << "the default master's boxes are merged in";
+}
+
+} // namespace
+} // namespace GyrEngine::testing_css
+
+namespace GyrEngine::testing_css {
+namespace {
+
+// Content that moves to the next page takes along the notes of a positioned box whose calls it holds: the first
+// such note and every note after it leave the box's note area.
+TEST(CssPageNotes, ContentMovingOnTakesItsPositionedBoxNotesAlong)
+{
+    ZuPtr<AreaTree> tree = ZuCommonNS::makeZu<AreaTree>(nullptr);
+    auto viewport = ZuCommonNS::makeZu<AbsoluteViewportArea>(tree.get(), nullptr);
+    auto note = ZuCommonNS::makeZu<BlockArea>(tree.get(), nullptr);
+    viewport->appendChild(note.get());
+    auto moved = ZuCommonNS::makeZu<FlowReferenceArea>(tree.get(), nullptr);
+    auto stays = ZuCommonNS::makeZu<BlockArea>(tree.get(), nullptr);
+    auto goes = ZuCommonNS::makeZu<BlockArea>(tree.get(), nullptr);
+    moved->appendChild(goes.get());
+    std::vector<ZuPtr<FootnoteArea>> notes;
+    for (Area* anchor : {static_cast<Area*>(stays.get()), static_cast<Area*>(goes.get()),
+                         static_cast<Area*>(stays.get())}) {
+        notes.push_back(ZuCommonNS::makeZu<FootnoteArea>(tree.get(), nullptr));
+        notes.back()->setAnchorArea(anchor);
+        note->appendChild(notes.back().get());
+    }
+    EXPECT_FALSE(XcssPageMaster::deleteAbsolutePositionNote(moved.get(), nullptr));
+    ASSERT_TRUE(XcssPageMaster::deleteAbsolutePositionNote(moved.get(), note.get()));
+    EXPECT_EQ(note->getFirstChildArea(), notes[0].get());
+    EXPECT_EQ(note->getLastChildArea(), notes[0].get()) << "the moved call's note and the ones after it are gone";
+
+    // A note area that belongs to no positioned box is left alone.
+    auto plain = ZuCommonNS::makeZu<BlockArea>(tree.get(), nullptr);
+    auto kept = ZuCommonNS::makeZu<FootnoteArea>(tree.get(), nullptr);
+    kept->setAnchorArea(goes.get());
+    plain->appendChild(kept.get());
+    EXPECT_FALSE(XcssPageMaster::deleteAbsolutePositionNote(moved.get(), plain.get()));
+    EXPECT_EQ(plain->getFirstChildArea(), kept.get());
 }
 
 } // namespace
