@@ -329,6 +329,36 @@ public:
     // Makes and appends the child pseudo-element of that name unless it exists or may not exist. Matching calls it
     // when a selector whose subject is that pseudo-element matches this element up to the pseudo-element.
     void makePseudoElement(ZuName name);
+    // Records the pseudo-element's name and puts it at its place among the children (::first-line first,
+    // ::first-letter second, ::after last); a name already appended is not appended again.
+    void makePseudoElement_appedChild(class XcssPseudoElement* pseudo);
+
+    // --- The content value (XcssElementContent.cpp).
+    // What a content item's function calls say of it: bits of url, leader, targets, page counters and numbers.
+    struct ResolveContentFlags
+    {
+        XcssElement* element = nullptr;
+        std::uint8_t flags = 0;
+        // Adds the bits of one recorded call.
+        void checkFunctionInfo(ZuName function, const std::vector<ZuValue>& arguments);
+        void check(std::vector<ZuValue>* values);
+    };
+    // The specified content: the explicit value, else the value still pending.
+    ZuValue getExplicitContentProperty() const;
+    // Whether the nearest specified content of the element or an ancestor is none; whether there is one at all.
+    bool isContentPropertyNone() const;
+    bool hasContentProperty() const;
+    // Turns a content value into the element's text children; whether no item is pending. `apply` on the first
+    // resolution (it records what is pending), not when pending content is resolved again.
+    bool resolveContentProperty(ZuValue value, bool apply);
+    void resolveContentPropertySub(std::vector<ZuValue>* items, std::vector<ResolveContentFlags>* flags,
+                                   std::vector<ZuValue>* results);
+    // The texts of the element's own text children; of its whole subtree (::before and ::after left out with
+    // `skipBeforeAfter`).
+    UnicodeString getSelfOnlyText() const;
+    UnicodeString getSelfText(bool skipBeforeAfter) const;
+    // The element was made from a content value and does not resolve content itself.
+    bool generatedContent = false;
 
     // The running elements in force when the element was entered (start of span, assigned since, last).
     std::map<ZuName, ZuPtr<XcssElement>> startRunningElements;
@@ -375,6 +405,13 @@ protected:
     void addRecord(CSSPropertyDeclaration* declaration, std::int32_t origin);
 
 private:
+    // Whether the value is exactly element(name[, which]); applied, the running element is placed.
+    bool isElementFunction(const ZuValue& value, bool apply);
+    // The text a pending number shows until it is known.
+    UnicodeString placeholderNumber(std::uint8_t flags, const FContext* context) const;
+    // The text of a quote keyword (and its step of the quote depth); false for any other keyword.
+    bool quoteText(ZuName keyword, FContext* context, UnicodeString& text) const;
+    bool m_quotesPushed = false;
     void refine_counterPropertySub(bool pageOnly);
     // The element's depth in the node tree, which orders the counters of one scope list.
     std::int32_t getTreeDepth() const;

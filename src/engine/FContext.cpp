@@ -110,6 +110,7 @@ void FContext::copyPartial(const FContext* from)
     m_currentFlow = from->m_currentFlow;
 
     m_cssCounters.copyFrom(from->m_cssCounters);
+    m_quotes = from->m_quotes;
     m_absolutePageNumber = from->m_absolutePageNumber;
     m_sequencePageCount = from->m_sequencePageCount;
     m_subSequencePageCount = from->m_subSequencePageCount;

@@ -257,6 +257,16 @@ public:
 
     // The CSS counters in scope at the current point, by name.
     CSSCounterScope m_cssCounters;
+    // The CSS quote marks: one level per element with a `quotes` value (open and close marks alternately), and
+    // the nesting depth of open quotes across the run (it may fall below 0).
+    struct Quotes
+    {
+        std::vector<std::vector<UnicodeString>> marks;
+        std::int32_t depth = 0;
+        void pushMarks(const ZuValue& quotes);
+        void popMarks();
+    };
+    Quotes m_quotes;
 
     // Page counters.
     std::int32_t m_absolutePageNumber = 0;

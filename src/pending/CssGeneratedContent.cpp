@@ -1,7 +1,6 @@
-// Provisional: generated content (pseudo-elements and content, quotes, named strings and running elements) comes
-// with its own work on CSS elements. Until then an element generates nothing: no ::before or ::after child, no
-// quote marks, no named string and no running element, and attr() reads the element's own attribute as a
-// formatting object does.
+// Provisional: named strings and running elements come with their own work on CSS elements. Until then an element
+// sets no named string and is no running element, and attr() reads the element's own attribute as a formatting
+// object does.
 #include "css/XcssElement.h"
 
 #include "common/ZuNames.h"
@@ -12,21 +11,10 @@ namespace GyrEngine {
 
 void XcssElement::refine_stringSetProperty() {}
 
-bool XcssElement::refine_contentProperty()
-{
-    return false;
-}
-
 ZuName XcssElement::getRunningId() const
 {
     return {};
 }
-
-void XcssElement::checkBeforeAfterContent(ZuName) {}
-
-void XcssElement::pushQuoteMarks() {}
-
-void XcssElement::popQuoteMarks() {}
 
 void XcssElement::registerStringSetToContext() {}
 

@@ -55,7 +55,9 @@ TEST(CssTexts, ATextCorrectedAfterLayoutIsRegisteredWithItsElementOnce)
 
 TEST(CssPseudoElements, AnEmptyAfterBoxLeavesNoArea)
 {
-    ParsedFO parsed = parseCssInFlow("p { display: block }", R"(<p id="p">text</p><p id="q">more</p>)");
+    // A box without content is dropped before formatting; the kept one has content.
+    ParsedFO parsed = parseCssInFlow("p { display: block } #q::after { content: 'end' }",
+                                     R"(<p id="p">text</p><p id="q">more</p>)");
     auto* document = zu_cast<XcssDocument>(parsed.tree());
     ZuPtr<XcssElement> empty = document->createPseudoElement(name::after, name::block);
     cssById(parsed, u"p")->appendChild(empty.get());

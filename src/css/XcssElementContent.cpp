@@ -1,0 +1,608 @@
+// Generated content of an element: its pseudo-element children, the text nodes its `content` value makes, the
+// quote marks of the formatting context, and the texts of an element's subtree.
+#include "areas/Area.h"
+#include "areas/PageViewportArea.h"
+#include "common/ZuNames.h"
+#include "common/ZuParser.h"
+#include "common/ZuTokenizer.h"
+#include "css/CSSEvaluator.h"
+#include "css/CssNames.h"
+#include "css/XcssDocument.h"
+#include "css/XcssElement.h"
+#include "css/XcssPseudoElement.h"
+#include "css/XcssText.h"
+#include "engine/FContext.h"
+#include "fotree/FOFlags.h"
+#include "properties/FPEvaluator.h"
+#include "properties/FPName.h"
+#include "properties/FPNames.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::ZuNode;
+using ZuCommonNS::zu_cast;
+using ZuCommonNS::ZuUnitType;
+
+namespace {
+
+// What the functions an item calls say about it.
+constexpr std::uint8_t kUrl = 0x01;
+constexpr std::uint8_t kLeader = 0x02;
+constexpr std::uint8_t kTarget = 0x04;
+constexpr std::uint8_t kPages = 0x08;
+constexpr std::uint8_t kPage = 0x10;
+constexpr std::uint8_t kPageBased = 0x20;
+constexpr std::uint8_t kPageNumber = 0x40;
+constexpr std::uint8_t kNumber = 0x80;
+// Items whose value may depend on later layout; items that need the last page.
+constexpr std::uint8_t kLaterLayout = kTarget | kPages | kPage | kPageBased;
+constexpr std::uint8_t kLastPage = kPages | kPageBased;
+
+bool isInheritLike(const ZuValue& value)
+{
+    const ZuName keyword = value.getNameValue();
+    return keyword == name::inherit || keyword == name::initial || keyword == name::unset || keyword == name::default_;
+}
+
+ZuName pagesName()
+{
+    static const ZuName s_pages(u"pages");
+    return s_pages;
+}
+
+bool isPseudoChild(const ZuNode* node, ZuName pseudoName)
+{
+    const auto* pseudo = zu_cast<XcssPseudoElement>(node);
+    return pseudo && pseudo->getLocalName() == pseudoName;
+}
+
+XcssPseudoElement* pseudoChild(const ZuNode* element, ZuName pseudoName)
+{
+    for (ZuNode* child = element->getFirstChild(); child; child = child->getNextSibling())
+        if (isPseudoChild(child, pseudoName))
+            return zu_cast<XcssPseudoElement>(child);
+    return nullptr;
+}
+
+// A keyword lower-cased, without the engine's vendor prefix.
+ZuName plainKeyword(ZuName keyword)
+{
+    UnicodeString text = keyword.toString();
+    text.toLower();
+    FPName::removeZuprefix(text);
+    return ZuName(text);
+}
+
+// The bits of one recorded call of a content item.
+std::uint8_t flagsOfCall(const XcssElement& element, ZuName function, const std::vector<ZuValue>& arguments)
+{
+    if (function == name::url)
+        return kUrl;
+    if (function == name::leader)
+        return kLeader;
+    if (function == name::target_text)
+        return kTarget;
+    if (function == name::target_counter || function == name::target_counters) {
+        std::uint8_t flags = kNumber | kTarget;
+        if (arguments.size() >= 2 && arguments[1].isName()) {
+            const ZuName counterName = arguments[1].getNameValue();
+            if (counterName == name::page || counterName == pagesName())
+                flags |= kPageNumber;
+        }
+        return flags;
+    }
+    if (function != name::counter && function != name::counters)
+        return 0;
+    std::uint8_t flags = kNumber;
+    if (arguments.empty())
+        return flags;
+    const ZuValue& first = arguments[0];
+    ZuName counterName;
+    if (first.isName())
+        counterName = first.getNameValue();
+    else if (first.isList() && first.getArrayCount() > 0 && first.getNthItem(0).isName())
+        counterName = first.getNthItem(0).getNameValue();
+    if (counterName == name::page)
+        flags |= kPage | kPageNumber;
+    else if (counterName == pagesName())
+        flags |= kPages | kPageNumber;
+    if (!counterName.isEmpty())
+        if (const CSSCounter* counter = element.getCurrentCSSCounter(counterName); counter && counter->pageCounter)
+            flags |= kPageBased;
+    return flags;
+}
+
+bool isInMarginBox(const Area* area)
+{
+    for (; area; area = zu_cast<Area>(area->getParentNode()))
+        if (zu_cast<XcssPageMarginMaster>(area->getFObject()))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// --- Pseudo-element children.
+
+void XcssElement::makePseudoElement(ZuName pseudoName)
+{
+    if (pseudoChild(this, pseudoName))
+        return;
+    const bool after = pseudoName == name::after;
+    const ZuNode* edge = after ? getLastChild() : getFirstChild();
+    if (zu_cast<AnonymousPseudoElement>(edge) && pseudoChild(edge, pseudoName))
+        return;
+    if (hasFlag(after ? FOFlag::BidiCutAtEnd : FOFlag::BidiContinuation))
+        return;
+    auto* document = zu_cast<XcssDocument>(getOwnerDocument());
+    if (!document)
+        return;
+    ZuPtr<XcssElement> made = document->createPseudoElement(pseudoName);
+    if (auto* pseudo = zu_cast<XcssPseudoElement>(made.get()))
+        makePseudoElement_appedChild(pseudo);
+}
+
+void XcssElement::makePseudoElement_appedChild(XcssPseudoElement* pseudo)
+{
+    const ZuName pseudoName = pseudo->getLocalName();
+    if (!appendedPseudoElementNames.insert(pseudoName).second)
+        return;
+    pseudo->owner = this;
+    ZuPtr<ZuNode> keep(pseudo);
+    if (pseudoName == name::first_letter) {
+        ZuNode* first = getFirstChild();
+        if (isPseudoChild(first, name::first_line))
+            first = first->getNextSibling();
+        insertBefore(pseudo, first);
+    } else if (pseudoName == name::first_line) {
+        insertBefore(pseudo, getFirstChild());
+    } else if (pseudoName == name::after) {
+        appendChild(pseudo);
+    } else {
+        insertBefore(pseudo, getFirstChild());
+        // ::first-line stays first and ::first-letter second.
+        for (ZuName leading : {ZuName(name::first_letter), ZuName(name::first_line)})
+            if (XcssPseudoElement* child = pseudoChild(this, leading); child && child != getFirstChild()) {
+                ZuPtr<ZuNode> moved = removeChild(child);
+                insertBefore(moved.get(), getFirstChild());
+            }
+    }
+}
+
+void XcssElement::checkBeforeAfterContent(ZuName pseudoName)
+{
+    XcssPseudoElement* pseudo = pseudoChild(this, pseudoName);
+    if (!pseudo)
+        return;
+    pseudo->applyCssRules(false, true);
+    const ZuValue content = pseudo->getExplicitProperty(fp::content);
+    const ZuName keyword = content.isName() ? content.getNameValue() : ZuName();
+    if (content.isNull() || keyword == name::none || keyword == name::normal) {
+        ZuPtr<ZuNode> removed = removeChild(pseudo);
+        appendedPseudoElementNames.erase(pseudoName);
+    }
+}
+
+// --- The content value.
+
+ZuValue XcssElement::getExplicitContentProperty() const
+{
+    ZuValue value = getExplicitProperty(fp::content);
+    if (!value.isNull())
+        return value;
+    auto pending = pendingContentValues.find(name::content);
+    return pending == pendingContentValues.end() ? ZuValue() : pending->second;
+}
+
+bool XcssElement::isContentPropertyNone() const
+{
+    for (const ZuNode* node = this; node && zu_cast<FObject>(node); node = node->getParentNode()) {
+        const auto* element = zu_cast<XcssElement>(node);
+        if (!element)
+            continue;
+        const ZuValue value = element->getExplicitContentProperty();
+        if (!value.isNull())
+            return value.isName() && value.getNameValue() == name::none;
+    }
+    return false;
+}
+
+bool XcssElement::hasContentProperty() const
+{
+    for (const ZuNode* node = this; node && zu_cast<FObject>(node); node = node->getParentNode())
+        if (const auto* element = zu_cast<XcssElement>(node); element && !element->getExplicitContentProperty().isNull())
+            return true;
+    return false;
+}
+
+bool XcssElement::refine_contentProperty()
+{
+    if (bidiUncle)
+        return false;
+    if (isContentPropertyNone()) {
+        for (ZuNode* child = getFirstChild(); child;) {
+            ZuNode* next = child->getNextSibling();
+            if (child->isText())
+                removeChild(child);
+            child = next;
+        }
+        return true;
+    }
+    if (generatedContent)
+        return false;
+    const ZuValue value = getExplicitContentProperty();
+    if (value.isNull())
+        return false;
+    resolveContentProperty(value, true);
+    return true;
+}
+
+void XcssElement::resolveContentPropertySub(std::vector<ZuValue>* items, std::vector<ResolveContentFlags>* flags,
+                                            std::vector<ZuValue>* results)
+{
+    auto* document = zu_cast<XcssDocument>(getOwnerDocument());
+    for (const ZuValue& item : *items) {
+        CSSEvaluator recorder(document ? document->getFormatter() : nullptr, this);
+        recorder.evalProperty(item, fp::content, nullptr);
+        ResolveContentFlags record{this, 0};
+        for (const CSSEvaluator::FunctionInfo& info : recorder.getFunctionInfo())
+            record.checkFunctionInfo(info.function, info.arguments);
+        FPEvaluator evaluator(this);
+        results->push_back(evaluator.evalProperty(item, fp::content, nullptr));
+        flags->push_back(record);
+    }
+}
+
+void XcssElement::ResolveContentFlags::checkFunctionInfo(ZuName function, const std::vector<ZuValue>& arguments)
+{
+    if (element)
+        flags |= flagsOfCall(*element, function, arguments);
+}
+
+void XcssElement::ResolveContentFlags::check(std::vector<ZuValue>* values)
+{
+    if (!values || !element)
+        return;
+    auto* document = zu_cast<XcssDocument>(element->getOwnerDocument());
+    CSSEvaluator recorder(document ? document->getFormatter() : nullptr, element);
+    for (const ZuValue& value : *values)
+        recorder.evalProperty(value, fp::content, nullptr);
+    for (const CSSEvaluator::FunctionInfo& info : recorder.getFunctionInfo())
+        checkFunctionInfo(info.function, info.arguments);
+}
+
+bool XcssElement::resolveContentProperty(ZuValue value, bool apply)
+{
+    auto* document = zu_cast<XcssDocument>(getOwnerDocument());
+    if (!document)
+        return true;
+    FContext* context = getFContext();
+
+    if (isInheritLike(value)) {
+        for (const XcssElement* from = getParentElement(true); from; from = from->getParentElement(true)) {
+            const ZuValue specified = from->getExplicitContentProperty();
+            if (isInheritLike(specified))
+                continue;
+            value = specified.isNull() ? ZuCommonNS::ZuParser::parse(from->getSelfOnlyText()) : specified;
+            break;
+        }
+    }
+
+    if (isElementFunction(value, apply))
+        return true;
+
+    CSSEvaluator decomposer(document->getFormatter(), this);
+    std::vector<ZuValue> items;
+    decomposer.decomposePropertyValue(fp::content, value, &items, true);
+
+    std::vector<ZuPtr<XcssPseudoElement>> pseudos;
+    std::vector<XcssText*> texts;
+    for (ZuNode* child = getFirstChild(); child; child = child->getNextSibling()) {
+        if (auto* pseudo = zu_cast<XcssPseudoElement>(child); pseudo && !zu_cast<AnonymousPseudoElement>(child))
+            pseudos.emplace_back(pseudo);
+        else if (auto* text = zu_cast<XcssText>(child))
+            texts.push_back(text);
+    }
+    for (ZuNode* child = getFirstChild(); child; child = child->getNextSibling())
+        if (zu_cast<AnonymousPseudoElement>(child)) {
+            for (ZuNode* inner = child->getFirstChild(); inner; inner = inner->getNextSibling())
+                if (auto* text = zu_cast<XcssText>(inner))
+                    texts.push_back(text);
+            break;
+        }
+
+    std::vector<ResolveContentFlags> flags;
+    std::vector<ZuValue> results;
+    resolveContentPropertySub(&items, &flags, &results);
+    if (items.empty())
+        return true;
+
+    const bool inMarginBox = context && isInMarginBox(context->m_currentArea.get());
+    const bool reuse = texts.size() == items.size() && !hasFlag(FOFlag::BidiContinuation) &&
+                       !hasFlag(FOFlag::BidiCutAtEnd);
+    bool resolved = true;
+    bool anyPending = false;
+    bool childrenRemoved = false;
+    ZuValue remaining = ZuValue::makeList();
+    const int written = value.isList() ? value.getArrayCount() : 1;
+
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::uint8_t f = flags[i].flags;
+        ZuValue r = results[i];
+        if (apply) {
+            const ZuValue original =
+                value.isList() ? (static_cast<int>(i) < written ? value.getNthItem(static_cast<int>(i)) : r) : value;
+            const bool plainString = r.isString() && r.getUnit() == ZuUnitType::none;
+            remaining.addItem(plainString ? original : r);
+        }
+
+        bool pending = false;
+        if ((f & kLaterLayout) == 0) {
+            // Final.
+        } else {
+            const bool bogus = r.isString() && r.getStringValue().isBogus();
+            if (bogus) {
+                r = ZuValue(UnicodeString(), ZuUnitType::quotedString);
+                pending = true;
+            } else {
+                pending = (f & (inMarginBox ? kLastPage : (kLastPage | kPage))) != 0;
+            }
+            if (pending) {
+                resolved = false;
+                anyPending = true;
+                if (f & kLastPage)
+                    pendingNeedsLastPage = true;
+            }
+        }
+
+        UnicodeString text;
+        bool isUrl = false;
+        if (r.isNull()) {
+            setComputedProperty(fp::content, ZuValue());
+            break;
+        }
+        if (r.isString() && r.getUnit() == ZuUnitType::uri) {
+            if (items.size() == 1) {
+                setComputedProperty(fp::content, r);
+                break;
+            }
+            isUrl = true;
+        } else if (r.isName()) {
+            const ZuName keyword = plainKeyword(r.getNameValue());
+            if (keyword == name::none || keyword == name::normal) {
+                setComputedProperty(fp::content, ZuValue(ZuName(name::normal)));
+                break;
+            }
+            if (!quoteText(keyword, context, text))
+                text = r.getNameValue().toString();
+        } else {
+            text = r.isString() ? r.getStringValue() : r.toString();
+        }
+
+        const UnicodeString before = text;
+        if (pending && text.isEmpty())
+            text = (f & kNumber) ? placeholderNumber(f, context) : UnicodeString(u".");
+
+        if (text.isEmpty() && !isUrl)
+            continue;
+        XcssText* node = nullptr;
+        if (reuse) {
+            node = texts[i];
+            if (node->getText() != before && (node->getText().isEmpty() || !apply || !pending))
+                node->setText(text);
+        } else {
+            if (i == 0 || !childrenRemoved) {
+                while (ZuNode* child = getFirstChild())
+                    removeChild(child);
+                childrenRemoved = true;
+            }
+            if (isUrl) {
+                ZuPtr<XcssElement> box = document->createPseudoElement(name::anonymous);
+                box->setComputedProperty(fp::content, r);
+                box->generatedContent = true;
+                appendChild(box.get());
+                continue;
+            }
+            ZuPtr<ZuNode> made = document->createTextNodeElement(text, this);
+            node = zu_cast<XcssText>(made.get());
+            if (!node)
+                continue;
+            appendChild(node);
+        }
+        node->leader = (f & kLeader) != 0;
+        if (pending && apply) {
+            node->pendingElement = this;
+            node->pendingValue = items[i];
+            pendingAnchorSuppressed = true;
+        }
+        if (f & kLeader)
+            for (XcssElement* block = this; block; block = block->getParentElement(false))
+                if (block->isBlock()) {
+                    block->m_leaderBlock = true;
+                    break;
+                }
+    }
+
+    if (apply && anyPending) {
+        pendingContentValues[name::content] = remaining;
+        removeExplicitProperty(fp::content);
+    }
+    if (childrenRemoved) {
+        appendedPseudoElementNames.clear();
+        for (const ZuPtr<XcssPseudoElement>& pseudo : pseudos)
+            makePseudoElement_appedChild(pseudo.get());
+    }
+    return resolved;
+}
+
+bool XcssElement::isElementFunction(const ZuValue& value, bool)
+{
+    if (value.isNull() || value.isName())
+        return false;
+    ZuCommonNS::ZuTokenizer tok(value.toString(), ZuCommonNS::ZuTokenizer::css);
+    const ZuValue function = tok.nextTokenValue(false);
+    if (!function.isName() || function.getNameValue() != name::element)
+        return false;
+    if (tok.nextTokenValue(false).toString() != u"(")
+        return false;
+    const ZuValue first = tok.nextTokenValue(false);
+    if (!first.isName())
+        return false;
+    ZuValue next = tok.nextTokenValue(false);
+    if (next.toString() == u",")
+        next = tok.nextTokenValue(false);
+    ZuValue second;
+    if (next.isName()) {
+        second = next;
+        next = tok.nextTokenValue(false);
+    }
+    if (next.toString() != u")" || !tok.nextTokenValue(false).isNull())
+        return false;
+    // Running elements are placed by the page-margin boxes that show them; nothing is made here.
+    return true;
+}
+
+UnicodeString XcssElement::placeholderNumber(std::uint8_t flags, const FContext* context) const
+{
+    if (!(flags & kPageNumber))
+        return UnicodeString(u"0");
+    const PageViewportArea* page = context ? context->m_currentPage.get() : nullptr;
+    if (!page)
+        return UnicodeString(u"500");
+    return page->getFormattedPageNumber(nullptr, nullptr, nullptr, static_cast<Area::PageNumberType>(3),
+                                        page->getPageNumber() + 500);
+}
+
+// --- Quote marks.
+
+bool XcssElement::quoteText(ZuName keyword, FContext* context, UnicodeString& text) const
+{
+    if (keyword != name::open_quote && keyword != name::close_quote && keyword != name::no_open_quote &&
+        keyword != name::no_close_quote)
+        return false;
+    text.remove();
+    if (!context)
+        return true;
+    FContext::Quotes& quotes = context->m_quotes;
+    const std::vector<UnicodeString>* level = quotes.marks.empty() ? nullptr : &quotes.marks.back();
+    const int n = level ? static_cast<int>(level->size()) : 0;
+    if (keyword == name::open_quote || keyword == name::no_open_quote) {
+        int j = 2 * quotes.depth;
+        if (quotes.depth < 0) {
+            quotes.depth = 1;
+            j = 0;
+        } else {
+            ++quotes.depth;
+        }
+        if (keyword == name::open_quote && n >= 2) {
+            if (j >= n)
+                j = n - 2;
+            text = (*level)[j];
+        }
+        return true;
+    }
+    --quotes.depth;
+    int j = 2 * quotes.depth;
+    if (keyword == name::close_quote && n >= 2) {
+        if (j >= n)
+            j = n - 2;
+        if (j >= 0)
+            text = (*level)[j + 1];
+    }
+    return true;
+}
+
+void XcssElement::pushQuoteMarks()
+{
+    FContext* context = getFContext();
+    const ZuValue quotes = getExplicitProperty(fp::quotes);
+    if (!context || quotes.isNull() || m_quotesPushed)
+        return;
+    context->m_quotes.pushMarks(quotes);
+    m_quotesPushed = true;
+}
+
+void XcssElement::popQuoteMarks()
+{
+    if (!m_quotesPushed)
+        return;
+    m_quotesPushed = false;
+    if (FContext* context = getFContext())
+        context->m_quotes.popMarks();
+}
+
+void FContext::Quotes::pushMarks(const ZuValue& quotes)
+{
+    std::vector<UnicodeString> level;
+    const ZuName keyword = quotes.isName() ? quotes.getNameValue() : ZuName();
+    if (keyword == name::inherit) {
+        if (!marks.empty())
+            level = marks.back();
+    } else if (keyword != name::none) {
+        UnicodeString text = quotes.toString();
+        if (text.isBogus())
+            text.remove();
+        ZuCommonNS::ZuTokenizer tok(text, ZuCommonNS::ZuTokenizer::css);
+        for (;;) {
+            const ZuValue open = tok.nextTokenValue(false);
+            if (open.isNull())
+                break;
+            const ZuValue close = tok.nextTokenValue(false);
+            level.push_back(open.isString() ? open.getStringValue() : open.toString());
+            level.push_back(close.isNull() ? UnicodeString() : close.isString() ? close.getStringValue()
+                                                                                 : close.toString());
+        }
+    }
+    if (level.empty())
+        level.assign(2, UnicodeString());
+    marks.push_back(std::move(level));
+}
+
+void FContext::Quotes::popMarks()
+{
+    if (marks.size() >= 2)
+        marks.pop_back();
+}
+
+// --- Texts of an element.
+
+UnicodeString XcssElement::getSelfOnlyText() const
+{
+    UnicodeString text;
+    for (const ZuNode* child = getFirstChild(); child; child = child->getNextSibling())
+        if (child->isText())
+            text += child->getText();
+    return text;
+}
+
+UnicodeString XcssElement::getSelfText(bool skipBeforeAfter) const
+{
+    // A walk in document order, without recursion, so that no depth exhausts the stack; the flag applies to this
+    // element's own children only.
+    UnicodeString text;
+    const ZuNode* node = getFirstChild();
+    while (node) {
+        bool descend = false;
+        if (node->isText()) {
+            text += node->getText();
+        } else if (const auto* element = zu_cast<XcssElement>(node)) {
+            const bool skippedPseudo = skipBeforeAfter && node->getParentNode() == this &&
+                                       (isPseudoChild(node, name::before) || isPseudoChild(node, name::after));
+            // Ruby annotations and scripts hold no text of the element itself.
+            const ZuName local = element->getLocalNameLow();
+            const bool skippedName = !element->isPseudoElement() && (local == name::rt || local == name::script);
+            descend = !skippedPseudo && !skippedName;
+        }
+        if (descend && node->getFirstChild()) {
+            node = node->getFirstChild();
+            continue;
+        }
+        while (node && node != this && !node->getNextSibling())
+            node = node->getParentNode();
+        node = node && node != this ? node->getNextSibling() : nullptr;
+    }
+    return text;
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,68 @@
+// Generated content: ::before and ::after children and the text nodes that a content value makes, quote marks.
+#include "CssDisplayFixture.h"
+#include "css/XcssPseudoElement.h"
+
+#include <gtest/gtest.h>
+
+namespace GyrEngine::testing {
+namespace {
+
+namespace name = ZuCommonNS::name;
+
+std::string textOf(const ParsedFO& parsed, const char16_t* id)
+{
+    const XcssElement* element = cssById(parsed, id);
+    return element ? utf8(element->getSelfText(false)) : std::string("no element");
+}
+
+TEST(CssGeneratedContent, BeforeAndAfterShowStringsCountersAndQuotes)
+{
+    ParsedFO parsed = parseCssInFlow(
+        "p { display: block } h { display: block; counter-increment: sec }"
+        "h::before { content: 'Section ' counter(sec, upper-roman) '. ' } h::after { content: '!' }"
+        "q { quotes: '<' '>' '[' ']' } q::before { content: open-quote } q::after { content: close-quote }",
+        R"(<h id="one">Start</h><h id="two">Next</h><p id="q"><q>a <q>b <q>c</q></q></q></p>)");
+    formatPages(parsed);
+    EXPECT_EQ(textOf(parsed, u"one"), "Section I. Start!");
+    EXPECT_EQ(textOf(parsed, u"two"), "Section II. Next!");
+    EXPECT_EQ(textOf(parsed, u"q"), "<a [b [c]]>") << "the third level repeats the last pair";
+    EXPECT_EQ(utf8(cssById(parsed, u"two")->getSelfText(true)), "Next");
+}
+
+TEST(CssGeneratedContent, NoneAndNormalMakeNothing)
+{
+    ParsedFO parsed = parseCssInFlow("p, s { display: block } #gone { content: none }"
+                                     "#normal::before { content: normal } #empty::before { color: red }",
+                                     R"(<p id="gone">text<s id="kept">inner</s></p><p id="normal">n</p>)"
+                                     R"(<p id="empty">e</p>)");
+    formatPages(parsed);
+    // none removes the text children but keeps the elements, whose own text reads the nearest content: none.
+    EXPECT_EQ(textOf(parsed, u"gone"), "");
+    EXPECT_EQ(cssById(parsed, u"kept")->getParentNode(), cssById(parsed, u"gone"));
+    for (const char16_t* id : {u"normal", u"empty"}) {
+        const XcssElement* element = cssById(parsed, id);
+        bool hasBefore = false;
+        for (const ZuNode* child = element->getFirstChild(); child; child = child->getNextSibling())
+            hasBefore = hasBefore || zu_cast<BeforePseudoElement>(child) != nullptr;
+        EXPECT_FALSE(hasBefore) << utf8(UnicodeString(id));
+    }
+}
+
+TEST(CssGeneratedContent, ElementContentReplacesTheTextOnce)
+{
+    ParsedFO parsed = parseCssInFlow("p { display: block } #x { content: 'new' ' text' }", R"(<p id="x">old</p>)");
+    formatPages(parsed);
+    EXPECT_EQ(textOf(parsed, u"x"), "new text");
+}
+
+TEST(CssGeneratedContent, QuotesBelowZeroDepthShowNothing)
+{
+    ParsedFO parsed = parseCssInFlow("p { display: block; quotes: '(' ')' }"
+                                     "#c::before { content: close-quote 'x' open-quote 'y' close-quote }",
+                                     R"(<p id="c">!</p>)");
+    formatPages(parsed);
+    EXPECT_EQ(textOf(parsed, u"c"), "x(y)!");
+}
+
+} // namespace
+} // namespace GyrEngine::testing
