@@ -137,5 +137,17 @@ TEST(CssCounters, SnapshotsKeepTheValueAtTheElement)
     EXPECT_EQ(valueOf(parsed, u"plain", u"k"), 3) << "a later increment does not change an earlier element's value";
 }
 
+TEST(CssCounters, APlainFormattingObjectCountsOneInTheStyle)
+{
+    ParsedFO parsed = parseCssInFlow("", "<p>x</p>");
+    const FObject* flow = findFO(parsed, ZuName(u"flow"));
+    ASSERT_NE(flow, nullptr);
+    const ZuValue item(ZuName(u"item"));
+    EXPECT_EQ(utf8(flow->counter(item, ZuName(name::decimal))), "1");
+    EXPECT_EQ(utf8(flow->counter(item, ZuName(name::lower_roman))), "i");
+    EXPECT_EQ(utf8(flow->counters(item, u".", ZuName(name::decimal))), "1");
+    EXPECT_EQ(utf8(flow->target_counter(ZuValue(), ZuName(u"item"), ZuName(name::upper_alpha))), "A");
+}
+
 } // namespace
 } // namespace GyrEngine::testing
