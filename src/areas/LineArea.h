@@ -175,6 +175,8 @@ public:
     void begin() override;
     void finish() override;
     void refinish() override;
+    // Puts the container of a turned line number of this line where the number was placed beside it.
+    void placeRotatedLineNumber(TextArea* number);
     ZuPtr<Area> clone(bool deep) const override;
 
     // --- The line itself.

@@ -359,12 +359,6 @@ void LineArea::wrapRotatedLineNumber(TextArea* number)
     AreaTree* tree = getAreaTree();
     if (!tree)
         return;
-    const int orientation = fo->getLineNumberOrientation();
-    const float bp = number->getBPDimRange().value;
-    const float ip = number->getIPDimRange().value;
-    const float baselineAfter = number->getBaselineAfter();
-    const float d = ip - bp;
-
     ZuPtr<Area> viewport = tree->createArea(name::InlineViewport, fo);
     ZuPtr<Area> rotated = tree->createArea(name::FlowRef, fo);
     ZuPtr<Area> block = tree->createArea(name::Block, fo);
@@ -373,32 +367,56 @@ void LineArea::wrapRotatedLineNumber(TextArea* number)
         return;
     appendChild(viewport);
     viewport->setFlags((viewport->getFlags() & ~AreaFlag::WritingModeMask) | (getFlags() & AreaFlag::WritingModeMask));
-    viewport->setPosition(QmSide_start, number->getPosition(QmSide_start));
-    viewport->setBPDimRange(QmLengthRange::fixed(bp));
-    viewport->setIPDimRange(QmLengthRange::fixed(ip));
     viewport->setFlag2(AreaFlag2::RotatedLineNumber);
     number->setTextFlag(TextFlag::RotatedLineNumber);
-
     viewport->appendChild(rotated);
-    rotated->setTrait(fp::reference_orientation, ZuValue(orientation));
-    if (orientation == 180) {
-        rotated->setPosition(QmSide_start, -d - baselineAfter);
-        rotated->setPosition(QmSide_before, d);
-        rotated->setBPDimRange(QmLengthRange::fixed(bp));
-        rotated->setIPDimRange(QmLengthRange::fixed(ip));
-    } else {
-        const float width = fo->getLineNumberWidth();
-        const float centring = std::isnan(width) ? 0.0f : (ip - width) * 0.5f;
-        rotated->setPosition(QmSide_start, -d * 0.5f - baselineAfter);
-        rotated->setPosition(QmSide_before, d - baselineAfter - centring);
-        rotated->setBPDimRange(QmLengthRange::fixed(ip));
-        rotated->setIPDimRange(QmLengthRange::fixed(bp));
-    }
+    rotated->setTrait(fp::reference_orientation, ZuValue(fo->getLineNumberOrientation()));
     rotated->appendChild(block);
     block->appendChild(line);
     line->appendChild(number);
+    placeRotatedLineNumber(number);
+}
+
+// The container takes the place the number was given beside this line, and the turned flow is centred on it, so
+// the turned number stands level with the line.
+void LineArea::placeRotatedLineNumber(TextArea* number)
+{
+    Area* line = number->getParentArea();
+    Area* block = line ? line->getParentArea() : nullptr;
+    Area* rotated = block ? block->getParentArea() : nullptr;
+    Area* viewport = rotated ? rotated->getParentArea() : nullptr;
+    if (!viewport || !viewport->hasFlag2(AreaFlag2::RotatedLineNumber))
+        return;
+    const float bp = number->getBPDimRange().value;
+    const float ip = number->getIPDimRange().value;
+    const float baselineAfter = number->getBaselineAfter();
+    // Half of what the turned line box is wider than it is tall.
+    const float half = (ip - bp) * 0.5f;
+
+    const QmSide side(number->hasTextFlag(TextFlag::LineNumberEndSide) ? QmSide_end : QmSide_start);
+    viewport->setPosition(side, number->getPosition(side));
+    viewport->setBPDimRange(QmLengthRange::fixed(bp));
+    viewport->setIPDimRange(QmLengthRange::fixed(ip));
+    viewport->setBaselineAfter(baselineAfter);
+    viewport->setBaselineOffset(number->getBaselineOffset());
+    const int turns = ((getFObject()->getLineNumberOrientation() / 90) % 4 + 4) % 4;
+    if (turns == 2) {
+        rotated->setPosition(QmSide_start, 0.0f);
+        rotated->setPosition(QmSide_before, 0.0f);
+        rotated->setBPDimRange(QmLengthRange::fixed(bp));
+        rotated->setIPDimRange(QmLengthRange::fixed(ip));
+    } else {
+        // A quarter turn one way starts the turned line at the foot of the container, the other way at its head.
+        const float width = getFObject()->getLineNumberWidth();
+        const float centring = std::isnan(width) ? 0.0f : (ip - width) * 0.5f;
+        rotated->setPosition(QmSide_start, half);
+        rotated->setPosition(QmSide_before, (turns == 1 ? half : -half) - centring);
+        rotated->setBPDimRange(QmLengthRange::fixed(ip));
+        rotated->setIPDimRange(QmLengthRange::fixed(bp));
+    }
     line->setBaselineAfter(baselineAfter);
-    number->setPosition(QmSide_start, 0.0f);
+    number->setPosition(side, 0.0f);
+    number->setBaselineOffset(0.0f);
 }
 
 void LineArea::addLineContinuedMark()

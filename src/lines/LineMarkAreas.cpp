@@ -35,9 +35,16 @@ using namespace ZuCommonNS;
 namespace {
 
 // A line and the object whose numbering it uses.
+// The line a number stands beside; for a turned number, the line that holds its container.
 LineArea* lineOfNumber(const Area* number)
 {
-    return number ? number->getContainingLineArea() : nullptr;
+    LineArea* line = number ? number->getContainingLineArea() : nullptr;
+    const auto* text = zu_cast<TextArea>(number);
+    if (line && text && text->hasTextFlag(TextFlag::RotatedLineNumber))
+        for (const Area* a = line; a; a = a->getParentArea())
+            if (a->hasFlag2(AreaFlag2::RotatedLineNumber))
+                return a->getContainingLineArea();
+    return line;
 }
 
 // The flow whose chain holds a member. A turned number stands in a line of its own inside a turned flow, which the
@@ -317,6 +324,8 @@ void TextArea::makeLineNumberArea(LineArea* line, int n)
         displayAlign = (static_cast<int>(getWritingMode()) & 2) != 0 ? ZuName(name::center) : ZuName(name::after);
     const float room = float(line->getBPDimRange().value) - float(getBPDimRange().value);
     setBaselineOffset(displayAlign == name::before ? room : displayAlign == name::center ? room / 2.0f : 0.0f);
+    if (hasTextFlag(TextFlag::RotatedLineNumber))
+        line->placeRotatedLineNumber(this);
 }
 
 void TextArea::setRefNumberArea(LineArea* line)

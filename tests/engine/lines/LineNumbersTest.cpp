@@ -9,6 +9,7 @@
 #include "tables/TableImpl.h"
 
 #include <algorithm>
+#include <array>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -219,6 +220,40 @@ TEST(LineNumbers, ATurnedNumberStandsInAContainerOfItsOwnAndRestartsWithItsPage)
     ASSERT_NE(second->number, nullptr);
     EXPECT_EQ(second->number->getLineNumber(), 1);
 }
+
+// Turned either way, a number stands level with its line and before its start, also on a page where the
+// numbering restarts and the numbers are made again.
+class TurnedNumbers : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(TurnedNumbers, StandLevelWithTheirLines)
+{
+    MarkedDocument doc(lines(14),
+                       "kzn:line-number=\"show\" kzn:line-number-offset=\"6pt\" kzn:line-number-reset=\"page\" "
+                       "kzn:line-number-orientation=\"" +
+                           std::to_string(GetParam()) + "\"",
+                       300, 100);
+    ASSERT_GE(doc.pages, 2);
+    // A page rectangle holds a corner and signed extents.
+    const auto box = [](const Area* area) {
+        const ZuAreaRect r = area->getPageRect();
+        const float x = float(r.left), y = float(r.top), w = float(r.right), h = float(r.bottom);
+        return std::array<float, 4>{std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
+    };
+    for (const MarkedLine& line : doc.lines) {
+        ASSERT_NE(line.number, nullptr);
+        const auto [left, top, right, bottom] = box(line.area);
+        const auto number = box(line.number);
+        const float middle = (number[1] + number[3]) / 2;
+        EXPECT_GT(middle, top) << line.text << " on page " << line.page;
+        EXPECT_LT(middle, bottom) << line.text << " on page " << line.page;
+        EXPECT_LT(number[2], left) << line.text << " on page " << line.page;
+        EXPECT_GT(number[0], left - 30) << line.text << " on page " << line.page;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Orientations, TurnedNumbers, ::testing::Values(90, 180, 270, -90));
 
 TEST(LineNumbers, ALineCopiedToTryABreakTakesNoNumber)
 {
