@@ -87,7 +87,9 @@ void XcssElement::refineCSSProperty()
                 continue;
             FPEvaluator evaluator(this);
             ZuValue value = evaluator.evalProperty(getExplicitProperty(property), property, nullptr);
-            const FPName layoutProperty(property.getLocalName(), false);
+            // Named by its XSL-FO namespace: an unprefixed name on a CSS element would become the CSS twin again,
+            // and the shorthand would never expand into the break and keep that layout reads.
+            const FPName layoutProperty = foPropertyName(property.getLocalName());
             if (layoutProperty.checkPropertyValue(value, nullptr, 0))
                 setExplicitProperty(layoutProperty, value);
         }
