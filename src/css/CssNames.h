@@ -9,6 +9,13 @@
 namespace GyrEngine {
 
 // The property of a local name in the CSS vocabulary, the XSL-FO one and the extension one.
+// The counter of the document's page count, which the names table lacks.
+inline ZuCommonNS::ZuName pagesCounterName()
+{
+    static const ZuCommonNS::ZuName s_pages(u"pages");
+    return s_pages;
+}
+
 inline FPName cssPropertyName(ZuCommonNS::ZuName local)
 {
     FPName property;

@@ -312,6 +312,8 @@ public:
     bool startReflow() override;
     // The footnote or side-note number of a note-area master or a note marker.
     std::int32_t noteNumber = 0;
+    // Whether the area lies in a page-margin box.
+    static bool s_isInPageMarginBox(const Area* area);
     // Whether a page shows nothing but out-of-line content; whether an area is out of line.
     static bool s_isBlankPage(PageViewportArea* page);
     static bool s_isOutOfLineArea(const Area* area);

@@ -45,12 +45,6 @@ bool isInheritLike(const ZuValue& value)
     return keyword == name::inherit || keyword == name::initial || keyword == name::unset || keyword == name::default_;
 }
 
-ZuName pagesName()
-{
-    static const ZuName s_pages(u"pages");
-    return s_pages;
-}
-
 bool isPseudoChild(const ZuNode* node, ZuName pseudoName)
 {
     const auto* pseudo = zu_cast<XcssPseudoElement>(node);
@@ -87,7 +81,7 @@ std::uint8_t flagsOfCall(const XcssElement& element, ZuName function, const std:
         std::uint8_t flags = kNumber | kTarget;
         if (arguments.size() >= 2 && arguments[1].isName()) {
             const ZuName counterName = arguments[1].getNameValue();
-            if (counterName == name::page || counterName == pagesName())
+            if (counterName == name::page || counterName == pagesCounterName())
                 flags |= kPageNumber;
         }
         return flags;
@@ -105,20 +99,12 @@ std::uint8_t flagsOfCall(const XcssElement& element, ZuName function, const std:
         counterName = first.getNthItem(0).getNameValue();
     if (counterName == name::page)
         flags |= kPage | kPageNumber;
-    else if (counterName == pagesName())
+    else if (counterName == pagesCounterName())
         flags |= kPages | kPageNumber;
     if (!counterName.isEmpty())
         if (const CSSCounter* counter = element.getCurrentCSSCounter(counterName); counter && counter->pageCounter)
             flags |= kPageBased;
     return flags;
-}
-
-bool isInMarginBox(const Area* area)
-{
-    for (; area; area = zu_cast<Area>(area->getParentNode()))
-        if (zu_cast<XcssPageMarginMaster>(area->getFObject()))
-            return true;
-    return false;
 }
 
 } // namespace
@@ -318,7 +304,7 @@ bool XcssElement::resolveContentProperty(ZuValue value, bool apply)
     if (items.empty())
         return true;
 
-    const bool inMarginBox = context && isInMarginBox(context->m_currentArea.get());
+    const bool inMarginBox = context && s_isInPageMarginBox(context->m_currentArea.get());
     const bool reuse = texts.size() == items.size() && !hasFlag(FOFlag::BidiContinuation) &&
                        !hasFlag(FOFlag::BidiCutAtEnd);
     bool resolved = true;

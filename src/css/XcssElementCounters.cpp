@@ -65,13 +65,6 @@ std::int32_t integerOf(const ZuValue& part)
     return static_cast<std::int32_t>(real);
 }
 
-// The counter of the document's page count.
-ZuName pagesName()
-{
-    static const ZuName s_pages(u"pages");
-    return s_pages;
-}
-
 bool isNoteMaster(const XcssElement* element)
 {
     return zu_cast<XcssPageFootnoteMaster>(element) || zu_cast<XcssPageSidenoteMaster>(element);
@@ -80,15 +73,6 @@ bool isNoteMaster(const XcssElement* element)
 bool isPageContext(const XcssElement* element)
 {
     return zu_cast<XcssPageMaster>(element) || isNoteMaster(element);
-}
-
-// Whether the area lies in a page-margin box.
-bool isInMarginBox(const Area* area)
-{
-    for (; area; area = zu_cast<Area>(area->getParentNode()))
-        if (zu_cast<XcssPageMarginMaster>(area->getFObject()))
-            return true;
-    return false;
 }
 
 // The name and the option bits of a counter() argument: an identifier, or a list whose first item is the name and
@@ -314,6 +298,14 @@ void XcssElement::counterIncrement(ZuName counterName, int delta, bool pageOnly)
         context->m_cssCounters.set(counterName, scopeWith(context->m_cssCounters.get(counterName), counter));
 }
 
+bool XcssElement::s_isInPageMarginBox(const Area* area)
+{
+    for (; area; area = zu_cast<Area>(area->getParentNode()))
+        if (zu_cast<XcssPageMarginMaster>(area->getFObject()))
+            return true;
+    return false;
+}
+
 // --- Instantiating and finding counters.
 
 CSSCounter* XcssElement::getCSSCounter(const ZuNode* node, ZuName counterName)
@@ -453,7 +445,7 @@ int XcssElement::getCounterValue(const ZuValue& value, bool* pending) const
 
     if (counterName == name::page) {
         const Area* area = context ? context->m_currentArea.get() : nullptr;
-        if (!isInMarginBox(area) && !formattingStarted && !isPseudoElement()) {
+        if (!s_isInPageMarginBox(area) && !formattingStarted && !isPseudoElement()) {
             isPending = true;
             return 0;
         }
@@ -491,7 +483,7 @@ int XcssElement::getCounterValue(const ZuValue& value, bool* pending) const
         return saturate(static_cast<std::int64_t>(number(first)) + number(last) - n);
     }
 
-    if (counterName == pagesName()) {
+    if (counterName == pagesCounterName()) {
         const int absolute = context && context->m_lastPage ? context->m_lastPage->getAbsPageNumber() : 0;
         if (absolute == 0)
             isPending = true;
@@ -530,7 +522,7 @@ UnicodeString XcssElement::counters(const ZuValue& value, const UnicodeString& s
 {
     int options = 0;
     const ZuName counterName = counterNameOf(value, &options);
-    if (counterName == name::page || counterName == pagesName() || counterName == name::footnote ||
+    if (counterName == name::page || counterName == pagesCounterName() || counterName == name::footnote ||
         counterName == name::sidenote)
         return counter(ZuValue(counterName), style);
     ZuPtr<CSSCounterList> list(getCurrentCSSCounterList(counterName));
