@@ -149,6 +149,8 @@ private:
     void rebuildFloatRegistry(Area* sourceParent);
     // The rectangle floats may take, the whole flow rectangle beyond the last column.
     QmCompoundRect getAvailableFloatRect() const;
+    // The room a note float takes: its content rectangle with its footnote space on every side.
+    ZuAreaRect getNoteFloatRoom(const FloatReferenceArea* note) const;
     // Empties the three float lists (not the note floats) and answers what `m_floats` held.
     std::vector<ZuNPtr<FloatReferenceArea>> takeFloats();
 

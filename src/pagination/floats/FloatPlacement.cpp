@@ -72,6 +72,16 @@ ZuLength edgeDistance(const ZuAreaRect& outer, QmSide side, ZuLength extent, ZuL
 
 } // namespace
 
+ZuAreaRect AbsoluteReferenceArea::getNoteFloatRoom(const FloatReferenceArea* note) const
+{
+    ZuAreaRect room = note->getContentRect();
+    room.left = room.left - getFootnoteSpace(note, QmSide_left);
+    room.top = room.top - getFootnoteSpace(note, QmSide_top);
+    room.right = room.right + getFootnoteSpace(note, QmSide_right);
+    room.bottom = room.bottom + getFootnoteSpace(note, QmSide_bottom);
+    return room;
+}
+
 QmCompoundRect AbsoluteReferenceArea::getFlowParentIntrusionRect(bool withFloats) const
 {
     QmCompoundRect available = Area::getFlowCompoundRect(withFloats, nullptr);
@@ -81,12 +91,7 @@ QmCompoundRect AbsoluteReferenceArea::getFlowParentIntrusionRect(bool withFloats
     for (const auto& note : m_footnoteFloats) {
         if (!(float(note->getBPDimRange().value) > float(ZuLength::tolerance())))
             continue;
-        ZuAreaRect room = note->getContentRect();
-        room.left = room.left - getFootnoteSpace(note.get(), QmSide_left);
-        room.top = room.top - getFootnoteSpace(note.get(), QmSide_top);
-        room.right = room.right + getFootnoteSpace(note.get(), QmSide_right);
-        room.bottom = room.bottom + getFootnoteSpace(note.get(), QmSide_bottom);
-        available.excludeRect(room);
+        available.excludeRect(getNoteFloatRoom(note.get()));
     }
     return available;
 }

@@ -127,11 +127,7 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
         for (const auto& note : m_footnoteFloats) {
             if (!(float(note->getBPDimRange().value) > eps))
                 continue;
-            ZuAreaRect room = note->getContentRect();
-            room.left = room.left - getFootnoteSpace(note.get(), QmSide_left);
-            room.top = room.top - getFootnoteSpace(note.get(), QmSide_top);
-            room.right = room.right + getFootnoteSpace(note.get(), QmSide_right);
-            room.bottom = room.bottom + getFootnoteSpace(note.get(), QmSide_bottom);
+            ZuAreaRect room = getNoteFloatRoom(note.get());
             s_expandPageFloatWidth(this, room);
             shape.excludeRect(room);
         }
