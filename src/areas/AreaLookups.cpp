@@ -478,6 +478,32 @@ void Area::setIPDim(ZuLength length)
     setIPDimRange(QmLengthRange::fixed(length));
 }
 
+float Area::getWidth() const
+{
+    return isVerticalWritingMode() ? getBPDimRange().value : getIPDimRange().value;
+}
+
+float Area::getHeight() const
+{
+    return isVerticalWritingMode() ? getIPDimRange().value : getBPDimRange().value;
+}
+
+void Area::setWidth(ZuLength width)
+{
+    if (isVerticalWritingMode())
+        setBPDim(width);
+    else
+        setIPDim(width);
+}
+
+void Area::setHeight(ZuLength height)
+{
+    if (isVerticalWritingMode())
+        setIPDim(height);
+    else
+        setBPDim(height);
+}
+
 bool Area::hasFixedAbsoluteFloatArea() const
 {
     for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea()) {

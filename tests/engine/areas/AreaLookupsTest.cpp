@@ -238,3 +238,23 @@ TEST(AreaLifecycle, PendingContentIsFoundOnTheSamePage)
 }
 
 } // namespace
+
+TEST(AreaLookups, WidthAndHeightAreTheInlineAndBlockDimensionsSwappedInVerticalWriting)
+{
+    AreaFixture f;
+    Area* block = f.add(name::Block, nullptr);
+    block->setIPDim(120.0f);
+    block->setBPDim(30.0f);
+    EXPECT_FLOAT_EQ(block->getWidth(), 120.0f);
+    EXPECT_FLOAT_EQ(block->getHeight(), 30.0f);
+    block->setWidth(100.0f);
+    EXPECT_FLOAT_EQ(float(block->getIPDimRange().value), 100.0f);
+
+    block->setFlag(AreaFlag::WritingModeVertical);
+    EXPECT_FLOAT_EQ(block->getWidth(), 30.0f);
+    EXPECT_FLOAT_EQ(block->getHeight(), 100.0f);
+    block->setHeight(80.0f);
+    block->setWidth(40.0f);
+    EXPECT_FLOAT_EQ(float(block->getIPDimRange().value), 80.0f);
+    EXPECT_FLOAT_EQ(float(block->getBPDimRange().value), 40.0f);
+}
