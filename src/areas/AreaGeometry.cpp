@@ -231,8 +231,8 @@ void settleRelativeOffsets(Area* area)
     const ZuValue relative(ZuName(name::relative));
     const bool positioned = area->getTrait(fp::relative_position) == relative;
     // Among nested areas of one relatively positioned object only the outermost takes the offset.
-    const bool outerTakesIt = parent && parent->getFObject() == area->getFObject() && parent->isNormalArea() &&
-                              parent->getTrait(fp::relative_position) == relative;
+    const bool outerTakesIt = positioned && parent && parent->getFObject() == area->getFObject() &&
+                              parent->isNormalArea() && parent->getTrait(fp::relative_position) == relative;
     ZuLength x = 0.0f;
     ZuLength y = 0.0f;
     if (positioned && !outerTakesIt) {
