@@ -507,10 +507,14 @@ private:
         const LineArea* line = m_area->getContainingLineArea();
         if (!line)
             return m_keep;
+        // The area's language is read once for both sides: reading it resolves two traits.
+        std::optional<ZuCommonNS::QmLang> lang;
         const auto prepare = [&](const UnicodeString& part, const ZuScript& script) {
             if (script.isCJK())
                 return line->preprocessCJKText(part, m_area->getLineBreak() != name::strict);
-            return line->preprocessText(part, ZuCommonNS::QmLang(m_area->getScriptLang()), 0, -1);
+            if (!lang)
+                lang = ZuCommonNS::QmLang(m_area->getScriptLang());
+            return line->preprocessText(part, *lang, 0, -1);
         };
         const UnicodeString prepared = prepare(textBefore, scriptBefore) + prepare(textAfter, scriptAfter);
         const auto preparedAt = [&](int index) { return index < prepared.length() ? prepared.char32At(index) : 0; };
