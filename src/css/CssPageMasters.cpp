@@ -411,6 +411,15 @@ void XcssPageMasterSet::addCssPageRulesRuleOnePageMaster(XcssPageMaster* master,
     if (!master || !rule)
         return;
     master->rules.emplace_back(rule);
+    for (const CSSRule* outer = rule; outer; outer = outer->parentRule)
+        if (outer->parentStyleSheet) {
+            bool kept = false;
+            for (const ZuPtr<CSSStyleSheet>& sheet : master->sheets)
+                kept = kept || sheet.get() == outer->parentStyleSheet;
+            if (!kept)
+                master->sheets.emplace_back(outer->parentStyleSheet);
+            break;
+        }
     addCssPageRulesProperty(master, rule->style.get());
     if (!rule->marginRules)
         return;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "css/CSSPageRule.h"
+#include "css/CSSStyleSheet.h"
 #include "css/XcssElement.h"
 #include "fotree/elements/CounterStyleImpl.h"
 
@@ -281,6 +282,8 @@ public:
     // The rules recorded, in recording order. Counted: a sheet dropped from the document must not take a rule
     // that a master (or a page's copy of it) still merges.
     std::vector<ZuPtr<CSSPageRule>> rules;
+    // The sheets those rules stand in, counted too: a rule names its sheet, whose origin the cascade reads.
+    std::vector<ZuPtr<CSSStyleSheet>> sheets;
     // Written while a copy is built.
     std::int32_t scores[4] = {0, 0, 0, 0};
     std::int32_t ordinal = 0;
