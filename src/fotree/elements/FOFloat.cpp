@@ -217,6 +217,10 @@ void FOFloat::endBeforeFloat(FContext& context)
         delete m_savedContext;
         m_savedContext = nullptr;
     }
+    // The float takes its room at once, as a footnote does, so that the next line already knows what is left.
+    if (auto* sequence = zu_cast<FOPageSequence>(context.m_currentPageSequence))
+        if (Area* flow = context.getCurrentNormalFlowReferenceArea())
+            sequence->intrudeOutOfLineAreas(flow->getLastContinued());
 }
 
 } // namespace GyrEngine
