@@ -187,11 +187,9 @@ private:
     double junctionAfter(const Side& side, int unit) const
     {
         const int entry = isReversed(side) ? unitCount(side) - 1 - unit : unit;
-        double at = float(m_picture.getMiddlePosition(side.line, entry));
-        // The positions along a vertical edge are in the table's frame, the cell's rectangles in its row's.
-        if (!side.horizontal)
-            at -= float(m_cell.getCellRowOffset());
-        return at;
+        // The positions are in the table's frame, the cell's rectangles in its row's.
+        return double(float(m_picture.getMiddlePosition(side.line, entry))) -
+               float(m_cell.getRowOrigin(side.horizontal));
     }
     bool hasUsableJunctions(const Side& side) const;
 

@@ -91,10 +91,14 @@ bool TableCellArea::isBorderSeparate() const
     return !table || table->isBorderSeparate();
 }
 
-ZuLength TableCellArea::getCellRowOffset() const
+ZuLength TableCellArea::getRowOrigin(bool horizontal) const
 {
     const auto* row = zu_cast<TableRowArea>(getParentArea());
-    return row ? row->getRowOffset().value : ZuLength(0.0f);
+    if (!row)
+        return 0.0f;
+    const ZuAreaRect box = row->getContentRect();
+    const ZuLength origin = horizontal ? box.left : box.top;
+    return origin.isAuto() ? ZuLength(0.0f) : origin;
 }
 
 ZuLength TableCellArea::getCellProgressPos() const

@@ -39,8 +39,10 @@ public:
     Area* getTableArea() const override;
     // The start position less half the start border.
     ZuLength getCellProgressPos() const override;
-    // The value of the row area's row offset, the other half of the cell's progress position.
-    ZuLength getCellRowOffset() const;
+    // Where the cell's row area stands in the table area along the page's horizontal or vertical: the origin of
+    // the frame the cell's rectangles are in. Rows follow each other along the vertical in a horizontal writing
+    // mode and along the horizontal in a vertical one.
+    ZuLength getRowOrigin(bool horizontal) const;
 
     // Whether a relative side lies on the edge of the table area.
     bool isTableEdge(QmSide side) const;

@@ -57,16 +57,18 @@ int nextAlong(const AdjacentCellInfoHelper& cell, const Edge& edge)
     return edge.horizontal ? cell.colNext() : cell.rowNext();
 }
 
-// Where the border after a neighbour's unit runs: the midline of its far border, across the edge's direction;
-// along a vertical edge in the table's frame, the row's offset added.
+// Where the border after a neighbour's unit runs: the midline of its far border, across the edge's direction, in
+// the table's frame. The neighbour's rectangles are in its row's frame, so its row's place is added: along the
+// vertical in a horizontal writing mode (the row offset), along the horizontal in a vertical one.
 ZuLength junctionPosition(const AdjacentCellInfoHelper& cell, const Edge& edge)
 {
     const TableCellArea* area = cell.getCell();
     const ZuAreaRect padding = area->getPaddingRect();
     const ZuAreaRect border = area->getBorderRect();
+    const float origin = area->getRowOrigin(edge.horizontal);
     if (edge.horizontal)
-        return (float(padding.right) + float(border.right)) * 0.5f;
-    return (float(padding.bottom) + float(border.bottom)) * 0.5f + float(area->getCellRowOffset());
+        return (float(padding.right) + float(border.right)) * 0.5f + origin;
+    return (float(padding.bottom) + float(border.bottom)) * 0.5f + origin;
 }
 
 // The corner segments before and after each list kind.

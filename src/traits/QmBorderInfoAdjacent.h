@@ -47,7 +47,7 @@ public:
     // The stored list of a line or outward kind; inward kinds hold nothing.
     const std::vector<QmBorderInfo>& getMiddleAdjacent(BICELLADJACENTMIDDLE list) const;
     // The position of a line list's entry: the midline of the border that ends its grid unit, across the edge's
-    // direction (x for the top and bottom lines, y in the table's frame for the left and right ones). Throws
+    // direction (x for the top and bottom lines, y for the left and right ones), in the table's frame. Throws
     // std::out_of_range outside the list.
     ZuLength getMiddlePosition(BICELLADJACENTMIDDLE line, int index) const;
     // The number of entries of a list; an inward list counts the junctions of its edge's outward list.

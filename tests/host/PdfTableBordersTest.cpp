@@ -99,4 +99,33 @@ TEST_F(GyrCommand, ASpanningCellLeavesTheStretchANeighbourWinsToItsBorder)
     EXPECT_EQ(page.at(45, 52.5), 0xFFFFFFu); // the blue stretch is its own 2pt, not the red's 6pt
 }
 
+TEST_F(GyrCommand, AVerticalTableSplitsASpanningEdgeAtItsRows)
+{
+    // In tb-rl rows stand right to left, 30pt each, from x 110; two 50pt columns run down from y 20. The cell
+    // spanning the three rows ends at y 70 with a 2pt blue border; the first and last row's neighbours win their
+    // stretches of it with 6pt borders, the middle one leaves the blue.
+    const std::string row = R"(<fo:table-row block-progression-dimension="30pt">)";
+    auto start = [](const std::string& colour) {
+        return R"(<fo:table-cell border-start-style="solid" border-start-width="6pt" border-start-color=")" + colour +
+               R"("><fo:block/></fo:table-cell>)";
+    };
+    const fs::path input = write(
+        "vertical.fo",
+        document(R"(<fo:table table-layout="fixed" writing-mode="tb-rl">)"
+                 R"(<fo:table-column column-width="50pt" number-columns-repeated="2"/><fo:table-body>)" +
+                 row +
+                 R"(<fo:table-cell number-rows-spanned="3" border-end-style="solid" border-end-width="2pt" )"
+                 R"(border-end-color="blue"><fo:block/></fo:table-cell>)" +
+                 start("red") + "</fo:table-row>" + row + "<fo:table-cell><fo:block/></fo:table-cell></fo:table-row>" +
+                 row + start("green") + "</fo:table-row></fo:table-body></fo:table>"));
+    const fs::path output = folder / "vertical.pdf";
+    const Outcome outcome = run({input.string(), "-o", output.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const Rendered page(output.string());
+    EXPECT_EQ(page.at(95, 72), red);
+    EXPECT_EQ(page.at(65, 70), blue);
+    EXPECT_EQ(page.at(65, 72), 0xFFFFFFu);
+    EXPECT_EQ(page.at(35, 72), green);
+}
+
 } // namespace
