@@ -4,6 +4,7 @@
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
+#include "areas/SavedBPDimRange.h"
 #include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
@@ -24,29 +25,26 @@ using namespace breaksearch;
 
 namespace {
 
-// Keeps a block-progression range (and the trial-range mark) and puts them back when the scope ends.
+// Keeps the range the area was given and its trial-range mark, and puts them back when the scope ends.
 class RangeGuard
 {
 public:
     explicit RangeGuard(Area* area)
-        : m_area(area), m_range(area ? area->getBPDimRange() : QmLengthRange()),
-          m_trial(area && area->hasFlag2(AreaFlag2::TrialRange))
+        : m_area(area), m_trial(area && area->hasFlag2(AreaFlag2::TrialRange)), m_range(area)
     {
     }
     ~RangeGuard()
     {
-        if (!m_area)
-            return;
-        m_area->setBPDimRange(m_range);
-        m_area->setFlag2(AreaFlag2::TrialRange, m_trial);
+        if (m_area)
+            m_area->setFlag2(AreaFlag2::TrialRange, m_trial);
     }
     RangeGuard(const RangeGuard&) = delete;
     RangeGuard& operator=(const RangeGuard&) = delete;
 
 private:
     Area* m_area;
-    QmLengthRange m_range;
     bool m_trial;
+    SavedBPDimRange m_range; // put back first
 };
 
 bool isAllAuto(const KeepCondition& keep)
@@ -166,7 +164,7 @@ BreakPositionSearch::Outcome BreakPositionSearch::prepareBalancing()
         if (auto* columnArea = zu_cast<ColumnReferenceArea>(column)) {
             ZuLength offset = 0.0f;
             {
-                RangeGuard keep(columnArea);
+                SavedBPDimRange keep(columnArea);
                 columnArea->setBPDimRange(QmLengthRange::allAuto());
                 offset = columnArea->getAfterAbsoluteFloatOffset(nullptr);
             }

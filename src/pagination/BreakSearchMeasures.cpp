@@ -6,6 +6,7 @@
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
+#include "areas/SavedBPDimRange.h"
 #include "common/ZuNames.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
@@ -29,24 +30,6 @@ bool isLegalBreak(const ProgressItem& item)
 {
     return item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1;
 }
-
-// Saves a block-progression range and puts it back when the scope ends.
-class RangeRestorer
-{
-public:
-    explicit RangeRestorer(Area* area) : m_area(area), m_saved(area ? area->getBPDimRange() : QmLengthRange()) {}
-    ~RangeRestorer()
-    {
-        if (m_area)
-            m_area->setBPDimRange(m_saved);
-    }
-    RangeRestorer(const RangeRestorer&) = delete;
-    RangeRestorer& operator=(const RangeRestorer&) = delete;
-
-private:
-    Area* m_area;
-    QmLengthRange m_saved;
-};
 
 // A break keyword as a name: the keyword itself, or the name made from a value's text.
 ZuName breakName(const ZuValue& value)
@@ -101,8 +84,8 @@ ZuLength FlowReferenceArea::getFloatAmount(Area* area, bool withColumns) const
 
     // The column's range is restored after the flow's, so that the flow's own is back first.
     auto* column = zu_cast<ColumnReferenceArea>(getParentArea());
-    RangeRestorer columnRange(column);
-    RangeRestorer flowRange(self);
+    SavedBPDimRange columnRange(column);
+    SavedBPDimRange flowRange(self);
     if (column) {
         const Area* columnParent = column->getParentArea();
         if (column->hasChildAbsoluteFloatArea(nullptr) ||

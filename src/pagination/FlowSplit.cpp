@@ -12,6 +12,7 @@
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
+#include "areas/SavedBPDimRange.h"
 #include "areas/kinds/AbsoluteFloatArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuNames.h"
@@ -74,20 +75,6 @@ bool isPending(const FloatReferenceArea* floatArea)
 {
     return floatArea->getFloatMove() > FloatReferenceArea::Fixed;
 }
-
-// RAII: the block-progression range of an area, put back when the scope ends.
-class SavedRange
-{
-public:
-    explicit SavedRange(Area& area) : m_area(area), m_range(area.getBPDimRange()) {}
-    ~SavedRange() { m_area.setBPDimRange(m_range); }
-    SavedRange(const SavedRange&) = delete;
-    SavedRange& operator=(const SavedRange&) = delete;
-
-private:
-    Area& m_area;
-    QmLengthRange m_range;
-};
 
 class FlowSplit
 {
@@ -261,7 +248,7 @@ bool FlowSplit::forcedSplitAtEnd()
         return true;
     if (!isForced(m_options))
         return false;
-    SavedRange range(m_flow);
+    SavedBPDimRange range(&m_flow);
     const QmLengthRange content = m_flow.getContentAmount(false, true);
     if (m_flow.getBPDimValue() < content.value)
         m_flow.setBPDimRange(content);
@@ -436,7 +423,7 @@ void FlowSplit::carryRelativeFloats()
 // Each float goes on with the piece or is cut with the flow, measured against all of the content that stays.
 void FlowSplit::carryRelativeFloatsAcross()
 {
-    SavedRange range(m_flow);
+    SavedBPDimRange range(&m_flow);
     m_flow.setBPDimRange(QmLengthRange::allAuto());
     const QmLengthRange content = m_flow.getContentAmount(false, true);
     if (content.value == content.value)

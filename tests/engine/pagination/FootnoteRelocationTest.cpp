@@ -2,6 +2,7 @@
 // the room left is cut there, and every word of a footnote stands on the pages exactly once.
 #include "../containers/ContainerFixture.h"
 #include "AreaText.h"
+#include "areas/FlowReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
 #include "pagination/notes/OutOfLineRelocation.h"
@@ -79,6 +80,36 @@ TEST(FootnoteRelocation, AFootnoteTallerThanAnyPageEndsWithEveryWordOnce)
     EXPECT_EQ(words.size(), 40u);
     for (const auto& [word, on] : words)
         EXPECT_EQ(on.size(), 1u) << word;
+}
+
+// A table, a footnote cited after it on the same page, and another table: trying breaks moves the footnote out of
+// the way for a while, and the flow must not keep the room that gave it. On every page the text ends above the
+// footnotes, and the flow is no taller than its column.
+TEST(FootnoteRelocation, TheTextOfAPageNeverRunsOverItsFootnotes)
+{
+    std::string rows;
+    for (int i = 0; i < 8; ++i)
+        rows += "<fo:table-row><fo:table-cell><fo:block>r" + std::to_string(i) + "</fo:block></fo:table-cell></fo:table-row>";
+    const std::string table = "<fo:table><fo:table-body>" + rows + "</fo:table-body></fo:table>";
+    ParsedFO parsed = parseFO(document(table + tallFootnote(1) + table));
+    const auto pages = formatPages(parsed);
+    ASSERT_GE(pages.size(), 3u);
+    int pagesWithFootnotes = 0;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        Area* region = firstAreaNamed(pages[p], name::RegionRef);
+        ASSERT_NE(region, nullptr);
+        auto* flow = ZuCommonNS::zu_cast<FlowReferenceArea>(firstAreaNamed(region, name::NormalFlowRef));
+        ASSERT_NE(flow, nullptr);
+        EXPECT_LE(float(flow->getBPDimValue()), float(flow->getParentArea()->getBPDimValue()) + 0.01f) << p + 1;
+        float footnotes = 0.0f;
+        for (Area* child = region->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (child->getAreaName() == name::FootnoteRef)
+                footnotes += float(child->getBPDimValue());
+        pagesWithFootnotes += footnotes > 0.0f;
+        EXPECT_LE(float(flow->getContentAmount().value) + footnotes, float(region->getBPDimValue()) + 0.01f)
+            << "page " << p + 1;
+    }
+    EXPECT_EQ(pagesWithFootnotes, 1);
 }
 
 TEST(FootnoteRelocation, ColumnsAreCountedInAtMostAsManyStepsAsThereAreColumns)
