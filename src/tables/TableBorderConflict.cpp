@@ -443,7 +443,9 @@ void CellResolver::resolveBefore()
 void CellResolver::resolveBottomEdge(Winner& winner)
 {
     const QmSide side(QmSide_after);
-    const bool test = m_tableArea->hasFlag(AreaFlag::HasNext);
+    // The table's border is cut where the piece goes on, but not under a repeated footer, which ends the piece as a
+    // repeated header begins the next.
+    const bool test = m_tableArea->hasFlag(AreaFlag::HasNext) && !m_row->isTableFooter();
     challenge(winner, TableCellImpl::getFOTableColumnWithBorder(m_tableFO, m_c, m_cs, side, m_precedence), side, test);
     challengeTable(winner, side, test, true);
 }

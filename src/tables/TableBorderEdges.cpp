@@ -232,6 +232,22 @@ void TableViewportArea::adjustCollapsingBorderAfterPosition()
 
 namespace {
 
+// The row of a piece that meets the break below it: the last footer row when the piece holds its footer, which
+// ends the piece once its rows are in their final order (while the piece is searched it stands after the header),
+// else the last row.
+TableRowArea* rowAtBreak(const TableArea& piece)
+{
+    TableRowArea* footer = piece.getTableFooterRowArea();
+    if (!footer)
+        return piece.getLastTableRowArea();
+    while (auto* next = zu_cast<TableRowArea>(footer->getNextSiblingArea())) {
+        if (!next->isTableFooter())
+            break;
+        footer = next;
+    }
+    return footer;
+}
+
 // The borders on both sides of a break; `piece`, the table piece before it, is null when only the continuation
 // `next` is settled.
 void adjustBordersAtBreak(TableArea* piece, TableArea* next)
@@ -267,7 +283,7 @@ void adjustBordersAtBreak(TableArea* piece, TableArea* next)
     }
 
     // The piece before the break: its last row meets the break with the cells' own after borders.
-    if (TableRowArea* last = piece ? piece->getLastTableRowArea() : nullptr) {
+    if (TableRowArea* last = piece ? rowAtBreak(*piece) : nullptr) {
         float grown = 0.0f;
         forEachCellOfRow(*piece, last->getTableRowNumber(), columns,
                          [&](TableCellArea& cell, FObject& fo, TableCellImpl& impl) {
@@ -309,7 +325,7 @@ void adjustBordersAtBreak(TableArea* piece, TableArea* next)
     }
 
     if (piece && piece->isBorderOverridden(QmSide(QmSide_after)))
-        takeCellEdge(*piece, piece->getLastTableRowArea(), QmSide_after, fp::border_after_width, fp::padding_after);
+        takeCellEdge(*piece, rowAtBreak(*piece), QmSide_after, fp::border_after_width, fp::padding_after);
     if (next->isBorderOverridden(QmSide(QmSide_before))) {
         TableRowArea* row = next->getFirstTableRowArea();
         if (row && row->isTableFooter() && next->getTableBodyRowArea())

@@ -528,3 +528,28 @@ TEST(CollapsedBordersAtBreaks, APieceWhoseEdgeTheCellsTookPullsHalfOfItBackInsid
     ASSERT_TRUE(cut.next->isBorderOverridden(QmSide(QmSide_before)));
     EXPECT_FLOAT_EQ(QmLengthConditional(cut.next->getTrait(fp::padding_before), true).length, -2.0f);
 }
+
+TEST(CollapsedBordersAtBreaks, ARepeatedFooterKeepsTheTableBorderUnderIt)
+{
+    // The table's 1pt after border is discarded where the table is cut, but a repeated footer ends the first piece
+    // and the border stands under it, whether the cut falls between rows or inside one. The piece makes room for
+    // the half of it outside the footer's cells.
+    const std::string cutInsideARow = body({{cell("a")}, {cellOfLines(40)}});
+    const std::string cutBetweenRows = body(std::vector<std::vector<std::string>>(40, {cell("b")}));
+    for (const std::string& rows : {cutInsideARow, cutBetweenRows}) {
+        const bool inside = &rows == &cutInsideARow;
+        const Borders borders{formatTables(R"(<fo:table table-layout="fixed" width="150pt" border="1pt solid blue">)"
+                                           R"(<fo:table-column column-width="150pt"/>)" +
+                                           body({{cell("f")}}, "table-footer") + rows + "</fo:table>")};
+        ASSERT_GE(borders.formatted.pages.size(), 2u);
+        // The footer's rows are numbered before the body's.
+        const BorderPadding& footer = borders.at(1, 1);
+        EXPECT_EQ(footer.getBorderStyle(after), name::solid) << inside;
+        EXPECT_FLOAT_EQ(footer.getBorderWidth(after), 1.0f) << inside;
+        EXPECT_EQ(rgb(footer.getBorderColor(after)), 0x0000FFu) << inside;
+        const TableArea* piece = borders.tableArea();
+        ASSERT_TRUE(piece && piece->hasFlag(AreaFlag::HasNext));
+        EXPECT_FLOAT_EQ(QmLengthConditional(piece->getTrait(fp::border_after_width), true).length, 1.0f) << inside;
+        EXPECT_FLOAT_EQ(QmLengthConditional(piece->getTrait(fp::padding_after), true).length, -0.5f) << inside;
+    }
+}
