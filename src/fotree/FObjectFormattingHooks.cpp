@@ -130,11 +130,6 @@ void FObject::beforeFormatting()
             treatTextOfNode();
         return;
     }
-    // A repeated table header or footer does not make its footnotes again where they are not wanted.
-    if (context->m_suppressFootnotes && foName == name::footnote_body) {
-        context->setNextFO(this, true);
-        return;
-    }
     // Only inline content opens a line before it is formatted: a block opens its own area, in which its inline
     // children open theirs.
     bool opensLine = isInline();
