@@ -85,13 +85,6 @@ ZuName writingModeName(const ZuValue& value)
     return ZuName(value.toString());
 }
 
-// A reference orientation to a quarter turn: halves away from zero, then 0, 90, 180 or 270.
-int quarterTurn(int degrees)
-{
-    const int quarters = degrees >= 0 ? (degrees + 45) / 90 : (degrees - 45) / 90;
-    return (quarters & 3) * 90;
-}
-
 float lengthValue(const ZuValue& value)
 {
     if (value.isNull() || (value.isName() && value.getNameValue() == name::auto_))
@@ -213,6 +206,12 @@ void RootModel::endFormatting()
 }
 
 // --- The page maker.
+
+int RootManager::quarterTurn(int degrees)
+{
+    const int quarters = degrees >= 0 ? (degrees + 45) / 90 : (degrees - 45) / 90;
+    return (quarters & 3) * 90;
+}
 
 void RootManager::countPages(FContext& context, int step)
 {

@@ -11,6 +11,7 @@
 #include "css/CSSPageRule.h"
 #include "css/CSSStyleDeclaration.h"
 #include "css/CSSStyleSheet.h"
+#include "css/PageMarginBoxes.h"
 #include "css/StyleSheetList.h"
 #include "css/XcssDocument.h"
 #include "css/XcssFormatter.h"
@@ -94,16 +95,7 @@ void applyPseudoClasses(const std::vector<ZuName>& pseudoClasses, std::size_t fr
 // The sixteen page-margin boxes, by the at-keyword of their rule inside @page.
 bool isMarginBoxName(ZuName rule)
 {
-    static const std::set<ZuName> names = [] {
-        std::set<ZuName> made;
-        for (const char16_t* text : {u"top-left-corner", u"top-left", u"top-center", u"top-right", u"top-right-corner",
-                                     u"bottom-left-corner", u"bottom-left", u"bottom-center", u"bottom-right",
-                                     u"bottom-right-corner", u"left-top", u"left-middle", u"left-bottom", u"right-top",
-                                     u"right-middle", u"right-bottom"})
-            made.insert(ZuName(text));
-        return made;
-    }();
-    return names.count(rule) > 0;
+    return marginBoxKind(rule) != nullptr;
 }
 
 void setKeyword(XcssPageMaster& master, FPName property, ZuName value)

@@ -60,8 +60,10 @@ public:
     ZuCommonNS::ZuName pageGroupName;
     std::int32_t blankPagesOwed = 0;
 
-    // The page-margin boxes of the context's current page.
+    // The page-margin boxes of the context's current page (PageMarginBoxes), once.
     void makePageMarginBoxes(FContext& context);
+    // A reference orientation to a quarter turn: halves away from zero, then 0, 90, 180 or 270.
+    static int quarterTurn(int degrees);
 
 private:
     FContext* context() const;

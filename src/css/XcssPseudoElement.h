@@ -214,6 +214,10 @@ public:
     // that a copy of the master keeps it.
     ZuName getRegionName() const;
     void setRegionName(ZuName name);
+    // The box holds lines of its own, and its `content` applies to it; a z-index makes it a stacking context.
+    bool isLineAreaGenerator() const override { return true; }
+    bool isContentAppliable() const override { return true; }
+    bool isStackingContext() const override;
 };
 
 class XcssPageFootnoteMaster : public XcssPseudoElement

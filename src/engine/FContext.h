@@ -254,6 +254,8 @@ public:
     FObject* m_currentFlow = nullptr;
     // A remade page (from another master) is being formatted.
     bool m_remade = false;
+    // The CSS page master whose page-margin boxes are being made; null otherwise.
+    FObject* m_finishingPageMaster = nullptr;
 
     // The CSS counters in scope at the current point, by name.
     CSSCounterScope m_cssCounters;

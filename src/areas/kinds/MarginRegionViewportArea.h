@@ -13,8 +13,16 @@ public:
 
     ZuName getAreaName() const override;
 
-    bool m_marginFlags[2] = {false, false};
-    ZuLength m_marginLengths[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    // The box's width along the top or bottom side (height along the left or right side) is left to its content
+    // by the first placement and settled when the side is shared out.
+    bool autoWidth = false;
+    bool autoHeight = false;
+    // The measured width and height of the content, written only for an open dimension; sharing may raise them.
+    ZuLength contentWidth = 0.0f;
+    ZuLength contentHeight = 0.0f;
+    // The box's margins (auto as 0), borders and paddings across its width and across its height.
+    ZuLength extraWidth = 0.0f;
+    ZuLength extraHeight = 0.0f;
 };
 
 } // namespace GyrEngine

@@ -3,6 +3,7 @@
 
 #include "CssSheetFixture.h"
 #include "common/ZuError.h"
+#include "areas/PageViewportArea.h"
 #include "css/XcssDocument.h"
 #include "css/XcssElement.h"
 #include "engine/Formatter.h"
@@ -51,6 +52,25 @@ protected:
         if (document && document->getDocumentElement())
             document->getDocumentElement()->finishLoading();
         return document;
+    }
+
+    // Formats an HTML page written with the style sheet given and answers its pages.
+    std::vector<PageViewportArea*> formatHtml(const std::string& css, const std::string& body)
+    {
+        XcssDocument* document = load("doc/page.html", "<html><head><style>" + css + "</style></head><body>" + body +
+                                                           "</body></html>");
+        std::vector<PageViewportArea*> pages;
+        if (!document)
+            return pages;
+        formatter->startFormatting();
+        for (int guard = 0; guard < 100; ++guard) {
+            Area* page = formatter->nextPage();
+            if (!page)
+                break;
+            if (auto* viewport = zu_cast<PageViewportArea>(page))
+                pages.push_back(viewport);
+        }
+        return pages;
     }
 
     Formatter* make(Formatter::FormatterType type = Formatter::FormatterType::Html)

@@ -75,7 +75,7 @@ TEST(CssDocuments, PseudoElementsAndHoldersOfEachName)
         {name::counter_style, XcssCounterStyle::s_typeID, true, false},
         {name::page_master, XcssPageMaster::s_typeID, true, false},
         {name::page_master_set, XcssPageMasterSet::s_typeID, true, false},
-        {name::page_margin_master, XcssPageMarginMaster::s_typeID, true, false},
+        {name::page_margin_master, XcssPageMarginMaster::s_typeID, true, true}, // its content fills the box
         {name::page_footnote_master, XcssPageFootnoteMaster::s_typeID, false, false},
         {name::page_sidenote_master, XcssPageSidenoteMaster::s_typeID, false, false},
         {ZuName(u"selection"), XcssPseudoElement::s_typeID, false, false},

@@ -24,17 +24,8 @@ protected:
     // Formats the page written with the style sheet given and answers its pages.
     std::vector<PageViewportArea*> format(const std::string& css, const std::string& body)
     {
-        document = load("doc/page.html", "<html><head><style>" + css + "</style></head><body>" + body +
-                                             "</body></html>");
-        formatter->startFormatting();
-        std::vector<PageViewportArea*> pages;
-        for (int guard = 0; guard < 100; ++guard) {
-            Area* page = formatter->nextPage();
-            if (!page)
-                break;
-            if (auto* viewport = zu_cast<PageViewportArea>(page))
-                pages.push_back(viewport);
-        }
+        std::vector<PageViewportArea*> pages = formatHtml(css, body);
+        document = zu_cast<XcssDocument>(formatter->getFODocument());
         return pages;
     }
 

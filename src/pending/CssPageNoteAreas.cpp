@@ -1,12 +1,9 @@
-// Provisional: the page-margin boxes and the note areas of CSS pages come with margin-box making. Until then a
-// page gets no margin box, and a footnote or side note on a CSS page goes into the context's current note area.
-#include "css/RootManager.h"
+// Provisional: the note areas of CSS pages, made by a nested run over the page's note-area master, come with the
+// placement of CSS notes. Until then a footnote or side note on a CSS page goes into the context's current note area.
 #include "css/XcssPseudoElement.h"
 #include "engine/FContext.h"
 
 namespace GyrEngine {
-
-void RootManager::makePageMarginBoxes(FContext&) {}
 
 Area* XcssPageMaster::makeFootnoteArea()
 {
