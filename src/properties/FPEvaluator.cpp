@@ -225,6 +225,18 @@ ZuValue FPEvaluator::evalProperty(const ZuValue& value, FPName property, bool* u
         result = ZuValue::makeCompound();
         for (const auto& [component, item] : *value.getNamedValueMap())
             result.setNamedItem(component, evalProperty(item, property, nullptr));
+    } else if (value.isList() && value.getArrayCount() > 0) {
+        // The components of a CSS value kept as a list (`content: "a" counter(x)`): each is one value of its own,
+        // and the list holds when every one of them does.
+        result = ZuValue::makeList();
+        for (int i = 0; i < value.getArrayCount(); ++i) {
+            const ZuValue item = evalProperty(value.getNthItem(i), property, nullptr);
+            if (item.isNull()) {
+                result = ZuValue();
+                break;
+            }
+            result.addItem(item);
+        }
     } else if (value.isString() && value.getUnit() == ZuUnitType::rawString) {
         result = evalStringValue(value, property, listMode);
     } else {

@@ -172,5 +172,19 @@ TEST_F(CssMarginBoxes, ABoxOfFixedPlaceKeepsItsLengthWhenItsNeighbourIsShared)
     EXPECT_EQ(textOf(boxes["top-right"]), "abcdef");
 }
 
+// A content value of several items is no invalid value, in a margin box or in the flow.
+TEST_F(CssMarginBoxes, ContentOfSeveralItemsIsAcceptedWherever)
+{
+    const auto pages = formatHtml(s_page + "@page { @top-left { content: 'a' counter(page) 'b' } }"
+                                           "h1 { counter-increment: x } h1::before { content: 'a' counter(x) 'b' }"
+                                           "p::after { content: ' q' attr(title) }",
+                                  "<h1>Head</h1><p title='t'>para</p>");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+    EXPECT_EQ(textOf(boxesOf(pages[0])["top-left"]), "a1b");
+    EXPECT_EQ(utf8(find(u"h1")->getSelfText(false)), "a1bHead");
+    EXPECT_EQ(utf8(find(u"p")->getSelfText(false)), "para qt");
+}
+
 } // namespace
 } // namespace GyrEngine::testing_css

@@ -108,6 +108,10 @@ TEST(CssValidation, ValuesAreKeptCheckedOrRefused)
         {u"content: content(before)", "content( before )", {}},
         {u"content: content(nothing)", "", {code(Code::CssInvalidFunctionParameterType)}},
         {u"content: attr(title)", "attr( title )", {}}, // attr() is not in the table
+        // Several items: each is checked on its own, and a list is no shorthand to expand.
+        {u"content: \"a\" counter(x) \"b\"", "\"a\" counter( x ) \"b\"", {}},
+        {u"content: \"q\" attr(title)", "\"q\" attr( title )", {}},
+        {u"content: \"a\" counter()", "", {code(Code::CssInsufficientFunctionParameter)}},
         {u"color: nosuch(1)", "", {code(Code::CssUnknownFunction)}},
     };
     for (const Case& c : cases) {
