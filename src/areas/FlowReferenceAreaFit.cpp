@@ -117,7 +117,8 @@ float FlowReferenceArea::getFitIPDim() const
         if (enterListItemBody(item))
             continue;
         Area* area = item.getEditableArea();
-        if (css && item.getType() == Item::Open) {
+        // A line met by its opening edge (the first one of a flow) is measured by its content below.
+        if (css && item.getType() == Item::Open && !area->isLineArea()) {
             QmLengthRange range = area->getIPDimRange();
             if (!area->isViewportArea() && isGivenWidth(range)) {
                 // A block of given width counts as a whole; its content is not measured.

@@ -1,9 +1,15 @@
 // What the area queries ask of the CSS elements that generated an area.
 #include "css/CssAreaQueries.h"
 
+#include "common/ZuTokenizer.h"
+#include "css/CalcFuncResolver.h"
 #include "css/CssNames.h"
 #include "css/DisplayModel.h"
 #include "css/XcssElement.h"
+#include "properties/FPEvaluator.h"
+#include "properties/FPNames.h"
+
+#include <set>
 
 namespace GyrEngine {
 
@@ -13,6 +19,23 @@ const DisplayModel* modelOf(const FObject* element)
 {
     const auto* css = zu_cast<XcssElement>(element);
     return css ? css->getDisplayModel() : nullptr;
+}
+
+// The relative length units the expression writes (px aside, which the caller sizes).
+std::set<ZuCommonNS::ZuUnitType> relativeUnitsOf(const icu::UnicodeString& text)
+{
+    std::set<ZuCommonNS::ZuUnitType> units;
+    ZuCommonNS::ZuTokenizer tokens(text, ZuCommonNS::ZuTokenizer::cssCalc);
+    for (ZuCommonNS::ZuValue value = tokens.nextTokenValue(); tokens.getLastToken() != ZuCommonNS::ZuTokenizer::tokenEnd;
+         value = tokens.nextTokenValue()) {
+        if (!value.isNumber())
+            continue;
+        const ZuCommonNS::ZuUnitType unit = value.getUnit();
+        if (unit != ZuCommonNS::ZuUnitType::px &&
+            ZuCommonNS::getUnitKind(unit) == ZuCommonNS::ZuUnitKind::relativeLength)
+            units.insert(unit);
+    }
+    return units;
 }
 
 } // namespace
@@ -32,6 +55,30 @@ ZuCommonNS::ZuName getDisplayRoleName(const FObject* element)
 bool isMarkerPseudoElement(const FObject* element)
 {
     return element && element->isA(CssTypeId::markerPseudoElement);
+}
+
+ZuCommonNS::ZuValue resolveCalc(const icu::UnicodeString& text, const FObject* element, ZuCommonNS::ZuLength reference,
+                                ZuCommonNS::ZuLength pixel)
+{
+    using ZuCommonNS::ZuUnitType;
+    using ZuCommonNS::ZuValue;
+    CalcFuncResolver resolver(element);
+    resolver.setCalcSentense(text);
+    if (!std::isnan(float(reference))) {
+        resolver.setBaseAbsoluteValue(ZuValue(double(reference), ZuUnitType::pt));
+        resolver.setBaseRelativeValue(ZuUnitType::percent, ZuValue(double(reference), ZuUnitType::pt));
+    }
+    if (!std::isnan(float(pixel)))
+        resolver.setBaseRelativeValue(ZuUnitType::px, ZuValue(double(pixel), ZuUnitType::pt));
+    // Font-relative and viewport units are one unit's length for the element, as in its properties; only the
+    // units the text writes are measured.
+    if (element)
+        for (ZuUnitType unit : relativeUnitsOf(text)) {
+            const ZuValue one = FPEvaluator::calcNumeric(ZuValue(1.0, unit), fp::width, element);
+            if (one.isNumber() && one.getUnit() != unit)
+                resolver.setBaseRelativeValue(unit, one);
+        }
+    return resolver.resolve(false);
 }
 
 } // namespace GyrEngine

@@ -149,7 +149,11 @@ void BlockInsideModel::startFormatting()
     bool propagated = false;
     Area* viewport = nullptr;
     bool madeViewport = false;
-    if (needsViewport(graphic, floated, propagated)) {
+    // The element's own positioned box is its viewport: its content is laid out in a flow there.
+    const bool positionedBox = inViewport && before->getFObject() == &element &&
+                               (before->getAreaName() == name::AbsoluteViewport ||
+                                before->getAreaName() == name::FixedViewport);
+    if (needsViewport(graphic, floated, propagated) || positionedBox) {
         if (inViewport) {
             viewport = before; // a table cell or inline block made it
         } else {

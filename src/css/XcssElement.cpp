@@ -2,6 +2,8 @@
 // and error routing.
 #include "css/XcssElement.h"
 
+#include "areas/Area.h"
+
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
 #include "css/CSSPropertyDeclaration.h"

@@ -25,6 +25,9 @@
 
 #include "css/CSSCounter.h"
 #include "fotree/FObject.h"
+#include "fotree/OverflowCondense.h"
+
+#include <list>
 
 #include <map>
 #include <set>
@@ -318,9 +321,20 @@ public:
     static bool s_isBlankPage(PageViewportArea* page);
     static bool s_isOutOfLineArea(const Area* area);
 
-    // --- Layout questions of other subsystems.
+    // --- Absolutely and fixed positioned boxes (XcssElementPositioned.cpp).
     // Places the areas of an absolutely positioned box again against `reference`, after that flow moved.
     void relocateAbsolutePositionBox(Area* box, Area* reference);
+    // The offset plus the element's margin, border and padding on that absolute side (NaN stays NaN).
+    ZuLength getContentPosition(ZuName side, ZuLength offset) const;
+    // Where the element's content edge on that side lies against the containing area (its padding edge).
+    ZuLength getContentPosition(ZuName side, Area* containingArea) const;
+    // Whether the element's margin on that absolute side is auto.
+    bool isContentPositionAuto(ZuName side) const;
+    // While a box is open: the area that was current when it opened, and the pending areas of that moment, which
+    // a box formatted again condensed puts back. The overflow record of the box's condense attempts.
+    ZuPtr<Area> staticPositionArea;
+    std::list<ZuPtr<Area>> pendingAreasAtBoxStart;
+    OverflowCondenseContentDim lastCondenseAttempt;
     // Tests of pseudo-classes. Text nodes and pseudo-elements are not siblings here.
     bool isOnlyChild() const;
     // The only child of its local name.
@@ -414,6 +428,9 @@ private:
     // The text of a quote keyword (and its step of the quote depth); false for any other keyword.
     bool quoteText(ZuName keyword, FContext* context, UnicodeString& text) const;
     bool m_quotesPushed = false;
+    // Opening a positioned box; resolving its auto offsets and sizes (true when it is laid out again).
+    class PositionedBoxStart;
+    bool finishPositionedBox(FContext& context, Area& box);
     void refine_counterPropertySub(bool pageOnly);
     // The element's depth in the node tree, which orders the counters of one scope list.
     std::int32_t getTreeDepth() const;

@@ -301,6 +301,9 @@ void XcssElement::abortFormatting()
 {
     if (m_displayModel && m_displayModel->getModelName() != name::none)
         m_displayModel->abortFormatting();
+    // An abandoned positioned box holds its areas no longer.
+    staticPositionArea = nullptr;
+    pendingAreasAtBoxStart.clear();
     FObject::abortFormatting();
 }
 

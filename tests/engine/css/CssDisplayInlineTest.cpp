@@ -44,7 +44,7 @@ TEST(CssInlineModels, AnEmptyInlineEndsFlatAndAFilledOneKeepsItsHeight)
     EXPECT_EQ(lineText(firstAreaNamed(pages[0], name::Line)), "abc");
 }
 
-TEST(CssInlineModels, AnInlineBlockIsAViewportWithAFlowAsWideAsTheLinesRoomUnlessGiven)
+TEST(CssInlineModels, AnInlineBlockIsAViewportWithAFlowFittedToItsContentUnlessGiven)
 {
     ParsedFO parsed = parseCssInFlow("p { display: block } b { display: inline-block } #narrow { width: 50pt }",
                                      R"(<p>x<b id="auto">in</b>y<b id="narrow">box</b>z</p>)", 300);
@@ -54,7 +54,11 @@ TEST(CssInlineModels, AnInlineBlockIsAViewportWithAFlowAsWideAsTheLinesRoomUnles
     Area* autoFlow = onlyAreaOf(pages, parsed, u"auto", name::FlowRef);
     Area* narrowFlow = onlyAreaOf(pages, parsed, u"narrow", name::FlowRef);
     ASSERT_TRUE(autoFlow && narrowFlow);
-    EXPECT_NEAR(autoFlow->getIPDimRange().value, 300.0f, 0.01);
+    // Laid out in the line's room, then shrunk to the width of its one line.
+    Area* autoLine = autoFlow->getFirstChildArea();
+    ASSERT_NE(autoLine, nullptr);
+    EXPECT_LT(autoFlow->getIPDimRange().value, 50.0f);
+    EXPECT_NEAR(autoFlow->getIPDimRange().value, autoLine->getContentAmount().value, 0.01);
     EXPECT_NEAR(narrowFlow->getIPDimRange().value, 50.0f, 0.01);
     EXPECT_TRUE(onlyAreaOf(pages, parsed, u"narrow", name::InlineViewport)->hasFlag(AreaFlag::Unbreakable));
 }
