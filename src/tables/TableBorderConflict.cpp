@@ -148,6 +148,24 @@ bool alongRows(QmSide side)
     return side.getIndex() == QmSide_start || side.getIndex() == QmSide_end;
 }
 
+// The cell's own border on each side as its area shows it when it keeps the side: a conditional width is dropped
+// where the area continues an earlier piece (before) or goes on in a later one (after). An earlier resolution may
+// have written a neighbour's border there, which a resolution that the cell wins must not leave standing.
+void takeOwnBorders(const TableCellImpl& cell, const FObject& fo, TableCellArea& area)
+{
+    const BorderPadding& own = cell.borderPadding();
+    for (QmSideEnum side : {QmSide_before, QmSide_after, QmSide_start, QmSide_end}) {
+        const bool cut = (side == QmSide_before && area.hasFlag(AreaFlag::HasPrevious)) ||
+                         (side == QmSide_after && area.hasFlag(AreaFlag::HasNext));
+        ZuLength width = own.getOwnBorderWidth(side);
+        if (cut &&
+            QmLengthConditional(fo.getComputedProperty(FPName(QmSide(side).concatName(name::border_width))), true)
+                .discard)
+            width = 0.0f;
+        area.borderPadding().setBorder(side, own.getBorderStyle(side), own.getBorderColor(side), width);
+    }
+}
+
 // The border that wins one side of a cell so far: its owner (null when none is drawn), the side it was compared on
 // and whether its conditionality counts at a break.
 struct Winner
@@ -712,6 +730,7 @@ void TableCellImpl::resolveBorderConflict(FObject* fo, TableCellArea* area)
     TableImpl* table = tableFO ? tableFO->getTableImpl() : nullptr;
     if (!table || table->isSeparateBorders())
         return;
+    takeOwnBorders(*this, *fo, *area);
     CellResolver resolver(*this, fo, area, row, tableArea, tableFO, *table);
     resolver.resolveStart();
     resolver.resolveEnd();

@@ -57,17 +57,6 @@ template <typename Visit> void forEachCellOfRow(const TableArea& table, int row,
     }
 }
 
-// Gives a cell's side at a break its own style and colour again, with the width that is left of it there.
-void restoreOwnBorderAtBreak(TableCellArea& cell, const FObject& fo, const TableCellImpl& impl, QmSideEnum side,
-                             bool continued)
-{
-    const QmSide relative(side);
-    const QmLengthConditional width(fo.getComputedProperty(FPName(relative.concatName(name::border_width))), true);
-    const BorderPadding& own = impl.borderPadding();
-    cell.borderPadding().setBorder(side, own.getBorderStyle(side), own.getBorderColor(side),
-                                   width.discard && continued ? ZuLength(0.0f) : width.length);
-}
-
 // A table edge taken over by the cells: the table keeps the cells' width there and pulls half of it back inside.
 void takeCellEdge(TableArea& table, const TableRowArea* row, QmSideEnum side, FPName widthTrait, FPName paddingTrait)
 {
@@ -256,25 +245,25 @@ void adjustBordersAtBreak(TableArea* piece, TableArea* next)
         return;
     const int columns = next->getNColumns();
 
-    // The continuation: its first body row meets the break with the cells' own before borders.
+    // The continuation: its first body row meets the break with the cells' own before borders, which resolving
+    // them again gives back (without a conditional width where a cell continues).
     if (TableRowArea* first = next->getTableBodyRowArea()) {
         float grown = 0.0f;
-        forEachCellOfRow(
-            *next, first->getTableRowNumber(), columns, [&](TableCellArea& cell, FObject& fo, TableCellImpl& impl) {
-                const QmSide side(QmSide_before);
-                const float old = cell.getBorder2PlusPadding(side);
-                restoreOwnBorderAtBreak(cell, fo, impl, QmSide_before, cell.hasFlag(AreaFlag::HasPrevious));
-                impl.resolveBorderConflict(&fo, &cell);
-                const float now = cell.getBorder2PlusPadding(side);
-                cell.setPosition(side, now);
-                grown = std::max(grown, now - old);
-                // A spanning cell of fixed extent takes the change inside itself.
-                QmLengthRange range = cell.getBPDimRange();
-                if (impl.getRowSpan() > 1 && isFixedRange(range) && first->isFixedRowHeight(grown)) {
-                    growKnown(range, -(now - old));
-                    cell.setBPDimRange(range);
-                }
-            });
+        forEachCellOfRow(*next, first->getTableRowNumber(), columns,
+                         [&](TableCellArea& cell, FObject& fo, TableCellImpl& impl) {
+                             const QmSide side(QmSide_before);
+                             const float old = cell.getBorder2PlusPadding(side);
+                             impl.resolveBorderConflict(&fo, &cell);
+                             const float now = cell.getBorder2PlusPadding(side);
+                             cell.setPosition(side, now);
+                             grown = std::max(grown, now - old);
+                             // A spanning cell of fixed extent takes the change inside itself.
+                             QmLengthRange range = cell.getBPDimRange();
+                             if (impl.getRowSpan() > 1 && isFixedRange(range) && first->isFixedRowHeight(grown)) {
+                                 growKnown(range, -(now - old));
+                                 cell.setBPDimRange(range);
+                             }
+                         });
         if (!first->isFixedRowHeight(grown)) {
             QmLengthRange range = first->getBPDimRange();
             growKnown(range, grown);
@@ -282,14 +271,13 @@ void adjustBordersAtBreak(TableArea* piece, TableArea* next)
         }
     }
 
-    // The piece before the break: its last row meets the break with the cells' own after borders.
+    // The piece before the break: the row that ends it meets the break with the cells' own after borders.
     if (TableRowArea* last = piece ? rowAtBreak(*piece) : nullptr) {
         float grown = 0.0f;
         forEachCellOfRow(*piece, last->getTableRowNumber(), columns,
                          [&](TableCellArea& cell, FObject& fo, TableCellImpl& impl) {
                              const QmSide side(QmSide_after);
                              const float old = cell.getBorder2PlusPadding(side);
-                             restoreOwnBorderAtBreak(cell, fo, impl, QmSide_after, cell.hasFlag(AreaFlag::HasNext));
                              impl.resolveBorderConflict(&fo, &cell);
                              const float now = cell.getBorder2PlusPadding(side);
                              grown = std::max(grown, now - old);

@@ -553,3 +553,24 @@ TEST(CollapsedBordersAtBreaks, ARepeatedFooterKeepsTheTableBorderUnderIt)
         EXPECT_FLOAT_EQ(QmLengthConditional(piece->getTrait(fp::padding_after), true).length, -0.5f) << inside;
     }
 }
+
+TEST(CollapsedBordersAtBreaks, AContinuedPieceDrawsNoBorderItsFirstPieceGaveAway)
+{
+    // The footer's 2pt green before border stands below the cut second row in the first piece. In the next piece
+    // the row goes on over the third: b's empty piece there draws its own after border (none), not the footer's.
+    const std::string footer = body({{cell("f", R"(border-before-style="solid" border-before-width="2pt" )"
+                                                R"(border-before-color="green")"),
+                                      cell("g", R"(border-before-style="solid" border-before-width="2pt" )"
+                                                R"(border-before-color="green")")}},
+                                    "table-footer");
+    const Borders borders{formatTables(
+        R"(<fo:table table-layout="fixed" width="150pt"><fo:table-column column-width="75pt" number-columns-repeated="2"/>)" +
+        footer + body({{cell("a"), cell("x")}, {cellOfLines(40), cell("b")}, {cell("c"), cell("d")}}) + "</fo:table>")};
+    ASSERT_GE(borders.formatted.pages.size(), 2u);
+    // The footer's rows are numbered first: the cut row is the third.
+    const TableCellArea* piece = findCell(borders.formatted.pages.at(1), 3, 2);
+    ASSERT_TRUE(piece && piece->hasFlag(AreaFlag::HasPrevious));
+    EXPECT_EQ(piece->borderPadding().getBorderStyle(after), name::none);
+    EXPECT_FLOAT_EQ(piece->borderPadding().getBorderWidth(after), 0.0f);
+    EXPECT_EQ(QmBorderInfo(piece->getBorder(), QmSide(QmSide_bottom)).isVisible(), false);
+}
