@@ -5,6 +5,9 @@ set(CMAKE_C_FLAGS_DEV "-O0 -g1" CACHE STRING "Flags of the development build" FO
 set(CMAKE_EXE_LINKER_FLAGS_DEV "" CACHE STRING "" FORCE)
 set(CMAKE_SHARED_LINKER_FLAGS_DEV "" CACHE STRING "" FORCE)
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of the release build" FORCE)
+# The libraries bind calls of their own functions when linked, so loading them looks up only what crosses between
+# them.
+set(CMAKE_SHARED_LINKER_FLAGS_RELEASE "-Wl,-Bsymbolic-functions" CACHE STRING "" FORCE)
 
 find_program(GYR_CCACHE ccache)
 if(GYR_CCACHE)
