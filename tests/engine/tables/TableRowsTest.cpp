@@ -346,3 +346,22 @@ TEST(TableRows, ACellGivesUpHalfACollapsedBorderAndAWholeSeparatedOne)
         EXPECT_FLOAT_EQ(cells[0]->getPosition(QmSide(QmSide_before)), c.share) << c.model;
     }
 }
+
+TEST(TableRows, ARowCutOverThreePagesSettlesEveryPiece)
+{
+    // 70 lines of 20pt in a row that pages of 600pt share; the cell beside them has 3, and its later pieces none.
+    const FormattedTable formatted = format(table("", row(cell(70) + cell(3))));
+    ASSERT_EQ(formatted.pages.size(), 3u);
+    const int expected[] = {30, 30, 10};
+    for (std::size_t n = 0; n < 3; ++n) {
+        const std::vector<Area*> pieces = areasNamed(formatted.pages[n], name::TableRow);
+        ASSERT_EQ(pieces.size(), 1u);
+        const auto* piece = zu_cast<TableRowArea>(pieces[0]);
+        EXPECT_FALSE(piece->isSplitPending()) << n;
+        // Each piece is as tall as the lines it holds, and both cells' pieces reach its bottom.
+        EXPECT_EQ(areasNamed(piece->getFirstChildArea(), name::Line).size(), std::size_t(expected[n])) << n;
+        EXPECT_FLOAT_EQ(piece->getBPDimRange().value, 20.0f * float(expected[n])) << n;
+        for (const Area* cell = piece->getFirstChildArea(); cell; cell = cell->getNextSiblingArea())
+            EXPECT_FLOAT_EQ(cell->getBPDimRange().value, piece->getBPDimRange().value) << n;
+    }
+}
