@@ -102,6 +102,9 @@ public:
     bool hasChildAbsoluteFloatArea(const Area* area) const;
     // Floats or footnotes registered here still wait for a place in this area.
     bool hasPendingFloatReferenceArea() const;
+    // The first registered before (after) float is still placed here, not waiting for a later column or page.
+    bool hasBeforeChildAbsoluteFloatArea() const;
+    bool hasAfterChildAbsoluteFloatArea() const;
     // The flow shape is one rectangle (no float intrudes); `acceptEmpty` takes an empty shape as simple.
     bool isSimpleFlow(bool acceptEmpty) const;
     QmCompoundRect getFlowCompoundRect(bool withFloats, const Area* area) const override;

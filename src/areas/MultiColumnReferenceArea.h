@@ -28,8 +28,9 @@ public:
     ZuPtr<Area> clone(bool deep) const override;
     ZuLength resolveGrUnit(const ZuValue& value, QmSide side, ZuLength offset, int column) const override;
 
-    // The column manager of CSS and block-container columns; null for a region body.
-    MultiColumnManager* getMultiColumnManager() const;
+    // The column manager of CSS and block-container columns; null for a region body. Setting it points the
+    // manager at this area (a piece that takes the manager over serves from then on).
+    MultiColumnManager* getMultiColumnManager() const { return m_multiColumnManager.get(); }
     void setMultiColumnManager(MultiColumnManager* manager);
     // The distance between the end edge of one column and the start edge of the next.
     ZuLength getColumnSpacing() const;
@@ -61,6 +62,8 @@ public:
                                const QmCompoundRect& clip);
 
 private:
+    ZuPtr<MultiColumnManager> m_multiColumnManager;
+
     // The column manager when the set was made by CSS; null otherwise.
     const MultiColumnManager* cssManager() const;
     // Removes the column rules of the set and draws them again for its columns on this page.

@@ -6,6 +6,7 @@
 #include "common/ZuNames.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
+#include "pagination/MultiColumnManager.h"
 #include "properties/FPNames.h"
 
 #include <algorithm>
@@ -21,6 +22,13 @@ MultiColumnReferenceArea::MultiColumnReferenceArea(ZuCommonNS::ZuDocument* docum
 }
 
 MultiColumnReferenceArea::~MultiColumnReferenceArea() = default;
+
+void MultiColumnReferenceArea::setMultiColumnManager(MultiColumnManager* manager)
+{
+    m_multiColumnManager = manager;
+    if (manager)
+        manager->setMultiColumnArea(this);
+}
 
 ZuPtr<Area> MultiColumnReferenceArea::clone(bool deep) const
 {

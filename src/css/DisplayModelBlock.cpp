@@ -83,7 +83,7 @@ void beginFlow(XcssElement& element, FContext& context, Area* viewport)
     auto* columns = zu_cast<MultiColumnReferenceArea>(made.get());
     if (!columns)
         return;
-    columns->setMultiColumnManager(makeZu<MultiColumnManager>().get());
+    columns->setMultiColumnManager(makeZu<MultiColumnManager>(columns).get());
     context.beginArea(columns);
     const ZuLength width = columns->getColumnWidth();
     ZuPtr<Area> column = element.generateArea(name::ColumnRef, columns);

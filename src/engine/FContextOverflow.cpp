@@ -9,6 +9,7 @@
 #include "fotree/FObject.h"
 #include "fotree/elements/AllFOs.h"
 #include "pagination/FOPageSequence.h"
+#include "pagination/MultiColumnManager.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
 #include "settings/QmSettings.h"
@@ -179,9 +180,9 @@ bool FContext::checkColumnOverAndPaginateSub(bool force, FObject* fo)
 void FContext::checkMultiColumnSpan(FObject* fo)
 {
     auto* columns = zu_cast<MultiColumnReferenceArea>(getCurrentMultiColumnReferenceArea(m_currentArea.get()));
-    // Columns with a manager of their own (CSS multi-column boxes) change their spans themselves.
-    if (columns && columns->getMultiColumnManager())
-        return;
+    // Columns with a manager of their own (block containers, CSS multi-column boxes) change their spans there.
+    if (MultiColumnManager* manager = columns ? columns->getMultiColumnManager() : nullptr)
+        return manager->checkMultiColumnSpan(fo);
     if (auto* sequence = zu_cast<FOPageSequence>(m_currentPageSequence))
         sequence->checkMultiColumnSpan(fo);
 }

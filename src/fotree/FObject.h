@@ -621,6 +621,11 @@ public:
     ZuValue bodyStart() const;
     ZuValue labelEnd() const;
 
+    // --- Column spans. The columns the object spans: s_spanAllColumns for all of them, a count for a partial
+    // span, 0 for none (also when an ancestor up to the flow cannot carry a span).
+    static constexpr int s_spanAllColumns = 0x7FFFFFFF;
+    int getColumnSpan() const;
+
     // --- Locks. The third is held by refinement for the whole refinement, and by readers through areas.
     ZuCommonNS::ZuMutex& getRefinementLock() const;
     // Refinement: hands over the computed-value cache and starts an empty one (a re-refinement computes anew).

@@ -78,8 +78,12 @@ public:
     void doSubFlowFormatting(FlowFO* flow);
     // Re-makes the last page from a last or only master; false when a blank last page must be added instead.
     bool changeToLastOrOnlyPageMaster();
+    // --- Column spans (pagination/spans/). When `fo` starts, the body's columns change to a span over all of
+    // them, or back to columns, if `fo` asks for the other state.
     void checkMultiColumnSpan(FObject* fo);
-    void makeNewSpanReferenceArea(FObject* fo);
+    // Closes the current span (its columns balanced to the tallest) and opens the next one below it, or on a new
+    // page when a break asks for one; `isCurrentAreaFO`: `fo` generated the current area (no breaks are read).
+    void makeNewSpanReferenceArea(bool spanAll, bool isCurrentAreaFO, FObject* fo);
 
     // --- Out-of-line areas: footnotes, side notes and before floats (pagination/notes/).
     // The footnote reference area that receives a footnote cited in `flow` at `position`, made and begun (with

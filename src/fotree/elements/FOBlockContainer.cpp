@@ -121,7 +121,7 @@ void FOBlockContainer::startContent(FContext& context, Area* viewport, int colum
     auto* columns = zu_cast<MultiColumnReferenceArea>(made.get());
     if (!columns)
         return;
-    columns->setMultiColumnManager(makeZu<MultiColumnManager>().get());
+    columns->setMultiColumnManager(makeZu<MultiColumnManager>(columns).get());
     context.beginArea(columns);
     const ZuLength width = columns->getColumnWidth();
     ZuPtr<Area> column = generateArea(name::ColumnRef, columns);

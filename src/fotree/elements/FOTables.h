@@ -119,7 +119,7 @@ public:
     int getTableRowNumber() const override { return getRowNumber(); }
     void setTableColumnNumber(int number) override { setColumnNumber(number); }
     void setTableRowNumber(int number) override { setRowNumber(number); }
-    int getColspan() const override { return getColumnSpan(); }
+    int getColspan() const override { return TableCellImpl::getColumnSpan(); }
     int getRowspan() const override { return getRowSpan(); }
     void beforeFormatting() override;
     void startFormatting() override { TableCellImpl::startFormatting(this); }
@@ -135,7 +135,7 @@ class FOTableColumn : public FOElement, public TableColumnImpl
 public:
     explicit FOTableColumn(ZuDocument* document);
     int getTableColumnNumber() const override { return getColumnNumber(); }
-    int getColspan() const override { return getColumnSpan(); }
+    int getColspan() const override { return TableColumnImpl::getColumnSpan(); }
     TableColumnImpl* getTableColumnImpl() override { return this; }
     const TableColumnImpl* getTableColumnImpl() const override { return this; }
 };

@@ -1,0 +1,493 @@
+// The column manager of block-container and CSS multi-column areas: the count and width of the columns, and the
+// spans that interrupt them.
+#include "pagination/MultiColumnManager.h"
+
+#include "areas/BlockViewportArea.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "areas/kinds/SpanReferenceArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "fotree/FOFlags.h"
+#include "fotree/FObject.h"
+#include "pagination/spans/SpanNeighbours.h"
+#include "properties/FPNames.h"
+
+#include <cmath>
+#include <limits>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+namespace {
+
+const QmSide s_before(QmSide_before);
+const QmSide s_after(QmSide_after);
+const QmSide s_start(QmSide_start);
+const QmSide s_end(QmSide_end);
+
+// Columns differ in their positions by more than the tolerance.
+constexpr float s_tolerance = 0.00283465f;
+
+ZuLength lengthOf(const ZuValue& value)
+{
+    return value.isNumber() ? value.getLengthValue() : ZuLength::autoLength();
+}
+
+// A count truncated toward zero; a count that is no number or not at least 1 is one column.
+int countOf(float columns)
+{
+    if (!(columns >= 1.0f))
+        return 1;
+    if (columns >= float(std::numeric_limits<int>::max()))
+        return std::numeric_limits<int>::max();
+    return int(columns);
+}
+
+bool hasChildNamed(const Area* parent, ZuName areaName)
+{
+    for (const Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == areaName)
+            return true;
+    return false;
+}
+
+ColumnReferenceArea* columnOf(Area* flow)
+{
+    return zu_cast<ColumnReferenceArea>(flow ? flow->getParentArea() : nullptr);
+}
+
+} // namespace
+
+MultiColumnManager::MultiColumnManager(MultiColumnReferenceArea* area) : m_multiColumnArea(area)
+{
+    determineColumnCountAndWidth();
+}
+
+FContext* MultiColumnManager::getFContext() const
+{
+    const FObject* fo = m_multiColumnArea ? m_multiColumnArea->getFObject() : nullptr;
+    return fo ? fo->getFContext() : nullptr;
+}
+
+ZuLength MultiColumnManager::getColumnGap() const
+{
+    if (!m_multiColumnArea)
+        return 0.0f;
+    const ZuLength gap = lengthOf(m_multiColumnArea->getTrait(fp::column_gap));
+    return std::isnan(float(gap)) ? m_multiColumnArea->getFontSize() : gap;
+}
+
+void MultiColumnManager::determineColumnCountAndWidth()
+{
+    const FObject* fo = m_multiColumnArea ? m_multiColumnArea->getFObject() : nullptr;
+    if (!fo) {
+        m_columnCount = 1;
+        return;
+    }
+    const float width = lengthOf(fo->getComputedProperty(fp::column_width));
+    const ZuValue countValue = fo->getComputedProperty(fp::column_count);
+    const int count = countValue.isInteger() && countValue.getIntegerValue() > 0 ? countValue.getIntegerValue() : 0;
+    m_multiColumnArea->setWritingMode(fo->getWritingMode());
+    const float room = m_multiColumnArea->getIPDimRange().value;
+
+    m_columnCount = 1;
+    m_columnWidth = room;
+    if (count == 0 && std::isnan(width))
+        return;
+    const float gap = getColumnGap();
+    if (std::isnan(width)) {
+        // The count is given: the gaps are taken first, then as many columns as fit.
+        if (room > float(count - 1) * gap) {
+            m_columnCount = count;
+            m_columnWidth = (room - float(count - 1) * gap) / float(count);
+        } else if (gap < room) {
+            m_columnCount = countOf(room / gap);
+            m_columnWidth = (room - float(m_columnCount - 1) * gap) / float(m_columnCount);
+        }
+        return;
+    }
+    // Columns of no width with no gap between them would be numberless: they are one column.
+    if (!(width + gap > 0.0f))
+        return;
+    if (count > 0 && float(count) * width + float(count - 1) * gap <= room) {
+        m_columnCount = count;
+        m_columnWidth = width;
+    } else if (width < room) {
+        m_columnCount = countOf((room + gap) / (width + gap));
+        m_columnWidth = (room + gap) / float(m_columnCount) - gap;
+    } else if (count > 0) {
+        m_columnWidth = width;
+    }
+}
+
+void MultiColumnManager::checkMultiColumnSpan(FObject* fo)
+{
+    FContext* context = getFContext();
+    if (!context || !fo)
+        return;
+    auto* current = zu_cast<FlowReferenceArea>(context->getCurrentReferenceArea());
+    if (!current || !columnOf(current))
+        return;
+    const int span = current->getColumnSpan();
+    const bool partial = span >= 2 && span < FObject::s_spanAllColumns;
+    if ((current->getColumnCount() == 1 && span == 0) || partial)
+        return;
+    const int wanted = fo->getColumnSpan();
+    if (wanted >= 2 && wanted < FObject::s_spanAllColumns) {
+        makePartialColumnSpan(wanted, fo);
+        return;
+    }
+    Area* open = context->m_currentArea.get();
+    const bool isCurrentFO = open && open->getFObject() == fo;
+    const bool isFloat = fo->getFOName() == name::float_;
+    bool wantAll = !isFloat && wanted == FObject::s_spanAllColumns;
+    if (!wantAll && open != current) {
+        for (FObject* ancestor = fo->getParentFO();
+             ancestor && ancestor->getFOName() != name::flow && !ancestor->isMultiColumnElement() && !wantAll;
+             ancestor = ancestor->getParentFO())
+            wantAll = ancestor->getColumnSpan() == FObject::s_spanAllColumns;
+    }
+    if (!wantAll && !isCurrentFO && !isFloat && !fo->isReferenceAreaSetup())
+        wantAll = spans::startsWithSpanAll(fo);
+    if (wantAll != (span == FObject::s_spanAllColumns))
+        makeNewSpanReferenceArea(wantAll, isCurrentFO, fo);
+}
+
+// The span holds `fo` and everything after it in the multi-column element; the element's own end follows in a
+// fresh column below it.
+void MultiColumnManager::makePartialColumnSpan(int columns, FObject* fo)
+{
+    FContext* context = getFContext();
+    FObject* element = m_multiColumnArea ? m_multiColumnArea->getFObject() : nullptr;
+    if (!context || !fo || !element || columns < 2)
+        return;
+    const ZuLength width = float(columns) * float(m_columnWidth) + float(columns - 1) * float(getColumnGap());
+    auto* span = zu_cast<SpanReferenceArea>(element->generateArea(name::SpanRef, m_multiColumnArea).get());
+    if (!span)
+        return;
+    span->setIPDim(width);
+    span->setColumnSpan(columns);
+    context->beginArea(span);
+    ZuPtr<Area> flow = element->generateArea(name::FlowRef, span);
+    if (!flow)
+        return;
+    context->beginArea(flow.get());
+    context->setNextFO(fo, false);
+    while (context->nextFormatting(element)) {
+    }
+    context->finishArea();
+    span->setBPDim(span->getContentAmount().value);
+    context->finishArea();
+
+    ZuPtr<Area> column = element->generateArea(name::ColumnRef, m_multiColumnArea);
+    if (!column)
+        return;
+    context->beginArea(column.get());
+    if (ZuPtr<Area> below = element->generateArea(name::FlowRef, column.get()))
+        context->beginArea(below.get());
+    // The loop above stopped short of leaving the element: its end comes next, and `fo` has been laid out.
+    context->setNextFO(element, true);
+    throw element;
+}
+
+namespace {
+
+// One change of the span state of a multi-column area: the phases of makeNewSpanReferenceArea and what they share.
+class ManagedSpanSwitch
+{
+public:
+    ManagedSpanSwitch(MultiColumnManager& manager, FContext& context, bool spanAll, bool isCurrentFO, FObject* fo)
+        : m_manager(manager), m_context(context), m_spanAll(spanAll), m_isCurrentFO(isCurrentFO), m_fo(fo),
+          m_element(manager.getMultiColumnArea() ? manager.getMultiColumnArea()->getFObject() : nullptr)
+    {
+    }
+
+    void run()
+    {
+        if (!m_element)
+            return;
+        readBreaks();
+        if (!splitRow())
+            return;
+        if (m_context.checkColumnOverAndPaginate(false, nullptr)) {
+            // A new column or page was made: the change happens there.
+            if (Area* current = m_context.m_currentArea.get())
+                m_context.m_currentArea = current->getLastContinued();
+            m_manager.makeNewSpanReferenceArea(m_spanAll, m_isCurrentFO, m_fo);
+            return;
+        }
+        detachOpenAreas();
+        if (!closeRow())
+            return;
+        openRow();
+        resume();
+    }
+
+private:
+    bool breaksSet() const { return m_breakBefore != name::auto_ || m_breakAfter != name::auto_; }
+
+    // The breaks are those of a block about to start; one that already generated its area has passed them.
+    void readBreaks()
+    {
+        if (m_isCurrentFO || !m_fo || !m_fo->isBlock())
+            return;
+        if (!m_fo->hasFlag(FOFlag::Refined))
+            m_fo->refine();
+        m_breakAfter = spans::breakAfterBefore(m_fo);
+        m_breakBefore = spans::breakBeforeOf(m_fo);
+    }
+
+    // The content of the ending row is split into its columns, balanced when a span follows without a break.
+    bool splitRow()
+    {
+        m_open = m_context.m_currentArea;
+        m_flow = zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(m_open.get()));
+        m_column = columnOf(m_flow.get());
+        m_columns = zu_cast<MultiColumnReferenceArea>(m_column ? m_column->getParentArea() : nullptr);
+        if (!m_columns)
+            return false;
+        m_revisionBar = m_flow->hasFlag(AreaFlag::RevisionBar);
+        const bool balance = m_flow->hasChildNodes() && m_spanAll && !breaksSet();
+        if (balance && !hasChildNamed(m_flow.get(), name::RelativeFloat)) {
+            QmLengthRange range = m_column->getBPDimRange();
+            range.minimum = ZuLength::autoLength();
+            m_column->setBPDimRange(range);
+        }
+        const int pieces = m_column->splitColumn(
+            nullptr, FlowSplitOptions{.force = false, .balance = balance, .forceSplit = true, .rawContentTest = false},
+            KeepStrength::Always);
+        if (pieces >= 2)
+            placePieces(pieces);
+        return true;
+    }
+
+    // The set and its viewport are cut before `column`: the old pieces end, the new ones go on.
+    void cutSetBefore(ColumnReferenceArea* column)
+    {
+        auto* viewport = zu_cast<BlockViewportArea>(m_columns->getParentArea());
+        if (!viewport)
+            return;
+        auto* nextColumns = zu_cast<MultiColumnReferenceArea>(m_columns->splitArea(column).get());
+        if (!nextColumns)
+            return;
+        ZuPtr<Area> nextViewport = viewport->splitArea(nextColumns);
+        m_columns->finish();
+        viewport->finish();
+        if (nextViewport)
+            nextViewport->begin();
+        nextColumns->begin();
+        ZuPtr<MultiColumnReferenceArea> previous = m_columns;
+        m_columns = nextColumns;
+        if (previous->relocateFloatReferenceArea(m_columns.get()))
+            if (FlowReferenceArea* flow = column->getFlowReferenceArea())
+                m_context.reserveReflow(flow, false);
+    }
+
+    // The pieces of the split stand side by side; a piece past the last column of the row, or after a page
+    // break, starts the set anew.
+    void placePieces(int pieces)
+    {
+        if (zu_cast<BlockViewportArea>(m_columns->getParentArea()) &&
+            std::fabs(float(m_column->getPosition(s_before))) > s_tolerance)
+            cutWhereTheRoomEnds();
+        const int last = m_column->getColumnSpan() == 0 ? m_column->getColumnCount() : 1;
+        const float spacing = m_columns->getColumnSpacing();
+        const float width = m_column->getIPDimValue();
+        const float before = m_column->getPosition(s_before);
+        int j = m_column->getColumnNumber() - 1;
+        ColumnReferenceArea* column = m_column.get();
+        for (int n = 0; n < pieces && column; ++n, column = MultiColumnReferenceArea::getNextColumn(column)) {
+            const ZuName breakValue = column->getBreakCondition().value;
+            int index = j;
+            bool newPiece = false;
+            if (j <= 0)
+                newPiece = j == last;
+            else if (breakValue == name::even_page || breakValue == name::odd_page)
+                index = 0;
+            else
+                newPiece = j == last || breakValue == name::page;
+            if (newPiece) {
+                if (zu_cast<BlockViewportArea>(m_columns->getParentArea())) {
+                    cutSetBefore(column);
+                    column->setPosition(s_before, 0.0f);
+                    m_column = column;
+                }
+                index = 0;
+            }
+            column->setPosition(s_start, (width + spacing) * float(index));
+            if (column != m_column.get())
+                column->setPosition(s_before, before);
+            j = index + 1;
+        }
+    }
+
+    // Inside a viewport, a row that starts below the top is cut before its first column when one of its columns
+    // holds more than the room left under it.
+    void cutWhereTheRoomEnds()
+    {
+        const float room = float(m_columns->getAmountLimit(nullptr)) - float(m_column->getPosition(s_before));
+        for (ColumnReferenceArea* column = m_columns->getFirstColumnInLastSpan(m_column.get()); column;
+             column = MultiColumnReferenceArea::getNextColumn(column)) {
+            const FlowReferenceArea* flow = column->getFlowReferenceArea();
+            if (flow && float(flow->getContentAmount().minimum) - room > s_tolerance) {
+                cutSetBefore(m_columns->getFirstColumnInLastSpan(m_column.get()));
+                m_column->setPosition(s_before, 0.0f);
+                return;
+            }
+        }
+    }
+
+    // The open areas are cut at the change: their first pieces end in the old row, their continued pieces go on
+    // in the new one.
+    void detachOpenAreas()
+    {
+        Area* open = m_context.m_currentArea.get();
+        FlowReferenceArea* flow = zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(open));
+        if (!open || !flow || open == flow)
+            return;
+        m_continuation = open->splitArea(nullptr);
+        Area* last = flow->getLastChildNormalArea();
+        if (!m_continuation || !last)
+            return;
+        m_piece = last == m_continuation.get() ? m_continuation : last->splitArea(m_continuation.get());
+        if (!m_piece)
+            return;
+        flow->removeChild(m_piece.get());
+        for (Area* area = open; area && area != flow; area = area->getParentArea())
+            if (!area->isFinished())
+                area->finish();
+    }
+
+    // The last piece of the ending row is finished, and every column of the row takes the tallest one's extent.
+    bool closeRow()
+    {
+        Area* flow = FContext::getCurrentFlowReferenceArea(m_context.m_currentArea.get());
+        flow = flow ? flow->getLastContinued() : nullptr;
+        m_column = columnOf(flow);
+        m_columns = zu_cast<MultiColumnReferenceArea>(m_column ? m_column->getParentArea() : nullptr);
+        if (!m_columns)
+            return false;
+        flow->setBPDim(flow->getContentAmount().value);
+        flow->finish();
+        flow->setBPDim(NAN);
+        m_column->finish();
+
+        float height = 0.0f;
+        auto eachColumnOfRow = [&](auto visit) {
+            for (ColumnReferenceArea* column = m_column.get(); column;
+                 column = MultiColumnReferenceArea::getPreviousColumn(column)) {
+                visit(column);
+                if (column->getColumnNumber() <= 1)
+                    break;
+            }
+        };
+        eachColumnOfRow([&](ColumnReferenceArea* column) {
+            const float extent = column->getContentAmount().value;
+            if (extent > height)
+                height = extent;
+        });
+        eachColumnOfRow([&](ColumnReferenceArea* column) {
+            column->setBPDim(height);
+            column->setPosition(s_after, NAN);
+            if (FlowReferenceArea* columnFlow = column->getFlowReferenceArea())
+                columnFlow->refinish();
+            column->notifyAddFloatReferenceArea(nullptr);
+        });
+        m_newBefore = spans::isPageBreak(m_breakBefore) || spans::isPageBreak(m_breakAfter)
+                          ? 0.0f
+                          : height + float(m_column->getPosition(s_before));
+        return true;
+    }
+
+    // The next row under the set: a span over all columns, or ordinary columns; after a page break its flow
+    // records the break the viewport split is to make.
+    void openRow()
+    {
+        m_newColumn = zu_cast<ColumnReferenceArea>(
+            m_element->generateArea(m_spanAll ? name::SpanRef : name::ColumnRef, m_columns.get()).get());
+        if (!m_newColumn)
+            return;
+        m_newColumn->begin();
+        m_newFlow = zu_cast<FlowReferenceArea>(m_element->generateArea(name::FlowRef, m_newColumn.get()).get());
+        if (!m_newFlow)
+            return;
+        m_newFlow->begin();
+        if (spans::isPageBreak(m_breakBefore) || spans::isPageBreak(m_breakAfter))
+            m_newFlow->setBreakCondition(BreakCondition(pageBreakCondition()));
+
+        m_newColumn->setPosition(s_before, m_newBefore);
+        m_newColumn->setPosition(s_after, 0.0f);
+        m_newColumn->setPosition(s_start, 0.0f);
+        m_newFlow->setPosition(s_before, 0.0f);
+        m_newFlow->setPosition(s_after, 0.0f);
+        m_newFlow->setPosition(s_start, 0.0f);
+        m_newFlow->setFlag(AreaFlag::RevisionBar, m_revisionBar);
+        for (Area* area : {static_cast<Area*>(m_newColumn.get()), static_cast<Area*>(m_newFlow.get())}) {
+            if (m_spanAll) {
+                area->setPosition(s_end, 0.0f);
+                area->setIPDim(NAN);
+            } else {
+                area->setIPDim(m_columns->getColumnWidth());
+                area->setPosition(s_end, NAN);
+            }
+        }
+    }
+
+    // A parity break opens the flow under "even" or "odd", which the viewport split reads as the page parity.
+    ZuName pageBreakCondition() const
+    {
+        for (ZuName value : {m_breakBefore, m_breakAfter}) {
+            if (value == name::even_page)
+                return name::even;
+            if (value == name::odd_page)
+                return name::odd;
+        }
+        return name::page;
+    }
+
+    void resume()
+    {
+        if (!m_newFlow)
+            return;
+        if (m_piece) {
+            m_newFlow->appendChild(m_piece.get());
+            m_context.m_currentArea = m_continuation;
+        } else {
+            m_context.m_currentArea = m_newFlow.get();
+        }
+    }
+
+    MultiColumnManager& m_manager;
+    FContext& m_context;
+    const bool m_spanAll;
+    const bool m_isCurrentFO;
+    FObject* const m_fo;
+    FObject* const m_element;
+
+    ZuName m_breakBefore = name::auto_;
+    ZuName m_breakAfter = name::auto_;
+    ZuPtr<Area> m_open;
+    ZuPtr<FlowReferenceArea> m_flow;
+    ZuPtr<ColumnReferenceArea> m_column;
+    ZuPtr<MultiColumnReferenceArea> m_columns;
+    bool m_revisionBar = false;
+    ZuPtr<Area> m_continuation;
+    ZuPtr<Area> m_piece;
+    float m_newBefore = 0.0f;
+    ZuPtr<ColumnReferenceArea> m_newColumn;
+    ZuPtr<FlowReferenceArea> m_newFlow;
+};
+
+} // namespace
+
+void MultiColumnManager::makeNewSpanReferenceArea(bool spanAll, bool isCurrentFO, FObject* fo)
+{
+    if (FContext* context = getFContext())
+        ManagedSpanSwitch(*this, *context, spanAll, isCurrentFO, fo).run();
+}
+
+} // namespace GyrEngine
