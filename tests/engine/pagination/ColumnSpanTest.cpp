@@ -1,0 +1,212 @@
+// Column spans: a block with span="all" closes the columns above it, balanced, and spans the body's width; the
+// columns go on below it, or on a new page when a break asks for one. Block containers and CSS boxes size their
+// columns through their column manager.
+#include "../floats/FloatFixture.h"
+#include "PaginationFixtures.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "pagination/MultiColumnManager.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace GyrEngine::testing {
+namespace {
+
+using ::testing::ElementsAre;
+namespace name = ZuCommonNS::name;
+
+// A body of two columns 70pt wide, 20pt apart, on pages of five 20pt lines.
+std::string twoColumnDocument(const std::string& content, const std::string& masters = "",
+                              const std::string& reference = "page")
+{
+    return std::string("<fo:root") + foNamespaces +
+           R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)"
+           R"(<fo:simple-page-master master-name="page" page-width="200pt" page-height="145pt" margin="20pt">)"
+           R"(<fo:region-body column-count="2" column-gap="20pt"/></fo:simple-page-master>)" +
+           masters + R"(</fo:layout-master-set><fo:page-sequence master-reference=")" + reference +
+           R"("><fo:flow flow-name="xsl-region-body">)" + content + "</fo:flow></fo:page-sequence></fo:root>";
+}
+
+std::string blocks(const std::string& prefix, int from, int to, const std::string& attributes = "")
+{
+    std::string made;
+    for (int i = from; i <= to; ++i)
+        made += "<fo:block" + attributes + ">" + prefix + std::to_string(i) + "</fo:block>";
+    return made;
+}
+
+// One column or span of a page's main area: "C" or "S", where it starts, and its words.
+std::string describe(const Area* column)
+{
+    std::string words;
+    for (const Area* text : areasNamed(column, name::Text)) {
+        std::string piece;
+        text->getText().toUTF8String(piece);
+        words += (words.empty() ? "" : " ") + piece;
+    }
+    const char* kind = column->getAreaName() == name::SpanRef ? "S" : "C";
+    return std::string(kind) + "@" + std::to_string(int(std::lround(column->getPosition(QmSide_before)))) + "+" +
+           std::to_string(int(std::lround(column->getPosition(QmSide_start)))) + ":" + words;
+}
+
+std::vector<std::string> rows(const Area* page)
+{
+    std::vector<std::string> described;
+    for (const Area* main : areasNamed(page, name::MainRef))
+        for (const Area* column = main->getFirstChildArea(); column; column = column->getNextSiblingArea())
+            described.push_back(describe(column));
+    return described;
+}
+
+std::vector<std::vector<std::string>> rowsByPage(const FormattedFloats& formatted)
+{
+    std::vector<std::vector<std::string>> pages;
+    for (const Area* page : formatted.pages)
+        pages.push_back(rows(page));
+    return pages;
+}
+
+TEST(ColumnSpans, TheColumnsAboveASpanAreBalancedAndGoOnBelowIt)
+{
+    const FormattedFloats formatted = formatFloats(twoColumnDocument(
+        blocks("a", 1, 4) + R"(<fo:block span="all">Across</fo:block>)" + blocks("b", 1, 5)));
+    EXPECT_THAT(rowsByPage(formatted),
+                ElementsAre(ElementsAre("C@0+0:a1 a2", "C@0+90:a3 a4", "S@40+0:Across", "C@60+0:b1 b2",
+                                        "C@60+90:b3 b4"),
+                            ElementsAre("C@0+0:b5")));
+    ASSERT_FALSE(formatted.pages.empty());
+    const Area* span = areasNamed(formatted.pages[0], name::SpanRef).at(0);
+    EXPECT_FLOAT_EQ(span->getIPDimRange().value, 160.0f);
+}
+
+// Where the span and the columns after it go when breaks come with the change.
+TEST(ColumnSpans, ABreakAtTheChangeStartsTheNewSpanOnAPageOfItsParity)
+{
+    struct Case
+    {
+        const char* what;
+        std::string content;
+        std::vector<std::vector<std::string>> pages;
+    };
+    const std::vector<Case> cases = {
+        {"a page break before the span", blocks("a", 1, 2) + R"(<fo:block span="all" break-before="page">S</fo:block>)",
+         {{"C@0+0:a1 a2"}, {"S@0+0:S"}}},
+        // The columns the span closes are empty and take no room.
+        {"the same break with nothing laid out before it", R"(<fo:block span="all" break-before="page">S</fo:block>)",
+         {{"C@0+0:", "S@0+0:S"}}},
+        {"an odd page asked for on page 1", blocks("a", 1, 1) + R"(<fo:block span="all" break-before="odd-page">S</fo:block>)",
+         {{"C@0+0:a1"}, {"C@0+0:"}, {"S@0+0:S"}}},
+        {"a page break after the span", R"(<fo:block span="all" break-after="page">S</fo:block>)" + blocks("b", 1, 1),
+         {{"C@0+0:", "S@0+0:S"}, {"C@0+0:b1"}}},
+    };
+    for (const Case& c : cases) {
+        const FormattedFloats formatted = formatFloats(twoColumnDocument(c.content));
+        EXPECT_EQ(rowsByPage(formatted), c.pages) << c.what;
+    }
+}
+
+TEST(ColumnSpans, AnOpenBlockEndsAboveTheSpanAndGoesOnBelowIt)
+{
+    const FormattedFloats formatted = formatFloats(
+        twoColumnDocument("<fo:block>x1<fo:block span=\"all\">S</fo:block>x2</fo:block>"));
+    EXPECT_THAT(rowsByPage(formatted), ElementsAre(ElementsAre("C@0+0:x1", "S@20+0:S", "C@40+0:x2")));
+    EXPECT_THAT(allWords(formatted), ElementsAre("x1", "S", "x2"));
+}
+
+TEST(ColumnSpans, OneColumnAndFloatsKeepTheirSpanState)
+{
+    // In a single column a spanning block still opens a span below what came before.
+    const FormattedFloats single = formatFloats(floatDocument(blocks("a", 1, 1) +
+                                                              R"(<fo:block span="all">S</fo:block>)"));
+    ASSERT_EQ(single.pages.size(), 1u);
+    EXPECT_THAT(rows(single.pages[0]), ElementsAre("C@0+0:a1", "S@20+0:S"));
+    // A float's own span is never read; inside a spanning block it stays in the span.
+    const FormattedFloats floats = formatFloats(twoColumnDocument(
+        blocks("a", 1, 1) + R"(<fo:block span="all">S <fo:float span="all"><fo:block>F</fo:block></fo:float>)"
+                            R"( T</fo:block>)" + blocks("b", 1, 1)));
+    ASSERT_EQ(floats.pages.size(), 1u);
+    EXPECT_EQ(areasNamed(floats.pages[0], name::SpanRef).size(), 1u);
+    EXPECT_THAT(allWords(floats), ::testing::UnorderedElementsAre("a1", "S", "F", "T", "b1"));
+}
+
+// Mended: a span that asks for a page whose masters never give the flow a region ends the sequence with 10251
+// once a master comes round again, instead of making pages for ever.
+TEST(ColumnSpans, ASpanThatNeverGetsAFlowEndsWithAReport)
+{
+    const std::string elsewhere = R"( page-width="200pt" page-height="145pt"><fo:region-body region-name="elsewhere"/>)"
+                                  "</fo:simple-page-master>";
+    const std::string masters =
+        R"(<fo:simple-page-master master-name="odd")" + elsewhere + R"(<fo:simple-page-master master-name="even")" +
+        elsewhere +
+        R"(<fo:page-sequence-master master-name="seq"><fo:single-page-master-reference master-reference="page"/>)"
+        R"(<fo:repeatable-page-master-alternatives>)"
+        R"(<fo:conditional-page-master-reference master-reference="odd" odd-or-even="odd"/>)"
+        R"(<fo:conditional-page-master-reference master-reference="even" odd-or-even="even"/>)"
+        R"(</fo:repeatable-page-master-alternatives></fo:page-sequence-master>)";
+    ParsedFO parsed = parseFO(twoColumnDocument(
+        blocks("a", 1, 1) + R"(<fo:block span="all" break-before="page">S</fo:block>)", masters, "seq"));
+    std::vector<std::uint32_t> codes;
+    int pages = 0;
+    try {
+        parsed.formatter->startFormatting();
+        for (int guard = 0; guard < 50; ++guard) {
+            const bool page = parsed.formatter->nextPage() != nullptr;
+            pages += page ? 1 : 0;
+            std::vector<ZuError> errors = parsed.takeErrors();
+            for (const ZuError& error : errors)
+                codes.push_back(error.getCode());
+            if (!page && errors.empty())
+                break;
+        }
+    } catch (const ZuError& error) {
+        codes.push_back(error.getCode());
+    }
+    EXPECT_LT(pages, 10);
+    EXPECT_THAT(codes, ::testing::Contains(std::uint32_t(QmEngineErrorCode::MissingRegionBodyFlow)));
+}
+
+// The column count and width a block container's manager settles, from its count, width, gap and room.
+TEST(ColumnManager, FitsTheColumnsToTheRoom)
+{
+    struct Case
+    {
+        const char* properties;
+        int count;
+        float width;
+    };
+    const Case cases[] = {
+        {R"(width="250pt" column-count="3" column-width="100pt" column-gap="12pt")", 2, 119.0f},
+        {R"(width="100pt" column-count="5" column-gap="30pt")", 3, 40.0f / 3.0f},
+        {R"(width="160pt" column-count="2" column-gap="20pt")", 2, 70.0f},
+        // Mended: columns of no width with no gap are one column, not a division by zero.
+        {R"(width="160pt" column-count="2" column-width="0pt" column-gap="0pt")", 1, 160.0f},
+    };
+    for (const Case& c : cases) {
+        const FormattedFloats formatted = formatFloats(
+            floatDocument(std::string("<fo:block-container ") + c.properties + "><fo:block>w</fo:block>" +
+                          "</fo:block-container>"));
+        ASSERT_FALSE(formatted.pages.empty()) << c.properties;
+        const std::vector<const Area*> sets = areasNamed(formatted.pages[0], name::MultiColumnRef);
+        ASSERT_EQ(sets.size(), 1u) << c.properties;
+        const MultiColumnManager* manager = zu_cast<MultiColumnReferenceArea>(sets[0])->getMultiColumnManager();
+        ASSERT_TRUE(manager) << c.properties;
+        EXPECT_EQ(manager->getColumnCount(), c.count) << c.properties;
+        EXPECT_NEAR(float(manager->getColumnWidth()), c.width, 0.01f) << c.properties;
+    }
+}
+
+TEST(ColumnManager, ASpanInABlockContainerClosesItsColumnsBalanced)
+{
+    const FormattedFloats formatted = formatFloats(floatDocument(
+        R"(<fo:block-container width="160pt" column-count="2" column-gap="20pt">)" + blocks("a", 1, 4) +
+        R"(<fo:block span="all">S</fo:block>)" + blocks("b", 1, 2) + "</fo:block-container>"));
+    ASSERT_EQ(formatted.pages.size(), 1u);
+    std::vector<std::string> described;
+    for (const Area* set : areasNamed(formatted.pages[0], name::MultiColumnRef))
+        for (const Area* column = set->getFirstChildArea(); column; column = column->getNextSiblingArea())
+            described.push_back(describe(column));
+    EXPECT_THAT(described, ElementsAre("C@0+0:a1 a2", "C@0+90:a3 a4", "S@40+0:S", "C@60+0:b1", "C@60+90:b2"));
+}
+
+} // namespace
+} // namespace GyrEngine::testing
