@@ -1,4 +1,4 @@
-// A seeded generator of documents that mix side floats of every move with keeps, page breaks and columns: every
+// A seeded generator of documents that mix side floats of every move with keeps, page breaks, columns and spans: every
 // word of the input is on the pages exactly once, and formatting ends.
 #include "FloatFixture.h"
 
@@ -40,6 +40,8 @@ GeneratedDocument generate(unsigned seed)
             attributes += " break-before=\"page\"";
         if (pick(6) == 0)
             attributes += " clear=\"both\"";
+        if (pick(6) == 0)
+            attributes += " span=\"all\"";
         content += "<fo:block" + attributes + ">";
         const int length = 1 + pick(25);
         const int floatAt = pick(3) == 0 ? pick(length) : -1;
