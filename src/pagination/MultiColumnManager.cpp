@@ -12,6 +12,7 @@
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "pagination/spans/SpanNeighbours.h"
+#include "pagination/spans/SpanRows.h"
 #include "properties/FPNames.h"
 
 #include <cmath>
@@ -25,9 +26,7 @@ using ZuCommonNS::zu_cast;
 namespace {
 
 const QmSide s_before(QmSide_before);
-const QmSide s_after(QmSide_after);
 const QmSide s_start(QmSide_start);
-const QmSide s_end(QmSide_end);
 
 // Columns differ in their positions by more than the tolerance.
 constexpr float s_tolerance = 0.00283465f;
@@ -220,7 +219,7 @@ public:
             m_manager.makeNewSpanReferenceArea(m_spanAll, m_isCurrentFO, m_fo);
             return;
         }
-        detachOpenAreas();
+        m_detached = spans::detachOpenAreas(m_context, false);
         if (!closeRow())
             return;
         openRow();
@@ -341,27 +340,6 @@ private:
         }
     }
 
-    // The open areas are cut at the change: their first pieces end in the old row, their continued pieces go on
-    // in the new one.
-    void detachOpenAreas()
-    {
-        Area* open = m_context.m_currentArea.get();
-        FlowReferenceArea* flow = zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(open));
-        if (!open || !flow || open == flow)
-            return;
-        m_continuation = open->splitArea(nullptr);
-        Area* last = flow->getLastChildNormalArea();
-        if (!m_continuation || !last)
-            return;
-        m_piece = last == m_continuation.get() ? m_continuation : last->splitArea(m_continuation.get());
-        if (!m_piece)
-            return;
-        flow->removeChild(m_piece.get());
-        for (Area* area = open; area && area != flow; area = area->getParentArea())
-            if (!area->isFinished())
-                area->finish();
-    }
-
     // The last piece of the ending row is finished, and every column of the row takes the tallest one's extent.
     bool closeRow()
     {
@@ -376,27 +354,7 @@ private:
         flow->setBPDim(NAN);
         m_column->finish();
 
-        float height = 0.0f;
-        auto eachColumnOfRow = [&](auto visit) {
-            for (ColumnReferenceArea* column = m_column.get(); column;
-                 column = MultiColumnReferenceArea::getPreviousColumn(column)) {
-                visit(column);
-                if (column->getColumnNumber() <= 1)
-                    break;
-            }
-        };
-        eachColumnOfRow([&](ColumnReferenceArea* column) {
-            const float extent = column->getContentAmount().value;
-            if (extent > height)
-                height = extent;
-        });
-        eachColumnOfRow([&](ColumnReferenceArea* column) {
-            column->setBPDim(height);
-            column->setPosition(s_after, NAN);
-            if (FlowReferenceArea* columnFlow = column->getFlowReferenceArea())
-                columnFlow->refinish();
-            column->notifyAddFloatReferenceArea(nullptr);
-        });
+        const float height = spans::closeRun(m_column.get(), false);
         m_newBefore = spans::isPageBreak(m_breakBefore) || spans::isPageBreak(m_breakAfter)
                           ? 0.0f
                           : height + float(m_column->getPosition(s_before));
@@ -419,22 +377,8 @@ private:
         if (spans::isPageBreak(m_breakBefore) || spans::isPageBreak(m_breakAfter))
             m_newFlow->setBreakCondition(BreakCondition(pageBreakCondition()));
 
-        m_newColumn->setPosition(s_before, m_newBefore);
-        m_newColumn->setPosition(s_after, 0.0f);
-        m_newColumn->setPosition(s_start, 0.0f);
-        m_newFlow->setPosition(s_before, 0.0f);
-        m_newFlow->setPosition(s_after, 0.0f);
-        m_newFlow->setPosition(s_start, 0.0f);
-        m_newFlow->setFlag(AreaFlag::RevisionBar, m_revisionBar);
-        for (Area* area : {static_cast<Area*>(m_newColumn.get()), static_cast<Area*>(m_newFlow.get())}) {
-            if (m_spanAll) {
-                area->setPosition(s_end, 0.0f);
-                area->setIPDim(NAN);
-            } else {
-                area->setIPDim(m_columns->getColumnWidth());
-                area->setPosition(s_end, NAN);
-            }
-        }
+        spans::placeRow(m_newColumn.get(), m_newFlow.get(), m_spanAll, m_newBefore, m_columns->getColumnWidth(),
+                        m_revisionBar);
     }
 
     // A parity break opens the flow under "even" or "odd", which the viewport split reads as the page parity.
@@ -453,9 +397,9 @@ private:
     {
         if (!m_newFlow)
             return;
-        if (m_piece) {
-            m_newFlow->appendChild(m_piece.get());
-            m_context.m_currentArea = m_continuation;
+        if (m_detached.piece) {
+            m_newFlow->appendChild(m_detached.piece.get());
+            m_context.m_currentArea = m_detached.continuation;
         } else {
             m_context.m_currentArea = m_newFlow.get();
         }
@@ -475,8 +419,7 @@ private:
     ZuPtr<ColumnReferenceArea> m_column;
     ZuPtr<MultiColumnReferenceArea> m_columns;
     bool m_revisionBar = false;
-    ZuPtr<Area> m_continuation;
-    ZuPtr<Area> m_piece;
+    spans::DetachedAreas m_detached;
     float m_newBefore = 0.0f;
     ZuPtr<ColumnReferenceArea> m_newColumn;
     ZuPtr<FlowReferenceArea> m_newFlow;

@@ -11,13 +11,12 @@
 #include "common/ZuNames.h"
 #include "engine/Errors.h"
 #include "engine/FContext.h"
-#include "engine/ProgressItem.h"
 #include "fotree/elements/AllFOs.h"
 #include "pagination/FOPageSequence.h"
 #include "pagination/PaginationValues.h"
 #include "pagination/spans/SpanNeighbours.h"
+#include "pagination/spans/SpanRows.h"
 #include "properties/FPNames.h"
-#include "traits/QmSpace.h"
 
 #include <cmath>
 #include <set>
@@ -30,9 +29,6 @@ using ZuCommonNS::zu_cast;
 namespace {
 
 const QmSide s_before(QmSide_before);
-const QmSide s_after(QmSide_after);
-const QmSide s_start(QmSide_start);
-const QmSide s_end(QmSide_end);
 
 NormalFlowReferenceArea* normalFlowOf(Area* area)
 {
@@ -45,14 +41,6 @@ Area* childNamed(const Area* parent, ZuName areaName)
         if (child->getAreaName() == areaName)
             return child;
     return nullptr;
-}
-
-QmSpace zeroSpace()
-{
-    QmSpace zero;
-    zero.range = QmLengthRange::fixed(0.0f);
-    zero.init(QmSpace::SSNormal);
-    return zero;
 }
 
 ZuName masterNameOf(const FObject* master)
@@ -108,32 +96,16 @@ private:
         m_breakBefore = spans::breakBeforeOf(m_fo);
     }
 
-    // The open areas are cut at the change: their first pieces end, finished, in the old span, and their
-    // continued pieces (taken out of the flow as `m_piece`) go on in the new one.
+    // The open areas are cut at the change: their continued pieces go on in the new span.
     bool detachOpenAreas()
     {
         m_open = m_context.m_currentArea;
         m_flow = normalFlowOf(m_open.get());
         if (!m_flow)
             return false;
-        if (m_open != m_flow) {
-            m_continuation = m_open->splitArea(nullptr);
-            Area* last = m_flow->getLastChildNormalArea();
-            if (!m_continuation || !last)
-                return false;
-            m_piece = last == m_continuation.get() ? m_continuation : last->splitArea(m_continuation.get());
-            if (!m_piece)
-                return false;
-            m_flow->removeChild(m_piece.get());
-            for (Area* area = m_open.get(); area && area != m_flow.get(); area = area->getParentArea()) {
-                if (area->isFinished())
-                    continue;
-                // A forced break follows: the space after the ended pieces would only push the break down.
-                if (breaksSet() && !BlockProgressItem(area, ProgressItem::ItemType::Close).isNone())
-                    area->setBlockSpace(s_after, zeroSpace());
-                area->finish();
-            }
-        }
+        m_detached = spans::detachOpenAreas(m_context, breaksSet());
+        if (m_open != m_flow && !m_detached.piece)
+            return false;
         m_context.m_currentArea = m_flow.get();
         m_revisionBar = m_flow->hasFlag(AreaFlag::RevisionBar);
         return true;
@@ -192,24 +164,7 @@ private:
         }
         m_column->finish();
 
-        float height = 0.0f;
-        forEachColumnOfRun([&](ColumnReferenceArea* column) {
-            float extent = column->getContentAmount().value;
-            if (column->hasBeforeChildAbsoluteFloatArea()) {
-                const float offset = column->getBeforeAbsoluteFloatOffset(nullptr);
-                if (offset > extent)
-                    extent = offset;
-            }
-            if (extent > height)
-                height = extent;
-        });
-        forEachColumnOfRun([&](ColumnReferenceArea* column) {
-            column->setBPDim(height);
-            column->setPosition(s_after, NAN);
-            if (FlowReferenceArea* columnFlow = column->getFlowReferenceArea())
-                columnFlow->refinish();
-            column->notifyAddFloatReferenceArea(nullptr);
-        });
+        const float height = spans::closeRun(m_column.get(), true);
         m_newBefore = height + float(m_column->getPosition(s_before));
         return true;
     }
@@ -232,17 +187,6 @@ private:
         }
         columnFootnotes->setNextContinued(nullptr);
         columnFootnotes->refinish();
-    }
-
-    // The column and the columns before it in its run, back to the first one.
-    template <class Visit> void forEachColumnOfRun(Visit visit)
-    {
-        for (ColumnReferenceArea* column = m_column.get(); column;
-             column = MultiColumnReferenceArea::getPreviousColumn(column)) {
-            visit(column);
-            if (column->getColumnNumber() <= 1)
-                break;
-        }
     }
 
     ZuName parityBreak() const
@@ -347,24 +291,9 @@ private:
 
     void place()
     {
-        if (!m_newColumn || !m_newFlow)
-            return;
-        m_newColumn->setPosition(s_before, m_newBefore);
-        m_newColumn->setPosition(s_after, 0.0f);
-        m_newColumn->setPosition(s_start, 0.0f);
-        m_newFlow->setPosition(s_before, 0.0f);
-        m_newFlow->setPosition(s_after, 0.0f);
-        m_newFlow->setPosition(s_start, 0.0f);
-        m_newFlow->setFlag(AreaFlag::RevisionBar, m_revisionBar);
-        for (Area* area : {static_cast<Area*>(m_newColumn.get()), static_cast<Area*>(m_newFlow.get())}) {
-            if (m_spanAll) {
-                area->setPosition(s_end, 0.0f);
-                area->setIPDim(NAN);
-            } else {
-                area->setIPDim(m_main->getColumnWidth());
-                area->setPosition(s_end, NAN);
-            }
-        }
+        if (m_newColumn && m_newFlow)
+            spans::placeRow(m_newColumn.get(), m_newFlow.get(), m_spanAll, m_newBefore, m_main->getColumnWidth(),
+                            m_revisionBar);
     }
 
     // Formatting goes on inside the continued pieces of the open areas, now in the new span.
@@ -372,9 +301,9 @@ private:
     {
         if (!m_newFlow)
             return;
-        if (m_newFlow != m_flow && m_open != m_flow && m_piece) {
-            m_newFlow->appendChild(m_piece.get());
-            m_context.m_currentArea = m_continuation;
+        if (m_newFlow != m_flow && m_open != m_flow && m_detached.piece) {
+            m_newFlow->appendChild(m_detached.piece.get());
+            m_context.m_currentArea = m_detached.continuation;
         } else {
             m_context.m_currentArea = m_newFlow.get();
         }
@@ -392,8 +321,7 @@ private:
     ZuName m_breakAfter = name::auto_;
     ZuPtr<Area> m_open;
     ZuPtr<NormalFlowReferenceArea> m_flow;
-    ZuPtr<Area> m_continuation;
-    ZuPtr<Area> m_piece;
+    spans::DetachedAreas m_detached;
     bool m_revisionBar = false;
     ZuPtr<ColumnReferenceArea> m_column;
     ZuPtr<MainReferenceArea> m_main;
