@@ -33,6 +33,10 @@
 #include <set>
 #include <vector>
 
+namespace GyrText {
+class QmBidiManagerRev41IF;
+}
+
 namespace GyrEngine {
 
 class Area;
@@ -44,8 +48,10 @@ class CSSStyleDeclaration;
 class CSSStyleSheet;
 class DisplayModel;
 class FContext;
+class LineArea;
 class MediaList;
 class PageViewportArea;
+class XcssText;
 
 class XcssElement : public FObject
 {
@@ -268,9 +274,42 @@ public:
     // items and tables, whose box holds their own content).
     void startAbsolutePositionBox(bool container);
     void endAbsolutePositionBox();
+    // --- Text that waits for later layout (XcssElementPendingText.cpp).
     // Registers an area whose text the element corrects once later layout is known, with the element (once) and
-    // with the context.
+    // with the context: an inline area itself, any other area (the current one when null) through a new inline
+    // area made in it.
     void addToPending(Area* area);
+    // Evaluates the remaining content value again; true when nothing is pending any more.
+    bool resolvePending();
+    // Evaluates a pending text's item again and sets its text; true when the item is final. `needsLastPage` (may
+    // be null) tells whether it waits for the last page.
+    bool resolvePendingText(XcssText* text, bool* needsLastPage);
+    // A content value as one text; true when every item is final. The flags may be null.
+    bool resolveContentPropertyGetText(ZuValue value, UnicodeString* text, bool* pageNumberItem, bool* needsLastPage);
+    // Lays the element's text children out again into the context's current area (`detach`: they are final).
+    void formatSelfText(bool detach);
+    // Corrects an area of the element's own (an inline area); true when it may leave the pending list.
+    bool correctPending(Area* area, bool lastOfLine);
+    // Corrects the text area of a pending text; true once a correction finds its text unchanged.
+    bool correctPendingText(Area* area, XcssText* text, bool firstOfLine, bool lastOfLine);
+    // The reference area a re-layout of the area must start from.
+    static Area* getReferenceAreaUsedByReflow(Area* area);
+    // Orders the elements of a page by document order.
+    struct LessNumberForSort
+    {
+        bool operator()(const ZuPtr<XcssElement>& a, const ZuPtr<XcssElement>& b) const
+        {
+            return a->getDocumentOrder() < b->getDocumentOrder();
+        }
+    };
+    // The page pass after a page is finished: the page counters again as that page's elements see them, and the
+    // pending areas of its note calls and markers corrected. Leaves the context's counters as it found them.
+    static void correctCounterAtPage(Area* page);
+    static void correctCounterAtPage_collect(Area* area, std::list<ZuPtr<Area>>* areas,
+                                             std::set<ZuPtr<XcssElement>, LessNumberForSort>* elements);
+    // Has the pending areas of the list corrected, each of a CSS element or a CSS text that lies in a line, and
+    // removes the corrected ones. Before the last page is known only the entries of one page are visited.
+    static void correctPendingAreaList(FContext* context, std::list<ZuPtr<Area>>* list);
     // The running() name of the element's position; empty when it is not a running element.
     ZuName getRunningId() const;
     // What the formatting hooks ask of generated content: the ::before or ::after child cascaded (and removed
@@ -369,6 +408,9 @@ public:
     bool resolveContentProperty(ZuValue value, bool apply);
     void resolveContentPropertySub(std::vector<ZuValue>* items, std::vector<ResolveContentFlags>* flags,
                                    std::vector<ZuValue>* results);
+    // The items of a content value, unevaluated: a list's items, or the tokens of its text with function calls
+    // whole.
+    static std::vector<ZuValue> splitContentItems(const ZuValue& value);
     // The texts of the element's own text children; of its whole subtree (::before and ::after left out with
     // `skipBeforeAfter`).
     UnicodeString getSelfOnlyText() const;
@@ -428,6 +470,23 @@ private:
     // The text of a quote keyword (and its step of the quote depth); false for any other keyword.
     bool quoteText(ZuName keyword, FContext* context, UnicodeString& text) const;
     bool m_quotesPushed = false;
+    // What the line of a corrected pending text needs to know to decide on a re-layout.
+    struct LineCorrection
+    {
+        Area* area = nullptr;
+        UnicodeString oldText;
+        UnicodeString newText;
+        bool breakable = false;
+        bool lineChanged = false;
+    };
+    // Justifies a corrected line again (and, for a text, reserves a re-layout where it may not fit); a ::marker
+    // box keeps its end edge.
+    void refinishCorrectedLine(LineArea* line, const LineCorrection* correction);
+    // Right-to-left text laid out again: through the bidi manager, or inside a new bidi-override element.
+    void relaidThroughBidiManager(FContext& context, Area& area, XcssText& text, FObject& governing,
+                                  GyrText::QmBidiManagerRev41IF& manager);
+    void relaidInBidiOverride(FContext& context, Area& area, XcssText& text, FObject& governing);
+    void formatTextAgain(FContext& context, Area& area, XcssText& text, bool wrapped);
     // Opening a positioned box; resolving its auto offsets and sizes (true when it is laid out again).
     class PositionedBoxStart;
     bool finishPositionedBox(FContext& context, Area& box);

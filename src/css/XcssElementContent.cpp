@@ -224,6 +224,28 @@ bool XcssElement::refine_contentProperty()
     return true;
 }
 
+std::vector<ZuValue> XcssElement::splitContentItems(const ZuValue& value)
+{
+    // The items stay unevaluated, function calls whole: evaluating them is what records the calls that tell
+    // whether an item waits for later layout.
+    std::vector<ZuValue> items;
+    if (value.isList()) {
+        for (int i = 0; i < value.getArrayCount(); ++i)
+            items.push_back(value.getNthItem(i));
+        return items;
+    }
+    const bool rawText = value.isString() && value.getUnit() == ZuUnitType::rawString;
+    if (value.isNull() || !rawText) {
+        if (!value.isNull())
+            items.push_back(value);
+        return items;
+    }
+    ZuCommonNS::ZuTokenizer tokens(value.getStringValue(), ZuCommonNS::ZuTokenizer::css);
+    for (ZuValue token = tokens.nextTokenValueFunc(); !token.isNull(); token = tokens.nextTokenValueFunc())
+        items.push_back(token);
+    return items;
+}
+
 void XcssElement::resolveContentPropertySub(std::vector<ZuValue>* items, std::vector<ResolveContentFlags>* flags,
                                             std::vector<ZuValue>* results)
 {
@@ -278,9 +300,7 @@ bool XcssElement::resolveContentProperty(ZuValue value, bool apply)
     if (isElementFunction(value, apply))
         return true;
 
-    CSSEvaluator decomposer(document->getFormatter(), this);
-    std::vector<ZuValue> items;
-    decomposer.decomposePropertyValue(fp::content, value, &items, true);
+    std::vector<ZuValue> items = splitContentItems(value);
 
     std::vector<ZuPtr<XcssPseudoElement>> pseudos;
     std::vector<XcssText*> texts;

@@ -234,16 +234,6 @@ void XcssElement::anchorPendingContent(FContext& context)
     addToPending(anchor.get());
 }
 
-void XcssElement::addToPending(Area* area)
-{
-    if (!area)
-        return;
-    if (FContext* context = getFContext())
-        context->addPendingArea(area);
-    if (std::find(pendingAreaIds.begin(), pendingAreaIds.end(), area->getAreaId()) == pendingAreaIds.end())
-        pendingAreaIds.push_back(area->getAreaId());
-}
-
 void XcssElement::applyPageCounter(FContext& context)
 {
     context.m_pageNumber = pageCounterValue.isNumber() ? static_cast<std::int32_t>(pageCounterValue.getIntegerValue())

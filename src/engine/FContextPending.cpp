@@ -5,6 +5,7 @@
 #include "areas/text/TextArea.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
+#include "css/XcssElement.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
 #include "engine/QmIdAreaMap.h"
@@ -44,9 +45,40 @@ Formatter* formatterOf(const FContext& context)
 }
 
 bool isFixDue(FContext& context, Area* page);
+bool isCssRun(const FContext& context);
 bool keepForSecondPass(const FContext& context, Area* area, Area* page);
 void fixPendingList(FContext& context, Area* page);
 void reportUnresolvedReferences(FContext& context);
+
+} // namespace
+
+namespace {
+
+// The flag is no part of a saved context: it is put back by hand when fixing ends, or layout after the first fix
+// would take itself for a fix (footnote bodies, for one, would be skipped for good).
+class FixingPendingAreas
+{
+public:
+    explicit FixingPendingAreas(FContext& context) : m_context(context), m_was(context.m_fixingPendingAreas)
+    {
+        context.m_fixingPendingAreas = true;
+    }
+    ~FixingPendingAreas() { m_context.m_fixingPendingAreas = m_was; }
+    FixingPendingAreas(const FixingPendingAreas&) = delete;
+    FixingPendingAreas& operator=(const FixingPendingAreas&) = delete;
+
+private:
+    FContext& m_context;
+    bool m_was;
+};
+
+// Whether the run formats a CSS document (its root is a CSS element).
+bool isCssRun(const FContext& context)
+{
+    const Area* current = context.m_currentArea.get();
+    const FObject* fo = current ? current->getFObject() : nullptr;
+    return fo && fo->isCSS();
+}
 
 } // namespace
 
@@ -102,7 +134,13 @@ void FContext::fixPendingAreas(Area* page)
         return;
     ZuCommonNS::ZuScopedLock hold(pendingAreaListLock());
     std::size_t before = m_pendingAreas.size();
-    // CSS content that waits for counters and named strings is corrected first, once CSS elements format.
+    // CSS content first: the page counters as the finished page's elements see them, then the generated text
+    // that waited for pages; what is left is the XSL-FO kind.
+    if (zu_cast<XcssElement>(page ? page->getFObject() : nullptr) || isCssRun(*this)) {
+        FixingPendingAreas fixing(*this);
+        XcssElement::correctCounterAtPage(page);
+        XcssElement::correctPendingAreaList(this, &m_pendingAreas);
+    }
     if (!m_pendingAreas.empty())
         fixPendingList(*this, page);
     if (!page && !hasReservedReflow()) {
@@ -126,24 +164,6 @@ bool keepForSecondPass(const FContext& context, Area* area, Area* page)
     Area* targetPage = target->getContainingPage();
     return !targetPage || target->getAbsPageNumber() != targetPage->getAbsPageNumber();
 }
-
-// The flag is no part of a saved context: it is put back by hand when fixing ends, or layout after the first fix
-// would take itself for a fix (footnote bodies, for one, would be skipped for good).
-class FixingPendingAreas
-{
-public:
-    explicit FixingPendingAreas(FContext& context) : m_context(context), m_was(context.m_fixingPendingAreas)
-    {
-        context.m_fixingPendingAreas = true;
-    }
-    ~FixingPendingAreas() { m_context.m_fixingPendingAreas = m_was; }
-    FixingPendingAreas(const FixingPendingAreas&) = delete;
-    FixingPendingAreas& operator=(const FixingPendingAreas&) = delete;
-
-private:
-    FContext& m_context;
-    bool m_was;
-};
 
 void fixPendingList(FContext& context, Area* page)
 {

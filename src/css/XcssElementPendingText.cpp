@@ -1,0 +1,728 @@
+// Generated text that waits for later layout: page numbers, page counts, page-based counters and cross-references
+// first shown with a placeholder, registered as pending, and corrected in place once pages are finished.
+//
+// The areas that hold such text are entered in the context's pending-area list (addToPending). After a page is
+// finished the context runs the page pass (correctCounterAtPage: the page counters as the elements of that page see
+// them) and then corrects the list (correctPendingAreaList). An element-level area (an inline area of the element)
+// gets the element's texts formatted again; a text-level area (the first text area of a pending text) gets its new
+// text. Either way only the line is justified again; a re-layout is reserved where the new text may not fit.
+#include "areas/AreaFlags.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
+#include "areas/PageViewportArea.h"
+#include "areas/text/BidiOverrideImpl.h"
+#include "areas/text/TextArea.h"
+#include "common/ZuMutex.h"
+#include "common/ZuNames.h"
+#include "css/CSSEvaluator.h"
+#include "css/CssNames.h"
+#include "css/FirstLetterPseudoElement.h"
+#include "css/XcssDocument.h"
+#include "css/XcssElement.h"
+#include "css/XcssFormatter.h"
+#include "css/XcssPseudoElement.h"
+#include "css/XcssText.h"
+#include "engine/FContext.h"
+#include "engine/ProgressItem.h"
+#include "properties/FPNames.h"
+#include "settings/QmSettings.h"
+#include "text/QmBidiManager.h"
+#include "text/QmBidiManagerRev41IF.h"
+#include "text/QmTextSplitter.h"
+#include "traits/QmSpace.h"
+#include "traits/WhiteSpaceEtcTreatment.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::ZuUnitType;
+
+namespace {
+
+// What the function calls of a content item say (the bits the content value records): later layout, the last
+// page, and a page number shown as a number.
+constexpr std::uint8_t kLaterLayout = 0x3C;
+constexpr std::uint8_t kLastPage = 0x28;
+constexpr std::uint8_t kPageNumberItem = 0x80 | 0x40;
+
+LineArea* lineOf(Area* area)
+{
+    if (auto* line = zu_cast<LineArea>(area))
+        return line;
+    return area ? area->getContainingLineArea() : nullptr;
+}
+
+PageViewportArea* pageOf(Area* area)
+{
+    return area ? zu_cast<PageViewportArea>(area->getContainingPage()) : nullptr;
+}
+
+void removeChildAreas(Area* area)
+{
+    while (ZuCommonNS::ZuNode* child = area->getLastChild())
+        area->removeChild(child);
+}
+
+// Holds a page's pending-area lock for as long as it lives (none without a page).
+class PageLock
+{
+public:
+    explicit PageLock(PageViewportArea* page) : m_lock(page ? page->getPagePendingAreaLock() : nullptr)
+    {
+        if (m_lock)
+            m_lock->lock();
+    }
+    ~PageLock()
+    {
+        if (m_lock)
+            m_lock->unlock();
+    }
+    PageLock(const PageLock&) = delete;
+    PageLock& operator=(const PageLock&) = delete;
+
+private:
+    ZuCommonNS::ZuMutex* m_lock;
+};
+
+// Every text area below `area` that is not finished gets its glyphs.
+void finishTextAreas(Area* area)
+{
+    std::vector<Area*> open{area};
+    while (!open.empty()) {
+        Area* next = open.back();
+        open.pop_back();
+        if (auto* text = zu_cast<TextArea>(next); text && !text->isFinished())
+            text->finishText();
+        for (Area* child = next->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            open.push_back(child);
+    }
+}
+
+// Whether the line begins with a ::first-line or ::first-letter box.
+bool beginsWithFirstLineOrLetter(const LineArea* line)
+{
+    for (const Area* area = line->getFirstChildNormalArea(); area && area->isInline();
+         area = area->getFirstChildNormalArea()) {
+        const FObject* fo = area->getFObject();
+        if (fo && (fo->isA(CssTypeId::firstLinePseudoElement) || zu_cast<FirstLetterPseudoElement>(fo)))
+            return true;
+        if (!fo || !fo->isPseudoElement())
+            return false;
+    }
+    return false;
+}
+
+// The text of one evaluated content item; null when the item ends the value (nothing, none, normal, a URL is
+// its last text).
+struct ItemText
+{
+    UnicodeString text;
+    bool last = false;
+};
+
+ItemText itemText(const ZuValue& r)
+{
+    if (r.isNull())
+        return {UnicodeString(), true};
+    if (r.isName()) {
+        UnicodeString keyword = r.getNameValue().toString();
+        keyword.toLower();
+        FPName::removeZuprefix(keyword);
+        if (keyword == u"none" || keyword == u"normal")
+            return {UnicodeString(), true};
+        return {r.getNameValue().toString(), false};
+    }
+    if (r.isString() && r.getUnit() == ZuUnitType::uri)
+        return {r.getStringValue(), true};
+    return {r.isString() ? r.getStringValue() : r.toString(), false};
+}
+
+} // namespace
+
+// --- Registration.
+
+void XcssElement::addToPending(Area* area)
+{
+    FContext* context = getFContext();
+    if (!context)
+        return;
+    auto remember = [this](const Area* registered) {
+        if (std::find(pendingAreaIds.begin(), pendingAreaIds.end(), registered->getAreaId()) == pendingAreaIds.end())
+            pendingAreaIds.push_back(registered->getAreaId());
+    };
+    if (area && area->isInline()) {
+        context->addPendingArea(area);
+        remember(area);
+        return;
+    }
+    // Any other area (the current one when none is given) holds a new inline area that stands for the text.
+    ZuPtr<Area> inlineArea = generateArea(name::Inline, area ? area : context->m_currentArea.get());
+    if (!inlineArea)
+        return;
+    context->beginArea(inlineArea.get());
+    context->addPendingArea(inlineArea.get());
+    context->finishArea();
+    remember(inlineArea.get());
+}
+
+// --- Evaluating again.
+
+bool XcssElement::resolvePending()
+{
+    const auto pending = pendingContentValues.find(name::content);
+    if (pending == pendingContentValues.end())
+        return true;
+    return resolveContentProperty(pending->second, false);
+}
+
+bool XcssElement::resolveContentPropertyGetText(ZuValue value, UnicodeString* text, bool* pageNumberItem,
+                                                bool* needsLastPage)
+{
+    if (pageNumberItem)
+        *pageNumberItem = false;
+    if (needsLastPage)
+        *needsLastPage = false;
+    auto* document = zu_cast<XcssDocument>(getOwnerDocument());
+    if (!document)
+        return true;
+    std::vector<ZuValue> items = splitContentItems(value);
+    std::vector<ResolveContentFlags> flags;
+    std::vector<ZuValue> results;
+    resolveContentPropertySub(&items, &flags, &results);
+
+    bool resolved = true;
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        const std::uint8_t f = flags[i].flags;
+        ZuValue r = results[i];
+        if ((f & kLaterLayout) != 0) {
+            const bool bogus = r.isString() && r.getStringValue().isBogus();
+            if (bogus) {
+                r = ZuValue(UnicodeString(), ZuUnitType::quotedString);
+                if (f & kLastPage)
+                    pendingNeedsLastPage = true;
+                resolved = false;
+            } else if ((f & kLastPage) == 0) {
+                if (pageNumberItem && (f & kPageNumberItem) == kPageNumberItem)
+                    *pageNumberItem = true;
+            } else {
+                if (needsLastPage)
+                    *needsLastPage = true;
+                pendingNeedsLastPage = true;
+                resolved = false;
+            }
+        }
+        const ItemText item = itemText(r);
+        if (text)
+            *text += item.text;
+        if (item.last)
+            break;
+    }
+    return resolved;
+}
+
+bool XcssElement::resolvePendingText(XcssText* text, bool* needsLastPage)
+{
+    if (!text || !text->pendingElement) {
+        if (needsLastPage)
+            *needsLastPage = false;
+        return true;
+    }
+    UnicodeString value;
+    bool last = false;
+    const bool resolved = text->pendingElement->resolveContentPropertyGetText(text->pendingValue, &value, nullptr, &last);
+    text->refineTextWhiteSpace(text->calcWhiteSpaceEtcTreatment(), value);
+    text->transformText(value);
+    text->setText(value);
+    if (needsLastPage)
+        *needsLastPage = last;
+    return resolved;
+}
+
+void XcssElement::formatSelfText(bool detach)
+{
+    for (ZuCommonNS::ZuNode* child = getFirstChild(); child; child = child->getNextSibling()) {
+        auto* text = zu_cast<XcssText>(child);
+        if (!text)
+            continue;
+        if (detach)
+            text->pendingElement = nullptr;
+        text->refine();
+        UnicodeString value = text->getText();
+        text->refineTextWhiteSpace(text->calcWhiteSpaceEtcTreatment(), value);
+        text->transformText(value);
+        text->setText(value);
+        text->startFormatting();
+        text->endFormatting();
+    }
+}
+
+// --- The reference area a re-layout starts from.
+
+Area* XcssElement::getReferenceAreaUsedByReflow(Area* area)
+{
+    Area* reference = area ? area->getContainingReferenceArea() : nullptr;
+    if (!reference)
+        return nullptr;
+    // A footnote is laid out again from where its call stands.
+    if (Area* first = reference->getFirstChildArea(); first && first->getAreaName() == name::Footnote)
+        if (Area* anchor = first->getAnchorArea())
+            if (Area* outer = anchor->getContainingReferenceArea())
+                reference = outer;
+    // So is a float whose anchor is on the same page.
+    for (Area* up = reference; up; up = up->getParentArea()) {
+        const ZuName kind = up->getAreaName();
+        if (kind != name::AbsoluteFloat && kind != name::RelativeFloat)
+            continue;
+        Area* anchor = up->getAnchorArea();
+        if (anchor && anchor->getAbsPageNumber() == up->getAbsPageNumber())
+            if (Area* outer = anchor->getContainingReferenceArea())
+                reference = outer;
+        break;
+    }
+    for (Area* up = reference; up; up = up->getParentArea()) {
+        const ZuName kind = up->getAreaName();
+        if (kind == name::AbsoluteViewport || kind == name::FixedViewport || kind == name::FloatRef ||
+            kind == name::MarginRegionRef)
+            return reference;
+    }
+    // Out of table cells: from the reference area that holds the table.
+    for (int guard = 0; guard < 10000 && reference; ++guard) {
+        Area* parent = reference->getParentArea();
+        Area* cell = nullptr;
+        if (reference->getAreaName() == name::TableCell)
+            cell = reference;
+        else if (parent && parent->getAreaName() == name::BlockViewport && parent->getContainingReferenceArea() &&
+                 parent->getContainingReferenceArea()->getAreaName() == name::TableCell)
+            cell = parent->getContainingReferenceArea();
+        if (!cell)
+            break;
+        Area* table = cell;
+        while (table && table->getAreaName() != name::TableViewport)
+            table = table->getParentArea();
+        Area* outer = table ? table->getContainingReferenceArea() : nullptr;
+        if (!outer || outer == reference)
+            break;
+        reference = outer;
+    }
+    return reference;
+}
+
+// --- Justifying a corrected line again.
+
+void XcssElement::refinishCorrectedLine(LineArea* line, const LineCorrection* correction)
+{
+    FContext* context = getFContext();
+    for (int guard = 0; line && guard < 1000; ++guard) {
+        InlineProgressItem(line, ProgressItem::ItemType::Open).recalcContentAmount();
+        line->setFlag2(AreaFlag2::BidiReordered, false);
+        line->refinish();
+        if (correction && context) {
+            Area* reference = getReferenceAreaUsedByReflow(correction->area);
+            const bool changed = correction->newText != correction->oldText;
+            if (reference && (correction->breakable || correction->area->hasFlag(AreaFlag::HasNext) ||
+                              correction->lineChanged || line->isContentsOverflow() ||
+                              (changed && beginsWithFirstLineOrLetter(line))))
+                context->reserveReflow(reference, true);
+        }
+        // A marker box keeps its end edge where it was: it moves by the change of its width.
+        if (line->getFObject() != this || !isA(CssTypeId::markerPseudoElement))
+            return;
+        auto* flow = zu_cast<FlowReferenceArea>(line->getParentArea());
+        if (!flow || flow->getFObject() != this || flow->hasFlag(AreaFlag::FixedIPDim))
+            return;
+        Area* box = flow->getParentArea();
+        if (!box || box->getAreaName() != name::InlineViewport)
+            return;
+        const ZuLength before = box->getIPDimRange().value;
+        flow->fitIPDim(ZuLength::autoLength());
+        const ZuLength after = flow->getIPDimRange().value;
+        box->setIPDim(after);
+        const ZuLength start = box->getPosition(QmSide(QmSide_start));
+        const float moved = std::isnan(float(before)) ? 0.0f : float(before) - float(after);
+        const ZuLength placed = ZuLength((std::isnan(float(start)) ? 0.0f : float(start)) + moved);
+        box->setPosition(QmSide(QmSide_start), placed);
+        QmSpace space;
+        space.range = QmLengthRange::fixed(placed);
+        space.init(QmSpace::SSFixed);
+        box->setInlineSpace(QmSide(QmSide_start), space);
+        LineArea* outer = box->getContainingLineArea();
+        if (outer == line)
+            return;
+        line = outer;
+    }
+}
+
+// --- Correcting an element's own area.
+
+bool XcssElement::correctPending(Area* area, bool lastOfLine)
+{
+    FContext* context = getFContext();
+    if (!context || !area)
+        return false;
+    if (pendingNeedsLastPage && !context->m_lastPage)
+        return false;
+    LineArea* line = lineOf(area);
+    PageViewportArea* page = line ? pageOf(line) : nullptr;
+    if (!page)
+        return true; // no longer shown
+    PageLock hold(page);
+    FContextSave saved(context, true);
+    context->m_currentArea = area;
+    context->m_currentLineArea = line;
+    removeChildAreas(area);
+    context->setCurrentFO(this, false);
+    const bool resolved = resolvePending();
+    if (!resolved && !context->m_lastPage)
+        return false;
+    context->m_dummyMode = true;
+    if (auto* firstLetter = zu_cast<FirstLetterPseudoElement>(getFirstChild())) {
+        firstLetter->refine_firstLetter(getSelfOnlyText().isEmpty(), true);
+        firstLetter->formatSelfText(true);
+    }
+    formatSelfText(true);
+    finishTextAreas(area);
+    if (lastOfLine || area == line)
+        refinishCorrectedLine(line, nullptr);
+    return resolved;
+}
+
+// --- Correcting the area of a pending text.
+
+namespace {
+
+// The element whose direction governs a text: its parent, or the nearest ancestor that is no plain inline.
+FObject* governingElement(XcssText& text)
+{
+    auto* fo = zu_cast<FObject>(text.getParentNode());
+    while (fo && fo->isInline() && !fo->isBidiOverride() && !fo->isBlock()) {
+        auto* parent = zu_cast<FObject>(fo->getParentNode());
+        if (!parent)
+            break;
+        fo = parent;
+    }
+    return fo;
+}
+
+bool isRightToLeft(FObject& governing)
+{
+    return governing.isBidiOverride() || governing.getComputedProperty(fp::direction, nullptr).getNameValue() == name::rtl;
+}
+
+int embeddingLevelOf(FObject& governing)
+{
+    const BidiOverrideImpl* impl = governing.getBidiOverrideImpl();
+    return impl ? int(impl->level) : -1;
+}
+
+} // namespace
+
+bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLine, bool lastOfLine)
+{
+    FContext* context = getFContext();
+    if (!context || !text || !area || !zu_cast<TextArea>(area))
+        return false;
+    if (pendingNeedsLastPage && !context->m_lastPage)
+        return false;
+    LineArea* line = lineOf(area);
+    PageViewportArea* page = line ? pageOf(line) : nullptr;
+    if (!page)
+        return false;
+    auto* textArea = zu_cast<TextArea>(area);
+    PageLock hold(page);
+    FContextSave saved(context, true);
+    context->m_currentArea = area;
+    context->m_currentLineArea = line;
+    context->setCurrentFO(text, false);
+
+    FirstLetterPseudoElement* firstLetter = firstOfLine ? zu_cast<FirstLetterPseudoElement>(getFirstChild()) : nullptr;
+    LineCorrection correction;
+    correction.area = area;
+    correction.oldText = text->getText();
+    bool needsLast = false;
+    const bool ok = resolvePendingText(text, &needsLast);
+    correction.newText = text->getText();
+
+    bool relaid = false;
+    if (ok || needsLast) {
+        Area* nextLine = line->getNextSiblingArea();
+        FObject* governing = governingElement(*text);
+        UnicodeString trimmed = correction.newText;
+        trimmed.trim();
+        const bool rtl = governing && !trimmed.isEmpty() && isRightToLeft(*governing);
+        GyrText::QmBidiManager* manager = context->m_bidiManager.get();
+        GyrText::QmBidiManagerRev41IF* revision = manager ? manager->getRev41Interface() : nullptr;
+        Area* reflowFrom = getReferenceAreaUsedByReflow(area);
+        auto* reflowFlow = zu_cast<FlowReferenceArea>(reflowFrom);
+        if (revision && rtl) {
+            relaidThroughBidiManager(*context, *area, *text, *governing, *revision);
+            relaid = true;
+        } else if (rtl && reflowFlow && reflowFlow->isReflowable() &&
+                   governing->getComputedProperty(fp::unicode_bidi, nullptr).getNameValue() != name::bidi_override) {
+            relaidInBidiOverride(*context, *area, *text, *governing);
+            relaid = true;
+        } else {
+            text->beforeFormatting();
+        }
+        correction.lineChanged = lastOfLine && line->getNextSiblingArea() != nextLine;
+        UnicodeString oldTrimmed = correction.oldText;
+        oldTrimmed.trim();
+        if (trimmed == oldTrimmed && !relaid && !firstLetter)
+            return !needsLast;
+    }
+    if (ok) {
+        removeChildAreas(area);
+    } else if (!context->m_lastPage) {
+        if (text->getText() != correction.oldText)
+            text->setText(correction.oldText);
+        else
+            removeChildAreas(area);
+        return false;
+    } else {
+        removeChildAreas(area);
+    }
+
+    // The final formatting of the new text in place.
+    context->m_dummyMode = true;
+    if (firstLetter) {
+        firstLetter->refine_firstLetter(firstLetter->getSelfOnlyText().isEmpty(), true);
+        firstLetter->formatSelfText(true);
+    }
+    QmSettings* settings = getSettings();
+    GyrText::QmTextSplitter splitter(settings ? settings->getDefaultLanguage() : ZuCommonNS::QmLang());
+    splitter.setString(correction.newText);
+    correction.breakable = splitter.splitText() && splitter.splitText();
+    if (!relaid) {
+        textArea->setTextAndReformat(correction.newText);
+        if (!textArea->isFinished())
+            textArea->finishText();
+    }
+    if (lastOfLine || area == line)
+        refinishCorrectedLine(line, &correction);
+    return false;
+}
+
+void XcssElement::relaidThroughBidiManager(FContext& context, Area& area, XcssText& text, FObject& governing,
+                                           GyrText::QmBidiManagerRev41IF& manager)
+{
+    if (text.isBidiDone())
+        text.bidiDone(-1);
+    text.pendingElement = nullptr;
+    if (GyrText::BidiProcIF* adapter = text.asBidiProcIF(true))
+        adapter->setReadPos(0);
+    removeChildAreas(&area);
+    const bool wasReflowing = manager.setReflowMode(true);
+    const int level = governing.isBlock()
+                          ? (governing.getComputedProperty(fp::direction, nullptr).getNameValue() == name::rtl ? 1 : 0)
+                          : embeddingLevelOf(governing);
+    GyrText::QmBidiManager::EmbedAndOverride status;
+    status.level = level;
+    status.overrideStatus = GyrText::QmBidiManager::NoOverride;
+    manager.pushCurrentStatus(status);
+    manager.setLastLevel(level);
+    formatTextAgain(context, area, text, false);
+    if (wasReflowing)
+        manager.setReflowMode(false);
+}
+
+void XcssElement::relaidInBidiOverride(FContext& context, Area& area, XcssText& text, FObject& governing)
+{
+    const int inner = embeddingLevelOf(governing);
+    const int level = inner >= 0 ? inner + 2 : 3;
+    auto* document = zu_cast<XcssDocument>(getOwnerDocument());
+    ZuPtr<GyrText::BidiElement> made = document ? document->createBidiOverrideElement() : nullptr;
+    auto* wrapper = zu_cast<XcssElement>(made.get());
+    ZuCommonNS::ZuNode* parent = text.getParentNode();
+    if (!wrapper || !parent)
+        return;
+    ZuPtr<XcssText> keep(&text);
+    parent->insertBefore(wrapper, &text);
+    wrapper->applyBidiCssRules();
+    wrapper->setExplicitProperty(fp::unicode_bidi, ZuValue(ZuName(name::embed)));
+    wrapper->setExplicitProperty(fp::direction, ZuValue(ZuName(level % 2 == 1 ? name::rtl : name::ltr)));
+    wrapper->setBidiLevel(level);
+    wrapper->setAutoIns();
+    wrapper->appendChild(&text);
+    if (GyrText::QmBidiManager* manager = context.m_bidiManager.get()) {
+        GyrText::QmBidiManager::EmbedAndOverride status;
+        status.level = level;
+        status.overrideStatus = GyrText::QmBidiManager::NoOverride;
+        if (GyrText::QmBidiManagerRev41IF* revision = manager->getRev41Interface())
+            revision->pushCurrentStatus(status);
+    }
+    text.pendingElement = nullptr;
+    text.bidiDone(-1);
+    removeChildAreas(&area);
+    const bool noPageBreak = context.m_noPageBreak;
+    context.m_noPageBreak = true;
+    formatTextAgain(context, area, text, true);
+    context.m_noPageBreak = noPageBreak;
+}
+
+// Lays the text out again in a copy of the area's parent put before it, then moves what it made into the parent in
+// the area's place.
+void XcssElement::formatTextAgain(FContext& context, Area& area, XcssText& text, bool wrapped)
+{
+    FObject* next = zu_cast<FObject>(text.getNextSibling());
+    if (!next)
+        next = zu_cast<FObject>(text.getParentNode());
+    Area* parent = area.getParentArea();
+    if (!parent || !next)
+        return;
+    context.previousFO();
+    area.setFlag(AreaFlag::Unfinished);
+    ZuPtr<Area> copy = parent->clone(false);
+    if (!copy)
+        return;
+    Area* holder = parent;
+    if (wrapped && parent->isLineArea() && parent->getParentArea()) {
+        holder = parent->getParentArea();
+        holder->insertBefore(copy.get(), parent->getNextSibling());
+    } else {
+        parent->insertBefore(copy.get(), &area);
+    }
+    context.beginArea(copy.get());
+    for (int guard = 0; guard < 100000 && context.nextFormatting(next); ++guard) {
+    }
+    ZuPtr<Area> kept(&area);
+    parent->removeChild(&area);
+    while (ZuCommonNS::ZuNode* child = copy->getFirstChild())
+        parent->insertBefore(child, holder == parent ? copy.get() : nullptr);
+    if (copy->getParentNode())
+        copy->getParentNode()->removeChild(copy.get());
+}
+
+// --- The page pass and the list.
+
+void XcssElement::correctCounterAtPage_collect(Area* area, std::list<ZuPtr<Area>>* areas,
+                                               std::set<ZuPtr<XcssElement>, LessNumberForSort>* elements)
+{
+    std::vector<Area*> open{area};
+    while (!open.empty()) {
+        Area* next = open.back();
+        open.pop_back();
+        if (auto* element = zu_cast<XcssElement>(next->getFObject()))
+            elements->insert(ZuPtr<XcssElement>(element));
+        if (next->isInline() && !next->isViewportArea()) {
+            Area* holder = next->isText() ? next->getParentArea() : next;
+            auto* element = holder ? zu_cast<XcssElement>(holder->getFObject()) : nullptr;
+            if (!element)
+                continue;
+            elements->insert(ZuPtr<XcssElement>(element));
+            if (!element->pendingContentValues.empty() && element->pendingInCallOrMarker)
+                areas->emplace_back(holder);
+            continue;
+        }
+        // The children in order, up to the first that is not an area.
+        std::vector<Area*> children;
+        for (ZuCommonNS::ZuNode* child = next->getFirstChild(); child; child = child->getNextSibling()) {
+            auto* childArea = zu_cast<Area>(child);
+            if (!childArea)
+                break;
+            children.push_back(childArea);
+        }
+        open.insert(open.end(), children.rbegin(), children.rend());
+    }
+}
+
+void XcssElement::correctCounterAtPage(Area* page)
+{
+    if (!page || page->getAbsPageNumber() == 0)
+        return;
+    auto* root = zu_cast<XcssElement>(page->getFObject());
+    XcssElement* master = root ? root->getPageMasterByAbsPageNumber(page->getAbsPageNumber()) : nullptr;
+    FContext* context = root ? root->getFContext() : nullptr;
+    if (!master || !context)
+        return;
+    const ZuPtr<CSSCounterListMap> saved = ZuCommonNS::makeZu<CSSCounterListMap>();
+    saved->copyFrom(&context->m_cssCounters.lists());
+    context->m_cssCounters.copyFrom(master->m_savedCounterListMap.get());
+    // Document order first: the set is ordered by it.
+    root->setupNumberForSort();
+    std::list<ZuPtr<Area>> areas;
+    std::set<ZuPtr<XcssElement>, LessNumberForSort> elements;
+    correctCounterAtPage_collect(page, &areas, &elements);
+    if (!areas.empty()) {
+        master->refine_counterProperty(true);
+        for (const ZuPtr<XcssElement>& element : elements)
+            element->refine_counterProperty(true);
+        correctPendingAreaList(context, &areas);
+    }
+    context->m_cssCounters.copyFrom(saved.get());
+}
+
+void XcssElement::correctPendingAreaList(FContext* context, std::list<ZuPtr<Area>>* list)
+{
+    if (!context || !list || list->empty())
+        return;
+    // The pending areas of each line, in list order.
+    std::map<const LineArea*, std::vector<const Area*>> groups;
+    for (const ZuPtr<Area>& entry : *list) {
+        const FObject* fo = entry ? entry->getFObject() : nullptr;
+        if (!zu_cast<XcssElement>(fo) && !zu_cast<XcssText>(fo))
+            continue;
+        if (const LineArea* line = lineOf(entry.get()))
+            groups[line].push_back(entry.get());
+    }
+    auto place = [&](const LineArea* line, const Area* area, bool first) {
+        const auto group = groups.find(line);
+        if (group == groups.end() || group->second.empty())
+            return false;
+        return first ? group->second.front() == area : group->second.back() == area;
+    };
+
+    // Visited from a copy: corrections may add entries, and each entry that succeeds leaves the list.
+    const std::vector<ZuPtr<Area>> entries(list->begin(), list->end());
+    std::size_t noted = list->size();
+    std::optional<int> pageSeen;
+    for (const ZuPtr<Area>& entry : entries) {
+        Area* area = entry.get();
+        if (!area)
+            continue;
+        if (context->hasReservedReflow()) {
+            bool inside = false;
+            for (Area* piece = context->getReservedReflow(); piece && !inside; piece = piece->getNextContinued())
+                inside = area == piece || area->isDescendantOf(piece);
+            if (!inside)
+                continue;
+        }
+        PageViewportArea* page = pageOf(area);
+        if (!page)
+            continue;
+        if (pageSeen) {
+            if (list->size() > noted) {
+                pageSeen = page->getAbsPageNumber();
+                noted = list->size();
+            } else if (!context->m_lastPage && page->getAbsPageNumber() != *pageSeen) {
+                break;
+            }
+        } else {
+            pageSeen = page->getAbsPageNumber();
+            noted = list->size();
+        }
+        LineArea* line = lineOf(area);
+        if (!line)
+            continue;
+        bool corrected = false;
+        if (auto* element = zu_cast<XcssElement>(area->getFObject())) {
+            PageLock hold(page);
+            corrected = element->correctPending(area, place(line, area, false));
+        } else if (auto* text = zu_cast<XcssText>(area->getFObject()); text && text->pendingElement) {
+            PageLock hold(page);
+            corrected = text->pendingElement->correctPendingText(area, text, place(line, area, true),
+                                                                 place(line, area, false));
+        }
+        if (corrected) {
+            const auto found = std::find(list->begin(), list->end(), entry);
+            if (found != list->end())
+                list->erase(found);
+        }
+    }
+}
+
+} // namespace GyrEngine

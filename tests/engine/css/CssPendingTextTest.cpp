@@ -1,0 +1,114 @@
+// Generated text that waits for later layout: shown first with a placeholder, then corrected in place once the
+// pages it depends on are finished.
+#include "CssDocumentFixture.h"
+#include "areas/PageViewportArea.h"
+#include "areas/text/TextArea.h"
+#include "common/ZuNames.h"
+#include "css/XcssText.h"
+#include "engine/FContext.h"
+
+#include <gmock/gmock.h>
+
+namespace GyrEngine::testing_css {
+namespace {
+
+namespace name = ZuCommonNS::name;
+using ::testing::HasSubstr;
+
+class CssPendingText : public CssDocumentFolder
+{
+protected:
+    // Formats a page 200pt by 100pt (two lines of text a page) with the rules and body given; the text of each
+    // page, its text areas joined.
+    std::vector<std::string> format(const std::string& css, const std::string& body)
+    {
+        load("doc/page.html", "<html><head><style>@page { size: 200pt 100pt; margin: 20pt }"
+                              " body { margin: 0; font: 10pt/20pt serif } p { margin: 0 }" +
+                                  css + "</style></head><body>" + body + "</body></html>");
+        formatter->startFormatting();
+        std::vector<ZuPtr<Area>> pages;
+        for (int guard = 0; guard < 50; ++guard) {
+            Area* page = formatter->nextPage();
+            if (!page)
+                break;
+            pages.emplace_back(page);
+        }
+        std::vector<std::string> texts;
+        for (const ZuPtr<Area>& page : pages)
+            texts.push_back(textOf(page.get()));
+        return texts;
+    }
+
+    static std::string textOf(const Area* area)
+    {
+        std::string text;
+        if (const auto* run = zu_cast<TextArea>(area))
+            return utf8(run->getText());
+        for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            text += textOf(child);
+        return text;
+    }
+
+    static std::string lines(int count)
+    {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += "<p>line" + std::to_string(i) + "</p>";
+        return text;
+    }
+};
+
+TEST_F(CssPendingText, PageCountsAndPageNumbersAreCorrectedOnceThePagesAreKnown)
+{
+    const std::vector<std::string> pages =
+        format(".total { content: \"Total \" counter(pages) } .here::after { content: \" on \" counter(page) }"
+               " .count::before { content: counter(pages) \" in all \" }",
+               "<p class=\"total\">x</p>" + lines(3) + "<p class=\"count\">A</p>" + lines(2) +
+                   "<p class=\"here\">Here</p>");
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_THAT(pages[0], HasSubstr("Total 4"));
+    EXPECT_THAT(pages[2], HasSubstr("4 in all A"));
+    EXPECT_THAT(pages[3], HasSubstr("Here on 4"));
+}
+
+// Before the last page is known, a text that needs it keeps its placeholder and stays registered.
+TEST_F(CssPendingText, ATextThatNeedsTheLastPageWaitsForIt)
+{
+    load("doc/page.html", "<html><head><style>@page { size: 200pt 100pt; margin: 20pt } body { margin: 0;"
+                          " font: 10pt/20pt serif } p { margin: 0 } .total { content: \"Total \" counter(pages) }"
+                          "</style></head><body><p class=\"total\">x</p>" +
+                              lines(8) + "</body></html>");
+    formatter->startFormatting();
+    ZuPtr<Area> first(formatter->nextPage());
+    ASSERT_NE(first, nullptr);
+    FContext* context = formatter->getContext();
+    ASSERT_EQ(context->m_lastPage, nullptr);
+    ASSERT_EQ(context->m_pendingAreas.size(), 1u);
+    Area* area = context->m_pendingAreas.front().get();
+    auto* text = zu_cast<XcssText>(area->getFObject());
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(text->pendingElement, nullptr);
+    const std::string placeholder = textOf(first.get());
+    EXPECT_FALSE(text->pendingElement->correctPendingText(area, text, true, true));
+    EXPECT_EQ(textOf(first.get()), placeholder) << "left as it was";
+    EXPECT_EQ(context->m_pendingAreas.size(), 1u);
+}
+
+// An area no longer shown in a line of a page: the element's correction drops it, the text's keeps it.
+TEST_F(CssPendingText, AnAreaOnNoPageIsDroppedByTheElementAndKeptByTheText)
+{
+    format("", "<p id=\"p\">text</p>");
+    XcssElement* element = find(u"p");
+    ASSERT_NE(element, nullptr);
+    ZuPtr<Area> loose = element->generateArea(name::Inline, nullptr);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_TRUE(element->correctPending(loose.get(), true));
+    auto* text = zu_cast<XcssText>(element->getFirstChild());
+    ASSERT_NE(text, nullptr);
+    ZuPtr<Area> looseText = text->generateArea(name::Text, nullptr);
+    ASSERT_NE(looseText, nullptr);
+    EXPECT_FALSE(element->correctPendingText(looseText.get(), text, true, true));
+}
+
+} // namespace
+} // namespace GyrEngine::testing_css
