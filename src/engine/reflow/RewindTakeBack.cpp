@@ -93,6 +93,7 @@ void Rewinder::takeBack()
         rewind::removeOutOfLineAreas(m_restart.get(), reference, m_context);
     findCeiling();
     removeFollowingContent();
+    dropUnanchoredFloats();
     if (m_ceiling != m_flow.get() && m_ceiling->getAreaName() == name::NormalFlowRef)
         while (Area* next = m_ceiling->getNextContinued())
             rewind::removeArea(next->getParentArea() ? next->getParentArea() : next, m_context);
@@ -469,6 +470,21 @@ void Rewinder::deferFooterAfterBody()
     auto* footer = zu_cast<TableRowArea>(before);
     if (!footer || !footer->isTableFooter())
         m_context->m_tableFooterDeferred = true;
+}
+
+// Side floats whose anchors went with the rewind go too: their objects make them again with the anchors. (Floats
+// are kept by the removal for the anchors of earlier pieces; a column moved whole keeps its own as well.)
+void Rewinder::dropUnanchoredFloats()
+{
+    for (Area* child = m_flow->getFirstChildArea(); child;) {
+        Area* next = child->getNextSiblingArea();
+        if (auto* floatArea = zu_cast<RelativeFloatArea>(child)) {
+            const Area* anchor = floatArea->getAnchorArea();
+            if (anchor && !anchor->getContainingPage())
+                rewind::removeArea(child, m_context);
+        }
+        child = next;
+    }
 }
 
 // Notes at the end of the current note area whose anchors went with the rewind go too.

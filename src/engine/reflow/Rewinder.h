@@ -47,6 +47,7 @@ private:
     void removeSideNotes();
     void findCeiling();
     void removeFollowingContent();
+    void dropUnanchoredFloats();
     void removeFollowingColumns();
     void reopen();
     void reopenPath();

@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace GyrEngine::testing {
 namespace {
 
@@ -127,6 +129,28 @@ TEST(ColumnSpans, OneColumnAndFloatsKeepTheirSpanState)
     ASSERT_EQ(floats.pages.size(), 1u);
     EXPECT_EQ(areasNamed(floats.pages[0], name::SpanRef).size(), 1u);
     EXPECT_THAT(allWords(floats), ::testing::UnorderedElementsAre("a1", "S", "F", "T", "b1"));
+}
+
+// Mended: a span that ends overflowing with its side float moves to the next page and is laid out again there;
+// the float made the first time goes with its anchor instead of standing beside the one made again.
+TEST(ColumnSpans, ASpanMovedWithItsSideFloatKeepsOneFloat)
+{
+    std::string words;
+    for (int i = 0; i < 40; ++i)
+        words += "x" + std::to_string(i) + " ";
+    const FormattedFloats formatted = formatFloats(floatDocument(
+        "<fo:block>" + words + "</fo:block><fo:block span=\"all\">a1 a2 a3 " +
+            floatBox("float=\"end\"", 52, 77, "F") + " a4</fo:block><fo:block>y1</fo:block>",
+        225));
+    std::size_t floats = 0;
+    for (const Area* page : formatted.pages)
+        floats += areasNamed(page, name::RelativeFloat).size();
+    EXPECT_EQ(floats, 1u);
+    std::map<std::string, int> shown;
+    for (const std::string& word : allWords(formatted))
+        ++shown[word];
+    for (const auto& [word, count] : shown)
+        EXPECT_EQ(count, 1) << word;
 }
 
 // Mended: a span that asks for a page whose masters never give the flow a region ends the sequence with 10251
