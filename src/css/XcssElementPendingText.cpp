@@ -63,6 +63,19 @@ PageViewportArea* pageOf(Area* area)
     return area ? zu_cast<PageViewportArea>(area->getContainingPage()) : nullptr;
 }
 
+// Where a pending area is shown: its line and that line's page; null when it is in no line on a page.
+struct ShownAt
+{
+    LineArea* line = nullptr;
+    PageViewportArea* page = nullptr;
+};
+ShownAt shownAt(Area* area)
+{
+    LineArea* line = lineOf(area);
+    PageViewportArea* page = line ? pageOf(line) : nullptr;
+    return page ? ShownAt{line, page} : ShownAt{};
+}
+
 void removeChildAreas(Area* area)
 {
     while (ZuCommonNS::ZuNode* child = area->getLastChild())
@@ -367,8 +380,7 @@ bool XcssElement::correctPending(Area* area, bool lastOfLine)
         return false;
     if (pendingNeedsLastPage && !context->m_lastPage)
         return false;
-    LineArea* line = lineOf(area);
-    PageViewportArea* page = line ? pageOf(line) : nullptr;
+    const auto [line, page] = shownAt(area);
     if (!page)
         return true; // no longer shown
     PageLock hold(page);
@@ -429,8 +441,7 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
         return false;
     if (pendingNeedsLastPage && !context->m_lastPage)
         return false;
-    LineArea* line = lineOf(area);
-    PageViewportArea* page = line ? pageOf(line) : nullptr;
+    const auto [line, page] = shownAt(area);
     if (!page)
         return false;
     auto* textArea = zu_cast<TextArea>(area);

@@ -135,25 +135,14 @@ Area* positionedReferenceArea(Area* reference)
     return reference;
 }
 
-// The first piece of the area on the page it stands on.
-Area* firstPieceOnPage(Area* area)
+// The first (last) piece of the area on the page it stands on.
+Area* endPieceOnPage(Area* area, bool last)
 {
     const Area* page = area->getContainingPage();
-    while (Area* previous = area->getPreviousContinued()) {
-        if (previous->getContainingPage() != page)
+    while (Area* piece = last ? area->getNextContinued() : area->getPreviousContinued()) {
+        if (piece->getContainingPage() != page)
             break;
-        area = previous;
-    }
-    return area;
-}
-
-Area* lastPieceOnPage(Area* area)
-{
-    const Area* page = area->getContainingPage();
-    while (Area* next = area->getNextContinued()) {
-        if (next->getContainingPage() != page)
-            break;
-        area = next;
+        area = piece;
     }
     return area;
 }
@@ -363,7 +352,7 @@ private:
             for (Area* area = m_staticBlock; area && area != m_reference; area = area->getParentArea())
                 if (area->getTrait(fp::relative_position).getNameValue() == name::relative) {
                     m_containingLast = area;
-                    m_containingFirst = firstPieceOnPage(area);
+                    m_containingFirst = endPieceOnPage(area, false);
                     break;
                 }
             if (m_containingFirst && !m_containingFirst->isDescendantOf(m_reference)) {
@@ -838,7 +827,7 @@ void XcssElement::relocateAbsolutePositionBox(Area* box, Area* containingArea)
 {
     if (!box || !containingArea || !box->getParentArea() || !containingArea->getParentArea())
         return;
-    Area* last = containingArea->isInline() ? lastPieceOnPage(containingArea) : containingArea;
+    Area* last = containingArea->isInline() ? endPieceOnPage(containingArea, true) : containingArea;
     const ZuLength top = getContentPosition(name::top, containingArea);
     const ZuLength left = getContentPosition(name::left, containingArea);
     const ZuLength bottom = getContentPosition(name::bottom, last);
