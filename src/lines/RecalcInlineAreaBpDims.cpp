@@ -147,10 +147,18 @@ bool RecalcInlineAreaBpDims::recalc(Area* area)
     QmSpace lineHeight(area->getTrait(fp::line_height), QmSpace::SSNormal);
     float lh = lineHeight.suppressed ? 0.0f : float(lineHeight.range.value);
     float fontSize = area->isText() ? (parent ? float(parent->getFontSize()) : 0.0f) : float(area->getFontSize());
+    // CSS leads from the font's ascent and descent, so that a line of one font is exactly its line-height high;
+    // XSL-FO from the font size.
+    float leadFrom = fontSize;
+    if (css) {
+        const float extent = float(area->getTextAltitude()) + float(area->getTextDepth());
+        if (std::isfinite(extent) && extent > 0.0f)
+            leadFrom = extent;
+    }
     if (line && snapsBaseline(line))
-        lh = fontSize;
+        lh = leadFrom;
     Leading leading;
-    leading.above = leading.below = (lh - fontSize) * 0.5f;
+    leading.above = leading.below = (lh - leadFrom) * 0.5f;
 
     if (!area->isInline() && !isLine) {
         above = below = leadedAbove = leadedBelow = 0.0f;

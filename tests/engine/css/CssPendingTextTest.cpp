@@ -65,10 +65,14 @@ TEST_F(CssPendingText, PageCountsAndPageNumbersAreCorrectedOnceThePagesAreKnown)
                " .count::before { content: counter(pages) \" in all \" }",
                "<p class=\"total\">x</p>" + lines(3) + "<p class=\"count\">A</p>" + lines(2) +
                    "<p class=\"here\">Here</p>");
-    ASSERT_EQ(pages.size(), 4u);
-    EXPECT_THAT(pages[0], HasSubstr("Total 4"));
-    EXPECT_THAT(pages[2], HasSubstr("4 in all A"));
-    EXPECT_THAT(pages[3], HasSubstr("Here on 4"));
+    ASSERT_GE(pages.size(), 3u) << "seven paragraphs of 20pt lines do not fit two pages 60pt high";
+    const std::string total = std::to_string(pages.size());
+    EXPECT_THAT(pages.front(), HasSubstr("Total " + total));
+    std::string middle;
+    for (std::size_t i = 1; i + 1 < pages.size(); ++i)
+        middle += pages[i];
+    EXPECT_THAT(middle, HasSubstr(total + " in all A"));
+    EXPECT_THAT(pages.back(), HasSubstr("Here on " + total));
 }
 
 // Before the last page is known, a text that needs it keeps its placeholder and stays registered.

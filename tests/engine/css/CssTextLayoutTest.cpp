@@ -1,6 +1,7 @@
 // CSS texts and generated boxes in layout: leader text inside a leader area, a text corrected after layout
 // registered with its element once, and an empty ::after that leaves no area.
 #include "CssDisplayFixture.h"
+#include "CssDocumentFixture.h"
 #include "css/XcssDocument.h"
 #include "css/XcssPseudoElement.h"
 #include "css/XcssText.h"
@@ -51,6 +52,26 @@ TEST(CssTexts, ATextCorrectedAfterLayoutIsRegisteredWithItsElementOnce)
     std::vector<PageViewportArea*> pages = formatPages(parsed);
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_EQ(number->pendingAreaIds.size(), 1u);
+}
+
+// CSS leads from the font's ascent and descent: a line of one font is as high as its line-height, above or below
+// the font's own extent.
+class CssLineHeights : public testing_css::CssDocumentFolder
+{
+};
+
+TEST_F(CssLineHeights, ALineOfOneFontIsExactlyItsLineHeightHigh)
+{
+    for (const char* height : {"20pt", "30pt", "11pt"}) {
+        SCOPED_TRACE(height);
+        formatter = nullptr;
+        std::vector<PageViewportArea*> pages =
+            formatHtml(std::string("body { margin: 0; font: 10pt/") + height + " serif }", "<p>Some text</p>");
+        ASSERT_EQ(pages.size(), 1u);
+        Area* line = firstAreaNamed(pages[0], name::Line);
+        ASSERT_NE(line, nullptr);
+        EXPECT_NEAR(line->getBPDimRange().value, std::stof(height), 0.01);
+    }
 }
 
 TEST(CssPseudoElements, AnEmptyAfterBoxLeavesNoArea)
