@@ -140,15 +140,27 @@ private:
     void readNumber();
     void readString(char16_t quote);
     ZuPtr<CSSRule> parseAtRule(ZuPtr<CSSRule> rule);
+    ZuPtr<CSSRule> parseMediaRule(ZuPtr<CSSRule> rule, CSSToken* atKeyword);
     ZuPtr<CSSRule> parsePageRule(ZuPtr<CSSRule> rule, CSSToken* atKeyword);
+    ZuPtr<CSSRule> parseCounterStyleRule(ZuPtr<CSSRule> rule, CSSToken* atKeyword);
     ZuPtr<CSSRule> parseExtRule(ZuPtr<CSSRule> rule, ZuCommonNS::ZuName keyword, CSSToken* atKeyword);
     ZuPtr<CSSRule> parseStyleRule(ZuPtr<CSSRule> rule);
+    // Makes the rule's token lists and files the at-keyword that began it.
+    void beginRule(CSSRule* rule, CSSToken* atKeyword);
     UnicodeString readPrelude(CSSPrimitive* rule);
-    bool openBlock(CSSRule* rule);
+    // The `{` of a rule's block, filed in `list`; without one the rule is reported and skipped.
+    bool openBlock(CSSTokenList* list);
     bool closeBlock(CSSRule* rule);
     bool finishWithSemicolon(CSSRule* rule);
     ZuPtr<CSSRule> finish(CSSRule* rule);
-    void skipToBlockEnd();
+    // Reports a rule that cannot be read at the current token, which the skip then reads again, and skips it.
+    ZuPtr<CSSRule> refuseRule(QmEngineErrorCode code, const UnicodeString& arg1 = {});
+    // The `{`, declarations and `}` of @font-face, @script-font and @counter-style.
+    bool readDeclarationBlock(CSSRule* rule, ZuPtr<CSSStyleDeclaration>& style);
+    // Everything up to and including the closing brace of a block whose `{` was read.
+    bool skipBlockBody();
+    // A `}` met while skipping inside a rule block (@media, @page) closes that block: it is left for the block.
+    bool closesRuleBlock(std::int32_t kind) const { return kind == u'}' && m_ruleBlocks > 0; }
     // Counts a rule that could not be read; past s_maxFailedRules the rest of the text is refused.
     void noteFailedRule();
     void appendTo(CSSTokenList* list);
@@ -169,6 +181,8 @@ private:
     bool m_pushBack = false;
     std::vector<std::int32_t> m_lineStarts;
     int m_nesting = 0;
+    // The @media and @page bodies being read.
+    int m_ruleBlocks = 0;
     int m_failedRules = 0;
     bool m_limitReported = false;
     // The selector being read met an error (a compound that fails drops the whole selector).

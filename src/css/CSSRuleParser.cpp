@@ -161,163 +161,179 @@ ZuPtr<CSSRule> CSSParser::parseRule(ZuPtr<CSSRule> rule)
     }
 }
 
-// A given rule is filled only when it is of the class the source asks for.
+// A given rule is filled only when it is of the class the source asks for: null when it is of another.
 template <class Rule>
-static ZuPtr<Rule> ruleToFill(const ZuPtr<CSSRule>& given, bool& refused)
+static ZuPtr<Rule> ruleToFill(const ZuPtr<CSSRule>& given)
 {
-    refused = false;
-    if (!given)
-        return makeZu<Rule>();
-    ZuPtr<Rule> rule(given);
-    refused = !rule;
-    return rule;
+    return given ? ZuPtr<Rule>(given) : makeZu<Rule>();
+}
+
+namespace {
+
+// While an @media or @page body is read, recovery leaves its closing brace to it.
+class RuleBlockScope
+{
+public:
+    explicit RuleBlockScope(int& blocks) : m_blocks(blocks) { ++m_blocks; }
+    ~RuleBlockScope() { --m_blocks; }
+    RuleBlockScope(const RuleBlockScope&) = delete;
+    RuleBlockScope& operator=(const RuleBlockScope&) = delete;
+
+private:
+    int& m_blocks;
+};
+
+} // namespace
+
+void CSSParser::beginRule(CSSRule* rule, CSSToken* atKeyword)
+{
+    rule->setupPreTokens();
+    if (atKeyword)
+        rule->preTokens->append(atKeyword);
+    rule->setupTokens();
+    rule->setupPostTokens();
+}
+
+ZuPtr<CSSRule> CSSParser::refuseRule(QmEngineErrorCode code, const UnicodeString& arg1)
+{
+    parseError(code, m_token.get(), arg1);
+    m_pushBack = true;
+    skipRule(false);
+    return nullptr;
 }
 
 ZuPtr<CSSRule> CSSParser::parseAtRule(ZuPtr<CSSRule> given)
 {
     const ZuName keyword = lowerName(m_token->text);
     ZuPtr<CSSToken> atKeyword = m_token;
-    bool refused = false;
-    auto start = [&](CSSRule* rule) {
-        rule->setupPreTokens();
-        rule->preTokens->append(atKeyword.get());
-        rule->setupTokens();
-        rule->setupPostTokens();
-    };
 
     static const ZuName s_import(u"import");
     static const ZuName s_namespace(u"namespace");
     if (keyword == name::charset) {
-        auto rule = ruleToFill<CSSCharsetRule>(given, refused);
-        if (refused)
+        auto rule = ruleToFill<CSSCharsetRule>(given);
+        if (!rule)
             return nullptr;
-        start(rule.get());
-        if (nextToken(skipTrivia) != tokString) {
-            parseError(Code::CssInvalidCharset, m_token.get());
-            m_pushBack = true;
-            skipRule(false);
-            return nullptr;
-        }
+        beginRule(rule.get(), atKeyword.get());
+        if (nextToken(skipTrivia) != tokString)
+            return refuseRule(Code::CssInvalidCharset);
         appendTo(rule->tokens.get());
         rule->encoding = m_token->text;
         return finishWithSemicolon(rule.get()) ? ZuPtr<CSSRule>(rule) : nullptr;
     }
     if (keyword == s_import) {
-        auto rule = ruleToFill<CSSImportRule>(given, refused);
-        if (refused)
+        auto rule = ruleToFill<CSSImportRule>(given);
+        if (!rule)
             return nullptr;
-        start(rule.get());
+        beginRule(rule.get(), atKeyword.get());
         nextToken(skipTrivia);
-        if (m_token->kind != tokString && m_token->kind != tokUrl && m_token->text.isEmpty()) {
-            parseError(Code::CssInvalidImportUrl, m_token.get());
-            m_pushBack = true;
-            skipRule(false);
-            return nullptr;
-        }
+        if (m_token->kind != tokString && m_token->kind != tokUrl && m_token->text.isEmpty())
+            return refuseRule(Code::CssInvalidImportUrl);
         appendTo(rule->tokens.get());
         rule->href = m_token->text;
         rule->media = parseMediaList(nullptr, false);
         return finishWithSemicolon(rule.get()) ? ZuPtr<CSSRule>(rule) : nullptr;
     }
     if (keyword == s_namespace) {
-        auto rule = ruleToFill<CSSNamespaceRule>(given, refused);
-        if (refused)
+        auto rule = ruleToFill<CSSNamespaceRule>(given);
+        if (!rule)
             return nullptr;
-        start(rule.get());
+        beginRule(rule.get(), atKeyword.get());
         rule->prefix.remove();
         if (nextToken(skipTrivia) == tokIdent) {
             appendTo(rule->tokens.get());
             rule->prefix = m_token->text;
             nextToken(skipTrivia);
         }
-        if (m_token->kind != tokString && m_token->kind != tokUrl) {
-            parseError(Code::CssInvalidNamespaceUrl, m_token.get());
-            m_pushBack = true;
-            skipRule(false);
-            return nullptr;
-        }
+        if (m_token->kind != tokString && m_token->kind != tokUrl)
+            return refuseRule(Code::CssInvalidNamespaceUrl);
         appendTo(rule->tokens.get());
         rule->namespaceUri = m_token->text;
         return finishWithSemicolon(rule.get()) ? ZuPtr<CSSRule>(rule) : nullptr;
     }
-    if (keyword == name::media) {
-        auto rule = ruleToFill<CSSMediaRule>(given, refused);
-        if (refused)
-            return nullptr;
-        start(rule.get());
-        rule->media = parseMediaList(nullptr, true);
-        if (!rule->media)
-            rule->media = MediaList::create(u"all");
-        if (!openBlock(rule.get()))
-            return nullptr;
-        NestingGuard nested(*this);
-        if (!nested.ok())
-            return nullptr;
-        auto inner = makeZu<CSSRuleList>();
-        // A rule that fails inside the block is skipped and the block read on to its own closing brace, so
-        // that what follows the bad rule stays inside the media rule.
-        for (;;) {
-            ZuPtr<CSSRule> child = parseRule(nullptr);
-            if (child) {
-                child->parentRule = rule.get();
-                inner->append(child.get());
-                continue;
-            }
-            if (m_token->kind == u'}' || m_token->kind == tokEnd)
-                break;
-            noteFailedRule();
-        }
-        rule->cssRules = inner;
-        return closeBlock(rule.get()) ? ZuPtr<CSSRule>(rule) : nullptr;
-    }
+    if (keyword == name::media)
+        return parseMediaRule(given, atKeyword.get());
     if (keyword == name::page)
         return parsePageRule(given, atKeyword.get());
     if (keyword == name::font_face || keyword == name::script_font) {
-        const bool scriptFont = keyword == name::script_font;
+        const int type = keyword == name::script_font ? CSSRule::SCRIPT_FONT_RULE : CSSRule::FONT_FACE_RULE;
         ZuPtr<CSSFontFaceRule> rule;
-        if (given) {
+        if (given)
             rule = ZuPtr<CSSFontFaceRule>(given);
-            if (!rule || rule->getType() != (scriptFont ? CSSRule::SCRIPT_FONT_RULE : CSSRule::FONT_FACE_RULE))
-                return nullptr;
-        } else {
-            rule = scriptFont ? ZuPtr<CSSFontFaceRule>(makeZu<CSSScriptFontRule>()) : makeZu<CSSFontFaceRule>();
-        }
-        start(rule.get());
-        if (!openBlock(rule.get()))
+        else if (type == CSSRule::SCRIPT_FONT_RULE)
+            rule = ZuPtr<CSSFontFaceRule>(makeZu<CSSScriptFontRule>());
+        else
+            rule = makeZu<CSSFontFaceRule>();
+        if (!rule || rule->getType() != type)
             return nullptr;
-        rule->style = parseStyle(nullptr);
-        rule->style->parentRule = rule.get();
-        return closeBlock(rule.get()) ? ZuPtr<CSSRule>(rule) : nullptr;
+        beginRule(rule.get(), atKeyword.get());
+        return readDeclarationBlock(rule.get(), rule->style) ? ZuPtr<CSSRule>(rule) : nullptr;
     }
-    if (keyword == name::counter_style) {
-        auto rule = ruleToFill<CSSCounterStyleRule>(given, refused);
-        if (refused)
-            return nullptr;
-        start(rule.get());
-        if (nextToken(skipTrivia) != tokIdent) {
-            parseError(Code::CssInvalidCounterStyleName, m_token.get());
-            m_pushBack = true;
-            skipRule(false);
-            return nullptr;
-        }
-        appendTo(rule->tokens.get());
-        rule->name = ZuName(m_token->text);
-        UnicodeString plain(m_token->text);
-        plain.toLower(icu::Locale::getRoot());
-        FPName::removeZuprefix(plain);
-        const ZuName reserved(plain);
-        if (reserved == name::none || reserved == name::decimal || reserved == name::default_) {
-            parseError(Code::CssInvalidCounterStyleName, m_token.get());
-            skipRule(false);
-            return nullptr;
-        }
-        if (!openBlock(rule.get()))
-            return nullptr;
-        rule->style = parseStyle(nullptr);
-        rule->style->parentRule = rule.get();
-        return closeBlock(rule.get()) ? ZuPtr<CSSRule>(rule) : nullptr;
-    }
+    if (keyword == name::counter_style)
+        return parseCounterStyleRule(given, atKeyword.get());
     return parseExtRule(given, keyword, atKeyword.get());
+}
+
+bool CSSParser::readDeclarationBlock(CSSRule* rule, ZuPtr<CSSStyleDeclaration>& style)
+{
+    if (!openBlock(rule->tokens.get()))
+        return false;
+    style = parseStyle(nullptr);
+    style->parentRule = rule;
+    return closeBlock(rule);
+}
+
+ZuPtr<CSSRule> CSSParser::parseMediaRule(ZuPtr<CSSRule> given, CSSToken* atKeyword)
+{
+    auto rule = ruleToFill<CSSMediaRule>(given);
+    if (!rule)
+        return nullptr;
+    beginRule(rule.get(), atKeyword);
+    rule->media = parseMediaList(nullptr, true);
+    if (!rule->media)
+        rule->media = MediaList::create(u"all");
+    if (!openBlock(rule->tokens.get()))
+        return nullptr;
+    NestingGuard nested(*this);
+    if (!nested.ok())
+        return nullptr;
+    RuleBlockScope block(m_ruleBlocks);
+    auto inner = makeZu<CSSRuleList>();
+    // A rule that fails is skipped and the block read on. The skip stops at the block's closing brace, so what
+    // follows a bad rule stays inside the block and nothing after the block is drawn into it.
+    for (;;) {
+        const std::int32_t next = nextToken(skipAllTrivia);
+        if (next != tokEnd)
+            m_pushBack = true;
+        if (next == u'}' || next == tokEnd)
+            break;
+        if (ZuPtr<CSSRule> child = parseRule(nullptr)) {
+            child->parentRule = rule.get();
+            inner->append(child.get());
+        } else {
+            noteFailedRule();
+        }
+    }
+    rule->cssRules = inner;
+    return closeBlock(rule.get()) ? ZuPtr<CSSRule>(rule) : nullptr;
+}
+
+ZuPtr<CSSRule> CSSParser::parseCounterStyleRule(ZuPtr<CSSRule> given, CSSToken* atKeyword)
+{
+    auto rule = ruleToFill<CSSCounterStyleRule>(given);
+    if (!rule)
+        return nullptr;
+    beginRule(rule.get(), atKeyword);
+    if (nextToken(skipTrivia) != tokIdent)
+        return refuseRule(Code::CssInvalidCounterStyleName);
+    appendTo(rule->tokens.get());
+    rule->name = ZuName(m_token->text);
+    UnicodeString plain(m_token->text);
+    plain.toLower(icu::Locale::getRoot());
+    FPName::removeZuprefix(plain);
+    const ZuName reserved(plain);
+    if (reserved == name::none || reserved == name::decimal || reserved == name::default_)
+        return refuseRule(Code::CssInvalidCounterStyleName);
+    return readDeclarationBlock(rule.get(), rule->style) ? ZuPtr<CSSRule>(rule) : nullptr;
 }
 
 // The prelude of @page and of unknown at-rules: "any" units up to the block or semicolon, their source trimmed.
@@ -331,24 +347,21 @@ UnicodeString CSSParser::readPrelude(CSSPrimitive* rule)
 
 ZuPtr<CSSRule> CSSParser::parsePageRule(ZuPtr<CSSRule> given, CSSToken* atKeyword)
 {
-    bool refused = false;
-    auto rule = ruleToFill<CSSPageRule>(given, refused);
-    if (refused)
+    auto rule = ruleToFill<CSSPageRule>(given);
+    if (!rule)
         return nullptr;
     if (!rule->parentStyleSheet)
         rule->parentStyleSheet = styleSheet;
-    rule->setupPreTokens();
-    rule->preTokens->append(atKeyword);
-    rule->setupTokens();
-    rule->setupPostTokens();
+    beginRule(rule.get(), atKeyword);
     rule->selectorText = readPrelude(rule.get());
-    if (!openBlock(rule.get()))
+    if (!openBlock(rule->tokens.get()))
         return nullptr;
     NestingGuard nested(*this);
     if (!nested.ok())
         return nullptr;
-    auto block = makeZu<CSSStyleDeclaration>();
-    block->parentRule = rule.get();
+    RuleBlockScope block(m_ruleBlocks);
+    auto body = makeZu<CSSStyleDeclaration>();
+    body->parentRule = rule.get();
     ZuPtr<CSSRuleList> marginRules;
     nextToken(skipTrivia);
     m_pushBack = true;
@@ -361,7 +374,7 @@ ZuPtr<CSSRule> CSSParser::parsePageRule(ZuPtr<CSSRule> given, CSSToken* atKeywor
                 marginRules->append(margin.get());
             }
         } else if (ZuPtr<CSSPropertyDeclaration> declaration = parseDeclaration(nullptr)) {
-            block->declarations.emplace_back(declaration);
+            body->declarations.emplace_back(declaration);
         }
         const std::int32_t kind = nextToken(skipTrivia);
         if (kind == u';' || kind == tokIdent || kind == tokAtKeyword) {
@@ -375,28 +388,22 @@ ZuPtr<CSSRule> CSSParser::parsePageRule(ZuPtr<CSSRule> given, CSSToken* atKeywor
         // read as rules of the sheet.
         parseError(Code::CssMissingClosingParenthesis, m_token.get(), u"}");
         m_pushBack = true;
-        skipToBlockEnd();
+        skipBlockBody();
         return nullptr;
     }
-    rule->style = block;
+    rule->style = body;
     rule->marginRules = marginRules;
-    appendTo(rule->postTokens.get());
-    skipWhitespace();
-    return rule;
+    return finish(rule.get());
 }
 
 ZuPtr<CSSRule> CSSParser::parseExtRule(ZuPtr<CSSRule> given, ZuName keyword, CSSToken* atKeyword)
 {
-    bool refused = false;
-    auto rule = ruleToFill<CSSExtRule>(given, refused);
-    if (refused)
+    auto rule = ruleToFill<CSSExtRule>(given);
+    if (!rule)
         return nullptr;
     if (!rule->parentStyleSheet)
         rule->parentStyleSheet = styleSheet;
-    rule->setupPreTokens();
-    rule->preTokens->append(atKeyword);
-    rule->setupTokens();
-    rule->setupPostTokens();
+    beginRule(rule.get(), atKeyword);
     rule->name = keyword;
     rule->prelude = readPrelude(rule.get());
     const std::int32_t preludeEnd = getIndex();
@@ -405,6 +412,8 @@ ZuPtr<CSSRule> CSSParser::parseExtRule(ZuPtr<CSSRule> given, ZuName keyword, CSS
         return finish(rule.get());
     if (kind != u'{') {
         parseError(Code::CssInvalidSeparatorEnd, m_token.get());
+        if (closesRuleBlock(kind))
+            m_pushBack = true;
         return nullptr;
     }
     appendTo(rule->tokens.get());
@@ -422,35 +431,29 @@ ZuPtr<CSSRule> CSSParser::parseExtRule(ZuPtr<CSSRule> given, ZuName keyword, CSS
 
 ZuPtr<CSSRule> CSSParser::parseStyleRule(ZuPtr<CSSRule> given)
 {
-    bool refused = false;
-    auto rule = ruleToFill<CSSStyleRule>(given, refused);
-    if (refused)
+    auto rule = ruleToFill<CSSStyleRule>(given);
+    if (!rule)
         return nullptr;
     if (!rule->parentStyleSheet)
         rule->parentStyleSheet = styleSheet;
     nextToken(skipTrivia);
     CSSTextPosition position{m_token->line, m_token->column};
     m_pushBack = true;
-    rule->setupPreTokens();
-    rule->setupTokens();
-    rule->setupPostTokens();
+    beginRule(rule.get(), nullptr);
     const std::int32_t begin = getIndex();
     bool consumed = false;
     while (skipAny(rule.get(), true))
         consumed = true;
     if (!consumed) {
-        nextToken(skipTrivia);
+        if (closesRuleBlock(nextToken(skipTrivia)))
+            m_pushBack = true;
         parseError(Code::CssUnexpectedToken, m_token.get());
         skipRule(false);
         return nullptr;
     }
     rule->setSelectorText(trimmed(sourceBetween(begin, getIndex())), &position);
-    if (!skipSeparator(u'{', skipTrivia)) {
-        parseError(Code::CssMissingOpeningParenthesis, m_token.get(), u"{");
-        skipRule(false);
+    if (!openBlock(rule->preTokens.get()))
         return nullptr;
-    }
-    appendTo(rule->preTokens.get());
     ZuPtr<CSSStyleDeclaration> block = parseStyle(nullptr);
     if (block->declarations.empty() && m_token->kind == u'{' && m_pushBack) {
         skipBlock();
@@ -464,14 +467,13 @@ ZuPtr<CSSRule> CSSParser::parseStyleRule(ZuPtr<CSSRule> given)
     return rule;
 }
 
-bool CSSParser::openBlock(CSSRule* rule)
+bool CSSParser::openBlock(CSSTokenList* list)
 {
     if (!skipSeparator(u'{', skipTrivia)) {
-        parseError(Code::CssMissingOpeningParenthesis, m_token.get(), u"{");
-        skipRule(false);
+        refuseRule(Code::CssMissingOpeningParenthesis, u"{");
         return false;
     }
-    appendTo(rule->tokens.get());
+    appendTo(list);
     return true;
 }
 
@@ -491,8 +493,7 @@ bool CSSParser::finishWithSemicolon(CSSRule* rule)
         finish(rule);
         return true;
     }
-    parseError(Code::CssInvalidSeparatorEnd, m_token.get());
-    skipRule(false);
+    refuseRule(Code::CssInvalidSeparatorEnd);
     return false;
 }
 
@@ -501,21 +502,6 @@ ZuPtr<CSSRule> CSSParser::finish(CSSRule* rule)
     appendTo(rule->postTokens.get());
     skipWhitespace();
     return ZuPtr<CSSRule>(rule);
-}
-
-// After a block's body failed: everything up to and including the closing brace of the block already open.
-void CSSParser::skipToBlockEnd()
-{
-    for (;;) {
-        const std::int32_t kind = nextToken(skipTrivia);
-        if (kind == u'}' || kind == tokEnd)
-            return;
-        if (kind == u'{') {
-            m_pushBack = true;
-            if (!skipBlock())
-                return;
-        }
-    }
 }
 
 bool CSSParser::import(CSSRule* rule)
@@ -598,7 +584,7 @@ bool CSSParser::skipAny(CSSPrimitive* collector, bool closersCount)
     case u';':
     case u']':
     case u'}':
-        if (closersCount) {
+        if (closersCount && !closesRuleBlock(kind)) {
             collect();
             skipWhitespace();
             return true;
@@ -628,27 +614,33 @@ bool CSSParser::skipBlock()
         m_pushBack = true;
         return false;
     }
+    return skipBlockBody();
+}
+
+// Whatever the block holds, the skip ends at its matching brace: a stray `)` or `]` or a character that begins no
+// unit makes the block ill formed (false) but does not end it, so nothing inside it is read as rules.
+bool CSSParser::skipBlockBody()
+{
     NestingGuard nested(*this);
     if (!nested.ok())
         return false;
+    bool wellFormed = true;
     for (;;) {
         const std::int32_t kind = nextToken(skipTrivia);
         if (kind == u'}') {
             skipWhitespace();
-            return true;
+            return wellFormed;
         }
         if (kind == tokEnd)
-            return true;
+            return wellFormed;
         if (kind == u';' || kind == tokAtKeyword)
             continue;
         m_pushBack = true;
         if (kind == u'{') {
-            if (!skipBlock())
-                return false;
-        } else if (!skipAny(nullptr, false)) {
-            // A bad string or bad URL was consumed by skipAny; anything else that is no "any" unit fails.
-            if (m_token->kind != tokBadString)
-                return false;
+            wellFormed = skipBlock() && wellFormed;
+        } else if (!skipAny(nullptr, false) && m_token->kind != tokBadString && m_token->kind != tokEnd) {
+            nextToken(skipTrivia);
+            wellFormed = false;
         }
     }
 }
@@ -657,11 +649,7 @@ bool CSSParser::skipRule(bool closersCount)
 {
     bool skipped = false;
     for (;;) {
-        if (skipAny(nullptr, closersCount)) {
-            skipped = true;
-            continue;
-        }
-        if (m_token->kind == tokBadString) {
+        if (skipAny(nullptr, closersCount) || m_token->kind == tokBadString) {
             skipped = true;
             continue;
         }
@@ -672,6 +660,10 @@ bool CSSParser::skipRule(bool closersCount)
         break;
     }
     const std::int32_t kind = m_token->kind;
+    if (closesRuleBlock(kind)) {
+        m_pushBack = true;
+        return skipped;
+    }
     if (kind == u';' || kind == u'}') {
         skipWhitespace();
         return skipped;

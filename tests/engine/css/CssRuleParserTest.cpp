@@ -98,6 +98,36 @@ TEST(Rules, BadPageBodySkipsToItsClosingBrace)
 {
     auto sheet = sheetOf(u"@page { margin: 1in; 5 a{color:red} } b{c:d}");
     EXPECT_EQ(utf8(sheet->getCssText()), "b {c: d;}\n");
+
+    // The page's own closing brace ends the skip: it is neither reported as stray nor followed by a lost token.
+    Reporter reporter;
+    auto tight = sheetOf(u"@page { 5 a{color:red} }b{c:d}", reporter.formatter.get());
+    EXPECT_EQ(utf8(tight->getCssText()), "b {c: d;}\n");
+    EXPECT_EQ(reporter.codes(),
+              (std::vector<unsigned>{code(Code::CssInvalidDeclaration), code(Code::CssMissingClosingParenthesis)}));
+}
+
+// Recovering from a bad rule inside a block stops at the block's closing brace: what follows the block is never
+// drawn into it, and a bad margin rule leaves the page's brace to the page.
+TEST(Rules, RecoveryInsideABlockStopsAtItsBrace)
+{
+    struct Case
+    {
+        const char16_t* css;
+        const char* text;
+    };
+    for (const Case& c : {
+             Case{u"@media screen { a{} ; } b{color:red}", "b {color: red;}\n"},
+             Case{u"@media screen { @charset x } b{color:red}", "b {color: red;}\n"},
+             Case{u"@media screen { a } b{color:red}", "b {color: red;}\n"},
+             Case{u"@media print { @page { 5 a{} } c{d:e} } f{g:h}", "@media print {\nc {d: e;}\n}\nf {g: h;}\n"},
+             Case{u"@page { @top-left x } b{c:d}", "@page {}\nb {c: d;}\n"},
+             Case{u"@media print { ) } b{c:d}", "@media print {\n}\nb {c: d;}\n"},
+             // A block that holds a stray closer is skipped to its own brace all the same.
+             Case{u"@foo { ] } a{color:red}", "a {color: red;}\n"},
+         }) {
+        EXPECT_EQ(utf8(sheetOf(c.css)->getCssText()), c.text) << utf8(c.css);
+    }
 }
 
 TEST(Rules, ReportsWithCodesAndPlaces)
