@@ -261,7 +261,8 @@ TEST_F(CssDocumentFolder, PresentationalAttributesOfOrdinaryHtmlReportNothing)
     load("doc/page.html", "<html><body text=black bgcolor=white><table border=1 cellpadding=2><tr>"
                           "<td colspan=2 rowspan=3 nowrap align=right valign=top>a</td></tr></table>"
                           "<ol start=3 type=a><li value=5>x</li></ol><font color=red>r</font>"
-                          "<p dir=rtl align=center>p</p></body></html>");
+                          "<p dir=rtl align=center>p</p><img width=40 height=20 alt=\"\">"
+                          "<table width=80 cellspacing=3><tr><th>h</th></tr></table></body></html>");
     formatter->startFormatting();
     for (ZuCommonNS::ZuNode* node = formatter->getFODocument()->getDocumentElement(); node;) {
         if (auto* element = zu_cast<XcssElement>(node)) {
@@ -281,6 +282,12 @@ TEST_F(CssDocumentFolder, PresentationalAttributesOfOrdinaryHtmlReportNothing)
     EXPECT_EQ(find(u"td")->getComputedProperty(fp::number_rows_spanned, nullptr).getIntegerValue(), 3);
     EXPECT_EQ(utf8(find(u"font")->getComputedProperty(FPName(ZuCommonNS::name::color), nullptr).toCssText()),
               "#ff0000");
+    // Sizes are pixels; a table's cell padding reaches its cells.
+    EXPECT_FLOAT_EQ(float(ZuLength(find(u"img")->getComputedProperty(fp::width, nullptr))), 30.0f);
+    EXPECT_FLOAT_EQ(float(ZuLength(find(u"img")->getComputedProperty(fp::height, nullptr))), 15.0f);
+    EXPECT_FLOAT_EQ(float(ZuLength(find(u"td")->getComputedProperty(fp::padding_left, nullptr))), 1.5f);
+    EXPECT_FLOAT_EQ(float(ZuLength(find(u"th")->getComputedProperty(fp::padding_left, nullptr))), 0.75f)
+        << "a table without cellpadding keeps the default";
 }
 
 } // namespace
