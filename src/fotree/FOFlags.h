@@ -56,10 +56,31 @@ inline constexpr std::uint32_t BreakingBeforeAnchor = 0x20000000;
 // A float asked to lay its flow out again around it; the float's next start reads and clears the mark.
 inline constexpr std::uint32_t FloatReflowRequested = 0x4000000;
 // A float's break-before moves the object's area to the next column or page.
-inline constexpr std::uint32_t FloatBreakBefore = 0x8000000;
+inline constexpr std::uint32_t FloatBreakBefore = 0x80000;
 // A float taller than the room of its flow was reported once as overflowing.
 inline constexpr std::uint32_t FloatOverflowReported = 0x40000000;
 // The object has made a line area since its block started.
 inline constexpr std::uint32_t MadeLine = 0x80000000;
+
+// Every mark has a bit of its own.
+inline constexpr std::uint32_t AllMarks[] = {
+    ImpliedParent,        EmbedResetPushed,      IdRegistered,      InFormatting,          ShorthandsExpanded,
+    Refined,              Formatted,             WritingModeMask,   FontSizeSpecified,     WhiteSpaceSpecified,
+    BorderSpecified,      BorderExtrasSpecified, PaddingSpecified,  BackgroundSpecified,   MarginSpecified,
+    BidiContinuation,     BidiCutAtEnd,          GeneratedText,     UnbreakableWord,       BidiDone,
+    RelayoutHeld,         LineCharsCounted,      FloatDone,         BreakingBeforeAnchor,  FloatReflowRequested,
+    FloatBreakBefore,     FloatOverflowReported, MadeLine,
+};
+constexpr bool marksAreDistinct()
+{
+    std::uint32_t seen = 0x3; // the library's loading bits
+    for (std::uint32_t mark : AllMarks) {
+        if (seen & mark)
+            return false;
+        seen |= mark;
+    }
+    return true;
+}
+static_assert(marksAreDistinct(), "two formatting-object marks share a bit");
 
 } // namespace GyrEngine::FOFlag
