@@ -232,17 +232,6 @@ void RuleIndex::appendBucket(const std::unordered_map<std::uint32_t, Bucket>& bu
         orders.insert(orders.end(), found->second.begin(), found->second.end());
 }
 
-ZuName RuleIndex::lowerName(ZuName name) const
-{
-    if (const auto known = m_lowerNames.find(name.getID()); known != m_lowerNames.end())
-        return ZuName(known->second);
-    UnicodeString text = name.toString();
-    text.toLower();
-    const ZuName lower = knownName(text);
-    m_lowerNames.emplace(name.getID(), lower.getID());
-    return lower;
-}
-
 std::vector<const RuleIndex::Entry*> RuleIndex::candidates(XcssElement* element) const
 {
     std::vector<const Entry*> result;
@@ -250,7 +239,7 @@ std::vector<const RuleIndex::Entry*> RuleIndex::candidates(XcssElement* element)
         return result;
 
     std::vector<std::uint32_t> orders(m_anyElement.begin(), m_anyElement.end());
-    appendBucket(m_byType, lowerName(element->getLocalName()), orders);
+    appendBucket(m_byType, element->getLocalNameLow(), orders);
     if (element->isPseudoElement())
         appendBucket(m_byPseudoElement, element->getLocalName(), orders);
     if (!m_byId.empty()) {

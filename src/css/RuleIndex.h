@@ -102,8 +102,6 @@ private:
     void file(const Key& key, std::uint32_t order);
     static void appendBucket(const std::unordered_map<std::uint32_t, Bucket>& buckets, ZuName name,
                              std::vector<std::uint32_t>& orders);
-    // The lower-case form of an element's local name, remembered per name.
-    ZuName lowerName(ZuName name) const;
 
     std::vector<Entry> m_entries;
     Bucket m_anyElement;
@@ -111,7 +109,6 @@ private:
     std::unordered_map<std::uint32_t, Bucket> m_byClass;
     std::unordered_map<std::uint32_t, Bucket> m_byType;
     std::unordered_map<std::uint32_t, Bucket> m_byPseudoElement;
-    mutable std::unordered_map<std::uint32_t, std::uint32_t> m_lowerNames;
 };
 
 } // namespace GyrEngine

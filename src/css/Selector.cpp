@@ -22,7 +22,6 @@ namespace {
 
 const ZuName s_classAttribute(u"class");
 const ZuName s_idAttribute(u"id");
-const ZuName s_langAttribute(u"lang");
 const ZuName s_hrefAttribute(u"href");
 const ZuName s_xmlNamespace(u"http://www.w3.org/XML/1998/namespace");
 const ZuName s_xlinkNamespace(u"http://www.w3.org/1999/xlink");
@@ -49,18 +48,6 @@ bool isRootElement(const XcssElement* element)
 UnicodeString attributeText(const XcssElement* element, ZuName namespaceUri, ZuName name)
 {
     return element->getAttributeNS(namespaceUri, name);
-}
-
-// The element's language: the nearest xml:lang, or in HTML the nearest lang attribute.
-ZuCommonNS::ZuLang elementLanguage(const XcssElement* element)
-{
-    for (XcssElement* node = const_cast<XcssElement*>(element); node; node = asElement(node->getParentNode())) {
-        if (node->hasAttributeNS(s_xmlNamespace, s_langAttribute))
-            return ZuCommonNS::ZuLang(attributeText(node, s_xmlNamespace, s_langAttribute));
-        if (node->isHTML() && node->hasAttributeNS({}, s_langAttribute))
-            return ZuCommonNS::ZuLang(attributeText(node, {}, s_langAttribute));
-    }
-    return {};
 }
 
 ZuName nameOf(const UnicodeString& text)
@@ -468,7 +455,9 @@ LangCondition::LangCondition(const UnicodeString& text) : value(text), language(
 
 bool LangCondition::match(XcssElement* element) const
 {
-    ZuCommonNS::ZuLang own = elementLanguage(element);
+    // The element's own answer: its attributes by the document's syntax, else its parent's, else the document's
+    // declared or computed language.
+    const ZuCommonNS::ZuLang own = element->getLang(true);
     if (own.getLanguage().isEmpty())
         return language.getLanguage().isEmpty();
     return own.getISO3Language() == language.getISO3Language()
@@ -503,7 +492,7 @@ bool ElementCondition::matchPrefix(XcssElement* element) const
 bool ElementCondition::equalsLocalName(XcssElement* element) const
 {
     if (element->isHTMLSyntax())
-        return localNameLow == nameOf(lowered(element->getLocalName().toString()));
+        return localNameLow == element->getLocalNameLow();
     return localName == element->getLocalName();
 }
 

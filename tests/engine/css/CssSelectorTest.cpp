@@ -1,5 +1,6 @@
 // Selectors: parsing into the object tree, their text and specificity, the errors of bad selectors, and matching
 // against a small element tree.
+#include "CssDocumentFixture.h"
 #include "CssSheetFixture.h"
 #include "CssTreeFixture.h"
 #include "css/CSSRule.h"
@@ -302,6 +303,22 @@ TEST(CssSelectors, NamespacesResolveThroughTheSheet)
     // Before resolution a type selector matches elements in no namespace only.
     EXPECT_FALSE(parsed(u"span")->match(tree.span));
     EXPECT_TRUE(parsed(u"p")->match(tree.p1));
+}
+
+using CssSelectorDocuments = CssDocumentFolder;
+
+// :lang() asks the element for its language, so what the document declares for the whole page counts too, and
+// in HTML syntax the `lang` attribute is the element's own.
+TEST_F(CssSelectorDocuments, LangFollowsTheLanguageTheDocumentDeclares)
+{
+    load("doc/page.html", "<html><head><meta http-equiv='Content-Language' content='de'></head>"
+                          "<body><p>Text</p><div lang='fr'><span>Mot</span></div></body></html>");
+    XcssElement* p = find(u"p");
+    XcssElement* span = find(u"span");
+    ASSERT_TRUE(p && span);
+    EXPECT_TRUE(parsed(u":lang(de)")->match(p));
+    EXPECT_FALSE(parsed(u":lang(de)")->match(span));
+    EXPECT_TRUE(parsed(u":lang(fr)")->match(span));
 }
 
 } // namespace
