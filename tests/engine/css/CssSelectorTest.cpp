@@ -3,6 +3,7 @@
 #include "CssDocumentFixture.h"
 #include "CssSheetFixture.h"
 #include "CssTreeFixture.h"
+#include "css/CSSMediaRule.h"
 #include "css/CSSRule.h"
 #include "css/CSSStyleRule.h"
 #include "css/CSSStyleSheet.h"
@@ -300,6 +301,11 @@ TEST(CssSelectors, NamespacesResolveThroughTheSheet)
     for (int i = 1; i < 5; ++i)
         matches.push_back(static_cast<CSSStyleRule*>(rules->item(i))->selectorList->match(tree.span));
     EXPECT_EQ(matches, (std::vector<bool>{true, false, true, true}));
+    // Prefixes resolve in style rules of @media blocks at any depth, not only one level down.
+    auto nested = sheetOf(u"@namespace s url(http://www.w3.org/2000/svg); @media print { @media all { s|span {} } }");
+    auto* outer = static_cast<CSSMediaRule*>(nested->cssRules->item(1));
+    auto* inner = static_cast<CSSMediaRule*>(outer->cssRules->item(0));
+    EXPECT_TRUE(static_cast<CSSStyleRule*>(inner->cssRules->item(0))->selectorList->match(tree.span));
     // Before resolution a type selector matches elements in no namespace only.
     EXPECT_FALSE(parsed(u"span")->match(tree.span));
     EXPECT_TRUE(parsed(u"p")->match(tree.p1));
