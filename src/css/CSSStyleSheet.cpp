@@ -184,14 +184,16 @@ bool CSSStyleSheet::loadStream(std::istream* in, bool firstRuleOnly, const Unico
     UnicodeString named = transportCharset;
     if (named.caseCompare(u"UTF-16", 0) == 0 || named.caseCompare(u"UTF-32", 0) == 0)
         named.remove();
-    if (named.isEmpty()) {
-        auto [mark, length] = byteOrderMark(bytes);
-        if (!mark.isEmpty()) {
-            named = mark;
-            bytes.erase(0, length);
-        } else {
-            named = charsetRuleEncoding(bytes);
-        }
+    auto [mark, markLength] = byteOrderMark(bytes);
+    if (!named.isEmpty()) {
+        // The transport charset wins, but a byte-order mark is no text in any encoding: decoded in a single-byte
+        // one it would become characters of the first rule (a UTF-8 mark read as ISO-8859-1 is three letters).
+        bytes.erase(0, markLength);
+    } else if (!mark.isEmpty()) {
+        named = mark;
+        bytes.erase(0, markLength);
+    } else {
+        named = charsetRuleEncoding(bytes);
     }
     if (named.isEmpty())
         named = inheritedEncoding(charset);
@@ -207,7 +209,7 @@ bool CSSStyleSheet::loadStream(std::istream* in, bool firstRuleOnly, const Unico
         text = convertToText(&bytes, &standard);
     }
     encoding = standard;
-    // A byte-order mark left by a transport charset is no part of the first rule.
+    // Nor is a mark of an encoding that byteOrderMark does not know, which decodes as U+FEFF.
     if (text.startsWith(UnicodeString(static_cast<char16_t>(0xFEFF))))
         text.remove(0, 1);
 

@@ -73,6 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "@charset \"ISO-8859-1\";\na {b: c;}\n"},
                     // A transport charset wins over the mark; the mark is not part of the first rule.
                     EncodingCase{bom + "a{b:c}", u"UTF-8", u"", "UTF-8", "a {b: c;}\n"},
+                    EncodingCase{bom + "a{b:c}", u"ISO-8859-1", u"", "ISO-8859-1", "a {b: c;}\n"},
                     EncodingCase{utf16le, u"", u"", "UTF-16LE", "a {b: c;}\n"},
                     EncodingCase{charsetLatin1, u"", u"", "ISO-8859-1", "@charset \"ISO-8859-1\";\na {b: \xC3\xA9;}\n"},
                     EncodingCase{wideCharsetRule, u"", u"", "UTF-16LE", "@charset \"UTF-16LE\";\na {b: c;}\n"},
