@@ -98,17 +98,13 @@ ZuPtr<CSSStyleDeclaration> CSSParser::parseStyle(ZuPtr<CSSStyleDeclaration> bloc
 
 ZuPtr<CSSPropertyDeclaration> CSSParser::parseDeclaration(ZuPtr<CSSPropertyDeclaration> declaration)
 {
-    auto skipUnits = [this] {
-        while (skipAny(nullptr, false)) {
-        }
-    };
     std::int32_t kind = nextToken(skipTrivia);
     switch (kind) {
     case u'(':
     case u'[':
         parseError(Code::CssUnexpectedToken, m_token.get());
         m_pushBack = true;
-        skipUnits();
+        skipUnits(nullptr, false);
         return nullptr;
     case u')':
     case u';':
@@ -120,7 +116,7 @@ ZuPtr<CSSPropertyDeclaration> CSSParser::parseDeclaration(ZuPtr<CSSPropertyDecla
         parseError(Code::CssUnexpectedToken, m_token.get());
         m_pushBack = true;
         skipBlock();
-        skipUnits();
+        skipUnits(nullptr, false);
         return nullptr;
     case tokEnd:
         return nullptr;
@@ -140,7 +136,7 @@ ZuPtr<CSSPropertyDeclaration> CSSParser::parseDeclaration(ZuPtr<CSSPropertyDecla
         if (kind == tokAtKeyword)
             return nullptr;
         parseError(Code::CssInvalidDeclaration, m_token.get());
-        skipUnits();
+        skipUnits(nullptr, false);
         return nullptr;
     }
 
@@ -159,7 +155,7 @@ ZuPtr<CSSPropertyDeclaration> CSSParser::parseDeclaration(ZuPtr<CSSPropertyDecla
     if (m_token->kind != u':') {
         parseError(Code::CssInvalidDeclaration, m_token.get());
         m_pushBack = true;
-        skipUnits();
+        skipUnits(nullptr, false);
         return nullptr;
     }
     declaration->preTokens->append(m_token.get());

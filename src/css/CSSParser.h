@@ -74,6 +74,8 @@ public:
     // Loads the sheet of an import rule; reports the href when it cannot.
     bool import(CSSRule* rule);
     bool skipAny(CSSPrimitive* collector, bool closersCount);
+    // "Any" units up to a token that begins none; whether there was one.
+    bool skipUnits(CSSPrimitive* collector, bool closersCount);
     bool skipBlock();
     bool skipRule(bool closersCount);
     void parseError(QmEngineErrorCode code, const CSSToken* token, const UnicodeString& arg1 = {},

@@ -340,8 +340,7 @@ ZuPtr<CSSRule> CSSParser::parseCounterStyleRule(ZuPtr<CSSRule> given, CSSToken* 
 UnicodeString CSSParser::readPrelude(CSSPrimitive* rule)
 {
     const std::int32_t begin = getIndex();
-    while (skipAny(rule, false)) {
-    }
+    skipUnits(rule, false);
     return trimmed(sourceBetween(begin, getIndex()));
 }
 
@@ -441,10 +440,7 @@ ZuPtr<CSSRule> CSSParser::parseStyleRule(ZuPtr<CSSRule> given)
     m_pushBack = true;
     beginRule(rule.get(), nullptr);
     const std::int32_t begin = getIndex();
-    bool consumed = false;
-    while (skipAny(rule.get(), true))
-        consumed = true;
-    if (!consumed) {
+    if (!skipUnits(rule.get(), true)) {
         if (closesRuleBlock(nextToken(skipTrivia)))
             m_pushBack = true;
         parseError(Code::CssUnexpectedToken, m_token.get());
@@ -606,6 +602,14 @@ bool CSSParser::skipAny(CSSPrimitive* collector, bool closersCount)
         m_pushBack = true;
         return false;
     }
+}
+
+bool CSSParser::skipUnits(CSSPrimitive* collector, bool closersCount)
+{
+    bool skipped = false;
+    while (skipAny(collector, closersCount))
+        skipped = true;
+    return skipped;
 }
 
 bool CSSParser::skipBlock()

@@ -311,8 +311,7 @@ ZuPtr<Condition> CSSParser::parseAttributeCondition()
             if (kind != tokEnd)
                 pushBack();
             const std::int32_t begin = getIndex();
-            while (skipAny(nullptr, false)) {
-            }
+            skipUnits(nullptr, false);
             value = sourceBetween(begin, getIndex());
             value.trim();
         }
