@@ -385,7 +385,8 @@ private:
         m_context.finishArea();
     }
 
-    // Left and right are read afresh, and what depends on the containing block is computed against it.
+    // Left and right are read afresh, and what depends on the containing block is computed against it (the width
+    // and height with the progression dimensions they stand for), while the containing area is current.
     void recomputeAgainstContainer()
     {
         for (FPName side : {fp::left, fp::right})
@@ -394,16 +395,18 @@ private:
         m_context.m_currentArea = m_containingFirst;
         m_element.refine();
         const bool vertical = ZuCommonNS::isVertical(m_element.getWritingMode());
+        auto againstContainer = [this](FPName property) {
+            m_element.setComputedProperty(property, m_element.getComputedProperty(property, nullptr));
+        };
         for (FPName property : s_containerRelative) {
             if (!dependsOnContainer(m_element.getExplicitProperty(property)))
                 continue;
-            m_element.setComputedProperty(property);
-            if (property == fp::height)
-                m_element.setComputedProperty(vertical ? fp::inline_progression_dimension
-                                                       : fp::block_progression_dimension);
-            else if (property == fp::width)
-                m_element.setComputedProperty(vertical ? fp::block_progression_dimension
-                                                       : fp::inline_progression_dimension);
+            m_element.setComputedProperty(property, ZuValue());
+            againstContainer(property);
+            if (property == fp::width)
+                againstContainer(vertical ? fp::block_progression_dimension : fp::inline_progression_dimension);
+            else if (property == fp::height)
+                againstContainer(vertical ? fp::inline_progression_dimension : fp::block_progression_dimension);
         }
         m_context.m_currentArea = m_element.staticPositionArea;
     }
@@ -675,8 +678,13 @@ bool XcssElement::finishPositionedBox(FContext& context, Area& box)
     const ZuLength bottom = lengthOf(getComputedProperty(fp::bottom, &box));
     const ZuLength left = lengthOf(getComputedProperty(fp::left, &box));
     const ZuLength right = lengthOf(getComputedProperty(fp::right, &box));
-    bool widthSet = isNumber(lengthOf(getComputedProperty(fp::width, &box)));
-    bool heightSet = isNumber(lengthOf(getComputedProperty(fp::height, &box)));
+    // A size given as a length, a percentage or an expression is set; auto is not.
+    auto given = [&](FPName size) {
+        const ZuValue value = getComputedProperty(size, &box);
+        return !value.isNull() && !(value.isName() && value.getNameValue() == name::auto_);
+    };
+    bool widthSet = given(fp::width);
+    bool heightSet = given(fp::height);
     const int code = modeCode(&box);
     const bool vertical = (code & 2) != 0;
 

@@ -124,6 +124,31 @@ TEST_F(CssPositionedBoxes, WithoutOffsetsABoxStandsWhereTheFlowWouldHavePutIt)
     EXPECT_NEAR(placed(after).y, 20.0f + 2 * line, 0.01) << "the next paragraph takes the same place";
 }
 
+TEST_F(CssPositionedBoxes, AnInlineLevelBoxWithoutOffsetsStandsWhereItOccursInTheLine)
+{
+    const std::vector<PageViewportArea*> pages =
+        format("span { position: absolute; display: inline }", "<p id=\"p\">aaaa <span id=\"x\">XX</span>bbbb</p>");
+    ASSERT_EQ(pages.size(), 1u);
+    Area* box = boxOf(pages[0], "x");
+    Area* line = areaOf(pages[0], byId("p"), name::Line);
+    ASSERT_TRUE(box && line);
+    EXPECT_NEAR(placed(box).y, placed(line).y, 0.01);
+    EXPECT_GT(placed(box).x, 20.0f + 10.0f) << "after the first word, not at the line's start";
+    EXPECT_LT(placed(box).x, 20.0f + 80.0f);
+}
+
+TEST_F(CssPositionedBoxes, APercentageWidthIsAShareOfTheContainingBlock)
+{
+    const std::vector<PageViewportArea*> pages =
+        format("div { position: relative; width: 120pt } #box { position: absolute; left: 10pt; top: 0; width: 50% }",
+               "<div><p id=\"box\">A box of half the width</p></div>");
+    ASSERT_EQ(pages.size(), 1u);
+    Area* box = boxOf(pages[0], "box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_NEAR(placed(box).width, 60.0f, 0.01);
+    EXPECT_NEAR(placed(box).x, 30.0f, 0.01);
+}
+
 TEST_F(CssPositionedBoxes, AFixedBoxIgnoresItsPositionedAncestorsAndStandsInThePageArea)
 {
     const std::vector<PageViewportArea*> pages =
