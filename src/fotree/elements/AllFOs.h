@@ -232,7 +232,17 @@ GYR_KZN_CLASS(KZNOSpaceBetweenDigitAndPunctuation, KZNOSpacePunctuationBase, 0x7
 GYR_KZN_CLASS(KZNOSpreadPageMaster, PageMasterFO, 0x12892DC5, spread_page_master)
 GYR_KZN_CLASS(KZNOSpreadRegion, FORegionBody, 0xA2AEE204, spread_region)
 GYR_KZN_CLASS(KZNOFootnoteRegion, KZNObject, 0x1EBF9D54, footnote_region)
-GYR_KZN_CLASS(KZNOFootnoteNumberCitation, KZNObject, 0x0B34FB64, footnote_number_citation)
+// In a footnote body: the text of the footnote number its ref-id names, typically the label of the footnote.
+class KZNOFootnoteNumberCitation : public KZNObject
+{
+    ZU_DECLARE_TYPE(KZNOFootnoteNumberCitation, KZNObject, 0x0B34FB64)
+public:
+    explicit KZNOFootnoteNumberCitation(ZuDocument* document)
+        : KZNObject(document, ZuCommonNS::name::ns_extensions, ZuCommonNS::name::footnote_number_citation)
+    {
+    }
+    void startFormatting() override;
+};
 // The content of a table cell that each continued piece of the cell shows again: met in the cell, it becomes the
 // cell area's repeated marker, and its children are not formatted where it stands.
 class KZNOTableCellRepeatedMarker : public FOElement
@@ -253,6 +263,8 @@ class KZNOFootnoteNumber : public KZNObject
     ZU_DECLARE_TYPE(KZNOFootnoteNumber, KZNObject, 0xA8CD8D3A)
 public:
     explicit KZNOFootnoteNumber(ZuDocument* document);
+    // Lays the number out in an inline area of its own, pending: it is corrected when footnotes move.
+    void startFormatting() override;
     int getFootnoteNumber() const { return m_footnoteNumber; }
     void setFootnoteNumber(int number) { m_footnoteNumber = number; }
     bool isFootnoteNumberSuppressed() const { return m_suppressed; }

@@ -160,6 +160,40 @@ TEST(FootnoteAreas, ARepeatedFootnoteIsHiddenAndTakesNoRoom)
     EXPECT_FLOAT_EQ(notes->getBPDimValue(), 40.0f);
 }
 
+// A footnote number in the citation, and the body repeating it through its id.
+std::string numberedFootnote(const std::string& id, const std::string& body, const std::string& attributes = "")
+{
+    return "<fo:footnote " + attributes + R"(><fo:inline>[<kzn:footnote-number id=")" + id +
+           R"("/>]</fo:inline><fo:footnote-body><fo:block>(<kzn:footnote-number-citation ref-id=")" + id + R"("/>) )" +
+           body + "</fo:block></fo:footnote-body></fo:footnote>";
+}
+
+TEST(FootnoteAreas, CitationsAndBodiesShowTheFootnoteNumbers)
+{
+    const std::string duplicates = R"(kzn:suppress-duplicate-footnote="true")";
+    auto formatted = format(noteDocument("<fo:block>a " + numberedFootnote("n1", "First") + " b " +
+                                         numberedFootnote("n2", "Second") + "</fo:block><fo:block>c " +
+                                         numberedFootnote("n3", "Third", duplicates) + " d " +
+                                         numberedFootnote("n4", "Third", duplicates) + "</fo:block>"));
+    ASSERT_EQ(formatted.pages.size(), 1u);
+    EXPECT_EQ(textOf(firstAreaNamed(formatted.pages[0], name::MainRef)), "a [1] b [2]|c [3] d [3]");
+    EXPECT_THAT(footnoteTexts(firstAreaNamed(formatted.pages[0], name::FootnoteRef)),
+                ::testing::ElementsAre("(1) First", "(2) Second", "(3) Third", "(3) Third"));
+}
+
+TEST(FootnoteAreas, ANumberCitationOfSomethingElseIsReportedAndOfNothingLaysNothingOut)
+{
+    auto formatted = format(noteDocument(R"(<fo:block id="b">a <fo:footnote><fo:inline>[1]</fo:inline><fo:footnote-body>)"
+                                         R"(<fo:block>(<kzn:footnote-number-citation ref-id="b"/>)(<kzn:footnote-number-citation )"
+                                         R"(ref-id="none"/>) x</fo:block></fo:footnote-body></fo:footnote></fo:block>)"));
+    ASSERT_EQ(formatted.pages.size(), 1u);
+    EXPECT_THAT(footnoteTexts(firstAreaNamed(formatted.pages[0], name::FootnoteRef)), ::testing::ElementsAre("()() x"));
+    int reported = 0;
+    for (const ZuError& error : formatted.errors)
+        reported += error.getCode() == std::uint32_t(QmEngineErrorCode::InvalidRefId) ? 1 : 0;
+    EXPECT_EQ(reported, 1);
+}
+
 TEST(FootnoteAreas, ASideNoteStandsInTheEndRegionLevelWithItsCitation)
 {
     const std::string regions = R"(<fo:region-body margin-right="60pt"/><fo:region-end extent="50pt"/>)";
