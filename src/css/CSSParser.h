@@ -109,6 +109,21 @@ public:
         CSSParser& m_parser;
         bool m_ok;
     };
+    // An @media or @page body being read: one level of nesting, and while it lasts recovery leaves the body's
+    // closing brace to it.
+    class RuleBlock
+    {
+    public:
+        explicit RuleBlock(CSSParser& parser) : m_parser(parser), m_nesting(parser) { ++m_parser.m_ruleBlocks; }
+        ~RuleBlock() { --m_parser.m_ruleBlocks; }
+        RuleBlock(const RuleBlock&) = delete;
+        RuleBlock& operator=(const RuleBlock&) = delete;
+        bool ok() const { return m_nesting.ok(); }
+
+    private:
+        CSSParser& m_parser;
+        NestingGuard m_nesting;
+    };
     // Reports a limit and moves to the end of the text.
     void refuseRest(const UnicodeString& why, const CSSToken* token);
 
@@ -174,6 +189,7 @@ private:
     bool parsePositionArgument(std::int32_t& a, std::int32_t& b);
 
     friend class NestingGuard;
+    friend class RuleBlock;
 
     ZuPtr<CSSToken> m_token;
     UnicodeString m_text;

@@ -168,23 +168,6 @@ static ZuPtr<Rule> ruleToFill(const ZuPtr<CSSRule>& given)
     return given ? ZuPtr<Rule>(given) : makeZu<Rule>();
 }
 
-namespace {
-
-// While an @media or @page body is read, recovery leaves its closing brace to it.
-class RuleBlockScope
-{
-public:
-    explicit RuleBlockScope(int& blocks) : m_blocks(blocks) { ++m_blocks; }
-    ~RuleBlockScope() { --m_blocks; }
-    RuleBlockScope(const RuleBlockScope&) = delete;
-    RuleBlockScope& operator=(const RuleBlockScope&) = delete;
-
-private:
-    int& m_blocks;
-};
-
-} // namespace
-
 void CSSParser::beginRule(CSSRule* rule, CSSToken* atKeyword)
 {
     rule->setupPreTokens();
@@ -293,10 +276,9 @@ ZuPtr<CSSRule> CSSParser::parseMediaRule(ZuPtr<CSSRule> given, CSSToken* atKeywo
         rule->media = MediaList::create(u"all");
     if (!openBlock(rule->tokens.get()))
         return nullptr;
-    NestingGuard nested(*this);
-    if (!nested.ok())
+    const RuleBlock block(*this);
+    if (!block.ok())
         return nullptr;
-    RuleBlockScope block(m_ruleBlocks);
     auto inner = makeZu<CSSRuleList>();
     // A rule that fails is skipped and the block read on. The skip stops at the block's closing brace, so what
     // follows a bad rule stays inside the block and nothing after the block is drawn into it.
@@ -355,10 +337,9 @@ ZuPtr<CSSRule> CSSParser::parsePageRule(ZuPtr<CSSRule> given, CSSToken* atKeywor
     rule->selectorText = readPrelude(rule.get());
     if (!openBlock(rule->tokens.get()))
         return nullptr;
-    NestingGuard nested(*this);
-    if (!nested.ok())
+    const RuleBlock block(*this);
+    if (!block.ok())
         return nullptr;
-    RuleBlockScope block(m_ruleBlocks);
     auto body = makeZu<CSSStyleDeclaration>();
     body->parentRule = rule.get();
     ZuPtr<CSSRuleList> marginRules;
