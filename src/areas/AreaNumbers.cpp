@@ -3,11 +3,13 @@
 // asks its parent, or, once its page's tree was released, the page named by its `page` attribute.
 #include "areas/Area.h"
 
+#include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
 #include "fotree/FObject.h"
 #include "fotree/elements/AllFOs.h"
+#include "pagination/notes/FootnoteReferenceArea.h"
 #include "properties/FPNames.h"
 
 namespace GyrEngine {
@@ -249,6 +251,37 @@ int Area::getFootnoteNumber() const
     }
     if (fo->isFootnoteNumberSuppressed())
         return counter;
+    return ++counter;
+}
+
+// While a footnote reference area lays its citations out again, footnotes of the same text may share a number
+// (when duplicates are hidden), and the count restarts where the reset asks.
+std::optional<int> Area::renumberedFootnoteNumber(bool restart) const
+{
+    auto* fo = ZuCommonNS::zu_cast<KZNOFootnoteNumber>(getGeneratedByNode());
+    FContext* fc = fo ? fo->getFContext() : nullptr;
+    auto* target = fc ? ZuCommonNS::zu_cast<FootnoteReferenceArea>(fc->m_renumberingReferenceArea.get()) : nullptr;
+    if (!target)
+        return std::nullopt;
+    const FootnoteArea* note = target->getRenumberedFootnote();
+    const UnicodeString text = note ? note->getInnerTextWithoutFootnoteCitation(nullptr) : UnicodeString();
+    std::map<UnicodeString, int>& numbers = target->footnoteNumbers();
+    int& counter = fc->m_lastFootnoteNumber;
+    const auto [entry, inserted] = numbers.emplace(text, counter + 1);
+    if (restart) {
+        numbers.clear();
+        fo->unsuppressFootnoteNumber();
+        counter = fc->m_initialFootnoteNumber;
+        numbers.emplace(text, counter);
+        return counter;
+    }
+    if (!inserted && note && note->suppressesDuplicates()) {
+        fo->suppressFootnoteNumber(-1);
+        return entry->second;
+    }
+    if (!inserted)
+        entry->second = counter + 1;
+    fo->unsuppressFootnoteNumber();
     return ++counter;
 }
 

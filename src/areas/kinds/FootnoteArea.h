@@ -9,6 +9,8 @@
 
 namespace GyrEngine {
 
+class KZNOFootnoteNumber;
+
 class FootnoteArea : public BlockArea
 {
     ZU_DECLARE_TYPE(FootnoteArea, BlockArea, 0x107AF755)
@@ -42,6 +44,10 @@ public:
     ZuName getFootnoteAlign() const;
     // Hides the footnote (a duplicate: no room, hidden) or shows it again.
     void setSuppress(bool suppress);
+    // Whether the footnote is hidden where its text repeats an earlier one (suppress-duplicate-footnote).
+    bool suppressesDuplicates() const;
+    // The footnote-number object whose number the footnote's text cites; null when it cites none.
+    KZNOFootnoteNumber* getFootnoteNumberObject() const;
     bool isSuppressed() const { return hasFlag2(AreaFlag2::FootnoteSuppressed); }
 
     // Marks of the footnote's history, kept in the footnote's own flag word.

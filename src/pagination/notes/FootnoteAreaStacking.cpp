@@ -31,12 +31,6 @@ const FOFootnote* footnoteOf(const Area& area)
     return body ? zu_cast<FOFootnote>(body->getParentFO()) : nullptr;
 }
 
-bool suppressesDuplicates(const Area& area)
-{
-    const ZuValue value = area.getTrait(fp::suppress_duplicate_footnote);
-    return value.isName() && isTrueKeyword(value.getNameValue());
-}
-
 // The footnote-number object of a footnote's citation, through the number area the text names.
 KZNOFootnoteNumber* numberObjectOf(const Area& note, UnicodeString* text)
 {
@@ -45,6 +39,23 @@ KZNOFootnoteNumber* numberObjectOf(const Area& note, UnicodeString* text)
     if (text)
         *text = inner;
     return cited ? zu_cast<KZNOFootnoteNumber>(cited->getFObject()) : nullptr;
+}
+
+// The footnote's citation (the fo:inline of its fo:footnote) holds a footnote number.
+bool citesFootnoteNumber(const Area& note)
+{
+    const FObject* body = note.getFObject();
+    const FObject* footnote = body && zu_cast<FOFootnoteBody>(body) ? body->getParentFO() : nullptr;
+    if (!zu_cast<FOFootnote>(footnote))
+        return false;
+    for (const FObject* child = footnote->getFirstChildFO(); child; child = child->getNextSiblingFO()) {
+        if (!zu_cast<FOInline>(child))
+            continue;
+        for (const FObject* inner = child->getFirstChildFO(); inner; inner = inner->getNextSiblingFO())
+            if (zu_cast<KZNOFootnoteNumber>(inner))
+                return true;
+    }
+    return false;
 }
 
 FootnoteArea* previousShownFootnote(const Area& note)
@@ -77,6 +88,17 @@ QmSpace zeroSpace()
 }
 
 } // namespace
+
+bool FootnoteArea::suppressesDuplicates() const
+{
+    const ZuValue value = getTrait(fp::suppress_duplicate_footnote);
+    return value.isName() && isTrueKeyword(value.getNameValue());
+}
+
+KZNOFootnoteNumber* FootnoteArea::getFootnoteNumberObject() const
+{
+    return numberObjectOf(*this, nullptr);
+}
 
 ZuName FootnoteArea::getFootnoteAlign() const
 {
@@ -172,7 +194,7 @@ void FootnoteArea::finish()
 // number, and the next new footnote takes the number this one had.
 void FootnoteArea::suppressIfDuplicate()
 {
-    if (!suppressesDuplicates(*this))
+    if (!suppressesDuplicates())
         return;
     Area* parent = getParentArea();
     FootnoteArea* first = firstOf(parent);
@@ -222,15 +244,18 @@ void FootnoteArea::setSuppress(bool suppress)
         FContext* context = getFContext();
         if (context && context->m_footnoteNumberReset == name::auto_ && getColumnNumber() != 0)
             if (FootnoteArea* previous = previousShownFootnote(*this))
-                if (KZNOFootnoteNumber* previousNumber = numberObjectOf(*previous, nullptr)) {
+                if (KZNOFootnoteNumber* previousNumber = previous->getFootnoteNumberObject()) {
                     const int p = previousNumber->getFootnoteNumber();
                     if (context->m_lastFootnoteNumber > p)
                         context->m_lastFootnoteNumber = p;
-                    if (KZNOFootnoteNumber* own = numberObjectOf(*this, nullptr))
+                    if (KZNOFootnoteNumber* own = getFootnoteNumberObject())
                         own->setFootnoteNumber(p + 1);
                 }
     }
     setFlagsAttribute();
+    // A footnote shown or hidden changes the numbers of the citations after it.
+    if (auto* notes = zu_cast<FootnoteReferenceArea>(getParentArea()); notes && citesFootnoteNumber(*this))
+        notes->markCitationsForRenumbering();
 }
 
 void normalizeFootnoteText(UnicodeString& text)
@@ -245,7 +270,7 @@ void refinishSuppressDuplicateFootnote(Area* referenceArea)
         auto* note = zu_cast<FootnoteArea>(a);
         if (!note)
             break;
-        if (!suppressesDuplicates(*note))
+        if (!note->suppressesDuplicates())
             continue;
         const bool fresh = seen.insert(note->getInnerTextWithoutFootnoteCitation(nullptr)).second;
         if (fresh && note->isSuppressed())

@@ -1,10 +1,14 @@
 #include "pagination/notes/FootnoteReferenceArea.h"
 
+#include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/RegionReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
+#include "engine/FContext.h"
 #include "engine/ProgressItem.h"
+#include "engine/QmIdAreaMap.h"
+#include "fotree/elements/AllFOs.h"
 #include "pagination/notes/NoteAreaLookups.h"
 
 namespace GyrEngine {
@@ -29,6 +33,43 @@ FootnoteArea* firstFootnote(const Area& notes)
         first = asFootnote(nextNormalSibling(first));
     return first;
 }
+
+FootnoteArea* lastFootnote(const Area& notes)
+{
+    for (Area* child = notes.getLastChildArea(); child; child = child->getPreviousSiblingArea())
+        if (child->isNormalArea())
+            return asFootnote(child);
+    return nullptr;
+}
+
+// While a footnote reference area lays its citations out again: the context numbers them for this area, from a
+// page of its own, and gets its page back at the end.
+class CurrentFootnoteNumberSave
+{
+public:
+    CurrentFootnoteNumberSave(FContext& context, FootnoteReferenceArea& notes)
+        : m_context(context), m_savedPage(context.m_lastFootnotePage)
+    {
+        context.m_lastFootnotePage = 0;
+        context.m_renumberingReferenceArea = &notes;
+        notes.footnoteNumbers().clear();
+    }
+    ~CurrentFootnoteNumberSave()
+    {
+        m_context.m_lastFootnotePage = m_savedPage;
+        if (auto* notes = zu_cast<FootnoteReferenceArea>(m_context.m_renumberingReferenceArea.get()))
+            notes->footnoteNumbers().clear();
+        m_context.m_renumberingReferenceArea = nullptr;
+    }
+    CurrentFootnoteNumberSave(const CurrentFootnoteNumberSave&) = delete;
+    CurrentFootnoteNumberSave& operator=(const CurrentFootnoteNumberSave&) = delete;
+
+    int savedPage() const { return m_savedPage; }
+
+private:
+    FContext& m_context;
+    int m_savedPage;
+};
 
 } // namespace
 
@@ -85,8 +126,12 @@ void FootnoteReferenceArea::refinish()
     } else if (!getFirstChildArea()) {
         m_contentAmount = QmLengthRange::fixed(0.0f);
     } else {
-        if (FootnoteArea* first = firstFootnote(*this); first && first->getFootnoteStacking() != name::inline_)
-            refinishSuppressDuplicateFootnote(this);
+        if (FootnoteArea* first = firstFootnote(*this)) {
+            if (m_citationsRenumbered)
+                renumberCitations(first, lastFootnote(*this));
+            if (first->getFootnoteStacking() != name::inline_)
+                refinishSuppressDuplicateFootnote(this);
+        }
         if (auto* top = asFootnote(getFirstChildNormalArea())) {
             top->setPositionRange(QmLengthRange::fixed(0.0f));
             BlockProgressItem(this, Item::Open).recalcContentAmount();
@@ -113,6 +158,99 @@ void FootnoteReferenceArea::refinish()
     if (!keepExtent)
         if (auto* holder = zu_cast<AbsoluteReferenceArea>(getContainingReferenceArea()))
             holder->notifyAddFloatReferenceArea(nullptr);
+}
+
+// The citations of the footnotes that arrived or changed are laid out again, so that they take their numbers on
+// this page (or column) as the footnote-number reset asks.
+void FootnoteReferenceArea::renumberCitations(FootnoteArea* first, FootnoteArea* last)
+{
+    FObject* fo = getGeneratedByNode();
+    FContext* context = fo ? fo->getFContext() : nullptr;
+    Area* firstAnchor = first->getAnchorArea();
+    if (!context || !firstAnchor)
+        return;
+    const int count = firstAnchor->getColumnCount();
+    int column = getColumnNumber();
+    if (const auto* previous = zu_cast<Area>(getPreviousSibling());
+        count > 1 && previous && previous->getAreaName() == name::FootnoteRef)
+        ++column;
+    const int page = getPageNumber();
+    bool perColumn = false;
+    bool renumber = false;
+    switch (context->m_footnoteNumberReset) {
+    case name::even_page:
+        renumber = column <= 1 && page % 2 != 0;
+        break;
+    case name::odd_page:
+        renumber = column <= 1 && page % 2 == 0;
+        break;
+    case name::page:
+        renumber = column <= 1;
+        break;
+    case name::column:
+        perColumn = count > 1;
+        renumber = perColumn || column <= 1;
+        break;
+    case name::auto_: {
+        const KZNOFootnoteNumber* number = first->getFootnoteNumberObject();
+        renumber = column > 1 && number && number->getFootnoteNumber() - 1 == context->m_lastFootnoteNumber;
+        break;
+    }
+    default:
+        break;
+    }
+    if (!renumber)
+        return;
+
+    FContextSave restore(context, true);
+    CurrentFootnoteNumberSave numbering(*context, *this);
+    for (FootnoteArea* note = first; note; note = asFootnote(nextNormalSibling(note))) {
+        Area* anchor = note->getAnchorArea();
+        if (note->getPageNumber() >= numbering.savedPage() && anchor && anchor->getPageNumber() == page &&
+            (!perColumn || anchor->getColumnNumber() == column) && anchor->getFirstChildArea())
+            renumberCitation(*context, *note);
+        if (note == last)
+            break;
+    }
+    m_renumberedFootnote = nullptr;
+    restore.restore(context);
+}
+
+// The citation's areas are made again from its fo:inline; the ids its first area carried stay with the first area.
+void FootnoteReferenceArea::renumberCitation(FContext& context, FootnoteArea& note)
+{
+    Area* anchor = note.getAnchorArea();
+    FObject* citation = anchor->getFObject();
+    m_renumberedFootnote = &note;
+    const std::set<ZuName> ids = anchor->getFirstChildArea()->getIDs();
+    while (Area* child = anchor->getLastChildArea())
+        context.removeArea(child);
+    {
+        FContextSave inner(&context, true);
+        context.m_currentLineArea = anchor->getContainingLineArea();
+        context.beginArea(anchor);
+        if (FObject* first = citation ? citation->getFirstChildFO() : nullptr) {
+            context.setNextFO(first, false);
+            while (context.nextFormatting(citation)) {
+            }
+        }
+        context.finishArea();
+        inner.restore(&context);
+    }
+    QmIdAreaMap* map = context.getIdAreaMap();
+    Area* fresh = anchor->getFirstChildArea();
+    if (fresh) {
+        for (ZuName id : fresh->getIDs())
+            if (map)
+                map->set(id, nullptr);
+        fresh->clearIDs();
+    }
+    for (ZuName id : ids) {
+        if (map)
+            map->set(id, fresh);
+        if (fresh)
+            fresh->addID(id);
+    }
 }
 
 QmCompoundRect FootnoteReferenceArea::getFlowCompoundRect(bool, const Area*) const

@@ -9,7 +9,12 @@
 
 #include "areas/FlowReferenceArea.h"
 
+#include <map>
+
 namespace GyrEngine {
+
+class FContext;
+class FootnoteArea;
 
 class FootnoteReferenceArea : public FlowReferenceArea
 {
@@ -33,15 +38,23 @@ public:
     // The area that holds the multi-column structure this one belongs to; null when there is none.
     FootnoteReferenceArea* getMulticolOuter() const;
 
-    // Footnotes moved in: their citations are numbered again when the area is finished again.
+    // Footnotes moved in, shown or hidden: their citations are numbered again when the area is finished again.
     void markCitationsForRenumbering() { m_citationsRenumbered = true; }
     bool areCitationsRenumbered() const { return m_citationsRenumbered; }
+    // While the citations are numbered again: the footnote whose citation is laid out again, and the number each
+    // footnote text has got so far (footnotes of equal text may share one).
+    FootnoteArea* getRenumberedFootnote() const { return m_renumberedFootnote; }
+    std::map<UnicodeString, int>& footnoteNumbers() { return m_footnoteNumbers; }
 
 private:
     bool isFlowOfColumn() const;
     int numberFromParent(int parentNumber) const;
+    void renumberCitations(FootnoteArea* first, FootnoteArea* last);
+    void renumberCitation(FContext& context, FootnoteArea& note);
 
     bool m_citationsRenumbered = false;
+    std::map<UnicodeString, int> m_footnoteNumbers;
+    FootnoteArea* m_renumberedFootnote = nullptr;
 };
 
 } // namespace GyrEngine

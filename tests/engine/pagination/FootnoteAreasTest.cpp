@@ -181,6 +181,28 @@ TEST(FootnoteAreas, CitationsAndBodiesShowTheFootnoteNumbers)
                 ::testing::ElementsAre("(1) First", "(2) Second", "(3) Third", "(3) Third"));
 }
 
+// Numbered by page: a footnote that goes on to the next page with its citation is numbered there again, and so is
+// the citation; one whose citation stayed behind keeps the number it was cited with.
+TEST(FootnoteAreas, FootnotesNumberedByPageAreNumberedAgainWhereTheyArrive)
+{
+    std::string flow;
+    for (int i = 1; i <= 8; ++i)
+        flow += "<fo:block>b" + std::to_string(i) +
+                (i == 2 || i == 4 || i == 5 ? numberedFootnote("n" + std::to_string(i), "note" + std::to_string(i)) : "") +
+                "</fo:block>";
+    std::string xml = noteDocument(flow);
+    const std::string sequence = R"(master-reference="p")";
+    xml.replace(xml.find(sequence), sequence.size(), sequence + R"( kzn:footnote-number-reset="page")");
+    auto formatted = format(xml);
+    ASSERT_GE(formatted.pages.size(), 2u);
+    EXPECT_EQ(textOf(firstAreaNamed(formatted.pages[0], name::MainRef)), "b1|b2[1]|b3|b4[2]");
+    EXPECT_THAT(footnoteTexts(firstAreaNamed(formatted.pages[0], name::FootnoteRef)),
+                ::testing::ElementsAre("(1) note2"));
+    EXPECT_EQ(textOf(firstAreaNamed(formatted.pages[1], name::MainRef)).substr(0, 5), "b5[1]");
+    EXPECT_THAT(footnoteTexts(firstAreaNamed(formatted.pages[1], name::FootnoteRef)),
+                ::testing::ElementsAre("(2) note4", "(1) note5"));
+}
+
 TEST(FootnoteAreas, ANumberCitationOfSomethingElseIsReportedAndOfNothingLaysNothingOut)
 {
     auto formatted = format(noteDocument(R"(<fo:block id="b">a <fo:footnote><fo:inline>[1]</fo:inline><fo:footnote-body>)"
