@@ -120,7 +120,10 @@ float FlowReferenceArea::getFitIPDim() const
         // A line met by its opening edge (the first one of a flow) is measured by its content below.
         if (css && item.getType() == Item::Open && !area->isLineArea()) {
             QmLengthRange range = area->getIPDimRange();
-            if (!area->isViewportArea() && isGivenWidth(range)) {
+            // A block whose element gives no width only took the flow's: its content is measured.
+            const FObject* setter = area->getFObject();
+            const bool widthGiven = isGivenWidth(range) && (!setter || setter->isIPDimSpecified());
+            if (!area->isViewportArea() && widthGiven) {
                 // A block of given width counts as a whole; its content is not measured.
                 if (const Area* parent = area->getParentArea())
                     takeSmaller(slack, endRoom(area, parent, range.value));

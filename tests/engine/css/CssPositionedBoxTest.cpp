@@ -149,6 +149,19 @@ TEST_F(CssPositionedBoxes, APercentageWidthIsAShareOfTheContainingBlock)
     EXPECT_NEAR(placed(box).x, 30.0f, 0.01);
 }
 
+TEST_F(CssPositionedBoxes, ABoxOfParagraphsShrinksToItsWidestLine)
+{
+    const std::vector<PageViewportArea*> pages = format("#box { position: absolute; right: 0; top: 0 }",
+                                                        "<div id=\"box\"><p>short</p><p id=\"long\">a longer one</p></div>");
+    ASSERT_EQ(pages.size(), 1u);
+    Area* box = boxOf(pages[0], "box");
+    Area* longLine = areaOf(pages[0], byId("long"), name::Line);
+    ASSERT_TRUE(box && longLine);
+    const Placed at = placed(box);
+    EXPECT_NEAR(at.width, longLine->getContentAmount().value, 0.01);
+    EXPECT_NEAR(at.x + at.width, 180.0f, 0.01) << "against the page area's right edge";
+}
+
 TEST_F(CssPositionedBoxes, AFixedBoxIgnoresItsPositionedAncestorsAndStandsInThePageArea)
 {
     const std::vector<PageViewportArea*> pages =
