@@ -143,6 +143,27 @@ TEST(CssSelectors, CompoundsOfTooManyConditionsAreRefusedWithAnError)
     EXPECT_TRUE(reporter.codes().empty());
 }
 
+// Negations inside negations and chains of compounds are recursion in parsing and matching: past the limit the
+// selector is refused with an error instead of exhausting the stack.
+TEST(CssSelectors, DeepSelectorsAreRefusedWithAnError)
+{
+    std::string nested, chain = "a";
+    for (int i = 0; i < 5000; ++i) {
+        nested += ":not(.a";
+        chain += " > a";
+    }
+    for (const std::string& text : {nested, chain}) {
+        Reporter reporter;
+        auto sheet = makeZu<CSSStyleSheet>();
+        sheet->formatter = reporter.formatter.get();
+        EXPECT_EQ(parsed(UnicodeString::fromUTF8(text), sheet.get())->getLength(), 0) << text.substr(0, 20);
+        const auto codes = reporter.codes();
+        EXPECT_NE(std::find(codes.begin(), codes.end(), static_cast<unsigned>(QmEngineErrorCode::CssLimitReached)),
+                  codes.end())
+            << text.substr(0, 20);
+    }
+}
+
 TEST(CssSelectors, PositionsNeverOverflow)
 {
     auto list = parsed(u":nth-child(99999999999n+99999999999)");
