@@ -11,6 +11,7 @@
 #include "css/XcssElement.h"
 #include "properties/FPName.h"
 
+#include <unicode/locid.h>
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -58,7 +59,7 @@ ZuName nameOf(const UnicodeString& text)
 UnicodeString lowered(const UnicodeString& text)
 {
     UnicodeString copy(text);
-    copy.toLower();
+    copy.toLower(icu::Locale::getRoot());
     return copy;
 }
 
@@ -320,8 +321,8 @@ bool AttributeCondition::isOneOf(const UnicodeString& expected, const UnicodeStr
     UnicodeString word(expected);
     UnicodeString words(list);
     if (ignoreCase && element->isHTML()) {
-        word.toLower();
-        words.toLower();
+        word.toLower(icu::Locale::getRoot());
+        words.toLower(icu::Locale::getRoot());
     }
     std::int32_t start = 0;
     for (std::int32_t i = 0; i <= words.length(); ++i) {

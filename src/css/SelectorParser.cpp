@@ -5,6 +5,8 @@
 #include "css/Selector.h"
 #include "css/SelectorList.h"
 
+#include <unicode/locid.h>
+
 #include <cmath>
 #include <limits>
 
@@ -348,7 +350,7 @@ ZuPtr<Condition> CSSParser::parsePseudoCondition(UnicodeString& pseudoElementNam
     const std::int32_t kind = nextToken(skipComments);
     if (kind == tokIdent) {
         UnicodeString name(m_token->text);
-        name.toLower();
+        name.toLower(icu::Locale::getRoot());
         if (isOneColonPseudoElement(name)) {
             pseudoElementName = name;
             return nullptr;
@@ -367,7 +369,7 @@ ZuPtr<Condition> CSSParser::parsePseudoCondition(UnicodeString& pseudoElementNam
         if (nextToken(skipComments) != tokIdent)
             return fail(QmEngineErrorCode::CssInvalidPseudoElement, m_token.get());
         pseudoElementName = m_token->text;
-        pseudoElementName.toLower();
+        pseudoElementName.toLower(icu::Locale::getRoot());
         return nullptr;
     }
     if (kind != tokFunction)
@@ -375,7 +377,7 @@ ZuPtr<Condition> CSSParser::parsePseudoCondition(UnicodeString& pseudoElementNam
 
     ZuPtr<CSSToken> function = m_token;
     UnicodeString name(function->text);
-    name.toLower();
+    name.toLower(icu::Locale::getRoot());
     skipWhitespace();
     ZuPtr<Condition> condition;
     if (name == u"lang") {
@@ -444,7 +446,7 @@ bool CSSParser::parsePositionArgument(std::int32_t& a, std::int32_t& b)
             break;
         case tokIdent: {
             UnicodeString word(m_token->text);
-            word.toLower();
+            word.toLower(icu::Locale::getRoot());
             if (word == u"odd" || word == u"even" || word == u"n" || word == u"-n") {
                 nTerm = true;
                 if (integers.empty()) {

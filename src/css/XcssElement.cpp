@@ -16,6 +16,8 @@
 #include "css/XcssPseudoElement.h"
 #include "properties/FPNames.h"
 
+#include <unicode/locid.h>
+
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
@@ -27,7 +29,7 @@ ZuName lowerCased(ZuName name)
     if (name.isEmpty())
         return name;
     UnicodeString text = name.toString();
-    text.toLower();
+    text.toLower(icu::Locale::getRoot());
     return ZuName(text);
 }
 

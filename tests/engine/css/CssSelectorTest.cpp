@@ -7,11 +7,13 @@
 #include "css/CSSRule.h"
 #include "css/CSSStyleRule.h"
 #include "css/CSSStyleSheet.h"
+#include "css/RuleIndex.h"
 #include "css/Selector.h"
 #include "css/SelectorList.h"
 
 #include <array>
 #include <gtest/gtest.h>
+#include <unicode/locid.h>
 #include <limits>
 
 namespace GyrEngine::testing_css {
@@ -346,6 +348,36 @@ TEST_F(CssSelectorDocuments, LangFollowsTheLanguageTheDocumentDeclares)
     EXPECT_TRUE(parsed(u":lang(de)")->match(p));
     EXPECT_FALSE(parsed(u":lang(de)")->match(span));
     EXPECT_TRUE(parsed(u":lang(fr)")->match(span));
+}
+
+// Selectors are ASCII case-insensitive where they ignore case, whatever the process's locale: in a Turkish one,
+// lower-casing "I" the Turkish way made DIV, TITLE and FIRST-CHILD into other words.
+TEST_F(CssSelectorDocuments, CaseIsFoldedTheSameInEveryLocale)
+{
+    load("doc/page.html", "<html><body><div title='x'><p>Text</p></div></body></html>");
+    XcssElement* div = find(u"div");
+    XcssElement* p = find(u"p");
+    ASSERT_TRUE(div && p);
+    const icu::Locale before = icu::Locale::getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    icu::Locale::setDefault(icu::Locale("tr", "TR"), status);
+    const auto matches = [](const char16_t* text, XcssElement* element) {
+        auto list = parsed(text);
+        list->resolveNamespaceUri(nullptr);
+        return list->match(element);
+    };
+    const bool element = matches(u"DIV", div);
+    const bool attribute = matches(u"[TITLE=x]", div);
+    const bool pseudoClass = matches(u"P:FIRST-CHILD", p);
+    auto sheet = sheetOf(u"DIV {}");
+    RuleIndex index;
+    index.addStyleSheet(sheet.get(), nullptr);
+    const std::size_t candidates = index.candidates(div).size();
+    icu::Locale::setDefault(before, status);
+    EXPECT_TRUE(element);
+    EXPECT_TRUE(attribute);
+    EXPECT_TRUE(pseudoClass);
+    EXPECT_EQ(candidates, 1u);
 }
 
 } // namespace
