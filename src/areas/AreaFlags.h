@@ -165,6 +165,8 @@ inline constexpr int LineBreakMethodShift = 20;
 inline constexpr std::uint32_t CollapsedSpace = 0x400000;
 // Inline areas: the area draws no start edge (set by ruby layout).
 inline constexpr std::uint32_t NoStartEdge = 0x800000;
+// On span areas of a managed column set: a block-viewport split cut the span; its end restarts the set there.
+inline constexpr std::uint32_t SpanSplit = 0x1000000;
 // The area is the marked area of a marker: its generating object (or a wrapper child of it) holds markers.
 inline constexpr std::uint32_t HasMarkers = 0x2;
 // Inline areas: the area of a page-number citation (duplicate suppression looks for it).

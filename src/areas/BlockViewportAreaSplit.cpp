@@ -7,6 +7,7 @@
 #include "areas/AreaFlags.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
+#include "areas/kinds/SpanReferenceArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "fotree/FObject.h"
@@ -209,6 +210,8 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
     const int result = last->splitColumn(
         fo, FlowSplitOptions{.force = options.force, .forceSplit = options.forceSplit, .rawContentTest = options.rawContentTest},
         keep);
+    if (result >= 2 && zu_cast<SpanReferenceArea>(last))
+        last->setFlag3(AreaFlag3::SpanSplit);
     if (result == 0)
         return splitBeforeColumn(columns, last, breakValue);
     ColumnReferenceArea* from = last;

@@ -21,7 +21,12 @@ MultiColumnReferenceArea::MultiColumnReferenceArea(ZuCommonNS::ZuDocument* docum
 {
 }
 
-MultiColumnReferenceArea::~MultiColumnReferenceArea() = default;
+// A manager shared with other pieces no longer names this one.
+MultiColumnReferenceArea::~MultiColumnReferenceArea()
+{
+    if (m_multiColumnManager && m_multiColumnManager->getMultiColumnArea() == this)
+        m_multiColumnManager->setMultiColumnArea(nullptr);
+}
 
 void MultiColumnReferenceArea::setMultiColumnManager(MultiColumnManager* manager)
 {
@@ -33,8 +38,9 @@ void MultiColumnReferenceArea::setMultiColumnManager(MultiColumnManager* manager
 ZuPtr<Area> MultiColumnReferenceArea::clone(bool deep) const
 {
     ZuPtr<Area> copy = AbsoluteReferenceArea::clone(deep);
+    // A copy shares the manager; the manager goes on serving this area until a piece takes it over.
     if (auto* multi = zu_cast<MultiColumnReferenceArea>(copy.get()))
-        multi->setMultiColumnManager(getMultiColumnManager());
+        multi->m_multiColumnManager = m_multiColumnManager;
     return copy;
 }
 

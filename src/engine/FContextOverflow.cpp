@@ -181,8 +181,10 @@ void FContext::checkMultiColumnSpan(FObject* fo)
 {
     auto* columns = zu_cast<MultiColumnReferenceArea>(getCurrentMultiColumnReferenceArea(m_currentArea.get()));
     // Columns with a manager of their own (block containers, CSS multi-column boxes) change their spans there.
-    if (MultiColumnManager* manager = columns ? columns->getMultiColumnManager() : nullptr)
+    if (MultiColumnManager* manager = columns ? columns->getMultiColumnManager() : nullptr) {
+        manager->setMultiColumnArea(columns); // the piece being formatted, whichever piece took it over last
         return manager->checkMultiColumnSpan(fo);
+    }
     if (auto* sequence = zu_cast<FOPageSequence>(m_currentPageSequence))
         sequence->checkMultiColumnSpan(fo);
 }

@@ -259,9 +259,29 @@ private:
         const int pieces = m_column->splitColumn(
             nullptr, FlowSplitOptions{.force = false, .balance = balance, .forceSplit = true, .rawContentTest = false},
             KeepStrength::Always);
-        if (pieces >= 2)
+        if (pieces < 2)
+            restartAtSplitSpan();
+        else
             placePieces(pieces);
         return true;
+    }
+
+    // A span that the split of its viewport cut ends: the set is cut before the span's row, so that the rest
+    // starts a set of its own in the viewport's new piece.
+    void restartAtSplitSpan()
+    {
+        auto* viewport = zu_cast<BlockViewportArea>(m_columns->getParentArea());
+        if (!viewport || !m_column->hasFlag3(AreaFlag3::SpanSplit))
+            return;
+        ColumnReferenceArea* first = m_columns->getFirstColumnInLastSpan(m_column.get());
+        if (!first || !MultiColumnReferenceArea::getPreviousColumn(first))
+            return;
+        if (Area* reference = viewport->getContainingReferenceArea())
+            reference->setFlag3(AreaFlag3::SpanSplit, false);
+        m_column->setFlag3(AreaFlag3::SpanSplit, false);
+        cutSetBefore(first);
+        for (ColumnReferenceArea* column = first; column; column = MultiColumnReferenceArea::getNextColumn(column))
+            column->setPosition(s_before, 0.0f);
     }
 
     // The set and its viewport are cut before `column`: the old pieces end, the new ones go on.

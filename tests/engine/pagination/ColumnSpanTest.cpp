@@ -232,5 +232,26 @@ TEST(ColumnManager, ASpanInABlockContainerClosesItsColumnsBalanced)
     EXPECT_THAT(described, ElementsAre("C@0+0:a1 a2", "C@0+90:a3 a4", "S@40+0:S", "C@60+0:b1", "C@60+90:b2"));
 }
 
+// A span in a block container that runs over pages: the container's pieces share one manager, which serves the
+// piece being formatted, never a piece already freed.
+TEST(ColumnManager, ASpanInABlockContainerRunsOverPages)
+{
+    std::string across;
+    for (int i = 1; i <= 40; ++i)
+        across += "S" + std::to_string(i) + " ";
+    const FormattedFloats formatted = formatFloats(floatDocument(
+        R"(<fo:block>top</fo:block><fo:block-container column-count="2" column-gap="20pt">)" + blocks("a", 1, 4) +
+        "<fo:block span=\"all\">" + across + "</fo:block>" + blocks("b", 1, 6) +
+        "</fo:block-container><fo:block>after</fo:block>"));
+    EXPECT_GT(formatted.pages.size(), 2u);
+    std::vector<std::string> expected{"top", "a1", "a2", "a3", "a4"};
+    for (int i = 1; i <= 40; ++i)
+        expected.push_back("S" + std::to_string(i));
+    for (int i = 1; i <= 6; ++i)
+        expected.push_back("b" + std::to_string(i));
+    expected.push_back("after");
+    EXPECT_EQ(allWords(formatted), expected);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
