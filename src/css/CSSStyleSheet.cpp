@@ -90,9 +90,13 @@ ZuUri CSSStyleSheet::getUri() const
     UnicodeString base;
     if (StyleSheet* parent = getParentStyleSheet())
         base = parent->getUri().toString();
-    if (base.isEmpty() && ownerNode)
-        if (ZuCommonNS::ZuDocument* document = ownerNode->getOwnerDocument())
+    // A `style` element's sheet stands where its element does: xml:base and the HTML base element move it.
+    if (base.isEmpty() && ownerNode) {
+        if (const auto* element = dynamic_cast<const ZuCommonNS::ZuElement*>(ownerNode))
+            base = element->getBaseUri();
+        else if (ZuCommonNS::ZuDocument* document = ownerNode->getOwnerDocument())
             base = document->getBaseUri();
+    }
     if (href.isEmpty())
         return ZuUri(base, ZuCommonNS::ZuUriKind::PathOrUri);
     return ZuUri(ZuUri(base, ZuCommonNS::ZuUriKind::PathOrUri), href);

@@ -1,5 +1,8 @@
 #include "CssSheetFixture.h"
+#include "common/ZuDocument.h"
+#include "common/ZuElement.h"
 #include "common/ZuFileGate.h"
+#include "common/ZuNames.h"
 #include "css/CSSImportRule.h"
 #include "css/CSSParser.h"
 #include "css/CSSRule.h"
@@ -162,6 +165,32 @@ TEST_F(SheetFolder, ImportsLoadRelativeToTheImportingSheet)
     EXPECT_EQ(utf8(inner->styleSheet->getCssText()), "b {c: d;}\n");
     EXPECT_TRUE(CSSStyleSheet::checkCSSStyleSheet(UnicodeString::fromUTF8(main)));
     EXPECT_FALSE(CSSStyleSheet::checkCSSStyleSheet(UnicodeString::fromUTF8(write("empty.css", ""))));
+}
+
+// A `style` element's sheet has no URI of its own: its imports resolve against the element's base URI, which
+// xml:base (and HTML's base element) can move away from the document's.
+TEST_F(SheetFolder, ImportsOfAnElementsSheetResolveAgainstItsBase)
+{
+    write("inner/b.css", "b{c:d}");
+    auto document = makeZu<ZuCommonNS::ZuDocument>();
+    document->setBaseUri(UnicodeString::fromUTF8("file://" + (m_folder / "doc.xml").string()));
+    ZuPtr<ZuCommonNS::ZuElement> root = document->createElementNS(ZuCommonNS::ZuName(), ZuCommonNS::ZuName(u"doc"));
+    document->appendChild(root.get());
+    root->setAttributeNS(ZuCommonNS::name::ns_xml, ZuCommonNS::ZuName(u"xml"), ZuCommonNS::name::base,
+                         ZuCommonNS::ZuValue(UnicodeString(u"inner/")));
+    ZuPtr<ZuCommonNS::ZuElement> style = document->createElementNS(ZuCommonNS::ZuName(), ZuCommonNS::ZuName(u"style"));
+    root->appendChild(style.get());
+
+    Reporter reporter;
+    auto sheet = makeZu<CSSStyleSheet>();
+    sheet->ownerNode = style.get();
+    sheet->formatter = reporter.formatter.get();
+    sheet->setCssText(reporter.formatter.get(), u"@import 'b.css';");
+    ASSERT_TRUE(sheet->cssRules);
+    auto* import = static_cast<CSSImportRule*>(sheet->cssRules->item(0));
+    ASSERT_TRUE(import->styleSheet);
+    EXPECT_EQ(utf8(import->styleSheet->getCssText()), "b {c: d;}\n");
+    EXPECT_TRUE(reporter.codes().empty());
 }
 
 TEST_F(SheetFolder, ImportCyclesAreRefused)
