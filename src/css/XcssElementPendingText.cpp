@@ -650,6 +650,14 @@ void XcssElement::correctCounterAtPage(Area* page)
     FContext* context = root ? root->getFContext() : nullptr;
     if (!master || !context)
         return;
+    // Numbering the document costs a walk of it: a page without a pending call or marker is left alone first.
+    {
+        std::list<ZuPtr<Area>> found;
+        std::set<ZuPtr<XcssElement>, LessNumberForSort> ignored;
+        correctCounterAtPage_collect(page, &found, &ignored);
+        if (found.empty())
+            return;
+    }
     const ZuPtr<CSSCounterListMap> saved = ZuCommonNS::makeZu<CSSCounterListMap>();
     saved->copyFrom(&context->m_cssCounters.lists());
     context->m_cssCounters.copyFrom(master->m_savedCounterListMap.get());
@@ -667,10 +675,45 @@ void XcssElement::correctCounterAtPage(Area* page)
     context->m_cssCounters.copyFrom(saved.get());
 }
 
+namespace {
+
+// The context's pending list, held aside while corrections run: each correction saves the context, and a save
+// copies the list. Whatever the corrections register meanwhile follows the held entries when it comes back.
+class PendingListAside
+{
+public:
+    explicit PendingListAside(FContext& context) : m_context(context)
+    {
+        ZuCommonNS::ZuScopedLock hold(FContext::pendingAreaListLock());
+        m_held.swap(context.m_pendingAreas);
+    }
+    ~PendingListAside()
+    {
+        ZuCommonNS::ZuScopedLock hold(FContext::pendingAreaListLock());
+        m_held.splice(m_held.end(), m_context.m_pendingAreas);
+        m_context.m_pendingAreas.swap(m_held);
+    }
+    PendingListAside(const PendingListAside&) = delete;
+    PendingListAside& operator=(const PendingListAside&) = delete;
+
+    std::list<ZuPtr<Area>>& held() { return m_held; }
+    // How many entries corrections registered since.
+    std::size_t added() const { return m_context.m_pendingAreas.size(); }
+
+private:
+    FContext& m_context;
+    std::list<ZuPtr<Area>> m_held;
+};
+
+} // namespace
+
 void XcssElement::correctPendingAreaList(FContext* context, std::list<ZuPtr<Area>>* list)
 {
     if (!context || !list || list->empty())
         return;
+    PendingListAside aside(*context);
+    if (list == &context->m_pendingAreas)
+        list = &aside.held();
     // The pending areas of each line, in list order.
     std::map<const LineArea*, std::vector<const Area*>> groups;
     for (const ZuPtr<Area>& entry : *list) {
@@ -687,10 +730,11 @@ void XcssElement::correctPendingAreaList(FContext* context, std::list<ZuPtr<Area
         return first ? group->second.front() == area : group->second.back() == area;
     };
 
-    // Visited from a copy: corrections may add entries, and each entry that succeeds leaves the list.
+    // Visited from a copy: corrections may add entries.
     const std::vector<ZuPtr<Area>> entries(list->begin(), list->end());
     std::size_t noted = list->size();
     std::optional<int> pageSeen;
+    std::set<const Area*> done;
     for (const ZuPtr<Area>& entry : entries) {
         Area* area = entry.get();
         if (!area)
@@ -705,16 +749,18 @@ void XcssElement::correctPendingAreaList(FContext* context, std::list<ZuPtr<Area
         PageViewportArea* page = pageOf(area);
         if (!page)
             continue;
+        // The length the list has now, the entries already corrected taken out.
+        const std::size_t length = list->size() - done.size() + aside.added();
         if (pageSeen) {
-            if (list->size() > noted) {
+            if (length > noted) {
                 pageSeen = page->getAbsPageNumber();
-                noted = list->size();
+                noted = length;
             } else if (!context->m_lastPage && page->getAbsPageNumber() != *pageSeen) {
                 break;
             }
         } else {
             pageSeen = page->getAbsPageNumber();
-            noted = list->size();
+            noted = length;
         }
         LineArea* line = lineOf(area);
         if (!line)
@@ -728,12 +774,12 @@ void XcssElement::correctPendingAreaList(FContext* context, std::list<ZuPtr<Area
             corrected = text->pendingElement->correctPendingText(area, text, place(line, area, true),
                                                                  place(line, area, false));
         }
-        if (corrected) {
-            const auto found = std::find(list->begin(), list->end(), entry);
-            if (found != list->end())
-                list->erase(found);
-        }
+        if (corrected)
+            done.insert(area);
     }
+    // The corrected entries leave the list in one pass (a correction puts the context, its list included, back).
+    if (!done.empty())
+        list->remove_if([&done](const ZuPtr<Area>& entry) { return done.count(entry.get()) != 0; });
 }
 
 } // namespace GyrEngine
