@@ -17,6 +17,7 @@
 #include "fotree/elements/AllFOs.h"
 #include "pagination/PaginationValues.h"
 #include "pagination/SpreadPageMasterImpl.h"
+#include "pagination/notes/NoteAreaLookups.h"
 #include "properties/FPNames.h"
 
 #include <cmath>
@@ -44,6 +45,24 @@ float amountOf(const Area* area)
 NormalFlowReferenceArea* flowOf(const ColumnReferenceArea* column)
 {
     return column ? zu_cast<NormalFlowReferenceArea>(column->getFlowReferenceArea()) : nullptr;
+}
+
+// Whether the page of `flow` holds a before float or footnote of its own (not only a separator) in the pieces
+// that stand there: the page took some of what waited.
+bool holdsOutOfLineContent(const Area* flow)
+{
+    const Area* column = flow ? flow->getParentArea() : nullptr;
+    const Area* region = column;
+    while (region && region->getAreaName() != name::RegionRef)
+        region = region->getParentArea();
+    const auto holds = [](const Area* holder, ZuName kind) {
+        const Area* piece = notes::childNamed(holder, kind);
+        for (const Area* a = piece ? piece->getFirstChildNormalArea() : nullptr; a; a = notes::nextNormalSibling(a))
+            if (!a->isSeparator())
+                return true;
+        return false;
+    };
+    return holds(region, name::BeforeFloatRef) || holds(region, name::FootnoteRef) || holds(column, name::FootnoteRef);
 }
 
 bool isOverflowed(const Area* flow)
@@ -542,8 +561,11 @@ bool ColumnPageSplitter::closeFlow(bool& result)
                         parent->finish();
                 }
                 if (newFlow)
-                    m_sequence.relocateOutOfLineAreas(newFlow.get());
-                if (cycleWithoutPlacing(masters))
+                    m_sequence.relocateOutOfLineAreas(newFlow.get(), nullptr, false, false, true);
+                // Only pages that take nothing of what waits count towards giving up.
+                if (holdsOutOfLineContent(m_context.getCurrentNormalFlowReferenceArea()))
+                    masters.clear();
+                else if (cycleWithoutPlacing(masters))
                     break;
             }
             if (m_context.m_currentFlow != m_sequence.m_mainFlow || !waiting())

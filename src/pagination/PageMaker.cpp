@@ -234,11 +234,12 @@ bool PageMaker::continueInNextRegion(ColumnReferenceArea* column)
 
 // ----- The page left behind.
 
-void PageMaker::finishPreviousPage(ColumnReferenceArea* column)
+void PageMaker::finishPreviousPage(ColumnReferenceArea* column, bool last)
 {
     PageViewportArea* previous = m_context.m_currentPage.get();
+    // Before the last page the out-of-line areas of the page left behind must stay there where they can.
     if (m_previousFlowArea)
-        m_sequence.relocateOutOfLineAreas(m_previousFlowArea.get());
+        m_sequence.relocateOutOfLineAreas(m_previousFlowArea.get(), nullptr, false, false, last);
     if (column) {
         // Markers of the moved content now lie on the new page.
         const int newPage = m_context.m_absolutePageNumber + 1;
@@ -724,7 +725,7 @@ ColumnReferenceArea* PageMaker::makeOnePage(ColumnReferenceArea* column, bool bl
     PageViewportArea* previous = m_context.m_currentPage.get();
     m_previousPageOpen = previous && !previous->isFinished();
     if (m_previousPageOpen)
-        finishPreviousPage(column);
+        finishPreviousPage(column, last);
 
     countPage(column);
     FObject* previousMaster = m_context.m_currentPageMaster;

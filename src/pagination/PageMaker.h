@@ -53,7 +53,7 @@ private:
 
     void suppressLeadingSpace(ColumnReferenceArea* column);
     bool continueInNextRegion(ColumnReferenceArea* column);
-    void finishPreviousPage(ColumnReferenceArea* column);
+    void finishPreviousPage(ColumnReferenceArea* column, bool last);
     void countPage(ColumnReferenceArea* column);
     void setUpPage(FObject* master, bool blank);
     void buildPageReferenceArea(FObject* master);

@@ -38,6 +38,8 @@ public:
     // Raised when a relocation next to a flow with floats asked for the flow to be laid out again, which happens
     // once per footnote.
     bool m_relocationReflowed = false;
+    // Raised once the body, taller than its page and not to be cut, was reported as placed overflowing.
+    bool m_overflowReported = false;
 
 private:
     // The footnote changed the room left to the floats of its flow: the flow is laid out again.

@@ -78,6 +78,17 @@ FootnoteArea* lastCitedFootnote(const Area* notes)
     return nullptr;
 }
 
+// Footnotes stand at the foot of their holder; taller than it, they start at its top and overflow at the foot, so
+// that what they hold stays on the page.
+void placeAtFoot(Area* notes, const Area* holder, float extent)
+{
+    const float room = holder ? float(holder->getBPDimValue()) : float(ZuLength::autoLength());
+    if (extent > room + ZuLength::tolerance())
+        notes->setPosition(s_before, 0.0f);
+    else if (ZuLength::nearlyZero(notes->getPosition(s_before)))
+        notes->setPosition(s_before, ZuLength::autoLength()); // back at the foot (footnotes aligned before keep theirs)
+}
+
 bool hasNormalChild(const Area* area)
 {
     return area && area->getFirstChildNormalArea();
@@ -228,6 +239,7 @@ void FOPageSequence::intrudeOutOfLineAreas(Area* flow)
         if (limited && afterAmount > limit && pageClampApplies(notes, region))
             afterAmount = limit;
         notes->setBPDim(afterAmount);
+        placeAtFoot(notes, region, afterAmount);
     }
     main->setPosition(s_after, afterAmount);
 
@@ -249,6 +261,7 @@ void FOPageSequence::intrudeOutOfLineAreas(Area* flow)
         if (limited && amount > limit && columnClampApplies(notes, c))
             amount = limit;
         notes->setBPDim(amount);
+        placeAtFoot(notes, c, amount);
         if (!shape.isEmpty() && !std::isnan(amount)) {
             QmCompoundRect reach = shape;
             const ZuAreaRect r = c->getContentRect();

@@ -163,6 +163,7 @@ private:
     bool splitAtMaximumHeight(Area* holder, FootnoteReferenceArea* notes, FootnoteArea*& footnote, FootnoteArea* first,
                               float maxHeight, float amount, float overflow, bool& noneKept);
     void moveFootnotes(int level, FootnoteReferenceArea* notes, FootnoteArea* from, bool noneKept);
+    void reportOverflowingFootnote(const Area* holder, FootnoteArea* footnote) const;
     float amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const;
     float footnoteMaximumHeight(int pieceCount) const;
     void closing();
@@ -646,6 +647,7 @@ bool Relocation::splitAtMaximumHeight(Area* holder, FootnoteReferenceArea* notes
             if (!probeRest) {
                 holder->removeChild(probe);
                 if (m_force && footnote == first) {
+                    reportOverflowingFootnote(holder, first);
                     noneKept = false;
                     footnote = zu_cast<FootnoteArea>(nextNormalSibling(footnote));
                     if (!footnote)
@@ -704,6 +706,19 @@ bool Relocation::splitAtMaximumHeight(Area* holder, FootnoteReferenceArea* notes
         }
     }
     return true;
+}
+
+// A first footnote that cannot be cut stays where the page must close, overflowing when it is taller than its
+// holder: that is reported once.
+void Relocation::reportOverflowingFootnote(const Area* holder, FootnoteArea* footnote) const
+{
+    const float excess = notes::heightWithSpace(footnote) - float(holder->getBPDimValue());
+    FObject* body = footnote->getFObject();
+    auto* owner = zu_cast<FOFootnote>(body ? body->getParentFO() : nullptr);
+    if (!(excess > s_eps) || !owner || owner->m_overflowReported)
+        return;
+    owner->m_overflowReported = true;
+    body->issueAreaOverflow(body, 0.0f, excess, footnote, {});
 }
 
 void Relocation::moveFootnotes(int level, FootnoteReferenceArea* notes, FootnoteArea* from, bool noneKept)

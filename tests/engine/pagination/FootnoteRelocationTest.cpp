@@ -80,6 +80,41 @@ TEST(FootnoteRelocation, AFootnoteTallerThanAnyPageEndsWithEveryWordOnce)
     EXPECT_EQ(words.size(), 40u);
     for (const auto& [word, on] : words)
         EXPECT_EQ(on.size(), 1u) << word;
+    // Cut page by page: no page holds more footnotes than its region has room for (the pieces that waited for a
+    // page of their own once piled up on the third).
+    for (size_t p = 0; p < pages.size(); ++p) {
+        Area* region = firstAreaNamed(pages[p], name::RegionRef);
+        float footnotes = 0.0f;
+        for (Area* child = region->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (child->getAreaName() == name::FootnoteRef)
+                footnotes += float(child->getBPDimValue());
+        EXPECT_LE(footnotes, float(region->getBPDimValue()) + 0.01f) << "page " << p + 1;
+    }
+}
+
+// A footnote that cannot be cut and is taller than any page stands on a page of its own, from the top of the
+// region, overflowing at its foot, and is reported once.
+TEST(FootnoteRelocation, AFootnoteThatCannotBeCutAndIsTallerThanAnyPageOverflowsVisiblyAndIsReported)
+{
+    ParsedFO parsed = parseFO(document(R"(<fo:block>Anchor <fo:footnote><fo:inline>[1]</fo:inline><fo:footnote-body>)"
+                                       R"(<fo:block-container height="300pt"><fo:block>big</fo:block></fo:block-container>)"
+                                       R"(</fo:footnote-body></fo:footnote></fo:block><fo:block>after</fo:block>)"));
+    std::vector<ZuError> errors;
+    const auto pages = formatPages(parsed, &errors);
+    ASSERT_FALSE(pages.empty());
+    EXPECT_LT(pages.size(), 5u);
+    int found = 0;
+    for (PageViewportArea* page : pages)
+        for (Area* notes : areasNamed(page, name::FootnoteRef))
+            if (firstAreaNamed(notes, name::Footnote)) {
+                ++found;
+                EXPECT_FLOAT_EQ(float(notes->getPosition(QmSide(QmSide_before))), 0.0f);
+            }
+    EXPECT_EQ(found, 1);
+    int reported = 0;
+    for (const ZuError& error : errors)
+        reported += error.getCode() == 14850 ? 1 : 0;
+    EXPECT_EQ(reported, 1);
 }
 
 // A table, a footnote cited after it on the same page, and another table: trying breaks moves the footnote out of
