@@ -33,7 +33,6 @@ Area* selfOrAncestorNamed(Area* area, ZuName areaName)
     return nullptr;
 }
 
-
 // The last child of the current area: the anchor area the citation has just made.
 Area* lastAreaOf(const Area* area)
 {
@@ -244,7 +243,7 @@ void FOFootnoteBody::startFormatting()
 
     // Laid out again: the footnote area made the first time stays, and now belongs to the new citation.
     if (auto* own = zu_cast<FootnoteArea>(findOwnFootnoteArea(found, anchor))) {
-            if (own->getAnchorArea() != anchor)
+        if (own->getAnchorArea() != anchor)
             own->setAnchorArea(anchor);
         context->setNextFO(this, true);
         return;
