@@ -374,13 +374,16 @@ private:
     }
 
     // Balanced columns end equally high: as high as the fullest of them.
+    // The last row of columns takes the tallest one's extent; the rows above a span keep the extent the span
+    // gave them, and the set ends below the last row.
     static void equaliseColumns(MultiColumnReferenceArea& columns, bool swapped)
     {
+        ColumnReferenceArea* first = columns.getFirstColumnInLastSpan(nullptr);
         ZuLength tallest = 0.0f;
-        for (ColumnReferenceArea* c = columns.getFirstColumn(); c; c = MultiColumnReferenceArea::getNextColumn(c))
+        for (ColumnReferenceArea* c = first; c; c = MultiColumnReferenceArea::getNextColumn(c))
             if (c->getParentArea() == &columns)
                 tallest = std::max(tallest, ZuLength(c->getContentAmount().value));
-        for (ColumnReferenceArea* c = columns.getFirstColumn(); c; c = MultiColumnReferenceArea::getNextColumn(c)) {
+        for (ColumnReferenceArea* c = first; c; c = MultiColumnReferenceArea::getNextColumn(c)) {
             if (c->getParentArea() != &columns)
                 continue;
             c->setBPDim(tallest);
@@ -391,9 +394,11 @@ private:
             }
         }
         if (!swapped) {
-            columns.setBPDim(tallest);
+            const float before = first ? float(first->getPosition(QmSide(QmSide_before))) : 0.0f;
+            const ZuLength extent = std::isnan(before) ? tallest : ZuLength(float(tallest) + before);
+            columns.setBPDim(extent);
             if (Area* container = columns.getParentArea())
-                container->setBPDim(tallest);
+                container->setBPDim(extent);
         }
         columns.notifyAddFloatReferenceArea(nullptr);
     }

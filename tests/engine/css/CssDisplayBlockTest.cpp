@@ -68,6 +68,38 @@ TEST(CssBlockModels, ColumnsMakeAColumnSetAndBalancedColumnsEndEquallyHigh)
     EXPECT_NEAR(columns[1]->getPosition(QmSide(QmSide_start)), 92.0f + 12.0f, 0.01);
 }
 
+// A heading with column-span: all closes the balanced columns above it and spans the box; the columns go on
+// below it, and the box ends below its last row.
+TEST(CssBlockModels, ASpanningHeadingSplitsTheColumnsAndTheBoxEndsBelowTheLastRow)
+{
+    ParsedFO parsed = parseCssInFlow(
+        "div { display: block; column-count: 2; column-gap: 20pt } p, h2 { display: block; margin: 0; "
+        "font: 10pt/20pt 'Liberation Mono' } h2 { column-span: all }",
+        "<div id=\"d\"><p>a1</p><p>a2</p><p>a3</p><p>a4</p><h2>Across</h2><p>b1</p><p>b2</p></div>", 160);
+    std::vector<PageViewportArea*> pages = formatPages(parsed);
+    ASSERT_EQ(pages.size(), 1u);
+    Area* set = firstAreaNamed(pages[0], name::MultiColumnRef);
+    ASSERT_TRUE(set);
+    std::vector<std::string> rows;
+    std::vector<Area*> columns;
+    for (Area* column = set->getFirstChildArea(); column; column = column->getNextSiblingArea()) {
+        std::string text = column->getAreaName() == name::SpanRef ? "span:" : "column:";
+        for (Area* line : areasNamed(column, name::Line))
+            text += " " + lineText(line);
+        rows.push_back(text);
+        columns.push_back(column);
+    }
+    ASSERT_THAT(rows, ElementsAre("column: a1 a2", "column: a3 a4", "span: Across", "column: b1", "column: b2"));
+    const auto before = [](const Area* area) { return float(area->getPosition(QmSide(QmSide_before))); };
+    const auto extent = [](const Area* area) { return area->getBPDimRange().value; };
+    EXPECT_NEAR(extent(columns[1]), extent(columns[0]), 0.01);
+    EXPECT_NEAR(before(columns[2]), extent(columns[0]), 0.01);
+    EXPECT_NEAR(extent(columns[2]), extent(columns[0]) / 2, 0.01); // one line against two
+    EXPECT_NEAR(before(columns[3]), before(columns[2]) + extent(columns[2]), 0.01);
+    EXPECT_NEAR(extent(columns[3]), extent(columns[2]), 0.01);
+    EXPECT_NEAR(extent(set), before(columns[3]) + extent(columns[3]), 0.01);
+}
+
 TEST(CssBlockModels, ContentPastAFixedHeightIsReportedWithItsExcess)
 {
     // Three blocks of one centimetre in boxes of two centimetres, and of a hair less than three.
