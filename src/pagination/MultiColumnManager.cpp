@@ -27,6 +27,7 @@ namespace {
 
 const QmSide s_before(QmSide_before);
 const QmSide s_start(QmSide_start);
+const QmSide s_end(QmSide_end);
 
 // Columns differ in their positions by more than the tolerance.
 constexpr float s_tolerance = 0.00283465f;
@@ -157,37 +158,44 @@ void MultiColumnManager::checkMultiColumnSpan(FObject* fo)
 }
 
 // The span holds `fo` and everything after it in the multi-column element; the element's own end follows in a
-// fresh column below it.
+// fresh column below it. The row above ends as it does before a span over all columns (left open, the span would
+// be laid over it).
 void MultiColumnManager::makePartialColumnSpan(int columns, FObject* fo)
 {
     FContext* context = getFContext();
     FObject* element = m_multiColumnArea ? m_multiColumnArea->getFObject() : nullptr;
     if (!context || !fo || !element || columns < 2)
         return;
+    const Area* open = context->m_currentArea.get();
+    makeNewSpanReferenceArea(true, open && open->getFObject() == fo, fo);
+    Area* flow = FContext::getCurrentFlowReferenceArea(context->m_currentArea.get());
+    auto* span = zu_cast<SpanReferenceArea>(flow ? flow->getParentArea() : nullptr);
+    auto* set = zu_cast<MultiColumnReferenceArea>(span ? span->getParentArea() : nullptr);
+    if (!set)
+        return;
     const ZuLength width = float(columns) * float(m_columnWidth) + float(columns - 1) * float(getColumnGap());
-    auto* span = zu_cast<SpanReferenceArea>(element->generateArea(name::SpanRef, m_multiColumnArea).get());
-    if (!span)
-        return;
-    span->setIPDim(width);
     span->setColumnSpan(columns);
-    context->beginArea(span);
-    ZuPtr<Area> flow = element->generateArea(name::FlowRef, span);
-    if (!flow)
-        return;
-    context->beginArea(flow.get());
+    for (Area* area : {static_cast<Area*>(span), flow}) {
+        area->setIPDim(width);
+        area->setPosition(s_end, NAN);
+    }
     context->setNextFO(fo, false);
     while (context->nextFormatting(element)) {
     }
+    context->m_currentArea = flow;
     context->finishArea();
     span->setBPDim(span->getContentAmount().value);
     context->finishArea();
 
-    ZuPtr<Area> column = element->generateArea(name::ColumnRef, m_multiColumnArea);
+    ZuPtr<Area> column = element->generateArea(name::ColumnRef, set);
     if (!column)
         return;
     context->beginArea(column.get());
-    if (ZuPtr<Area> below = element->generateArea(name::FlowRef, column.get()))
+    ZuPtr<Area> below = element->generateArea(name::FlowRef, column.get());
+    if (below)
         context->beginArea(below.get());
+    spans::placeRow(column.get(), below ? below.get() : column.get(), false,
+                    float(span->getPosition(s_before)) + float(span->getBPDimValue()), set->getColumnWidth(), false);
     // The loop above stopped short of leaving the element: its end comes next, and `fo` has been laid out.
     context->setNextFO(element, true);
     throw element;

@@ -253,5 +253,27 @@ TEST(ColumnManager, ASpanInABlockContainerRunsOverPages)
     EXPECT_EQ(allWords(formatted), expected);
 }
 
+// A block spanning two of three columns closes the row above it and takes the rest of the container into a span
+// two columns wide (mended: the span was laid over the open row).
+TEST(ColumnManager, APartialSpanStandsBelowTheRowItCloses)
+{
+    const FormattedFloats formatted = formatFloats(floatDocument(
+        R"(<fo:block-container width="160pt" column-count="3" column-gap="20pt">)" + blocks("a", 1, 3) +
+        R"(<fo:block span="2">P</fo:block>)" + blocks("b", 1, 1) + "</fo:block-container><fo:block>after</fo:block>"));
+    ASSERT_EQ(formatted.pages.size(), 1u);
+    std::vector<std::string> described;
+    const Area* span = nullptr;
+    for (const Area* set : areasNamed(formatted.pages[0], name::MultiColumnRef))
+        for (const Area* column = set->getFirstChildArea(); column; column = column->getNextSiblingArea()) {
+            described.push_back(describe(column));
+            if (column->getAreaName() == name::SpanRef)
+                span = column;
+        }
+    EXPECT_THAT(described, ElementsAre("C@0+0:a1", "C@0+60:a2", "C@0+120:a3", "S@20+0:P b1", "C@60+0:"));
+    ASSERT_TRUE(span);
+    EXPECT_NEAR(span->getIPDimRange().value, 2 * 40.0f + 20.0f, 0.01f);
+    EXPECT_THAT(allWords(formatted), ElementsAre("a1", "a2", "a3", "P", "b1", "after"));
+}
+
 } // namespace
 } // namespace GyrEngine::testing
