@@ -36,6 +36,8 @@ public:
     bool isCarriedOver() const;
     // Under inline stacking, where the footnote's first line starts; 0 when nothing comes before it.
     ZuLength getInlineStartOffset() const;
+    // The footnote starts on a line of its own again: no raise, no offset.
+    void clearInlineStacking();
     ZuPtr<Area> clone(bool deep) const override;
     // Inline stacking at the start; hiding a footnote that repeats an earlier one at the end.
     void begin() override;

@@ -131,6 +131,12 @@ bool FootnoteArea::isCarriedOver() const
     return hasFootnoteFlags(Relocated) || hasFlag(AreaFlag::HasPrevious);
 }
 
+void FootnoteArea::clearInlineStacking()
+{
+    setBlockSpace(QmSide(QmSide_before), zeroSpace());
+    m_inlineStartOffset = 0.0f;
+}
+
 void FootnoteArea::begin()
 {
     if (getFootnoteStacking() == name::inline_)
@@ -144,8 +150,7 @@ void FootnoteArea::stackInline()
     const Area* parent = getParentArea();
     if (!isCSS() && (!parent || parent->getAreaName() != name::FootnoteRef))
         return;
-    setBlockSpace(QmSide(QmSide_before), zeroSpace());
-    m_inlineStartOffset = 0.0f;
+    clearInlineStacking();
     FootnoteArea* previous = previousShownFootnote(*this);
     if (!previous || previous->isSeparator())
         return;

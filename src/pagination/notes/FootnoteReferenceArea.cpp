@@ -131,6 +131,8 @@ void FootnoteReferenceArea::refinish()
                 renumberCitations(first, lastFootnote(*this));
             if (first->getFootnoteStacking() != name::inline_)
                 refinishSuppressDuplicateFootnote(this);
+            else if (first->getInlineStartOffset() != 0.0f)
+                restackInline(first, lastFootnote(*this)); // it followed a footnote that is no longer before it
         }
         if (auto* top = asFootnote(getFirstChildNormalArea())) {
             top->setPositionRange(QmLengthRange::fixed(0.0f));
@@ -251,6 +253,36 @@ void FootnoteReferenceArea::renumberCitation(FContext& context, FootnoteArea& no
         if (fresh)
             fresh->addID(id);
     }
+}
+
+// Inline-stacked footnotes are laid out again, each on the last line of the one now before it (the first on a line
+// of its own); their finish decides the duplicates again.
+void FootnoteReferenceArea::restackInline(FootnoteArea* first, FootnoteArea* last)
+{
+    FObject* fo = getGeneratedByNode();
+    FContext* context = fo ? fo->getFContext() : nullptr;
+    if (!context)
+        return;
+    FContextSave restore(context, true);
+    for (FootnoteArea* note = first; note; note = asFootnote(nextNormalSibling(note))) {
+        while (Area* child = note->getLastChildArea())
+            context->removeArea(child);
+        note->setSuppress(false);
+        note->clearInlineStacking();
+        context->m_currentFlow = nullptr;
+        context->m_currentLineArea = nullptr;
+        context->beginArea(note);
+        FObject* body = note->getFObject();
+        if (FObject* content = body ? body->getFirstChildFO() : nullptr) {
+            context->setNextFO(content, false);
+            while (context->nextFormatting(body)) {
+            }
+        }
+        context->finishArea();
+        if (note == last)
+            break;
+    }
+    restore.restore(context);
 }
 
 QmCompoundRect FootnoteReferenceArea::getFlowCompoundRect(bool, const Area*) const

@@ -51,6 +51,7 @@ private:
     int numberFromParent(int parentNumber) const;
     void renumberCitations(FootnoteArea* first, FootnoteArea* last);
     void renumberCitation(FContext& context, FootnoteArea& note);
+    void restackInline(FootnoteArea* first, FootnoteArea* last);
 
     bool m_citationsRenumbered = false;
     std::map<UnicodeString, int> m_footnoteNumbers;

@@ -203,6 +203,36 @@ TEST(FootnoteAreas, FootnotesNumberedByPageAreNumberedAgainWhereTheyArrive)
                 ::testing::ElementsAre("(2) note4", "(1) note5"));
 }
 
+// Inline stacking: a footnote goes on on the last line of the one before it, and one that arrives first on the next
+// page, after the footnotes it followed stayed behind, starts a line of its own again.
+TEST(FootnoteAreas, AnInlineStackedFootnoteThatGoesOnFirstStartsALineOfItsOwn)
+{
+    const std::string inlineStacked = R"(kzn:footnote-stacking="inline")";
+    std::string flow;
+    for (int i = 1; i <= 8; ++i)
+        flow += "<fo:block>b" + std::to_string(i) +
+                (i >= 3 && i <= 5 ? footnote("[" + std::to_string(i) + "]", "note" + std::to_string(i), inlineStacked) : "") +
+                "</fo:block>";
+    auto formatted = format(noteDocument(flow));
+    ASSERT_GE(formatted.pages.size(), 2u);
+    const auto firstLineStart = [](const Area* note) {
+        const Area* line = firstAreaNamed(note, name::Line);
+        return line ? float(line->getIntrusionAdjustment(QmSide(QmSide_start))) : -1.0f;
+    };
+    Area* onFirst = firstAreaNamed(formatted.pages[0], name::FootnoteRef);
+    EXPECT_THAT(footnoteTexts(onFirst), ::testing::ElementsAre("note3", "note4"));
+    auto* second = zu_cast<FootnoteArea>(areasNamed(onFirst, name::Footnote).at(1));
+    EXPECT_GT(float(second->getInlineStartOffset()), 0.0f);
+    EXPECT_GT(firstLineStart(second), 0.0f);
+
+    Area* onNext = firstAreaNamed(formatted.pages[1], name::FootnoteRef);
+    EXPECT_THAT(footnoteTexts(onNext), ::testing::ElementsAre("note5"));
+    auto* moved = zu_cast<FootnoteArea>(firstAreaNamed(onNext, name::Footnote));
+    ASSERT_NE(moved, nullptr);
+    EXPECT_FLOAT_EQ(float(moved->getInlineStartOffset()), 0.0f);
+    EXPECT_FLOAT_EQ(firstLineStart(moved), 0.0f);
+}
+
 TEST(FootnoteAreas, ANumberCitationOfSomethingElseIsReportedAndOfNothingLaysNothingOut)
 {
     auto formatted = format(noteDocument(R"(<fo:block id="b">a <fo:footnote><fo:inline>[1]</fo:inline><fo:footnote-body>)"
