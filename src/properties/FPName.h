@@ -125,6 +125,8 @@ public:
     static ZuName makeCssBaseName(ZuName name);
     // Strips a leading "-zu-" or "-epub-" in place; answers whether it did.
     static bool removeZuprefix(UnicodeString& text);
+    // The name of a CSS running position, `running(name)` and nothing after it; the empty name for any other text.
+    static ZuName parseRunningPosition(const UnicodeString& text);
     // A CSS property name to pass over without a warning: another vendor's, or an office program's.
     static bool isIgnorableName(const UnicodeString& text);
 

@@ -192,7 +192,6 @@ private:
     bool checkGeneralString(ZuValue& value, bool rawText);
     bool checkKeywordTokens(const UnicodeString& text) const;
     bool checkCommaList(const UnicodeString& text) const;
-    bool isRunningFunction(const UnicodeString& text) const;
     bool checkList(ZuValue& value);
     bool checkCompound(ZuValue& value);
     bool checkComponent(ZuName component, ZuValue& item, ZuValue& whole, bool& restart);
@@ -341,7 +340,7 @@ bool ValueCheck::checkRawText(ZuValue& value, const UnicodeString& text)
         return m_def.takesText() || checkKeywordTokens(text);
     if (m_def.has(FPF_COMMA_LIST))
         return checkCommaList(text);
-    if (cssSyntax() && m_def.name == name::position && isRunningFunction(text))
+    if (cssSyntax() && m_def.name == name::position && !FPName::parseRunningPosition(text).isEmpty())
         return true;
     if (takesLists())
         return true;
@@ -391,20 +390,6 @@ bool ValueCheck::checkCommaList(const UnicodeString& text) const
     }
 }
 
-// running(name): the CSS position of a running element.
-bool ValueCheck::isRunningFunction(const UnicodeString& text) const
-{
-    ZuTokenizer tokenizer(text, ZuTokenizer::css);
-    const ZuValue function = tokenizer.nextTokenValue(false);
-    if (tokenizer.getLastToken() != ZuTokenizer::tokenName || function.getNameValue() != name::running)
-        return false;
-    if (tokenizer.nextToken() != u'(')
-        return false;
-    const ZuValue argument = tokenizer.nextTokenValue(false);
-    if (tokenizer.getLastToken() != ZuTokenizer::tokenName || argument.getNameValue().isEmpty())
-        return false;
-    return tokenizer.nextToken() == u')' && tokenizer.nextToken() == ZuTokenizer::tokenEnd;
-}
 
 bool ValueCheck::checkGeneralString(ZuValue& value, bool rawText)
 {
@@ -555,6 +540,23 @@ bool ValueCheck::checkComponent(ZuName component, ZuValue& item, ZuValue& whole,
 bool FPName::checkPropertyValue(ZuValue& value, ZuName* failedComponent, int mode) const
 {
     return ValueCheck(*this, failedComponent, mode).check(value);
+}
+
+// running(name): the CSS position of a running element.
+ZuName FPName::parseRunningPosition(const UnicodeString& text)
+{
+    ZuTokenizer tokenizer(text, ZuTokenizer::css);
+    const ZuValue function = tokenizer.nextTokenValue(false);
+    if (tokenizer.getLastToken() != ZuTokenizer::tokenName || function.getNameValue() != name::running)
+        return {};
+    if (tokenizer.nextToken() != u'(')
+        return {};
+    const ZuValue argument = tokenizer.nextTokenValue(false);
+    if (tokenizer.getLastToken() != ZuTokenizer::tokenName || argument.getNameValue().isEmpty())
+        return {};
+    if (tokenizer.nextToken() != u')' || tokenizer.nextToken() != ZuTokenizer::tokenEnd)
+        return {};
+    return argument.getNameValue();
 }
 
 } // namespace GyrEngine

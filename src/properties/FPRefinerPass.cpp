@@ -224,6 +224,11 @@ void RefinementPass::refineAttribute(FPEvaluator& evaluator, ZuAttr& attribute)
     property.construct(namespaceUri, localName, m_css);
     if (!property.isResolved() || property.has(FPF_INTERNAL) || property.has(FPF_SHORTHAND))
         return;
+    // A CSS element resolves its content and string-set values itself (into its children, into its named strings);
+    // they were checked when they were read, and what content() gives there (before, after) and the commas between
+    // assignments are no values of the property.
+    if (m_css && (property.toName() == name::content || property.toName() == name::string_set))
+        return;
 
     const ZuValue specified = attribute.getNodeValue();
     if (m_fo.hasComputedProperty(property)) {

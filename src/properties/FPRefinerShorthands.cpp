@@ -426,6 +426,10 @@ void expandShorthandAttributes(ShorthandHost& host)
         property.construct(attribute.namespaceUri, attribute.localName, css);
         if (!property.has(FPNameHelper::FPF_SHORTHAND))
             continue;
+        // A running element's position takes it out of the flow; it sets no longhand.
+        if (css && property.getLocalName() == name::position &&
+            !FPName::parseRunningPosition(attribute.value.toString()).isEmpty())
+            continue;
         if (!expansion.split(property, attribute.namespaceUri, attribute.value))
             continue; // a blank value is passed over without a word
         if (!expansion.expand())
