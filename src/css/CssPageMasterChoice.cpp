@@ -311,8 +311,10 @@ XcssPageMaster* RootManager::getNextPageMaster(bool blank, bool last, Area* curr
     if (!last && (master->getPagePosition() == name::last || master->getPagePosition() == name::only) && record)
         master->setPagePosition(name::rest);
 
-    if (record)
+    if (record) {
         set->recordPageMaster(master, n);
+        master->copyNamedstringInfoMapFromContext();
+    }
     return master;
 }
 

@@ -24,6 +24,7 @@
 #pragma once
 
 #include "css/CSSCounter.h"
+#include "css/NamedStrings.h"
 #include "fotree/FObject.h"
 #include "fotree/OverflowCondense.h"
 
@@ -310,8 +311,26 @@ public:
     // Has the pending areas of the list corrected, each of a CSS element or a CSS text that lies in a line, and
     // removes the corrected ones. Before the last page is known only the entries of one page are visited.
     static void correctPendingAreaList(FContext* context, std::list<ZuPtr<Area>>* list);
+    // --- Named strings and running elements (NamedStrings.cpp).
     // The running() name of the element's position; empty when it is not a running element.
     ZuName getRunningId() const;
+    // The element's string-set, read into its own assignments (lastStringSet).
+    void resolveStringSetProperty();
+    // The named strings in force when the element is entered (firstStringSet), from the context.
+    void copyNamedstringInfoMapFromContext();
+    // string(): the value of a named string on the current page, at its start, first assignment or end.
+    ZuValue string(const ZuValue& name, const ZuValue& position) const override;
+    bool string_searchStartByArea(int pageNumber, Area* page, ZuName name, NamedStringInfo* result,
+                                  bool lineFallback) const;
+    static bool string_searchFirstByArea(int pageNumber, Area* page, ZuName name, NamedStringInfo* result);
+    static void string_searchLastByArea(int pageNumber, Area* page, ZuName name, NamedStringInfo* result);
+    // element(): puts a copy of the running element of that name for the current page into this element.
+    void element(ZuName name, ZuName position);
+    static XcssElement* element_searchStartByArea(Area* page, ZuName name, bool lineFallback);
+    static XcssElement* element_searchFirstByArea(Area* page, ZuName name);
+    static XcssElement* element_searchLastByArea(Area* page, ZuName name);
+    // The text of the element's bookmark (outline) entry, from its bookmark-label; empty without one.
+    UnicodeString getBookmarkLabel();
     // What the formatting hooks ask of generated content: the ::before or ::after child cascaded (and removed
     // when it generates nothing), the element's quote marks on the context's stack, its named strings entered
     // into the context, the running elements in force copied from the context (and this one entered under its
@@ -417,11 +436,17 @@ public:
     UnicodeString getSelfText(bool skipBeforeAfter) const;
     // The element was made from a content value and does not resolve content itself.
     bool generatedContent = false;
+    // The named strings in force when the element was entered, and its own assignments.
+    NamedStringMap firstStringSet;
+    NamedStringMap lastStringSet;
+    // The element belongs to a placed copy of the running element of that name (empty otherwise).
+    ZuName runningCopyOf;
 
     // The running elements in force when the element was entered (start of span, assigned since, last).
-    std::map<ZuName, ZuPtr<XcssElement>> startRunningElements;
-    std::map<ZuName, ZuPtr<XcssElement>> assignedRunningElements;
-    std::map<ZuName, ZuPtr<XcssElement>> lastRunningElements;
+    RunningElementMap startRunningElements;
+    RunningElementMap assignedRunningElements;
+    RunningElementMap lastRunningElements;
+    bool runningElementsTaken = false;
     // Absolute page numbers of the last formatting pass through the element.
     std::int32_t startPageNumber = 0;
     std::int32_t endPageNumber = 0;

@@ -442,7 +442,7 @@ bool XcssElement::resolveContentProperty(ZuValue value, bool apply)
     return resolved;
 }
 
-bool XcssElement::isElementFunction(const ZuValue& value, bool)
+bool XcssElement::isElementFunction(const ZuValue& value, bool apply)
 {
     if (value.isNull() || value.isName())
         return false;
@@ -465,7 +465,9 @@ bool XcssElement::isElementFunction(const ZuValue& value, bool)
     }
     if (next.toString() != u")" || !tok.nextTokenValue(false).isNull())
         return false;
-    // Running elements are placed by the page-margin boxes that show them; nothing is made here.
+    // The running element is placed as the element's child; no text is made.
+    if (apply)
+        element(first.getNameValue(), second.isName() ? second.getNameValue() : ZuName());
     return true;
 }
 

@@ -574,6 +574,9 @@ void XcssElement::restoreCounter()
 bool XcssElement::startReflow()
 {
     restoreCounter();
+    // Assignments made after the point of the re-layout are forgotten.
+    if (FContext* context = getFContext(); context && context->m_reflowing && !firstStringSet.empty())
+        NamedStringInfo::copyNamedstringInfoMap(&context->m_namedStrings, &firstStringSet);
     return false;
 }
 

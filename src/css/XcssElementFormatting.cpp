@@ -220,8 +220,16 @@ void XcssElement::anchorPendingContent(FContext& context)
 {
     const bool pending = !pendingContentValues.empty() && !pendingAnchorSuppressed;
     Area* current = context.m_currentArea.get();
-    if (!pending || !current || !current->getContainingLineArea())
+    // The page searches of named strings find an element by its areas: one that made none gets an anchor.
+    const bool namedStrings = !lastStringSet.empty() && !(current && current->getFObject() == this);
+    if (!pending && !namedStrings)
         return;
+    if (!current || !current->getContainingLineArea()) {
+        if (namedStrings)
+            for (const auto& [stringName, info] : lastStringSet)
+                issueError(QmEngineErrorCode::CssIgnoredStringSet, m_localName.toString(), stringName.toString());
+        return;
+    }
     if (isA(CssTypeId::footnoteCallPseudoElement) || isA(CssTypeId::sidenoteCallPseudoElement) ||
         isA(CssTypeId::markerPseudoElement)) {
         pendingInCallOrMarker = true;
@@ -231,7 +239,8 @@ void XcssElement::anchorPendingContent(FContext& context)
     if (!anchor)
         return;
     context.beginArea(anchor.get());
-    addToPending(anchor.get());
+    if (pending)
+        addToPending(anchor.get());
 }
 
 void XcssElement::applyPageCounter(FContext& context)

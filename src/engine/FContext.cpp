@@ -5,6 +5,7 @@
 #include "areas/PageViewportArea.h"
 #include "areas/RegionReferenceArea.h"
 #include "areas/text/TextArea.h"
+#include "css/XcssElement.h"
 #include "common/ZuMutex.h"
 #include "engine/QmIdAreaMap.h"
 #include "fotree/FOMarker.h"
@@ -111,6 +112,10 @@ void FContext::copyPartial(const FContext* from)
 
     m_cssCounters.copyFrom(from->m_cssCounters);
     m_quotes = from->m_quotes;
+    m_namedStrings = from->m_namedStrings;
+    m_startRunningElements = from->m_startRunningElements;
+    m_assignedRunningElements = from->m_assignedRunningElements;
+    m_lastRunningElements = from->m_lastRunningElements;
     m_absolutePageNumber = from->m_absolutePageNumber;
     m_sequencePageCount = from->m_sequencePageCount;
     m_subSequencePageCount = from->m_subSequencePageCount;

@@ -17,6 +17,7 @@
 #include "common/ZuRCObject.h"
 #include "common/ZuTreeIterator.h"
 #include "css/CSSCounter.h"
+#include "css/NamedStrings.h"
 
 #include <cstdint>
 #include <list>
@@ -269,6 +270,12 @@ public:
         void popMarks();
     };
     Quotes m_quotes;
+    // CSS named strings in force at the current point; the running elements in force before the span of content
+    // that began last, those met since (the first of each name), and the latest of each name.
+    NamedStringMap m_namedStrings;
+    RunningElementMap m_startRunningElements;
+    RunningElementMap m_assignedRunningElements;
+    RunningElementMap m_lastRunningElements;
 
     // Page counters.
     std::int32_t m_absolutePageNumber = 0;

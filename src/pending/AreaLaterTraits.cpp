@@ -1,5 +1,5 @@
 // Provisional: what areas answer through classes that come later. The table part of background set-up answers as
-// for an area outside a table; CSS elements have no bookmark label yet.
+// for an area outside a table; finished CSS outline items write no bookmark title of their own yet.
 #include "areas/Area.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
@@ -11,11 +11,6 @@ void Area::finishCssBookmarkTitle() {}
 FObject* Area::tableCellBackgroundSetup(FObject* setup) const
 {
     return setup;
-}
-
-ZuValue Area::cssBookmarkLabel() const
-{
-    return {};
 }
 
 } // namespace GyrEngine
