@@ -256,7 +256,7 @@ void FootnoteReferenceArea::renumberCitation(FContext& context, FootnoteArea& no
 }
 
 // Inline-stacked footnotes are laid out again, each on the last line of the one now before it (the first on a line
-// of its own); their finish decides the duplicates again.
+// of its own), up to a footnote cut across pages; their finish decides the duplicates again.
 void FootnoteReferenceArea::restackInline(FootnoteArea* first, FootnoteArea* last)
 {
     FObject* fo = getGeneratedByNode();
@@ -265,6 +265,10 @@ void FootnoteReferenceArea::restackInline(FootnoteArea* first, FootnoteArea* las
         return;
     FContextSave restore(context, true);
     for (FootnoteArea* note = first; note; note = asFootnote(nextNormalSibling(note))) {
+        // A piece of a footnote cut across pages keeps its layout: laid out again from its body, it would repeat
+        // what the other pieces hold.
+        if (note->hasFlag(AreaFlag::HasPrevious) || note->hasFlag(AreaFlag::HasNext))
+            break;
         while (Area* child = note->getLastChildArea())
             context->removeArea(child);
         note->setSuppress(false);
