@@ -78,6 +78,12 @@ float closeRun(ColumnReferenceArea* last, bool withBeforeFloats)
         if (extent > height)
             height = extent;
     });
+    // A run never reaches past its set: what overflows it stays reported by the column breaking.
+    if (const Area* set = last->getParentArea()) {
+        const float room = float(set->getBPDimValue()) - float(last->getPosition(s_before));
+        if (height > room)
+            height = room;
+    }
     forEachColumnOfRun(last, [&](ColumnReferenceArea* column) {
         column->setBPDim(height);
         column->setPosition(s_after, NAN);

@@ -107,6 +107,19 @@ TEST(ColumnSpans, ABreakAtTheChangeStartsTheNewSpanOnAPageOfItsParity)
     }
 }
 
+// Mended: content taller than the body leaves the columns above a span as tall as the body, not as tall as the
+// content (the span then started below the page).
+TEST(ColumnSpans, TheColumnsAboveASpanNeverReachPastTheBody)
+{
+    const FormattedFloats formatted = formatFloats(twoColumnDocument(
+        blocks("a", 1, 1) + R"(<fo:block-container height="300pt"><fo:block>tall</fo:block></fo:block-container>)" +
+        R"(<fo:block span="all">S</fo:block>)" + blocks("b", 1, 1)));
+    ASSERT_EQ(formatted.pages.size(), 2u);
+    for (const Area* column : areasNamed(formatted.pages[0], name::ColumnRef))
+        EXPECT_NEAR(column->getBPDimRange().value, 105.0f, 0.01f);
+    EXPECT_THAT(rows(formatted.pages[1]), ElementsAre("S@0+0:S", "C@20+0:b1"));
+}
+
 TEST(ColumnSpans, AnOpenBlockEndsAboveTheSpanAndGoesOnBelowIt)
 {
     const FormattedFloats formatted = formatFloats(
