@@ -229,7 +229,7 @@ public:
         }
         m_detached = spans::detachOpenAreas(m_context, false);
         if (!closeRow())
-            return;
+            return spans::reattach(m_context, m_detached);
         openRow();
         resume();
     }
@@ -424,7 +424,7 @@ private:
     void resume()
     {
         if (!m_newFlow)
-            return;
+            return spans::reattach(m_context, m_detached);
         if (m_detached.piece) {
             m_newFlow->appendChild(m_detached.piece.get());
             m_context.m_currentArea = m_detached.continuation;

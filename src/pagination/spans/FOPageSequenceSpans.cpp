@@ -101,7 +101,9 @@ private:
     {
         m_open = m_context.m_currentArea;
         m_flow = normalFlowOf(m_open.get());
-        if (!m_flow)
+        // Only the columns of a body's main area change their spans here.
+        const Area* column = m_flow ? m_flow->getParentArea() : nullptr;
+        if (!column || !zu_cast<ColumnReferenceArea>(column) || !zu_cast<MainReferenceArea>(column->getParentArea()))
             return false;
         m_detached = spans::detachOpenAreas(m_context, breaksSet());
         if (m_open != m_flow && !m_detached.piece)
@@ -299,8 +301,11 @@ private:
     // Formatting goes on inside the continued pieces of the open areas, now in the new span.
     void resume()
     {
-        if (!m_newFlow)
+        if (!m_newFlow) {
+            // No span could be made: formatting goes on where the flow now ends.
+            spans::reattach(m_context, m_detached);
             return;
+        }
         if (m_newFlow != m_flow && m_open != m_flow && m_detached.piece) {
             m_newFlow->appendChild(m_detached.piece.get());
             m_context.m_currentArea = m_detached.continuation;

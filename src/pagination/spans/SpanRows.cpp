@@ -65,6 +65,15 @@ DetachedAreas detachOpenAreas(FContext& context, bool dropSpaceAfter)
     return detached;
 }
 
+void reattach(FContext& context, const DetachedAreas& detached)
+{
+    Area* flow = FContext::getCurrentFlowReferenceArea(context.m_currentArea.get());
+    if (!flow || !detached.piece)
+        return;
+    flow->appendChild(detached.piece.get());
+    context.m_currentArea = detached.continuation;
+}
+
 float closeRun(ColumnReferenceArea* last, bool withBeforeFloats)
 {
     float height = 0.0f;

@@ -24,6 +24,8 @@ struct DetachedAreas
 // Cuts the areas open between the context's current area and its flow; with `dropSpaceAfter` (a forced break
 // follows) the spaces after the ended pieces go. Nothing is cut when the flow itself is the current area.
 DetachedAreas detachOpenAreas(FContext& context, bool dropSpaceAfter);
+// Where no new span could be opened, the continued pieces go on at the end of the context's current flow.
+void reattach(FContext& context, const DetachedAreas& detached);
 
 // Gives `last` and the columns before it in its run, back to the first one, the extent of the tallest of them and
 // an auto after edge, and lays their flows out again; `withBeforeFloats` counts the room of before floats still in
