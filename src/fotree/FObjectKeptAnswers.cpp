@@ -50,14 +50,17 @@ std::uint64_t currentEpoch()
     return s_propertyEpoch.load(std::memory_order_acquire);
 }
 
-// Answers that depend on the asker (line height scales by the asker's font size, leader length by its reference),
-// on a table column, or on how initial letters changed the indents of blocks, are never kept.
-bool keepsAnswer(FPName property, int columnNumber)
+// Answers that depend on the asker (leader length on its reference), on a table column, or on how initial letters
+// changed the indents of blocks, are never kept. A line height scales by the asker's font size: it is kept only
+// when the object asks for itself, as every area of its own does, since then it depends on the object's stores
+// alone.
+bool keepsAnswer(FPName property, int columnNumber, bool askedForItself)
 {
     if (columnNumber != 0)
         return false;
     switch (property.getLocalName()) {
     case name::line_height:
+        return askedForItself;
     case name::leader_length:
     case name::text_indent:
     case name::text_indent_lines:
@@ -93,7 +96,7 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
                                      int columnNumber) const
 {
     // A CSS element's values follow its boxes and display model, which layout changes.
-    if (isCSS() || !keepsAnswer(property, columnNumber))
+    if (isCSS() || !keepsAnswer(property, columnNumber, requester == this))
         return resolveComputedProperty(property, area, requester, columnNumber);
 
     const ZuName key = property;

@@ -178,6 +178,25 @@ TEST(FObjectKeptAnswers, AReadAfterAChangeSeesTheChange)
     EXPECT_EQ(family(), UnicodeString(u"Sans"));
 }
 
+// An object's own line height is kept; an asker of another size still gets the height scaled by its own.
+TEST(FObjectKeptAnswers, ALineHeightIsKeptOnlyForTheObjectItself)
+{
+    ParsedFO parsed = parseInFlow(R"( font-size="10pt")", R"(<fo:block line-height="1.5"><fo:inline/></fo:block>)");
+    FObject* block = firstInFlow(parsed);
+    FObject* inlineObject = findFO(parsed, name::inline_);
+    inlineObject->setComputedProperty(fp::font_size, ZuValue(ZuLength(20.0f)));
+    inlineObject->setFlag(FOFlag::FontSizeSpecified);
+
+    EXPECT_FLOAT_EQ(points(block->getComputedProperty(fp::line_height)), 15.0f);
+    EXPECT_FLOAT_EQ(points(block->getComputedProperty(fp::line_height, nullptr, inlineObject, 0)), 30.0f);
+    EXPECT_FLOAT_EQ(points(inlineObject->getComputedProperty(fp::line_height)), 30.0f);
+    EXPECT_FLOAT_EQ(points(block->getComputedProperty(fp::line_height)), 15.0f);
+    block->setComputedProperty(fp::font_size, ZuValue(ZuLength(12.0f)));
+    block->setFlag(FOFlag::FontSizeSpecified);
+    EXPECT_FLOAT_EQ(points(block->getComputedProperty(fp::line_height)), 18.0f);
+    EXPECT_FLOAT_EQ(points(inlineObject->getComputedProperty(fp::line_height)), 30.0f);
+}
+
 TEST(FObjectKeptAnswers, AMovedObjectOrAncestorInheritsFromItsNewPlace)
 {
     ParsedFO parsed = parseInFlow("", R"(<fo:block font-weight="bold"><fo:block><fo:inline/></fo:block></fo:block>)"
