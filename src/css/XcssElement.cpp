@@ -15,6 +15,12 @@
 #include "css/XcssDocument.h"
 #include "css/XcssPseudoElement.h"
 #include "properties/FPNames.h"
+#include "tables/TableBodyImpl.h"
+#include "tables/TableCellImpl.h"
+#include "tables/TableColumnImpl.h"
+#include "tables/TableFooterImpl.h"
+#include "tables/TableHeaderImpl.h"
+#include "tables/TableRowImpl.h"
 
 #include <unicode/locid.h>
 
@@ -212,6 +218,51 @@ GYR_FORWARD_IMPL(TableCaptionImpl, getTableCaptionImpl)
 GYR_FORWARD_IMPL(BidiOverrideImpl, getBidiOverrideImpl)
 GYR_FORWARD_IMPL(RubyImpl, getRubyImpl)
 #undef GYR_FORWARD_IMPL
+
+int XcssElement::getTableRowNumber() const
+{
+    // Asked before the element's turn (a table measuring its rows), the element is cascaded first.
+    if (needDisplayModel())
+        const_cast<XcssElement*>(this)->applyCssRules(false, true);
+    if (!m_displayModel || getTableCellImpl() || getTableRowImpl())
+        return FObject::getTableRowNumber();
+    // A row group's number is that of its first row.
+    if (const TableBodyImpl* body = m_displayModel->getTableBodyImpl())
+        return body->getTableRowNumber(this);
+    if (const TableHeaderImpl* header = m_displayModel->getTableHeaderImpl())
+        return header->getTableRowNumber(this);
+    const TableFooterImpl* footer = m_displayModel->getTableFooterImpl();
+    return footer ? footer->getTableRowNumber(this) : 0;
+}
+
+// The table's counting numbers its rows and cells through these, as it does those of fo:table.
+void XcssElement::setTableRowNumber(int number)
+{
+    if (TableCellImpl* cell = getTableCellImpl())
+        cell->setRowNumber(number);
+    else if (TableRowImpl* row = getTableRowImpl())
+        row->setRowNumber(number);
+}
+
+void XcssElement::setTableColumnNumber(int number)
+{
+    if (TableCellImpl* cell = getTableCellImpl())
+        cell->setColumnNumber(number);
+}
+
+int XcssElement::getColspan() const
+{
+    if (const TableCellImpl* cell = getTableCellImpl())
+        return cell->getColumnSpan();
+    const TableColumnImpl* column = getTableColumnImpl();
+    return column ? column->getColumnSpan() : 0;
+}
+
+int XcssElement::getRowspan() const
+{
+    const TableCellImpl* cell = getTableCellImpl();
+    return cell ? cell->getRowSpan() : 0;
+}
 
 // --- Navigation.
 

@@ -152,6 +152,13 @@ public:
     const BidiOverrideImpl* getBidiOverrideImpl() const override;
     RubyImpl* getRubyImpl() override;
     const RubyImpl* getRubyImpl() const override;
+    // The row number of a cell or row, or of a row group's first row; the element is cascaded when it has no
+    // model yet.
+    int getTableRowNumber() const override;
+    void setTableRowNumber(int number) override;
+    void setTableColumnNumber(int number) override;
+    int getColspan() const override;
+    int getRowspan() const override;
 
     // --- The cascade.
     // Collects, sorts and applies the declarations, reconciles position, float and display, gives the element

@@ -9,6 +9,7 @@
 #include "tables/TableColumnImpl.h"
 #include "tables/TableImpl.h"
 #include "tables/TableKinds.h"
+#include "tables/TableRowImpl.h"
 
 namespace GyrEngine {
 
@@ -303,12 +304,18 @@ FObject* TableImpl::getFOTableColumn2(const FObject* table, int target, int colu
 
 int FObject::getTableColumnNumber() const
 {
-    return 0;
+    if (const TableColumnImpl* column = getTableColumnImpl())
+        return column->getColumnNumber();
+    const TableCellImpl* cell = getTableCellImpl();
+    return cell ? cell->getColumnNumber() : 0;
 }
 
 int FObject::getTableRowNumber() const
 {
-    return 0;
+    if (const TableCellImpl* cell = getTableCellImpl())
+        return cell->getRowNumber();
+    const TableRowImpl* row = getTableRowImpl();
+    return row ? row->getRowNumber() : 0;
 }
 
 FObject* FObject::findTableColumn() const

@@ -39,6 +39,35 @@ TEST(CssTableModels, RowsOfCellsLayOutAsATableAndACellKeepsItsWidthForTheTable)
     EXPECT_THAT(areaNamesOf(pages[0], cssById(parsed, u"wide")), ElementsAre("TableCell"));
 }
 
+// The table's counting numbers CSS rows and cells as it does those of fo:table, so an auto-width table measures
+// its cells (none measured was a table no wider than its spacing, its cells of negative width and unpainted).
+TEST(CssTableModels, AnAutoWidthTableMeasuresItsCellsWithRowsInAGroupOrDirectlyInTheTable)
+{
+    const std::string css = "t { display: table } r { display: table-row } g { display: table-row-group }"
+                            "c { display: table-cell; background-color: #999 }";
+    for (const char* content : {"<t><g><r><c id=\"one\">Alpha beta</c><c id=\"two\">Gamma</c></r></g></t>",
+                                "<t><r><c id=\"one\">Alpha beta</c><c id=\"two\">Gamma</c></r></t>"}) {
+        SCOPED_TRACE(content);
+        ParsedFO parsed = parseCssInFlow(css, content);
+        std::vector<PageViewportArea*> pages = formatPages(parsed);
+        ASSERT_EQ(pages.size(), 1u);
+        XcssElement* one = cssById(parsed, u"one");
+        XcssElement* two = cssById(parsed, u"two");
+        EXPECT_EQ(one->getTableRowNumber(), 1);
+        EXPECT_EQ(two->getTableColumnNumber(), 2);
+        EXPECT_EQ(one->getParentFO()->getTableRowNumber(), 1);
+        std::vector<Area*> cells = areasNamed(pages[0], name::TableCell);
+        ASSERT_EQ(cells.size(), 2u);
+        // Each cell is as wide as its text, on one line, the second after the first.
+        EXPECT_THAT(cellTexts(pages[0]), ElementsAre("Alpha beta", "Gamma"));
+        EXPECT_GT(cells[0]->getIPDimValue(), 30.0f);
+        EXPECT_GT(cells[1]->getIPDimValue(), 20.0f);
+        EXPECT_EQ(areasNamed(cells[0], name::Line).size(), 1u);
+        EXPECT_GE(float(cells[1]->getPosition(QmSide(QmSide_start))),
+                  float(cells[0]->getPosition(QmSide(QmSide_start))) + cells[0]->getIPDimValue() - 0.01f);
+    }
+}
+
 TEST(CssTableModels, ATableWithACaptionStandsInATableAndCaptionWrapper)
 {
     ParsedFO parsed = parseCssInFlow(kTableCss, "<t id=\"t\"><cap>Caption</cap><r><c>a</c></r></t>");
