@@ -15,6 +15,7 @@
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace GyrEngine::testing_css {
@@ -310,6 +311,37 @@ TEST_F(CssDocumentFolder, ASheetNamedWithoutALineIsReportedAsTheSheet)
     EXPECT_EQ(errors[0].getLineNumber(), -1) << "not the place where the parser stands";
     EXPECT_EQ(errors[0].getColumnNumber(), -1);
     EXPECT_NE(utf8(errors[0].getUri()).find("gone.css"), std::string::npos);
+}
+
+} // namespace
+} // namespace GyrEngine::testing_css
+
+namespace GyrEngine::testing_css {
+namespace {
+
+// The gap between an outside marker and its item's text, in points: the start of the first text area of the
+// item's line after the marker's box ends.
+float markerGap(const Area* area)
+{
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->getAreaName() == ZuCommonNS::name::InlineViewport && child->getNextSiblingArea()) {
+            const Area* text = child->getNextSiblingArea();
+            return float(text->getPosition(QmSide(QmSide_start))) -
+                   (float(child->getPosition(QmSide(QmSide_start))) + child->getIPDimValue());
+        }
+        if (const float gap = markerGap(child); !std::isnan(gap))
+            return gap;
+    }
+    return ZuLength::autoLength();
+}
+
+TEST_F(CssDocumentFolder, AnOutsideMarkerStandsHalfAnEmBeforeItsItemsText)
+{
+    const std::vector<PageViewportArea*> pages =
+        formatHtml("body { font: 10pt/20pt serif }", "<ul><li>Bullet</li></ul><ol><li>First</li></ol>");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_NEAR(markerGap(pages[0]), 5.0f, 0.01f) << "a marker glued to the text read as one word";
+    EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
 }
 
 } // namespace
