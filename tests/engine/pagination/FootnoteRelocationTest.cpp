@@ -147,6 +147,52 @@ TEST(FootnoteRelocation, TheTextOfAPageNeverRunsOverItsFootnotes)
     EXPECT_EQ(pagesWithFootnotes, 1);
 }
 
+// Inline-stacked footnotes laid out again after footnotes moved: the one cut across the pages keeps its words on
+// the pages they went to (laid out again from its body, it repeated them).
+TEST(FootnoteRelocation, InlineStackedFootnotesLaidOutAgainKeepEveryWordOnce)
+{
+    // Words w<first> to w<last>.
+    const auto words = [](int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i)
+            text += " w" + std::to_string(i);
+        return text;
+    };
+    const auto note = [&](int first, int last, const std::string& keep) {
+        return "<fo:footnote " + keep + R"( kzn:footnote-stacking="inline"><fo:inline>*</fo:inline><fo:footnote-body>)"
+                                        "<fo:block>" + words(first, last) + "</fo:block></fo:footnote-body></fo:footnote>";
+    };
+    const auto row = [&](int first, int last) {
+        return R"(<fo:table-row><fo:table-cell border="0.5pt solid black"><fo:block>)" + words(first, last) +
+               "</fo:block></fo:table-cell></fo:table-row>";
+    };
+    const std::string kept = R"(kzn:footnote-keep="always")";
+    const std::string flow = R"(<fo:table width="100%"><fo:table-body>)" + row(0, 3) + row(4, 7) + row(8, 10) +
+                             "</fo:table-body></fo:table><fo:block>" + words(11, 23) + note(24, 55, "") +
+                             words(56, 58) + note(59, 61, "") + words(62, 67) + "</fo:block><fo:block>" +
+                             words(68, 82) + "</fo:block><fo:block>" + words(83, 105) + note(106, 112, kept) +
+                             note(113, 115, kept) + words(116, 123) + "</fo:block>";
+    const std::string xml = std::string("<fo:root") + foNamespaces +
+                            R"( font-family="Liberation Serif" font-size="10pt" line-height="12pt"><fo:layout-master-set>)"
+                            R"(<fo:simple-page-master master-name="p" page-width="300pt" page-height="200pt" margin="20pt">)"
+                            R"(<fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
+                            R"(<fo:page-sequence master-reference="p"><fo:flow flow-name="xsl-region-body">)" +
+                            flow + "</fo:flow></fo:page-sequence></fo:root>";
+    ParsedFO parsed = parseFO(xml);
+    const auto pages = formatPages(parsed);
+    std::map<std::string, int> found;
+    for (PageViewportArea* page : pages)
+        for (Area* line : areasNamed(page, name::Line)) {
+            std::istringstream text(lineText(line));
+            for (std::string w; text >> w;)
+                if (w[0] == 'w')
+                    ++found[w];
+        }
+    EXPECT_EQ(found.size(), 124u);
+    for (const auto& [word, count] : found)
+        EXPECT_EQ(count, 1) << word;
+}
+
 TEST(FootnoteRelocation, ColumnsAreCountedInAtMostAsManyStepsAsThereAreColumns)
 {
     struct Case
