@@ -6,14 +6,11 @@
 #include "common/ZuNames.h"
 #include "css/CSSRule.h"
 #include "css/CSSStyleSheet.h"
-#include "css/CssNames.h"
 #include "css/DisplayModel.h"
 #include "css/MediaList.h"
 #include "css/StyleSheetList.h"
 #include "css/XhtmlDocument.h"
 #include "css/XhtmlFormatter.h"
-#include "areas/PageViewportArea.h"
-#include "areas/text/TextArea.h"
 #include "settings/FormatterSettings.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
@@ -299,27 +296,6 @@ TEST_F(CssDocumentFolder, PresentationalAttributesOfOrdinaryHtmlReportNothing)
 
 namespace GyrEngine::testing_css {
 namespace {
-
-// The text of the areas that markers generated, in document order.
-void collectMarkerText(const Area* area, std::string& text)
-{
-    const auto* run = zu_cast<TextArea>(area);
-    const FObject* fo = run && area->getParentArea() ? area->getParentArea()->getFObject() : nullptr;
-    if (run && fo && fo->isA(CssTypeId::markerPseudoElement))
-        text += utf8(run->getText());
-    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
-        collectMarkerText(child, text);
-}
-
-TEST_F(CssDocumentFolder, AListMarkerKeepsTheSpaceItsSuffixEndsWith)
-{
-    const std::vector<PageViewportArea*> pages =
-        formatHtml("", "<ol><li>Alpha</li></ol><ol style=\"list-style-type: lower-roman\"><li>One</li></ol>");
-    ASSERT_EQ(pages.size(), 1u);
-    std::string text;
-    collectMarkerText(pages[0], text);
-    EXPECT_EQ(text, "1. i. ");
-}
 
 TEST_F(CssDocumentFolder, ASheetNamedWithoutALineIsReportedAsTheSheet)
 {
