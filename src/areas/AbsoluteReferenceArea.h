@@ -12,7 +12,9 @@
 
 namespace GyrEngine {
 
+class FContext;
 class FloatReferenceArea;
+class FootnoteArea;
 
 class AbsoluteReferenceArea : public Area
 {
@@ -71,8 +73,9 @@ public:
     bool notifyAddFloatReferenceAreaChild(const Area* area);
     AbsoluteFloatState getAbsoluteFloatState() const { return m_absoluteFloatState; }
     void setAbsoluteFloatState(AbsoluteFloatState state) { m_absoluteFloatState = state; }
-    // Called after floats anchored here were relocated.
-    virtual void afterRelocateFloatReferenceArea(bool moved) {}
+    // On the area that received relocated floats: registers them again (with `reAdd`, from an empty registry) and
+    // sends on those that still do not stand beside their anchors.
+    virtual void afterRelocateFloatReferenceArea(bool reAdd);
 
     // --- The float registry.
     const std::vector<ZuNPtr<FloatReferenceArea>>& getFloats() const { return m_floats; }
@@ -118,8 +121,12 @@ public:
     bool hasFootNoteArea(const Area* area) const;
     // The largest height a page footnote area may take here; NaN when none is set.
     ZuLength getFootnoteMaxHeight(bool measure) const;
-    // The space a page footnote area keeps on a side: its space there and its border and padding.
+    // The space a page footnote area keeps on a side: its space there and its border and padding; and the sum of
+    // both block sides.
     ZuLength getFootnoteSpace(const Area* note, QmSide side) const;
+    ZuLength getFootnoteBlockProgressSpace(const Area* note) const;
+    // The footnote-stacking keyword that applies to a footnote area placed here.
+    ZuName getFootnoteStacking(const Area* footnote) const;
     // Footnotes placed here may be split across columns or pages.
     bool isFootnoteSplittable() const;
     // The footnote-keep keyword that applies to a footnote area placed here.
@@ -130,6 +137,10 @@ public:
     ZuLength getPendingBeforeFloatHeight() const;
     ZuLength getPendingAfterFloatHeight() const;
     bool hasBeforeAbsoluteFloatOffset() const;
+    // The last after-float waits for a later column or page; the first before- (after-) float is placed.
+    bool hasPendingAfterFloatReferenceArea() const;
+    bool hasBeforeChildAbsoluteFloatArea() const;
+    bool hasAfterChildAbsoluteFloatArea() const;
     // The region that the floats placed in the parent leave to this area.
     QmCompoundRect getFlowParentIntrusionRect(bool withOwnFloats) const;
 
@@ -137,6 +148,8 @@ public:
     // Moves the floats anchored here that no longer fit (from `area` on; null: all) to the next piece or page;
     // true when one moved.
     bool relocateFloatReferenceArea(Area* area);
+    // Moves every float and note registered here into `destination`; false when there is none.
+    bool moveFloatReferenceArea(AbsoluteReferenceArea* destination);
     // Places anew the floats registered here whose room changed; true when one was.
     bool reflowFloat();
     // Marks every placed float registered here to move on with the content (the page holding them is made again);
@@ -144,6 +157,14 @@ public:
     bool setNextAllFloatReferenceArea();
 
 private:
+    // The sorting of one relocation.
+    struct Relocation;
+    void relocateFloats(Relocation& relocation);
+    bool relocateNoteFloats(Relocation& relocation);
+    Area* searchNoteBreak(FloatReferenceArea* note, Area* first);
+    Area* checkNote(FloatReferenceArea* note, Relocation& relocation);
+    void splitNote(FloatReferenceArea* note, Area* at, Relocation& relocation);
+    static void relayoutStackedFootnotes(FContext& context, FootnoteArea* footnote);
     QmLengthRange derivedRange(const QmLengthRange& stored, bool blockDirection) const;
     void beginInViewport(const Area* viewport);
     void beginAsColumn(const FObject* fo);
@@ -154,6 +175,14 @@ private:
     QmCompoundRect getAvailableFloatRect() const;
     // The room a note float takes: its content rectangle with its footnote space on every side.
     ZuAreaRect getNoteFloatRoom(const FloatReferenceArea* note) const;
+    // Fills the absolute-float cache when it is unknown.
+    void computeAbsoluteFloatState() const;
+    ZuLength absoluteFloatOffset(const Area* area, bool beforeSide) const;
+    ZuLength pendingFloatHeight(bool afterSide) const;
+    // The room below the anchor of the footnote `last` of the page footnote area `notes`, in room `available`.
+    ZuLength roomBelowAnchor(FloatReferenceArea* notes, const Area* last, ZuLength available) const;
+    // The footnote room up to `stop`, the first area that does not fit.
+    ZuLength firstStopBreak(const Area* stop) const;
     // Empties the three float lists (not the note floats) and answers what `m_floats` held.
     std::vector<ZuNPtr<FloatReferenceArea>> takeFloats();
 

@@ -57,6 +57,8 @@ inline constexpr std::uint32_t BreakingBeforeAnchor = 0x20000000;
 inline constexpr std::uint32_t FloatReflowRequested = 0x4000000;
 // A float's break-before moves the object's area to the next column or page.
 inline constexpr std::uint32_t FloatBreakBefore = 0x80000;
+// A float kept with its anchor was sent on with it once: relocation takes the anchor's next move as done.
+inline constexpr std::uint32_t FloatAnchorKept = 0x8;
 // A float taller than the room of its flow was reported once as overflowing.
 inline constexpr std::uint32_t FloatOverflowReported = 0x40000000;
 // The object has made a line area since its block started.

@@ -17,6 +17,7 @@ namespace GyrEngine {
 class AbsoluteReferenceArea;
 class Area;
 class ColumnReferenceArea;
+class FContext;
 class FloatReferenceArea;
 class FObject;
 class FlowReferenceArea;
@@ -143,6 +144,10 @@ private:
     ZuLength readMargin(FPName property, bool second) const;
     bool startNote(bool footnote);
     void endNote(bool footnote);
+    // A float met again in a layout it asked for: sends it on when its anchor no longer stands beside it.
+    void checkFit(FloatReferenceArea* old, Area* anchor);
+    bool trialSplitOverflows(FContext& context, FlowReferenceArea* flow, FloatReferenceArea* old, Area* anchor,
+                             bool autoMove) const;
 
     FObject* m_fo = nullptr;
     AbsoluteReferenceArea* m_referenceArea = nullptr;

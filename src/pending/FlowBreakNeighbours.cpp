@@ -9,11 +9,6 @@ namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
 
-bool AbsoluteReferenceArea::hasFootNoteArea(const Area*) const
-{
-    return false;
-}
-
 bool QmSettings::isCloneRepeatedCellContent() const
 {
     return false;

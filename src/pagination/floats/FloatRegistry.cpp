@@ -8,6 +8,7 @@
 #include "areas/MultiColumnReferenceArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
+#include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
 #include "pagination/notes/FootnoteReferenceArea.h"
@@ -328,10 +329,19 @@ bool AbsoluteReferenceArea::setNextAllFloatReferenceArea()
 
 void AbsoluteReferenceArea::finishFloatArea()
 {
+    const float room = getBPDimRange().value;
     for (const auto& registered : m_floats) {
-        if (registered->getFloatMove() > Placed)
+        FloatReferenceArea* area = registered.get();
+        if (area->getFloatMove() > Placed)
             break;
-        if (Floater(registered.get()).finishFloatArea())
+        // A float taller than its whole reference area fits on no page: it stays, overflowing, reported once.
+        const float excess = float(area->getBPDimRange().value) - room;
+        FObject* fo = area->getFObject();
+        if (fo && excess > float(ZuLength::tolerance()) && !fo->hasFlag(FOFlag::FloatOverflowReported)) {
+            fo->setFlag(FOFlag::FloatOverflowReported);
+            fo->issueAreaOverflow(fo, 0.0f, excess, area, {});
+        }
+        if (Floater(area).finishFloatArea())
             break;
     }
 }

@@ -1,0 +1,636 @@
+// Float relocation: when a column or page is full and layout goes on in the next one, the floats registered in the
+// full area are sorted. Placed floats stay and are placed again; floats sent on, held for a later page, or whose
+// anchor went on with the break move into the next area, which registers them against its own floats. The page
+// footnote and side-note areas of a CSS page are cut at the break or moved whole. Afterwards the area that received
+// floats registers them again and sends on those that still do not stand beside their anchors.
+#include "areas/AbsoluteReferenceArea.h"
+#include "areas/AreaAncestors.h"
+#include "areas/AreaFlags.h"
+#include "areas/BlockViewportArea.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "areas/PageRegionReferenceArea.h"
+#include "areas/kinds/FootnoteArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "engine/KeepBreak.h"
+#include "engine/ProgressItem.h"
+#include "fotree/FOFlags.h"
+#include "fotree/FObject.h"
+#include "pagination/Floater.h"
+#include "properties/FPNames.h"
+#include "traits/QmCompoundRect.h"
+#include "traits/QmSpace.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+using ZuLength = ZuCommonNS::ZuLength;
+using Item = ProgressItem::ItemType;
+
+namespace {
+
+constexpr int Placed = FloatReferenceArea::Fixed;
+
+FlowReferenceArea* asFlow(Area* area)
+{
+    return zu_cast<FlowReferenceArea>(area);
+}
+
+bool insideColumn(const Area* area)
+{
+    for (const Area* a = area; a; a = a->getParentArea())
+        if (a->getAreaName() == name::ColumnRef)
+            return true;
+    return false;
+}
+
+bool pageWide(ZuCommonNS::ZuName reference)
+{
+    return reference == name::page || reference == name::multicol;
+}
+
+FlowReferenceArea* firstColumnFlowOf(const Area* area)
+{
+    auto* columns = zu_cast<MultiColumnReferenceArea>(const_cast<Area*>(area));
+    ColumnReferenceArea* first = columns ? columns->getFirstColumn() : nullptr;
+    return first ? first->getFlowReferenceArea() : nullptr;
+}
+
+// The flow of a column, or the area itself when it is a flow.
+FlowReferenceArea* flowOf(Area* area)
+{
+    if (auto* flow = asFlow(area))
+        return flow;
+    if (auto* column = zu_cast<ColumnReferenceArea>(area))
+        return column->getFlowReferenceArea();
+    return nullptr;
+}
+
+Area* firstNormalChild(const Area* area)
+{
+    for (Area* a = area ? area->getFirstChildArea() : nullptr; a; a = a->getNextSiblingArea())
+        if (a->isNormalArea())
+            return a;
+    return nullptr;
+}
+
+bool hasNormalChild(const Area* area)
+{
+    for (auto* a = area ? zu_cast<Area>(area->getLastChild()) : nullptr; a; a = zu_cast<Area>(a->getPreviousSibling()))
+        if (a->isNormalArea())
+            return true;
+    return false;
+}
+
+// The flow of the first column of the set when `flow` stands in a later column.
+FlowReferenceArea* firstColumnFlow(FlowReferenceArea* flow)
+{
+    auto* column = flow ? zu_cast<ColumnReferenceArea>(flow->getParentArea()) : nullptr;
+    for (int guard = column ? column->getColumnNumber() : 0; column && column->getColumnNumber() > 1 && guard > 0;
+         --guard) {
+        ColumnReferenceArea* previous = MultiColumnReferenceArea::getPreviousColumn(column);
+        if (!previous)
+            return flow;
+        column = previous;
+    }
+    return column ? column->getFlowReferenceArea() : flow;
+}
+
+} // namespace
+
+// The sorting of one relocation: where the floats go, and what is to be laid out again afterwards.
+struct AbsoluteReferenceArea::Relocation
+{
+    AbsoluteReferenceArea& area;
+    AbsoluteReferenceArea& destination;
+    FContext* context;
+    bool parityChanged = false;
+    bool result = false;
+    bool notify = false;
+    bool movedIn = false;
+    bool resultStored = false;
+    FlowReferenceArea* target = nullptr;
+    FlowReferenceArea* noteTarget = nullptr;
+    ZuCommonNS::ZuName noteTargetReference = {};
+
+    void moveInto(FloatReferenceArea* f)
+    {
+        f->insertFloat(&destination);
+        destination.addFloatReferenceArea(f);
+    }
+
+    void keepHere(FloatReferenceArea* f, const QmCompoundRect& available)
+    {
+        if (f->getParentArea() != &area) {
+            if (area.isFinished())
+                area.appendChild(f);
+            else
+                f->insertFloat(&area);
+        }
+        area.addFloatReferenceAreaSub(f, available);
+        Floater(f).finishFloatArea();
+    }
+
+    void chooseTarget(FloatReferenceArea* f, Area* anchor);
+};
+
+void AbsoluteReferenceArea::Relocation::chooseTarget(FloatReferenceArea* f, Area* anchor)
+{
+    if (target || !anchor)
+        return;
+    if (area.isCSS() && zu_cast<PageRegionReferenceArea>(&area)) {
+        target = asFlow(&area);
+        return;
+    }
+    const ZuCommonNS::ZuName reference = Floater(f).getFloatReference();
+    Area* anchorReference = anchor->getContainingReferenceArea();
+    if (FlowReferenceArea* k = asFlow(anchorReference)) {
+        for (FlowReferenceArea* up = properAncestor<FlowReferenceArea>(k);
+             up && (up->isDescendantOf(&area) || up->isDescendantOf(&destination)); up = properAncestor<FlowReferenceArea>(k))
+            k = up;
+        if (FlowReferenceArea* first = firstColumnFlowOf(&area))
+            k = first;
+        else if (f->getFloatMove() <= Placed && anchor->isDescendantOf(&destination))
+            k = asFlow(k->getPreviousContinued());
+        if (!k)
+            return;
+        if (pageWide(reference)) {
+            const int page = area.getAbsPageNumber();
+            if (page > k->getAbsPageNumber()) {
+                while (k->getAbsPageNumber() < page)
+                    if (FlowReferenceArea* next = asFlow(k->getNextContinued()))
+                        k = next;
+                    else
+                        break;
+            } else {
+                while (Area* previous = k->getPreviousContinued()) {
+                    auto* previousFlow = asFlow(previous);
+                    if (!previousFlow || previousFlow->getAbsPageNumber() != page)
+                        break;
+                    k = previousFlow;
+                }
+            }
+            if (auto* column = zu_cast<ColumnReferenceArea>(k->getParentArea()))
+                if (FlowReferenceArea* first = firstColumnFlowOf(column->getParentArea()))
+                    k = first;
+        }
+        target = k;
+        return;
+    }
+    if (pageWide(reference)) {
+        Area* columns = zu_cast<MultiColumnReferenceArea>(&area);
+        for (Area* child = area.getFirstChildArea(); !columns && child; child = child->getNextSiblingArea())
+            if (zu_cast<MultiColumnReferenceArea>(child))
+                columns = child;
+        target = firstColumnFlowOf(columns);
+        return;
+    }
+    target = flowOf(&area);
+}
+
+bool AbsoluteReferenceArea::relocateFloatReferenceArea(Area* next)
+{
+    FContext* context = getFContext();
+    // A re-layout reserved inside this area lays it out again anyway.
+    if (context)
+        if (Area* reserved = context->getReservedReflow(); reserved && reserved->isDescendantOf(this))
+            return false;
+    auto* destination = zu_cast<AbsoluteReferenceArea>(next ? next : getNextContinued());
+    if (!destination)
+        return false;
+    Relocation relocation{*this, *destination, context};
+    relocation.parityChanged = (getPageNumber() & 1) != (destination->getPageNumber() & 1);
+
+    if (!m_floats.empty())
+        relocateFloats(relocation);
+    const bool notesMoved = !m_footnoteFloats.empty() && relocateNoteFloats(relocation);
+
+    if (notesMoved)
+        notifyAddFloatReferenceArea(nullptr);
+    else if (relocation.notify || relocation.result)
+        notifyAddFloatReferenceAreaChild(nullptr);
+    FlowReferenceArea* noteTarget = relocation.noteTarget;
+    if (!noteTarget)
+        return relocation.result;
+    if (pageWide(relocation.noteTargetReference)) {
+        while (noteTarget->isDescendantOf(this) && noteTarget->getNextContinued()) {
+            noteTarget->recalcContentPosition();
+            FlowReferenceArea* piece = asFlow(noteTarget->getNextContinued());
+            if (!piece)
+                break;
+            noteTarget = piece;
+        }
+        relocation.result = true;
+    }
+    if (auto* column = zu_cast<ColumnReferenceArea>(noteTarget->getParentArea())) {
+        const QmLengthRange kept = column->getBPDimRange();
+        column->setBPDim(ZuLength::autoLength());
+        noteTarget->recalcContentPosition();
+        column->setBPDimRange(kept);
+    } else {
+        noteTarget->recalcContentPosition();
+    }
+    return relocation.result;
+}
+
+void AbsoluteReferenceArea::relocateFloats(Relocation& relocation)
+{
+    const QmCompoundRect available = getAvailableFloatRect();
+    const auto floats = takeFloats();
+    const bool inColumn = insideColumn(this);
+    FContext* context = relocation.context;
+    for (std::size_t i = 0; i < floats.size(); ++i) {
+        FloatReferenceArea* f = floats[i].get();
+        Area* anchor = f->getAnchorArea();
+        const Floater floater(f);
+        const ZuName move = floater.getFloatMove();
+        const int state = f->getFloatMove();
+        FObject* anchorFO = anchor ? anchor->getFObject() : nullptr;
+        const bool anchorLaidOut = anchor && anchor->getContainingReferenceArea();
+
+        if (state == FloatReferenceArea::ToNext || state == FloatReferenceArea::Held) {
+            if (relocation.movedIn || (inColumn && context && context->m_inReflow && !anchorLaidOut)) {
+                relocation.moveInto(f);
+            } else if (move == name::keep && anchorLaidOut && !f->isBreakNext(&relocation.destination) &&
+                       !(anchorFO && anchorFO->hasFlag(FOFlag::FloatAnchorKept))) {
+                if (anchorFO)
+                    anchorFO->setFlag(FOFlag::FloatAnchorKept);
+                relocation.chooseTarget(f, anchor);
+                relocation.moveInto(f);
+            } else if (floater.getFloatMoveOrg() == name::next && anchor && anchor->isDescendantOf(&relocation.destination)) {
+                relocation.moveInto(f);
+            } else {
+                f->setFloatMove(FloatReferenceArea::InPlace);
+                relocation.result = true;
+                relocation.moveInto(f);
+            }
+        } else if (state == FloatReferenceArea::BreakBefore) {
+            f->setFloatMove(FloatReferenceArea::InPlace);
+            relocation.moveInto(f);
+            relocation.movedIn = true;
+            if (anchorFO)
+                anchorFO->clearFlag(FOFlag::FloatAnchorKept);
+        } else if (state == FloatReferenceArea::InPlace && f->isBreakNext(&relocation.destination)) {
+            const bool followedByPlaced =
+                i + 1 < floats.size() && floats[i + 1]->getFloatMove() == FloatReferenceArea::InPlace;
+            if (move == name::auto_move &&
+                float(f->getAnchorPosition()) >= 2.0f * float(f->getAnchorPosition(anchor, QmSide_before))) {
+                f->setFloatMove(FloatReferenceArea::Relocated);
+                relocation.keepHere(f, available);
+            } else if (followedByPlaced) {
+                relocation.keepHere(f, available);
+            } else {
+                relocation.notify = true;
+                if (relocation.movedIn) {
+                    relocation.moveInto(f);
+                } else {
+                    if (!relocation.resultStored)
+                        if (FObject* fo = f->getFObject()) {
+                            fo->setResultProperty(fp::float_move, ZuValue(ZuName(name::next)));
+                            relocation.resultStored = true;
+                        }
+                    relocation.chooseTarget(f, anchor);
+                    relocation.moveInto(f);
+                }
+            }
+        } else {
+            relocation.keepHere(f, available);
+        }
+    }
+
+    if (relocation.target) {
+        if (context)
+            context->reserveReflow(relocation.target, false);
+    } else if (relocation.parityChanged) {
+        for (const auto& registered : relocation.destination.getFloats())
+            registered->recalcContentPosition();
+    }
+}
+
+void AbsoluteReferenceArea::afterRelocateFloatReferenceArea(bool reAdd)
+{
+    if (m_floats.empty())
+        return;
+    FContext* context = getFContext();
+    const Area* firstAnchor = m_floats.front()->getAnchorArea();
+    if (insideColumn(this) && context && context->m_inReflow && !(firstAnchor && firstAnchor->getContainingReferenceArea()))
+        return;
+
+    const std::vector<ZuNPtr<FloatReferenceArea>> floats = m_floats;
+    if (reAdd) {
+        takeFloats();
+        for (const auto& registered : floats)
+            registered->setFloatMove(FloatReferenceArea::ToNext);
+    } else {
+        for (const auto& registered : floats) {
+            if (registered->getFloatMove() == FloatReferenceArea::BreakBefore)
+                break;
+            registered->setFloatMove(FloatReferenceArea::ToNext);
+        }
+    }
+
+    bool fixedBlockEnd = false;
+    for (Area* a = getParentArea(); a; a = a->getParentArea())
+        if (a->getAreaName() == name::BlockViewport) {
+            const FObject* fo = a->getFObject();
+            fixedBlockEnd = zu_cast<BlockViewportArea>(a) && fo && !fo->isRoot() && a->hasFlag(AreaFlag::FixedBPDim) &&
+                            getColumnNumber() >= getColumnCount();
+            break;
+        }
+
+    std::size_t stop = floats.size();
+    for (std::size_t i = 0; i < floats.size() && stop == floats.size(); ++i) {
+        FloatReferenceArea* f = floats[i].get();
+        if (f->getFloatMove() == FloatReferenceArea::BreakBefore) {
+            stop = i;
+            break;
+        }
+        f->setFloatMove(FloatReferenceArea::InPlace);
+        f->setAnchorArea(f->getAnchorArea());
+        if (reAdd)
+            addFloatReferenceArea(f);
+        else
+            notifyAddFloatReferenceAreaChild(nullptr);
+        if (fixedBlockEnd)
+            continue;
+        const ZuName move = Floater(f).getFloatMove();
+        Area* anchor = f->getAnchorArea();
+        FObject* fo = f->getFObject();
+        if (move == name::next) {
+            if (fo && !fo->hasResultProperty(fp::float_move)) {
+                if (anchor && anchor->isDescendantOf(this)) {
+                    forceNextFloatReferenceArea(f);
+                    stop = i + 1;
+                } else {
+                    fo->setResultProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
+                }
+            }
+        } else if (move == name::auto_move || move == name::auto_next) {
+            FlowReferenceArea* flow = anchor && anchor->isDescendantOf(this) ? asFlow(anchor->getContainingReferenceArea()) : nullptr;
+            if (!flow)
+                continue;
+            float limit = flow->getAmountLimit(nullptr);
+            if (flow->isDescendantOf(this) && flow->getColumnNumber() < flow->getColumnCount() && !std::isnan(limit))
+                limit *= float(flow->getColumnCount() - flow->getColumnNumber() + 1);
+            const float position = anchor->getPosition(QmSide_before);
+            if (ZuLength::nearlyZero(position))
+                continue;
+            float depth = position;
+            if (anchor->isInline())
+                if (Area* line = anchor->getContainingLineArea())
+                    depth = float(line->getBPDimRange().value) + float(line->getPosition(QmSide_before));
+            if (depth > limit) {
+                const float excess = depth - limit;
+                if (move == name::auto_move && float(f->getBPDimRange().value) - excess >= 2.0f * excess)
+                    f->setFloatMove(FloatReferenceArea::Relocated);
+                else
+                    forceNextFloatReferenceArea(f);
+                stop = i + 1;
+            }
+        }
+    }
+
+    if (!reAdd) {
+        takeFloats();
+        for (const auto& registered : floats)
+            addFloatReferenceArea(registered.get());
+    } else {
+        // The floats after a stop wait, still registered, so that relocation carries them on with the rest; left
+        // out of the registry they would stay on this page, placed nowhere, and never move.
+        for (std::size_t i = stop; i < floats.size(); ++i)
+            if (!alreadyRegistFloatReferenceArea(floats[i].get())) {
+                floats[i]->setFloatMove(FloatReferenceArea::ToNext);
+                addFloatReferenceArea(floats[i].get());
+            }
+    }
+
+    if (!m_beforeFloats.empty() && m_beforeFloats.front()->getFloatMove() <= Placed) {
+        FlowReferenceArea* flow = flowOf(this);
+        if (flow)
+            flow->setReflowSplit(false);
+        if (context)
+            context->reserveReflow(flow, false);
+    }
+}
+
+bool AbsoluteReferenceArea::moveFloatReferenceArea(AbsoluteReferenceArea* destination)
+{
+    if (!destination || (m_footnoteFloats.empty() && m_floats.empty()))
+        return false;
+    const QmCompoundRect available = destination->getFlowParentIntrusionRect(false);
+    std::vector<ZuNPtr<FloatReferenceArea>> notes;
+    notes.swap(m_footnoteFloats);
+    const auto floats = takeFloats();
+    for (const auto& note : notes) {
+        note->insertFloat(destination);
+        destination->addFloatReferenceAreaSub(note.get(), available);
+    }
+    for (const auto& registered : floats) {
+        registered->setFloatMove(FloatReferenceArea::InPlace);
+        registered->insertFloat(destination);
+        destination->addFloatReferenceAreaSub(registered.get(), available);
+    }
+    return true;
+}
+
+// --- The note floats: a CSS page's footnote and side-note areas, cut at the break or moved whole.
+
+bool AbsoluteReferenceArea::relocateNoteFloats(Relocation& relocation)
+{
+    FContext* context = relocation.context;
+    if (context && context->hasReservedReflow() && !isPrecedingOf(context->getReservedReflow()))
+        return false;
+    if (isFootnoteSplittable() && context && context->getCurrentFootnoteArea() != m_footnoteFloats.front().get())
+        return false;
+    bool moved = false;
+    for (std::size_t i = 0; i < m_footnoteFloats.size();) {
+        ZuPtr<FloatReferenceArea> note = m_footnoteFloats[i].get();
+        Area* first = zu_cast<Area>(note->getFirstChild());
+        Area* breakAt = nullptr;
+        if (!first) {
+            relocation.noteTarget = nullptr;
+        } else if (note->getFloatMove() > Placed) {
+            breakAt = first;
+        } else {
+            if (isFootnoteSplittable())
+                breakAt = searchNoteBreak(note.get(), first);
+            if (!breakAt) {
+                breakAt = checkNote(note.get(), relocation);
+                if (!breakAt)
+                    relocation.noteTarget = nullptr;
+            }
+        }
+        if (breakAt) {
+            relocation.noteTargetReference = Floater(note.get()).getFloatReference();
+            if (breakAt == first) {
+                // The whole note goes on.
+                m_footnoteFloats.erase(m_footnoteFloats.begin() + std::ptrdiff_t(i));
+                note->insertFloat(&relocation.destination);
+                note->setFloatMove(FloatReferenceArea::InPlace);
+                relocation.destination.addFloatReferenceArea(note.get());
+                if (relocation.parityChanged)
+                    note->recalcContentPosition();
+                moved = true;
+                continue;
+            }
+            splitNote(note.get(), breakAt, relocation);
+            moved = true;
+        }
+        if (context && context->m_currentFootnoteArea.get() == note.get())
+            context->m_currentFootnoteArea = nullptr;
+        if (context && context->m_currentSidenoteArea.get() == note.get())
+            context->m_currentSidenoteArea = nullptr;
+        if (note->hasChildNodes())
+            ++i;
+        else
+            deleteFloatReferenceArea(note.get());
+    }
+    return moved;
+}
+
+// A break inside the footnotes of a note, found by the break search in the room the note may take here; null
+// when the break falls at a footnote cited after this area.
+Area* AbsoluteReferenceArea::searchNoteBreak(FloatReferenceArea* note, Area* first)
+{
+    const float spacing = getFootnoteBlockProgressSpace(note);
+    const float most = getFootnoteMaxHeight(true);
+    Area* anchor = first->getAnchorArea();
+    FlowReferenceArea* flow = asFlow(anchor ? anchor->getContainingReferenceArea() : nullptr);
+    while (flow && !flow->isDescendantOrSelfOf(this))
+        flow = asFlow(flow->getNextContinued());
+    float extent = getBPDimRange().value;
+    if (flow) {
+        const float content = flow->contentAmount().value;
+        if (hasNormalChild(firstColumnFlow(flow)))
+            extent = std::min(spacing + most, extent - content);
+    }
+    const float room = std::isnan(extent) ? extent : extent - spacing;
+    const QmLengthRange kept = note->getBPDimRange();
+    note->setBPDim(room);
+    BreakCondition condition;
+    Area* found = note->findBreakPosArea(nullptr, condition, {false, true, false, false}, KeepStrength::Always);
+    note->setBPDimRange(kept);
+    if (!found)
+        return nullptr;
+    Area* footnoteArea = found;
+    while (footnoteArea && footnoteArea->getAreaName() != name::Footnote)
+        footnoteArea = footnoteArea->getParentArea();
+    auto* footnote = zu_cast<FootnoteArea>(footnoteArea);
+    Area* citation = footnote ? footnote->getAnchorArea() : nullptr;
+    if (citation && (citation->isPrecedingOf(this) || citation->isDescendantOf(this)))
+        return found;
+    return nullptr;
+}
+
+// Where a note that may not be split must break: at the first footnote that reaches past this area's edge, that
+// no longer fits in the note, or whose citation went on with the break.
+Area* AbsoluteReferenceArea::checkNote(FloatReferenceArea* note, Relocation& relocation)
+{
+    const float eps = ZuLength::tolerance();
+    const float after = note->getPosition(QmSide_after);
+    const float extent = note->getBPDimRange().value;
+    Area* first = note->getFirstChildArea();
+    for (Area* child = first, *previous = nullptr; child; previous = child, child = child->getNextSiblingArea()) {
+        if (after < 0.0f && child != first && after + float(child->getPosition(QmSide_after)) < 0.0f)
+            return child;
+        if (previous && float(child->getBPDimRange().value) + float(child->getPosition(QmSide_before)) > eps + extent) {
+            float amount = child->getPosition(QmSide_before);
+            BlockProgressItem item(child, Item::Open);
+            while (!item.isNone() && item.getArea() && item.getType() != Item::Close)
+                item.nextItem();
+            if (!item.isNone() && item.getArea())
+                amount = item.getAmountAtBreak().value;
+            if (amount > eps + extent)
+                return child;
+        }
+        if (auto* footnote = zu_cast<FootnoteArea>(child))
+            if (Area* citation = footnote->getAnchorArea()) {
+                if (!relocation.noteTarget && citation->isDescendantOf(this))
+                    relocation.noteTarget = asFlow(citation->getContainingReferenceArea());
+                if (!citation->isPrecedingOf(&relocation.destination))
+                    return child;
+            }
+    }
+    if (ZuLength::nearlyZero(note->getPosition(QmSide_after)))
+        note->refinish();
+    return nullptr;
+}
+
+// Cuts a note before `at`: the piece before stays here, the piece from `at` on becomes a note of the destination
+// and the note area that the footnotes laid out later go into.
+void AbsoluteReferenceArea::splitNote(FloatReferenceArea* note, Area* at, Relocation& relocation)
+{
+    FContext* context = relocation.context;
+    ZuPtr<Area> split = note->splitArea(at);
+    auto* piece = zu_cast<FloatReferenceArea>(split.get());
+    if (!piece)
+        return;
+    note->setNextContinued(nullptr);
+    piece->setPreviousContinued(nullptr);
+    note->refinish();
+    if (auto* footnote = zu_cast<FootnoteArea>(firstNormalChild(piece))) {
+        if (footnote->getSpace(QmSide_before).precedence == QmSpace::s_forcePrecedence)
+            footnote->setBlockSpace(QmSide_before, QmSpace());
+        const bool pageFootnotes = Floater(piece).isFootNote();
+        if (pageFootnotes && getFootnoteStacking(footnote) == name::inline_ && !footnote->hasFlag(AreaFlag::HasPrevious) &&
+            !ZuLength::nearlyZero(footnote->getInlineStartOffset()) && context)
+            relayoutStackedFootnotes(*context, footnote);
+    }
+    piece->recalcContentPosition();
+    piece->insertFloat(&relocation.destination);
+    relocation.destination.addFloatReferenceArea(piece);
+    piece->refinish();
+    if (context) {
+        ZuPtr<Area>& current = Floater(piece).isFootNote() ? context->m_currentFootnoteArea : context->m_currentSidenoteArea;
+        if (auto* former = zu_cast<FloatReferenceArea>(current.get()); former && former->getParentArea() == &relocation.destination)
+            relocation.destination.deleteFloatReferenceArea(former);
+        current = piece;
+    }
+    if (relocation.parityChanged)
+        piece->recalcContentPosition();
+}
+
+// Inline-stacked footnotes that now start a note are laid out again from their objects, so that the first no
+// longer starts where the footnote before it ended.
+void AbsoluteReferenceArea::relayoutStackedFootnotes(FContext& context, FootnoteArea* footnote)
+{
+    FContextSave save(&context, true);
+    ZuPtr<Area> formerNotes = zu_cast<FloatReferenceArea>(context.m_currentFootnoteArea.get());
+    context.m_currentFootnoteArea = footnote->getParentArea();
+    for (Area* a = footnote; a;) {
+        Area* next = a->getNextSiblingArea();
+        while (next && !next->isNormalArea())
+            next = next->getNextSiblingArea();
+        auto* current = zu_cast<FootnoteArea>(a);
+        if (!current)
+            break;
+        FObject* fo = current->getFObject();
+        Area* inner = current->getFirstChildArea();
+        if (fo && inner && inner->getFObject() == fo) {
+            context.beginArea(current);
+            context.beginArea(inner);
+            while (Area* last = zu_cast<Area>(inner->getLastChild()))
+                context.removeArea(last);
+            context.setCurrentFO(fo, false);
+            while (context.nextFormatting(fo)) {
+            }
+            if (context.m_currentLineArea)
+                context.finishLineArea();
+            while (!current->isFinished() && context.m_currentArea)
+                context.finishArea();
+        }
+        a = next && zu_cast<FootnoteArea>(next) ? next : nullptr;
+    }
+    context.m_currentFootnoteArea = formerNotes;
+    save.restore(&context);
+}
+
+} // namespace GyrEngine

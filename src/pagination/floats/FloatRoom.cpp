@@ -1,0 +1,658 @@
+// What a reference area answers about the out-of-line areas registered in it: the room of its page footnote area
+// (a CSS page's footnotes, gathered in one float), whether floats still wait for a later column or page and how
+// much room they need there, and how far the placed floats push the flow in from its edges.
+#include "areas/AbsoluteReferenceArea.h"
+#include "areas/AreaAncestors.h"
+#include "areas/AreaFlags.h"
+#include "areas/BlockViewportArea.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "areas/kinds/FootnoteArea.h"
+#include "common/ZuNames.h"
+#include "engine/KeepBreak.h"
+#include "engine/ProgressItem.h"
+#include "fotree/FObject.h"
+#include "pagination/Floater.h"
+#include "properties/FPNames.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
+#include "traits/QmCompoundRect.h"
+#include "traits/QmSpace.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+using ZuLength = ZuCommonNS::ZuLength;
+using Item = ProgressItem::ItemType;
+
+namespace {
+
+constexpr int Placed = FloatReferenceArea::Fixed;
+
+bool isNumber(float length)
+{
+    return !std::isnan(length);
+}
+
+float eps()
+{
+    return ZuLength::tolerance();
+}
+
+bool isPageFootnoteArea(const Area* area)
+{
+    const FObject* fo = area ? area->getFObject() : nullptr;
+    return fo && fo->getLocalName() == name::page_footnote_master;
+}
+
+FlowReferenceArea* asFlow(Area* area)
+{
+    return zu_cast<FlowReferenceArea>(area);
+}
+
+// The next (previous) sibling of `area` that is a normal area, passing over the other areas.
+Area* nextNormalSibling(const Area* area)
+{
+    for (Area* a = area ? area->getNextSiblingArea() : nullptr; a; a = a->getNextSiblingArea())
+        if (a->isNormalArea())
+            return a;
+    return nullptr;
+}
+
+Area* previousArea(const Area* area)
+{
+    return area ? zu_cast<Area>(area->getPreviousSibling()) : nullptr;
+}
+
+Area* firstNormalChild(const Area* area)
+{
+    for (Area* a = area ? area->getFirstChildArea() : nullptr; a; a = a->getNextSiblingArea())
+        if (a->isNormalArea())
+            return a;
+    return nullptr;
+}
+
+// Whether a child of `area`, searched from its last child backwards over areas, is a normal area.
+bool hasNormalChild(const Area* area)
+{
+    for (auto* a = area ? zu_cast<Area>(area->getLastChild()) : nullptr; a; a = zu_cast<Area>(a->getPreviousSibling()))
+        if (a->isNormalArea())
+            return true;
+    return false;
+}
+
+float amountAt(const Area* area, Item type)
+{
+    return BlockProgressItem(area, type).getAmountAtBreak().value;
+}
+
+// The first place after `item` where a break is allowed: an opening edge not kept to what precedes it.
+void toNextLegalBreak(ProgressItem& item)
+{
+    while (!item.isNone() && item.getArea()) {
+        item.nextItem();
+        if (item.isNone() || !item.getArea())
+            return;
+        if (item.getType() == Item::Open && item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1)
+            return;
+    }
+}
+
+// The flow of a column: the area itself when it is a flow, else the flow of the column it is.
+FlowReferenceArea* flowOf(const AbsoluteReferenceArea* area)
+{
+    if (auto* flow = zu_cast<FlowReferenceArea>(const_cast<AbsoluteReferenceArea*>(area)))
+        return flow;
+    if (auto* column = zu_cast<ColumnReferenceArea>(const_cast<AbsoluteReferenceArea*>(area)))
+        return column->getFlowReferenceArea();
+    return nullptr;
+}
+
+// The flow of the first column of the set when `flow` stands in a later column.
+FlowReferenceArea* firstColumnFlow(FlowReferenceArea* flow)
+{
+    auto* column = flow ? zu_cast<ColumnReferenceArea>(flow->getParentArea()) : nullptr;
+    if (!column || column->getColumnNumber() <= 1)
+        return flow;
+    ColumnReferenceArea* first = column;
+    for (int guard = column->getColumnNumber(); first && first->getColumnNumber() > 1 && guard > 0; --guard) {
+        ColumnReferenceArea* previous = MultiColumnReferenceArea::getPreviousColumn(first);
+        if (!previous)
+            return flow;
+        first = previous;
+    }
+    return first ? first->getFlowReferenceArea() : flow;
+}
+
+} // namespace
+
+// --- Footnote room.
+
+ZuLength AbsoluteReferenceArea::getFootnoteSpace(const Area* note, QmSide side) const
+{
+    if (!note)
+        return 0.0f;
+    static const FPName spaces[] = {fp::space_before, fp::space_after, fp::space_start, fp::space_end};
+    const int relative = side.toRelative(getWritingMode()).getIndex();
+    ZuLength space = 0.0f;
+    if (const FObject* fo = note->getFObject(); fo && relative >= QmSide_before && relative <= QmSide_end)
+        space = fo->getComputedProperty(spaces[relative - QmSide_before]).getLengthValue();
+    return space + note->getBorderPlusPadding(side);
+}
+
+ZuLength AbsoluteReferenceArea::getFootnoteBlockProgressSpace(const Area* note) const
+{
+    return getFootnoteSpace(note, QmSide_after) + getFootnoteSpace(note, QmSide_before);
+}
+
+bool AbsoluteReferenceArea::isFootnoteSplittable() const
+{
+    if (m_footnoteFloats.size() != 1 || !isPageFootnoteArea(m_footnoteFloats.front().get()))
+        return false;
+    const FloatReferenceArea* notes = m_footnoteFloats.front().get();
+    if (getAreaName() == name::ColumnRef && getColumnNumber() > getColumnCount())
+        return false;
+    if (getAreaName() == name::MultiColumnRef)
+        return false;
+    if (const Area* parent = getParentArea(); parent && parent->hasAfterAbsoluteFloatArea())
+        return false;
+    if (!notes->hasChildNodes())
+        return false;
+    const QmSettings* settings = getSettings();
+    const FormatterSettings* options = settings ? settings->getFormatterSettings() : nullptr;
+    const bool autoBreak = !options || options->members().autoBreakFootnote;
+    const ZuValue maxHeight = notes->getTrait(fp::footnote_max_height);
+    if (!autoBreak && !(maxHeight.isLength() || maxHeight.isPercent()))
+        return false;
+    if (Floater(notes).getFloatY() != name::after)
+        return false;
+    const float width = float(getFootnoteSpace(notes, QmSide_end)) + float(getFootnoteSpace(notes, QmSide_start)) +
+                        float(notes->getIPDimRange().value) - float(getIPDimRange().value);
+    if (!ZuLength::nearlyZero(width))
+        return false;
+    // Every footnote of the leading run is cited here (or not yet on a page).
+    for (Area* child = firstNormalChild(notes); auto* footnote = zu_cast<FootnoteArea>(child);
+         child = nextNormalSibling(child)) {
+        Area* anchor = footnote->getAnchorArea();
+        if (!anchor || !anchor->getContainingPage())
+            continue;
+        bool here = false;
+        for (const Area* piece = getLastContinued(); piece && !here; piece = piece->getPreviousContinued())
+            here = anchor->isDescendantOf(piece);
+        if (!here)
+            return false;
+    }
+    return true;
+}
+
+ZuName AbsoluteReferenceArea::getFootnoteKeep(const Area* footnote) const
+{
+    if (!footnote || !isFootnoteSplittable())
+        return name::auto_;
+    const ZuName own = footnote->getTrait(fp::footnote_keep).getNameValue();
+    const Area* parent = footnote->getParentArea();
+    if (own == name::auto_ && isPageFootnoteArea(parent))
+        return parent->getTrait(fp::footnote_keep).getNameValue();
+    return own;
+}
+
+ZuName AbsoluteReferenceArea::getFootnoteStacking(const Area* footnote) const
+{
+    if (!footnote || !isFootnoteSplittable())
+        return name::block;
+    const ZuName own = footnote->getTrait(fp::footnote_stacking).getNameValue();
+    if (own == name::inline_)
+        return own;
+    const Area* parent = footnote->getParentArea();
+    if (isPageFootnoteArea(parent))
+        return parent->getTrait(fp::footnote_stacking).getNameValue();
+    return own;
+}
+
+// The room below the anchor of footnote `last`, for the page footnote area `notes` in room `available`.
+ZuLength AbsoluteReferenceArea::roomBelowAnchor(FloatReferenceArea* notes, const Area* last, ZuLength available) const
+{
+    Area* anchor = last->getAnchorArea();
+    if (anchor && anchor->isInline())
+        anchor = anchor->getContainingLineArea();
+    if (!anchor || !anchor->isDescendantOf(this))
+        return available - getFootnoteBlockProgressSpace(notes);
+    FlowReferenceArea* flow = flowOf(this);
+    float room = ZuLength::autoLength();
+    if (hasFlag(AreaFlag::HasNext) && flow && anchor->getContainingReferenceArea() != flow) {
+        room = float(getFootnoteBlockProgressSpace(notes)) + float(notes->getBPDimRange().value);
+    } else if (flow) {
+        BlockProgressItem item(anchor, Item::Close);
+        Area* reference = nullptr;
+        if (const Area* itemArea = item.getArea())
+            reference = itemArea->isInline() ? static_cast<Area*>(itemArea->getContainingLineArea())
+                                              : itemArea->getContainingReferenceArea();
+        bool measured = false;
+        if (reference && reference->isFinished()) {
+            bool allFinished = true;
+            for (const Area* a = anchor->getContainingReferenceArea(); a && a != this; a = a->getContainingReferenceArea())
+                allFinished = allFinished && a->isFinished();
+            if (allFinished && anchor->isNormalArea()) {
+                room = anchor->getPosition(QmSide_after);
+                measured = isNumber(room);
+            }
+        }
+        if (!measured) {
+            if (!(reference && reference->isFinished()))
+                toNextLegalBreak(item);
+            // The footnote area takes no room while the room above it is measured.
+            const QmLengthRange kept = notes->getBPDimRange();
+            notes->setBPDim(0.0f);
+            flow->setAbsoluteFloatState(AbsoluteFloatState::Unknown);
+            const float limit = flow->getAmountLimit(nullptr);
+            float amount = item.isNone() || !item.getArea()
+                               ? (reference ? float(reference->getContentAmount().value) : float(ZuLength::autoLength()))
+                               : float(item.getAmountAtBreak().value);
+            for (const Area* a = reference; a && a != flow && isNumber(amount); a = a->getContainingReferenceArea())
+                amount += float(a->getPosition(QmSide_before));
+            if (flow->getColumnCount() > 1) {
+                const int n = flow->getColumnCount() - flow->getColumnNumber() + 1;
+                if (n > 1 && isNumber(amount))
+                    amount = amount / float(n) + 8.0f;
+            }
+            room = isNumber(limit)
+                       ? limit - (float(flow->getFloatAmount(const_cast<Area*>(item.getArea()), false)) + amount)
+                       : limit;
+            notes->setBPDimRange(kept);
+            flow->setAbsoluteFloatState(AbsoluteFloatState::Unknown);
+        }
+    }
+    if (isNumber(room))
+        room -= float(getFootnoteBlockProgressSpace(notes));
+    return room;
+}
+
+ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool withAnchors) const
+{
+    if (!isFootnoteSplittable())
+        return ZuLength::autoLength();
+    FloatReferenceArea* notes = m_footnoteFloats.front().get();
+    m_absoluteFloatState = AbsoluteFloatState::Unknown;
+
+    float available = getBPDimRange().value;
+    if (auto* column = zu_cast<ColumnReferenceArea>(const_cast<AbsoluteReferenceArea*>(this)))
+        if (isNumber(Area::getBPDimRange().value))
+            if (Area* columns = column->getParentArea())
+                if (auto* viewport = zu_cast<BlockViewportArea>(columns->getParentArea()))
+                    available = float(viewport->getBPDimRange().value) - float(getPosition(QmSide_before));
+    const ZuValue maxHeight = notes->getTrait(fp::footnote_max_height);
+    const float limit = maxHeight.isPercent() ? available * float(maxHeight.getRealValue(ZuCommonNS::ZuUnitType::number))
+                                                 : float(maxHeight.getLengthValue());
+    float most = isNumber(limit) && limit > eps() && limit <= available ? limit : available;
+    if (most > eps())
+        most -= float(getFootnoteBlockProgressSpace(notes));
+    float result = most;
+    if (!withAnchors || !isNumber(most) || most <= eps())
+        return result;
+    if (!firstNormalChild(notes))
+        return 0.0f;
+
+    // Where the footnotes start: the limit holds only while the first one is cited in this area's content.
+    bool keepsLimit = false;
+    if (Area* first = notes->getFirstChildArea()) {
+        Area* anchor = first->getAnchorArea();
+        FlowReferenceArea* piece = asFlow(anchor ? anchor->getContainingReferenceArea() : nullptr);
+        while (piece && !piece->isDescendantOrSelfOf(this))
+            piece = asFlow(piece->getNextContinued());
+        if (piece)
+            keepsLimit = hasNormalChild(firstColumnFlow(piece));
+    }
+    if (!keepsLimit)
+        result = available - float(getFootnoteBlockProgressSpace(notes));
+
+    // The footnotes that fit.
+    Area* stop = nullptr;
+    Area* last = nullptr;
+    for (Area* child = notes->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        Area* anchor = child->getAnchorArea();
+        if (float(child->getPosition(QmSide_before)) > result || !anchor || !anchor->getParentArea()) {
+            stop = child;
+            break;
+        }
+        last = child;
+    }
+    if (!last)
+        return stop ? firstStopBreak(stop) : ZuLength(result);
+
+    for (;;) {
+        const float below = roomBelowAnchor(notes, last, available);
+        const float room = !isNumber(below) || !isNumber(result) || below <= result ? below : result;
+        const float opening = amountAt(last, Item::Open);
+        if (!(opening <= room)) {
+            Area* previous = previousArea(last);
+            if (!previous)
+                return 0.0f;
+            stop = last;
+            last = previous;
+            continue;
+        }
+        if (amountAt(last, Item::Close) <= room)
+            break;
+        // A break inside the footnote, at the last opening edge that fits and is not kept.
+        Area* breakAt = nullptr;
+        BlockProgressItem item(last, Item::Open);
+        while (!item.isNone() && item.getArea() && item.getType() != Item::Line) {
+            item.nextItem();
+        }
+        for (; !item.isNone() && item.getArea() && item.getArea() != last; item.nextItem()) {
+            if (item.getType() != Item::Open)
+                continue;
+            if (float(item.getAmountAtBreak().value) > room)
+                break;
+            if (item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1)
+                breakAt = const_cast<Area*>(item.getArea());
+        }
+        if (breakAt)
+            return firstStopBreak(breakAt);
+        if (getFootnoteKeep(last) == name::always)
+            break;
+        Area* previous = previousArea(last);
+        if (!previous)
+            break;
+        if (float(last->getPosition(QmSide_before)) > room) {
+            stop = last;
+            last = previous;
+            continue;
+        }
+        return firstStopBreak(last);
+    }
+    if (stop)
+        return firstStopBreak(stop);
+    // Everything up to the last footnote fits: its conditional space after counts nothing at the break.
+    QmSpace space = last->getSpace(QmSide_after);
+    space.suppressed = space.discard;
+    last->setBlockSpace(QmSide_after, space);
+    return BlockProgressItem(last, Item::Close).getItemAmount().value;
+}
+
+// The room up to `stop`, the first area that does not fit; inline-stacked footnotes may reach further beside it.
+ZuLength AbsoluteReferenceArea::firstStopBreak(const Area* stop) const
+{
+    float room = stop->getPosition(QmSide_before);
+    if (zu_cast<FootnoteArea>(const_cast<Area*>(stop)) && getFootnoteStacking(stop) == name::inline_) {
+        Area* previous = previousArea(stop);
+        while (previous && !previous->isNormalArea())
+            previous = previousArea(previous);
+        if (!previous)
+            return room;
+        if (zu_cast<FootnoteArea>(previous)) {
+            const float end = amountAt(previous, Item::Close);
+            if (isNumber(room) && isNumber(end) && end > room)
+                room = end;
+        }
+    }
+    return room;
+}
+
+ZuLength AbsoluteReferenceArea::getFootNoteHeight() const
+{
+    float sum = 0.0f;
+    for (const auto& registered : m_footnoteFloats) {
+        const FloatReferenceArea* notes = registered.get();
+        if (!isPageFootnoteArea(notes))
+            continue;
+        const FObject* fo = notes->getFObject();
+        const float before = fo->getComputedProperty(fp::space_before).getLengthValue();
+        const float after = fo->getComputedProperty(fp::space_after).getLengthValue();
+        sum += before + float(notes->getBorderPlusPadding(QmSide_before)) + float(notes->getBPDimRange().value) +
+               float(notes->getBorderPlusPadding(QmSide_after)) + after;
+    }
+    return sum;
+}
+
+bool AbsoluteReferenceArea::hasFootNoteArea(const Area* area) const
+{
+    if (m_footnoteFloats.empty())
+        return false;
+    if (!area)
+        return true;
+    for (const auto& registered : m_footnoteFloats)
+        if (auto* footnote = zu_cast<FootnoteArea>(registered->getFirstChildArea()))
+            if (const Area* anchor = footnote->getAnchorArea(); anchor && anchor->isPrecedingOf(area))
+                return true;
+    return false;
+}
+
+// --- Pending and absolute floats.
+
+bool AbsoluteReferenceArea::hasPendingAfterFloatReferenceArea() const
+{
+    return !m_afterFloats.empty() && m_afterFloats.back()->getFloatMove() > Placed;
+}
+
+bool AbsoluteReferenceArea::hasBeforeChildAbsoluteFloatArea() const
+{
+    return !m_beforeFloats.empty() && m_beforeFloats.front()->getFloatMove() <= Placed;
+}
+
+bool AbsoluteReferenceArea::hasAfterChildAbsoluteFloatArea() const
+{
+    return !m_afterFloats.empty() && m_afterFloats.front()->getFloatMove() <= Placed;
+}
+
+bool AbsoluteReferenceArea::hasChildAbsoluteFloatArea(const Area* area) const
+{
+    if (hasFootNoteArea(area))
+        return true;
+    if (m_floats.empty())
+        return false;
+    const FloatReferenceArea* first = m_floats.front().get();
+    switch (first->getFloatMove()) {
+    case FloatReferenceArea::Relayout:
+    case FloatReferenceArea::Relocated:
+    case FloatReferenceArea::Fixed:
+        return true;
+    case FloatReferenceArea::InPlace: {
+        if (!first->isBreakNext(area))
+            return true;
+        if (Floater(first).getFloatMove() != name::auto_move)
+            return false;
+        Area* anchor = first->getAnchorArea();
+        const float now = first->getAnchorPosition(anchor, QmSide_before);
+        return float(first->getAnchorPosition()) >= 2.0f * now;
+    }
+    default:
+        return false;
+    }
+}
+
+void AbsoluteReferenceArea::computeAbsoluteFloatState() const
+{
+    if (m_absoluteFloatState != AbsoluteFloatState::Unknown)
+        return;
+    const bool some = hasChildAbsoluteFloatArea(nullptr) || Area::hasAbsoluteFloatArea(nullptr);
+    m_absoluteFloatState = some ? AbsoluteFloatState::Some : AbsoluteFloatState::None;
+}
+
+bool AbsoluteReferenceArea::hasAbsoluteFloatArea(const Area* area) const
+{
+    computeAbsoluteFloatState();
+    if (m_absoluteFloatState == AbsoluteFloatState::None)
+        return false;
+    if (!area || hasChildAbsoluteFloatArea(area))
+        return true;
+    return Area::hasAbsoluteFloatArea(getParentBreakArea(area));
+}
+
+bool AbsoluteReferenceArea::hasAfterAbsoluteFloatArea() const
+{
+    computeAbsoluteFloatState();
+    if (m_absoluteFloatState == AbsoluteFloatState::None)
+        return false;
+    if (hasFootNoteArea(nullptr) || hasAfterChildAbsoluteFloatArea())
+        return true;
+    return Area::hasAfterAbsoluteFloatArea();
+}
+
+bool AbsoluteReferenceArea::hasPendingFloatReferenceArea() const
+{
+    for (const auto& registered : m_footnoteFloats) {
+        const FloatReferenceArea* notes = registered.get();
+        if (float(notes->getPosition(QmSide_after)) < 0.0f)
+            if (const Area* first = notes->getFirstChildArea(); first && first->getNextSiblingArea())
+                return true;
+        const float most = getFootnoteMaxHeight(true);
+        if (!(isNumber(most) && most > eps()))
+            continue;
+        float end = amountAt(notes, Item::Close);
+        if (end > most)
+            return true;
+        if (isNumber(end))
+            end += float(getFootnoteBlockProgressSpace(notes));
+        const Area* lastNote = zu_cast<Area>(notes->getLastChild());
+        const Area* anchor = lastNote ? lastNote->getAnchorArea() : nullptr;
+        if (!anchor)
+            continue;
+        if (!anchor->isPrecedingOf(this) && !anchor->isDescendantOf(this))
+            return true;
+        if (!anchor->isDescendantOf(this))
+            continue;
+        auto* flow = asFlow(anchor->getContainingReferenceArea());
+        if (!flow)
+            continue;
+        float content = flow->contentAmount().value;
+        const Area* flowParent = flow->getParentArea();
+        if (auto* columns = zu_cast<MultiColumnReferenceArea>(flowParent ? flowParent->getParentArea() : nullptr)) {
+            const Area* holder = columns->getParentArea();
+            content = holder ? float(holder->getPosition(QmSide_before)) : 0.0f;
+            float deepest = 0.0f;
+            ColumnReferenceArea* column = columns->getFirstColumnInLastSpan(nullptr);
+            if (column)
+                content += float(column->getPosition(QmSide_before));
+            for (; column; column = MultiColumnReferenceArea::getNextColumn(column))
+                if (FlowReferenceArea* columnFlow = column->getFlowReferenceArea())
+                    deepest = std::max(deepest, float(columnFlow->contentAmount().value));
+            content += deepest;
+        }
+        if (float(getBPDimRange().value) < end + content)
+            return true;
+    }
+    return !m_floats.empty() && m_floats.back()->getFloatMove() > Placed;
+}
+
+ZuLength AbsoluteReferenceArea::absoluteFloatOffset(const Area* area, bool beforeSide) const
+{
+    if (!hasAbsoluteFloatArea(nullptr))
+        return 0.0f;
+    const ZuAreaRect flowRect = getFlowRect();
+    const ZuAreaRect outer = getFlowIntrusionRect(area).getOuterRect();
+    if (beforeSide && !(float(flowRect.getWidth()) > 0.0f && float(flowRect.getHeight()) > 0.0f))
+        return 0.0f;
+    if (!(float(outer.getWidth()) > 0.0f && float(outer.getHeight()) > 0.0f))
+        return beforeSide ? getBPDimRange().value : ZuLength(0.0f);
+    switch (QmSide(beforeSide ? QmSide_before : QmSide_after).toAbsolute(getWritingMode()).getIndex()) {
+    case QmSide_left: return outer.left - flowRect.left;
+    case QmSide_top: return outer.top - flowRect.top;
+    case QmSide_right: return flowRect.right - outer.right;
+    case QmSide_bottom: return flowRect.bottom - outer.bottom;
+    default: return 0.0f;
+    }
+}
+
+ZuLength AbsoluteReferenceArea::getBeforeAbsoluteFloatOffset(const Area* area) const
+{
+    return absoluteFloatOffset(area, true);
+}
+
+ZuLength AbsoluteReferenceArea::getAfterAbsoluteFloatOffset(const Area* area) const
+{
+    return absoluteFloatOffset(area, false);
+}
+
+bool AbsoluteReferenceArea::hasBeforeAbsoluteFloatOffset() const
+{
+    if (hasBeforeChildAbsoluteFloatArea())
+        return true;
+    const float offset = getBeforeAbsoluteFloatOffset(nullptr);
+    return !ZuLength::nearlyZero(offset);
+}
+
+bool AbsoluteReferenceArea::hasAfterAbsoluteFloatOffset() const
+{
+    const float offset = getAfterAbsoluteFloatOffset(nullptr);
+    return offset > eps() || !isNumber(offset);
+}
+
+bool AbsoluteReferenceArea::hasOverlappingAbsoluteFloatArea(const Area* area) const
+{
+    if (!hasAbsoluteFloatArea(area))
+        return false;
+    const QmCompoundRect shape = getFlowIntrusionRect(area);
+    if (shape.isEmpty() && getAreaName() == name::TableCell && !hasChildAbsoluteFloatArea(area))
+        return false;
+    if (!shape.isSimple())
+        return true;
+    const ZuAreaRect outer = shape.getOuterRect();
+    const ZuAreaRect flowRect = getFlowRect();
+    return !(float(outer.left) == float(flowRect.left) && float(outer.top) == float(flowRect.top) &&
+             float(outer.right) == float(flowRect.right) && float(outer.bottom) == float(flowRect.bottom));
+}
+
+bool AbsoluteReferenceArea::isSimpleFlow(bool acceptEmpty) const
+{
+    if (!hasAbsoluteFloatArea(nullptr))
+        return true;
+    const QmCompoundRect shape = getFlowIntrusionRect(nullptr);
+    if (!shape.isSimple())
+        return false;
+    if (acceptEmpty && shape.isEmpty())
+        return true;
+    const ZuAreaRect flowRect = getFlowRect();
+    const ZuAreaRect outer = shape.getOuterRect();
+    const float flowExtent = isVerticalWritingMode() ? flowRect.getHeight() : flowRect.getWidth();
+    const float shapeExtent = isVerticalWritingMode() ? outer.getHeight() : outer.getWidth();
+    return ZuLength::nearlyZero(flowExtent - shapeExtent);
+}
+
+// The room the floats that wait for the next column or page need at one edge, from the first pending one on, as
+// long as each spans the inline extent (or skips the text, or is centred across it).
+ZuLength AbsoluteReferenceArea::pendingFloatHeight(bool afterSide) const
+{
+    const auto& floats = afterSide ? m_afterFloats : m_beforeFloats;
+    std::size_t i = 0;
+    while (i < floats.size() && floats[i]->getFloatMove() <= Placed)
+        ++i;
+    float sum = 0.0f;
+    for (; i < floats.size(); ++i) {
+        const FloatReferenceArea* area = floats[i].get();
+        const Floater floater(area);
+        if (floater.getFloatWrap() != name::skip && !floater.isAbsoluteFloatCenteringX()) {
+            for (QmSide side : {QmSide(QmSide_start), QmSide(QmSide_end)}) {
+                const float free = float(area->getPosition(side)) - float(area->getBorderPlusPadding(side)) -
+                                   float(floater.getFloatMarginX(side.getName())) - 5.0f;
+                if (free > eps())
+                    return sum;
+            }
+        }
+        if (!isNumber(sum))
+            continue;
+        sum += float(area->getBPDimRange().value);
+        if (afterSide)
+            sum += float(area->getBorderPlusPadding(QmSide_before)) + float(area->getBorderPlusPadding(QmSide_after));
+    }
+    return sum;
+}
+
+ZuLength AbsoluteReferenceArea::getPendingBeforeFloatHeight() const
+{
+    return pendingFloatHeight(false);
+}
+
+ZuLength AbsoluteReferenceArea::getPendingAfterFloatHeight() const
+{
+    return pendingFloatHeight(true);
+}
+
+} // namespace GyrEngine

@@ -1,0 +1,677 @@
+// Floater: absolute floats. The float's content is laid out into an AbsoluteFloatArea of the float's reference area
+// (a region, column or flow), registered there and placed at an edge by its sides; a zero-size anchor stays in the
+// flow where the object stood. After a float with extent the flow is laid out again from the reflow reference area
+// so that its text runs around the float; meeting the float again in that layout, the float keeps its area, or is
+// sent on to the next column or page when it no longer stands beside its anchor.
+#include <algorithm>
+#include <cmath>
+
+#include "areas/AreaAncestors.h"
+#include "areas/AreaFlags.h"
+#include "areas/BlockArea.h"
+#include "areas/BlockViewportArea.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
+#include "areas/MultiColumnReferenceArea.h"
+#include "areas/NormalFlowReferenceArea.h"
+#include "areas/PageRegionReferenceArea.h"
+#include "areas/kinds/AbsoluteFloatArea.h"
+#include "common/ZuNames.h"
+#include "engine/FContext.h"
+#include "engine/KeepBreak.h"
+#include "engine/ProgressItem.h"
+#include "fotree/FOFlags.h"
+#include "fotree/FObject.h"
+#include "pagination/Floater.h"
+#include "properties/FPNames.h"
+#include "traits/QmLengthRange.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+using ZuLength = ZuCommonNS::ZuLength;
+
+namespace {
+
+void detach(Area* area)
+{
+    if (ZuCommonNS::ZuNode* parent = area ? area->getParentNode() : nullptr)
+        parent->removeChild(area);
+}
+
+const Area* ancestorNamed(const Area* area, ZuCommonNS::ZuName areaName)
+{
+    for (const Area* a = area; a; a = a->getParentArea())
+        if (a->getAreaName() == areaName)
+            return a;
+    return nullptr;
+}
+
+float lengthOf(const FObject* fo, FPName property)
+{
+    const float length = fo->getComputedProperty(property).getLengthValue();
+    return std::isnan(length) ? 0.0f : length;
+}
+
+// The float area this object made earlier among the children of `reference` (the walk stops at the first node
+// that is no area).
+AbsoluteFloatArea* floatAreaOf(Area* reference, const FObject* fo)
+{
+    for (ZuCommonNS::ZuNode* node = reference ? reference->getFirstChild() : nullptr; node; node = node->getNextSibling()) {
+        auto* child = zu_cast<Area>(node);
+        if (!child)
+            break;
+        if (auto* area = zu_cast<AbsoluteFloatArea>(child); area && area->getFObject() == fo)
+            return area;
+    }
+    return nullptr;
+}
+
+// The sides whose float shrinks to its content up to the room; a float at any other side takes the full room.
+bool shrinksToContent(ZuCommonNS::ZuName x)
+{
+    return x == name::start || x == name::end || x == name::inside || x == name::outside || x == name::alternate ||
+           x == name::column_outside;
+}
+
+// The room a float's box takes beside its content along one axis: its spaces, and unless it is sized by its border
+// box, its paddings and borders.
+struct BoxEdges
+{
+    FPName space1, space2, padding1, border1, padding2, border2;
+
+    float spaces(const FObject* fo) const { return lengthOf(fo, space1) + lengthOf(fo, space2); }
+    float frame(const FObject* fo) const
+    {
+        return lengthOf(fo, padding1) + lengthOf(fo, border1) + lengthOf(fo, padding2) + lengthOf(fo, border2);
+    }
+};
+
+const BoxEdges s_inlineEdges{fp::space_start,  fp::space_end,  fp::padding_start,
+                             fp::border_start_width, fp::padding_end, fp::border_end_width};
+const BoxEdges s_blockEdges{fp::space_before,  fp::space_after,  fp::padding_before,
+                            fp::border_before_width, fp::padding_after, fp::border_after_width};
+
+// Keeps the context's reserved re-layout as it was across a trial that may reserve one on a copy.
+class ReservationGuard
+{
+public:
+    explicit ReservationGuard(FContext& context) : m_context(context), m_reserved(context.getReservedReflow()) {}
+    ~ReservationGuard()
+    {
+        if (m_context.getReservedReflow() == m_reserved.get())
+            return;
+        m_context.clearReservedReflow();
+        if (m_reserved)
+            m_context.reserveReflow(m_reserved.get(), false);
+    }
+
+private:
+    FContext& m_context;
+    ZuPtr<Area> m_reserved;
+};
+
+} // namespace
+
+bool Floater::startAbsoluteFloat()
+{
+    FContext* context = m_fo ? m_fo->getFContext() : nullptr;
+    if (!context || !m_referenceArea)
+        return false;
+    Area* current = context->m_currentArea.get();
+    const bool css = m_fo->isCSS();
+    const bool note = isNote();
+    const bool inFlow = css ? selfOrAncestor<PageRegionReferenceArea>(current) != nullptr
+                            : selfOrAncestor<NormalFlowReferenceArea>(current) != nullptr;
+    if (!inFlow)
+        return false;
+    // A float inside a float is laid out in line.
+    if (!note && ancestorNamed(current, name::AbsoluteFloat))
+        return false;
+
+    // The anchor: a zero-size mark where the object stands.
+    LineArea* line = context->m_currentLineArea.get();
+    ZuPtr<Area> anchor = m_fo->generateArea(line ? name::InlineAnchor : name::BlockAnchor, current);
+    if (!anchor)
+        return false;
+    if (line && !context->m_footnoteMode && !context->m_sidenoteMode)
+        line->setFlag3(AreaFlag3::LineFloatIntruded);
+    anchor->setIPDim(0.0f);
+    anchor->setBPDim(0.0f);
+    context->beginArea(anchor.get());
+    context->finishArea();
+    context->checkLineOverAndWrapNoPage();
+
+    // Percentages resolve against the reference area the float is placed in.
+    {
+        ZuPtr<Area> kept = context->m_currentArea;
+        context->m_currentArea = m_referenceArea;
+        m_fo->refine();
+        resolvePercentageReference();
+        context->m_currentArea = kept;
+    }
+
+    // Met again while the flow is laid out again around it: the float keeps its area, or makes a new one.
+    bool remade = false;
+    ZuLength carriedWidth = 0.0f;
+    ZuLength carriedHeight = 0.0f;
+    if (context->m_inReflow) {
+        const bool requested = m_fo->hasFlag(FOFlag::FloatReflowRequested);
+        m_fo->clearFlag(FOFlag::FloatReflowRequested);
+        if (AbsoluteFloatArea* old = floatAreaOf(m_referenceArea, m_fo)) {
+            ZuPtr<Area> holdOld = old;
+            const int stateBefore = old->getFloatMove();
+            if (requested && stateBefore == FloatReferenceArea::InPlace)
+                checkFit(old, anchor.get());
+            if (m_referenceArea->alreadyRegistFloatReferenceArea(old)) {
+                old->setAnchorArea(anchor.get());
+                if (stateBefore == FloatReferenceArea::ToNext && getFloatMove() == name::keep) {
+                    m_floatArea = old;
+                    breakBefore();
+                }
+                if (getFloatYValue() == name::auto_)
+                    m_referenceArea->notifyAddFloatReferenceArea(nullptr);
+                if (context->m_footnoteMode)
+                    context->m_currentFootnoteArea = old;
+                else if (context->m_sidenoteMode)
+                    context->m_currentSidenoteArea = old;
+                return true;
+            }
+            // The old area is replaced; the anchor it had stays when it is still laid out.
+            Area* oldAnchor = old->getAnchorArea();
+            if (oldAnchor && oldAnchor != anchor.get() && oldAnchor->getContainingReferenceArea()) {
+                detach(anchor.get());
+                anchor = oldAnchor;
+            }
+            carriedWidth = old->getPrevContentWidth();
+            carriedHeight = old->getPrevContentHeight();
+            context->removeArea(old);
+            remade = true;
+        }
+    }
+
+    if (context->m_footnoteMode || context->m_sidenoteMode) {
+        // One note area a page: the one made before for this kind of note goes.
+        for (ZuCommonNS::ZuNode* node = m_referenceArea->getFirstChild(); node; node = node->getNextSibling()) {
+            auto* child = zu_cast<Area>(node);
+            if (!child)
+                break;
+            auto* area = zu_cast<AbsoluteFloatArea>(child);
+            if (area && area->getFObject() && area->getFObject()->getLocalName() == m_fo->getLocalName()) {
+                m_referenceArea->deleteFloatReferenceArea(area);
+                break;
+            }
+        }
+    } else {
+        // A float that has its area is not made a second time, except in a repeated table header or footer.
+        const ZuName reference = getFloatReference();
+        const bool repeated =
+            !context->m_duplicateId.isEmpty() && (reference == name::auto_ || reference == name::normal);
+        if (m_fo->m_floatMade && !m_fo->m_floatDiscarded && !repeated) {
+            detach(anchor.get());
+            return true;
+        }
+    }
+    m_fo->m_floatDiscarded = false;
+
+    // The float area, laid out with the context saved in the object.
+    m_fo->setFormatContextSave(new FContextSave(context, true));
+    context->m_currentArea = m_referenceArea;
+    ZuPtr<Area> made = m_fo->generateArea(name::AbsoluteFloat, nullptr);
+    auto* area = zu_cast<AbsoluteFloatArea>(made.get());
+    if (!area)
+        return false;
+    m_floatArea = area;
+    area->setPrevContentSize(carriedWidth, carriedHeight);
+    area->insertFloat(m_referenceArea);
+    area->setMoveTargetPage(getFloatMoveTargetPage());
+
+    const bool contentBox = m_fo->getComputedProperty(fp::box_sizing).getNameValue() != name::border_box;
+    const bool ownEdges = !css || note;
+    float start = 0.0f;
+    float end = 0.0f;
+    if (ownEdges) {
+        start = m_fo->getComputedProperty(fp::space_start).getLengthValue();
+        end = m_fo->getComputedProperty(fp::space_end).getLengthValue();
+        if (contentBox) {
+            if (!std::isnan(start))
+                start += lengthOf(m_fo, fp::padding_start) + lengthOf(m_fo, fp::border_start_width);
+            if (!std::isnan(end))
+                end += lengthOf(m_fo, fp::padding_end) + lengthOf(m_fo, fp::border_end_width);
+        }
+    }
+    area->setPosition(QmSide_start, start);
+    area->setPosition(QmSide_end, end);
+    area->setPosition(QmSide_before, 0.0f);
+    area->setPosition(QmSide_after, ZuLength::autoLength());
+
+    // The dimensions: an auto one takes the room of the reference area (as a maximum for a float that shrinks to
+    // its content); a CSS float's given one grows by its margins (and paddings and borders).
+    const ZuValue givenIpd = m_fo->getComputedProperty(fp::inline_progression_dimension);
+    const ZuValue givenBpd = m_fo->getComputedProperty(fp::block_progression_dimension);
+    QmLengthRange ipd(givenIpd);
+    QmLengthRange bpd(givenBpd);
+    const bool crossed =
+        ZuCommonNS::isVertical(m_fo->getWritingMode()) != ZuCommonNS::isVertical(m_referenceArea->getWritingMode());
+    const bool shrinks = shrinksToContent(getFloatXValue(false));
+    const auto room = [&](const BoxEdges& edges) {
+        float length = m_referenceArea->getIPDimRange().value;
+        if (!area->hasChildBlock() && !std::isnan(length)) {
+            length -= edges.spaces(m_fo);
+            if (contentBox)
+                length -= edges.frame(m_fo);
+        }
+        return length;
+    };
+    const auto autoRange = [&](QmLengthRange& range, const BoxEdges& edges) {
+        const float length = room(edges);
+        if (shrinks)
+            range.maximum = length;
+        else
+            range = QmLengthRange::fixed(length);
+    };
+    const auto grow = [&](QmLengthRange& range, const BoxEdges& edges) {
+        float extra = edges.spaces(m_fo);
+        if (contentBox)
+            extra += edges.frame(m_fo);
+        range += QmLengthRange(extra, extra, extra, extra);
+    };
+    const bool cssBox = css && !note;
+    if (std::isnan(float(ipd.value))) {
+        if (!crossed)
+            autoRange(ipd, s_inlineEdges);
+    } else if (cssBox) {
+        grow(ipd, s_inlineEdges);
+    }
+    if (std::isnan(float(bpd.value))) {
+        if (crossed)
+            autoRange(bpd, s_blockEdges);
+    } else if (cssBox) {
+        grow(bpd, s_blockEdges);
+    }
+    m_fo->setComputedProperty(crossed ? fp::block_progression_dimension : fp::inline_progression_dimension,
+                              ipd.toQmValue());
+    m_fo->setComputedProperty(crossed ? fp::inline_progression_dimension : fp::block_progression_dimension,
+                              bpd.toQmValue());
+    context->beginArea(area);
+    m_fo->setComputedProperty(fp::inline_progression_dimension, givenIpd);
+    m_fo->setComputedProperty(fp::block_progression_dimension, givenBpd);
+
+    area->setAnchorArea(anchor.get());
+    if (getFloatMoveValue() == name::keep)
+        anchor->setTrait(fp::keep_with_next, ZuValue(ZuName(name::always)));
+    area->setRemade(remade);
+    return false;
+}
+
+void Floater::endAbsoluteFloat()
+{
+    FContext* context = m_fo ? m_fo->getFContext() : nullptr;
+    if (!context)
+        return;
+    AbsoluteFloatArea* area = nullptr;
+    for (Area* a = context->m_currentArea.get(); a; a = a->getParentArea())
+        if (a->getAreaName() == name::AbsoluteFloat) {
+            area = zu_cast<AbsoluteFloatArea>(a);
+            break;
+        }
+    if (!area || area->getFObject() != m_fo)
+        return;
+    ZuPtr<Area> hold = area;
+    while (context->m_currentArea && context->m_currentArea.get() != area) {
+        if (context->m_currentArea->isLineArea())
+            context->finishLineArea();
+        else
+            context->finishArea();
+    }
+    context->finishArea();
+    m_floatArea = area;
+    if (Area* now = context->m_currentArea.get(); now != m_referenceArea)
+        m_referenceArea = zu_cast<AbsoluteReferenceArea>(now);
+
+    // An auto dimension (none stored: the answer would be derived from the reference area) takes the content's.
+    if (std::isnan(float(area->getStoredIPDimRange().value)) && area->isFitInnerContents())
+        area->setIPDimRange(QmLengthRange::fixed(area->getFitIPDim()));
+    if (std::isnan(float(area->getStoredBPDimRange().value)))
+        area->setBPDimRange(area->getContentAmount());
+
+    if (FContextSave* save = m_fo->getFormatContextSave()) {
+        save->restoreCurrent(context);
+        m_fo->setFormatContextSave(nullptr);
+    }
+    if (!m_referenceArea)
+        return;
+    m_referenceArea->addFloatReferenceArea(area);
+
+    // A float made again in a layout that another float asked for asks for none itself.
+    if (area->isRemade()) {
+        area->setRemade(false);
+        return;
+    }
+    if (context->m_footnoteMode || context->m_sidenoteMode)
+        return;
+    const ZuName move = getFloatMove();
+    if (m_fo->hasFlag(FOFlag::BreakingBeforeAnchor) ||
+        (move == name::keep && area->getFloatMove() > FloatReferenceArea::Fixed)) {
+        // A float kept with its anchor that must go on takes the anchor's block along.
+        if (move == name::keep) {
+            m_referenceArea->forceNextFloatReferenceArea(area);
+            breakBefore();
+        }
+        return;
+    }
+    if (area->getFloatMove() != FloatReferenceArea::InPlace && getFloatYValue() != name::auto_)
+        return;
+    if (move == name::next) {
+        m_fo->removeResultProperty(fp::float_move);
+        m_referenceArea->forceNextFloatReferenceArea(area);
+        return;
+    }
+    const float extent = float(getFloatFloatMarginY(name::after)) + float(getFloatFloatMarginY(name::before)) +
+                         float(getFloatMarginY(name::after)) + float(getFloatMarginY(name::before)) +
+                         float(area->getBPDimRange().value);
+    if (!(extent > float(ZuLength::tolerance())))
+        return;
+    if (FlowReferenceArea* flow = getReflowReferenceArea()) {
+        m_fo->setFlag(FOFlag::FloatReflowRequested);
+        flow->setReflowSplit(false);
+        context->prepareReflow(flow, false);
+    }
+}
+
+// Whether the float met again still stands beside its anchor: when the anchor has left its column or page, the
+// float is sent on after it.
+void Floater::checkFit(FloatReferenceArea* old, Area* anchor)
+{
+    FContext* context = m_fo->getFContext();
+    const ZuName move = getFloatMove();
+    const bool autoMove = move == name::auto_move;
+    if (autoMove)
+        old->setFloatMove(FloatReferenceArea::Relocated);
+    const ZuName reference = getFloatReference();
+    const float eps = ZuLength::tolerance();
+    // An anchor that overshoots by `excess` may stay, for an auto-move float, while twice that lies within the
+    // offset the anchor had when the float was placed.
+    const auto tolerated = [&](float excess) { return autoMove && 2.0f * excess <= float(old->getAnchorPosition()); };
+
+    FlowReferenceArea* examined = nullptr;
+    bool force = false;
+    if (reference == name::column || reference == name::normal || reference == name::auto_) {
+        examined = zu_cast<FlowReferenceArea>(old->getAnchorFlowReferenceArea(anchor));
+        if (examined) {
+            const float limit = examined->getAmountLimit(nullptr);
+            const float position = old->getAnchorPosition(anchor, QmSide_before);
+            if (!ZuLength::nearlyZero(position)) {
+                float end = position;
+                if (anchor->isInline() && !std::isnan(position))
+                    if (Area* anchorLine = anchor->getContainingLineArea())
+                        end += float(anchorLine->getBPDimRange().value);
+                if (end > limit && !tolerated(end - limit)) {
+                    auto* viewport = zu_cast<BlockViewportArea>(const_cast<Area*>(ancestorNamed(examined, name::BlockViewport)));
+                    const bool condensed = viewport && viewport->getFObject() == examined->getFObject() &&
+                                           viewport->getOverflow(false) == name::condense;
+                    force = !condensed;
+                }
+            }
+        }
+    } else {
+        examined = Floater(old).getReflowReferenceArea();
+        auto* column = selfOrAncestor<ColumnReferenceArea>(anchor->getParentArea());
+        bool splitTest = false;
+        const auto afterTest = [&] {
+            const float position = old->getAnchorPosition(anchor, QmSide_after);
+            if (position < 0.0f)
+                force = !tolerated(-position);
+            else
+                splitTest = true;
+        };
+        if (column) {
+            if (float(column->getAmountLimit(nullptr)) <= eps)
+                force = true;
+            else if (column->getAreaName() == name::SpanRef || column->getColumnCount() == column->getColumnNumber())
+                afterTest();
+            else
+                splitTest = true;
+        } else {
+            afterTest();
+        }
+        if (splitTest && examined) {
+            const bool contained = selfOrAncestor<BlockViewportArea>(examined) ||
+                                   ancestorNamed(examined, name::FixedViewport) ||
+                                   ancestorNamed(examined, name::AbsoluteViewport);
+            if (!(reference == name::multicol && contained) && context && examined->getParentArea()) {
+                force = trialSplitOverflows(*context, examined, old, anchor, autoMove);
+                if (force && (autoMove || move == name::auto_next))
+                    m_fo->setResultProperty(fp::float_move, ZuValue(ZuName(name::next)));
+            }
+        }
+    }
+    if (force)
+        m_referenceArea->forceNextFloatReferenceArea(old);
+
+    if (!examined)
+        return;
+    examined->setReflowSplit(true);
+    if (old->getFloatMove() <= FloatReferenceArea::Fixed)
+        return;
+    // The side floats above the anchor stand where they are while the flow is laid out again.
+    bool passed = false;
+    for (Area* child = examined->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->getAreaName() != name::RelativeFloat)
+            continue;
+        for (Area* side = child; auto* sideFloat = zu_cast<FloatReferenceArea>(side);
+             side = side->getNextSiblingArea()) {
+            if (!sideFloat->isRelativeFloat())
+                break;
+            Area* sideAnchor = sideFloat->getAnchorArea();
+            if (sideAnchor && sideAnchor->isDescendantOf(examined))
+                break;
+            sideFloat->setFloatMove(FloatReferenceArea::InPlace);
+            passed = true;
+        }
+        break;
+    }
+    if (passed)
+        examined->adjustSideFloatPos(true);
+    if (context)
+        context->reserveReflow(examined, false);
+}
+
+// Splits a copy of `flow` as a page break would: whether its content reaches past the flow, so that the float's
+// anchor goes on to the next column or page.
+bool Floater::trialSplitOverflows(FContext& context, FlowReferenceArea* flow, FloatReferenceArea* old, Area* anchor,
+                                  bool autoMove) const
+{
+    const ReservationGuard keepReservation(context);
+    ZuPtr<Area> copy = flow->clone(true);
+    auto* copyFlow = zu_cast<FlowReferenceArea>(copy.get());
+    if (!copyFlow)
+        return false;
+    flow->getParentArea()->insertBefore(copyFlow, flow->getNextSibling());
+    FlowReferenceArea* piece = copyFlow->splitFlowReferenceArea(nullptr, {}, KeepStrength::Always);
+    bool force = false;
+    if (piece) {
+        ZuPtr<Area> holdPiece = piece;
+        Area* anchorCopy = anchor->getLastClone();
+        const bool copied = anchorCopy && (anchorCopy->isDescendantOf(copyFlow) || anchorCopy->isDescendantOf(piece));
+        force = !(autoMove && copied &&
+                  2.0f * float(old->getAnchorPosition(anchorCopy, QmSide_before)) <= float(old->getAnchorPosition()));
+        detach(piece);
+    }
+    detach(copyFlow);
+    return force;
+}
+
+void Floater::breakBefore()
+{
+    FContext* context = m_fo ? m_fo->getFContext() : nullptr;
+    if (!context || !m_floatArea)
+        return;
+    context->setBreakFloat();
+    Area* anchor = m_floatArea->getAnchorArea();
+    auto* block = zu_cast<BlockArea>(anchor);
+    if (!block && anchor)
+        block = zu_cast<BlockArea>(anchor->getContainingLineArea());
+    FObject* blockFO = block ? block->getFObject() : nullptr;
+    if (!blockFO)
+        return;
+    ZuPtr<Area> holdBlock = block;
+    ZuPtr<Area> holdAnchor = anchor;
+    Area* formerReference = m_floatArea->getContainingReferenceArea();
+
+    // The anchor's block breaks before itself: at once, by the mark the break search reads.
+    const ZuValue keptBreak = blockFO->getComputedProperty(fp::break_before);
+    const ZuName reference = getFloatReference();
+    const bool pageWide = reference == name::page || reference == name::multicol;
+    if (pageWide) {
+        blockFO->setComputedProperty(fp::break_before, ZuValue(ZuName(name::page)));
+    } else {
+        m_floatArea->setFloatMove(FloatReferenceArea::BreakBefore);
+        blockFO->setComputedProperty(fp::break_before, ZuValue(ZuName(name::column)));
+    }
+    blockFO->setFlag(FOFlag::FloatBreakBefore);
+    // The object's break-before and marks come back also when page making throws.
+    struct Restore
+    {
+        FObject* fo;
+        ZuValue value;
+        ~Restore()
+        {
+            fo->clearFlag(FOFlag::BreakingBeforeAnchor);
+            fo->clearFlag(FOFlag::FloatBreakBefore);
+            fo->setComputedProperty(fp::break_before, value);
+        }
+    };
+
+    {
+        const Restore restore{blockFO, keptBreak};
+        if (block->isLineArea()) {
+            context->m_currentLineArea = nullptr;
+            context->m_currentArea = block->getParentArea();
+        }
+        auto* flow = zu_cast<FlowReferenceArea>(block->getContainingReferenceArea());
+        if (flow && flow == context->m_currentArea.get()) {
+            block->setFlag(AreaFlag::Unfinished);
+            context->m_currentArea = block;
+        } else {
+            detach(block);
+        }
+        if (flow) {
+            BlockProgressItem item(flow, ProgressItem::ItemType::Open);
+            if (!item.isNone() && item.getArea()) {
+                if (!block->getParentArea())
+                    item.recalcContentAmount();
+                blockFO->setFlag(FOFlag::BreakingBeforeAnchor);
+                flow->setReflowSplit(true);
+                context->checkColumnOverAndPaginate(false, blockFO);
+            }
+        }
+    }
+
+    FlowReferenceArea* flow = nullptr;
+    if (!block->getParentArea()) {
+        if (Area* current = context->m_currentArea.get())
+            current->appendChild(block);
+        if (auto* blockLine = zu_cast<LineArea>(block)) {
+            context->m_currentArea = block;
+            context->m_currentLineArea = blockLine;
+        }
+        flow = zu_cast<FlowReferenceArea>(block->getContainingReferenceArea());
+        if (flow) {
+            flow->addOpenItem(block);
+            flow->addContentItem(block);
+            if (block->isFinished())
+                flow->addCloseItem(block, false);
+        }
+    } else {
+        block->clearFlag(AreaFlag::Unfinished);
+        context->m_currentArea = block->getParentArea();
+    }
+
+    if (m_floatArea->getContainingReferenceArea() == formerReference) {
+        // Nothing moved: the float follows its anchor for good.
+        m_fo->setExplicitProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
+        m_fo->setComputedProperty(fp::float_move, ZuValue(ZuName(name::auto_next)));
+    } else if (pageWide) {
+        m_floatArea->setAnchorArea(anchor);
+        if (flow) {
+            const auto* flowColumns = properAncestor<MultiColumnReferenceArea>(flow);
+            const bool sameColumns = !flowColumns || flowColumns == properAncestor<MultiColumnReferenceArea>(anchor);
+            if (flow->hasPrecedingPendingFloat(m_floatArea, false) ||
+                (sameColumns && float(anchor->getPosition(QmSide_before)) > 0.0f))
+                context->reserveReflow(flow, false);
+        }
+    } else if (auto* now = zu_cast<AbsoluteReferenceArea>(m_floatArea->getContainingReferenceArea())) {
+        now->afterRelocateFloatReferenceArea(true);
+    }
+}
+
+FlowReferenceArea* Floater::getReflowReferenceArea() const
+{
+    FContext* context = m_fo ? m_fo->getFContext() : nullptr;
+    if (!context)
+        return nullptr;
+    auto* flow = zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(context->m_currentArea.get()));
+    ZuName reference = getFloatReference();
+    if (m_fo->isCSS() && zu_cast<PageRegionReferenceArea>(m_referenceArea))
+        reference = name::page;
+    const bool pageWide = (reference == name::page || reference == name::multicol) &&
+                          !(m_floatArea && m_floatArea->isRelativeFloat());
+    Area* anchor = m_floatArea ? m_floatArea->getAnchorArea() : nullptr;
+    if (!pageWide) {
+        if (anchor && anchor->getContainingReferenceArea())
+            flow = zu_cast<FlowReferenceArea>(anchor->getContainingReferenceArea());
+        return flow;
+    }
+
+    auto* columns = zu_cast<MultiColumnReferenceArea>(m_referenceArea);
+    if (!columns)
+        columns = properAncestor<MultiColumnReferenceArea>(flow);
+    if (!columns)
+        return flow;
+    const auto flowWithContent = [](ColumnReferenceArea* column) -> FlowReferenceArea* {
+        FlowReferenceArea* columnFlow = column->getFlowReferenceArea();
+        return columnFlow && columnFlow->getFirstChildNormalArea() ? columnFlow : nullptr;
+    };
+    ColumnReferenceArea* column = columns->getFirstColumn();
+    FlowReferenceArea* found = nullptr;
+    for (; column; column = MultiColumnReferenceArea::getNextColumn(column))
+        if ((found = flowWithContent(column)))
+            break;
+    if (!found)
+        return flow;
+    if (getFloatY() != name::after || !m_floatArea)
+        return found;
+
+    // An after float lays out again from the first column it stands over (or that holds its anchor).
+    const ZuAreaRect floatRect = m_floatArea->getBorderRect();
+    const Area* floatParent = m_floatArea->getParentArea();
+    FlowReferenceArea* last = found;
+    for (; column; column = MultiColumnReferenceArea::getNextColumn(column)) {
+        FlowReferenceArea* columnFlow = flowWithContent(column);
+        if (!columnFlow)
+            continue;
+        last = columnFlow;
+        ZuAreaRect rect = column->getBorderRect();
+        for (const Area* a = column->getContainingReferenceArea(); a && a != floatParent;
+             a = a->getContainingReferenceArea()) {
+            const ZuAreaRect origin = a->getContentRect();
+            rect.left = rect.left + origin.left;
+            rect.right = rect.right + origin.left;
+            rect.top = rect.top + origin.top;
+            rect.bottom = rect.bottom + origin.top;
+        }
+        if (anchor && anchor->isDescendantOf(columnFlow))
+            return columnFlow;
+        const float width = std::min(float(rect.right), float(floatRect.right)) - std::max(float(rect.left), float(floatRect.left));
+        const float height =
+            std::min(float(rect.bottom), float(floatRect.bottom)) - std::max(float(rect.top), float(floatRect.top));
+        if (width > 0.0f && height > 0.0f)
+            return columnFlow;
+    }
+    return last;
+}
+
+} // namespace GyrEngine
