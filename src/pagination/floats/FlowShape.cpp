@@ -114,7 +114,12 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
             if (zu_cast<ColumnReferenceArea>(const_cast<Area*>(column)) && column->isDescendantOf(this) &&
                 column->getColumnNumber() < column->getColumnCount())
                 limit = nullptr;
-    QmCompoundRect shape = Area::getFlowCompoundRect(forText, limit);
+    // A column piece beyond the count belongs to a following page: what the areas around the column set leave on
+    // this page does not bind it, or its content would meet this page's floats on every page and never settle.
+    const auto* column = zu_cast<ColumnReferenceArea>(const_cast<AbsoluteReferenceArea*>(this));
+    const bool beyondLastColumn = column && column->getColumnNumber() > column->getColumnCount();
+    QmCompoundRect shape =
+        beyondLastColumn ? QmCompoundRect(getFlowRect()) : Area::getFlowCompoundRect(forText, limit);
     if (shape.isEmpty())
         if (const Area* reference = getContainingReferenceArea()) {
             const ZuAreaRect content = reference->getContentRect();

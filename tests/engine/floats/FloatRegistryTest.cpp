@@ -2,6 +2,7 @@
 // sent on takes every later one with it, the small state changes stop where they must, and removing a float
 // destroys its area at once (the registry only names it).
 #include "../areas/AreaFixtures.h"
+#include "FOFixtures.h"
 #include "areas/AbsoluteReferenceArea.h"
 #include "areas/kinds/AbsoluteFloatArea.h"
 #include "areas/kinds/InlineAnchorArea.h"
@@ -155,6 +156,53 @@ TEST_F(FloatRegistry, TheFlowShapeLeavesOutThePlacedFloatsOnly)
     // Sent on, the first float takes no room either.
     region->forceNextFloatReferenceArea(placed);
     EXPECT_FLOAT_EQ(region->getFlowCompoundRect(true, nullptr).getOuterRect().top, 0.0f);
+}
+
+// A float whose new layout registers nothing counts as changed; the registry has no last float to compare with.
+TEST_F(FloatRegistry, AFloatLaidOutAgainIntoNothingCountsAsChanged)
+{
+    FloatReferenceArea* area = floatOf(30.0f);
+    place(area);
+    ASSERT_TRUE(region->needReflowFloat());
+    EXPECT_TRUE(region->reflowFloat());
+}
+
+// Without a next piece there is nowhere to move floats to: relocation keeps them and moves nothing.
+TEST_F(FloatRegistry, RelocationWithoutANextPieceKeepsTheFloats)
+{
+    FloatReferenceArea* waiting = floatOf(30.0f);
+    place(waiting);
+    region->forceNextFloatReferenceArea(waiting);
+    EXPECT_FALSE(region->relocateFloatReferenceArea(nullptr));
+    ASSERT_EQ(region->getFloats().size(), 1u);
+    EXPECT_EQ(waiting->getParentArea(), region);
+}
+
+// Floats that arrive with a float sent on again by its "next" move stay registered behind it, waiting, so that the
+// next relocation carries them on as well.
+TEST_F(FloatRegistry, FloatsAfterOneSentOnAgainStayRegistered)
+{
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" +
+                              inFlow("<fo:block><fo:float kzn:float-y=\"before\" kzn:float-move=\"next\"/>"
+                                     "<fo:float kzn:float-y=\"before\"/><fo:float kzn:float-y=\"before\"/>"
+                                     "</fo:block>") +
+                              "</fo:root>");
+    auto objects = parsed.tree()->getDocumentElement()->getElementsByTagName(ZuCommonNS::ZuName(u"float"));
+    ASSERT_EQ(objects.size(), 3u);
+    Area* anchor = add(name::Block, region);
+    std::vector<FloatReferenceArea*> floats;
+    for (const auto& object : objects) {
+        auto* area = zu_cast<FloatReferenceArea>(add(name::AbsoluteFloat, region, zu_cast<FObject>(object.get())));
+        area->setIPDimRange(QmLengthRange::fixed(100.0f));
+        area->setBPDimRange(QmLengthRange::fixed(20.0f));
+        area->setAnchorArea(anchor);
+        place(area);
+        floats.push_back(area);
+    }
+    region->afterRelocateFloatReferenceArea(true);
+    ASSERT_EQ(region->getFloats().size(), 3u);
+    for (FloatReferenceArea* area : floats)
+        EXPECT_EQ(area->getFloatMove(), FloatReferenceArea::ToNext);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// A seeded generator of documents that mix side floats of every move with keeps, page breaks, columns and spans: every
-// word of the input is on the pages exactly once, and formatting ends.
+// A seeded generator of documents that mix side, page and column floats of every move with keeps, page breaks,
+// columns and spans: every word of the input is on the pages exactly once, and formatting ends.
 #include "FloatFixture.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +22,8 @@ GeneratedDocument generate(unsigned seed)
     auto pick = [&](int n) { return int(random() % unsigned(n)); };
     const char* sides[] = {"start", "end", "left", "right"};
     const char* moves[] = {"keep", "auto-next", "auto-move", "next", "auto"};
+    const char* edges[] = {"before", "after"};
+    const char* references[] = {"page", "column"};
     GeneratedDocument document;
     int counter = 0;
     auto word = [&] {
@@ -49,9 +51,12 @@ GeneratedDocument generate(unsigned seed)
             if (i == floatAt) {
                 const int width = 30 + pick(60); // room for the widest word
                 const int height = 10 + pick(pick(4) == 0 ? 300 : 80);
-                content += floatBox("float=\"" + std::string(sides[pick(4)]) + "\" kzn:float-move=\"" +
-                                        moves[pick(5)] + "\"",
-                                    width, height, word());
+                // Side floats, and page or column floats at the before or after edge.
+                const std::string placement =
+                    pick(3) == 0 ? "kzn:float-y=\"" + std::string(edges[pick(2)]) + "\" kzn:float-reference=\"" +
+                                       references[pick(2)] + "\""
+                                 : "float=\"" + std::string(sides[pick(4)]) + "\"";
+                content += floatBox(placement + " kzn:float-move=\"" + moves[pick(5)] + "\"", width, height, word());
             }
             content += word() + " ";
         }

@@ -1,8 +1,11 @@
 // Page and column floats: floats placed at an edge of their reference area, the text laid out again around them,
 // and floats that go on to a later column or page.
 #include "FloatFixture.h"
+#include "engine/Errors.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace GyrEngine::testing {
 namespace {
@@ -17,6 +20,36 @@ std::vector<std::string> lineTexts(const Area* page)
     return texts;
 }
 
+// The distance of an area's content edge from the top of its page.
+float pageTop(const Area* area)
+{
+    float top = 0.0f;
+    for (const Area* a = area; a; a = a->getContainingReferenceArea())
+        top += float(a->getContentRect().top);
+    return top;
+}
+
+float pageBottom(const Area* area)
+{
+    return pageTop(area) + float(area->getContentRect().getHeight());
+}
+
+const Area* lineNamed(const Area* page, const std::string& text)
+{
+    for (const Area* line : areasNamed(page, name::Line))
+        if (lineText(line) == text)
+            return line;
+    return nullptr;
+}
+
+std::string pageFloat(const std::string& attributes, const std::string& text, int height = 0)
+{
+    const std::string box = height ? "<fo:block-container height=\"" + std::to_string(height) + "pt\"><fo:block>" +
+                                         text + "</fo:block></fo:block-container>"
+                                   : "<fo:block>" + text + "</fo:block>";
+    return "<fo:float kzn:float-reference=\"page\" " + attributes + ">" + box + "</fo:float>";
+}
+
 // A before float of the page takes its room (with the separator) at once: the lines after it already see less room.
 TEST(PageFloat, ABeforeFloatTakesItsRoomAtOnce)
 {
@@ -29,6 +62,96 @@ TEST(PageFloat, ABeforeFloatTakesItsRoomAtOnce)
     ASSERT_EQ(formatted.pages.size(), 2u);
     EXPECT_EQ(lineTexts(formatted.pages[0]), (std::vector<std::string>{"a1", "a2", "a3", "Figure", "Under"}));
     EXPECT_EQ(lineTexts(formatted.pages[1]), (std::vector<std::string>{"a4"}));
+}
+
+// A page float at the before edge stands at the top of the body, and the text anchored above it is laid out again
+// below it; one at the after edge stands at the foot.
+TEST(PageFloat, FloatsStandAtTheTopAndFootOfThePageAndTheTextRunsBetween)
+{
+    const auto formatted = formatFloats(floatDocument(
+        "<fo:block>a1</fo:block><fo:block>a2" + pageFloat("kzn:float-y=\"before\"", "Top") +
+        "</fo:block><fo:block>a3" + pageFloat("kzn:float-y=\"after\"", "Foot") + "</fo:block>"));
+    ASSERT_EQ(formatted.pages.size(), 1u);
+    const Area* page = formatted.pages[0];
+    const auto floats = areasNamed(page, name::AbsoluteFloat);
+    ASSERT_EQ(floats.size(), 2u);
+    const Area* top = floats[0]->getFObject()->isPrecedingOf(floats[1]->getFObject()) ? floats[0] : floats[1];
+    const Area* foot = top == floats[0] ? floats[1] : floats[0];
+    EXPECT_NEAR(pageTop(top), 20.0f, 0.01f);
+    EXPECT_NEAR(pageBottom(foot), 125.0f, 0.01f); // the body ends 20pt above the page's foot
+    for (const char* text : {"a1", "a2", "a3"}) {
+        const Area* line = lineNamed(page, text);
+        ASSERT_TRUE(line) << text;
+        EXPECT_GE(pageTop(line), pageBottom(top) - 0.01f) << text;
+        EXPECT_LE(pageBottom(line), pageTop(foot) + 0.01f) << text;
+    }
+    EXPECT_LT(pageTop(lineNamed(page, "a1")), 60.0f); // just below the float
+}
+
+// kzn:float-move="next" puts the float on the page after its anchor's, at the same edge.
+TEST(PageFloat, AFloatThatMovesNextStandsOnTheFollowingPage)
+{
+    const auto formatted = formatFloats(floatDocument(
+        "<fo:block>a1" + pageFloat("kzn:float-y=\"before\" kzn:float-move=\"next\"", "Later") +
+        "</fo:block><fo:block>a2</fo:block>"));
+    ASSERT_EQ(formatted.pages.size(), 2u);
+    EXPECT_TRUE(areasNamed(formatted.pages[0], name::AbsoluteFloat).empty());
+    const auto floats = areasNamed(formatted.pages[1], name::AbsoluteFloat);
+    ASSERT_EQ(floats.size(), 1u);
+    EXPECT_NEAR(pageTop(floats[0]), 20.0f, 0.01f);
+    EXPECT_EQ(lineTexts(formatted.pages[0]), (std::vector<std::string>{"a1", "a2"}));
+}
+
+// A float that does not fit beside the text before it waits for the next page, and later floats wait behind it:
+// no float overtakes an earlier one.
+TEST(PageFloat, AFloatWithoutRoomGoesOnAndTheLaterOnesFollowIt)
+{
+    std::string body;
+    for (int i = 1; i <= 3; ++i)
+        body += "<fo:block>a" + std::to_string(i) + "</fo:block>";
+    body += "<fo:block>b1" + pageFloat("kzn:float-y=\"after\"", "First", 40) + pageFloat("kzn:float-y=\"after\"", "Second") +
+            "</fo:block>";
+    const auto formatted = formatFloats(floatDocument(body));
+    ASSERT_EQ(formatted.pages.size(), 2u);
+    const auto words = allWords(formatted);
+    EXPECT_TRUE(areasNamed(formatted.pages[0], name::AbsoluteFloat).empty());
+    const auto floats = areasNamed(formatted.pages[1], name::AbsoluteFloat);
+    ASSERT_EQ(floats.size(), 2u);
+    EXPECT_EQ(lineTexts(formatted.pages[0]), (std::vector<std::string>{"a1", "a2", "a3", "b1"}));
+    for (const char* word : {"First", "Second", "b1"})
+        EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
+}
+
+// A float taller than any page has no better place: it stands overflowing on a page of its own, reported once,
+// and formatting ends.
+TEST(PageFloat, AFloatTallerThanAnyPageOverflowsAndIsReportedOnce)
+{
+    const auto formatted = formatFloats(floatDocument(
+        "<fo:block>a1" + pageFloat("kzn:float-y=\"before\"", "Huge", 300) + "</fo:block><fo:block>a2</fo:block>"));
+    ASSERT_LE(formatted.pages.size(), 3u);
+    const auto reports = std::count_if(formatted.errors.begin(), formatted.errors.end(), [](const ZuError& e) {
+        return e.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow);
+    });
+    EXPECT_EQ(reports, 1);
+    const auto words = allWords(formatted);
+    for (const char* word : {"a1", "a2", "Huge"})
+        EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
+}
+
+// Text kept together beyond a page, after a page that holds a float: the pieces made for the following pages do not
+// meet that page's float again, so the text moves on once and formatting ends.
+TEST(PageFloat, TextKeptPastAPageMovesOnOnceBesideAFloat)
+{
+    std::string words;
+    for (int i = 0; i < 20; ++i)
+        words += "k" + std::to_string(i) + " ";
+    const auto formatted = formatFloats(floatDocument(
+        "<fo:block>a1 a2 a3 " + pageFloat("kzn:float-y=\"after\" kzn:float-move=\"next\"", "Foot", 32) +
+        "a4</fo:block><fo:block keep-with-next=\"always\">" + words + "</fo:block><fo:block>" + words + "</fo:block>"));
+    ASSERT_LT(formatted.pages.size(), 10u);
+    const auto shown = allWords(formatted);
+    for (const char* word : {"a1", "a4", "Foot", "k0", "k19"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), std::string(word)[0] == 'k' ? 2 : 1) << word;
 }
 
 } // namespace
