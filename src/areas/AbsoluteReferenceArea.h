@@ -137,10 +137,8 @@ public:
     ZuLength getPendingBeforeFloatHeight() const;
     ZuLength getPendingAfterFloatHeight() const;
     bool hasBeforeAbsoluteFloatOffset() const;
-    // The last after-float waits for a later column or page; the first before- (after-) float is placed.
+    // The last after-float waits for a later column or page.
     bool hasPendingAfterFloatReferenceArea() const;
-    bool hasBeforeChildAbsoluteFloatArea() const;
-    bool hasAfterChildAbsoluteFloatArea() const;
     // The region that the floats placed in the parent leave to this area.
     QmCompoundRect getFlowParentIntrusionRect(bool withOwnFloats) const;
 

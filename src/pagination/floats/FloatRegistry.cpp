@@ -108,7 +108,7 @@ void AbsoluteReferenceArea::addFloatReferenceArea(FloatReferenceArea* area)
                 if (former == FloatReferenceArea::Held || former > Placed)
                     area->setAnchorPosition(ZuLength::autoLength());
                 const ZuLength height = area->getBPDimRange().value;
-                if (!ZuLength::nearlyZero(height) || std::isnan(float(height)))
+                if ((!ZuLength::nearlyZero(height) || std::isnan(float(height))) && former != FloatReferenceArea::InPlace)
                     if (FObject* fo = area->getFObject())
                         fo->removeResultProperty(fp::float_move);
             }

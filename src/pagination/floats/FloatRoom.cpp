@@ -432,16 +432,6 @@ bool AbsoluteReferenceArea::hasPendingAfterFloatReferenceArea() const
     return !m_afterFloats.empty() && m_afterFloats.back()->getFloatMove() > Placed;
 }
 
-bool AbsoluteReferenceArea::hasBeforeChildAbsoluteFloatArea() const
-{
-    return !m_beforeFloats.empty() && m_beforeFloats.front()->getFloatMove() <= Placed;
-}
-
-bool AbsoluteReferenceArea::hasAfterChildAbsoluteFloatArea() const
-{
-    return !m_afterFloats.empty() && m_afterFloats.front()->getFloatMove() <= Placed;
-}
-
 bool AbsoluteReferenceArea::hasChildAbsoluteFloatArea(const Area* area) const
 {
     if (hasFootNoteArea(area))

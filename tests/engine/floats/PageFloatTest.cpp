@@ -154,5 +154,27 @@ TEST(PageFloat, TextKeptPastAPageMovesOnOnceBesideAFloat)
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), std::string(word)[0] == 'k' ? 2 : 1) << word;
 }
 
+// A column float that pushes its own anchor into the next column goes there with it, and stays there when the
+// column it left is laid out again: it does not come back to push the anchor on once more.
+TEST(PageFloat, AFloatThatPushesItsAnchorOnFollowsItOnce)
+{
+    const auto run = [](int from, int count) {
+        std::string words;
+        for (int i = from; i < from + count; ++i)
+            words += "w" + std::to_string(i) + " ";
+        return words;
+    };
+    const auto formatted = formatFloats(floatDocument(
+        "<fo:block keep-with-next=\"always\">" + run(0, 25) + "</fo:block><fo:block clear=\"both\">" + run(25, 25) +
+            "</fo:block><fo:block>" + run(50, 13) + "</fo:block><fo:block>" + run(63, 5) +
+            floatBox("kzn:float-y=\"before\" kzn:float-reference=\"column\" kzn:float-move=\"keep\"", 38, 68, "Box") +
+            run(68, 10) + "</fo:block>",
+        225));
+    ASSERT_LT(formatted.pages.size(), 10u);
+    const auto shown = allWords(formatted);
+    for (const char* word : {"w0", "w62", "w63", "w77", "Box"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 } // namespace
 } // namespace GyrEngine::testing
