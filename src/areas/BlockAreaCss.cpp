@@ -102,7 +102,8 @@ void BlockArea::resolveAutomaticMargins(FObject* fo, const QmLengthRange& ip)
     bool resolve = false;
     if (above && above->getAreaName() == name::ColumnRef) {
         resolve = true;
-    } else if ((!fit && specified) || reference->getAreaName() == name::RegionRef) {
+    } else if ((!fit && specified) || reference->getAreaName() == name::RegionRef ||
+               reference->getAreaName() == name::PageRegionRef) {
         resolve = true;
     } else if (swapped) {
         // Across turned content the end indent is left open.

@@ -90,6 +90,40 @@ TEST_F(CssPages, AGivenPageAreaWidthResolvesTheMarginsLeftFirst)
     }
 }
 
+// The page area's width is known: automatic margins of a block of given width share what it leaves.
+TEST_F(CssPages, AutoMarginsPlaceABlockOfGivenWidthInThePageArea)
+{
+    struct Case
+    {
+        const char* margins;
+        float left; // of the block, in the page area
+    };
+    for (const Case& c : {Case{"margin: 0 auto", 50.0f}, Case{"margin-left: auto", 100.0f},
+                          Case{"margin-left: auto; margin-right: 20pt", 80.0f}, Case{"margin: 0", 0.0f}}) {
+        SCOPED_TRACE(c.margins);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages =
+            format(std::string("@page { size: 200pt 100pt; margin: 20pt } body { margin: 0 } p { width: 60pt; ") +
+                       c.margins + " }",
+                   "<p>x</p>");
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<Area*> open{pages[0]};
+        const Area* block = nullptr;
+        while (!open.empty() && !block) {
+            Area* area = open.back();
+            open.pop_back();
+            if (area->getAreaName() == name::Block && area->getFObject() &&
+                area->getFObject()->getLocalName() == ZuName(u"p"))
+                block = area;
+            for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+                open.push_back(child);
+        }
+        ASSERT_NE(block, nullptr);
+        EXPECT_NEAR(float(ZuLength(block->getFObject()->getComputedProperty(fp::start_indent, nullptr))), c.left,
+                    0.01);
+    }
+}
+
 TEST_F(CssPages, FirstLeftAndRightMastersApplyToTheirPages)
 {
     const auto pages = format("@page { size: 200pt 100pt; margin: 10pt } @page :first { margin-top: 40pt }"
