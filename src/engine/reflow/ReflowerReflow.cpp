@@ -264,7 +264,10 @@ bool Reflower::reflowFloat()
     Area* first = m_start->getFirstChildArea();
     while (first && first->getAreaName() != name::RelativeFloat)
         first = first->getNextSiblingArea();
-    for (Area* child = first; child && zu_cast<RelativeFloatArea>(child); child = child->getNextSiblingArea()) {
+    // Laying a float out again replaces its area: the walk holds on to the one after it first.
+    ZuPtr<Area> next;
+    for (Area* child = first; child && zu_cast<RelativeFloatArea>(child); child = next.get()) {
+        next = child->getNextSiblingArea();
         auto* floatArea = zu_cast<RelativeFloatArea>(child);
         if (!floatArea->needReflow())
             continue;

@@ -166,6 +166,23 @@ TEST(ColumnSpans, ASpanMovedWithItsSideFloatKeepsOneFloat)
         EXPECT_EQ(count, 1) << word;
 }
 
+// Mended: a span whose float is taller than the page, and a cleared block with a float after it: laying the floats
+// out again replaced the area the walk over them stood on, which it then read after it was freed.
+TEST(ColumnSpans, FloatsLaidOutAgainAfterASpanAreWalkedSafely)
+{
+    const FormattedFloats formatted = formatFloats(floatDocument(
+        "<fo:block span=\"all\">" + floatBox(R"(float="start" kzn:float-move="auto")", 70, 289, "f1") +
+            "a1 a2 a3 a4 a5 a6 a7 a8 a9 a10</fo:block><fo:block clear=\"both\">b1 b2 b3 b4 b5 b6 " +
+            floatBox(R"(float="end" kzn:float-move="auto-next")", 58, 50, "f2") + "b7</fo:block>",
+        225));
+    std::map<std::string, int> shown;
+    for (const std::string& word : allWords(formatted))
+        ++shown[word];
+    EXPECT_EQ(shown.size(), 19u);
+    for (const auto& [word, count] : shown)
+        EXPECT_EQ(count, 1) << word;
+}
+
 // Mended: a span that asks for a page whose masters never give the flow a region ends the sequence with 10251
 // once a master comes round again, instead of making pages for ever.
 TEST(ColumnSpans, ASpanThatNeverGetsAFlowEndsWithAReport)
