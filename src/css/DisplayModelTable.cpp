@@ -369,56 +369,24 @@ void TableCellModel::endFormatting()
 
 // --- Rows and row groups: the parts do all.
 
-void TableRowModel::beforeFormatting()
+template <class Part, class Base> void TablePartModel<Part, Base>::beforeFormatting()
 {
-    m_row.beforeFormatting(getElement());
-}
-void TableRowModel::startFormatting()
-{
-    m_row.startFormatting(getElement());
-}
-void TableRowModel::endFormatting()
-{
-    m_row.endFormatting(getElement());
+    m_part.beforeFormatting(this->getElement());
 }
 
-void TableRowGroupModel::beforeFormatting()
+template <class Part, class Base> void TablePartModel<Part, Base>::startFormatting()
 {
-    m_body.beforeFormatting(getElement());
-}
-void TableRowGroupModel::startFormatting()
-{
-    m_body.startFormatting(getElement());
-}
-void TableRowGroupModel::endFormatting()
-{
-    m_body.endFormatting(getElement());
+    m_part.startFormatting(this->getElement());
 }
 
-void TableHeaderGroupModel::beforeFormatting()
+template <class Part, class Base> void TablePartModel<Part, Base>::endFormatting()
 {
-    m_header.beforeFormatting(getElement());
-}
-void TableHeaderGroupModel::startFormatting()
-{
-    m_header.startFormatting(getElement());
-}
-void TableHeaderGroupModel::endFormatting()
-{
-    m_header.endFormatting(getElement());
+    m_part.endFormatting(this->getElement());
 }
 
-void TableFooterGroupModel::beforeFormatting()
-{
-    m_footer.beforeFormatting(getElement());
-}
-void TableFooterGroupModel::startFormatting()
-{
-    m_footer.startFormatting(getElement());
-}
-void TableFooterGroupModel::endFormatting()
-{
-    m_footer.endFormatting(getElement());
-}
+template class TablePartModel<TableRowImpl>;
+template class TablePartModel<TableBodyImpl>;
+template class TablePartModel<TableHeaderImpl, TableRowGroupModel>;
+template class TablePartModel<TableFooterImpl, TableRowGroupModel>;
 
 } // namespace GyrEngine

@@ -118,66 +118,59 @@ private:
     TableColumnImpl m_column;
 };
 
-class TableRowModel : public DisplayModel
+// Rows and row groups: the part does all. Each of the three hooks hands itself to the part with the element, and
+// text directly inside the element is not formatted. `Base` is the model class the part's model extends.
+template <class Part, class Base = DisplayModel> class TablePartModel : public Base
 {
-    ZU_DECLARE_TYPE(TableRowModel, DisplayModel, 0x818969A2)
 public:
-    using DisplayModel::DisplayModel;
+    using Base::Base;
+    void beforeFormatting() override;
+    void startFormatting() override;
+    void endFormatting() override;
+    bool canAppendChildText() const override { return false; }
+
+protected:
+    Part m_part;
+};
+
+class TableRowModel : public TablePartModel<TableRowImpl>
+{
+    ZU_DECLARE_TYPE(TableRowModel, TablePartModel<TableRowImpl>, 0x818969A2)
+public:
+    using TablePartModel::TablePartModel;
     GYR_MODEL_NAMES(table_row, table_row, table_row, table_row)
-    GYR_MODEL_PART(TableRowImpl, m_row)
-    void beforeFormatting() override;
-    void startFormatting() override;
-    void endFormatting() override;
-    bool canAppendChildText() const override { return false; }
-
-private:
-    TableRowImpl m_row;
+    GYR_MODEL_PART(TableRowImpl, m_part)
 };
 
-class TableRowGroupModel : public DisplayModel
+class TableRowGroupModel : public TablePartModel<TableBodyImpl>
 {
-    ZU_DECLARE_TYPE(TableRowGroupModel, DisplayModel, 0x8F83BDFA)
+    ZU_DECLARE_TYPE(TableRowGroupModel, TablePartModel<TableBodyImpl>, 0x8F83BDFA)
 public:
-    using DisplayModel::DisplayModel;
+    using TablePartModel::TablePartModel;
     GYR_MODEL_NAMES(table_row_group, table_row_group, table_row_group, table_body)
-    GYR_MODEL_PART(TableBodyImpl, m_body)
-    void beforeFormatting() override;
-    void startFormatting() override;
-    void endFormatting() override;
-    bool canAppendChildText() const override { return false; }
-
-private:
-    TableBodyImpl m_body;
+    GYR_MODEL_PART(TableBodyImpl, m_part)
 };
 
-class TableHeaderGroupModel : public TableRowGroupModel
+// A header or footer group is a row group whose hooks go to its own part instead.
+using TableHeaderGroupBase = TablePartModel<TableHeaderImpl, TableRowGroupModel>;
+using TableFooterGroupBase = TablePartModel<TableFooterImpl, TableRowGroupModel>;
+
+class TableHeaderGroupModel : public TableHeaderGroupBase
 {
-    ZU_DECLARE_TYPE(TableHeaderGroupModel, TableRowGroupModel, 0x8400D314)
+    ZU_DECLARE_TYPE(TableHeaderGroupModel, TableHeaderGroupBase, 0x8400D314)
 public:
-    using TableRowGroupModel::TableRowGroupModel;
+    using TableHeaderGroupBase::TableHeaderGroupBase;
     GYR_MODEL_NAMES(table_header_group, table_header_group, table_header_group, table_header)
-    GYR_MODEL_PART(TableHeaderImpl, m_header)
-    void beforeFormatting() override;
-    void startFormatting() override;
-    void endFormatting() override;
-
-private:
-    TableHeaderImpl m_header;
+    GYR_MODEL_PART(TableHeaderImpl, m_part)
 };
 
-class TableFooterGroupModel : public TableRowGroupModel
+class TableFooterGroupModel : public TableFooterGroupBase
 {
-    ZU_DECLARE_TYPE(TableFooterGroupModel, TableRowGroupModel, 0x04749CCB)
+    ZU_DECLARE_TYPE(TableFooterGroupModel, TableFooterGroupBase, 0x04749CCB)
 public:
-    using TableRowGroupModel::TableRowGroupModel;
+    using TableFooterGroupBase::TableFooterGroupBase;
     GYR_MODEL_NAMES(table_footer_group, table_footer_group, table_footer_group, table_footer)
-    GYR_MODEL_PART(TableFooterImpl, m_footer)
-    void beforeFormatting() override;
-    void startFormatting() override;
-    void endFormatting() override;
-
-private:
-    TableFooterImpl m_footer;
+    GYR_MODEL_PART(TableFooterImpl, m_part)
 };
 
 } // namespace GyrEngine
