@@ -77,15 +77,23 @@ private:
     bool acceptFooter(FObject* footer, FObject* previous) const;
 };
 
-// A row group holds rows; other content goes into a row.
-class XhtmlTbodyElement : public XhtmlElement
+// A row group or row: a child of another kind is not its own but goes into the part HTML implies
+// (`getComplementalChildHTML`), and white space between its children is no content.
+class XhtmlTablePartElement : public XhtmlElement
 {
-    ZU_DECLARE_TYPE(XhtmlTbodyElement, XhtmlElement, 0x992EAF2B)
 public:
     using XhtmlElement::XhtmlElement;
     bool canAppendChildFO(FObject* child, FObject*) const override { return getComplementalChildHTML(child).isEmpty(); }
     bool canAppendChildText() const override { return true; }
     bool ignoreEmptyOrWhitespace() const override { return true; }
+};
+
+// A row group holds rows; other content goes into a row.
+class XhtmlTbodyElement : public XhtmlTablePartElement
+{
+    ZU_DECLARE_TYPE(XhtmlTbodyElement, XhtmlTablePartElement, 0x992EAF2B)
+public:
+    using XhtmlTablePartElement::XhtmlTablePartElement;
     ZuName getComplementalChildHTML(FObject* child) const override;
     bool isPlacedAfterBody() const { return m_tableFlag; }
 
@@ -93,14 +101,11 @@ public:
 };
 
 // A row holds cells; other content goes into a cell.
-class XhtmlTrElement : public XhtmlElement
+class XhtmlTrElement : public XhtmlTablePartElement
 {
-    ZU_DECLARE_TYPE(XhtmlTrElement, XhtmlElement, 0xA0B480A1)
+    ZU_DECLARE_TYPE(XhtmlTrElement, XhtmlTablePartElement, 0xA0B480A1)
 public:
-    using XhtmlElement::XhtmlElement;
-    bool canAppendChildFO(FObject* child, FObject*) const override { return getComplementalChildHTML(child).isEmpty(); }
-    bool canAppendChildText() const override { return true; }
-    bool ignoreEmptyOrWhitespace() const override { return true; }
+    using XhtmlTablePartElement::XhtmlTablePartElement;
     ZuName getComplementalChildHTML(FObject* child) const override;
 };
 
