@@ -156,20 +156,6 @@ void XcssCounterStyle::startFormatting()
     CounterStyleImpl::startFormatting(this);
 }
 
-namespace {
-
-// The footnote and side-note area masters take a model from their display as soon as they are cascaded.
-FObject* cascadeAreaMaster(XcssElement& master, FObject* next)
-{
-    if (!master.getDisplayModel()) {
-        ZuName display = master.getComputedProperty(fp::display, nullptr).getNameValue();
-        master.setDisplayModel(display, false);
-    }
-    return next;
-}
-
-} // namespace
-
 bool XcssPageMasterSet::hasPageMaster() const
 {
     for (const ZuCommonNS::ZuNode* child = getFirstChild(); child; child = child->getNextSibling())
@@ -178,14 +164,14 @@ bool XcssPageMasterSet::hasPageMaster() const
     return false;
 }
 
-FObject* XcssPageFootnoteMaster::applyCssRules(bool temporary, bool check)
+FObject* XcssPageNoteMaster::applyCssRules(bool temporary, bool check)
 {
-    return cascadeAreaMaster(*this, XcssElement::applyCssRules(temporary, check));
-}
-
-FObject* XcssPageSidenoteMaster::applyCssRules(bool temporary, bool check)
-{
-    return cascadeAreaMaster(*this, XcssElement::applyCssRules(temporary, check));
+    FObject* next = XcssElement::applyCssRules(temporary, check);
+    if (!getDisplayModel()) {
+        ZuName display = getComputedProperty(fp::display, nullptr).getNameValue();
+        setDisplayModel(display, false);
+    }
+    return next;
 }
 
 } // namespace GyrEngine

@@ -17,6 +17,16 @@ namespace GyrEngine {
 
 class CSSStyleDeclaration;
 
+// A pseudo-element class that adds nothing to its base but a type of its own, which the document's factory and
+// the cascade tell apart.
+#define GYR_PSEUDO_ELEMENT_KIND(Class, Base, id)                                                                       \
+    class Class : public Base                                                                                          \
+    {                                                                                                                  \
+        ZU_DECLARE_TYPE(Class, Base, id)                                                                               \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
+    };
+
 class XcssPseudoElement : public XcssElement
 {
     ZU_DECLARE_TYPE(XcssPseudoElement, XcssElement, 0xBBFC9CB3)
@@ -65,19 +75,8 @@ private:
     bool m_empty = false;
 };
 
-class BeforePseudoElement : public GeneratedBoxPseudoElement
-{
-    ZU_DECLARE_TYPE(BeforePseudoElement, GeneratedBoxPseudoElement, 0xFD89ABC2)
-public:
-    using GeneratedBoxPseudoElement::GeneratedBoxPseudoElement;
-};
-
-class AfterPseudoElement : public GeneratedBoxPseudoElement
-{
-    ZU_DECLARE_TYPE(AfterPseudoElement, GeneratedBoxPseudoElement, 0x4296DA3D)
-public:
-    using GeneratedBoxPseudoElement::GeneratedBoxPseudoElement;
-};
+GYR_PSEUDO_ELEMENT_KIND(BeforePseudoElement, GeneratedBoxPseudoElement, 0xFD89ABC2)
+GYR_PSEUDO_ELEMENT_KIND(AfterPseudoElement, GeneratedBoxPseudoElement, 0x4296DA3D)
 
 // The marker box of a list item, and of a footnote or side note.
 class MarkerPseudoElement : public XcssPseudoElement
@@ -88,19 +87,8 @@ public:
     bool isContentAppliable() const override { return true; }
 };
 
-class FootnoteMarkerPseudoElement : public MarkerPseudoElement
-{
-    ZU_DECLARE_TYPE(FootnoteMarkerPseudoElement, MarkerPseudoElement, 0xAE0B8D3A)
-public:
-    using MarkerPseudoElement::MarkerPseudoElement;
-};
-
-class SidenoteMarkerPseudoElement : public MarkerPseudoElement
-{
-    ZU_DECLARE_TYPE(SidenoteMarkerPseudoElement, MarkerPseudoElement, 0xAA39152D)
-public:
-    using MarkerPseudoElement::MarkerPseudoElement;
-};
+GYR_PSEUDO_ELEMENT_KIND(FootnoteMarkerPseudoElement, MarkerPseudoElement, 0xAE0B8D3A)
+GYR_PSEUDO_ELEMENT_KIND(SidenoteMarkerPseudoElement, MarkerPseudoElement, 0xAA39152D)
 
 // The call that a footnote leaves in the text; its attr() reads the element just before it.
 class FootnoteCallPseudoElement : public XcssPseudoElement
@@ -112,12 +100,7 @@ public:
     ZuValue attr(ZuName attribute, ZuName type, const ZuValue& fallback, ZuName prefix) const override;
 };
 
-class SidenoteCallPseudoElement : public XcssPseudoElement
-{
-    ZU_DECLARE_TYPE(SidenoteCallPseudoElement, XcssPseudoElement, 0x0CB22FE8)
-public:
-    using XcssPseudoElement::XcssPseudoElement;
-};
+GYR_PSEUDO_ELEMENT_KIND(SidenoteCallPseudoElement, XcssPseudoElement, 0x0CB22FE8)
 
 // ::first-letter and ::first-line have headers of their own (FirstLetterPseudoElement.h, FirstLinePseudoElement.h).
 
@@ -220,24 +203,18 @@ public:
     bool isStackingContext() const override;
 };
 
-class XcssPageFootnoteMaster : public XcssPseudoElement
+// The footnote and side-note area masters of a page master: they make lines, and take a model from their display
+// as soon as they are cascaded.
+class XcssPageNoteMaster : public XcssPseudoElement
 {
-    ZU_DECLARE_TYPE(XcssPageFootnoteMaster, XcssPseudoElement, 0xBB8AB354)
 public:
     using XcssPseudoElement::XcssPseudoElement;
     bool isLineAreaGenerator() const override { return true; }
-    // The cascade, and then the model of the computed display when there is none yet.
     FObject* applyCssRules(bool temporary, bool check) override;
 };
 
-class XcssPageSidenoteMaster : public XcssPseudoElement
-{
-    ZU_DECLARE_TYPE(XcssPageSidenoteMaster, XcssPseudoElement, 0x15062AA5)
-public:
-    using XcssPseudoElement::XcssPseudoElement;
-    bool isLineAreaGenerator() const override { return true; }
-    FObject* applyCssRules(bool temporary, bool check) override;
-};
+GYR_PSEUDO_ELEMENT_KIND(XcssPageFootnoteMaster, XcssPageNoteMaster, 0xBB8AB354)
+GYR_PSEUDO_ELEMENT_KIND(XcssPageSidenoteMaster, XcssPageNoteMaster, 0x15062AA5)
 
 // XcssPageMaster: the page master of a CSS page: the four values its @page selector gives (name, position,
 // parity, blank condition), the rules recorded on it and, on a copy made for a page, that page's number.
