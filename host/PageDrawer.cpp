@@ -56,6 +56,13 @@ bool isDrawable(const ZuAreaRect& rect)
            std::isfinite(float(rect.bottom)) && rect.right > rect.left && rect.bottom > rect.top;
 }
 
+// A rectangle that may be empty: finite and not turned inside out.
+bool isFiniteRect(const ZuAreaRect& rect)
+{
+    return std::isfinite(float(rect.left)) && std::isfinite(float(rect.top)) && std::isfinite(float(rect.right)) &&
+           std::isfinite(float(rect.bottom)) && rect.right >= rect.left && rect.bottom >= rect.top;
+}
+
 // What an area shows of its content: the rectangle its clip keeps, else, for a viewport whose overflow hides what
 // does not fit, its padding box; nothing for an area that shows all of it.
 std::optional<ZuAreaRect> visibleRegion(const Area& area, const ZuAreaRect& content)
@@ -504,7 +511,8 @@ void PageDrawer::drawBorders(cairo_t* cr, const Area& area)
     const GyrEngine::QmBorder* border = area.getBorder();
     const ZuAreaRect outer = area.getBorderRect();
     const ZuAreaRect inner = area.getPaddingRect();
-    if (!border || !isDrawable(outer) || !isDrawable(inner))
+    // The padding box may be empty: an empty block's (an HTML rule's) borders still show.
+    if (!border || !isDrawable(outer) || !isFiniteRect(inner))
         return;
     const double l = outer.left, t = outer.top, r = outer.right, b = outer.bottom;
     const double il = inner.left, it = inner.top, ir = inner.right, ib = inner.bottom;

@@ -133,3 +133,21 @@ TEST_F(GyrCommand, AViewportThatHidesItsOverflowCutsItsContentOff)
 }
 
 } // namespace
+
+namespace {
+
+// An empty block has borders and nothing inside them: they are painted all the same (an HTML rule was not).
+TEST_F(GyrCommand, TheBordersOfAnEmptyBlockArePainted)
+{
+    const fs::path input =
+        write("empty.fo", document(R"(<fo:block>above</fo:block><fo:block border="2pt solid blue"/>)"
+                                   R"(<fo:block border-top="2pt solid red" border-bottom="2pt solid red"/>)"));
+    const fs::path output = folder / "empty.pdf";
+    Outcome outcome = run({input.string(), "-o", output.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const Painted painted = paint(output.string());
+    EXPECT_GT(painted.blue, 100);
+    EXPECT_GT(painted.red, 100);
+}
+
+} // namespace
