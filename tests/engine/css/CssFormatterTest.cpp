@@ -261,7 +261,7 @@ TEST_F(CssDocumentFolder, PresentationalAttributesOfOrdinaryHtmlReportNothing)
 {
     load("doc/page.html", "<html><body text=black bgcolor=white><table border=1 cellpadding=2><tr>"
                           "<td colspan=2 rowspan=3 nowrap align=right valign=top>a</td></tr></table>"
-                          "<ol start=3 type=a><li value=5>x</li></ol><font color=red>r</font>"
+                          "<ol start=3 type=a><li value=5>x</li></ol><font color=red size=+2 face=monospace>r</font>"
                           "<p dir=rtl align=center>p</p><img width=40 height=20 alt=\"\">"
                           "<table width=80 cellspacing=3><tr><th>h</th></tr></table></body></html>");
     formatter->startFormatting();
@@ -283,6 +283,11 @@ TEST_F(CssDocumentFolder, PresentationalAttributesOfOrdinaryHtmlReportNothing)
     EXPECT_EQ(find(u"td")->getComputedProperty(fp::number_rows_spanned, nullptr).getIntegerValue(), 3);
     EXPECT_EQ(utf8(find(u"font")->getComputedProperty(FPName(ZuCommonNS::name::color), nullptr).toCssText()),
               "#ff0000");
+    EXPECT_GT(float(ZuLength(find(u"font")->getComputedProperty(fp::font_size, nullptr))),
+              float(ZuLength(find(u"p")->getComputedProperty(fp::font_size, nullptr))))
+        << "size +2 is two steps above the body's";
+    EXPECT_NE(utf8(find(u"font")->getComputedProperty(fp::font_family, nullptr).toString()).find("monospace"),
+              std::string::npos);
     // Sizes are pixels; a table's cell padding reaches its cells.
     EXPECT_FLOAT_EQ(float(ZuLength(find(u"img")->getComputedProperty(fp::width, nullptr))), 30.0f);
     EXPECT_FLOAT_EQ(float(ZuLength(find(u"img")->getComputedProperty(fp::height, nullptr))), 15.0f);
