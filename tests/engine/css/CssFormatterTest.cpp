@@ -351,3 +351,24 @@ TEST_F(CssDocumentFolder, AnOutsideMarkerStandsHalfAnEmBeforeItsItemsText)
 
 } // namespace
 } // namespace GyrEngine::testing_css
+
+namespace GyrEngine::testing_css {
+namespace {
+
+// A second pass starts knowing where the first put every id, so that references to later pages are right at once.
+TEST_F(CssDocumentFolder, TheSecondPassStartsWithTheFirstPassesIds)
+{
+    load("doc/page.html", "<html><head><style>@page { size: 200pt 200pt } p + p { page-break-before: always }"
+                          "</style></head><body><p>one</p><p id=far>far</p></body></html>");
+    formatter->prepareTwoPassFormatting(1);
+    formatter->startFormatting();
+    for (int guard = 0; guard < 10 && formatter->nextPage(); ++guard) {
+    }
+    ASSERT_NE(formatter->getAreaFromID(ZuName(u"far")), nullptr);
+    formatter->prepareTwoPassFormatting(2);
+    formatter->startFormatting();
+    EXPECT_NE(formatter->getAreaFromID(ZuName(u"far")), nullptr) << "before any page of the second pass";
+}
+
+} // namespace
+} // namespace GyrEngine::testing_css
