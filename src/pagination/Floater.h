@@ -9,6 +9,7 @@
 
 #include "common/ZuLength.h"
 #include "common/ZuName.h"
+#include "common/ZuPtr.h"
 #include "common/ZuValue.h"
 #include "properties/FPName.h"
 
@@ -144,6 +145,9 @@ private:
     ZuLength readMargin(FPName property, bool second) const;
     bool startNote(bool footnote);
     void endNote(bool footnote);
+    // Closes what is open inside the float area (of that name) this object is making, then the area itself; null
+    // when the current area is in no such area of this object.
+    ZuCommonNS::ZuPtr<FloatReferenceArea> closeFloatArea(FContext& context, ZuName areaName);
     // A float met again in a layout it asked for: sends it on when its anchor no longer stands beside it.
     void checkFit(FloatReferenceArea* old, Area* anchor);
     bool trialSplitOverflows(FContext& context, FlowReferenceArea* flow, FloatReferenceArea* old, Area* anchor,

@@ -14,6 +14,7 @@
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/PageRegionReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
+#include "pagination/floats/FloatAreaWalks.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/KeepBreak.h"
@@ -34,6 +35,8 @@ namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
 using ZuLength = ZuCommonNS::ZuLength;
 using Item = ProgressItem::ItemType;
+
+using namespace floatwalk;
 
 namespace {
 
@@ -62,46 +65,6 @@ FlowReferenceArea* firstColumnFlowOf(const Area* area)
     auto* columns = zu_cast<MultiColumnReferenceArea>(const_cast<Area*>(area));
     ColumnReferenceArea* first = columns ? columns->getFirstColumn() : nullptr;
     return first ? first->getFlowReferenceArea() : nullptr;
-}
-
-// The flow of a column, or the area itself when it is a flow.
-FlowReferenceArea* flowOf(Area* area)
-{
-    if (auto* flow = asFlow(area))
-        return flow;
-    if (auto* column = zu_cast<ColumnReferenceArea>(area))
-        return column->getFlowReferenceArea();
-    return nullptr;
-}
-
-Area* firstNormalChild(const Area* area)
-{
-    for (Area* a = area ? area->getFirstChildArea() : nullptr; a; a = a->getNextSiblingArea())
-        if (a->isNormalArea())
-            return a;
-    return nullptr;
-}
-
-bool hasNormalChild(const Area* area)
-{
-    for (auto* a = area ? zu_cast<Area>(area->getLastChild()) : nullptr; a; a = zu_cast<Area>(a->getPreviousSibling()))
-        if (a->isNormalArea())
-            return true;
-    return false;
-}
-
-// The flow of the first column of the set when `flow` stands in a later column.
-FlowReferenceArea* firstColumnFlow(FlowReferenceArea* flow)
-{
-    auto* column = flow ? zu_cast<ColumnReferenceArea>(flow->getParentArea()) : nullptr;
-    for (int guard = column ? column->getColumnNumber() : 0; column && column->getColumnNumber() > 1 && guard > 0;
-         --guard) {
-        ColumnReferenceArea* previous = MultiColumnReferenceArea::getPreviousColumn(column);
-        if (!previous)
-            return flow;
-        column = previous;
-    }
-    return column ? column->getFlowReferenceArea() : flow;
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
+#include "pagination/floats/FloatAreaWalks.h"
 #include "common/ZuNames.h"
 #include "engine/KeepBreak.h"
 #include "engine/ProgressItem.h"
@@ -31,6 +32,8 @@ namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
 using ZuLength = ZuCommonNS::ZuLength;
 using Item = ProgressItem::ItemType;
+
+using namespace floatwalk;
 
 namespace {
 
@@ -71,23 +74,6 @@ Area* previousArea(const Area* area)
     return area ? zu_cast<Area>(area->getPreviousSibling()) : nullptr;
 }
 
-Area* firstNormalChild(const Area* area)
-{
-    for (Area* a = area ? area->getFirstChildArea() : nullptr; a; a = a->getNextSiblingArea())
-        if (a->isNormalArea())
-            return a;
-    return nullptr;
-}
-
-// Whether a child of `area`, searched from its last child backwards over areas, is a normal area.
-bool hasNormalChild(const Area* area)
-{
-    for (auto* a = area ? zu_cast<Area>(area->getLastChild()) : nullptr; a; a = zu_cast<Area>(a->getPreviousSibling()))
-        if (a->isNormalArea())
-            return true;
-    return false;
-}
-
 float amountAt(const Area* area, Item type)
 {
     return BlockProgressItem(area, type).getAmountAtBreak().value;
@@ -103,32 +89,6 @@ void toNextLegalBreak(ProgressItem& item)
         if (item.getType() == Item::Open && item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1)
             return;
     }
-}
-
-// The flow of a column: the area itself when it is a flow, else the flow of the column it is.
-FlowReferenceArea* flowOf(const AbsoluteReferenceArea* area)
-{
-    if (auto* flow = zu_cast<FlowReferenceArea>(const_cast<AbsoluteReferenceArea*>(area)))
-        return flow;
-    if (auto* column = zu_cast<ColumnReferenceArea>(const_cast<AbsoluteReferenceArea*>(area)))
-        return column->getFlowReferenceArea();
-    return nullptr;
-}
-
-// The flow of the first column of the set when `flow` stands in a later column.
-FlowReferenceArea* firstColumnFlow(FlowReferenceArea* flow)
-{
-    auto* column = flow ? zu_cast<ColumnReferenceArea>(flow->getParentArea()) : nullptr;
-    if (!column || column->getColumnNumber() <= 1)
-        return flow;
-    ColumnReferenceArea* first = column;
-    for (int guard = column->getColumnNumber(); first && first->getColumnNumber() > 1 && guard > 0; --guard) {
-        ColumnReferenceArea* previous = MultiColumnReferenceArea::getPreviousColumn(first);
-        if (!previous)
-            return flow;
-        first = previous;
-    }
-    return first ? first->getFlowReferenceArea() : flow;
 }
 
 } // namespace

@@ -311,23 +311,10 @@ void Floater::endAbsoluteFloat()
     FContext* context = m_fo ? m_fo->getFContext() : nullptr;
     if (!context)
         return;
-    AbsoluteFloatArea* area = nullptr;
-    for (Area* a = context->m_currentArea.get(); a; a = a->getParentArea())
-        if (a->getAreaName() == name::AbsoluteFloat) {
-            area = zu_cast<AbsoluteFloatArea>(a);
-            break;
-        }
-    if (!area || area->getFObject() != m_fo)
+    const ZuPtr<FloatReferenceArea> hold = closeFloatArea(*context, name::AbsoluteFloat);
+    auto* area = zu_cast<AbsoluteFloatArea>(hold.get());
+    if (!area)
         return;
-    ZuPtr<Area> hold = area;
-    while (context->m_currentArea && context->m_currentArea.get() != area) {
-        if (context->m_currentArea->isLineArea())
-            context->finishLineArea();
-        else
-            context->finishArea();
-    }
-    context->finishArea();
-    m_floatArea = area;
     if (Area* now = context->m_currentArea.get(); now != m_referenceArea)
         m_referenceArea = zu_cast<AbsoluteReferenceArea>(now);
 

@@ -298,23 +298,10 @@ void Floater::endRelativeFloat()
     FContext* context = m_fo ? m_fo->getFContext() : nullptr;
     if (!context)
         return;
-    RelativeFloatArea* area = nullptr;
-    for (Area* a = context->m_currentArea.get(); a; a = a->getParentArea())
-        if (a->getAreaName() == name::RelativeFloat) {
-            area = zu_cast<RelativeFloatArea>(a);
-            break;
-        }
-    if (!area || area->getFObject() != m_fo)
+    const ZuPtr<FloatReferenceArea> hold = closeFloatArea(*context, name::RelativeFloat);
+    auto* area = zu_cast<RelativeFloatArea>(hold.get());
+    if (!area)
         return;
-    ZuPtr<Area> hold = area;
-    while (context->m_currentArea && context->m_currentArea.get() != area) {
-        if (context->m_currentArea->isLineArea())
-            context->finishLineArea();
-        else
-            context->finishArea();
-    }
-    context->finishArea();
-    m_floatArea = area;
     Area* anchor = area->getAnchorArea();
     if (Area* now = context->m_currentArea.get(); now && now != m_referenceArea)
         m_referenceArea = zu_cast<AbsoluteReferenceArea>(now);

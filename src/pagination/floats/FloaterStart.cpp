@@ -1,6 +1,7 @@
 // Floater: what becomes of a float object when the formatting loop enters and leaves it: dropped, a side note or
 // footnote of a CSS page, a relative (side) float, an absolute float, or no float at all.
 #include "areas/Area.h"
+#include "areas/FloatReferenceArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "fotree/FObject.h"
@@ -9,6 +10,7 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
 
 namespace {
 
@@ -71,6 +73,28 @@ bool Floater::restartFloat()
     if (getFloatY() == name::none)
         return getFloatX() == name::none ? false : startRelativeFloat();
     return context->m_dummyMode ? true : startAbsoluteFloat();
+}
+
+ZuPtr<FloatReferenceArea> Floater::closeFloatArea(FContext& context, ZuName areaName)
+{
+    FloatReferenceArea* area = nullptr;
+    for (Area* a = context.m_currentArea.get(); a; a = a->getParentArea())
+        if (a->getAreaName() == areaName) {
+            area = zu_cast<FloatReferenceArea>(a);
+            break;
+        }
+    if (!area || area->getFObject() != m_fo)
+        return {};
+    ZuPtr<FloatReferenceArea> hold = area;
+    while (context.m_currentArea && context.m_currentArea.get() != area) {
+        if (context.m_currentArea->isLineArea())
+            context.finishLineArea();
+        else
+            context.finishArea();
+    }
+    context.finishArea();
+    m_floatArea = area;
+    return hold;
 }
 
 void Floater::endFloat()
