@@ -215,13 +215,22 @@ private:
             m_messages.report(m_settings->popError());
     }
 
+    // The type of a document the user gave no type for. The sniff answers HTML for XHTML too; a formatter of the
+    // automatic type then leaves the syntax to its parser, which reads an .xhtml file as XML and an .html file as HTML
+    // by the same extension and media type that the sniff went by.
+    static Formatter::FormatterType sniffedType(const ZuUri& uri)
+    {
+        Formatter::FormatterType type = Formatter::readFormatterType(uri.getLocalPath());
+        return type == Formatter::FormatterType::Html ? Formatter::FormatterType::Auto : type;
+    }
+
     bool makeFormatter(const ZuUri& uri, bool savedTree)
     {
         Formatter::FormatterType type = Formatter::getFormatterTypeFromString(utf16(m_options.type));
         if (savedTree)
             type = Formatter::FormatterType::XslFo; // it formats nothing: it owns the tree and hears its errors
         else if (type == Formatter::FormatterType::Auto && uri.isLocalFile())
-            type = Formatter::readFormatterType(uri.getLocalPath());
+            type = sniffedType(uri);
         m_formatter = Formatter::create(type, m_settings.get(), false);
         if (!m_formatter) {
             m_messages.fatal("no formatter for the document type " + m_options.type);

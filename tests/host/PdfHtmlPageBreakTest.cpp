@@ -12,27 +12,6 @@ namespace {
 
 using namespace GyrHostTest;
 
-// The words of each page of the PDF at `path`; empty when it cannot be read.
-std::vector<std::vector<std::string>> pageWords(const fs::path& path)
-{
-    std::vector<std::vector<std::string>> pages;
-    PopplerDocument* pdf = openPdf(path.string());
-    if (!pdf)
-        return pages;
-    for (int i = 0; i < poppler_document_get_n_pages(pdf); ++i) {
-        PopplerPage* page = poppler_document_get_page(pdf, i);
-        gchar* text = poppler_page_get_text(page);
-        std::istringstream in(text ? text : "");
-        std::vector<std::string>& words = pages.emplace_back();
-        for (std::string word; in >> word;)
-            words.push_back(word);
-        g_free(text);
-        g_object_unref(page);
-    }
-    g_object_unref(pdf);
-    return pages;
-}
-
 TEST_F(GyrCommand, HtmlBlocksBreakPagesByEitherPropertyForm)
 {
     using Pages = std::vector<std::vector<std::string>>;
@@ -62,7 +41,7 @@ TEST_F(GyrCommand, HtmlBlocksBreakPagesByEitherPropertyForm)
         const fs::path output = folder / "breaks.pdf";
         const Outcome outcome = run({input.string(), "-o", output.string()});
         ASSERT_EQ(outcome.status, 0) << c.what << ": " << outcome.errors;
-        EXPECT_EQ(pageWords(output), c.pages) << c.what;
+        EXPECT_EQ(pageWords(output.string()), c.pages) << c.what;
     }
 }
 

@@ -4,7 +4,9 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <poppler.h>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace GyrHostTest {
 
@@ -37,6 +39,27 @@ inline cairo_surface_t* renderPage(PopplerPage* page, double scale)
     cairo_destroy(cr);
     cairo_surface_flush(surface);
     return surface;
+}
+
+// The words of each page of the PDF at `path`; empty when it cannot be read.
+inline std::vector<std::vector<std::string>> pageWords(const std::string& path)
+{
+    std::vector<std::vector<std::string>> pages;
+    PopplerDocument* pdf = openPdf(path);
+    if (!pdf)
+        return pages;
+    for (int i = 0; i < poppler_document_get_n_pages(pdf); ++i) {
+        PopplerPage* page = poppler_document_get_page(pdf, i);
+        gchar* text = poppler_page_get_text(page);
+        std::istringstream in(text ? text : "");
+        std::vector<std::string>& words = pages.emplace_back();
+        for (std::string word; in >> word;)
+            words.push_back(word);
+        g_free(text);
+        g_object_unref(page);
+    }
+    g_object_unref(pdf);
+    return pages;
 }
 
 } // namespace GyrHostTest
