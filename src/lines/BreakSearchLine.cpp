@@ -67,6 +67,28 @@ bool isBreakableText(const Area* area)
     return area && area->isTextArea() && !area->isUnbreakable();
 }
 
+// The width of the preserved spaces that end the content before the open edge `item`: in CSS they hang past the end
+// of a wrapped line (white-space: pre-wrap) and take no room from it, so the break falls after them.
+QmLengthRange hangingSpacesBefore(InlineProgressItem item)
+{
+    while (stepBack(item)) {
+        if (item.getType() == ItemType::Close || item.getType() == ItemType::Open)
+            continue;
+        auto* text = zu_cast<TextArea>(item.getEditableArea());
+        if (item.getType() != ItemType::Text || !text || !text->isCSS() ||
+            text->getTrait(fp::white_space_treatment).getNameValue() != name::preserve)
+            break;
+        const UnicodeString content = text->getText();
+        int start = content.length();
+        while (start > 0 && content[start - 1] == 0x20)
+            --start;
+        if (start == content.length())
+            break;
+        return text->calcTextWidthRange(text->getTextWithGlyphInfo(), start, -1);
+    }
+    return {};
+}
+
 } // namespace
 
 bool isIteratorBoundary(icu::BreakIterator* iterator, const UnicodeString& prepared, int offset)
@@ -412,9 +434,10 @@ LineBreakSearch::Outcome LineBreakSearch::evaluateOpenEdge(InlineProgressItem& i
             *m_request.afterRuby = true;
     }
     const ZuLength allowance = hyphenAllowanceBefore(item);
-    const QmLengthRange amount = item.getAmountAtBreak();
+    QmLengthRange amount = item.getAmountAtBreak();
     if (float(amount.value) == float(m_line.contentAmount().value))
         return goOn();
+    amount -= hangingSpacesBefore(item);
     const float room = float(m_width) - float(allowance);
     const float compared = m_justifyMinimum ? float(amount.minimum) : float(amount.optimum);
 

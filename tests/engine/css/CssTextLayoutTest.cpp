@@ -74,6 +74,34 @@ TEST_F(CssLineHeights, ALineOfOneFontIsExactlyItsLineHeightHigh)
     }
 }
 
+// Preserved spaces where a pre-wrap line wraps hang at its end, so the next line starts at its edge; collapsed
+// spaces vanish at the break.
+TEST_F(CssLineHeights, PreservedSpacesAtAWrapHangAtTheEndOfTheLine)
+{
+    struct Case
+    {
+        const char* whiteSpace;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"pre-wrap", {"r1   r2 ", "r3"}},
+        {"normal", {"r1 r2", "r3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.whiteSpace);
+        formatter = nullptr;
+        std::vector<PageViewportArea*> pages =
+            formatHtml("body { margin: 0; font: 10pt 'Liberation Mono' } p { width: 45pt; white-space: " +
+                           std::string(c.whiteSpace) + " }",
+                       "<p>r1   r2 r3</p>");
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<std::string> lines;
+        for (Area* line : areasNamed(pages[0], name::Line))
+            lines.push_back(lineText(line));
+        EXPECT_EQ(lines, c.lines);
+    }
+}
+
 TEST(CssPseudoElements, AnEmptyAfterBoxLeavesNoArea)
 {
     // A box without content is dropped before formatting; the kept one has content.
