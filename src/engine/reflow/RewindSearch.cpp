@@ -191,23 +191,31 @@ void Rewinder::mergeSplitRelativeFloats()
 // the flow (the float then still follows its anchor).
 void Rewinder::bringBackDeferredFloats()
 {
+    // A column float waits in the column of a later piece, beside the piece: it comes back into the flow's column.
+    auto* column = zu_cast<ColumnReferenceArea>(m_flow->getParentArea());
     for (Area* piece = m_flow->getNextContinued(); piece && zu_cast<FlowReferenceArea>(piece);
          piece = piece->getNextContinued()) {
-        std::vector<ZuPtr<FloatReferenceArea>> floats;
-        for (Area* child = piece->getFirstChildArea(); child; child = child->getNextSiblingArea())
-            if (auto* floatArea = zu_cast<FloatReferenceArea>(child))
-                floats.emplace_back(floatArea);
-        for (const ZuPtr<FloatReferenceArea>& floatArea : floats) {
-            if (rewind::isPageNoteMaster(floatArea->getFObject()))
-                continue; // the notes of a CSS page stay with their page
-            Area* anchor = floatArea->getAnchorArea();
-            if (anchor && anchor->getContainingReferenceArea() && !anchor->isPrecedingOf(m_flow.get()))
+        auto* pieceColumn = column ? zu_cast<ColumnReferenceArea>(piece->getParentArea()) : nullptr;
+        const std::pair<Area*, AbsoluteReferenceArea*> holders[] = {{piece, m_flow.get()}, {pieceColumn, column}};
+        for (const auto& [holder, target] : holders) {
+            if (!holder || holder == target)
                 continue;
-            floatArea->setFloatMove(FloatReferenceArea::ToNext);
-            floatArea->setAnchorPosition(NAN);
-            floatArea->insertFloat(m_flow.get());
-            if (!zu_cast<RelativeFloatArea>(floatArea.get()))
-                m_flow->addFloatReferenceArea(floatArea.get());
+            std::vector<ZuPtr<FloatReferenceArea>> floats;
+            for (Area* child = holder->getFirstChildArea(); child; child = child->getNextSiblingArea())
+                if (auto* floatArea = zu_cast<FloatReferenceArea>(child))
+                    floats.emplace_back(floatArea);
+            for (const ZuPtr<FloatReferenceArea>& floatArea : floats) {
+                if (rewind::isPageNoteMaster(floatArea->getFObject()))
+                    continue; // the notes of a CSS page stay with their page
+                Area* anchor = floatArea->getAnchorArea();
+                if (anchor && anchor->getContainingReferenceArea() && !anchor->isPrecedingOf(m_flow.get()))
+                    continue;
+                floatArea->setFloatMove(FloatReferenceArea::ToNext);
+                floatArea->setAnchorPosition(NAN);
+                floatArea->insertFloat(target);
+                if (!zu_cast<RelativeFloatArea>(floatArea.get()))
+                    target->addFloatReferenceArea(floatArea.get());
+            }
         }
     }
 }

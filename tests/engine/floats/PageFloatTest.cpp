@@ -176,5 +176,28 @@ TEST(PageFloat, AFloatThatPushesItsAnchorOnFollowsItOnce)
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// A column float sent on to the next column waits in the column beside the flow's next piece; when that piece is
+// laid out again, the float comes back with it rather than go with the column, and is shown once.
+TEST(PageFloat, AColumnFloatWaitingBesideALaterPieceComesBackWhenItIsLaidOutAgain)
+{
+    const auto run = [](int from, int to) {
+        std::string words;
+        for (int i = from; i <= to; ++i)
+            words += "w" + std::to_string(i) + " ";
+        return words;
+    };
+    const auto formatted = formatFloats(floatDocument(
+        "<fo:block keep-with-next=\"always\">w24 " +
+            floatBox("float=\"left\" kzn:float-move=\"auto\"", 69, 105, "w25") + run(26, 41) +
+            "</fo:block><fo:block>" + run(42, 46) +
+            floatBox("kzn:float-y=\"before\" kzn:float-reference=\"column\" kzn:float-move=\"next\"", 54, 21, "w47") +
+            run(48, 54) + "</fo:block><fo:block>" + run(112, 130) + "</fo:block><fo:block>" + run(131, 149) +
+            "</fo:block><fo:block break-before=\"page\">" + run(150, 166) + "</fo:block>",
+        185));
+    const auto shown = allWords(formatted);
+    for (const char* word : {"w24", "w25", "w47", "w130", "w166"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 } // namespace
 } // namespace GyrEngine::testing
