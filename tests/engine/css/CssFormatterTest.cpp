@@ -372,3 +372,31 @@ TEST_F(CssDocumentFolder, TheSecondPassStartsWithTheFirstPassesIds)
 
 } // namespace
 } // namespace GyrEngine::testing_css
+
+namespace GyrEngine::testing_css {
+namespace {
+
+// A table's border attribute borders it and its cells, unless it is 0.
+TEST_F(CssDocumentFolder, ATableWithBorderZeroHasNoBorders)
+{
+    struct Case
+    {
+        const char* attribute;
+        bool bordered;
+    };
+    for (const Case& c : {Case{"border=0", false}, Case{"border=1", true}, Case{"border", true}}) {
+        formatter = nullptr;
+        load("doc/page.html", std::string("<html><body><table ") + c.attribute + "><tr><td>x</td></tr></table></body></html>");
+        formatter->startFormatting();
+        for (const char16_t* local : {u"table", u"tr", u"td"})
+            find(local)->applyCssRules(false, true);
+        const auto style = [this](const char16_t* local) {
+            return find(local)->getComputedProperty(fp::border_top_style, nullptr).getNameValue();
+        };
+        EXPECT_EQ(style(u"table") != name::none, c.bordered) << c.attribute;
+        EXPECT_EQ(style(u"td") != name::none, c.bordered) << c.attribute;
+    }
+}
+
+} // namespace
+} // namespace GyrEngine::testing_css
