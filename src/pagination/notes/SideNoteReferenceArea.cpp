@@ -173,13 +173,16 @@ void SideNoteReferenceArea::alignSideNotes()
     for (auto* note = zu_cast<SideNoteArea>(getLastChild()); note;
          note = zu_cast<SideNoteArea>(note->getPreviousSibling())) {
         const float gap = gapOf(*note);
-        if (gap >= excess) {
-            setGap(*note, gap - excess);
-            break;
-        }
-        if (!std::isnan(excess))
+        const bool done = gap >= excess;
+        const float left = done ? gap - excess : 0.0f;
+        if (!done && !std::isnan(excess))
             excess -= gap;
-        setGap(*note, 0.0f);
+        setGap(*note, left);
+        // The first note stands where its gap now ends; the others follow it.
+        if (note == first)
+            note->setPositionRange(QmLengthRange::fixed(left));
+        if (done)
+            break;
     }
     item.recalcContentAmount();
 }

@@ -264,6 +264,32 @@ TEST(FootnoteAreas, ASideNoteStandsInTheEndRegionLevelWithItsCitation)
     EXPECT_EQ(firstAreaNamed(formatted.pages[0], name::FootnoteRef), nullptr);
 }
 
+// Side notes level with their citations give back from their gaps what would run past the foot of the region,
+// the first one as much as the later ones.
+TEST(FootnoteAreas, SideNotesThatWouldRunPastTheRegionFootMoveUpByTheirGaps)
+{
+    const std::string regions = R"(<fo:region-body margin-right="60pt"/><fo:region-end extent="50pt"/>)";
+    const std::string side = R"(kzn:footnote-position="end")";
+    for (const bool twoNotes : {false, true}) {
+        const std::string first = twoNotes ? footnote("*", "t1 t2", side) : "";
+        auto formatted = format(noteDocument("<fo:block>a</fo:block><fo:block>b " + first +
+                                                 "</fo:block><fo:block>c</fo:block><fo:block>d " +
+                                                 footnote("*", "s1 s2 s3 s4 s5 s6 s7 s8", side) + "</fo:block>",
+                                             "", regions));
+        ASSERT_EQ(formatted.pages.size(), 1u);
+        Area* notes = firstAreaNamed(formatted.pages[0], name::SideNoteRef);
+        ASSERT_NE(notes, nullptr);
+        const std::vector<Area*> placed = areasNamed(notes, name::SideNote);
+        ASSERT_EQ(placed.size(), twoNotes ? 2u : 1u);
+        // The tall note's citation line starts 60pt down; three lines of it end 15pt past the 105pt of the region.
+        Area* tall = placed.back();
+        EXPECT_FLOAT_EQ(float(tall->getPosition(QmSide(QmSide_before))), 45.0f) << twoNotes;
+        EXPECT_FLOAT_EQ(float(tall->getPosition(QmSide(QmSide_before))) + float(tall->getBPDimValue()),
+                        float(notes->getBPDimValue()))
+            << twoNotes;
+    }
+}
+
 TEST(FootnoteAreas, AFootnoteTakesOnlyTheColumnKeywordFromItselfAgainstTheRegion)
 {
     struct Case
