@@ -127,7 +127,9 @@ void XcssElement::refine_virticalAlignProperty()
     const bool cellLike =
         isA(CssTypeId::pageMarginMaster) || (m_displayModel && m_displayModel->getName() == name::table_cell);
     if (isInline() || !cellLike) {
-        setExplicitProperty(fp::vertical_align, getExplicitProperty(verticalAlign));
+        // Named by its XSL-FO namespace, as the breaks are: so the shorthand expands into the baseline properties
+        // that inline layout reads.
+        setExplicitProperty(foPropertyName(name::vertical_align), getExplicitProperty(verticalAlign));
         return;
     }
     // In a cell or a margin box, vertical-align places the content in the block direction.

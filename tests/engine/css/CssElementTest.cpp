@@ -266,8 +266,12 @@ TEST(CssRefinement, VerticalAlignPlacesCellContentAndPassesThroughElsewhere)
         const char* value;
         const char* displayAlign;
         const char* relativeAlign;
+        const char* alignmentBaseline; // what inline layout reads of the span
+        const char* alignmentAdjust;
     };
-    const Case cases[] = {{"middle", "center", "-"}, {"top", "before", "-"}, {"10%", "auto", "baseline"}};
+    const Case cases[] = {{"middle", "center", "-", "middle", "auto"},
+                          {"top", "before", "-", "before-edge", "auto"},
+                          {"10%", "auto", "baseline", "auto", "10%"}};
     for (const Case& c : cases) {
         CssDocument doc;
         doc.sheet(UnicodeString(u"doc { display: block } td { display: table-cell; vertical-align: ") +
@@ -280,11 +284,14 @@ TEST(CssRefinement, VerticalAlignPlacesCellContentAndPassesThroughElsewhere)
         td = zu_cast<XcssElement>(root->getFirstChild()->getFirstChild()->getFirstChild()->getFirstChild());
         ASSERT_NE(td, nullptr);
         td->refineCSSProperty();
-        span->refineCSSProperty();
+        span->refine();
         EXPECT_EQ(specified(td, fp::display_align), c.displayAlign) << c.value;
         EXPECT_EQ(specified(td, fp::relative_align), c.relativeAlign) << c.value;
         EXPECT_EQ(specified(span, fp::display_align), "-") << c.value;
-        EXPECT_EQ(specified(span, fp::vertical_align), c.value) << c.value;
+        EXPECT_EQ(utf8(span->getComputedProperty(fp::alignment_baseline, nullptr).toString()), c.alignmentBaseline)
+            << c.value;
+        EXPECT_EQ(utf8(span->getComputedProperty(fp::alignment_adjust, nullptr).toString()), c.alignmentAdjust)
+            << c.value;
     }
 }
 
