@@ -199,5 +199,31 @@ TEST(PageFloat, AColumnFloatWaitingBesideALaterPieceComesBackWhenItIsLaidOutAgai
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// What a float with a block side becomes: dropped whole by "hide", laid out in line inside another page float,
+// and an absolute float of its page otherwise.
+TEST(PageFloat, HiddenAndNestedFloats)
+{
+    struct Case
+    {
+        std::string content;
+        std::size_t floats;
+        long innerWords;
+    } cases[] = {
+        {"<fo:block>a1" + pageFloat("kzn:float-y=\"before\" kzn:float-move=\"hide\"", "Inner") + "</fo:block>", 0, 0},
+        {"<fo:block>a1<fo:float kzn:float-reference=\"page\" kzn:float-y=\"before\"><fo:block>Outer" +
+             pageFloat("kzn:float-y=\"after\"", "Inner") + "</fo:block></fo:float></fo:block>",
+         1, 1},
+        {"<fo:block>a1" + pageFloat("kzn:float-y=\"after\"", "Inner") + "</fo:block>", 1, 1},
+    };
+    for (const Case& c : cases) {
+        const auto formatted = formatFloats(floatDocument(c.content));
+        ASSERT_EQ(formatted.pages.size(), 1u) << c.content;
+        EXPECT_EQ(areasNamed(formatted.pages[0], name::AbsoluteFloat).size(), c.floats) << c.content;
+        const auto shown = allWords(formatted);
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "Inner"), c.innerWords) << c.content;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), "a1"), 1) << c.content;
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
