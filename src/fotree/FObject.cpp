@@ -90,11 +90,11 @@ ZuName FObject::getPrefix() const
 ZuPtr<ZuNode> FObject::cloneNode(bool deep) const
 {
     ZuPtr<ZuNode> node = ZuElement::cloneNode(deep);
-    // The copy's attributes were written past the property setters.
-    propertiesChanged();
     auto* copy = zu_cast<FObject>(node.get());
     if (!copy)
         return node;
+    // The copy's attributes were written past the property setters.
+    copy->propertiesChanged();
     copyFormattingStateInto(*copy, deep);
     return node;
 }

@@ -13,9 +13,9 @@
 //   The computed-value cache is held under the first lock only around each access; the inherited-value cache under
 //   the second lock while the parent is asked, so locks go from child to ancestor.
 // - `getComputedProperty` keeps its answers while they are what resolving afresh would give: no property store of
-//   any object was written since (`propertiesChanged`), the object's ancestors and the marks that resolution reads
-//   (font size, border and padding specified, writing mode) are the same, and the answer did not depend on the
-//   area, the asker, the context or a retrieval.
+//   the object or of an ancestor was written since (`propertiesChanged`), the object's ancestors and the marks that
+//   resolution reads (font size, border and padding specified, writing mode) are the same, and the answer did not
+//   depend on the area, the asker, the context, a retrieval or an object outside that chain.
 // - Reports go through `issueError`, which names the class and the place in the source.
 //
 // Topics live in their own sources: FObject.cpp (construction, accessors, navigation, text), FObjectTree.cpp
@@ -561,8 +561,9 @@ public:
     };
     virtual bool isWritingModeFromPageMasterRegion() const { return false; }
     virtual void setPageMasterRegionFlag(PageMasterRegionFlag flag) {}
-    // Every write to a property store of any object calls it, so that kept answers are resolved afresh.
-    static void propertiesChanged() noexcept;
+    // Every write to a property store of an object calls it on that object, so that the kept answers of the object
+    // and of its descendants are resolved afresh.
+    void propertiesChanged() const noexcept;
     // Marks the value being resolved as one that depends on more than the property stores (an area, the context, a
     // retrieval), which is therefore not kept.
     static void dependsOnContext() noexcept;
@@ -677,8 +678,17 @@ private:
     ZuValue lineNumberingValue(FPName name, const Area* area, const FObject* requester, int columnNumber) const;
     // getComputedProperty without the kept answers.
     ZuValue resolveComputedProperty(FPName name, const Area* area, const FObject* requester, int columnNumber) const;
-    // A fingerprint of the chain of ancestors, which changes when the object or one of its ancestors is moved.
-    std::uint64_t ancestrySignature() const;
+    // What the kept answers are valid for: the chain of ancestors and the latest store written along it.
+    struct AnswerChain
+    {
+        // A fingerprint of the chain of ancestors, which changes when the object or one of its ancestors is moved.
+        std::uint64_t ancestry = 0;
+        // The stamp of the latest write to a property store of the object or of an ancestor.
+        std::uint64_t latestStore = 0;
+    };
+    AnswerChain answerChain() const;
+    // Whether this object is `object` or one of its ancestors.
+    bool isSelfOrAncestorOf(const FObject* object) const;
 
     ZuValue adjustLineHeight(ZuValue value, const FObject* requester) const;
     // An initial keyword evaluated for this object and property (a font size named medium is a length).
@@ -714,11 +724,14 @@ private:
     std::unique_ptr<GyrText::BidiProcIF> m_bidiProc;
     mutable ZuPtr<ZuNamedValueMap> m_computed;
     mutable ZuPtr<ZuNamedValueMap> m_inherited;
-    // The kept answers of getComputedProperty, under the first lock, with the property epoch, the ancestry and the
-    // marks of the object's flag word that they are valid for.
+    // The stamp of the latest write to one of the object's property stores, from the count of all such writes: a new
+    // object gets a stamp of its own, so that one made where a freed one stood does not pass for it.
+    mutable std::uint64_t m_storeStamp = newStoreStamp();
+    static std::uint64_t newStoreStamp() noexcept;
+    // The kept answers of getComputedProperty, under the first lock, with the chain and the marks of the object's
+    // flag word that they are valid for.
     mutable ZuPtr<ZuNamedValueMap> m_answers;
-    mutable std::uint64_t m_answersEpoch = 0;
-    mutable std::uint64_t m_answersAncestry = 0;
+    mutable AnswerChain m_answersChain;
     mutable std::uint32_t m_answersMarks = 0;
     ZuPtr<ZuNamedValueMap> m_results;
     FContextSave* m_savedContext = nullptr;

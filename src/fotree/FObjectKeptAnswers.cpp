@@ -2,11 +2,12 @@
 //
 // Layout asks the same objects for the same properties many times over (every text area of a paragraph asks for its
 // language, font and colour), and most answers travel up the tree to the root. An answer is kept when resolving
-// afresh must give it again: it was resolved while no property store of any object was written (the property
-// epoch stayed the same), the object still has the same ancestors and the same marks of what refinement found
-// specified, and nothing on the way depended on the area asked for, the asker, the formatting context or a
-// retrieval. Whatever writes a property store calls propertiesChanged;
-// whatever reads more than the stores calls dependsOnContext.
+// afresh must give it again: no property store of the object or of one of its ancestors was written since it was
+// resolved (each write stamps its object with the count of all writes, so the latest stamp along the chain tells),
+// the object still has the same ancestors and the same marks of what refinement found specified, and nothing on the
+// way depended on the area asked for, the asker, the formatting context, a retrieval or an object outside the
+// chain. Whatever writes a property store calls propertiesChanged on its object; whatever reads more than the
+// stores calls dependsOnContext. A write elsewhere, a cell of another row say, leaves the answers alone.
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
 #include "fotree/FOFlags.h"
@@ -21,24 +22,36 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
-// How many times a property store of any object was written.
+// How many times a property store of any object was written (and how many objects were made): the stamps.
 std::atomic<std::uint64_t> s_propertyEpoch{1};
 
-// Whether the value being resolved on this thread depended on more than the property stores.
+// Whether the value being resolved on this thread depended on more than the property stores of its chain.
 thread_local bool t_dependsOnContext = false;
+// The object whose answer is being resolved on this thread for keeping; null when none is.
+thread_local const FObject* t_resolving = nullptr;
 
 // Watches one resolution for context dependence; what it saw is also seen by the resolution that asked for it.
 class ContextDependenceWatch
 {
 public:
-    ContextDependenceWatch() : m_outer(t_dependsOnContext) { t_dependsOnContext = false; }
+    explicit ContextDependenceWatch(const FObject* resolving)
+        : m_outer(t_dependsOnContext), m_outerResolving(t_resolving)
+    {
+        t_dependsOnContext = false;
+        t_resolving = resolving;
+    }
     ContextDependenceWatch(const ContextDependenceWatch&) = delete;
     ContextDependenceWatch& operator=(const ContextDependenceWatch&) = delete;
-    ~ContextDependenceWatch() { t_dependsOnContext = m_outer || t_dependsOnContext; }
+    ~ContextDependenceWatch()
+    {
+        t_dependsOnContext = m_outer || t_dependsOnContext;
+        t_resolving = m_outerResolving;
+    }
     bool seen() const { return t_dependsOnContext; }
 
 private:
     bool m_outer;
+    const FObject* m_outerResolving;
 };
 
 // The marks of the flag word that resolution reads.
@@ -72,9 +85,14 @@ bool keepsAnswer(FPName property, int columnNumber, bool askedForItself)
 
 } // namespace
 
-void FObject::propertiesChanged() noexcept
+std::uint64_t FObject::newStoreStamp() noexcept
 {
-    s_propertyEpoch.fetch_add(1, std::memory_order_acq_rel);
+    return s_propertyEpoch.fetch_add(1, std::memory_order_acq_rel) + 1;
+}
+
+void FObject::propertiesChanged() const noexcept
+{
+    m_storeStamp = newStoreStamp();
 }
 
 void FObject::dependsOnContext() noexcept
@@ -82,29 +100,45 @@ void FObject::dependsOnContext() noexcept
     t_dependsOnContext = true;
 }
 
-std::uint64_t FObject::ancestrySignature() const
+FObject::AnswerChain FObject::answerChain() const
 {
-    std::uint64_t signature = 0;
-    // One multiplication a level spreads each address over the whole word, so that another chain of ancestors
-    // comes to the same signature with a chance of about one in 2^64.
-    for (const ZuNode* node = getParentNode(); node; node = node->getParentNode())
-        signature = (signature ^ reinterpret_cast<std::uintptr_t>(node)) * 0x9E3779B97F4A7C15ull;
-    return signature;
+    AnswerChain chain;
+    chain.latestStore = m_storeStamp;
+    for (const ZuNode* node = getParentNode(); node; node = node->getParentNode()) {
+        // One multiplication a level spreads each address over the whole word, so that another chain of ancestors
+        // comes to the same fingerprint with a chance of about one in 2^64.
+        chain.ancestry = (chain.ancestry ^ reinterpret_cast<std::uintptr_t>(node)) * 0x9E3779B97F4A7C15ull;
+        if (const auto* ancestor = zu_cast<FObject>(node); ancestor && ancestor->m_storeStamp > chain.latestStore)
+            chain.latestStore = ancestor->m_storeStamp;
+    }
+    return chain;
+}
+
+bool FObject::isSelfOrAncestorOf(const FObject* object) const
+{
+    for (const ZuNode* node = object; node; node = node->getParentNode())
+        if (node == this)
+            return true;
+    return false;
 }
 
 ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FObject* requester,
                                      int columnNumber) const
 {
+    // An answer being resolved for keeping covers the stores of its object and its ancestors only.
+    if (t_resolving && !isSelfOrAncestorOf(t_resolving))
+        dependsOnContext();
     // A CSS element's values follow its boxes and display model, which layout changes.
     if (isCSS() || !keepsAnswer(property, columnNumber, requester == this))
         return resolveComputedProperty(property, area, requester, columnNumber);
 
     const ZuName key = property;
     const std::uint64_t epoch = currentEpoch();
-    const std::uint64_t ancestry = ancestrySignature();
+    const AnswerChain chain = answerChain();
     const std::uint32_t marks = getFlags() & s_resolutionMarks;
     auto valid = [&] {
-        return m_answers && m_answersEpoch == epoch && m_answersAncestry == ancestry && m_answersMarks == marks;
+        return m_answers && m_answersChain.ancestry == chain.ancestry &&
+               m_answersChain.latestStore == chain.latestStore && m_answersMarks == marks;
     };
     {
         ZuCommonNS::ZuScopedLock hold(locks().computed);
@@ -113,7 +147,7 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
                 return *kept;
         }
     }
-    ContextDependenceWatch watch;
+    ContextDependenceWatch watch(this);
     ZuValue value = resolveComputedProperty(property, area, requester, columnNumber);
     // Something stored while resolving (a resolved percentage, a generated id) may change the next answer.
     if (watch.seen() || currentEpoch() != epoch)
@@ -121,8 +155,7 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
     ZuCommonNS::ZuScopedLock hold(locks().computed);
     if (!valid()) {
         m_answers = ZuCommonNS::makeZu<ZuNamedValueMap>();
-        m_answersEpoch = epoch;
-        m_answersAncestry = ancestry;
+        m_answersChain = chain;
         m_answersMarks = marks;
     }
     m_answers->set(key, value);

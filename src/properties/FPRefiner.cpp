@@ -103,7 +103,7 @@ void FPRefiner::refineProperties()
     if (TableCellImpl* cell = m_fo->getTableCellImpl())
         cell->readBorderPadding(m_fo);
     // Refinement also sets the marks that resolution reads (border, padding and font size specified).
-    FObject::propertiesChanged();
+    m_fo->propertiesChanged();
 }
 
 void FObject::refine()
