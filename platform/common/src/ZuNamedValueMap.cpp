@@ -14,16 +14,37 @@ ZuNamedValueMap& ZuNamedValueMap::operator=(const ZuNamedValueMap& other)
     return *this;
 }
 
+std::size_t ZuNamedValueMap::slotOf(ZuName name, std::size_t mask) noexcept
+{
+    // Name ids are small and dense: a multiplication spreads neighbours over the index.
+    return std::size_t(std::uint64_t(name.getID()) * 0x9E3779B97F4A7C15ull >> 40) & mask;
+}
+
 int ZuNamedValueMap::indexOf(ZuName name) const noexcept
 {
-    if (m_entries.size() > s_indexThreshold) {
-        auto it = m_index.find(name.getID());
-        return it == m_index.end() ? -1 : static_cast<int>(it->second);
+    if (m_index.empty()) {
+        for (std::size_t i = 0; i < m_entries.size(); ++i)
+            if (m_entries[i].first == name)
+                return static_cast<int>(i);
+        return -1;
     }
-    for (std::size_t i = 0; i < m_entries.size(); ++i)
-        if (m_entries[i].first == name)
-            return static_cast<int>(i);
-    return -1;
+    const std::size_t mask = m_index.size() - 1;
+    for (std::size_t slot = slotOf(name, mask);; slot = (slot + 1) & mask) {
+        const std::uint32_t held = m_index[slot];
+        if (held == 0)
+            return -1;
+        if (m_entries[held - 1].first == name)
+            return static_cast<int>(held - 1);
+    }
+}
+
+void ZuNamedValueMap::indexEntry(std::size_t position)
+{
+    const std::size_t mask = m_index.size() - 1;
+    std::size_t slot = slotOf(m_entries[position].first, mask);
+    while (m_index[slot] != 0)
+        slot = (slot + 1) & mask;
+    m_index[slot] = static_cast<std::uint32_t>(position + 1);
 }
 
 void ZuNamedValueMap::rebuildIndex()
@@ -31,9 +52,12 @@ void ZuNamedValueMap::rebuildIndex()
     m_index.clear();
     if (m_entries.size() <= s_indexThreshold)
         return;
-    m_index.reserve(m_entries.size() * 2);
+    std::size_t slots = 32;
+    while (slots < m_entries.size() * 2)
+        slots *= 2;
+    m_index.assign(slots, 0);
     for (std::size_t i = 0; i < m_entries.size(); ++i)
-        m_index.emplace(m_entries[i].first.getID(), static_cast<std::uint32_t>(i));
+        indexEntry(i);
 }
 
 void ZuNamedValueMap::set(ZuName name, const ZuValue& value)
@@ -44,10 +68,12 @@ void ZuNamedValueMap::set(ZuName name, const ZuValue& value)
         return;
     }
     m_entries.emplace_back(name, value);
-    if (m_entries.size() == s_indexThreshold + 1)
+    if (m_entries.size() <= s_indexThreshold)
+        return;
+    if (m_entries.size() * 2 > m_index.size())
         rebuildIndex();
-    else if (m_entries.size() > s_indexThreshold + 1)
-        m_index.emplace(name.getID(), static_cast<std::uint32_t>(m_entries.size() - 1));
+    else
+        indexEntry(m_entries.size() - 1);
 }
 
 const ZuValue& ZuNamedValueMap::get(ZuName name) const noexcept

@@ -4,7 +4,6 @@
 // order in which names were first set. Setting a present name replaces its value in place.
 #pragma once
 
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,10 +47,15 @@ public:
 private:
     static constexpr std::size_t s_indexThreshold = 8;
     int indexOf(ZuName name) const noexcept;
+    // The first slot of a name's probe sequence in an index of `mask + 1` slots.
+    static std::size_t slotOf(ZuName name, std::size_t mask) noexcept;
+    void indexEntry(std::size_t position);
     void rebuildIndex();
 
     std::vector<Entry> m_entries;
-    std::unordered_map<std::uint32_t, std::uint32_t> m_index; // name id -> entry position, when large
+    // Once the map is large: open addressing by name id, linear probing, each slot an entry position plus one (0 is
+    // empty). Its size is a power of two at least twice the entries, so a probe ends at an empty slot soon.
+    std::vector<std::uint32_t> m_index;
 };
 
 } // namespace ZuCommonNS

@@ -1,0 +1,77 @@
+#include "common/ZuNamedValueMap.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+using namespace ZuCommonNS;
+
+namespace {
+
+ZuName nameNumber(int i)
+{
+    return ZuName(UnicodeString::fromUTF8("map-test-name-" + std::to_string(i)));
+}
+
+// The map against an ordered reference, after every step: each name's value, the size and the insertion order.
+void expectSame(const ZuNamedValueMap& map, const std::map<std::uint32_t, int>& reference, int names)
+{
+    ASSERT_EQ(map.size(), reference.size());
+    for (int i = 0; i < names; ++i) {
+        const ZuName name = nameNumber(i);
+        const auto it = reference.find(name.getID());
+        const ZuValue* found = map.find(name);
+        if (it == reference.end()) {
+            EXPECT_EQ(found, nullptr) << i;
+        } else {
+            ASSERT_NE(found, nullptr) << i;
+            EXPECT_EQ(found->getIntegerValue(), it->second) << i;
+        }
+    }
+}
+
+} // namespace
+
+// Small maps search their entries, large ones an index: both must answer alike through growth, replacement, removal
+// and copying.
+TEST(ZuNamedValueMap, AnswersAlikeSmallAndLarge)
+{
+    constexpr int names = 300;
+    ZuNamedValueMap map;
+    std::map<std::uint32_t, int> reference;
+    for (int i = 0; i < names; ++i) {
+        map.set(nameNumber(i), ZuValue(std::int32_t(i)));
+        reference[nameNumber(i).getID()] = i;
+        if (i < 20 || i % 37 == 0)
+            expectSame(map, reference, names);
+    }
+    for (int i = 0; i < names; i += 3) { // replaced in place
+        map.set(nameNumber(i), ZuValue(std::int32_t(-i)));
+        reference[nameNumber(i).getID()] = -i;
+    }
+    expectSame(map, reference, names);
+    for (int i = 1; i < names; i += 2) {
+        EXPECT_TRUE(map.remove(nameNumber(i)));
+        reference.erase(nameNumber(i).getID());
+    }
+    EXPECT_FALSE(map.remove(nameNumber(1)));
+    expectSame(map, reference, names);
+
+    ZuNamedValueMap copy(map);
+    expectSame(copy, reference, names);
+    copy.set(nameNumber(1), ZuValue(std::int32_t(1)));
+    expectSame(map, reference, names);
+
+    // Insertion order survives it all: the even names in order.
+    int expected = 0;
+    for (const auto& [name, value] : map) {
+        EXPECT_EQ(name, nameNumber(expected));
+        expected += 2;
+    }
+    map.clear();
+    reference.clear();
+    expectSame(map, reference, names);
+    map.set(nameNumber(5), ZuValue(std::int32_t(5)));
+    EXPECT_EQ(map.get(nameNumber(5)).getIntegerValue(), 5);
+}
