@@ -676,6 +676,9 @@ private:
                                const FObject* requester) const;
     ZuValue resolveUncachedValue(FPName name, const Area* area, const FObject* requester, int columnNumber) const;
     ZuValue lineNumberingValue(FPName name, const Area* area, const FObject* requester, int columnNumber) const;
+    // What getComputedProperty answers straight from the stores: a layout result, or a cached value with nothing
+    // to resolve (no percentage, expression or range) that no asker changes; null when resolution has more to do.
+    ZuValue storedFinalValue(FPName name) const;
     // getComputedProperty without the kept answers.
     ZuValue resolveComputedProperty(FPName name, const Area* area, const FObject* requester, int columnNumber) const;
     // What the kept answers are valid for: the chain of ancestors and the latest store written along it.

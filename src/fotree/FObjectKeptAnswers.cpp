@@ -132,6 +132,10 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
     if (isCSS() || !keepsAnswer(property, columnNumber, requester == this))
         return resolveComputedProperty(property, area, requester, columnNumber);
 
+    // A value final in the stores is its own answer, found as fast as a kept one.
+    if (ZuValue stored = storedFinalValue(property); !stored.isNull())
+        return stored;
+
     const ZuName key = property;
     const std::uint64_t epoch = currentEpoch();
     const AnswerChain chain = answerChain();

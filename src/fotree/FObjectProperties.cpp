@@ -245,6 +245,21 @@ void FObject::deleteResultProperties()
 
 // --- Resolution.
 
+ZuValue FObject::storedFinalValue(FPName property) const
+{
+    if (m_results) {
+        if (const ZuValue* result = m_results->find(property); result && !result->isNull())
+            return *result;
+    }
+    // Line height scales by the asker; a CSS width or height may have been computed under its relative name.
+    if (property == fp::line_height || isCSS())
+        return ZuValue();
+    ZuValue cached = readComputedCache(property);
+    if (isPercentOrExpression(cached) || (cached.isCompound() && !cached.isColor()))
+        return ZuValue();
+    return cached;
+}
+
 ZuValue FObject::resolveComputedProperty(FPName property, const Area* area, const FObject* requester,
                                          int columnNumber) const
 {
