@@ -79,18 +79,32 @@ ZuScript Area::getScript() const
 
 ZuLang Area::getLang() const
 {
-    const UnicodeString language = languagePart(getTrait(fp::language));
-    const UnicodeString country = languagePart(getTrait(fp::country));
+    const ZuValue languageTrait = getTrait(fp::language);
+    const ZuValue countryTrait = getTrait(fp::country);
     // Making a language canonical costs more than the rest of the question, and the areas asked one after the
-    // other nearly always share theirs.
+    // other nearly always share theirs. Traits that are names, as they nearly always are, are compared by name,
+    // without making their texts.
     struct Last
     {
         UnicodeString language, country;
         ZuLang lang;
+        std::optional<std::pair<ZuValue, ZuValue>> names;
     };
     thread_local std::optional<Last> last;
+    const auto sameName = [](const ZuValue& a, const ZuValue& b) {
+        return a.isName() && b.isName() && a.getUnit() == b.getUnit() && a.getNameValue() == b.getNameValue();
+    };
+    if (last && last->names && sameName(last->names->first, languageTrait) &&
+        sameName(last->names->second, countryTrait))
+        return last->lang;
+    const UnicodeString language = languagePart(languageTrait);
+    const UnicodeString country = languagePart(countryTrait);
     if (!last || last->language != language || last->country != country)
-        last = Last{language, country, ZuLang(language, country)};
+        last = Last{language, country, ZuLang(language, country), {}};
+    if (languageTrait.isName() && countryTrait.isName())
+        last->names = std::pair(languageTrait, countryTrait);
+    else
+        last->names.reset();
     return last->lang;
 }
 
