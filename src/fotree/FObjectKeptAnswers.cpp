@@ -103,14 +103,31 @@ void FObject::dependsOnContext() noexcept
 FObject::AnswerChain FObject::answerChain() const
 {
     AnswerChain chain;
-    chain.latestStore = m_storeStamp;
     for (const ZuNode* node = getParentNode(); node; node = node->getParentNode()) {
         // One multiplication a level spreads each address over the whole word, so that another chain of ancestors
         // comes to the same fingerprint with a chance of about one in 2^64.
         chain.ancestry = (chain.ancestry ^ reinterpret_cast<std::uintptr_t>(node)) * 0x9E3779B97F4A7C15ull;
+    }
+    // Reads come in runs on the same objects. While no store was written (no stamp was given, not even to a new
+    // object, so none was made where another died) a chain of the same ancestors has the latest stamp it had: the
+    // chains found last are remembered, and only a chain not among them asks each node whether it is an object.
+    struct FoundChain
+    {
+        const FObject* object = nullptr;
+        std::uint64_t epoch = 0;
+        AnswerChain chain;
+    };
+    thread_local FoundChain found[64];
+    FoundChain& slot = found[(reinterpret_cast<std::uintptr_t>(this) >> 4) % 64];
+    const std::uint64_t epoch = currentEpoch();
+    if (slot.object == this && slot.epoch == epoch && slot.chain.ancestry == chain.ancestry)
+        return slot.chain;
+    chain.latestStore = m_storeStamp;
+    for (const ZuNode* node = getParentNode(); node; node = node->getParentNode()) {
         if (const auto* ancestor = zu_cast<FObject>(node); ancestor && ancestor->m_storeStamp > chain.latestStore)
             chain.latestStore = ancestor->m_storeStamp;
     }
+    slot = {this, epoch, chain};
     return chain;
 }
 
