@@ -17,6 +17,7 @@
 #include "engine/ProgressItem.h"
 #include "fotree/FOFlags.h"
 #include "fotree/FOTree.h"
+#include "pagination/Floater.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 
@@ -150,10 +151,14 @@ void XcssElement::startFormatting()
 
     const bool formats = m_displayModel && m_displayModel->getModelName() != name::none;
     if (formats) {
-        if (context && context->m_dummyMode && isAbsoluteOrFixedPositioned()) {
+        const bool positioned = isAbsoluteOrFixedPositioned();
+        if (context && context->m_dummyMode && positioned) {
             context->setNextFO(this, true);
             return;
         }
+        // A positioned box is started by its display model; a floated one goes into its float area first.
+        if (!positioned && getFloatProperty() != name::none)
+            Floater(this).startFloat();
         m_displayModel->startFormatting();
         if (context)
             anchorPendingContent(*context);
@@ -280,8 +285,10 @@ void XcssElement::endFormatting()
 {
     if (const FContext* context = getFContext(); context && context->m_currentPage)
         endPageNumber = context->m_currentPage->getAbsPageNumber();
-    if (m_displayModel && m_displayModel->getModelName() != name::none)
+    if (m_displayModel && m_displayModel->getModelName() != name::none) {
         m_displayModel->endFormatting();
+        Floater(this).endFloat();
+    }
 }
 
 void XcssElement::afterFormatting()

@@ -414,12 +414,7 @@ void Floater::relocateRelativeFloat()
     float adjustEnd = area->getIntrusionAdjustment(QmSide_end);
     Area* anchor = area->getAnchorArea();
     if (m_fo && m_fo->isCSS() && floatReference == name::auto_ && anchor && anchor->isDescendantOf(m_referenceArea)) {
-        Area* block = anchor;
-        while (block && block->isInline())
-            block = block->getParentArea();
-        if (block && block->isLineArea())
-            block = block->getParentArea();
-        if (block) {
+        if (Area* block = anchorBlock(anchor)) {
             const bool asBlock = displacesAsBlock(block);
             if (adjustStart == 0.0f)
                 adjustStart = asBlock ? block->getIndent(QmSide_start) : block->getPosition(QmSide_start);

@@ -65,7 +65,8 @@ TEST(CssRunIn, ARunInThatCannotRunInBecomesABlockOfItsOwn)
         std::vector<std::string> names = areaNamesOf(pages[0], h);
         ASSERT_FALSE(names.empty());
         EXPECT_EQ(names.front(), "Block");
-        EXPECT_EQ(linesOf(pages).front(), "Head");
+        // A line of its own (a float's lines stand before the flow's first block).
+        EXPECT_THAT(linesOf(pages), ::testing::Contains("Head"));
     }
 }
 

@@ -1,0 +1,86 @@
+// Floated CSS boxes become side floats of their flow: they stand beside each other, text runs around them, and
+// clear moves a block below the floats of the side it names.
+#include "CssDisplayFixture.h"
+#include "CssDocumentFixture.h"
+#include "areas/kinds/RelativeFloatArea.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace GyrEngine::testing {
+namespace {
+
+namespace name = ZuCommonNS::name;
+
+// A line of the page outside the floats: its text and its top left corner on the page.
+struct FlowLine
+{
+    std::string text;
+    float top;
+    float start;
+    bool operator==(const FlowLine&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const FlowLine& line)
+{
+    return out << '"' << line.text << "\" at " << line.top << ", " << line.start;
+}
+
+std::vector<FlowLine> flowLines(const Area* page)
+{
+    std::vector<FlowLine> lines;
+    for (Area* line : areasNamed(page, name::Line)) {
+        bool inFloat = false;
+        for (const Area* a = line->getParentArea(); a && !inFloat; a = a->getParentArea())
+            inFloat = a->isFloat();
+        if (inFloat)
+            continue;
+        const ZuAreaRect rect = line->getPageRect();
+        lines.push_back({lineText(line), float(rect.top), float(rect.left)});
+    }
+    return lines;
+}
+
+class CssFloats : public testing_css::CssDocumentFolder
+{
+protected:
+    std::vector<PageViewportArea*> format(const std::string& css, const std::string& body)
+    {
+        return formatHtml("@page { size: 200pt 145pt; margin: 20pt } body { margin: 0; font: 10pt/20pt "
+                          "'Liberation Mono' } p { margin: 0 } " +
+                              css,
+                          body);
+    }
+};
+
+TEST_F(CssFloats, ALeftAndARightFloatStandSideBySideAndShortenTheLinesBesideThem)
+{
+    std::vector<PageViewportArea*> pages =
+        format(".left { float: left; width: 40pt; height: 35pt } .right { float: right; width: 30pt; height: 15pt }",
+               "<div class='left'>L</div><div class='right'>R</div>"
+               "<p>aaaa bbbb cccc dddd eeee ffff gggg hhhh</p>");
+    ASSERT_EQ(pages.size(), 1u);
+    std::vector<Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+    ASSERT_EQ(floats.size(), 2u);
+    for (Area* box : floats)
+        EXPECT_FLOAT_EQ(box->getPosition(QmSide_before), 0.0f) << "both floats stand at the top";
+    EXPECT_FLOAT_EQ(floats[0]->getPosition(QmSide_start), 0.0f);
+    EXPECT_FLOAT_EQ(floats[1]->getPosition(QmSide_end), 0.0f) << "the right float stands at the right edge";
+    EXPECT_THAT(flowLines(pages[0]), ::testing::ElementsAre(FlowLine{"aaaa bbbb cccc", 20, 60},
+                                                            FlowLine{"dddd eeee ffff gggg", 40, 60},
+                                                            FlowLine{"hhhh", 60, 20}));
+}
+
+TEST_F(CssFloats, ClearMovesABlockBelowTheFloatsOfTheSideItNames)
+{
+    std::vector<PageViewportArea*> pages =
+        format(".left { float: left; width: 40pt; height: 40pt } .right { float: right; width: 40pt; height: 80pt }",
+               "<div class='left'>L</div><div class='right'>R</div><p>Beside</p>"
+               "<p style='clear: left'>PastLeft</p><p style='clear: both'>PastBoth</p>");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_THAT(flowLines(pages[0]), ::testing::ElementsAre(FlowLine{"Beside", 20, 60}, FlowLine{"PastLeft", 60, 20},
+                                                            FlowLine{"PastBoth", 100, 20}));
+}
+
+} // namespace
+} // namespace GyrEngine::testing
