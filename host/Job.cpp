@@ -22,10 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
-#include <sys/stat.h>
 #include <memory>
 #include <optional>
+#include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace GyrHost {
@@ -173,7 +173,7 @@ public:
             pages = drawSavedTree(*uri, pdf.get());
         } else {
             m_formatter->startFormatting();
-            pages = pullPages(pdf.get());
+            pages = pullPages(pdf.get(), m_options.analyze);
         }
         m_messages.finish();
         if (pages == 0) {
@@ -249,13 +249,13 @@ private:
     {
         m_formatter->prepareTwoPassFormatting(1);
         m_formatter->startFormatting();
-        pullPages(nullptr);
+        pullPages(nullptr, false);
         m_formatter->prepareTwoPassFormatting(2);
     }
 
-    // Pulls every page and draws it into `pdf`, when there is one, as soon as the engine counts it ready; answers
-    // how many there were.
-    int pullPages(PdfDocument* pdf)
+    // Pulls every page and draws it into `pdf`, when there is one, as soon as the engine counts it ready, and
+    // analyses it when asked; answers how many there were.
+    int pullPages(PdfDocument* pdf, bool analyze)
     {
         int drawn = 0;
         auto drawReady = [&] {
@@ -268,6 +268,8 @@ private:
                     m_drawer.drawPage(*pdf, *page);
                 if (m_areaTreeOutput)
                     m_areaTreeOutput->addPage(*m_formatter->getAreaTree(), *page);
+                if (analyze)
+                    analyzePage(*page);
                 ++drawn;
                 m_formatter->setDoneOutput(page);
                 m_messages.showPageCount(drawn);
@@ -287,8 +289,8 @@ private:
     int drawSavedTree(const ZuUri& uri, PdfDocument* pdf)
     {
         // What the tree names (its images) passes the file-access limit that a document at its place would.
-        const auto mode = ZuCommonNS::ZuFileAccess::modeFromOption(
-            m_formatter->getEffectiveSettings()->getDescendantOrSelfFiles());
+        const auto mode =
+            ZuCommonNS::ZuFileAccess::modeFromOption(m_formatter->getEffectiveSettings()->getDescendantOrSelfFiles());
         ZuCommonNS::ZuFileGate::Scope gate(ZuCommonNS::ZuFileAccess(mode, uri));
         ZuPtr<AreaTree> tree = ZuCommonNS::makeZu<AreaTree>(m_formatter.get());
         m_formatter->setAreaTree(tree.get());
@@ -303,6 +305,8 @@ private:
                     m_drawer.drawPage(*pdf, *page);
                 if (m_areaTreeOutput)
                     m_areaTreeOutput->addPage(*tree, *page);
+                if (m_options.analyze)
+                    analyzePage(*page);
                 m_messages.showPageCount(++drawn);
             }
             root->removeChild(page);
@@ -310,6 +314,13 @@ private:
         }
         reportErrors();
         return drawn;
+    }
+
+    // The checks keep state from page to page, so pages come here in page order; a finding rated fatal ends the run.
+    void analyzePage(const Area& page)
+    {
+        m_formatter->analyzePage(&page);
+        reportErrors();
     }
 
     // The next finished page, null at the end. The engine also answers null when an error is ready; the error is

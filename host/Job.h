@@ -4,7 +4,9 @@
 // soon as the engine counts it ready for output, handing it back to be freed. A two-pass run formats the whole
 // document once, without output, so that the second pass knows every page number. With an area-tree path, each
 // page drawn is also written into the area-tree file. A saved area tree as input is drawn page by page as read,
-// without formatting. Whatever the engine throws ends the run with status 2 and no output.
+// without formatting. With analysis on, each page is handed to the typographic analyzer in page order, once it is
+// drawn, and the findings are reported with the other messages. Whatever the engine throws ends the run with status 2
+// and no output.
 #pragma once
 
 #include <string>
@@ -22,6 +24,7 @@ struct JobOptions
     std::string type = "AUTO"; // as getFormatterTypeFromString reads it
     bool twoPass = false;
     bool quiet = false;
+    bool analyze = false; // run the typographic checks over each finished page and report what they find
 };
 
 enum class ExitStatus : int

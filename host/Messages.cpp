@@ -11,14 +11,25 @@ using icu::UnicodeString;
 using ZuCommonNS::ZuError;
 using ZuCommonNS::ZuErrorLevel;
 
+namespace {
+
+// The typographic analyzer's findings: asked for with --analyze, so shown even when the run is quiet.
+bool isAnalyzerFinding(std::uint32_t code)
+{
+    return code >= 0xB380 && code <= 0xB387;
+}
+
+} // namespace
+
 void Messages::report(const ZuError& error)
 {
     if (error.isEmpty())
         return;
     bool isError = error.isFatal() || error.getLevel() == ZuErrorLevel::error;
+    const std::uint32_t code = error.getCode();
     if (isError)
         ++m_errors;
-    else if (m_options.quiet || m_options.hidden.count(static_cast<std::int32_t>(error.getCode())))
+    else if ((m_options.quiet && !isAnalyzerFinding(code)) || m_options.hidden.count(static_cast<std::int32_t>(code)))
         return;
     // The parser names the document by its path, the engine by its URI: either way it is shown as the user named it.
     ZuError shown = error;

@@ -19,7 +19,8 @@ class Messages
 public:
     struct Options
     {
-        bool quiet = false;            // warnings and information are not shown, nor the page counter
+        bool quiet = false;            // warnings and information are not shown (analyzer findings are), nor the
+                                       // page counter
         bool counter = false;          // a page counter on the last line (standard error is a terminal)
         std::string documentUri;       // the URI the document was loaded from
         std::string documentPath;      // its local path, when it is a local file

@@ -1,4 +1,5 @@
-// gyr INPUT [-o OUT.pdf] [--area-tree OUT.xml] [--settings FILE] [--css FILE]... [--type TYPE] [--two-pass] [--quiet]
+// gyr INPUT [-o OUT.pdf] [--area-tree OUT.xml] [--settings FILE] [--css FILE]... [--type TYPE] [--two-pass] [--analyze]
+// [--quiet]
 #include "Job.h"
 
 #include <CLI/CLI.hpp>
@@ -22,7 +23,11 @@ int main(int argc, char** argv)
     app.add_option("--type", options.type, "The kind of document")
         ->check(CLI::IsMember({"AUTO", "HTML", "XHTML", "XML+CSS", "XSL-FO"}));
     app.add_flag("--two-pass", options.twoPass, "Format twice, so that every page number is known");
-    app.add_flag("--quiet", options.quiet, "Show errors only");
+    app.add_flag("--analyze", options.analyze,
+                 "Check the finished pages for typographic faults (runs of blank pages, hyphenated lines and lines "
+                 "starting or ending alike, widows, unbalanced spreads) and report each with its page and place; "
+                 "the analyzer-settings of the option-setting file switch the checks and set their limits");
+    app.add_flag("--quiet", options.quiet, "Show errors and analyzer findings only");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {

@@ -1,0 +1,133 @@
+// Facing pages whose body regions end at different heights: an even page and the odd page after it.
+#include "analyzer/Checks.h"
+#include "common/ZuNameTable.h"
+#include "common/ZuNames.h"
+#include "common/ZuValue.h"
+#include "properties/FPNames.h"
+
+#include <cmath>
+
+namespace GyrAnalyzer {
+
+namespace name = ZuCommonNS::name;
+namespace fp = GyrEngine::fp;
+using ZuCommonNS::ZuWritingMode;
+
+UnbalancedSpreadAnalyzer::UnbalancedSpreadAnalyzer(float limit) : m_limit(limit)
+{
+    before(name::RegionViewport, &UnbalancedSpreadAnalyzer::analyzeRegionViewport_Before);
+    before(name::BlockViewport, &UnbalancedSpreadAnalyzer::analyzeBlockViewport_Before);
+    after(name::PageViewport, &UnbalancedSpreadAnalyzer::analyzePageViewport_After);
+    after(name::RegionViewport, &UnbalancedSpreadAnalyzer::analyzeRegionViewport_After);
+}
+
+void UnbalancedSpreadAnalyzer::analyzePage(const Area* page, Formatter*)
+{
+    m_evenPage = page->getAbsPageNumber() % 2 == 0;
+    const bool last = !page->hasFlag(GyrEngine::AreaFlag::HasNext);
+    if (m_evenPage) {
+        m_started = true;
+        m_quietEven = last;
+        m_quietOdd = false;
+    } else {
+        m_quietEven = false;
+        m_quietOdd = last;
+    }
+}
+
+bool UnbalancedSpreadAnalyzer::analyzeRegionViewport_Before(const Area* region, Formatter*)
+{
+    const ZuName kind = region->getTrait(fp::region).getNameValue();
+    m_currentRegion = region->getTrait(fp::region_name).getNameValue();
+    if (kind != name::region_body)
+        return false;
+    if (m_evenPage)
+        m_evenBottoms.try_emplace(m_currentRegion, 0.0f);
+    else
+        m_oddExtents.try_emplace(m_currentRegion, ZuAreaRect());
+    return true;
+}
+
+bool UnbalancedSpreadAnalyzer::analyzeRegionViewport_After(const Area*, Formatter*)
+{
+    m_currentRegion = ZuName();
+    return true;
+}
+
+bool UnbalancedSpreadAnalyzer::analyzeBlockViewport_Before(const Area* viewport, Formatter*)
+{
+    if (!m_started)
+        return true;
+    const Area* parent = viewport->getParentArea();
+    const ZuName parentKind = parent ? parent->getAreaName() : ZuName();
+    if (parentKind != name::RegionRef && parentKind != name::NormalFlowRef && parentKind != name::FlowRef)
+        return true;
+    const auto [x, y] = viewport->getPagePosition();
+    const bool vertical = viewport->isVerticalWritingMode();
+    const ZuLength height = vertical ? viewport->getIPDimValue() : viewport->getBPDimValue();
+    const ZuLength width = vertical ? viewport->getBPDimValue() : viewport->getIPDimValue();
+    const ZuLength bottom = y + height;
+    if (m_evenPage) {
+        ZuLength& even = m_evenBottoms[m_currentRegion];
+        even = std::max(even, bottom);
+    } else {
+        ZuAreaRect& odd = m_oddExtents[m_currentRegion];
+        if (bottom > odd.bottom)
+            odd = ZuAreaRect(x, y, x + width, bottom);
+    }
+    return true;
+}
+
+namespace {
+
+// Pages progress right to left in these writing modes: the odd page of a spread is then its left page.
+bool oddPageIsLeft(ZuWritingMode mode)
+{
+    switch (mode) {
+    case ZuWritingMode::rl_tb:
+    case ZuWritingMode::tb_rl:
+    case ZuWritingMode::bt_rl:
+    case ZuWritingMode::rl_bt:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+bool UnbalancedSpreadAnalyzer::analyzePageViewport_After(const Area* page, Formatter* formatter)
+{
+    const bool oddIsLeft = oddPageIsLeft(page->getWritingMode());
+    for (const auto& [region, odd] : m_oddExtents) {
+        const auto even = m_evenBottoms.find(region);
+        if (even == m_evenBottoms.end() || m_quietOdd || m_quietEven)
+            continue;
+        const ZuLength oddBottom = odd.bottom, evenBottom = even->second;
+        if (oddBottom == 0.0f || evenBottom == 0.0f || oddBottom == evenBottom)
+            continue;
+        const float difference = std::fabs(std::trunc(oddBottom - evenBottom));
+        if (!(difference > m_limit))
+            continue;
+        const bool oddLonger = oddBottom > evenBottom;
+        const UnicodeString oddText = lengthText(oddBottom, false);
+        const UnicodeString evenText = lengthText(evenBottom, false);
+        UnicodeString message(u"Unbalanced spread:: longer-page: ");
+        message += (oddLonger == oddIsLeft) ? u"left" : u"right";
+        message += UnicodeString(u"; region-name: ") + ZuCommonNS::ZuNameTable::getSharedNameString(region);
+        message += UnicodeString(u"; left: ") + (oddIsLeft ? oddText : evenText) + u"; right: " +
+                   (oddIsLeft ? evenText : oddText) + u"; difference: " +
+                   UnicodeString::fromUTF8(std::to_string(static_cast<int>(difference))) + u"pt";
+        const ZuAreaRect rect(odd.left, std::min(oddBottom, evenBottom), odd.right, std::max(oddBottom, evenBottom));
+        issueError(formatter, QmEngineErrorCode::AnalyzerUnbalancedSpread, page->getAbsPageNumber(), rect, message);
+    }
+    if (!m_evenPage) {
+        m_evenBottoms.clear();
+        m_oddExtents.clear();
+        m_quietEven = false;
+        m_quietOdd = false;
+    }
+    return true;
+}
+
+} // namespace GyrAnalyzer
