@@ -6,7 +6,7 @@
 //                                   about a minute)
 //     rule_index_bench RULES ELEMENTS
 //
-// It prints, for each size, the matches found and the time of both ways.
+// It prints, for each size, the time the sheet took to parse, the matches found and the time of both ways.
 #include "css/CSSStyleRule.h"
 #include "css/CSSStyleSheet.h"
 #include "css/RuleIndex.h"
@@ -85,13 +85,16 @@ void run(int rules, int elements)
         all.push_back(p);
     }
 
+    const UnicodeString text = UnicodeString::fromUTF8(sheetText(rules));
+    Clock::time_point start = Clock::now();
     auto sheet = ZuCommonNS::makeZu<CSSStyleSheet>();
-    sheet->setCssText(nullptr, UnicodeString::fromUTF8(sheetText(rules)));
+    sheet->setCssText(nullptr, text);
     sheet->resolveNamespaceUri();
+    const double parseTime = seconds(start);
     RuleIndex index;
     index.addStyleSheet(sheet.get(), nullptr);
 
-    Clock::time_point start = Clock::now();
+    start = Clock::now();
     long everyRule = 0;
     for (const ZuPtr<XcssElement>& element : all)
         for (std::size_t order = 0; order < index.size(); ++order)
@@ -104,8 +107,9 @@ void run(int rules, int elements)
         indexed += static_cast<long>(index.match(element.get()).size());
     const double indexedTime = seconds(start);
 
-    std::printf("%6d rules %7zu elements: %8ld matches, every rule %8.3f s, indexed %8.3f s%s\n", rules, all.size(),
-                indexed, everyRuleTime, indexedTime, indexed == everyRule ? "" : "  MISMATCH");
+    std::printf("%6d rules %7zu elements: parsed in %6.3f s, %8ld matches, every rule %8.3f s, indexed %8.3f s%s\n",
+                rules, all.size(), parseTime, indexed, everyRuleTime, indexedTime,
+                indexed == everyRule ? "" : "  MISMATCH");
 }
 
 } // namespace

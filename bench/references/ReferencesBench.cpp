@@ -1,7 +1,9 @@
-// Markers, page-number citations and index entries at scale: documents of 500 and 5000 of each, formatted with
-// every page pulled. Each block of the citation document cites the block a few pages on (forward, so every
-// citation waits as a pending area); each block of the marker document carries a marker that the running footer
-// retrieves; each block of the index document carries one of fifty index keys, which a list at the end cites.
+// Markers, page-number citations, index entries and bookmarks at scale: documents of 500 and 5000 of each,
+// formatted with every page pulled. Each block of the citation document cites the block a few pages on (forward,
+// so every citation waits as a pending area); each block of the marker document carries a marker that the running
+// footer retrieves; each block of the index document carries one of fifty index keys, which a list at the end
+// cites; each block of the bookmark document is the destination of one entry of a flat outline, every tenth entry
+// holding the next nine.
 //
 //     references_bench             500 and 5000 of each
 //     references_bench 1000 ...    the counts given
@@ -71,6 +73,27 @@ std::string index(int count)
     return document("", flow);
 }
 
+std::string bookmarks(int count)
+{
+    std::string flow;
+    std::string tree = "<fo:bookmark-tree>";
+    for (int i = 0; i < count; ++i) {
+        const std::string id = "b" + std::to_string(i);
+        flow += "<fo:block id=\"" + id + "\">Section " + std::to_string(i) + "</fo:block>";
+        tree += "<fo:bookmark internal-destination=\"" + id + "\"><fo:bookmark-title>Section " +
+                std::to_string(i) + "</fo:bookmark-title>";
+        if (i % 10 != 0 || i + 1 == count)
+            tree += "</fo:bookmark>";
+        if (i % 10 == 9 || (i + 1 == count && i % 10 != 0))
+            tree += "</fo:bookmark>"; // closes the entry that holds this group
+    }
+    tree += "</fo:bookmark-tree>";
+    std::string text = document("", flow);
+    const std::string masters = "</fo:layout-master-set>";
+    text.insert(text.find(masters) + masters.size(), tree);
+    return text;
+}
+
 double measure(const char* kind, int count, const std::string& text)
 {
     std::istringstream source(text);
@@ -111,7 +134,8 @@ int main(int argc, char** argv)
         std::string (*make)(int);
     };
     const std::string only = std::getenv("REFERENCES_BENCH_KIND") ? std::getenv("REFERENCES_BENCH_KIND") : "";
-    for (const Kind& kind : {Kind{"citations", citations}, Kind{"markers", markers}, Kind{"index", index}}) {
+    for (const Kind& kind : {Kind{"citations", citations}, Kind{"markers", markers}, Kind{"index", index},
+                            Kind{"bookmarks", bookmarks}}) {
         if (!only.empty() && only != kind.name)
             continue;
         std::vector<double> times;

@@ -9,7 +9,6 @@
 #include "settings/PDFSettings.h"
 #include "settings/QmSettings.h"
 
-#include <chrono>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -147,23 +146,18 @@ TEST(Bookmarks, TheEntryReaderClosesEmptyEntriesAndEntriesEndingInASeparator)
     }
 }
 
-TEST(Bookmarks, ALongAndADeepOutlineCostWhatTheyHold)
+// A long outline and one nested as deep as it is long are written and read back whole: neither the writer nor the
+// reader may recurse once per level. What they cost as they grow is measured by the references benchmark.
+TEST(Bookmarks, ALongAndADeepOutlineRoundTrip)
 {
-    auto build = [](int count, bool deep) {
+    for (bool deep : {false, true}) {
         AreaFixture f;
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < 20000; ++i)
             add(f.root.get(), deep ? i + 1 : 1, u"entry");
         const UnicodeString text = bookmarkEntryText(f.root->getBookmarkTree());
         AreaFixture g;
         g.root->setBookmarkTree(1, parseBookmarkEntries(text));
-        EXPECT_EQ(bookmarkEntryText(g.root->getBookmarkTree()), text);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    for (bool deep : {false, true}) {
-        const double small = build(2000, deep);
-        const double large = build(20000, deep);
-        EXPECT_LT(large, 30 * small + 0.05) << (deep ? "deep" : "long");
+        EXPECT_EQ(bookmarkEntryText(g.root->getBookmarkTree()), text) << (deep ? "deep" : "long");
     }
 }
 

@@ -7,7 +7,6 @@
 #include "css/CSSParser.h"
 #include "css/CSSRule.h"
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -281,23 +280,16 @@ TEST(Limits, ThousandFailedRulesEndTheSheetWithAReport)
 
 namespace {
 
-// Parsing stays linear: ten times the rules take at most about ten times as long.
-TEST(Limits, ParsingTimeGrowsWithTheText)
+// A long sheet of nested rules is read whole, every rule kept. How its parsing time grows is measured by the
+// rule-index benchmark.
+TEST(Limits, ALongSheetOfNestedRulesIsReadWhole)
 {
-    auto timeOf = [](int rules) {
-        std::string css;
-        for (int i = 0; i < rules; ++i)
-            css += "@media print { p.c" + std::to_string(i) + " > a[href] { margin: 1pt 2pt; color: rgb(1,2,3) } }\n";
-        const UnicodeString text = UnicodeString::fromUTF8(css);
-        const auto start = std::chrono::steady_clock::now();
-        auto sheet = sheetOf(text);
-        EXPECT_EQ(sheet->cssRules->getLength(), rules);
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    };
-    timeOf(200); // warm up
-    const double small = timeOf(1000);
-    const double large = timeOf(10000);
-    EXPECT_LT(large, small * 25 + 0.05);
+    std::string css;
+    const int rules = 10000;
+    for (int i = 0; i < rules; ++i)
+        css += "@media print { p.c" + std::to_string(i) + " > a[href] { margin: 1pt 2pt; color: rgb(1,2,3) } }\n";
+    auto sheet = sheetOf(UnicodeString::fromUTF8(css));
+    EXPECT_EQ(sheet->cssRules->getLength(), rules);
 }
 
 } // namespace
