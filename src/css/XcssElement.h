@@ -355,6 +355,11 @@ public:
     int getCounterValue(const ZuValue& counter, bool* pending) const;
     UnicodeString counter(const ZuValue& name, ZuName style) const override;
     UnicodeString counters(const ZuValue& name, const UnicodeString& separator, ZuName style) const override;
+    // Cross references to the element whose id a fragment URL names: a bogus text while it is not laid out yet.
+    UnicodeString target_counter(const ZuValue& url, ZuName counter, ZuName style) const override;
+    UnicodeString target_counters(const ZuValue& url, ZuName counter, const UnicodeString& separator,
+                                  ZuName style) const override;
+    ZuValue target_text(const ZuValue& url, const ZuValue& which) const override;
     // The element's own counter of that name, or null; the same for a node that is a CSS element.
     CSSCounter* getCSSCounter(ZuName name) const { return m_counterMap->get(name); }
     static CSSCounter* getCSSCounter(const ZuNode* node, ZuName name);

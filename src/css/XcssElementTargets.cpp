@@ -1,0 +1,128 @@
+// XcssElement: target-counter(), target-counters() and target-text(), the cross references of generated content.
+// The target is the element whose id the URL's fragment names, found through the area laid out for that id; while
+// there is none the answer is a bogus text, which content resolution shows as a placeholder and corrects later.
+#include "areas/Area.h"
+#include "common/ZuNames.h"
+#include "common/ZuUri.h"
+#include "css/CSSCounter.h"
+#include "css/XcssElement.h"
+#include "css/XcssPseudoElement.h"
+#include "engine/FContext.h"
+#include "engine/QmIdAreaMap.h"
+#include "properties/FPName.h"
+#include "traits/QmCounter.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::ZuName;
+using ZuCommonNS::ZuValue;
+using ZuCommonNS::zu_cast;
+
+namespace {
+
+// A URL argument read as text: an identifier's text or a string's, else nothing.
+UnicodeString urlText(const ZuValue& url)
+{
+    if (url.isName())
+        return url.getNameValue().toString();
+    return url.isString() ? url.getStringValue() : UnicodeString();
+}
+
+bool isFragment(const UnicodeString& text)
+{
+    return !text.isEmpty() && text[0] == u'#';
+}
+
+// A style name as the counter functions take it: lower-case, without the engine's vendor prefix.
+ZuName normalizedStyle(ZuName style)
+{
+    if (style.isEmpty())
+        return style;
+    UnicodeString text = style.toString();
+    text.toLower();
+    FPName::removeZuprefix(text);
+    return ZuName(text);
+}
+
+UnicodeString bogusText()
+{
+    UnicodeString text;
+    text.setToBogus();
+    return text;
+}
+
+// The area laid out for the id of a fragment URL, when a CSS element made it; else null.
+const Area* targetArea(const XcssElement& citing, const UnicodeString& fragment)
+{
+    const FContext* context = citing.getFContext();
+    const QmIdAreaMap* ids = context ? context->getIdAreaMap() : nullptr;
+    const Area* area = ids ? ids->find(ZuName(ZuCommonNS::ZuUri::unescape(UnicodeString(fragment, 1)))) : nullptr;
+    return area && zu_cast<XcssElement>(area->getFObject()) ? area : nullptr;
+}
+
+} // namespace
+
+UnicodeString XcssElement::target_counter(const ZuValue& url, ZuName counter, ZuName style) const
+{
+    style = normalizedStyle(style);
+    const UnicodeString text = urlText(url);
+    if (!isFragment(text))
+        return text;
+    const Area* area = targetArea(*this, text);
+    if (!area)
+        return bogusText();
+    if (counter == name::page) {
+        if (area->getAbsPageNumber() == 0)
+            return bogusText();
+        return QmCounter::formatCounter(area->getPageNumber(), style, this, false);
+    }
+    // A counter that the page masters keep is read as the master of the target's page holds it.
+    const auto* target = zu_cast<XcssElement>(area->getFObject());
+    if (const CSSCounter* kept = target->getCurrentCSSCounter(counter); kept && kept->pageCounter)
+        if (const auto* master = zu_cast<XcssElement>(area->getFOPageMaster()))
+            return master->counter(ZuValue(counter), style);
+    return target->counter(ZuValue(counter), style);
+}
+
+UnicodeString XcssElement::target_counters(const ZuValue& url, ZuName counter, const UnicodeString& separator,
+                                           ZuName style) const
+{
+    style = normalizedStyle(style);
+    if (counter == name::page)
+        return target_counter(url, counter, style);
+    const UnicodeString text = urlText(url);
+    if (!isFragment(text))
+        return text;
+    const Area* area = targetArea(*this, text);
+    if (!area)
+        return bogusText();
+    return zu_cast<XcssElement>(area->getFObject())->counters(ZuValue(counter), separator, style);
+}
+
+ZuValue XcssElement::target_text(const ZuValue& url, const ZuValue& which) const
+{
+    const UnicodeString text = urlText(url);
+    if (text.isEmpty())
+        return ZuValue();
+    if (!isFragment(text))
+        return url;
+    const Area* area = targetArea(*this, text);
+    if (!area)
+        return ZuValue(bogusText());
+    const auto* target = zu_cast<XcssElement>(area->getFObject());
+    const ZuName part = which.isName() ? which.getNameValue() : ZuName();
+    UnicodeString result;
+    if (part == name::before || part == name::after) {
+        for (ZuCommonNS::ZuNode* child = target->getFirstChild(); child; child = child->getNextSibling())
+            if (auto* pseudo = zu_cast<XcssPseudoElement>(child); pseudo && pseudo->getLocalName() == part)
+                result += pseudo->getSelfText(false);
+    } else if (part == name::first_letter) {
+        result = getFirstLetter(target->getSelfText(true), ZuCommonNS::QmLang(getSpecifiedLanguage(nullptr))).first;
+    } else {
+        result = target->getSelfText(true);
+    }
+    return ZuValue(result);
+}
+
+} // namespace GyrEngine
