@@ -163,3 +163,23 @@ TEST_F(GyrCommand, AnOverflowFoundDuringLayoutIsShownOnceWithOrWithoutAPdf)
         EXPECT_EQ(pages, (std::vector<std::string>{"1", "2"})) << arguments.size() << " arguments:\n" << outcome.errors;
     }
 }
+
+namespace GyrHostTest {
+
+TEST_F(GyrCommand, AnalyzeReportsTheFindingsOfEachPageEvenWhenQuiet)
+{
+    // The last line of the paragraph is one short word: 43 characters of the fixed-pitch font fill a line.
+    const std::string word(20, 'w');
+    fs::path input = write("widow.fo", document(R"(<fo:block font-family="Liberation Mono" font-size="10pt">)" + word +
+                                                " " + word + " " + word + " " + word + " end</fo:block>"));
+    Outcome plain = run({input.string(), "--quiet"});
+    EXPECT_EQ(plain.status, 0);
+    EXPECT_EQ(plain.errors.find("45958"), std::string::npos) << plain.errors;
+    Outcome analyzed = run({input.string(), "--analyze", "--quiet"});
+    EXPECT_EQ(analyzed.status, 0) << analyzed.errors; // findings are information, not errors
+    EXPECT_NE(analyzed.errors.find("information 45958: Paragraph widow:: length: "), std::string::npos)
+        << analyzed.errors;
+    EXPECT_NE(analyzed.errors.find("location:: page: 1; ax: "), std::string::npos) << analyzed.errors;
+}
+
+} // namespace GyrHostTest
