@@ -54,6 +54,21 @@ protected:
         return document;
     }
 
+    // Starts the loaded document and pulls every page, holding each until all are made, so that corrections made
+    // after a page was handed out still reach it.
+    std::vector<ZuPtr<Area>> formatHeldPages()
+    {
+        formatter->startFormatting();
+        std::vector<ZuPtr<Area>> pages;
+        for (int guard = 0; guard < 50; ++guard) {
+            Area* page = formatter->nextPage();
+            if (!page)
+                break;
+            pages.emplace_back(page);
+        }
+        return pages;
+    }
+
     // Formats an HTML page written with the style sheet given and answers its pages.
     std::vector<PageViewportArea*> formatHtml(const std::string& css, const std::string& body)
     {

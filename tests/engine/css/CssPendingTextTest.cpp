@@ -25,16 +25,8 @@ protected:
         load("doc/page.html", "<html><head><style>@page { size: 200pt 100pt; margin: 20pt }"
                               " body { margin: 0; font: 10pt/20pt serif } p { margin: 0 }" +
                                   css + "</style></head><body>" + body + "</body></html>");
-        formatter->startFormatting();
-        std::vector<ZuPtr<Area>> pages;
-        for (int guard = 0; guard < 50; ++guard) {
-            Area* page = formatter->nextPage();
-            if (!page)
-                break;
-            pages.emplace_back(page);
-        }
         std::vector<std::string> texts;
-        for (const ZuPtr<Area>& page : pages)
+        for (const ZuPtr<Area>& page : formatHeldPages())
             texts.push_back(textOf(page.get()));
         return texts;
     }

@@ -12,20 +12,12 @@ namespace name = ZuCommonNS::name;
 class CssTargets : public testing_css::CssDocumentFolder
 {
 protected:
-    // The lines of every page, the pages held until all are made, so that late corrections reach them.
+    // The lines of every page.
     std::vector<std::string> formatLines(const std::string& css, const std::string& body)
     {
         load("doc/page.html", "<html><head><style>" + css + "</style></head><body>" + body + "</body></html>");
-        formatter->startFormatting();
-        std::vector<ZuPtr<Area>> pages;
-        for (int guard = 0; guard < 50; ++guard) {
-            Area* page = formatter->nextPage();
-            if (!page)
-                break;
-            pages.emplace_back(page);
-        }
         std::vector<std::string> lines;
-        for (const ZuPtr<Area>& page : pages)
+        for (const ZuPtr<Area>& page : formatHeldPages())
             for (Area* line : areasNamed(page.get(), name::Line))
                 lines.push_back(lineText(line));
         return lines;
