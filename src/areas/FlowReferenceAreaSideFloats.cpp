@@ -190,9 +190,12 @@ void FlowReferenceArea::adjustSideFloatPos(bool updateMove)
             anchorPosition = dy = top = 0.0f;
         } else if (Area* nextPiece = getNextContinued();
                    zu_cast<FlowReferenceArea>(nextPiece) && anchorBlock->isDescendantOf(nextPiece)) {
-            if (move == name::auto_move)
+            // An auto-move float moved up away from its anchor stays here; one in place goes on with its anchor.
+            const int state = floatArea->getFloatMove();
+            if (move == name::auto_move &&
+                (state == FloatReferenceArea::Relocated || state == FloatReferenceArea::Fixed))
                 continue;
-            if (floatArea->getFloatMove() <= FloatReferenceArea::Fixed && reading.centeredY)
+            if (state <= FloatReferenceArea::Fixed && reading.centeredY)
                 if (FContext* context = getFContext())
                     context->reserveReflow(this, false);
             goesOn = true;

@@ -382,25 +382,18 @@ void Floater::relocateRelativeFloat()
         }
         if (referred) {
             const ZuAreaRect rect = referred->getReferenceRect(reference);
-            switch (QmSide(QmSide_start).toAbsolute(reference->getWritingMode()).getName()) {
-            case name::left:
-                startInset = rect.left;
-                endInset = width - float(rect.right);
-                break;
-            case name::right:
-                startInset = width - float(rect.right);
-                endInset = rect.left;
-                break;
-            case name::top:
-                startInset = rect.top;
-                endInset = width - float(rect.bottom);
-                break;
-            case name::bottom:
-                startInset = width - float(rect.bottom);
-                endInset = rect.top;
-                break;
-            default:
-                break;
+            // Along the flow's inline axis: the referred rectangle's edge nearer to the origin (left or top) and
+            // the one farther from it; the flow's start side lies at the origin or across from it.
+            const ZuName startSide = QmSide(QmSide_start).toAbsolute(reference->getWritingMode()).getName();
+            const bool horizontal = startSide == name::left || startSide == name::right;
+            const float nearEdge = horizontal ? rect.left : rect.top;
+            const float farEdge = horizontal ? rect.right : rect.bottom;
+            if (startSide == name::left || startSide == name::top) {
+                startInset = nearEdge;
+                endInset = width - farEdge;
+            } else if (startSide == name::right || startSide == name::bottom) {
+                startInset = width - farEdge;
+                endInset = nearEdge;
             }
         }
     }

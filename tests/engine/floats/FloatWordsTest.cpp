@@ -71,19 +71,31 @@ GeneratedDocument generate(unsigned seed)
     return document;
 }
 
+void expectEveryWordOnce(unsigned seed)
+{
+    const GeneratedDocument document = generate(seed);
+    const FormattedFloats formatted = formatFloats(document.xml);
+    ASSERT_LT(formatted.pages.size(), 100u) << "seed " << seed;
+    std::map<std::string, int> shown;
+    for (const std::string& w : allWords(formatted))
+        ++shown[w];
+    for (const std::string& w : document.words)
+        EXPECT_EQ(shown[w], 1) << "seed " << seed << ": " << w;
+    EXPECT_EQ(shown.size(), document.words.size()) << "seed " << seed;
+}
+
 TEST(FloatWords, EveryWordOfTheInputIsOnThePagesOnce)
 {
-    for (unsigned seed = 1; seed <= 24; ++seed) {
-        const GeneratedDocument document = generate(seed);
-        const FormattedFloats formatted = formatFloats(document.xml);
-        ASSERT_LT(formatted.pages.size(), 100u) << "seed " << seed;
-        std::map<std::string, int> shown;
-        for (const std::string& w : allWords(formatted))
-            ++shown[w];
-        for (const std::string& w : document.words)
-            EXPECT_EQ(shown[w], 1) << "seed " << seed << ": " << w;
-        EXPECT_EQ(shown.size(), document.words.size()) << "seed " << seed;
-    }
+    for (unsigned seed = 1; seed <= 24; ++seed)
+        expectEveryWordOnce(seed);
+}
+
+// Mended: an auto-move side float still in place whose anchor line went on to the next page stayed behind,
+// overflowing beside a page float, and was made a second time beside its anchor.
+TEST(FloatWords, AnInPlaceSideFloatGoesOnWithItsAnchor)
+{
+    for (unsigned seed : {56u, 74u})
+        expectEveryWordOnce(seed);
 }
 
 } // namespace
