@@ -18,6 +18,7 @@
 #include "fotree/FOFlags.h"
 #include "fotree/FOTree.h"
 #include "pagination/Floater.h"
+#include "properties/FPDef.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 
@@ -336,6 +337,14 @@ ZuPtr<GyrText::BidiElement> XcssElement::makeBidiUncle()
         parent->removeChild(clone);
         if (!clone->getRunningId().isEmpty())
             clone->setComputedProperty(fp::position, ZuValue(ZuName(name::static_)));
+    } else if (!m_cssRefined && isPseudoElement() && !isAutoIns()) {
+        // An unrefined pseudo-element has no place to be refined in: the piece takes what its text inherits.
+        for (std::uint32_t index = 1; index < FPNameHelper::s_fpdefCount; ++index) {
+            const FPNameHelper::FPDef& def = FPNameHelper::s_fpdefs[index];
+            const FPName property(&def, ZuName(), def.name);
+            if (def.isInherited() && hasComputedProperty(property))
+                clone->setComputedProperty(property, getComputedProperty(property, nullptr));
+        }
     }
     return ZuPtr<GyrText::BidiElement>(clone);
 }

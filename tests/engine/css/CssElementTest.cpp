@@ -130,6 +130,26 @@ TEST(CssElement, ABidiPieceOfARefinedElementIsRefinedBesideItAndLeftOutOfTheTree
     EXPECT_FALSE(zu_cast<XcssElement>(plain.get())->bidiUncle);
 }
 
+TEST(CssElement, ABidiPieceOfAnUnrefinedPseudoElementTakesItsInheritedValues)
+{
+    CssDocument doc;
+    XcssElement* root = doc.add(nullptr, u"doc");
+    ZuPtr<XcssPseudoElement> before = ZuCommonNS::makeZu<XcssPseudoElement>(doc.document.get(), name::before);
+    root->appendChild(before.get());
+    before->setComputedProperty(fp::color, ZuValue(ZuName(u"red")));
+    before->setComputedProperty(fp::font_style, ZuValue(ZuName(name::italic)));
+    before->setComputedProperty(fp::background_color, ZuValue(ZuName(u"blue")));
+
+    ZuPtr<GyrText::BidiElement> piece = before->makeBidiUncle();
+    auto* uncle = zu_cast<XcssElement>(piece.get());
+    ASSERT_NE(uncle, nullptr);
+    EXPECT_FALSE(uncle->bidiUncle);
+    EXPECT_EQ(utf8(uncle->getComputedProperty(fp::color, nullptr).toString()), "red");
+    EXPECT_EQ(uncle->getComputedProperty(fp::font_style, nullptr).getNameValue(), name::italic);
+    // Not inherited: the piece's text would not show it, and a background belongs to the box as a whole.
+    EXPECT_FALSE(uncle->hasComputedProperty(fp::background_color));
+}
+
 TEST(CssElement, ADescendantOfAnElementWithoutModelGetsNone)
 {
     CssDocument doc;
