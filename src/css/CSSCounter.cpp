@@ -4,15 +4,18 @@
 
 namespace GyrEngine {
 
+std::int32_t CSSCounter::saturate(std::int64_t value)
+{
+    if (value > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::max();
+    if (value < std::numeric_limits<std::int32_t>::min())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
 void CSSCounter::add(std::int64_t delta)
 {
-    const std::int64_t sum = static_cast<std::int64_t>(value) + delta;
-    if (sum > std::numeric_limits<std::int32_t>::max())
-        value = std::numeric_limits<std::int32_t>::max();
-    else if (sum < std::numeric_limits<std::int32_t>::min())
-        value = std::numeric_limits<std::int32_t>::min();
-    else
-        value = static_cast<std::int32_t>(sum);
+    value = saturate(static_cast<std::int64_t>(value) + delta);
 }
 
 ZuPtr<CSSCounterMap> CSSCounterMap::clone() const

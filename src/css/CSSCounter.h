@@ -35,6 +35,8 @@ public:
     }
     // Adds `delta`, saturating at the limits of a 32-bit integer.
     void add(std::int64_t delta);
+    // A sum of counter values held to the limits of a 32-bit integer.
+    static std::int32_t saturate(std::int64_t value);
 
     std::int32_t value = 0;
     ZuName name;

@@ -11,6 +11,7 @@
 #include "areas/RegionViewportArea.h"
 #include "areas/text/Bidi.h"
 #include "common/ZuNames.h"
+#include "css/CSSCounter.h"
 #include "css/DisplayModels.h"
 #include "css/RootManager.h"
 #include "css/XcssDocument.h"
@@ -216,7 +217,8 @@ int RootManager::quarterTurn(int degrees)
 void RootManager::countPages(FContext& context, int step)
 {
     context.m_absolutePageNumber += step;
-    context.m_pageNumber += step;
+    // The page counter may have been set to any number: it stops at the limit rather than wrap.
+    context.m_pageNumber = CSSCounter::saturate(static_cast<std::int64_t>(context.m_pageNumber) + step);
     context.m_sequencePageCount += step;
     context.m_subSequencePageCount += step;
     context.m_volumePageCount += step;

@@ -1,14 +1,14 @@
 // Where the page-margin boxes of a CSS page go and how long they are: the first placement of each box by its
 // name, before its content is formatted, and the sharing out of each side once every box of the page is made.
-#include <algorithm>
-#include <cmath>
-
 #include "areas/kinds/MarginRegionViewportArea.h"
 #include "common/ZuNames.h"
 #include "css/PageMarginBoxes.h"
 #include "css/XcssPseudoElement.h"
 #include "engine/FContext.h"
 #include "properties/FPNames.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace GyrEngine {
 
@@ -77,7 +77,7 @@ float outerLength(const XcssPageMarginMaster* master, const Area* pageReference,
             return 0.0f;
         return NAN;
     }
-    auto group = [&](const FPName (&properties)[3]) {
+    auto group = [&](const FPName(&properties)[3]) {
         float sum = 0.0f;
         for (const FPName& property : properties)
             sum += zeroIfNaN(lengthOf(master->getComputedProperty(property, pageReference)));
@@ -256,7 +256,8 @@ void PageMarginBoxes::placeAlongSide(Box& box) const
             clampGiven();
         setLengthAlong(viewport, horizontal, L);
         if (!given || along.autoMarginLeading)
-            viewport.setPosition(along.trailing, ZuLength(along.marginTrailing + along.extraTrailing + anchorOffset(end)));
+            viewport.setPosition(along.trailing,
+                                 ZuLength(along.marginTrailing + along.extraTrailing + anchorOffset(end)));
         else
             viewport.setPosition(along.trailing, ZuLength(NAN));
         break;
@@ -268,7 +269,8 @@ void PageMarginBoxes::placeAlongSide(Box& box) const
             clampGiven();
         setLengthAlong(viewport, horizontal, L);
         if (!given || along.autoMarginTrailing)
-            viewport.setPosition(along.leading, ZuLength(along.marginLeading + along.extraLeading + anchorOffset(start)));
+            viewport.setPosition(along.leading,
+                                 ZuLength(along.marginLeading + along.extraLeading + anchorOffset(start)));
         else
             viewport.setPosition(along.leading, ZuLength(NAN));
         break;
@@ -313,7 +315,9 @@ void PageMarginBoxes::shareSide(MarginBoxSide side)
     const QmSide leading = horizontal ? s_left : s_top, trailing = horizontal ? s_right : s_bottom;
     MarginRegionViewportArea* const boxes[3] = {start, centre, end};
 
-    auto isOpen = [&](const MarginRegionViewportArea* box) { return box && (horizontal ? box->autoWidth : box->autoHeight); };
+    auto isOpen = [&](const MarginRegionViewportArea* box) {
+        return box && (horizontal ? box->autoWidth : box->autoHeight);
+    };
     if (!isOpen(start) && !isOpen(centre) && !isOpen(end)) {
         // Two boxes of given lengths that pass their side together shrink in proportion.
         if (!start || !end || centre)

@@ -1,7 +1,5 @@
 // The page-margin boxes of a CSS page: which boxes a page gets, their areas, default alignments, the nested run
 // that formats their content, and the measure of a box whose length waits for its content.
-#include <cmath>
-
 #include "areas/AreaFlags.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
@@ -16,13 +14,15 @@
 #include "engine/FContext.h"
 #include "properties/FPNames.h"
 
+#include <cmath>
+
 namespace GyrEngine {
 
+using ZuCommonNS::zu_cast;
 using ZuCommonNS::ZuLength;
 using ZuCommonNS::ZuName;
 using ZuCommonNS::ZuNode;
 using ZuCommonNS::ZuValue;
-using ZuCommonNS::zu_cast;
 namespace name = ZuCommonNS::name;
 
 namespace {

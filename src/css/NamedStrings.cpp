@@ -24,8 +24,8 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
-using ZuCommonNS::ZuNode;
 using ZuCommonNS::zu_cast;
+using ZuCommonNS::ZuNode;
 using ZuCommonNS::ZuUnitType;
 
 // --- The value type.
@@ -296,7 +296,7 @@ void XcssElement::resolveStringSetProperty()
             }
         } else if (part.isString()) {
             given = part.getUnit() == ZuUnitType::quotedString ? quotedText(part.getStringValue())
-                                                                : rawText(part.getStringValue());
+                                                               : rawText(part.getStringValue());
         }
         if (isEmptyValue(given))
             continue;
@@ -500,7 +500,8 @@ void XcssElement::startRunningElementSpan()
 void XcssElement::element(ZuName runningName, ZuName position)
 {
     // A copy of a running element that shows the same running element does not copy itself again.
-    for (const XcssElement* at = this; at && !at->runningCopyOf.isEmpty(); at = zu_cast<XcssElement>(at->getParentNode()))
+    for (const XcssElement* at = this; at && !at->runningCopyOf.isEmpty();
+         at = zu_cast<XcssElement>(at->getParentNode()))
         if (at->runningCopyOf == runningName)
             return;
 

@@ -15,8 +15,8 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
-using ZuCommonNS::ZuNode;
 using ZuCommonNS::zu_cast;
+using ZuCommonNS::ZuNode;
 
 namespace {
 

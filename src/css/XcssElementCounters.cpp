@@ -41,15 +41,6 @@ constexpr std::int32_t kMinCounter = std::numeric_limits<std::int32_t>::min();
 constexpr int kFromEnd = 1;
 constexpr int kAbsolute = 2;
 
-std::int32_t saturate(std::int64_t value)
-{
-    if (value > kMaxCounter)
-        return kMaxCounter;
-    if (value < kMinCounter)
-        return kMinCounter;
-    return static_cast<std::int32_t>(value);
-}
-
 // The integer of a number part, saturated (a real is truncated).
 std::int32_t integerOf(const ZuValue& part)
 {
@@ -185,7 +176,7 @@ void XcssElement::refine_counterPropertySub(bool pageOnly)
     }
 
     if (isNoteMaster(this))
-        noteNumber = saturate(static_cast<std::int64_t>(noteNumber) + 1);
+        noteNumber = CSSCounter::saturate(static_cast<std::int64_t>(noteNumber) + 1);
     m_savedCounterListMap = context->m_cssCounters.snapshot();
 }
 
@@ -240,7 +231,8 @@ void XcssElement::counterReset(ZuName counterName, int value, bool pageOnly)
     FContext* context = getFContext();
     if (counterName == name::page) {
         if (getRootElement() == this) {
-            setComputedProperty(fp::initial_page_number, ZuValue(saturate(static_cast<std::int64_t>(value) + 1)));
+            setComputedProperty(fp::initial_page_number,
+                                ZuValue(CSSCounter::saturate(static_cast<std::int64_t>(value) + 1)));
         } else {
             pageCounterValue = ZuValue(static_cast<std::int32_t>(value));
             pageCounterChanged = true;
@@ -278,12 +270,12 @@ void XcssElement::counterIncrement(ZuName counterName, int delta, bool pageOnly)
     if (counterName == name::page && context) {
         if (pageCounterChanged) {
             const std::int64_t pending = pageCounterValue.isNumber() ? integerOf(pageCounterValue) : 0;
-            pageCounterValue = ZuValue(saturate(pending + delta));
+            pageCounterValue = ZuValue(CSSCounter::saturate(pending + delta));
         } else {
             // A page master's own step of one per page is counted already.
             const std::int64_t step = static_cast<std::int64_t>(delta) - (zu_cast<XcssPageMaster>(this) ? 1 : 0);
             if (step != 0)
-                counterReset(counterName, saturate(context->m_pageNumber + step), pageOnly);
+                counterReset(counterName, CSSCounter::saturate(context->m_pageNumber + step), pageOnly);
         }
     }
     CSSCounter* counter = getCSSCounter(counterName);
@@ -430,8 +422,7 @@ int XcssElement::getCounterValue(const ZuValue& value, bool* pending) const
     const ZuName counterName = counterNameOf(value, &options);
 
     if (counterName == name::footnote || counterName == name::sidenote) {
-        XcssElement* master =
-            counterName == name::footnote ? getCurrentFootnoteMaster() : getCurrentSidenoteMaster();
+        XcssElement* master = counterName == name::footnote ? getCurrentFootnoteMaster() : getCurrentSidenoteMaster();
         if (!master)
             return 1;
         if (CSSCounter* own = getCSSCounter(counterName)) {
@@ -480,7 +471,7 @@ int XcssElement::getCounterValue(const ZuValue& value, bool* pending) const
         for (auto* after = zu_cast<Area>(last->getNextSibling()); after && after->getFObject() == generator;
              after = zu_cast<Area>(after->getNextSibling()))
             last = after;
-        return saturate(static_cast<std::int64_t>(number(first)) + number(last) - n);
+        return CSSCounter::saturate(static_cast<std::int64_t>(number(first)) + number(last) - n);
     }
 
     if (counterName == pagesCounterName()) {

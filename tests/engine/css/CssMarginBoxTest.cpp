@@ -110,8 +110,9 @@ TEST_F(CssMarginBoxes, BoxesTakeDefaultAlignmentsWhereTheirRulesGiveNone)
     formatter = nullptr;
     const auto pages = formatHtml(s_page + "@page { @top-right { content: 'a'; text-align: center } }", "<p>B</p>");
     ASSERT_EQ(pages.size(), 1u);
-    EXPECT_EQ(boxesOf(pages[0])["top-right"]->getFORegion()->getComputedProperty(fp::text_align, nullptr).getNameValue(),
-              ZuName(name::center));
+    EXPECT_EQ(
+        boxesOf(pages[0])["top-right"]->getFORegion()->getComputedProperty(fp::text_align, nullptr).getNameValue(),
+        ZuName(name::center));
 }
 
 TEST_F(CssMarginBoxes, EveryBoxShowsTheNumberOfItsOwnPage)
@@ -126,6 +127,17 @@ TEST_F(CssMarginBoxes, EveryBoxShowsTheNumberOfItsOwnPage)
     EXPECT_EQ(textOf(first["bottom-right"]), "i");
     EXPECT_EQ(textOf(second["top-left"]), "p2");
     EXPECT_EQ(textOf(second["bottom-right"]), "ii");
+}
+
+TEST_F(CssMarginBoxes, APageNumberStopsAtTheLimitInsteadOfWrapping)
+{
+    const auto pages = formatHtml(s_page + "@page { @top-left { content: counter(page) } }"
+                                           "body { counter-reset: page 2147483646 } p { page-break-after: always }",
+                                  "<p>One</p><p>Two</p><p>Three</p>");
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(textOf(boxesOf(pages[1])["top-left"]), "2147483647");
+    EXPECT_EQ(textOf(boxesOf(pages[2])["top-left"]), "2147483647");
+    EXPECT_EQ(pages[2]->getPageNumber(), 2147483647);
 }
 
 // Boxes of auto width share their side in proportion to what their content measures.

@@ -66,11 +66,12 @@ using Texts = std::vector<std::string>;
 
 TEST_F(CssNamedStrings, StringSetAssignsWhatItsPartsGive)
 {
-    const auto pages = formatHtml(s_pages + "#a { string-set: title content() } #b { string-set: x 'one', y 'two' attr(id) }"
-                         "#c { string-set: empty } #d { counter-increment: c; string-set: chapter before }"
-                         "#d::before { content: counter(c) '. ' } #e { string-set: initial first-letter }",
-               "<h1 id='a'>Alpha<span>!</span></h1><p id='b'>b</p><p id='c'>c</p><p id='d'>Delta</p>"
-               "<p id='e'>Echo</p>");
+    const auto pages =
+        formatHtml(s_pages + "#a { string-set: title content() } #b { string-set: x 'one', y 'two' attr(id) }"
+                             "#c { string-set: empty } #d { counter-increment: c; string-set: chapter before }"
+                             "#d::before { content: counter(c) '. ' } #e { string-set: initial first-letter }",
+                   "<h1 id='a'>Alpha<span>!</span></h1><p id='b'>b</p><p id='c'>c</p><p id='d'>Delta</p>"
+                   "<p id='e'>Echo</p>");
     ASSERT_FALSE(pages.empty());
     EXPECT_EQ(text(byId(u"a")->lastStringSet, "title"), "'Alpha!'");
     const XcssElement* b = byId(u"b");
@@ -93,13 +94,13 @@ TEST_F(CssNamedStrings, StringSetAssignsWhatItsPartsGive)
 // assignment the new one, and first-except shows nothing where the name is assigned.
 TEST_F(CssNamedStrings, StringShowsTheValueAtThePositionAsked)
 {
-    const auto pages =
-        formatHtml(s_pages + ".t { string-set: title content() }"
-                             "@page { @top-left { content: string(title, start) } @top-center { content: string(title) }"
-                             " @top-right { content: string(title, last) }"
-                             " @bottom-left { content: '[' string(title, first-except) ']' } }",
-                   "<p class='t'>Alpha</p><p>a1</p><p>a2</p><p>b1</p><p class='t'>Beta</p><p>b2</p>"
-                   "<p class='new'>c1</p>");
+    const auto pages = formatHtml(
+        s_pages + ".t { string-set: title content() }"
+                  "@page { @top-left { content: string(title, start) } @top-center { content: string(title) }"
+                  " @top-right { content: string(title, last) }"
+                  " @bottom-left { content: '[' string(title, first-except) ']' } }",
+        "<p class='t'>Alpha</p><p>a1</p><p>a2</p><p>b1</p><p class='t'>Beta</p><p>b2</p>"
+        "<p class='new'>c1</p>");
     ASSERT_EQ(pages.size(), 3u);
     EXPECT_EQ(boxTexts(pages, "top-left"), (Texts{"Alpha", "Alpha", "Beta"}));
     EXPECT_EQ(boxTexts(pages, "top-center"), (Texts{"Alpha", "Beta", "Beta"}));
@@ -110,8 +111,9 @@ TEST_F(CssNamedStrings, StringShowsTheValueAtThePositionAsked)
 // In a name's own value string() reads the value the name had before: each heading adds an x.
 TEST_F(CssNamedStrings, AStringSetThatNamesItselfEnds)
 {
-    const auto pages = formatHtml(s_pages + "h1 { string-set: a string(a) 'x' } @page { @top-left { content: string(a) } }",
-                                  "<h1>One</h1><h1 class='new'>Two</h1>");
+    const auto pages =
+        formatHtml(s_pages + "h1 { string-set: a string(a) 'x' } @page { @top-left { content: string(a) } }",
+                   "<h1>One</h1><h1 class='new'>Two</h1>");
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_EQ(boxTexts(pages, "top-left"), (Texts{"x", "xx"}));
 }
@@ -135,7 +137,8 @@ TEST_F(CssNamedStrings, RunningElementsLeaveTheFlowAndShowInTheMargin)
 
 TEST_F(CssNamedStrings, ARunningPositionIsExactlyRunningOfAName)
 {
-    formatHtml(s_pages + "#x { position: running(header) x } #y { position: running() }", "<p id='x'>x</p><p id='y'>y</p>");
+    formatHtml(s_pages + "#x { position: running(header) x } #y { position: running() }",
+               "<p id='x'>x</p><p id='y'>y</p>");
     for (const char16_t* id : {u"x", u"y"}) {
         const XcssElement* element = byId(id);
         ASSERT_NE(element, nullptr);
