@@ -1,7 +1,5 @@
 // Page making for CSS documents: the root element's model starts it, the page maker makes each page from the
 // master chosen for it and carries the flow over at each overflow.
-#include <cmath>
-
 #include "areas/AreaFlags.h"
 #include "areas/AreaRoot.h"
 #include "areas/BlockArea.h"
@@ -13,6 +11,7 @@
 #include "common/ZuNames.h"
 #include "css/CSSCounter.h"
 #include "css/DisplayModels.h"
+#include "css/PageMarginBoxes.h"
 #include "css/RootManager.h"
 #include "css/XcssDocument.h"
 #include "css/XcssPseudoElement.h"
@@ -22,6 +21,8 @@
 #include "engine/Reflower.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
+
+#include <cmath>
 
 namespace GyrEngine {
 
@@ -84,13 +85,6 @@ ZuName writingModeName(const ZuValue& value)
     if (value.isName())
         return value.getNameValue();
     return ZuName(value.toString());
-}
-
-float lengthValue(const ZuValue& value)
-{
-    if (value.isNull() || (value.isName() && value.getNameValue() == name::auto_))
-        return NAN;
-    return float(ZuLength(value));
 }
 
 float sumOrZero(float a, float b)
@@ -356,8 +350,8 @@ void RootManager::setupPageRegionViewportArea(Area* regionArea)
     const float pageWidth = quarter ? height : width, pageHeight = quarter ? width : height;
     region->setFORegion(master);
 
-    auto against = [&](FPName property) { return lengthValue(master->getComputedProperty(property, reference)); };
-    auto alone = [&](FPName property) { return lengthValue(master->getComputedProperty(property, nullptr)); };
+    auto against = [&](FPName property) { return lengthOrAuto(master->getComputedProperty(property, reference)); };
+    auto alone = [&](FPName property) { return lengthOrAuto(master->getComputedProperty(property, nullptr)); };
     float marginTop = against(fp::margin_top), marginBottom = against(fp::margin_bottom);
     float marginLeft = against(fp::margin_left), marginRight = against(fp::margin_right);
     const float bpTop = sumOrZero(alone(fp::padding_top), alone(fp::border_top_width));
@@ -417,7 +411,8 @@ void RootManager::finishPage()
             continue;
         Area* flow = zu_cast<RegionReferenceArea>(viewport->getFirstChildArea());
         if (flow) {
-            if (flow->getAreaName() == name::MarginRegionRef && zu_cast<XcssPageMarginMaster>(viewport->getFORegion())) {
+            if (flow->getAreaName() == name::MarginRegionRef &&
+                zu_cast<XcssPageMarginMaster>(viewport->getFORegion())) {
                 FContextSave save(context, true);
                 context->m_currentArea = flow;
                 closeUpTo(*context, flow);

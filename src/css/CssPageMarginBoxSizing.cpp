@@ -27,13 +27,6 @@ const float s_tolerance = float(ZuLength(0.001, ZuCommonNS::ZuUnitType::mm));
 // lengths they have.
 constexpr int s_maxShareRounds = 64;
 
-float lengthOf(const ZuValue& value)
-{
-    if (value.isNull() || (value.isName() && value.getNameValue() == name::auto_))
-        return NAN;
-    return float(ZuLength(value));
-}
-
 float zeroIfNaN(float value)
 {
     return std::isnan(value) ? 0.0f : value;
@@ -71,7 +64,7 @@ float outerLength(const XcssPageMarginMaster* master, const Area* pageReference,
     const ZuValue content = master->getExplicitContentProperty();
     if (hasNoContent(content))
         return 0.0f;
-    float size = lengthOf(master->getComputedProperty(length, pageReference));
+    float size = lengthOrAuto(master->getComputedProperty(length, pageReference));
     if (std::isnan(size)) {
         if (isEmptyContent(content) || autoAsZero)
             return 0.0f;
@@ -80,7 +73,7 @@ float outerLength(const XcssPageMarginMaster* master, const Area* pageReference,
     auto group = [&](const FPName(&properties)[3]) {
         float sum = 0.0f;
         for (const FPName& property : properties)
-            sum += zeroIfNaN(lengthOf(master->getComputedProperty(property, pageReference)));
+            sum += zeroIfNaN(lengthOrAuto(master->getComputedProperty(property, pageReference)));
         return sum;
     };
     const float total = group(trailing) + (group(leading) + size);

@@ -29,13 +29,6 @@ namespace {
 
 const QmSide s_top(QmSide_top), s_bottom(QmSide_bottom), s_left(QmSide_left), s_right(QmSide_right);
 
-float lengthOf(const ZuValue& value)
-{
-    if (value.isNull() || (value.isName() && value.getNameValue() == name::auto_))
-        return NAN;
-    return float(ZuLength(value));
-}
-
 bool isAuto(const ZuValue& value)
 {
     return value.isName() && value.getNameValue() == name::auto_;
@@ -44,7 +37,7 @@ bool isAuto(const ZuValue& value)
 // A margin counts 0 when it is auto.
 float marginOf(const XcssElement& element, FPName property)
 {
-    const float margin = lengthOf(element.getComputedProperty(property, nullptr));
+    const float margin = lengthOrAuto(element.getComputedProperty(property, nullptr));
     return std::isnan(margin) ? 0.0f : margin;
 }
 
@@ -143,6 +136,13 @@ float naturalWidthOfLines(const Area& reference)
 
 } // namespace
 
+float lengthOrAuto(const ZuValue& value)
+{
+    if (value.isNull() || (value.isName() && value.getNameValue() == name::auto_))
+        return NAN;
+    return float(ZuLength(value));
+}
+
 // --- The catalogue of the sixteen boxes.
 
 const MarginBoxKind* marginBoxKind(ZuName boxName)
@@ -211,7 +211,7 @@ PageMarginBoxes::PageGeometry PageMarginBoxes::geometryOf(const XcssPageMaster& 
 {
     const Area* against = againstPage ? &pageReference : nullptr;
     auto margin = [&](FPName property) {
-        const float length = lengthOf(master.getComputedProperty(property, against));
+        const float length = lengthOrAuto(master.getComputedProperty(property, against));
         return std::isnan(length) ? 0.0f : length;
     };
     PageGeometry page;
@@ -290,8 +290,8 @@ bool PageMarginBoxes::makeBox(XcssPageMarginMaster& margin)
             RootManager::quarterTurn(margin.getComputedProperty(fp::reference_orientation, nullptr).getIntegerValue()));
 
     box.writingMode = static_cast<int>(margin.getWritingMode());
-    box.width = lengthOf(margin.getComputedProperty(fp::width, nullptr));
-    box.height = lengthOf(margin.getComputedProperty(fp::height, nullptr));
+    box.width = lengthOrAuto(margin.getComputedProperty(fp::width, nullptr));
+    box.height = lengthOrAuto(margin.getComputedProperty(fp::height, nullptr));
     box.autoMarginTop = isAuto(margin.getComputedProperty(fp::margin_top, nullptr));
     box.autoMarginBottom = isAuto(margin.getComputedProperty(fp::margin_bottom, nullptr));
     box.autoMarginLeft = isAuto(margin.getComputedProperty(fp::margin_left, nullptr));

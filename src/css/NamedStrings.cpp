@@ -30,7 +30,10 @@ using ZuCommonNS::ZuUnitType;
 
 // --- The value type.
 
-NamedStringInfo::NamedStringInfo(ZuValue value, XcssElement* element) : value(std::move(value)), element(element) {}
+NamedStringInfo::NamedStringInfo(ZuValue value, XcssElement* element)
+    : value(std::move(value)), element(element), keep(element)
+{
+}
 NamedStringInfo::~NamedStringInfo() = default;
 NamedStringInfo::NamedStringInfo(const NamedStringInfo&) = default;
 NamedStringInfo& NamedStringInfo::operator=(const NamedStringInfo&) = default;
@@ -42,6 +45,16 @@ void NamedStringInfo::copyNamedstringInfoMap(Map* destination, const Map* source
     destination->clear();
     if (source)
         *destination = *source;
+}
+
+void NamedStringInfo::holdFor(Map& map, const XcssElement* holder)
+{
+    for (auto& [stringName, info] : map) {
+        bool contains = false;
+        for (const ZuNode* at = holder; at && !contains; at = at->getParentNode())
+            contains = at == info.element;
+        info.keep = contains ? nullptr : info.element;
+    }
 }
 
 namespace {
@@ -101,23 +114,6 @@ XcssPseudoElement* pseudoChild(const XcssElement& element, ZuName pseudoName)
     return nullptr;
 }
 
-// The first page region reference area of a page: the main region, which the searches walk.
-Area* mainRegionOf(Area* page)
-{
-    for (ZuNode* node = page; node;) {
-        if (auto* region = zu_cast<PageRegionReferenceArea>(node))
-            return region;
-        if (ZuNode* child = node->getFirstChild()) {
-            node = child;
-            continue;
-        }
-        while (node && node != page && !node->getNextSibling())
-            node = node->getParentNode();
-        node = node && node != page ? node->getNextSibling() : nullptr;
-    }
-    return nullptr;
-}
-
 // Areas that hold no content of the page's own flow at their place: out-of-flow boxes and floats, anchors of
 // objects placed elsewhere, change bars and the rows of repeated table headers and footers.
 bool isExcluded(const Area& area)
@@ -139,7 +135,7 @@ bool isExcluded(const Area& area)
 std::vector<Area*> candidatesOf(Area* page)
 {
     std::vector<Area*> found;
-    Area* region = page ? mainRegionOf(page) : nullptr;
+    Area* region = page ? XcssElement::s_getMainRegion(page) : nullptr;
     for (ZuNode* node = region ? region->getFirstChild() : nullptr; node;) {
         auto* area = zu_cast<Area>(node);
         const bool descend = area && !isExcluded(*area);
@@ -233,8 +229,10 @@ void XcssElement::refine_stringSetProperty()
 
 void XcssElement::copyNamedstringInfoMapFromContext()
 {
-    if (const FContext* context = getFContext())
+    if (const FContext* context = getFContext()) {
         NamedStringInfo::copyNamedstringInfoMap(&firstStringSet, &context->m_namedStrings);
+        NamedStringInfo::holdFor(firstStringSet, this);
+    }
 }
 
 void XcssElement::resolveStringSetProperty()
@@ -308,6 +306,7 @@ void XcssElement::resolveStringSetProperty()
     }
     if (!current.isEmpty())
         lastStringSet[current] = NamedStringInfo(list, recorded);
+    NamedStringInfo::holdFor(lastStringSet, this);
 }
 
 void XcssElement::registerStringSetToContext()
@@ -316,7 +315,7 @@ void XcssElement::registerStringSetToContext()
     if (!context)
         return;
     for (const auto& [stringName, info] : lastStringSet)
-        context->m_namedStrings[stringName] = info;
+        context->m_namedStrings[stringName] = NamedStringInfo(info.value, info.element);
 }
 
 // --- string().
@@ -358,7 +357,7 @@ ZuValue XcssElement::string(const ZuValue& nameArg, const ZuValue& positionArg) 
         // An assignment made inside a margin box of that master does not count.
         auto entry = context->m_namedStrings.find(stringName);
         if (entry != context->m_namedStrings.end() && entry->second.element &&
-            !isInside(entry->second.element.get(), finishing))
+            !isInside(entry->second.element, finishing))
             result = entry->second;
     }
     if (isEmptyValue(result.value) && isEmptyValue(alt.value))
@@ -369,9 +368,10 @@ ZuValue XcssElement::string(const ZuValue& nameArg, const ZuValue& positionArg) 
 
     if (!result.element)
         return result.value;
-    if (ResolvingString::isResolving(result.element.get(), stringName))
+    if (ResolvingString::isResolving(result.element, stringName))
         return ZuValue(UnicodeString(), ZuUnitType::quotedString);
-    ResolvingString resolving(result.element.get(), stringName);
+    const ZuPtr<XcssElement> alive(result.element);
+    ResolvingString resolving(result.element, stringName);
     UnicodeString text;
     if (result.element->resolveContentPropertyGetText(result.value, &text, nullptr, nullptr))
         return ZuValue(text, ZuUnitType::quotedString);
@@ -430,8 +430,8 @@ bool XcssElement::string_searchFirstByArea(int, Area* page, ZuName stringName, N
         if (entry == element->firstStringSet.end())
             marker = element;
         else if (!marker)
-            marker = entry->second.element.get();
-        else if (entry->second.element.get() != marker) {
+            marker = entry->second.element;
+        else if (entry->second.element != marker) {
             *result = entry->second;
             return true;
         }
@@ -510,7 +510,7 @@ void XcssElement::element(ZuName runningName, ZuName position)
         // The copy placed before goes, with the named strings its elements set.
         if (context)
             for (auto it = context->m_namedStrings.begin(); it != context->m_namedStrings.end();)
-                it = isInside(it->second.element.get(), this) ? context->m_namedStrings.erase(it) : std::next(it);
+                it = isInside(it->second.element, this) ? context->m_namedStrings.erase(it) : std::next(it);
         while (ZuNode* child = getFirstChild())
             removeChild(child);
     }

@@ -30,11 +30,17 @@ struct NamedStringInfo
     NamedStringInfo& operator=(const NamedStringInfo&);
 
     ZuCommonNS::ZuValue value;
-    ZuCommonNS::ZuPtr<XcssElement> element;
+    XcssElement* element = nullptr;
+    // Keeps the element alive, but not in the maps of an element that the element contains (its own, those of its
+    // descendants): the count would keep the two alive for ever.
+    ZuCommonNS::ZuPtr<XcssElement> keep;
 
     using Map = std::map<ZuCommonNS::ZuName, NamedStringInfo>;
     // Empties the destination and copies the source into it (nothing more when the source is null or itself).
     static void copyNamedstringInfoMap(Map* destination, const Map* source);
+    // Counts the elements of a map that `holder` keeps (every one of them without a holder), except those that
+    // contain the holder.
+    static void holdFor(Map& map, const XcssElement* holder);
 };
 using NamedStringMap = NamedStringInfo::Map;
 

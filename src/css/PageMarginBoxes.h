@@ -48,6 +48,9 @@ struct MarginBoxKind
     MarginBoxRole role;
     bool leftCorner; // a corner on the left side
 };
+// A length of a computed value; NaN for auto or no value.
+float lengthOrAuto(const ZuCommonNS::ZuValue& value);
+
 // The sixteen boxes, in the order that runs round the page from the top left corner.
 const std::vector<MarginBoxKind>& marginBoxKinds();
 // The kind of a box name; null for a name that is none of the sixteen.

@@ -389,6 +389,8 @@ public:
     static bool s_isInPageMarginBox(const Area* area);
     // Whether a page shows nothing but out-of-line content; whether an area is out of line.
     static bool s_isBlankPage(PageViewportArea* page);
+    // The first page region reference area of a page: its main region (margin boxes lie outside it).
+    static Area* s_getMainRegion(Area* page);
     static bool s_isOutOfLineArea(const Area* area);
 
     // --- Absolutely and fixed positioned boxes (XcssElementPositioned.cpp).

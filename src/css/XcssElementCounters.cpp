@@ -566,8 +566,10 @@ bool XcssElement::startReflow()
 {
     restoreCounter();
     // Assignments made after the point of the re-layout are forgotten.
-    if (FContext* context = getFContext(); context && context->m_reflowing && !firstStringSet.empty())
+    if (FContext* context = getFContext(); context && context->m_reflowing && !firstStringSet.empty()) {
         NamedStringInfo::copyNamedstringInfoMap(&context->m_namedStrings, &firstStringSet);
+        NamedStringInfo::holdFor(context->m_namedStrings, nullptr);
+    }
     return false;
 }
 

@@ -464,14 +464,11 @@ bool XcssElement::s_isOutOfLineArea(const Area* area)
     }
 }
 
-bool XcssElement::s_isBlankPage(PageViewportArea* page)
+Area* XcssElement::s_getMainRegion(Area* page)
 {
-    // The first main region of the page.
-    Area* region = nullptr;
-    for (ZuNode* node = page; node && !region;) {
-        region = zu_cast<PageRegionReferenceArea>(node);
-        if (region)
-            break;
+    for (ZuNode* node = page; node;) {
+        if (auto* region = zu_cast<PageRegionReferenceArea>(node))
+            return region;
         if (ZuNode* child = node->getFirstChild()) {
             node = child;
             continue;
@@ -480,6 +477,12 @@ bool XcssElement::s_isBlankPage(PageViewportArea* page)
             node = node->getParentNode();
         node = node && node != page ? node->getNextSibling() : nullptr;
     }
+    return nullptr;
+}
+
+bool XcssElement::s_isBlankPage(PageViewportArea* page)
+{
+    Area* region = s_getMainRegion(page);
     if (!region)
         return false;
     Area* first = region->getFirstChildNormalArea();

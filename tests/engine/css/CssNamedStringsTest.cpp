@@ -78,13 +78,13 @@ TEST_F(CssNamedStrings, StringSetAssignsWhatItsPartsGive)
     ASSERT_NE(b, nullptr);
     EXPECT_EQ(text(b->lastStringSet, "x"), "'one'");
     EXPECT_EQ(b->lastStringSet.at(ZuName(u"y")).value.getArrayCount(), 2);
-    EXPECT_EQ(b->lastStringSet.at(ZuName(u"y")).element.get(), b);
+    EXPECT_EQ(b->lastStringSet.at(ZuName(u"y")).element, b);
     const auto* c = byId(u"c");
     EXPECT_EQ(c->lastStringSet.at(ZuName(u"empty")).value.getArrayCount(), 0);
     // The ::before part records the pseudo-element, which resolves it later.
     const auto* d = byId(u"d");
     const NamedStringInfo& chapter = d->lastStringSet.at(ZuName(u"chapter"));
-    EXPECT_TRUE(ZuCommonNS::zu_cast<BeforePseudoElement>(chapter.element.get()) != nullptr);
+    EXPECT_TRUE(ZuCommonNS::zu_cast<BeforePseudoElement>(chapter.element) != nullptr);
     const auto* e = byId(u"e");
     EXPECT_EQ(text(e->lastStringSet, "initial"), "'E'");
     EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
