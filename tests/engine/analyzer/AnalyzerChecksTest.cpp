@@ -31,13 +31,13 @@ std::string utf8(const UnicodeString& text)
     return text.toUTF8String(out);
 }
 
-std::string document(const std::string& sequences, int pageHeight = 80)
+std::string document(const std::string& sequences, int pageHeight = 80, const std::string& masterAttributes = "")
 {
     return std::string("<fo:root") + foNamespaces +
            R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)"
            R"(<fo:simple-page-master master-name="p" page-width="100pt" page-height=")" +
-           std::to_string(pageHeight) +
-           R"(pt" margin="10pt">)"
+           std::to_string(pageHeight) + R"(pt" margin="10pt" )" + masterAttributes +
+           ">"
            R"(<fo:region-body/></fo:simple-page-master></fo:layout-master-set>)" +
            sequences + "</fo:root>";
 }
@@ -89,6 +89,15 @@ std::vector<std::uint32_t> codesOf(const std::vector<Finding>& findings)
 constexpr auto code = [](QmEngineErrorCode c) { return static_cast<std::uint32_t>(c); };
 
 const std::string shortLastLine = "aaaaaaaaaaaa bbbbbbbbbbbb c";
+
+// Four pages of one block container each; page 2 ends 50pt down its body, pages 3 and 4 30pt.
+const std::string spreadFlow =
+    sequence(R"(<fo:block-container height="20pt"><fo:block>x</fo:block></fo:block-container>)"
+             R"(<fo:block-container break-before="page" height="50pt"><fo:block>x</fo:block>)"
+             R"(</fo:block-container><fo:block-container break-before="page" height="30pt">)"
+             R"(<fo:block>x</fo:block></fo:block-container>)"
+             R"(<fo:block-container break-before="page" height="30pt"><fo:block>x</fo:block>)"
+             R"(</fo:block-container>)");
 
 struct Case
 {
@@ -144,18 +153,19 @@ TEST(AnalyzerChecks, EachCheckFiresOnTheDocumentMadeToTripItAndNoOtherDoes)
          {},
          {code(E::AnalyzerPageWidow)},
          "Page widow: 6."},
-        // Page 2 ends 50pt down its body, page 3 30pt: page 3 reports, page 4 has no facing page.
+        // Page 3 reports; page 4 has no facing page. Odd pages are right pages.
         {"unbalanced spread",
-         document(sequence(R"(<fo:block-container height="20pt"><fo:block>x</fo:block></fo:block-container>)"
-                           R"(<fo:block-container break-before="page" height="50pt"><fo:block>x</fo:block>)"
-                           R"(</fo:block-container><fo:block-container break-before="page" height="30pt">)"
-                           R"(<fo:block>x</fo:block></fo:block-container>)"
-                           R"(<fo:block-container break-before="page" height="30pt"><fo:block>x</fo:block>)"
-                           R"(</fo:block-container>)")),
+         document(spreadFlow),
          {},
          {code(E::AnalyzerUnbalancedSpread)},
          "Unbalanced spread:: longer-page: left; region-name: xsl-region-body; left: 60pt; right: 40pt; "
          "difference: 20pt\nlocation:: page: 3;"},
+        // Pages progressing right to left: the odd page 3 is the left page of the spread.
+        {"unbalanced spread, right to left",
+         document(spreadFlow, 80, R"(writing-mode="rl-tb")"),
+         {},
+         {code(E::AnalyzerUnbalancedSpread)},
+         "Unbalanced spread:: longer-page: right; region-name: xsl-region-body; left: 40pt; right: 60pt; "},
         // Switched off for the block, and a line whose object says it is an exception: nothing is examined.
         {"analysis off",
          document(sequence(R"(<fo:block kzn:analyze="false">)" + shortLastLine + "</fo:block>")),
