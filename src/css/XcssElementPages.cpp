@@ -8,6 +8,7 @@
 #include "common/ZuParser.h"
 #include "css/CssNames.h"
 #include "css/DisplayModel.h"
+#include "css/RootManager.h"
 #include "css/XcssDocument.h"
 #include "css/XcssElement.h"
 #include "css/XcssPseudoElement.h"
@@ -92,7 +93,9 @@ void XcssElement::refine_pageProperty()
     m_pageIndex = 0;
     m_pageNames.clear();
     const ZuName currentMaster = getCurrentPageMasterName(this);
-    const ZuWritingMode mode = getWritingMode();
+    // The sides of recto and verso are the page progression's, which the page maker keeps.
+    const RootManager* manager = context ? context->getRootManager() : nullptr;
+    const ZuWritingMode mode = manager ? static_cast<ZuWritingMode>(manager->getWritingMode()) : getWritingMode();
 
     // The break before: left and right settle it; recto and verso are the sides of the page progression.
     const FPName breakBefore = cssPropertyName(name::page_break_before);

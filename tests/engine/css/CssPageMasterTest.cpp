@@ -140,6 +140,26 @@ TEST_F(CssPages, FirstLeftAndRightMastersApplyToTheirPages)
     EXPECT_FLOAT_EQ(left(2), 10.0f);
 }
 
+// Recto and verso are sides of the document's page progression, not of the breaking element's own direction.
+TEST_F(CssPages, RectoAndVersoFollowTheDocumentsPageProgression)
+{
+    const std::string css = "@page { size: 200pt 100pt; margin: 10pt } body { margin: 0 }";
+    struct Case
+    {
+        const char* body;
+        std::size_t pages;
+    };
+    const Case cases[] = {
+        {"<p>One</p><div style='page-break-before: recto'>Two</div>", 3u},
+        {"<p>One</p><div dir='rtl' style='page-break-before: recto'>Two</div>", 3u},
+        {"<p>One</p><div dir='rtl' style='page-break-before: verso'>Two</div>", 2u},
+    };
+    for (const Case& c : cases) {
+        formatter = nullptr;
+        EXPECT_EQ(format(css, c.body).size(), c.pages) << c.body;
+    }
+}
+
 // The selection itself, on the rule masters: scores decide, and an only page falls back to the default master
 // when only a last-page rule exists.
 TEST_F(CssPages, TheBestMasterOfAPageFollowsItsScores)
