@@ -104,13 +104,15 @@ void beginFlow(XcssElement& element, FContext& context, Area* viewport)
 bool BlockInsideModel::needsViewport(bool graphic, bool floated, bool& propagated) const
 {
     XcssElement& element = *getElement();
+    // Asked first, whatever else calls for a viewport: the overflow of the root and the body applies to the page,
+    // and a viewport they get for another reason must then not clip.
+    if (element.isNeedViewport(propagated))
+        return true;
     if (graphic || element.isMultiColumnElement() || element.isWritingModeChanged() ||
         element.isReferenceOrientationChanged())
         return true;
     if (floated && !(QmLengthRange(element.getComputedProperty(fp::block_progression_dimension, nullptr)).isAllAuto() &&
                      QmLengthRange(element.getComputedProperty(fp::inline_progression_dimension, nullptr)).isAllAuto()))
-        return true;
-    if (element.isNeedViewport(propagated))
         return true;
     if (element.getLocalName() == name::initial_letter)
         return true;

@@ -160,6 +160,31 @@ TEST_F(CssPages, RectoAndVersoFollowTheDocumentsPageProgression)
     }
 }
 
+// The body's overflow applies to the page, also when the body needs a viewport for another reason (its columns):
+// that viewport does not clip.
+TEST_F(CssPages, TheViewportOfABodyWithColumnsDoesNotTakeTheOverflowThatAppliesToThePage)
+{
+    const auto pages = format(
+        "@page { size: 200pt 200pt; margin: 10pt } body { margin: 0; columns: 2; overflow: hidden }", "<p>One</p>");
+    ASSERT_FALSE(pages.empty());
+    const Area* viewport = nullptr;
+    for (ZuNode* node = pages[0]; node && !viewport;) {
+        const auto* area = zu_cast<Area>(node);
+        const auto* owner = area ? zu_cast<XcssElement>(area->getFObject()) : nullptr;
+        if (area && area->getAreaName() == name::BlockViewport && owner && owner->isBody())
+            viewport = area;
+        if (ZuNode* child = node->getFirstChild()) {
+            node = child;
+            continue;
+        }
+        while (node && node != pages[0] && !node->getNextSibling())
+            node = node->getParentNode();
+        node = node && node != pages[0] ? node->getNextSibling() : nullptr;
+    }
+    ASSERT_NE(viewport, nullptr);
+    EXPECT_EQ(viewport->getTrait(fp::overflow).getNameValue(), name::visible);
+}
+
 // The selection itself, on the rule masters: scores decide, and an only page falls back to the default master
 // when only a last-page rule exists.
 TEST_F(CssPages, TheBestMasterOfAPageFollowsItsScores)
