@@ -10,6 +10,7 @@
 #include "common/ZuXmlParser.h"
 #include "engine/Formatter.h"
 #include "fotree/FOTree.h"
+#include "fotree/InitialLetters.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 #include "text/BidiProcIF.h"
@@ -31,15 +32,6 @@ ZuName declaredIdOf(const FObject& object)
 
 } // namespace
 
-// The initial-letters code keeps its record, two marks, a count and the records it made here.
-struct FObject::InitialLettersState
-{
-    InitialLetters* record = nullptr;
-    bool first = false;
-    bool second = true;
-    std::int32_t value = 0;
-    std::vector<InitialLetters*> records;
-};
 
 FObject::FObject(ZuDocument* document) : GyrText::BidiElement(document), m_changeBarState(ZuName(name::none))
 {

@@ -1,6 +1,6 @@
 // Provisional: the formatting members of formatting objects that later work owns: first-line formatting, the listed
-// unbreakable words, initial letters and tate-chu-yoko. No first line of its own, no listed word is looked for (a text
-// stays as it is), no initial letters, no combined text.
+// unbreakable words, the sink of initial letters and tate-chu-yoko. No first line of its own, no listed word is looked
+// for (a text stays as it is), no sink, no combined text.
 #include "fotree/FObject.h"
 
 namespace GyrEngine {
@@ -15,13 +15,6 @@ UnicodeString FObject::treatUnbreakableWords(const UnicodeString& text)
 const FObject* FObject::getInitialLetterSink(bool) const
 {
     return {};
-}
-
-void FObject::setChangeInitialLetterTextIndent() {}
-
-const FObject::InitialLetters* FObject::getInitialLetters() const
-{
-    return nullptr;
 }
 
 void FObject::textCombineHorizontal(UnicodeString&, bool) {}

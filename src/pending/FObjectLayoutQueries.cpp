@@ -1,15 +1,6 @@
-// Provisional: what formatting objects answer about initial letters, until that subsystem is written: no initial
-// letters.
 #include "fotree/FObject.h"
 
 #include <cmath>
-
-namespace GyrEngine {
-
-// Only the initial-letters code makes records.
-void FObject::destroyInitialLetters(InitialLetters*) {}
-
-} // namespace GyrEngine
 
 // Provisional: the viewport and the grid, until the page areas are written. Nothing is known yet: no viewport; grid
 // units stay as they are.

@@ -1,14 +1,9 @@
-// Provisional: the initial letters of blocks, until initial letters are written. No block carries any, and no
-// block stops the sinking of a letter, of which there is none.
+// Provisional: moving initial letters into an object of their own, until that is written. A block keeps its letters
+// in its text.
 #include "fotree/elements/FOBlock.h"
 
 namespace GyrEngine {
 
 void FOBlock::redeployInitialLettersFO(const InitialLetters&, bool) {}
-
-bool FOBlock::isInitialLettersBarrier(const InitialLetterSinking&) const
-{
-    return false;
-}
 
 } // namespace GyrEngine

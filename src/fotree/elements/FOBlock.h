@@ -46,9 +46,9 @@ public:
     void setLetterContainerFromParent(bool fromParent) { m_letterContainerFromParent = fromParent; }
     // Moves the letters into an object of their own and the rest of the text into a new block.
     void redeployInitialLettersFO(const InitialLetters& letters, bool again);
-    // Whether this block ends the sinking of a preceding block's letter.
+    // Whether this block ends the sinking of a preceding block's letter; without a sinking, as if none went on.
     bool isInitialLettersBarrier(const InitialLetterSinking& sinking) const;
-    using FOElement::isInitialLettersBarrier;
+    bool isInitialLettersBarrier() const override;
 
 protected:
     FOBlock(ZuDocument* document, ZuName ns, ZuName name);

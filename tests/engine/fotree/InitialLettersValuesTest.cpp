@@ -1,0 +1,208 @@
+// The initial-letters values as a block reads them (size, sink, extra lines, leading punctuation), how the refiner's
+// strict reading tells valid values from invalid ones, and which blocks stop a letter from sinking into their lines.
+#include "FOFixtures.h"
+#include "common/ZuNames.h"
+#include "common/ZuParser.h"
+#include "fotree/InitialLetters.h"
+#include "fotree/elements/FOBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+using namespace GyrEngine;
+using namespace GyrEngine::testing;
+using ZuCommonNS::ZuParser;
+using ZuCommonNS::ZuValue;
+using Letters = FObject::InitialLetters;
+
+namespace {
+
+// A value as the property holds it: one token typed, several as their text.
+ZuValue valueOf(const char* text)
+{
+    return ZuParser::parse(UnicodeString::fromUTF8(text));
+}
+
+constexpr float none = -1.0f; // the sink is left to the letters' layout
+
+} // namespace
+
+TEST(InitialLettersValues, SizeSinkAndExtraLines)
+{
+    struct Case
+    {
+        const char* value;
+        bool letters;
+        float size, sink;
+        int extraLines;
+        bool inLines;
+    };
+    const Case cases[] = {
+        {"3", true, 3, 3, 0, true},
+        {"3 2", true, 3, 2, 0, true},
+        {"3 raise", true, 3, 1, 0, true},
+        {"3 2 raise", true, 3, 2, 0, true},
+        {"3 drop", true, 3, 3, 0, true},
+        {"2.5", true, 2.5f, 2, 0, true},
+        {"3 2 adjacent", true, 3, 2, Letters::AllLines, true},
+        {"adjacent 3 2 1", true, 3, 2, Letters::AllLines, true},
+        {"3 2 4", true, 3, 2, 4, true},
+        // Read normally, a broken sink is taken whole or left to the size.
+        {"3 2.5", true, 3, 2, 0, true},
+        {"3 0", true, 3, 3, 0, true},
+        {"0.5", false, 0, 0, 0, true},
+        {"0pt", false, 0, 0, 0, false},
+        {"24pt", true, 24, none, 0, false},
+        {"24pt raise", true, 24, 1, 0, false},
+        {"24pt 3", true, 24, 3, 0, false},
+        {"raise drop", false, 0, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Letters letters;
+        ASSERT_EQ(letters.parse(valueOf(c.value), false), c.letters);
+        if (!c.letters)
+            continue;
+        EXPECT_FLOAT_EQ(letters.size, c.size);
+        EXPECT_EQ(letters.isSizeInLines(), c.inLines);
+        if (c.sink == none)
+            EXPECT_TRUE(std::isnan(letters.sink));
+        else
+            EXPECT_FLOAT_EQ(letters.sink, c.sink);
+        EXPECT_EQ(letters.extraLines, c.extraLines);
+    }
+}
+
+TEST(InitialLettersValues, NormalIsNoLettersButValid)
+{
+    for (const ZuValue& value : {valueOf("normal"), ZuValue()}) {
+        Letters letters;
+        EXPECT_FALSE(letters.parse(value, false));
+        EXPECT_TRUE(letters.parse(value, true));
+        EXPECT_FLOAT_EQ(letters.size, 0.0f); // untouched
+    }
+}
+
+TEST(InitialLettersValues, StrictReadingRejectsBrokenCounts)
+{
+    struct Case
+    {
+        const char* value;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"3 2", true}, {"3 2 0", true}, {"24pt 3", true}, {"3 2.5", false},
+        {"3 0", false}, {"3 2 -1", false}, {"0.5", false}, {"-2pt", false},
+    };
+    for (const Case& c : cases) {
+        Letters letters;
+        EXPECT_EQ(letters.parse(valueOf(c.value), true), c.valid) << c.value;
+    }
+}
+
+TEST(InitialLettersValues, LeadingPunctuation)
+{
+    using Parse = bool (Letters::*)(ZuValue);
+    struct Case
+    {
+        Parse parse;
+        const char* value;
+        bool valid;
+        std::uint32_t flags;
+    };
+    const Parse punct = &Letters::getInitialLettersLeadingPunct;
+    const Parse position = &Letters::getInitialLettersLeadingPunctPosition;
+    const Parse shift = &Letters::getInitialLettersLeadingPunctShift;
+    const Case cases[] = {
+        {punct, "normal", true, 0},
+        {punct, "italic", true, Letters::Italic},
+        {punct, "12pt italic red", true, Letters::Italic},
+        {punct, "12pt 14pt", false, 0},
+        {punct, "italic italic", false, Letters::Italic},
+        {punct, "red blue", false, 0},
+        {punct, "bold", false, 0},
+        {position, "hang", true, Letters::Hang},
+        {position, "3pt", false, 0},
+        {position, "hang 3pt", true, Letters::Hang},
+        {position, "intrude 3pt", true, Letters::Intrude},
+        {position, "hang intrude", false, Letters::Hang},
+        {shift, "2pt", true, 0},
+        {shift, "middle", true, Letters::ShiftMiddle},
+        {shift, "middle 2pt", true, Letters::ShiftMiddle},
+        {shift, "middle after", false, Letters::ShiftMiddle},
+        {shift, "2pt 3pt", false, 0},
+        {shift, "sideways", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        Letters letters;
+        EXPECT_EQ((letters.*c.parse)(valueOf(c.value)), c.valid);
+        EXPECT_EQ(letters.leadingPunctFlags, c.flags);
+    }
+
+    Letters all;
+    ASSERT_TRUE(all.getInitialLettersLeadingPunct(valueOf("12pt italic red")));
+    EXPECT_FLOAT_EQ(all.leadingPunctSize, 12.0f);
+    EXPECT_FALSE(all.leadingPunctColor.isInvalid());
+    EXPECT_TRUE(all.isInitialLettersLeadingPunctuation());
+
+    Letters hidden;
+    ASSERT_TRUE(hidden.getInitialLettersLeadingPunct(valueOf("hide")));
+    EXPECT_FLOAT_EQ(hidden.leadingPunctSize, 0.0f);
+    EXPECT_TRUE(hidden.isInitialLettersLeadingPunctuation());
+    EXPECT_FALSE(Letters().isInitialLettersLeadingPunctuation());
+}
+
+namespace {
+
+ParsedFO document(const std::string& flowContent)
+{
+    return parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow(flowContent) + "</fo:root>");
+}
+
+} // namespace
+
+TEST(InitialLettersValues, ABlockReadsItsOwnLetters)
+{
+    ParsedFO parsed = document(R"(<fo:block kzn:initial-letters="3 2" )"
+                               R"(kzn:initial-letters-leading-punctuation-position="hang">“Once</fo:block>)"
+                               "<fo:block>plain</fo:block>");
+    FObject* lettered = firstInFlow(parsed);
+    ASSERT_TRUE(lettered);
+    const Letters* letters = lettered->getInitialLetters();
+    ASSERT_TRUE(letters);
+    EXPECT_FLOAT_EQ(letters->sink, 2.0f);
+    EXPECT_EQ(letters->leadingPunctFlags, Letters::Hang);
+    EXPECT_EQ(lettered->getInitialLetters(), letters); // kept
+
+    EXPECT_EQ(lettered->getNextSiblingFO()->getInitialLetters(), nullptr);
+}
+
+TEST(InitialLettersValues, BlocksThatStopTheSinking)
+{
+    struct Case
+    {
+        const char* flowContent;
+        bool barrier;
+    };
+    const Case cases[] = {
+        {"<fo:block>a</fo:block>", false},
+        {R"(<fo:block clear="none">a</fo:block>)", false},
+        {R"(<fo:block clear="both">a</fo:block>)", true},
+        {R"(<fo:block clear="start">a</fo:block>)", true},
+        {R"(<fo:block kzn:initial-letters="normal">a</fo:block>)", true},
+        // Inside an inline a block breaks the line the letter stands in; a block in a wrapper does not.
+        {"<fo:block><fo:inline><fo:block>a</fo:block></fo:inline></fo:block>", true},
+        {"<fo:block><fo:wrapper><fo:block>a</fo:block></fo:wrapper></fo:block>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flowContent);
+        ParsedFO parsed = document(c.flowContent);
+        auto blocks = parsed.tree()->getDocumentElement()->getElementsByTagName(ZuCommonNS::ZuName(u"block"));
+        auto* block = ZuCommonNS::zu_cast<FOBlock>(blocks.back().get());
+        ASSERT_TRUE(block);
+        EXPECT_EQ(block->isInitialLettersBarrier(), c.barrier);
+    }
+}
