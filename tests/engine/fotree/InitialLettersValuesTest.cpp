@@ -5,6 +5,8 @@
 #include "common/ZuParser.h"
 #include "fotree/InitialLetters.h"
 #include "fotree/elements/FOBlock.h"
+#include "fotree/elements/FOInlineContainer.h"
+#include "text/QmBidiManager.h"
 
 #include <gtest/gtest.h>
 
@@ -204,5 +206,46 @@ TEST(InitialLettersValues, BlocksThatStopTheSinking)
         auto* block = ZuCommonNS::zu_cast<FOBlock>(blocks.back().get());
         ASSERT_TRUE(block);
         EXPECT_EQ(block->isInitialLettersBarrier(), c.barrier);
+    }
+}
+
+namespace {
+
+// An inline container that holds letters sinking three lines, as deployment leaves it.
+class SinkingContainer : public FOInlineContainer
+{
+public:
+    using FOInlineContainer::FOInlineContainer;
+    const InitialLettersInfo* getInitialLettersInfo() const override { return &info; }
+    InitialLettersInfo info{.lineHeight = 12.0f, .descentGap = 0.0f, .sizeLines = 3, .sinkLines = 3};
+};
+
+} // namespace
+
+TEST(InitialLettersValues, EachLineBesideTheLettersKeepsItsGap)
+{
+    struct Case
+    {
+        const char* endIndent;
+        int line, ref;
+        float gap;
+    };
+    const Case cases[] = {
+        {"2pt 4pt 6pt", 0, -1, 2}, {"2pt 4pt 6pt", 1, 0, 2}, {"2pt 4pt 6pt", 2, 0, 4},
+        {"2pt 4pt 6pt", 0, 0, 0},  {"2pt 4pt 6pt", 3, 0, 0}, // below the letters
+        {"2pt 4pt", 2, -1, 4},                               // the last gap goes on
+        {"5pt", 0, -1, 5},         {"5pt", 1, 0, 0},         {"auto", 0, -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.endIndent) + " line " + std::to_string(c.line));
+        ParsedFO parsed =
+            document(std::string(R"(<fo:block kzn:initial-letters-end-indent=")") + c.endIndent + R"(">a</fo:block>)");
+        auto* block = ZuCommonNS::zu_cast<FOBlock>(firstInFlow(parsed));
+        ASSERT_TRUE(block);
+        EXPECT_FLOAT_EQ(block->getInitialLettersEndIndent(c.line, c.ref), 0.0f); // beside no letters
+        auto container = ZuCommonNS::makeZu<SinkingContainer>(parsed.tree());
+        block->setInitialLetterContainer(container.get());
+        EXPECT_FLOAT_EQ(block->getInitialLettersEndIndent(c.line, c.ref), c.gap);
+        block->setInitialLetterContainer(nullptr);
     }
 }
