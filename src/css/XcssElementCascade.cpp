@@ -22,6 +22,7 @@
 #include "properties/FPNames.h"
 
 #include <cmath>
+#include <functional>
 
 namespace GyrEngine {
 
@@ -137,11 +138,30 @@ void XcssElement::applyCssRulesProperty()
 
     if (XcssDocument* document = cssDocumentOf(*this)) {
         if (isSvgFragmentRoot()) {
+            // Each sheet in the order applying it would visit it: its own rules, then the sheets it imports.
+            const std::function<void(const CSSRuleList*)> collectImports = [&](const CSSRuleList* rules) {
+                for (const ZuPtr<CSSRule>& rule : rules->rules)
+                    if (rule->getType() == CSSRule::IMPORT_RULE) {
+                        auto* import = static_cast<CSSImportRule*>(rule.get());
+                        CSSStyleSheet* sheet = import->styleSheet.get();
+                        if (sheet && sheet->cssRules && isMediaEnableForFormatter(import->media.get()) &&
+                            isMediaEnableForFormatter(sheet->media.get())) {
+                            collectSvgStyleText(sheet);
+                            collectImports(sheet->cssRules.get());
+                        }
+                    } else if (rule->getType() == CSSRule::MEDIA_RULE) {
+                        auto* media = static_cast<CSSMediaRule*>(rule.get());
+                        if (media->cssRules && isMediaEnableForFormatter(media->media.get()))
+                            collectImports(media->cssRules.get());
+                    }
+            };
             const StyleSheetList* sheets = document->getStyleSheets();
             for (int i = 0; i < sheets->getLength(); ++i)
                 if (auto* sheet = zu_cast<CSSStyleSheet>(sheets->item(i));
-                    sheet && sheet->cssRules && isMediaEnableForFormatter(sheet->media.get()))
+                    sheet && sheet->cssRules && isMediaEnableForFormatter(sheet->media.get())) {
                     collectSvgStyleText(sheet);
+                    collectImports(sheet->cssRules.get());
+                }
         }
         // The index gives the rules that match in the order of a walk over every sheet, so the records are those
         // that applying each sheet would collect, in the same order.

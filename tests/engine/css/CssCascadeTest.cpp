@@ -379,5 +379,25 @@ TEST(CssCascade, AnSvgFragmentRootCollectsTheTextOfEachRuleThatStylesItOnce)
     EXPECT_EQ(specified(svg, cssProperty(name::fill)), "-");
 }
 
+TEST(CssCascade, AnSvgFragmentRootCollectsTheRulesOfImportedSheetsToo)
+{
+    CssDocument doc;
+    CSSStyleSheet* outer = doc.sheet(u"circle { fill: blue }");
+    auto import = makeZu<CSSImportRule>();
+    import->styleSheet = sheetOf(u"rect { stroke: black }");
+    import->parentStyleSheet = outer;
+    outer->cssRules->insertItem(import.get(), 0);
+    XcssElement* root = doc.add(nullptr, u"p");
+    XcssElement* svg = doc.add(root, u"svg", name::ns_svg, nullptr, nullptr);
+    doc.add(svg, u"rect", name::ns_svg, nullptr, nullptr);
+    doc.add(svg, u"circle", name::ns_svg, nullptr, nullptr);
+    root->applyCssRules(false, true);
+    svg->applyCssRules(false, true);
+    const std::string text = utf8(svg->getAttributeNS(name::ns_css, name::css));
+    EXPECT_NE(text.find("circle"), std::string::npos) << text;
+    EXPECT_NE(text.find("rect"), std::string::npos) << text;
+    EXPECT_LT(text.find("circle"), text.find("rect")) << "a sheet's own rules first, then those it imports";
+}
+
 } // namespace
 } // namespace GyrEngine::testing_css
