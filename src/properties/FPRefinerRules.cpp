@@ -10,6 +10,7 @@
 #include "engine/Formatter.h"
 #include "fotree/FOTree.h"
 #include "fotree/FObject.h"
+#include "fotree/InitialLetters.h"
 #include "properties/FPEvaluator.h"
 #include "properties/FPNames.h"
 #include "properties/FPRefinerPass.h"
@@ -339,6 +340,26 @@ void RefinementPass::completeCompound(FPName property, ZuValue& working) const
     }
 }
 
+namespace {
+
+// The initial-letters values, read as strictly as layout reads them leniently.
+bool isValidInitialLettersValue(ZuName property, const ZuValue& value)
+{
+    FObject::InitialLetters letters;
+    switch (property) {
+    case name::initial_letters:
+        return letters.parse(value, true);
+    case name::initial_letters_leading_punctuation:
+        return letters.getInitialLettersLeadingPunct(value);
+    case name::initial_letters_leading_punctuation_position:
+        return letters.getInitialLettersLeadingPunctPosition(value);
+    default:
+        return letters.getInitialLettersLeadingPunctShift(value);
+    }
+}
+
+} // namespace
+
 Outcome RefinementPass::extensionRules(FPName& property, ZuValue& working, ZuAttr& attribute)
 {
     const ZuName local = property.getLocalName();
@@ -443,6 +464,16 @@ Outcome RefinementPass::extensionRules(FPName& property, ZuValue& working, ZuAtt
         }
         break;
     }
+    case name::initial_letters:
+    case name::initial_letters_leading_punctuation:
+    case name::initial_letters_leading_punctuation_position:
+    case name::initial_letters_leading_punctuation_shift:
+        if (!isValidInitialLettersValue(local, working)) {
+            reportRuleError(property, working);
+            working = ZuValue(ZuName());
+            clear();
+        }
+        break;
     case name::tab_width:
         if (working.isName()) {
             m_fo.setFlag(FOFlag::WhiteSpaceSpecified);

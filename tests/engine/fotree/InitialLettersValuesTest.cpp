@@ -249,3 +249,33 @@ TEST(InitialLettersValues, EachLineBesideTheLettersKeepsItsGap)
         block->setInitialLetterContainer(nullptr);
     }
 }
+
+TEST(InitialLettersValues, TheRefinerDropsAnInvalidValue)
+{
+    struct Case
+    {
+        const char* attribute;
+        bool valid;
+    };
+    const Case cases[] = {
+        {R"(kzn:initial-letters="3 2")", true},
+        {R"(kzn:initial-letters="3 2.5")", false},
+        {R"(kzn:initial-letters-leading-punctuation="italic italic")", false},
+        {R"(kzn:initial-letters-leading-punctuation-position="4pt")", false},
+        {R"(kzn:initial-letters-leading-punctuation-shift="before after")", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.attribute);
+        ParsedFO parsed = document(std::string("<fo:block ") + c.attribute + ">Once</fo:block>");
+        FObject* block = firstInFlow(parsed);
+        ASSERT_TRUE(block);
+        block->refine();
+        int invalid = 0;
+        for (const ZuCommonNS::ZuError& error : parsed.takeErrors())
+            invalid += error.getCode() == int(QmEngineErrorCode::InvalidPropertyValue);
+        EXPECT_EQ(invalid, c.valid ? 0 : 1);
+    }
+    ParsedFO parsed = document(R"(<fo:block kzn:initial-letters="3 0">Once</fo:block>)");
+    firstInFlow(parsed)->refine();
+    EXPECT_EQ(firstInFlow(parsed)->getInitialLetters(), nullptr);
+}
