@@ -462,8 +462,11 @@ BreakPositionSearch::Outcome BreakPositionSearch::spanBalancingEstimate(bool& sk
     }
     if (m_nestedOverflow)
         return std::nullopt;
+    // Only the column's own flow goes on in the columns that follow; the footnotes that stand in the column are cut
+    // where they are.
     auto* column = zu_cast<ColumnReferenceArea>(m_flow.getParentArea());
-    if (!column || column->getAreaName() != name::ColumnRef || m_columnCount < 2)
+    if (!column || column->getAreaName() != name::ColumnRef || m_columnCount < 2 ||
+        m_flow.getAreaName() == name::FootnoteRef)
         return std::nullopt;
     const bool lastColumn = m_columnNumber >= m_columnCount;
     if (lastColumn && !m_columnSide)

@@ -68,6 +68,21 @@ Area* childNamed(const Area* parent, ZuName areaName)
     return nullptr;
 }
 
+// A column about to go may hold pieces of footnotes cited before the restart, which no formatting makes again: the
+// footnotes made from the restart on go, and the pieces left wait in the flow's column for the next column.
+void keepEarlierFootnotes(Area* doomed, Area* restart, Area* column, FContext* context)
+{
+    if (!column || column == doomed)
+        return;
+    rewind::removeFootnotesAndBeforeFloats(restart, doomed, context);
+    std::vector<ZuPtr<Area>> kept;
+    for (Area* child = doomed->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == name::FootnoteRef)
+            kept.emplace_back(child);
+    for (const ZuPtr<Area>& notes : kept)
+        column->appendChild(notes.get());
+}
+
 // Floats stand before the normal content of their parent, which their placement expects.
 void moveFloatsBeforeContent(Area* parent)
 {
@@ -95,8 +110,12 @@ void Rewinder::takeBack()
     removeFollowingContent();
     dropUnanchoredFloats();
     if (m_ceiling != m_flow.get() && m_ceiling->getAreaName() == name::NormalFlowRef)
-        while (Area* next = m_ceiling->getNextContinued())
-            rewind::removeArea(next->getParentArea() ? next->getParentArea() : next, m_context);
+        while (Area* next = m_ceiling->getNextContinued()) {
+            Area* doomed = next->getParentArea() ? next->getParentArea() : next;
+            if (zu_cast<ColumnReferenceArea>(doomed))
+                keepEarlierFootnotes(doomed, m_restart.get(), m_ceiling->getParentArea(), m_context);
+            rewind::removeArea(doomed, m_context);
+        }
     removeFollowingColumns();
     if (m_flow->getAreaName() == name::TableCell)
         rewind::removeFollowingCells(m_flow.get(), m_context);
@@ -207,6 +226,7 @@ void Rewinder::removeFollowingColumns()
                 next = sibling;
         if (!next)
             next = zu_cast<ColumnReferenceArea>(doomed->getNextContinued());
+        keepEarlierFootnotes(doomed, m_restart.get(), column, m_context);
         rewind::removeArea(doomed, m_context);
         doomed = next;
     }

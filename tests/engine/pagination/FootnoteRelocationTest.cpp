@@ -219,7 +219,14 @@ namespace {
 
 // Documents of blocks, footnotes (short, long, kept, at the foot of the column) and keeps, made from a seed: every
 // word, in the text or in a footnote, stands on the pages exactly once.
-std::string generatedDocument(unsigned seed)
+// With columns, the body region has two, and with spans some blocks span them both.
+struct Generated
+{
+    bool columns = false;
+    bool spans = false;
+};
+
+std::string generatedDocument(unsigned seed, Generated kind = {})
 {
     unsigned state = seed * 2654435761u + 1u;
     const auto next = [&state](unsigned below) {
@@ -237,7 +244,8 @@ std::string generatedDocument(unsigned seed)
     const int blocks = 8 + static_cast<int>(next(10));
     for (int b = 0; b < blocks; ++b) {
         const char* keep = next(4) == 0 ? R"( keep-with-next="always")" : "";
-        flow += std::string("<fo:block") + keep + ">" + words(1 + static_cast<int>(next(12)));
+        const char* span = kind.spans && next(4) == 0 ? R"( span="all")" : "";
+        flow += std::string("<fo:block") + keep + span + ">" + words(1 + static_cast<int>(next(12)));
         const int notes = static_cast<int>(next(3));
         for (int n = 0; n < notes; ++n) {
             const char* position = next(3) == 0 ? R"( kzn:footnote-position="column")" : "";
@@ -248,34 +256,83 @@ std::string generatedDocument(unsigned seed)
         }
         flow += "</fo:block>";
     }
-    return document(flow);
+    std::string xml = document(flow);
+    if (kind.columns) {
+        const std::string body = "<fo:region-body/>";
+        xml.replace(xml.find(body), body.size(), R"(<fo:region-body column-count="2" column-gap="10pt"/>)");
+    }
+    return xml;
+}
+
+// Every word of a document, in the text or in a footnote, stands on the pages exactly once.
+void expectEveryWordOnce(const std::string& xml, const std::string& what)
+{
+    std::map<std::string, int> expected;
+    for (size_t at = xml.find(" w"); at != std::string::npos; at = xml.find(" w", at + 1)) {
+        size_t end = at + 2;
+        while (end < xml.size() && std::isdigit(static_cast<unsigned char>(xml[end])))
+            ++end;
+        ++expected[xml.substr(at + 1, end - at - 1)];
+    }
+    ParsedFO parsed = parseFO(xml);
+    const auto pages = formatPages(parsed);
+    std::map<std::string, int> found;
+    for (PageViewportArea* page : pages)
+        for (Area* line : areasNamed(page, name::Line)) {
+            // Lines inside a footnote's line (none here) would count twice; a line's own text is enough.
+            if (firstAreaNamed(line, name::Line))
+                continue;
+            std::istringstream text(lineText(line));
+            for (std::string w; text >> w;)
+                if (w.size() > 1 && w[0] == 'w')
+                    ++found[w];
+        }
+    for (const auto& [word, count] : expected)
+        EXPECT_EQ(found[word], count) << what << ": " << word;
+    EXPECT_EQ(found.size(), expected.size()) << what;
+}
+
+// Two columns whose footnotes stand under their column, at most 40pt of them: a long footnote is cut at that
+// height and its rest goes on under the next columns, each piece within its column (the rest was once left whole,
+// standing above the top of the page).
+TEST(FootnoteRelocation, AColumnFootnoteCutAtTheMaximumHeightKeepsItsRestOnThePages)
+{
+    const auto words = [](int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i)
+            text += " w" + std::to_string(i);
+        return text;
+    };
+    // Words before the citation, and in the footnote.
+    const int cases[][2] = {{10, 40}, {0, 40}, {20, 60}};
+    for (const auto& [before, noted] : cases) {
+        const int cited = before, last = cited + noted;
+        std::string xml = document("<fo:block>" + words(0, cited - 1) +
+                                   R"( <fo:footnote kzn:footnote-position="column"><fo:inline>)" +
+                                   words(cited, cited) + "</fo:inline><fo:footnote-body><fo:block>" +
+                                   words(cited + 1, last) + "</fo:block></fo:footnote-body></fo:footnote>" +
+                                   words(last + 1, last + 20) + "</fo:block>");
+        const std::string body = "<fo:region-body/>";
+        xml.replace(xml.find(body), body.size(),
+                    R"(<fo:region-body column-count="2" column-gap="10pt" kzn:footnote-max-height="40pt"/>)");
+        const std::string what = std::to_string(before) + " words before the citation";
+        expectEveryWordOnce(xml, what);
+        ParsedFO parsed = parseFO(xml);
+        for (PageViewportArea* page : formatPages(parsed))
+            for (Area* notes : areasNamed(page, name::FootnoteRef)) {
+                const float top = float(notes->getPosition(QmSide(QmSide_before)));
+                EXPECT_GE(top, -0.01f) << what;
+                EXPECT_LE(top + float(notes->getBPDimValue()), float(notes->getParentArea()->getBPDimValue()) + 0.01f)
+                    << what;
+            }
+    }
 }
 
 TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentStandsOnThePagesOnce)
 {
     for (unsigned seed = 1; seed <= 12; ++seed) {
-        const std::string xml = generatedDocument(seed);
-        std::map<std::string, int> expected;
-        for (size_t at = xml.find(" w"); at != std::string::npos; at = xml.find(" w", at + 1)) {
-            size_t end = at + 2;
-            while (end < xml.size() && std::isdigit(static_cast<unsigned char>(xml[end])))
-                ++end;
-            ++expected[xml.substr(at + 1, end - at - 1)];
-        }
-        ParsedFO parsed = parseFO(xml);
-        const auto pages = formatPages(parsed);
-        std::map<std::string, int> found;
-        for (PageViewportArea* page : pages)
-            for (Area* line : areasNamed(page, name::Line)) {
-                // Lines inside a footnote's line (none here) would count twice; a line's own text is enough.
-                if (firstAreaNamed(line, name::Line))
-                    continue;
-                std::istringstream text(lineText(line));
-                for (std::string w; text >> w;)
-                    if (w.size() > 1 && w[0] == 'w')
-                        ++found[w];
-            }
-        EXPECT_EQ(found, expected) << "seed " << seed;
+        expectEveryWordOnce(generatedDocument(seed), "seed " + std::to_string(seed));
+        expectEveryWordOnce(generatedDocument(seed, {true, false}), "seed " + std::to_string(seed) + " in columns");
     }
 }
 
