@@ -3,6 +3,7 @@
 // the small tests layout asks (out of line, stacking context, reference area needed, blank page).
 #include "areas/Area.h"
 #include "areas/AreaFlags.h"
+#include "areas/BlockViewportArea.h"
 #include "areas/PageRegionReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "common/ZuNames.h"
@@ -21,6 +22,7 @@
 #include "properties/FPDef.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
+#include "tables/TableCellArea.h"
 
 #include <algorithm>
 
@@ -33,6 +35,15 @@ namespace {
 bool isVerticalMode(ZuWritingMode mode)
 {
     return ZuCommonNS::isVertical(mode);
+}
+
+// The table cell whose content `reference` holds: the cell itself, or the cell around the viewport of its flow.
+TableCellArea* cellLaidOutIn(Area* reference)
+{
+    if (auto* cell = zu_cast<TableCellArea>(reference))
+        return cell;
+    Area* viewport = reference ? reference->getParentArea() : nullptr;
+    return zu_cast<BlockViewportArea>(viewport) ? zu_cast<TableCellArea>(viewport->getParentArea()) : nullptr;
 }
 
 } // namespace
@@ -118,6 +129,11 @@ void XcssElement::beforeFormatting()
         if (context && !context->m_dummyMode) {
             refine();
             enterRunningElement(running);
+            // The repeated marker of a table cell: what its continuations on later pages show.
+            if (running == name::table_cell_repeated_marker)
+                if (TableCellArea* cell = cellLaidOutIn(context->getCurrentReferenceArea());
+                    cell && !cell->getRepeatedMarker())
+                    cell->setRepeatedMarker(this);
         }
         if (context) {
             context->setNextFO(this, true);

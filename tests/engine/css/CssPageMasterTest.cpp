@@ -12,6 +12,7 @@
 #include "css/StyleSheetList.h"
 #include "css/XcssPseudoElement.h"
 #include "properties/FPNames.h"
+#include "tables/TableCellArea.h"
 
 namespace GyrEngine::testing_css {
 namespace {
@@ -32,6 +33,22 @@ protected:
     static float points(const ZuValue& value) { return float(ZuLength(value)); }
     static XcssPageMaster* masterOf(const Area* page) { return zu_cast<XcssPageMaster>(page->getFOPageMaster()); }
     XcssPageMasterSet* set() const { return document->getPageMasterSet(); }
+    // The first area of the page, in document order, that passes the test; null when none does.
+    template <typename Test> static const Area* firstAreaWhere(Area* page, Test test)
+    {
+        for (ZuNode* node = page; node;) {
+            if (const auto* area = zu_cast<Area>(node); area && test(*area))
+                return area;
+            if (ZuNode* child = node->getFirstChild()) {
+                node = child;
+                continue;
+            }
+            while (node && node != page && !node->getNextSibling())
+                node = node->getParentNode();
+            node = node && node != page ? node->getNextSibling() : nullptr;
+        }
+        return nullptr;
+    }
 
     XcssDocument* document = nullptr;
 };
@@ -167,22 +184,27 @@ TEST_F(CssPages, TheViewportOfABodyWithColumnsDoesNotTakeTheOverflowThatAppliesT
     const auto pages = format(
         "@page { size: 200pt 200pt; margin: 10pt } body { margin: 0; columns: 2; overflow: hidden }", "<p>One</p>");
     ASSERT_FALSE(pages.empty());
-    const Area* viewport = nullptr;
-    for (ZuNode* node = pages[0]; node && !viewport;) {
-        const auto* area = zu_cast<Area>(node);
-        const auto* owner = area ? zu_cast<XcssElement>(area->getFObject()) : nullptr;
-        if (area && area->getAreaName() == name::BlockViewport && owner && owner->isBody())
-            viewport = area;
-        if (ZuNode* child = node->getFirstChild()) {
-            node = child;
-            continue;
-        }
-        while (node && node != pages[0] && !node->getNextSibling())
-            node = node->getParentNode();
-        node = node && node != pages[0] ? node->getNextSibling() : nullptr;
-    }
+    const Area* viewport = firstAreaWhere(pages[0], [](const Area& area) {
+        const auto* owner = zu_cast<XcssElement>(area.getFObject());
+        return area.getAreaName() == name::BlockViewport && owner && owner->isBody();
+    });
     ASSERT_NE(viewport, nullptr);
     EXPECT_EQ(viewport->getTrait(fp::overflow).getNameValue(), name::visible);
+}
+
+// A running element named for a table cell's repeated marker becomes the marker of the cell it stands in.
+TEST_F(CssPages, ARunningRepeatedMarkerBecomesItsCellsMarker)
+{
+    const auto pages = format("@page { size: 200pt 200pt; margin: 10pt }"
+                              " .m { position: running(table-cell-repeated-marker) }",
+                              "<table><tr><td><div class='m'>cont.</div>One</td></tr></table>");
+    ASSERT_FALSE(pages.empty());
+    const auto* cell = zu_cast<TableCellArea>(
+        firstAreaWhere(pages[0], [](const Area& area) { return zu_cast<TableCellArea>(&area) != nullptr; }));
+    ASSERT_NE(cell, nullptr);
+    const auto* marker = zu_cast<XcssElement>(cell->getRepeatedMarker());
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->getClassName(), UnicodeString(u"m"));
 }
 
 // The selection itself, on the rule masters: scores decide, and an only page falls back to the default master
