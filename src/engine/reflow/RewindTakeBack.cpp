@@ -1,5 +1,6 @@
 // Rewinder, second phase: removes what was laid out after the restart area, reopens what stays on the path to it,
 // cuts the continuation chains there, puts the context back and queues the cursor on the restart object.
+#include "areas/AbsoluteReferenceArea.h"
 #include "areas/AbsoluteViewportArea.h"
 #include "areas/BlockArea.h"
 #include "areas/BlockViewportArea.h"
@@ -460,6 +461,7 @@ void Rewinder::removeLaterPages(Area* page)
     while (root->getLastChildArea() && root->getLastChildArea() != kept) {
         ZuPtr<Area> last = root->getLastChildArea();
         ZuCommonNS::ZuScopedLock lock(last->getPagePendingAreaLock());
+        AbsoluteReferenceArea::takeBackCarriedFloats(last.get(), kept, m_restartFO.get());
         while (Area* child = last->getFirstChildArea())
             rewind::removeArea(child, m_context);
         rewind::removeArea(last.get(), m_context);

@@ -6,6 +6,7 @@
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
+#include "areas/RegionViewportArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "fotree/FOFlags.h"
@@ -15,8 +16,10 @@
 #include "properties/FPNames.h"
 #include "traits/QmCompoundRect.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -52,6 +55,31 @@ ColumnReferenceArea* columnOf(const Area* area)
             if (auto* column = zu_cast<ColumnReferenceArea>(const_cast<Area*>(a)))
                 return column;
     return nullptr;
+}
+
+// The element name of the region an area stands in; the empty name outside every region.
+ZuCommonNS::ZuName regionOf(const Area* area)
+{
+    for (const Area* a = area; a; a = a->getParentArea())
+        if (auto* viewport = zu_cast<RegionViewportArea>(const_cast<Area*>(a)))
+            return viewport->getFORegion() ? viewport->getFORegion()->getFOName() : ZuCommonNS::ZuName();
+    return {};
+}
+
+// The last reference area below `area` (in document order, float areas not entered) that `like` matches.
+AbsoluteReferenceArea* lastLike(Area* area, const AbsoluteReferenceArea& like)
+{
+    AbsoluteReferenceArea* found = nullptr;
+    for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->isFloat())
+            continue;
+        if (auto* reference = zu_cast<AbsoluteReferenceArea>(child))
+            if (reference->getAreaName() == like.getAreaName() && regionOf(reference) == regionOf(&like))
+                found = reference;
+        if (AbsoluteReferenceArea* inner = lastLike(child, like))
+            found = inner;
+    }
+    return found;
 }
 
 ZuLength blockRoom(const ZuAreaRect& rect, bool vertical)
@@ -408,6 +436,48 @@ int AbsoluteReferenceArea::getAvailableFloatCount() const
         if (registered->getFloatMove() != FloatReferenceArea::Held)
             ++count;
     return count;
+}
+
+void AbsoluteReferenceArea::takeBackCarriedFloats(Area* laterPage, Area* keptPage, const FObject* restart)
+{
+    if (!laterPage || !keptPage || !restart)
+        return;
+    struct Carried
+    {
+        AbsoluteReferenceArea* from;
+        ZuPtr<FloatReferenceArea> area;
+    };
+    std::vector<Carried> carried;
+    std::vector<Area*> pending{laterPage};
+    while (!pending.empty()) {
+        Area* area = pending.back();
+        pending.pop_back();
+        for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (!child->isFloat())
+                pending.push_back(child);
+        auto* reference = zu_cast<AbsoluteReferenceArea>(area);
+        if (!reference)
+            continue;
+        for (const auto& registered : reference->m_floats)
+            if (const FObject* fo = registered->getFObject(); fo && fo->isPrecedingOf(restart))
+                carried.push_back({reference, registered.get()});
+    }
+    for (const Carried& c : carried) {
+        AbsoluteReferenceArea* home = lastLike(keptPage, *c.from);
+        if (!home)
+            continue;
+        auto& floats = c.from->m_floats;
+        floats.erase(std::remove_if(floats.begin(), floats.end(),
+                                    [&c](const auto& registered) { return registered.get() == c.area.get(); }),
+                     floats.end());
+        c.from->m_beforeFloats.clear();
+        c.from->m_afterFloats.clear();
+        if (ZuCommonNS::ZuNode* parent = c.area->getParentNode())
+            parent->removeChild(c.area.get());
+        c.area->setFloatMove(FloatReferenceArea::ToNext);
+        c.area->insertFloat(home);
+        home->m_floats.push_back(c.area.get());
+    }
 }
 
 } // namespace GyrEngine

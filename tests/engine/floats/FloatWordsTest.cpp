@@ -86,7 +86,7 @@ void expectEveryWordOnce(unsigned seed)
 
 TEST(FloatWords, EveryWordOfTheInputIsOnThePagesOnce)
 {
-    for (unsigned seed = 1; seed <= 24; ++seed)
+    for (unsigned seed = 1; seed <= 40; ++seed)
         expectEveryWordOnce(seed);
 }
 
@@ -96,6 +96,13 @@ TEST(FloatWords, AnInPlaceSideFloatGoesOnWithItsAnchor)
 {
     for (unsigned seed : {56u, 74u})
         expectEveryWordOnce(seed);
+}
+
+// Mended: a page float sent on to the next page, among spanning blocks, was lost when a re-layout took that page
+// back: its object stands before the point laid out again, so nothing made the float a second time.
+TEST(FloatWords, APageFloatCarriedOntoAPageTakenBackIsNotLost)
+{
+    expectEveryWordOnce(45);
 }
 
 } // namespace
