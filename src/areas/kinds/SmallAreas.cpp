@@ -281,11 +281,7 @@ ZuName AbsoluteFloatArea::getAreaClass() const
 
 bool AbsoluteFloatArea::takesBoxTraits() const
 {
-    if (!isCSS())
-        return true;
-    FObject* fo = getGeneratedByNode();
-    ZuName local = fo ? fo->getLocalName() : ZuName();
-    return local == name::page_footnote_master || local == name::page_sidenote_master;
+    return !isCSS() || Floater::isNote(getGeneratedByNode());
 }
 
 bool AbsoluteFloatArea::isFitInnerContents() const
