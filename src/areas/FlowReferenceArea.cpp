@@ -264,15 +264,15 @@ int FlowReferenceArea::getSpaceCount(QmSpace::SSType type) const
 
 namespace {
 
-// The page number after page `n` for a piece that starts under `condition`.
+// The page number after page `n` for a piece that starts under `condition`; a page number at the limit of its
+// integer stays there.
 int pageAfterBreak(int n, ZuName condition)
 {
     const bool odd = (n % 2) != 0;
-    if (condition == name::odd_page)
-        return odd ? n + 2 : n + 1;
-    if (condition == name::even_page)
-        return odd ? n + 1 : n + 2;
-    return n + 1;
+    int step = 1;
+    if ((condition == name::odd_page && odd) || (condition == name::even_page && !odd))
+        step = 2;
+    return static_cast<int>(std::min<std::int64_t>(static_cast<std::int64_t>(n) + step, INT32_MAX));
 }
 
 } // namespace
