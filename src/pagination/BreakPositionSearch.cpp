@@ -462,11 +462,10 @@ BreakPositionSearch::Outcome BreakPositionSearch::spanBalancingEstimate(bool& sk
     }
     if (m_nestedOverflow)
         return std::nullopt;
-    // Only the column's own flow goes on in the columns that follow; the footnotes that stand in the column are cut
-    // where they are.
+    // Footnotes in a column that a maximum height limits are cut at that height, whatever the following columns
+    // could take in.
     auto* column = zu_cast<ColumnReferenceArea>(m_flow.getParentArea());
-    if (!column || column->getAreaName() != name::ColumnRef || m_columnCount < 2 ||
-        m_flow.getAreaName() == name::FootnoteRef)
+    if (!column || column->getAreaName() != name::ColumnRef || m_columnCount < 2 || limitedFootnotes())
         return std::nullopt;
     const bool lastColumn = m_columnNumber >= m_columnCount;
     if (lastColumn && !m_columnSide)
@@ -514,6 +513,14 @@ BreakPositionSearch::Outcome BreakPositionSearch::spanBalancingEstimate(bool& sk
         if (auto* viewport = zu_cast<BlockViewportArea>(a))
             viewport->setPendingBreak(BreakCondition(name::no_split));
     return nullptr;
+}
+
+bool BreakPositionSearch::limitedFootnotes() const
+{
+    if (m_flow.getAreaName() != name::FootnoteRef || !m_context || !m_context->m_currentRegion)
+        return false;
+    const float limit = m_context->m_currentRegion->getComputedProperty(fp::footnote_max_height).getLengthValue();
+    return !std::isnan(limit) && limit > kEps;
 }
 
 BreakPositionSearch::Outcome BreakPositionSearch::nothingToBreak()

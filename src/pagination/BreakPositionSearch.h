@@ -60,6 +60,8 @@ private:
     Outcome footnoteKeptWithAnchor();
     Outcome spanBalancingEstimate(bool& skipNothingToBreak);
     Outcome nothingToBreak();
+    // A footnote reference area under a maximum footnote height.
+    bool limitedFootnotes() const;
 
     // --- The walk.
     Outcome walk();
