@@ -49,6 +49,11 @@ public:
     // Whether this block ends the sinking of a preceding block's letter; without a sinking, as if none went on.
     bool isInitialLettersBarrier(const InitialLetterSinking& sinking) const;
     bool isInitialLettersBarrier() const override;
+    // The object that carries the block's initial letters: a text node (then `text` is its first-letter part and
+    // `length` the length reported with it), a graphic or a ruby; null when a barrier or the end comes first.
+    FObject* getInitialLettersFO(UnicodeString& text, std::int32_t& length) const;
+    // Refines the objects from the block down to `fo`, outermost first.
+    void prerefineForInitialLetters(FObject* fo);
 
 protected:
     FOBlock(ZuDocument* document, ZuName ns, ZuName name);

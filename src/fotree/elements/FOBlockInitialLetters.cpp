@@ -3,6 +3,8 @@
 #include "areas/FloatReferenceArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
+#include "fotree/TextFO.h"
+#include "fotree/elements/AllFOs.h"
 #include "fotree/elements/FOBlock.h"
 #include "pagination/Floater.h"
 #include "properties/FPNames.h"
@@ -21,7 +23,77 @@ bool flowStartsWithEndFloat(const FContext& context)
     return zu_cast<FloatReferenceArea>(first) && Floater(first).getFloatX() == name::end;
 }
 
+// What the search for the letters found below one object.
+struct LettersSearch
+{
+    FObject* found = nullptr;
+    bool stopped = false; // a barrier came first
+    UnicodeString text;
+    std::int32_t length = 0;
+
+    void searchChildrenOf(const FObject& parent)
+    {
+        for (FObject* child = parent.getFirstChildFO(); child && !found && !stopped; child = child->getNextSiblingFO())
+            visit(*child);
+    }
+
+    void visit(FObject& fo)
+    {
+        if (zu_cast<TextFO>(&fo)) {
+            const FObject* owner = fo.getParentFO();
+            const ZuCommonNS::QmLang lang((owner ? owner : &fo)->getSpecifiedLanguage(nullptr));
+            auto [part, partLength] = fo.getFirstLetter(fo.getText(), lang);
+            if (!part.isEmpty()) {
+                found = &fo;
+                text = part;
+                length = partLength;
+            }
+            return;
+        }
+        if (zu_cast<KZNORuby>(&fo)) {
+            found = &fo;
+            return;
+        }
+        switch (fo.getFOName()) {
+        case name::external_graphic:
+        case name::instream_foreign_object:
+            found = &fo; // the letter is a graphic
+            return;
+        case name::marker:
+        case name::float_:
+        case name::footnote_body:
+            return;
+        default:
+            break;
+        }
+        if (fo.isInitialLettersBarrier())
+            stopped = true;
+        else
+            searchChildrenOf(fo);
+    }
+};
+
 } // namespace
+
+FObject* FOBlock::getInitialLettersFO(UnicodeString& text, std::int32_t& length) const
+{
+    LettersSearch search;
+    search.searchChildrenOf(*this);
+    if (!search.found)
+        return nullptr;
+    text = search.text;
+    length = search.length;
+    return search.found;
+}
+
+void FOBlock::prerefineForInitialLetters(FObject* fo)
+{
+    if (!fo || fo == this)
+        return;
+    if (FObject* parent = fo->getParentFO())
+        prerefineForInitialLetters(parent);
+    fo->refine();
+}
 
 bool FOBlock::isInitialLettersBarrier() const
 {

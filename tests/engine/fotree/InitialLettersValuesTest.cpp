@@ -279,3 +279,42 @@ TEST(InitialLettersValues, TheRefinerDropsAnInvalidValue)
     firstInFlow(parsed)->refine();
     EXPECT_EQ(firstInFlow(parsed)->getInitialLetters(), nullptr);
 }
+
+TEST(InitialLettersValues, TheLettersAreTheFirstLetterOrGraphicBeforeAnyBarrier)
+{
+    struct Case
+    {
+        const char* content;
+        const char* found; // the local name of what carries the letters; empty when nothing does
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Once", "#text", "O"},
+        {"<fo:inline> </fo:inline><fo:inline>Once</fo:inline>", "#text", "O"},
+        {R"(<fo:marker marker-class-name="m">X</fo:marker><fo:float><fo:block>F</fo:block></fo:float>Once)", "#text",
+         "O"},
+        {"<fo:block>Once</fo:block>", "#text", "O"},
+        {R"(<fo:external-graphic src="a.png"/>nce)", "external-graphic", ""},
+        {"<fo:page-number/>Once", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.content);
+        ParsedFO parsed = document(std::string("<fo:block>") + c.content + "</fo:block>");
+        auto* block = ZuCommonNS::zu_cast<FOBlock>(firstInFlow(parsed));
+        ASSERT_TRUE(block);
+        UnicodeString text;
+        std::int32_t length = -1;
+        FObject* found = block->getInitialLettersFO(text, length);
+        if (!*c.found) {
+            EXPECT_EQ(found, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(found);
+        std::string name;
+        found->getNodeName().toUTF8String(name);
+        EXPECT_NE(name.find(c.found), std::string::npos) << name;
+        std::string letters;
+        text.toUTF8String(letters);
+        EXPECT_EQ(letters, c.text);
+    }
+}
