@@ -75,6 +75,16 @@ ZuAreaRect AnalyzerTask::absoluteRect(const ZuAreaRect& rect)
     return corners;
 }
 
+ZuLength AnalyzerTask::horizontalExtent(const Area* area)
+{
+    return area->isVerticalWritingMode() ? area->getBPDimValue() : area->getIPDimValue();
+}
+
+ZuLength AnalyzerTask::verticalExtent(const Area* area)
+{
+    return area->isVerticalWritingMode() ? area->getIPDimValue() : area->getBPDimValue();
+}
+
 namespace {
 
 const char16_t* categoryWord(QmEngineErrorCode code)
@@ -117,11 +127,16 @@ UnicodeString lengthText(ZuLength length, bool bare)
     return ZuValue(shortest, bare ? ZuCommonNS::ZuUnitType::number : ZuCommonNS::ZuUnitType::pt).toString();
 }
 
+UnicodeString integerText(long long number)
+{
+    return ZuValue(static_cast<std::int32_t>(number)).toString();
+}
+
 UnicodeString makeErrorMessage(QmEngineErrorCode code, const UnicodeString& text, int number)
 {
     UnicodeString suffix;
     if (number != 0)
-        suffix = UnicodeString(u" (") + ZuValue(static_cast<std::int32_t>(number)).toString() + u")";
+        suffix = UnicodeString(u" (") + integerText(number) + u")";
     if (const char16_t* word = categoryWord(code))
         return text.isEmpty() ? UnicodeString(word) + suffix + u"." : text;
     if (code == QmEngineErrorCode::AnalysisCanceled) {
@@ -157,7 +172,7 @@ void issueError(Formatter* formatter, QmEngineErrorCode code, int page, const Zu
     UnicodeString text;
     if (!message.isEmpty())
         text = message + u"\n";
-    text += UnicodeString(u"location:: page: ") + ZuValue(static_cast<std::int32_t>(page)).toString();
+    text += UnicodeString(u"location:: page: ") + integerText(page);
     text += UnicodeString(u"; ax: ") + lengthText(rect.left, true) + u"; ay: " + lengthText(rect.top, true) +
             u"; bx: " + lengthText(rect.right, true) + u"; by: " + lengthText(rect.bottom, true) + u";";
     issueError(formatter, code, text, 0);

@@ -48,6 +48,9 @@ public:
     static UnicodeString getAllText(const Area* area);
     // x, y, width, height (the extents may be negative) as the corners (ax, ay, bx, by), the smaller ones first.
     static ZuAreaRect absoluteRect(const ZuAreaRect& rect);
+    // The horizontal and the vertical extent of an area: its inline or block dimension, by its own writing mode.
+    static ZuLength horizontalExtent(const Area* area);
+    static ZuLength verticalExtent(const Area* area);
 
 protected:
     template <class Check> void before(ZuName kind, bool (Check::*hook)(const Area*, Formatter*))
@@ -74,6 +77,8 @@ void issueError(Formatter* formatter, QmEngineErrorCode code, const UnicodeStrin
 // A length as the text of a real value: in points ("12.5pt"), or as a bare number with `bare`. The value holds
 // the shortest decimal of the single-precision length, so that no digits of the widening show.
 UnicodeString lengthText(ZuLength length, bool bare);
+// A count as the text of an integer value.
+UnicodeString integerText(long long number);
 // The form every check uses: `message`, then a line giving the page and the corners of `rect` in points.
 void issueError(Formatter* formatter, QmEngineErrorCode code, int page, const ZuAreaRect& rect,
                 const UnicodeString& message);

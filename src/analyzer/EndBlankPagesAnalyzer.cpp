@@ -30,14 +30,10 @@ bool EndBlankPagesAnalyzer::analyzePageViewport_After(const Area* page, Formatte
     m_count = m_blank ? m_count + 1 : 0;
     if (m_count <= m_limit)
         return true;
-    ZuLength width = page->getIPDimValue();
-    ZuLength height = page->getBPDimValue();
-    if (page->isVerticalWritingMode())
-        std::swap(width, height);
-    const ZuAreaRect rect(0.5f, 0.5f, width - 0.5f, height - 0.5f);
+    const ZuAreaRect rect(0.5f, 0.5f, horizontalExtent(page) - 0.5f, verticalExtent(page) - 0.5f);
     UnicodeString message;
     if (!page->hasFlag(GyrEngine::AreaFlag::HasNext))
-        message = UnicodeString(u"Too many blank pages: ") + UnicodeString::fromUTF8(std::to_string(m_count));
+        message = UnicodeString(u"Too many blank pages: ") + integerText(m_count);
     issueError(formatter, QmEngineErrorCode::AnalyzerEndBlankPages, page->getAbsPageNumber(), rect, message);
     return true;
 }

@@ -88,7 +88,7 @@ ZuAreaRect endMarker(const ZuAreaRect& first, const ZuAreaRect& last)
 
 UnicodeString countText(const char16_t* words, int count)
 {
-    return UnicodeString(words) + UnicodeString::fromUTF8(std::to_string(count));
+    return UnicodeString(words) + integerText(count);
 }
 
 } // namespace

@@ -32,17 +32,6 @@ bool hasTextChild(const Area* area)
 
 namespace {
 
-// The horizontal (vertical) extent of an area: its inline or block dimension, by its own writing mode.
-ZuLength horizontalExtent(const Area* area)
-{
-    return area->isVerticalWritingMode() ? area->getBPDimValue() : area->getIPDimValue();
-}
-
-ZuLength verticalExtent(const Area* area)
-{
-    return area->isVerticalWritingMode() ? area->getIPDimValue() : area->getBPDimValue();
-}
-
 UnicodeString printed(const char* format, double value)
 {
     char buffer[64];

@@ -63,17 +63,14 @@ bool UnbalancedSpreadAnalyzer::analyzeBlockViewport_Before(const Area* viewport,
     if (parentKind != name::RegionRef && parentKind != name::NormalFlowRef && parentKind != name::FlowRef)
         return true;
     const auto [x, y] = viewport->getPagePosition();
-    const bool vertical = viewport->isVerticalWritingMode();
-    const ZuLength height = vertical ? viewport->getIPDimValue() : viewport->getBPDimValue();
-    const ZuLength width = vertical ? viewport->getBPDimValue() : viewport->getIPDimValue();
-    const ZuLength bottom = y + height;
+    const ZuLength bottom = y + verticalExtent(viewport);
     if (m_evenPage) {
         ZuLength& even = m_evenBottoms[m_currentRegion];
         even = std::max(even, bottom);
     } else {
         ZuAreaRect& odd = m_oddExtents[m_currentRegion];
         if (bottom > odd.bottom)
-            odd = ZuAreaRect(x, y, x + width, bottom);
+            odd = ZuAreaRect(x, y, x + horizontalExtent(viewport), bottom);
     }
     return true;
 }
@@ -117,7 +114,7 @@ bool UnbalancedSpreadAnalyzer::analyzePageViewport_After(const Area* page, Forma
         message += UnicodeString(u"; region-name: ") + ZuCommonNS::ZuNameTable::getSharedNameString(region);
         message += UnicodeString(u"; left: ") + (oddIsLeft ? oddText : evenText) + u"; right: " +
                    (oddIsLeft ? evenText : oddText) + u"; difference: " +
-                   UnicodeString::fromUTF8(std::to_string(static_cast<int>(difference))) + u"pt";
+                   integerText(static_cast<long long>(difference)) + u"pt";
         const ZuAreaRect rect(odd.left, std::min(oddBottom, evenBottom), odd.right, std::max(oddBottom, evenBottom));
         issueError(formatter, QmEngineErrorCode::AnalyzerUnbalancedSpread, page->getAbsPageNumber(), rect, message);
     }
