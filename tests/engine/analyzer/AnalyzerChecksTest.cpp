@@ -2,6 +2,7 @@
 // clean document gives no finding at all. Pages are 80pt wide inside their margins: thirteen characters of the
 // fixed-pitch 10pt font to a line, three 20pt lines to a page unless a case asks for taller pages.
 #include "FOFixtures.h"
+#include "analyzer/Analyzer.h"
 #include "analyzer/AnalyzerTask.h"
 #include "areas/AreaTree.h"
 #include "areas/PageViewportArea.h"
@@ -204,6 +205,36 @@ TEST(AnalyzerChecks, EveryFurtherBlankPageOfARunIsReportedWithTheGrownCount)
     ASSERT_EQ(all.size(), 2u);
     EXPECT_NE(all[0].message.find("location:: page: 2;"), std::string::npos);
     EXPECT_NE(all[1].message.find("location:: page: 4;"), std::string::npos);
+}
+
+// A check is made only when its switch is on and some limit of it is not 0; with all off the list is empty.
+TEST(AnalyzerChecks, TheOptionsDecideWhichChecksAreMade)
+{
+    const std::vector<std::pair<std::function<void(Options&)>, std::size_t>> cases = {
+        {[](Options&) {}, 5},
+        {[](Options& o) { o.hyphenLimit = 0; }, 4},
+        {[](Options& o) { o.lineStartRepeatLimit = o.lineEndRepeatLimit = 0; }, 4},
+        {[](Options& o) { o.lineStartRepeatLimit = 0; }, 5},
+        {[](Options& o) {
+             o.paragraphWidowLimitEm = o.paragraphWidowLimitPercent = 0;
+             o.pageWidowLimitEm = o.pageWidowLimitPercent = 0;
+         },
+         4},
+        {[](Options& o) { o.pageWidow = false; }, 5},
+        {[](Options& o) {
+             o.endBlankPages = o.hyphen = o.lineStartEnd = o.paragraphWidow = o.unbalancedSpread = false;
+         },
+         0},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        ZuPtr<QmSettings> settings = new QmSettings();
+        cases[i].first(settings->getGroup<AnalyzerSettings>()->members());
+        ZuPtr<Formatter> formatter(Formatter::create(Formatter::FormatterType::XslFo, settings.get(), false));
+        formatter->release();
+        ZuPtr<GyrAnalyzer::Analyzer> analyzer = new GyrAnalyzer::Analyzer(formatter.get());
+        EXPECT_EQ(analyzer->getTaskCount(), cases[i].second);
+    }
 }
 
 TEST(AnalyzerReports, MessagesAndCorners)
