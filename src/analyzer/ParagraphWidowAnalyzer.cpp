@@ -75,9 +75,13 @@ bool ParagraphWidowAnalyzer::analyzeLine_Before(const Area* line, Formatter* for
         const ZuLength startGap = first->getPosition(GyrEngine::QmSide_top) - line->getIndent(GyrEngine::QmSide_top);
         const ZuLength endGap = last->getPosition(GyrEngine::QmSide_bottom) - line->getIndent(GyrEngine::QmSide_bottom);
         length = available - startGap - endGap;
+        // The line's rectangle cut to its text: the top edge moves down by the start gap, the bottom edge up by
+        // the end gap (moving only the top would push the bottom past the line by the start gap).
         rect = line->getPageRect();
-        if (!std::isnan(startGap))
+        if (!std::isnan(startGap)) {
             rect.top += startGap;
+            rect.bottom -= startGap;
+        }
         if (!std::isnan(endGap))
             rect.bottom -= endGap;
     }

@@ -207,6 +207,32 @@ TEST(AnalyzerChecks, EveryFurtherBlankPageOfARunIsReportedWithTheGrownCount)
     EXPECT_NE(all[1].message.find("location:: page: 4;"), std::string::npos);
 }
 
+// The corners that a finding's location line gives: ax, ay, bx, by.
+std::vector<double> cornersOf(const std::string& message)
+{
+    std::vector<double> corners;
+    for (const char* key : {"ax: ", "ay: ", "bx: ", "by: "}) {
+        const std::size_t at = message.find(key);
+        corners.push_back(at == std::string::npos ? -1.0 : std::stod(message.substr(at + 4)));
+    }
+    return corners;
+}
+
+TEST(AnalyzerChecks, AVerticalWidowIsMarkedOverItsTextAlone)
+{
+    // Vertical lines 80pt long from the top of the body at 10pt; the last line's one character (6pt) stands at its
+    // end, so the marker runs from 84pt to 90pt down the page and not beyond the line.
+    const std::string xml = document(sequence(R"(<fo:block writing-mode="tb-rl" text-align-last="end">)" +
+                                                  shortLastLine + "</fo:block>",
+                                              R"(writing-mode="tb-rl")"),
+                                     100);
+    const std::vector<Finding> findings = analyze(xml);
+    ASSERT_EQ(codesOf(findings), std::vector<std::uint32_t>{code(QmEngineErrorCode::AnalyzerParagraphWidow)});
+    const std::vector<double> c = cornersOf(findings.front().message);
+    EXPECT_NEAR(c[1], 84.0, 0.01) << findings.front().message;
+    EXPECT_NEAR(c[3], 90.0, 0.01) << findings.front().message;
+}
+
 // A check is made only when its switch is on and some limit of it is not 0; with all off the list is empty.
 TEST(AnalyzerChecks, TheOptionsDecideWhichChecksAreMade)
 {
