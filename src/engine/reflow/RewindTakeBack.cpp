@@ -103,6 +103,12 @@ void Rewinder::takeBack()
     Area* greatGrandparent = grandparent ? grandparent->getParentArea() : nullptr;
     rewind::removeFootnotesAndBeforeFloats(m_restart.get(), parent, m_context);
     rewind::removeFootnotesAndBeforeFloats(m_restart.get(), greatGrandparent, m_context);
+    // Footnotes made from the restart on may stand under another column of the page (one before a span, or the one
+    // that took in the waiting footnotes): they are made again too.
+    if (zu_cast<ColumnReferenceArea>(parent) && zu_cast<MultiColumnReferenceArea>(grandparent))
+        for (Area* column = grandparent->getFirstChildArea(); column; column = column->getNextSiblingArea())
+            if (column != parent && zu_cast<ColumnReferenceArea>(column))
+                rewind::removeFootnotesAndBeforeFloats(m_restart.get(), column, m_context);
     removeSideNotes();
     rewind::removeOutOfLineAreas(m_restart.get(), m_flow.get(), m_context);
     if (Area* reference = m_restart->getContainingReferenceArea(); reference && reference != m_flow.get())

@@ -334,6 +334,9 @@ TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentStandsOnThePagesOnce)
         expectEveryWordOnce(generatedDocument(seed), "seed " + std::to_string(seed));
         expectEveryWordOnce(generatedDocument(seed, {true, false}), "seed " + std::to_string(seed) + " in columns");
     }
+    // Columns and spans: a rewind once left a footnote made again under the column beside its first making.
+    for (unsigned seed : {62u, 175u})
+        expectEveryWordOnce(generatedDocument(seed, {true, true}), "seed " + std::to_string(seed) + " with spans");
 }
 
 } // namespace
