@@ -149,20 +149,20 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
     if (isCSS() || !keepsAnswer(property, columnNumber, requester == this))
         return resolveComputedProperty(property, area, requester, columnNumber);
 
-    // A value final in the stores is its own answer, found as fast as a kept one.
-    if (ZuValue stored = storedFinalValue(property); !stored.isNull())
-        return stored;
-
     const ZuName key = property;
     const std::uint64_t epoch = currentEpoch();
-    const AnswerChain chain = answerChain();
     const std::uint32_t marks = getFlags() & s_resolutionMarks;
+    AnswerChain chain;
     auto valid = [&] {
         return m_answers && m_answersChain.ancestry == chain.ancestry &&
                m_answersChain.latestStore == chain.latestStore && m_answersMarks == marks;
     };
     {
         ZuCommonNS::ZuScopedLock hold(locks().computed);
+        // A value final in the stores is its own answer: nothing to keep, and no chain to walk.
+        if (ZuValue stored = storedFinalValue(property); !stored.isNull())
+            return stored;
+        chain = answerChain();
         if (valid()) {
             if (const ZuValue* kept = m_answers->find(key))
                 return *kept;

@@ -245,6 +245,7 @@ void FObject::deleteResultProperties()
 
 // --- Resolution.
 
+// Read under the first lock, which getComputedProperty holds for it.
 ZuValue FObject::storedFinalValue(FPName property) const
 {
     if (m_results) {
@@ -252,12 +253,12 @@ ZuValue FObject::storedFinalValue(FPName property) const
             return *result;
     }
     // Line height scales by the asker; a CSS width or height may have been computed under its relative name.
-    if (property == fp::line_height || isCSS())
+    if (property == fp::line_height || isCSS() || !m_computed)
         return ZuValue();
-    ZuValue cached = readComputedCache(property);
-    if (isPercentOrExpression(cached) || (cached.isCompound() && !cached.isColor()))
+    const ZuValue* cached = m_computed->find(property);
+    if (!cached || isPercentOrExpression(*cached) || (cached->isCompound() && !cached->isColor()))
         return ZuValue();
-    return cached;
+    return *cached;
 }
 
 ZuValue FObject::resolveComputedProperty(FPName property, const Area* area, const FObject* requester,
