@@ -103,27 +103,9 @@ ZuValue ZuValue::makeCompound()
     return v;
 }
 
-ZuValue::ZuValue(const ZuValue& other) noexcept : m_kind(other.m_kind), m_unit(other.m_unit)
+void ZuValue::retainBody() const noexcept
 {
-    m_real = 0;
-    if (other.hasBody()) {
-        m_body = other.m_body;
-        m_body->addRef();
-    } else if (m_kind == Kind::real) {
-        m_real = other.m_real;
-    } else {
-        m_integer = other.m_integer;
-    }
-}
-
-ZuValue::ZuValue(ZuValue&& other) noexcept : m_kind(other.m_kind), m_unit(other.m_unit)
-{
-    m_real = other.m_real; // the widest member carries every representation
-    if (other.hasBody())
-        m_body = other.m_body;
-    other.m_kind = Kind::null;
-    other.m_unit = ZuUnitType::none;
-    other.m_body = nullptr;
+    m_body->addRef();
 }
 
 ZuValue& ZuValue::operator=(const ZuValue& other) noexcept
@@ -149,11 +131,6 @@ ZuValue& ZuValue::operator=(ZuValue&& other) noexcept
         other.m_body = nullptr;
     }
     return *this;
-}
-
-ZuValue::~ZuValue()
-{
-    releaseBody();
 }
 
 namespace {

@@ -60,11 +60,35 @@ public:
     // A delimiter token: one punctuation character.
     static ZuValue delimiter(char16_t character) noexcept { return ZuValue(std::int32_t(character), ZuUnitType::delimiter); }
 
-    ZuValue(const ZuValue& other) noexcept;
-    ZuValue(ZuValue&& other) noexcept;
+    // Copies, moves and ends are inline: most values carry no body, and those cost no call.
+    ZuValue(const ZuValue& other) noexcept : m_kind(other.m_kind), m_unit(other.m_unit)
+    {
+        m_real = 0;
+        if (other.hasBody()) {
+            m_body = other.m_body;
+            retainBody();
+        } else if (m_kind == Kind::real) {
+            m_real = other.m_real;
+        } else {
+            m_integer = other.m_integer;
+        }
+    }
+    ZuValue(ZuValue&& other) noexcept : m_kind(other.m_kind), m_unit(other.m_unit)
+    {
+        m_real = other.m_real; // the widest member carries every representation
+        if (other.hasBody())
+            m_body = other.m_body;
+        other.m_kind = Kind::null;
+        other.m_unit = ZuUnitType::none;
+        other.m_body = nullptr;
+    }
     ZuValue& operator=(const ZuValue& other) noexcept;
     ZuValue& operator=(ZuValue&& other) noexcept;
-    ~ZuValue();
+    ~ZuValue()
+    {
+        if (hasBody())
+            releaseBody();
+    }
 
     // An independent copy: lists and compounds are copied item by item, recursively.
     ZuValue clone() const;
@@ -186,6 +210,7 @@ private:
     {
         return m_kind == Kind::string || m_kind == Kind::list || m_kind == Kind::compound || m_kind == Kind::object;
     }
+    void retainBody() const noexcept;
     void releaseBody() noexcept;
     friend struct ZuValueAccess;
 
