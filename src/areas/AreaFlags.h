@@ -111,6 +111,9 @@ inline constexpr std::uint32_t PageRangeChanged = 0x400;
 // Footnote areas only: the footnote is suppressed (set by the footnote's suppression).
 inline constexpr std::uint32_t FootnoteSuppressed = 0x4000;
 
+// Content items of a line: excluded from condensing (their condense method is none).
+inline constexpr std::uint32_t CondenseExcluded = 0x1000000;
+
 // Line areas only.
 inline constexpr std::uint32_t LineIndentHere = 0x400000;
 // Line areas: the break search took a break although the content before it overflows.

@@ -1,0 +1,92 @@
+// Overflow handling of one line: a line that may not wrap and passes its width is filled with copies of the
+// replacement text, or condensed by the flow's method until it fits.
+#include "TotalFitFixture.h"
+#include "areas/text/TextArea.h"
+#include "font/QmFont.h"
+
+#include <gtest/gtest.h>
+
+namespace GyrEngine {
+namespace {
+
+using namespace GyrEngine::testing;
+
+// Every character of the monospaced font is as wide as every other.
+constexpr float s_char = 1229.0f / 2048.0f * 10.0f;
+
+// A container 100pt wide holding one line that may not wrap.
+std::string container(const std::string& attributes, const std::string& text)
+{
+    return R"(<fo:block-container width="100pt" )" + attributes +
+           R"(><fo:block font-family="Liberation Mono" wrap-option="no-wrap">)" + text +
+           "</fo:block></fo:block-container>";
+}
+
+const std::string s_long = "aaaaaaaaaa bbbbbbbbbb"; // 21 characters, about 126pt
+
+TEST(LineOverflow, ReplacementCopiesFillTheLineAndTheOneThatDoesNotFitGoes)
+{
+    TotalFitDocument doc(container(R"(overflow="replace" kzn:overflow-replacement="###")", s_long));
+    ASSERT_EQ(doc.lines.size(), 1u);
+    // 100pt takes 16 characters: five copies of three.
+    EXPECT_EQ(doc.lines[0].text, "###############");
+    EXPECT_LE(doc.lines[0].area->getContentAmount().value, 100.0f);
+}
+
+TEST(LineOverflow, ReplacementsThatCannotFillTheLineStillEnd)
+{
+    struct Case
+    {
+        const char* replacement;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"XXXXXXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXXXXXX"}, // wider than the line: stays once
+                          Case{"\u200B", nullptr},                               // adds no width
+                          Case{"", ""}}) {                                       // empty: the line is emptied
+        TotalFitDocument doc(
+            container(std::string(R"(overflow="replace" kzn:overflow-replacement=")") + c.replacement + "\"", s_long));
+        ASSERT_LE(doc.lines.size(), 1u) << c.replacement;
+        if (c.expected && !doc.lines.empty()) {
+            EXPECT_EQ(doc.lines[0].text, c.expected) << c.replacement;
+        }
+    }
+}
+
+TEST(LineOverflow, CondensingByFontSizeOrStretchMakesTheLineFit)
+{
+    for (const char* method : {"font-size", "font-stretch"}) {
+        TotalFitDocument doc(
+            container(std::string(R"(overflow="condense" kzn:condense-method=")") + method + "\"", s_long));
+        ASSERT_EQ(doc.lines.size(), 1u) << method;
+        EXPECT_LE(doc.lines[0].area->getContentAmount().value, 100.0f + 0.01f) << method;
+        const auto* text = ZuCommonNS::zu_cast<TextArea>(doc.lines[0].area->getFirstChildArea());
+        ASSERT_NE(text, nullptr) << method;
+        if (std::string(method) == "font-size")
+            EXPECT_NEAR(text->getFontSize(), 10.0f * 100.0f / (21 * s_char), 0.05f);
+        else
+            EXPECT_LT(text->getFont(false)->getStretchFactor(), 0.9f);
+    }
+}
+
+TEST(LineOverflow, AFontSizeLimitStopsCondensing)
+{
+    TotalFitDocument doc(
+        container(R"(overflow="condense" kzn:condense-method="font-size" kzn:font-size-condense-limit="9pt")", s_long));
+    ASSERT_EQ(doc.lines.size(), 1u);
+    const auto* text = ZuCommonNS::zu_cast<TextArea>(doc.lines[0].area->getFirstChildArea());
+    ASSERT_NE(text, nullptr);
+    EXPECT_NEAR(text->getFontSize(), 9.0f, 0.01f);
+    EXPECT_GT(doc.lines[0].area->getContentAmount().value, 100.0f);
+}
+
+TEST(LineOverflow, CondensingWordSpacesTakesTheOverflowFromTheSpaces)
+{
+    // Four words of four letters and three spaces, 19 characters: about 14pt too wide. The spaces go negative.
+    TotalFitDocument doc(container(R"(overflow="condense" kzn:condense-method="word-spacing")", "aaaa bbbb cccc dddd"
+                                                                                                   "e"));
+    ASSERT_EQ(doc.lines.size(), 1u);
+    EXPECT_NEAR(doc.lines[0].area->getContentAmount().value, 100.0f, 0.05f);
+}
+
+} // namespace
+} // namespace GyrEngine
