@@ -168,6 +168,8 @@ public:
     float getFitIPDim() const;
     // The condensing level for the next pass; 0 when the content cannot be condensed further.
     int condenseOverflow(ZuLength total, ZuLength beyond);
+    // Squeezes the spaces between the lines of this flow (and of its sibling columns) until the content fits.
+    void condenseLineHeight(FObject* fo);
 
 private:
     // Splitting.

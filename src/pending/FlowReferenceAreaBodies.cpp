@@ -1,5 +1,5 @@
-// Provisional: revision bars and overflow condensing of flow reference areas, until they are written: a flow has
-// no bars and does not condense.
+// Provisional: revision bars and line-gap condensing of flow reference areas, until they are written: a flow has
+// no bars and keeps its line gaps.
 #include "areas/FlowReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/RegionReferenceArea.h"
@@ -12,9 +12,6 @@ void FlowReferenceArea::createRevisionBar() {}
 
 void FlowReferenceArea::removeRevisionBar() {}
 
-int FlowReferenceArea::condenseOverflow(ZuLength total, ZuLength beyond)
-{
-    return 0;
-}
+void FlowReferenceArea::condenseLineHeight(FObject*) {}
 
 } // namespace GyrEngine
