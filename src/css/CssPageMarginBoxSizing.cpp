@@ -66,9 +66,13 @@ float outerLength(const XcssPageMarginMaster* master, const Area* pageReference,
         return 0.0f;
     float size = lengthOrAuto(master->getComputedProperty(length, pageReference));
     if (std::isnan(size)) {
-        if (isEmptyContent(content) || autoAsZero)
+        // Empty content of auto length makes no box; other content of auto length is not measured yet, and
+        // counted as 0 it still brings its margins, borders and paddings.
+        if (isEmptyContent(content))
             return 0.0f;
-        return NAN;
+        if (!autoAsZero)
+            return NAN;
+        size = 0.0f;
     }
     auto group = [&](const FPName(&properties)[3]) {
         float sum = 0.0f;
