@@ -7,6 +7,7 @@
 #include "areas/RegionReferenceArea.h"
 #include "areas/kinds/MarginRegionViewportArea.h"
 #include "common/ZuNames.h"
+#include "css/CSSCounter.h"
 #include "css/PageMarginBoxes.h"
 #include "css/RootManager.h"
 #include "css/XcssDocument.h"
@@ -249,8 +250,12 @@ void PageMarginBoxes::make()
     for (ZuNode* child = m_master->getFirstChild(); child; child = child->getNextSibling())
         if (auto* margin = zu_cast<XcssPageMarginMaster>(child))
             margins.emplace_back(margin);
+    // Refining a margin master runs its counter-reset and counter-increment; they belong to the page's boxes,
+    // and the document's counters go on as they were.
+    const ZuPtr<CSSCounterListMap> documentCounters = m_context.m_cssCounters.lists().clone();
     for (const ZuPtr<XcssPageMarginMaster>& margin : margins)
         margin->refine();
+    m_context.m_cssCounters.copyFrom(documentCounters.get());
 
     // Functions of the boxes' content (string(), element()) ask which page master is being finished.
     FObject* finishing = m_context.m_finishingPageMaster;

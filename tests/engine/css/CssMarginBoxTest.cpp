@@ -54,7 +54,7 @@ TEST_F(CssMarginBoxes, CornersFillTheirCornersAndSideBoxesShareTheirSide)
     auto boxes = boxesOf(pages[0]);
     ASSERT_EQ(boxes.size(), 6u);
     EXPECT_EQ(placeOf(boxes["top-left-corner"]), (std::vector<float>{0, 0, 40, 40}));
-    // A given width passing half the side is cut to half of it less half the auto centre (counted 0).
+    // A given width within half the side, beside an auto centre, keeps its length.
     EXPECT_EQ(placeOf(boxes["top-left"]), (std::vector<float>{40, 0, 100, 40}));
     // The centre keeps the same distance from both ends, the larger neighbour's length.
     EXPECT_EQ(placeOf(boxes["top-center"]), (std::vector<float>{140, 0, 20, 40}));
@@ -138,6 +138,44 @@ TEST_F(CssMarginBoxes, APageNumberStopsAtTheLimitInsteadOfWrapping)
     EXPECT_EQ(textOf(boxesOf(pages[1])["top-left"]), "2147483647");
     EXPECT_EQ(textOf(boxesOf(pages[2])["top-left"]), "2147483647");
     EXPECT_EQ(pages[2]->getPageNumber(), 2147483647);
+}
+
+// A start box of given width leaves half the side to a centre box, which counts with its extras even while its
+// own width waits for its content; without a centre box it may take the whole side.
+TEST_F(CssMarginBoxes, AGivenLengthLeavesHalfTheSideToTheCentreBox)
+{
+    struct Case
+    {
+        const char* centre;
+        float startWidth;
+    } cases[] = {
+        {"", 150.0f},
+        {"@top-center { content: 'M' }", 110.0f},
+        {"@top-center { content: 'M'; padding: 0 5pt }", 105.0f},
+        {"@top-center { content: 'M'; width: 40pt }", 90.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.centre);
+        formatter = nullptr;
+        const auto pages = formatHtml(s_page + "@page { @top-left { content: 'L'; width: 150pt } " + c.centre + " }",
+                                      "<p>Body</p>");
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_FLOAT_EQ(boxesOf(pages[0])["top-left"]->getWidth(), c.startWidth);
+    }
+}
+
+// What a box counts stays on its page: the document's counters go on as if the page had no boxes.
+TEST_F(CssMarginBoxes, ACounterABoxStepsDoesNotReachTheDocument)
+{
+    const auto pages = formatHtml(s_page + "@page { @top-center { content: counter(c); counter-increment: c 10 } }"
+                                           "body { counter-reset: c } p { counter-increment: c; page-break-after: always }"
+                                           "p::before { content: counter(c) ' ' }",
+                                  "<p>a</p><p>b</p><p>c</p>");
+    ASSERT_EQ(pages.size(), 3u);
+    std::vector<std::string> texts;
+    for (const auto& p : formatter->getFODocument()->getDocumentElement()->getElementsByTagName(ZuName(u"p")))
+        texts.push_back(utf8(zu_cast<XcssElement>(p.get())->getSelfText(false)));
+    EXPECT_EQ(texts, (std::vector<std::string>{"1 a", "2 b", "3 c"}));
 }
 
 // Boxes of auto width share their side in proportion to what their content measures.
