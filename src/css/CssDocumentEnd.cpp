@@ -8,11 +8,15 @@
 #include "areas/LineArea.h"
 #include "areas/PageRegionReferenceArea.h"
 #include "areas/PageViewportArea.h"
+#include "areas/text/Bidi.h"
 #include "common/ZuNames.h"
+#include "css/DisplayModels.h"
 #include "css/RootManager.h"
 #include "css/XcssPseudoElement.h"
 #include "engine/FContext.h"
 #include "pagination/FOPageSequence.h"
+#include "properties/FPNames.h"
+#include "properties/TrueKeyword.h"
 
 namespace GyrEngine {
 
@@ -47,7 +51,42 @@ PageRegionReferenceArea* flowOfPage(const Area* page)
     return nullptr;
 }
 
+// The page-range record of the area root: the first and last absolute page number of each document that asks
+// for it, all in one text ("1 12 13 20"). A text that does not start with a number is no record and starts again.
+void recordPageRange(AreaRoot& areaRoot, const XcssElement& root, int firstPage, int lastPage)
+{
+    const ZuCommonNS::ZuValue& stored = areaRoot.getAttributeValueNS({}, fp::page_range.toName());
+    UnicodeString text = stored.isName() ? stored.getNameValue().toString()
+                                         : stored.isString() ? stored.getStringValue() : UnicodeString();
+    if (text.isEmpty() || text.charAt(0) < u'0' || text.charAt(0) > u'9') {
+        text.remove();
+        areaRoot.setAttributeNS({}, fp::page_range.toName(), ZuCommonNS::ZuValue());
+    }
+    if (!isTrueKeyword(root.getComputedProperty(fp::page_range, nullptr).getNameValue()))
+        return;
+    if (!text.isEmpty())
+        text += u' ';
+    text += UnicodeString::fromUTF8(std::to_string(firstPage) + " " + std::to_string(lastPage));
+    areaRoot.setAttributeNS({}, fp::page_range.toName(), ZuCommonNS::ZuValue(text));
+}
+
 } // namespace
+
+void RootModel::endFormatting()
+{
+    BlockInsideModel::endFormatting();
+    XcssElement* root = getElement();
+    FContext* context = root ? root->getFContext() : nullptr;
+    if (!context)
+        return;
+    Bidi::popResetEmbedLevel(root);
+    m_lastPageNumber = context->m_absolutePageNumber;
+    RootManager* manager = context->getRootManager();
+    if (AreaRoot* areaRoot = manager ? manager->getAreaRoot() : nullptr)
+        recordPageRange(*areaRoot, *root, m_firstPageNumber, m_lastPageNumber);
+    if (manager)
+        manager->finishLastPage();
+}
 
 void RootManager::finishLastPage()
 {

@@ -175,29 +175,25 @@ void RootModel::startFormatting()
     if (document)
         document->makePageMasterSet(true);
     AreaRoot* areaRoot = context->m_currentArea ? context->m_currentArea->getAreaRoot() : nullptr;
-    if (areaRoot && context->m_currentArea.get() == areaRoot)
+    if (areaRoot && context->m_currentArea.get() == areaRoot) {
+        areaRoot->checkRequiredVersion();
         areaRoot->parseLayerSetting(root);
+    }
     root->setWritingMode(static_cast<ZuWritingMode>(
         writingModeCodes(writingModeName(root->getComputedProperty(fp::writing_mode, nullptr))).second));
+    // The document's language, from its root element, stored on the area root unless it holds one already (a
+    // saved area tree then keeps it).
+    if (areaRoot && areaRoot->getAttributeValueNS({}, fp::language.toName()).isNull())
+        if (const ZuCommonNS::ZuLang lang = root->getLang(false); lang.hasLanguage()) {
+            areaRoot->setTrait(fp::language, ZuValue(lang.getLanguage()));
+            areaRoot->setTrait(fp::country, ZuValue(lang.getCountry()));
+        }
     if (RootManager* manager = context->getRootManager())
         manager->makeFirstPage();
     Bidi::pushResetEmbedLevel(root);
     BlockInsideModel::startFormatting();
     if (Area* current = context->m_currentArea.get())
         current->setTrait(fp::line_height, current->getTrait(fp::line_height));
-}
-
-void RootModel::endFormatting()
-{
-    BlockInsideModel::endFormatting();
-    XcssElement* root = getElement();
-    FContext* context = root ? root->getFContext() : nullptr;
-    if (!context)
-        return;
-    Bidi::popResetEmbedLevel(root);
-    m_lastPageNumber = context->m_absolutePageNumber;
-    if (RootManager* manager = context->getRootManager())
-        manager->finishLastPage();
 }
 
 // --- The page maker.

@@ -1,6 +1,7 @@
 // CSS page masters and page making: which @page master each page gets, and the page's geometry.
 #include "CssDocumentFixture.h"
 #include "areas/AbsoluteViewportArea.h"
+#include "areas/AreaRoot.h"
 #include "areas/AreaTree.h"
 #include "areas/BlockArea.h"
 #include "areas/FlowReferenceArea.h"
@@ -13,6 +14,8 @@
 #include "css/XcssPseudoElement.h"
 #include "properties/FPNames.h"
 #include "tables/TableCellArea.h"
+
+#include <sstream>
 
 namespace GyrEngine::testing_css {
 namespace {
@@ -319,6 +322,75 @@ TEST(CssPageNotes, ContentMovingOnTakesItsPositionedBoxNotesAlong)
     plain->appendChild(kept.get());
     EXPECT_FALSE(XcssPageMaster::deleteAbsolutePositionNote(moved.get(), plain.get()));
     EXPECT_EQ(plain->getFirstChildArea(), kept.get());
+}
+
+} // namespace
+} // namespace GyrEngine::testing_css
+
+namespace GyrEngine::testing_css {
+namespace {
+
+class CssDocumentStart : public CssDocumentFolder
+{
+protected:
+    // The area tree of the document formatted, as its file has it.
+    std::string savedAreaTree()
+    {
+        const std::vector<ZuPtr<Area>> pages = formatHeldPages();
+        std::ostringstream out;
+        if (!pages.empty())
+            formatter->getAreaTree()->save(out, pages.front()->getAreaRoot());
+        return out.str();
+    }
+};
+
+// The area root keeps the document's language, which its root element gives, and refuses a document that needs a
+// later engine.
+TEST_F(CssDocumentStart, TheAreaRootTakesTheLanguageAndVersionOfTheRootElement)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        Formatter::FormatterType type;
+    } cases[] = {
+        {"doc/page.xml",
+         "<?xml version='1.0'?><?xml-stylesheet type='text/css' href='data:text/css,doc{display:block}'?>"
+         "<doc xml:lang='fr-CA'><p>Bonjour</p></doc>",
+         Formatter::FormatterType::XmlCss},
+        {"doc/page.html", "<html lang='fr-CA'><body><p>Bonjour</p></body></html>", Formatter::FormatterType::Html},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        formatter = nullptr;
+        load(c.name, c.text, c.type);
+        const std::string saved = savedAreaTree();
+        const std::string root = saved.substr(0, saved.find("<PageViewport"));
+        EXPECT_NE(root.find(" language=\"fr\""), std::string::npos) << root;
+        EXPECT_NE(root.find(" country=\"CA\""), std::string::npos) << root;
+    }
+
+    formatter = nullptr;
+    load("doc/page.html", "<html><head><style>html { -kzn-required-version: '9.0' }</style></head>"
+                          "<body><p>x</p></body></html>");
+    unsigned code = 0;
+    try {
+        formatHeldPages();
+    } catch (const ZuCommonNS::ZuError& error) {
+        code = error.getCode();
+    }
+    EXPECT_EQ(code, unsigned(QmEngineErrorCode::RequiresLaterVersion));
+}
+
+// A document asked to list its page range writes its first and last page number on the area root.
+TEST_F(CssDocumentStart, TheAreaRootListsThePageRangeOfADocumentThatAsksForIt)
+{
+    load("doc/page.html", "<html><head><style>html { -kzn-page-range: true } p { page-break-after: always }</style>"
+                          "</head><body><p>x</p><p>y</p></body></html>");
+    const std::vector<ZuPtr<Area>> pages = formatHeldPages();
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(utf8(pages.front()->getAreaRoot()->getAttributeValueNS({}, fp::page_range.toName()).toString()),
+              "1 2");
 }
 
 } // namespace
