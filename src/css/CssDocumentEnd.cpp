@@ -1,7 +1,5 @@
 // The end of a CSS document: the last forced overflow check, the blank pages the last page group owes, the last
 // page made again from a last-page master when there is one, and the last page finished.
-#include <cmath>
-
 #include "areas/AreaFlags.h"
 #include "areas/AreaRoot.h"
 #include "areas/FlowReferenceArea.h"
@@ -17,6 +15,8 @@
 #include "pagination/FOPageSequence.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
+
+#include <cmath>
 
 namespace GyrEngine {
 
@@ -56,8 +56,9 @@ PageRegionReferenceArea* flowOfPage(const Area* page)
 void recordPageRange(AreaRoot& areaRoot, const XcssElement& root, int firstPage, int lastPage)
 {
     const ZuCommonNS::ZuValue& stored = areaRoot.getAttributeValueNS({}, fp::page_range.toName());
-    UnicodeString text = stored.isName() ? stored.getNameValue().toString()
-                                         : stored.isString() ? stored.getStringValue() : UnicodeString();
+    UnicodeString text = stored.isName()     ? stored.getNameValue().toString()
+                         : stored.isString() ? stored.getStringValue()
+                                             : UnicodeString();
     if (text.isEmpty() || text.charAt(0) < u'0' || text.charAt(0) > u'9') {
         text.remove();
         areaRoot.setAttributeNS({}, fp::page_range.toName(), ZuCommonNS::ZuValue());
@@ -98,8 +99,7 @@ void RootManager::finishLastPage()
     while (Area* current = context->m_currentArea.get()) {
         if (current->getFObject() != rootObject)
             break;
-        if (current->getAreaName() == name::PageRegionRef || zu_cast<PageViewportArea>(current) ||
-            current == m_root)
+        if (current->getAreaName() == name::PageRegionRef || zu_cast<PageViewportArea>(current) || current == m_root)
             break;
         if (current->isFinished()) {
             Area* parent = current->getParentArea();
@@ -115,14 +115,13 @@ void RootManager::finishLastPage()
     context->checkColumnOverAndPaginate(true, nullptr);
 
     Area* current = context->m_currentArea.get();
-    auto* page = current ? zu_cast<PageViewportArea>(current->getAncestorOrSelfByTypeID(PageViewportArea::s_typeID))
-                         : nullptr;
+    auto* page =
+        current ? zu_cast<PageViewportArea>(current->getAncestorOrSelfByTypeID(PageViewportArea::s_typeID)) : nullptr;
     if (page) {
-        const bool pendingLast =
-            lastPageNumber == page->getAbsPageNumber() && !isLastPosition(page->getFOPageMaster());
+        const bool pendingLast = lastPageNumber == page->getAbsPageNumber() && !isLastPosition(page->getFOPageMaster());
         bool madeAsLast = false;
-        const int owed = FOPageSequence::getForcePageCount(page->getFOPageMaster())
-                             .getLastBlankPages(context, pendingLast ? 1 : 0);
+        const int owed =
+            FOPageSequence::getForcePageCount(page->getFOPageMaster()).getLastBlankPages(context, pendingLast ? 1 : 0);
         for (int i = 0; i < owed; ++i) {
             const bool final = i == owed - 1 && !pendingLast;
             makeNextPage(nullptr, true, final);

@@ -157,6 +157,11 @@ XcssPageMaster* RootManager::getNextPageMaster(bool blank, bool last, Area* curr
     if (record) {
         if ((held = set->getPageMasterForPage(n))) {
             keep = held;
+            // Content laid out again from an earlier page starts from the counters this page's copy took.
+            const auto* onPage =
+                current ? zu_cast<Area>(current->getAncestorOrSelfByTypeID(PageViewportArea::s_typeID)) : nullptr;
+            if (current && (!onPage || onPage->getAbsPageNumber() != n))
+                held->startReflow();
             if (auto* previous = zu_cast<XcssPageMaster>(context->m_currentPageMaster);
                 previous && previous->pageNumber != n - 1)
                 if (XcssPageMaster* before = set->getPageMasterForPage(n - 1))
@@ -315,6 +320,9 @@ XcssPageMaster* RootManager::getNextPageMaster(bool blank, bool last, Area* curr
         set->recordPageMaster(master, n);
         master->copyNamedstringInfoMapFromContext();
     }
+    // The page made again counts as it did the first time: its counters are those of the copy it replaces.
+    if (held)
+        master->copyCSSCounters(held);
     return master;
 }
 

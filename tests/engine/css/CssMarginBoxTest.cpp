@@ -157,8 +157,8 @@ TEST_F(CssMarginBoxes, AGivenLengthLeavesHalfTheSideToTheCentreBox)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.centre);
         formatter = nullptr;
-        const auto pages = formatHtml(s_page + "@page { @top-left { content: 'L'; width: 150pt } " + c.centre + " }",
-                                      "<p>Body</p>");
+        const auto pages =
+            formatHtml(s_page + "@page { @top-left { content: 'L'; width: 150pt } " + c.centre + " }", "<p>Body</p>");
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_FLOAT_EQ(boxesOf(pages[0])["top-left"]->getWidth(), c.startWidth);
     }
@@ -167,10 +167,11 @@ TEST_F(CssMarginBoxes, AGivenLengthLeavesHalfTheSideToTheCentreBox)
 // What a box counts stays on its page: the document's counters go on as if the page had no boxes.
 TEST_F(CssMarginBoxes, ACounterABoxStepsDoesNotReachTheDocument)
 {
-    const auto pages = formatHtml(s_page + "@page { @top-center { content: counter(c); counter-increment: c 10 } }"
-                                           "body { counter-reset: c } p { counter-increment: c; page-break-after: always }"
-                                           "p::before { content: counter(c) ' ' }",
-                                  "<p>a</p><p>b</p><p>c</p>");
+    const auto pages =
+        formatHtml(s_page + "@page { @top-center { content: counter(c); counter-increment: c 10 } }"
+                            "body { counter-reset: c } p { counter-increment: c; page-break-after: always }"
+                            "p::before { content: counter(c) ' ' }",
+                   "<p>a</p><p>b</p><p>c</p>");
     ASSERT_EQ(pages.size(), 3u);
     std::vector<std::string> texts;
     for (const auto& p : formatter->getFODocument()->getDocumentElement()->getElementsByTagName(ZuName(u"p")))

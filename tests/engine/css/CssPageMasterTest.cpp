@@ -8,6 +8,7 @@
 #include "areas/PageViewportArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
+#include "css/CSSCounter.h"
 #include "css/CSSPageRule.h"
 #include "css/CSSStyleDeclaration.h"
 #include "css/StyleSheetList.h"
@@ -100,8 +101,8 @@ TEST_F(CssPages, AGivenPageAreaWidthResolvesTheMarginsLeftFirst)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.margins);
         formatter = nullptr;
-        const auto pages = format(std::string("@page { size: 210mm 297mm; width: 100mm; ") + c.margins + " }",
-                                  "<p>x</p>");
+        const auto pages =
+            format(std::string("@page { size: 210mm 297mm; width: 100mm; ") + c.margins + " }", "<p>x</p>");
         ASSERT_EQ(pages.size(), 1u);
         XcssPageMaster* master = masterOf(pages[0]);
         constexpr float mm = 72.0f / 25.4f;
@@ -139,8 +140,7 @@ TEST_F(CssPages, AutoMarginsPlaceABlockOfGivenWidthInThePageArea)
                 open.push_back(child);
         }
         ASSERT_NE(block, nullptr);
-        EXPECT_NEAR(float(ZuLength(block->getFObject()->getComputedProperty(fp::start_indent, nullptr))), c.left,
-                    0.01);
+        EXPECT_NEAR(float(ZuLength(block->getFObject()->getComputedProperty(fp::start_indent, nullptr))), c.left, 0.01);
     }
 }
 
@@ -152,7 +152,9 @@ TEST_F(CssPages, FirstLeftAndRightMastersApplyToTheirPages)
                               paragraphs(12));
     ASSERT_GE(pages.size(), 3u);
     auto top = [&](std::size_t i) { return points(masterOf(pages[i])->getComputedProperty(fp::margin_top, nullptr)); };
-    auto left = [&](std::size_t i) { return points(masterOf(pages[i])->getComputedProperty(fp::margin_left, nullptr)); };
+    auto left = [&](std::size_t i) {
+        return points(masterOf(pages[i])->getComputedProperty(fp::margin_left, nullptr));
+    };
     EXPECT_FLOAT_EQ(top(0), 40.0f);
     EXPECT_EQ(masterOf(pages[0])->getPagePosition(), name::first);
     EXPECT_FLOAT_EQ(top(1), 10.0f) << "the first-page master is not merged into later pages";
@@ -264,13 +266,31 @@ TEST_F(CssPages, TheLastPageProbeOfAOnePageDocumentKeepsTheRuleMasters)
     EXPECT_EQ(ruleMasters, 2) << "the default master and the :first master";
 }
 
+// A page made again (here the last page, from its last-page master) counts as it did the first time: its copy
+// takes over the counters of the copy it replaces instead of stepping them once more.
+TEST_F(CssPages, APageMadeAgainCountsOnce)
+{
+    const auto pages =
+        format("@page { size: 200pt 120pt; margin: 30pt; counter-increment: c } @page :last { margin-top: 40pt }"
+               " body { margin: 0; font: 10pt/20pt serif } p { margin: 0 }",
+               paragraphs(5));
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(masterOf(pages[1])->getPagePosition(), name::last) << "the last page was made again";
+    for (int i = 0; i < 2; ++i) {
+        const CSSCounter* counter = masterOf(pages[i])->getCurrentCSSCounter(ZuName(u"c"));
+        ASSERT_NE(counter, nullptr);
+        EXPECT_EQ(counter->value, i + 1);
+    }
+}
+
 // Nested rules make the masters of margin boxes and note areas below the master of their own @page rule, and a
 // page's copy carries them with their names.
 TEST_F(CssPages, NestedMarginRulesMakeChildMastersOfTheirPageRuleOnly)
 {
-    const auto pages = format("@page :first { @top-center { content: 'x' } @foo { color: red } @footnote { margin: 0 } }"
-                              " @page { @bottom-left { content: 'y' } }",
-                              "<p>x</p>");
+    const auto pages =
+        format("@page :first { @top-center { content: 'x' } @foo { color: red } @footnote { margin: 0 } }"
+               " @page { @bottom-left { content: 'y' } }",
+               "<p>x</p>");
     ASSERT_EQ(pages.size(), 1u);
     const ZuName topCenter(u"top-center"), bottomLeft(u"bottom-left");
     ZuName n, p(name::first), side(name::any), blank(name::any);
@@ -304,8 +324,8 @@ TEST(CssPageNotes, ContentMovingOnTakesItsPositionedBoxNotesAlong)
     auto goes = ZuCommonNS::makeZu<BlockArea>(tree.get(), nullptr);
     moved->appendChild(goes.get());
     std::vector<ZuPtr<FootnoteArea>> notes;
-    for (Area* anchor : {static_cast<Area*>(stays.get()), static_cast<Area*>(goes.get()),
-                         static_cast<Area*>(stays.get())}) {
+    for (Area* anchor :
+         {static_cast<Area*>(stays.get()), static_cast<Area*>(goes.get()), static_cast<Area*>(stays.get())}) {
         notes.push_back(ZuCommonNS::makeZu<FootnoteArea>(tree.get(), nullptr));
         notes.back()->setAnchorArea(anchor);
         note->appendChild(notes.back().get());
@@ -389,8 +409,7 @@ TEST_F(CssDocumentStart, TheAreaRootListsThePageRangeOfADocumentThatAsksForIt)
                           "</head><body><p>x</p><p>y</p></body></html>");
     const std::vector<ZuPtr<Area>> pages = formatHeldPages();
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(utf8(pages.front()->getAreaRoot()->getAttributeValueNS({}, fp::page_range.toName()).toString()),
-              "1 2");
+    EXPECT_EQ(utf8(pages.front()->getAreaRoot()->getAttributeValueNS({}, fp::page_range.toName()).toString()), "1 2");
 }
 
 } // namespace
