@@ -129,7 +129,7 @@ void FloatReferenceArea::setPrevContentSize(ZuLength width, ZuLength height)
 void FloatReferenceArea::clear()
 {
     FObject* fo = getFObject();
-    if (fo && fo->m_floatMade && !hasFlag(AreaFlag::HasNext) && !hasFlag2(AreaFlag2::Clone))
+    if (fo && fo->m_floatMade && !m_replaced && !hasFlag(AreaFlag::HasNext) && !hasFlag2(AreaFlag2::Clone))
         fo->m_floatDiscarded = true;
 }
 

@@ -63,6 +63,9 @@ public:
     // The area is removed by layout: a float made in a region body that does not go on in a next piece, and is no
     // copy, is to be made again (its object's m_floatDiscarded mark).
     void clear();
+    // Replaced by a new area of the same object: removing or destroying this one no longer marks the object as
+    // discarded, since the new area speaks for it now.
+    void setReplaced() { m_replaced = true; }
     // Made again (restarted, rewound or laid out again); side-float computations pass over it.
     bool isRemade() const { return m_remade; }
     void setRemade(bool remade) { m_remade = remade; }
@@ -91,6 +94,7 @@ protected:
     int m_floatMove = InPlace;
     int m_moveTargetPage = 0;
     bool m_remade = false;
+    bool m_replaced = false;
     bool m_reflowing = false;
     bool m_placementPending = false;
     ZuLength m_prevContentWidth = 0.0f;

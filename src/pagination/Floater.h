@@ -22,6 +22,7 @@ class FContext;
 class FloatReferenceArea;
 class FObject;
 class FlowReferenceArea;
+struct QmLengthRange;
 
 class Floater
 {
@@ -148,6 +149,12 @@ private:
     // Closes what is open inside the float area (of that name) this object is making, then the area itself; null
     // when the current area is in no such area of this object.
     ZuCommonNS::ZuPtr<FloatReferenceArea> closeFloatArea(FContext& context, ZuName areaName);
+    // Begins the float area with the dimensions worked out for it (crosswise when the float's writing mode crosses
+    // its reference area's), then gives the object its own computed dimensions back.
+    void beginFloatArea(FContext& context, FloatReferenceArea* area, const QmLengthRange& ipd,
+                        const QmLengthRange& bpd, bool crossed) const;
+    // Ties the float area to its anchor; the anchor of a float kept with its anchor keeps with what follows.
+    void tieToAnchor(FloatReferenceArea* area, Area* anchor) const;
     // A float met again in a layout it asked for: sends it on when its anchor no longer stands beside it.
     void checkFit(FloatReferenceArea* old, Area* anchor);
     bool trialSplitOverflows(FContext& context, FlowReferenceArea* flow, FloatReferenceArea* old, Area* anchor,

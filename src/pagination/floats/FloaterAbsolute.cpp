@@ -8,6 +8,7 @@
 
 #include "areas/AreaAncestors.h"
 #include "areas/AreaFlags.h"
+#include "areas/AreaRoot.h"
 #include "areas/BlockArea.h"
 #include "areas/BlockViewportArea.h"
 #include "areas/ColumnReferenceArea.h"
@@ -67,6 +68,25 @@ AbsoluteFloatArea* floatAreaOf(Area* reference, const FObject* fo)
             return area;
     }
     return nullptr;
+}
+
+// The float of this object registered in `reference` or in one of its later pieces; null when there is none.
+FloatReferenceArea* registeredFloatOf(AbsoluteReferenceArea* reference, const FObject* fo)
+{
+    for (auto* piece = reference; piece; piece = zu_cast<AbsoluteReferenceArea>(piece->getNextContinued()))
+        for (const auto& registered : piece->getFloats())
+            if (registered->getFObject() == fo)
+                return registered.get();
+    return nullptr;
+}
+
+// Whether the area still hangs in the area tree: removed areas, and areas inside a removed piece, do not.
+bool standsInAreaTree(const Area* area)
+{
+    const Area* top = area;
+    while (top && top->getParentArea())
+        top = top->getParentArea();
+    return top && top == area->getAreaRoot();
 }
 
 // The sides whose float shrinks to its content up to the room; a float at any other side takes the full room.
@@ -188,6 +208,9 @@ bool Floater::startAbsoluteFloat()
             carriedWidth = old->getPrevContentWidth();
             carriedHeight = old->getPrevContentHeight();
             context->removeArea(old);
+            // Removing the area marked the object as having no float, so that a new one is made; a save may hold
+            // the old area a while longer, and its end must not mark the object again once the new one lives.
+            old->setReplaced();
             remade = true;
         }
     }
@@ -210,6 +233,13 @@ bool Floater::startAbsoluteFloat()
         const bool repeated =
             !context->m_duplicateId.isEmpty() && (reference == name::auto_ || reference == name::normal);
         if (m_fo->m_floatMade && !m_fo->m_floatDiscarded && !repeated) {
+            // The float keeps its area and its anchor, unless that anchor has gone with the layout undone: then
+            // the anchor just made is the float's, or the float would chase a gone anchor from page to page.
+            FloatReferenceArea* made = registeredFloatOf(m_referenceArea, m_fo);
+            if (made && !standsInAreaTree(made->getAnchorArea())) {
+                tieToAnchor(made, anchor.get());
+                return true;
+            }
             detach(anchor.get());
             return true;
         }
@@ -249,10 +279,8 @@ bool Floater::startAbsoluteFloat()
 
     // The dimensions: an auto one takes the room of the reference area (as a maximum for a float that shrinks to
     // its content); a CSS float's given one grows by its margins (and paddings and borders).
-    const ZuValue givenIpd = m_fo->getComputedProperty(fp::inline_progression_dimension);
-    const ZuValue givenBpd = m_fo->getComputedProperty(fp::block_progression_dimension);
-    QmLengthRange ipd(givenIpd);
-    QmLengthRange bpd(givenBpd);
+    QmLengthRange ipd(m_fo->getComputedProperty(fp::inline_progression_dimension));
+    QmLengthRange bpd(m_fo->getComputedProperty(fp::block_progression_dimension));
     const bool crossed =
         ZuCommonNS::isVertical(m_fo->getWritingMode()) != ZuCommonNS::isVertical(m_referenceArea->getWritingMode());
     const bool shrinks = shrinksToContent(getFloatXValue(false));
@@ -291,17 +319,8 @@ bool Floater::startAbsoluteFloat()
     } else if (cssBox) {
         grow(bpd, s_blockEdges);
     }
-    m_fo->setComputedProperty(crossed ? fp::block_progression_dimension : fp::inline_progression_dimension,
-                              ipd.toQmValue());
-    m_fo->setComputedProperty(crossed ? fp::inline_progression_dimension : fp::block_progression_dimension,
-                              bpd.toQmValue());
-    context->beginArea(area);
-    m_fo->setComputedProperty(fp::inline_progression_dimension, givenIpd);
-    m_fo->setComputedProperty(fp::block_progression_dimension, givenBpd);
-
-    area->setAnchorArea(anchor.get());
-    if (getFloatMoveValue() == name::keep)
-        anchor->setTrait(fp::keep_with_next, ZuValue(ZuName(name::always)));
+    beginFloatArea(*context, area, ipd, bpd, crossed);
+    tieToAnchor(area, anchor.get());
     area->setRemade(remade);
     return false;
 }

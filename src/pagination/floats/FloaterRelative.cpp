@@ -274,20 +274,9 @@ bool Floater::startRelativeFloat()
     }
     if (crossed && std::isnan(float(bpd.value)) && std::isnan(float(bpd.maximum)))
         bpd.maximum = flowWidth;
-    const ZuValue givenIpd = m_fo->getComputedProperty(fp::inline_progression_dimension);
-    const ZuValue givenBpd = m_fo->getComputedProperty(fp::block_progression_dimension);
-    m_fo->setComputedProperty(crossed ? fp::block_progression_dimension : fp::inline_progression_dimension,
-                              ipd.toQmValue());
-    m_fo->setComputedProperty(crossed ? fp::inline_progression_dimension : fp::block_progression_dimension,
-                              bpd.toQmValue());
-    context->beginArea(area);
-    m_fo->setComputedProperty(fp::inline_progression_dimension, givenIpd);
-    m_fo->setComputedProperty(fp::block_progression_dimension, givenBpd);
-
-    area->setAnchorArea(anchor.get());
+    beginFloatArea(*context, area, ipd, bpd, crossed);
+    tieToAnchor(area, anchor.get());
     anchor->setFlag(AreaFlag::AnchorsFloat);
-    if (getFloatMoveValue() == name::keep)
-        anchor->setTrait(fp::keep_with_next, ZuValue(ZuName(name::always)));
     if (!note)
         area->setFloatMove(carriedState);
     return false;

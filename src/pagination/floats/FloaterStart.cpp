@@ -6,6 +6,8 @@
 #include "engine/FContext.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
+#include "properties/FPNames.h"
+#include "traits/QmLengthRange.h"
 
 namespace GyrEngine {
 
@@ -95,6 +97,27 @@ ZuPtr<FloatReferenceArea> Floater::closeFloatArea(FContext& context, ZuName area
     context.finishArea();
     m_floatArea = area;
     return hold;
+}
+
+void Floater::beginFloatArea(FContext& context, FloatReferenceArea* area, const QmLengthRange& ipd,
+                             const QmLengthRange& bpd, bool crossed) const
+{
+    const ZuValue givenIpd = m_fo->getComputedProperty(fp::inline_progression_dimension);
+    const ZuValue givenBpd = m_fo->getComputedProperty(fp::block_progression_dimension);
+    m_fo->setComputedProperty(crossed ? fp::block_progression_dimension : fp::inline_progression_dimension,
+                              ipd.toQmValue());
+    m_fo->setComputedProperty(crossed ? fp::inline_progression_dimension : fp::block_progression_dimension,
+                              bpd.toQmValue());
+    context.beginArea(area);
+    m_fo->setComputedProperty(fp::inline_progression_dimension, givenIpd);
+    m_fo->setComputedProperty(fp::block_progression_dimension, givenBpd);
+}
+
+void Floater::tieToAnchor(FloatReferenceArea* area, Area* anchor) const
+{
+    area->setAnchorArea(anchor);
+    if (getFloatMoveValue() == name::keep)
+        anchor->setTrait(fp::keep_with_next, ZuValue(ZuName(name::always)));
 }
 
 void Floater::endFloat()

@@ -71,6 +71,20 @@ GeneratedDocument generate(unsigned seed)
     return document;
 }
 
+// The index of the first page that shows `word`; -1 when none does.
+int pageOf(const FormattedFloats& formatted, const std::string& word)
+{
+    for (std::size_t i = 0; i < formatted.pages.size(); ++i)
+        for (const Area* text : areasNamed(formatted.pages[i], ZuCommonNS::name::Text)) {
+            std::string piece;
+            std::istringstream in(text->getText().toUTF8String(piece));
+            for (std::string w; in >> w;)
+                if (w == word)
+                    return int(i);
+        }
+    return -1;
+}
+
 void expectEveryWordOnce(unsigned seed)
 {
     const GeneratedDocument document = generate(seed);
@@ -103,6 +117,24 @@ TEST(FloatWords, AnInPlaceSideFloatGoesOnWithItsAnchor)
 TEST(FloatWords, APageFloatCarriedOntoAPageTakenBackIsNotLost)
 {
     expectEveryWordOnce(45);
+}
+
+// Mended: the float of seed 45 (w163, a page float that moves to the next page, cited between w162 and w164) met
+// again in that re-layout kept the anchor the re-layout had taken away and took none of the new one: every page
+// break then found its anchor past the break, and it went on page after page to a page of its own after the last.
+TEST(FloatWords, AFloatMetAgainTakesTheAnchorLaidOutAnew)
+{
+    const FormattedFloats formatted = formatFloats(generate(45).xml);
+    EXPECT_EQ(pageOf(formatted, "w163"), pageOf(formatted, "w162") + 1);
+    EXPECT_LT(pageOf(formatted, "w163"), int(formatted.pages.size()) - 1);
+}
+
+// Mended: a column float laid out anew while the flow ran around it (its old area no longer registered) was made a
+// third time: the old area, still held by a saved context, marked its object as having no float when it finally
+// went, after the new one was made, and the float stood twice at the foot of the page.
+TEST(FloatWords, AReplacedFloatAreaDoesNotMakeItsFloatAgain)
+{
+    expectEveryWordOnce(383);
 }
 
 } // namespace
