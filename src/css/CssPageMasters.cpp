@@ -308,6 +308,69 @@ bool XcssPageMaster::deleteAbsolutePositionSidenote(FlowReferenceArea* moved)
     return true;
 }
 
+// --- The note areas of a page: made by a nested run over the master's footnote (side-note) area master.
+
+namespace {
+
+// The note area made earlier serves this page while its chain of areas is a positioned box or a page float whose
+// holder is still open (the page it stands on is being made).
+bool servesThisPage(Area* note)
+{
+    if (!note)
+        return false;
+    Area* top = topOfChain(note);
+    const ZuName kind = top->getAreaName();
+    const Area* holder = top->getParentArea();
+    return holder && !holder->isFinished() &&
+           (kind == name::FixedViewport || kind == name::AbsoluteFloat || kind == name::AbsoluteViewport);
+}
+
+} // namespace
+
+Area* XcssPageMaster::makeNoteArea(bool footnote)
+{
+    FContext* context = getFContext();
+    if (!context)
+        return nullptr;
+    ZuPtr<Area>& current = footnote ? context->m_currentFootnoteArea : context->m_currentSidenoteArea;
+    Area* area = footnote ? context->getCurrentFootnoteArea() : context->getCurrentSidenoteArea();
+    XcssElement* master = footnote ? static_cast<XcssElement*>(getPageFootnoteMaster())
+                                   : static_cast<XcssElement*>(getPageSidenoteMaster());
+    if (!master)
+        return area;
+
+    FObject* previous = context->m_currentFO;
+    if (servesThisPage(area)) {
+        context->setCurrentFO(master, false);
+        master->beforeFormatting();
+        master->afterFormatting();
+    } else {
+        // The master's float area, made while the mode is raised, becomes the context's note area.
+        current = nullptr;
+        bool& making = footnote ? context->m_footnoteMode : context->m_sidenoteMode;
+        making = true;
+        context->setNextFO(master, false);
+        auto* holder = zu_cast<FObject>(master->getParentNode());
+        while (FObject* met = context->nextFormatting(holder))
+            if (met == master && context->m_leaving)
+                break;
+        making = false;
+    }
+    if (previous)
+        context->setCurrentFO(previous, false);
+    return current.get();
+}
+
+Area* XcssPageMaster::makeFootnoteArea()
+{
+    return makeNoteArea(true);
+}
+
+Area* XcssPageMaster::makeSidenoteArea()
+{
+    return makeNoteArea(false);
+}
+
 // --- Building the masters.
 
 void XcssPageMasterSet::collectPageRules(ZuName pageName, CSSRuleList* out) const

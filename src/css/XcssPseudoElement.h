@@ -272,6 +272,9 @@ public:
     bool forUse = false;
     // The absolute number of the page a copy serves (0: none).
     std::int32_t pageNumber = 0;
+
+private:
+    Area* makeNoteArea(bool footnote);
 };
 
 } // namespace GyrEngine

@@ -1,0 +1,245 @@
+// Floater: the footnotes and side notes of CSS pages. An element floated to the footnotes (side notes) leaves a
+// call after itself and an anchor where it stood; its content goes into a note area of its own in the note flow
+// that the page's master supplies (one float area of the page for footnotes, gathered at its foot), with the note's
+// marker first. Ending the note resizes that flow and lays the main flow out again where the note flow takes room
+// that the text above has already used.
+#include "areas/Area.h"
+#include "areas/FloatReferenceArea.h"
+#include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
+#include "areas/kinds/FootnoteArea.h"
+#include "areas/kinds/SideNoteArea.h"
+#include "common/ZuNames.h"
+#include "css/XcssDocument.h"
+#include "css/XcssPseudoElement.h"
+#include "engine/FContext.h"
+#include "fotree/FOFlags.h"
+#include "fotree/FObject.h"
+#include "pagination/Floater.h"
+#include "traits/QmLengthRange.h"
+
+namespace GyrEngine {
+
+namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
+
+namespace {
+
+struct NoteKind
+{
+    ZuName callName;
+    ZuName markerName;
+    ZuName areaName;
+};
+
+const NoteKind s_footnote{name::footnote_call, name::footnote_marker, name::Footnote};
+const NoteKind s_sidenote{name::sidenote_call, name::sidenote_marker, name::SideNote};
+
+bool isCallOf(const ZuCommonNS::ZuNode* node, bool footnote)
+{
+    return footnote ? zu_cast<FootnoteCallPseudoElement>(const_cast<ZuCommonNS::ZuNode*>(node)) != nullptr
+                    : zu_cast<SidenoteCallPseudoElement>(const_cast<ZuCommonNS::ZuNode*>(node)) != nullptr;
+}
+
+// A zero-size anchor, begun and finished at once, in the current area (inline on an open line).
+Area* leaveAnchor(FContext& context, FObject* fo)
+{
+    const bool inLine = context.m_currentLineArea != nullptr;
+    ZuPtr<Area> anchor = fo->generateArea(inLine ? name::InlineAnchor : name::BlockAnchor, context.m_currentArea.get());
+    if (!anchor)
+        return nullptr;
+    anchor->setIPDim(0.0f);
+    anchor->setBPDim(0.0f);
+    context.beginArea(anchor.get());
+    context.finishArea();
+    return anchor.get();
+}
+
+// Notes this object made in the flow before (the flow laid out again): the first of them and every area after it
+// go. A footnote counts only once its citation has left the tree.
+void removeStaleNotes(FContext& context, Area* flow, const FObject* fo, bool footnote)
+{
+    Area* stale = nullptr;
+    for (Area* child = flow->getFirstChildArea(); child && !stale; child = child->getNextSiblingArea()) {
+        if (child->getFObject() != fo)
+            continue;
+        if (!footnote) {
+            stale = child;
+        } else if (auto* note = zu_cast<FootnoteArea>(child)) {
+            const Area* anchor = note->getAnchorArea();
+            if (!anchor || !anchor->getParentArea())
+                stale = child;
+        }
+    }
+    while (stale) {
+        Area* next = stale->getNextSiblingArea();
+        context.removeArea(stale);
+        stale = next;
+    }
+}
+
+} // namespace
+
+bool Floater::startFootnote()
+{
+    return startNote(true);
+}
+
+bool Floater::startSidenote()
+{
+    return startNote(false);
+}
+
+void Floater::endFootnote()
+{
+    endNote(true);
+}
+
+void Floater::endSidenote()
+{
+    endNote(false);
+}
+
+bool Floater::startNote(bool footnote)
+{
+    FContext* context = m_fo ? m_fo->getFContext() : nullptr;
+    if (!context)
+        return true;
+    const NoteKind& kind = footnote ? s_footnote : s_sidenote;
+    // A note whose content cannot be laid out here: the object is left at once.
+    const auto skip = [&] {
+        context->setNextFO(m_fo, true);
+        return true;
+    };
+    // A note inside the making of a note area.
+    if (context->m_footnoteMode || context->m_sidenoteMode)
+        return skip();
+
+    auto* document = zu_cast<XcssDocument>(m_fo->getOwnerDocument());
+    if (!document)
+        return skip();
+    if (!isCallOf(m_fo->getNextSibling(), footnote)) {
+        ZuPtr<XcssElement> call = document->createPseudoElement(kind.callName);
+        ZuCommonNS::ZuNode* parent = m_fo->getParentNode();
+        if (call && parent) {
+            if (auto* pseudo = zu_cast<XcssPseudoElement>(call.get()))
+                pseudo->owner = zu_cast<XcssElement>(m_fo);
+            parent->insertBefore(call.get(), m_fo->getNextSibling());
+            document->makeMarkerPseudoElement(kind.markerName, m_fo, UnicodeString());
+        }
+    }
+    if (context->m_dummyMode)
+        return skip();
+    auto* master = zu_cast<XcssPageMaster>(context->m_currentPageMaster);
+    if (!master)
+        return skip();
+
+    if (!context->m_currentLineArea)
+        leaveAnchor(*context, m_fo);
+    Area* supplied = footnote ? master->makeFootnoteArea() : master->makeSidenoteArea();
+    if (supplied && supplied->isViewportArea())
+        supplied = supplied->getFirstChildArea();
+    auto* flow = zu_cast<FlowReferenceArea>(supplied);
+    if (!flow)
+        return skip();
+
+    ZuPtr<Area> anchor = leaveAnchor(*context, m_fo);
+    if (!anchor)
+        return skip();
+    context->checkLineOverAndWrapNoPage();
+    removeStaleNotes(*context, flow, m_fo, footnote);
+
+    m_fo->setFormatContextSave(new FContextSave(context, true));
+    ZuPtr<Area> made = m_fo->generateArea(kind.areaName, flow);
+    auto* note = zu_cast<FootnoteArea>(made.get());
+    if (!note) {
+        if (made)
+            flow->removeChild(made.get());
+        if (FContextSave* save = m_fo->getFormatContextSave()) {
+            save->restoreCurrent(context);
+            m_fo->setFormatContextSave(nullptr);
+        }
+        return skip();
+    }
+    // While the note is laid out its flow may take the whole room of the area it stands in.
+    if (const Area* parent = flow->getParentArea())
+        flow->setBPDimRange(QmLengthRange::fixed(parent->getAmountLimit(nullptr)));
+    note->setAnchorArea(anchor.get());
+    context->beginArea(note);
+    return false;
+}
+
+void Floater::endNote(bool footnote)
+{
+    FContext* context = m_fo ? m_fo->getFContext() : nullptr;
+    if (!context)
+        return;
+    const ZuName areaName = footnote ? name::Footnote : name::SideNote;
+    Area* found = nullptr;
+    for (Area* a = context->m_currentArea.get(); a && !found; a = a->getParentArea())
+        if (a->getAreaName() == areaName)
+            found = a;
+    auto* note = zu_cast<FootnoteArea>(found);
+    if (!note || note->getFObject() != m_fo || (!footnote && !zu_cast<SideNoteArea>(found)))
+        return;
+    const ZuPtr<Area> hold = note;
+    while (context->m_currentArea && context->m_currentArea.get() != note) {
+        if (context->m_currentArea->isLineArea())
+            context->finishLineArea();
+        else
+            context->finishArea();
+    }
+    context->finishArea();
+
+    // The note flow, and the flows around it that the same object made, take their new extent.
+    auto* flow = zu_cast<FlowReferenceArea>(context->m_currentArea.get());
+    if (flow)
+        for (Area* a = flow->getParentArea(); a && a->getFObject() == flow->getFObject(); a = a->getParentArea())
+            if (auto* outer = zu_cast<FlowReferenceArea>(a)) {
+                flow->refinish();
+                flow = outer;
+            }
+    if (flow) {
+        // Laid out again, a page float that already has its extent is left as it is.
+        const bool settled = context->m_inReflow && flow->getAreaName() == name::AbsoluteFloat &&
+                             !(flow->getParentArea() && flow->getParentArea()->getAreaName() == name::ColumnRef) &&
+                             ZuLength::nearlyEqual(flow->getBPDimRange().value, flow->getContentAmount().value);
+        if (!settled)
+            flow->refinish();
+    }
+    if (FContextSave* save = m_fo->getFormatContextSave()) {
+        save->restoreCurrent(context);
+        m_fo->setFormatContextSave(nullptr);
+    }
+
+    auto* noteFloat = zu_cast<FloatReferenceArea>(flow);
+    if (!noteFloat)
+        return;
+    const Floater noteFloater(noteFloat);
+    if (!context->m_inReflow) {
+        // A note flow at the foot of the page takes room below the text; anywhere else the text laid out beside
+        // or below it must make way. The layout asked for meets the note again, which then asks for none: the
+        // note area it makes is the one the text was laid out around.
+        const bool asked = m_fo->hasFlag(FOFlag::FloatReflowRequested);
+        m_fo->clearFlag(FOFlag::FloatReflowRequested);
+        if (asked)
+            return;
+        Area* from = nullptr;
+        if (!noteFloat->isRelativeFloat()) {
+            if (noteFloater.getFloatY() != name::after)
+                from = noteFloater.getReflowReferenceArea();
+        } else if (const ZuName x = noteFloater.getFloatX(); x == name::start || x == name::end) {
+            from = noteFloat->getContainingReferenceArea();
+        }
+        if (from) {
+            m_fo->setFlag(FOFlag::FloatReflowRequested);
+            if (!context->prepareReflow(from, false))
+                m_fo->clearFlag(FOFlag::FloatReflowRequested);
+        }
+    } else if (!noteFloat->isRelativeFloat()) {
+        if (auto* current = zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(context->m_currentArea.get())))
+            current->recalcContentPosition();
+    }
+}
+
+} // namespace GyrEngine
