@@ -194,14 +194,14 @@ void AbsoluteReferenceArea::addFloatReferenceAreaSub(FloatReferenceArea* area, c
     const QmSide beforeSide = QmSide(QmSide_before).toAbsolute(getWritingMode());
     const QmSide afterSide = QmSide(QmSide_after).toAbsolute(getWritingMode());
     const bool afterFloat = side == name::after;
+    // Where a float at the before edge starts: at its offset, or below the edge of the available room.
+    const auto beforeStart = [&]() -> ZuLength {
+        const ZuLength edge = edgeDistance(outer, beforeSide, blockExtent, blockExtent);
+        return !simple && float(edge) > float(y) ? edge : y;
+    };
 
     if (!afterFloat) {
-        ZuLength b = y;
-        if (!simple) {
-            const ZuLength edge = edgeDistance(outer, beforeSide, blockExtent, blockExtent);
-            if (float(edge) > float(y))
-                b = edge;
-        }
+        ZuLength b = beforeStart();
         for (const auto& registered : m_beforeFloats) {
             const FloatReferenceArea* other = registered.get();
             const Floater otherFloater(other);
@@ -291,6 +291,11 @@ void AbsoluteReferenceArea::addFloatReferenceAreaSub(FloatReferenceArea* area, c
         }
         area->setPosition(QmSide_before, ZuLength::autoLength());
         area->setPosition(QmSide_after, sa + a);
+        // Alone and taller than the room, the float starts at the before edge of the room and overflows at the
+        // after edge, as a before-float does: standing on the after edge, its start would lie above the page. It
+        // keeps its after position, as every after-float does, for the floats stacked above it later.
+        if (!last && float(h) > float(room) + float(eps))
+            area->setPosition(QmSide_after, blockExtent - (beforeStart() + sb) - area->getBPDimRange().value);
         if (isNumber(h))
             h = h + floater.getFloatFloatMarginY(name::before);
 

@@ -123,19 +123,29 @@ TEST(PageFloat, AFloatWithoutRoomGoesOnAndTheLaterOnesFollowIt)
 }
 
 // A float taller than any page has no better place: it stands overflowing on a page of its own, reported once,
-// and formatting ends.
+// and formatting ends. At either edge it starts at the top of the body, so that its start shows (mended: one at the
+// after edge stood on the foot of the page and began far above the page).
 TEST(PageFloat, AFloatTallerThanAnyPageOverflowsAndIsReportedOnce)
 {
-    const auto formatted = formatFloats(floatDocument(
-        "<fo:block>a1" + pageFloat("kzn:float-y=\"before\"", "Huge", 300) + "</fo:block><fo:block>a2</fo:block>"));
-    ASSERT_LE(formatted.pages.size(), 3u);
-    const auto reports = std::count_if(formatted.errors.begin(), formatted.errors.end(), [](const ZuError& e) {
-        return e.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow);
-    });
-    EXPECT_EQ(reports, 1);
-    const auto words = allWords(formatted);
-    for (const char* word : {"a1", "a2", "Huge"})
-        EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
+    for (const char* edge : {"before", "after"}) {
+        const auto formatted = formatFloats(floatDocument("<fo:block>a1" +
+                                                          pageFloat("kzn:float-y=\"" + std::string(edge) + "\"", "Huge", 300) +
+                                                          "</fo:block><fo:block>a2</fo:block>"));
+        ASSERT_LE(formatted.pages.size(), 3u) << edge;
+        const auto reports = std::count_if(formatted.errors.begin(), formatted.errors.end(), [](const ZuError& e) {
+            return e.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow);
+        });
+        EXPECT_EQ(reports, 1) << edge;
+        const auto words = allWords(formatted);
+        for (const char* word : {"a1", "a2", "Huge"})
+            EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << edge << " " << word;
+        std::vector<const Area*> floats;
+        for (const Area* page : formatted.pages)
+            for (const Area* area : areasNamed(page, name::AbsoluteFloat))
+                floats.push_back(area);
+        ASSERT_EQ(floats.size(), 1u) << edge;
+        EXPECT_NEAR(pageTop(floats[0]), 20.0f, 0.01f) << edge;
+    }
 }
 
 // Text kept together beyond a page, after a page that holds a float: the pieces made for the following pages do not
