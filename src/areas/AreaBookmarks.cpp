@@ -192,6 +192,16 @@ ZuValue Area::getBookmarkNamedItem(const ZuValue& entry, ZuName name)
 
 // --- Outline items, annotations, titles.
 
+void Area::finishCssBookmarkTitle()
+{
+    // A CSS title is worked out from the element (its bookmark-label); the finished area keeps it, so that it
+    // outlives the element and travels with a saved area tree.
+    const QmOutlineItem* item = getOutlineItem();
+    if (!item || item->getLevel() <= 0 || !getAttributeValueNS({}, fp::outline_title.toName()).isNull())
+        return;
+    setTrait(fp::outline_title, ZuValue(item->getTitle()));
+}
+
 QmOutlineItem* Area::getOutlineItem() const
 {
     if (!hasFlag(AreaFlag::OutlineItem))

@@ -1,12 +1,10 @@
 // Provisional: what areas answer through classes that come later. The table part of background set-up answers as
-// for an area outside a table; finished CSS outline items write no bookmark title of their own yet.
+// for an area outside a table.
 #include "areas/Area.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
 
 namespace GyrEngine {
-
-void Area::finishCssBookmarkTitle() {}
 
 FObject* Area::tableCellBackgroundSetup(FObject* setup) const
 {

@@ -178,5 +178,32 @@ TEST_F(CssNamedStrings, BookmarkLabelsGiveTheTitleOfTheElementsBookmark)
     EXPECT_EQ(label(u"c"), "x");
 }
 
+// A finished area of an outline item keeps its bookmark title, so that the title outlives the element and its
+// later changes; an area of no outline level keeps none.
+TEST_F(CssNamedStrings, AFinishedAreaKeepsItsBookmarkTitle)
+{
+    load("doc/page.html",
+         "<html><head><style>" + s_pages +
+             "h1 { bookmark-level: 1; bookmark-label: 'Part ' content(text) } p { bookmark-level: none }"
+             "</style></head><body><h1>Alpha</h1><p>text</p></body></html>");
+    const std::vector<ZuPtr<Area>> pages = formatHeldPages();
+    ASSERT_EQ(pages.size(), 1u);
+    std::map<std::string, std::string> titles; // by the element of each block
+    std::vector<Area*> open{pages.front().get()};
+    while (!open.empty()) {
+        Area* area = open.back();
+        open.pop_back();
+        if (area->getAreaName() == name::Block && area->getFObject()) {
+            const ZuValue& stored = area->getAttributeValueNS({}, fp::outline_title.toName());
+            titles[utf8(area->getFObject()->getLocalName().toString())] =
+                stored.isNull() ? "-" : utf8(stored.toString());
+        }
+        for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            open.push_back(child);
+    }
+    EXPECT_EQ(titles["h1"], "Part Alpha");
+    EXPECT_EQ(titles["p"], "-");
+}
+
 } // namespace
 } // namespace GyrEngine::testing_css
