@@ -8,6 +8,7 @@
 #include "areas/PageViewportArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
+#include "common/ZuTreeIterator.h"
 #include "common/ZuUri.h"
 #include "css/CSSPropertyWithPriority.h"
 #include "css/CssNames.h"
@@ -482,17 +483,10 @@ bool XcssElement::s_isOutOfLineArea(const Area* area)
 
 Area* XcssElement::s_getMainRegion(Area* page)
 {
-    for (ZuNode* node = page; node;) {
+    ZuCommonNS::ZuTreeIterator walk(page, ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
+    while (ZuNode* node = walk.nextNode())
         if (auto* region = zu_cast<PageRegionReferenceArea>(node))
             return region;
-        if (ZuNode* child = node->getFirstChild()) {
-            node = child;
-            continue;
-        }
-        while (node && node != page && !node->getNextSibling())
-            node = node->getParentNode();
-        node = node && node != page ? node->getNextSibling() : nullptr;
-    }
     return nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "areas/PageViewportArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
+#include "common/ZuTreeIterator.h"
 #include "css/CSSCounter.h"
 #include "css/CSSPageRule.h"
 #include "css/CSSStyleDeclaration.h"
@@ -40,17 +41,10 @@ protected:
     // The first area of the page, in document order, that passes the test; null when none does.
     template <typename Test> static const Area* firstAreaWhere(Area* page, Test test)
     {
-        for (ZuNode* node = page; node;) {
+        ZuCommonNS::ZuTreeIterator walk(page, ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
+        while (ZuNode* node = walk.nextNode())
             if (const auto* area = zu_cast<Area>(node); area && test(*area))
                 return area;
-            if (ZuNode* child = node->getFirstChild()) {
-                node = child;
-                continue;
-            }
-            while (node && node != page && !node->getNextSibling())
-                node = node->getParentNode();
-            node = node && node != page ? node->getNextSibling() : nullptr;
-        }
         return nullptr;
     }
 
@@ -128,17 +122,10 @@ TEST_F(CssPages, AutoMarginsPlaceABlockOfGivenWidthInThePageArea)
                        c.margins + " }",
                    "<p>x</p>");
         ASSERT_EQ(pages.size(), 1u);
-        std::vector<Area*> open{pages[0]};
-        const Area* block = nullptr;
-        while (!open.empty() && !block) {
-            Area* area = open.back();
-            open.pop_back();
-            if (area->getAreaName() == name::Block && area->getFObject() &&
-                area->getFObject()->getLocalName() == ZuName(u"p"))
-                block = area;
-            for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
-                open.push_back(child);
-        }
+        const Area* block = firstAreaWhere(pages[0], [](const Area& area) {
+            return area.getAreaName() == name::Block && area.getFObject() &&
+                   area.getFObject()->getLocalName() == ZuName(u"p");
+        });
         ASSERT_NE(block, nullptr);
         EXPECT_NEAR(float(ZuLength(block->getFObject()->getComputedProperty(fp::start_indent, nullptr))), c.left, 0.01);
     }
