@@ -320,8 +320,11 @@ CSSCounter* XcssElement::createCSSCounter(ZuName counterName) const
     auto counter = ZuCommonNS::makeZu<CSSCounter>(counterName, 0);
     counter->depth = getTreeDepth();
     m_counterMap->set(counterName, counter.get());
-    // The counter leaves the scope when the nearest CSS ancestor is left.
-    if (const XcssElement* parent = getParentElement(false))
+    // The counter leaves the scope when the nearest CSS ancestor is left; a first line is no box of the tree.
+    const XcssElement* parent = getParentElement(false);
+    while (parent && parent->isA(CssTypeId::firstLinePseudoElement))
+        parent = parent->getParentElement(false);
+    if (parent)
         parent->m_scopeCounterMap->set(counterName, counter->copy().get());
     return counter.get();
 }
@@ -364,9 +367,11 @@ CSSCounter* XcssElement::getCurrentCSSCounter(ZuName counterName) const
 
 std::int32_t XcssElement::getTreeDepth() const
 {
+    // The content of a first line stands at the depth of the content it copies.
     std::int32_t depth = 0;
     for (const ZuNode* node = getParentNode(); node; node = node->getParentNode())
-        ++depth;
+        if (!node->isA(CssTypeId::firstLinePseudoElement))
+            ++depth;
     return depth;
 }
 

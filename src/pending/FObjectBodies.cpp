@@ -1,11 +1,9 @@
-// Provisional: the formatting members of formatting objects that later work owns: first-line formatting, the listed
-// unbreakable words, the sink of initial letters and tate-chu-yoko. No first line of its own, no listed word is looked
-// for (a text stays as it is), no sink, no combined text.
+// Provisional: the formatting members of formatting objects that later work owns: the listed unbreakable words, the
+// sink of initial letters and tate-chu-yoko. No listed word is looked for (a text stays as it is), no sink, no
+// combined text.
 #include "fotree/FObject.h"
 
 namespace GyrEngine {
-
-void FObject::firstlineFormatting() {}
 
 UnicodeString FObject::treatUnbreakableWords(const UnicodeString& text)
 {

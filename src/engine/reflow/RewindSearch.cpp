@@ -14,6 +14,7 @@
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
 #include "common/ZuTreeIterator.h"
+#include "css/CssNames.h"
 #include "engine/FContext.h"
 #include "engine/Reflower.h"
 #include "engine/reflow/RewindRemoval.h"
@@ -416,7 +417,8 @@ bool Rewinder::chooseRestartObject()
     if (!m_restartFO || m_restartFO->isRoot())
         return false;
     auto* parent = zu_cast<FObject>(m_restartFO->getParentNode());
-    if (parent && parent->isFO() && parent->getFOName() == name::initial_property_set) {
+    if (parent && parent->isFO() &&
+        (parent->getFOName() == name::initial_property_set || parent->isA(CssTypeId::firstLinePseudoElement))) {
         m_restartFO = parent;
         if (Area* line = m_restart->getContainingLineArea())
             m_restart = line;

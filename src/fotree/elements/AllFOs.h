@@ -126,7 +126,17 @@ GYR_FO_CLASS(FOFlowTargetList, FOElement, 0xC716A968, flow_target_list)
 
 // --- Blocks, inlines and lists.
 
-GYR_FO_CLASS(FOInitialPropertySet, FOElement, 0x0D56A2E4, initial_property_set)
+// fo:initial-property-set: the first line of its block formatted with its own properties. It must stand at the
+// start of the first line; met later, it is reported and passed over.
+class FOInitialPropertySet : public FOElement
+{
+    ZU_DECLARE_TYPE(FOInitialPropertySet, FOElement, 0x0D56A2E4)
+public:
+    explicit FOInitialPropertySet(ZuDocument* document);
+    void beforeFormatting() override;
+    // Opens a line and an inline area in it, and formats the block's first line there.
+    void startFormatting() override;
+};
 
 // fo:wrapper: what its parent would take as a first child, and markers first; text where its parent takes text.
 class FOWrapper : public FOElement

@@ -2,6 +2,7 @@
 // ::first-line moves into the first block after it and takes only the properties that apply to a line.
 #include "CssCascadeFixture.h"
 #include "CssDisplayFixture.h"
+#include "CssDocumentFixture.h"
 #include "css/FirstLetterPseudoElement.h"
 #include "css/FirstLinePseudoElement.h"
 #include "properties/FPNames.h"
@@ -140,6 +141,37 @@ TEST(CssFirstLine, TheLineMovesIntoTheFirstBlockAndIsNotAvailableBeforeAFloat)
     cascadeDown(cssById(plain, u"d"));
     ASSERT_TRUE(pseudoIn<FirstLinePseudoElement>(plain));
     EXPECT_TRUE(pseudoIn<FirstLinePseudoElement>(plain)->isAvailablePseudoElement());
+}
+
+// A first line formatted in its own properties, on an HTML page of monospaced text 16 characters wide.
+class CssFirstLineLayout : public testing_css::CssDocumentFolder
+{
+protected:
+    std::vector<std::string> lines(const std::string& css, const std::string& body)
+    {
+        std::vector<std::string> texts;
+        for (PageViewportArea* page : formatHtml("@page { size: 120pt 400pt; margin: 10pt } body { margin: 0; "
+                                                 "font: 10pt/20pt 'Liberation Mono' } p { margin: 0 } " +
+                                                     css,
+                                                 body))
+            for (Area* line : areasNamed(page, name::Line))
+                texts.push_back(lineText(line));
+        return texts;
+    }
+};
+
+TEST_F(CssFirstLineLayout, TheFirstLineTakesOnlyTheWordsThatFitInItsOwnFont)
+{
+    // At 20pt the first line holds eight characters, at 10pt the rest sixteen.
+    EXPECT_THAT(lines("p::first-line { font-size: 20pt }", "<p>aaaa bbbb cccc dddd eeee</p>"),
+                ::testing::ElementsAre("aaaa", "bbbb cccc dddd", "eeee"));
+}
+
+TEST_F(CssFirstLineLayout, CountersOfTheFirstLineCountOnInTheLinesAfterIt)
+{
+    EXPECT_THAT(lines("p::first-line { color: red } b { counter-increment: n } b::before { content: counter(n) }",
+                      "<p><b>a</b> <b>b</b> <b>c</b> <b>d</b> <b>e</b> <b>f</b> <b>g</b></p>"),
+                ::testing::ElementsAre("1a 2b 3c 4d 5e", "6f 7g"));
 }
 
 } // namespace

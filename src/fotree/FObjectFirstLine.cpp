@@ -1,0 +1,442 @@
+// FObject::firstlineFormatting: the first line of a block formatted with the properties of a first-line object
+// (fo:initial-property-set, ::first-line), which stands before the block's content.
+//
+// The object takes a deep copy of the content that follows it, so that the copy inherits the object's properties,
+// and formats the copy until the block's first line is full. The content itself (the source) is followed step by
+// step without making areas, and takes over from the second line on: the second line is emptied and the source
+// begins it again, at the node and offset where the copy's second line began.
+#include "areas/LineArea.h"
+#include "areas/text/TextArea.h"
+#include "common/ZuTreeIterator.h"
+#include "engine/FContext.h"
+#include "engine/ProgressItem.h"
+#include "fotree/FObject.h"
+#include "fotree/TextFO.h"
+#include "properties/FPNames.h"
+
+#include <vector>
+
+namespace GyrEngine {
+
+using ZuCommonNS::zu_cast;
+using ZuCommonNS::ZuNode;
+using ZuCommonNS::ZuTreeIterator;
+
+namespace {
+
+ZuValue quoted(const UnicodeString& text)
+{
+    return ZuValue(text, ZuCommonNS::ZuUnitType::quotedString);
+}
+
+FObject* asFO(ZuNode* node)
+{
+    FObject* fo = zu_cast<FObject>(node);
+    return fo && fo->isFO() ? fo : nullptr;
+}
+
+// The next visit of a formatting object inside the iterator's subtree, the subtree's root excluded; null past it.
+FObject* nextFOInside(ZuTreeIterator& iterator)
+{
+    for (ZuNode* node = iterator.nextNode(); node; node = iterator.nextNode()) {
+        if (node == iterator.getRoot())
+            return nullptr;
+        if (FObject* fo = asFO(node))
+            return fo;
+    }
+    return nullptr;
+}
+
+FObject* previousFOInside(ZuTreeIterator& iterator)
+{
+    for (ZuNode* node = iterator.previousNode(); node; node = iterator.previousNode()) {
+        if (node == iterator.getRoot())
+            return nullptr;
+        if (FObject* fo = asFO(node))
+            return fo;
+    }
+    return nullptr;
+}
+
+// The formatting objects of a subtree below `root` in document order, each once; `texts` keeps only text nodes.
+std::vector<FObject*> objectsBelow(const FObject* root, const FObject* from, bool texts)
+{
+    std::vector<FObject*> objects;
+    ZuTreeIterator walk(const_cast<FObject*>(root), ZuTreeIterator::MODE_ENTERING);
+    if (from) {
+        walk.setCurrentNode(const_cast<FObject*>(from), false);
+        walk.previousNode();
+    }
+    for (ZuNode* node = walk.nextNode(); node; node = walk.nextNode())
+        if (FObject* fo = asFO(node); fo && fo != root && (!texts || fo->isText()))
+            objects.push_back(fo);
+    return objects;
+}
+
+class FirstLineFormatter
+{
+public:
+    FirstLineFormatter(FObject& object, FObject* parent, FContext& context)
+        : m_object(object), m_parent(parent), m_context(context)
+    {
+    }
+
+    void run();
+
+private:
+    enum class Step
+    {
+        // The copy went on: see whether the first line is full.
+        Made,
+        // The copy is formatted to its end.
+        CopyDone,
+        // The loop left the copy (a restart at an object outside it): it goes on from where it was placed.
+        Left,
+    };
+
+    // The copy of the following content becomes the object's children; false when nothing follows.
+    bool copyFollowingContent();
+    // One step of the main loop inside the copy, with page breaks held back.
+    Step stepCopy();
+    // The second line once the first one is full; null while it is not.
+    LineArea* findSecondLine();
+    // Moves the source on with the copy; true when the first line was closed and the source takes over from the
+    // next object.
+    bool keepSourceInStep();
+    void bringUpToDate(FObject* source);
+    void handOver(LineArea* second);
+    FObject* splitTreatedText(FObject* source, const UnicodeString& text, int offset);
+    // The source node that stands where the copy's `copied` stands, by its place among the text nodes (or among
+    // all formatting objects, for an element).
+    FObject* sourceOf(const FObject* copied) const;
+    // Removes the areas still open for objects of the copy that do not lie on `line`; false when there were none.
+    bool closeCopyAreasOutside(const Area* line);
+    // The object's own end, once the source has taken over.
+    void endObject();
+    // The copy went to its end within the first line: the source that it showed is not formatted again.
+    void endWithoutSplit();
+
+    FObject& m_object;
+    FObject* m_parent;
+    FContext& m_context;
+    FObject* m_firstSource = nullptr;
+    // Walks the parent's subtree one step behind the copy.
+    ZuTreeIterator m_source;
+    ZuPtr<LineArea> m_firstLine;
+    // The line tested last: the first line or what stands for it.
+    ZuPtr<LineArea> m_testedLine;
+};
+
+void FirstLineFormatter::run()
+{
+    if (!copyFollowingContent())
+        return;
+    m_source = ZuTreeIterator(m_parent, ZuTreeIterator::MODE_BOTH);
+    m_source.setCurrentNode(m_firstSource, false);
+    m_source.previousNode();
+    if (LineArea* line = m_context.m_currentLineArea.get(); line && line->getFObject() == m_parent)
+        m_firstLine = line;
+
+    for (;;) {
+        switch (stepCopy()) {
+        case Step::Made:
+            break;
+        case Step::CopyDone:
+            endWithoutSplit();
+            return;
+        case Step::Left:
+            return;
+        }
+        if (LineArea* second = findSecondLine()) {
+            handOver(second);
+            return;
+        }
+        if (keepSourceInStep())
+            return;
+    }
+}
+
+bool FirstLineFormatter::copyFollowingContent()
+{
+    m_firstSource = m_object.getNextSiblingFO();
+    if (!m_firstSource || !m_parent)
+        return false;
+    m_object.removeAllChildNodes();
+    for (FObject* source = m_firstSource; source; source = source->getNextSiblingFO())
+        m_object.appendChild(source->cloneNode(true).get());
+    return true;
+}
+
+FirstLineFormatter::Step FirstLineFormatter::stepCopy()
+{
+    const bool noPageBreak = m_context.m_noPageBreak;
+    m_context.m_noPageBreak = true;
+    FObject* answer = nullptr;
+    try {
+        answer = m_context.nextFormatting(&m_object);
+    } catch (...) {
+        m_context.m_noPageBreak = noPageBreak;
+        throw;
+    }
+    m_context.m_noPageBreak = noPageBreak;
+    if (!answer)
+        return Step::CopyDone;
+    FObject* current = m_context.m_currentFO;
+    if (answer == current)
+        return Step::Made;
+    if (!current)
+        return Step::CopyDone;
+    if (!answer->isDescendantOf(&m_object) || !current->isDescendantOrSelfOf(&m_object))
+        return Step::Left;
+    // The loop jumped ahead (a skipped subtree): the source follows the copy to where the loop stands. A jump
+    // back (boxes put in front of an element of the copy, where the loop restarts), or a copy that has grown
+    // past the source, leaves the source where it is: the rest of the copy is still formatted.
+    ZuTreeIterator copy(&m_object, ZuTreeIterator::MODE_BOTH);
+    copy.setCurrentNode(answer, false);
+    ZuTreeIterator source = m_source;
+    while (copy.getCurrentNode() != current || copy.isLeaving() != m_context.m_leaving)
+        if (!nextFOInside(copy) || !nextFOInside(source))
+            return Step::Made;
+    m_source = source;
+    return Step::Made;
+}
+
+LineArea* FirstLineFormatter::findSecondLine()
+{
+    LineArea* line = m_firstLine && m_firstLine->getParentNode() ? m_firstLine.get() : nullptr;
+    if (!line) {
+        line = m_context.m_currentLineArea.get();
+        if (line && line->hasFlag(AreaFlag::HasPrevious))
+            line = zu_cast<LineArea>(line->getFirstContinued());
+    }
+    m_testedLine = line;
+    if (!line)
+        return nullptr;
+    if (!line->hasFlag(AreaFlag::HasNext))
+        return line->splitLineArea(true, 0, false);
+    ZuPtr<LineArea> second(zu_cast<LineArea>(line->getNextContinued()));
+    if (!second)
+        return nullptr;
+    // Only the second line is kept: the source lays out everything after the first one again.
+    while (Area* later = second->getNextContinued()) {
+        const bool holdsCurrent =
+            m_context.m_currentArea && m_context.m_currentArea->isDescendantOrSelfOf(later);
+        m_context.removeArea(later);
+        if (holdsCurrent) {
+            m_context.m_currentArea = second.get();
+            m_context.m_currentLineArea = second;
+        }
+    }
+    return second.get();
+}
+
+bool FirstLineFormatter::keepSourceInStep()
+{
+    FObject* source = nextFOInside(m_source);
+    if (source && !source->isText() && !m_source.isLeaving())
+        bringUpToDate(source);
+    if (!m_testedLine || !m_testedLine->isFinished())
+        return false;
+    // The first line was closed by what the copy met (a nested block): the source goes on from there, and an
+    // object whose copy had begun is begun again.
+    if (closeCopyAreasOutside(nullptr))
+        previousFOInside(m_source);
+    FObject* next = nextFOInside(m_source);
+    endObject();
+    if (next)
+        m_context.setNextFO(next, m_source.isLeaving());
+    else
+        m_context.setNextFO(m_parent, true);
+    return true;
+}
+
+// The source object takes the state that its before hook gives it (refined, cascaded, its generated content made),
+// and the context is put back as it was, so that nothing the source did counts twice.
+void FirstLineFormatter::bringUpToDate(FObject* source)
+{
+    FContextSave save(&m_context, true);
+    m_context.m_openChangeBars = save.getSaved()->m_openChangeBars;
+    ZuPtr<Area> savedCurrent = save.getSaved()->m_currentArea;
+    m_context.setCurrentFO(source, false);
+    try {
+        source->beforeFormatting();
+    } catch (FObject*) {
+        // A restart asked for by the source: the copy has made its own, and the context goes back anyway.
+    }
+    Area* opened = nullptr;
+    for (Area* area = m_context.m_currentArea.get(); area && area != savedCurrent.get(); area = area->getParentArea())
+        opened = area;
+    if (opened && savedCurrent && opened->getParentArea() == savedCurrent.get())
+        m_context.removeArea(opened);
+    save.restore(&m_context);
+}
+
+bool FirstLineFormatter::closeCopyAreasOutside(const Area* line)
+{
+    Area* outermost = nullptr;
+    for (Area* area = m_context.m_currentArea.get(); area && area != line; area = area->getParentArea()) {
+        const FObject* generator = area->getFObject();
+        if (!generator || !generator->isDescendantOf(&m_object))
+            break;
+        outermost = area;
+    }
+    if (!outermost || (line && outermost->isDescendantOf(line)))
+        return false;
+    while (m_context.m_currentArea && m_context.m_currentArea.get() != outermost)
+        m_context.finishArea();
+    m_context.finishArea();
+    m_context.removeArea(outermost);
+    return true;
+}
+
+void FirstLineFormatter::endObject()
+{
+    m_context.setCurrentFO(&m_object, false);
+    m_object.endFormatting();
+    m_object.afterFormatting();
+}
+
+FObject* FirstLineFormatter::sourceOf(const FObject* copied) const
+{
+    const bool text = copied->isText();
+    const std::vector<FObject*> copies = objectsBelow(&m_object, nullptr, text);
+    const std::vector<FObject*> sources = objectsBelow(m_parent, m_firstSource, text);
+    for (std::size_t i = 0; i < copies.size() && i < sources.size(); ++i)
+        if (copies[i] == copied)
+            return sources[i];
+    return nullptr;
+}
+
+void FirstLineFormatter::handOver(LineArea* secondLine)
+{
+    ZuPtr<LineArea> second(secondLine);
+    second->setBreakMark(LineBreakMark::FirstLineAlone);
+
+    // Where the second line begins: past the pieces of areas that go on from the first line.
+    std::vector<ZuPtr<Area>> continuing;
+    InlineProgressItem item(second->getFirstChildArea(), ProgressItem::ItemType::Open);
+    while (!item.isNone() && item.getType() == ProgressItem::ItemType::Open && !item.getArea()->isTextArea() &&
+           item.getArea()->hasFlag(AreaFlag::HasPrevious)) {
+        continuing.emplace_back(item.getEditableArea());
+        item.nextItem();
+    }
+    int offset = 0;
+    UnicodeString copiedText;
+    FObject* copied = item.isNone() ? nullptr : item.getEditableArea()->getFObject();
+    if (const auto* text = zu_cast<TextArea>(item.getArea()); text && copied && copied->isText()) {
+        offset = text->getSourceOffset();
+        copiedText = copied->getText();
+    }
+    FObject* source = copied && copied->isDescendantOf(&m_object) ? sourceOf(copied) : nullptr;
+
+    // The previous pieces of the continuing areas, to be linked to the source's areas in the second line.
+    std::vector<Area*> previousPieces;
+    for (const ZuPtr<Area>& area : continuing)
+        if (area->getFObject() != &m_object && area->getPreviousContinued())
+            previousPieces.push_back(area->getPreviousContinued());
+
+    closeCopyAreasOutside(second.get());
+    while (Area* child = second->getFirstChildArea())
+        m_context.removeArea(child);
+    second->contentAmount() = QmLengthRange::fixed(0.0f);
+    m_context.m_currentTextArea = nullptr;
+    if (second->isFinished()) {
+        m_context.beginArea(second.get());
+    } else {
+        m_context.m_currentLineArea = second;
+        m_context.m_currentArea = second.get();
+    }
+
+    if (!source) {
+        // Nothing of the copy begins the second line: the source goes on after the step it has reached.
+        source = nextFOInside(m_source);
+        if (!source) {
+            endObject();
+            m_context.setNextFO(m_parent, true);
+            return;
+        }
+    }
+
+    // The second line goes on inside the source's inline ancestors, outermost first.
+    std::vector<FObject*> ancestors;
+    for (FObject* up = source->getParentFO(); up && up != m_parent; up = up->getParentFO())
+        ancestors.push_back(up);
+    std::size_t linked = 0;
+    for (auto up = ancestors.rbegin(); up != ancestors.rend(); ++up) {
+        m_context.setCurrentFO(*up, false);
+        Area* before = m_context.m_currentArea.get();
+        (*up)->beforeFormatting();
+        (*up)->startFormatting();
+        Area* made = m_context.m_currentArea.get();
+        if (made != before && made && made->getFObject() == *up && linked < previousPieces.size()) {
+            Area* previous = previousPieces[linked++];
+            previous->setNextContinued(made);
+            made->setPreviousContinued(previous);
+        }
+    }
+
+    bool entered = false;
+    if (offset > 0 && source->isText()) {
+        m_context.setCurrentFO(source, false);
+        source->beforeFormatting();
+        // The source's own treated text, where it matches the copy's place by place; a text that a transform of
+        // the first line changed in length goes on from the copy's.
+        const UnicodeString own = source->getText();
+        const UnicodeString& shown = own.length() == copiedText.length() ? own : copiedText;
+        if (offset < shown.length() && shown.charAt(offset) == u' ')
+            ++offset;
+        if (FObject* rest = offset < shown.length() ? splitTreatedText(source, shown, offset) : nullptr)
+            source = rest;
+        else
+            entered = true; // the first line showed all of it
+    }
+
+    endObject();
+    m_context.setNextFO(source, entered);
+}
+
+// The node keeps the text that the first line showed, and a copy after it takes the rest, which the loop formats
+// next; so every later re-layout reads the places of its areas in the text that they show.
+FObject* FirstLineFormatter::splitTreatedText(FObject* source, const UnicodeString& text, int offset)
+{
+    auto* node = zu_cast<TextFO>(source);
+    ZuNode* parent = source->getParentNode();
+    if (!node || !parent)
+        return nullptr;
+    ZuPtr<ZuNode> copy = node->cloneNode(true);
+    auto* rest = zu_cast<TextFO>(copy.get());
+    if (!rest)
+        return nullptr;
+    parent->insertBefore(rest, node->getNextSibling());
+    rest->setText(UnicodeString(text, offset));
+    node->setText(UnicodeString(text, 0, offset));
+    // The text before a transform, kept for the actual text, is cut at the same place when it can be.
+    if (node->hasComputedProperty(fp::untreated_text)) {
+        const UnicodeString untreated = node->getOrgText();
+        const bool samePlaces = untreated.length() == text.length();
+        node->setComputedProperty(fp::untreated_text, samePlaces ? quoted(UnicodeString(untreated, 0, offset))
+                                                                 : ZuValue());
+        rest->setComputedProperty(fp::untreated_text, samePlaces ? quoted(UnicodeString(untreated, offset))
+                                                                 : ZuValue());
+    }
+    return rest;
+}
+
+void FirstLineFormatter::endWithoutSplit()
+{
+    m_context.setNextFO(&m_object, true);
+    m_context.nextFormatting(nullptr);
+    m_context.setNextFO(m_parent, true);
+}
+
+} // namespace
+
+void FObject::firstlineFormatting()
+{
+    FContext* context = getFContext();
+    if (!context)
+        return;
+    FirstLineFormatter(*this, getParentFO(), *context).run();
+}
+
+} // namespace GyrEngine
