@@ -12,6 +12,7 @@
 #include "css/RootManager.h"
 #include "css/XcssPseudoElement.h"
 #include "engine/FContext.h"
+#include "graphics/GraphicArea.h"
 #include "pagination/FOPageSequence.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
@@ -118,6 +119,15 @@ void RootManager::finishLastPage()
     auto* page =
         current ? zu_cast<PageViewportArea>(current->getAncestorOrSelfByTypeID(PageViewportArea::s_typeID)) : nullptr;
     if (page) {
+        // A background of several PDF pages, shown a page at a time, owes a page for each page still to show.
+        ZuCommonNS::ZuUri background(ZuCommonNS::ZuUri(page->getBaseUri()),
+                                     page->getTrait(fp::background_image).toString());
+        int nextShown = 0, lastShown = 0;
+        if (GraphicArea::makeEmbedSrc(page, background, nextShown, lastShown, 0, true))
+            for (int shown = nextShown; shown <= lastShown; ++shown)
+                makeNextPage(nullptr, true, false);
+        page = context->m_currentPage.get();
+
         const bool pendingLast = lastPageNumber == page->getAbsPageNumber() && !isLastPosition(page->getFOPageMaster());
         bool madeAsLast = false;
         const int owed =

@@ -1,4 +1,5 @@
 // CSS page masters and page making: which @page master each page gets, and the page's geometry.
+#include "../graphics/GraphicFixture.h"
 #include "CssDocumentFixture.h"
 #include "areas/AbsoluteViewportArea.h"
 #include "areas/AreaRoot.h"
@@ -251,6 +252,27 @@ TEST_F(CssPages, TheLastPageProbeOfAOnePageDocumentKeepsTheRuleMasters)
         if (auto* master = zu_cast<XcssPageMaster>(child); master && !master->forUse)
             ++ruleMasters;
     EXPECT_EQ(ruleMasters, 2) << "the default master and the :first master";
+}
+
+// A page background of several PDF pages shown a page at a time owes the document a page for each of them.
+TEST_F(CssPages, APaginatedPdfBackgroundMakesAPageForEachOfItsPages)
+{
+    struct Case
+    {
+        int backgroundPages;
+        const char* repeat;
+        std::size_t pages;
+    } cases[] = {{3, "paginate", 3u}, {1, "paginate", 1u}, {3, "no-repeat", 1u}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.backgroundPages) + " " + c.repeat);
+        formatter = nullptr;
+        write("doc/background.pdf", testing::pdfDocument(c.backgroundPages));
+        const auto pages = format(std::string("@page { size: 200pt 100pt; margin: 10pt;"
+                                              " background-image: url(background.pdf); background-repeat: ") +
+                                      c.repeat + " }",
+                                  "<p>x</p>");
+        EXPECT_EQ(pages.size(), c.pages);
+    }
 }
 
 // A page made again (here the last page, from its last-page master) counts as it did the first time: its copy
