@@ -112,6 +112,15 @@ TEST(FloatWords, AnInPlaceSideFloatGoesOnWithItsAnchor)
         expectEveryWordOnce(seed);
 }
 
+// Mended: an auto-move side float that stayed behind on the page before, away from its anchor, was made a second
+// time when its object was formatted again beside the anchor on the next page: only the anchor's own flow piece
+// was searched for it.
+TEST(FloatWords, ASideFloatLeftBehindIsNotMadeAgainBesideItsAnchor)
+{
+    for (unsigned seed : {437u, 446u, 607u})
+        expectEveryWordOnce(seed);
+}
+
 // Mended: a page float sent on to the next page, among spanning blocks, was lost when a re-layout took that page
 // back: its object stands before the point laid out again, so nothing made the float a second time.
 TEST(FloatWords, APageFloatCarriedOntoAPageTakenBackIsNotLost)
