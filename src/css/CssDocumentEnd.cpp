@@ -200,7 +200,8 @@ void RootManager::remakeLastPage()
 void RootManager::dropPagesAfterLast()
 {
     FContext* context = this->context();
-    PageRegionReferenceArea* flow = nullptr;
+    // Held: the flow outlives the page it is taken from.
+    ZuPtr<PageRegionReferenceArea> flow;
     while (PageViewportArea* page = lastPageOf(m_root)) {
         if (page->getAbsPageNumber() < lastPageNumber)
             break;
@@ -213,7 +214,6 @@ void RootManager::dropPagesAfterLast()
     PageViewportArea* last = context->m_currentPage.get();
     if (!last)
         return;
-    ZuPtr<PageRegionReferenceArea> held(flow);
     if (flow) {
         flow->clearFlag(AreaFlag::HasPrevious);
         if (Area* parent = flow->getParentArea())
@@ -224,8 +224,8 @@ void RootManager::dropPagesAfterLast()
     context->m_currentArea = last;
     if (!flow)
         return;
-    makeNextPage(flow, false, false);
-    context->prepareReflow(flow, false);
+    makeNextPage(flow.get(), false, false);
+    context->prepareReflow(flow.get(), false);
 }
 
 } // namespace GyrEngine

@@ -275,6 +275,35 @@ TEST_F(CssPages, APaginatedPdfBackgroundMakesAPageForEachOfItsPages)
     }
 }
 
+// The last page group's force-page-count adds the blank pages it asks for at the end, the last of them made from
+// the last-page master. A last page made again that no longer holds its content is given up for a page of the
+// rest, and the blank pages follow that.
+TEST_F(CssPages, ForcePageCountAddsBlankPagesAtTheEnd)
+{
+    struct Case
+    {
+        const char* count;
+        int paragraphs;
+        const char* lastPageTop;
+        std::size_t pages, contentPages;
+    } cases[] = {
+        {"even", 1, "10pt", 2u, 1u}, {"even", 8, "10pt", 2u, 2u}, {"odd", 8, "10pt", 3u, 2u},
+        {"auto", 1, "10pt", 1u, 1u}, {"even", 8, "20pt", 4u, 2u}, {"odd", 8, "20pt", 3u, 2u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.count) + " " + std::to_string(c.paragraphs) + " " + c.lastPageTop);
+        formatter = nullptr;
+        const auto pages = format(std::string("@page { size: 200pt 100pt; margin: 10pt; force-page-count: ") + c.count +
+                                      " } @page :last { margin-top: " + c.lastPageTop +
+                                      " } body { margin: 0; font: 10pt/20pt serif } p { margin: 0 }",
+                                  paragraphs(c.paragraphs));
+        ASSERT_EQ(pages.size(), c.pages);
+        EXPECT_EQ(masterOf(pages.back())->getPagePosition(), name::last);
+        for (std::size_t i = 0; i < pages.size(); ++i)
+            EXPECT_EQ(pages[i]->isBlankPage(), i >= c.contentPages) << "page " << i + 1;
+    }
+}
+
 // A page made again (here the last page, from its last-page master) counts as it did the first time: its copy
 // takes over the counters of the copy it replaces instead of stepping them once more.
 TEST_F(CssPages, APageMadeAgainCountsOnce)
