@@ -515,7 +515,9 @@ void PageMaker::buildBody(RegionFO* region, ColumnReferenceArea* column)
     if (flow == m_sequence.m_mainFlow) {
         bool takeFirstOfLastSpan = false;
         if (previousFlow && previousFlow != flowArea) {
-            previousPiece = previousFlow;
+            // A flow that came onto this page among the moved columns no longer stands on the page left behind:
+            // what waits there is reached through the last column that stayed.
+            previousPiece = previousFlow->isDescendantOf(main) ? lastColumnFlow() : previousFlow;
             takeFirstOfLastSpan = true;
         } else if (previousFlow) {
             previousPiece = lastColumnFlow();

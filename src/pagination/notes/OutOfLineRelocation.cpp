@@ -209,8 +209,12 @@ bool Relocation::run()
     m_flowCarriesFloats = childNamed(&m_flow, name::RelativeFloat) || m_flow.hasChildAbsoluteFloatArea(nullptr) ||
                           m_column->hasChildAbsoluteFloatArea(nullptr);
     relocateFootnotes(0, m_column);
-    if (m_region && m_main)
+    if (m_region && m_main) {
+        // The room that column footnotes sent on gave back counts when the page's footnotes are measured.
+        if (m_footnotesMoved)
+            m_sequence.intrudeOutOfLineAreas(&m_flow);
         relocateFootnotes(1, m_region);
+    }
     closing();
     return m_beforeFloatsMoved || m_footnotesMoved;
 }

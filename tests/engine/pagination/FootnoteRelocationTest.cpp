@@ -334,8 +334,11 @@ TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentStandsOnThePagesOnce)
         expectEveryWordOnce(generatedDocument(seed), "seed " + std::to_string(seed));
         expectEveryWordOnce(generatedDocument(seed, {true, false}), "seed " + std::to_string(seed) + " in columns");
     }
-    // Columns and spans: a rewind once left a footnote made again under the column beside its first making.
-    for (unsigned seed : {62u, 175u})
+    // Columns and spans: a rewind once left a footnote made again under the column beside its first making (62,
+    // 175); footnotes waiting on a page whose columns went on with the flow to the next page stayed there and were
+    // made again (166); column footnotes sent on still took their room when the page's footnotes were measured, so
+    // a page footnote whose citation fits went on too, page after page (183).
+    for (unsigned seed : {62u, 166u, 175u, 183u})
         expectEveryWordOnce(generatedDocument(seed, {true, true}), "seed " + std::to_string(seed) + " with spans");
 }
 
