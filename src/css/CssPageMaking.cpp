@@ -9,6 +9,7 @@
 #include "areas/RegionViewportArea.h"
 #include "areas/text/Bidi.h"
 #include "common/ZuNames.h"
+#include "common/ZuTreeIterator.h"
 #include "css/CSSCounter.h"
 #include "css/DisplayModels.h"
 #include "css/PageMarginBoxes.h"
@@ -131,6 +132,70 @@ void closeUpTo(FContext& context, Area* top)
             break;
         context.m_currentArea = parent;
     }
+}
+
+// The note numbers that a page's note masters take over from the page before, footnotes and side notes.
+struct NoteNumbers
+{
+    std::int32_t footnote = 0, sidenote = 0;
+
+    static NoteNumbers carry(const XcssPageMaster* from, XcssPageMaster* to)
+    {
+        NoteNumbers carried;
+        if (!from || !to)
+            return carried;
+        if (XcssPageFootnoteMaster* before = from->getPageFootnoteMaster(), *after = to->getPageFootnoteMaster();
+            before && after)
+            carried.footnote = after->noteNumber = before->noteNumber;
+        if (XcssPageSidenoteMaster* before = from->getPageSidenoteMaster(), *after = to->getPageSidenoteMaster();
+            before && after)
+            carried.sidenote = after->noteNumber = before->noteNumber;
+        return carried;
+    }
+    // Which kinds of note the page's own counter resets numbered anew: a number carried over that the refine
+    // of the master changed.
+    std::pair<bool, bool> resetBy(const XcssPageMaster& master) const
+    {
+        const XcssPageFootnoteMaster* footnotes = master.getPageFootnoteMaster();
+        const XcssPageSidenoteMaster* sidenotes = master.getPageSidenoteMaster();
+        return {footnote != 0 && footnotes && footnotes->noteNumber != footnote,
+                sidenote != 0 && sidenotes && sidenotes->noteNumber != sidenote};
+    }
+};
+
+// Drops the numbers of the note calls in the moved flow, and of their markers, for the kinds of note numbered
+// anew; true when any was dropped. A call stands after its note element, whose subtree holds the marker.
+bool renumberMovedNotes(PageRegionReferenceArea& moved, std::pair<bool, bool> reset)
+{
+    if (!reset.first && !reset.second)
+        return false;
+    bool dropped = false;
+    ZuCommonNS::ZuTreeIterator walk(&moved, ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
+    while (ZuCommonNS::ZuNode* node = walk.nextNode()) {
+        const auto* area = zu_cast<Area>(node);
+        auto* call = area ? zu_cast<XcssElement>(area->getFObject()) : nullptr;
+        const bool footnote = call && reset.first && zu_cast<FootnoteCallPseudoElement>(call);
+        const bool sidenote = call && reset.second && zu_cast<SidenoteCallPseudoElement>(call);
+        if (!footnote && !sidenote)
+            continue;
+        ZuCommonNS::ZuNode* note = call->getPreviousSibling();
+        while (note && !zu_cast<FObject>(note))
+            note = note->getPreviousSibling();
+        if (!note)
+            continue;
+        ZuCommonNS::ZuTreeIterator inNote(note, ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
+        while (ZuCommonNS::ZuNode* inside = inNote.nextNode()) {
+            auto* marker = zu_cast<XcssElement>(inside);
+            if (marker && (footnote ? zu_cast<FootnoteMarkerPseudoElement>(marker) != nullptr
+                                    : zu_cast<SidenoteMarkerPseudoElement>(marker) != nullptr)) {
+                marker->removeCounters();
+                call->removeCounters();
+                dropped = true;
+                break;
+            }
+        }
+    }
+    return dropped;
 }
 
 // The first block of a moved flow that vanishes when it comes first on its page loses its top space.
@@ -261,10 +326,16 @@ void RootManager::makePage(PageRegionReferenceArea* moved, bool blank, bool last
     XcssPageMaster* master = getNextPageMaster(blank, last, current, true);
     if (!master)
         return;
+    // Notes go on numbering from the page before unless the new page resets their counter; the calls and markers
+    // that came over with the flow are numbered again when it does.
+    const auto* previous = zu_cast<XcssPageMaster>(context->m_currentPageMaster);
+    const NoteNumbers carried = NoteNumbers::carry(previous, master);
     master->refine();
     if (master->pageCounterChanged && master->pageCounterValue.isNumber())
         context->m_pageNumber = static_cast<std::int32_t>(master->pageCounterValue.getIntegerValue());
     context->m_currentPageMaster = master;
+    if (moved && renumberMovedNotes(*moved, carried.resetBy(*master)))
+        context->reserveReflow(moved, false);
 
     ZuPtr<Area> pageArea = root->generateArea(name::PageViewport, m_root);
     auto* page = zu_cast<PageViewportArea>(pageArea.get());

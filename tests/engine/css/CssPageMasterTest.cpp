@@ -1,5 +1,6 @@
 // CSS page masters and page making: which @page master each page gets, and the page's geometry.
 #include "../graphics/GraphicFixture.h"
+#include "AreaText.h"
 #include "CssDocumentFixture.h"
 #include "areas/AbsoluteViewportArea.h"
 #include "areas/AreaRoot.h"
@@ -301,6 +302,35 @@ TEST_F(CssPages, ForcePageCountAddsBlankPagesAtTheEnd)
         EXPECT_EQ(masterOf(pages.back())->getPagePosition(), name::last);
         for (std::size_t i = 0; i < pages.size(); ++i)
             EXPECT_EQ(pages[i]->isBlankPage(), i >= c.contentPages) << "page " << i + 1;
+    }
+}
+
+// Footnotes number on from page to page; a page that resets their counter numbers them anew, also the calls that
+// the flow carried over from the page before, where they were numbered first.
+TEST_F(CssPages, FootnotesNumberOnAcrossPagesUnlessAPageResetsThem)
+{
+    const std::string notes = "<p>One<span class='fn'>A</span></p><p>Two<span class='fn'>B</span></p><p>Three</p>"
+                              "<p>Four<span class='fn'>C</span></p><p>Five<span class='fn'>D</span></p>"
+                              "<p>Six<span class='fn'>E</span></p><p>Seven</p><p>Eight<span class='fn'>F</span></p>";
+    struct Case
+    {
+        const char* reset;
+        std::vector<std::string> pages;
+    } cases[] = {
+        {"", {"1.A2.B3.COne1Two2ThreeFour3", "4.D5.E6.FFive4Six5SevenEight6"}},
+        {"counter-reset: footnote", {"1.A2.B3.COne1Two2ThreeFour3", "1.D2.E3.FFive1Six2SevenEight3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reset);
+        formatter = nullptr;
+        const auto pages = format(std::string("@page { size: 200pt 140pt; margin: 10pt; ") + c.reset +
+                                      " } body { margin: 0; font: 10pt/20pt serif } p { margin: 0 }"
+                                      " .fn { float: footnote; font-size: 8pt; line-height: 10pt }",
+                                  notes);
+        std::vector<std::string> texts; // the notes at the foot of a page come first in its areas
+        for (const PageViewportArea* page : pages)
+            texts.push_back(testing::lineText(page));
+        EXPECT_EQ(texts, c.pages);
     }
 }
 
