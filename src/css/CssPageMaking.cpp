@@ -20,6 +20,7 @@
 #include "engine/KeepBreak.h"
 #include "engine/ProgressItem.h"
 #include "engine/Reflower.h"
+#include "fotree/FOFlags.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
 
@@ -554,7 +555,7 @@ bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
         return false;
     FlowSplitOptions options;
     options.forceSplit = force;
-    auto* next = zu_cast<PageRegionReferenceArea>(flow->splitFlowReferenceArea(fo, options, KeepStrength(2147483647)));
+    auto* next = zu_cast<PageRegionReferenceArea>(flow->splitFlowReferenceArea(fo, options, KeepStrength(KeepStrength::Always)));
     if (next) {
         ZuPtr<PageRegionReferenceArea> held(next);
         if (flow->isErrorIfOverflow()) {
@@ -577,7 +578,7 @@ bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
             context->reserveReflow(next, false);
         else
             next->notifyAddFloatReferenceArea(nullptr);
-        if (breakValue.isAuto() && (!fo || !(fo->getFlags() & 0x800000))) {
+        if (breakValue.isAuto() && (!fo || !fo->hasFlag(FOFlag::RelayoutHeld))) {
             context->checkReservedReflow();
             checkColumnOverAndPaginate(force, fo);
         }
