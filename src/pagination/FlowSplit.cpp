@@ -445,8 +445,11 @@ void FlowSplit::carryRelativeFloatsAcross()
             if (keepIt) {
                 m_piece->insertBefore(floatArea, front);
                 floatArea->setFloatMove(FloatReferenceArea::InPlace);
+            } else {
+                // The re-layout of the piece makes it again beside its anchor: its object is marked for that now,
+                // not when the last reference to the area goes (a save may hold it past that re-layout).
+                floatArea->clear();
             }
-            // Otherwise the re-layout of the piece makes it again beside its anchor.
             m_floatMoved = true;
             continue;
         }

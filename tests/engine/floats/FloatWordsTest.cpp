@@ -121,6 +121,15 @@ TEST(FloatWords, ASideFloatLeftBehindIsNotMadeAgainBesideItsAnchor)
         expectEveryWordOnce(seed);
 }
 
+// Mended: a side float that a page break took out of its flow, to be made again beside its anchor when the next
+// piece was laid out again, was lost when a saved context still held its area: only the area's end marked its object
+// as having no float, and that came after the re-layout.
+TEST(FloatWords, ASideFloatTakenOutAtABreakIsMadeAgain)
+{
+    for (unsigned seed : {492u, 572u})
+        expectEveryWordOnce(seed);
+}
+
 // Mended: a page float sent on to the next page, among spanning blocks, was lost when a re-layout took that page
 // back: its object stands before the point laid out again, so nothing made the float a second time.
 TEST(FloatWords, APageFloatCarriedOntoAPageTakenBackIsNotLost)
