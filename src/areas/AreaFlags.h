@@ -88,6 +88,8 @@ inline constexpr std::uint32_t Remeasure = 0x10;
 inline constexpr std::uint32_t RotatedLineNumber = 0x10000;
 // Area root only: the document holds leaders (fo:leader started formatting).
 inline constexpr std::uint32_t RootHasLeaders = 0x80000;
+// Area root only: the document holds ruby (a ruby started formatting), so text looks for ruby overhang before it.
+inline constexpr std::uint32_t RootHasRuby = 0x100000;
 // The area, or a text area of the line, carries emphasis marks.
 inline constexpr std::uint32_t Emphasis = 0x200000;
 // A copy made by clone.

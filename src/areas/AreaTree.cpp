@@ -54,6 +54,10 @@
 #include "areas/kinds/TableColumnGroupArea.h"
 #include "areas/kinds/TableFooterGroupArea.h"
 #include "areas/kinds/TableHeaderGroupArea.h"
+#include "areas/ruby/RubyArea.h"
+#include "areas/ruby/RubyBaseArea.h"
+#include "areas/ruby/RubyContainerArea.h"
+#include "areas/ruby/RubyTextArea.h"
 #include "areas/UnknownArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
@@ -157,11 +161,12 @@ ZuPtr<Area> AreaTree::createArea(ZuName areaName, FObject* fo)
     case name::PageRegionRef: return make<PageRegionReferenceArea>(this, fo);
     case name::AbsoluteFloat: return make<AbsoluteFloatArea>(this, fo);
     case name::RelativeFloat: return make<RelativeFloatArea>(this, fo);
+    case name::Ruby: return make<RubyArea>(this, fo);
+    case name::RubyBase: return make<RubyBaseArea>(this, fo);
+    case name::RubyContainer: return make<RubyContainerArea>(this, fo);
+    case name::RubyText: return make<RubyTextArea>(this, fo);
     default: break;
     }
-    // Kinds whose classes come with their own subsystems are made there until then.
-    if (ZuPtr<Area> later = createLaterArea(areaName, fo))
-        return later;
     // A name outside the table is carried, not refused.
     return ZuPtr<Area>(new UnknownArea(this, areaName, fo));
 }

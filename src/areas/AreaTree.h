@@ -52,8 +52,6 @@ public:
 
 private:
     void checkLoaded(const UnicodeString& source);
-    // The kinds whose classes come with later subsystems; null for any other name.
-    ZuCommonNS::ZuPtr<Area> createLaterArea(ZuCommonNS::ZuName areaName, FObject* fo);
 
     Formatter* m_formatter = nullptr;
     std::int32_t m_nextAreaId = 0;

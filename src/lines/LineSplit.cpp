@@ -4,6 +4,7 @@
 #include "areas/AreaFlags.h"
 #include "areas/LineArea.h"
 #include "areas/kinds/FootnoteArea.h"
+#include "areas/ruby/RubyArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
@@ -354,6 +355,7 @@ void LineArea::beginSplitLineArea()
             switch (walk.getType()) {
             case ItemType::Open:
                 if (auto* text = zu_cast<TextArea>(area)) {
+                    RubyArea::checkEndSideOverhang(text);
                     text->setCharSpace(lastText, false);
                     if (!lastText && firstItem)
                         removeLeadingSpaces(text);

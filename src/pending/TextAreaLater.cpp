@@ -1,6 +1,6 @@
 // Provisional: what text areas do for features of later issues. Glyph orientation in vertical and turned text
-// answers as plain horizontal text; character spacing between runs adds nothing; emphasis marks and ruby make
-// nothing; no page-number reference inside an area formatted again is reset.
+// answers as plain horizontal text; character spacing between runs adds nothing; emphasis marks make nothing and
+// move nothing under ruby; no page-number reference inside an area formatted again is reset.
 #include "areas/text/TextArea.h"
 #include "fotree/FObject.h"
 
@@ -45,7 +45,5 @@ bool TextArea::makeEmphasisArea()
 }
 
 void TextArea::adjustEmphasisMarksUnderRuby() {}
-
-void TextArea::checkRubyEndSideOverhang() {}
 
 } // namespace GyrEngine

@@ -44,6 +44,7 @@
 #include "fotree/elements/KZNODeclarations.h"
 #include "fotree/elements/KZNOTab.h"
 #include "fotree/elements/KZNOForms.h"
+#include "fotree/elements/KZNORuby.h"
 #include "fotree/elements/PageMasterFO.h"
 #include "fotree/elements/RegionFO.h"
 #include "pagination/FOPageSequence.h"
@@ -287,33 +288,6 @@ public:
 private:
     int m_footnoteNumber = 0;
     bool m_suppressed = false;
-};
-
-// Ruby: bases and texts, which the structure repair gathers into containers before formatting.
-GYR_KZN_CLASS(KZNORuby, KZNObject, 0x68E2BB23, ruby)
-GYR_KZN_CLASS(KZNORubyContainer, KZNObject, 0x8F6232BC, ruby_container)
-
-// A ruby base: characters, graphics and foreign objects, and text until a nested ruby closes it.
-class KZNORubyBase : public KZNObject
-{
-    ZU_DECLARE_TYPE(KZNORubyBase, KZNObject, 0x76E16521)
-public:
-    explicit KZNORubyBase(ZuDocument* document);
-    bool canAppendChildFO(FObject* child, FObject* previous) const override;
-    bool canAppendChildText() const override { return !m_nestedRuby; }
-    bool hasNestedRuby() const { return m_nestedRuby; }
-
-private:
-    mutable bool m_nestedRuby = false;
-};
-
-// A ruby text: inline and neutral content, but no ruby.
-class KZNORubyText : public KZNObject
-{
-    ZU_DECLARE_TYPE(KZNORubyText, KZNObject, 0x0BA01DC4)
-public:
-    explicit KZNORubyText(ZuDocument* document);
-    bool canAppendChildFO(FObject* child, FObject* previous) const override;
 };
 
 // The option group of a form field has no hooks; the other form elements are in KZNOForms.h.
