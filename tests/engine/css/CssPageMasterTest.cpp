@@ -224,6 +224,24 @@ TEST_F(CssPages, TheBestMasterOfAPageFollowsItsScores)
     EXPECT_FLOAT_EQ(pick(ZuName(u"b"), name::rest), 1.0f);
 }
 
+// Page rules count where the sheet that holds them applies: inside @media and @import only for the run's media.
+TEST_F(CssPages, PageRulesOfOtherMediaDoNotApply)
+{
+    write("doc/screen.css", "@page { margin-bottom: 3pt }");
+    write("doc/print.css", "@page { margin-right: 4pt }");
+    const auto pages =
+        format("@import url(screen.css) screen; @import url(print.css) print;"
+               " @page { margin-top: 20pt; margin-left: 20pt } @media screen { @page { margin-top: 1pt } }"
+               " @media print { @page { margin-left: 2pt } }",
+               "<p>x</p>");
+    ASSERT_EQ(pages.size(), 1u);
+    auto margin = [&](FPName side) { return points(masterOf(pages[0])->getComputedProperty(side, nullptr)); };
+    EXPECT_FLOAT_EQ(margin(fp::margin_top), 20.0f);
+    EXPECT_FLOAT_EQ(margin(fp::margin_left), 2.0f);
+    EXPECT_FLOAT_EQ(margin(fp::margin_right), 4.0f);
+    EXPECT_NEAR(margin(fp::margin_bottom), 20.0f * 72.0f / 25.4f, 0.01f) << "the default sheet's, not the screen's";
+}
+
 // The masters hold the rules recorded on them, so a page made after the document dropped its sheets still
 // merges live declarations.
 TEST_F(CssPages, MastersKeepTheirRulesWhenTheSheetsAreDropped)
