@@ -88,6 +88,13 @@ bool isEmptyValue(const ZuValue& value)
     return value.isName() && value.getNameValue().isEmpty();
 }
 
+// The comma between two assignments of a string-set; a quoted "," is a value.
+bool isAssignmentComma(const ZuValue& part)
+{
+    return part.isDelimiter(u',') ||
+           (part.isString() && part.getUnit() == ZuUnitType::rawString && part.getStringValue() == u",");
+}
+
 bool isInside(const ZuNode* node, const ZuNode* ancestor)
 {
     for (const ZuNode* at = node ? node->getParentNode() : nullptr; at; at = at->getParentNode())
@@ -252,7 +259,7 @@ void XcssElement::resolveStringSetProperty()
     ZuValue list = ZuValue::makeList();
     XcssElement* recorded = this;
     for (ZuValue part : parts) {
-        if (part.toString() == u",") {
+        if (isAssignmentComma(part)) {
             if (!current.isEmpty())
                 lastStringSet[current] = NamedStringInfo(list, this);
             current = ZuName();

@@ -205,5 +205,17 @@ TEST_F(CssNamedStrings, AFinishedAreaKeepsItsBookmarkTitle)
     EXPECT_EQ(titles["p"], "-");
 }
 
+// A quoted comma is a value, not the comma that ends an assignment.
+TEST_F(CssNamedStrings, AQuotedCommaIsPartOfTheValue)
+{
+    const auto pages = formatHtml(s_pages + "#a { string-set: sep ',' 'x', other 'y' }", "<p id='a'>a</p>");
+    ASSERT_FALSE(pages.empty());
+    const XcssElement* a = byId(u"a");
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(a->lastStringSet.count(ZuName(u"sep")), 1u);
+    EXPECT_EQ(a->lastStringSet.at(ZuName(u"sep")).value.getArrayCount(), 2);
+    EXPECT_EQ(text(a->lastStringSet, "other"), "'y'");
+}
+
 } // namespace
 } // namespace GyrEngine::testing_css
