@@ -357,6 +357,8 @@ public:
     UnicodeString counters(const ZuValue& name, const UnicodeString& separator, ZuName style) const override;
     // Cross references to the element whose id a fragment URL names: a bogus text while it is not laid out yet.
     UnicodeString target_counter(const ZuValue& url, ZuName counter, ZuName style) const override;
+    // The suppression and merging of a page citation, as the element's properties ask for them.
+    void noteCitationSettings() const;
     UnicodeString target_counters(const ZuValue& url, ZuName counter, const UnicodeString& separator,
                                   ZuName style) const override;
     ZuValue target_text(const ZuValue& url, const ZuValue& which) const override;
@@ -475,9 +477,10 @@ public:
     // A page-number citation: the element's content is the page number of a citation (`mergePageNumbers`: it may
     // merge with the citation before it on the line, as the options say), and the three texts a merge shows in its
     // place (range separator, suffix of one following page, suffix of several).
-    bool pageNumberCitation = false;
-    bool mergePageNumbers = false;
-    UnicodeString pageNumberTexts[3];
+    // target-counter() of the page writes them on the citing element while its content is evaluated.
+    mutable bool pageNumberCitation = false;
+    mutable bool mergePageNumbers = false;
+    mutable UnicodeString pageNumberTexts[3];
     // A list item whose marker box was placed inside a descendant, or outside the item.
     bool markerInDescendant = false;
     bool markerOutsideItem = false;

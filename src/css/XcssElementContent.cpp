@@ -81,7 +81,7 @@ std::uint8_t flagsOfCall(const XcssElement& element, ZuName function, const std:
         std::uint8_t flags = kNumber | kTarget;
         if (arguments.size() >= 2 && arguments[1].isName()) {
             const ZuName counterName = arguments[1].getNameValue();
-            if (counterName == name::page || counterName == pagesCounterName())
+            if (counterName == name::page || counterName == pagesCounterName() || counterName == name::last_page)
                 flags |= kPageNumber;
         }
         return flags;

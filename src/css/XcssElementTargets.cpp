@@ -2,6 +2,7 @@
 // The target is the element whose id the URL's fragment names, found through the area laid out for that id; while
 // there is none the answer is a bogus text, which content resolution shows as a placeholder and corrects later.
 #include "areas/Area.h"
+#include "areas/PageViewportArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuUri.h"
 #include "css/CSSCounter.h"
@@ -10,6 +11,8 @@
 #include "engine/FContext.h"
 #include "engine/QmIdAreaMap.h"
 #include "properties/FPName.h"
+#include "properties/FPNames.h"
+#include "properties/TrueKeyword.h"
 #include "traits/QmCounter.h"
 
 namespace GyrEngine {
@@ -61,7 +64,70 @@ const Area* targetArea(const XcssElement& citing, const UnicodeString& fragment)
     return area && zu_cast<XcssElement>(area->getFObject()) ? area : nullptr;
 }
 
+// The page that a citation of the target's last page names: the page of the id's last area, walked back over the
+// pages that the citing element's page-citation-strategy passes over (blank ones, or those without content). Null
+// when there is none yet.
+const Area* lastPageOf(const XcssElement& citing, const UnicodeString& fragment)
+{
+    const FContext* context = citing.getFContext();
+    const QmIdAreaMap* ids = context ? context->getIdLastAreaMap() : nullptr;
+    const Area* area = ids ? ids->find(ZuName(ZuCommonNS::ZuUri::unescape(UnicodeString(fragment, 1)))) : nullptr;
+    auto* page = zu_cast<PageViewportArea>(area ? area->getContainingPage() : nullptr);
+    if (!page)
+        return nullptr;
+    const ZuName strategy = citing.getComputedProperty(fp::page_citation_strategy, nullptr).getNameValue();
+    while (strategy == name::non_blank ? page->isBlankPage() : strategy == name::normal && !page->isContentPage()) {
+        Area* previous = page->getPreviousSiblingArea();
+        if (!previous)
+            break;
+        page = zu_cast<PageViewportArea>(previous);
+        if (!page)
+            return nullptr;
+    }
+    return page;
+}
+
+// The citation keyword of merge-sequential-page-numbers that also sets a text, and the property and default of it.
+struct MergeText
+{
+    ZuName mode;
+    FPName property;
+    const char16_t* fallback;
+};
+
 } // namespace
+
+void XcssElement::noteCitationSettings() const
+{
+    pageNumberCitation = isTrueKeyword(getComputedProperty(fp::suppress_duplicate_page_number, nullptr).getNameValue());
+    const ZuName mode = getComputedProperty(fp::merge_sequential_page_numbers, nullptr).getNameValue();
+    mergePageNumbers = true;
+    for (UnicodeString& text : pageNumberTexts)
+        text.remove();
+    // Each mode shows the texts of the ones before it: merge the range separator, merge-f also the suffix of one
+    // following page, merge-ff and merge-ff- also that of several.
+    static const MergeText s_texts[] = {
+        {name::merge, fp::page_citation_range_separator, u"\u2013"},
+        {name::merge_f, fp::page_citation_two_page_suffix, u"f."},
+        {name::merge_ff, fp::page_citation_many_page_suffix, u"ff."},
+    };
+    int shown = 0;
+    if (mode == name::merge)
+        shown = 1;
+    else if (mode == name::merge_f)
+        shown = 2;
+    else if (mode == name::merge_ff || mode == name::merge_ff_)
+        shown = 3;
+    for (int i = 0; i < shown; ++i) {
+        const ZuValue given = getComputedProperty(s_texts[i].property, nullptr);
+        const UnicodeString text = given.isNull() ? UnicodeString() : given.toString();
+        pageNumberTexts[i] = text.isEmpty() ? UnicodeString(s_texts[i].fallback).unescape() : text;
+    }
+    if (shown > 0)
+        pageNumberCitation = true;
+    if (mode == name::merge_ff_)
+        mergePageNumbers = false;
+}
 
 UnicodeString XcssElement::target_counter(const ZuValue& url, ZuName counter, ZuName style) const
 {
@@ -69,12 +135,19 @@ UnicodeString XcssElement::target_counter(const ZuValue& url, ZuName counter, Zu
     const UnicodeString text = urlText(url);
     if (!isFragment(text))
         return text;
-    const Area* area = targetArea(*this, text);
+    const Area* area = nullptr;
+    if (counter == name::last_page) {
+        area = lastPageOf(*this, text);
+        counter = ZuName(name::page);
+    } else {
+        area = targetArea(*this, text);
+    }
     if (!area)
         return bogusText();
     if (counter == name::page) {
         if (area->getAbsPageNumber() == 0)
             return bogusText();
+        noteCitationSettings();
         return QmCounter::formatCounter(area->getPageNumber(), style, this, false);
     }
     // A counter that the page masters keep is read as the master of the target's page holds it.

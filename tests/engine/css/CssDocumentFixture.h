@@ -123,6 +123,23 @@ protected:
         return all.empty() ? nullptr : zu_cast<XcssElement>(all.front().get());
     }
 
+    // The element of that id.
+    XcssElement* byId(const char16_t* id) const
+    {
+        for (ZuCommonNS::ZuNode* node = formatter->getFODocument()->getDocumentElement(); node;) {
+            if (auto* element = ZuCommonNS::zu_cast<XcssElement>(node); element && element->getId(false) == ZuName(id))
+                return element;
+            if (ZuCommonNS::ZuNode* child = node->getFirstChild()) {
+                node = child;
+                continue;
+            }
+            while (node && !node->getNextSibling())
+                node = node->getParentNode();
+            node = node ? node->getNextSibling() : nullptr;
+        }
+        return nullptr;
+    }
+
     std::filesystem::path m_folder;
     ZuPtr<Formatter> formatter;
 };

@@ -39,22 +39,6 @@ protected:
             texts.push_back(boxText(page, box));
         return texts;
     }
-    // The element of that id.
-    XcssElement* byId(const char16_t* id) const
-    {
-        for (ZuCommonNS::ZuNode* node = formatter->getFODocument()->getDocumentElement(); node;) {
-            if (auto* element = ZuCommonNS::zu_cast<XcssElement>(node); element && element->getId(false) == ZuName(id))
-                return element;
-            if (ZuCommonNS::ZuNode* child = node->getFirstChild()) {
-                node = child;
-                continue;
-            }
-            while (node && !node->getNextSibling())
-                node = node->getParentNode();
-            node = node ? node->getNextSibling() : nullptr;
-        }
-        return nullptr;
-    }
     static std::string text(const NamedStringMap& map, const char* stringName)
     {
         auto it = map.find(ZuName(UnicodeString::fromUTF8(stringName)));

@@ -40,5 +40,57 @@ TEST_F(CssTargets, ACrossReferenceShowsTheTextAndThePageOfItsTarget)
                                         "see it p. 1"}));
 }
 
+// The page of a target's last area, and the citation settings a page reference writes on its citing element.
+TEST_F(CssTargets, APageReferenceCitesTheLastPageAndNotesHowItMerges)
+{
+    const std::string css =
+        "@page { size: 300pt 100pt; margin: 20pt } body { margin: 0; font: 10pt/20pt serif } p { margin: 0 }"
+        " .new { page-break-before: always } a::after { content: target-counter(attr(href url), page) }"
+        " a.last::after { content: target-counter(attr(href url), last-page) }"
+        " #dup::after { -zu-suppress-duplicate-page-number: true }"
+        " #m::after { -zu-merge-sequential-page-numbers: merge; -zu-page-citation-range-separator: ' to ' }"
+        " #f::after { -zu-merge-sequential-page-numbers: merge-f }"
+        " #ff::after { -zu-merge-sequential-page-numbers: merge-ff- }";
+    std::vector<std::string> lines = formatLines(
+        css, "<div id='s'><p>one</p><p class='new'>two</p></div><p class='new'>"
+             "<a href='#s'>from</a> <a class='last' href='#s'>to</a> <a id='dup' href='#s'>d</a> "
+             "<a id='m' href='#s'>m</a> <a id='f' href='#s'>f</a> <a id='ff' href='#s'>ff</a></p>");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "from1 to2 d1 m1 f1 ff1");
+
+    struct Case
+    {
+        const char16_t* id;
+        bool citation;
+        bool merge;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {u"dup", true, true, {"", "", ""}},
+        {u"m", true, true, {" to ", "", ""}},
+        {u"f", true, true, {"\u2013", "f.", ""}},
+        {u"ff", true, false, {"\u2013", "f.", "ff."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(utf8(UnicodeString(c.id)));
+        XcssElement* link = byId(c.id);
+        ASSERT_NE(link, nullptr);
+        const XcssElement* after = nullptr;
+        for (ZuCommonNS::ZuNode* child = link->getFirstChild(); child && !after; child = child->getNextSibling())
+            if (auto* pseudo = zu_cast<XcssElement>(child); pseudo && pseudo->getLocalName() == name::after)
+                after = pseudo;
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(after->pageNumberCitation, c.citation);
+        EXPECT_EQ(after->mergePageNumbers, c.merge);
+        std::vector<std::string> texts;
+        for (const UnicodeString& text : after->pageNumberTexts)
+            texts.push_back(utf8(text));
+        std::vector<std::string> expected;
+        for (const std::string& text : c.texts)
+            expected.push_back(utf8(UnicodeString::fromUTF8(text).unescape()));
+        EXPECT_EQ(texts, expected);
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
