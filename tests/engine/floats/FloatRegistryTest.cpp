@@ -6,6 +6,8 @@
 #include "areas/AbsoluteReferenceArea.h"
 #include "areas/kinds/AbsoluteFloatArea.h"
 #include "areas/kinds/InlineAnchorArea.h"
+#include "css/XcssDocument.h"
+#include "css/XcssElement.h"
 #include "traits/QmCompoundRect.h"
 
 #include <gtest/gtest.h>
@@ -203,6 +205,25 @@ TEST_F(FloatRegistry, FloatsAfterOneSentOnAgainStayRegistered)
     ASSERT_EQ(region->getFloats().size(), 3u);
     for (FloatReferenceArea* area : floats)
         EXPECT_EQ(area->getFloatMove(), FloatReferenceArea::ToNext);
+}
+
+// The page footnote area of a CSS page that holds no footnote yet is dropped at a break: there is no first
+// footnote to read, and the area leaves the registry and the tree.
+TEST_F(FloatRegistry, AnEmptyPageFootnoteAreaGoesAtABreak)
+{
+    ZuPtr<XcssDocument> css = ZuCommonNS::makeZu<XcssDocument>(nullptr);
+    ZuPtr<XcssElement> master = css->createPseudoElement(name::page_footnote_master);
+    ZuPtr<Area> notes = add(name::AbsoluteFloat, region, master.get());
+    auto* note = zu_cast<FloatReferenceArea>(notes.get());
+    note->setIPDimRange(QmLengthRange::fixed(100.0f));
+    note->setBPDimRange(QmLengthRange::fixed(0.0f));
+    region->addFloatReferenceArea(note);
+    ASSERT_TRUE(region->alreadyRegistFloatReferenceArea(note));
+    auto* next = zu_cast<AbsoluteReferenceArea>(add(name::FlowRef, page(2)));
+    EXPECT_FALSE(region->relocateFloatReferenceArea(next));
+    EXPECT_FALSE(region->alreadyRegistFloatReferenceArea(note));
+    EXPECT_FALSE(next->alreadyRegistFloatReferenceArea(note));
+    EXPECT_EQ(note->getParentNode(), nullptr);
 }
 
 } // namespace
