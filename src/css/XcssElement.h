@@ -362,6 +362,8 @@ public:
     UnicodeString target_counters(const ZuValue& url, ZuName counter, const UnicodeString& separator,
                                   ZuName style) const override;
     ZuValue target_text(const ZuValue& url, const ZuValue& which) const override;
+    // The text a leader() repeats: ". " for dotted, "_" for solid, " " for space, else the pattern's own text.
+    ZuValue leader(const ZuValue& pattern) const override;
     // The element's own counter of that name, or null; the same for a node that is a CSS element.
     CSSCounter* getCSSCounter(ZuName name) const { return m_counterMap->get(name); }
     static CSSCounter* getCSSCounter(const ZuNode* node, ZuName name);

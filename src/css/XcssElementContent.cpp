@@ -442,6 +442,27 @@ bool XcssElement::resolveContentProperty(ZuValue value, bool apply)
     return resolved;
 }
 
+ZuValue XcssElement::leader(const ZuValue& pattern) const
+{
+    UnicodeString text = pattern.isName() ? pattern.getNameValue().toString() : pattern.toString();
+    if (pattern.isName()) {
+        switch (plainKeyword(pattern.getNameValue())) {
+        case name::dotted:
+            text = u". ";
+            break;
+        case name::solid:
+            text = u"_";
+            break;
+        case name::space:
+            text = u" ";
+            break;
+        default:
+            break;
+        }
+    }
+    return ZuValue(text, ZuUnitType::quotedString);
+}
+
 bool XcssElement::isElementFunction(const ZuValue& value, bool apply)
 {
     if (value.isNull() || value.isName())

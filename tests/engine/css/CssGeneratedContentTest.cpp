@@ -64,5 +64,25 @@ TEST(CssGeneratedContent, QuotesBelowZeroDepthShowNothing)
     EXPECT_EQ(textOf(parsed, u"c"), "x(y)!");
 }
 
+// leader() repeats the text of its pattern: the three keywords stand for their marks, a string for itself.
+TEST(CssGeneratedContent, LeaderPatternsGiveTheirMarks)
+{
+    ParsedFO parsed = parseCssInFlow("p { display: block } #d::after { content: leader(dotted) }"
+                                     "#t::after { content: leader('~') }",
+                                     R"(<p id="d"></p><p id="t"></p>)");
+    formatPages(parsed);
+    EXPECT_EQ(textOf(parsed, u"d"), ". ");
+    EXPECT_EQ(textOf(parsed, u"t"), "~");
+    const XcssElement* element = cssById(parsed, u"d");
+    const std::pair<ZuValue, const char*> cases[] = {
+        {ZuValue(ZuName(u"solid")), "_"},
+        {ZuValue(ZuName(u"-zu-space")), " "},
+        {ZuValue(ZuName(u"DOTTED")), ". "},
+        {ZuValue(UnicodeString(u"ab"), ZuCommonNS::ZuUnitType::quotedString), "ab"},
+    };
+    for (const auto& [pattern, text] : cases)
+        EXPECT_EQ(utf8(element->leader(pattern).getStringValue()), text) << text;
+}
+
 } // namespace
 } // namespace GyrEngine::testing
