@@ -165,10 +165,10 @@ bool Floater::startRelativeFloat()
         if (getFloatMove() == name::next) {
             carriedState = FloatReferenceArea::ToNext;
         } else if (!note && m_fo->m_floatMade && !m_fo->m_floatDiscarded) {
-            // The float may have stayed behind in an earlier piece of the flow while its anchor went on.
+            // The float may have stayed behind in the piece of the flow before, while its anchor went on.
             RelativeFloatArea* existing = relativeFloatOf(flow, m_fo, false);
-            for (Area* piece = flow->getPreviousContinued(); !existing && piece; piece = piece->getPreviousContinued())
-                existing = relativeFloatOf(piece, m_fo, false);
+            if (!existing)
+                existing = relativeFloatOf(flow->getPreviousContinued(), m_fo, false);
             if (existing) {
                 Area* oldAnchor = existing->getAnchorArea();
                 if (oldAnchor && oldAnchor != anchor.get() && oldAnchor->getParentNode())
