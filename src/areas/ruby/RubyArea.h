@@ -134,6 +134,9 @@ public:
     // Parses a ruby-align value: a keyword, or a string of keywords (the formatter option). `count`, when 0 or 1,
     // is the number of annotation characters, which cannot be distributed.
     RubyAlign getRubyAlign(const ZuCommonNS::ZuValue& value, RubyAlign fallback, int count) const;
+    // The keywords of a value of several: a keyword, the items of a list, or the words of its text, up to the first
+    // that is no keyword.
+    static std::vector<ZuName> keywordsOf(const ZuCommonNS::ZuValue& value);
     // Parses a ruby-overhang value: a keyword, or a list of them.
     static RubyOverhang getRubyOverhang(const ZuCommonNS::ZuValue& value);
     // Measures the containers and lays the ruby out.

@@ -27,21 +27,13 @@ using namespace ZuCommonNS;
 
 namespace {
 
-// The keywords of a value: itself, the items of a list, or the tokens of a string, up to the first that is no name.
-std::vector<ZuName> keywordsOf(const ZuValue& value)
+// A list or text of one keyword is that keyword.
+ZuValue asOneKeyword(const ZuValue& value)
 {
-    std::vector<ZuName> names;
-    if (value.isName()) {
-        names.push_back(value.getNameValue());
-    } else if (value.isList()) {
-        for (int i = 0; i < value.getArrayCount() && value.getNthItem(i).isName(); ++i)
-            names.push_back(value.getNthItem(i).getNameValue());
-    } else if (value.isString()) {
-        ZuTokenizer tokens(value.getStringValue());
-        for (ZuValue token = tokens.nextTokenValue(); token.isName(); token = tokens.nextTokenValue())
-            names.push_back(token.getNameValue());
-    }
-    return names;
+    if (!value.isList() && !value.isString())
+        return value;
+    const std::vector<ZuName> words = RubyArea::keywordsOf(value);
+    return words.size() == 1 ? ZuValue(words.front()) : value;
 }
 
 // The spaces of a ruby's letter spacing: all four lengths `length`.
@@ -73,6 +65,22 @@ ZuLength naturalWidth(const TextArea& text)
 }
 
 } // namespace
+
+std::vector<ZuName> RubyArea::keywordsOf(const ZuValue& value)
+{
+    std::vector<ZuName> names;
+    if (value.isName()) {
+        names.push_back(value.getNameValue());
+    } else if (value.isList()) {
+        for (int i = 0; i < value.getArrayCount() && value.getNthItem(i).isName(); ++i)
+            names.push_back(value.getNthItem(i).getNameValue());
+    } else if (value.isString()) {
+        ZuTokenizer tokens(value.getStringValue());
+        for (ZuValue token = tokens.nextTokenValue(); token.isName(); token = tokens.nextTokenValue())
+            names.push_back(token.getNameValue());
+    }
+    return names;
+}
 
 // --- Records.
 
@@ -167,8 +175,7 @@ void RubyArea::clearRubyContainerInfo()
 
 RubyAlign RubyArea::getRubyAlign(const ZuValue& given, RubyAlign fallback, int count) const
 {
-    // A list of one keyword is that keyword.
-    const ZuValue& value = given.isList() && given.getArrayCount() == 1 ? given.getNthItem(0) : given;
+    const ZuValue value = asOneKeyword(given);
     using namespace RubyAlignBits;
     const auto edgeOf = [this](ZuName keyword, RubyAlign& edge) {
         if (keyword == name::center)
@@ -216,7 +223,7 @@ RubyAlign RubyArea::getRubyAlign(const ZuValue& given, RubyAlign fallback, int c
 
 RubyOverhang RubyArea::getRubyOverhang(const ZuValue& given)
 {
-    const ZuValue& value = given.isList() && given.getArrayCount() == 1 ? given.getNthItem(0) : given;
+    const ZuValue value = asOneKeyword(given);
     using namespace RubyOverhangBits;
     const auto bitsOf = [](ZuName keyword) -> RubyOverhang {
         switch (keyword) {

@@ -112,18 +112,15 @@ void mergeIntoOneLine(Area* annotation, LineArea* first)
 }
 
 // The side of a ruby-position value: a keyword, or a list whose keywords choose for horizontal and for vertical
-// writing, a later one replacing an earlier one of its kind.
+// writing, a later one replacing an earlier one of its kind (any other keyword in a list counts for nothing).
 ZuName rubySideOf(const ZuValue& position, bool vertical)
 {
-    if (position.isName())
-        return position.getNameValue();
+    const std::vector<ZuName> keywords = RubyArea::keywordsOf(position);
+    if (keywords.size() == 1)
+        return keywords.front();
     ZuName horizontal;
     ZuName verticalChoice;
-    for (int i = 0; i < position.getArrayCount(); ++i) {
-        const ZuValue& item = position.getNthItem(i);
-        if (!item.isName())
-            break;
-        const ZuName keyword = item.getNameValue();
+    for (ZuName keyword : keywords) {
         if (keyword == name::before || keyword == name::after) {
             horizontal = keyword;
             verticalChoice = keyword;
