@@ -22,6 +22,7 @@
 #include "engine/Reflower.h"
 #include "fotree/FOFlags.h"
 #include "properties/FPNames.h"
+#include "properties/FPRefinerPass.h"
 #include "properties/TrueKeyword.h"
 
 #include <cmath>
@@ -224,6 +225,17 @@ void suppressFirstOnPage(PageRegionReferenceArea& moved)
 }
 
 } // namespace
+
+// --- The page progression, as the refiner reads it for left and right page breaks.
+
+std::optional<ZuWritingMode> pageMakerWritingMode(const FObject& fo)
+{
+    const FContext* context = fo.getFContext();
+    const RootManager* pages = context ? context->getRootManager() : nullptr;
+    if (!pages)
+        return std::nullopt;
+    return static_cast<ZuWritingMode>(pages->getWritingMode());
+}
 
 // --- The root element's model.
 
@@ -555,7 +567,8 @@ bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
         return false;
     FlowSplitOptions options;
     options.forceSplit = force;
-    auto* next = zu_cast<PageRegionReferenceArea>(flow->splitFlowReferenceArea(fo, options, KeepStrength(KeepStrength::Always)));
+    auto* next =
+        zu_cast<PageRegionReferenceArea>(flow->splitFlowReferenceArea(fo, options, KeepStrength(KeepStrength::Always)));
     if (next) {
         ZuPtr<PageRegionReferenceArea> held(next);
         if (flow->isErrorIfOverflow()) {

@@ -3,6 +3,7 @@
 #include "AreaText.h"
 #include "CssDocumentFixture.h"
 #include "areas/AbsoluteViewportArea.h"
+#include "areas/AreaFlags.h"
 #include "areas/AreaRoot.h"
 #include "areas/AreaTree.h"
 #include "areas/BlockArea.h"
@@ -17,6 +18,7 @@
 #include "css/StyleSheetList.h"
 #include "css/XcssPseudoElement.h"
 #include "properties/FPNames.h"
+#include "properties/FPRefinerPass.h"
 #include "tables/TableCellArea.h"
 
 #include <sstream>
@@ -149,6 +151,20 @@ TEST_F(CssPages, FirstLeftAndRightMastersApplyToTheirPages)
     EXPECT_FLOAT_EQ(top(1), 10.0f) << "the first-page master is not merged into later pages";
     EXPECT_FLOAT_EQ(left(1), 30.0f) << "page 2 of a left-to-right document is a left page";
     EXPECT_FLOAT_EQ(left(2), 10.0f);
+}
+
+// The refiner reads left and right page breaks of CSS elements by the page progression of their page maker.
+TEST_F(CssPages, CssElementsReadThePageProgressionOfTheirPageMaker)
+{
+    const auto pages = format("@page { size: 200pt 100pt }", "<p>One</p>");
+    ASSERT_EQ(pages.size(), 1u);
+    const XcssElement* p = find(u"p");
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(pageMakerWritingMode(*p), std::optional(ZuWritingMode::lr_tb));
+    AreaRoot* root = pages[0]->getAreaRoot();
+    root->setFlags((root->getFlags() & ~AreaFlag::WritingModeMask) |
+                   (static_cast<std::uint32_t>(ZuWritingMode::rl_tb) << AreaFlag::WritingModeShift));
+    EXPECT_EQ(pageMakerWritingMode(*p), std::optional(ZuWritingMode::rl_tb));
 }
 
 // Recto and verso are sides of the document's page progression, not of the breaking element's own direction.
