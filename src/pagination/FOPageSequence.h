@@ -89,6 +89,9 @@ public:
     // The footnote reference area that receives a footnote cited in `flow` at `position`, made and begun (with
     // the separator and the columns of the footnote region); null without a region or column to hold it.
     Area* generateFootnoteReferenceArea(Area* flow, ZuName position);
+    // Columns for the footnotes of `notes` when `footnoteRegion` asks for them: a block viewport with a
+    // multi-column area, begun in `context` (directly without one); answers the footnote area of the first column.
+    Area* generateFootnoteColumns(Area* notes, FObject* footnoteRegion, FContext* context);
     Area* generateBeforeFloatReferenceArea(Area* flow);
     bool hasBeforeFloatSeparator() const;
     // Footnotes aligned before move up to the end of the text of `region`.

@@ -109,6 +109,31 @@ void removeFollowingCells(Area* cell, FContext* context)
     }
 }
 
+namespace {
+
+void removeLaterChildren(Area* at, Area* parent, FContext* context)
+{
+    for (Area* child = parent->getFirstChildArea(); child;) {
+        Area* next = child->getNextSiblingArea();
+        if (!generatedBefore(child, at))
+            removeArea(child, context);
+        child = next;
+    }
+}
+
+// The footnotes laid out in the columns of the footnote region stand in the footnote areas of those columns, which
+// stay for the footnotes to come.
+void removeColumnFootnotes(Area* at, Area* viewport, FContext* context)
+{
+    for (Area* set = viewport->getFirstChildArea(); set; set = set->getNextSiblingArea())
+        for (Area* column = set->getFirstChildArea(); column; column = column->getNextSiblingArea())
+            for (Area* notes = column->getFirstChildArea(); notes; notes = notes->getNextSiblingArea())
+                if (notes->getAreaName() == name::FootnoteRef)
+                    removeLaterChildren(at, notes, context);
+}
+
+} // namespace
+
 void removeFootnotesAndBeforeFloats(Area* at, Area* container, FContext* context)
 {
     if (!container)
@@ -124,6 +149,8 @@ void removeFootnotesAndBeforeFloats(Area* at, Area* container, FContext* context
                 const FObject* fo = child->getFObject();
                 if (fo && fo->getFOName() == name::page_sequence)
                     separator = child;
+                else if (kind == name::FootnoteRef && child->isMultiColumnViewportArea())
+                    removeColumnFootnotes(at, child, context);
                 else if (!generatedBefore(child, at))
                     removeArea(child, context);
                 child = next;

@@ -181,20 +181,32 @@ FOFootnoteBody::~FOFootnoteBody()
 Area* FOFootnoteBody::findOwnFootnoteArea(Area* notes, Area* anchor) const
 {
     for (Area* piece = notes; piece && piece->getAreaName() == name::FootnoteRef; piece = piece->getNextContinued()) {
-        for (Area* child = piece->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-            if (!child->isNormalArea())
-                continue;
-            auto* note = zu_cast<FootnoteArea>(child);
-            if (!note)
-                break;
-            if (note->isSeparator() || note->getFObject() != this)
-                continue;
-            Area* stored = note->getAnchorArea();
-            if (!stored || !stored->getContainingPage() || stored == anchor)
-                return note;
-        }
+        // In the columns of the footnote region the footnotes stand in the pieces of the columns' areas.
+        auto* outer = zu_cast<FootnoteReferenceArea>(piece);
+        FootnoteReferenceArea* inner = outer ? outer->getMulticolInner() : nullptr;
+        for (Area* column = inner && inner != outer ? inner->getFirstContinued() : piece; column;
+             column = column != piece && column->hasFlag(AreaFlag::HasNext) ? column->getNextContinued() : nullptr)
+            if (Area* found = ownFootnoteIn(column, anchor))
+                return found;
         if (!piece->hasFlag(AreaFlag::HasNext))
             break;
+    }
+    return nullptr;
+}
+
+Area* FOFootnoteBody::ownFootnoteIn(Area* notes, Area* anchor) const
+{
+    for (Area* child = notes->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (!child->isNormalArea())
+            continue;
+        auto* note = zu_cast<FootnoteArea>(child);
+        if (!note)
+            break;
+        if (note->isSeparator() || note->getFObject() != this)
+            continue;
+        Area* stored = note->getAnchorArea();
+        if (!stored || !stored->getContainingPage() || stored == anchor)
+            return note;
     }
     return nullptr;
 }

@@ -60,6 +60,7 @@ private:
     void startSideNote(FContext& context, ZuName position, ZuName align);
     // The footnote area this body made before for the same citation (or for one that is gone); null when none.
     Area* findOwnFootnoteArea(Area* notes, Area* anchor) const;
+    Area* ownFootnoteIn(Area* notes, Area* anchor) const;
     void placeAmongRepeatedFootnotes(FContext& context, Area* note, Area* notes) const;
     void finishOwnAreas(FContext& context);
 

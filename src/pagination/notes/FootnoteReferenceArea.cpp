@@ -1,5 +1,6 @@
 #include "pagination/notes/FootnoteReferenceArea.h"
 
+#include "areas/ColumnReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/RegionReferenceArea.h"
@@ -10,6 +11,7 @@
 #include "engine/QmIdAreaMap.h"
 #include "fotree/elements/AllFOs.h"
 #include "pagination/notes/NoteAreaLookups.h"
+#include "pagination/spans/SpanRows.h"
 
 namespace GyrEngine {
 
@@ -118,11 +120,21 @@ void FootnoteReferenceArea::refinish()
         if (FootnoteReferenceArea* inner = getMulticolInner()) {
             Area* column = inner->getParentArea();
             if (auto* set = zu_cast<MultiColumnReferenceArea>(column ? column->getParentArea() : nullptr)) {
+                // The set grows with its footnotes, up to the room of the region.
+                for (Area* area : {static_cast<Area*>(this), set->getParentArea(), static_cast<Area*>(set)})
+                    if (area)
+                        area->setBPDim(ZuLength::autoLength());
+                if (ColumnReferenceArea* first = set->getFirstColumn()) {
+                    first->unsplitArea();
+                    first->setBPDim(ZuLength::autoLength());
+                }
                 set->rebalanceColumns(nullptr);
+                fitToColumns(*set);
                 if (Area* viewport = set->getParentArea())
                     viewport->refinish();
             }
         }
+        BlockProgressItem(this, Item::Open).recalcContentAmount();
     } else if (!getFirstChildArea()) {
         m_contentAmount = QmLengthRange::fixed(0.0f);
     } else {
@@ -160,6 +172,20 @@ void FootnoteReferenceArea::refinish()
     if (!keepExtent)
         if (auto* holder = zu_cast<AbsoluteReferenceArea>(getContainingReferenceArea()))
             holder->notifyAddFloatReferenceArea(nullptr);
+}
+
+// The columns of the footnote region, balanced, all take the extent of the tallest; the set and its viewport take
+// it too, so that the footnotes take their room from the text.
+void FootnoteReferenceArea::fitToColumns(MultiColumnReferenceArea& set)
+{
+    ColumnReferenceArea* last = set.getLastColumn();
+    if (!last)
+        return;
+    Area* viewport = set.getParentArea();
+    const float extent = spans::closeRun(last, false);
+    set.setBPDim(extent);
+    if (viewport)
+        viewport->setBPDim(extent);
 }
 
 // The citations of the footnotes that arrived or changed are laid out again, so that they take their numbers on
@@ -322,6 +348,19 @@ FootnoteReferenceArea* FootnoteReferenceArea::getMulticolInner() const
             return notes;
     }
     return nullptr;
+}
+
+FootnoteReferenceArea* FootnoteReferenceArea::gatherColumns()
+{
+    FootnoteReferenceArea* inner = getMulticolInner();
+    if (!inner || inner == this)
+        return this;
+    auto* first = zu_cast<FootnoteReferenceArea>(inner->getFirstContinued());
+    if (!first)
+        return inner;
+    if (Area* column = first->getParentArea())
+        column->unsplitArea();
+    return first;
 }
 
 FootnoteReferenceArea* FootnoteReferenceArea::getMulticolOuter() const

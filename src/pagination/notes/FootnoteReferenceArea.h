@@ -15,6 +15,7 @@ namespace GyrEngine {
 
 class FContext;
 class FootnoteArea;
+class MultiColumnReferenceArea;
 
 class FootnoteReferenceArea : public FlowReferenceArea
 {
@@ -37,6 +38,9 @@ public:
     FootnoteReferenceArea* getMulticolInner() const;
     // The area that holds the multi-column structure this one belongs to; null when there is none.
     FootnoteReferenceArea* getMulticolOuter() const;
+    // The area whose children are this one's footnotes: this one, or, with columns, the area of the first column,
+    // into which those of the other columns are gathered back (finishing this one again balances them anew).
+    FootnoteReferenceArea* gatherColumns();
 
     // Footnotes moved in, shown or hidden: their citations are numbered again when the area is finished again.
     void markCitationsForRenumbering() { m_citationsRenumbered = true; }
@@ -48,6 +52,7 @@ public:
 
 private:
     bool isFlowOfColumn() const;
+    void fitToColumns(MultiColumnReferenceArea& set);
     int numberFromParent(int parentNumber) const;
     void renumberCitations(FootnoteArea* first, FootnoteArea* last);
     void renumberCitation(FContext& context, FootnoteArea& note);

@@ -11,6 +11,7 @@
 #include "engine/FContext.h"
 #include "fotree/elements/AllFOs.h"
 #include "pagination/FOPageSequence.h"
+#include "pagination/MultiColumnManager.h"
 #include "pagination/notes/FootnoteReferenceArea.h"
 #include "pagination/notes/SideNoteReferenceArea.h"
 #include "properties/FPNames.h"
@@ -144,7 +145,47 @@ Area* FOPageSequence::generateFootnoteReferenceArea(Area* flow, ZuName position)
             separator->setFlag(AreaFlag::Unbreakable);
         }
     }
+    // The footnote region of the body may lay the footnotes out in columns.
+    const FObject* body = context->m_currentRegion;
+    for (FObject* child = body ? body->getFirstChildFO() : nullptr; child; child = child->getNextSiblingFO())
+        if (zu_cast<KZNOFootnoteRegion>(child))
+            if (Area* inner = generateFootnoteColumns(notes, child, context))
+                return inner;
     return notes;
+}
+
+Area* FOPageSequence::generateFootnoteColumns(Area* notes, FObject* footnoteRegion, FContext* context)
+{
+    const ZuValue count = footnoteRegion->getComputedProperty(fp::column_count);
+    if (!count.isInteger() || count.getIntegerValue() < 2)
+        return nullptr;
+    const auto begin = [context](Area* area) {
+        if (context)
+            context->beginArea(area);
+        else
+            area->begin();
+    };
+    // The viewport itself is not begun: the multi-column area inside takes the width of the footnote area.
+    ZuPtr<Area> viewport = footnoteRegion->generateArea(name::BlockViewport, notes);
+    ZuPtr<Area> made = viewport ? footnoteRegion->generateArea(name::MultiColumnRef, viewport.get()) : ZuPtr<Area>();
+    auto* columns = zu_cast<MultiColumnReferenceArea>(made.get());
+    if (!columns)
+        return nullptr;
+    columns->setMultiColumnManager(makeZu<MultiColumnManager>(columns).get());
+    begin(columns);
+    const ZuLength width = columns->getColumnWidth();
+    ZuPtr<Area> column = generateArea(name::ColumnRef, columns);
+    if (!column)
+        return nullptr;
+    begin(column.get());
+    column->setIPDim(width);
+    column->setPosition(QmSide(QmSide_end), ZuLength::autoLength());
+    ZuPtr<Area> inner = generateArea(name::FootnoteRef, column.get());
+    if (!inner)
+        return nullptr;
+    begin(inner.get());
+    inner->setIPDim(width);
+    return inner.get();
 }
 
 Area* FOPageSequence::generateBeforeFloatReferenceArea(Area* flow)
@@ -234,7 +275,10 @@ void FOPageSequence::intrudeOutOfLineAreas(Area* flow)
     const bool limited = !std::isnan(limit) && limit > epsilon;
 
     float afterAmount = 0.0f;
-    if (auto* notes = childOf<FlowReferenceArea>(region, name::FootnoteRef)) {
+    if (auto* notes = childOf<FootnoteReferenceArea>(region, name::FootnoteRef)) {
+        // Footnotes in the columns of the footnote region are balanced again before they are measured.
+        if (FootnoteReferenceArea* inner = notes->getMulticolInner(); inner && inner != notes)
+            notes->refinish();
         afterAmount = notes->getContentAmount().value;
         if (limited && afterAmount > limit && pageClampApplies(notes, region))
             afterAmount = limit;

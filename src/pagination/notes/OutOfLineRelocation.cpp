@@ -416,10 +416,18 @@ void Relocation::relocateFootnotes(int level, Area* holder)
         const int columnIndex = pieceCount + m_columnNumber;
         if (pieceCount > 1 && alternating && m_columnCount > 0 && (columnIndex - 2) % m_columnCount == 0)
             mode = mode == Mode::FirstColumn ? Mode::LastColumn : mode == Mode::LastColumn ? Mode::FirstColumn : mode;
+        // Footnotes in the columns of the footnote region are examined as one run, gathered into the first column;
+        // they are not cut at the maximum height (a column holds only a part of the footnotes' height).
+        FootnoteReferenceArea* footnotes = notes->gatherColumns();
+        const bool inColumns = footnotes != notes;
         const float maxHeight = footnoteMaximumHeight(pieceCount);
-        const bool limitActive = !std::isnan(maxHeight) && maxHeight > s_eps && !m_fromIntrusion &&
+        const bool limitActive = !std::isnan(maxHeight) && maxHeight > s_eps && !m_fromIntrusion && !inColumns &&
                                  (level == 0 || m_columnNumber == m_columnCount);
-        if (!examinePiece(level, holder, notes, pieceCount, mode, maxHeight, limitActive, splitDone, overflow))
+        const bool goOn =
+            examinePiece(level, holder, footnotes, pieceCount, mode, maxHeight, limitActive, splitDone, overflow);
+        if (inColumns)
+            notes->refinish();
+        if (!goOn)
             break;
         previous = notes;
         Area* next = notes->getNextContinued();
@@ -727,10 +735,15 @@ void Relocation::reportOverflowingFootnote(const Area* holder, FootnoteArea* foo
 
 void Relocation::moveFootnotes(int level, FootnoteReferenceArea* notes, FootnoteArea* from, bool noneKept)
 {
-    Area* next = notes->hasFlag(AreaFlag::HasNext) ? notes->getNextContinued() : nullptr;
+    // Footnotes in the columns of the footnote region go on in the columns of the next piece of the page's area.
+    FootnoteReferenceArea* outer = notes->getMulticolOuter();
+    FootnoteReferenceArea* pieceOf = outer && outer != notes ? outer : notes;
+    Area* next = pieceOf->hasFlag(AreaFlag::HasNext) ? pieceOf->getNextContinued() : nullptr;
     auto* target = zu_cast<FootnoteReferenceArea>(next);
+    if (target && pieceOf != notes)
+        target = target->gatherColumns();
     Area* nextFirst = nullptr;
-    auto* separator = zu_cast<FootnoteArea>(notes->getFirstChildNormalArea());
+    auto* separator = zu_cast<FootnoteArea>(pieceOf->getFirstChildNormalArea());
     if (separator && !separator->isSeparator())
         separator = nullptr;
     ZuPtr<Area> made;
@@ -744,7 +757,7 @@ void Relocation::moveFootnotes(int level, FootnoteReferenceArea* notes, Footnote
         }
         nextFirst = candidate;
     } else {
-        made = notes->splitArea(nullptr);
+        made = pieceOf->splitArea(nullptr);
         target = zu_cast<FootnoteReferenceArea>(made.get());
         if (!target)
             return;
@@ -763,6 +776,16 @@ void Relocation::moveFootnotes(int level, FootnoteReferenceArea* notes, Footnote
             target->appendChild(separator);
         else
             target->appendChild(separator->clone(true).get());
+        if (pieceOf != notes) {
+            Area* viewport = pieceOf->getLastChildArea();
+            FObject* footnoteRegion = viewport ? viewport->getFObject() : nullptr;
+            target = footnoteRegion
+                         ? zu_cast<FootnoteReferenceArea>(m_sequence.generateFootnoteColumns(target, footnoteRegion, nullptr))
+                         : nullptr;
+            if (!target)
+                return;
+            clearSpaceBefore(from);
+        }
     }
 
     // Hidden duplicates are decided again in the receiving area.
@@ -830,8 +853,8 @@ void Relocation::moveFootnotes(int level, FootnoteReferenceArea* notes, Footnote
     for (const ZuPtr<Area>& f : movingFloats)
         insertBeforeOrAppend(target, f.get(), targetFirst);
 
-    if (separator && notes->getFirstChild() == separator && notes->getLastChild() == separator)
-        notes->removeChild(separator);
+    if (separator && pieceOf->getFirstChild() == separator && pieceOf->getLastChild() == separator)
+        pieceOf->removeChild(separator);
     finishOrRefinish(notes);
     target->recalcContentPosition();
     if (!target->isFinished()) {
