@@ -511,6 +511,8 @@ private:
     bool isElementFunction(const ZuValue& value, bool apply);
     // The text a pending number shows until it is known.
     UnicodeString placeholderNumber(std::uint8_t flags, const FContext* context) const;
+    // The text of the element's placeholder-number, which numbers not known yet show; empty when none is given.
+    UnicodeString assumedNumber() const;
     // The text of a quote keyword (and its step of the quote depth); false for any other keyword.
     bool quoteText(ZuName keyword, FContext* context, UnicodeString& text) const;
     bool m_quotesPushed = false;

@@ -345,7 +345,10 @@ bool XcssElement::resolveContentProperty(ZuValue value, bool apply)
 
         bool pending = false;
         if ((f & kLaterLayout) == 0) {
-            // Final.
+            // Final; a number laid out only to be measured shows the number the element assumes, when it gives one.
+            if (context && context->m_dummyMode && (f & kNumber))
+                if (const UnicodeString assumed = assumedNumber(); !assumed.isEmpty())
+                    r = ZuValue(assumed, ZuUnitType::quotedString);
         } else {
             const bool bogus = r.isString() && r.getStringValue().isBogus();
             if (bogus) {
@@ -492,15 +495,23 @@ bool XcssElement::isElementFunction(const ZuValue& value, bool apply)
     return true;
 }
 
+UnicodeString XcssElement::assumedNumber() const
+{
+    const ZuValue assumed = getComputedProperty(fp::placeholder_number, nullptr);
+    return assumed.isNull() ? UnicodeString() : assumed.toString();
+}
+
 UnicodeString XcssElement::placeholderNumber(std::uint8_t flags, const FContext* context) const
 {
     if (!(flags & kPageNumber))
         return UnicodeString(u"0");
+    if (const UnicodeString assumed = assumedNumber(); !assumed.isEmpty())
+        return assumed;
     const PageViewportArea* page = context ? context->m_currentPage.get() : nullptr;
     if (!page)
         return UnicodeString(u"500");
-    return page->getFormattedPageNumber(nullptr, nullptr, nullptr, static_cast<Area::PageNumberType>(3),
-                                        page->getPageNumber() + 500);
+    // The estimate is the page's number plus 500.
+    return page->getFormattedPageNumber(nullptr, nullptr, nullptr, Area::PENDING_PAGE_ESTIMATE, 0);
 }
 
 // --- Quote marks.

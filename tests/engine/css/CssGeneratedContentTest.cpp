@@ -1,6 +1,7 @@
 // Generated content: ::before and ::after children and the text nodes that a content value makes, quote marks.
 #include "CssDisplayFixture.h"
 #include "css/XcssPseudoElement.h"
+#include "engine/FContext.h"
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,24 @@ TEST(CssGeneratedContent, LeaderPatternsGiveTheirMarks)
     };
     for (const auto& [pattern, text] : cases)
         EXPECT_EQ(utf8(element->leader(pattern).getStringValue()), text) << text;
+}
+
+// A number laid out only to be measured shows the number the element assumes.
+TEST(CssGeneratedContent, AMeasuredNumberShowsThePlaceholderNumber)
+{
+    ParsedFO parsed = parseCssInFlow("p { display: block; counter-increment: c } #n { -zu-placeholder-number: 42 }",
+                                     R"(<p id="n">x</p>)");
+    formatPages(parsed);
+    XcssElement* element = cssById(parsed, u"n");
+    FContext* context = parsed.formatter->getContext();
+    ASSERT_NE(context, nullptr);
+    const ZuValue content(UnicodeString(u"counter(c)"), ZuCommonNS::ZuUnitType::rawString);
+    context->m_dummyMode = true;
+    element->resolveContentProperty(content, false);
+    context->m_dummyMode = false;
+    EXPECT_EQ(textOf(parsed, u"n"), "42");
+    element->resolveContentProperty(content, false);
+    EXPECT_EQ(textOf(parsed, u"n"), "1");
 }
 
 } // namespace

@@ -92,5 +92,24 @@ TEST_F(CssTargets, APageReferenceCitesTheLastPageAndNotesHowItMerges)
     }
 }
 
+// Until its target is laid out, a page reference shows the element's placeholder number, else the page number
+// plus 500.
+TEST_F(CssTargets, APendingPageReferenceShowsThePlaceholderNumber)
+{
+    load("doc/page.html",
+         "<html><head><style>@page { size: 300pt 100pt; margin: 20pt } body { margin: 0; font: 10pt/20pt serif }"
+         " p { margin: 0 } .new { page-break-before: always }"
+         " a::after { content: ' p. ' target-counter(attr(href url), page) } #given::after { -zu-placeholder-number: 77 }"
+         "</style></head><body><p><a id='given' href='#t'>a</a> <a href='#t'>b</a></p><p class='new'>filler</p>"
+         "<p class='new' id='t'>target</p></body></html>");
+    formatter->startFormatting();
+    ZuPtr<Area> first(formatter->nextPage());
+    ASSERT_TRUE(first);
+    std::vector<std::string> lines;
+    for (Area* line : areasNamed(first.get(), name::Line))
+        lines.push_back(lineText(line));
+    EXPECT_EQ(lines, std::vector<std::string>{"a p. 77 b p. 501"});
+}
+
 } // namespace
 } // namespace GyrEngine::testing
