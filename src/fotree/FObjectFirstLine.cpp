@@ -35,10 +35,11 @@ FObject* asFO(ZuNode* node)
     return fo && fo->isFO() ? fo : nullptr;
 }
 
-// The next visit of a formatting object inside the iterator's subtree, the subtree's root excluded; null past it.
-FObject* nextFOInside(ZuTreeIterator& iterator)
+// The next (previous) visit of a formatting object inside the iterator's subtree, the subtree's root excluded; null
+// past its end (before its start).
+FObject* stepToFOInside(ZuTreeIterator& iterator, ZuNode* (ZuTreeIterator::*step)())
 {
-    for (ZuNode* node = iterator.nextNode(); node; node = iterator.nextNode()) {
+    for (ZuNode* node = (iterator.*step)(); node; node = (iterator.*step)()) {
         if (node == iterator.getRoot())
             return nullptr;
         if (FObject* fo = asFO(node))
@@ -47,15 +48,14 @@ FObject* nextFOInside(ZuTreeIterator& iterator)
     return nullptr;
 }
 
+FObject* nextFOInside(ZuTreeIterator& iterator)
+{
+    return stepToFOInside(iterator, &ZuTreeIterator::nextNode);
+}
+
 FObject* previousFOInside(ZuTreeIterator& iterator)
 {
-    for (ZuNode* node = iterator.previousNode(); node; node = iterator.previousNode()) {
-        if (node == iterator.getRoot())
-            return nullptr;
-        if (FObject* fo = asFO(node))
-            return fo;
-    }
-    return nullptr;
+    return stepToFOInside(iterator, &ZuTreeIterator::previousNode);
 }
 
 // The formatting objects of a subtree below `root` in document order, each once; `texts` keeps only text nodes.

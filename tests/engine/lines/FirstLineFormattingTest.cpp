@@ -120,6 +120,15 @@ bool noneIs(const std::vector<std::uint32_t>& colours, std::uint32_t colour)
     return true;
 }
 
+// The first line takes the set's red, and no line after it does.
+void expectOnlyTheFirstLineRed(const std::vector<Line>& lines)
+{
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(allAre(lines[0].colours, s_red));
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        EXPECT_TRUE(noneIs(lines[i].colours, s_red)) << "line " << i;
+}
+
 // Pages of monospaced 10pt text, 30 characters to a line: the first master `first`, every later one `later`.
 std::string document(const std::string& blocks, const std::string& first = "page-width=\"200pt\"",
                      const std::string& later = "page-width=\"200pt\"")
@@ -151,9 +160,7 @@ TEST(FirstLineFormatting, OnlyTheWordsOfTheFirstLineTakeTheSetAndNoneIsLostOrDou
     EXPECT_THAT(lines[0].words, ElementsAre("aaaa", "bbbb", "cccc", "dddd", "eeee"));
     EXPECT_THAT(lines[1].words, ElementsAre("ffff", "gggg", "hhhh", "iiii", "jjjj", "kkkk"));
     EXPECT_EQ(allWords(lines), wordsOf(s_text));
-    EXPECT_TRUE(allAre(lines[0].colours, s_red));
-    EXPECT_TRUE(noneIs(lines[1].colours, s_red));
-    EXPECT_TRUE(noneIs(lines[2].colours, s_red));
+    expectOnlyTheFirstLineRed(lines);
     // Total fit reads the second line as the paragraph's first line of its own.
     EXPECT_TRUE(lines[1].area->getBreakMarks() & LineBreakMark::FirstLineAlone);
 }
@@ -211,13 +218,11 @@ TEST(FirstLineFormatting, AParagraphBrokenOverANarrowerPageKeepsEveryWordOnce)
     const std::vector<std::vector<Line>> pages = format(parsed);
     ASSERT_GE(pages.size(), 2u);
     ASSERT_EQ(pages[0].size(), 5u);
-    EXPECT_TRUE(allAre(pages[0][3].colours, s_red));
     std::vector<Line> paragraph(pages[0].begin() + 3, pages[0].end());
     for (std::size_t p = 1; p < pages.size(); ++p)
         paragraph.insert(paragraph.end(), pages[p].begin(), pages[p].end());
     EXPECT_EQ(allWords(paragraph), wordsOf(text));
-    for (std::size_t i = 1; i < paragraph.size(); ++i)
-        EXPECT_TRUE(noneIs(paragraph[i].colours, s_red)) << "line " << i;
+    expectOnlyTheFirstLineRed(paragraph);
 }
 
 TEST(FirstLineFormatting, AParagraphMovedToANarrowerPageMakesItsFirstLineAgain)
@@ -234,10 +239,8 @@ TEST(FirstLineFormatting, AParagraphMovedToANarrowerPageMakesItsFirstLineAgain)
     ASSERT_FALSE(moved.empty());
     // 100pt wide: sixteen characters to a line.
     EXPECT_THAT(moved[0].words, ElementsAre("aaaa", "bbbb", "cccc"));
-    EXPECT_TRUE(allAre(moved[0].colours, s_red));
     EXPECT_EQ(allWords(moved), wordsOf(s_text));
-    for (std::size_t i = 1; i < moved.size(); ++i)
-        EXPECT_TRUE(noneIs(moved[i].colours, s_red)) << "line " << i;
+    expectOnlyTheFirstLineRed(moved);
 }
 
 } // namespace
