@@ -2,6 +2,7 @@
 
 #include "FormFieldDrawer.h"
 #include "PdfDocument.h"
+#include "PrinterMarks.h"
 #include "TableBorderDrawer.h"
 #include "areas/Area.h"
 #include "areas/text/LeaderArea.h"
@@ -365,8 +366,11 @@ void PageDrawer::drawPage(PdfDocument& pdf, const Area& page)
         width = 595.0, height = 842.0; // a page that knows no size still counts as one
     if (m_pageTitle.empty())
         page.getPageTitle().toUTF8String(m_pageTitle);
-    cairo_t* cr = pdf.beginPage(width, height);
-    cairo_translate(cr, -float(box.left), -float(box.top));
+    // A crop offset or a bleed puts the trimmed page on a larger sheet, with the printer marks around it.
+    const Sheet sheet = Sheet::of(page);
+    cairo_t* cr = pdf.beginPage(sheet.widthAround(width), sheet.heightAround(height));
+    drawPrinterMarks(cr, page, sheet, width, height);
+    cairo_translate(cr, sheet.left - float(box.left), sheet.top - float(box.top));
     drawArea(cr, page);
     showWaitingText(cr);
     pdf.endPage();

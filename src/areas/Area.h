@@ -446,6 +446,29 @@ public:
     UnicodeString getInnerTextWithoutFootnoteCitation(Area** citedArea) const;
     static UnicodeString getHyphenationCharacter(const Area* area);
 
+    // --- Revision bars (areas/RevisionBarInfo.h) and printer marks.
+    // One bar that applies to content: an area's own revision bar, or an open change bar.
+    struct RevisionBarInfo;
+    // Adds every bar that applies to the area or one of its descendants.
+    void findRevisionBar(std::set<RevisionBarInfo>& bars) const;
+    // The printer-marks keywords of the page, as given (a list stays a list).
+    ZuValue getPrinterMarks() const;
+    // The lengths of the marks; `auto` takes the formatter's option, a spine width of `auto` is 0.
+    ZuLength getPrinterMarksLineWidth() const;
+    ZuLength getPrinterMarksLineLength() const;
+    ZuLength getPrinterMarksZeroMargin() const;
+    ZuLength getPrinterMarksSpineWidth() const;
+    // The colour of the marks' lines; black unless a colour is given.
+    ZuColor getPrinterMarksLineColor() const;
+    // The crop offset and the bleed on one side (`top`, `bottom`, `left`, `right`), 0 when not given, and how far
+    // the sheet reaches past the trim edge there: the larger of the two.
+    ZuLength getCropOffset(ZuName side) const;
+    ZuLength getBleed(ZuName side) const;
+    ZuLength getPaperOffset(ZuName side) const;
+    // Marks the generating object as having had its printer marks drawn; answers whether it already had. An area
+    // without an object answers false.
+    bool setPrinterMarksRendered() const;
+
     // --- Geometry.
     virtual ZuLength getPosition(QmSide side) const { return 0.0f; }
     virtual void setPosition(QmSide side, ZuLength length) {}

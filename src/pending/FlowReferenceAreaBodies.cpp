@@ -1,5 +1,4 @@
-// Provisional: revision bars and line-gap condensing of flow reference areas, until they are written: a flow has
-// no bars and keeps its line gaps.
+// Provisional: line-gap condensing of flow reference areas, until it is written: a flow keeps its line gaps.
 #include "areas/FlowReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/RegionReferenceArea.h"
@@ -7,10 +6,6 @@
 #include "traits/QmCompoundRect.h"
 
 namespace GyrEngine {
-
-void FlowReferenceArea::createRevisionBar() {}
-
-void FlowReferenceArea::removeRevisionBar() {}
 
 void FlowReferenceArea::condenseLineHeight(FObject*) {}
 

@@ -48,6 +48,7 @@
 #include "fotree/elements/PageMasterFO.h"
 #include "fotree/elements/RegionFO.h"
 #include "pagination/FOPageSequence.h"
+#include "pagination/SpreadPageMasterImpl.h"
 
 // The arguments are class and base names, which take no parentheses.
 // NOLINTBEGIN(bugprone-macro-parentheses)
@@ -240,8 +241,32 @@ GYR_KZN_CLASS(KZNOSpaceBetweenPunctuationAndDigit, KZNOSpacePunctuationBase, 0xD
 GYR_KZN_CLASS(KZNOSpaceBetweenDigitAndPunctuation, KZNOSpacePunctuationBase, 0x793654AD,
               space_between_digit_and_punctuation)
 
-GYR_KZN_CLASS(KZNOSpreadPageMaster, PageMasterFO, 0x12892DC5, spread_page_master)
-GYR_KZN_CLASS(KZNOSpreadRegion, FORegionBody, 0xA2AEE204, spread_region)
+// kzn:spread-page-master: a left and a right simple page master with regions that cross the fold. It never makes a
+// page itself: when it ends it derives the two masters that pages are made from (SpreadPageMasterImpl).
+class KZNOSpreadPageMaster : public PageMasterFO, public SpreadPageMasterImpl
+{
+    ZU_DECLARE_TYPE(KZNOSpreadPageMaster, PageMasterFO, 0x12892DC5)
+public:
+    explicit KZNOSpreadPageMaster(ZuDocument* document)
+        : PageMasterFO(document, ZuCommonNS::name::ns_extensions, ZuCommonNS::name::spread_page_master)
+    {
+    }
+    void endFormatting() override;
+};
+// kzn:spread-region: a region placed against the whole spread. Its copies on the derived masters carry where they
+// came from; their names were checked on the spread region itself.
+class KZNOSpreadRegion : public FORegionBody, public SpreadRegionImpl
+{
+    ZU_DECLARE_TYPE(KZNOSpreadRegion, FORegionBody, 0xA2AEE204)
+public:
+    explicit KZNOSpreadRegion(ZuDocument* document)
+        : FORegionBody(document, ZuCommonNS::name::ns_extensions, ZuCommonNS::name::spread_region)
+    {
+    }
+    bool checkedRegionName() const override { return m_regionNameChecked; }
+    // Raised on the copies that the spread machinery makes for the derived masters.
+    bool m_regionNameChecked = false;
+};
 GYR_KZN_CLASS(KZNOFootnoteRegion, KZNObject, 0x1EBF9D54, footnote_region)
 // In a footnote body: the text of the footnote number its ref-id names, typically the label of the footnote.
 class KZNOFootnoteNumberCitation : public KZNObject
