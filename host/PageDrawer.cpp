@@ -370,6 +370,11 @@ void PageDrawer::drawPage(PdfDocument& pdf, const Area& page)
     const Sheet sheet = Sheet::of(page);
     cairo_t* cr = pdf.beginPage(sheet.widthAround(width), sheet.heightAround(height));
     drawPrinterMarks(cr, page, sheet, width, height);
+    // What lies beyond the bleed (a spread region reaching over the fold) stays off the sheet.
+    const Sheet bleed = Sheet::bleedOf(page);
+    cairo_rectangle(cr, sheet.left - bleed.left, sheet.top - bleed.top, bleed.widthAround(width),
+                    bleed.heightAround(height));
+    cairo_clip(cr);
     cairo_translate(cr, sheet.left - float(box.left), sheet.top - float(box.top));
     drawArea(cr, page);
     showWaitingText(cr);

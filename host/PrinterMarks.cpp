@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cairo.h>
 #include <cmath>
+#include <vector>
 
 namespace GyrHost {
 
@@ -22,6 +23,27 @@ double finiteOrZero(float length)
     return std::isfinite(length) ? std::max(0.0, double(length)) : 0.0;
 }
 
+// The keywords of a value: a keyword, a list of them, or the text they were written as.
+std::vector<ZuName> keywordsOf(const ZuValue& value)
+{
+    std::vector<ZuName> keywords;
+    if (value.isString()) {
+        const icu::UnicodeString text = value.getStringValue();
+        for (int32_t at = 0; at < text.length();) {
+            int32_t end = text.indexOf(u' ', at);
+            if (end < 0)
+                end = text.length();
+            if (end > at)
+                keywords.emplace_back(icu::UnicodeString(text, at, end - at));
+            at = end + 1;
+        }
+        return keywords;
+    }
+    for (int i = 0; i < value.getArrayCount(); ++i)
+        keywords.push_back(value.getNthItem(i).getNameValue());
+    return keywords;
+}
+
 // The marks a page asks for, from its keyword or list of keywords.
 struct MarkKinds
 {
@@ -31,8 +53,7 @@ struct MarkKinds
 
     explicit MarkKinds(const ZuValue& marks)
     {
-        for (int i = 0; i < marks.getArrayCount(); ++i) {
-            const ZuName mark = marks.getNthItem(i).getNameValue();
+        for (const ZuName mark : keywordsOf(marks)) {
             switch (mark) {
             case name::crop:
             case name::crop_trim: cropAtTrim = true; break;
@@ -111,6 +132,12 @@ Sheet Sheet::of(const Area& page)
                  finiteOrZero(page.getPaperOffset(name::bottom)), finiteOrZero(page.getPaperOffset(name::left))};
 }
 
+Sheet Sheet::bleedOf(const Area& page)
+{
+    return Sheet{finiteOrZero(page.getBleed(name::top)), finiteOrZero(page.getBleed(name::right)),
+                 finiteOrZero(page.getBleed(name::bottom)), finiteOrZero(page.getBleed(name::left))};
+}
+
 void drawPrinterMarks(cairo_t* cr, const Area& page, const Sheet& sheet, double trimWidth, double trimHeight)
 {
     const MarkKinds marks(page.getPrinterMarks());
@@ -131,16 +158,12 @@ void drawPrinterMarks(cairo_t* cr, const Area& page, const Sheet& sheet, double 
     const double left = sheet.left, top = sheet.top;
     const double right = left + trimWidth, bottom = top + trimHeight;
     // Marks keep clear of the bleed, so that a trimmed sheet shows none of them.
-    const double bleed = std::max({double(page.getBleed(name::top)), double(page.getBleed(name::right)),
-                                   double(page.getBleed(name::bottom)), double(page.getBleed(name::left)), 0.0});
-    const double gap = std::max(zero, bleed);
+    const Sheet bleed = Sheet::bleedOf(page);
+    const double gap = std::max({zero, bleed.top, bleed.right, bleed.bottom, bleed.left});
     if (marks.cropAtTrim)
         cornerMarks(cr, left, top, right, bottom, gap, length);
-    if (marks.cropAtBleed) {
-        auto b = [&page](ZuName side) { return finiteOrZero(page.getBleed(side)); };
-        cornerMarks(cr, left - b(name::left), top - b(name::top), right + b(name::right), bottom + b(name::bottom),
-                    zero, length);
-    }
+    if (marks.cropAtBleed)
+        cornerMarks(cr, left - bleed.left, top - bleed.top, right + bleed.right, bottom + bleed.bottom, zero, length);
     if (!marks.cross.isEmpty()) {
         const double away = gap + length / 2.0;
         const double cx = (left + right) / 2.0, cy = (top + bottom) / 2.0;

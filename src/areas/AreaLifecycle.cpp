@@ -183,7 +183,9 @@ bool Area::beginWritingMode(FObject* setup, bool css)
 void Area::finish()
 {
     clearFlag(AreaFlag::Unfinished);
-    if (isInline()) {
+    // A block's own revision bar marks its flow too: its lines carry none of their own, and the flow would
+    // otherwise never look for it. Only inline areas carry the open change bars.
+    if (isInline() || isBlock()) {
         Area* flow = revisionBarFlow(this);
         if (flow && !flow->hasFlag(AreaFlag::RevisionBar)) {
             ZuName style = ZuName(getTrait(fp::revision_bar_style));
