@@ -7,13 +7,16 @@
 // begins it again, at the node and offset where the copy's second line began.
 #include "areas/LineArea.h"
 #include "areas/text/TextArea.h"
+#include "common/ZuNames.h"
 #include "common/ZuTreeIterator.h"
+#include "css/CssNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "fotree/TextFO.h"
 #include "properties/FPNames.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace GyrEngine {
@@ -23,11 +26,6 @@ using ZuCommonNS::ZuNode;
 using ZuCommonNS::ZuTreeIterator;
 
 namespace {
-
-ZuValue quoted(const UnicodeString& text)
-{
-    return ZuValue(text, ZuCommonNS::ZuUnitType::quotedString);
-}
 
 FObject* asFO(ZuNode* node)
 {
@@ -105,7 +103,8 @@ private:
     bool keepSourceInStep();
     void bringUpToDate(FObject* source);
     void handOver(LineArea* second);
-    FObject* splitTreatedText(FObject* source, const UnicodeString& text, int offset);
+    // The source text cut at `offset` of `text`, which it takes; the new node of the rest, or null.
+    FObject* splitText(FObject* source, const UnicodeString& text, int offset);
     // The source node that stands where the copy's `copied` stands, by its place among the text nodes (or among
     // all formatting objects, for an element).
     FObject* sourceOf(const FObject* copied) const;
@@ -375,29 +374,24 @@ void FirstLineFormatter::handOver(LineArea* secondLine)
         }
     }
 
-    bool entered = false;
+    // A text that the first line broke is cut at the break: the copy's text before its transform (a transform of
+    // the first line that changed the copy's length leaves the transformed text), without the space at the break.
+    // The node keeps what the first line showed and a node of the rest, formatted in the source's own properties,
+    // goes on; every later re-layout then reads the places of its areas in the text that they show.
     if (offset > 0 && source->isText()) {
-        m_context.setCurrentFO(source, false);
-        source->beforeFormatting();
-        // The source's own treated text, where it matches the copy's place by place; a text that a transform of
-        // the first line changed in length goes on from the copy's.
-        const UnicodeString own = source->getText();
-        const UnicodeString& shown = own.length() == copiedText.length() ? own : copiedText;
-        if (offset < shown.length() && shown.charAt(offset) == u' ')
+        const UnicodeString untransformed = copied->getOrgText();
+        const UnicodeString& text = untransformed.length() == copiedText.length() ? untransformed : copiedText;
+        if (offset < text.length() && text.charAt(offset) == u' ')
             ++offset;
-        if (FObject* rest = offset < shown.length() ? splitTreatedText(source, shown, offset) : nullptr)
+        if (FObject* rest = splitText(source, text, std::min(offset, text.length())))
             source = rest;
-        else
-            entered = true; // the first line showed all of it
     }
 
     endObject();
-    m_context.setNextFO(source, entered);
+    m_context.setNextFO(source, false);
 }
 
-// The node keeps the text that the first line showed, and a copy after it takes the rest, which the loop formats
-// next; so every later re-layout reads the places of its areas in the text that they show.
-FObject* FirstLineFormatter::splitTreatedText(FObject* source, const UnicodeString& text, int offset)
+FObject* FirstLineFormatter::splitText(FObject* source, const UnicodeString& text, int offset)
 {
     auto* node = zu_cast<TextFO>(source);
     ZuNode* parent = source->getParentNode();
@@ -410,15 +404,10 @@ FObject* FirstLineFormatter::splitTreatedText(FObject* source, const UnicodeStri
     parent->insertBefore(rest, node->getNextSibling());
     rest->setText(UnicodeString(text, offset));
     node->setText(UnicodeString(text, 0, offset));
-    // The text before a transform, kept for the actual text, is cut at the same place when it can be.
-    if (node->hasComputedProperty(fp::untreated_text)) {
-        const UnicodeString untreated = node->getOrgText();
-        const bool samePlaces = untreated.length() == text.length();
-        node->setComputedProperty(fp::untreated_text, samePlaces ? quoted(UnicodeString(untreated, 0, offset))
-                                                                 : ZuValue());
-        rest->setComputedProperty(fp::untreated_text, samePlaces ? quoted(UnicodeString(untreated, offset))
-                                                                 : ZuValue());
-    }
+    // Both are treated afresh from the texts they now hold.
+    for (TextFO* piece : {node, rest})
+        if (piece->hasComputedProperty(fp::untreated_text))
+            piece->setComputedProperty(fp::untreated_text, ZuValue());
     return rest;
 }
 
@@ -429,6 +418,11 @@ void FirstLineFormatter::endWithoutSplit()
     m_context.setNextFO(m_parent, true);
 }
 
+bool isFirstLineObject(const FObject* fo)
+{
+    return fo->getFOName() == ZuCommonNS::name::initial_property_set || fo->isA(CssTypeId::firstLinePseudoElement);
+}
+
 } // namespace
 
 void FObject::firstlineFormatting()
@@ -436,6 +430,14 @@ void FObject::firstlineFormatting()
     FContext* context = getFContext();
     if (!context)
         return;
+    // A first line nested in the copy of another (body::first-line and p::first-line on one line) only wraps what
+    // follows it in that copy: the outer one formats the line, and the content inherits from both, nearest first.
+    for (const FObject* up = getParentFO(); up; up = up->getParentFO())
+        if (isFirstLineObject(up)) {
+            while (ZuNode* next = getNextSibling())
+                appendChild(next);
+            return;
+        }
     FirstLineFormatter(*this, getParentFO(), *context).run();
 }
 

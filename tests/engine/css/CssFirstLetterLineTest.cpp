@@ -174,5 +174,30 @@ TEST_F(CssFirstLineLayout, CountersOfTheFirstLineCountOnInTheLinesAfterIt)
                 ::testing::ElementsAre("1a 2b 3c 4d 5e", "6f 7g"));
 }
 
+// What the first line's text-transform does stays on the first line, whatever stands before the break, and a first
+// line of the body nested with the paragraph's formats that line once.
+TEST_F(CssFirstLineLayout, TheRestOfTheParagraphIsTheSourcesOwnText)
+{
+    struct Case
+    {
+        const char* css;
+        const char* body;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"p::first-line { text-transform: uppercase }", "<p>aaaa bbbb cccc dddd eeee ffff</p>",
+         {"AAAA BBBB CCCC", "dddd eeee ffff"}},
+        {"p::first-line { text-transform: uppercase } i { display: inline-block; width: 30pt; height: 5pt }",
+         "<p>aa <i></i> bbbb cccc dddd</p>", {"AA  BBBB", "cccc dddd"}},
+        {"body::first-line { color: red } p::first-line { font-size: 20pt }", "<p>aaaa bbbb cccc dddd eeee</p>",
+         {"aaaa", "bbbb cccc dddd", "eeee"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.css);
+        formatter = nullptr;
+        EXPECT_EQ(lines(c.css, c.body), c.lines);
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
