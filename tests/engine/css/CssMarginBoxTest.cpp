@@ -223,6 +223,27 @@ TEST_F(CssMarginBoxes, ABoxOfFixedPlaceKeepsItsLengthWhenItsNeighbourIsShared)
     EXPECT_EQ(textOf(boxes["top-right"]), "abcdef");
 }
 
+// A reference orientation turns a box's content a quarter at a time: halves away from zero, then 0 to 270.
+TEST_F(CssMarginBoxes, AReferenceOrientationTurnsTheBoxToAQuarter)
+{
+    struct Case
+    {
+        const char* orientation;
+        int turned;
+    } cases[] = {{"-90", 270}, {"45", 90}, {"44", 0}, {"-45", 270}, {"360", 0}, {"180", 180}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        formatter = nullptr;
+        const auto pages = formatHtml(
+            s_page + "@page { @top-center { content: 'x'; -kzn-reference-orientation: " + c.orientation + " } }",
+            "<p>Body</p>");
+        ASSERT_EQ(pages.size(), 1u);
+        MarginRegionViewportArea* box = boxesOf(pages[0])["top-center"];
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->getFirstChildArea()->getReferenceOrientation(), c.turned);
+    }
+}
+
 // A content value of several items is no invalid value, in a margin box or in the flow.
 TEST_F(CssMarginBoxes, ContentOfSeveralItemsIsAcceptedWherever)
 {

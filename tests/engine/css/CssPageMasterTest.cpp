@@ -84,6 +84,29 @@ TEST_F(CssPages, AnHtmlDocumentGetsPagesOfTheSizeAndMarginsItsPageRuleGives)
     }
 }
 
+// The page's reference orientation turns its reference area a quarter at a time and swaps its dimensions.
+TEST_F(CssPages, AReferenceOrientationTurnsThePageReferenceArea)
+{
+    struct Case
+    {
+        const char* orientation;
+        int turned;
+        float width, height;
+    } cases[] = {{"-90", 270, 100, 200}, {"45", 90, 100, 200}, {"44", 0, 200, 100}, {"180", 180, 200, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.orientation);
+        formatter = nullptr;
+        const auto pages = format(
+            std::string("@page { size: 200pt 100pt; -kzn-reference-orientation: ") + c.orientation + " }", "<p>x</p>");
+        ASSERT_EQ(pages.size(), 1u);
+        Area* reference = pages[0]->getFirstChildArea();
+        EXPECT_EQ(reference->getReferenceOrientation(), c.turned);
+        EXPECT_FLOAT_EQ(reference->getWidth(), c.width);
+        EXPECT_FLOAT_EQ(reference->getHeight(), c.height);
+        EXPECT_FLOAT_EQ(pages[0]->getWidth(), 200.0f) << "the page itself stays upright";
+    }
+}
+
 // A given width takes its room from the margins: the left margin first, else the right one, else both halves.
 TEST_F(CssPages, AGivenPageAreaWidthResolvesTheMarginsLeftFirst)
 {
