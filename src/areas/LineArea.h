@@ -36,6 +36,8 @@ class InlineArea;
 class InlineProgressItem;
 class QmHyphenation;
 class RelativeFloatArea;
+class RubyArea;
+class RubyContainerArea;
 class TextArea;
 namespace NewLineBreaking {
 class ParagraphItems;
@@ -135,6 +137,8 @@ public:
     {
         ZuLength kashidaWidth = 0.0f;
         std::vector<TextArea*> kashidaCandidates;
+        // With ruby justification: the rubies whose containers stretch with the line, each once.
+        std::vector<RubyArea*> rubyAreas;
     };
     // The hyphenation traits of a text area on this line, read once per search.
     struct HyphenationTraitInfo
@@ -233,6 +237,7 @@ public:
     void justifyTextAlign();
     void justifyTextAlign2();
     void setJustifySpaceInfo(JustifySpaceInfo& info);
+    void stretchRubyContainer(RubyContainerArea* container, JustifySpaceInfo& info);
 
     // --- Break search.
     // The area before which the line breaks; null when it is not to be broken.

@@ -4,6 +4,9 @@
 #include "areas/AreaRoot.h"
 #include "areas/LineArea.h"
 #include "areas/kinds/EmphasisArea.h"
+#include "areas/ruby/RubyArea.h"
+#include "areas/ruby/RubyBaseArea.h"
+#include "areas/ruby/RubyContainerArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
@@ -143,8 +146,11 @@ void LineArea::Justifier::run()
         if (m_align == name::justify && m_line.getFirstChildArea())
             prepare(info);
         float ratio = 0.0f;
-        if (chooseRatio(ratio))
+        if (chooseRatio(ratio)) {
             applyRatio(ratio);
+            for (RubyArea* ruby : info.rubyAreas)
+                ruby->justifyRubyArea();
+        }
         contentWidth = m_line.m_contentAmount.value;
     }
     if (alignContent(contentWidth))
@@ -276,6 +282,8 @@ void LineArea::Justifier::prepare(JustifySpaceInfo& info)
 
 void LineArea::setJustifySpaceInfo(JustifySpaceInfo& info)
 {
+    const QmSettings* settings = getSettings();
+    const bool rubyJustify = settings && settings->getFormatterSettings()->members().rubyJustify;
     float carry = 0.0f;
     for (InlineProgressItem item(this, ProgressItem::ItemType::Open); !item.isNone(); item.nextItem()) {
         auto* area = zu_cast<InlineArea>(item.getEditableArea());
@@ -283,6 +291,13 @@ void LineArea::setJustifySpaceInfo(JustifySpaceInfo& info)
             continue;
         switch (item.getType()) {
         case ProgressItem::ItemType::Open: {
+            if (auto* container = zu_cast<RubyContainerArea>(area); container && !rubyJustify) {
+                // Between the containers of one ruby nothing stretches.
+                if (container->getContainerIndex() != 0)
+                    container->inlineSpace(QmSide_start).kind = QmSpace::SSReserved;
+                if (!container->isLastRubyContainer())
+                    container->inlineSpace(QmSide_end).kind = QmSpace::SSReserved;
+            }
             QmSpace& start = area->inlineSpace(QmSide_start);
             if (carry != 0.0f && carriesBoundaryStretch(area) && isZeroPlainSpace(start)) {
                 if (!std::isnan(float(start.range.maximum)))
@@ -316,6 +331,10 @@ void LineArea::setJustifySpaceInfo(JustifySpaceInfo& info)
             break;
         }
         default:
+            if (auto* container = zu_cast<RubyContainerArea>(area); container && rubyJustify) {
+                stretchRubyContainer(container, info);
+                break;
+            }
             addContentItem(area);
             if (auto* text = zu_cast<TextArea>(area); text && GyrText::QmText::isKashidaPossible(text->getText())) {
                 info.kashidaCandidates.push_back(text);
@@ -324,6 +343,30 @@ void LineArea::setJustifySpaceInfo(JustifySpaceInfo& info)
             }
             break;
         }
+    }
+}
+
+// With ruby justification a container enters the line at its close edge and may stretch as far as its base line
+// can; its ruby is justified again once the line is.
+void LineArea::stretchRubyContainer(RubyContainerArea* container, JustifySpaceInfo& info)
+{
+    const RubyBaseArea* base = container->getFirstRubyBaseArea();
+    const auto* baseLine = base ? zu_cast<LineArea>(base->getFirstChildArea()) : nullptr;
+    if (!baseLine)
+        return;
+    const Area* first = baseLine->getFirstChildArea();
+    QmLengthRange range = container->getIPDimRange();
+    const ZuLength maximum = baseLine->getContentAmount().maximum;
+    if (!(first && first->getAreaName() == name::Ruby) && maximum >= range.optimum) {
+        range.maximum = maximum;
+        container->setIPDimRange(range);
+    }
+    container->setFlag(AreaFlag::FixedIPDim, false);
+    if (auto* ruby = zu_cast<RubyArea>(container->getParentArea())) {
+        // The ruby's own width follows its containers now.
+        ruby->setFlag(AreaFlag::FixedIPDim, false);
+        if (std::find(info.rubyAreas.begin(), info.rubyAreas.end(), ruby) == info.rubyAreas.end())
+            info.rubyAreas.push_back(ruby);
     }
 }
 

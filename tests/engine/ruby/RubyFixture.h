@@ -11,6 +11,8 @@
 #include "areas/ruby/RubyTextArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
 
 #include <string>
 #include <vector>
@@ -31,11 +33,13 @@ struct RubyDocument
     std::vector<PageViewportArea*> pages;
     std::vector<ZuError> errors;
 
-    explicit RubyDocument(const std::string& paragraph, const std::string& blockAttributes = "", int width = 300)
+    explicit RubyDocument(const std::string& paragraph, const std::string& blockAttributes = "", int width = 300,
+                          bool rubyJustify = false)
         : parsed(parseFO(pageDocument("<fo:block font-family=\"IPAexMincho\" font-size=\"10pt\" " + blockAttributes +
                                           ">" + paragraph + "</fo:block>",
                                       width)))
     {
+        parsed.formatter->getSettings()->getFormatterSettings()->members().rubyJustify = rubyJustify;
         pages = formatPages(parsed, &errors);
     }
 

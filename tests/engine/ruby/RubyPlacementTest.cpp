@@ -198,6 +198,30 @@ TEST(RubyLayout, LetterSpacingPutsTheGapBetweenContainers)
                     float(infos[0].baseWidth) + 2.0f + float(infos[1].baseWidth));
 }
 
+// A justified line that a ruby stands on: its container stretches with the line only under ruby justification.
+TEST(RubyJustification, ContainersStretchWithTheLineOnlyWhenAsked)
+{
+    const std::string paragraph =
+        "東" + ruby("漢字", "かん", "kzn:ruby-align=\"start\"") + "東京 hello world 東京東京東京東京東京東京東京東京";
+    for (bool rubyJustify : {false, true}) {
+        RubyDocument doc(paragraph, "text-align=\"justify\"", 160, rubyJustify);
+        const RubyArea::RubyContainerInfo& info = doc.firstRuby()->getContainerInfos().at(0);
+        const float width = widthOf(info.container);
+        if (!rubyJustify) {
+            EXPECT_FLOAT_EQ(width, 20.0f);
+            EXPECT_EQ(info.container->getSpace(QmSide(QmSide_start)).kind, QmSpace::SSNormal);
+            continue;
+        }
+        EXPECT_GT(width, 20.0f);
+        // The base is spread over the wider container, the ruby follows its container (and its spaces), the annotation
+        // stays at the start.
+        ASSERT_NE(zu_cast<TextArea>(info.firstBaseItem), nullptr);
+        EXPECT_FLOAT_EQ(widthOf(info.firstBaseItem), width);
+        EXPECT_GE(widthOf(doc.firstRuby()), width);
+        EXPECT_FLOAT_EQ(startOf(info.firstText), 0.0f);
+    }
+}
+
 class HtmlRuby : public testing_css::CssDocumentFolder
 {
 };
