@@ -3,6 +3,7 @@
 // two notices that travel down the tree, and the page's two locks.
 #include "areas/Area.h"
 #include "areas/PageViewportArea.h"
+#include "areas/RevisionBarInfo.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
 #include "common/ZuTreeIterator.h"
@@ -188,10 +189,7 @@ void Area::finish()
     if (isInline() || isBlock()) {
         Area* flow = revisionBarFlow(this);
         if (flow && !flow->hasFlag(AreaFlag::RevisionBar)) {
-            ZuName style = ZuName(getTrait(fp::revision_bar_style));
-            bool drawn =
-                !style.isEmpty() && style != name::none && getTrait(fp::revision_bar_width).getLengthValue() > 0;
-            if (drawn || !getTrait(fp::change_bar_chain).isEmpty())
+            if (RevisionBarInfo::drawsOwnBar(this) || !getTrait(fp::change_bar_chain).isEmpty())
                 flow->setFlag(AreaFlag::RevisionBar);
         }
     }

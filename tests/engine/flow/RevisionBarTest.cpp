@@ -258,3 +258,32 @@ TEST(RevisionBars, AnEntryWithoutAClassOpensNoBar)
     EXPECT_EQ(bars.begin()->barClass, ZuName(u"c"));
     EXPECT_FLOAT_EQ(bars.begin()->offset, 0.0f);
 }
+
+TEST(RevisionBars, AFlowOutsideAnyRegionMakesItsBarsWithoutTheRegionsRoom)
+{
+    ParsedFO parsed = parseFO(document("<fo:block>x</fo:block>"));
+    AreaTree* tree = parsed.formatter->getAreaTree();
+    ZuPtr<Area> flow = tree->createArea(name::FlowRef, nullptr);
+    ZuPtr<Area> block = tree->createArea(name::Block, nullptr);
+    flow->appendChild(block.get());
+    block->setTrait(fp::revision_bar_style, ZuValue(name::solid));
+    block->setTrait(fp::revision_bar_width, ZuValue(ZuLength{1.0f}));
+    block->setTrait(fp::revision_bar_offset, ZuValue(ZuLength{3.0f}));
+    block->setBPDim(ZuLength{20.0f});
+    flow->setFlag(AreaFlag::RevisionBar);
+    auto* flowArea = zu_cast<FlowReferenceArea>(flow.get());
+    ASSERT_NE(flowArea, nullptr);
+    flowArea->createRevisionBar();
+    Area* bar = block->getNextSiblingArea();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->getAreaName(), name::Revisionbar);
+    EXPECT_FLOAT_EQ(bar->getBPDimValue(), 20.0f);
+    EXPECT_FLOAT_EQ(bar->getPosition(QmSide_start), -3.0f);
+    // Made again, the flow holds one bar still.
+    flowArea->removeRevisionBar();
+    flowArea->createRevisionBar();
+    int bars = 0;
+    for (Area* child = flow->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        bars += child->getAreaName() == name::Revisionbar;
+    EXPECT_EQ(bars, 1);
+}
