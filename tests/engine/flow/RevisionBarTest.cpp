@@ -1,5 +1,6 @@
 // Revision bars: the stretches of content that change bars and revision-bar traits mark, merged into the bars a
 // flow makes, the side each rule stands on, and the bars' order.
+#include "AreaText.h"
 #include "FOFixtures.h"
 #include "areas/AreaTree.h"
 #include "areas/FlowReferenceArea.h"
@@ -286,4 +287,26 @@ TEST(RevisionBars, AFlowOutsideAnyRegionMakesItsBarsWithoutTheRegionsRoom)
     for (Area* child = flow->getFirstChildArea(); child; child = child->getNextSiblingArea())
         bars += child->getAreaName() == name::Revisionbar;
     EXPECT_EQ(bars, 1);
+}
+
+TEST(RevisionBars, TheContentOfAChangeBarBeginIsFormattedIntoItsBar)
+{
+    ParsedFO parsed = parseFO(document(R"(<fo:block><fo:change-bar-begin change-bar-class="c" )" + s_bar +
+                                       R"(><fo:float float="start"><fo:block>rev</fo:block></fo:float>)"
+                                       R"(</fo:change-bar-begin>changed<fo:change-bar-end change-bar-class="c"/>)"
+                                       "</fo:block>"));
+    Formatter& formatter = *parsed.formatter;
+    formatter.startFormatting();
+    for (int guard = 0; guard < 100 && formatter.nextPage(); ++guard) {
+    }
+    std::vector<std::string> inBars;
+    std::function<void(const Area*)> walk = [&](const Area* area) {
+        for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+            if (child->getAreaName() == name::Revisionbar)
+                inBars.push_back(lineText(child));
+            walk(child);
+        }
+    };
+    walk(formatter.getAreaTree()->getAreaRoot());
+    EXPECT_EQ(inBars, (std::vector<std::string>{"rev"}));
 }
