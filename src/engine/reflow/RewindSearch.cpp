@@ -416,13 +416,15 @@ bool Rewinder::chooseRestartObject()
     }
     if (!m_restartFO || m_restartFO->isRoot())
         return false;
-    auto* parent = zu_cast<FObject>(m_restartFO->getParentNode());
-    if (parent && parent->isFO() &&
-        (parent->getFOName() == name::initial_property_set || parent->isA(CssTypeId::firstLinePseudoElement))) {
-        m_restartFO = parent;
-        if (Area* line = m_restart->getContainingLineArea())
-            m_restart = line;
-    }
+    // Content of a first line is a copy that its first-line object makes each time it formats the line: the line
+    // is made again from that object, however deep in the copy the restart lies.
+    for (auto* up = zu_cast<FObject>(m_restartFO->getParentNode()); up && up->isFO();
+         up = zu_cast<FObject>(up->getParentNode()))
+        if (up->getFOName() == name::initial_property_set || up->isA(CssTypeId::firstLinePseudoElement)) {
+            m_restartFO = up;
+            if (Area* line = m_restart->getContainingLineArea())
+                m_restart = line;
+        }
     return true;
 }
 
