@@ -433,7 +433,11 @@ BreakPositionSearch::Outcome BreakPositionSearch::footnoteKeptWithAnchor()
         m_footnoteOnly = true;
         return std::nullopt;
     }
-    Area* anchor = m_flow.findFootnoteKeepAnchorOnNextColumnOrPage();
+    // On XSL-FO pages the footnote itself is known, on CSS pages its citation only.
+    FootnoteArea* footnote = m_css ? nullptr : footnoteKeptOnNextColumnOrPage(m_flow);
+    Area* anchor = m_css      ? m_flow.findFootnoteKeepAnchorOnNextColumnOrPage()
+                   : footnote ? footnote->getAnchorArea()
+                              : nullptr;
     if (m_flow.getColumnNumber() > m_flow.getColumnCount() || !(m_mainFlow || m_css) || !anchor ||
         anchor->getContainingReferenceArea() != &m_flow)
         return nullptr;
@@ -446,11 +450,21 @@ BreakPositionSearch::Outcome BreakPositionSearch::footnoteKeptWithAnchor()
             return item.getEditableArea();
         item.previousItem();
     }
-    if (m_flow.hasFlag(AreaFlag::HasPrevious)) {
+    // Nothing before the citation can go: the whole piece follows its footnote to the next column, unless the
+    // footnote is taller than the body region, where it would send the citation on from page to page for ever.
+    if (m_flow.hasFlag(AreaFlag::HasPrevious) && !(footnote && tallerThanTheBody(*footnote))) {
         m_bc = BreakCondition(name::column);
         return m_flow.getFirstChildNormalArea();
     }
     return nullptr;
+}
+
+bool BreakPositionSearch::tallerThanTheBody(const FootnoteArea& footnote) const
+{
+    const Area* region = m_flow.getParentArea();
+    while (region && region->getAreaName() != name::RegionRef)
+        region = region->getParentArea();
+    return region && float(footnote.getBPDimValue()) - float(region->getBPDimValue()) > kEps;
 }
 
 // In a column set that is not full yet, content that will fit into the remaining columns needs no break now.

@@ -23,6 +23,7 @@ namespace GyrEngine {
 class BlockViewportArea;
 class ColumnReferenceArea;
 class FContext;
+class FootnoteArea;
 
 class BreakPositionSearch
 {
@@ -58,6 +59,7 @@ private:
     void readColumnPlace();
     Outcome contentThatFits();
     Outcome footnoteKeptWithAnchor();
+    bool tallerThanTheBody(const FootnoteArea& footnote) const;
     Outcome spanBalancingEstimate(bool& skipNothingToBreak);
     Outcome nothingToBreak();
     // A footnote reference area under a maximum footnote height.

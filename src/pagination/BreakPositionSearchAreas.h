@@ -6,6 +6,7 @@
 namespace GyrEngine {
 
 class FlowReferenceArea;
+class FootnoteArea;
 class ProgressItem;
 
 namespace breaksearch {
@@ -54,6 +55,10 @@ inline Area* selfOrAncestorNamed(Area* area, ZuName areaName)
 // The end of the side floats of `flow` that a break at `item` must not cut: those anchored in the item's area,
 // those beside it, and those that touch the ones counted so far.
 ZuLength relatedSideFloatAfterPos(const FlowReferenceArea& flow, const ProgressItem& item);
+
+// The footnote kept with its citation that stands in a later column or page than its citation in `flow` (a column's
+// flow on an XSL-FO page); null when there is none.
+FootnoteArea* footnoteKeptOnNextColumnOrPage(FlowReferenceArea& flow);
 
 } // namespace breaksearch
 } // namespace GyrEngine

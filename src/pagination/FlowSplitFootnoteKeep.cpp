@@ -30,9 +30,9 @@ bool keptWithCitation(const FootnoteArea* footnote)
            !footnote->hasFlag(AreaFlag::HasPrevious);
 }
 
-// The anchor of the first kept footnote in a footnote reference area; footnotes cited inside `skipInside` (when
-// given) are passed over.
-Area* scanFootnotes(const Area* footnotes, const Area* skipInside)
+// The first kept footnote in a footnote reference area; footnotes cited inside `skipInside` (when given) are passed
+// over.
+FootnoteArea* scanFootnotes(const Area* footnotes, const Area* skipInside)
 {
     for (Area* child = footnotes ? footnotes->getFirstChildArea() : nullptr; child;
          child = child->getNextSiblingArea()) {
@@ -42,13 +42,13 @@ Area* scanFootnotes(const Area* footnotes, const Area* skipInside)
         Area* anchor = footnote->getAnchorArea();
         if (skipInside && anchor && anchor->isDescendantOf(skipInside))
             continue;
-        return anchor;
+        return footnote;
     }
     return nullptr;
 }
 
-// In a footnote area filled past its room: the anchor of the first kept footnote that does not end within it.
-Area* overfullFootnote(const Area* footnotes)
+// In a footnote area filled past its room: the first kept footnote that does not end within it.
+FootnoteArea* overfullFootnote(const Area* footnotes)
 {
     const ZuLength dim = footnotes->getBPDimValue();
     if (!(dim < footnotes->getContentAmount().value))
@@ -57,7 +57,7 @@ Area* overfullFootnote(const Area* footnotes)
         auto* footnote = zu_cast<FootnoteArea>(child);
         if (keptWithCitation(footnote) &&
             BlockProgressItem(footnote, Item::Close).getAmountAtBreak().value - dim > kEps)
-            return footnote->getAnchorArea();
+            return footnote;
     }
     return nullptr;
 }
@@ -113,10 +113,15 @@ Area* FlowReferenceArea::findFootnoteKeepAnchorOnNextColumnOrPage()
 {
     if (isCSS())
         return cssFootnoteBeyondArea(getFContext());
+    FootnoteArea* footnote = breaksearch::footnoteKeptOnNextColumnOrPage(*this);
+    return footnote ? footnote->getAnchorArea() : nullptr;
+}
 
-    auto* normalFlow = zu_cast<NormalFlowReferenceArea>(this);
+FootnoteArea* breaksearch::footnoteKeptOnNextColumnOrPage(FlowReferenceArea& flow)
+{
+    auto* normalFlow = zu_cast<NormalFlowReferenceArea>(&flow);
     if (!normalFlow)
-        normalFlow = zu_cast<NormalFlowReferenceArea>(selfOrAncestorNamed(this, name::NormalFlowRef));
+        normalFlow = zu_cast<NormalFlowReferenceArea>(selfOrAncestorNamed(&flow, name::NormalFlowRef));
     auto* column = normalFlow ? zu_cast<ColumnReferenceArea>(normalFlow->getParentArea()) : nullptr;
     Area* region = nullptr;
     for (Area* a = column ? column->getParentArea() : nullptr; a && !region; a = a->getParentArea())
@@ -125,11 +130,11 @@ Area* FlowReferenceArea::findFootnoteKeepAnchorOnNextColumnOrPage()
     if (!region)
         return nullptr;
 
-    FObject* flowFO = getFObject();
+    FObject* flowFO = flow.getFObject();
     auto* sequence = zu_cast<FOPageSequence>(flowFO ? flowFO->getFOPageSequence() : nullptr);
     const bool columnFootnotes = sequence && sequence->m_columnSideFootnotes;
-    const bool startColumn = sequence && whichSide(sequence->m_footnotePosition) == name::start_column;
-    const int count = std::max(1, getColumnCount());
+    const bool startColumn = sequence && flow.whichSide(sequence->m_footnotePosition) == name::start_column;
+    const int count = std::max(1, flow.getColumnCount());
 
     for (int pass = 1; pass <= 2; ++pass) {
         Area* footnotes = nullptr;
@@ -139,7 +144,7 @@ Area* FlowReferenceArea::findFootnoteKeepAnchorOnNextColumnOrPage()
             if (column->getAreaName() == name::ColumnRef && zu_cast<MainReferenceArea>(column->getParentArea()))
                 mainRef = column->getParentArea();
         } else {
-            if (getColumnNumber() > count)
+            if (flow.getColumnNumber() > count)
                 return nullptr;
             footnotes = firstChildNamed(region, name::FootnoteRef);
         }
@@ -148,10 +153,10 @@ Area* FlowReferenceArea::findFootnoteKeepAnchorOnNextColumnOrPage()
 
         if (!(pass == 1 && columnFootnotes)) {
             if (pass == 2)
-                if (Area* anchor = overfullFootnote(footnotes))
-                    return anchor;
-            if (Area* anchor = scanFootnotes(footnotes->getNextContinued(), nullptr))
-                return anchor;
+                if (FootnoteArea* footnote = overfullFootnote(footnotes))
+                    return footnote;
+            if (FootnoteArea* footnote = scanFootnotes(footnotes->getNextContinued(), nullptr))
+                return footnote;
             continue;
         }
 
@@ -159,14 +164,14 @@ Area* FlowReferenceArea::findFootnoteKeepAnchorOnNextColumnOrPage()
         int number = column->getColumnNumber();
         const int reachAt = startColumn ? count : (number < count ? number : 2 * count);
         if (!startColumn && number < count) {
-            if (Area* anchor = scanFootnotes(footnotes->getNextContinued(), mainRef))
-                return anchor;
+            if (FootnoteArea* footnote = scanFootnotes(footnotes->getNextContinued(), mainRef))
+                return footnote;
             continue;
         }
         for (Area* next = footnotes->getNextContinued(); next; next = next->getNextContinued()) {
             if (++number > reachAt) {
-                if (Area* anchor = scanFootnotes(next, nullptr))
-                    return anchor;
+                if (FootnoteArea* footnote = scanFootnotes(next, nullptr))
+                    return footnote;
                 break;
             }
         }

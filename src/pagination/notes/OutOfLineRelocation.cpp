@@ -779,9 +779,9 @@ void Relocation::moveFootnotes(int level, FootnoteReferenceArea* notes, Footnote
         if (pieceOf != notes) {
             Area* viewport = pieceOf->getLastChildArea();
             FObject* footnoteRegion = viewport ? viewport->getFObject() : nullptr;
-            target = footnoteRegion
-                         ? zu_cast<FootnoteReferenceArea>(m_sequence.generateFootnoteColumns(target, footnoteRegion, nullptr))
-                         : nullptr;
+            target = footnoteRegion ? zu_cast<FootnoteReferenceArea>(
+                                          m_sequence.generateFootnoteColumns(target, footnoteRegion, nullptr))
+                                    : nullptr;
             if (!target)
                 return;
             clearSpaceBefore(from);

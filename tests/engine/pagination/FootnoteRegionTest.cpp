@@ -20,15 +20,16 @@ const QmSide s_before(QmSide_before);
 const QmSide s_after(QmSide_after);
 
 // A page 160pt wide, its body 205pt tall; `region` is the body's footnote region element.
-std::string document(const std::string& region, const std::string& flow, const std::string& separator = {})
+std::string document(const std::string& region, const std::string& flow)
 {
     return std::string("<fo:root") + foNamespaces +
            R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)"
            R"(<fo:simple-page-master master-name="p" page-width="200pt" page-height="245pt" margin="20pt">)"
            R"(<fo:region-body>)" +
-           region + R"(</fo:region-body></fo:simple-page-master></fo:layout-master-set>)"
-                    R"(<fo:page-sequence master-reference="p">)" +
-           separator + R"(<fo:flow flow-name="xsl-region-body">)" + flow + "</fo:flow></fo:page-sequence></fo:root>";
+           region +
+           R"(</fo:region-body></fo:simple-page-master></fo:layout-master-set>)"
+           R"(<fo:page-sequence master-reference="p">)" +
+           R"(<fo:flow flow-name="xsl-region-body">)" + flow + "</fo:flow></fo:page-sequence></fo:root>";
 }
 
 const std::string twoColumns = R"(<kzn:footnote-region column-count="2" column-gap="10pt"/>)";

@@ -337,8 +337,9 @@ TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentStandsOnThePagesOnce)
     // Columns and spans: a rewind once left a footnote made again under the column beside its first making (62,
     // 175); footnotes waiting on a page whose columns went on with the flow to the next page stayed there and were
     // made again (166); column footnotes sent on still took their room when the page's footnotes were measured, so
-    // a page footnote whose citation fits went on too, page after page (183).
-    for (unsigned seed : {62u, 166u, 175u, 183u})
+    // a page footnote whose citation fits went on too, page after page (183); a kept column footnote taller than
+    // the body sent the column piece holding its citation on to the next column, page after page (9).
+    for (unsigned seed : {9u, 62u, 166u, 175u, 183u})
         expectEveryWordOnce(generatedDocument(seed, {true, true}), "seed " + std::to_string(seed) + " with spans");
 }
 
