@@ -136,6 +136,12 @@ void closeUpTo(FContext& context, Area* top)
     }
 }
 
+// The kinds of note whose numbers a new page starts anew.
+struct RenumberedNotes
+{
+    bool footnotes = false, sidenotes = false;
+};
+
 // The note numbers that a page's note masters take over from the page before, footnotes and side notes.
 struct NoteNumbers
 {
@@ -154,30 +160,30 @@ struct NoteNumbers
             carried.sidenote = after->noteNumber = before->noteNumber;
         return carried;
     }
-    // Which kinds of note the page's own counter resets numbered anew: a number carried over that the refine
-    // of the master changed.
-    std::pair<bool, bool> resetBy(const XcssPageMaster& master) const
+    // The kinds that the page's own counter resets numbered anew: a number carried over that the refine of the
+    // master changed.
+    RenumberedNotes resetBy(const XcssPageMaster& master) const
     {
         const XcssPageFootnoteMaster* footnotes = master.getPageFootnoteMaster();
         const XcssPageSidenoteMaster* sidenotes = master.getPageSidenoteMaster();
-        return {footnote != 0 && footnotes && footnotes->noteNumber != footnote,
-                sidenote != 0 && sidenotes && sidenotes->noteNumber != sidenote};
+        return {.footnotes = footnote != 0 && footnotes && footnotes->noteNumber != footnote,
+                .sidenotes = sidenote != 0 && sidenotes && sidenotes->noteNumber != sidenote};
     }
 };
 
 // Drops the numbers of the note calls in the moved flow, and of their markers, for the kinds of note numbered
 // anew; true when any was dropped. A call stands after its note element, whose subtree holds the marker.
-bool renumberMovedNotes(PageRegionReferenceArea& moved, std::pair<bool, bool> reset)
+bool renumberMovedNotes(PageRegionReferenceArea& moved, RenumberedNotes anew)
 {
-    if (!reset.first && !reset.second)
+    if (!anew.footnotes && !anew.sidenotes)
         return false;
     bool dropped = false;
     ZuCommonNS::ZuTreeIterator walk(&moved, ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
     while (ZuCommonNS::ZuNode* node = walk.nextNode()) {
         const auto* area = zu_cast<Area>(node);
         auto* call = area ? zu_cast<XcssElement>(area->getFObject()) : nullptr;
-        const bool footnote = call && reset.first && zu_cast<FootnoteCallPseudoElement>(call);
-        const bool sidenote = call && reset.second && zu_cast<SidenoteCallPseudoElement>(call);
+        const bool footnote = call && anew.footnotes && zu_cast<FootnoteCallPseudoElement>(call);
+        const bool sidenote = call && anew.sidenotes && zu_cast<SidenoteCallPseudoElement>(call);
         if (!footnote && !sidenote)
             continue;
         ZuCommonNS::ZuNode* note = call->getPreviousSibling();
