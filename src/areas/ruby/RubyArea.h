@@ -159,6 +159,8 @@ public:
     // Places a run of text areas from `first` on: from `start`, with `between` added between their characters.
     // Answers the width laid out up to the end of the last area (without its end space).
     static ZuLength setTextPosition(TextArea* first, ZuLength start, ZuLength between);
+    // The length of an inline space as the ruby measures it: 0 when it has none.
+    static ZuLength spaceValue(const QmSpace& space);
 
 private:
     // The first half of the layout: the records, and condensing an annotation too wide. False without containers.
@@ -193,7 +195,6 @@ private:
     ZuLength containerPosition(std::size_t index) const;
     ZuLength containerWidth(std::size_t index) const;
     void setContainerWidth(std::size_t index, ZuLength width);
-    bool annotationWiderThanBase() const;
     bool hasEdgeCenterOrStart() const;
 
     std::vector<RubyContainerInfo> m_containerInfos;

@@ -45,12 +45,6 @@ QmSpace letterSpace(ZuLength length)
     return space;
 }
 
-ZuLength spaceLength(const QmSpace& space)
-{
-    const ZuLength value = space.range.value;
-    return std::isnan(float(value)) ? ZuLength(0.0f) : value;
-}
-
 int codePoints(const TextArea& text)
 {
     return text.getText().countChar32();
@@ -65,6 +59,12 @@ ZuLength naturalWidth(const TextArea& text)
 }
 
 } // namespace
+
+ZuLength RubyArea::spaceValue(const QmSpace& space)
+{
+    const ZuLength value = space.range.value;
+    return std::isnan(float(value)) ? ZuLength(0.0f) : value;
+}
 
 std::vector<ZuName> RubyArea::keywordsOf(const ZuValue& value)
 {
@@ -365,14 +365,14 @@ ZuLength RubyArea::setTextPosition(TextArea* first, ZuLength start, ZuLength bet
     for (Area* area = first; area && area->isTextArea(); area = area->getNextSiblingArea()) {
         auto* text = static_cast<TextArea*>(area);
         if (!std::isnan(float(position)))
-            position = position + spaceLength(text->getSpace(QmSide(QmSide_start)));
+            position = position + spaceValue(text->getSpace(QmSide(QmSide_start)));
         text->setPosition(QmSide(QmSide_start), position);
         QmLengthRange range = text->getIPDimRange();
         range.value = text->calcTextWidthRange2(text->getText()).value + float(codePoints(*text) - 1) * between;
         text->setIPDimRange(range);
         position = position + range.value;
         laidOut = position - start;
-        position = position + spaceLength(text->getSpace(QmSide(QmSide_end))) + between;
+        position = position + spaceValue(text->getSpace(QmSide(QmSide_end))) + between;
     }
     return laidOut;
 }
@@ -420,8 +420,8 @@ void RubyContainerArea::adjustInlineProgressionDimension(RubyArea::RubyContainer
             continue;
         if (auto* text = zu_cast<TextArea>(item)) {
             info.baseCount += codePoints(*text);
-            info.baseWidth = info.baseWidth + spaceLength(text->getSpace(QmSide(QmSide_start))) + naturalWidth(*text) +
-                             spaceLength(text->getSpace(QmSide(QmSide_end)));
+            info.baseWidth = info.baseWidth + RubyArea::spaceValue(text->getSpace(QmSide(QmSide_start))) +
+                             naturalWidth(*text) + RubyArea::spaceValue(text->getSpace(QmSide(QmSide_end)));
         } else {
             info.baseCount += 1;
             info.baseWidth = info.baseWidth + item->getBorderPlusPadding(QmSide(QmSide_start)) +

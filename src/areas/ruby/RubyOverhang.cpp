@@ -88,12 +88,6 @@ ZuLength firstAnnotationEm(const RubyArea& ruby)
     return !infos.empty() && infos.front().text ? infos.front().text->rubyEm : ZuLength(0.0f);
 }
 
-ZuLength spaceLength(const QmSpace& space)
-{
-    const ZuLength value = space.range.value;
-    return std::isnan(float(value)) ? ZuLength(0.0f) : value;
-}
-
 } // namespace
 
 ZuLength RubyArea::getOverhangInfo(RubyOverhangInfo& info, RubyOverhang rule, RubyOverhang side)
@@ -331,7 +325,7 @@ void RubyArea::setEndSideOverhang()
     if (LineArea* line = getContainingLineArea()) {
         QmLengthRange& amount = line->contentAmount();
         const ZuLength reached =
-            amount.value - spaceLength(getSpace(QmSide(QmSide_end))) - getBorderPlusPadding(QmSide(QmSide_end));
+            amount.value - spaceValue(getSpace(QmSide(QmSide_end))) - getBorderPlusPadding(QmSide(QmSide_end));
         if (reached >= oldEnd - ZuLength::tolerance() &&
             reached <= oldEnd + m_endOverhang.whiteSpace + ZuLength::tolerance())
             amount += QmLengthRange::fixed(getIPDimRange().value - oldWidth);
@@ -384,18 +378,18 @@ void RubyArea::justifyRubyArea()
     ZuLength roomBefore = 0.0f;
     ZuLength roomAfter = 0.0f;
     if (edge == RubyAlignBits::Center || edge == RubyAlignBits::End) {
-        roomBefore = spaceLength(info.container->getSpace(QmSide(QmSide_start)));
+        roomBefore = spaceValue(info.container->getSpace(QmSide(QmSide_start)));
         InlineProgressItem before(this, ItemType::Open);
         before.previousItem();
         if (before.getType() == ItemType::Close)
-            roomBefore = roomBefore + spaceLength(before.getArea()->getSpace(QmSide(QmSide_end)));
+            roomBefore = roomBefore + spaceValue(before.getArea()->getSpace(QmSide(QmSide_end)));
     }
     if (edge == RubyAlignBits::Center || edge == RubyAlignBits::Start) {
-        roomAfter = spaceLength(info.container->getSpace(QmSide(QmSide_end)));
+        roomAfter = spaceValue(info.container->getSpace(QmSide(QmSide_end)));
         InlineProgressItem after(this, ItemType::Close);
         after.nextItem();
         if (after.getType() == ItemType::Open)
-            roomAfter = roomAfter + spaceLength(after.getArea()->getSpace(QmSide(QmSide_start)));
+            roomAfter = roomAfter + spaceValue(after.getArea()->getSpace(QmSide(QmSide_start)));
     }
     ZuLength fit = roomBefore + over + roomAfter;
     if (fit < 0.0f) {

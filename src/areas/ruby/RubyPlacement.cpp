@@ -103,12 +103,6 @@ void RubyArea::placeAnnotation(std::size_t index)
     setTextPosition(info.firstText, info.offsetSpace.start, 0.0f);
 }
 
-bool RubyArea::annotationWiderThanBase() const
-{
-    return std::any_of(m_containerInfos.begin(), m_containerInfos.end(),
-                       [](const RubyContainerInfo& info) { return info.textWidth > info.baseWidth; });
-}
-
 // --- The second half of the layout.
 
 void RubyArea::placeAnnotations()

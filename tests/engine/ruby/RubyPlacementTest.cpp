@@ -161,6 +161,31 @@ TEST(RubyLayout, ANarrowAnnotationIsSpreadOverItsBase)
     }
 }
 
+// Where an annotation stands on the line.
+float annotationStart(const RubyArea::RubyContainerInfo& info)
+{
+    return startOf(info.container) + startOf(info.containerReference) + startOf(info.firstText);
+}
+
+TEST(RubyLayout, AWideAnnotationTakesTheRoomOverTheNextBaseBeforeContainersGrow)
+{
+    // 漢 (10pt) under four kana (20pt), then 漢字 (20pt) under three (15pt): the second annotation moves towards
+    // its end to make room, so the first container grows by the start half only.
+    RubyDocument doc("東<kzn:ruby><kzn:ruby-base>漢</kzn:ruby-base><kzn:ruby-text>かんじか</kzn:ruby-text>"
+                     "<kzn:ruby-base>漢字</kzn:ruby-base><kzn:ruby-text>かんじ</kzn:ruby-text></kzn:ruby>京");
+    RubyArea* area = doc.firstRuby();
+    ASSERT_NE(area, nullptr);
+    const auto& infos = area->getContainerInfos();
+    ASSERT_EQ(infos.size(), 2u);
+    EXPECT_FLOAT_EQ(float(infos[1].offsetSpace.start), 5.0f);
+    EXPECT_FLOAT_EQ(float(infos[1].offsetSpace.end), 0.0f);
+    EXPECT_FLOAT_EQ(annotationStart(infos[0]) + 20.0f, annotationStart(infos[1]));
+    EXPECT_FLOAT_EQ(annotationStart(infos[0]), startOf(area));
+    EXPECT_FLOAT_EQ(annotationStart(infos[1]) + 15.0f, startOf(infos[1].container) + widthOf(infos[1].container));
+    EXPECT_FLOAT_EQ(widthOf(area), 35.0f);
+    EXPECT_FLOAT_EQ(startOf(doc.plainText("京")) - startOf(area), 35.0f);
+}
+
 TEST(RubyLayout, AnAnnotationTooWideIsCondensedOnceDownToItsLimit)
 {
     const struct
