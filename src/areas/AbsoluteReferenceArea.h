@@ -185,6 +185,12 @@ private:
     ZuLength roomBelowAnchor(FloatReferenceArea* notes, const Area* last, ZuLength available) const;
     // The footnote room up to `stop`, the first area that does not fit.
     ZuLength firstStopBreak(const Area* stop) const;
+    // Shrinks each page footnote float to the footnotes cited before a break tried at `breakArea`, splitting the
+    // last one that does not end in the room below its citation; true when a float changed. The floats to be
+    // finished again are appended to `refinish`, in order.
+    bool fitFootnoteFloats(const Area* breakArea, std::vector<FloatReferenceArea*>& refinish) const;
+    // The room the footnote `footnote` of `notes` has below the first place its citation may break after.
+    ZuLength roomBelowCitation(FloatReferenceArea* notes, const Area* footnote) const;
     // Empties the three float lists (not the note floats) and answers what `m_floats` held.
     std::vector<ZuNPtr<FloatReferenceArea>> takeFloats();
 

@@ -1,10 +1,13 @@
-// Small walks over the areas around floats that the float room and float relocation share: the first normal child,
-// whether there is one, the flow of a column, and the flow of the first column of a set.
+// Small walks over the areas around floats that the float room, the flow shape and float relocation share: the
+// first normal child, whether there is one, the flow of a column, the flow of the first column of a set, the amount
+// at an edge and the next place a break is allowed.
 #pragma once
 
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
+#include "engine/KeepBreak.h"
+#include "engine/ProgressItem.h"
 
 namespace GyrEngine::floatwalk {
 
@@ -52,6 +55,25 @@ inline FlowReferenceArea* firstColumnFlow(FlowReferenceArea* flow)
         column = previous;
     }
     return column->getFlowReferenceArea();
+}
+
+// The amount of content up to the opening or closing edge of `area` in its flow.
+inline float amountAt(const Area* area, ProgressItem::ItemType type)
+{
+    return BlockProgressItem(area, type).getAmountAtBreak().value;
+}
+
+// The first place after `item` where a break is allowed: an opening edge not kept to what precedes it.
+inline void toNextLegalBreak(ProgressItem& item)
+{
+    using Item = ProgressItem::ItemType;
+    while (!item.isNone() && item.getArea()) {
+        item.nextItem();
+        if (item.isNone() || !item.getArea())
+            return;
+        if (item.getType() == Item::Open && item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1)
+            return;
+    }
 }
 
 } // namespace GyrEngine::floatwalk

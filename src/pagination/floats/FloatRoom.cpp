@@ -74,23 +74,6 @@ Area* previousArea(const Area* area)
     return area ? zu_cast<Area>(area->getPreviousSibling()) : nullptr;
 }
 
-float amountAt(const Area* area, Item type)
-{
-    return BlockProgressItem(area, type).getAmountAtBreak().value;
-}
-
-// The first place after `item` where a break is allowed: an opening edge not kept to what precedes it.
-void toNextLegalBreak(ProgressItem& item)
-{
-    while (!item.isNone() && item.getArea()) {
-        item.nextItem();
-        if (item.isNone() || !item.getArea())
-            return;
-        if (item.getType() == Item::Open && item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1)
-            return;
-    }
-}
-
 } // namespace
 
 // --- Footnote room.

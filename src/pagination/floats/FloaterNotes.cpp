@@ -3,6 +3,8 @@
 // that the page's master supplies (one float area of the page for footnotes, gathered at its foot), with the note's
 // marker first. Ending the note resizes that flow and lays the main flow out again where the note flow takes room
 // that the text above has already used.
+#include <cmath>
+
 #include "areas/Area.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
@@ -76,6 +78,19 @@ void removeStaleNotes(FContext& context, Area* flow, const FObject* fo, bool foo
         context.removeArea(stale);
         stale = next;
     }
+}
+
+// Whether a side note's float at the start or end side reaches into its flow's inline extent, margin included, so
+// that the text beside it must make way; one standing wholly in the margin leaves the text as it was laid out.
+bool standsBesideText(const FloatReferenceArea& area, const Floater& floater, ZuName side)
+{
+    const bool end = side == name::end;
+    const float position = area.getPosition(end ? QmSide_end : QmSide_start);
+    if (std::isnan(position))
+        return true;
+    const float reach = position + float(area.getIPDimRange().value) +
+                        float(floater.getFloatMarginX(end ? ZuName(name::start) : ZuName(name::end)));
+    return !(reach <= float(ZuLength::tolerance()));
 }
 
 } // namespace
@@ -228,7 +243,8 @@ void Floater::endNote(bool footnote)
         if (!noteFloat->isRelativeFloat()) {
             if (noteFloater.getFloatY() != name::after)
                 from = noteFloater.getReflowReferenceArea();
-        } else if (const ZuName x = noteFloater.getFloatX(); x == name::start || x == name::end) {
+        } else if (const ZuName x = noteFloater.getFloatX();
+                   (x == name::start || x == name::end) && standsBesideText(*noteFloat, noteFloater, x)) {
             from = noteFloat->getContainingReferenceArea();
         }
         if (from) {

@@ -128,7 +128,12 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
         }
 
     const bool trial = hasFlag2(AreaFlag2::TrialRange);
+    std::vector<FloatReferenceArea*> refinish;
+    bool fitted = false;
     if (!trial && !m_footnoteFloats.empty() && !ZuLength::nearlyZero(m_footnoteFloats.front()->getBPDimRange().value)) {
+        // A break being tried: the page's footnotes are first fitted to the citations before it.
+        if (breakArea)
+            fitted = fitFootnoteFloats(breakArea, refinish);
         for (const auto& note : m_footnoteFloats) {
             if (!(float(note->getBPDimRange().value) > eps))
                 continue;
@@ -145,8 +150,18 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
             break;
         }
 
-    if (m_beforeFloats.empty() && m_afterFloats.empty() && !notes)
+    // The footnote floats fitted above are finished again, the last fitted first, and the floats placed again.
+    const auto finishFitted = [&] {
+        if (!fitted)
+            return;
+        for (auto it = refinish.rbegin(); it != refinish.rend(); ++it)
+            (*it)->refinish();
+        const_cast<AbsoluteReferenceArea*>(this)->notifyAddFloatReferenceArea(nullptr);
+    };
+    if (m_beforeFloats.empty() && m_afterFloats.empty() && !notes) {
+        finishFitted();
         return shape;
+    }
 
     const ZuWritingMode mode = getWritingMode();
     const QmSide start = QmSide(QmSide_start).toAbsolute(mode);
@@ -259,6 +274,7 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
     }
     if (!trial)
         excludeFloats(m_afterFloats, true);
+    finishFitted();
     return shape;
 }
 

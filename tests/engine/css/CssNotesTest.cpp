@@ -1,0 +1,278 @@
+// CSS footnotes and side notes: an element floated to the footnotes leaves a numbered call in the text and goes,
+// marked with the same number, into the footnote area at the foot of the page; a side note stands beside the line
+// of its call. Footnotes take their room from the text, go on across a page break, and no word is lost or doubled.
+#include "../support/AreaText.h"
+#include "CssDocumentFixture.h"
+#include "areas/PageViewportArea.h"
+#include "common/ZuNames.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <sstream>
+
+namespace GyrEngine::testing {
+namespace {
+
+namespace name = ZuCommonNS::name;
+using ::testing::ElementsAre;
+
+// Pages of 200pt by 145pt with 20pt margins hold five lines of 20pt; the footnote area has no rule above it, and
+// calls and markers are plain text on the line ("[1]", "1) ").
+const std::string s_pageCss =
+    "@page { size: 200pt 145pt; margin: 20pt; @footnote { margin: 0; padding: 0; border: none } }"
+    " body { margin: 0; font: 10pt/20pt 'Liberation Mono'; widows: 1; orphans: 1 } p { margin: 0 }"
+    " .fn { float: footnote } .sn { float: sidenote }"
+    " ::footnote-call { content: '[' counter(footnote) ']'; vertical-align: baseline; font-size: 10pt }"
+    " ::footnote-marker { content: counter(footnote) ') '; list-style-position: inside }";
+
+// A line on its page: its text and the page position of its top.
+struct PageLine
+{
+    std::string text;
+    float top;
+    bool operator==(const PageLine&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const PageLine& line)
+{
+    return out << '"' << line.text << "\" at " << line.top;
+}
+
+void collect(const Area* area, ZuName areaName, std::vector<const Area*>& found)
+{
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->getAreaName() == areaName)
+            found.push_back(child);
+        collect(child, areaName, found);
+    }
+}
+
+std::vector<const Area*> areasNamed(const Area* area, ZuName areaName)
+{
+    std::vector<const Area*> found;
+    collect(area, areaName, found);
+    return found;
+}
+
+bool insideFloat(const Area* area)
+{
+    for (const Area* a = area->getParentArea(); a; a = a->getParentArea())
+        if (a->isFloat())
+            return true;
+    return false;
+}
+
+bool insideArea(const Area* area, ZuName areaName)
+{
+    for (const Area* a = area->getParentArea(); a; a = a->getParentArea())
+        if (a->getAreaName() == areaName)
+            return true;
+    return false;
+}
+
+// The lines of the text (outside every float), or the lines of the notes of that kind (Footnote, SideNote); the
+// lines of markers inside a note's line are part of that line.
+std::vector<PageLine> linesOf(const Area* page, ZuName noteName = ZuName())
+{
+    std::vector<PageLine> lines;
+    for (const Area* line : areasNamed(page, name::Line)) {
+        const bool wanted = noteName.isEmpty() ? !insideFloat(line) : insideArea(line, noteName);
+        if (wanted && !insideArea(line, name::Line))
+            lines.push_back({lineText(line), float(line->getPageRect().top)});
+    }
+    return lines;
+}
+
+std::vector<std::string> textsOf(const std::vector<PageLine>& lines)
+{
+    std::vector<std::string> texts;
+    for (const PageLine& line : lines)
+        texts.push_back(line.text);
+    return texts;
+}
+
+// How often each word made of a letter, digits and a closing letter (w12x) stands on the pages.
+std::map<std::string, int> wordCounts(const std::vector<PageViewportArea*>& pages)
+{
+    std::map<std::string, int> counts;
+    for (const Area* page : pages)
+        for (const Area* text : areasNamed(page, name::Text)) {
+            std::string piece;
+            std::istringstream in(text->getText().toUTF8String(piece));
+            for (std::string word; in >> word;)
+                if (word.size() > 2 && word.front() >= 'a' && word.front() <= 'z' && word.back() == 'x')
+                    ++counts[word];
+        }
+    return counts;
+}
+
+class CssNotes : public testing_css::CssDocumentFolder
+{
+protected:
+    std::vector<PageViewportArea*> format(const std::string& body, const std::string& css = "")
+    {
+        return formatHtml(s_pageCss + css, body);
+    }
+};
+
+TEST_F(CssNotes, FootnotesGatherAtTheFootOfThePageAndTakeTheirRoomFromTheText)
+{
+    const auto pages = format("<p>one<span class='fn'>First</span> two<span class='fn'>Second</span> three</p>"
+                              "<p>four</p><p>five</p><p>six</p>");
+    ASSERT_EQ(pages.size(), 2u) << "two footnote lines leave room for three lines of text";
+    EXPECT_THAT(textsOf(linesOf(pages[0])), ElementsAre("one[1] two[2] three", "four", "five"));
+    EXPECT_THAT(linesOf(pages[0], name::Footnote), ElementsAre(PageLine{"1) First", 85}, PageLine{"2) Second", 105}))
+        << "the footnotes end at the foot of the page area";
+    EXPECT_THAT(linesOf(pages[1]), ElementsAre(PageLine{"six", 20}));
+    EXPECT_TRUE(linesOf(pages[1], name::Footnote).empty());
+}
+
+TEST_F(CssNotes, NoteNumbersGoOnFromPageToPageUnlessThePageResetsThem)
+{
+    struct Case
+    {
+        const char* css;
+        const char* call;
+        const char* note;
+    };
+    for (const Case& c : {Case{"", "c[3]", "3) N3"}, Case{"@page { counter-reset: footnote }", "c[1]", "1) N3"}}) {
+        SCOPED_TRACE(c.css);
+        formatter = nullptr;
+        const auto pages = format("<p>a<span class='fn'>N1</span></p><p>b<span class='fn'>N2</span></p>"
+                                  "<p style='page-break-before: always'>c<span class='fn'>N3</span></p>",
+                                  c.css);
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_THAT(textsOf(linesOf(pages[0], name::Footnote)), ElementsAre("1) N1", "2) N2"));
+        EXPECT_THAT(textsOf(linesOf(pages[1])), ElementsAre(c.call));
+        EXPECT_THAT(textsOf(linesOf(pages[1], name::Footnote)), ElementsAre(c.note));
+    }
+}
+
+TEST_F(CssNotes, AFootnoteTooLongForTheRestOfItsPageGoesOnOnTheNext)
+{
+    // Six lines of footnote below three lines of text: two fit on the first page.
+    std::string note;
+    for (int i = 0; i < 24; ++i)
+        note += " n" + std::to_string(i) + "x";
+    const auto pages = format("<p>a1x</p><p>a2x</p><p>a3x<span class='fn'>" + note + "</span></p><p>a4x</p>");
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_THAT(textsOf(linesOf(pages[0])), ElementsAre("a1x", "a2x", "a3x[1]"));
+    const std::vector<PageLine> first = linesOf(pages[0], name::Footnote);
+    ASSERT_EQ(first.size(), 2u) << "the footnote starts on the page of its call";
+    EXPECT_EQ(first[0].text.rfind("1) n0x", 0), 0u);
+    EXPECT_FLOAT_EQ(first[0].top, 85.0f);
+    EXPECT_FLOAT_EQ(first[1].top, 105.0f) << "and fills the page to its foot";
+    EXPECT_FALSE(linesOf(pages[1], name::Footnote).empty()) << "its rest goes on on the next page";
+    const std::map<std::string, int> counts = wordCounts(pages);
+    for (int i = 0; i < 24; ++i)
+        EXPECT_EQ(counts.count("n" + std::to_string(i) + "x") ? counts.at("n" + std::to_string(i) + "x") : 0, 1)
+            << "n" << i << "x";
+    EXPECT_EQ(counts.at("a4x"), 1);
+}
+
+// Measured for a break before its call, the footnote takes no room on the page the call leaves.
+TEST_F(CssNotes, TextBeforeTheBreakKeepsThePageWhoseFootnotesAreCitedAfterIt)
+{
+    std::string before, note;
+    for (int i = 0; i < 27; ++i)
+        before += (i ? " t" : "t") + std::to_string(i) + "x";
+    for (int i = 0; i < 30; ++i)
+        note += " n" + std::to_string(i) + "x";
+    const auto pages = format("<p>" + before + "<span class='fn'>" + note + "</span> t27x t28x</p>");
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(linesOf(pages[0]).size(), 5u) << "the page is full of text";
+    EXPECT_TRUE(linesOf(pages[0], name::Footnote).empty());
+    const std::map<std::string, int> counts = wordCounts(pages);
+    EXPECT_EQ(counts.size(), 29u + 30u);
+}
+
+TEST_F(CssNotes, ASideNoteStandsLevelWithTheLineOfItsCallInTheEndMargin)
+{
+    // The default side note stands in the page's end margin, which is wide enough here.
+    const auto pages = format("<p>alpha beta gamma delta epsilon zeta eta theta iota kappa<span class='sn'>Side</span>"
+                              " lambda mu</p><p>nu</p>",
+                              "@page { size: 200pt 145pt; margin: 20pt 70pt 20pt 20pt }");
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+    ASSERT_EQ(floats.size(), 1u);
+    const std::vector<PageLine> lines = linesOf(pages[0]);
+    ASSERT_GE(lines.size(), 2u);
+    const auto call = std::find_if(lines.begin(), lines.end(),
+                                   [](const PageLine& line) { return line.text.find("kappa") != std::string::npos; });
+    ASSERT_NE(call, lines.end());
+    EXPECT_FLOAT_EQ(float(floats[0]->getPageRect().top), call->top) << "level with the line of its call";
+    EXPECT_GE(float(floats[0]->getPageRect().left), 130.0f) << "beyond the end of the text, in the margin";
+    for (const Area* line : areasNamed(pages[0], name::Line)) {
+        if (!insideFloat(line) && !insideArea(line, name::Line)) {
+            EXPECT_FLOAT_EQ(float(line->getIPDimRange().value), 110.0f) << "the text keeps its full width";
+        }
+    }
+    EXPECT_THAT(textsOf(linesOf(pages[0], name::SideNote)), ElementsAre(::testing::HasSubstr("Side")));
+}
+
+// Documents whose every word stands once: notes in notes, in tables and lists, beside side floats and breaks.
+TEST_F(CssNotes, EveryWordOfTheseDocumentsIsOnThePagesOnce)
+{
+    const char* documents[] = {
+        "<p>w1x<span class='fn'>w2x<span class='fn'>w3x</span> w4x</span> w5x</p>",
+        "<table><tr><td>w1x<span class='fn'>w2x</span></td><td>w3x</td></tr></table><p>w4x</p>",
+        "<ul><li>w1x<span class='fn'>w2x w3x</span></li><li>w4x<span class='sn'>w5x</span></li></ul>",
+        "<div style='float: left; width: 50pt'>w1x</div><p>w2x<span class='fn'>w3x</span> w4x w5x w6x w7x</p>",
+        "<p>w1x</p><p>w2x</p><p>w3x</p><p>w4x<span class='fn'>w5x</span></p><p>w6x<span class='fn'>w7x</span></p>"
+        "<p style='page-break-before: always'>w8x<span class='fn'>w9x</span></p>",
+    };
+    for (const char* body : documents) {
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = format(body);
+        ASSERT_FALSE(pages.empty());
+        std::map<std::string, int> expected;
+        std::istringstream words(body);
+        for (std::string chunk; std::getline(words, chunk, 'w');)
+            if (chunk.size() > 1 && std::isdigit(static_cast<unsigned char>(chunk.front())))
+                expected["w" + chunk.substr(0, chunk.find('x') + 1)] = 1;
+        EXPECT_EQ(wordCounts(pages), expected);
+    }
+}
+
+// A seeded mix of footnotes short and long, some taller than a page, among paragraphs and forced breaks.
+TEST_F(CssNotes, EveryWordOfAGeneratedMixIsOnThePagesOnce)
+{
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+        int counter = 0;
+        std::map<std::string, int> expected;
+        const auto words = [&](int n) {
+            std::string text;
+            for (int i = 0; i < n; ++i) {
+                const std::string word = "w" + std::to_string(counter++) + "x";
+                expected[word] = 1;
+                text += (i ? " " : "") + word;
+            }
+            return text;
+        };
+        std::string body;
+        for (int b = 0, blocks = 4 + pick(8); b < blocks; ++b) {
+            body += pick(6) == 0 ? "<p style='page-break-before: always'>" : "<p>";
+            for (int part = 0, parts = 1 + pick(4); part < parts; ++part) {
+                body += words(1 + pick(12));
+                if (pick(3) == 0)
+                    body += "<span class='fn'>" + words(1 + pick(pick(3) == 0 ? 60 : 6)) + "</span>";
+                body += " ";
+            }
+            body += "</p>";
+        }
+        formatter = nullptr;
+        const auto pages = format(body);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(wordCounts(pages), expected) << body;
+    }
+}
+
+} // namespace
+} // namespace GyrEngine::testing
