@@ -102,6 +102,8 @@ public:
         bool flag = false;
 
         void clearPointers();
+        // Finds the container's reference area, base, first base item, annotation and first annotation run.
+        void locate(RubyContainerArea* from);
     };
 
     struct RubyTotalInfo
@@ -196,6 +198,8 @@ private:
     ZuLength containerWidth(std::size_t index) const;
     void setContainerWidth(std::size_t index, ZuLength width);
     bool hasEdgeCenterOrStart() const;
+    // Records that name their containers (a copy's records may have none to name).
+    bool hasContainers() const;
 
     std::vector<RubyContainerInfo> m_containerInfos;
     RubyTotalInfo m_totalInfo;

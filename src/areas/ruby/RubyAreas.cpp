@@ -94,6 +94,18 @@ void RubyArea::RubyContainerInfo::clearPointers()
     firstText = nullptr;
 }
 
+void RubyArea::RubyContainerInfo::locate(RubyContainerArea* from)
+{
+    container = from;
+    containerReference = from ? from->getFirstChildArea() : nullptr;
+    base = containerReference ? zu_cast<RubyBaseArea>(containerReference->getFirstChildArea()) : nullptr;
+    const Area* baseLine = base ? base->getFirstChildArea() : nullptr;
+    firstBaseItem = baseLine ? baseLine->getFirstChildArea() : nullptr;
+    text = base ? zu_cast<RubyTextArea>(base->getNextSiblingArea()) : nullptr;
+    const Area* textLine = text ? text->getFirstChildArea() : nullptr;
+    firstText = textLine ? zu_cast<TextArea>(textLine->getFirstChildArea()) : nullptr;
+}
+
 // --- The ruby.
 
 RubyArea::RubyArea(ZuDocument* document, FObject* generatedBy) : InlineArea(document, generatedBy) {}
@@ -149,9 +161,16 @@ ZuPtr<Area> RubyArea::clone(bool deep) const
     ZuPtr<Area> copy = InlineArea::clone(deep);
     if (auto* ruby = zu_cast<RubyArea>(copy.get())) {
         if (deep) {
+            // The copy's records name the copy's own areas, which stand as the originals do.
             ruby->m_containerInfos = m_containerInfos;
-            for (RubyContainerInfo& info : ruby->m_containerInfos)
-                info.clearPointers();
+            Area* child = ruby->getFirstChildArea();
+            for (RubyContainerInfo& info : ruby->m_containerInfos) {
+                while (child && !zu_cast<RubyContainerArea>(child))
+                    child = child->getNextSiblingArea();
+                info.locate(zu_cast<RubyContainerArea>(child));
+                if (child)
+                    child = child->getNextSiblingArea();
+            }
             ruby->m_totalInfo = m_totalInfo;
         }
         ruby->m_startOverhang = m_startOverhang;
@@ -406,14 +425,8 @@ ZuPtr<Area> RubyContainerArea::clone(bool deep) const
 
 void RubyContainerArea::adjustInlineProgressionDimension(RubyArea::RubyContainerInfo& info)
 {
-    info.container = this;
-    if (!info.containerReference)
-        info.containerReference = getFirstChildArea();
-    if (!info.base && info.containerReference)
-        info.base = zu_cast<RubyBaseArea>(info.containerReference->getFirstChildArea());
+    info.locate(this);
     Area* baseLine = info.base ? info.base->getFirstChildArea() : nullptr;
-    if (!info.firstBaseItem && baseLine)
-        info.firstBaseItem = baseLine->getFirstChildArea();
 
     for (Area* item = baseLine ? baseLine->getFirstChildArea() : nullptr; item; item = item->getNextSiblingArea()) {
         if (!item->isInline())
@@ -429,11 +442,8 @@ void RubyContainerArea::adjustInlineProgressionDimension(RubyArea::RubyContainer
         }
     }
 
-    // The annotation counts only from a line that begins with text; an empty one (or one that begins with
-    // anything else) measures nothing, and its record holds no text to place.
-    info.text = info.base ? zu_cast<RubyTextArea>(info.base->getNextSiblingArea()) : nullptr;
-    Area* textLine = info.text ? info.text->getFirstChildArea() : nullptr;
-    info.firstText = textLine ? zu_cast<TextArea>(textLine->getFirstChildArea()) : nullptr;
+    // The annotation counts only from a line that begins with text: an empty one (or one that begins with anything
+    // else) measures nothing, and its record holds no text to place.
     for (Area* area = info.firstText; area && area->isTextArea(); area = area->getNextSiblingArea()) {
         const auto* text = static_cast<const TextArea*>(area);
         info.textCount += codePoints(*text);

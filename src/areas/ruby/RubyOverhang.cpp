@@ -263,7 +263,7 @@ void RubyArea::checkEndSideOverhang(TextArea* text)
 
 void RubyArea::setEndSideOverhang()
 {
-    if (m_containerInfos.empty())
+    if (!hasContainers())
         return;
     const ZuLength excess = m_totalInfo.textWidth - m_totalInfo.baseWidth;
     if (!(excess > 0.0f))
@@ -332,6 +332,12 @@ void RubyArea::setEndSideOverhang()
     }
 }
 
+bool RubyArea::hasContainers() const
+{
+    return !m_containerInfos.empty() && std::all_of(m_containerInfos.begin(), m_containerInfos.end(),
+                                                    [](const RubyContainerInfo& info) { return info.container; });
+}
+
 bool RubyArea::hasEdgeCenterOrStart() const
 {
     const RubyAlign edge = m_align & RubyAlignBits::EdgeMask;
@@ -340,7 +346,7 @@ bool RubyArea::hasEdgeCenterOrStart() const
 
 void RubyArea::justifyRubyArea()
 {
-    if (m_containerInfos.empty())
+    if (!hasContainers())
         return;
     const auto spreadBase = [this](RubyContainerInfo& info, ZuLength width) {
         RubyOffsetSpace base;
