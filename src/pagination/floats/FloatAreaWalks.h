@@ -1,7 +1,9 @@
 // Small walks over the areas around floats that the float room, the flow shape and float relocation share: the
-// first normal child, whether there is one, the flow of a column, the flow of the first column of a set, the amount
-// at an edge and the next place a break is allowed.
+// first normal child, whether there is one, whether a length is a number, the flow of a column, the flow of the
+// first column of a set, the amount at an edge and the next place a break is allowed.
 #pragma once
+
+#include <cmath>
 
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
@@ -10,6 +12,12 @@
 #include "engine/ProgressItem.h"
 
 namespace GyrEngine::floatwalk {
+
+// A length that is not auto (NaN).
+inline bool isNumber(float length)
+{
+    return !std::isnan(length);
+}
 
 inline Area* firstNormalChild(const Area* area)
 {

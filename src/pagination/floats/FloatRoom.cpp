@@ -39,11 +39,6 @@ namespace {
 
 constexpr int Placed = FloatReferenceArea::Fixed;
 
-bool isNumber(float length)
-{
-    return !std::isnan(length);
-}
-
 float eps()
 {
     return ZuLength::tolerance();

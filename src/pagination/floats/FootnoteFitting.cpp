@@ -30,11 +30,6 @@ using namespace floatwalk;
 
 namespace {
 
-bool isNumber(float length)
-{
-    return !std::isnan(length);
-}
-
 // The area whose place in the flow stands for a citation: its line when the citation is inline.
 const Area* citationBlock(const Area* anchor)
 {
