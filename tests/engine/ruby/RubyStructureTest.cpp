@@ -78,6 +78,31 @@ TEST(RubyStructure, ABaseWithoutTextGetsAnEmptyOneAndIsReported)
     EXPECT_FLOAT_EQ(startOf(doc.plainText("京")) - startOf(ruby), 20.0f);
 }
 
+TEST(RubyStructure, AnEmptyRubyIsReportedAndLeftAlone)
+{
+    RubyDocument doc("東<kzn:ruby/>京");
+    ASSERT_EQ(doc.errors.size(), 1u);
+    EXPECT_EQ(utf8(doc.errors[0].getMessage()), "Expected FO element: 'kzn:ruby-base' as first child of 'kzn:ruby'.");
+    ASSERT_NE(doc.firstRuby(), nullptr);
+    EXPECT_TRUE(doc.firstRuby()->getContainerInfos().empty());
+    EXPECT_FLOAT_EQ(startOf(doc.plainText("京")), 10.0f);
+}
+
+TEST(RubyStructure, ANestedRubyStacksItsAnnotationsAboveTheBase)
+{
+    RubyDocument doc("<kzn:ruby><kzn:ruby-base>" + ruby("漢字", "かんじ") + "</kzn:ruby-base><kzn:ruby-text>kanji" +
+                     "</kzn:ruby-text></kzn:ruby>");
+    std::vector<RubyArea*> rubies = doc.rubies();
+    ASSERT_EQ(rubies.size(), 2u);
+    const RubyTextArea* outer = rubies[0]->getContainerInfos().at(0).text;
+    const RubyTextArea* inner = rubies[1]->getContainerInfos().at(0).text;
+    ASSERT_TRUE(outer && inner);
+    // Both annotations are 5pt: the outer one's extent adds to the inner one's, and it stands higher.
+    EXPECT_FLOAT_EQ(float(inner->firstEdge), 5.0f);
+    EXPECT_FLOAT_EQ(float(outer->firstEdge), 10.0f);
+    EXPECT_GT(float(outer->annotationShift), float(inner->annotationShift));
+}
+
 TEST(RubyStructure, AnAnnotationWithoutExplicitSizeTakesTheRubyRatioOrTheMinimum)
 {
     const struct
