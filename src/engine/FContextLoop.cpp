@@ -15,6 +15,8 @@
 #include "text/QmBidiManager.h"
 #include "text/QmTextSplitter.h"
 
+#include <algorithm>
+
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
@@ -132,8 +134,15 @@ FObject* reflowCaught(FContext& context, const Reflower& request)
             context.m_noPageBreak = true;
     }
     context.m_breakFloat = false;
+    const std::vector<FContextSave*> openBefore = context.m_saves;
     reflower.reflow();
     context.m_noPageBreak = noPageBreak;
+    // A save opened in the re-layout and still open after it (a float whose content goes on) copied the flag
+    // raised for the re-layout; it puts back the flag as it now is, or every page break after it would be lost.
+    for (FContextSave* save : context.m_saves)
+        if (FContext* copy = save->getSaved();
+            copy && std::find(openBefore.begin(), openBefore.end(), save) == openBefore.end())
+            copy->m_noPageBreak = noPageBreak;
     context.m_inReflow = breakFloatMode;
     context.m_reflowing = false;
     if (context.m_currentFO)

@@ -123,5 +123,41 @@ TEST(SideFloatDocument, AFloatTallerThanThePageOverflowsAndIsReportedOnce)
     }
 }
 
+// Mended: an auto-move side float in two columns, whose text the flow laid out again while the float's content was
+// open, put back at its end the no-page-break mark of that re-layout, and the forced page break of the block after
+// it was lost (the block went on in the same column).
+TEST(SideFloatDocument, APageBreakAfterAFloatLaidOutAgainIsMade)
+{
+    auto words = [](int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i)
+            text += "w" + std::to_string(i) + " ";
+        return text;
+    };
+    std::string xml = floatDocument(
+        "<fo:block keep-with-next=\"always\">" + words(24, 40) + "</fo:block>"
+        "<fo:block keep-with-next=\"always\">" + words(41, 65) + "</fo:block>"
+        "<fo:block keep-with-next=\"always\">w66 " + floatBox("float=\"right\" kzn:float-move=\"auto-move\"", 65, 85, "w67") +
+        words(68, 86) + "</fo:block><fo:block break-before=\"page\">" + words(87, 104) + "</fo:block>",
+        185);
+    const std::string body = "<fo:region-body/>";
+    xml.replace(xml.find(body), body.size(), "<fo:region-body column-count=\"2\" column-gap=\"10pt\"/>");
+    const auto formatted = formatFloats(xml);
+    auto firstWordOf = [](const Area* page) {
+        const auto texts = areasNamed(page, name::Text);
+        for (const Area* text : texts) {
+            std::string piece;
+            std::istringstream in(text->getText().toUTF8String(piece));
+            if (std::string word; in >> word)
+                return word;
+        }
+        return std::string();
+    };
+    bool started = false;
+    for (const Area* page : formatted.pages)
+        started = started || firstWordOf(page) == "w87";
+    EXPECT_TRUE(started) << "the block with the page break starts a page";
+}
+
 } // namespace
 } // namespace GyrEngine::testing
