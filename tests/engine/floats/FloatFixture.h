@@ -100,17 +100,26 @@ inline std::vector<PlacedLine> flowLines(const Area* page)
     return lines;
 }
 
+// Every word on a page, in order.
+inline std::vector<std::string> pageWords(const Area* page)
+{
+    std::vector<std::string> words;
+    for (const Area* text : areasNamed(page, ZuCommonNS::name::Text)) {
+        std::string piece;
+        std::istringstream in(text->getText().toUTF8String(piece));
+        for (std::string word; in >> word;)
+            words.push_back(word);
+    }
+    return words;
+}
+
 // Every word on the pages, in order.
 inline std::vector<std::string> allWords(const FormattedFloats& formatted)
 {
     std::vector<std::string> words;
     for (const Area* page : formatted.pages)
-        for (const Area* text : areasNamed(page, ZuCommonNS::name::Text)) {
-            std::string piece;
-            std::istringstream in(text->getText().toUTF8String(piece));
-            for (std::string word; in >> word;)
-                words.push_back(word);
-        }
+        for (std::string& word : pageWords(page))
+            words.push_back(std::move(word));
     return words;
 }
 

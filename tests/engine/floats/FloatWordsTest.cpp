@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 
@@ -74,14 +75,11 @@ GeneratedDocument generate(unsigned seed)
 // The index of the first page that shows `word`; -1 when none does.
 int pageOf(const FormattedFloats& formatted, const std::string& word)
 {
-    for (std::size_t i = 0; i < formatted.pages.size(); ++i)
-        for (const Area* text : areasNamed(formatted.pages[i], ZuCommonNS::name::Text)) {
-            std::string piece;
-            std::istringstream in(text->getText().toUTF8String(piece));
-            for (std::string w; in >> w;)
-                if (w == word)
-                    return int(i);
-        }
+    for (std::size_t i = 0; i < formatted.pages.size(); ++i) {
+        const std::vector<std::string> words = pageWords(formatted.pages[i]);
+        if (std::find(words.begin(), words.end(), word) != words.end())
+            return int(i);
+    }
     return -1;
 }
 

@@ -143,19 +143,11 @@ TEST(SideFloatDocument, APageBreakAfterAFloatLaidOutAgainIsMade)
     const std::string body = "<fo:region-body/>";
     xml.replace(xml.find(body), body.size(), "<fo:region-body column-count=\"2\" column-gap=\"10pt\"/>");
     const auto formatted = formatFloats(xml);
-    auto firstWordOf = [](const Area* page) {
-        const auto texts = areasNamed(page, name::Text);
-        for (const Area* text : texts) {
-            std::string piece;
-            std::istringstream in(text->getText().toUTF8String(piece));
-            if (std::string word; in >> word)
-                return word;
-        }
-        return std::string();
-    };
     bool started = false;
-    for (const Area* page : formatted.pages)
-        started = started || firstWordOf(page) == "w87";
+    for (const Area* page : formatted.pages) {
+        const std::vector<std::string> shown = pageWords(page);
+        started = started || (!shown.empty() && shown.front() == "w87");
+    }
     EXPECT_TRUE(started) << "the block with the page break starts a page";
 }
 
