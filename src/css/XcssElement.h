@@ -507,6 +507,17 @@ protected:
     void addRecord(CSSPropertyDeclaration* declaration, std::int32_t origin);
 
 private:
+    // Whether bidi restructuring split the element or inserted objects into its subtree.
+    bool isBidiAffected() const;
+    // A content item matched among the element's texts after bidi restructuring, from the running index `k`:
+    // take texts[k - 1], make no node for the item, or process no more items.
+    enum class MatchStep
+    {
+        Take,
+        Skip,
+        Stop,
+    };
+    static MatchStep matchBidiText(const std::vector<XcssText*>& texts, const ZuValue& item, std::size_t& k);
     // Whether the value is exactly element(name[, which]); applied, the running element is placed.
     bool isElementFunction(const ZuValue& value, bool apply);
     // The text a pending number shows until it is known.

@@ -5,6 +5,7 @@
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
 #include "common/ZuTokenizer.h"
+#include "common/ZuTreeIterator.h"
 #include "css/CSSEvaluator.h"
 #include "css/CssNames.h"
 #include "css/XcssDocument.h"
@@ -325,8 +326,11 @@ bool XcssElement::resolveContentProperty(ZuValue value, bool apply)
         return true;
 
     const bool inMarginBox = context && s_isInPageMarginBox(context->m_currentArea.get());
-    const bool reuse = texts.size() == items.size() && !hasFlag(FOFlag::BidiContinuation) &&
-                       !hasFlag(FOFlag::BidiCutAtEnd);
+    const bool bidiAffected = isBidiAffected();
+    // Texts that the bidi restructuring moved or split are found again by the item they show, in order.
+    const bool match = bidiAffected && !texts.empty();
+    const bool reuse = texts.size() == items.size() && !bidiAffected;
+    std::size_t k = 0;
     bool resolved = true;
     bool anyPending = false;
     bool childrenRemoved = false;
@@ -396,7 +400,15 @@ bool XcssElement::resolveContentProperty(ZuValue value, bool apply)
         if (text.isEmpty() && !isUrl)
             continue;
         XcssText* node = nullptr;
-        if (reuse) {
+        if (match) {
+            const MatchStep step = matchBidiText(texts, items[i], k);
+            if (step == MatchStep::Stop)
+                break;
+            if (step == MatchStep::Skip)
+                continue;
+            node = texts[k - 1];
+            node->setText(text);
+        } else if (reuse) {
             node = texts[i];
             if (node->getText() != before && (node->getText().isEmpty() || !apply || !pending))
                 node->setText(text);
@@ -464,6 +476,38 @@ ZuValue XcssElement::leader(const ZuValue& pattern) const
         }
     }
     return ZuValue(text, ZuUnitType::quotedString);
+}
+
+bool XcssElement::isBidiAffected() const
+{
+    if (hasFlag(FOFlag::BidiContinuation) || hasFlag(FOFlag::BidiCutAtEnd))
+        return true;
+    ZuCommonNS::ZuTreeIterator walk(const_cast<XcssElement*>(this), ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
+    for (ZuNode* node = walk.nextNode(); node; node = walk.nextNode())
+        if (const auto* fo = zu_cast<FObject>(node); fo && fo != this && fo->isAutoIns())
+            return true;
+    return false;
+}
+
+XcssElement::MatchStep XcssElement::matchBidiText(const std::vector<XcssText*>& texts, const ZuValue& item,
+                                                  std::size_t& k)
+{
+    const std::size_t n = texts.size();
+    if (k > n)
+        return MatchStep::Stop;
+    if (k == n) {
+        ++k;
+        return MatchStep::Skip;
+    }
+    for (std::size_t j = k; j < n; ++j)
+        if (texts[j]->pendingValue == item) {
+            if (texts[j]->getText().isEmpty())
+                return MatchStep::Stop;
+            k = j + 1;
+            return MatchStep::Take;
+        }
+    ++k;
+    return k == n ? MatchStep::Stop : MatchStep::Skip;
 }
 
 bool XcssElement::isElementFunction(const ZuValue& value, bool apply)

@@ -1,6 +1,9 @@
 // Generated content: ::before and ::after children and the text nodes that a content value makes, quote marks.
 #include "CssDisplayFixture.h"
+#include "css/XcssDocument.h"
 #include "css/XcssPseudoElement.h"
+#include "fotree/FOFlags.h"
+#include "css/XcssText.h"
 #include "engine/FContext.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +104,36 @@ TEST(CssGeneratedContent, AMeasuredNumberShowsThePlaceholderNumber)
     EXPECT_EQ(textOf(parsed, u"n"), "42");
     element->resolveContentProperty(content, false);
     EXPECT_EQ(textOf(parsed, u"n"), "1");
+}
+
+// Content of an element that bidi restructuring has cut is given to the texts that show its items, found by item,
+// not made anew (which would drop what the restructuring made).
+TEST(CssGeneratedContent, ABidiPieceFindsItsTextsByTheirItems)
+{
+    ParsedFO parsed = parseCssInFlow("p { display: block } #x { content: 'a' 'b' }", R"(<p id="x">old</p>)");
+    formatPages(parsed);
+    XcssElement* element = cssById(parsed, u"x");
+    std::vector<XcssText*> texts;
+    for (ZuNode* child = element->getFirstChild(); child; child = child->getNextSibling())
+        if (auto* text = zu_cast<XcssText>(child))
+            texts.push_back(text);
+    ASSERT_EQ(texts.size(), 2u);
+    const ZuValue first(UnicodeString(u"c"), ZuCommonNS::ZuUnitType::quotedString);
+    const ZuValue second(UnicodeString(u"d"), ZuCommonNS::ZuUnitType::quotedString);
+    ZuValue value = ZuValue::makeList();
+    value.addItem(first);
+    value.addItem(second);
+    // The restructuring put an element of its own between the two texts.
+    ZuPtr<XcssElement> inserted = zu_cast<XcssDocument>(element->getOwnerDocument())->createPseudoElement(name::anonymous);
+    element->insertBefore(inserted.get(), texts[1]);
+    texts[0]->pendingValue = first;
+    texts[1]->pendingValue = second;
+    element->setFlag(FOFlag::BidiContinuation);
+    element->resolveContentProperty(value, false);
+    EXPECT_EQ(texts[0]->getParentNode(), element);
+    EXPECT_EQ(texts[1]->getParentNode(), element);
+    EXPECT_EQ(inserted->getParentNode(), element);
+    EXPECT_EQ(textOf(parsed, u"x"), "cd");
 }
 
 } // namespace
