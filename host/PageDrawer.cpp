@@ -12,10 +12,11 @@
 #include "common/ZuNames.h"
 #include "common/ZuTransMatrix.h"
 #include "font/FS_FontInfo.h"
+#include "font/QmFont.h"
+#include "font/QmStringWithGlyphInfo.h"
 #include "graphics/GraphicArea.h"
 #include "properties/FPNames.h"
 #include "traits/QmBackground.h"
-#include "font/QmStringWithGlyphInfo.h"
 #include "traits/QmBorder.h"
 #include "traits/QmSide.h"
 #include "traits/QmTextDecoration.h"
@@ -230,8 +231,12 @@ struct ScoreMetrics
 ScoreMetrics scoreMetrics(cairo_font_face_t* face, const ZuFontService_NS::FS_FontInfo& info, double size)
 {
     const double scale = size / info.getUnitsPerEm();
-    ScoreMetrics metrics{0.1 * size, 0.05 * size, -0.5 * info.getXHeight() * scale, 0.05 * size,
-                         info.getDescent() * scale, info.getCapHeight() * scale};
+    ScoreMetrics metrics{0.1 * size,
+                         0.05 * size,
+                         -0.5 * info.getXHeight() * scale,
+                         0.05 * size,
+                         info.getDescent() * scale,
+                         info.getCapHeight() * scale};
     auto* ftFace = static_cast<FT_Face>(cairo_font_face_get_user_data(face, &s_faceKey));
     if (!ftFace || ftFace->units_per_EM == 0)
         return metrics;
@@ -497,7 +502,8 @@ void PageDrawer::drawBackground(cairo_t* cr, const Area& area)
         cairo_rectangle(cr, box.left, box.top, box.getWidth(), box.getHeight());
         cairo_fill(cr);
     }
-    if (const GyrEngine::QmBackground* background = area.getBackground(); background && background->hasBackgroundImage()) {
+    if (const GyrEngine::QmBackground* background = area.getBackground();
+        background && background->hasBackgroundImage()) {
         showWaitingText(cr);
         m_images.drawBackground(cr, area);
     }
@@ -607,17 +613,21 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     // The clusters are kept in reading order. A run at an odd bidi level reads from right to left, so its first
     // cluster ends at the right edge of the run and each one after it stands to the left of the one before; the
     // glyphs inside a cluster are always in drawing order.
+    // A condensed or expanded font is the face scaled across: its advances and its outlines.
+    const GyrFont::QmFont* font = text.getFont(false);
+    const double stretch = font && font->getStretchFactor() > 0.0f ? double(font->getStretchFactor()) : 1.0;
     const double scale = size / face->getUnitsPerEm();
+    const double across = scale * stretch;
     const bool fromEnd = (text.getBidiLevel() & 1) != 0;
     const UnicodeString& characters = run->getText();
     const auto records = run->getGlyphPositions();
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
     std::string utf8;
-    auto advanceOf = [scale](std::span<const GyrFont::ShapedGlyph> cluster) {
+    auto advanceOf = [across](std::span<const GyrFont::ShapedGlyph> cluster) {
         double advance = 0.0;
         for (const GyrFont::ShapedGlyph& glyph : cluster)
-            advance += glyph.xAdvance * scale;
+            advance += glyph.xAdvance * across;
         return advance;
     };
     // The copies of a leader's pattern stand one pattern width apart: the text area is as wide as the copies and
@@ -644,10 +654,10 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
         int glyphCount = 0;
         for (const GyrFont::ShapedGlyph& glyph : clusterGlyphs) {
             if (glyph.glyphID != GyrFont::s_noGlyph) {
-                glyphs.push_back({glyph.glyphID, pen + glyph.xOffset * scale, baseline - glyph.yOffset * scale});
+                glyphs.push_back({glyph.glyphID, pen + glyph.xOffset * across, baseline - glyph.yOffset * scale});
                 ++glyphCount;
             }
-            pen += glyph.xAdvance * scale;
+            pen += glyph.xAdvance * across;
         }
         if (!fromEnd)
             x += advance + gapAfter(offset + units);
@@ -663,30 +673,31 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     }
     if (glyphs.empty())
         return;
-    addText(cr, fontFace, size, color, glyphs, clusters, utf8);
+    addText(cr, fontFace, size, stretch, color, glyphs, clusters, utf8);
     if (const QmTextDecoration* decoration = text.getTextDecoration()) {
         double width = 0.0;
         for (int offset = 0; offset < run->length(); ++offset)
             width += advanceOf(run->getClusterGlyphs(offset));
         // The text shows first, so that the scores lie on it in the order of painting.
         showWaitingText(cr);
-        drawDecoration(cr, *decoration, scoreMetrics(fontFace, *face, size), size, color, box.left,
-                       box.left + width, baseline);
+        drawDecoration(cr, *decoration, scoreMetrics(fontFace, *face, size), size, color, box.left, box.left + width,
+                       baseline);
     }
 }
 
-
-void PageDrawer::addText(cairo_t* cr, cairo_font_face_t* face, double size, const std::array<double, 4>& color,
-                         const std::vector<cairo_glyph_t>& glyphs, const std::vector<cairo_text_cluster_t>& clusters,
-                         const std::string& utf8)
+void PageDrawer::addText(cairo_t* cr, cairo_font_face_t* face, double size, double stretch,
+                         const std::array<double, 4>& color, const std::vector<cairo_glyph_t>& glyphs,
+                         const std::vector<cairo_text_cluster_t>& clusters, const std::string& utf8)
 {
     cairo_matrix_t matrix;
     cairo_get_matrix(cr, &matrix);
     if (!m_waiting.glyphs.empty() &&
-        (m_waiting.face != face || m_waiting.size != size || m_waiting.color != color || !(m_waiting.matrix == matrix)))
+        (m_waiting.face != face || m_waiting.size != size || m_waiting.stretch != stretch || m_waiting.color != color ||
+         !(m_waiting.matrix == matrix)))
         showWaitingText(cr);
     m_waiting.face = face;
     m_waiting.size = size;
+    m_waiting.stretch = stretch;
     m_waiting.color = color;
     m_waiting.matrix = matrix;
     m_waiting.glyphs.insert(m_waiting.glyphs.end(), glyphs.begin(), glyphs.end());
@@ -702,7 +713,9 @@ void PageDrawer::showWaitingText(cairo_t* cr)
     cairo_set_matrix(cr, &m_waiting.matrix);
     cairo_set_source_rgba(cr, m_waiting.color[0], m_waiting.color[1], m_waiting.color[2], m_waiting.color[3]);
     cairo_set_font_face(cr, m_waiting.face);
-    cairo_set_font_size(cr, m_waiting.size);
+    cairo_matrix_t fontMatrix;
+    cairo_matrix_init_scale(&fontMatrix, m_waiting.size * m_waiting.stretch, m_waiting.size);
+    cairo_set_font_matrix(cr, &fontMatrix);
     cairo_show_text_glyphs(cr, m_waiting.utf8.data(), static_cast<int>(m_waiting.utf8.size()), m_waiting.glyphs.data(),
                            static_cast<int>(m_waiting.glyphs.size()), m_waiting.clusters.data(),
                            static_cast<int>(m_waiting.clusters.size()), cairo_text_cluster_flags_t(0));

@@ -70,13 +70,14 @@ private:
     {
         cairo_font_face_t* face = nullptr;
         double size = 0.0;
+        double stretch = 1.0; // the font's horizontal scale
         std::array<double, 4> color{};
         cairo_matrix_t matrix{};
         std::vector<cairo_glyph_t> glyphs;
         std::vector<cairo_text_cluster_t> clusters;
         std::string utf8;
     };
-    void addText(cairo_t* cr, cairo_font_face_t* face, double size, const std::array<double, 4>& color,
+    void addText(cairo_t* cr, cairo_font_face_t* face, double size, double stretch, const std::array<double, 4>& color,
                  const std::vector<cairo_glyph_t>& glyphs, const std::vector<cairo_text_cluster_t>& clusters,
                  const std::string& utf8);
     void showWaitingText(cairo_t* cr);

@@ -199,6 +199,7 @@ TEST(RubyLayout, AnAnnotationTooWideIsCondensedOnceDownToItsLimit)
             "東" + ruby("漢字", "かんじかんじかん", std::string("kzn:ruby-stretch-limit=\"") + c.limit + "\"") + "京");
         const RubyArea::RubyContainerInfo& info = doc.firstRuby()->getContainerInfos().at(0);
         EXPECT_FLOAT_EQ(info.text->stretchRatio, c.ratio) << c.limit;
+        EXPECT_FLOAT_EQ(float(info.textWidth), 40.0f * c.ratio) << c.limit;
         EXPECT_TRUE(std::isnan(info.text->minimumStretchRatio)) << c.limit;
     }
     // Without a limit nothing is condensed.

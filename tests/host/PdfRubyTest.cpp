@@ -1,0 +1,61 @@
+// Ruby on the drawn page: an annotation condensed to fit its base is drawn condensed, its letters as close as the
+// layout set them.
+#include "GyrCommand.h"
+#include "PdfReading.h"
+
+#include <gtest/gtest.h>
+#include <poppler.h>
+#include <string>
+#include <unicode/unistr.h>
+#include <vector>
+
+namespace {
+
+using namespace GyrHostTest;
+
+// The left and right edges at which the first page of the PDF draws each of `letters`, each standing once there.
+std::vector<std::pair<double, double>> letterBoxes(const std::string& path, const icu::UnicodeString& letters)
+{
+    std::vector<std::pair<double, double>> boxes;
+    PopplerDocument* document = openPdf(path);
+    if (!document)
+        return boxes;
+    PopplerPage* page = poppler_document_get_page(document, 0);
+    for (int32_t at = 0; page && at < letters.length(); at = letters.moveIndex32(at, 1)) {
+        std::string letter;
+        icu::UnicodeString(letters.char32At(at)).toUTF8String(letter);
+        GList* found = poppler_page_find_text(page, letter.c_str());
+        if (found && !found->next) {
+            const auto* box = static_cast<PopplerRectangle*>(found->data);
+            boxes.emplace_back(box->x1, box->x2);
+        }
+        g_list_free_full(found, [](gpointer box) { poppler_rectangle_free(static_cast<PopplerRectangle*>(box)); });
+    }
+    if (page)
+        g_object_unref(page);
+    g_object_unref(document);
+    return boxes;
+}
+
+TEST_F(GyrCommand, ACondensedAnnotationIsDrawnCondensed)
+{
+    // Eight five-point kana (40pt) over a 20pt base, condensed to half: each letter 2.5pt wide.
+    const std::string flow =
+        "<fo:block xmlns:kzn=\"urn:gyr:extensions\" font-family=\"IPAexMincho\" font-size=\"10pt\" "
+        "line-height=\"2\">東<kzn:ruby "
+        "kzn:ruby-stretch-limit=\"50%\"><kzn:ruby-base>漢字</kzn:ruby-base><kzn:ruby-text>あいうえおかきく"
+        "</kzn:ruby-text></kzn:ruby>京</fo:block>";
+    fs::path input = write("ruby.fo", document(flow));
+    fs::path output = folder / "ruby.pdf";
+    Outcome outcome = run({input.string(), "-o", output.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const auto boxes = letterBoxes(output.string(), icu::UnicodeString::fromUTF8("東あいうえおかきく京"));
+    ASSERT_EQ(boxes.size(), 10u);
+    // The annotation covers the base exactly: from the end of 東 to the start of 京.
+    EXPECT_NEAR(boxes[1].first, boxes[0].second, 0.05);
+    EXPECT_NEAR(boxes[8].second, boxes[9].first, 0.05);
+    for (std::size_t i = 1; i <= 8; ++i)
+        EXPECT_NEAR(boxes[i].second - boxes[i].first, 2.5, 0.05) << i;
+}
+
+} // namespace
