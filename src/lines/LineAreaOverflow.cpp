@@ -3,6 +3,9 @@
 // that flow-level condensing reads from each line live here too.
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
+#include "areas/ruby/RubyArea.h"
+#include "areas/ruby/RubyBaseArea.h"
+#include "areas/ruby/RubyContainerArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/InlineViewportArea.h"
 #include "areas/text/TextArea.h"
@@ -159,7 +162,8 @@ bool LineArea::replaceOverflow()
     m_contentAmount = QmLengthRange::fixed(0.0f);
 
     const Area* flow = getContainingReferenceArea();
-    const UnicodeString replacement = flow ? flow->getTrait(fp::overflow_replacement).getStringValue() : UnicodeString();
+    const UnicodeString replacement =
+        flow ? flow->getTrait(fp::overflow_replacement).getStringValue() : UnicodeString();
     FContext* context = getFContext();
     if (replacement.isEmpty() || !context)
         return true;
@@ -352,12 +356,26 @@ bool condenseSpaces(LineArea& line, QmSpace::SSType kind)
 // Condenses the text areas of `line` by font size or font stretch.
 void doCondense(LineArea* line, float ratio, float limit, ZuName method)
 {
+    bool rubyBaseCondensed = false; // since the last ruby closed
     for (InlineProgressItem item(line, Item::Open); !item.isNone(); item.nextItem()) {
+        Area* area = item.getEditableArea();
+        if (item.getType() == Item::Close && area->getAreaName() == name::Ruby && rubyBaseCondensed) {
+            // The ruby lays its annotations out again over the condensed bases.
+            area->refinish();
+            rubyBaseCondensed = false;
+        }
         if (!item.isContentItem())
             continue;
-        Area* area = item.getEditableArea();
         if (area->hasFlag2(AreaFlag2::CondenseExcluded))
             continue;
+        if (const auto* container = zu_cast<RubyContainerArea>(area)) {
+            for (Area* part = container->getFirstRubyBaseArea(); part; part = part->getNextSiblingArea())
+                if (auto* partLine = zu_cast<LineArea>(part->getFirstChildArea())) {
+                    doCondense(partLine, ratio, limit, method);
+                    rubyBaseCondensed = true;
+                }
+            continue;
+        }
         auto* text = zu_cast<TextArea>(area);
         if (!text)
             continue;
@@ -385,9 +403,8 @@ void doCondense(LineArea* line, float ratio, float limit, ZuName method)
             GyrFont::QmFontManager* fonts = settings ? settings->getFontManager() : nullptr;
             if (font && fonts) {
                 const float stretch = f * font->getStretchFactor();
-                GyrFont::QmFont* condensed = fonts->createFont(font->getFamilyName(), font->getWeight(),
-                                                               int(font->getStyle()), 0,
-                                                               ZuValue(double(stretch)), true);
+                GyrFont::QmFont* condensed = fonts->createFont(
+                    font->getFamilyName(), font->getWeight(), int(font->getStyle()), 0, ZuValue(double(stretch)), true);
                 text->textFont().setFont(condensed);
                 text->setTextWidthRange();
                 if (ownObject)
@@ -397,6 +414,7 @@ void doCondense(LineArea* line, float ratio, float limit, ZuName method)
         auto* inlineArea = static_cast<InlineArea*>(text);
         scaleSpace(inlineArea->inlineSpace(QmSide_start), f);
         scaleSpace(inlineArea->inlineSpace(QmSide_end), f);
+        RubyArea::checkEndSideOverhang(text);
     }
     InlineProgressItem(line, Item::Open).repositionArea(0.0f);
 }

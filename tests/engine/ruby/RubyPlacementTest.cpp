@@ -208,6 +208,26 @@ TEST(RubyLayout, AnAnnotationTooWideIsCondensedOnceDownToItsLimit)
     EXPECT_FLOAT_EQ(float(plain.firstRuby()->getContainerInfos().at(0).textWidth), 40.0f);
 }
 
+TEST(RubyLayout, ALineCondensedToFitCondensesItsRubyBasesAndLaysTheRubyOutAgain)
+{
+    // 60pt of kanji in a 40pt container that may not wrap: every text, the bases too, takes two thirds.
+    ParsedFO parsed =
+        parseFO(pageDocument(R"(<fo:block-container width="40pt" overflow="condense" kzn:condense-method="font-size">)"
+                             R"(<fo:block font-family="IPAexMincho" font-size="10pt" wrap-option="no-wrap">東東)" +
+                             ruby("漢字", "かん") + "京京</fo:block></fo:block-container>"));
+    std::vector<PageViewportArea*> pages = formatPages(parsed);
+    ASSERT_FALSE(pages.empty());
+    std::vector<Area*> rubies = areasNamed(pages[0], name::Ruby);
+    ASSERT_EQ(rubies.size(), 1u);
+    const auto* area = static_cast<RubyArea*>(rubies[0]);
+    const RubyArea::RubyContainerInfo& info = area->getContainerInfos().at(0);
+    ASSERT_NE(zu_cast<TextArea>(info.firstBaseItem), nullptr);
+    EXPECT_LT(float(info.firstBaseItem->getFontSize()), 9.0f);
+    EXPECT_NEAR(float(info.baseWidth), 2.0f * float(info.firstBaseItem->getFontSize()), 0.01f);
+    EXPECT_NEAR(widthOf(info.container), float(info.baseWidth), 0.01f);
+    EXPECT_LE(float(info.container->getContainingLineArea()->getContentAmount().value), 40.0f + 0.01f);
+}
+
 TEST(RubyLayout, LetterSpacingPutsTheGapBetweenContainers)
 {
     RubyDocument doc(
