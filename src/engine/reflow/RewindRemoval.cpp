@@ -1,7 +1,9 @@
 // Removal of laid-out areas for a rewind: see RewindRemoval.h.
 #include "engine/reflow/RewindRemoval.h"
 
+#include "areas/AbsoluteReferenceArea.h"
 #include "areas/Area.h"
+#include "areas/kinds/FootnoteArea.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
@@ -161,6 +163,40 @@ void removeFootnotesAndBeforeFloats(Area* at, Area* container, FContext* context
                 removeArea(holder, context);
         }
         holder = nextHolder;
+    }
+}
+
+void removePageNotes(Area* at, Area* container, FContext* context)
+{
+    auto* holder = zu_cast<AbsoluteReferenceArea>(container);
+    if (!holder || holder->getFootnoteFloats().empty())
+        return;
+    std::vector<ZuPtr<FloatReferenceArea>> notes;
+    for (const auto& note : holder->getFootnoteFloats())
+        notes.emplace_back(note.get());
+    for (const ZuPtr<FloatReferenceArea>& note : notes) {
+        if (!isPageNoteMaster(note->getFObject()))
+            continue;
+        bool removed = false;
+        for (Area* child = note->getFirstChildArea(); child;) {
+            Area* next = child->getNextSiblingArea();
+            if (zu_cast<FootnoteArea>(child) && !generatedBefore(child, at)) {
+                removeArea(child, context);
+                removed = true;
+            }
+            child = next;
+        }
+        if (!removed)
+            continue;
+        if (note->getFirstChildArea()) {
+            note->refinish();
+            continue;
+        }
+        if (note.get() == context->m_currentFootnoteArea.get())
+            context->m_currentFootnoteArea = nullptr;
+        if (note.get() == context->m_currentSidenoteArea.get())
+            context->m_currentSidenoteArea = nullptr;
+        holder->deleteFloatReferenceArea(note.get());
     }
 }
 

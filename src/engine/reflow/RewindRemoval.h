@@ -22,6 +22,9 @@ void removeArea(Area* area, FContext* context);
 void removeFollowingCells(Area* cell, FContext* context);
 // Removes from `container`'s footnote and before-float reference areas what was generated from `at` on.
 void removeFootnotesAndBeforeFloats(Area* at, Area* container, FContext* context);
+// Removes from the page footnote and side-note floats of `container` (a CSS page's region or column) the notes
+// generated from `at` on: each float shrinks to the notes that stay, and one left without notes goes.
+void removePageNotes(Area* at, Area* container, FContext* context);
 // Removes from `container` the absolutely positioned areas generated from `at` on.
 void removeOutOfLineAreas(Area* at, Area* container, FContext* context);
 

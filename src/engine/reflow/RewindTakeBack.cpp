@@ -110,6 +110,10 @@ void Rewinder::takeBack()
             if (column != parent && zu_cast<ColumnReferenceArea>(column))
                 rewind::removeFootnotesAndBeforeFloats(m_restart.get(), column, m_context);
     removeSideNotes();
+    // The footnotes of a CSS page stand in the region (or column) the flow is; those cited from the restart on are
+    // made again, and their room is the text's again meanwhile.
+    rewind::removePageNotes(m_restart.get(), m_flow.get(), m_context);
+    rewind::removePageNotes(m_restart.get(), parent, m_context);
     rewind::removeOutOfLineAreas(m_restart.get(), m_flow.get(), m_context);
     if (Area* reference = m_restart->getContainingReferenceArea(); reference && reference != m_flow.get())
         rewind::removeOutOfLineAreas(m_restart.get(), reference, m_context);

@@ -185,6 +185,13 @@ TEST_F(CssNotes, TextBeforeTheBreakKeepsThePageWhoseFootnotesAreCitedAfterIt)
     ASSERT_GE(pages.size(), 2u);
     EXPECT_EQ(linesOf(pages[0]).size(), 5u) << "the page is full of text";
     EXPECT_TRUE(linesOf(pages[0], name::Footnote).empty());
+    // Laid out again on the next page, the call's line stands at its top, not below the footnote met before.
+    const std::vector<PageLine> next = linesOf(pages[1]);
+    ASSERT_FALSE(next.empty());
+    EXPECT_EQ(next[0], (PageLine{"t26x[1] t27x t28x", 20}));
+    const std::vector<PageLine> notes = linesOf(pages[1], name::Footnote);
+    ASSERT_EQ(notes.size(), 4u) << "the footnote fills the rest of the page";
+    EXPECT_EQ(notes[0].text.rfind("1) n0x", 0), 0u);
     const std::map<std::string, int> counts = wordCounts(pages);
     EXPECT_EQ(counts.size(), 29u + 30u);
 }
