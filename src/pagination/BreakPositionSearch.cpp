@@ -376,7 +376,10 @@ void BreakPositionSearch::readColumnPlace()
             auto* footnote = zu_cast<FootnoteArea>(child);
             if (!footnote || footnote->isSeparator())
                 continue;
-            m_carriedFootnote = footnote->isCarriedOver();
+            // A footnote relocated beside the text that cites it goes on with that text: leaving the column to it
+            // would only send both on again, column after column.
+            const Area* anchor = footnote->getAnchorArea();
+            m_carriedFootnote = footnote->isCarriedOver() && !(anchor && anchor->isDescendantOf(&m_flow));
             break;
         }
     }

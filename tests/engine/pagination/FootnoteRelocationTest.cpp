@@ -338,8 +338,9 @@ TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentStandsOnThePagesOnce)
     // 175); footnotes waiting on a page whose columns went on with the flow to the next page stayed there and were
     // made again (166); column footnotes sent on still took their room when the page's footnotes were measured, so
     // a page footnote whose citation fits went on too, page after page (183); a kept column footnote taller than
-    // the body sent the column piece holding its citation on to the next column, page after page (9).
-    for (unsigned seed : {9u, 62u, 166u, 175u, 183u})
+    // the body sent the column piece holding its citation on to the next column, page after page (9); a footnote
+    // relocated beside its citation let the break search leave the column to it, so that both went on for ever (43).
+    for (unsigned seed : {9u, 43u, 62u, 166u, 175u, 183u})
         expectEveryWordOnce(generatedDocument(seed, {true, true}), "seed " + std::to_string(seed) + " with spans");
 }
 
