@@ -198,10 +198,10 @@ TEST_F(CssNotes, TextBeforeTheBreakKeepsThePageWhoseFootnotesAreCitedAfterIt)
 
 TEST_F(CssNotes, ASideNoteStandsLevelWithTheLineOfItsCallInTheEndMargin)
 {
-    // The default side note stands in the page's end margin, which is wide enough here.
-    const auto pages = format("<p>alpha beta gamma delta epsilon zeta eta theta iota kappa<span class='sn'>Side</span>"
-                              " lambda mu</p><p>nu</p>",
-                              "@page { size: 200pt 145pt; margin: 20pt 70pt 20pt 20pt }");
+    // The default side note stands in the page's end margin, which is wide enough here, whatever margins the
+    // body has.
+    const auto pages = format("<p>alpha beta gamma delta epsilon zeta kappa<span class='sn'>Side</span> mu</p><p>nu</p>",
+                              "@page { size: 200pt 145pt; margin: 20pt 70pt 20pt 20pt } body { margin: 0 5pt }");
     ASSERT_EQ(pages.size(), 1u);
     const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
     ASSERT_EQ(floats.size(), 1u);
@@ -214,7 +214,7 @@ TEST_F(CssNotes, ASideNoteStandsLevelWithTheLineOfItsCallInTheEndMargin)
     EXPECT_GE(float(floats[0]->getPageRect().left), 130.0f) << "beyond the end of the text, in the margin";
     for (const Area* line : areasNamed(pages[0], name::Line)) {
         if (!insideFloat(line) && !insideArea(line, name::Line)) {
-            EXPECT_FLOAT_EQ(float(line->getIPDimRange().value), 110.0f) << "the text keeps its full width";
+            EXPECT_FLOAT_EQ(float(line->getIPDimRange().value), 100.0f) << "the text keeps its full width";
         }
     }
     EXPECT_THAT(textsOf(linesOf(pages[0], name::SideNote)), ElementsAre(::testing::HasSubstr("Side")));
