@@ -17,6 +17,7 @@
 #include "properties/FPNames.h"
 
 #include <algorithm>
+#include <unicode/uchar.h>
 #include <vector>
 
 namespace GyrEngine {
@@ -69,6 +70,50 @@ std::vector<FObject*> objectsBelow(const FObject* root, const FObject* from, boo
         if (FObject* fo = asFO(node); fo && fo != root && (!texts || fo->isText()))
             objects.push_back(fo);
     return objects;
+}
+
+bool isDirectionalMark(UChar32 c)
+{
+    switch (u_charDirection(c)) {
+    case U_RIGHT_TO_LEFT:
+    case U_RIGHT_TO_LEFT_ARABIC:
+    case U_RIGHT_TO_LEFT_EMBEDDING:
+    case U_RIGHT_TO_LEFT_OVERRIDE:
+    case U_RIGHT_TO_LEFT_ISOLATE:
+    case U_LEFT_TO_RIGHT_EMBEDDING:
+    case U_LEFT_TO_RIGHT_OVERRIDE:
+    case U_LEFT_TO_RIGHT_ISOLATE:
+    case U_FIRST_STRONG_ISOLATE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Content whose bidi resolution restructures the tree: right-to-left text, embeddings and overrides. The
+// restructuring splits the inline ancestors of a text up to its block, the first-line object among them, and would
+// carry the copy out of it.
+bool needsBidiRestructuring(const FObject* parent, const FObject* from)
+{
+    if (ZuCommonNS::isRightToLeft(parent->getWritingMode()))
+        return true;
+    for (const FObject* sibling = from; sibling; sibling = sibling->getNextSiblingFO()) {
+        ZuTreeIterator walk(const_cast<FObject*>(sibling), ZuTreeIterator::MODE_ENTERING);
+        for (ZuNode* node = walk.nextNode(); node; node = walk.nextNode()) {
+            const FObject* fo = asFO(node);
+            if (!fo)
+                continue;
+            if (fo->isBidiOverride())
+                return true;
+            if (fo->isText()) {
+                const UnicodeString text = fo->getText();
+                for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1))
+                    if (isDirectionalMark(text.char32At(i)))
+                        return true;
+            }
+        }
+    }
+    return false;
 }
 
 class FirstLineFormatter
@@ -159,6 +204,10 @@ bool FirstLineFormatter::copyFollowingContent()
 {
     m_firstSource = m_object.getNextSiblingFO();
     if (!m_firstSource || !m_parent)
+        return false;
+    // Not built: a first line whose content bidi resolution restructures is formatted as the content itself,
+    // without the first line's properties, rather than lose what the restructuring carries out of the copy.
+    if (needsBidiRestructuring(m_parent, m_firstSource))
         return false;
     m_object.removeAllChildNodes();
     for (FObject* source = m_firstSource; source; source = source->getNextSiblingFO())
@@ -321,10 +370,13 @@ void FirstLineFormatter::handOver(LineArea* secondLine)
     }
     int offset = 0;
     UnicodeString copiedText;
+    // A preserved space that begins the second line is kept; one that the break left in front of it is not.
+    bool spaceShown = false;
     FObject* copied = item.isNone() ? nullptr : item.getEditableArea()->getFObject();
     if (const auto* text = zu_cast<TextArea>(item.getArea()); text && copied && copied->isText()) {
         offset = text->getSourceOffset();
         copiedText = copied->getText();
+        spaceShown = text->getText().startsWith(UnicodeString(u" "));
     }
     FObject* source = copied && copied->isDescendantOf(&m_object) ? sourceOf(copied) : nullptr;
 
@@ -375,13 +427,13 @@ void FirstLineFormatter::handOver(LineArea* secondLine)
     }
 
     // A text that the first line broke is cut at the break: the copy's text before its transform (a transform of
-    // the first line that changed the copy's length leaves the transformed text), without the space at the break.
+    // the first line that changed the copy's length leaves the transformed text), without a space left at the break.
     // The node keeps what the first line showed and a node of the rest, formatted in the source's own properties,
     // goes on; every later re-layout then reads the places of its areas in the text that they show.
     if (offset > 0 && source->isText()) {
         const UnicodeString untransformed = copied->getOrgText();
         const UnicodeString& text = untransformed.length() == copiedText.length() ? untransformed : copiedText;
-        if (offset < text.length() && text.charAt(offset) == u' ')
+        if (!spaceShown && offset < text.length() && text.charAt(offset) == u' ')
             ++offset;
         if (FObject* rest = splitText(source, text, std::min(offset, text.length())))
             source = rest;

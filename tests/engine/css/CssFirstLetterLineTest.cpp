@@ -191,12 +191,25 @@ TEST_F(CssFirstLineLayout, TheRestOfTheParagraphIsTheSourcesOwnText)
          "<p>aa <i></i> bbbb cccc dddd</p>", {"AA  BBBB", "cccc dddd"}},
         {"body::first-line { color: red } p::first-line { font-size: 20pt }", "<p>aaaa bbbb cccc dddd eeee</p>",
          {"aaaa", "bbbb cccc dddd", "eeee"}},
+        {"p { white-space: pre } p::first-line { color: red }", "<p>one\n  two</p>", {"one\n", "  two"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.css);
         formatter = nullptr;
         EXPECT_EQ(lines(c.css, c.body), c.lines);
     }
+}
+
+// Content that bidi resolution restructures keeps every word (its first line goes without the first line's
+// properties).
+TEST_F(CssFirstLineLayout, RightToLeftContentKeepsItsText)
+{
+    std::string all;
+    for (const std::string& line :
+         lines("p::first-line { color: red }", "<p>\u05e9\u05dc\u05d5\u05dd abc def ghi jkl mno pqr</p>"))
+        all += line + " ";
+    EXPECT_NE(all.find("\u05e9\u05dc\u05d5\u05dd"), std::string::npos) << all;
+    EXPECT_NE(all.find("pqr"), std::string::npos) << all;
 }
 
 } // namespace
