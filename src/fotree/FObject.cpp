@@ -106,6 +106,7 @@ void FObject::copyFormattingStateInto(FObject& copy, bool deep) const
     copy.m_hangingPunctuation = m_hangingPunctuation;
     copy.m_textJustifyTrim = m_textJustifyTrim;
     copy.m_intrudeIntoPunctuation = m_intrudeIntoPunctuation;
+    copy.m_glyphOrientation = m_glyphOrientation;
 }
 
 bool FObject::isXML() const

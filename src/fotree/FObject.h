@@ -103,6 +103,10 @@ inline constexpr std::uint16_t End = 0x10;      // end and force-end
 inline constexpr std::uint16_t AllowEnd = 0x20; // end-auto and allow-end
 } // namespace HangingPunctuation
 
+// How a character takes part in tate-chu-yoko: 0xE00 a number of the common script (when `digits`), 0x3E a letter
+// of the Latin group (when `latin`), 0 no part; full-width and wide characters never take part.
+int isAutoTatechuyokoChar(int c, bool digits, bool latin);
+
 class FObject : public GyrText::BidiElement, public FPEvaluatorContext
 {
     ZU_DECLARE_TYPE(FObject, GyrText::BidiElement, 0x568F5384)
@@ -352,8 +356,16 @@ public:
     // is not 0; in vertical writing 2 an angle is given, 4 it is 0, 8 it is 90 or 270, 16 text-orientation
     // governs, 32 upright, 64 mixed, 128 sideways.
     virtual int checkGlyphOrientation() const;
-    // Tate-chu-yoko: short horizontal runs of a vertical text combined; `preserve` when white space is preserved.
-    void textCombineHorizontal(UnicodeString& text, bool preserve);
+    // The glyph orientation that a text orientation stands for: an angle, the keyword auto, or nothing.
+    ZuValue textOrientation2GlyphOrientation(ZuName textOrientation) const;
+    // The computed text orientation; `out` receives the vertical glyph orientation that applies with it.
+    ZuName getTextGlyphOrientationVertical(ZuValue& out) const;
+    // Tate-chu-yoko: the text this text node keeps once its first short run of digits or Latin letters, in
+    // vertical writing, has moved into a horizontal container of its own; `preserve` when white space is
+    // preserved.
+    UnicodeString textCombineHorizontal(const UnicodeString& text, bool preserve);
+    // Puts `run` into that container and `tail` into a new text node after this one; answers `head`.
+    UnicodeString makeTatechuyoko(const UnicodeString& head, const UnicodeString& run, const UnicodeString& tail);
     // Registers a colour profile declared by the document (fo:color-profile, CSS meta elements) with the area root.
     void addColorProfile(const UnicodeString& name, const UnicodeString& source, ZuName renderingIntent);
     // Reads an embedded formatter configuration (the file `source` names, then the element's own option elements)
@@ -651,6 +663,7 @@ protected:
     mutable std::uint16_t m_hangingPunctuation = 0;
     mutable std::uint16_t m_textJustifyTrim = 0;
     mutable std::uint16_t m_intrudeIntoPunctuation = 0;
+    mutable std::uint16_t m_glyphOrientation = 0;
     // The context's chain of open change bars when the object was first formatted; the keyword none until then.
     ZuValue m_changeBarState;
 

@@ -225,6 +225,11 @@ void FObject::treatTextOfNode()
 {
     UnicodeString text = getOrgText();
     UnicodeString beforeTransform;
+    auto* node = zu_cast<TextFO>(this);
+    if (node && node->isTreatedBeforeCombining() && !isTextPrepared()) {
+        node->setText(textCombineHorizontal(text, calcWhiteSpaceEtcTreatment().whiteSpaceTreatment == name::preserve));
+        return;
+    }
     if (!isTextPrepared()) {
         dropLeadingLineFeed(text);
         const WhiteSpaceEtcTreatment treatment = treatText(text);
@@ -233,8 +238,8 @@ void FObject::treatTextOfNode()
         beforeTransform = text;
         if (transformText(text))
             treatText(text), normalizeText(text);
-        textCombineHorizontal(text, treatment.whiteSpaceTreatment == name::preserve);
-        if (auto* node = zu_cast<TextFO>(this))
+        text = textCombineHorizontal(text, treatment.whiteSpaceTreatment == name::preserve);
+        if (node)
             node->setText(text);
         if (!hasComputedProperty(fp::untreated_text) && beforeTransform != text)
             setComputedProperty(fp::untreated_text, ZuValue(beforeTransform, ZuCommonNS::ZuUnitType::quotedString));

@@ -6,13 +6,88 @@
 #include "css/XcssElement.h"
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
+#include "fotree/TextFO.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
+
+#include <unicode/uchar.h>
 
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
+
+namespace {
+
+bool isRubyObject(const FObject& fo)
+{
+    switch (fo.getFOName()) {
+    case name::ruby:
+    case name::ruby_base:
+    case name::ruby_container:
+    case name::ruby_text:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether ruby stands around the text: in XSL-FO its parent is a ruby object; in a CSS document the inline
+// elements around the text are looked through up to the first that is no inline.
+bool isInsideRuby(const FObject& text)
+{
+    for (const FObject* object = text.getParentFO(); object; object = object->getParentFO()) {
+        if (isRubyObject(*object))
+            return true;
+        if (!text.isCSS() || !object->isInline())
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+UnicodeString FObject::treatUnbreakableWords(const UnicodeString& text)
+{
+    if (text.length() < 2)
+        return text;
+    const QmSettings* settings = getSettings();
+    FObject* parent = getParentFO();
+    if (!settings || !settings->hasUnbreakableWords() || !parent || !getParentNode())
+        return text;
+    // A parent that forbids wrapping already keeps its text on one line, word objects among them.
+    if (parent->getComputedProperty(fp::wrap_option).getNameValue() == name::no_wrap || isInsideRuby(*this))
+        return text;
+    std::int32_t at = 0, length = 0;
+    for (; at < text.length(); at = text.moveIndex32(at, 1)) {
+        length = settings->checkUnbreakableWords(text, at, 0);
+        if (length <= 0)
+            continue;
+        // A word followed by a combining mark is no whole word.
+        if (at + length >= text.length() || u_getIntPropertyValue(text.char32At(at + length), UCHAR_LINE_BREAK) !=
+                                                U_LB_COMBINING_MARK)
+            break;
+    }
+    if (at >= text.length())
+        return text;
+
+    ZuPtr<FObject> word = makeUnbreakableWordObject(UnicodeString(text, at, length), false);
+    if (!word)
+        return text;
+    word->highlightUnbreakableWordObject(false);
+    ZuCommonNS::ZuNode* before = getNextSiblingFO();
+    getParentNode()->insertBefore(word.get(), before);
+    if (at + length < text.length()) {
+        ZuPtr<ZuCommonNS::ZuNode> rest =
+            getOwnerDocument()->createTextNodeElement(UnicodeString(text, at + length), getParentNode());
+        if (rest)
+            getParentNode()->insertBefore(rest.get(), before);
+    }
+    const UnicodeString head(text, 0, at);
+    if (auto* node = zu_cast<TextFO>(this))
+        node->setText(head);
+    return head;
+}
 
 ZuPtr<FObject> FObject::makeUnbreakableWordObject(const UnicodeString& word, bool hyphenationKeep)
 {

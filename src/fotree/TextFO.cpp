@@ -18,6 +18,7 @@ ZuName TextFO::getFOName() const
 ZuPtr<ZuNode> TextFO::cloneNode(bool deep) const
 {
     auto copy = ZuCommonNS::makeZu<TextFO>(getOwnerDocument(), m_text);
+    copy->m_treatedBeforeCombining = m_treatedBeforeCombining;
     copyInto(copy.get(), deep);
     copyFormattingStateInto(*copy, deep);
     return ZuPtr<ZuNode>(copy.get());

@@ -31,6 +31,10 @@ public:
     bool isBidiDone() const override { return m_bidiLevel >= 0; }
     void bidiDone(int level) override { m_bidiLevel = level; }
     GyrText::BidiProcIF* asBidiProcIF(bool forText) override;
+    // The text has been through the white-space treatment, normalisation and transforms already: it is what a
+    // tate-chu-yoko cut left, before or after the combined run. Formatting it (again) only looks for its next run.
+    bool isTreatedBeforeCombining() const { return m_treatedBeforeCombining; }
+    void setTreatedBeforeCombining() { m_treatedBeforeCombining = true; }
 
     // Splits a long text into nodes of at most some two thousand code units before the common hook treats it.
     void beforeFormatting() override;
@@ -45,6 +49,7 @@ public:
 protected:
     bool canHoldChild(const ZuNode*) const override { return false; }
     int m_bidiLevel = -1;
+    bool m_treatedBeforeCombining = false;
 
 private:
     UnicodeString m_text;

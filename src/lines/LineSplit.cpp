@@ -361,9 +361,11 @@ void LineArea::beginSplitLineArea()
                         removeLeadingSpaces(text);
                     lastText = text;
                 } else if (area->isViewportArea() && lastText && context) {
-                    placeholder = context->createDummyTextArea(area);
-                    if (placeholder)
-                        placeholder->setCharSpace(lastText, false);
+                    // The text before may be the placeholder of the viewport before: it must live through the pairing.
+                    ZuPtr<TextArea> standIn = context->createDummyTextArea(area);
+                    if (standIn)
+                        standIn->setCharSpace(lastText, false);
+                    placeholder = standIn;
                     lastText = nullptr;
                 }
                 if (auto* inlineArea = zu_cast<InlineArea>(area))

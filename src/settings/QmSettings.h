@@ -308,6 +308,7 @@ public:
     // The length in UTF-16 units of the listed word or phrase that starts at `start`, 0 when none does; `end` below
     // 1 is the end of the text.
     int checkUnbreakableWords(const UnicodeString& text, int start, int end) const;
+    bool hasUnbreakableWords() const { return !formatter().unbreakableWordIndex.empty(); }
     ZuColor getUnbreakableWordsHighlightColor() const { return formatter().unbreakableWordsHighlightColor; }
 
 private:

@@ -87,6 +87,14 @@ inline constexpr int Mixed = 0x40;
 inline constexpr int Sideways = 0x80;
 } // namespace GlyphOrientationResult
 
+// A glyph-orientation angle in degrees snapped to a quarter turn: 0, 90, 180 or 270 (44 gives 0, -45 gives 270).
+int snapGlyphOrientation(int degrees);
+// Whether a value is an angle (deg, rad or grad), and an angle or a plain number in whole degrees (0 for others).
+bool isGlyphOrientationAngle(const ZuCommonNS::ZuValue& value);
+int glyphOrientationDegrees(const ZuCommonNS::ZuValue& value);
+// The ascent and descent of a font at a size, from its ascent-side and descent-side extents.
+std::pair<ZuLength, ZuLength> fontExtents(const GyrFont::QmFont& font, ZuLength size);
+
 class TextArea : public InlineArea, private QmTextDecoration
 {
     ZU_DECLARE_TYPE(TextArea, InlineArea, 0xD07B4FE3)
@@ -173,8 +181,9 @@ public:
     void setTextWidthRange(int* stopPos = nullptr);
     // Sets the block-progression dimension and the baseline-after value.
     void setTextBaseline();
-    // Spacing of this run after `previous` on the line (autospace, punctuation spacing and trimming).
-    void setCharSpace(TextArea* previous, bool atLineStart);
+    // Spacing of this run after `previous` on the line (letter and word spacing, autospace, punctuation spacing,
+    // hanging punctuation and trimming); `lineEnd` when a line's end settles the gap.
+    void setCharSpace(TextArea* previous, bool lineEnd);
     // The end of a line: settles the trailing spacing of the line's last text area.
     static void setCharSpaceAtLineEnd(TextArea* last);
 
@@ -282,6 +291,8 @@ private:
     int correctScalingValue();
 
     void takeGlyphOrientation(int orientation);
+    struct OrientationQuery;
+    class CharSpacePairing;
     void takeFontSwitches(const FObject& fo);
     void readFontSwitches(const FObject& fo);
     void initOwnTextDecoration();

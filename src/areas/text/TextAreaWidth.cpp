@@ -35,7 +35,8 @@ constexpr FixedSpace s_fixedSpaces[] = {
     {0x2005, 0.25f}, {0x2006, 1.0f / 6.0f}, {0x205F, 0.22222222f}, // four eighteenths: the medium mathematical space
 };
 
-// The ascent and descent of a font at a size, from its extents in font units.
+} // namespace
+
 std::pair<ZuLength, ZuLength> fontExtents(const GyrFont::QmFont& font, ZuLength size)
 {
     const float unitsPerEm = float(font.getUnitsPerEm());
@@ -45,8 +46,6 @@ std::pair<ZuLength, ZuLength> fontExtents(const GyrFont::QmFont& font, ZuLength 
     const float descent = float(font.getDescent() - font.getDescentCorrection());
     return {ascent * size / unitsPerEm, descent * size / unitsPerEm};
 }
-
-} // namespace
 
 QmLengthRange TextArea::calcTextWidthRange(GyrFont::QmStringWithGlyphInfo* glyphs, int start, int end,
                                            int* stopPos) const
