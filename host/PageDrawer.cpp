@@ -608,6 +608,10 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     std::array<double, 4> color;
     if (!fontFace || !rgbaOf(text.getColor(), color))
         return;
+    if (ZuCommonNS::isVertical(text.getWritingMode())) {
+        drawVerticalText(cr, text, fontFace, color);
+        return;
+    }
 
     // Each cluster of the run becomes one text cluster of the PDF: its characters and the glyphs drawn for them.
     // The clusters are kept in reading order. A run at an odd bidi level reads from right to left, so its first

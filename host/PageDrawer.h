@@ -59,6 +59,10 @@ private:
     // A table cell's collapsed borders, joined with its neighbours' (TableBorderDrawer).
     void drawCollapsedBorders(cairo_t* cr, const GyrEngine::Area& cell);
     void drawText(cairo_t* cr, const GyrEngine::TextArea& text);
+    // A run of vertical text (PageDrawerVertical.cpp): upright glyphs down the middle of the line, the others
+    // turned a quarter clockwise on the run's baseline.
+    void drawVerticalText(cairo_t* cr, const GyrEngine::TextArea& text, cairo_font_face_t* face,
+                          const std::array<double, 4>& color);
     // The background of a mark beside a line (a line number, a line-continued mark): a text area of its own.
     void drawLineMarkBackground(cairo_t* cr, const GyrEngine::TextArea& mark);
     void drawRule(cairo_t* cr, const GyrEngine::Area& area, ZuCommonNS::ZuName style);

@@ -1,0 +1,121 @@
+// Vertical text. A run's clusters follow one another along the line, from the top of the run's box (or from its
+// bottom when the line runs upwards). A cluster that shaping set upright in a vertical face stands on the middle of
+// the line and advances by its height; any other cluster (Latin letters, say) is set as horizontal text turned a
+// quarter clockwise, its baseline on the run's baseline, and advances by its width.
+#include "PageDrawer.h"
+
+#include "areas/Area.h"
+#include "areas/text/TextArea.h"
+#include "font/FS_FontInfo.h"
+#include "font/QmStringWithGlyphInfo.h"
+
+#include <cmath>
+#include <numbers>
+#include <span>
+
+namespace GyrHost {
+
+using GyrEngine::TextArea;
+using GyrEngine::ZuAreaRect;
+using icu::UnicodeString;
+
+namespace {
+
+// Consecutive clusters of one kind: drawn with one matrix.
+struct Segment
+{
+    bool upright = false;
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+    std::string utf8;
+    double start = 0.0; // where along the line the segment begins
+};
+
+} // namespace
+
+void PageDrawer::drawVerticalText(cairo_t* cr, const TextArea& text, cairo_font_face_t* fontFace,
+                                  const std::array<double, 4>& color)
+{
+    const GyrFont::QmStringWithGlyphInfo* run = text.getTextWithGlyphInfo();
+    const ZuFontService_NS::FS_FontInfo* face = run->getShapedFace();
+    const double size = text.getFontSize();
+    const double scale = size / face->getUnitsPerEm();
+    const ZuAreaRect box = text.getAllocationRect();
+    const int mode = static_cast<int>(text.getWritingMode());
+    const bool upwards = (mode & 1) != 0;
+    // In tb-rl the before side is on the right, in tb-lr on the left.
+    const bool beforeOnLeft = (mode & 4) != 0;
+    const double baseline = beforeOnLeft ? box.left + double(text.getBaselineBefore())
+                                         : box.right - double(text.getBaselineBefore());
+    const double middle = 0.5 * (double(box.left) + double(box.right));
+    if (!std::isfinite(baseline) || !std::isfinite(middle) || !std::isfinite(float(box.top)))
+        return;
+
+    const UnicodeString& characters = run->getText();
+    const auto records = run->getGlyphPositions();
+    std::vector<Segment> segments;
+    double along = 0.0; // distance from the run's start
+    for (int offset = 0; offset < run->length();) {
+        const auto index = static_cast<std::size_t>(offset);
+        const bool starts = index < records.size() && records[index].startsCluster();
+        const int units = starts ? std::max<int>(1, records[index].count) : 1;
+        const bool upright = starts && records[index].isVertical();
+        if (segments.empty() || segments.back().upright != upright) {
+            segments.emplace_back();
+            segments.back().upright = upright;
+            segments.back().start = along;
+        }
+        Segment& segment = segments.back();
+        const std::span<const GyrFont::ShapedGlyph> glyphs = run->getClusterGlyphs(offset);
+        double advance = 0.0;
+        for (const GyrFont::ShapedGlyph& glyph : glyphs)
+            advance += (upright ? -glyph.yAdvance : glyph.xAdvance) * scale;
+        // Upright glyphs are placed on the page; turned ones in the segment's own frame, along its x axis.
+        double pen = upwards && upright ? along + advance : along;
+        int glyphCount = 0;
+        for (const GyrFont::ShapedGlyph& glyph : glyphs) {
+            if (glyph.glyphID != GyrFont::s_noGlyph) {
+                if (upright) {
+                    const double y = upwards ? double(box.bottom) - pen : double(box.top) + pen;
+                    segment.glyphs.push_back({glyph.glyphID, middle + glyph.xOffset * scale, y - glyph.yOffset * scale});
+                } else {
+                    segment.glyphs.push_back(
+                        {glyph.glyphID, pen - segment.start + glyph.xOffset * scale, -glyph.yOffset * scale});
+                }
+                ++glyphCount;
+            }
+            pen += upright ? (upwards ? glyph.yAdvance : -glyph.yAdvance) * scale : glyph.xAdvance * scale;
+        }
+        along += advance;
+        std::string bytes;
+        characters.tempSubString(offset, units).toUTF8String(bytes);
+        if (!bytes.empty() || glyphCount > 0) {
+            segment.utf8 += bytes;
+            segment.clusters.push_back({static_cast<int>(bytes.size()), glyphCount});
+        }
+        offset += units;
+    }
+
+    for (const Segment& segment : segments) {
+        if (segment.glyphs.empty())
+            continue;
+        if (segment.upright) {
+            addText(cr, fontFace, size, color, segment.glyphs, segment.clusters, segment.utf8);
+            continue;
+        }
+        // Turned a quarter clockwise: the frame's x axis runs down the line (up it, when the line runs upwards,
+        // turned the other way round), its baseline on the run's.
+        cairo_save(cr);
+        if (upwards) {
+            cairo_translate(cr, baseline, double(box.bottom) - segment.start);
+            cairo_rotate(cr, -std::numbers::pi / 2);
+        } else {
+            cairo_translate(cr, baseline, double(box.top) + segment.start);
+            cairo_rotate(cr, std::numbers::pi / 2);
+        }
+        addText(cr, fontFace, size, color, segment.glyphs, segment.clusters, segment.utf8);
+        cairo_restore(cr);
+    }
+}
+
+} // namespace GyrHost
