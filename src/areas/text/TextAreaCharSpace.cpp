@@ -285,8 +285,11 @@ private:
             return false;
         const UChar32 x = jT ? m_c1 : m_c2;
         UErrorCode status = U_ZERO_ERROR;
-        const ZuScript script(uscript_getScript(x, &status));
-        if (ZuCommonNS::ZuChar::isZenkaku(x) || !GyrText::QmText::isJAutoSpaceScript(script))
+        UScriptCode code = uscript_getScript(x, &status);
+        // ASCII digits belong to no script; they are spaced as the Western text they are written in.
+        if (code == USCRIPT_COMMON && x < 0x80 && u_isdigit(x))
+            code = USCRIPT_LATIN;
+        if (ZuCommonNS::ZuChar::isZenkaku(x) || !GyrText::QmText::isJAutoSpaceScript(ZuScript(code)))
             return false;
         std::uint16_t kind = 0;
         const std::int8_t category = u_charType(x);

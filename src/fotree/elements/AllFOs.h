@@ -80,9 +80,22 @@
 
 namespace GyrEngine {
 
+class AreaRoot;
+
 // --- Bases.
 
-GYR_ELEMENT_BASE(KZNOSpacePunctuationBase, KZNObject, 0x7A2DBF4B)
+// The punctuation spaces a document declares for a language: entered, each kind registers its space for every
+// character it lists with the area root's table of that kind.
+class KZNOSpacePunctuationBase : public KZNObject
+{
+    ZU_DECLARE_TYPE(KZNOSpacePunctuationBase, KZNObject, 0x7A2DBF4B)
+public:
+    void startFormatting() override;
+
+protected:
+    KZNOSpacePunctuationBase(ZuDocument* document, ZuName ns, ZuName name) : KZNObject(document, ns, name) {}
+    void startFormattingSub(void (AreaRoot::*setter)(const ZuCommonNS::QmLang&, char16_t, const ZuValue&));
+};
 
 // --- Root, declarations and page masters.
 
