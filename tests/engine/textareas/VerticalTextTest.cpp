@@ -7,6 +7,7 @@
 #include "areas/kinds/EmphasisArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
+#include "engine/FContext.h"
 #include "fotree/TextFO.h"
 
 #include <gtest/gtest.h>
@@ -231,6 +232,19 @@ TEST(Emphasis, MarksSkipSpacesAndStandBeforeTheLine)
     EXPECT_FLOAT_EQ(mark->getFontSize(), 10.0f); // half of the parent's 20pt
     EXPECT_GT(mark->getMarkShift(), 0.0f);       // before the line: shifted up by its own height
     EXPECT_TRUE(marked.front()->hasFlag2(AreaFlag2::EmphasisMarks));
+}
+
+// Mended: a run finished again by a late correction, when no line is current, read the script of a null line.
+TEST(Emphasis, ARunFinishedWhenNoLineIsCurrentTakesItsOwnLine)
+{
+    Laid laid = lay(R"(<fo:block kzn:text-emphasis-style="filled">日本</fo:block>)");
+    FContext* context = laid.parsed.formatter->getContext();
+    ASSERT_NE(context, nullptr);
+    context->m_currentLineArea = nullptr;
+    TextArea* run = laid.texts().front();
+    run->finishText();
+    ASSERT_NE(run->getLastChildArea(), nullptr);
+    EXPECT_EQ(run->getLastChildArea()->getAreaName(), ZuName(name::Emphasis));
 }
 
 } // namespace
