@@ -7,6 +7,7 @@
 #include "areas/Area.h"
 #include "areas/text/TextArea.h"
 #include "font/FS_FontInfo.h"
+#include "font/QmFont.h"
 #include "font/QmStringWithGlyphInfo.h"
 
 #include <cmath>
@@ -40,6 +41,11 @@ void PageDrawer::drawVerticalText(cairo_t* cr, const TextArea& text, cairo_font_
     const ZuFontService_NS::FS_FontInfo* face = run->getShapedFace();
     const double size = text.getFontSize();
     const double scale = size / face->getUnitsPerEm();
+    // A condensed or expanded font is scaled along the line: turned glyphs with their outlines, upright ones in
+    // their advances.
+    const GyrFont::QmFont* font = text.getFont(false);
+    const double stretch = font && font->getStretchFactor() > 0.0f ? double(font->getStretchFactor()) : 1.0;
+    const double along = scale * stretch;
     const ZuAreaRect box = text.getAllocationRect();
     const int mode = static_cast<int>(text.getWritingMode());
     const bool upwards = (mode & 1) != 0;
@@ -54,7 +60,7 @@ void PageDrawer::drawVerticalText(cairo_t* cr, const TextArea& text, cairo_font_
     const UnicodeString& characters = run->getText();
     const auto records = run->getGlyphPositions();
     std::vector<Segment> segments;
-    double along = 0.0; // distance from the run's start
+    double travelled = 0.0; // distance from the run's start
     for (int offset = 0; offset < run->length();) {
         const auto index = static_cast<std::size_t>(offset);
         const bool starts = index < records.size() && records[index].startsCluster();
@@ -63,15 +69,15 @@ void PageDrawer::drawVerticalText(cairo_t* cr, const TextArea& text, cairo_font_
         if (segments.empty() || segments.back().upright != upright) {
             segments.emplace_back();
             segments.back().upright = upright;
-            segments.back().start = along;
+            segments.back().start = travelled;
         }
         Segment& segment = segments.back();
         const std::span<const GyrFont::ShapedGlyph> glyphs = run->getClusterGlyphs(offset);
         double advance = 0.0;
         for (const GyrFont::ShapedGlyph& glyph : glyphs)
-            advance += (upright ? -glyph.yAdvance : glyph.xAdvance) * scale;
+            advance += (upright ? -glyph.yAdvance : glyph.xAdvance) * along;
         // Upright glyphs are placed on the page; turned ones in the segment's own frame, along its x axis.
-        double pen = upwards && upright ? along + advance : along;
+        double pen = upwards && upright ? travelled + advance : travelled;
         int glyphCount = 0;
         for (const GyrFont::ShapedGlyph& glyph : glyphs) {
             if (glyph.glyphID != GyrFont::s_noGlyph) {
@@ -80,13 +86,13 @@ void PageDrawer::drawVerticalText(cairo_t* cr, const TextArea& text, cairo_font_
                     segment.glyphs.push_back({glyph.glyphID, middle + glyph.xOffset * scale, y - glyph.yOffset * scale});
                 } else {
                     segment.glyphs.push_back(
-                        {glyph.glyphID, pen - segment.start + glyph.xOffset * scale, -glyph.yOffset * scale});
+                        {glyph.glyphID, pen - segment.start + glyph.xOffset * along, -glyph.yOffset * scale});
                 }
                 ++glyphCount;
             }
-            pen += upright ? (upwards ? glyph.yAdvance : -glyph.yAdvance) * scale : glyph.xAdvance * scale;
+            pen += (upright && upwards ? glyph.yAdvance : upright ? -glyph.yAdvance : glyph.xAdvance) * along;
         }
-        along += advance;
+        travelled += advance;
         std::string bytes;
         characters.tempSubString(offset, units).toUTF8String(bytes);
         if (!bytes.empty() || glyphCount > 0) {
@@ -100,7 +106,7 @@ void PageDrawer::drawVerticalText(cairo_t* cr, const TextArea& text, cairo_font_
         if (segment.glyphs.empty())
             continue;
         if (segment.upright) {
-            addText(cr, fontFace, size, color, segment.glyphs, segment.clusters, segment.utf8);
+            addText(cr, fontFace, size, 1.0, color, segment.glyphs, segment.clusters, segment.utf8);
             continue;
         }
         // Turned a quarter clockwise: the frame's x axis runs down the line (up it, when the line runs upwards,
@@ -113,7 +119,7 @@ void PageDrawer::drawVerticalText(cairo_t* cr, const TextArea& text, cairo_font_
             cairo_translate(cr, baseline, double(box.top) + segment.start);
             cairo_rotate(cr, std::numbers::pi / 2);
         }
-        addText(cr, fontFace, size, color, segment.glyphs, segment.clusters, segment.utf8);
+        addText(cr, fontFace, size, stretch, color, segment.glyphs, segment.clusters, segment.utf8);
         cairo_restore(cr);
     }
 }
