@@ -286,6 +286,8 @@ TEST_F(HtmlRuby, RtIsHalfSizeAndRpIsHidden)
     for (const RubyArea::RubyContainerInfo& info : ruby->getContainerInfos()) {
         ASSERT_NE(info.firstText, nullptr);
         EXPECT_FLOAT_EQ(float(info.firstText->getFontSize()), 10.0f);
+        // A container is as high as its base, not the room left below its line as a CSS inline block's open height.
+        EXPECT_FLOAT_EQ(float(info.container->getBPDimRange().value), float(info.base->getBPDimRange().value));
         texts.push_back(utf8(info.firstText->getText()));
     }
     EXPECT_THAT(texts, ::testing::ElementsAre("かん", "じ"));
