@@ -120,7 +120,7 @@ void FootnoteReferenceArea::refinish()
         if (FootnoteReferenceArea* inner = getMulticolInner()) {
             Area* column = inner->getParentArea();
             if (auto* set = zu_cast<MultiColumnReferenceArea>(column ? column->getParentArea() : nullptr)) {
-                // The set grows with its footnotes, up to the room of the region.
+                // The set grows with its footnotes.
                 for (Area* area : {static_cast<Area*>(this), set->getParentArea(), static_cast<Area*>(set)})
                     if (area)
                         area->setBPDim(ZuLength::autoLength());

@@ -5,12 +5,15 @@
 #include "areas/FlowReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "engine/FContext.h"
+#include "common/ZuNames.h"
 #include "engine/ProgressItem.h"
 #include "traits/QmSpace.h"
 
 #include <cmath>
 
 namespace GyrEngine::spans {
+
+namespace name = ZuCommonNS::name;
 
 namespace {
 
@@ -87,8 +90,9 @@ float closeRun(ColumnReferenceArea* last, bool withBeforeFloats)
         if (extent > height)
             height = extent;
     });
-    // A run never reaches past its set: what overflows it stays reported by the column breaking.
-    if (const Area* set = last->getParentArea()) {
+    // A run never reaches past the body it stands in: what overflows it stays reported by the column breaking. The
+    // set of a block container or a footnote area grows with its content instead.
+    if (const Area* set = last->getParentArea(); set && set->getAreaName() == name::MainRef) {
         const float room = float(set->getBPDimValue()) - float(last->getPosition(s_before));
         if (height > room)
             height = room;

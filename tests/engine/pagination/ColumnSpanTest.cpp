@@ -262,6 +262,22 @@ TEST(ColumnManager, ASpanInABlockContainerClosesItsColumnsBalanced)
     EXPECT_THAT(described, ElementsAre("C@0+0:a1 a2", "C@0+90:a3 a4", "S@40+0:S", "C@60+0:b1", "C@60+90:b2"));
 }
 
+// Mended: the row a span closes in a block container's piece on a later page was held to the piece's extent so
+// far (the container grows with its content), and the span was laid over the row's lines.
+TEST(ColumnManager, ASpanInALaterPieceOfABlockContainerStandsBelowTheRowItCloses)
+{
+    const FormattedFloats formatted = formatFloats(floatDocument(
+        std::string(R"(<fo:block>top</fo:block><fo:block-container column-count="2" column-gap="20pt">)") +
+        R"(<fo:block span="all">S1</fo:block>)" + blocks("a", 1, 14) + R"(<fo:block span="all">S2</fo:block>)" +
+        "<fo:block>z</fo:block></fo:block-container>"));
+    ASSERT_FALSE(formatted.pages.empty());
+    std::vector<std::string> described;
+    for (const Area* set : areasNamed(formatted.pages.back(), name::MultiColumnRef))
+        for (const Area* column = set->getFirstChildArea(); column; column = column->getNextSiblingArea())
+            described.push_back(describe(column));
+    EXPECT_THAT(described, ElementsAre("C@0+0:a11 a12", "C@0+90:a13 a14", "S@40+0:S2", "C@60+0:z"));
+}
+
 // A span in a block container that runs over pages: the container's pieces share one manager, which serves the
 // piece being formatted, never a piece already freed.
 TEST(ColumnManager, ASpanInABlockContainerRunsOverPages)
