@@ -9,10 +9,7 @@
 #include "areas/AreaTree.h"
 #include "areas/LineArea.h"
 #include "areas/ruby/RubyArea.h"
-#include "areas/ruby/RubyBaseArea.h"
-#include "areas/ruby/RubyContainerArea.h"
 #include "areas/ruby/RubyTextArea.h"
-#include "areas/text/TextArea.h"
 #include "common/ZuChar.h"
 #include "common/ZuNames.h"
 #include "css/XcssElement.h"
@@ -23,7 +20,6 @@
 #include "fotree/FObject.h"
 #include "fotree/TextFO.h"
 #include "properties/FPNames.h"
-#include "settings/QmSettings.h"
 
 #include <cmath>
 #include <limits>
