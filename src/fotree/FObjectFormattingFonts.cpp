@@ -1,5 +1,6 @@
 // Formatting objects: the font a text run is set in and the OpenType features it asks for. Selection is the font
 // library's; this says what the engine hands it, and when a vertical face gives a character to its horizontal twin.
+#include "areas/text/TextArea.h"
 #include "common/ZuChar.h"
 #include "common/ZuNames.h"
 #include "common/ZuStringUtil.h"
@@ -48,22 +49,12 @@ bool usesHorizontalFace(const FObject& object, const QmFont& font, UChar32 ch)
     const QmSettings* settings = object.getSettings();
     const ZuChar::TR50VOMap* overrides = settings ? settings->getVOMap() : nullptr;
     if (orientation & s_textOrientationGoverns) {
-        switch (object.getComputedProperty(fp::text_orientation).getNameValue()) {
-        case name::sideways:
-        case name::sideways_left:
-        case name::sideways_right:
-        case name::sideways_lr:
-        case name::sideways_rl:
-        case name::rotate_left:
-        case name::rotate_normal:
-        case name::rotate_right:
+        switch (textOrientationGroup(object.getComputedProperty(fp::text_orientation).getNameValue())) {
+        case TextOrientationGroup::sideways:
             return true;
-        case name::mixed:
-        case name::mixed_right:
-        case name::vertical_right:
-        case name::upright_right:
+        case TextOrientationGroup::mixed:
             return ZuChar::getTR50MVO(ch, overrides) == 2;
-        case name::upright: {
+        case TextOrientationGroup::upright: {
             const ZuFontService_NS::FS_FontInfo* info = font.getFontInfo();
             return ZuChar::getTR50SVO(ch, overrides) == 2 && !(info && info->hasVerticalGlyph(ch));
         }

@@ -23,16 +23,15 @@ constexpr std::uint16_t s_orientationComputed = 0x100;
 // The compatibility level from which text orientation follows the vertical orientations of Unicode.
 constexpr int s_unicodeOrientationLevel = 6;
 
-enum class TextOrientationGroup : std::uint8_t
+int compatibilityLevel(const FObject& fo)
 {
-    upright,
-    mixed,
-    sideways,
-    glyphOrientation, // auto, none and use-glyph-orientation: the angles of XSL decide
-    other,
-};
+    const QmSettings* settings = fo.getSettings();
+    return settings ? settings->getTextOrientationMode() : s_unicodeOrientationLevel;
+}
 
-TextOrientationGroup groupOf(ZuName orientation)
+} // namespace
+
+TextOrientationGroup textOrientationGroup(ZuName orientation)
 {
     switch (orientation) {
     case name::upright:
@@ -59,14 +58,6 @@ TextOrientationGroup groupOf(ZuName orientation)
         return TextOrientationGroup::other;
     }
 }
-
-int compatibilityLevel(const FObject& fo)
-{
-    const QmSettings* settings = fo.getSettings();
-    return settings ? settings->getTextOrientationMode() : s_unicodeOrientationLevel;
-}
-
-} // namespace
 
 int snapGlyphOrientation(int degrees)
 {
@@ -119,7 +110,7 @@ ZuValue FObject::textOrientation2GlyphOrientation(ZuName textOrientation) const
 ZuName FObject::getTextGlyphOrientationVertical(ZuValue& out) const
 {
     const ZuName orientation = getComputedProperty(fp::text_orientation).getNameValue();
-    if (groupOf(orientation) == TextOrientationGroup::glyphOrientation)
+    if (textOrientationGroup(orientation) == TextOrientationGroup::glyphOrientation)
         out = isCSS() ? ZuValue(ZuName(name::none)) : getComputedProperty(fp::glyph_orientation_vertical);
     else
         out = textOrientation2GlyphOrientation(orientation);
@@ -155,7 +146,7 @@ int FObject::checkGlyphOrientation() const
             // No angle applies to a CSS element's text: text orientation alone governs it.
             if (!none)
                 result |= TextOrientation;
-            switch (groupOf(orientation)) {
+            switch (textOrientationGroup(orientation)) {
             case TextOrientationGroup::upright:
                 return result | Upright;
             case TextOrientationGroup::mixed:
@@ -166,7 +157,7 @@ int FObject::checkGlyphOrientation() const
                 return result;
             }
         }
-        switch (groupOf(orientation)) {
+        switch (textOrientationGroup(orientation)) {
         case TextOrientationGroup::upright:
             return result | TextOrientation | Upright;
         case TextOrientationGroup::mixed:

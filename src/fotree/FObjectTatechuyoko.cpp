@@ -1,6 +1,7 @@
 // Tate-chu-yoko: in vertical writing, a short run of digits or Latin letters inside CJK text is set horizontally
 // within one em of the line. The run moves into a horizontal container of its own; the text after it moves into a
 // new text node, which finds the next run when it is formatted in its turn.
+#include "areas/text/TextArea.h"
 #include "common/ZuChar.h"
 #include "common/ZuNames.h"
 #include "common/ZuTokenizer.h"
@@ -82,23 +83,6 @@ CombineLimits readCombineLimits(const ZuValue& value)
 bool isStop(UChar32 c)
 {
     return c == u'.' || c == s_halfwidthMiddleDot;
-}
-
-bool isSidewaysOrientation(ZuName orientation)
-{
-    switch (orientation) {
-    case name::rotate_left:
-    case name::rotate_normal:
-    case name::rotate_right:
-    case name::sideways:
-    case name::sideways_left:
-    case name::sideways_right:
-    case name::sideways_lr:
-    case name::sideways_rl:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // The nearest ancestor that is no inline object: the text before or after a run is looked for inside it.
@@ -213,7 +197,7 @@ UnicodeString FObject::textCombineHorizontal(const UnicodeString& text, bool pre
             return text;
     }
     const ZuName orientation = getComputedProperty(fp::text_orientation).getNameValue();
-    if (isSidewaysOrientation(orientation))
+    if (textOrientationGroup(orientation) == TextOrientationGroup::sideways)
         return text;
     const bool upright = orientation == name::upright;
     const ZuValue combine = getComputedProperty(fp::text_combine_horizontal);

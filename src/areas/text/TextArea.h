@@ -87,6 +87,17 @@ inline constexpr int Mixed = 0x40;
 inline constexpr int Sideways = 0x80;
 } // namespace GlyphOrientationResult
 
+// The groups of text-orientation keywords that glyph orientation tells apart: the angles of XSL decide for auto,
+// none and use-glyph-orientation.
+enum class TextOrientationGroup : std::uint8_t
+{
+    upright,
+    mixed,    // mixed, mixed-right, upright-right, vertical-right
+    sideways, // the sideways and rotate keywords
+    glyphOrientation,
+    other,
+};
+TextOrientationGroup textOrientationGroup(ZuName orientation);
 // A glyph-orientation angle in degrees snapped to a quarter turn: 0, 90, 180 or 270 (44 gives 0, -45 gives 270).
 int snapGlyphOrientation(int degrees);
 // Whether a value is an angle (deg, rad or grad), and an angle or a plain number in whole degrees (0 for others).

@@ -24,33 +24,6 @@ constexpr int s_firstCharacter = 0xFFFF;
 constexpr int s_unicodeOrientationLevel = 6;
 constexpr std::uint8_t s_uprightClasses = ZuChar::VOUpright | ZuChar::VOTransformedUpright;
 
-enum class Orientation : std::uint8_t
-{
-    mixed,
-    upright,
-    glyphOrientation, // auto, none, use-glyph-orientation
-    other,
-};
-
-Orientation orientationOf(ZuName textOrientation)
-{
-    switch (textOrientation) {
-    case name::mixed:
-    case name::mixed_right:
-    case name::upright_right:
-    case name::vertical_right:
-        return Orientation::mixed;
-    case name::upright:
-        return Orientation::upright;
-    case name::auto_:
-    case name::none:
-    case name::use_glyph_orientation:
-        return Orientation::glyphOrientation;
-    default:
-        return Orientation::other;
-    }
-}
-
 bool isQuarterTurn(int snapped)
 {
     return snapped == 90 || snapped == 270;
@@ -158,15 +131,15 @@ bool TextArea::checkGlyphOrientationAndUpright(int ch) const
     if (!query.fo)
         return isUprightText(ch);
     ZuValue angle;
-    const Orientation orientation = orientationOf(query.fo->getTextGlyphOrientationVertical(angle));
+    const TextOrientationGroup orientation = textOrientationGroup(query.fo->getTextGlyphOrientationVertical(angle));
     const int c = query.character(ch);
     const auto byAngle = [&angle] { return !isQuarterTurn(snapGlyphOrientation(glyphOrientationDegrees(angle))); };
     switch (orientation) {
-    case Orientation::mixed:
+    case TextOrientationGroup::mixed:
         if (query.newer())
             return (getTR50MVO(c) & s_uprightClasses) != 0;
         return isGlyphOrientationAngle(angle) ? byAngle() : isUprightText(ch);
-    case Orientation::upright:
+    case TextOrientationGroup::upright:
         if (query.newer())
             return (getTR50SVO(c) & s_uprightClasses) != 0;
         if (isGeneralSpace(c)) {
@@ -175,9 +148,10 @@ bool TextArea::checkGlyphOrientationAndUpright(int ch) const
             return false;
         }
         return byAngle();
-    case Orientation::glyphOrientation:
+    case TextOrientationGroup::glyphOrientation:
         return isGlyphOrientationAngle(angle) ? byAngle() : isUprightText(ch);
-    case Orientation::other:
+    case TextOrientationGroup::sideways:
+    case TextOrientationGroup::other:
         return byAngle();
     }
     return false;
@@ -201,27 +175,27 @@ bool TextArea::checkGlyphOrientationAndNeedEmPitch(int ch) const
     if (!query.vertical)
         return isQuarterTurn(query.horizontalAngle());
     ZuValue angle;
-    const Orientation orientation =
-        query.fo ? orientationOf(query.fo->getTextGlyphOrientationVertical(angle)) : Orientation::glyphOrientation;
+    const TextOrientationGroup orientation =
+        query.fo ? textOrientationGroup(query.fo->getTextGlyphOrientationVertical(angle)) : TextOrientationGroup::glyphOrientation;
     const auto uprightByAngle = [&angle] {
         const int snapped = snapGlyphOrientation(glyphOrientationDegrees(angle));
         return snapped == 0 || snapped == 180;
     };
-    if (query.newer() && (orientation == Orientation::mixed || orientation == Orientation::upright)) {
-        const int classes = orientation == Orientation::mixed ? getTR50MVO(c) : getTR50SVO(c);
+    if (query.newer() && (orientation == TextOrientationGroup::mixed || orientation == TextOrientationGroup::upright)) {
+        const int classes = orientation == TextOrientationGroup::mixed ? getTR50MVO(c) : getTR50SVO(c);
         if (!(classes & s_uprightClasses) || wide())
             return false;
         return fontFlag() ? ZuChar::isNoVerticalChar(c) : true;
     }
     switch (orientation) {
-    case Orientation::upright:
+    case TextOrientationGroup::upright:
         if (isGeneralSpace(c)) {
             const_cast<TextArea*>(this)->setTextFlag(TextFlag::GlyphOrientation, false);
             return false;
         }
         return uprightByAngle();
-    case Orientation::mixed:
-    case Orientation::glyphOrientation:
+    case TextOrientationGroup::mixed:
+    case TextOrientationGroup::glyphOrientation:
         if (isGlyphOrientationAngle(angle)) {
             if (!uprightByAngle())
                 return false;
@@ -232,7 +206,8 @@ bool TextArea::checkGlyphOrientationAndNeedEmPitch(int ch) const
             return !ZuChar::isZenkaku(c);
         }
         return isUprightText(c) && !wide() && !fontFlag();
-    case Orientation::other:
+    case TextOrientationGroup::sideways:
+    case TextOrientationGroup::other:
         return uprightByAngle();
     }
     return false;
