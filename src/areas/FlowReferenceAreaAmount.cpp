@@ -68,10 +68,15 @@ QmLengthRange FlowReferenceArea::getContentAmount(bool sideFloatArg, bool withou
     }
     if (!withoutSideFloats)
         r.toLargerEachValue(QmLengthRange::fixed(getSideFloatAfterPosMax(nullptr, sideFloatArg)));
-    if (ZuLength::nearlyZero(r.value))
-        r += QmLengthRange::fixed(getBeforeAbsoluteFloatOffset(nullptr));
+    bool filledByFloats = false;
+    if (ZuLength::nearlyZero(r.value)) {
+        const ZuLength offset = getBeforeAbsoluteFloatOffset(nullptr);
+        r += QmLengthRange::fixed(offset);
+        filledByFloats = offset > ZuLength::tolerance() && !isFloat() &&
+                         ZuLength::nearlyEqual(offset, getBPDimRange().value);
+    }
     const FContext* context = getFContext();
-    if (!(context && context->m_dummyMode) && r.value > ZuLength::tolerance())
+    if (!(context && context->m_dummyMode) && r.value > ZuLength::tolerance() && !filledByFloats)
         r += QmLengthRange::fixed(getFloatAmount(nullptr, true));
     return r;
 }

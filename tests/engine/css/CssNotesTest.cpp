@@ -196,6 +196,28 @@ TEST_F(CssNotes, TextBeforeTheBreakKeepsThePageWhoseFootnotesAreCitedAfterIt)
     EXPECT_EQ(counts.size(), 29u + 30u);
 }
 
+// A page that holds nothing but the rest of a long footnote stays within the page, with the footnote on it
+// (it measured as twice as tall, and the footnote stood below the page, unseen), also beside a side float.
+TEST_F(CssNotes, APageFilledByTheRestOfAFootnoteStaysWithinThePage)
+{
+    std::string note;
+    for (int i = 0; i < 100; ++i)
+        note += " n" + std::to_string(i) + "x";
+    const auto pages = format("<p>a1x a2x a3x a4x<span class='fn'>" + note + "</span> a5x</p>"
+                              "<p><span style='float: right; width: 40pt'>f1x</span>b1x b2x b3x</p>");
+    ASSERT_GE(pages.size(), 4u) << "two pages hold nothing but footnote";
+    for (const PageViewportArea* page : pages) {
+        for (const Area* region : areasNamed(page, name::PageRegionRef))
+            EXPECT_LE(float(region->getBPDimRange().value), 105.0f) << "page " << page->getAbsPageNumber();
+        for (const PageLine& line : linesOf(page, name::Footnote))
+            EXPECT_LE(line.top, 105.0f) << line << " on page " << page->getAbsPageNumber();
+    }
+    const std::map<std::string, int> counts = wordCounts(pages);
+    EXPECT_EQ(counts.size(), 5u + 100u + 4u);
+    for (const auto& [word, count] : counts)
+        EXPECT_EQ(count, 1) << word;
+}
+
 TEST_F(CssNotes, ASideNoteStandsLevelWithTheLineOfItsCallInTheEndMargin)
 {
     // The default side note stands in the page's end margin, which is wide enough here, whatever margins the
@@ -245,7 +267,8 @@ TEST_F(CssNotes, EveryWordOfTheseDocumentsIsOnThePagesOnce)
     }
 }
 
-// A seeded mix of footnotes short and long, some taller than a page, among paragraphs and forced breaks.
+// A seeded mix of footnotes short and long, some taller than a page, among paragraphs, side floats and forced
+// breaks.
 TEST_F(CssNotes, EveryWordOfAGeneratedMixIsOnThePagesOnce)
 {
     for (unsigned seed = 1; seed <= 12; ++seed) {
@@ -266,6 +289,8 @@ TEST_F(CssNotes, EveryWordOfAGeneratedMixIsOnThePagesOnce)
         std::string body;
         for (int b = 0, blocks = 4 + pick(8); b < blocks; ++b) {
             body += pick(6) == 0 ? "<p style='page-break-before: always'>" : "<p>";
+            if (pick(5) == 0)
+                body += "<span style='float: right; width: 40pt'>" + words(1) + "</span>";
             for (int part = 0, parts = 1 + pick(4); part < parts; ++part) {
                 body += words(1 + pick(12));
                 if (pick(3) == 0)
