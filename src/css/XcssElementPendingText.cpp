@@ -658,6 +658,8 @@ void XcssElement::correctCounterAtPage(Area* page)
         if (found.empty())
             return;
     }
+    // The pass starts from the counters as the page master left them: its snapshot was taken after its own
+    // counter properties, so they are not applied again (its step would count twice).
     const ZuPtr<CSSCounterListMap> saved = ZuCommonNS::makeZu<CSSCounterListMap>();
     saved->copyFrom(&context->m_cssCounters.lists());
     context->m_cssCounters.copyFrom(master->m_savedCounterListMap.get());
@@ -667,7 +669,6 @@ void XcssElement::correctCounterAtPage(Area* page)
     std::set<ZuPtr<XcssElement>, LessNumberForSort> elements;
     correctCounterAtPage_collect(page, &areas, &elements);
     if (!areas.empty()) {
-        master->refine_counterProperty(true);
         for (const ZuPtr<XcssElement>& element : elements)
             element->refine_counterProperty(true);
         correctPendingAreaList(context, &areas);

@@ -408,6 +408,33 @@ TEST_F(CssPages, APageMadeAgainCountsOnce)
     }
 }
 
+// The page pass over a finished page starts from the counters its master took, its own step included, so a page
+// whose note call still waits for text leaves the master's count as it was (boxes made later read it).
+TEST_F(CssPages, ThePagePassCountsThePageMastersStepOnce)
+{
+    const auto pages =
+        format("@page { size: 200pt 120pt; margin: 30pt; counter-increment: c }"
+               " body { margin: 0; font: 10pt/20pt serif } p { margin: 0; page-break-before: always }"
+               " .fn { float: footnote } .fn::footnote-call { content: counter(footnote) '/' counter(pages) }",
+               "<p>One</p><p>Two<span class='fn'>note</span></p><p>Three</p>");
+    ASSERT_EQ(pages.size(), 3u);
+    const Area* callArea = firstAreaWhere(pages[1], [](const Area& area) {
+        return area.isInline() && zu_cast<FootnoteCallPseudoElement>(area.getFObject());
+    });
+    ASSERT_NE(callArea, nullptr);
+    // The call waits for text once more, as it did before the last page was known.
+    auto* call = zu_cast<XcssElement>(callArea->getFObject());
+    call->pendingContentValues[name::content] = call->getExplicitProperty(fp::content);
+    call->pendingInCallOrMarker = true;
+    XcssElement::correctCounterAtPage(pages[1]);
+    const CSSCounter* counter = masterOf(pages[1])->getCurrentCSSCounter(ZuName(u"c"));
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->value, 2);
+    const CSSCounter* seen = call->getCurrentCSSCounter(ZuName(u"c"));
+    ASSERT_NE(seen, nullptr);
+    EXPECT_EQ(seen->value, 2) << "the call sees the count of its page";
+}
+
 // Nested rules make the masters of margin boxes and note areas below the master of their own @page rule, and a
 // page's copy carries them with their names.
 TEST_F(CssPages, NestedMarginRulesMakeChildMastersOfTheirPageRuleOnly)
