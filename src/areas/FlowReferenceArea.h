@@ -78,6 +78,10 @@ public:
     void setPlainAmountLimit(bool plain) { m_plainAmountLimit = plain; }
     bool isReflowSplit() const { return m_reflowSplit; }
     void setReflowSplit(bool split) { m_reflowSplit = split; }
+    // Counts a re-layout that a side float moved away from its anchor asks of this flow; false once the flow has
+    // been laid out again so often for that: the floats then stay where they were moved.
+    bool countSideFloatReflow() { return ++m_sideFloatReflowCount <= kMaxSideFloatReflows; }
+    bool isSideFloatReflowSpent() const { return m_sideFloatReflowCount > kMaxSideFloatReflows; }
     bool isReflowable() const { return m_reflowable; }
     void setReflowable(bool reflowable) { m_reflowable = reflowable; }
     void forceSplitAndReflow() { m_forceSplitAndReflow = true; }
@@ -217,6 +221,9 @@ protected:
     bool m_splitEdgeExpanded = false;
     // The re-layouts this flow asked for at its splits; capped, so that a layout that keeps asking ends.
     int m_splitReflowCount = 0;
+    // The re-layouts side floats moved from their anchors asked for; capped in the same way.
+    static constexpr int kMaxSideFloatReflows = 16;
+    int m_sideFloatReflowCount = 0;
 };
 
 } // namespace GyrEngine

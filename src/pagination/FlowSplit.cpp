@@ -439,7 +439,7 @@ void FlowSplit::carryRelativeFloatsAcross()
         if (m_floatMoved || isPending(floatArea) || (isReflowing() && floatArea->isRemade())) {
             const Area* anchor = floatArea->getAnchorArea();
             const bool keepIt = !(m_context && m_context->isReflowAvailable()) || liesInsideRelativeFloat() ||
-                                !(anchor && anchor->isDescendantOf(m_piece));
+                                !(anchor && anchor->isDescendantOf(m_piece)) || m_flow.isSideFloatReflowSpent();
             ZuPtr<Area> hold(floatArea);
             m_flow.removeChild(floatArea);
             if (keepIt) {

@@ -342,10 +342,12 @@ void Floater::endRelativeFloat()
         }
     }
 
-    // A float that side-float adjustment moved away from its anchor makes the flow be laid out again.
+    // A float that side-float adjustment moved away from its anchor makes the flow be laid out again; a flow laid
+    // out again so often for it that the float is never found in place again keeps the layout it reached.
     const int stateAfter = area->getFloatMove();
     if (!area->isReflowing() && stateBefore == FloatReferenceArea::InPlace &&
-        (stateAfter == FloatReferenceArea::Relocated || stateAfter == FloatReferenceArea::Fixed)) {
+        (stateAfter == FloatReferenceArea::Relocated || stateAfter == FloatReferenceArea::Fixed) &&
+        flow->countSideFloatReflow()) {
         flow->setReflowSplit(false);
         context->prepareReflow(flow, false);
     }

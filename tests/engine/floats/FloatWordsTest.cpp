@@ -128,6 +128,14 @@ TEST(FloatWords, ASideFloatTakenOutAtABreakIsMadeAgain)
         expectEveryWordOnce(seed);
 }
 
+// Mended: an auto-move side float in two columns that side-float adjustment moved from its anchor again each time
+// the flow was laid out again around it asked for that without end (formatting never ended, or the stack ran
+// out); a flow laid out again so often for its side floats keeps them where they were moved.
+TEST(FloatWords, ASideFloatMovedAgainAndAgainEndsTheLayout)
+{
+    expectEveryWordOnce(2191);
+}
+
 // Mended: a page float sent on to the next page, among spanning blocks, was lost when a re-layout took that page
 // back: its object stands before the point laid out again, so nothing made the float a second time.
 TEST(FloatWords, APageFloatCarriedOntoAPageTakenBackIsNotLost)
