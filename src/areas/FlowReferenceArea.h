@@ -172,8 +172,10 @@ public:
     float getFitIPDim() const;
     // The condensing level for the next pass; 0 when the content cannot be condensed further.
     int condenseOverflow(ZuLength total, ZuLength beyond);
-    // Squeezes the spaces between the lines of this flow (and of its sibling columns) until the content fits.
+    // Squeezes the spaces between the lines of this flow until the content fits its overflow limit.
     void condenseLineHeight(FObject* fo);
+    // condenseLineHeight on this flow, or on every column of its set and stacks the columns again.
+    void condenseColumnLineHeights(FObject* fo);
 
 private:
     // Splitting.

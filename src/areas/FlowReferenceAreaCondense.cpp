@@ -1,7 +1,10 @@
 // Overflow condensing of a flow: from the measures of its lines, the next smaller font size, font stretch, letter
-// spacing or word spacing for the container's object, which the container then formats again with.
+// spacing or word spacing for the container's object, which the container then formats again with; or, by line
+// height, the gaps between the lines of the areas already made squeezed at once.
+#include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
+#include "areas/MultiColumnReferenceArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuTokenizer.h"
 #include "engine/Errors.h"
@@ -245,8 +248,160 @@ int FlowReferenceArea::condenseOverflow(ZuLength lineWidth, ZuLength)
     }
 
     if (method == name::line_height)
-        condenseLineHeight(fo);
+        condenseColumnLineHeights(fo);
+    // The areas have changed in place: nothing is formatted again.
     return 0;
+}
+
+// A flow in a column squeezes every column of its set, and the columns are stacked again: each run of columns
+// (a span, from a first column to the next) is as tall as its tallest column and starts where the run before ends.
+void FlowReferenceArea::condenseColumnLineHeights(FObject* fo)
+{
+    auto* column = zu_cast<ColumnReferenceArea>(getParentArea());
+    if (!column) {
+        condenseLineHeight(fo);
+        return;
+    }
+    for (ColumnReferenceArea* c = MultiColumnReferenceArea::getPreviousColumn(column); c;
+         c = MultiColumnReferenceArea::getPreviousColumn(c))
+        if (FlowReferenceArea* flow = c->getFlowReferenceArea())
+            flow->condenseLineHeight(fo);
+    for (ColumnReferenceArea* c = MultiColumnReferenceArea::getNextColumn(column); c;
+         c = MultiColumnReferenceArea::getNextColumn(c))
+        if (FlowReferenceArea* flow = c->getFlowReferenceArea())
+            flow->condenseLineHeight(fo);
+    condenseLineHeight(fo);
+
+    auto* set = zu_cast<MultiColumnReferenceArea>(column->getParentArea());
+    ColumnReferenceArea* first = set ? set->getFirstColumn() : nullptr;
+    if (!first)
+        return;
+    ZuLength offset = 0.0f;
+    ZuLength runMax = 0.0f;
+    ColumnReferenceArea* runStart = nullptr;
+    auto closeRun = [&](ColumnReferenceArea* end) {
+        for (ColumnReferenceArea* c = runStart; c && c != end; c = MultiColumnReferenceArea::getNextColumn(c)) {
+            c->setBPDimRange(QmLengthRange::fixed(runMax));
+            if (FlowReferenceArea* flow = c->getFlowReferenceArea())
+                flow->setBPDimRange(QmLengthRange::allAuto());
+        }
+        if (!std::isnan(float(offset)))
+            offset = offset + runMax;
+    };
+    for (ColumnReferenceArea* c = first; c; c = MultiColumnReferenceArea::getNextColumn(c)) {
+        const ZuLength amount = c->getContentAmount().value;
+        if (c->getColumnNumber() == 1) {
+            if (runStart)
+                closeRun(c);
+            runStart = c;
+            runMax = amount;
+        } else if (amount > runMax) {
+            runMax = amount;
+        }
+        c->setPosition(QmSide(QmSide_before), offset);
+    }
+    closeRun(nullptr);
+}
+
+namespace {
+
+bool isLineEdge(const ProgressItem& item)
+{
+    return (item.getType() == Item::Open || item.getType() == Item::Close) && zu_cast<LineArea>(item.getArea());
+}
+
+QmSide gapSide(const ProgressItem& item)
+{
+    return QmSide(item.getType() == Item::Open ? QmSide_before : QmSide_after);
+}
+
+// A body of a list item stacks beside its label: its lines are squeezed on their own, from its start.
+bool startsListItemBody(const ProgressItem& item)
+{
+    return item.getType() == Item::Open && item.getArea()->getAreaName() == name::ListItemBody &&
+           item.getArea()->isSpecialNonReferenceNormalArea();
+}
+
+} // namespace
+
+void FlowReferenceArea::condenseLineHeight(FObject*)
+{
+    const ZuLength limit = getOverflowLimit();
+    if (limit > m_contentAmount.value)
+        return;
+    const ZuLength over = m_contentAmount.value - limit;
+    // Content that ends right at the limit has nothing to give back (and with no gaps the scale would be 0/0).
+    if (!(over > 0.0f))
+        return;
+
+    // The spaces before and after each line, from the last list-item body on.
+    BlockProgressItem start(this, Item::Open);
+    int n = 0;
+    ZuLength gaps = 0.0f;
+    for (BlockProgressItem item(this, Item::Open); !item.isNone(); item.nextItem()) {
+        if (startsListItemBody(item)) {
+            start = item;
+            n = 0;
+            gaps = 0.0f;
+        } else if (isLineEdge(item)) {
+            gaps = gaps + item.getArea()->getSpace(gapSide(item)).getLengthRange().value;
+            ++n;
+        }
+    }
+    if (n == 0)
+        return;
+
+    // A scale of the gaps while they can take the overflow; past that one negative gap between every two lines,
+    // none at the two ends.
+    float factor = 0.0f;
+    if (over <= gaps)
+        factor = (gaps - over) / gaps;
+    else if (n > 2)
+        factor = (gaps - over) / float(n - 2);
+    QmSpace squeezed;
+    squeezed.range = QmLengthRange::fixed(factor);
+    squeezed.init(QmSpace::SSNormal);
+
+    int k = 0;
+    for (BlockProgressItem item(start); !item.isNone(); item.nextItem()) {
+        if (!isLineEdge(item))
+            continue;
+        Area* line = item.getEditableArea();
+        const QmSide side = gapSide(item);
+        const bool opening = item.getType() == Item::Open;
+        if (!opening)
+            ++k;
+        QmSpace space = line->getSpace(side);
+        if (factor >= 0.0f) {
+            for (ZuLength* c : {&space.range.value, &space.range.minimum, &space.range.optimum, &space.range.maximum})
+                if (!std::isnan(float(*c)))
+                    *c = *c * factor;
+        } else if (opening ? k == 0 : k == n) {
+            space.range.value = 0.0f;
+        } else {
+            space = squeezed;
+        }
+        space.precedence = QmSpace::s_nearForcePrecedence;
+        line->setBlockSpace(side, space);
+        if (opening)
+            ++k;
+    }
+
+    // The flow's bookkeeping follows the new gaps.
+    m_contentAmount = QmLengthRange::fixed(0.0f);
+    for (BlockProgressItem item(this, Item::Open); !item.isNone(); item.nextItem()) {
+        auto* block = zu_cast<BlockArea>(item.getEditableArea());
+        if (!block)
+            continue;
+        if (item.getType() == Item::Open)
+            addOpenItem(block);
+        else if (item.getType() == Item::Close)
+            addCloseItem(block, false);
+        else
+            addContentItem(block);
+    }
+    if (limit < m_contentAmount.value)
+        m_contentAmount = QmLengthRange::fixed(limit);
 }
 
 } // namespace GyrEngine
