@@ -93,13 +93,6 @@ const QmSide s_before(QmSide_before);
 const QmSide s_after(QmSide_after);
 const float s_eps = ZuLength::tolerance();
 
-// The extent of a footnote area, 0 without one.
-float extentOf(const Area* notes)
-{
-    const float extent = notes ? float(notes->getBPDimValue()) : 0.0f;
-    return std::isnan(extent) ? 0.0f : extent;
-}
-
 void clearSpaceBefore(Area* area)
 {
     QmSpace space = area->getSpace(s_before);
@@ -173,7 +166,6 @@ private:
     void reportOverflowingFootnote(const Area* holder, FootnoteArea* footnote) const;
     float amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const;
     float footnoteMaximumHeight(int pieceCount) const;
-    void giveBackColumnFootnoteRoom(float extentBefore);
     void closing();
 
     FOPageSequence& m_sequence;
@@ -216,26 +208,11 @@ bool Relocation::run()
         m_beforeFloatsMoved = relocateBeforeFloats();
     m_flowCarriesFloats = childNamed(&m_flow, name::RelativeFloat) || m_flow.hasChildAbsoluteFloatArea(nullptr) ||
                           m_column->hasChildAbsoluteFloatArea(nullptr);
-    const float columnFootnotesExtent = extentOf(childNamed(m_column, name::FootnoteRef));
     relocateFootnotes(0, m_column);
-    if (m_region && m_main) {
-        if (m_footnotesMoved)
-            giveBackColumnFootnoteRoom(columnFootnotesExtent);
+    if (m_region && m_main)
         relocateFootnotes(1, m_region);
-    }
     closing();
     return m_beforeFloatsMoved || m_footnotesMoved;
-}
-
-// The room that column footnotes sent on gave back counts when the page's footnotes are measured: the flow ends
-// that much lower. Only the flow changes; a whole intrusion here would also size the page's footnotes anew in the
-// middle of their relocation.
-void Relocation::giveBackColumnFootnoteRoom(float extentBefore)
-{
-    const float extent = extentOf(childNamed(m_column, name::FootnoteRef));
-    const float flowAfter = m_flow.getPosition(s_after);
-    if (extent < extentBefore && !std::isnan(flowAfter))
-        m_flow.setPosition(s_after, std::max(0.0f, flowAfter - (extentBefore - extent)));
 }
 
 // ----- Before floats.

@@ -336,11 +336,11 @@ TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentStandsOnThePagesOnce)
     }
     // Columns and spans: a rewind once left a footnote made again under the column beside its first making (62,
     // 175); footnotes waiting on a page whose columns went on with the flow to the next page stayed there and were
-    // made again (166); column footnotes sent on still took their room when the page's footnotes were measured, so
-    // a page footnote whose citation fits went on too, page after page (183); a kept column footnote taller than
-    // the body sent the column piece holding its citation on to the next column, page after page (9); a footnote
-    // relocated beside its citation let the break search leave the column to it, so that both went on for ever (43).
-    for (unsigned seed : {9u, 43u, 62u, 166u, 175u, 183u})
+    // made again (166); a kept column footnote taller than the body sent the column piece holding its citation on
+    // to the next column, page after page (9); a footnote relocated beside its citation let the break search leave
+    // the column to it, so that both went on page after page (43, 183); column footnotes sent on that gave their
+    // room back to the flow in the middle of the relocation sent a kept citation on page after page (902).
+    for (unsigned seed : {9u, 43u, 62u, 166u, 175u, 183u, 902u})
         expectEveryWordOnce(generatedDocument(seed, {true, true}), "seed " + std::to_string(seed) + " with spans");
 }
 
