@@ -9,22 +9,12 @@
 #include "common/ZuTransMatrix.h"
 #include "css/CssAreaQueries.h"
 #include "properties/FPNames.h"
-#include "settings/FormatterSettings.h"
-#include "settings/QmSettings.h"
 
 namespace GyrEngine {
 
 using namespace ZuCommonNS;
 
 namespace {
-
-// The length of one CSS pixel in points, from the settings' pixels per inch.
-ZuLength pixelLength(const Area* area)
-{
-    const QmSettings* settings = area ? area->getSettings() : nullptr;
-    const FormatterSettings* options = settings ? settings->getFormatterSettings() : nullptr;
-    return options ? ZuLength(options->members().pixelSize) : ZuLength(0.75f);
-}
 
 bool isArgument(const ZuValue& value)
 {

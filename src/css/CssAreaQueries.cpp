@@ -1,6 +1,7 @@
 // What the area queries ask of the CSS elements that generated an area.
 #include "css/CssAreaQueries.h"
 
+#include "areas/Area.h"
 #include "common/ZuTokenizer.h"
 #include "css/CalcFuncResolver.h"
 #include "css/CssNames.h"
@@ -8,6 +9,8 @@
 #include "css/XcssElement.h"
 #include "properties/FPEvaluator.h"
 #include "properties/FPNames.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
 
 #include <set>
 
@@ -55,6 +58,13 @@ ZuCommonNS::ZuName getDisplayRoleName(const FObject* element)
 bool isMarkerPseudoElement(const FObject* element)
 {
     return element && element->isA(CssTypeId::markerPseudoElement);
+}
+
+ZuCommonNS::ZuLength pixelLength(const Area* area)
+{
+    const QmSettings* settings = area ? area->getSettings() : nullptr;
+    const FormatterSettings* options = settings ? settings->getFormatterSettings() : nullptr;
+    return options ? ZuCommonNS::ZuLength(options->members().pixelSize) : ZuCommonNS::ZuLength(0.75f);
 }
 
 ZuCommonNS::ZuValue resolveCalc(const icu::UnicodeString& text, const FObject* element, ZuCommonNS::ZuLength reference,

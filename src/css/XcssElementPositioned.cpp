@@ -17,6 +17,7 @@
 #include "areas/text/TextArea.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
+#include "css/CssAreaQueries.h"
 #include "css/CssNames.h"
 #include "css/XcssElement.h"
 #include "engine/FContext.h"
@@ -181,10 +182,14 @@ constexpr FPName s_containerRelative[] = {
     fp::min_width, fp::max_width,  fp::min_height, fp::max_height,    fp::margin_top,     fp::margin_right,
     fp::margin_bottom, fp::margin_left, fp::padding_top, fp::padding_right, fp::padding_bottom, fp::padding_left};
 
+bool isExpressionText(const ZuValue& value)
+{
+    return value.isString() && value.getStringValue().indexOf(u"calc(") >= 0;
+}
+
 bool dependsOnContainer(const ZuValue& value)
 {
-    return value.isPercent() || (value.isObject() && value.getRCObject()) ||
-           (value.isString() && value.getStringValue().indexOf(u"calc(") >= 0);
+    return value.isPercent() || (value.isObject() && value.getRCObject()) || isExpressionText(value);
 }
 
 } // namespace
@@ -399,16 +404,33 @@ private:
             m_element.setComputedProperty(property, m_element.getComputedProperty(property, nullptr));
         };
         for (FPName property : s_containerRelative) {
-            if (!dependsOnContainer(m_element.getExplicitProperty(property)))
+            const ZuValue specified = m_element.getExplicitProperty(property);
+            if (!dependsOnContainer(specified))
                 continue;
             m_element.setComputedProperty(property, ZuValue());
-            againstContainer(property);
+            ZuValue value = m_element.getComputedProperty(property, nullptr);
+            // Without an area the evaluator leaves calc() as its text, which would then answer every query: it is
+            // measured against the containing block's padding box here, as the queries with an area measure it.
+            if (isExpressionText(specified) && !value.isNumber())
+                value = resolveCalc(specified.getStringValue(), &m_element, percentageBase(property),
+                                    pixelLength(m_containingFirst));
+            m_element.setComputedProperty(property, value);
             if (property == fp::width)
                 againstContainer(vertical ? fp::block_progression_dimension : fp::inline_progression_dimension);
             else if (property == fp::height)
                 againstContainer(vertical ? fp::inline_progression_dimension : fp::block_progression_dimension);
         }
         m_context.m_currentArea = m_element.staticPositionArea;
+    }
+
+    // What a percentage of the property measures: the height of the containing block's padding box for the
+    // vertical ones, else its width.
+    ZuLength percentageBase(FPName property) const
+    {
+        const bool vertical = property == fp::top || property == fp::bottom || property == fp::height ||
+                              property == fp::min_height || property == fp::max_height;
+        const ZuAreaRect padding = m_containingFirst->getPaddingRect();
+        return vertical ? padding.getHeight() : padding.getWidth();
     }
 
     // Whether the box's height along the top-bottom axis is measured by its block-progression dimension.

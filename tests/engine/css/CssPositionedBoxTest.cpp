@@ -108,6 +108,39 @@ TEST_F(CssPositionedBoxes, AnAbsoluteBoxIsPlacedFromThePaddingEdgeOfItsPositione
     EXPECT_NEAR(placed(flow).y, frameTop + 10.0f, 0.01);
 }
 
+// Percentages and calc() in offsets are shares of the frame's padding box, 120pt by 90pt.
+TEST_F(CssPositionedBoxes, PercentageAndCalcOffsetsMeasureTheContainingBlock)
+{
+    struct Case
+    {
+        const char* offsets;
+        float x, y; // from the frame's padding edge
+    };
+    for (const Case& c : {Case{"left: 10%; top: 50%", 12.0f, 45.0f},
+                          Case{"left: calc(10% + 1em); top: calc(50% - 10pt)", 22.0f, 35.0f},
+                          Case{"left: calc(2 * 10pt); top: calc(100% / 3)", 20.0f, 30.0f}}) {
+        SCOPED_TRACE(c.offsets);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages =
+            format(std::string(kFrame) + " #box { " + c.offsets + " }",
+                   "<div class=\"frame\"><p>Flow</p><p id=\"box\">Box</p></div>");
+        ASSERT_EQ(pages.size(), 1u);
+        Area* box = boxOf(pages[0], "box");
+        ASSERT_NE(box, nullptr);
+        EXPECT_NEAR(placed(box).x, 20.0f + 25.0f + 5.0f + c.x, 0.01);
+        EXPECT_NEAR(placed(box).y, 20.0f + 5.0f + c.y, 0.01);
+    }
+    formatter = nullptr;
+    const std::vector<PageViewportArea*> pages =
+        format("div { position: relative; width: 120pt } #box { position: absolute; left: 0; top: 0;"
+               " width: calc(50% + 10pt) }",
+               "<div><p id=\"box\">Box</p></div>");
+    ASSERT_EQ(pages.size(), 1u);
+    Area* box = boxOf(pages[0], "box");
+    ASSERT_NE(box, nullptr);
+    EXPECT_NEAR(placed(box).width, 70.0f, 0.01) << "a width by calc() is a share of the containing block too";
+}
+
 TEST_F(CssPositionedBoxes, WithoutOffsetsABoxStandsWhereTheFlowWouldHavePutIt)
 {
     const std::vector<PageViewportArea*> pages =
