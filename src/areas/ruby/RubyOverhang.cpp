@@ -249,11 +249,10 @@ void RubyArea::checkEndSideOverhang(TextArea* text)
             continue;
         Area* area = item.getEditableArea();
         if (item.getType() == ItemType::Close) {
+            // Only a ruby's own end; the end of anything else stands between the ruby and the text.
             if (isRuby(area))
                 static_cast<RubyArea*>(area)->setEndSideOverhang();
-            if (isRuby(area) || !area->isInline())
-                return;
-            continue;
+            return;
         }
         if (area->isTextArea() && isEmptyOrWhiteSpace(area->getText()))
             continue;

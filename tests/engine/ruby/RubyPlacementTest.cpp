@@ -139,6 +139,18 @@ TEST(RubyLayout, AWideAnnotationOverhangsKanaButNotKanji)
     }
 }
 
+// The text after a ruby is its end-side neighbour only when nothing but white space stands between them: the end of
+// an inline that holds the ruby keeps the annotation off the hiragana after it.
+TEST(RubyLayout, TheEndOfAnInlineKeepsTheAnnotationOffTheTextAfterIt)
+{
+    RubyDocument doc("東<fo:inline>" + ruby("漢字", "かんじかんじ") + "</fo:inline>あ");
+    RubyArea* area = doc.firstRuby();
+    ASSERT_NE(area, nullptr);
+    EXPECT_FLOAT_EQ(float(area->getEndOverhang().applied), 0.0f);
+    EXPECT_FLOAT_EQ(widthOf(area), 30.0f);
+    EXPECT_FLOAT_EQ(startOf(doc.plainText("あ")) - startOf(doc.plainText("東")), 40.0f);
+}
+
 TEST(RubyLayout, ANarrowAnnotationIsSpreadOverItsBase)
 {
     const struct
