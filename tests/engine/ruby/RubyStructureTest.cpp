@@ -161,6 +161,29 @@ TEST(RubyStructure, ThePositionChoosesTheSideAndTheShiftOfTheAnnotation)
     }
 }
 
+// In vertical writing a list of positions takes its vertical keyword, or, with none, its horizontal one.
+TEST(RubyStructure, VerticalWritingTakesTheVerticalKeywordOfAList)
+{
+    const struct
+    {
+        const char* position;
+        ZuName side;
+    } cases[] = {{"over left", name::after}, {"under right", name::before}, {"right under", name::before},
+                 {"under over", name::before}, {"over under", name::after}};
+    for (const auto& c : cases) {
+        ParsedFO parsed = parseFO(pageDocument(
+            R"(<fo:block-container writing-mode="tb-rl" width="200pt" height="200pt">)"
+            R"(<fo:block font-family="IPAexMincho" font-size="10pt">)" +
+            ruby("漢", "かん", std::string("kzn:ruby-position=\"") + c.position + "\"") +
+            "</fo:block></fo:block-container>"));
+        std::vector<PageViewportArea*> pages = formatPages(parsed);
+        ASSERT_FALSE(pages.empty()) << c.position;
+        std::vector<Area*> annotations = areasNamed(pages[0], name::RubyText);
+        ASSERT_EQ(annotations.size(), 1u) << c.position;
+        EXPECT_EQ(static_cast<RubyTextArea*>(annotations[0])->rubySide, c.side) << c.position;
+    }
+}
+
 // The annotation's text, over all its runs.
 std::string annotationText(const RubyDocument& doc)
 {
