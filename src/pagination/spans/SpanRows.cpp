@@ -100,6 +100,12 @@ float closeRun(ColumnReferenceArea* last, bool withBeforeFloats)
     forEachColumnOfRun(last, [&](ColumnReferenceArea* column) {
         column->setBPDim(height);
         column->setPosition(s_after, NAN);
+        // Footnotes taller than the column stand from its top and overflow at its foot, as the intrusion places
+        // them, never above the page.
+        for (Area* child = column->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (child->getAreaName() == name::FootnoteRef &&
+                float(child->getBPDimValue()) - height > float(ZuLength::tolerance()))
+                child->setPosition(s_before, 0.0f);
         if (FlowReferenceArea* flow = column->getFlowReferenceArea())
             flow->refinish();
         column->notifyAddFloatReferenceArea(nullptr);

@@ -328,6 +328,16 @@ TEST(FootnoteRelocation, AColumnFootnoteCutAtTheMaximumHeightKeepsItsRestOnThePa
     }
 }
 
+// Mended: a kept column footnote taller than the body stood above the top of the page once the span below it
+// gave its column the room the body has left; it stands from the column's top, overflowing at its foot.
+TEST(FootnoteRelocation, AColumnFootnoteTallerThanItsColumnAboveASpanStandsOnThePage)
+{
+    ParsedFO parsed = parseFO(generatedDocument(9, {true, true}));
+    for (PageViewportArea* page : formatPages(parsed))
+        for (Area* notes : areasNamed(page, name::FootnoteRef))
+            EXPECT_GE(float(notes->getPosition(QmSide(QmSide_before))), -0.01f);
+}
+
 TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentStandsOnThePagesOnce)
 {
     for (unsigned seed = 1; seed <= 12; ++seed) {
