@@ -151,6 +151,24 @@ TEST(RubyLayout, TheEndOfAnInlineKeepsTheAnnotationOffTheTextAfterIt)
     EXPECT_FLOAT_EQ(startOf(doc.plainText("あ")) - startOf(doc.plainText("東")), 40.0f);
 }
 
+// One kana between two rubies is overhung by one of them only: the second leaves it to the first.
+TEST(RubyLayout, TwoRubiesDoNotOverhangTheSameKana)
+{
+    const struct
+    {
+        const char* between;
+        float secondStart;
+    } cases[] = {{"あ", 0.0f}, {"あい", -5.0f}};
+    for (const auto& c : cases) {
+        RubyDocument doc("東" + ruby("漢字", "かんじかんじ") + c.between + ruby("漢字", "かんじかんじ") + "京");
+        const std::vector<RubyArea*> rubies = doc.rubies();
+        ASSERT_EQ(rubies.size(), 2u) << c.between;
+        EXPECT_FLOAT_EQ(float(rubies[0]->getEndOverhang().applied), -5.0f) << c.between;
+        EXPECT_FLOAT_EQ(float(rubies[1]->getStartOverhang().applied), c.secondStart) << c.between;
+        EXPECT_EQ(rubies[1]->getStartOverhang().neighbourKind, RubyNeighbour::Hiragana) << c.between;
+    }
+}
+
 TEST(RubyLayout, ANarrowAnnotationIsSpreadOverItsBase)
 {
     const struct
