@@ -422,7 +422,8 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
         cairo_rectangle(cr, visible->left, visible->top, visible->getWidth(), visible->getHeight());
         cairo_clip(cr);
     }
-    if (area.isReferenceArea() && isDrawable(content))
+    // An empty reference area still frames its children (the container of an empty ruby base holds its annotation).
+    if (area.isReferenceArea() && isFiniteRect(content))
         applyMatrix(cr, childFrame(area, content));
     for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
         drawArea(cr, *child);

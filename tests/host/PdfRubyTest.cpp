@@ -1,5 +1,5 @@
 // Ruby on the drawn page: an annotation condensed to fit its base is drawn condensed, its letters as close as the
-// layout set them.
+// layout set them; an annotation over an empty base is drawn where its ruby stands.
 #include "GyrCommand.h"
 #include "PdfReading.h"
 
@@ -56,6 +56,26 @@ TEST_F(GyrCommand, ACondensedAnnotationIsDrawnCondensed)
     EXPECT_NEAR(boxes[8].second, boxes[9].first, 0.05);
     for (std::size_t i = 1; i <= 8; ++i)
         EXPECT_NEAR(boxes[i].second - boxes[i].first, 2.5, 0.05) << i;
+}
+
+// The container of an empty base is no wider than the base: its annotation is still drawn in the container's
+// frame, over the gap between the letters beside it, not from the corner of the page.
+TEST_F(GyrCommand, AnAnnotationOverAnEmptyBaseIsDrawnWhereItsRubyStands)
+{
+    const std::string flow =
+        "<fo:block xmlns:kzn=\"urn:gyr:extensions\" font-family=\"IPAexMincho\" font-size=\"10pt\" "
+        "line-height=\"2\">東あ<kzn:ruby><kzn:ruby-base></kzn:ruby-base><kzn:ruby-text>かん</kzn:ruby-text>"
+        "</kzn:ruby>い京</fo:block>";
+    fs::path input = write("ruby.fo", document(flow));
+    fs::path output = folder / "ruby.pdf";
+    Outcome outcome = run({input.string(), "-o", output.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const auto boxes = letterBoxes(output.string(), icu::UnicodeString::fromUTF8("東あかんい"));
+    ASSERT_EQ(boxes.size(), 5u);
+    // Five-point kana centred on the end of あ, overhanging あ and い by half of their width each.
+    EXPECT_NEAR(boxes[2].first, boxes[1].second - 5.0, 0.05);
+    EXPECT_NEAR(boxes[3].second, boxes[4].first + 5.0, 0.05);
+    EXPECT_NEAR(boxes[1].second, boxes[4].first, 0.05);
 }
 
 } // namespace
