@@ -8,6 +8,7 @@
 #include "areas/PageViewportArea.h"
 #include "areas/RegionViewportArea.h"
 #include "areas/text/Bidi.h"
+#include "common/ZuMutex.h"
 #include "common/ZuNames.h"
 #include "common/ZuTreeIterator.h"
 #include "css/CSSCounter.h"
@@ -26,6 +27,7 @@
 #include "properties/TrueKeyword.h"
 
 #include <cmath>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -206,6 +208,59 @@ bool renumberMovedNotes(PageRegionReferenceArea& moved, RenumberedNotes anew)
     return dropped;
 }
 
+// The area of `copy` that stands where `area` stands in `original`; null when the two differ in shape.
+Area* counterpartIn(Area* copy, const Area* original, const Area* area)
+{
+    std::vector<int> path;
+    for (const Area* at = area; at != original; at = at->getParentArea()) {
+        int index = 0;
+        for (const Area* before = at->getPreviousSiblingArea(); before; before = before->getPreviousSiblingArea())
+            ++index;
+        path.push_back(index);
+    }
+    Area* found = copy;
+    for (auto index = path.rbegin(); found && index != path.rend(); ++index) {
+        found = found->getFirstChildArea();
+        for (int i = 0; found && i < *index; ++i)
+            found = found->getNextSiblingArea();
+    }
+    return found;
+}
+
+// A fixed box stands on every page from its own on: each that the page before holds in its region (the box itself
+// or its copy) is copied into the new page's region, and what waits for later pages in it waits in the copy too.
+// What the flow moved over brings its own boxes.
+void repeatFixedBoxes(FContext& context, const Area* previousPage, Area* region, const Area* moved)
+{
+    const Area* previousRegion = nullptr;
+    ZuCommonNS::ZuTreeIterator walk(const_cast<Area*>(previousPage), ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
+    while (ZuCommonNS::ZuNode* node = walk.nextNode())
+        if (const auto* area = zu_cast<Area>(node); area && area->getAreaName() == name::PageRegionRef) {
+            previousRegion = area;
+            break;
+        }
+    if (!previousRegion || !region)
+        return;
+    std::vector<std::pair<Area*, ZuPtr<Area>>> copies;
+    for (Area* child = previousRegion->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == name::FixedViewport && child != moved)
+            if (ZuPtr<Area> copy = child->clone(true))
+                copies.emplace_back(child, copy);
+    std::vector<Area*> pending;
+    {
+        ZuCommonNS::ZuScopedLock hold(FContext::pendingAreaListLock());
+        for (const auto& [original, copy] : copies)
+            for (const ZuPtr<Area>& entry : context.m_pendingAreas)
+                if (entry && entry->isDescendantOf(original))
+                    if (Area* counterpart = counterpartIn(copy.get(), original, entry.get()))
+                        pending.push_back(counterpart);
+    }
+    for (const auto& [original, copy] : copies)
+        region->appendChild(copy.get());
+    for (Area* area : pending)
+        context.addPendingArea(area);
+}
+
 // The first block of a moved flow that vanishes when it comes first on its page loses its top space.
 void suppressFirstOnPage(PageRegionReferenceArea& moved)
 {
@@ -356,6 +411,7 @@ void RootManager::makePage(PageRegionReferenceArea* moved, bool blank, bool last
     if (moved && renumberMovedNotes(*moved, carried.resetBy(*master)))
         context->reserveReflow(moved, false);
 
+    ZuPtr<Area> previousPage(m_root->getLastChildArea());
     ZuPtr<Area> pageArea = root->generateArea(name::PageViewport, m_root);
     auto* page = zu_cast<PageViewportArea>(pageArea.get());
     if (!page)
@@ -395,6 +451,8 @@ void RootManager::makePage(PageRegionReferenceArea* moved, bool blank, bool last
         region->appendChild(moved);
         context->m_currentArea = moved;
     }
+    if (previousPage && previousPage != pageArea)
+        repeatFixedBoxes(*context, previousPage.get(), context->m_currentArea.get(), moved);
     context->m_lastAbsPageNumber = context->m_absolutePageNumber;
 }
 

@@ -481,7 +481,9 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
             text->beforeFormatting();
         }
         correction.lineChanged = lastOfLine && line->getNextSiblingArea() != nextLine;
-        UnicodeString oldTrimmed = correction.oldText;
+        // Compared with what the area shows: the copy of a repeated box shares its text with the box and the
+        // other copies, which may have taken the new text already.
+        UnicodeString oldTrimmed = area->hasFlag(AreaFlag::HasNext) ? correction.oldText : textArea->getText();
         oldTrimmed.trim();
         if (trimmed == oldTrimmed && !relaid && !firstLetter)
             return !needsLast;

@@ -1,5 +1,6 @@
 // Absolutely and fixed positioned CSS boxes: where each lands on the page, how big it is, and what stays in the
 // flow; calc() as the area queries evaluate it for an element.
+#include "AreaText.h"
 #include "CssDocumentFixture.h"
 #include "areas/AbsoluteViewportArea.h"
 #include "areas/PageViewportArea.h"
@@ -207,6 +208,25 @@ TEST_F(CssPositionedBoxes, AFixedBoxIgnoresItsPositionedAncestorsAndStandsInTheP
     const Placed at = placed(box);
     EXPECT_NEAR(at.x + at.width, 180.0f - 10.0f, 0.01);
     EXPECT_NEAR(at.y + at.height, 180.0f - 5.0f, 0.01);
+}
+
+// A fixed box stands on every page from its own on, in the same place, and what it shows of its page is each page's.
+TEST_F(CssPositionedBoxes, AFixedBoxIsRepeatedOnEveryPage)
+{
+    const std::vector<PageViewportArea*> pages =
+        format("#fixed { position: fixed; right: 10pt; bottom: 5pt } #fixed::after { content: counter(page) '/'"
+               " counter(pages) } .next { page-break-before: always }",
+               "<p>One</p><p id=\"fixed\">Page </p><p class=\"next\">Two</p><p class=\"next\">Three</p>");
+    ASSERT_EQ(pages.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        Area* box = boxOf(pages[i], "fixed", name::FixedViewport);
+        ASSERT_NE(box, nullptr);
+        const Placed at = placed(box);
+        EXPECT_NEAR(at.x + at.width, 180.0f - 10.0f, 0.01);
+        EXPECT_NEAR(at.y + at.height, 180.0f - 5.0f, 0.01);
+        EXPECT_EQ(testing::lineText(box), "Page " + std::to_string(i + 1) + "/3");
+    }
 }
 
 TEST_F(CssPositionedBoxes, OnlyAbsoluteAndFixedPositionsOpenABox)
