@@ -135,11 +135,14 @@ bool isAfterSide(ZuName side)
     return side == name::after || side == name::below || side == name::under || side == name::left;
 }
 
-// The annotation of the ruby that a base line begins with (a nested ruby), or null.
+// The annotation of the ruby nested in a base line, or null. A nested ruby ends its base, whether or not base text
+// comes before it: annotations over text that does not begin with the nested ruby would stand on each other.
 RubyTextArea* innerAnnotation(const Area* baseLine)
 {
     const Area* inner = baseLine ? baseLine->getFirstChildArea() : nullptr;
-    if (!inner || inner->getAreaName() != name::Ruby)
+    while (inner && inner->getAreaName() != name::Ruby)
+        inner = inner->getNextSiblingArea();
+    if (!inner)
         return nullptr;
     const Area* container = inner->getFirstChildArea();
     const Area* flow = container ? container->getFirstChildArea() : nullptr;

@@ -90,17 +90,20 @@ TEST(RubyStructure, AnEmptyRubyIsReportedAndLeftAlone)
 
 TEST(RubyStructure, ANestedRubyStacksItsAnnotationsAboveTheBase)
 {
-    RubyDocument doc("<kzn:ruby><kzn:ruby-base>" + ruby("漢字", "かんじ") + "</kzn:ruby-base><kzn:ruby-text>kanji" +
-                     "</kzn:ruby-text></kzn:ruby>");
-    std::vector<RubyArea*> rubies = doc.rubies();
-    ASSERT_EQ(rubies.size(), 2u);
-    const RubyTextArea* outer = rubies[0]->getContainerInfos().at(0).text;
-    const RubyTextArea* inner = rubies[1]->getContainerInfos().at(0).text;
-    ASSERT_TRUE(outer && inner);
-    // Both annotations are 5pt: the outer one's extent adds to the inner one's, and it stands higher.
-    EXPECT_FLOAT_EQ(float(inner->firstEdge), 5.0f);
-    EXPECT_FLOAT_EQ(float(outer->firstEdge), 10.0f);
-    EXPECT_GT(float(outer->annotationShift), float(inner->annotationShift));
+    // The nested ruby stands last in its base, with or without base text before it.
+    for (const std::string before : {"", "東"}) {
+        RubyDocument doc("<kzn:ruby><kzn:ruby-base>" + before + ruby("漢字", "かんじ") +
+                         "</kzn:ruby-base><kzn:ruby-text>kanji</kzn:ruby-text></kzn:ruby>");
+        std::vector<RubyArea*> rubies = doc.rubies();
+        ASSERT_EQ(rubies.size(), 2u) << before;
+        const RubyTextArea* outer = rubies[0]->getContainerInfos().at(0).text;
+        const RubyTextArea* inner = rubies[1]->getContainerInfos().at(0).text;
+        ASSERT_TRUE(outer && inner) << before;
+        // Both annotations are 5pt: the outer one's extent adds to the inner one's, and it stands higher.
+        EXPECT_FLOAT_EQ(float(inner->firstEdge), 5.0f) << before;
+        EXPECT_FLOAT_EQ(float(outer->firstEdge), 10.0f) << before;
+        EXPECT_FLOAT_EQ(float(outer->annotationShift) - float(inner->annotationShift), 5.0f) << before;
+    }
 }
 
 TEST(RubyStructure, AnAnnotationWithoutExplicitSizeTakesTheRubyRatioOrTheMinimum)
