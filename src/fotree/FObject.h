@@ -268,6 +268,8 @@ public:
     void beforePageColumnBreak();
     // The first-line pseudo formatting of a block's first line.
     void firstlineFormatting();
+    // The object lies in the copy that a first-line object formats its line with (its ids are the source's).
+    bool isInFirstLineCopy() const;
     // Opens (closes) the block area of `fo` of the given kind; the hooks of block-level classes call them.
     static Area* startBlock(FObject* fo, ZuName areaName);
     static void endBlock(FObject* fo, ZuName areaName);

@@ -477,6 +477,14 @@ bool isFirstLineObject(const FObject* fo)
 
 } // namespace
 
+bool FObject::isInFirstLineCopy() const
+{
+    for (const FObject* up = getParentFO(); up; up = up->getParentFO())
+        if (isFirstLineObject(up))
+            return true;
+    return false;
+}
+
 void FObject::firstlineFormatting()
 {
     FContext* context = getFContext();
@@ -484,12 +492,11 @@ void FObject::firstlineFormatting()
         return;
     // A first line nested in the copy of another (body::first-line and p::first-line on one line) only wraps what
     // follows it in that copy: the outer one formats the line, and the content inherits from both, nearest first.
-    for (const FObject* up = getParentFO(); up; up = up->getParentFO())
-        if (isFirstLineObject(up)) {
-            while (ZuNode* next = getNextSibling())
-                appendChild(next);
-            return;
-        }
+    if (isInFirstLineCopy()) {
+        while (ZuNode* next = getNextSibling())
+            appendChild(next);
+        return;
+    }
     FirstLineFormatter(*this, getParentFO(), *context).run();
 }
 

@@ -103,7 +103,9 @@ Outcome RefinementPass::rulesAfterCheck(FPName& property, const ZuValue& specifi
             break;
         const Formatter* formatter = m_fo.getFormatter();
         FOTree* tree = m_fo.getFOTree();
-        if (!tree || (formatter && formatter->getPassMode() == 2) || m_fo.hasFlag(FOFlag::IdRegistered))
+        // The copy a first line is formatted with registers nothing: the ids are its source's.
+        if (!tree || (formatter && formatter->getPassMode() == 2) || m_fo.hasFlag(FOFlag::IdRegistered) ||
+            m_fo.isInFirstLineCopy())
             break;
         const ZuName id = working.isName() ? working.getNameValue() : ZuName(working.toString());
         // Only the object that holds the id is marked: the mark promises that the tree's map names it, and a

@@ -247,5 +247,19 @@ TEST(FirstLineFormatting, AParagraphMovedToANarrowerPageMakesItsFirstLineAgain)
     }
 }
 
+// The copy that shows the first line carries the ids of its source without registering them again.
+TEST(FirstLineFormatting, AnIdInTheFirstLineIsNoDuplicate)
+{
+    ParsedFO parsed = parseFO(document("<fo:block id=\"b\">" + s_redSet +
+                                       "aaaa <fo:inline id=\"x\">bbbb cccc dddd eeee ffff gggg</fo:inline> hhhh"
+                                       "</fo:block><fo:block>see <fo:page-number-citation ref-id=\"x\"/></fo:block>"));
+    parsed.takeErrors();
+    const std::vector<Line> lines = allLines(format(parsed));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_THAT(lines[2].words, ElementsAre("see", "1"));
+    for (const ZuError& error : parsed.takeErrors())
+        EXPECT_NE(error.getCode(), static_cast<std::uint32_t>(QmEngineErrorCode::DuplicateId));
+}
+
 } // namespace
 } // namespace GyrEngine::testing
