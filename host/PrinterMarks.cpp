@@ -140,10 +140,11 @@ Sheet Sheet::bleedOf(const Area& page)
 
 void drawPrinterMarks(cairo_t* cr, const Area& page, const Sheet& sheet, double trimWidth, double trimHeight)
 {
+    // The spine's edges are drawn with the marks, never alone: a page that asks for no marks shows none.
     const MarkKinds marks(page.getPrinterMarks());
-    const double spine = finiteOrZero(page.getPrinterMarksSpineWidth());
-    if (!marks.any() && spine <= 0.0)
+    if (!marks.any())
         return;
+    const double spine = finiteOrZero(page.getPrinterMarksSpineWidth());
     const ZuCommonNS::ZuColor color = page.getPrinterMarksLineColor();
     const double width = finiteOrZero(page.getPrinterMarksLineWidth());
     const double length = finiteOrZero(page.getPrinterMarksLineLength());

@@ -70,7 +70,11 @@ TEST_F(GyrCommand, PrinterMarksStandOnALargerSheetOutsideTheTrimBox)
     };
     for (const Case& c : {Case{"", 300, 200, false},
                           Case{R"(kzn:crop-offset="30pt" kzn:printer-marks="crop cross")", 360, 260, true},
-                          Case{R"(kzn:crop-offset="30pt" kzn:bleed-top="40pt")", 360, 270, false}}) {
+                          Case{R"(kzn:crop-offset="30pt" kzn:bleed-top="40pt")", 360, 270, false},
+                          // The spine belongs to the marks: a page that asks for none shows no spine either.
+                          Case{R"(kzn:crop-offset="30pt" kzn:printer-marks-spine-width="20pt")", 360, 260, false},
+                          Case{R"(kzn:crop-offset="30pt" kzn:printer-marks="none" kzn:printer-marks-spine-width="20pt")",
+                               360, 260, false}}) {
         SCOPED_TRACE(c.attributes);
         const fs::path input = write("marks.fo", markedDocument(c.attributes, "<fo:block>Trimmed page</fo:block>"));
         const fs::path output = folder / "marks.pdf";
