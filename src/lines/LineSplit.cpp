@@ -62,6 +62,14 @@ InlineProgressItem lastContentItem(const LineArea* line)
     return item;
 }
 
+// Whether the break comes right after a ruby, which may have taken its overhang onto the text that the break
+// moves to the next line.
+bool followsRuby(Area* brk)
+{
+    InlineProgressItem before(brk, ItemType::Open);
+    return stepBack(before) && before.getArea()->getAreaName() == name::Ruby;
+}
+
 } // namespace
 
 LineArea* LineArea::splitLineArea(bool atEnd, int remaining, bool totalFitFallback)
@@ -106,7 +114,8 @@ LineArea* LineArea::splitLineArea(bool atEnd, int remaining, bool totalFitFallba
         }
     }
 
-    if (!afterRuby && brk->getAreaName() != name::RubyContainer)
+    // The break search clears its after-ruby mark when the break comes from a search inside the text after the ruby.
+    if (!afterRuby && !followsRuby(brk) && brk->getAreaName() != name::RubyContainer)
         return splitLineArea2(brk);
     return splitAtRuby(brk);
 }
@@ -138,10 +147,11 @@ LineArea* LineArea::splitAtRuby(Area* brk)
     ZuPtr<LineArea> trialNext;
     bool refused = false;
     if (trialBreak) {
-        trialNext = ZuPtr<LineArea>(trial->splitLineArea2(trialBreak));
+        // The area before the cut is found before the cut moves the break to the next line.
         InlineProgressItem beforeCut(trialBreak, ItemType::Open);
         stepItem(beforeCut, &ProgressItem::previousContentItem);
         const Area* previous = beforeCut.getArea();
+        trialNext = ZuPtr<LineArea>(trial->splitLineArea2(trialBreak));
         if (previous && float(previous->getPosition(QmSide_end)) < 0.0f) {
             bool ruby = false;
             Area* found = trial->findBreakPosArea(false, 0, &ruby, true, false);

@@ -1,6 +1,8 @@
-// Ruby at line breaks: a paragraph of rubies breaks between them, and the copy of a line that a break after a ruby
-// is tried on takes no line number from the lines around it.
+// Ruby at line breaks: a paragraph of rubies breaks between them, the copy of a line that a break after a ruby is
+// tried on takes no line number from the lines around it, and a ruby that loses the text it overhung to the next
+// line still fits its own.
 #include "../lines/LineMarksFixture.h"
+#include "RubyFixture.h"
 #include "common/ZuNames.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +30,21 @@ TEST(RubyLineBreaks, LinesBrokenAfterARubyKeepTheirNumbersInSequence)
         EXPECT_LE(float(doc.lines[i].area->getContentAmount().value), 120.0f + 0.01f) << i;
     }
     EXPECT_EQ(rubiesLaidOut, 12);
+}
+
+// The ruby fits the first line only while its annotation overhangs う; with う on the next line it is 5pt wider,
+// so the break goes before it.
+TEST(RubyLineBreaks, ARubyThatLosesTheTextItOverhungStaysWithinItsLine)
+{
+    RubyDocument doc("あい" + ruby("漢字", "かんじかんじ") + "うえおかきく", "", 40);
+    std::vector<RubyArea*> rubies = doc.rubies();
+    ASSERT_EQ(rubies.size(), 1u);
+    const LineArea* line = rubies[0]->getContainingLineArea();
+    ASSERT_NE(line, nullptr);
+    const float lineWidth = float(line->getIPDimRange().value);
+    EXPECT_LE(float(line->getContentAmount().value), lineWidth + 0.01f);
+    EXPECT_LE(float(rubies[0]->getPosition(QmSide(QmSide_start)) + rubies[0]->getIPDimRange().value),
+              lineWidth + 0.01f);
 }
 
 } // namespace
