@@ -47,6 +47,8 @@ struct SpreadRegionImpl
 // The spread runs right to left for the writing modes that progress right to left; its first page is then the
 // right page.
 bool isRightToLeftSpread(const FObject* spreadMaster);
+// Whether the object is a kzn:spread-region; the regions of a spread master are its leading children of that kind.
+bool isSpreadRegion(const FObject* fo);
 // Whether a page number is even; negative odd numbers are odd.
 bool isEven(int number);
 // Appends the fitted copies of the spread's regions to one derived master and narrows its region bodies.

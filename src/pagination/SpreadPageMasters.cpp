@@ -51,12 +51,12 @@ FObject* deriveMaster(FObject* master, FOLayoutMasterSet* masters, const Unicode
     return copy.get();
 }
 
+} // namespace
+
 bool isSpreadRegion(const FObject* fo)
 {
     return fo && fo->getFOName() == name::spread_region;
 }
-
-} // namespace
 
 bool isRightToLeftSpread(const FObject* spreadMaster)
 {
@@ -150,14 +150,10 @@ void addSpreadRegions(FObject* spread, FObject* derived, FObject* leftMaster, FO
             copy->setExplicitProperty(fp::pdf_tag, ZuValue(UnicodeString(u"Artifact")));
         }
         // The copy reaches past this page's edge at the fold by the part of the region on the other page.
-        if (isRight)
-            copy->setExplicitProperty(
-                fp::margin_left,
-                ZuValue(ZuLength(float(copy->getComputedProperty(fp::margin_left).getLengthValue()) - float(leftWidth))));
-        else
-            copy->setExplicitProperty(
-                fp::margin_right,
-                ZuValue(ZuLength(float(copy->getComputedProperty(fp::margin_right).getLengthValue()) - float(rightWidth))));
+        const FPName foldMargin = isRight ? fp::margin_left : fp::margin_right;
+        const float otherPageWidth = isRight ? leftWidth : rightWidth;
+        const float atFold = copy->getComputedProperty(foldMargin).getLengthValue();
+        copy->setExplicitProperty(foldMargin, ZuValue(ZuLength(atFold - otherPageWidth)));
 
         for (auto* region = zu_cast<RegionFO>(derived->getFirstChildFO()); region;) {
             // Narrowing may take the body out of the master.

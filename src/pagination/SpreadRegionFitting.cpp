@@ -99,8 +99,7 @@ void adjustSpreadRegions(FObject* spread, FObject* leftMaster, FObject* rightMas
 {
     const ZuLength width{leftMaster->getPageWidth() + rightMaster->getPageWidth()};
     const ZuLength height{leftMaster->getPageHeight()};
-    for (FObject* fo = spread->getFirstChildFO(); fo && fo->getFOName() == name::spread_region;
-         fo = fo->getNextSiblingFO())
+    for (FObject* fo = spread->getFirstChildFO(); isSpreadRegion(fo); fo = fo->getNextSiblingFO())
         adjustSpreadRegion(fo, width, height);
 }
 
