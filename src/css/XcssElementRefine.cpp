@@ -7,6 +7,8 @@
 #include "css/CssNames.h"
 #include "css/DisplayModel.h"
 #include "css/XcssElement.h"
+#include "css/XcssPseudoElement.h"
+#include "properties/FPRefinerPass.h"
 #include "properties/FPEvaluator.h"
 #include "properties/FPNames.h"
 
@@ -45,6 +47,34 @@ bool isFloatKeyword(ZuName word)
 }
 
 } // namespace
+
+// --- The writing mode of the content, as the property refiner reads it.
+
+CssWritingModeSource cssWritingModeSource(const FObject& fo)
+{
+    const auto* element = ZuCommonNS::zu_cast<XcssElement>(&fo);
+    const DisplayModel* model = element ? element->getDisplayModel() : nullptr;
+    if (!model)
+        return CssWritingModeSource::outer;
+    if (fo.isA(XcssPageMaster::s_typeID) || fo.isA(XcssPageMarginMaster::s_typeID))
+        return CssWritingModeSource::settled;
+    switch (model->getModelName()) {
+    case name::block_inside:
+    case name::table:
+    case name::table_row:
+    case name::table_row_group:
+    case name::table_header_group:
+    case name::table_footer_group:
+        return CssWritingModeSource::settled;
+    default:
+        return CssWritingModeSource::outerOnly;
+    }
+}
+
+bool isCssPageMaster(const FObject& fo)
+{
+    return fo.isA(XcssPageMaster::s_typeID);
+}
 
 void XcssElement::refine()
 {

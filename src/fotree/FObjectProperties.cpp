@@ -7,6 +7,7 @@
 #include "fotree/FOMarker.h"
 #include "fotree/FOTree.h"
 #include "fotree/FObject.h"
+#include "properties/FPEvaluator.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 #include "traits/QmSide.h"
@@ -423,11 +424,8 @@ ZuValue FObject::resolveUncachedValue(FPName property, const Area* area, const F
             return adjustLineHeight(specified, requester);
         return specified.normalizeUnit();
     }
-    if (key == name::writing_mode) {
-        static constexpr ZuName s_modes[] = {name::lr_tb, name::rl_tb, name::tb_rl, name::bt_rl,
-                                             name::lr_bt, name::rl_bt, name::tb_lr, name::bt_lr};
-        return ZuValue(s_modes[static_cast<int>(getWritingMode()) & 7]);
-    }
+    if (key == name::writing_mode)
+        return ZuValue(FPEvaluator::toWritingModeName(getWritingMode()));
     const ZuName group = property.getGroup();
     if (group == name::common_border_padding_and_background) {
         const bool border = hasFlag(FOFlag::BorderSpecified);

@@ -97,6 +97,8 @@ public:
     static ZuName toLowerName(ZuName name);
     // The writing mode that a writing-mode value names, for font selection and sides; lr-tb for any other value.
     static ZuCommonNS::ZuWritingMode toWritingMode(const ZuValue& value);
+    // The keyword of a writing mode; lr-tb for a code outside the eight.
+    static ZuName toWritingModeName(ZuCommonNS::ZuWritingMode mode);
 
     int getDepth() const noexcept { return m_depth; }
     // Whether an expression read since the last call was refused outright (too deep, or a zero divisor).

@@ -153,6 +153,14 @@ ZuWritingMode FPEvaluator::toWritingMode(const ZuValue& value)
     }
 }
 
+ZuName FPEvaluator::toWritingModeName(ZuWritingMode mode)
+{
+    static constexpr ZuName s_keywords[] = {name::lr_tb, name::rl_tb, name::tb_rl, name::bt_rl,
+                                            name::lr_bt, name::rl_bt, name::tb_lr, name::bt_lr};
+    const auto code = static_cast<std::size_t>(mode);
+    return code < std::size(s_keywords) ? s_keywords[code] : ZuName(name::lr_tb);
+}
+
 ZuValue FPEvaluator::calcNumeric(const ZuValue& value, FPName property, const FPEvaluatorContext* fo)
 {
     if (!value.isNumber() || value.isPlainNumber() || value.isColor())

@@ -92,37 +92,63 @@ void RefinementPass::readNames()
     m_writingModeApplies = m_fo.isPropertyApplicable(m_writingModeName);
     m_parent = m_fo.getParentFO();
     m_settings = m_fo.getSettings();
+    m_cssPageMaster = m_css && isCssPageMaster(m_fo);
 }
 
 void RefinementPass::supplyDefaultPageMargins()
 {
-    if (m_css || m_element != name::simple_page_master || !m_settings)
+    if (!m_settings || (m_css ? !m_cssPageMaster : m_element != name::simple_page_master))
         return;
     const FormatterSettings* options = m_settings->getFormatterSettings();
-    if (!options || !options->members().useDefaultPageMarginXSL || m_fo.hasExplicitProperty(fp::margin))
+    if (!options || !(m_css ? options->members().useDefaultPageMarginCSS : options->members().useDefaultPageMarginXSL) ||
+        m_fo.hasExplicitProperty(FPName(name::margin, m_css)))
         return;
     const FormatterSettings::Members& members = options->members();
-    const std::pair<FPName, const ZuValue*> margins[] = {
-        {fp::margin_top, &members.defaultPageMarginTop},
-        {fp::margin_right, &members.defaultPageMarginRight},
-        {fp::margin_bottom, &members.defaultPageMarginBottom},
-        {fp::margin_left, &members.defaultPageMarginLeft},
+    const std::pair<ZuName, const ZuValue*> margins[] = {
+        {name::margin_top, &members.defaultPageMarginTop},
+        {name::margin_right, &members.defaultPageMarginRight},
+        {name::margin_bottom, &members.defaultPageMarginBottom},
+        {name::margin_left, &members.defaultPageMarginLeft},
     };
-    for (const auto& [margin, value] : margins)
+    for (const auto& [local, value] : margins) {
+        const FPName margin(local, m_css);
         if (!m_fo.hasExplicitProperty(margin) && !value->isNull())
             m_fo.setExplicitProperty(margin, *value);
+    }
 }
 
 void RefinementPass::findWritingModes()
 {
-    // The margins, borders and paddings of an object are expressed in the writing mode it sits in: its parent's,
-    // unless it sets the writing mode of its own area or is a flow, whose area the page's region makes.
-    const bool inherited =
-        !m_parent || m_writingModeApplies || m_element == name::flow || m_element == name::static_content;
-    m_outer = inherited ? FPEvaluator::toWritingMode(m_fo.inheritedPropertyValue(m_writingModeName))
-                        : m_parent->getWritingMode();
-    // A CSS element takes the writing mode it sits in until its display model gives one of its own.
+    if (m_cssPageMaster) {
+        // A CSS page is laid out in the document's writing mode.
+        const FObject* root = m_fo.getFORoot();
+        m_outer = root ? root->getWritingMode() : ZuWritingMode::lr_tb;
+    } else {
+        // The margins, borders and paddings of an object are expressed in the writing mode it sits in: its
+        // parent's, unless it sets the writing mode of its own area or is a flow, whose area the page's region makes.
+        const bool inherited =
+            !m_parent || m_writingModeApplies || m_element == name::flow || m_element == name::static_content;
+        m_outer = inherited ? FPEvaluator::toWritingMode(m_fo.inheritedPropertyValue(m_writingModeName))
+                            : m_parent->getWritingMode();
+    }
     m_own = m_outer;
+    if (!m_css)
+        return;
+    switch (cssWritingModeSource(m_fo)) {
+    case CssWritingModeSource::outer:
+        return;
+    case CssWritingModeSource::outerOnly:
+        m_writingModeApplies = false;
+        return;
+    case CssWritingModeSource::settled:
+        // The CSS refinement has settled the element's writing mode from its direction and block progression;
+        // writing-mode carries it to what the element holds and to the areas.
+        m_own = m_fo.getWritingMode();
+        if (m_own != m_outer)
+            m_fo.setExplicitProperty(m_writingModeName, ZuValue(FPEvaluator::toWritingModeName(m_own)));
+        m_writingModeApplies = true;
+        return;
+    }
 }
 
 void RefinementPass::refineFontSize(FPEvaluator& evaluator)

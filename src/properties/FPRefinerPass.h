@@ -20,6 +20,18 @@ class QmSettings;
 // The writing mode of the page maker that places a CSS element; none when there is none.
 std::optional<ZuWritingMode> pageMakerWritingMode(const FObject& fo);
 
+// Where the content of a CSS element takes its writing mode from (the CSS elements answer it).
+enum class CssWritingModeSource : std::uint8_t
+{
+    outer,      // no display model yet: the writing mode it sits in, its own writing-mode applying as anywhere
+    outerOnly,  // any other box: the writing mode it sits in, its own writing-mode having no effect
+    settled,    // a block container, a table or one of its row parts, a page master or a page-margin box: the
+                // writing mode that its direction and block progression settled
+};
+CssWritingModeSource cssWritingModeSource(const FObject& fo);
+// Whether the object is the page master of a CSS page.
+bool isCssPageMaster(const FObject& fo);
+
 class RefinementPass
 {
 public:
@@ -72,6 +84,8 @@ private:
     bool m_writingModeApplies = false;
     FObject* m_parent = nullptr;
     QmSettings* m_settings = nullptr;
+    // A CSS page master: its page is laid out in the writing mode of the document's root.
+    bool m_cssPageMaster = false;
     ZuWritingMode m_own = ZuWritingMode::lr_tb;
     ZuWritingMode m_outer = ZuWritingMode::lr_tb;
     bool m_reRefinement = false;

@@ -12,31 +12,41 @@ namespace {
 
 using namespace GyrHostTest;
 
-// Where the PDF at `path` draws each of `letters` on its first page: the left edge of each, in their order; empty
-// when one is not found. The letters must each stand once on the page.
-std::vector<double> letterPlaces(const std::string& path, const icu::UnicodeString& letters)
+// Where the PDF at `path` draws each of `letters` on its first page: the left and right edges of each, in their
+// order; empty when one is not found. The letters must each stand once on the page.
+std::vector<std::pair<double, double>> letterEdges(const std::string& path, const icu::UnicodeString& letters)
 {
-    std::vector<double> places;
+    std::vector<std::pair<double, double>> edges;
     PopplerDocument* document = openPdf(path);
     if (!document)
-        return places;
+        return edges;
     PopplerPage* page = poppler_document_get_page(document, 0);
     for (int32_t at = 0; page && at < letters.length(); at = letters.moveIndex32(at, 1)) {
         std::string letter;
         icu::UnicodeString(letters.char32At(at)).toUTF8String(letter);
         GList* found = poppler_page_find_text(page, letter.c_str());
-        if (found)
-            places.push_back(static_cast<PopplerRectangle*>(found->data)->x1);
+        if (found) {
+            const auto* box = static_cast<PopplerRectangle*>(found->data);
+            edges.emplace_back(box->x1, box->x2);
+        }
         const bool once = found && !found->next;
         g_list_free_full(found, [](gpointer box) { poppler_rectangle_free(static_cast<PopplerRectangle*>(box)); });
         if (!once) {
-            places.clear();
+            edges.clear();
             break;
         }
     }
     if (page)
         g_object_unref(page);
     g_object_unref(document);
+    return edges;
+}
+
+std::vector<double> letterPlaces(const std::string& path, const icu::UnicodeString& letters)
+{
+    std::vector<double> places;
+    for (const auto& [left, right] : letterEdges(path, letters))
+        places.push_back(left);
     return places;
 }
 
@@ -75,6 +85,44 @@ TEST_F(GyrCommand, RightToLeftRunsAreDrawnFromTheirEndSide)
         for (std::size_t i = 1; i < xs.size(); ++i)
             EXPECT_EQ(xs[i] < xs[i - 1], c.rightToLeft)
                 << c.what << ": letter " << i << " at " << xs[i] << ", the one before at " << xs[i - 1];
+    }
+}
+
+TEST_F(GyrCommand, RightToLeftHtmlParagraphsStandAtTheRightAndReadFromTheRight)
+{
+    // A Latin word, then a Hebrew one: a right-to-left paragraph puts the Latin run to the right of the Hebrew one
+    // and ends its line at the right edge of the text, 40pt from the edge of a page 300pt wide.
+    struct Case
+    {
+        const char* what;
+        const char* html;
+        bool rightToLeft;
+    };
+    const Case cases[] = {
+        {"a paragraph of dir rtl", "<body><p dir=\"rtl\">abc \u05D3\u05D4</p></body>", true},
+        {"a paragraph of direction rtl", "<body><p style=\"direction: rtl\">abc \u05D3\u05D4</p></body>", true},
+        {"a document of dir rtl", "<body dir=\"rtl\"><p>abc \u05D3\u05D4</p></body>", true},
+        {"a paragraph of dir ltr in a document of dir rtl",
+         "<body dir=\"rtl\"><p dir=\"ltr\">abc \u05D3\u05D4</p></body>", false},
+        {"a paragraph of no direction", "<body><p>abc \u05D3\u05D4</p></body>", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path input =
+            write("rtl.html", std::string("<html><head><style>@page { size: 300pt 200pt; margin: 40pt }"
+                                          " body, p { margin: 0 }</style></head>") +
+                                  c.html + "</html>");
+        const fs::path output = folder / "rtl.pdf";
+        const Outcome outcome = run({input.string(), "-o", output.string()});
+        ASSERT_EQ(outcome.status, 0) << outcome.errors;
+        const auto edges = letterEdges(output.string(), icu::UnicodeString::fromUTF8("a\u05D3c"));
+        ASSERT_EQ(edges.size(), 3u) << "each letter stands once on the page";
+        const double aLeft = edges[0].first, daletLeft = edges[1].first, cRight = edges[2].second;
+        EXPECT_EQ(aLeft > daletLeft, c.rightToLeft) << "a at " << aLeft << ", dalet at " << daletLeft;
+        if (c.rightToLeft)
+            EXPECT_NEAR(cRight, 260.0, 1.0) << "the Latin run ends the line at the right";
+        else
+            EXPECT_NEAR(aLeft, 40.0, 1.0) << "the Latin run starts the line at the left";
     }
 }
 

@@ -89,16 +89,23 @@ TEST_F(CssMarginBoxes, BoxesTakeDefaultAlignmentsWhereTheirRulesGiveNone)
         const char* rules;
         const char* box;
         ZuName textAlign, displayAlign;
+        const char* documentRules = "";
     } cases[] = {
         {"@top-left { content: 'a' }", "top-left", name::start, name::center},
         {"@top-right { content: 'a' }", "top-right", name::end, name::center},
         {"@left-bottom { content: 'a' }", "left-bottom", name::center, name::after},
         {"@bottom-left-corner { content: 'a' }", "bottom-left-corner", name::end, name::center},
+        // A box of its own direction or writing mode takes the defaults of that writing mode.
+        {"@top-left { content: 'a'; direction: rtl }", "top-left", name::end, name::center},
+        {"@top-right { content: 'a'; direction: rtl }", "top-right", name::start, name::center},
+        {"@top-left { content: 'a'; writing-mode: vertical-rl }", "top-left", name::center, name::after},
+        // So does every box of a right-to-left document.
+        {"@top-left-corner { content: 'a' }", "top-left-corner", name::start, name::center, "html { direction: rtl }"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rules);
         formatter = nullptr;
-        const auto pages = formatHtml(s_page + "@page { " + c.rules + " }", "<p>Body</p>");
+        const auto pages = formatHtml(s_page + c.documentRules + "@page { " + c.rules + " }", "<p>Body</p>");
         ASSERT_EQ(pages.size(), 1u);
         MarginRegionViewportArea* box = boxesOf(pages[0])[c.box];
         ASSERT_NE(box, nullptr);

@@ -19,6 +19,8 @@
 #include "css/XcssPseudoElement.h"
 #include "properties/FPNames.h"
 #include "properties/FPRefinerPass.h"
+#include "settings/FormatterSettings.h"
+#include "settings/QmSettings.h"
 #include "tables/TableCellArea.h"
 
 #include <sstream>
@@ -188,6 +190,71 @@ TEST_F(CssPages, CssElementsReadThePageProgressionOfTheirPageMaker)
     root->setFlags((root->getFlags() & ~AreaFlag::WritingModeMask) |
                    (static_cast<std::uint32_t>(ZuWritingMode::rl_tb) << AreaFlag::WritingModeShift));
     EXPECT_EQ(pageMakerWritingMode(*p), std::optional(ZuWritingMode::rl_tb));
+}
+
+// The pages of a document are made in the writing mode of its root, or of its body when that sets one: the page
+// maker reads it, and so do the page masters and their boxes.
+TEST_F(CssPages, PagesAreMadeInTheWritingModeOfTheRootOrTheBody)
+{
+    struct Case
+    {
+        const char* css;
+        const char* body;
+        ZuWritingMode mode;
+    };
+    const Case cases[] = {
+        {"", "<p>One</p>", ZuWritingMode::lr_tb},
+        {"html { direction: rtl }", "<p>One</p>", ZuWritingMode::rl_tb},
+        {"html { writing-mode: vertical-rl }", "<p>One</p>", ZuWritingMode::tb_rl},
+        {"body { direction: rtl }", "<p>One</p>", ZuWritingMode::rl_tb},
+        // A paragraph's own direction is no page's.
+        {"p { direction: rtl }", "<p>One</p>", ZuWritingMode::lr_tb},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.css);
+        formatter = nullptr;
+        const auto pages = format(std::string("@page { size: 200pt 100pt; @top-left { content: 'x' } }") + c.css,
+                                  c.body);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(pages[0]->getWritingMode(), c.mode);
+        EXPECT_EQ(pageMakerWritingMode(*find(u"p")), std::optional(c.mode));
+        EXPECT_EQ(masterOf(pages[0])->getWritingMode(), c.mode);
+    }
+}
+
+// The formatter's default page margins fill the sides of a CSS page that no rule gives a margin, unless they are
+// switched off for CSS pages.
+TEST_F(CssPages, DefaultPageMarginsFillTheSidesThatNoPageRuleGives)
+{
+    struct Case
+    {
+        const char* page;
+        bool useDefaults;
+        float top, left;
+    };
+    const Case cases[] = {
+        {"", true, 36, 18},
+        {"margin-left: 5pt", true, 36, 5},
+        {"margin: 2pt", true, 2, 2},
+        {"", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.page);
+        formatter = nullptr;
+        make();
+        FormatterSettings::Members& options = formatter->getEffectiveSettings()->getFormatterSettings()->members();
+        options.useDefaultPageMarginCSS = c.useDefaults;
+        options.defaultPageMarginTop = ZuValue(ZuLength(36));
+        options.defaultPageMarginLeft = ZuValue(ZuLength(18));
+        // In place of the sheet of HTML, which gives every page its margins.
+        options.defaultHtmlCss = ZuCommonNS::ZuUri(UnicodeString::fromUTF8("file://" + write("plain.css", "")));
+        formatter->attachDefaultStyleSheet();
+        const auto pages = format(std::string("@page { size: 200pt 100pt; ") + c.page + " }", "<p>One</p>");
+        ASSERT_EQ(pages.size(), 1u);
+        const XcssPageMaster* master = masterOf(pages[0]);
+        EXPECT_FLOAT_EQ(points(master->getComputedProperty(fp::margin_top, nullptr)), c.top);
+        EXPECT_FLOAT_EQ(points(master->getComputedProperty(fp::margin_left, nullptr)), c.left);
+    }
 }
 
 // Recto and verso are sides of the document's page progression, not of the breaking element's own direction.
