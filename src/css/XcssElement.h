@@ -544,9 +544,9 @@ private:
                                   GyrText::QmBidiManagerRev41IF& manager);
     void relaidInBidiOverride(FContext& context, Area& area, XcssText& text, FObject& governing);
     void formatTextAgain(FContext& context, Area& area, XcssText& text, bool wrapped);
-    // Opening a positioned box; resolving its auto offsets and sizes (true when it is laid out again).
+    // Opening a positioned box; resolving its auto offsets and sizes.
     class PositionedBoxStart;
-    bool finishPositionedBox(FContext& context, Area& box);
+    void finishPositionedBox(Area& box);
     void refine_counterPropertySub(bool pageOnly);
     // The element's depth in the node tree, which orders the counters of one scope list.
     std::int32_t getTreeDepth() const;

@@ -680,6 +680,16 @@ void clearAutoSide(Area& box, QmSideEnum first, QmSideEnum second, bool firstAut
     }
 }
 
+// The value within the range's minimum and maximum, where they are set.
+float withinLimits(float value, const QmLengthRange& range)
+{
+    if (isNumber(range.minimum) && value < float(range.minimum))
+        value = range.minimum;
+    if (isNumber(range.maximum) && value > float(range.maximum))
+        value = range.maximum;
+    return value;
+}
+
 // A box whose margins on an axis are both auto is centred between its offsets.
 void centre(Area& box, QmSideEnum yielding)
 {
@@ -693,8 +703,9 @@ void centre(Area& box, QmSideEnum yielding)
 
 } // namespace
 
-// Resolves the auto offsets and sizes of the element's box, closes it; true when the box is laid out again.
-bool XcssElement::finishPositionedBox(FContext& context, Area& box)
+// Resolves the auto offsets and sizes of the element's box. An auto size is fitted in place: the flow keeps its lines
+// and is narrowed to the fitted width, so the box is not laid out again.
+void XcssElement::finishPositionedBox(Area& box)
 {
     const ZuLength top = lengthOf(getComputedProperty(fp::top, &box));
     const ZuLength bottom = lengthOf(getComputedProperty(fp::bottom, &box));
@@ -733,7 +744,7 @@ bool XcssElement::finishPositionedBox(FContext& context, Area& box)
 
     FlowReferenceArea* flow = flowOfBox(&box);
     if ((widthSet && heightSet) || !flow)
-        return false;
+        return;
     // The content's extent: the fitting width and the content amount of the flow (or of the columns).
     float fitWidth = flow->getFitIPDim();
     float amount = flow->getContentAmount().value;
@@ -757,19 +768,15 @@ bool XcssElement::finishPositionedBox(FContext& context, Area& box)
     }
 
     // A dimension the element does not give (the box's begin derived one from the room left) becomes its
-    // content's, within its minimum and maximum. The content keeps its lines: a fitted width is at least as wide as each of them,
-    // so the flow is narrowed to it and its lines placed again.
+    // content's, within its minimum and maximum. The content keeps its lines: a fitted width is at least as wide as
+    // each of them, so the flow is narrowed to it and its lines placed again.
     auto fit = [&](bool blockDimension, float content) {
         // The limits are the element's (min- and max- sizes); the box's own range is only derived.
         const QmLengthRange range(getComputedProperty(
             blockDimension ? fp::block_progression_dimension : fp::inline_progression_dimension, &box));
         if (std::isnan(content))
             return false;
-        float value = content;
-        if (isNumber(range.minimum) && value < float(range.minimum))
-            value = range.minimum;
-        if (isNumber(range.maximum) && value > float(range.maximum))
-            value = range.maximum;
+        const float value = withinLimits(content, range);
         if (blockDimension)
             box.setBPDim(ZuLength(value));
         else
@@ -781,7 +788,6 @@ bool XcssElement::finishPositionedBox(FContext& context, Area& box)
     if ((!isNumber(left) || !isNumber(right)) && !widthSet && fit(vertical, fitWidth) && !columns &&
         !flow->isBpIpSwapped())
         flow->fitIPDim(ZuLength(fitWidth));
-    return false;
 }
 
 void XcssElement::endAbsolutePositionBox()
@@ -804,19 +810,14 @@ void XcssElement::endAbsolutePositionBox()
             if (isPositionedBox(area)) {
                 box = area;
                 flow = flowOfBox(area);
-                if (finishPositionedBox(*context, *area))
-                    return;
+                finishPositionedBox(*area);
             } else if (area->getAreaName() == name::BlockViewport) {
                 area->setPosition(QmSide(QmSide_after), ZuLength::autoLength());
                 FlowReferenceArea* inner = flowOfBox(area);
                 const bool swapped = area->isBpIpSwapped();
                 QmLengthRange range = swapped ? area->getIPDimRange() : area->getBPDimRange();
                 if (inner && std::isnan(float(range.value))) {
-                    float value = inner->getContentAmount().value;
-                    if (isNumber(range.minimum) && value < float(range.minimum))
-                        value = range.minimum;
-                    if (isNumber(range.maximum) && value > float(range.maximum))
-                        value = range.maximum;
+                    const float value = withinLimits(inner->getContentAmount().value, range);
                     if (swapped)
                         area->setIPDim(ZuLength(value));
                     else
