@@ -228,6 +228,76 @@ void insertBar(Area* container, Area* bar, Area* firstBar, float start, float en
     container->appendChild(bar);
 }
 
+// The rooms between the nearest region viewport's border and content edges on the flow's start and end sides;
+// none outside any region.
+void setRegionRooms(BarPlacement& at, const Area* flow, int r)
+{
+    for (Area* ancestor = flow->getParentArea(); ancestor; ancestor = ancestor->getParentArea()) {
+        if (!zu_cast<RegionViewportArea>(ancestor))
+            continue;
+        const ZuAreaRect border = ancestor->getBorderRect();
+        const ZuAreaRect content = ancestor->getContentRect();
+        const float left = content.left - border.left, right = border.right - content.right;
+        const float top = content.top - border.top, bottom = border.bottom - content.bottom;
+        switch ((r / 90) & 3) {
+        case 0: at.startRoom = left, at.endRoom = right; break;
+        case 1: at.startRoom = bottom, at.endRoom = top; break;
+        case 2: at.startRoom = right, at.endRoom = left; break;
+        default: at.startRoom = top, at.endRoom = bottom; break;
+        }
+        return;
+    }
+}
+
+// Where the bars of `flow` stand: in the flow itself, or for a column after it in its parent, as that column of
+// the set.
+BarPlacement barPlacementOf(const FlowReferenceArea* flow)
+{
+    BarPlacement at;
+    setRegionRooms(at, flow, flow->getReferenceOrientation());
+    at.page = flow->getPageNumber();
+    const int columns = flow->getColumnCount();
+    if (columns != 0) {
+        at.container = flow->getParentArea();
+        at.inFlow = false;
+        at.columns = columns;
+        at.column = (flow->getColumnNumber() - 1) % columns + 1;
+    } else {
+        at.container = const_cast<FlowReferenceArea*>(flow);
+    }
+    return at;
+}
+
+// Gives a bar made for one stretch of `bar` its traits, its rule sides and its place beside the flow.
+void shapeBar(Area* made, const Area::RevisionBarInfo& bar, const BarPlacement& at, const BpAmountInfo& span,
+              const FlowReferenceArea* flow)
+{
+    if (!bar.barClass.isEmpty())
+        made->setTrait(fp::change_bar_class, ZuValue(bar.barClass));
+    if (!bar.role.isEmpty())
+        made->setTrait(fp::role, ZuValue(bar.role));
+    made->setWritingMode(flow->getWritingMode());
+
+    const RuleSides sides = ruleSides(bar, at);
+    if (sides != RuleSides::Start)
+        setRule(made, bar, fp::border_end_style, fp::border_end_width, fp::border_end_color);
+    if (sides != RuleSides::End)
+        setRule(made, bar, fp::border_start_style, fp::border_start_width, fp::border_start_color);
+
+    const float start = span.m_start, end = span.m_end;
+    const float startOffset = bar.offset + (at.column == 1 ? at.startRoom : 0.0f);
+    const float endOffset = bar.offset + (at.column == at.columns ? at.endRoom : 0.0f);
+    if (at.inFlow) {
+        made->setPosition(QmSide_before, start - float(flow->getPosition(QmSide_before)));
+    } else {
+        made->setPosition(QmSide_before, start);
+        made->setPosition(QmSide_after, at.container->getBPDimValue() - end);
+    }
+    made->setBPDim(end - start);
+    made->setPosition(QmSide_start, -startOffset);
+    made->setPosition(QmSide_end, -endOffset);
+}
+
 // The content of a change-bar-begin object is formatted into its bar, out of turn.
 void formatBarContent(Area* bar, const FObject* beginObject)
 {
@@ -284,33 +354,7 @@ void FlowReferenceArea::createRevisionBar()
         clearFlag(AreaFlag::RevisionBar);
         return;
     }
-
-    BarPlacement at;
-    for (Area* ancestor = getParentArea(); ancestor; ancestor = ancestor->getParentArea()) {
-        if (!zu_cast<RegionViewportArea>(ancestor))
-            continue;
-        const ZuAreaRect border = ancestor->getBorderRect();
-        const ZuAreaRect content = ancestor->getContentRect();
-        const float left = content.left - border.left, right = border.right - content.right;
-        const float top = content.top - border.top, bottom = border.bottom - content.bottom;
-        switch ((r / 90) & 3) {
-        case 0: at.startRoom = left, at.endRoom = right; break;
-        case 1: at.startRoom = bottom, at.endRoom = top; break;
-        case 2: at.startRoom = right, at.endRoom = left; break;
-        default: at.startRoom = top, at.endRoom = bottom; break;
-        }
-        break;
-    }
-    const int columns = getColumnCount();
-    at.page = getPageNumber();
-    if (columns != 0) {
-        at.container = getParentArea();
-        at.inFlow = false;
-        at.columns = columns;
-        at.column = (getColumnNumber() - 1) % columns + 1;
-    } else {
-        at.container = this;
-    }
+    const BarPlacement at = barPlacementOf(this);
     AreaTree* tree = getAreaTree();
     if (!at.container || !tree)
         return;
@@ -322,33 +366,10 @@ void FlowReferenceArea::createRevisionBar()
             if (span.isEmpty())
                 continue;
             ZuPtr<Area> made = tree->createArea(name::Revisionbar, nullptr);
-            const float start = span.m_start, end = span.m_end;
-            insertBar(at.container, made.get(), firstBar, start, end);
+            insertBar(at.container, made.get(), firstBar, span.m_start, span.m_end);
             if (!firstBar)
                 firstBar = made.get();
-            if (!bar.barClass.isEmpty())
-                made->setTrait(fp::change_bar_class, ZuValue(bar.barClass));
-            if (!bar.role.isEmpty())
-                made->setTrait(fp::role, ZuValue(bar.role));
-            made->setWritingMode(getWritingMode());
-
-            const RuleSides sides = ruleSides(bar, at);
-            if (sides != RuleSides::Start)
-                setRule(made.get(), bar, fp::border_end_style, fp::border_end_width, fp::border_end_color);
-            if (sides != RuleSides::End)
-                setRule(made.get(), bar, fp::border_start_style, fp::border_start_width, fp::border_start_color);
-
-            const float startOffset = bar.offset + (at.column == 1 ? at.startRoom : 0.0f);
-            const float endOffset = bar.offset + (at.column == at.columns ? at.endRoom : 0.0f);
-            if (at.inFlow) {
-                made->setPosition(QmSide_before, start - float(getPosition(QmSide_before)));
-            } else {
-                made->setPosition(QmSide_before, start);
-                made->setPosition(QmSide_after, at.container->getBPDimValue() - end);
-            }
-            made->setBPDim(end - start);
-            made->setPosition(QmSide_start, -startOffset);
-            made->setPosition(QmSide_end, -endOffset);
+            shapeBar(made.get(), bar, at, span, this);
             formatBarContent(made.get(), bar.beginObject);
         }
     }
