@@ -145,27 +145,25 @@ LineArea* LineArea::splitAtRuby(Area* brk)
     };
     Area* trialBreak = counterpart(this, trial, brk);
     ZuPtr<LineArea> trialNext;
-    bool refused = false;
     if (trialBreak) {
         // The area before the cut is found before the cut moves the break to the next line.
         InlineProgressItem beforeCut(trialBreak, ItemType::Open);
         stepItem(beforeCut, &ProgressItem::previousContentItem);
         const Area* previous = beforeCut.getArea();
         trialNext = ZuPtr<LineArea>(trial->splitLineArea2(trialBreak));
+        // Without an earlier break (the area before the cut is too wide for the line by itself) the break stays:
+        // refusing it would keep the rest of the paragraph on this line.
         if (previous && float(previous->getPosition(QmSide_end)) < 0.0f) {
             bool ruby = false;
             Area* found = trial->findBreakPosArea(false, 0, &ruby, true, false);
-            if (!found)
-                refused = true;
-            else if (Area* mine = counterpart(trial, this, found))
-                brk = mine;
+            if (found && !found->isLeadingIn(trial))
+                if (Area* mine = counterpart(trial, this, found))
+                    brk = mine;
         }
     }
     if (trialNext && trialNext->getParentArea())
         trialNext->getParentArea()->removeChild(trialNext.get());
     parent->removeChild(trial);
-    if (refused)
-        return nullptr;
     return splitLineArea2(brk);
 }
 

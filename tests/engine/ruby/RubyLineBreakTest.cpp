@@ -47,5 +47,14 @@ TEST(RubyLineBreaks, ARubyThatLosesTheTextItOverhungStaysWithinItsLine)
               lineWidth + 0.01f);
 }
 
+// A ruby wider than its line by itself keeps the break after it: no break before it would help.
+TEST(RubyLineBreaks, RubiesWiderThanTheLineStandOnLinesOfTheirOwn)
+{
+    RubyDocument doc(ruby("漢", "かんじかんじ") + ruby("漢", "かんじかんじ") + "あ", "", 10);
+    std::vector<RubyArea*> rubies = doc.rubies();
+    ASSERT_EQ(rubies.size(), 2u);
+    EXPECT_NE(rubies[0]->getContainingLineArea(), rubies[1]->getContainingLineArea());
+}
+
 } // namespace
 } // namespace GyrEngine
