@@ -1,0 +1,61 @@
+// Where the drawn PDF puts what stands in a box of no size on a line (initial letters are drawn from one): at the
+// box.
+#include "GyrCommand.h"
+#include "PdfReading.h"
+
+#include <gtest/gtest.h>
+#include <poppler.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace GyrHostTest;
+
+// The boxes of the characters `wanted` on the first page of the PDF at `path`, in reading order.
+std::vector<PopplerRectangle> boxesOf(const std::string& path, char wanted)
+{
+    std::vector<PopplerRectangle> found;
+    PopplerDocument* document = openPdf(path);
+    if (!document)
+        return found;
+    if (PopplerPage* page = poppler_document_get_page(document, 0)) {
+        char* text = poppler_page_get_text(page);
+        PopplerRectangle* boxes = nullptr;
+        guint count = 0;
+        if (text && poppler_page_get_text_layout(page, &boxes, &count)) {
+            const std::string characters(text);
+            for (guint i = 0; i < count && i < characters.size(); ++i)
+                if (characters[i] == wanted)
+                    found.push_back(boxes[i]);
+        }
+        g_free(boxes);
+        g_free(text);
+        g_object_unref(page);
+    }
+    g_object_unref(document);
+    return found;
+}
+
+TEST_F(GyrCommand, ABoxOfNoSizeDrawsItsContentWhereItStands)
+{
+    // The Z hangs 30 pt back from where its empty container stands on the second line: left of the X before it,
+    // and on that line, not at the top of the page.
+    fs::path input = write("zero.fo", document("<fo:block>Top line.</fo:block><fo:block>XXXXXXXXXXXX"
+                                               "<fo:inline-container width=\"0pt\" height=\"0pt\" overflow=\"visible\">"
+                                               "<fo:block-container><fo:block start-indent=\"-30pt\">Z</fo:block>"
+                                               "</fo:block-container></fo:inline-container>after.</fo:block>"));
+    fs::path output = folder / "zero.pdf";
+    Outcome outcome = run({input.string(), "-o", output.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const std::vector<PopplerRectangle> zs = boxesOf(output.string(), 'Z');
+    const std::vector<PopplerRectangle> xs = boxesOf(output.string(), 'X');
+    const std::vector<PopplerRectangle> ts = boxesOf(output.string(), 'T');
+    ASSERT_EQ(zs.size(), 1u);
+    ASSERT_EQ(xs.size(), 12u);
+    ASSERT_EQ(ts.size(), 1u);
+    EXPECT_NEAR(zs[0].x1, xs.back().x2 - 30.0, 1.0);
+    EXPECT_GT(zs[0].y1, ts[0].y2 - 1.0) << "below the first line";
+}
+
+} // namespace
