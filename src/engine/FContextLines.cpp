@@ -7,6 +7,7 @@
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
+#include "engine/InitialLetterSink.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "lines/ParagraphItems.h"
@@ -360,6 +361,7 @@ void FContext::finishLineArea()
             if (!m_currentLineArea)
                 return;
         }
+        sinkInitialLetterPastLine(*this, *m_currentLineArea);
         Area* finishing = m_currentArea.get();
         finishArea();
         // A line outside the tree (a detached trial) leaves the context where it was: nothing more to close.

@@ -377,8 +377,17 @@ public:
     const InitialLetters* getInitialLetters() const;
 
     // --- Initial letters.
-    const FObject* getInitialLetterSink(bool create) const;
+    // The lines that the letters of this object's paragraph sink into, with `withAddedLines` also those that
+    // finishing the letters' box added; 0 beside no letters.
+    std::int32_t getInitialLetterSink(bool withAddedLines) const;
     void setChangeInitialLetterTextIndent();
+    // Called on the block with the letters: lays out `info` from the values `letters` for the letters held by
+    // `lettersFO`; false when no layout is possible (an invalid size is reported).
+    bool makeInitialLettersInfo(InitialLettersInfo& info, InitialLetters& letters, FObject* lettersFO);
+    // Called on the block: the size and width of the letters' leading punctuation, set in `font`.
+    void recalcLeadingPunctFontSize(InitialLettersInfo& info, InitialLetters& letters, const GyrFont::QmFont* font);
+    // Called on a graphic that is the letter: scales it uniformly to the letters' height.
+    void setupInitialLettersGraphicProperties(const InitialLettersInfo& info);
 
     // --- For each line of a paragraph (by its line counter), the counts of lines beside each intruding float that
     // total-fit breaking corrected, kept across a restart of the paragraph; and how often the paragraph restarted.
@@ -440,16 +449,12 @@ public:
     virtual bool isSolitaryInitialLetters() const { return false; }
     // A block's mark that its text indent was changed for initial letters.
     virtual bool isChangeInitialLetterTextIndent() const { return false; }
-    // The layout record of deployed initial letters, kept by the inline container that holds them.
-    struct InitialLettersInfo
-    {
-        ZuLength lineHeight = 0.0f; // the line height of the block beside the letters
-        ZuLength descentGap = 0.0f; // how far the letters reach below the baseline of their last sunk line
-        int sizeLines = 0;
-        int sinkLines = 0;
-    };
-    // Null for an object that holds no initial letters.
-    virtual const InitialLettersInfo* getInitialLettersInfo() const { return nullptr; }
+    // The layout record of deployed initial letters, kept by the object that holds them (fotree/InitialLetters.h);
+    // null for an object that holds no initial letters.
+    const InitialLettersInfo* getInitialLettersInfo() const;
+    InitialLettersInfo* getInitialLettersInfo();
+    // A fresh record held by this object from now on, in place of any it held.
+    InitialLettersInfo& holdInitialLettersInfo();
     // The start indent that initial letters give the line piece `pieceIndex` of this object's paragraph.
     ZuLength getInitialLettersEndIndent(int pieceIndex, int column) const;
 

@@ -7,11 +7,13 @@
 #pragma once
 
 #include "common/ZuColor.h"
+#include "common/ZuNPtr.h"
 #include "common/ZuValue.h"
 #include "fotree/FObject.h"
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 namespace GyrEngine {
@@ -65,7 +67,56 @@ struct FObject::InitialLetters
     bool readLeadingPunctuation(FObject& fo, bool reread);
 };
 
-// What an object keeps of its initial letters: the record of its answer, and the records it made for others.
+// FObject::InitialLettersInfo: how deployed initial letters are laid out, worked out from their values by
+// makeInitialLettersInfo and turned into the properties of the objects that hold them. The object that holds the
+// letters (the inline container in XSL-FO, the outer holder box in CSS) owns it. Lengths are in points.
+struct FObject::InitialLettersInfo
+{
+    float sizeLines = 0.0f; // N: the letters' size as a number of lines
+    std::int32_t sinkLines = 0; // S: the lines the letters sink into
+    std::int32_t extraLines = 0; // further lines beside the letters; InitialLetters::AllLines for all of them
+    float fontSize = 0.0f;
+    float letterHeight = 0.0f; // cap height at fontSize (the ascent for em-box scripts, the size for a graphic)
+    // The letters' font height (ascent and descent) at fontSize: the line of text letters is as high, without
+    // leading, so that their baseline lies their ascent below the top of their box, where `offset` expects it.
+    float fontHeight = 0.0f;
+    float width = 0.0f; // the letters' box across the line: leading punctuation and letters, or the given width
+    bool widthGiven = false;
+    bool vertical = false;
+    bool measureByAdvance = false; // upright vertical letters: the size follows the character's advance
+    bool emBox = false; // an em-box script: measured by the ascent rather than the cap height
+    bool graphic = false;
+    bool joiningScript = false; // a zero width joiner keeps the joining forms across the cut
+    bool lowercase = false;
+    float offset = 0.0f; // where the letters' box sits in the block direction (its container's padding-before)
+    float baseFontSize = 0.0f; // F: the paragraph's font size
+    ZuLength lineHeight = 0.0f; // L: the line pitch beside the letters
+    float baseAscent = 0.0f; // A: the paragraph font's ascent at F
+    float rise = 0.0f; // how far the letters reach above the first line (the paragraph's padding-before)
+    ZuLength descentGap = 0.0f; // how far the letters reach below the baseline of their last sunk line
+    float savedTextIndent = 0.0f;
+    ZuCommonNS::ZuValue savedFirstOnPageIndent;
+    std::int32_t addedSinkLines = 0; // lines that finishing the letters' box added to the sink
+    // The objects of the letters' structure, all in the tree that holds the owner: the block container and the
+    // block that hold the letters, the paragraph block beside them and the object whose text gave the letters.
+    ZuCommonNS::ZuNPtr<FObject> blockContainer;
+    ZuCommonNS::ZuNPtr<FObject> paragraphBlock;
+    ZuCommonNS::ZuNPtr<FObject> lettersBlock;
+    ZuCommonNS::ZuNPtr<FObject> lettersParent;
+    UnicodeString leadingPunctText;
+    float leadingPunctWidth = 0.0f;
+    std::uint32_t leadingPunctFlags = 0;
+    UnicodeString lettersText;
+    UnicodeString restText; // the rest of the letters' text node
+
+    // The number of lines that the paragraph's text indent applies to: "all" beside every line, else `lines`;
+    // without an argument the sunk and the extra lines.
+    ZuCommonNS::ZuValue getTextIndentLinesValue(std::int32_t lines) const;
+    ZuCommonNS::ZuValue getTextIndentLinesValue() const;
+};
+
+// What an object keeps of its initial letters: the record of its answer, the records it made for others, and the
+// layout of the letters it holds.
 struct FObject::InitialLettersState
 {
     InitialLetters* record = nullptr;
@@ -73,6 +124,7 @@ struct FObject::InitialLettersState
     // Set until the property is read, and again when it may have changed.
     bool evaluateAgain = true;
     std::vector<InitialLetters*> records;
+    std::unique_ptr<InitialLettersInfo> info;
 };
 
 } // namespace GyrEngine

@@ -12,6 +12,7 @@
 #include "engine/ProgressItem.h"
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
+#include "fotree/InitialLetters.h"
 #include "fotree/elements/AllFOs.h"
 #include "lines/ParagraphItems.h"
 #include "properties/FPNames.h"

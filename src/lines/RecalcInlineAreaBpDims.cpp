@@ -9,6 +9,7 @@
 #include "common/ZuNames.h"
 #include "font/QmFont.h"
 #include "fotree/FObject.h"
+#include "fotree/InitialLetters.h"
 #include "fotree/elements/AllFOs.h"
 #include "properties/FPNames.h"
 

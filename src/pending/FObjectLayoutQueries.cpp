@@ -6,11 +6,6 @@
 // units stay as they are.
 namespace GyrEngine {
 
-ZuLength FObject::initialLettersFontSize() const
-{
-    return std::nanf("");
-}
-
 bool FObject::viewportSize(bool, ZuLength&, ZuLength&) const
 {
     return false;

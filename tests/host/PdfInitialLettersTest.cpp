@@ -1,5 +1,5 @@
 // Where the drawn PDF puts what stands in a box of no size on a line (initial letters are drawn from one): at the
-// box.
+// box, and a drop cap beside the lines it sinks into.
 #include "GyrCommand.h"
 #include "PdfReading.h"
 
@@ -56,6 +56,23 @@ TEST_F(GyrCommand, ABoxOfNoSizeDrawsItsContentWhereItStands)
     ASSERT_EQ(ts.size(), 1u);
     EXPECT_NEAR(zs[0].x1, xs.back().x2 - 30.0, 1.0);
     EXPECT_GT(zs[0].y1, ts[0].y2 - 1.0) << "below the first line";
+}
+
+TEST_F(GyrCommand, ADropCapStandsBesideTheLinesItSinksInto)
+{
+    fs::path input = write("drop.fo", document("<fo:block kzn:initial-letters=\"3\" xmlns:kzn=\"urn:gyr:extensions\">"
+                                               "Once upon a time there was a village by a river, where people lived "
+                                               "quietly and grew their food in gardens behind their houses.</fo:block>"));
+    fs::path output = folder / "drop.pdf";
+    Outcome outcome = run({input.string(), "-o", output.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const std::vector<PopplerRectangle> os = boxesOf(output.string(), 'O');
+    const std::vector<PopplerRectangle> ns = boxesOf(output.string(), 'n');
+    ASSERT_EQ(os.size(), 1u);
+    ASSERT_FALSE(ns.empty());
+    // Three lines high, and before the first line's text.
+    EXPECT_GT(os[0].y2 - os[0].y1, 2.0 * (ns[0].y2 - ns[0].y1));
+    EXPECT_LE(os[0].x2, ns[0].x1 + 0.5);
 }
 
 } // namespace

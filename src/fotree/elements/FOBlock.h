@@ -44,8 +44,10 @@ public:
     // Set by the redeployment of initial letters on the block it makes for the remaining text.
     void setInitialLetterContainer(FObject* container) { m_initialLetterContainer = container; }
     void setLetterContainerFromParent(bool fromParent) { m_letterContainerFromParent = fromParent; }
-    // Moves the letters into an object of their own and the rest of the text into a new block.
-    void redeployInitialLettersFO(const InitialLetters& letters, bool again);
+    // Moves the letters into an object of their own (an inline container holding a block container and a block)
+    // beside the paragraph's first lines; `again` lays out anew the letters the first formatting moved. False when
+    // nothing was built: the paragraph is not start-aligned or justified, it has no letters, or they have no layout.
+    bool redeployInitialLettersFO(const InitialLetters& letters, bool again);
     // Whether this block ends the sinking of a preceding block's letter; without a sinking, as if none went on.
     bool isInitialLettersBarrier(const InitialLetterSinking& sinking) const;
     bool isInitialLettersBarrier() const override;
@@ -59,6 +61,10 @@ protected:
     FOBlock(ZuDocument* document, ZuName ns, ZuName name);
 
 private:
+    // The properties of the letters' structure and of the paragraph beside them, from the layout record;
+    // `positionAmount` is what hanging or intruding leading punctuation takes off the indent (NaN: none).
+    void finishInitialLettersFO(FObject& container, InitialLettersInfo& info, float positionAmount);
+
     // The first formatting did the initial letters; later ones redo them only while an overflow is condensed.
     bool m_initialLettersDone = false;
     bool m_letterContainerFromParent = false;

@@ -22,7 +22,9 @@ public:
 
     void startFormatting() override;
     void endFormatting() override;
+    // Initial letters that stand alone in their paragraph, with no text after them.
     bool isSolitaryInitialLetters() const override { return m_solitaryInitialLetters; }
+    void setSolitaryInitialLetters(bool solitary) { m_solitaryInitialLetters = solitary; }
 
 private:
     void handleOverflow(FlowReferenceArea& flow);

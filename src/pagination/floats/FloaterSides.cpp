@@ -10,6 +10,7 @@
 #include "common/ZuParser.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
+#include "fotree/InitialLetters.h"
 #include "pagination/Floater.h"
 #include "properties/FPNames.h"
 #include "traits/QmSide.h"

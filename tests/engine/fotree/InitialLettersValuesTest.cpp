@@ -209,19 +209,6 @@ TEST(InitialLettersValues, BlocksThatStopTheSinking)
     }
 }
 
-namespace {
-
-// An inline container that holds letters sinking three lines, as deployment leaves it.
-class SinkingContainer : public FOInlineContainer
-{
-public:
-    using FOInlineContainer::FOInlineContainer;
-    const InitialLettersInfo* getInitialLettersInfo() const override { return &info; }
-    InitialLettersInfo info{.lineHeight = 12.0f, .descentGap = 0.0f, .sizeLines = 3, .sinkLines = 3};
-};
-
-} // namespace
-
 TEST(InitialLettersValues, EachLineBesideTheLettersKeepsItsGap)
 {
     struct Case
@@ -243,7 +230,12 @@ TEST(InitialLettersValues, EachLineBesideTheLettersKeepsItsGap)
         auto* block = ZuCommonNS::zu_cast<FOBlock>(firstInFlow(parsed));
         ASSERT_TRUE(block);
         EXPECT_FLOAT_EQ(block->getInitialLettersEndIndent(c.line, c.ref), 0.0f); // beside no letters
-        auto container = ZuCommonNS::makeZu<SinkingContainer>(parsed.tree());
+        // An inline container that holds letters sinking three lines, as deployment leaves it.
+        auto container = ZuCommonNS::makeZu<FOInlineContainer>(parsed.tree());
+        FObject::InitialLettersInfo& info = container->holdInitialLettersInfo();
+        info.lineHeight = 12.0f;
+        info.sizeLines = 3.0f;
+        info.sinkLines = 3;
         block->setInitialLetterContainer(container.get());
         EXPECT_FLOAT_EQ(block->getInitialLettersEndIndent(c.line, c.ref), c.gap);
         block->setInitialLetterContainer(nullptr);
