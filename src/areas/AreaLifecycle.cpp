@@ -33,7 +33,7 @@ bool hasAncestorNamed(const Area* area, ZuName areaName)
     return false;
 }
 
-// The flow reference area whose revision bars an inline area's bars join: the nearest flow reference area that
+// The flow reference area whose revision bars an area's bars join: the nearest flow reference area that
 // fills a column, else the normal flow, else the region, each only when it is a flow reference area.
 Area* revisionBarFlow(const Area* area)
 {
