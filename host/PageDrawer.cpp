@@ -31,6 +31,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <span>
 #include <vector>
@@ -388,6 +389,9 @@ void PageDrawer::drawPage(PdfDocument& pdf, const Area& page)
 
 void PageDrawer::drawArea(cairo_t* cr, const Area& area)
 {
+    // An ellipsis line shows only as the markers of the lines it stands beside.
+    if (area.getAreaName() == name::EllipsingText || isCutAway(area))
+        return;
     cairo_save(cr);
     applyMatrix(cr, area.getTransform());
     markDestinations(cr, area);
@@ -425,14 +429,93 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
     // An empty reference area still frames its children (the container of an empty ruby base holds its annotation).
     if (area.isReferenceArea() && isFiniteRect(content))
         applyMatrix(cr, childFrame(area, content));
-    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea())
-        drawArea(cr, *child);
+    // The lines of a block or flow that ends with an ellipsis line are marked where they pass the clip; a
+    // reference area inside has a clip of its own.
+    const Area* outerEllipsis = m_ellipsisLine;
+    if (const Area* last = area.getLastChildArea(); last && last->getAreaName() == name::EllipsingText)
+        m_ellipsisLine = last;
+    else if (area.isReferenceArea())
+        m_ellipsisLine = nullptr;
+    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (m_ellipsisLine && !m_cut.active && child->getAreaName() == name::Line)
+            drawLine(cr, *child);
+        else
+            drawArea(cr, *child);
+    }
+    m_ellipsisLine = outerEllipsis;
     // Text drawn inside the clip is shown before the clip is lifted.
     if (visible)
         showWaitingText(cr);
     if (link)
         endLink(cr);
     cairo_restore(cr);
+}
+
+void PageDrawer::drawLine(cairo_t* cr, const Area& line)
+{
+    double clipLeft = 0.0, clipTop = 0.0, clipRight = 0.0, clipBottom = 0.0;
+    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    double left = 0.0, right = 0.0;
+    if (line.isVerticalWritingMode() || !lineContentExtent(line, left, right)) {
+        drawArea(cr, line);
+        return;
+    }
+    const LineEllipsis markers = LineEllipsis::of(*m_ellipsisLine, ZuCommonNS::isRightToLeft(line.getWritingMode()));
+    constexpr double slack = 0.01;
+    const bool cutsRight = markers.right && right > clipRight + slack;
+    const bool cutsLeft = markers.left && left < clipLeft - slack;
+    if (!cutsRight && !cutsLeft) {
+        drawArea(cr, line);
+        return;
+    }
+    constexpr double unbounded = std::numeric_limits<double>::infinity();
+    m_cut = LineCut{.active = true,
+                    .keepLeft = cutsLeft ? clipLeft + markers.leftWidth : -unbounded,
+                    .keepRight = cutsRight ? clipRight - markers.rightWidth : unbounded,
+                    .keptLeft = unbounded,
+                    .keptRight = -unbounded};
+    drawArea(cr, line);
+    const LineCut cut = m_cut;
+    m_cut = LineCut{};
+    // Each marker stands right beside the glyphs kept; with none kept, where the line's content starts.
+    const bool keptAny = cut.keptRight >= cut.keptLeft;
+    m_cut.baseline = cut.baseline;
+    m_cut.hasBaseline = cut.hasBaseline;
+    if (cutsRight)
+        drawMarker(cr, *markers.right, keptAny ? cut.keptRight : std::max(left, clipLeft));
+    if (cutsLeft)
+        drawMarker(cr, *markers.left, (keptAny ? cut.keptLeft : std::min(right, clipRight)) - markers.leftWidth);
+    m_cut = LineCut{};
+}
+
+void PageDrawer::drawMarker(cairo_t* cr, const Area& marker, double left)
+{
+    const ZuAreaRect box = marker.getAllocationRect();
+    const Area* text = marker.getFirstChildArea();
+    while (text && !text->isTextArea())
+        text = text->getNextSiblingArea();
+    if (!text || !std::isfinite(float(box.left)))
+        return;
+    // On the baseline of the text it follows.
+    const ZuAreaRect textBox = text->getAllocationRect();
+    const double markerBaseline = double(textBox.top) + double(text->getBaselineBefore());
+    const double dy = m_cut.hasBaseline && std::isfinite(markerBaseline) ? m_cut.baseline - markerBaseline : 0.0;
+    cairo_save(cr);
+    cairo_translate(cr, left - double(box.left), dy);
+    drawArea(cr, marker);
+    cairo_restore(cr);
+}
+
+bool PageDrawer::isCutAway(const Area& area) const
+{
+    if (!m_cut.active)
+        return false;
+    const ZuName kind = area.getAreaName();
+    if (kind != name::GraphicViewport && kind != name::InlineViewport && kind != name::Leader)
+        return false;
+    const ZuAreaRect box = area.getAllocationRect();
+    return std::isfinite(float(box.left)) && std::isfinite(float(box.right)) &&
+           !m_cut.keeps(double(box.left), double(box.right));
 }
 
 void PageDrawer::markDestinations(cairo_t* cr, const Area& area)
@@ -644,6 +727,8 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     const auto gapAfter = [&, copyLength = copyLength, copyGap = copyGap](int end) {
         return copyLength > 0 && end % copyLength == 0 && end < run->length() ? copyGap : 0.0;
     };
+    double shownLeft = std::numeric_limits<double>::infinity();
+    double shownRight = -shownLeft;
     double x = box.left;
     if (fromEnd)
         x += natural + (copyLength > 0 ? copyGap * double(run->length() / copyLength - 1) : 0.0);
@@ -657,8 +742,15 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
             x -= advance;
         double pen = x;
         int glyphCount = 0;
+        // A line cut for its ellipsis drops the clusters that would run under the marker.
+        const bool shown = !m_cut.active || m_cut.keeps(x, x + advance);
+        if (shown && m_cut.active) {
+            m_cut.kept(x, x + advance);
+            shownLeft = std::min(shownLeft, x);
+            shownRight = std::max(shownRight, x + advance);
+        }
         for (const GyrFont::ShapedGlyph& glyph : clusterGlyphs) {
-            if (glyph.glyphID != GyrFont::s_noGlyph) {
+            if (shown && glyph.glyphID != GyrFont::s_noGlyph) {
                 glyphs.push_back({glyph.glyphID, pen + glyph.xOffset * across, baseline - glyph.yOffset * scale});
                 ++glyphCount;
             }
@@ -669,7 +761,8 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
         else
             x -= gapAfter(offset + units);
         std::string characterBytes;
-        characters.tempSubString(offset, units).toUTF8String(characterBytes);
+        if (shown)
+            characters.tempSubString(offset, units).toUTF8String(characterBytes);
         if (!characterBytes.empty() || glyphCount > 0) {
             utf8 += characterBytes;
             clusters.push_back({static_cast<int>(characterBytes.size()), glyphCount});
@@ -678,14 +771,20 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     }
     if (glyphs.empty())
         return;
+    if (m_cut.active && !m_cut.hasBaseline) {
+        m_cut.baseline = baseline;
+        m_cut.hasBaseline = true;
+    }
     addText(cr, fontFace, size, stretch, color, glyphs, clusters, utf8);
     if (const QmTextDecoration* decoration = text.getTextDecoration()) {
-        double width = 0.0;
-        for (int offset = 0; offset < run->length(); ++offset)
-            width += advanceOf(run->getClusterGlyphs(offset));
+        double scoreLeft = box.left, scoreRight = box.left + natural;
+        if (m_cut.active) {
+            scoreLeft = shownLeft;
+            scoreRight = shownRight;
+        }
         // The text shows first, so that the scores lie on it in the order of painting.
         showWaitingText(cr);
-        drawDecoration(cr, *decoration, scoreMetrics(fontFace, *face, size), size, color, box.left, box.left + width,
+        drawDecoration(cr, *decoration, scoreMetrics(fontFace, *face, size), size, color, scoreLeft, scoreRight,
                        baseline);
     }
 }

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "ImageDrawer.h"
+#include "LineEllipsis.h"
 #include "common/ZuName.h"
 
 #include <array>
@@ -49,6 +50,11 @@ public:
 
 private:
     void drawArea(cairo_t* cr, const GyrEngine::Area& area);
+    // A line of a block or flow that has an ellipsis line: cut and marked where it passes the clip (LineEllipsis).
+    void drawLine(cairo_t* cr, const GyrEngine::Area& line);
+    void drawMarker(cairo_t* cr, const GyrEngine::Area& marker, double left);
+    // Whether the cut line being drawn drops an atomic inline area (one that does not fit before the marker).
+    bool isCutAway(const GyrEngine::Area& area) const;
     // The named destinations of the document ids the area carries, each at its first area.
     void markDestinations(cairo_t* cr, const GyrEngine::Area& area);
     // Opens a link over the area when it is one and no link is open; answers whether it did.
@@ -93,6 +99,9 @@ private:
     bool m_inLink = false;
     std::string m_pageTitle;
     WaitingText m_waiting;
+    // The ellipsis line of the block or flow being drawn, and the cut of the line being drawn beside it.
+    const GyrEngine::Area* m_ellipsisLine = nullptr;
+    LineCut m_cut;
 };
 
 } // namespace GyrHost

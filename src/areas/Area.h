@@ -258,9 +258,6 @@ public:
     virtual void refinish();
     // refinish on every area of the subtree.
     void refinish2();
-    // Text-overflow ellipsis handling of the lines of a finished flow or block (`viewport`: the viewport that
-    // shows a CSS flow's overflow, or null).
-    void makeEllipsingTextArea(Area* flow, Area* viewport);
     virtual bool hasPendingContent() const;
     virtual bool isFinished() const { return !hasFlag(AreaFlag::Unfinished); }
     virtual bool hasUnfinishedAreas() const;
@@ -607,8 +604,9 @@ public:
     // Of the last text area of the subtree: it ended at a space dropped at the break; it ends hyphenated.
     bool isSuppressedAtLineBreak() const;
     bool isHyphenated() const;
-    // Applies text-overflow ellipsis handling to the lines of a finished block in `flow`.
-    void makeEllipsingTextArea(Area* flow);
+    // On a block or flow being finished: adds the ellipsis line of its text-overflow when `clipper` (the flow
+    // that holds the block, or the viewport that shows a flow; may be null) hides what overflows.
+    void makeEllipsingTextArea(Area* clipper);
     // The pattern and rule style of a leader area; null on every other area.
     virtual const QmLeader* getLeader() const { return nullptr; }
 

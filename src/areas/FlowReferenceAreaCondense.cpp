@@ -44,7 +44,7 @@ struct CondenseLimit
         ZuTokenizer tokens(text);
         const ZuValue first = tokens.nextTokenValueSigned();
         const bool fits = property == fp::font_size_condense_limit ? (first.isNumber() && !first.isPercent())
-                                                                    : (first.isPlainNumber() || first.isPercent());
+                                                                   : (first.isPlainNumber() || first.isPercent());
         if (fits) {
             limit = property == fp::font_size_condense_limit ? first.getLengthValue()
                                                              : ZuLength(float(first.getRealValue(ZuUnitType::number)));
@@ -141,9 +141,10 @@ int FlowReferenceArea::condenseOverflow(ZuLength lineWidth, ZuLength)
         const ZuLength width = getIPDimRange().value;
         ZuValue lineHeight = fo->getSpecifiedPropertyValue(fp::line_height, this, fo, 0);
         if (lineHeight.isCompound())
-            lineHeight = lineHeight.hasNamedItem(ZuName()) ? lineHeight.getNamedItem(ZuName()) : ZuValue(ZuName(name::normal));
-        const bool fixedHeight = !(lineHeight.isNull() || lineHeight.getNameValue() == name::normal ||
-                                   lineHeight.isPlainNumber());
+            lineHeight =
+                lineHeight.hasNamedItem(ZuName()) ? lineHeight.getNamedItem(ZuName()) : ZuValue(ZuName(name::normal));
+        const bool fixedHeight =
+            !(lineHeight.isNull() || lineHeight.getNameValue() == name::normal || lineHeight.isPlainNumber());
         if (fixedHeight && width > longest + eps)
             return 0;
         ZuLength x = overflowText;
@@ -185,8 +186,10 @@ int FlowReferenceArea::condenseOverflow(ZuLength lineWidth, ZuLength)
         if (wrap == 0)
             return 0;
         CondenseLimit lim(fo, fp::font_stretch_condense_limit);
-        const ZuLength longest = getContentTextWidth(&overflowText, &widest, nullptr, nullptr, nullptr, nullptr, nullptr);
-        const float ratio = GyrFont::QmFontManager::getFontStretchRatio(fo->getComputedProperty(fp::font_stretch, this));
+        const ZuLength longest =
+            getContentTextWidth(&overflowText, &widest, nullptr, nullptr, nullptr, nullptr, nullptr);
+        const float ratio =
+            GyrFont::QmFontManager::getFontStretchRatio(fo->getComputedProperty(fp::font_stretch, this));
         if (std::fabs(ratio - lim.limit) <= eps)
             return fallBack(fo, lim) ? 1 : 0;
         const ZuLength width = getIPDimRange().value;

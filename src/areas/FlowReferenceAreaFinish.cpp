@@ -198,7 +198,7 @@ void FlowReferenceArea::makeCssEllipsis()
         if (above && above->isViewportArea())
             viewport = above;
     }
-    makeEllipsingTextArea(this, viewport);
+    makeEllipsingTextArea(viewport);
 }
 
 void FlowReferenceArea::refinish()

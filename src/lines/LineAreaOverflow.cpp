@@ -19,6 +19,7 @@
 #include "fotree/FObject.h"
 #include "fotree/TextFO.h"
 #include "graphics/GraphicViewportArea.h"
+#include "lines/ComputedPropertyOverride.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 
@@ -171,37 +172,31 @@ bool LineArea::replaceOverflow()
     FContextSave save(context, true);
     const LineArea* outer = replacing;
     replacing = this;
-    FObject* lineFO = getFObject();
-    const bool hadWrap = lineFO && lineFO->hasComputedProperty(fp::wrap_option);
-    const ZuValue wrap = lineFO ? lineFO->getComputedProperty(fp::wrap_option, this) : ZuValue();
-    if (lineFO)
-        lineFO->setComputedProperty(fp::wrap_option, ZuValue(ZuName(name::no_wrap)));
-
-    context->beginArea(this);
-    context->makeTextAreas(replacement, fo);
-    const ZuLength width = getIPDimRange().value;
-    Area* last = nullptr;
-    while (width > m_contentAmount.value) {
-        last = getLastChildArea();
-        while (last && !last->isNormalArea())
-            last = last->getPreviousSiblingArea();
-        // A copy that adds no width would be added for ever, and one that alone passes the line ends the filling.
-        const ZuLength before = m_contentAmount.value;
+    {
+        const ComputedPropertyOverride noWrap(getFObject(), fp::wrap_option, ZuValue(ZuName(name::no_wrap)));
+        context->beginArea(this);
         context->makeTextAreas(replacement, fo);
-        if (ZuLength::nearlyEqual(m_contentAmount.value, width) || !(m_contentAmount.value > before))
-            break;
-    }
-    if (last && m_contentAmount.value > width + ZuLength::tolerance()) {
-        while (Area* extra = last->getNextSiblingArea())
-            context->removeArea(extra);
-        InlineProgressItem(last, Item::Close).recalcContentAmount();
-    }
-    context->finishLineArea();
-    if (lineFO) {
-        if (hadWrap)
-            lineFO->setComputedProperty(fp::wrap_option, wrap);
-        else
-            lineFO->setComputedProperty(fp::wrap_option);
+        const ZuLength width = getIPDimRange().value;
+        Area* last = nullptr;
+        while (width > m_contentAmount.value) {
+            last = getLastChildArea();
+            while (last && !last->isNormalArea())
+                last = last->getPreviousSiblingArea();
+            // A copy that adds no width would be added for ever, and one that alone passes the line ends the filling.
+            const ZuLength before = m_contentAmount.value;
+            context->makeTextAreas(replacement, fo);
+            if (ZuLength::nearlyEqual(m_contentAmount.value, width) || !(m_contentAmount.value > before))
+                break;
+        }
+        if (last && m_contentAmount.value > width + ZuLength::tolerance()) {
+            while (Area* extra = last->getNextSiblingArea())
+                context->removeArea(extra);
+            // The next text is spaced against the last copy that stays.
+            if (auto* lastText = zu_cast<TextArea>(last))
+                context->m_currentTextArea = lastText;
+            InlineProgressItem(last, Item::Close).recalcContentAmount();
+        }
+        context->finishLineArea();
     }
     replacing = outer;
     save.restore(context);

@@ -4,9 +4,8 @@
 #include "areas/FlowReferenceArea.h"
 #include "areas/text/TextArea.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace GyrEngine {
 namespace {
