@@ -116,6 +116,19 @@ bool needsBidiRestructuring(const FObject* parent, const FObject* from)
     return false;
 }
 
+// The place in `untransformed` that `offset` of the copy's transformed text stands for: the first line's transform
+// may make more than one character of one (a ligature in capitals is two letters).
+int untransformedOffset(const FObject& copied, const UnicodeString& untransformed, int offset)
+{
+    for (int32_t at = 0; at < untransformed.length(); at = untransformed.moveIndex32(at, 1)) {
+        UnicodeString shown(untransformed, 0, at);
+        copied.transformText(shown);
+        if (shown.length() >= offset)
+            return at;
+    }
+    return untransformed.length();
+}
+
 class FirstLineFormatter
 {
 public:
@@ -426,13 +439,13 @@ void FirstLineFormatter::handOver(LineArea* secondLine)
         }
     }
 
-    // A text that the first line broke is cut at the break: the copy's text before its transform (a transform of
-    // the first line that changed the copy's length leaves the transformed text), without a space left at the break.
-    // The node keeps what the first line showed and a node of the rest, formatted in the source's own properties,
-    // goes on; every later re-layout then reads the places of its areas in the text that they show.
+    // A text that the first line broke is cut at the break: the copy's text before its transform, without a space
+    // left at the break. The node keeps what the first line showed and a node of the rest, formatted in the source's
+    // own properties, goes on; every later re-layout then reads the places of its areas in the text that they show.
     if (offset > 0 && source->isText()) {
-        const UnicodeString untransformed = copied->getOrgText();
-        const UnicodeString& text = untransformed.length() == copiedText.length() ? untransformed : copiedText;
+        const UnicodeString text = copied->getOrgText();
+        if (text != copiedText)
+            offset = untransformedOffset(*copied, text, offset);
         if (!spaceShown && offset < text.length() && text.charAt(offset) == u' ')
             ++offset;
         if (FObject* rest = splitText(source, text, std::min(offset, text.length())))

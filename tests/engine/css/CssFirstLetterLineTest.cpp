@@ -187,6 +187,9 @@ TEST_F(CssFirstLineLayout, TheRestOfTheParagraphIsTheSourcesOwnText)
     const Case cases[] = {
         {"p::first-line { text-transform: uppercase }", "<p>aaaa bbbb cccc dddd eeee ffff</p>",
          {"AAAA BBBB CCCC", "dddd eeee ffff"}},
+        // Capitals make two letters of the ligature: the rest is still the source's own text.
+        {"p::first-line { text-transform: uppercase }", "<p>\uFB01ne aaaa bbbb cccc \uFB01ne</p>",
+         {"FINE AAAA BBBB", "cccc \uFB01ne"}},
         {"p::first-line { text-transform: uppercase } i { display: inline-block; width: 30pt; height: 5pt }",
          "<p>aa <i></i> bbbb cccc dddd</p>", {"AA  BBBB", "cccc dddd"}},
         {"body::first-line { color: red } p::first-line { font-size: 20pt }", "<p>aaaa bbbb cccc dddd eeee</p>",
