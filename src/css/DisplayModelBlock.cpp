@@ -114,7 +114,7 @@ bool BlockInsideModel::needsViewport(bool graphic, bool floated, bool& propagate
     if (floated && !(QmLengthRange(element.getComputedProperty(fp::block_progression_dimension, nullptr)).isAllAuto() &&
                      QmLengthRange(element.getComputedProperty(fp::inline_progression_dimension, nullptr)).isAllAuto()))
         return true;
-    if (element.getLocalName() == name::initial_letter)
+    if (element.getLocalName() == name::initial_letters)
         return true;
     if (getRoleName() == name::table_cell)
         return false;

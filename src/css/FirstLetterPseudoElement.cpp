@@ -212,6 +212,10 @@ void FirstLetterPseudoElement::refine_firstLetter(bool placeholder, bool redo)
     auto* parent = zu_cast<XcssElement>(getParentNode());
     if (!parent)
         return;
+    // The parent is refined before the letter is formatted: whether the letter has initial letters, and so is an
+    // inline block, needs its own cascade now.
+    if (!getDisplayModel())
+        applyCssRules(true, true);
     const bool initialLetters =
         displayOf(this) == name::inline_block && !zu_cast<FirstLetterPseudoElement>(parent) && getInitialLetters();
 

@@ -75,4 +75,21 @@ TEST_F(GyrCommand, ADropCapStandsBesideTheLinesItSinksInto)
     EXPECT_LE(os[0].x2, ns[0].x1 + 0.5);
 }
 
+TEST_F(GyrCommand, ACssFirstLetterWithInitialLettersSinksBesideItsBlock)
+{
+    fs::path input = write("drop.html", "<html><head><style>p::first-letter { -zu-initial-letters: 3 }</style>"
+                                        "</head><body><p>Once upon a time there was a village by a river, where "
+                                        "people lived quietly and grew their food in gardens behind their houses, "
+                                        "and the river ran on past them to the sea.</p></body></html>");
+    fs::path output = folder / "drop-css.pdf";
+    Outcome outcome = run({input.string(), "-o", output.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    const std::vector<PopplerRectangle> os = boxesOf(output.string(), 'O');
+    const std::vector<PopplerRectangle> ns = boxesOf(output.string(), 'n');
+    ASSERT_EQ(os.size(), 1u);
+    ASSERT_FALSE(ns.empty());
+    EXPECT_GT(os[0].y2 - os[0].y1, 2.0 * (ns[0].y2 - ns[0].y1));
+    EXPECT_LE(os[0].x2, ns[0].x1 + 0.5);
+}
+
 } // namespace
