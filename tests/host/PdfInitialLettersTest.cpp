@@ -12,29 +12,15 @@ namespace {
 
 using namespace GyrHostTest;
 
-// The boxes of the characters `wanted` on the first page of the PDF at `path`, in reading order.
-std::vector<PopplerRectangle> boxesOf(const std::string& path, char wanted)
+// The letter O of the PDF at `path` stands three lines high before the first line's text.
+void expectDropCap(const std::string& path)
 {
-    std::vector<PopplerRectangle> found;
-    PopplerDocument* document = openPdf(path);
-    if (!document)
-        return found;
-    if (PopplerPage* page = poppler_document_get_page(document, 0)) {
-        char* text = poppler_page_get_text(page);
-        PopplerRectangle* boxes = nullptr;
-        guint count = 0;
-        if (text && poppler_page_get_text_layout(page, &boxes, &count)) {
-            const std::string characters(text);
-            for (guint i = 0; i < count && i < characters.size(); ++i)
-                if (characters[i] == wanted)
-                    found.push_back(boxes[i]);
-        }
-        g_free(boxes);
-        g_free(text);
-        g_object_unref(page);
-    }
-    g_object_unref(document);
-    return found;
+    const std::vector<PopplerRectangle> os = characterBoxes(path, 'O');
+    const std::vector<PopplerRectangle> ns = characterBoxes(path, 'n');
+    ASSERT_EQ(os.size(), 1u);
+    ASSERT_FALSE(ns.empty());
+    EXPECT_GT(os[0].y2 - os[0].y1, 2.0 * (ns[0].y2 - ns[0].y1));
+    EXPECT_LE(os[0].x2, ns[0].x1 + 0.5);
 }
 
 TEST_F(GyrCommand, ABoxOfNoSizeDrawsItsContentWhereItStands)
@@ -48,9 +34,9 @@ TEST_F(GyrCommand, ABoxOfNoSizeDrawsItsContentWhereItStands)
     fs::path output = folder / "zero.pdf";
     Outcome outcome = run({input.string(), "-o", output.string()});
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
-    const std::vector<PopplerRectangle> zs = boxesOf(output.string(), 'Z');
-    const std::vector<PopplerRectangle> xs = boxesOf(output.string(), 'X');
-    const std::vector<PopplerRectangle> ts = boxesOf(output.string(), 'T');
+    const std::vector<PopplerRectangle> zs = characterBoxes(output.string(), 'Z');
+    const std::vector<PopplerRectangle> xs = characterBoxes(output.string(), 'X');
+    const std::vector<PopplerRectangle> ts = characterBoxes(output.string(), 'T');
     ASSERT_EQ(zs.size(), 1u);
     ASSERT_EQ(xs.size(), 12u);
     ASSERT_EQ(ts.size(), 1u);
@@ -66,13 +52,7 @@ TEST_F(GyrCommand, ADropCapStandsBesideTheLinesItSinksInto)
     fs::path output = folder / "drop.pdf";
     Outcome outcome = run({input.string(), "-o", output.string()});
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
-    const std::vector<PopplerRectangle> os = boxesOf(output.string(), 'O');
-    const std::vector<PopplerRectangle> ns = boxesOf(output.string(), 'n');
-    ASSERT_EQ(os.size(), 1u);
-    ASSERT_FALSE(ns.empty());
-    // Three lines high, and before the first line's text.
-    EXPECT_GT(os[0].y2 - os[0].y1, 2.0 * (ns[0].y2 - ns[0].y1));
-    EXPECT_LE(os[0].x2, ns[0].x1 + 0.5);
+    expectDropCap(output.string());
 }
 
 TEST_F(GyrCommand, ACssFirstLetterWithInitialLettersSinksBesideItsBlock)
@@ -84,12 +64,7 @@ TEST_F(GyrCommand, ACssFirstLetterWithInitialLettersSinksBesideItsBlock)
     fs::path output = folder / "drop-css.pdf";
     Outcome outcome = run({input.string(), "-o", output.string()});
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
-    const std::vector<PopplerRectangle> os = boxesOf(output.string(), 'O');
-    const std::vector<PopplerRectangle> ns = boxesOf(output.string(), 'n');
-    ASSERT_EQ(os.size(), 1u);
-    ASSERT_FALSE(ns.empty());
-    EXPECT_GT(os[0].y2 - os[0].y1, 2.0 * (ns[0].y2 - ns[0].y1));
-    EXPECT_LE(os[0].x2, ns[0].x1 + 0.5);
+    expectDropCap(output.string());
 }
 
 } // namespace

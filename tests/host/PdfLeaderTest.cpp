@@ -15,25 +15,8 @@ using namespace GyrHostTest;
 std::vector<double> placesOf(const std::string& path, char wanted)
 {
     std::vector<double> places;
-    PopplerDocument* document = openPdf(path);
-    if (!document)
-        return places;
-    if (PopplerPage* page = poppler_document_get_page(document, 0)) {
-        char* text = poppler_page_get_text(page);
-        PopplerRectangle* boxes = nullptr;
-        guint count = 0;
-        if (text && poppler_page_get_text_layout(page, &boxes, &count)) {
-            // The layout has one box per character of the page's text, line breaks included.
-            const std::string characters(text);
-            for (guint i = 0; i < count && i < characters.size(); ++i)
-                if (characters[i] == wanted)
-                    places.push_back(boxes[i].x1);
-        }
-        g_free(boxes);
-        g_free(text);
-        g_object_unref(page);
-    }
-    g_object_unref(document);
+    for (const PopplerRectangle& box : characterBoxes(path, wanted))
+        places.push_back(box.x1);
     return places;
 }
 

@@ -62,4 +62,30 @@ inline std::vector<std::vector<std::string>> pageWords(const std::string& path)
     return pages;
 }
 
+// The boxes of the characters `wanted` on the first page of the PDF at `path`, in reading order.
+inline std::vector<PopplerRectangle> characterBoxes(const std::string& path, char wanted)
+{
+    std::vector<PopplerRectangle> found;
+    PopplerDocument* document = openPdf(path);
+    if (!document)
+        return found;
+    if (PopplerPage* page = poppler_document_get_page(document, 0)) {
+        char* text = poppler_page_get_text(page);
+        PopplerRectangle* boxes = nullptr;
+        guint count = 0;
+        if (text && poppler_page_get_text_layout(page, &boxes, &count)) {
+            // The layout has one box per character of the page's text, line breaks included.
+            const std::string characters(text);
+            for (guint i = 0; i < count && i < characters.size(); ++i)
+                if (characters[i] == wanted)
+                    found.push_back(boxes[i]);
+        }
+        g_free(boxes);
+        g_free(text);
+        g_object_unref(page);
+    }
+    g_object_unref(document);
+    return found;
+}
+
 } // namespace GyrHostTest
