@@ -1,11 +1,13 @@
 // Small walks over the areas around floats that the float room, the flow shape and float relocation share: the
 // first normal child, whether there is one, whether a length is a number, the flow of a column, the flow of the
-// first column of a set, the amount at an edge and the next place a break is allowed.
+// first column of a set, the amount at an edge, the next place a break is allowed, the line a citation stands on and
+// the room above a note float measured with the float set aside.
 #pragma once
 
 #include <cmath>
 
 #include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "engine/KeepBreak.h"
@@ -27,14 +29,19 @@ inline Area* firstNormalChild(const Area* area)
     return nullptr;
 }
 
-// Whether a child of `area`, searched from its last child backwards over areas, is a normal area.
-inline bool hasNormalChild(const Area* area)
+// The last child of `area` that is a normal area, searched from its last child backwards over areas.
+inline Area* lastNormalChild(const Area* area)
 {
     using ZuCommonNS::zu_cast;
     for (auto* a = area ? zu_cast<Area>(area->getLastChild()) : nullptr; a; a = zu_cast<Area>(a->getPreviousSibling()))
         if (a->isNormalArea())
-            return true;
-    return false;
+            return a;
+    return nullptr;
+}
+
+inline bool hasNormalChild(const Area* area)
+{
+    return lastNormalChild(area) != nullptr;
 }
 
 // The area itself when it is a flow, else the flow of the column it is.
@@ -83,5 +90,51 @@ inline void toNextLegalBreak(ProgressItem& item)
             return;
     }
 }
+
+// The area whose place in the flow stands for a citation or an anchor: its line when it is inline.
+inline Area* citationBlock(const Area* anchor)
+{
+    if (anchor && anchor->isInline())
+        if (Area* line = anchor->getContainingLineArea())
+            return line;
+    return const_cast<Area*>(anchor);
+}
+
+// The amount `flow` holds up to `item`, from the flow's before edge: the amount at the item (the content of
+// `holder`, the reference area the item's area stands in, when the walk ran out) and the before positions of the
+// reference areas from `holder` up to the flow.
+inline float amountInFlow(const ProgressItem& item, const Area* holder, const Area* flow)
+{
+    const bool ranOut = item.isNone() || !item.getArea();
+    float amount = ranOut ? (holder ? float(holder->getContentAmount().value) : float(ZuCommonNS::ZuLength::autoLength()))
+                          : float(item.getAmountAtBreak().value);
+    for (const Area* a = holder; a && a != flow && isNumber(amount); a = a->getContainingReferenceArea())
+        amount += float(a->getPosition(QmSide_before));
+    return amount;
+}
+
+// While it lives, a note float takes no room from `flow`, so that the room above the float can be measured; the
+// flow's absolute-float cache is forgotten on either side.
+class NotesSetAside
+{
+public:
+    NotesSetAside(FloatReferenceArea* notes, FlowReferenceArea* flow) : m_notes(notes), m_flow(flow), m_kept(notes->getBPDimRange())
+    {
+        m_notes->setBPDim(0.0f);
+        m_flow->setAbsoluteFloatState(AbsoluteReferenceArea::AbsoluteFloatState::Unknown);
+    }
+    ~NotesSetAside()
+    {
+        m_notes->setBPDimRange(m_kept);
+        m_flow->setAbsoluteFloatState(AbsoluteReferenceArea::AbsoluteFloatState::Unknown);
+    }
+    NotesSetAside(const NotesSetAside&) = delete;
+    NotesSetAside& operator=(const NotesSetAside&) = delete;
+
+private:
+    FloatReferenceArea* m_notes;
+    FlowReferenceArea* m_flow;
+    QmLengthRange m_kept;
+};
 
 } // namespace GyrEngine::floatwalk

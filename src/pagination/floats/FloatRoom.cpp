@@ -157,9 +157,7 @@ ZuName AbsoluteReferenceArea::getFootnoteStacking(const Area* footnote) const
 // The room below the anchor of footnote `last`, for the page footnote area `notes` in room `available`.
 ZuLength AbsoluteReferenceArea::roomBelowAnchor(FloatReferenceArea* notes, const Area* last, ZuLength available) const
 {
-    Area* anchor = last->getAnchorArea();
-    if (anchor && anchor->isInline())
-        anchor = anchor->getContainingLineArea();
+    const Area* anchor = citationBlock(last->getAnchorArea());
     if (!anchor || !anchor->isDescendantOf(this))
         return available - getFootnoteBlockProgressSpace(notes);
     FlowReferenceArea* flow = flowOf(this);
@@ -186,15 +184,9 @@ ZuLength AbsoluteReferenceArea::roomBelowAnchor(FloatReferenceArea* notes, const
             if (!(reference && reference->isFinished()))
                 toNextLegalBreak(item);
             // The footnote area takes no room while the room above it is measured.
-            const QmLengthRange kept = notes->getBPDimRange();
-            notes->setBPDim(0.0f);
-            flow->setAbsoluteFloatState(AbsoluteFloatState::Unknown);
+            const NotesSetAside aside(notes, flow);
             const float limit = flow->getAmountLimit(nullptr);
-            float amount = item.isNone() || !item.getArea()
-                               ? (reference ? float(reference->getContentAmount().value) : float(ZuLength::autoLength()))
-                               : float(item.getAmountAtBreak().value);
-            for (const Area* a = reference; a && a != flow && isNumber(amount); a = a->getContainingReferenceArea())
-                amount += float(a->getPosition(QmSide_before));
+            float amount = amountInFlow(item, reference, flow);
             if (flow->getColumnCount() > 1) {
                 const int n = flow->getColumnCount() - flow->getColumnNumber() + 1;
                 if (n > 1 && isNumber(amount))
@@ -203,8 +195,6 @@ ZuLength AbsoluteReferenceArea::roomBelowAnchor(FloatReferenceArea* notes, const
             room = isNumber(limit)
                        ? limit - (float(flow->getFloatAmount(const_cast<Area*>(item.getArea()), false)) + amount)
                        : limit;
-            notes->setBPDimRange(kept);
-            flow->setAbsoluteFloatState(AbsoluteFloatState::Unknown);
         }
     }
     if (isNumber(room))

@@ -30,15 +30,6 @@ using namespace floatwalk;
 
 namespace {
 
-// The area whose place in the flow stands for a citation: its line when the citation is inline.
-const Area* citationBlock(const Area* anchor)
-{
-    if (anchor && anchor->isInline())
-        if (const Area* line = anchor->getContainingLineArea())
-            return line;
-    return anchor;
-}
-
 // The citation of a footnote, or, for a citation inside a float, the float's own anchor (none when it has none).
 const Area* citationOf(const Area* child)
 {
@@ -78,14 +69,6 @@ float amountBefore(const Area* stop)
     return item.isNone() || !item.getArea() ? 0.0f : float(item.getAmountAtBreak().value);
 }
 
-const Area* lastNormalChild(const Area* area)
-{
-    for (auto* a = area ? zu_cast<Area>(area->getLastChild()) : nullptr; a; a = zu_cast<Area>(a->getPreviousSibling()))
-        if (a->isNormalArea())
-            return a;
-    return nullptr;
-}
-
 } // namespace
 
 ZuLength AbsoluteReferenceArea::roomBelowCitation(FloatReferenceArea* notes, const Area* footnote) const
@@ -100,9 +83,7 @@ ZuLength AbsoluteReferenceArea::roomBelowCitation(FloatReferenceArea* notes, con
         return getBPDimRange().value;
 
     // The footnotes take no room while the room above them is measured.
-    const QmLengthRange kept = notes->getBPDimRange();
-    notes->setBPDim(0.0f);
-    flow->setAbsoluteFloatState(AbsoluteFloatState::Unknown);
+    const NotesSetAside aside(notes, flow);
     const float limit = flow->getAmountLimit(nullptr);
     // The room below the first place `block` may break after; `ranOut` when no such place follows it.
     const auto roomBelow = [&](const Area* block, bool& ranOut) {
@@ -110,11 +91,7 @@ ZuLength AbsoluteReferenceArea::roomBelowCitation(FloatReferenceArea* notes, con
         const Area* holder = item.getArea() ? item.getArea()->getContainingReferenceArea() : nullptr;
         toNextLegalBreak(item);
         ranOut = item.isNone() || !item.getArea();
-        float amount = ranOut ? (holder ? float(holder->getContentAmount().value) : float(ZuLength::autoLength()))
-                              : float(item.getAmountAtBreak().value);
-        for (const Area* a = holder; a && a != flow && isNumber(amount); a = a->getContainingReferenceArea())
-            amount += float(a->getPosition(QmSide_before));
-        return limit - amount;
+        return limit - amountInFlow(item, holder, flow);
     };
     bool ranOut = false;
     float room = roomBelow(citation, ranOut);
@@ -128,8 +105,6 @@ ZuLength AbsoluteReferenceArea::roomBelowCitation(FloatReferenceArea* notes, con
             else if (isNumber(anchorRoom) && (!isNumber(room) || anchorRoom < room))
                 room = anchorRoom;
         }
-    notes->setBPDimRange(kept);
-    flow->setAbsoluteFloatState(AbsoluteFloatState::Unknown);
     return room;
 }
 
@@ -226,7 +201,7 @@ bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector
         bool queue = !splittable || ZuLength::nearlyZero(fitted) || !here;
         if (!queue && limit && limit->isNormalArea() &&
             (limit->isReferenceArea() || limit->isSpecialNonReferenceNormalArea())) {
-            const auto* lastNote = zu_cast<FootnoteArea>(const_cast<Area*>(lastNormalChild(notes)));
+            const auto* lastNote = zu_cast<FootnoteArea>(lastNormalChild(notes));
             const Area* lastCitation = lastNote ? lastNote->getAnchorArea() : nullptr;
             BlockProgressItem after(limit, Item::Close);
             bool opensLater = false;
