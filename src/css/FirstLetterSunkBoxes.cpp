@@ -123,6 +123,11 @@ void FirstLetterPseudoElement::buildSunkLetterBoxes(ZuPtr<ZuNode> letter, XcssEl
     }
     if (info.graphic && image)
         image->setupInitialLettersGraphicProperties(info);
+    // As in XSL-FO, the letters' line is their font's height, without leading, where the offset expects it.
+    if (!info.graphic && info.fontHeight > 0.0f) {
+        middle->setExplicitProperty(fp::line_height, points(info.fontHeight));
+        setExplicitProperty(fp::line_height, points(info.fontHeight));
+    }
 
     m_initialLetterContainer = outer.get();
     refine();
