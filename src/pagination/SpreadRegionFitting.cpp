@@ -129,15 +129,17 @@ void adjustSpreadRegion(FObject* region, ZuLength spreadWidth, ZuLength spreadHe
     fitAxis(region, horizontal, W, true);
     Axis vertical{fp::top, fp::bottom, top, bottom, height};
     fitAxis(region, vertical, H, true);
-    // The offsets fold into the margins; an auto margin stays auto.
-    auto fold = [&](FPName margin, float value, bool computedToo) {
+    // The offsets fold into the margins. An auto margin adds nothing: left undefined, it would leave each copy
+    // without a position on its page, since page making places a region by its margins alone.
+    auto fold = [&](FPName margin, float length, float offset, bool computedToo) {
+        const float value = (given(length) ? length : 0.0f) + offset;
         if (given(value))
             write(region, margin, value, computedToo);
     };
-    fold(fp::margin_left, ml + horizontal.start, true);
-    fold(fp::margin_top, mt + vertical.start, false);
-    fold(fp::margin_right, mr + horizontal.end, false);
-    fold(fp::margin_bottom, mb + vertical.end, false);
+    fold(fp::margin_left, ml, horizontal.start, true);
+    fold(fp::margin_top, mt, vertical.start, false);
+    fold(fp::margin_right, mr, horizontal.end, false);
+    fold(fp::margin_bottom, mb, vertical.end, false);
 }
 
 void adjustRegionBody(FObject* body, FObject* spreadRegion, const ZuLength& leftPageWidth,

@@ -216,6 +216,8 @@ TEST(SpreadRegionFitting, LengthsAreResolvedAgainstTheSpreadAndPositionsFoldInto
              Case{R"(absolute-position="absolute" left="100pt" right="10pt" width="200pt" margin-left="5pt")",
                   105.0f, 500.0f, 0.0f, 0.0f},
              Case{R"(absolute-position="absolute" bottom="50pt" height="100pt")", 0.0f, 0.0f, 150.0f, 50.0f},
+             Case{R"(absolute-position="absolute" margin="auto" left="100pt" width="200pt" top="20pt")", 100.0f,
+                  500.0f, 20.0f, 0.0f},
          }) {
         SCOPED_TRACE(c.attributes);
         Spread s = deriveSpread(spreadMasters("", std::string(R"(<kzn:spread-region region-name="a" )") +
@@ -348,4 +350,39 @@ TEST(SpreadPageMasters, ASpreadRegionsTextCrossesTheFoldOntoTheSecondPage)
     EXPECT_FLOAT_EQ(regionWidths[0], 760.0f);
     EXPECT_FLOAT_EQ(regionLefts[1], -380.0f);
     EXPECT_FLOAT_EQ(regionWidths[1], 760.0f);
+}
+
+TEST(SpreadPageMasters, APositionedRegionWithAutoMarginsIsPlacedByItsOffsets)
+{
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"( font-family="Liberation Mono" font-size="10pt"><fo:layout-master-set>)" +
+        spreadMasters("", R"(<kzn:spread-region region-name="across" absolute-position="absolute" margin="auto" )"
+                          R"(left="20pt" right="20pt" top="20pt" height="40pt" background-color="navy"/>)") +
+        R"(</fo:layout-master-set><fo:page-sequence master-reference="spread" initial-page-number="2">)"
+        R"(<fo:flow flow-name="across"><fo:block>Across the fold</fo:block></fo:flow>)"
+        R"(<fo:flow flow-name="xsl-region-body"><fo:block>Left body</fo:block>)"
+        R"(<fo:block break-before="page">Right body</fo:block></fo:flow></fo:page-sequence></fo:root>)";
+    ParsedFO parsed = parseFO(xml);
+    const std::vector<std::vector<std::string>> pages = linesByPage(parsed);
+    EXPECT_TRUE(parsed.takeErrors().empty());
+    EXPECT_EQ(pages, (std::vector<std::vector<std::string>>{{"Left body", "Across the fold"},
+                                                            {"Right body", "Across the fold"}}));
+
+    Area* root = parsed.formatter->getAreaTree()->getAreaRoot();
+    std::vector<ZuAreaRect> rects;
+    for (Area* page = root->getFirstChildArea(); page; page = page->getNextSiblingArea())
+        for (Area* reference = page->getFirstChildArea(); reference; reference = reference->getNextSiblingArea())
+            for (Area* viewport = reference->getFirstChildArea(); viewport; viewport = viewport->getNextSiblingArea())
+                if (auto* region = zu_cast<RegionViewportArea>(viewport);
+                    region && zu_cast<KZNOSpreadRegion>(region->getFORegion()))
+                    rects.push_back(region->getBorderRect());
+    ASSERT_EQ(rects.size(), 2U);
+    for (const ZuAreaRect& rect : rects) {
+        EXPECT_FLOAT_EQ(rect.top, 20.0f);
+        EXPECT_FLOAT_EQ(rect.getHeight(), 40.0f);
+        EXPECT_FLOAT_EQ(rect.getWidth(), 760.0f);
+    }
+    EXPECT_FLOAT_EQ(rects[0].left, 20.0f);
+    EXPECT_FLOAT_EQ(rects[1].left, -380.0f);
 }
