@@ -53,6 +53,14 @@ bool isBlank(const ZuCommonNS::ZuNode* node)
     return text && ZuCommonNS::ZuChar::isEmptyOrWhitespace(text->getText());
 }
 
+bool hasRubyBase(const FObject& ruby)
+{
+    for (const FObject* part = ruby.getFirstChildFO(); part; part = part->getNextSiblingFO())
+        if (part->getFOName() == name::ruby_base)
+            return true;
+    return false;
+}
+
 bool startsLowerCase(const UnicodeString& text)
 {
     return !text.isEmpty() && u_islower(text.char32At(0));
@@ -79,8 +87,7 @@ UnicodeString withoutCapitalize(const FObject& fo)
     return kept.isEmpty() ? UnicodeString(u"none") : kept;
 }
 
-// Removes the first FO after `after` among its siblings when it is blank text; answers whether one was there and
-// was not blank.
+// What follows an object among its siblings: nothing, blank text (which takeBlankAfter removes), or content.
 enum class Next
 {
     None,
@@ -379,16 +386,14 @@ bool FOBlock::redeployInitialLettersFO(const InitialLetters& values, bool again)
                 wrapper->appendChild(text);
             }
         }
-    } else if (!(ruby && [&] {
-                   for (FObject* part = ruby->getFirstChildFO(); part; part = part->getNextSiblingFO())
-                       if (part->getFOName() == name::ruby_base)
-                           return true;
-                   return false;
-               }())) {
+    } else if (!(ruby && hasRubyBase(*ruby))) {
+        // Nothing of the node is left (a ruby with further bases stays): it goes, unless it is a graphic, which
+        // has moved, and the letters may stand alone.
         if (!graphic && node->getParentNode())
             node->getParentNode()->removeChild(node);
         if (lettersStandAlone(*container, *lettersParent)) {
-            static_cast<FOInlineContainer*>(container.get())->setSolitaryInitialLetters(true);
+            if (auto* inlineContainer = zu_cast<FOInlineContainer>(container.get()))
+                inlineContainer->setSolitaryInitialLetters(true);
             if (!std::isnan(info.offset))
                 info.offset += (info.baseFontSize + float(info.lineHeight)) / 2.0f;
             if (!info.graphic && !std::isnan(info.offset))
