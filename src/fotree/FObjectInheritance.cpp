@@ -19,6 +19,19 @@ bool isInheritable(FPName property)
     return property.isResolved() && !property.has(FPNameHelper::FPF_INTERNAL);
 }
 
+// A note called from a first line stands outside that line: what the initial property set gives the line comes to
+// the note's body from the block instead, and what lies between them still counts.
+const FObject* pastInitialPropertySet(const FObject* p, FPName property)
+{
+    for (const FObject* up = p; up; up = up->getParentFO()) {
+        if (up->getFOName() == name::initial_property_set)
+            return up->getParentFO();
+        if (up->hasExplicitProperty(property))
+            return p;
+    }
+    return p;
+}
+
 // Content formatted in another place answers for the place where it is formatted.
 const FObject* throughRetriever(const FObject* object, const Area* area)
 {
@@ -82,6 +95,8 @@ ZuValue FObject::inheritedPropertyValueSub(FPName property, const Area* area, co
         while (p && p->isBlock() && p->isChangeInitialLetterTextIndent())
             p = p->getParentFO();
     }
+    if (getFOName() == name::footnote_body)
+        p = pastInitialPropertySet(p, property);
     if (isCSS()) {
         // What a CSS element inherits depends on its boxes and pseudo-elements, which layout changes.
         dependsOnContext();

@@ -247,6 +247,20 @@ TEST(FirstLineFormatting, AParagraphMovedToANarrowerPageMakesItsFirstLineAgain)
     }
 }
 
+// A note called from the first line stands outside that line: the set's properties do not reach it.
+TEST(FirstLineFormatting, ANoteCalledFromTheFirstLineDoesNotTakeTheSet)
+{
+    ParsedFO parsed = parseFO(document("<fo:block>" + s_redSet +
+                                       "aaaa<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>note "
+                                       "<fo:inline color=\"blue\">blue</fo:inline></fo:block></fo:footnote-body>"
+                                       "</fo:footnote> bbbb cccc dddd eeee ffff</fo:block>"));
+    const std::vector<Line> lines = allLines(format(parsed));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(allAre(lines[0].colours, s_red));
+    EXPECT_THAT(lines.back().words, ElementsAre("note", "blue"));
+    EXPECT_THAT(lines.back().colours, ElementsAre(::testing::Ne(s_red), s_blue));
+}
+
 // The copy that shows the first line carries the ids of its source without registering them again.
 TEST(FirstLineFormatting, AnIdInTheFirstLineIsNoDuplicate)
 {
