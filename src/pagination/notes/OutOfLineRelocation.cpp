@@ -164,6 +164,7 @@ private:
                               float maxHeight, float amount, float overflow, bool& noneKept);
     void moveFootnotes(int level, FootnoteReferenceArea* notes, FootnoteArea* from, bool noneKept);
     void reportOverflowingFootnote(const Area* holder, FootnoteArea* footnote) const;
+    static FootnoteArea* firstFootnoteOf(FootnoteReferenceArea* notes);
     float amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const;
     float footnoteMaximumHeight(int pieceCount) const;
     void closing();
@@ -421,6 +422,11 @@ void Relocation::relocateFootnotes(int level, Area* holder)
                                  (level == 0 || m_columnNumber == m_columnCount);
         const bool goOn =
             examinePiece(level, holder, footnotes, pieceCount, mode, maxHeight, limitActive, splitDone, overflow);
+        // Footnotes in columns are never cut here: where the page must close, the first stays even when it is
+        // taller than the page, and is reported as the footnotes of a page are.
+        if (inColumns && m_force && pieceCount == 1)
+            if (FootnoteArea* first = firstFootnoteOf(footnotes); first && first->getParentArea() == footnotes)
+                reportOverflowingFootnote(holder, first);
         if (inColumns)
             notes->refinish();
         if (!goOn)
@@ -431,14 +437,17 @@ void Relocation::relocateFootnotes(int level, Area* holder)
     }
 }
 
+FootnoteArea* Relocation::firstFootnoteOf(FootnoteReferenceArea* notes)
+{
+    auto* top = zu_cast<FootnoteArea>(notes->getFirstChildNormalArea());
+    return top && top->isSeparator() ? zu_cast<FootnoteArea>(nextNormalSibling(top)) : top;
+}
+
 // False ends the level.
 bool Relocation::examinePiece(int level, Area* holder, FootnoteReferenceArea* notes, int pieceCount, Mode mode,
                               float maxHeight, bool limitActive, bool& splitDone, float& overflow)
 {
-    auto* top = zu_cast<FootnoteArea>(notes->getFirstChildNormalArea());
-    if (!top)
-        return true;
-    FootnoteArea* first = top->isSeparator() ? zu_cast<FootnoteArea>(nextNormalSibling(top)) : top;
+    FootnoteArea* first = firstFootnoteOf(notes);
     if (!first)
         return true;
     const int columnIndex = pieceCount + m_columnNumber;

@@ -117,6 +117,51 @@ TEST(FootnoteRelocation, AFootnoteThatCannotBeCutAndIsTallerThanAnyPageOverflows
     EXPECT_EQ(reported, 1);
 }
 
+// Mended: a column footnote taller than any page, under its column or in the columns of the footnote region,
+// stood overflowing without a word to the host; it is reported once, as a page footnote is.
+TEST(FootnoteRelocation, AColumnFootnoteTallerThanAnyPageIsReportedOnce)
+{
+    const std::string big = R"(<fo:footnote-body><fo:block-container height="300pt"><fo:block>big</fo:block>)"
+                            R"(</fo:block-container></fo:footnote-body></fo:footnote>)";
+    const struct
+    {
+        const char* what;
+        const char* body;
+        const char* footnote;
+    } cases[] = {
+        {"under its column", R"(<fo:region-body column-count="2" column-gap="10pt"/>)",
+         R"(<fo:footnote kzn:footnote-position="column">)"},
+        {"in the footnote region's columns",
+         R"(<fo:region-body><kzn:footnote-region column-count="2" column-gap="10pt"/></fo:region-body>)",
+         "<fo:footnote>"},
+    };
+    for (const auto& c : cases) {
+        std::string xml = document(std::string("<fo:block>Anchor ") + c.footnote + "<fo:inline>[1]</fo:inline>" + big +
+                                   "</fo:block><fo:block>after</fo:block>");
+        const std::string body = "<fo:region-body/>";
+        xml.replace(xml.find(body), body.size(), c.body);
+        ParsedFO parsed = parseFO(xml);
+        std::vector<ZuError> errors;
+        const auto pages = formatPages(parsed, &errors);
+        ASSERT_FALSE(pages.empty()) << c.what;
+        EXPECT_LT(pages.size(), 5u) << c.what;
+        int found = 0;
+        for (PageViewportArea* page : pages)
+            for (Area* note : areasNamed(page, name::Footnote)) {
+                ++found;
+                // Both stand in a column: under the body's, or in the footnote region's.
+                Area* column = note->getParentArea() ? note->getParentArea()->getParentArea() : nullptr;
+                ASSERT_NE(column, nullptr) << c.what;
+                EXPECT_EQ(column->getAreaName(), name::ColumnRef) << c.what;
+            }
+        EXPECT_EQ(found, 1) << c.what;
+        int reported = 0;
+        for (const ZuError& error : errors)
+            reported += error.getCode() == 14850 ? 1 : 0;
+        EXPECT_EQ(reported, 1) << c.what;
+    }
+}
+
 // A table, a footnote cited after it on the same page, and another table: trying breaks moves the footnote out of
 // the way for a while, and the flow must not keep the room that gave it. On every page the text ends above the
 // footnotes, and the flow is no taller than its column.
