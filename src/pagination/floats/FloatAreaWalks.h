@@ -1,7 +1,7 @@
 // Small walks over the areas around floats that the float room, the flow shape and float relocation share: the
 // first normal child, whether there is one, whether a length is a number, the flow of a column, the flow of the
-// first column of a set, the amount at an edge, the next place a break is allowed, the line a citation stands on and
-// the room above a note float measured with the float set aside.
+// first column of a set, the amount at an edge, the next place a break is allowed, the line a citation stands on,
+// where a footnote breaks to end within a room and the room above a note float measured with the float set aside.
 #pragma once
 
 #include <cmath>
@@ -136,5 +136,24 @@ private:
     FlowReferenceArea* m_flow;
     QmLengthRange m_kept;
 };
+
+// Where `footnote` breaks to end within `room`: the last opening edge inside it, from its first line on, that the
+// room still holds and that is not kept to what precedes it; null when there is none.
+inline Area* breakWithin(const Area* footnote, float room)
+{
+    Area* found = nullptr;
+    BlockProgressItem item(footnote, ProgressItem::ItemType::Open);
+    while (!item.isNone() && item.getArea() && item.getType() != ProgressItem::ItemType::Line)
+        item.nextItem();
+    for (; !item.isNone() && item.getArea() && item.getArea() != footnote; item.nextItem()) {
+        if (item.getType() != ProgressItem::ItemType::Open)
+            continue;
+        if (float(item.getAmountAtBreak().value) > room)
+            break;
+        if (item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1)
+            found = const_cast<Area*>(item.getArea());
+    }
+    return found;
+}
 
 } // namespace GyrEngine::floatwalk

@@ -269,20 +269,7 @@ ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool withAnchors) const
         if (amountAt(last, Item::Close) <= room)
             break;
         // A break inside the footnote, at the last opening edge that fits and is not kept.
-        Area* breakAt = nullptr;
-        BlockProgressItem item(last, Item::Open);
-        while (!item.isNone() && item.getArea() && item.getType() != Item::Line) {
-            item.nextItem();
-        }
-        for (; !item.isNone() && item.getArea() && item.getArea() != last; item.nextItem()) {
-            if (item.getType() != Item::Open)
-                continue;
-            if (float(item.getAmountAtBreak().value) > room)
-                break;
-            if (item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1)
-                breakAt = const_cast<Area*>(item.getArea());
-        }
-        if (breakAt)
+        if (Area* breakAt = breakWithin(last, room))
             return firstStopBreak(breakAt);
         if (getFootnoteKeep(last) == name::always)
             break;

@@ -41,25 +41,6 @@ const Area* citationOf(const Area* child)
     return anchor;
 }
 
-// Where `footnote` breaks to end within `room`: the last opening edge inside it, from its first line on, that the
-// room still holds and that is not kept to what precedes it; null when there is none.
-Area* breakInside(const Area* footnote, float room)
-{
-    Area* found = nullptr;
-    BlockProgressItem item(footnote, Item::Open);
-    while (!item.isNone() && item.getArea() && item.getType() != Item::Line)
-        item.nextItem();
-    for (; !item.isNone() && item.getArea() && item.getArea() != footnote; item.nextItem()) {
-        if (item.getType() != Item::Open)
-            continue;
-        if (float(item.getAmountAtBreak().value) > room)
-            break;
-        if (item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1)
-            found = const_cast<Area*>(item.getArea());
-    }
-    return found;
-}
-
 // The amount of the note float's content before `stop` begins: the amount at the edge just before its opening
 // edge (0 when nothing precedes it).
 float amountBefore(const Area* stop)
@@ -164,7 +145,7 @@ bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector
                 // A footnote that ends within the room stays whole (mended: it was sent on although it fit).
                 if (amountAt(footnote, Item::Close) <= target)
                     break;
-                if (Area* at = breakInside(footnote, target)) {
+                if (Area* at = breakWithin(footnote, target)) {
                     ZuPtr<Area> rest = footnote->splitArea(at);
                     if (rest) {
                         notes->insertBefore(rest.get(), stop);
