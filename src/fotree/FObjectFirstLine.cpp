@@ -365,6 +365,12 @@ FObject* FirstLineFormatter::sourceOf(const FObject* copied) const
     for (std::size_t i = 0; i < copies.size() && i < sources.size(); ++i)
         if (copies[i] == copied)
             return sources[i];
+    // What the copy laid out changed its tree (a note moved out of the line): the content not yet formatted is the
+    // same in both, counted from the end.
+    const auto at = std::find(copies.begin(), copies.end(), copied);
+    const auto fromEnd = static_cast<std::size_t>(copies.end() - at);
+    if (at != copies.end() && fromEnd <= sources.size())
+        return sources[sources.size() - fromEnd];
     return nullptr;
 }
 

@@ -203,6 +203,17 @@ TEST_F(CssFirstLineLayout, TheRestOfTheParagraphIsTheSourcesOwnText)
     }
 }
 
+// A footnote called from the first line leaves the copy's tree; the paragraph still goes on after the first line.
+TEST_F(CssFirstLineLayout, ANoteInTheFirstLineKeepsTheRestOfTheParagraph)
+{
+    std::string all;
+    for (const std::string& line : lines("p::first-line { color: red } .fn { float: footnote }",
+                                         "<p>aaaa<span class=\"fn\">note</span> bbbb cccc dddd eeee ffff</p>"))
+        all += line + " ";
+    EXPECT_NE(all.find("eeee ffff"), std::string::npos) << all;
+    EXPECT_NE(all.find("note"), std::string::npos) << all;
+}
+
 // Content that bidi resolution restructures keeps every word (its first line goes without the first line's
 // properties).
 TEST_F(CssFirstLineLayout, RightToLeftContentKeepsItsText)
