@@ -302,7 +302,16 @@ TEST_F(CssNotes, EveryWordOfAGeneratedMixIsOnThePagesOnce)
         formatter = nullptr;
         const auto pages = format(body);
         ASSERT_FALSE(pages.empty());
-        EXPECT_EQ(wordCounts(pages), expected) << body;
+        // The words not on the pages once, with their count: a long map compared whole is shown cut short.
+        std::map<std::string, int> counts = wordCounts(pages);
+        std::vector<std::string> wrong;
+        for (const auto& [word, n] : counts)
+            if (!expected.count(word))
+                wrong.push_back(word + " x" + std::to_string(n));
+        for (const auto& [word, n] : expected)
+            if (counts[word] != n)
+                wrong.push_back(word + " x" + std::to_string(counts[word]));
+        EXPECT_THAT(wrong, ::testing::IsEmpty()) << body;
     }
 }
 
