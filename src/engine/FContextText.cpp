@@ -237,7 +237,7 @@ int TextAreaMaker::run()
 {
     if (!m_settings || !prepare())
         return 0;
-    TextArea::SharedReads sharedReads(m_fo);
+    TextArea::SharedReads sharedReads(m_fo, m_singleRun ? nullptr : &m_spacing);
     while (m_splitter.splitText(m_splitLimit)) {
         ZuPtr<TextArea> area;
         if (!beginSegment(area))

@@ -107,6 +107,7 @@ void FObject::copyFormattingStateInto(FObject& copy, bool deep) const
     copy.m_textJustifyTrim = m_textJustifyTrim;
     copy.m_intrudeIntoPunctuation = m_intrudeIntoPunctuation;
     copy.m_glyphOrientation = m_glyphOrientation;
+    copy.m_textSpacingKind = m_textSpacingKind;
 }
 
 bool FObject::isXML() const

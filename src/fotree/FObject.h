@@ -671,6 +671,8 @@ protected:
     mutable std::uint16_t m_textJustifyTrim = 0;
     mutable std::uint16_t m_intrudeIntoPunctuation = 0;
     mutable std::uint16_t m_glyphOrientation = 0;
+    // Whether letter and word spacing are both normal (no space of their own).
+    mutable std::uint16_t m_textSpacingKind = 0;
     // The context's chain of open change bars when the object was first formatted; the keyword none until then.
     ZuValue m_changeBarState;
 

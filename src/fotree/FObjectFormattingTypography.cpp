@@ -239,6 +239,18 @@ std::pair<QmSpace, QmSpace> FObject::getTextSpacing(const Area* area) const
     if (!reference || !reference->isA(FlowReferenceArea::s_typeID))
         return spacing;
     const bool condensing = reference->getOverflow(false) == name::condense;
+    // Normal letter and word spacing outside a condensing container is no space, whatever else would be read.
+    constexpr std::uint16_t plain = 2;
+    const std::uint16_t spacingKind = cachedSet(m_textSpacingKind, s_computed, [this]() -> std::uint16_t {
+        for (FPName property : {fp::letter_spacing, fp::word_spacing}) {
+            const ZuValue value = getComputedProperty(property);
+            if (value.getNameValue() != name::normal && !QmLengthRange(value).isAllZeroOrAuto())
+                return 0;
+        }
+        return plain;
+    });
+    if (!condensing && (spacingKind & plain))
+        return spacing;
     const ZuValue condenseTrait = reference->getTrait(fp::condense_method);
     const ZuName condenseMode = condenseTrait.isName() ? condenseTrait.getNameValue() : ZuName(name::none);
 

@@ -358,6 +358,7 @@ void LineArea::beginSplitLineArea()
         }
         bool firstItem = true;
         ZuPtr<TextArea> placeholder; // stands for an inline viewport in the spacing of the text after it
+        TextArea::SpacingMemo spacing;
         for (InlineProgressItem walk(first, ItemType::Open); !walk.isNone(); stepForward(walk)) {
             Area* area = walk.getEditableArea();
             switch (walk.getType()) {

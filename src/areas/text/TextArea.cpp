@@ -122,9 +122,16 @@ struct TextArea::SharedReads::Switches
     ZuFontService_NS::FS_FontFeatureSettings features;
 };
 
-TextArea::SharedReads::SharedReads(const FObject& fo) : m_fo(fo), m_outer(s_sharedReads)
+TextArea::SharedReads::SharedReads(const FObject& fo, const std::pair<QmSpace, QmSpace>* spacing)
+    : m_fo(fo), m_spacing(spacing), m_outer(s_sharedReads)
 {
     s_sharedReads = this;
+}
+
+const std::pair<QmSpace, QmSpace>* TextArea::SharedReads::textSpacingOf(const FObject* fo)
+{
+    const SharedReads* shared = s_sharedReads;
+    return shared && &shared->m_fo == fo ? shared->m_spacing : nullptr;
 }
 
 TextArea::SharedReads::~SharedReads()

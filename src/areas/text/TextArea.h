@@ -12,6 +12,7 @@
 #include "traits/QmTextDecoration.h"
 
 #include <memory>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -167,19 +168,40 @@ public:
     class SharedReads
     {
     public:
-        explicit SharedReads(const FObject& fo);
+        // `spacing`, when given, is the object's letter and word spacing where its runs go (getTextSpacing),
+        // which the spacing between its runs then reads from here.
+        explicit SharedReads(const FObject& fo, const std::pair<QmSpace, QmSpace>* spacing = nullptr);
         ~SharedReads();
         SharedReads(const SharedReads&) = delete;
         SharedReads& operator=(const SharedReads&) = delete;
+        // The spacing the innermost producer of `fo` holds; null when none holds it.
+        static const std::pair<QmSpace, QmSpace>* textSpacingOf(const FObject* fo);
 
     private:
         friend class TextArea;
         struct Switches;
         const FObject& m_fo;
+        const std::pair<QmSpace, QmSpace>* m_spacing;
         SharedReads* m_outer;
         std::unique_ptr<Switches> m_switches; // read when the first run is made
         bool m_decorationRead = false;
         bool m_undecorated = false; // the first run found no decoration, and no run of the object can find one
+    };
+
+    // While an instance lives, the spacing between runs reads each object's letter and word spacing once: for the
+    // runs of one line, which stand in one reference area. Instances nest.
+    class SpacingMemo
+    {
+    public:
+        SpacingMemo();
+        ~SpacingMemo();
+        SpacingMemo(const SpacingMemo&) = delete;
+        SpacingMemo& operator=(const SpacingMemo&) = delete;
+
+    private:
+        friend class TextArea;
+        std::vector<std::pair<const FObject*, std::pair<QmSpace, QmSpace>>> m_read;
+        SpacingMemo* m_outer;
     };
 
     // --- Made by the producer, in this order.

@@ -104,9 +104,8 @@ ZuLength emOf(const TextArea& text)
     return (font ? font->getEmRatio() : 1.0f) * text.getFontSize();
 }
 
-UChar32 lastCharacter(const TextArea& text)
+UChar32 lastCharacter(const UnicodeString& s)
 {
-    const UnicodeString s = text.getText();
     if (s.isEmpty())
         return s_none;
     const UChar32 last = s.char32At(s.length() - 1);
@@ -185,7 +184,20 @@ QmSpace zeroSpace(QmSpace::SSType kind)
     return space;
 }
 
+// The innermost memo of letter and word spacing on this thread.
+thread_local TextArea::SpacingMemo* s_spacingMemo = nullptr;
+
 } // namespace
+
+TextArea::SpacingMemo::SpacingMemo() : m_outer(s_spacingMemo)
+{
+    s_spacingMemo = this;
+}
+
+TextArea::SpacingMemo::~SpacingMemo()
+{
+    s_spacingMemo = m_outer;
+}
 
 // One pairing: the previous run P, the next run T (either may be absent), and what both sides read.
 class TextArea::CharSpacePairing
@@ -200,8 +212,12 @@ public:
         // A placeholder of a list marker stands for nothing to space against.
         const bool markerPlaceholder =
             previous && previous->hasTextFlag(TextFlag::Dummy) && m_foP && m_foP->isA(MarkerPseudoElement::s_typeID);
-        if (previous && !markerPlaceholder)
-            m_c1 = lastCharacter(*previous);
+        if (previous) {
+            const UnicodeString text = previous->getText();
+            m_firstOfPrevious = text.isEmpty() ? s_none : text.char32At(0);
+            if (!markerPlaceholder)
+                m_c1 = lastCharacter(text);
+        }
         if (next)
             m_c2 = firstCharacter(*next);
     }
@@ -211,12 +227,11 @@ public:
         if (!m_next && !m_previous)
             return;
         const TextArea* reader = m_next ? m_next : m_previous;
-        const auto [letter, word] =
-            m_fo ? m_fo->getTextSpacing(reader) : std::pair<QmSpace, QmSpace>{QmSpace(), QmSpace()};
+        const auto [letter, word] = textSpacing(reader);
         if (m_previous)
-            spaceOwnSide(*m_previous, QmSide_end, letter, word);
+            spaceOwnSide(*m_previous, QmSide_end, m_firstOfPrevious, letter, word);
         if (m_next)
-            spaceOwnSide(*m_next, QmSide_start, letter, word);
+            spaceOwnSide(*m_next, QmSide_start, m_c2, letter, word);
         if (m_c1 != s_none && m_c2 != s_none) {
             const bool uprightP = m_previous->checkGlyphOrientationAndUpright(m_c1);
             const bool uprightT = m_next->checkGlyphOrientationAndUpright(m_c2);
@@ -240,8 +255,26 @@ public:
     }
 
 private:
+    // The object's letter and word spacing where the runs stand: a run being made reads what its producer read for
+    // the same object in the same place, a line laid out again what its memo read.
+    std::pair<QmSpace, QmSpace> textSpacing(const TextArea* reader) const
+    {
+        if (!m_fo)
+            return {QmSpace(), QmSpace()};
+        if (const std::pair<QmSpace, QmSpace>* held = SharedReads::textSpacingOf(m_fo))
+            return *held;
+        SpacingMemo* memo = s_spacingMemo;
+        if (!memo)
+            return m_fo->getTextSpacing(reader);
+        for (const auto& [fo, spacing] : memo->m_read)
+            if (fo == m_fo)
+                return spacing;
+        memo->m_read.emplace_back(m_fo, m_fo->getTextSpacing(reader));
+        return memo->m_read.back().second;
+    }
+
     // Letter and word spacing of one side, after taking back what an earlier pairing left there.
-    void spaceOwnSide(TextArea& run, QmSideEnum side, const QmSpace& letter, const QmSpace& word)
+    void spaceOwnSide(TextArea& run, QmSideEnum side, UChar32 first, const QmSpace& letter, const QmSpace& word)
     {
         QmSpace& space = run.inlineSpace(side);
         if (isPairingSpace(space)) {
@@ -265,7 +298,6 @@ private:
                 space = letter;
             }
         }
-        const UChar32 first = firstCharacter(run);
         if (word.kind == QmSpace::SSWordSpacing && (first == 0x20 || first == 0xA0)) {
             space = word;
             if (!word.maximumWasAuto) {
@@ -279,6 +311,9 @@ private:
     // The space between ideographs and Western letters, digits or brackets; true when one was added.
     bool autospace()
     {
+        // Ideographs are wide: two ASCII characters never meet one.
+        if (m_c1 < 0x80 && m_c2 < 0x80)
+            return false;
         const bool jP = m_previous->isJAutospJaChar(m_c1);
         const bool jT = m_next->isJAutospJaChar(m_c2);
         if (jP == jT)
@@ -347,6 +382,9 @@ private:
     // The spaces that the document or the settings declare around punctuation for the language.
     void languagePunctuationSpaces()
     {
+        // Spaces stand only next to punctuation and symbols: other pairs need not look the language up.
+        if (!isPunctuationOrSymbol(m_c1) && !isPunctuationOrSymbol(m_c2))
+            return;
         const QmLang lang(m_next->getLang());
         const AreaRoot* root = m_next->getAreaRoot();
         if (!root || !root->hasEUSpaceInfo(lang))
@@ -378,11 +416,14 @@ private:
     // Punctuation that may hang into the start margin of its line takes back its own width there.
     void hangAtLineStart()
     {
+        // Only the first and start forms hang at a line start; without them the language need not be asked.
+        if (!m_fo || !(m_fo->getHangingPunctuation() & (Hanging::First | Hanging::Start)))
+            return;
         const QmLang lang(m_next->getLang());
         if (!m_c2 || m_c2 == s_none || !lang.isHangingStartChar(m_c2, m_next->getScript()))
             return;
         LineArea* line = m_next->getContainingLineArea();
-        if (!line || !m_fo)
+        if (!line)
             return;
         std::uint16_t hanging = m_fo->getHangingPunctuation();
         if ((hanging & Hanging::First) && line->isFirstLine())
@@ -408,6 +449,9 @@ private:
         UnicodeString allChars;
         const std::uint16_t pt = m_fo ? m_fo->getPunctuationTrim(&allChars) : 0;
         const std::uint16_t ptP = m_foP ? m_foP->getPunctuationTrim() : 0;
+        // Without a trimming rule on either side nothing below trims.
+        if (!pt && !ptP)
+            return;
         const bool realC1 = isReal(m_c1), realC2 = isReal(m_c2);
         if (!(pt & Trim::All) && !(ptP & Trim::All)) {
             if (realC1 && !isJapaneseScript(m_previous->getScript()) && realC2 &&
@@ -554,6 +598,7 @@ private:
     const FObject* m_foP = nullptr;
     UChar32 m_c1 = s_none;
     UChar32 m_c2 = s_none;
+    UChar32 m_firstOfPrevious = s_none;
 };
 
 void TextArea::setCharSpace(TextArea* previous, bool lineEnd)
