@@ -399,13 +399,13 @@ void FirstLineFormatter::handOver(LineArea* secondLine)
     }
     FObject* source = copied && copied->isDescendantOf(&m_object) ? sourceOf(copied) : nullptr;
 
-    // The previous pieces of the continuing areas, to be linked to the source's areas in the second line.
+    // The previous pieces of the continuing areas, to be linked to the source's areas in the second line. They are
+    // taken once the copy's areas outside the line are closed and removed, so that none of them is a removed piece.
+    closeCopyAreasOutside(second.get());
     std::vector<Area*> previousPieces;
     for (const ZuPtr<Area>& area : continuing)
         if (area->getFObject() != &m_object && area->getPreviousContinued())
             previousPieces.push_back(area->getPreviousContinued());
-
-    closeCopyAreasOutside(second.get());
     while (Area* child = second->getFirstChildArea())
         m_context.removeArea(child);
     second->contentAmount() = QmLengthRange::fixed(0.0f);
