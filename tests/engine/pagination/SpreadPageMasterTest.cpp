@@ -118,6 +118,20 @@ float length(const FObject* fo, FPName property)
     return fo->getComputedProperty(property).getLengthValue();
 }
 
+// The border rectangles of the spread regions' viewports, page by page.
+std::vector<ZuAreaRect> spreadRegionRects(ParsedFO& parsed)
+{
+    std::vector<ZuAreaRect> rects;
+    Area* root = parsed.formatter->getAreaTree()->getAreaRoot();
+    for (Area* page = root->getFirstChildArea(); page; page = page->getNextSiblingArea())
+        for (Area* reference = page->getFirstChildArea(); reference; reference = reference->getNextSiblingArea())
+            for (Area* viewport = reference->getFirstChildArea(); viewport; viewport = viewport->getNextSiblingArea())
+                if (auto* region = zu_cast<RegionViewportArea>(viewport);
+                    region && zu_cast<KZNOSpreadRegion>(region->getFORegion()))
+                    rects.push_back(region->getBorderRect());
+    return rects;
+}
+
 } // namespace
 
 TEST(SpreadPageMasters, DeriveALeftAndARightMasterAndPagesTakeThemByParity)
@@ -335,21 +349,12 @@ TEST(SpreadPageMasters, ASpreadRegionsTextCrossesTheFoldOntoTheSecondPage)
                                                             {"Right body", "Across the fold"}}));
 
     // The region of the left page reaches onto the right page; the right page shows it from the fold on.
-    Area* root = parsed.formatter->getAreaTree()->getAreaRoot();
-    std::vector<float> regionLefts, regionWidths;
-    for (Area* page = root->getFirstChildArea(); page; page = page->getNextSiblingArea())
-        for (Area* reference = page->getFirstChildArea(); reference; reference = reference->getNextSiblingArea())
-            for (Area* viewport = reference->getFirstChildArea(); viewport; viewport = viewport->getNextSiblingArea())
-                if (auto* region = zu_cast<RegionViewportArea>(viewport);
-                    region && zu_cast<KZNOSpreadRegion>(region->getFORegion())) {
-                    regionLefts.push_back(region->getBorderRect().left);
-                    regionWidths.push_back(region->getBorderRect().getWidth());
-                }
-    ASSERT_EQ(regionLefts.size(), 2U);
-    EXPECT_FLOAT_EQ(regionLefts[0], 20.0f);
-    EXPECT_FLOAT_EQ(regionWidths[0], 760.0f);
-    EXPECT_FLOAT_EQ(regionLefts[1], -380.0f);
-    EXPECT_FLOAT_EQ(regionWidths[1], 760.0f);
+    const std::vector<ZuAreaRect> rects = spreadRegionRects(parsed);
+    ASSERT_EQ(rects.size(), 2U);
+    EXPECT_FLOAT_EQ(rects[0].left, 20.0f);
+    EXPECT_FLOAT_EQ(rects[0].getWidth(), 760.0f);
+    EXPECT_FLOAT_EQ(rects[1].left, -380.0f);
+    EXPECT_FLOAT_EQ(rects[1].getWidth(), 760.0f);
 }
 
 TEST(SpreadPageMasters, APositionedRegionWithAutoMarginsIsPlacedByItsOffsets)
@@ -369,14 +374,7 @@ TEST(SpreadPageMasters, APositionedRegionWithAutoMarginsIsPlacedByItsOffsets)
     EXPECT_EQ(pages, (std::vector<std::vector<std::string>>{{"Left body", "Across the fold"},
                                                             {"Right body", "Across the fold"}}));
 
-    Area* root = parsed.formatter->getAreaTree()->getAreaRoot();
-    std::vector<ZuAreaRect> rects;
-    for (Area* page = root->getFirstChildArea(); page; page = page->getNextSiblingArea())
-        for (Area* reference = page->getFirstChildArea(); reference; reference = reference->getNextSiblingArea())
-            for (Area* viewport = reference->getFirstChildArea(); viewport; viewport = viewport->getNextSiblingArea())
-                if (auto* region = zu_cast<RegionViewportArea>(viewport);
-                    region && zu_cast<KZNOSpreadRegion>(region->getFORegion()))
-                    rects.push_back(region->getBorderRect());
+    const std::vector<ZuAreaRect> rects = spreadRegionRects(parsed);
     ASSERT_EQ(rects.size(), 2U);
     for (const ZuAreaRect& rect : rects) {
         EXPECT_FLOAT_EQ(rect.top, 20.0f);
