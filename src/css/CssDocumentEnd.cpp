@@ -1,5 +1,6 @@
 // The end of a CSS document: the last forced overflow check, the blank pages the last page group owes, the last
-// page made again from a last-page master when there is one, and the last page finished.
+// page made again from a last-page master when there is one, and the last page finished. Under a top element that
+// wraps several html documents, the next one is then prepared to be formatted as a document of its own.
 #include "areas/AreaFlags.h"
 #include "areas/AreaRoot.h"
 #include "areas/FlowReferenceArea.h"
@@ -8,8 +9,13 @@
 #include "areas/PageViewportArea.h"
 #include "areas/text/Bidi.h"
 #include "common/ZuNames.h"
+#include "common/ZuXmlParser.h"
+#include "css/CSSStyleSheet.h"
 #include "css/DisplayModels.h"
+#include "css/HtmlDocuments.h"
 #include "css/RootManager.h"
+#include "css/StyleSheetList.h"
+#include "css/XcssDocument.h"
 #include "css/XcssPseudoElement.h"
 #include "engine/FContext.h"
 #include "graphics/GraphicArea.h"
@@ -72,7 +78,75 @@ void recordPageRange(AreaRoot& areaRoot, const XcssElement& root, int firstPage,
     areaRoot.setAttributeNS({}, fp::page_range.toName(), ZuCommonNS::ZuValue(text));
 }
 
+// The html element after `root` among its siblings: the next document under the same top element; null when none.
+XcssElement* followingHtmlDocument(const XcssElement* root)
+{
+    for (ZuCommonNS::ZuNode* node = root->getNextSibling(); node; node = node->getNextSibling())
+        if (auto* element = zu_cast<XcssElement>(node);
+            element && element->getNamespaceUri() == name::ns_xhtml && element->getLocalNameLow() == name::html)
+            return element;
+    return nullptr;
+}
+
+// A document after the last one: what else the top element holds is no document, and is not formatted.
+void skipToTheTopElementsEnd(FContext& context)
+{
+    for (FObject* fo = context.nextFO(); fo; fo = context.nextFO())
+        if (!zu_cast<FObject>(fo->getParentNode()))
+            break;
+}
+
+// The sheets the previous document's head and the host's author sheets brought: a document of its own does not
+// take them.
+void dropAuthorSheets(XcssDocument& document)
+{
+    std::vector<ZuPtr<StyleSheet>>& sheets = document.getStyleSheets()->items;
+    for (std::size_t i = sheets.size(); i-- > 0;) {
+        const auto* sheet = zu_cast<CSSStyleSheet>(sheets[i].get());
+        if (sheet && sheet->cascadingOrigin == StyleSheet::ORIGIN_AUTHOR)
+            sheets.erase(sheets.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    document.invalidateRuleIndex();
+}
+
 } // namespace
+
+void RootManager::startFollowingDocument(FContext& context, XcssElement& next)
+{
+    auto* document = zu_cast<XcssDocument>(next.getOwnerDocument());
+    if (!document)
+        return;
+    dropAuthorSheets(*document);
+    XcssElement* body = htmlBodyOf(&next);
+    if (!body)
+        return;
+    next.setDisplayModel(name::root, true);
+    FObject* first = next.getFirstChildFO();
+    context.setNextFO(first, false);
+
+    const UnicodeString base = next.getAttributeNS(name::ns_xml, name::base);
+    if (!base.isEmpty())
+        next.setExplicitProperty(fp::base_uri, ZuCommonNS::ZuValue(base));
+    else if (ZuCommonNS::ZuXmlParser* parser = document->getParser())
+        next.setExplicitProperty(fp::base_uri, ZuCommonNS::ZuValue(parser->getDocumentUri()));
+
+    // Its head first, as at the start of the run; then the html element is entered, which makes its first page.
+    XcssElement* title = &next;
+    if (first && first != body) {
+        title = formatHtmlHead(context, body);
+        cascadeHtmlRootAndBody(&next, body);
+        context.setNextFO(&next, false);
+        context.nextFormatting(nullptr);
+    } else {
+        cascadeHtmlRootAndBody(&next, body);
+    }
+    if (title) {
+        context.setNextFO(title, false);
+        context.nextFormatting(nullptr);
+    }
+    context.setNextFO(childOfRootHolding(&next, body), false);
+    lastPageNumber = 0;
+}
 
 void RootModel::endFormatting()
 {
@@ -115,6 +189,15 @@ void RootManager::finishLastPage()
     }
     context->checkColumnOverAndPaginate(true, nullptr);
 
+    // Under a top element that wraps html documents, the next of them follows as a document of its own.
+    XcssElement* root = documentRoot();
+    XcssElement* next = nullptr;
+    if (root && root != rootObject) {
+        next = followingHtmlDocument(root);
+        if (!next)
+            skipToTheTopElementsEnd(*context);
+    }
+
     Area* current = context->m_currentArea.get();
     auto* page =
         current ? zu_cast<PageViewportArea>(current->getAncestorOrSelfByTypeID(PageViewportArea::s_typeID)) : nullptr;
@@ -130,8 +213,10 @@ void RootManager::finishLastPage()
 
         const bool pendingLast = lastPageNumber == page->getAbsPageNumber() && !isLastPosition(page->getFOPageMaster());
         bool madeAsLast = false;
-        const int owed =
-            FOPageSequence::getForcePageCount(page->getFOPageMaster()).getLastBlankPages(context, pendingLast ? 1 : 0);
+        // The page count a last page group is forced to is the whole output's, not that of a document before others.
+        const int owed = next ? 0
+                              : FOPageSequence::getForcePageCount(page->getFOPageMaster())
+                                    .getLastBlankPages(context, pendingLast ? 1 : 0);
         for (int i = 0; i < owed; ++i) {
             const bool final = i == owed - 1 && !pendingLast;
             makeNextPage(nullptr, true, final);
@@ -152,6 +237,10 @@ void RootManager::finishLastPage()
     if (context->m_currentArea.get() != m_root) {
         context->m_lastPage = ZuPtr<Area>(context->m_currentPage.get());
         finishPage();
+    }
+    if (next) {
+        startFollowingDocument(*context, *next);
+        return;
     }
     if (context->m_currentArea && !context->m_currentArea->isFinished())
         context->finishArea();

@@ -98,11 +98,6 @@ float sumOrZero(float a, float b)
     return std::isnan(sum) ? 0.0f : sum;
 }
 
-XcssElement* rootElementOf(const AreaRoot* root)
-{
-    return root ? zu_cast<XcssElement>(root->getFObject()) : nullptr;
-}
-
 XcssElement* bodyOf(XcssElement* root)
 {
     if (!root)
@@ -358,6 +353,16 @@ FContext* RootManager::context() const
     return m_root ? m_root->getFContext() : nullptr;
 }
 
+XcssElement* RootManager::documentRoot() const
+{
+    // The element that started the document's page sequence: the area root's own, or, under a top element
+    // that wraps html documents, the html element being formatted.
+    const FContext* context = this->context();
+    if (auto* root = context ? zu_cast<XcssElement>(context->m_currentPageSequence) : nullptr)
+        return root;
+    return m_root ? zu_cast<XcssElement>(m_root->getFObject()) : nullptr;
+}
+
 int RootManager::getWritingMode() const
 {
     return m_root ? static_cast<int>((m_root->getFlags() & AreaFlag::WritingModeMask) >> AreaFlag::WritingModeShift)
@@ -366,7 +371,7 @@ int RootManager::getWritingMode() const
 
 void RootManager::makeFirstPage()
 {
-    XcssElement* root = rootElementOf(m_root);
+    XcssElement* root = documentRoot();
     if (root && zu_cast<XcssDocument>(root->getOwnerDocument())) {
         XcssElement* body = bodyOf(root);
         const ZuValue mode = body && body->hasExplicitProperty(fp::writing_mode)
@@ -386,7 +391,7 @@ void RootManager::makeFirstPage()
 void RootManager::makePage(PageRegionReferenceArea* moved, bool blank, bool last, Area* current)
 {
     FContext* context = this->context();
-    XcssElement* root = rootElementOf(m_root);
+    XcssElement* root = documentRoot();
     if (!context || !root)
         return;
     ZuPtr<PageRegionReferenceArea> heldMoved(moved);
@@ -667,7 +672,7 @@ bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
         return false;
     PageViewportArea* page = context->m_currentPage.get();
     if (page && !page->isBlankPage()) {
-        XcssElement* root = rootElementOf(m_root);
+        XcssElement* root = documentRoot();
         if (fo && (fo == root || fo == bodyOf(root)) && page->getPageNumber() != context->m_initialPageNumber) {
             page->setPageNumber(context->m_initialPageNumber);
             --context->m_pageNumber;

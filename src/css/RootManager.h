@@ -22,6 +22,7 @@ class AreaRoot;
 class FContext;
 class FObject;
 class PageRegionReferenceArea;
+class XcssElement;
 class XcssPageMaster;
 
 class RootManager : public ZuCommonNS::ZuRCObject
@@ -67,12 +68,18 @@ public:
 
 private:
     FContext* context() const;
+    // The root element of the document being formatted, whose body page making reads and which generates the
+    // pages: the html element under a wrapping top element.
+    XcssElement* documentRoot() const;
     // Steps the context's five page counters together (a page made, or taken back).
     static void countPages(FContext& context, int step);
     // The current page made again from the last-page master a probe finds.
     void remakeLastPage();
     // Blank pages added after a page made as the last one: removed again, their flow laid out anew.
     void dropPagesAfterLast();
+    // The next html document under the top element: the sheets of the one before dropped, its head formatted, it
+    // entered, and the main loop left standing at its body.
+    void startFollowingDocument(FContext& context, XcssElement& next);
 
     // Not counted: the root owns the manager.
     AreaRoot* m_root;

@@ -186,7 +186,7 @@ void XcssElement::startFormatting()
         startRunningElementSpan();
         if (context && getComputedProperty(fp::position, nullptr).getNameValue() == name::relative)
             markRelativePosition(*context);
-    } else if (context && !(isHTML() && m_localNameLow == name::head)) {
+    } else if (context && !(m_namespaceUri == name::ns_xhtml && m_localNameLow == name::head)) {
         // Nothing of the element is formatted, nor of its subtree (the HTML head is entered for its links).
         context->setNextFO(this, true);
     }

@@ -9,6 +9,7 @@
 #include "common/ZuTokenizer.h"
 #include "common/ZuXmlParser.h"
 #include "css/CSSStyleSheet.h"
+#include "css/HtmlDocuments.h"
 #include "css/MediaList.h"
 #include "css/StyleSheetList.h"
 #include "css/XcssDocument.h"
@@ -48,15 +49,6 @@ XcssElement* firstCssChild(ZuCommonNS::ZuNode* parent)
 bool isHtmlNamed(const XcssElement* element, ZuName local)
 {
     return element && element->getNamespaceUri() == name::ns_xhtml && element->getLocalNameLow() == local;
-}
-
-// The child of `root` that holds `body` (or is it).
-XcssElement* childOfRootHolding(XcssElement* root, XcssElement* body)
-{
-    ZuCommonNS::ZuNode* node = body;
-    while (node && node->getParentNode() != root)
-        node = node->getParentNode();
-    return zu_cast<XcssElement>(node);
 }
 
 } // namespace
@@ -240,10 +232,7 @@ void XcssFormatter::startFormatting(bool)
     }
     context->beginArea(areaRoot.get());
 
-    XcssElement* body = nullptr;
-    for (ZuCommonNS::ZuNode* child = root->getFirstChild(); child && !body; child = child->getNextSibling())
-        if (auto* element = zu_cast<XcssElement>(child); isHtmlNamed(element, name::body))
-            body = element;
+    XcssElement* body = htmlBodyOf(root);
     if (!body)
         return;
     if (XcssElement* firstChild = firstCssChild(root))
@@ -261,25 +250,8 @@ void XcssFormatter::startFormatting(bool)
 
     // The head is formatted first: its links and styles join the sheets before the body is cascaded. The title
     // waits until the root is entered, so that it is formatted inside it.
-    XcssElement* title = nullptr;
-    for (;;) {
-        FObject* next = context->nextFO();
-        context->previousFO();
-        if (!next || next == body)
-            break;
-        if (!title && isHtmlNamed(zu_cast<XcssElement>(next), name::title)) {
-            title = static_cast<XcssElement*>(next);
-            context->setCurrentFO(title, true);
-            continue;
-        }
-        if (!context->nextFormatting(nullptr))
-            break;
-    }
-
-    root->applyCssRules(false, true);
-    body->applyCssRules(false, true);
-    body->refine();
-    body->removeContextCounters();
+    XcssElement* title = formatHtmlHead(*context, body);
+    cascadeHtmlRootAndBody(root, body);
 
     context->setNextFO(root, false);
     context->nextFormatting(nullptr);

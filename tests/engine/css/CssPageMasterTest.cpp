@@ -631,5 +631,55 @@ TEST_F(CssDocumentStart, TheAreaRootListsThePageRangeOfADocumentThatAsksForIt)
     EXPECT_EQ(utf8(pages.front()->getAreaRoot()->getAttributeValueNS({}, fp::page_range.toName()).toString()), "1 2");
 }
 
+// Html documents under one top element are formatted one after the other, each as a document of its own: its pages
+// from its own page rules, its text styled by its own sheets only, its title not shown, its range recorded, and
+// the last page group's page count forced at the end of the output only.
+TEST_F(CssDocumentStart, EachHtmlDocumentUnderATopElementIsADocumentOfItsOwn)
+{
+    const auto html = [](const std::string& style, const std::string& body) {
+        return "<html xmlns='http://www.w3.org/1999/xhtml'><head><title>Title</title><style>html { -kzn-page-range:"
+               " true } body { margin: 0; font: 10pt/12pt serif } " +
+               style + "</style></head><body>" + body + "</body></html>";
+    };
+    load("doc/book.xml",
+         "<?xml version='1.0'?><book>" +
+             html("@page { size: 200pt 100pt; margin: 10pt; force-page-count: even } p { font-size: 14pt }",
+                  "<p>One</p>") +
+             html("@page { size: 250pt 100pt; margin: 10pt }", "<p>Two</p><p style='page-break-before: always'>"
+                                                               "Three</p>") +
+             html("", "<p>Four</p>") + "<note>Not a document</note></book>",
+         Formatter::FormatterType::XmlCss);
+    const std::vector<ZuPtr<Area>> pages = formatHeldPages();
+
+    struct Page
+    {
+        float width;
+        std::string text;
+        float fontSize;
+    };
+    std::vector<Page> seen;
+    for (const ZuPtr<Area>& page : pages) {
+        Page shown{page->getWidth(), {}, 0.0f};
+        ZuCommonNS::ZuTreeIterator walk(page.get(), ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
+        while (ZuNode* node = walk.nextNode())
+            if (const auto* area = zu_cast<Area>(node); area && area->isTextArea()) {
+                shown.text += testing::lineText(area->getParentArea());
+                shown.fontSize = float(ZuLength(area->getTrait(fp::font_size)));
+                break;
+            }
+        seen.push_back(shown);
+    }
+    ASSERT_EQ(seen.size(), 4u);
+    const std::vector<Page> expected = {{200, "One", 14}, {250, "Two", 10}, {250, "Three", 10}, {595.28f, "Four", 10}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(seen[i].width, expected[i].width, 0.5f);
+        EXPECT_EQ(seen[i].text, expected[i].text);
+        EXPECT_EQ(seen[i].fontSize, expected[i].fontSize);
+    }
+    EXPECT_EQ(utf8(pages.front()->getAreaRoot()->getAttributeValueNS({}, fp::page_range.toName()).toString()),
+              "1 1 2 3 4 4");
+}
+
 } // namespace
 } // namespace GyrEngine::testing_css
