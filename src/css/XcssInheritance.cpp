@@ -1,6 +1,7 @@
 // Where a CSS element inherits from when its parent in the tree is not the box it stands in: page-master sets are
-// passed over, a ::marker inherits from its list item, table cells and initial letters inside a ::first-line take
-// what the line does not set, and from-parent() passes over pseudo-elements that do not set the property.
+// passed over, a ::marker inherits from its list item, table cells, initial letters and notes called from a
+// ::first-line take what the line does not set, and from-parent() passes over pseudo-elements that do not set the
+// property.
 #include "common/ZuNames.h"
 #include "css/CssNames.h"
 #include "css/XcssElement.h"
@@ -26,6 +27,16 @@ const FObject* enclosingFirstLine(const FObject* p)
     return nullptr;
 }
 
+// A footnote or side note stands outside the line that calls it, so the first line's styling does not reach it.
+bool isNote(const FObject* fo)
+{
+    const auto* element = zu_cast<XcssElement>(fo);
+    if (!element)
+        return false;
+    const ZuName placement = element->getFloatProperty();
+    return placement == name::footnote || placement == name::sidenote;
+}
+
 } // namespace
 
 const FObject* FObject::cssInheritanceSource(const FObject* parent, FPName property) const
@@ -41,10 +52,12 @@ const FObject* FObject::cssInheritanceSource(const FObject* parent, FPName prope
     }
     if (needDisplayModel())
         return p;
+    const FObject* line = enclosingFirstLine(p);
+    if (!line)
+        return p;
     const bool cellOrLetters = getFOName() == name::table_cell ||
                                (getFOName() == name::inline_block && getLocalName() == name::initial_letters);
-    const FObject* line = cellOrLetters ? enclosingFirstLine(p) : nullptr;
-    if (!line)
+    if (!cellOrLetters && !isNote(this))
         return p;
     // What the first line does not set comes from the element the line belongs to.
     for (; p; p = p->getParentFO()) {

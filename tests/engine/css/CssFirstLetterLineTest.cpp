@@ -8,6 +8,7 @@
 #include "properties/FPNames.h"
 
 #include <gmock/gmock.h>
+#include <map>
 #include <gtest/gtest.h>
 
 namespace GyrEngine::testing {
@@ -203,15 +204,33 @@ TEST_F(CssFirstLineLayout, TheRestOfTheParagraphIsTheSourcesOwnText)
     }
 }
 
-// A footnote called from the first line leaves the copy's tree; the paragraph still goes on after the first line.
-TEST_F(CssFirstLineLayout, ANoteInTheFirstLineKeepsTheRestOfTheParagraph)
+// A footnote or side note called from the first line leaves the copy's tree; the paragraph still goes on after the
+// first line, and the note, which stands outside the line, takes the paragraph's colour and not the line's. The
+// call stands in the line.
+TEST_F(CssFirstLineLayout, ANoteInTheFirstLineKeepsTheRestOfTheParagraphAndItsOwnColour)
 {
-    std::string all;
-    for (const std::string& line : lines("p::first-line { color: red } .fn { float: footnote }",
-                                         "<p>aaaa<span class=\"fn\">note</span> bbbb cccc dddd eeee ffff</p>"))
-        all += line + " ";
-    EXPECT_NE(all.find("eeee ffff"), std::string::npos) << all;
-    EXPECT_NE(all.find("note"), std::string::npos) << all;
+    for (const char* placement : {"footnote", "sidenote"}) {
+        SCOPED_TRACE(placement);
+        formatter = nullptr;
+        std::string all;
+        std::map<std::string, std::uint32_t> colours;
+        for (PageViewportArea* page : formatHtml(
+                 std::string("@page { size: 120pt 400pt; margin: 10pt } body { margin: 0; font: 10pt/20pt "
+                             "'Liberation Mono' } p { margin: 0; color: blue } p::first-line { color: red } .fn {"
+                             " float: ") + placement + " }",
+                 "<p>aaaa<span class=\"fn\">note <i>more</i></span> bbbb cccc dddd eeee ffff</p>")) {
+            for (Area* line : areasNamed(page, name::Line))
+                all += lineText(line) + " ";
+            for (Area* text : areasNamed(page, name::Text))
+                colours.emplace(utf8(text->getText()), text->getTrait(fp::color).getColorValue().getColorWord());
+        }
+        EXPECT_NE(all.find("eeee ffff"), std::string::npos) << all;
+        EXPECT_NE(all.find("note"), std::string::npos) << all;
+        EXPECT_EQ(colours["aaaa"], 0xFFFF0000u);
+        EXPECT_EQ(colours["note"], 0xFF0000FFu);
+        EXPECT_EQ(colours["more"], 0xFF0000FFu);
+        EXPECT_EQ(colours["eeee"], 0xFF0000FFu);
+    }
 }
 
 // Content that bidi resolution restructures keeps every word (its first line goes without the first line's
