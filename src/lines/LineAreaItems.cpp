@@ -4,10 +4,7 @@
 #include "areas/LineArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
-#include "common/ZuNames.h"
 #include "engine/ProgressItem.h"
-#include "fotree/elements/AllFOs.h"
-#include "properties/FPNames.h"
 
 namespace GyrEngine {
 
@@ -20,16 +17,6 @@ bool isInlineContainer(const Area* area)
 {
     return !area->isTextArea() && !area->isLineArea() && area->isNormalArea() && !area->isReferenceArea() &&
            !area->isSpecialNonReferenceNormalArea() && !area->hasFlag(AreaFlag::FixedIPDim);
-}
-
-// A tab element that names no alignment of its own: no value, the empty keyword or an empty string.
-bool isNoTabAlign(const ZuValue& value)
-{
-    if (value.isNull())
-        return true;
-    if (value.isName())
-        return value.getNameValue().isEmpty();
-    return value.isString() && value.toString().isEmpty();
 }
 
 } // namespace
@@ -60,48 +47,6 @@ void LineArea::addContentItem(InlineArea* area)
         }
     }
     m_contentAmount += area->getIPDimRange();
-}
-
-// A tab item takes the width that brings the text after it to the next stop; a stop that aligns the end, the
-// centre or a character of that text leaves the tab pending, 0 wide, until the text has arrived.
-void LineArea::setTabItemWidth(TextArea* tab)
-{
-    if (!m_tabStops)
-        buildTabStops(tab);
-    ZuLength width = 0.0f;
-    if (!m_tabStops->empty()) {
-        if (m_pendingTab)
-            treatPendingTab(tab->getPositionRange().value);
-        const ZuLength contentEnd = m_contentAmount.optimum;
-        const TabStop stop = getTabPosition(contentEnd);
-        m_pendingTabFromStop = false;
-
-        ZuValue align;
-        if (const auto* element = zu_cast<KZNOTab>(tab->getFObject()))
-            align = element->getComputedProperty(fp::tab_align, tab);
-        if (isNoTabAlign(align) || (align.isName() && align.getNameValue() == name::auto_)) {
-            align = stop.value;
-            m_pendingTabFromStop = true;
-        }
-        if (align.isName() && align.getNameValue() == name::decimal)
-            align = ZuValue(getTabAlignmentCharacter());
-
-        const ZuName relative = getRelativeTabAlign(align);
-        if (relative == name::start) {
-            width = stop.position - contentEnd;
-        } else {
-            m_pendingTab = tab;
-            if (relative == name::end || relative == name::center) {
-                m_pendingTabAlign = relative;
-            } else {
-                m_pendingTabAlign = ZuName();
-                m_pendingTabAlignString = align.toString();
-            }
-        }
-        if (!(width > 0.0f))
-            width = 0.0f;
-    }
-    tab->setIPDimRange(QmLengthRange::fixed(width));
 }
 
 void LineArea::addCloseItem(InlineArea* area)

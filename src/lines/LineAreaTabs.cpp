@@ -1,5 +1,6 @@
 // Tab stops of a line: the stop list read from tab-stops (or tab-size), the search for the stop after a position,
-// and the pending tab whose width waits for the text that an end, centre or character stop aligns.
+// the width a tab takes as it arrives, and the pending tab whose width waits for the text that an end, centre or
+// character stop aligns.
 //
 // Stops are laid out from the start edge of the line's parent, so that the stops of an indented first line and of
 // the lines after it stand in one column; positions handed in and out are measured from the line's own start.
@@ -9,6 +10,7 @@
 #include "common/ZuTokenizer.h"
 #include "engine/ProgressItem.h"
 #include "font/QmFont.h"
+#include "fotree/elements/KZNOTab.h"
 #include "properties/FPNames.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
@@ -94,6 +96,48 @@ void LineArea::buildTabStops(TextArea* tab)
         const FormatterSettings* options = settings ? settings->getFormatterSettings() : nullptr;
         m_tabOverlapTreatment = options ? options->members().tabOverlapTreatment : ZuName();
     }
+}
+
+// A tab item takes the width that brings the text after it to the next stop; a stop that aligns the end, the
+// centre or a character of that text leaves the tab pending, 0 wide, until the text has arrived.
+void LineArea::setTabItemWidth(TextArea* tab)
+{
+    if (!m_tabStops)
+        buildTabStops(tab);
+    ZuLength width = 0.0f;
+    if (!m_tabStops->empty()) {
+        if (m_pendingTab)
+            treatPendingTab(tab->getPositionRange().value);
+        const ZuLength contentEnd = m_contentAmount.optimum;
+        const TabStop stop = getTabPosition(contentEnd);
+        m_pendingTabFromStop = false;
+
+        ZuValue align;
+        if (const auto* element = zu_cast<KZNOTab>(tab->getFObject()))
+            align = element->getComputedProperty(fp::tab_align, tab);
+        if (isEmptyValue(align) || isKeyword(align, name::auto_)) {
+            align = stop.value;
+            m_pendingTabFromStop = true;
+        }
+        if (isKeyword(align, name::decimal))
+            align = ZuValue(getTabAlignmentCharacter());
+
+        const ZuName relative = getRelativeTabAlign(align);
+        if (relative == name::start) {
+            width = stop.position - contentEnd;
+        } else {
+            m_pendingTab = tab;
+            if (relative == name::end || relative == name::center) {
+                m_pendingTabAlign = relative;
+            } else {
+                m_pendingTabAlign = ZuName();
+                m_pendingTabAlignString = align.toString();
+            }
+        }
+        if (!(width > 0.0f))
+            width = 0.0f;
+    }
+    tab->setIPDimRange(QmLengthRange::fixed(width));
 }
 
 // Stops past the line's end stand at its end, and an end-of-line stop that closes the list names them.
