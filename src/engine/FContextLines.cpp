@@ -1,6 +1,5 @@
 // FContext: opening, breaking and closing line areas.
 #include "areas/BlockArea.h"
-#include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
@@ -139,8 +138,8 @@ void restartParagraph(FContext& context, LineArea* line)
         previous->setFlag(AreaFlag::Unfinished);
     }
     if (Area* current = context.m_currentArea.get()) {
-        if (auto* flow = zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(current)))
-            flow->resetRefNumberArea();
+        // Only the paragraph's own lines give their numbers back, to be numbered again as it is laid out anew.
+        TextArea::resetRefNumberArea(current, false, nullptr);
         while (ZuCommonNS::ZuNode* child = current->getLastChild())
             current->removeChild(child);
         BlockProgressItem(current, ProgressItem::ItemType::Open).recalcContentAmount();
