@@ -84,14 +84,12 @@ int InlineModel::mergePageNumber(int* span) const
     const QmSettings* settings = element.getSettings();
     const bool merge = element.mergePageNumbers && settings && settings->isMergeFfJust3();
     const UnicodeString* texts = element.pageNumberTexts;
-    const ZuValue content = getContent();
-    int answer = context->suppressDuplicatePageNumber(content.toString(), texts[0], texts[1], texts[2], merge, span);
-    if (answer == 0 && !isMarkerItself(element) && !content.isNull()) {
-        const UnicodeString inner = element.getInnerTextEx(false);
-        if (inner == content.toString())
-            answer = context->suppressDuplicatePageNumber(inner, texts[0], texts[1], texts[2], merge, span);
-    }
-    return answer;
+    // The number is what the content shows: the text its cross reference made, which the citations before it on
+    // the line show too. The content value itself still holds the unevaluated function.
+    UnicodeString number = element.getSelfOnlyText();
+    if (number.isEmpty() && !isMarkerItself(element))
+        number = element.getInnerTextEx(false);
+    return context->suppressDuplicatePageNumber(number, texts[0], texts[1], texts[2], merge, span);
 }
 
 void InlineModel::startFormatting()
@@ -114,6 +112,8 @@ void InlineModel::startFormatting()
         if (!shown)
             break;
         shown->setFlag3(merged.mark);
+        // The page distance a more-following-pages suffix stands for, which the next citation's merge reads.
+        shown->setAttributeNS(name::ns_internal, name::span, ZuValue(span));
         context->beginArea(shown.get());
         context->makeTextAreas(element.pageNumberTexts[merged.text], &element);
         context->finishArea();

@@ -31,12 +31,13 @@ bool parseDecimal(UnicodeString text, long long& value)
     return true;
 }
 
-// The number a previous citation shows: its content trait, or its text.
+// The number a previous citation shows: its content trait when that is a number, else its text (the content of a
+// CSS citation is the function that made the text).
 bool citedValue(const Area* citation, long long& value)
 {
     const ZuValue content = citation->getTrait(fp::content);
-    return parseDecimal(
-        content.isNull() || content.toString().isEmpty() ? citation->getActualText() : content.toString(), value);
+    return (!content.isNull() && parseDecimal(content.toString(), value)) ||
+           parseDecimal(citation->getActualText(), value);
 }
 
 // The page distance that a more-following-pages suffix stands for (set by the CSS inline model beside the mark).
@@ -184,9 +185,12 @@ void FContext::removeSuppressedPageNumberArea(Area* container, Area* kept, bool 
             continue;
         }
         if (next->isTextArea() || !next->getFirstChildArea()) {
-            Area* following = after(next);
+            // After the last child of an entered area comes that area again, which, empty now, goes too (a
+            // suffix left empty would still carry its mark).
+            Area* parent = next->getParentArea();
+            Area* following = next->getNextSiblingArea();
             removeArea(next);
-            next = following;
+            next = following ? following : parent != container ? parent : nullptr;
         } else {
             next = next->getFirstChildArea();
         }

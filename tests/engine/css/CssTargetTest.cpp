@@ -53,10 +53,11 @@ TEST_F(CssTargets, APageReferenceCitesTheLastPageAndNotesHowItMerges)
         " #ff::after { -zu-merge-sequential-page-numbers: merge-ff- }";
     std::vector<std::string> lines = formatLines(
         css, "<div id='s'><p>one</p><p class='new'>two</p></div><p class='new'>"
-             "<a href='#s'>from</a> <a class='last' href='#s'>to</a> <a id='dup' href='#s'>d</a> "
-             "<a id='m' href='#s'>m</a> <a id='f' href='#s'>f</a> <a id='ff' href='#s'>ff</a></p>");
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.back(), "from1 to2 d1 m1 f1 ff1");
+             "<a href='#s'>from</a> <a class='last' href='#s'>to</a></p><p><a id='dup' href='#s'>d</a></p>"
+             "<p><a id='m' href='#s'>m</a></p><p><a id='f' href='#s'>f</a></p><p><a id='ff' href='#s'>ff</a></p>");
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 5, lines.end()),
+              (std::vector<std::string>{"from1 to2", "d1", "m1", "f1", "ff1"}));
 
     struct Case
     {
@@ -89,6 +90,43 @@ TEST_F(CssTargets, APageReferenceCitesTheLastPageAndNotesHowItMerges)
         for (const std::string& text : c.texts)
             expected.push_back(utf8(UnicodeString::fromUTF8(text).unescape()));
         EXPECT_EQ(texts, expected);
+    }
+}
+
+// Page references on one line merge by the numbers they show: a repeated page is dropped with what stands between,
+// consecutive pages become a range or take the suffix for one or more following pages, and four pages in a row
+// make a range again (merge-ff-just3). Pages that do not follow each other stay apart.
+TEST_F(CssTargets, PageReferencesOnALineMergeByTheNumbersTheyShow)
+{
+    struct Case
+    {
+        const char* settings;
+        const char* targets;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"-zu-suppress-duplicate-page-number: true", "aab", "see 1, 2."},
+        {"-zu-merge-sequential-page-numbers: merge", "abc", "see 1\u20133."},
+        {"-zu-merge-sequential-page-numbers: merge", "ac", "see 1, 3."},
+        {"-zu-merge-sequential-page-numbers: merge-f", "ab", "see 1f.."},
+        {"-zu-merge-sequential-page-numbers: merge-ff", "abc", "see 1ff.."},
+        {"-zu-merge-sequential-page-numbers: merge-ff", "abcd", "see 1\u20134."},
+        {"-zu-merge-sequential-page-numbers: merge; -zu-page-citation-range-separator: ' to '", "abc", "see 1 to 3."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.settings) + " " + c.targets);
+        formatter = nullptr;
+        std::string links;
+        for (const char* t = c.targets; *t; ++t)
+            links += std::string(links.empty() ? "" : ", ") + "<a href='#" + *t + "'></a>";
+        const std::string css =
+            "@page { size: 300pt 100pt; margin: 20pt } body { margin: 0; font: 10pt/20pt serif } p, h1 { margin: 0 }"
+            " h1 { font-size: 10pt; page-break-after: always }"
+            " a::after { content: target-counter(attr(href url), page); " + std::string(c.settings) + " }";
+        const std::vector<std::string> lines = formatLines(
+            css, "<h1 id='a'>A</h1><h1 id='b'>B</h1><h1 id='c'>C</h1><h1 id='d'>D</h1><p>see " + links + ".</p>");
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), c.line);
     }
 }
 
