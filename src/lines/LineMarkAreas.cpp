@@ -129,7 +129,8 @@ FlowReferenceArea* Area::getAncestorFlowReferenceAreaForLineNumber() const
         const ZuName kind = flow->getAreaName();
         const Area* parent = flow->getParentArea();
         const ZuName parentKind = parent ? parent->getAreaName() : ZuName();
-        const bool accepted = kind == name::NormalFlowRef ||
+        // The flow of a page (the normal flow of XSL-FO, the page region of CSS) or of one of its columns.
+        const bool accepted = kind == name::NormalFlowRef || kind == name::PageRegionRef ||
                               (kind == name::FlowRef && (parentKind == name::ColumnRef || parentKind == name::SpanRef));
         if (!accepted)
             continue;

@@ -1,8 +1,10 @@
 // Line numbers: which numbers show, the settings read from a page sequence, the number areas beside the lines,
 // their restarts per page, the lines of line-number columns, and discarded lines that give their numbers back.
+#include "../css/CssDocumentFixture.h"
 #include "LineMarksFixture.h"
 #include "areas/FlowReferenceArea.h"
 #include "common/ZuNames.h"
+#include "common/ZuNodeIterator.h"
 #include "engine/FContext.h"
 #include "lines/QmLineNumberColumn.h"
 #include "properties/FPNames.h"
@@ -97,6 +99,34 @@ TEST(LineNumbers, NumbersKeepTheirIntervalAndRestartOnEachPage)
     // Hidden numbers stand as placeholders, so every line carries a number area.
     EXPECT_THAT(std::vector<std::string>(first.begin(), first.begin() + 5), ElementsAre("1", ".", ".", "4", "."));
     EXPECT_THAT(std::vector<std::string>(second.begin(), second.begin() + 5), ElementsAre("1", ".", ".", "4", "."));
+}
+
+// A CSS page's lines stand in its page region, which numbers them as the normal flow of an XSL-FO page does.
+class CssLineNumbers : public testing_css::CssDocumentFolder
+{
+};
+
+TEST_F(CssLineNumbers, KeepTheirIntervalAndRestartOnEachPage)
+{
+    std::string body;
+    for (int i = 1; i <= 14; ++i)
+        body += "<p>line " + std::to_string(i) + "</p>";
+    const auto pages = formatHtml("@page { size: 300pt 100pt; margin: 0 } p { margin: 0; font-size: 10pt } "
+                                  "html { -zu-line-number: show; -zu-line-number-interval: 3; "
+                                  "-zu-line-number-reset: page }",
+                                  body);
+    ASSERT_GE(pages.size(), 2u);
+    for (std::size_t page = 0; page < 2; ++page) {
+        std::vector<std::string> numbers;
+        ZuCommonNS::ZuNodeIterator walk = pages[page]->getIterator();
+        while (ZuCommonNS::ZuNode* node = walk.nextNode())
+            if (auto* text = ZuCommonNS::zu_cast<TextArea>(node); text && text->hasFlag2(AreaFlag2::LineNumberArea))
+                numbers.push_back(MarkedDocument::utf8(text->getText()));
+        ASSERT_GE(numbers.size(), 5u) << "page " << page + 1;
+        EXPECT_THAT(std::vector<std::string>(numbers.begin(), numbers.begin() + 5),
+                    ElementsAre("1", ".", ".", "4", "."))
+            << "page " << page + 1;
+    }
 }
 
 TEST(LineNumbers, WithoutAResetTheNumbersGoOnOverPages)
