@@ -432,7 +432,7 @@ void PageMaker::buildBody(RegionFO* region, ColumnReferenceArea* column)
     setDimensions(viewport, m_vertical, c1, c2);
     setPositions(reference, 0.0f, 0.0f, 0.0f, 0.0f);
     const bool quarter = m_regionOrientation == 90 || m_regionOrientation == 270;
-    setDimensions(reference, m_vertical, quarter ? c2 : c1, quarter ? c1 : c2);
+    setDimensions(reference, reference->isVerticalWritingMode(), quarter ? c2 : c1, quarter ? c1 : c2);
 
     if (zu_cast<KZNOSpreadRegion>(region) && SpreadPageMasterImpl::isOnSecondPage(region)) {
         // The second page of a spread shows what the first laid out in the region of the same source name.
@@ -612,7 +612,8 @@ void PageMaker::buildBeforeAfter(FObject* master, RegionFO* region)
     const float x = m_vertical ? float(extent) : inlineRoom, y = m_vertical ? inlineRoom : float(extent);
     setDimensions(viewport, m_vertical, x, y);
     const bool quarter = m_regionOrientation == 90 || m_regionOrientation == 270;
-    setDimensions(m_regionReference.get(), m_vertical, quarter ? y : x, quarter ? x : y);
+    setDimensions(m_regionReference.get(), m_regionReference->isVerticalWritingMode(), quarter ? y : x,
+                  quarter ? x : y);
 }
 
 void PageMaker::buildStartEnd(FObject* master, RegionFO* region)
@@ -636,7 +637,8 @@ void PageMaker::buildStartEnd(FObject* master, RegionFO* region)
     const float x = m_vertical ? blockRoom : float(extent), y = m_vertical ? float(extent) : blockRoom;
     setDimensions(viewport, m_vertical, x, y);
     const bool quarter = m_regionOrientation == 90 || m_regionOrientation == 270;
-    setDimensions(m_regionReference.get(), m_vertical, quarter ? y : x, quarter ? x : y);
+    setDimensions(m_regionReference.get(), m_regionReference->isVerticalWritingMode(), quarter ? y : x,
+                  quarter ? x : y);
 }
 
 // ----- Whether the masters can still give the main flow a place.

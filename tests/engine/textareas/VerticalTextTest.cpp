@@ -121,6 +121,27 @@ TEST(VerticalText, KanjiStandUprightAndLatinLettersTurn)
     EXPECT_EQ(sideways.text("漢字")->getGlyphOrientation(), 90);
 }
 
+// Mended: with the writing mode given on the page sequence, not on its horizontal master, the region's reference
+// area took its sizes along the master's directions: it was as high as the region is wide, and its lines ran
+// down past the page's edge from a column outside it.
+TEST(VerticalText, APageSequenceWrittenVerticallyFillsItsHorizontalRegion)
+{
+    std::string xml = pageDocument("<fo:block>一二三四五六七八九十一二三四五六七八九十</fo:block>", 300, 100,
+                                   R"(font-family="IPAexMincho" font-size="10pt" xml:lang="ja")");
+    xml.replace(xml.find(R"(master-reference="A")"), 20, R"(master-reference="A" writing-mode="tb-rl")");
+    Laid laid{parseFO(xml), {}};
+    laid.pages = formatPages(laid.parsed);
+    ASSERT_FALSE(laid.pages.empty());
+    Area* viewport = areasNamed(laid.pages.front(), name::RegionViewport).front();
+    Area* region = areasNamed(laid.pages.front(), name::RegionRef).front();
+    ASSERT_TRUE(region->isVerticalWritingMode());
+    EXPECT_FLOAT_EQ(region->getWidth(), viewport->getWidth());
+    EXPECT_FLOAT_EQ(region->getHeight(), viewport->getHeight());
+    // Ten ideographs fill a line down the 100pt of the region.
+    EXPECT_EQ(laid.lines(), (std::vector<std::string>{"一二三四五六七八九十", "一二三四五六七八九十"}));
+    EXPECT_FLOAT_EQ(areasNamed(laid.pages.front(), name::Line).front()->getIPDimRange().value, 100.0f);
+}
+
 TEST(CharSpace, AQuarterEmSeparatesKanjiFromLatinLettersAndDigits)
 {
     for (const char* root : {s_japanese, s_verticalJapanese}) {
