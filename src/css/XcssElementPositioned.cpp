@@ -354,7 +354,9 @@ private:
             if (Area* region = m_reference->getContainingRegion())
                 m_reference = region;
         } else {
-            for (Area* area = m_staticBlock; area && area != m_reference; area = area->getParentArea())
+            // From the static position itself, so that a relatively positioned inline holding it counts too.
+            Area* from = m_element.staticPositionArea ? m_element.staticPositionArea.get() : m_staticBlock;
+            for (Area* area = from; area && area != m_reference; area = area->getParentArea())
                 if (area->getTrait(fp::relative_position).getNameValue() == name::relative) {
                     m_containingLast = area;
                     m_containingFirst = endPieceOnPage(area, false);

@@ -142,6 +142,37 @@ TEST_F(CssPositionedBoxes, PercentageAndCalcOffsetsMeasureTheContainingBlock)
     EXPECT_NEAR(placed(box).width, 70.0f, 0.01) << "a width by calc() is a share of the containing block too";
 }
 
+// A relatively positioned span on the second line is the containing block of a box inside it: top and left from
+// its start, bottom and right from its end.
+TEST_F(CssPositionedBoxes, ARelativelyPositionedSpanContainsTheBoxesInsideIt)
+{
+    struct Case
+    {
+        const char* offsets;
+        bool fromStart;
+    };
+    for (const Case& c : {Case{"left: 0; top: 30pt", true}, Case{"right: 0; bottom: 0", false}}) {
+        SCOPED_TRACE(c.offsets);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages =
+            format(std::string(".rel { position: relative } #box { position: absolute; ") + c.offsets + " }",
+                   "<p>One</p><p>Two and <span class=\"rel\" id=\"rel\">the span<b id=\"box\">X</b></span> more</p>");
+        ASSERT_EQ(pages.size(), 1u);
+        Area* box = boxOf(pages[0], "box");
+        Area* span = areaOf(pages[0], byId("rel"), name::Inline);
+        ASSERT_TRUE(box && span);
+        const Placed at = placed(box), of = placed(span);
+        if (c.fromStart) {
+            EXPECT_NEAR(at.x, of.x, 0.01);
+            EXPECT_NEAR(at.y, of.y + 30.0f, 0.01);
+        } else {
+            EXPECT_NEAR(at.x + at.width, of.x + of.width, 0.01);
+            EXPECT_NEAR(at.y + at.height, of.y + of.height, 0.01);
+        }
+        EXPECT_GT(at.x, 20.0f + 30.0f) << "not from the start of the page area";
+    }
+}
+
 TEST_F(CssPositionedBoxes, WithoutOffsetsABoxStandsWhereTheFlowWouldHavePutIt)
 {
     const std::vector<PageViewportArea*> pages =

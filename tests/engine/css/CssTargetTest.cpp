@@ -122,7 +122,8 @@ TEST_F(CssTargets, PageReferencesOnALineMergeByTheNumbersTheyShow)
         const std::string css =
             "@page { size: 300pt 100pt; margin: 20pt } body { margin: 0; font: 10pt/20pt serif } p, h1 { margin: 0 }"
             " h1 { font-size: 10pt; page-break-after: always }"
-            " a::after { content: target-counter(attr(href url), page); " + std::string(c.settings) + " }";
+            " a::after { content: target-counter(attr(href url), page); " +
+            std::string(c.settings) + " }";
         const std::vector<std::string> lines = formatLines(
             css, "<h1 id='a'>A</h1><h1 id='b'>B</h1><h1 id='c'>C</h1><h1 id='d'>D</h1><p>see " + links + ".</p>");
         ASSERT_FALSE(lines.empty());
