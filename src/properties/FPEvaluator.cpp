@@ -672,8 +672,8 @@ ZuValue FPEvaluator::evalPrimaryToken(const ZuValue& token, FPName property)
     }
     if (token.isString())
         return token;
-    // A character property written as one punctuation character ("-") is that character.
-    if (token.isDelimiter() && property.has(FPF_CHARACTER))
+    // A character or text property written as one punctuation character ("-", "#") is that character.
+    if (token.isDelimiter() && (property.has(FPF_CHARACTER) || property.has(FPF_STRING)))
         return ZuValue(UnicodeString(static_cast<UChar32>(token.getIntegerValue())));
     // A number is no value of a text property, but it may be an argument of a function in one (leader(3) in
     // content), which the function's check then judges.

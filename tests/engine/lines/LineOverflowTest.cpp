@@ -26,11 +26,17 @@ const std::string s_long = "aaaaaaaaaa bbbbbbbbbb"; // 21 characters, about 126p
 
 TEST(LineOverflow, ReplacementCopiesFillTheLineAndTheOneThatDoesNotFitGoes)
 {
-    TotalFitDocument doc(container(R"(overflow="replace" kzn:overflow-replacement="###")", s_long));
-    ASSERT_EQ(doc.lines.size(), 1u);
-    // 100pt takes 16 characters: five copies of three.
-    EXPECT_EQ(doc.lines[0].text, "###############");
-    EXPECT_LE(doc.lines[0].area->getContentAmount().value, 100.0f);
+    // 100pt takes 16 characters: five copies of three, or sixteen of a single punctuation character, which is a
+    // replacement text as much as a longer one.
+    for (const auto& [replacement, expected] :
+         {std::pair{"###", "###############"}, std::pair{"#", "################"}}) {
+        TotalFitDocument doc(
+            container(std::string(R"(overflow="replace" kzn:overflow-replacement=")") + replacement + "\"", s_long));
+        EXPECT_TRUE(doc.errors.empty()) << replacement;
+        ASSERT_EQ(doc.lines.size(), 1u) << replacement;
+        EXPECT_EQ(doc.lines[0].text, expected) << replacement;
+        EXPECT_LE(doc.lines[0].area->getContentAmount().value, 100.0f) << replacement;
+    }
 }
 
 TEST(LineOverflow, ReplacementsThatCannotFillTheLineStillEnd)
