@@ -393,6 +393,9 @@ void FlowReferenceArea::condenseLineHeight(FObject*)
     // The flow's bookkeeping follows the new gaps.
     m_contentAmount = QmLengthRange::fixed(0.0f);
     for (BlockProgressItem item(this, Item::Open); !item.isNone(); item.nextItem()) {
+        if (startsListItemBody(item))
+            if (const auto* listItem = zu_cast<BlockArea>(item.getArea()->getParentArea()))
+                m_contentAmount = listItem->getPositionRange(); // the body starts level with its label
         auto* block = zu_cast<BlockArea>(item.getEditableArea());
         if (!block)
             continue;

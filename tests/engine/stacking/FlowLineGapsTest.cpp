@@ -27,10 +27,13 @@ TEST_F(StackingTest, LinesThatFillTheFlowExactlyWithoutGapsKeepTheirPlaces)
 
     flow->condenseLineHeight(nullptr);
 
-    for (const LineArea* line : lines) {
-        EXPECT_FLOAT_EQ(line->getSpace(QmSide(QmSide_before)).getLengthRange().value, 0.0f);
-        EXPECT_FLOAT_EQ(line->getSpace(QmSide(QmSide_after)).getLengthRange().value, 0.0f);
-    }
+    // Left alone: no gap is squeezed into a forced space (0 over 0 gaps gives no scale to squeeze them by).
+    for (const LineArea* line : lines)
+        for (const QmSide side : {QmSide(QmSide_before), QmSide(QmSide_after)}) {
+            const QmSpace space = line->getSpace(side);
+            EXPECT_FLOAT_EQ(space.getLengthRange().value, 0.0f);
+            EXPECT_NE(space.precedence, QmSpace::s_nearForcePrecedence);
+        }
     EXPECT_FLOAT_EQ(lines[1]->getPositionRange().value, 12.0f);
     EXPECT_FLOAT_EQ(amount().value, 24.0f);
 }
