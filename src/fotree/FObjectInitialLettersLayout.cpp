@@ -1,6 +1,7 @@
 // Initial letters: how deployed letters are laid out (their size, sink, offset and rise), and the gap that the
 // lines beside them keep from them, line by line.
 #include "areas/Area.h"
+#include "areas/text/TextArea.h"
 #include "common/ZuChar.h"
 #include "common/ZuNames.h"
 #include "common/ZuScript.h"
@@ -8,7 +9,9 @@
 #include "engine/Errors.h"
 #include "engine/FContext.h"
 #include "font/QmFont.h"
+#include "font/FS_FontInfo.h"
 #include "font/QmFontManager.h"
+#include "font/QmStringWithGlyphInfo.h"
 #include "fotree/FObject.h"
 #include "fotree/InitialLetters.h"
 #include "properties/FPNames.h"
@@ -18,7 +21,9 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace GyrEngine {
@@ -137,6 +142,21 @@ ZuValue FObject::InitialLettersInfo::getTextIndentLinesValue() const
 namespace {
 
 constexpr UChar32 s_noCharacter = 0xFFFF;
+
+// The glyph the letters' measure starts from: the last one that begins a cluster, or without shaped records the glyph
+// of the text's last character.
+std::uint16_t referenceGlyph(const GyrFont::QmFont& font, const UnicodeString& text,
+                             std::span<const GyrFont::GlyphIDPosition> records)
+{
+    if (records.empty()) {
+        const UChar32 last = text.isEmpty() ? s_noCharacter : text.char32At(text.moveIndex32(text.length(), -1));
+        return font.getGlyphIDCacheInfo(last).glyphID;
+    }
+    for (auto r = records.rbegin(); r != records.rend(); ++r)
+        if (r->count >= 1)
+            return r->glyphID;
+    return GyrFont::s_noGlyph;
+}
 
 float lengthOf(const ZuValue& value)
 {
@@ -465,6 +485,60 @@ void FObject::setupInitialLettersGraphicProperties(const InitialLettersInfo& inf
     setExplicitProperty(fp::min_width, ZuValue(ZuLength(0.0f)));
     setExplicitProperty(fp::allowed_height_scale, anyValue);
     setExplicitProperty(fp::allowed_width_scale, anyValue);
+}
+
+bool FObject::InitialLettersInfo::getMaxGlyphAscentDescent(const TextArea& text, float& ascent, float& descent,
+                                                            float* size, float* overhang, float offset) const
+{
+    ascent = descent = 0.0f;
+    const GyrFont::QmFont* font = text.getFont(false);
+    const ZuFontService_NS::FS_FontInfo* face = font ? font->getFontInfo() : nullptr;
+    if (!face || font->getUnitsPerEm() <= 0)
+        return false;
+    const GyrFont::QmStringWithGlyphInfo* glyphs = text.getTextWithGlyphInfo();
+    const std::span<const GyrFont::GlyphIDPosition> records =
+        glyphs && glyphs->hasGlyphs() ? glyphs->getGlyphPositions() : std::span<const GyrFont::GlyphIDPosition>();
+    // Shaped glyph ids belong to the face the run was shaped with, which may be a fallback of the font's own.
+    if (!records.empty() && glyphs->getShapedFace())
+        face = glyphs->getShapedFace();
+    const UnicodeString characters = text.getText();
+    const std::uint16_t reference = referenceGlyph(*font, characters, records);
+    ZuFontService_NS::FS_GlyphDrawInfo outline;
+    if (reference == GyrFont::s_noGlyph || !face->getGlyphDrawInfo(reference, outline))
+        return false;
+    const float scale = float(text.getFontSize()) / float(font->getUnitsPerEm());
+
+    // The bearing on the end side: the right one unless the text runs right to left.
+    std::int32_t endBearing = outline.left;
+    if (text.getWritingMode() != ZuCommonNS::ZuWritingMode::rl_tb)
+        endBearing = outline.advance - outline.width - outline.left;
+    if (endBearing < 0 && size && overhang) {
+        const float reach = std::min(float(endBearing) * scale + offset, 0.0f);
+        *overhang = reach;
+        *size -= reach;
+    }
+
+    auto widen = [&](const ZuFontService_NS::FS_GlyphDrawInfo& glyph, float raised) {
+        ascent = std::max(ascent, float(glyph.top) * scale + raised);
+        descent = std::max(descent, float(glyph.height - glyph.top) * scale - raised);
+    };
+    if (records.empty()) {
+        widen(outline, 0.0f);
+        for (std::int32_t i = 0; i < characters.length(); i = characters.moveIndex32(i, 1)) {
+            const std::uint16_t glyph = font->getGlyphIDCacheInfo(characters.char32At(i)).glyphID;
+            ZuFontService_NS::FS_GlyphDrawInfo other;
+            if (glyph != reference && glyph != GyrFont::s_noGlyph && face->getGlyphDrawInfo(glyph, other))
+                widen(other, 0.0f);
+        }
+        return true;
+    }
+    // A glyph that shaping raises (a mark above its base) reaches higher and less deep by as much.
+    for (const GyrFont::GlyphIDPosition& record : records) {
+        ZuFontService_NS::FS_GlyphDrawInfo glyph;
+        if (record.startsCluster() && face->getGlyphDrawInfo(record.glyphID, glyph))
+            widen(glyph, float(record.yOffset) * scale);
+    }
+    return true;
 }
 
 } // namespace GyrEngine

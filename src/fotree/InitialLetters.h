@@ -18,6 +18,8 @@
 
 namespace GyrEngine {
 
+class TextArea;
+
 struct FObject::InitialLetters
 {
     // Bits of leadingPunctFlags.
@@ -113,6 +115,13 @@ struct FObject::InitialLettersInfo
     // without an argument the sunk and the extra lines.
     ZuCommonNS::ZuValue getTextIndentLinesValue(std::int32_t lines) const;
     ZuCommonNS::ZuValue getTextIndentLinesValue() const;
+
+    // The real extents of the letters' glyphs in `text`, from their outlines: the highest point above the baseline
+    // and the lowest below it, both positive. When the last glyph reaches past its advance on the end side and
+    // `size` and `overhang` are given, `overhang` is that reach plus `offset` (never more than 0) and `size` grows by
+    // it. False when the text has no glyph to measure.
+    bool getMaxGlyphAscentDescent(const TextArea& text, float& ascent, float& descent, float* size, float* overhang,
+                                  float offset) const;
 };
 
 // What an object keeps of its initial letters: the record of its answer, the records it made for others, and the

@@ -175,6 +175,7 @@ void InlineViewportArea::finish()
         placeOutsideMarker();
     if (LineArea* line = getContainingLineArea())
         line->addContentItem(this);
+    sinkInitialLettersByGlyphs();
     InlineArea::finish();
 }
 

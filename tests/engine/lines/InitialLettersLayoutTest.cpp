@@ -213,6 +213,28 @@ TEST(InitialLettersLayout, ALetterDeeperThanItsParagraphGoesOnBesideTheNext)
                 0.01f);
 }
 
+TEST(InitialLettersLayout, ALetterWhoseGlyphReachesBelowItsSinkTakesTheNextLineToo)
+{
+    // A Q's tail runs below the second baseline into the third line, an O's does not; the letters' font metrics
+    // are the same for both, only their outlines differ.
+    for (const auto& [first, added] : {std::pair{"Q", 1}, std::pair{"O", 0}}) {
+        SCOPED_TRACE(first);
+        ParsedFO parsed = parseFO(page(std::string(R"(<fo:block kzn:initial-letters="2" font-family="Liberation Serif">)") +
+                                       first + s_prose.substr(1) + "</fo:block>"));
+        const Laid laid = format(parsed);
+        ASSERT_EQ(laid.letters.size(), 1u);
+        ASSERT_GE(laid.lines.size(), 4u);
+        const auto* block = zu_cast<FOBlock>(findFO(parsed, name::block));
+        ASSERT_TRUE(block);
+        EXPECT_EQ(block->getInitialLetterSink(true), 2 + added);
+        const float beside = textStart(laid.lines[0]);
+        const float edge = textStart(laid.lines[3]);
+        EXPECT_LT(edge, beside - 10.0f);
+        EXPECT_NEAR(textStart(laid.lines[1]), beside, 0.01f);
+        EXPECT_NEAR(textStart(laid.lines[2]), added ? beside : edge, 0.01f);
+    }
+}
+
 TEST(InitialLettersLayout, WhatStaysInTheText)
 {
     struct Case
