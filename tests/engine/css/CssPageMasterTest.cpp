@@ -222,6 +222,27 @@ TEST_F(CssPages, PagesAreMadeInTheWritingModeOfTheRootOrTheBody)
     }
 }
 
+// A vertical root block stacks its body's lines from the right: it is as wide as they are with the body's margin
+// before them, and runs the height of the page area.
+TEST_F(CssPages, AVerticalRootBlockIsAsWideAsItsBodysLines)
+{
+    const auto pages = format("@page { size: 200pt 100pt; margin: 10pt } html { writing-mode: vertical-rl }"
+                              " body { margin: 0 6pt 0 0; font: 10pt/12pt serif } p { margin: 0 }",
+                              "<p>One</p><p>Two</p>");
+    ASSERT_EQ(pages.size(), 1u);
+    const Area* root = firstAreaWhere(pages[0], [this](const Area& a) {
+        return a.getAreaName() == name::Block && a.getFObject() == find(u"html");
+    });
+    const Area* body = firstAreaWhere(pages[0], [this](const Area& a) {
+        return a.getAreaName() == name::Block && a.getFObject() == find(u"body");
+    });
+    ASSERT_TRUE(root && body);
+    EXPECT_NEAR(body->getWidth(), 24.0f, 0.01f);
+    EXPECT_NEAR(root->getWidth(), 30.0f, 0.01f) << "the body's lines and its margin";
+    EXPECT_NEAR(root->getHeight(), 80.0f, 0.01f);
+    EXPECT_NEAR(root->getPagePosition().first + root->getWidth(), 190.0f, 0.01f) << "from the right";
+}
+
 // The formatter's default page margins fill the sides of a CSS page that no rule gives a margin, unless they are
 // switched off for CSS pages.
 TEST_F(CssPages, DefaultPageMarginsFillTheSidesThatNoPageRuleGives)
