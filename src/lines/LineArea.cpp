@@ -39,9 +39,10 @@ ZuPtr<Area> LineArea::clone(bool deep) const
     copy->m_contentAmount = m_contentAmount;
     copy->m_baselineAfter = m_baselineAfter;
     copy->m_indentHerePosition = m_indentHerePosition;
+    // The stops go with the overlap treatment read beside them. Whether the copy holds a tab, it finds out itself:
+    // the piece after a tab line need hold none.
     copy->m_tabStops = m_tabStops ? std::make_unique<std::vector<TabStop>>(*m_tabStops) : nullptr;
-    copy->m_tabStartAlign = m_tabStartAlign;
-    copy->m_tabAlignChecked = m_tabAlignChecked;
+    copy->m_tabOverlapTreatment = m_tabOverlapTreatment;
     copy->m_extraWidth = m_extraWidth;
     copy->m_intrusionFloats = m_intrusionFloats;
     copy->m_pieceIndex = m_pieceIndex;

@@ -116,14 +116,18 @@ TEST(TabStops, ACentreStopCentresTheText)
 
 TEST(TabStops, NextTabMovesTextTooWideForItsStopToTheFollowingStop)
 {
-    // The text is wider than twice the room before the first centre stop: it is centred on the second.
+    // The text is wider than twice the room before the first centre stop: it is centred on the second, on every
+    // line of the block.
     const std::string wide = "mmmmmmmmmmmmmmmm";
     MarkedDocument doc(block("kzn:tab-stops=\"center 20pt center 100pt\" kzn:tab-overlap-treatment=\"next-tab\"",
-                             "<kzn:tab/>" + wide));
-    TextArea* text = afterTab(doc.lines.at(0), 0);
-    ASSERT_NE(text, nullptr);
-    ASSERT_GT(endOf(text) - startOf(text), 40.0f);
-    EXPECT_NEAR((startOf(text) + endOf(text)) / 2.0f, 120.0f, tolerance);
+                             "<kzn:tab/>" + wide + "\n<kzn:tab/>" + wide));
+    ASSERT_EQ(doc.lines.size(), 2u);
+    for (const MarkedLine& line : doc.lines) {
+        TextArea* text = afterTab(line, 0);
+        ASSERT_NE(text, nullptr);
+        ASSERT_GT(endOf(text) - startOf(text), 40.0f);
+        EXPECT_NEAR((startOf(text) + endOf(text)) / 2.0f, 120.0f, tolerance) << line.text;
+    }
 }
 
 TEST(TabStops, AnEndOfLineStopAlignsTheLastTextToTheLineEnd)
@@ -166,11 +170,14 @@ TEST(TabStops, AListWithoutStopsMakesEveryTabNoWidth)
 
 TEST(TabElement, ALineWithATabStandsAtItsStartEdgeInACentredBlock)
 {
-    MarkedDocument doc("<fo:block text-align=\"center\" kzn:tab-stops=\"50pt\">a<kzn:tab/>b</fo:block>"
-                       "<fo:block text-align=\"center\">c</fo:block>");
-    ASSERT_EQ(doc.lines.size(), 2u);
-    EXPECT_EQ(doc.lines[0].area->getResolvedTextAlign(), ZuCommonNS::name::start);
-    EXPECT_EQ(doc.lines[1].area->getResolvedTextAlign(), ZuCommonNS::name::center);
+    // The lines without a tab keep the block's alignment, also those that follow a tab line in its block.
+    MarkedDocument doc(block("text-align=\"center\" kzn:tab-stops=\"50pt\"", "a<kzn:tab/>b\nc\nd<kzn:tab/>e") +
+                       "<fo:block text-align=\"center\">f</fo:block>");
+    ASSERT_EQ(doc.lines.size(), 4u);
+    const ZuCommonNS::ZuName expected[] = {ZuCommonNS::name::start, ZuCommonNS::name::center, ZuCommonNS::name::start,
+                                           ZuCommonNS::name::center};
+    for (std::size_t i = 0; i < doc.lines.size(); ++i)
+        EXPECT_EQ(doc.lines[i].area->getResolvedTextAlign(), expected[i]) << doc.lines[i].text;
 }
 
 TEST(TabElement, LaysOutOneTabWhateverItHolds)
