@@ -7,6 +7,7 @@
 #include "common/ZuNames.h"
 #include "engine/KeepBreak.h"
 #include "engine/ProgressItem.h"
+#include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
@@ -362,6 +363,78 @@ void Area::splitTableCellBorders(Area* piece)
         after->borderPadding().setBorderWidth(QmSide_before, 0.0f);
     if (discarded(fp::padding_before))
         after->borderPadding().setPadding(QmSide_before, 0.0f);
+}
+
+// --- The background a cell shows.
+
+namespace {
+
+bool hasBackground(const FObject* fo)
+{
+    return fo && fo->hasFlag(FOFlag::BackgroundSpecified);
+}
+
+// A CSS column without a background of its own shows its column group's.
+FObject* columnOrItsGroup(FObject* column)
+{
+    if (!column || !column->isCSS() || hasBackground(column) || column->getFOName() != name::table_column)
+        return column;
+    FObject* group = column->getParentFO();
+    return group && group->getFOName() == name::table_column_group ? group : column;
+}
+
+} // namespace
+
+// The background a cell shows: its own when it has one. Without one, a cell of collapsed borders that spans, or
+// whose row holds a cell reaching down from the row above, takes its row's or its column's; with separate borders
+// every cell takes its row's, else that of the first column element that covers its first column.
+FObject* Area::tableCellBackgroundSetup(FObject* setup) const
+{
+    if (hasBackground(setup))
+        return setup;
+    const int column = getTableColumnNumber();
+    const int columnSpan = getColspan();
+    const int rowSpan = getRowspan();
+    const auto* row = zu_cast<TableRowArea>(getParentArea());
+    const bool spannedFromAbove = row && row->hasCellSpannedWithPreviousRow();
+    const bool separate = isBorderSeparate();
+    if (!separate && columnSpan + rowSpan < 3 && !spannedFromAbove)
+        return setup;
+
+    FObject* rowSetup = getParentArea() ? getParentArea()->getBackgroundSetupBy() : nullptr;
+    const Area* tableArea = getTableArea();
+    FObject* table = tableArea ? tableArea->getGeneratedByNode() : nullptr;
+    const TableImpl* impl = table ? table->getTableImpl() : nullptr;
+    const bool css = isCSS();
+
+    if (!separate) {
+        if (hasBackground(rowSetup))
+            return spannedFromAbove || rowSpan >= 2 ? rowSetup : setup;
+        FObject* columnSetup = impl ? impl->getFOTableColumn(table, column, css ? 1 : columnSpan, false, false, false)
+                                    : nullptr;
+        return hasBackground(columnSetup) ? columnSetup : setup;
+    }
+
+    if (css && !hasBackground(rowSetup) && column != 0 && impl)
+        rowSetup = impl->getFOTableColumn(table, column, 1, false, false, false);
+    if (hasBackground(rowSetup))
+        return rowSetup;
+    if (!impl || !impl->hasColumnBackground())
+        return setup;
+    // The columns that cover the cell's first column: starting at it or before it, as wide as the cell or wider.
+    const int columnCount = impl->getColumnCount();
+    for (int start = column; start >= 1; --start) {
+        for (int span = std::max(columnSpan, 1);; ++span) {
+            FObject* candidate = impl->getFOTableColumn2(table, column, start, span);
+            if (css)
+                candidate = columnOrItsGroup(candidate);
+            if (hasBackground(candidate))
+                return candidate;
+            if (columnCount < span + start)
+                break;
+        }
+    }
+    return setup;
 }
 
 // A cell's visibility is its own (an empty cell hidden in the separated model sets it on its area), else its

@@ -147,6 +147,9 @@ public:
                               bool groupsOnly) const;
     // The column element of `column` and `span` when its repeated range covers `target` (0: its last column).
     FObject* getFOTableColumn2(const FObject* table, int target, int column, int span) const;
+    // Whether any column element, or the column group of a CSS column, has a background of its own: without one no
+    // cell needs to look through the columns for the background it shows.
+    bool hasColumnBackground() const;
     // The table that holds `fo`; inside a marker, the table in which the marker started.
     static FObject* getAncestorFOTable(const FObject* fo);
 

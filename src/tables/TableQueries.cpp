@@ -2,6 +2,7 @@
 // neighbour of a row in layout order (header, body, footer), and the row and column elements by number. Counted
 // rows are answered from the index that counting keeps, so no question walks the table.
 #include "common/ZuNames.h"
+#include "fotree/FOFlags.h"
 #include "fotree/FOMarker.h"
 #include "fotree/FObject.h"
 #include "lines/QmLineNumberColumn.h"
@@ -298,6 +299,18 @@ FObject* TableImpl::getFOTableColumn2(const FObject* table, int target, int colu
         target = column + span - 1;
     const int first = impl->getColumnNumber();
     return target >= first && target < first + impl->getColumnSpan() * impl->getRepeat() ? element : nullptr;
+}
+
+bool TableImpl::hasColumnBackground() const
+{
+    for (const ColumnElement& entry : m_columnElements) {
+        if (entry.element->hasFlag(FOFlag::BackgroundSpecified))
+            return true;
+        const auto* group = entry.element->isCSS() ? entry.element->getParentFO() : nullptr;
+        if (group && group->hasFlag(FOFlag::BackgroundSpecified))
+            return true;
+    }
+    return false;
 }
 
 // --- The table numbers of formatting objects.
