@@ -53,6 +53,11 @@ ColumnReferenceArea::ColumnReferenceArea(ZuCommonNS::ZuDocument* document, FObje
 {
 }
 
+ZuName ColumnReferenceArea::getAreaName() const
+{
+    return name::ColumnRef;
+}
+
 // The flows stacked in the column, each with its border and padding, when no absolute float shapes the flow.
 static QmLengthRange stackedFlowAmount(const ColumnReferenceArea* column)
 {

@@ -21,6 +21,11 @@ MultiColumnReferenceArea::MultiColumnReferenceArea(ZuCommonNS::ZuDocument* docum
 {
 }
 
+ZuName MultiColumnReferenceArea::getAreaName() const
+{
+    return name::MultiColumnRef;
+}
+
 // A manager shared with other pieces no longer names this one.
 MultiColumnReferenceArea::~MultiColumnReferenceArea()
 {
