@@ -1,16 +1,22 @@
 // Evaluation of property values on formatting objects: the computed value that refinement stores, initial
 // keywords, and what the evaluator asks of the object it evaluates for.
+#include "areas/AbsoluteReferenceArea.h"
+#include "areas/AreaFlags.h"
+#include "areas/FloatReferenceArea.h"
 #include "common/ZuCounterStyle.h"
 #include "common/ZuError.h"
 #include "common/ZuNames.h"
+#include "engine/FContext.h"
 #include "engine/Formatter.h"
 #include "font/QmFontManager.h"
 #include "fotree/FObject.h"
+#include "pagination/Floater.h"
 #include "properties/FPEvaluator.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 
 #include <cmath>
+#include <utility>
 
 namespace GyrEngine {
 
@@ -127,6 +133,45 @@ double FObject::fontSizeAdjust() const
 {
     ZuValue adjust = getComputedProperty(fp::font_size_adjust);
     return adjust.isNumber() ? adjust.getRealValue() : std::nan("");
+}
+
+// The viewport of the viewport units: the page's main region or the page itself, by the context. Its width and
+// height are read across a vertical area.
+bool FObject::viewportSize(bool pageBased, ZuLength& width, ZuLength& height) const
+{
+    const FContext* context = getFContext();
+    const Area* viewport = context ? context->getViewportLengthReferenceArea(pageBased) : nullptr;
+    if (!viewport)
+        return false;
+    width = viewport->getIPDimRange().value;
+    height = viewport->getBPDimRange().value;
+    if (viewport->hasFlag(AreaFlag::WritingModeVertical))
+        std::swap(width, height);
+    return true;
+}
+
+// Grid units measure the reference area that the context is laying out in: a float's dimensions by its float
+// rules, any other area's by its reference dimensions. Without such an area the value waits for a later pass.
+ZuValue FObject::resolveGridUnits(const ZuValue& value, GridAxis axis) const
+{
+    const FContext* context = getFContext();
+    Area* area = context ? context->m_currentArea.get() : nullptr;
+    if (area && !zu_cast<AbsoluteReferenceArea>(area))
+        area = area->getContainingReferenceArea();
+    const auto* reference = zu_cast<AbsoluteReferenceArea>(area);
+    if (!reference)
+        return value;
+    const bool floatArea = zu_cast<FloatReferenceArea>(reference) != nullptr;
+    switch (axis) {
+    case GridAxis::inlineProgression:
+        return ZuValue(floatArea ? Floater(reference).getFloatDimensionX(value)
+                                 : reference->resolveGrUnit(value, QmSide(QmSide_start), 0.0f, 0));
+    case GridAxis::blockProgression:
+        return ZuValue(floatArea ? Floater(reference).getFloatDimensionY(value)
+                                 : reference->resolveGrUnit(value, QmSide(QmSide_before), 0.0f, 0));
+    default:
+        return ZuValue(reference->resolveGrUnit(value, QmSide(QmSide_start), 0.0f, 0));
+    }
 }
 
 ZuLength FObject::pixelSize() const
