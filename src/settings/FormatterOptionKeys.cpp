@@ -135,6 +135,7 @@ constexpr std::u16string_view s_attributeOrder[] = {
     u"no-disp-warnings",
     u"unresolved-internal-destination",
     u"justify-rowspan-height",
+    u"clone-repeated-cell-content",
     u"avoid-widow-words-CJK-punctuation",
     u"bpil",
     u"bpil-highlight",

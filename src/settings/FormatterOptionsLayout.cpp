@@ -107,6 +107,11 @@ ZuValue QmSettings::getOverflowLimitInline() const
     return formatter().overflowLimitInline;
 }
 
+bool QmSettings::isCloneRepeatedCellContent() const
+{
+    return formatter().cloneRepeatedCellContent;
+}
+
 bool QmSettings::isLooseFamilyNameSyntax(bool css) const
 {
     ZuName syntax = formatter().familyNameSyntax;
@@ -233,6 +238,7 @@ Topic layoutBehaviour()
         Keys::boolean(u"table-is-reference-area", &M::tableIsReferenceArea, false),
         Keys::keyword(u"table-layout", &M::tableLayout, ZuName(), Save::WhenSet),
         Keys::boolean(u"justify-rowspan-height", &M::justifyRowspanHeight, false),
+        Keys::boolean(u"clone-repeated-cell-content", &M::cloneRepeatedCellContent, false, Save::WhenTrue),
         Keys::boolean(u"splitting-blocks-space", &M::splittingBlocksSpace, false),
         Keys::boolean(u"auto-break-footnote", &M::autoBreakFootnote, true),
         Keys::boolean(u"keep-footnote-anchor", &M::keepFootnoteAnchor, true),

@@ -156,6 +156,9 @@ public:
         bool tableIsReferenceArea = false;
         ZuName tableLayout;
         bool justifyRowspanHeight = false;
+        // A cell whose content repeats in each of its pieces shows copies of its areas there instead of
+        // formatting its content again.
+        bool cloneRepeatedCellContent = false;
         bool splittingBlocksSpace = false;
         bool autoBreakFootnote = true;
         bool keepFootnoteAnchor = true;

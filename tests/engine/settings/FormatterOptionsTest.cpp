@@ -127,6 +127,7 @@ const KeyRoundTrip s_everyKey[] = {
     {"table-is-reference-area", "true", "true"},
     {"table-layout", "fixed", "fixed"},
     {"justify-rowspan-height", "true", "true"},
+    {"clone-repeated-cell-content", "yes", "true"},
     {"splitting-blocks-space", "true", "true"},
     {"auto-break-footnote", "false", "false"},
     {"keep-footnote-anchor", "false", "false"},
