@@ -1,8 +1,13 @@
 // Emphasis marks: a small mark beside every emphasised character of East Asian text, before or after the line in
 // the block direction. A run that gets marks holds them as its last child, an EmphasisArea in the mark's own font
-// and colour, centred on the run and shifted off it; finishing the line then aligns the marks of the line.
+// and colour, centred on the run and shifted off it; finishing the line then aligns the marks of the line. Marks on
+// the base of a ruby move clear of its annotation once the annotation's text is finished.
 #include "areas/LineArea.h"
 #include "areas/kinds/EmphasisArea.h"
+#include "areas/ruby/RubyArea.h"
+#include "areas/ruby/RubyBaseArea.h"
+#include "areas/ruby/RubyContainerArea.h"
+#include "areas/ruby/RubyTextArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuTokenizer.h"
@@ -145,6 +150,28 @@ struct MarkSkip
     }
 };
 
+// Whether a mark position puts the marks after the text in the block direction; any other keyword puts them before.
+bool marksStandAfter(const Area& base)
+{
+    const FObject* fo = base.getFObject();
+    const ZuName position = fo ? fo->getComputedProperty(fp::text_emphasis_position).getNameValue() : ZuName();
+    return position == name::after || position == name::below;
+}
+
+// The line of a ruby base that carries emphasis marks: the base's own line, or, where the base is itself a ruby,
+// the line of that ruby's first base, and so on inwards. Null when no line on the way carries marks.
+Area* markedBaseLine(Area*& base)
+{
+    Area* line = base->getFirstChildArea();
+    while (line && !line->hasFlag2(AreaFlag2::EmphasisMarks)) {
+        const auto* ruby = zu_cast<RubyArea>(line->getFirstChildArea());
+        const auto* container = ruby ? zu_cast<RubyContainerArea>(ruby->getFirstChildArea()) : nullptr;
+        base = container ? container->getFirstRubyBaseArea() : nullptr;
+        line = base ? base->getFirstChildArea() : nullptr;
+    }
+    return line;
+}
+
 GyrFont::QmFontManager* fontManagerOf(const TextArea& text)
 {
     for (const QmSettings* settings = text.getSettings(); settings; settings = settings->getParent())
@@ -237,6 +264,44 @@ bool TextArea::makeEmphasisArea()
     marks->finishText();
     setFlag2(AreaFlag2::EmphasisMarks);
     return true;
+}
+
+// A run of annotation text moves the marks of its base beyond the room that the annotations take on the marks'
+// side: their own offset from the text gives way to that room. Marks of the base itself move only when they stand
+// on the annotation's side; marks of an inner ruby's base, which the outer annotation's room includes, always move.
+void TextArea::adjustEmphasisMarksUnderRuby()
+{
+    const LineArea* line = getContainingLineArea();
+    const auto* annotation = line ? zu_cast<RubyTextArea>(line->getParentArea()) : nullptr;
+    Area* base = annotation ? zu_cast<RubyBaseArea>(annotation->getPreviousSiblingArea()) : nullptr;
+    Area* baseLine = base ? base->getFirstChildArea() : nullptr;
+    if (!baseLine)
+        return;
+    bool after;
+    if (baseLine->hasFlag2(AreaFlag2::EmphasisMarks)) {
+        // Marks below the text stand on the after side as much as marks after it: both are placed alike.
+        after = marksStandAfter(*base);
+        if (after != (annotation->rubySide == name::after))
+            return;
+    } else {
+        baseLine = markedBaseLine(base);
+        if (!baseLine)
+            return;
+        after = marksStandAfter(*base);
+    }
+    for (Area* child = baseLine->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (!zu_cast<TextArea>(child))
+            break;
+        for (Area* inner = child->getFirstChildArea(); inner; inner = inner->getNextSiblingArea()) {
+            auto* mark = zu_cast<EmphasisArea>(inner);
+            if (!mark)
+                continue;
+            const float move = after ? float(mark->getMarkOffset()) - float(annotation->secondEdge)
+                                     : float(annotation->firstEdge) - float(mark->getMarkOffset());
+            if (std::fabs(move) > float(ZuLength::tolerance()))
+                mark->setBaselineOffset(mark->getMarkShift() + move);
+        }
+    }
 }
 
 } // namespace GyrEngine
