@@ -410,8 +410,8 @@ FObject* Area::tableCellBackgroundSetup(FObject* setup) const
     if (!separate) {
         if (hasBackground(rowSetup))
             return spannedFromAbove || rowSpan >= 2 ? rowSetup : setup;
-        FObject* columnSetup = impl ? impl->getFOTableColumn(table, column, css ? 1 : columnSpan, false, false, false)
-                                    : nullptr;
+        FObject* columnSetup =
+            impl ? impl->getFOTableColumn(table, column, css ? 1 : columnSpan, false, false, false) : nullptr;
         return hasBackground(columnSetup) ? columnSetup : setup;
     }
 

@@ -20,7 +20,8 @@ std::string marginedPage(const std::string& content, const std::string& sequence
     return std::string("<fo:root") + foNamespaces +
            R"(><fo:layout-master-set><fo:simple-page-master master-name="A" page-width="300pt" )"
            R"(page-height="400pt" margin="20pt" )" +
-           sequenceAttributes + R"(><fo:region-body margin-left="30pt" margin-top="40pt"/>)"
+           sequenceAttributes +
+           R"(><fo:region-body margin-left="30pt" margin-top="40pt"/>)"
            R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="A" )" +
            sequenceAttributes + R"(><fo:flow flow-name="xsl-region-body">)" + content +
            "</fo:flow></fo:page-sequence></fo:root>";
@@ -34,9 +35,8 @@ struct Sized
 // The first block viewport of a document whose flow holds one block container with `attributes`.
 Sized containerSize(const std::string& attributes, int unitsMode = -1, const std::string& sequenceAttributes = "")
 {
-    ParsedFO parsed =
-        parseFO(marginedPage("<fo:block-container " + attributes + "><fo:block>x</fo:block></fo:block-container>",
-                             sequenceAttributes));
+    ParsedFO parsed = parseFO(marginedPage(
+        "<fo:block-container " + attributes + "><fo:block>x</fo:block></fo:block-container>", sequenceAttributes));
     if (unitsMode >= 0)
         parsed.formatter->getSettings()->getFormatterSettings()->members().viewportLengthUnitsMode = unitsMode;
     std::vector<PageViewportArea*> pages = formatPages(parsed);

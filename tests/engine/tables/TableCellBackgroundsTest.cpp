@@ -29,11 +29,10 @@ std::string setupName(const std::vector<PageViewportArea*>& pages, int row, int 
     return cell ? utf8(cell->getBackgroundSetupName().toString()) : "no cell";
 }
 
-std::string threeColumnTable(const std::string& tableAttributes, const std::string& columns,
-                             const std::string& rows)
+std::string threeColumnTable(const std::string& tableAttributes, const std::string& columns, const std::string& rows)
 {
-    return R"(<fo:table table-layout="fixed" width="150pt" )" + tableAttributes + ">" + columns +
-           "<fo:table-body>" + rows + "</fo:table-body></fo:table>";
+    return R"(<fo:table table-layout="fixed" width="150pt" )" + tableAttributes + ">" + columns + "<fo:table-body>" +
+           rows + "</fo:table-body></fo:table>";
 }
 
 const std::string kPlainColumns = R"(<fo:table-column column-width="50pt" number-columns-repeated="3"/>)";
@@ -50,12 +49,11 @@ struct Case
 TEST(TableCellBackgrounds, ACellShowsItsOwnItsRowsOrAColumnsBackgroundByHowItSpans)
 {
     const std::string yellowRow = R"(<fo:table-row background-color="yellow">)";
-    const std::string spanningFirstCell =
-        yellowRow + cell("a", R"(number-rows-spanned="2")") + cell("b") + cell("c") + "</fo:table-row>" +
-        yellowRow + cell("d") + cell("e") + "</fo:table-row>";
+    const std::string spanningFirstCell = yellowRow + cell("a", R"(number-rows-spanned="2")") + cell("b") + cell("c") +
+                                          "</fo:table-row>" + yellowRow + cell("d") + cell("e") + "</fo:table-row>";
     const Case cases[] = {
-        {"collapsed, a plain cell in a coloured row shows its own", threeColumnTable("", kPlainColumns, spanningFirstCell),
-         1, 2, "table-cell"},
+        {"collapsed, a plain cell in a coloured row shows its own",
+         threeColumnTable("", kPlainColumns, spanningFirstCell), 1, 2, "table-cell"},
         {"collapsed, a cell spanning rows shows its row's", threeColumnTable("", kPlainColumns, spanningFirstCell), 1,
          1, "table-row"},
         {"collapsed, a cell beside one from the row above shows its row's",
@@ -104,11 +102,11 @@ TEST(TableCellBackgrounds, ACellShowsItsOwnItsRowsOrAColumnsBackgroundByHowItSpa
 // The column search finds the one column element that covers the cell, starting before it.
 TEST(TableCellBackgrounds, WithSeparateBordersTheCoveringColumnIsTheOneFound)
 {
-    FormattedTables t = formatTables(threeColumnTable(
-        kSeparate,
-        R"(<fo:table-column column-width="50pt" background-color="blue"/>)"
-        R"(<fo:table-column column-width="50pt" number-columns-spanned="2" background-color="red"/>)",
-        "<fo:table-row>" + cell("a") + cell("b") + cell("c") + "</fo:table-row>"));
+    FormattedTables t = formatTables(
+        threeColumnTable(kSeparate,
+                         R"(<fo:table-column column-width="50pt" background-color="blue"/>)"
+                         R"(<fo:table-column column-width="50pt" number-columns-spanned="2" background-color="red"/>)",
+                         "<fo:table-row>" + cell("a") + cell("b") + cell("c") + "</fo:table-row>"));
     const Area* last = cellArea(t.pages, 1, 3);
     ASSERT_NE(last, nullptr);
     const FObject* shown = last->getBackgroundSetupBy();

@@ -36,8 +36,8 @@ Repeated repeatedCell(bool cloneOption)
             if (cell->getTableColumnNumber() == 1)
                 result.texts.push_back(lineText(cell));
     const FContext* context = parsed.formatter->getContext();
-    const Area* last = context && context->getIdLastAreaMap() ? context->getIdLastAreaMap()->find(ZuName(u"short"))
-                                                              : nullptr;
+    const Area* last =
+        context && context->getIdLastAreaMap() ? context->getIdLastAreaMap()->find(ZuName(u"short")) : nullptr;
     const Area* page = last ? last->getContainingPage() : nullptr;
     result.lastPageOfId = page ? page->getPageNumber() : 0;
     return result;
