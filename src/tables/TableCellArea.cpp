@@ -395,9 +395,10 @@ FObject* Area::tableCellBackgroundSetup(FObject* setup) const
     const int column = getTableColumnNumber();
     const int columnSpan = getColspan();
     const int rowSpan = getRowspan();
-    const auto* row = zu_cast<TableRowArea>(getParentArea());
-    const bool spannedFromAbove = row && row->hasCellSpannedWithPreviousRow();
     const bool separate = isBorderSeparate();
+    // Only collapsed borders ask about the row's cells, which costs a look at each of its columns.
+    const auto* row = separate ? nullptr : zu_cast<TableRowArea>(getParentArea());
+    const bool spannedFromAbove = row && row->hasCellSpannedWithPreviousRow();
     if (!separate && columnSpan + rowSpan < 3 && !spannedFromAbove)
         return setup;
 
