@@ -13,7 +13,7 @@ namespace GyrEngine {
 
 class QmLineNumberColumn : public QmLineNumber, public ZuCommonNS::ZuRCObject
 {
-    ZU_DECLARE_TYPE(QmLineNumberColumn, ZuCommonNS::ZuRCObject, 0x4C4E4331)
+    ZU_DECLARE_TYPE(QmLineNumberColumn, ZuCommonNS::ZuRCObject, 0x06FD4BE6)
 public:
     explicit QmLineNumberColumn(FObject* column);
     // The copy a repetition of the column takes: the settings and the counter, not the chain.
