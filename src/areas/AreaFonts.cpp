@@ -20,9 +20,14 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
+// The script a `script` trait names. Its keyword auto leaves the script to the text: the script is undetermined,
+// not absent, so that the baseline of a line or block is found from its content (vertical CJK lines centre what they
+// hold on their central baseline).
 ZuScript scriptOf(const ZuValue& value)
 {
     ZuName code = value.isName() ? value.getNameValue() : ZuName(value.toString());
+    if (code == name::auto_)
+        return ZuScript(ZuScript::Undetermined);
     return ZuScript(code.toString());
 }
 

@@ -142,6 +142,24 @@ TEST(VerticalText, APageSequenceWrittenVerticallyFillsItsHorizontalRegion)
     EXPECT_FLOAT_EQ(areasNamed(laid.pages.front(), name::Line).front()->getIPDimRange().value, 100.0f);
 }
 
+// Mended: a line whose script is left to its text answered no script at all, so vertical lines took the alphabetic
+// baseline and the combined cell stood centred on it, near the left edge of the column.
+TEST(VerticalText, ACombinedCellStandsOnTheMiddleOfTheColumn)
+{
+    for (const char* orientation : {"", R"( kzn:text-orientation="mixed")"}) {
+        Laid laid = lay(std::string(R"(<fo:block kzn:text-combine-horizontal="digits 2")") + orientation +
+                            ">年12月</fo:block>",
+                        s_verticalJapanese);
+        TextArea* year = laid.text("年");
+        const std::vector<Area*> cells = areasNamed(laid.pages.front(), name::InlineViewport);
+        ASSERT_NE(year, nullptr);
+        ASSERT_EQ(cells.size(), 1u);
+        const auto middle = [](const ZuAreaRect& box) { return 0.5f * (float(box.left) + float(box.right)); };
+        EXPECT_NEAR(middle(cells.front()->getAllocationRect()), middle(year->getAllocationRect()), 0.01f)
+            << orientation;
+    }
+}
+
 TEST(CharSpace, AQuarterEmSeparatesKanjiFromLatinLettersAndDigits)
 {
     for (const char* root : {s_japanese, s_verticalJapanese}) {
