@@ -76,6 +76,9 @@ QmLengthRange ProgressItem::getItemDim() const
         return {};
     if (isContentItem())
         return *getContentDim();
+    // The ellipsis line, a single edge in the walk, takes no room in the stacking of its block.
+    if (m_area->getAreaName() == ZuCommonNS::name::EllipsingText)
+        return QmLengthRange::fixed(0.0f);
     const bool open = m_type == Type::Open;
     const QmSpace space = progress::edgeSpace(m_area, m_inline, open);
     QmLengthRange dim = space.getLengthRange();

@@ -84,6 +84,24 @@ TEST(EllipsisLine, NoneIsMadeUnlessOverflowIsHiddenAndAMarkerIsAskedFor)
     }
 }
 
+TEST(EllipsisLine, TakesNoRoomInItsBlock)
+{
+    // The block that ends in the ellipsis line is as tall as the same block without one, and so is the container
+    // that sizes to it: the line's half-leading is no space after the block's last line.
+    auto blockHeight = [](const std::string& containerHeight, const char* textOverflow) {
+        TotalFitDocument doc(R"(<fo:block-container width="100pt" )" + containerHeight +
+                             R"( overflow="hidden"><fo:block wrap-option="no-wrap" kzn:text-overflow=")" +
+                             textOverflow + R"(">One line far too wide to fit in here</fo:block></fo:block-container>)");
+        const Area* block = doc.lines.empty() ? nullptr : doc.lines[0].area->getParentArea();
+        return block ? float(block->getBPDimRange().value) : -1.0f;
+    };
+    for (const std::string containerHeight : {R"(height="20pt")", ""}) {
+        const float plain = blockHeight(containerHeight, "clip");
+        EXPECT_GT(plain, 0.0f) << containerHeight;
+        EXPECT_FLOAT_EQ(blockHeight(containerHeight, "ellipsis"), plain) << containerHeight;
+    }
+}
+
 TEST(EllipsisLine, TheBlockKeepsItsOwnLineSettings)
 {
     TotalFitDocument doc(R"(<fo:block-container width="100pt" height="20pt" overflow="hidden"><fo:block widows="3" )"
