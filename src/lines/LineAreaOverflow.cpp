@@ -111,16 +111,17 @@ ZuLength LineArea::getLineContentTextWidth(ZuLength* fixedWidth, ZuLength* maxIP
             if (textArea->isSuppressedAtLineBreak())
                 if (const GyrFont::QmFont* font = textArea->getFont(false))
                     addTo(w, font->getTextWidth1(textArea->getFontSize(), u" "));
-        } else if (zu_cast<InlineViewportArea>(area)) {
-            if (tracking)
-                excluded = true;
-            if (const auto* flow = zu_cast<FlowReferenceArea>(area->getFirstChildArea()))
-                w = flow->getContentTextWidth(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         } else if (isRubyContainer(area)) {
             w = area->getIPDimRange().value;
         } else if (zu_cast<GraphicViewportArea>(area)) {
             if (tracking)
                 addTo(*fixedWidth, area->getIPDimRange().value);
+        } else if (zu_cast<InlineViewportArea>(area)) {
+            // Ruby containers and graphic viewports are inline viewports too: they are told apart first.
+            if (tracking)
+                excluded = true;
+            if (const auto* flow = zu_cast<FlowReferenceArea>(area->getFirstChildArea()))
+                w = flow->getContentTextWidth(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
         }
         addTo(excluded ? *fixedWidth : text, w);
     }

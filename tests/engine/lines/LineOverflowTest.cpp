@@ -94,5 +94,18 @@ TEST(LineOverflow, CondensingWordSpacesTakesTheOverflowFromTheSpaces)
     EXPECT_NEAR(doc.lines[0].area->getContentAmount().value, 100.0f, 0.05f);
 }
 
+TEST(LineOverflow, AnImageCountsAsWidthThatCannotBeCondensed)
+{
+    TotalFitDocument doc(container(
+        R"(overflow="condense" kzn:condense-method="line-height")",
+        R"x(<fo:external-graphic src="url('data:image/svg+xml;utf8,&lt;svg xmlns=&quot;http://www.w3.org/2000/svg&quot; )x"
+        R"x(width=&quot;30pt&quot; height=&quot;10pt&quot;/&gt;')"/>)x" + s_long));
+    ASSERT_EQ(doc.lines.size(), 1u);
+    ZuLength fixed = 0.0f;
+    const ZuLength text = doc.lines[0].area->getLineContentTextWidth(&fixed, nullptr, nullptr);
+    EXPECT_NEAR(float(fixed), 30.0f, 0.01f);
+    EXPECT_NEAR(float(text), 21 * s_char, 0.05f);
+}
+
 } // namespace
 } // namespace GyrEngine
