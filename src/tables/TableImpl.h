@@ -253,7 +253,9 @@ private:
     // CSS fixed layout: the first row's specified widths fix the columns that have none.
     void measureFirstRowSpecified(FObject* table);
     // The extra room of a table wider than its columns' maxima.
-    void growToWidth(float extra);
+    void growToWidth(const FObject* table, float extra);
+    // Whether a cell of the column alone gave it its width (a CSS cell's explicit width).
+    bool isColumnWidthGiven(const FObject* table, int column) const;
     // The last fit of every layout: flexible columns, auto columns and proportional widths.
     void fitColumnsFinally(FObject* table, Area* tableArea);
     // --- The table's start.

@@ -572,7 +572,7 @@ void TableImpl::calcTableWidth(Area* tableArea)
         if (autoWidth) {
             fixAll(m_columns, &QmLengthRange::maximum);
         } else {
-            growToWidth(target - sumMax);
+            growToWidth(tableArea->getFObject(), target - sumMax);
         }
     } else {
         const QmSettings* settings = tableArea->getSettings();
@@ -593,29 +593,49 @@ void TableImpl::calcTableWidth(Area* tableArea)
 }
 
 // A table wider than its columns' maxima: the extra room goes to the columns that are not fixed, by their maxima
-// (to every column when all are fixed).
-void TableImpl::growToWidth(float extra)
+// (to every column when all are fixed). In a CSS table a column whose width one of its cells gives keeps it while
+// columns without one can take the room, as a fixed column does.
+void TableImpl::growToWidth(const FObject* table, float extra)
 {
+    const bool css = table && table->isCSS();
+    std::vector<bool> held(m_columns.size(), false);
     float maxSum = 0.0f;
-    float fixedValues = 0.0f;
+    float heldMaxima = 0.0f;
     int open = 0;
-    for (const auto& record : m_columns) {
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        const auto& record = m_columns[i];
         maxSum += record.maximum;
-        if (record.isExact())
-            fixedValues += record.value;
+        held[i] = record.isExact() || (css && isColumnWidthGiven(table, static_cast<int>(i) + 1));
+        if (held[i])
+            heldMaxima += record.maximum;
         else
             ++open;
     }
-    const bool allFixed = open == 0;
-    const float divisor = allFixed ? maxSum : maxSum - fixedValues;
-    const float count = static_cast<float>(allFixed ? m_columns.size() : open);
-    for (auto& record : m_columns) {
-        if (!allFixed && record.isExact())
+    const bool allHeld = open == 0;
+    const float divisor = allHeld ? maxSum : maxSum - heldMaxima;
+    const float count = static_cast<float>(allHeld ? m_columns.size() : open);
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        auto& record = m_columns[i];
+        if (!allHeld && held[i]) {
+            if (!record.isExact())
+                record = QmLengthRangeWithVolume::fixedAt(record.maximum);
             continue;
+        }
         const float grown = nearZero(divisor) ? record.maximum + extra / count
                                               : record.maximum + extra * record.maximum / divisor;
         record = QmLengthRangeWithVolume::fixedAt(grown);
     }
+}
+
+bool TableImpl::isColumnWidthGiven(const FObject* table, int column) const
+{
+    for (int row = 1; row <= m_rowCount; ++row) {
+        const FObject* cell = getOccupantFOTableCell(table, row, column);
+        const TableCellImpl* impl = cell ? cell->getTableCellImpl() : nullptr;
+        if (impl && impl->getColumnSpan() <= 1 && impl->widths().widthFromDimension)
+            return true;
+    }
+    return false;
 }
 
 void TableImpl::fitColumnsFinally(FObject* table, Area* tableArea)

@@ -39,6 +39,38 @@ TEST(CssTableModels, RowsOfCellsLayOutAsATableAndACellKeepsItsWidthForTheTable)
     EXPECT_THAT(areaNamesOf(pages[0], cssById(parsed, u"wide")), ElementsAre("TableCell"));
 }
 
+// A table wider than its columns need gives the room to the columns without a width: a cell's explicit width
+// holds, in automatic as in fixed layout, unless every column has one.
+TEST(CssTableModels, TheRoomOfAWideTableGoesToTheColumnsWithoutAWidth)
+{
+    struct Case
+    {
+        const char* layout;
+        const char* cells;
+        std::vector<float> widths;
+    };
+    const Case cases[] = {
+        {"auto", "<c id=\"given\">a</c><c>bb</c><c>bb</c>", {50, 125, 125}},
+        {"fixed", "<c id=\"given\">a</c><c>bb</c><c>bb</c>", {50, 125, 125}},
+        {"auto", "<c id=\"given\">a</c><c style=\"width: 100pt\">b</c>", {100, 200}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.layout) + " " + c.cells);
+        ParsedFO parsed = parseCssInFlow(std::string("t { display: table; width: 300pt; table-layout: ") + c.layout +
+                                             " } r { display: table-row } c { display: table-cell } #given {"
+                                             " width: 50pt }",
+                                         std::string("<t><r>") + c.cells + "</r></t>");
+        std::vector<PageViewportArea*> pages = formatPages(parsed);
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<float> widths;
+        for (Area* cell : areasNamed(pages[0], name::TableCell))
+            widths.push_back(cell->getIPDimValue());
+        ASSERT_EQ(widths.size(), c.widths.size());
+        for (std::size_t i = 0; i < widths.size(); ++i)
+            EXPECT_NEAR(widths[i], c.widths[i], 0.01) << i;
+    }
+}
+
 // The table's counting numbers CSS rows and cells as it does those of fo:table, so an auto-width table measures
 // its cells (none measured was a table no wider than its spacing, its cells of negative width and unpainted).
 TEST(CssTableModels, AnAutoWidthTableMeasuresItsCellsWithRowsInAGroupOrDirectlyInTheTable)

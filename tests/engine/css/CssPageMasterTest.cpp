@@ -230,12 +230,10 @@ TEST_F(CssPages, AVerticalRootBlockIsAsWideAsItsBodysLines)
                               " body { margin: 0 6pt 0 0; font: 10pt/12pt serif } p { margin: 0 }",
                               "<p>One</p><p>Two</p>");
     ASSERT_EQ(pages.size(), 1u);
-    const Area* root = firstAreaWhere(pages[0], [this](const Area& a) {
-        return a.getAreaName() == name::Block && a.getFObject() == find(u"html");
-    });
-    const Area* body = firstAreaWhere(pages[0], [this](const Area& a) {
-        return a.getAreaName() == name::Block && a.getFObject() == find(u"body");
-    });
+    const Area* root = firstAreaWhere(
+        pages[0], [this](const Area& a) { return a.getAreaName() == name::Block && a.getFObject() == find(u"html"); });
+    const Area* body = firstAreaWhere(
+        pages[0], [this](const Area& a) { return a.getAreaName() == name::Block && a.getFObject() == find(u"body"); });
     ASSERT_TRUE(root && body);
     EXPECT_NEAR(body->getWidth(), 24.0f, 0.01f);
     EXPECT_NEAR(root->getWidth(), 30.0f, 0.01f) << "the body's lines and its margin";
