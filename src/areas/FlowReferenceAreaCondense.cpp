@@ -53,12 +53,12 @@ struct CondenseLimit
                 if (next.isName() && isFallback(next.getNameValue())) {
                     action = next.getNameValue();
                 } else {
-                    fo->issueError(QmEngineErrorCode::InvalidPropertyValue, property.getLocalName().toString(), text);
+                    fo->issueError(QmEngineErrorCode::InvalidPropertyValue, property.getQName().toString(), text);
                     fo->setResultProperty(property, ZuValue(limit));
                 }
             }
         } else if (first.getNameValue() != name::none) {
-            fo->issueError(QmEngineErrorCode::InvalidPropertyValue, property.getLocalName().toString(), text);
+            fo->issueError(QmEngineErrorCode::InvalidPropertyValue, property.getQName().toString(), text);
             fo->setResultProperty(property, ZuValue(ZuName(name::none)));
         }
         if (std::isnan(float(limit)) || limit < 0.0f)

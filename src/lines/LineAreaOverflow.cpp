@@ -217,7 +217,7 @@ float readLineLimit(FlowReferenceArea* flow, FObject* flowFO, ZuName method)
     const ZuValue first = tokens.nextTokenValue();
     auto report = [&](const ZuValue& bad) {
         if (flowFO)
-            flowFO->issueError(QmEngineErrorCode::InvalidPropertyValue, property.getLocalName().toString(),
+            flowFO->issueError(QmEngineErrorCode::InvalidPropertyValue, property.getQName().toString(),
                                bad.toString());
     };
     float limit = 0.0f;
@@ -314,6 +314,8 @@ bool condenseSpaces(LineArea& line, QmSpace::SSType kind)
         space.range.value = outerLetter ? 0.0f : f;
     };
 
+    // The areas are placed again as justification places them: each after its start edge, each closing edge where
+    // its content ends, and inside a fixed area where it already stands.
     ZuLength pos = 0.0f;
     depth = 0;
     for (InlineProgressItem item(&line, Item::Open); !item.isNone(); item.nextItem()) {
@@ -323,25 +325,24 @@ bool condenseSpaces(LineArea& line, QmSpace::SSType kind)
         if (item.getType() == Item::Open) {
             if (depth == 0 && area->getSpace(QmSide_start).kind == kind)
                 apply(area->inlineSpace(QmSide_start), true);
-            if (depth == 0)
-                area->setPosition(QmSide_start, pos);
             addTo(pos, item.getItemDim().value);
+            area->setPositionRange(QmLengthRange::fixed(pos));
             if (area->isIPDimFixed())
                 ++depth;
         } else if (item.getType() == Item::Close) {
-            if (area->isIPDimFixed())
-                --depth;
-            if (depth == 0 && area->getSpace(QmSide_end).kind == kind)
-                apply(area->inlineSpace(QmSide_end), false);
             if (depth == 0) {
                 QmLengthRange range = area->getIPDimRange();
                 range.value = pos - area->getPositionRange().value;
                 area->setIPDimRange(range);
+            } else {
+                pos = item.getItemPos().value;
+                if (area->isIPDimFixed())
+                    --depth;
             }
+            if (depth == 0 && area->getSpace(QmSide_end).kind == kind)
+                apply(area->inlineSpace(QmSide_end), false);
             addTo(pos, item.getItemDim().value);
         } else {
-            if (depth == 0)
-                area->setPosition(QmSide_start, pos);
             addTo(pos, area->getIPDimRange().value);
         }
     }

@@ -3,6 +3,7 @@
 #include "../lines/TotalFitFixture.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/text/TextArea.h"
+#include "properties/FPNames.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -45,6 +46,21 @@ TEST(OverflowCondense, AutoCondensingShrinksTheFontUntilTheBlockFits)
     ASSERT_NE(text, nullptr);
     EXPECT_LT(text->getFontSize(), 10.0f);
     EXPECT_LE(flowOf(doc.lines[0])->getContentAmount().value, 30.0f + 0.01f);
+}
+
+TEST(OverflowCondense, AFontSizeLimitStopsTheStepsAndNamesTheOverflowToFallBackOn)
+{
+    // Four lines in a box that holds two: the steps stop at 9pt, and the container then hides what still overflows.
+    TotalFitDocument doc(std::string(R"(<fo:block-container width="150pt" height="20pt" overflow="condense" )") +
+                         R"(kzn:condense-method="font-size" kzn:font-size-condense-limit="9pt hidden"><fo:block>)" +
+                         s_fourLines + "</fo:block></fo:block-container>");
+    ASSERT_FALSE(doc.lines.empty());
+    const auto* text = ZuCommonNS::zu_cast<TextArea>(doc.lines[0].area->getFirstChildArea());
+    ASSERT_NE(text, nullptr);
+    EXPECT_FLOAT_EQ(float(text->getFontSize()), 9.0f);
+    EXPECT_TRUE(doc.errors.empty());
+    EXPECT_EQ(flowOf(doc.lines[0])->getFObject()->getComputedProperty(fp::overflow).getNameValue(),
+              ZuCommonNS::name::hidden);
 }
 
 TEST(OverflowCondense, LineHeightSqueezesTheGapsBetweenLines)
