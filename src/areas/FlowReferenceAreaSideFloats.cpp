@@ -10,6 +10,7 @@
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
+#include "areas/kinds/SideNoteArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
@@ -111,6 +112,39 @@ void reportTallFloat(RelativeFloatArea& floatArea, float excess)
     fo->issueAreaOverflow(fo, 0.0f, excess, &floatArea, {});
 }
 
+// The side note a side-note float holds, within the boxes its master makes around the note flow.
+const SideNoteArea* firstSideNote(const Area& area)
+{
+    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (const auto* note = zu_cast<SideNoteArea>(const_cast<Area*>(child)))
+            return note;
+        if (const SideNoteArea* inner = firstSideNote(*child))
+            return inner;
+    }
+    return nullptr;
+}
+
+// A side note's float is anchored at the front of the line it was called from, before the call is laid out; when
+// the call does not fit there, the line breaks and carries the call on to the next line while the float's anchor
+// stays behind, and the note would stand beside the line before its call. The anchor follows the call.
+void followNoteCall(RelativeFloatArea& floatArea, const Area& flow)
+{
+    if (floatArea.hasFlag(AreaFlag::HasPrevious) || !Floater::isNote(floatArea.getFObject()))
+        return;
+    Area* anchor = floatArea.getAnchorArea();
+    const SideNoteArea* note = firstSideNote(floatArea);
+    const Area* call = note ? note->getAnchorArea() : nullptr;
+    if (!anchor || !call || !anchor->isInline() || !call->isInline())
+        return;
+    LineArea* line = call->getContainingLineArea();
+    if (!line || line == anchor->getContainingLineArea() || !line->isDescendantOf(&flow))
+        return;
+    line->insertBefore(anchor, line->getFirstChild());
+    for (QmSide side : {QmSide_before, QmSide_after, QmSide_start, QmSide_end})
+        anchor->setPosition(side, 0.0f);
+    InlineProgressItem(line, ProgressItem::ItemType::Open).recalcContentAmount();
+}
+
 } // namespace
 
 void FlowReferenceArea::adjustSideFloatPos(bool updateMove)
@@ -128,6 +162,7 @@ void FlowReferenceArea::adjustSideFloatPos(bool updateMove)
         auto* floatArea = zu_cast<RelativeFloatArea>(child);
         if (!floatArea)
             continue;
+        followNoteCall(*floatArea, *this);
         Area* anchor = floatArea->getAnchorArea();
         if (!anchor || !anchor->getContainingReferenceArea())
             continue;

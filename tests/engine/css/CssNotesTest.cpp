@@ -109,12 +109,47 @@ std::map<std::string, int> wordCounts(const std::vector<PageViewportArea*>& page
     return counts;
 }
 
+// The numbered words (w12x) written in a document body, each once.
+std::map<std::string, int> wordsWritten(const std::string& body)
+{
+    std::map<std::string, int> words;
+    std::istringstream in(body);
+    for (std::string chunk; std::getline(in, chunk, 'w');)
+        if (chunk.size() > 1 && std::isdigit(static_cast<unsigned char>(chunk.front())))
+            words["w" + chunk.substr(0, chunk.find('x') + 1)] = 1;
+    return words;
+}
+
 class CssNotes : public testing_css::CssDocumentFolder
 {
 protected:
     std::vector<PageViewportArea*> format(const std::string& body, const std::string& css = "")
     {
         return formatHtml(s_pageCss + css, body);
+    }
+
+    // The words of every page, pulled as the command pulls them: each counted when it is ready and then handed back
+    // as drawn, also after a page that reported an overflow (a side note too tall for the rest of its page).
+    std::map<std::string, int> wordsOfEveryPage(const std::string& body, const std::string& css = "")
+    {
+        std::map<std::string, int> counts;
+        if (!load("doc/page.html", "<html><head><style>" + s_pageCss + css + "</style></head><body>" + body + "</body></html>"))
+            return counts;
+        formatter->startFormatting();
+        for (int guard = 0; guard < 200; ++guard) {
+            Area* page = formatter->nextPage();
+            if (!page && formatter->hasError()) {
+                takeErrors();
+                continue;
+            }
+            auto* viewport = ZuCommonNS::zu_cast<PageViewportArea>(page);
+            if (!viewport)
+                break;
+            for (const auto& [word, n] : wordCounts({viewport}))
+                counts[word] += n;
+            formatter->setDoneOutput(page);
+        }
+        return counts;
     }
 };
 
@@ -242,6 +277,39 @@ TEST_F(CssNotes, ASideNoteStandsLevelWithTheLineOfItsCallInTheEndMargin)
     EXPECT_THAT(textsOf(linesOf(pages[0], name::SideNote)), ElementsAre(::testing::HasSubstr("Side")));
 }
 
+// The call does not fit at the end of its line, which breaks before the word the note follows: the note stands
+// level with the line its call went on to, not beside the line before.
+TEST_F(CssNotes, ASideNoteStandsLevelWithTheLineItsCallIsCarriedTo)
+{
+    const auto pages = format("<p>w1x w2x w3x w4x w5x w6x w7x w8x w9x w10x w11x w12x w13x w14x w15x w16x w1700x"
+                              "<span class='sn'>n1x n2x</span> w20x w21x w22x</p>");
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+    ASSERT_EQ(floats.size(), 1u);
+    const std::vector<PageLine> lines = linesOf(pages[0]);
+    const auto call = std::find_if(lines.begin(), lines.end(),
+                                   [](const PageLine& line) { return line.text.rfind("w1700x", 0) == 0; });
+    ASSERT_NE(call, lines.end());
+    EXPECT_FLOAT_EQ(call->top, 80.0f) << "the call went on to the fourth line";
+    EXPECT_FLOAT_EQ(float(floats[0]->getPageRect().top), call->top);
+}
+
+// Mended: the note of a call carried on to the next line was anchored on the line before; when a footnote above
+// sent the call's line on to the next page, the note was made again there while its first copy stayed.
+TEST_F(CssNotes, ASideNoteWhoseCallGoesOnToTheNextPageIsMadeThereOnce)
+{
+    const std::string body =
+        "<p><span style='float: right; width: 40pt'>w0x</span>w1x w2x w3x w4x w5x w6x w7x w8x w9x w10x w11x w12x"
+        " w13x w14x w15x w16x w17x w18x w19x<span class='sn'>w20x w21x w22x</span> </p>"
+        "<p>w44x w45x w46x w47x w48x w49x w50x<span class='fn'>w51x w52x w53x</span> w54x w55x w56x w57x w58x </p>"
+        "<p>w101x w102x w103x w104x w105x w106x w107x w108x w109x </p>"
+        "<p>w110x w111x w112x w113x w114x w115x w116x w117x w118x w119x w120x w121x </p>"
+        "<p>w122x w123x w124x w125x w126x w127x </p>"
+        "<p>w128x w129x w130x w131x w132x w133x w134x<span class='fn'>w135x w136x w137x w138x w139x</span>"
+        " w140x<span class='sn'>w141x w142x w143x w144x w145x</span> w146x w147x w148x w149x </p>";
+    EXPECT_EQ(wordsOfEveryPage(body), wordsWritten(body));
+}
+
 // Documents whose every word stands once: notes in notes, in tables and lists, beside side floats and breaks.
 TEST_F(CssNotes, EveryWordOfTheseDocumentsIsOnThePagesOnce)
 {
@@ -258,61 +326,75 @@ TEST_F(CssNotes, EveryWordOfTheseDocumentsIsOnThePagesOnce)
         formatter = nullptr;
         const auto pages = format(body);
         ASSERT_FALSE(pages.empty());
-        std::map<std::string, int> expected;
-        std::istringstream words(body);
-        for (std::string chunk; std::getline(words, chunk, 'w');)
-            if (chunk.size() > 1 && std::isdigit(static_cast<unsigned char>(chunk.front())))
-                expected["w" + chunk.substr(0, chunk.find('x') + 1)] = 1;
-        EXPECT_EQ(wordCounts(pages), expected);
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
     }
 }
 
 // A seeded mix of footnotes short and long, some taller than a page, among paragraphs, side floats and forced
-// breaks.
-TEST_F(CssNotes, EveryWordOfAGeneratedMixIsOnThePagesOnce)
+// breaks; side notes too when asked for.
+struct GeneratedNotes
 {
-    for (unsigned seed = 1; seed <= 12; ++seed) {
-        SCOPED_TRACE(seed);
-        std::mt19937 random(seed);
-        const auto pick = [&](int n) { return int(random() % unsigned(n)); };
-        int counter = 0;
-        std::map<std::string, int> expected;
-        const auto words = [&](int n) {
-            std::string text;
-            for (int i = 0; i < n; ++i) {
-                const std::string word = "w" + std::to_string(counter++) + "x";
-                expected[word] = 1;
-                text += (i ? " " : "") + word;
-            }
-            return text;
-        };
-        std::string body;
-        for (int b = 0, blocks = 4 + pick(8); b < blocks; ++b) {
-            body += pick(6) == 0 ? "<p style='page-break-before: always'>" : "<p>";
-            if (pick(5) == 0)
-                body += "<span style='float: right; width: 40pt'>" + words(1) + "</span>";
-            for (int part = 0, parts = 1 + pick(4); part < parts; ++part) {
-                body += words(1 + pick(12));
-                if (pick(3) == 0)
-                    body += "<span class='fn'>" + words(1 + pick(pick(3) == 0 ? 60 : 6)) + "</span>";
-                body += " ";
-            }
-            body += "</p>";
+    std::string body;
+    std::map<std::string, int> words;
+};
+
+GeneratedNotes generateNotes(unsigned seed, bool sideNotes)
+{
+    std::mt19937 random(seed);
+    const auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    int counter = 0;
+    GeneratedNotes document;
+    const auto words = [&](int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) {
+            const std::string word = "w" + std::to_string(counter++) + "x";
+            document.words[word] = 1;
+            text += (i ? " " : "") + word;
         }
+        return text;
+    };
+    for (int b = 0, blocks = 4 + pick(8); b < blocks; ++b) {
+        document.body += pick(6) == 0 ? "<p style='page-break-before: always'>" : "<p>";
+        if (pick(5) == 0)
+            document.body += "<span style='float: right; width: 40pt'>" + words(1) + "</span>";
+        for (int part = 0, parts = 1 + pick(4); part < parts; ++part) {
+            document.body += words(1 + pick(12));
+            if (pick(3) == 0)
+                document.body += "<span class='fn'>" + words(1 + pick(pick(3) == 0 ? 60 : 6)) + "</span>";
+            else if (sideNotes && pick(4) == 0)
+                document.body += "<span class='sn'>" + words(1 + pick(pick(3) == 0 ? 12 : 3)) + "</span>";
+            document.body += " ";
+        }
+        document.body += "</p>";
+    }
+    return document;
+}
+
+class CssNotesMix : public CssNotes
+{
+protected:
+    void expectEveryWordOnce(unsigned seed, bool sideNotes)
+    {
+        SCOPED_TRACE(seed);
+        const GeneratedNotes document = generateNotes(seed, sideNotes);
         formatter = nullptr;
-        const auto pages = format(body);
-        ASSERT_FALSE(pages.empty());
+        std::map<std::string, int> counts = wordsOfEveryPage(document.body);
         // The words not on the pages once, with their count: a long map compared whole is shown cut short.
-        std::map<std::string, int> counts = wordCounts(pages);
         std::vector<std::string> wrong;
         for (const auto& [word, n] : counts)
-            if (!expected.count(word))
+            if (!document.words.count(word))
                 wrong.push_back(word + " x" + std::to_string(n));
-        for (const auto& [word, n] : expected)
+        for (const auto& [word, n] : document.words)
             if (counts[word] != n)
                 wrong.push_back(word + " x" + std::to_string(counts[word]));
-        EXPECT_THAT(wrong, ::testing::IsEmpty()) << body;
+        EXPECT_THAT(wrong, ::testing::IsEmpty()) << document.body;
     }
+};
+
+TEST_F(CssNotesMix, EveryWordOfAGeneratedMixIsOnThePagesOnce)
+{
+    for (unsigned seed = 1; seed <= 40; ++seed)
+        expectEveryWordOnce(seed, false);
 }
 
 } // namespace
