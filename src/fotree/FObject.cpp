@@ -364,8 +364,6 @@ void FObject::releaseInitialLetters()
     if (!m_initialLetters)
         return;
     destroyInitialLetters(m_initialLetters->record);
-    for (InitialLetters* record : m_initialLetters->records)
-        destroyInitialLetters(record);
     m_initialLetters.reset();
 }
 

@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
-#include <vector>
 
 namespace GyrEngine {
 
@@ -124,15 +123,13 @@ struct FObject::InitialLettersInfo
                                   float offset) const;
 };
 
-// What an object keeps of its initial letters: the record of its answer, the records it made for others, and the
-// layout of the letters it holds.
+// What an object keeps of its initial letters: the record of its answer and the layout of the letters it holds.
 struct FObject::InitialLettersState
 {
     InitialLetters* record = nullptr;
     bool hasLetters = false;
     // Set until the property is read, and again when it may have changed.
     bool evaluateAgain = true;
-    std::vector<InitialLetters*> records;
     std::unique_ptr<InitialLettersInfo> info;
 };
 
