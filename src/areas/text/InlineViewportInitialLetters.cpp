@@ -1,6 +1,7 @@
 // The box of deployed initial letters, as it finishes: the letters' outlines, not their font's metrics, decide how
-// deep they reach, and a letter whose descent runs into the line below its sink (a Q, a J) takes that line too.
+// deep they reach, and a letter whose descent runs into the line below its sink (the tail of a Q) takes that line too.
 #include "areas/LineArea.h"
+#include "areas/text/InlineArea.h"
 #include "areas/text/InlineViewportArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
@@ -16,13 +17,13 @@ using namespace ZuCommonNS;
 
 namespace {
 
-// The paragraph line that holds the box: up through inline areas only.
+// The paragraph line that holds the box: up through inline areas (an inline, a bidi override) only.
 LineArea* paragraphLineOf(const Area& box)
 {
     for (Area* up = box.getParentArea(); up; up = up->getParentArea()) {
         if (auto* line = zu_cast<LineArea>(up))
             return line;
-        if (up->getAreaName() != name::Inline)
+        if (!zu_cast<InlineArea>(up))
             return nullptr;
     }
     return nullptr;
