@@ -337,7 +337,9 @@ bool FirstLineFormatter::closeCopyAreasOutside(const Area* line)
     Area* outermost = nullptr;
     for (Area* area = m_context.m_currentArea.get(); area && area != line; area = area->getParentArea()) {
         const FObject* generator = area->getFObject();
-        if (!generator || !generator->isDescendantOf(&m_object))
+        // A finished area is the first line's, which it keeps (a break inside nested inlines leaves the context
+        // standing in their finished pieces).
+        if (!generator || !generator->isDescendantOf(&m_object) || area->isFinished())
             break;
         outermost = area;
     }

@@ -196,6 +196,9 @@ TEST_F(CssFirstLineLayout, TheRestOfTheParagraphIsTheSourcesOwnText)
         {"body::first-line { color: red } p::first-line { font-size: 20pt }", "<p>aaaa bbbb cccc dddd eeee</p>",
          {"aaaa", "bbbb cccc dddd", "eeee"}},
         {"p { white-space: pre } p::first-line { color: red }", "<p>one\n  two</p>", {"one\n", "  two"}},
+        // A break inside nested inlines keeps their pieces on the first line.
+        {"p::first-line { color: red }", "<p>aaaa <b>bbbb <i>cccc dddd</i> eeee</b> ffff</p>",
+         {"aaaa bbbb cccc", "dddd eeee ffff"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.css);
