@@ -6,6 +6,8 @@
 // step without making areas, and takes over from the second line on: the second line is emptied and the source
 // begins it again, at the node and offset where the copy's second line began.
 #include "areas/LineArea.h"
+#include "areas/text/BidiOverrideImpl.h"
+#include "areas/text/BidiTree.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuTreeIterator.h"
@@ -15,6 +17,9 @@
 #include "fotree/FObject.h"
 #include "fotree/TextFO.h"
 #include "properties/FPNames.h"
+#include "text/BidiProcIF.h"
+#include "text/QmBidiManager.h"
+#include "text/QmBidiManagerRev41IF.h"
 
 #include <algorithm>
 #include <unicode/uchar.h>
@@ -91,8 +96,8 @@ bool isDirectionalMark(UChar32 c)
 }
 
 // Content whose bidi resolution restructures the tree: right-to-left text, embeddings and overrides. The
-// restructuring splits the inline ancestors of a text up to its block, the first-line object among them, and would
-// carry the copy out of it.
+// restructuring splits the inline ancestors of a text up to its block, and would carry a copy that it resolved out of
+// the first-line object: such content is resolved before it is copied, and the copy takes what resolution left.
 bool needsBidiRestructuring(const FObject* parent, const FObject* from)
 {
     if (ZuCommonNS::isRightToLeft(parent->getWritingMode()))
@@ -114,6 +119,78 @@ bool needsBidiRestructuring(const FObject* parent, const FObject* from)
         }
     }
     return false;
+}
+
+// What bidi resolution left on `from`, given to `to`, its deep copy, so that the copy is not resolved again: a
+// text's level and what its adapter has read, an inserted override's record, and on the elements of the run the
+// mark that their resolution is done. The content of an inline container is a paragraph of its own, resolved where
+// it is formatted.
+void copyBidiState(FObject& from, FObject& to, bool inRun)
+{
+    if (const auto* text = zu_cast<TextFO>(&from)) {
+        if (text->isBidiDone()) {
+            to.bidiDone(text->getBidiLevel());
+            GyrText::BidiProcIF* read = from.asBidiProcIF(false);
+            if (GyrText::BidiProcIF* adapter = read ? to.asBidiProcIF(false) : nullptr)
+                adapter->setReadPos(read->getReadPos());
+        }
+        return;
+    }
+    if (const BidiOverrideImpl* record = from.getBidiOverrideImpl())
+        if (BidiOverrideImpl* copy = to.getBidiOverrideImpl()) {
+            copy->autoInserted = record->autoInserted;
+            copy->inactive = record->inactive;
+            copy->level = record->level;
+        }
+    if (inRun)
+        to.bidiDone(0);
+    const bool childrenInRun = inRun && !BidiTree::isBlockFromChild(&from);
+    ZuNode* b = to.getFirstChild();
+    for (ZuNode* a = from.getFirstChild(); a && b; a = a->getNextSibling(), b = b->getNextSibling())
+        if (FObject* original = asFO(a))
+            if (FObject* copied = asFO(b))
+                copyBidiState(*original, *copied, childrenInRun);
+}
+
+// Resolves the bidi levels of the content from `first` to the end of its parent, as formatting it would, so that
+// its tree takes its final shape before it is copied: each inline element enters its embedding and resolves from
+// where it stands, each text not yet resolved does, and each element leaves its embedding again. Inline containers
+// hold paragraphs of their own, resolved where they are formatted, and a block ends the run.
+void resolveBidiFrom(FContext& context, FObject* parent, FObject* first)
+{
+    GyrText::QmBidiManager* manager = context.getBidiManager();
+    GyrText::QmBidiManagerRev41IF* newer = manager ? manager->getRev41Interface() : nullptr;
+    if (!newer)
+        return;
+    ZuTreeIterator walk(parent, ZuTreeIterator::MODE_BOTH);
+    walk.setCurrentNode(first, false);
+    walk.previousNode();
+    for (FObject* fo = nextFOInside(walk); fo; fo = nextFOInside(walk)) {
+        // An element is what its cascade makes it, which it has not run yet.
+        if (!fo->isText() && !walk.isLeaving())
+            fo->applyBidiCssRules();
+        GyrText::BidiProcIF* adapter = fo->asBidiProcIF(false);
+        if (walk.isLeaving()) {
+            if (adapter && !fo->isText()) {
+                adapter->setVisitState(true);
+                newer->popBidiProperty(adapter);
+            }
+            continue;
+        }
+        if (!adapter && !fo->isText())
+            return;
+        if (fo->isText()) {
+            if (adapter && !fo->isBidiDone())
+                newer->resolveBidi(adapter);
+            continue;
+        }
+        if (BidiTree::isBlockFromChild(fo)) {
+            walk.setCurrentNode(fo, true);
+            continue;
+        }
+        newer->pushBidiProperty(adapter);
+        newer->resolveBidi(adapter);
+    }
 }
 
 // The place in `untransformed` that `offset` of the copy's transformed text stands for: the first line's transform
@@ -218,13 +295,22 @@ bool FirstLineFormatter::copyFollowingContent()
     m_firstSource = m_object.getNextSiblingFO();
     if (!m_firstSource || !m_parent)
         return false;
-    // Not built: a first line whose content bidi resolution restructures is formatted as the content itself,
-    // without the first line's properties, rather than lose what the restructuring carries out of the copy.
-    if (needsBidiRestructuring(m_parent, m_firstSource))
-        return false;
+    const bool resolved = needsBidiRestructuring(m_parent, m_firstSource);
+    if (resolved) {
+        m_object.removeAllChildNodes();
+        resolveBidiFrom(m_context, m_parent, m_firstSource);
+        // Resolution may have put an override in front of the content.
+        m_firstSource = m_object.getNextSiblingFO();
+        if (!m_firstSource)
+            return false;
+    }
     m_object.removeAllChildNodes();
-    for (FObject* source = m_firstSource; source; source = source->getNextSiblingFO())
-        m_object.appendChild(source->cloneNode(true).get());
+    for (FObject* source = m_firstSource; source; source = source->getNextSiblingFO()) {
+        ZuPtr<ZuNode> copied = source->cloneNode(true);
+        m_object.appendChild(copied.get());
+        if (auto* copy = asFO(copied.get()); copy && resolved)
+            copyBidiState(*source, *copy, true);
+    }
     return true;
 }
 
@@ -477,6 +563,12 @@ FObject* FirstLineFormatter::splitText(FObject* source, const UnicodeString& tex
     parent->insertBefore(rest, node->getNextSibling());
     rest->setText(UnicodeString(text, offset));
     node->setText(UnicodeString(text, 0, offset));
+    if (node->isBidiDone()) {
+        // The rest stands at the level of the text it was cut from, and has been read with it.
+        rest->bidiDone(node->getBidiLevel());
+        if (GyrText::BidiProcIF* adapter = rest->asBidiProcIF(false))
+            adapter->setReadPos(UnicodeString(text, offset).countChar32());
+    }
     // Both are treated afresh from the texts they now hold.
     for (TextFO* piece : {node, rest})
         if (piece->hasComputedProperty(fp::untreated_text))

@@ -213,7 +213,9 @@ void FObject::resolveBidiOfInline(FContext& context, ZuName foName)
         GyrText::BidiProcIF* adapter = asBidiProcIF(false);
         if (adapter && !isInlineBlock() && !hasContentContainerAdapter()) {
             newer->pushBidiProperty(adapter);
-            restructured = newer->resolveBidi(adapter);
+            // A copy of content already resolved (a first line's) keeps the levels it was given.
+            if (!isBidiDone())
+                restructured = newer->resolveBidi(adapter);
         }
     }
     if (restructured)

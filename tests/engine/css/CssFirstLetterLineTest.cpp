@@ -3,13 +3,15 @@
 #include "CssCascadeFixture.h"
 #include "CssDisplayFixture.h"
 #include "CssDocumentFixture.h"
+#include "common/ZuChar.h"
 #include "css/FirstLetterPseudoElement.h"
 #include "css/FirstLinePseudoElement.h"
 #include "properties/FPNames.h"
 
 #include <gmock/gmock.h>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
+#include <sstream>
 
 namespace GyrEngine::testing {
 namespace {
@@ -236,16 +238,72 @@ TEST_F(CssFirstLineLayout, ANoteInTheFirstLineKeepsTheRestOfTheParagraphAndItsOw
     }
 }
 
-// Content that bidi resolution restructures keeps every word (its first line goes without the first line's
-// properties).
-TEST_F(CssFirstLineLayout, RightToLeftContentKeepsItsText)
+// The words of a piece of HTML, its tags taken out.
+std::vector<std::string> wordsOf(const std::string& html)
 {
-    std::string all;
-    for (const std::string& line :
-         lines("p::first-line { color: red }", "<p>\u05e9\u05dc\u05d5\u05dd abc def ghi jkl mno pqr</p>"))
-        all += line + " ";
-    EXPECT_NE(all.find("\u05e9\u05dc\u05d5\u05dd"), std::string::npos) << all;
-    EXPECT_NE(all.find("pqr"), std::string::npos) << all;
+    std::string text;
+    bool inTag = false;
+    for (char c : html) {
+        if (c == '<' || c == '>')
+            inTag = c == '<';
+        else if (!inTag)
+            text += c;
+        if (c == '<')
+            text += ' ';
+    }
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// Content that bidi resolution restructures (right-to-left text, embeddings, overrides, a right-to-left paragraph)
+// keeps every word in its order, its first line in the first line's colour and the rest in the paragraph's.
+TEST_F(CssFirstLineLayout, RightToLeftContentTakesTheFirstLinesPropertiesAndKeepsEveryWord)
+{
+    const std::string hebrew = "\u05e9\u05dc\u05d5\u05dd";
+    struct Case
+    {
+        const char* name;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"right-to-left text", "<p>" + hebrew + " abc def ghi jkl mno pqr</p>"},
+        {"a right-to-left paragraph", "<p dir=\"rtl\">" + hebrew + " " + hebrew + " " + hebrew + " " + hebrew + " " +
+                                          hebrew + " " + hebrew + "</p>"},
+        {"nested inlines", "<p dir=\"rtl\">" + hebrew + " <b>" + hebrew + " <i>abc def</i> " + hebrew + "</b> " +
+                               hebrew + " ghi " + hebrew + " jkl</p>"},
+        {"an embedding", "<p>abc <span dir=\"rtl\">" + hebrew + " " + hebrew + "</span> def ghi jkl mno pqr</p>"},
+        {"an override", "<p><bdo dir=\"rtl\">abc def ghi</bdo> jkl mno pqr stu</p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        formatter = nullptr;
+        std::vector<std::vector<std::pair<std::string, std::uint32_t>>> lineWords;
+        for (PageViewportArea* page :
+             formatHtml("@page { size: 120pt 400pt; margin: 10pt } body { margin: 0; font: 10pt/20pt 'Liberation Mono'"
+                        " } p { margin: 0; color: blue } p::first-line { color: red }",
+                        c.body))
+            for (Area* line : areasNamed(page, name::Line)) {
+                lineWords.emplace_back();
+                for (Area* text : areasNamed(line, name::Text))
+                    if (!ZuCommonNS::ZuChar::isEmptyOrWhitespace(text->getText()))
+                        lineWords.back().emplace_back(utf8(text->getText()),
+                                                      text->getTrait(fp::color).getColorValue().getColorWord());
+            }
+        ASSERT_GE(lineWords.size(), 2u);
+        // The words in the order the paragraph holds them, whichever line they stand on.
+        std::vector<std::string> words;
+        for (const auto& line : lineWords)
+            for (const auto& [word, colour] : line)
+                words.push_back(word);
+        EXPECT_EQ(words, wordsOf(c.body));
+        for (const auto& [word, colour] : lineWords.front())
+            EXPECT_EQ(colour, 0xFFFF0000u) << word;
+        for (const auto& [word, colour] : lineWords.back())
+            EXPECT_EQ(colour, 0xFF0000FFu) << word;
+    }
 }
 
 } // namespace

@@ -165,6 +165,21 @@ TEST(FirstLineFormatting, OnlyTheWordsOfTheFirstLineTakeTheSetAndNoneIsLostOrDou
     EXPECT_TRUE(lines[1].area->getBreakMarks() & LineBreakMark::FirstLineAlone);
 }
 
+// Content that bidi resolution restructures (right-to-left words, an embedding inside an inline) is resolved before
+// it is copied: the set still colours the first line only, and every word stays, once and in its order.
+TEST(FirstLineFormatting, RightToLeftContentTakesTheSetOnItsFirstLineOnly)
+{
+    const std::string hebrew = "\u05e9\u05dc\u05d5\u05dd";
+    const std::string text = "aaaa " + hebrew + " <fo:inline>cccc " + hebrew + " " + hebrew + "</fo:inline> ffff " +
+                             hebrew + " hhhh iiii " + hebrew + " kkkk";
+    ParsedFO parsed = parseFO(document("<fo:block>" + s_redSet + text + "</fo:block>"));
+    const std::vector<Line> lines = allLines(format(parsed));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(allWords(lines), wordsOf("aaaa " + hebrew + " cccc " + hebrew + " " + hebrew + " ffff " + hebrew +
+                                       " hhhh iiii " + hebrew + " kkkk"));
+    expectOnlyTheFirstLineRed(lines);
+}
+
 TEST(FirstLineFormatting, ABlockThatFitsItsFirstLineIsFormattedOnceAndLeft)
 {
     ParsedFO parsed =
