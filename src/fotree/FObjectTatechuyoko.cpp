@@ -355,6 +355,8 @@ UnicodeString FObject::makeTatechuyoko(const UnicodeString& head, const UnicodeS
         if (auto* restText = zu_cast<TextFO>(rest.get())) {
             // The rest is treated already: formatted in its turn, it is only looked at for its next run.
             restText->setTreatedBeforeCombining();
+            if (auto* node = zu_cast<TextFO>(this))
+                node->passResolvedBidiTo(*restText, head.countChar32() + run.countChar32());
             parent->insertBefore(rest.get(), before);
         }
     }

@@ -35,6 +35,10 @@ public:
     // tate-chu-yoko cut left, before or after the combined run. Formatting it (again) only looks for its next run.
     bool isTreatedBeforeCombining() const { return m_treatedBeforeCombining; }
     void setTreatedBeforeCombining() { m_treatedBeforeCombining = true; }
+    // Hands a text cut off the end of this one, after its first `kept` code points, what bidi resolution gave this
+    // text when it has read it whole: the piece was read with it and stands at its level, so no walk reads the
+    // piece, and the rest of the paragraph after it, once more.
+    void passResolvedBidiTo(TextFO& rest, std::int32_t kept);
 
     // Splits a long text into nodes of at most some two thousand code units before the common hook treats it.
     void beforeFormatting() override;

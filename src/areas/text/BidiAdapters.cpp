@@ -60,6 +60,18 @@ BidiProcIF* TextFO::asBidiProcIF(bool)
     return adapter.get();
 }
 
+void TextFO::passResolvedBidiTo(TextFO& rest, std::int32_t kept)
+{
+    const auto* own = dynamic_cast<const BidiProcTextFO*>(bidiAdapter().get());
+    if (!isBidiDone() || !own || !own->isAllRead())
+        return;
+    auto* piece = dynamic_cast<BidiProcTextFO*>(rest.asBidiProcIF(false));
+    if (!piece || own->getReadPos() < kept)
+        return;
+    piece->setBidiLevel(m_bidiLevel);
+    piece->takeAsRead(own->getReadPos() - kept);
+}
+
 // --- The walk.
 
 namespace BidiTree {
@@ -203,6 +215,13 @@ void BidiProcTextFO::setReadPos(int pos)
     m_readPos = pos;
     m_readText = getBidiText(true);
     m_allRead = m_readText.countChar32() == pos;
+}
+
+void BidiProcTextFO::takeAsRead(int length)
+{
+    m_readPos = length;
+    m_readText = getBidiText(true);
+    m_allRead = true;
 }
 
 int BidiProcTextFO::getChangedTextPos(int oldPos) const

@@ -20,6 +20,8 @@ public:
     BidiProcIF* getNextBidiNode(bool asUnit) override;
     BidiProcIF* changeBidiLevel(int level, int offset, bool override, bool& changed, bool wrapInPlace) override;
     void setReadPos(int pos) override;
+    // The whole text, of `length` code points, counts as read: a piece cut off a text that a walk read whole.
+    void takeAsRead(int length);
     int getReadPos() const override { return m_readPos; }
     bool isAllRead() const override { return m_allRead; }
     // Maps each character of the text read last to its place in `text` (-1: gone; the new text's length: taken

@@ -4,6 +4,7 @@
 #include "common/ZuNames.h"
 #include "fotree/TextFO.h"
 #include "properties/FPNames.h"
+#include "text/BidiProcIF.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -155,6 +156,40 @@ TEST(Tatechuyoko, ATextFormattedAgainIsNotCombinedTwice)
     for (FObject* child = first.block->getFirstChildFO(); child; child = child->getNextSiblingFO())
         containers += child->getLocalName() == name::inline_container;
     EXPECT_EQ(containers, 2);
+}
+
+
+// A rest cut off a text that bidi resolution has read whole was read with it: it stands at the text's level and
+// no walk reads it again, so a long text with many runs is walked once and not once a run. A text not yet
+// resolved leaves its rest to the walk that comes.
+TEST(Tatechuyoko, TheRestOfAResolvedTextIsReadAlready)
+{
+    for (const bool resolved : {true, false}) {
+        ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + s_vertical + ">" +
+                                  inFlow(digits2("令和12年3月")) + "</fo:root>");
+        FObject* block = firstInFlow(parsed);
+        std::vector<FObject*> ancestors;
+        for (FObject* ancestor = block; ancestor; ancestor = ancestor->getParentFO())
+            ancestors.insert(ancestors.begin(), ancestor);
+        for (FObject* ancestor : ancestors)
+            ancestor->refine();
+        auto* text = zu_cast<TextFO>(block->getFirstChildFO());
+        ASSERT_NE(text, nullptr);
+        if (resolved) {
+            GyrText::BidiProcIF* adapter = text->asBidiProcIF(false);
+            adapter->setBidiLevel(2);
+            adapter->setReadPos(text->getText().countChar32());
+        }
+        text->beforeFormatting();
+        auto* rest = zu_cast<TextFO>(text->getNextSiblingFO()->getNextSiblingFO());
+        ASSERT_NE(rest, nullptr);
+        EXPECT_EQ(utf8(rest->getText()), "年3月");
+        EXPECT_EQ(rest->isBidiDone(), resolved);
+        GyrText::BidiProcIF* restAdapter = rest->asBidiProcIF(false);
+        EXPECT_EQ(restAdapter->isAllRead(), resolved);
+        EXPECT_EQ(restAdapter->getBidiText(false).isEmpty(), resolved);
+        EXPECT_EQ(rest->getBidiLevel(), resolved ? 2 : -1);
+    }
 }
 
 } // namespace
