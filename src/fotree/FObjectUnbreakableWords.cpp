@@ -80,8 +80,13 @@ UnicodeString FObject::treatUnbreakableWords(const UnicodeString& text)
     if (at + length < text.length()) {
         ZuPtr<ZuCommonNS::ZuNode> rest =
             getOwnerDocument()->createTextNodeElement(UnicodeString(text, at + length), getParentNode());
-        if (rest)
+        if (rest) {
+            auto* node = zu_cast<TextFO>(this);
+            auto* restText = zu_cast<TextFO>(rest.get());
+            if (node && restText)
+                node->passResolvedBidiTo(*restText, text.countChar32(0, at + length));
             getParentNode()->insertBefore(rest.get(), before);
+        }
     }
     const UnicodeString head(text, 0, at);
     if (auto* node = zu_cast<TextFO>(this))
