@@ -321,8 +321,9 @@ private:
         const UChar32 x = jT ? m_c1 : m_c2;
         UErrorCode status = U_ZERO_ERROR;
         UScriptCode code = uscript_getScript(x, &status);
-        // ASCII digits belong to no script; they are spaced as the Western text they are written in.
-        if (code == USCRIPT_COMMON && x < 0x80 && u_isdigit(x))
+        // Digits and Western brackets and punctuation belong to no script of their own: they are spaced as the
+        // Western text they are written with.
+        if (code == USCRIPT_COMMON)
             code = USCRIPT_LATIN;
         if (ZuCommonNS::ZuChar::isZenkaku(x) || !GyrText::QmText::isJAutoSpaceScript(ZuScript(code)))
             return false;

@@ -187,6 +187,34 @@ TEST(CharSpace, AQuarterEmSeparatesKanjiFromLatinLettersAndDigits)
     }
 }
 
+// Mended: Western brackets and punctuation, which belong to no script, never took their autospace.
+TEST(CharSpace, WesternBracketsAndPunctuationTakeTheirAutospace)
+{
+    struct Case
+    {
+        const char* text;
+        const char* run; // the run after the gap, or the Japanese run before it
+        bool start;      // the space stands at the start of `run`, else at its end
+        float space;
+    };
+    const Case cases[] = {
+        {"x)漢字", "漢字", true, 5.0f},    // a closing bracket before a kanji run
+        {"漢字(x", "漢字", false, 5.0f},    // a kanji run before an opening bracket
+        {"(漢字", "漢字", true, 0.0f},      // an opening bracket before a kanji run takes none
+        {"漢字!", "漢字", false, 5.0f},     // punctuation on either side
+        {"漢字%", "漢字", false, 5.0f},
+    };
+    for (const Case& c : cases) {
+        Laid laid = lay(std::string(R"(<fo:block kzn:text-autospace="ideograph-parenthesis ideograph-punctuation">)") +
+                        c.text + "</fo:block>");
+        TextArea* run = laid.text(c.run);
+        ASSERT_NE(run, nullptr) << c.text;
+        const QmSpace space = run->getSpace(QmSide(c.start ? QmSide_start : QmSide_end));
+        EXPECT_FLOAT_EQ(space.range.value, c.space) << c.text;
+        EXPECT_EQ(space.kind == QmSpace::SSAutospace, c.space != 0.0f) << c.text;
+    }
+}
+
 TEST(CharSpace, WideDigitsAndAnAutospaceOfNoneGetNoSpace)
 {
     Laid wide = lay("<fo:block>日本２０年</fo:block>");
