@@ -8,12 +8,22 @@ function(gyr_library name dir)
         return()
     endif()
     add_library(${name} SHARED ${sources})
-    target_include_directories(${name} PUBLIC ${dir}/include PRIVATE ${dir}/src)
+    target_include_directories(${name} PUBLIC $<BUILD_INTERFACE:${dir}/include> PRIVATE ${dir}/src)
+    # The public headers are C++20.
+    target_compile_features(${name} PUBLIC cxx_std_20)
     set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
     target_link_options(${name} PRIVATE -Wl,--no-undefined)
     if(ARGN)
         target_link_libraries(${name} PUBLIC ${ARGN})
     endif()
+endfunction()
+
+# gyr_public_headers(TARGET BASE_DIR HEADERS...): the headers, named relative to BASE_DIR, join the target's public
+# header set: BASE_DIR is on the include path of the target and its users, and the install keeps each header's path
+# below it (cmake/Install.cmake).
+function(gyr_public_headers target base)
+    list(TRANSFORM ARGN PREPEND ${base}/ OUTPUT_VARIABLE files)
+    target_sources(${target} PUBLIC FILE_SET HEADERS BASE_DIRS ${base} FILES ${files})
 endfunction()
 
 # gyr_test_dir(NAME DIR LIBS...): one GoogleTest binary from DIR/**.cpp; each test becomes a CTest case.
