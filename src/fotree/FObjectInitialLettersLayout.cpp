@@ -136,6 +136,9 @@ ZuValue FObject::InitialLettersInfo::getTextIndentLinesValue(std::int32_t lines)
 
 ZuValue FObject::InitialLettersInfo::getTextIndentLinesValue() const
 {
+    // Beside every line the count is no sum: "all" stands for it.
+    if (extraLines == InitialLetters::AllLines)
+        return getTextIndentLinesValue(extraLines);
     return getTextIndentLinesValue(sinkLines + extraLines);
 }
 

@@ -452,7 +452,7 @@ void FOBlock::finishInitialLettersFO(FObject& container, InitialLettersInfo& inf
     FObject& paragraph = *info.paragraphBlock;
     blockContainer.setExplicitProperty(fp::font_size, points(info.fontSize));
     blockContainer.setExplicitProperty(fp::overflow, keyword(name::visible));
-    if (info.graphic || !(info.fontHeight > 0.0f))
+    if (!(info.fontHeight > 0.0f))
         lettersBlock.setExplicitProperty(fp::line_height, ZuValue(1.0));
     else
         lettersBlock.setExplicitProperty(fp::line_height, points(info.fontHeight));

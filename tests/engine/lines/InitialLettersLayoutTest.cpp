@@ -235,6 +235,27 @@ TEST(InitialLettersLayout, ALetterWhoseGlyphReachesBelowItsSinkTakesTheNextLineT
     }
 }
 
+TEST(InitialLettersLayout, AGraphicLetterStandsOnTheBaselineOfItsLastSunkLine)
+{
+    // A graphic has no text to measure its width by: the width is given.
+    ParsedFO parsed = parseFO(page(
+        R"(<fo:block kzn:initial-letters="2" kzn:initial-letters-width="24pt"><fo:external-graphic src="url('data:)"
+        R"(image/svg+xml;utf8,&lt;svg xmlns=&quot;http://www.w3.org/2000/svg&quot; width=&quot;30pt&quot; )"
+        R"x(height=&quot;30pt&quot;/&gt;')"/>)x" + s_prose + "</fo:block>"));
+    const Laid laid = format(parsed);
+    ASSERT_EQ(laid.letters.size(), 1u);
+    ASSERT_GE(laid.lines.size(), 3u);
+    const Area* graphic = laid.letters[0];
+    while (graphic && graphic->getAreaName() != name::GraphicViewport)
+        graphic = graphic->getFirstChildArea();
+    ASSERT_TRUE(graphic);
+    // Scaled to span from the first line's cap height to the second baseline, it ends on that baseline.
+    EXPECT_NEAR(float(onPage(graphic, graphic->getAllocationRect()).bottom),
+                baselineOnPage(ownFirstText(laid.lines[1])), 0.5f);
+    EXPECT_GT(float(graphic->getBPDimRange().value), 14.0f);
+    EXPECT_NEAR(textStart(laid.lines[0]) - textStart(laid.lines[2]), 24.0f, 0.01f);
+}
+
 TEST(InitialLettersLayout, WhatStaysInTheText)
 {
     struct Case
@@ -303,6 +324,20 @@ TEST(InitialLettersLayout, TheLayoutRecordOfThreeLines)
     ASSERT_TRUE(info->paragraphBlock);
     EXPECT_EQ(info->paragraphBlock->getComputedProperty(fp::orphans).getIntegerValue(), 3);
     EXPECT_EQ(container->getFirstChildFO()->getFOName(), ZuName(name::block_container));
+}
+
+TEST(InitialLettersLayout, AdjacentLettersIndentEveryLineOfTheParagraph)
+{
+    ParsedFO parsed = parseFO(page(R"(<fo:block kzn:initial-letters="2 adjacent">)" + s_prose + "</fo:block>"));
+    const Laid laid = format(parsed);
+    ASSERT_EQ(laid.letters.size(), 1u);
+    ASSERT_GE(laid.lines.size(), 4u);
+    const auto* block = zu_cast<FOBlock>(findFO(parsed, name::block));
+    ASSERT_TRUE(block);
+    const FObject::InitialLettersInfo* info = block->getInitialLetterContainer()->getInitialLettersInfo();
+    EXPECT_EQ(info->getTextIndentLinesValue().getNameValue(), ZuName(name::all));
+    for (const LineArea* line : laid.lines)
+        EXPECT_NEAR(textStart(line), textStart(laid.lines[0]), 0.01f);
 }
 
 TEST(InitialLettersLayout, LayingOutAgainNeedsTheStructureOfTheFirstTime)
