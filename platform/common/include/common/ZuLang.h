@@ -2,12 +2,15 @@
 //
 // Made from a BCP 47 tag or an ICU locale name, with two- or three-letter language codes ("en", "eng", "ja-JP",
 // "zh_Hant_TW"); codes are canonicalised, so "eng" and "en" are one language. The empty language is the root locale.
-// Languages compare by language code and then by country code.
+// Languages compare by language code and then by country code. Copies share one immutable locale, so a language
+// costs a pointer to pass around, as text areas and line breaking do for every run.
 #pragma once
 
 #include "common/ZuDefs.h"
 
 #include <unicode/locid.h>
+
+#include <memory>
 
 namespace ZuCommonNS {
 
@@ -16,7 +19,10 @@ class ZuScript;
 class ZuLang
 {
 public:
-    ZuLang() = default;
+    ZuLang();
+    // Copies only: a moved-from language would have no locale.
+    ZuLang(const ZuLang&) = default;
+    ZuLang& operator=(const ZuLang&) = default;
     explicit ZuLang(const UnicodeString& tag);
     ZuLang(const UnicodeString& language, const UnicodeString& country);
     explicit ZuLang(const icu::Locale& locale);
@@ -24,10 +30,10 @@ public:
     // language for a script that no language owns (Common).
     explicit ZuLang(const ZuScript& script);
 
-    const icu::Locale& getLocale() const { return m_locale; }
-    operator const icu::Locale&() const { return m_locale; }
+    const icu::Locale& getLocale() const { return *m_locale; }
+    operator const icu::Locale&() const { return *m_locale; }
 
-    bool hasLanguage() const { return *m_locale.getLanguage() != 0; }
+    bool hasLanguage() const { return *m_locale->getLanguage() != 0; }
     // The language code, two letters where one exists ("ja"); empty for the root locale.
     UnicodeString getLanguage() const;
     // The ISO 639-2 three-letter code ("jpn"); empty for a language that has none.
@@ -50,7 +56,10 @@ public:
 private:
     static int compare(const ZuLang& a, const ZuLang& b);
 
-    icu::Locale m_locale = icu::Locale::getRoot();
+    using SharedLocale = std::shared_ptr<const icu::Locale>;
+    static const SharedLocale& rootLocale();
+
+    SharedLocale m_locale; // never null
 };
 
 } // namespace ZuCommonNS

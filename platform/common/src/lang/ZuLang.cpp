@@ -10,6 +10,13 @@ namespace ZuCommonNS {
 
 namespace {
 
+using SharedLocale = std::shared_ptr<const icu::Locale>;
+
+SharedLocale share(const icu::Locale& locale)
+{
+    return std::make_shared<const icu::Locale>(locale);
+}
+
 icu::Locale canonicalUncached(const std::string& tag)
 {
     UErrorCode status = U_ZERO_ERROR;
@@ -23,13 +30,13 @@ icu::Locale canonicalUncached(const std::string& tag)
     return locale.isBogus() ? icu::Locale::getRoot() : locale;
 }
 
-// Documents name few languages, many times over: each tag is canonicalised once.
-icu::Locale canonical(const std::string& tag)
+// Documents name few languages, many times over: each tag is canonicalised once. Null for the root locale.
+SharedLocale canonical(const std::string& tag)
 {
     if (tag.empty())
-        return icu::Locale::getRoot();
-    static ZuMemo<std::string, icu::Locale> memo(1024);
-    return memo.get(tag, canonicalUncached);
+        return nullptr;
+    static ZuMemo<std::string, SharedLocale> memo(1024);
+    return memo.get(tag, [](const std::string& key) { return share(canonicalUncached(key)); });
 }
 
 std::string utf8Trimmed(const UnicodeString& text)
@@ -63,17 +70,30 @@ ZuScript likelyScript(const icu::Locale& locale)
 
 } // namespace
 
-ZuLang::ZuLang(const UnicodeString& tag) : m_locale(canonical(utf8Trimmed(tag))) {}
+const ZuLang::SharedLocale& ZuLang::rootLocale()
+{
+    static const SharedLocale root = share(icu::Locale::getRoot());
+    return root;
+}
 
-ZuLang::ZuLang(const UnicodeString& language, const UnicodeString& country)
+ZuLang::ZuLang() : m_locale(rootLocale()) {}
+
+ZuLang::ZuLang(const UnicodeString& tag) : ZuLang()
+{
+    if (SharedLocale locale = canonical(utf8Trimmed(tag)))
+        m_locale = std::move(locale);
+}
+
+ZuLang::ZuLang(const UnicodeString& language, const UnicodeString& country) : ZuLang()
 {
     std::string lang = utf8Trimmed(language), region = utf8Trimmed(country);
     if (lang.empty())
         return;
-    m_locale = canonical(region.empty() ? lang : lang + "-" + region);
+    if (SharedLocale locale = canonical(region.empty() ? lang : lang + "-" + region))
+        m_locale = std::move(locale);
 }
 
-ZuLang::ZuLang(const icu::Locale& locale) : m_locale(locale) {}
+ZuLang::ZuLang(const icu::Locale& locale) : m_locale(share(locale)) {}
 
 namespace {
 
@@ -95,15 +115,16 @@ icu::Locale languageOfScriptUncached(UScriptCode script)
 }
 
 // Text without a language asks for its script's language at every run: each script is looked up once.
-icu::Locale languageOfScript(UScriptCode script)
+SharedLocale languageOfScript(UScriptCode script)
 {
-    static ZuMemo<int, icu::Locale> memo(512); // more than there are script codes
-    return memo.get(script, [](int code) { return languageOfScriptUncached(static_cast<UScriptCode>(code)); });
+    static ZuMemo<int, SharedLocale> memo(512); // more than there are script codes
+    return memo.get(script,
+                    [](int code) { return share(languageOfScriptUncached(static_cast<UScriptCode>(code))); });
 }
 
 } // namespace
 
-ZuLang::ZuLang(const ZuScript& script)
+ZuLang::ZuLang(const ZuScript& script) : ZuLang()
 {
     if (!script.isValid() || script.toICU() == USCRIPT_COMMON || script.toICU() == USCRIPT_INHERITED ||
         script.toICU() == USCRIPT_UNKNOWN)
@@ -113,30 +134,30 @@ ZuLang::ZuLang(const ZuScript& script)
 
 UnicodeString ZuLang::getLanguage() const
 {
-    return UnicodeString(m_locale.getLanguage(), -1, US_INV);
+    return UnicodeString(m_locale->getLanguage(), -1, US_INV);
 }
 
 UnicodeString ZuLang::getISO3Language() const
 {
-    return UnicodeString(m_locale.getISO3Language(), -1, US_INV);
+    return UnicodeString(m_locale->getISO3Language(), -1, US_INV);
 }
 
 UnicodeString ZuLang::getCountry() const
 {
-    return UnicodeString(m_locale.getCountry(), -1, US_INV);
+    return UnicodeString(m_locale->getCountry(), -1, US_INV);
 }
 
 ZuScript ZuLang::getScript() const
 {
-    if (*m_locale.getScript() == 0)
+    if (*m_locale->getScript() == 0)
         return ZuScript();
-    return ZuScript(UnicodeString(m_locale.getScript(), -1, US_INV));
+    return ZuScript(UnicodeString(m_locale->getScript(), -1, US_INV));
 }
 
 ZuScript ZuLang::toScript() const
 {
     ZuScript own = getScript();
-    return own.isValid() ? own : likelyScript(m_locale);
+    return own.isValid() ? own : likelyScript(*m_locale);
 }
 
 UnicodeString ZuLang::toString() const
@@ -144,8 +165,8 @@ UnicodeString ZuLang::toString() const
     if (!hasLanguage())
         return {};
     UErrorCode status = U_ZERO_ERROR;
-    std::string tag = m_locale.toLanguageTag<std::string>(status);
-    return U_SUCCESS(status) ? UnicodeString::fromUTF8(tag) : UnicodeString(m_locale.getName(), -1, US_INV);
+    std::string tag = m_locale->toLanguageTag<std::string>(status);
+    return U_SUCCESS(status) ? UnicodeString::fromUTF8(tag) : UnicodeString(m_locale->getName(), -1, US_INV);
 }
 
 bool ZuLang::isTypicalScript(const ZuLang& language, const ZuScript& script)
@@ -172,9 +193,9 @@ bool ZuLang::isTypicalScript(const ZuLang& language, const ZuScript& script)
 
 int ZuLang::compare(const ZuLang& a, const ZuLang& b)
 {
-    if (int c = std::strcmp(a.m_locale.getLanguage(), b.m_locale.getLanguage()))
+    if (int c = std::strcmp(a.m_locale->getLanguage(), b.m_locale->getLanguage()))
         return c;
-    return std::strcmp(a.m_locale.getCountry(), b.m_locale.getCountry());
+    return std::strcmp(a.m_locale->getCountry(), b.m_locale->getCountry());
 }
 
 } // namespace ZuCommonNS
