@@ -361,8 +361,11 @@ public:
     ZuValue getFOTrait(FPName name) const;
     void setColorTrait(const ZuColor& color);
     ZuName getVisibility() const;
-    // The diagnostic flags attribute (written only when saving).
-    void setFlagsAttribute();
+    // The diagnostic attributes of the area-tree file: the flag words and the links to the area's other pieces.
+    // Layout, which finishes areas again and again, only keeps the flag words' place among the attributes
+    // (`FlagWords::Reserved`); the writer completes them when it saves the area.
+    enum class FlagWords { Written, Reserved };
+    void setFlagsAttribute(FlagWords words = FlagWords::Written);
     static ZuValue parseColor(ZuCommonNS::ZuTokenizer& tokenizer, QmSettings* settings, bool strict);
     static ZuValue parseColor(const UnicodeString& text, QmSettings* settings, bool strict);
     ZuValue parseColor(const UnicodeString& text) const;
@@ -677,6 +680,8 @@ protected:
     QmBackground m_background{this};
 
 private:
+    // The part of setFlagsAttribute that links the area to its other pieces and a float to its anchor.
+    void setPieceAttributes();
     // The parts of finishTraitsOnLoad: the ids, what the area's kind keeps in fields, the spaces.
     void registerLoadedIds();
     void finishKindOnLoad();

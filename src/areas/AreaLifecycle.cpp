@@ -202,7 +202,7 @@ void Area::refinish()
 {
     if (getGeneratedByNode())
         FOMarker::refinishMarkerPageInfo(this, false, 0);
-    setFlagsAttribute();
+    setFlagsAttribute(FlagWords::Reserved);
     setFlag2(AreaFlag2::VisibilityResolved, false);
     getVisibility();
     if (isFinished() && hasFlag(AreaFlag::Background))

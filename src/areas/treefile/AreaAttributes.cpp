@@ -72,6 +72,13 @@ void setTextAttribute(Area& area, FPName property, const UnicodeString& text)
     area.setAttributeNS({}, property.toName(), ZuValue(text));
 }
 
+// Puts a stand-in for an attribute that is written later, so that it keeps the place it gets now.
+void reserveAttribute(Area& area, FPName property)
+{
+    if (!area.hasAttributeNS({}, property.toName()))
+        area.setAttributeNS({}, property.toName(), ZuValue(std::int32_t(0)));
+}
+
 ZuValue trueValue()
 {
     return ZuValue(name::true_);
@@ -712,8 +719,17 @@ void Area::finishAttributes()
     AttributeWriter(*this).write();
 }
 
-void Area::setFlagsAttribute()
+void Area::setFlagsAttribute(FlagWords words)
 {
+    if (words == FlagWords::Reserved && !hasFlag(AreaFlag::Loaded)) {
+        // Writing the words as text costs more than the rest of finishing an area again; a stand-in holds their
+        // place in the order of the attributes until the writer completes them.
+        reserveAttribute(*this, fp::flags);
+        if (ZuCommonNS::zu_cast<TextArea>(this))
+            reserveAttribute(*this, fp::text_flags_word);
+        setPieceAttributes();
+        return;
+    }
     char16_t buffer[3 * 9];
     char16_t* end = buffer;
     if (m_flags3 != 0) {
@@ -729,7 +745,11 @@ void Area::setFlagsAttribute()
 
     if (auto* text = ZuCommonNS::zu_cast<TextArea>(this))
         setTextAttribute(*this, fp::text_flags_word, hexText(text->getTextFlags()));
+    setPieceAttributes();
+}
 
+void Area::setPieceAttributes()
+{
     switch (getAreaName()) {
     case name::BeforeFloat:
     case name::Footnote:
