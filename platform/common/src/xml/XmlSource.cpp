@@ -14,6 +14,9 @@
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
 #include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 
 namespace ZuCommonNS::xml {
@@ -39,20 +42,44 @@ UnicodeString fromUtf8(const xmlChar* text, int length = -1)
     return UnicodeString::fromUTF8(icu::StringPiece(chars, length < 0 ? int(std::strlen(chars)) : length));
 }
 
-ZuName nameOf(const xmlChar* text)
+// The names of a document's elements and attributes, each made once: the same few dozen come back at every element,
+// and making one from its bytes costs a conversion and a look-up in the name table. Names live as long as the
+// process, so a kept id never goes stale; past the limit, new names are made every time.
+class NameCache
 {
-    return text && *text ? ZuName(fromUtf8(text)) : ZuName();
-}
+public:
+    ZuName operator()(const xmlChar* text)
+    {
+        if (!text || !*text)
+            return ZuName();
+        const std::string_view key(reinterpret_cast<const char*>(text));
+        if (auto found = m_names.find(key); found != m_names.end())
+            return found->second;
+        const ZuName name(fromUtf8(text));
+        if (m_names.size() < s_limit)
+            m_names.emplace(std::string(key), name);
+        return name;
+    }
 
-ZuName qualifiedNameOf(const xmlChar* prefix, const xmlChar* localName)
-{
-    if (!prefix || !*prefix)
-        return nameOf(localName);
-    UnicodeString name = fromUtf8(prefix);
-    name += u':';
-    name += fromUtf8(localName);
-    return ZuName(name);
-}
+    ZuName qualified(const xmlChar* prefix, const xmlChar* localName)
+    {
+        if (!prefix || !*prefix)
+            return (*this)(localName);
+        UnicodeString name = fromUtf8(prefix);
+        name += u':';
+        name += fromUtf8(localName);
+        return ZuName(name);
+    }
+
+private:
+    struct Hash
+    {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const noexcept { return std::hash<std::string_view>{}(text); }
+    };
+    static constexpr std::size_t s_limit = 4096;
+    std::unordered_map<std::string, ZuName, Hash, std::equal_to<>> m_names;
+};
 
 bool isWhitespace(const UnicodeString& text)
 {
@@ -129,6 +156,7 @@ private:
     std::uint64_t m_bytesRead = 0;
     std::uint64_t m_charactersMade = 0;
     UnicodeString m_encoding;
+    NameCache m_names;
 };
 
 xmlParserInputPtr routeEntityLoad(const char* url, const char* publicId, xmlParserCtxtPtr context)
@@ -317,11 +345,11 @@ void XmlSource::onStartElement(void* context, const xmlChar* localName, const xm
     }
     const bool namespaced = self->m_options.namespaces;
     if (namespaced) {
-        event.namespaceUri = nameOf(uri);
-        event.prefix = nameOf(prefix);
-        event.localName = nameOf(localName);
+        event.namespaceUri = self->m_names(uri);
+        event.prefix = self->m_names(prefix);
+        event.localName = self->m_names(localName);
     } else {
-        event.localName = qualifiedNameOf(prefix, localName);
+        event.localName = self->m_names.qualified(prefix, localName);
     }
     event.attributes.reserve(std::size_t(namespaceCount) + std::size_t(attributeCount));
     // Namespace declarations first, as attributes of the namespace of declarations.
@@ -331,9 +359,9 @@ void XmlSource::onStartElement(void* context, const xmlChar* localName, const xm
         if (namespaced) {
             attribute.namespaceUri = name::ns_xmlns;
             attribute.prefix = declaredPrefix ? name::xmlns : ZuName();
-            attribute.localName = declaredPrefix ? nameOf(declaredPrefix) : name::xmlns;
+            attribute.localName = declaredPrefix ? self->m_names(declaredPrefix) : name::xmlns;
         } else {
-            attribute.localName = declaredPrefix ? qualifiedNameOf(BAD_CAST "xmlns", declaredPrefix) : name::xmlns;
+            attribute.localName = declaredPrefix ? self->m_names.qualified(BAD_CAST "xmlns", declaredPrefix) : name::xmlns;
         }
         attribute.value = fromUtf8(namespaces[std::ptrdiff_t{2} * i + 1]);
         event.attributes.push_back(std::move(attribute));
@@ -342,11 +370,11 @@ void XmlSource::onStartElement(void* context, const xmlChar* localName, const xm
         const xmlChar** entry = attributes + std::ptrdiff_t{5} * i; // local name, prefix, URI, value start, value end
         Attribute attribute;
         if (namespaced) {
-            attribute.namespaceUri = nameOf(entry[2]);
-            attribute.prefix = nameOf(entry[1]);
-            attribute.localName = nameOf(entry[0]);
+            attribute.namespaceUri = self->m_names(entry[2]);
+            attribute.prefix = self->m_names(entry[1]);
+            attribute.localName = self->m_names(entry[0]);
         } else {
-            attribute.localName = qualifiedNameOf(entry[1], entry[0]);
+            attribute.localName = self->m_names.qualified(entry[1], entry[0]);
         }
         attribute.value = fromUtf8(entry[3], int(entry[4] - entry[3]));
         event.attributes.push_back(std::move(attribute));
@@ -366,11 +394,11 @@ void XmlSource::onEndElement(void* context, const xmlChar* localName, const xmlC
     event.type = EventType::endElement;
     self->place(event, context);
     if (self->m_options.namespaces) {
-        event.namespaceUri = nameOf(uri);
-        event.prefix = nameOf(prefix);
-        event.localName = nameOf(localName);
+        event.namespaceUri = self->m_names(uri);
+        event.prefix = self->m_names(prefix);
+        event.localName = self->m_names(localName);
     } else {
-        event.localName = qualifiedNameOf(prefix, localName);
+        event.localName = self->m_names.qualified(prefix, localName);
     }
     --self->m_depth;
     self->push(std::move(event));
