@@ -6,6 +6,7 @@
 
 #include <unicode/locid.h>
 
+#include "common/ZuMemo.h"
 #include "common/ZuNameTable.h"
 #include "common/ZuValue.h"
 #include "ZuNamedColors.h"
@@ -90,23 +91,52 @@ ZuColor::ZuColor(std::uint32_t word)
     }
 }
 
+namespace {
+
+// What a name means as a colour.
+struct NamedColorMeaning
+{
+    enum class Kind { notAColor, transparent, current, rgb } kind = Kind::notAColor;
+    std::uint32_t rgb = 0;
+};
+
+NamedColorMeaning meaningOfName(ZuName name)
+{
+    const UnicodeString& text = ZuNameTable::getSharedNameString(name);
+    if (text.caseCompare(u"transparent", 0) == 0)
+        return {NamedColorMeaning::Kind::transparent};
+    if (text.caseCompare(u"currentcolor", 0) == 0)
+        return {NamedColorMeaning::Kind::current};
+    std::uint32_t rgb = 0;
+    if (lookupNamedColor(text, rgb))
+        return {NamedColorMeaning::Kind::rgb, rgb};
+    return {};
+}
+
+} // namespace
+
 ZuColor::ZuColor(ZuName name)
 {
     if (name == ZuName())
         return;
-    const UnicodeString& text = ZuNameTable::getSharedNameString(name);
-    if (text.caseCompare(u"transparent", 0) == 0) {
+    // Every keyword of a colour property is tried as a colour name, at every object that sets one: each name is
+    // looked up once.
+    static ZuMemo<std::uint32_t, NamedColorMeaning> memo(1024);
+    const NamedColorMeaning meaning =
+        memo.get(name.getID(), [](std::uint32_t id) { return meaningOfName(ZuName(id)); });
+    switch (meaning.kind) {
+    case NamedColorMeaning::Kind::transparent:
         *this = noColor();
-        return;
-    }
-    if (text.caseCompare(u"currentcolor", 0) == 0) {
+        break;
+    case NamedColorMeaning::Kind::current:
         *this = currentColor();
-        return;
-    }
-    std::uint32_t rgb = 0;
-    if (lookupNamedColor(text, rgb)) {
+        break;
+    case NamedColorMeaning::Kind::rgb:
         m_kind = Kind::rgb;
-        m_word = 0xFF000000 | rgb;
+        m_word = 0xFF000000 | meaning.rgb;
+        break;
+    case NamedColorMeaning::Kind::notAColor:
+        break;
     }
 }
 
