@@ -7,6 +7,9 @@
 #include "common/ZuRectT.h"
 #include "common/ZuTransMatrix.h"
 
+#include <thread>
+#include <vector>
+
 using namespace ZuCommonNS;
 
 TEST(ZuLength, UnitsNaNAndTheTolerance)
@@ -88,4 +91,39 @@ TEST(ZuMutex, IsRecursiveAndScopedLocksAcceptNull)
     std::atomic<std::int32_t> count{0};
     EXPECT_EQ(ZuMutex::interlockedIncrement(count), 1);
     EXPECT_EQ(ZuMutex::interlockedDecrement(count), 0);
+}
+
+TEST(ZuMutex, ExcludesOtherThreadsUntilTheLastUnlock)
+{
+    ZuLock lock;
+    lock.lock();
+    lock.lock();
+    bool takenElsewhere = true;
+    std::thread([&] { takenElsewhere = lock.tryLock(); }).join();
+    EXPECT_FALSE(takenElsewhere);
+    lock.unlock();
+    std::thread([&] { takenElsewhere = lock.tryLock(); }).join();
+    EXPECT_FALSE(takenElsewhere) << "still held once";
+    lock.unlock();
+    std::thread([&] {
+        takenElsewhere = lock.tryLock();
+        if (takenElsewhere)
+            lock.unlock();
+    }).join();
+    EXPECT_TRUE(takenElsewhere);
+
+    // Threads that wait for one another lose no update, nested or not.
+    std::int64_t total = 0;
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back([&] {
+            for (int i = 0; i < 20000; ++i) {
+                ZuScopedLock outer(lock);
+                ZuScopedLock inner(lock);
+                total += 1;
+            }
+        });
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(total, 80000);
 }
