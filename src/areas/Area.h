@@ -364,7 +364,11 @@ public:
     // The diagnostic attributes of the area-tree file: the flag words and the links to the area's other pieces.
     // Layout, which finishes areas again and again, only keeps the flag words' place among the attributes
     // (`FlagWords::Reserved`); the writer completes them when it saves the area.
-    enum class FlagWords { Written, Reserved };
+    enum class FlagWords
+    {
+        Written,
+        Reserved
+    };
     void setFlagsAttribute(FlagWords words = FlagWords::Written);
     static ZuValue parseColor(ZuCommonNS::ZuTokenizer& tokenizer, QmSettings* settings, bool strict);
     static ZuValue parseColor(const UnicodeString& text, QmSettings* settings, bool strict);

@@ -1,12 +1,10 @@
-#include <cmath>
-
-#include <gtest/gtest.h>
-
 #include "common/ZuLength.h"
 #include "common/ZuMutex.h"
 #include "common/ZuRectT.h"
 #include "common/ZuTransMatrix.h"
 
+#include <cmath>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
 

@@ -1,16 +1,15 @@
 #include "common/ZuColor.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstring>
-
-#include <unicode/locid.h>
-
+#include "ZuNamedColors.h"
+#include "ZuNumberText.h"
 #include "common/ZuMemo.h"
 #include "common/ZuNameTable.h"
 #include "common/ZuValue.h"
-#include "ZuNamedColors.h"
-#include "ZuNumberText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <unicode/locid.h>
 
 namespace ZuCommonNS {
 
@@ -96,7 +95,13 @@ namespace {
 // What a name means as a colour.
 struct NamedColorMeaning
 {
-    enum class Kind { notAColor, transparent, current, rgb } kind = Kind::notAColor;
+    enum class Kind
+    {
+        notAColor,
+        transparent,
+        current,
+        rgb
+    } kind = Kind::notAColor;
     std::uint32_t rgb = 0;
 };
 

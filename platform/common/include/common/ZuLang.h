@@ -8,9 +8,8 @@
 
 #include "common/ZuDefs.h"
 
-#include <unicode/locid.h>
-
 #include <memory>
+#include <unicode/locid.h>
 
 namespace ZuCommonNS {
 

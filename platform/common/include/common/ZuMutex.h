@@ -5,12 +5,12 @@
 // for the length of a block and accepts null (no lock to take).
 #pragma once
 
+#include "common/ZuDefs.h"
+
 #include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <thread>
-
-#include "common/ZuDefs.h"
 
 namespace ZuCommonNS {
 

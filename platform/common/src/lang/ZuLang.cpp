@@ -118,8 +118,7 @@ icu::Locale languageOfScriptUncached(UScriptCode script)
 SharedLocale languageOfScript(UScriptCode script)
 {
     static ZuMemo<int, SharedLocale> memo(512); // more than there are script codes
-    return memo.get(script,
-                    [](int code) { return share(languageOfScriptUncached(static_cast<UScriptCode>(code))); });
+    return memo.get(script, [](int code) { return share(languageOfScriptUncached(static_cast<UScriptCode>(code))); });
 }
 
 } // namespace

@@ -361,7 +361,8 @@ void XmlSource::onStartElement(void* context, const xmlChar* localName, const xm
             attribute.prefix = declaredPrefix ? name::xmlns : ZuName();
             attribute.localName = declaredPrefix ? self->m_names(declaredPrefix) : name::xmlns;
         } else {
-            attribute.localName = declaredPrefix ? self->m_names.qualified(BAD_CAST "xmlns", declaredPrefix) : name::xmlns;
+            attribute.localName =
+                declaredPrefix ? self->m_names.qualified(BAD_CAST "xmlns", declaredPrefix) : name::xmlns;
         }
         attribute.value = fromUtf8(namespaces[std::ptrdiff_t{2} * i + 1]);
         event.attributes.push_back(std::move(attribute));
