@@ -108,6 +108,23 @@ int Floater::getFloatMoveTargetPage() const
     return move.isInteger() ? move.getIntegerValue() : 0;
 }
 
+namespace {
+
+// The footnotes of a page gather at the foot of the page, or of a column: a table cell, a float or a box of its
+// own in the flow (one that clips, turns or changes the writing mode) takes no footnote area of its own, which would
+// stand inside it, grow it past the page and never be fitted to the page's breaks. Only a positioned box, laid out
+// apart from the page's flow, keeps its own.
+bool holdsPageFootnotes(const Area& flowRoot)
+{
+    if (zu_cast<RegionReferenceArea>(const_cast<Area*>(&flowRoot)))
+        return true;
+    const Area* parent = flowRoot.getParentArea();
+    const ZuName kind = parent ? parent->getAreaName() : ZuName();
+    return kind == name::FixedViewport || kind == name::AbsoluteViewport;
+}
+
+} // namespace
+
 AbsoluteReferenceArea* Floater::getFloatReferenceArea(bool) const
 {
     FContext* context = m_fo ? m_fo->getFContext() : nullptr;
@@ -124,8 +141,10 @@ AbsoluteReferenceArea* Floater::getFloatReferenceArea(bool) const
         if (css) {
             Area* a = current && current->isReferenceArea() ? current
                                                             : (current ? current->getContainingReferenceArea() : nullptr);
+            const bool footnotes = isFootNote();
             for (; a; a = a->getContainingReferenceArea())
-                if (a->isFlowRootReferenceArea() || a->isColumnFlowReferenceArea())
+                if ((a->isFlowRootReferenceArea() && (!footnotes || holdsPageFootnotes(*a))) ||
+                    a->isColumnFlowReferenceArea())
                     break;
             found = zu_cast<AbsoluteReferenceArea>(a);
             fallback = !found;

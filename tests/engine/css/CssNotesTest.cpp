@@ -310,6 +310,60 @@ TEST_F(CssNotes, ASideNoteWhoseCallGoesOnToTheNextPageIsMadeThereOnce)
     EXPECT_EQ(wordsOfEveryPage(body), wordsWritten(body));
 }
 
+// Mended: a footnote cited in a table cell, or in a box that clips, had its footnote area made inside that box:
+// never fitted to the page's breaks, it grew the cell past the page (the rest was cut off) or lost the words the
+// box clipped. The page's footnote area takes it; the table is split over the pages, every line within its page
+// and above the footnotes there, and the footnote starts on the page of its call.
+TEST_F(CssNotes, AFootnoteCitedInACellOrAClippingBoxGoesToThePagesFootnotes)
+{
+    std::string note;
+    for (int i = 0; i < 60; ++i)
+        note += " w" + std::to_string(100 + i) + "x";
+    const std::string cited = "w1x<span class='fn'>" + note + "</span> w2x";
+    struct Case
+    {
+        const char* name;
+        std::string body;
+    };
+    const Case cases[] = {
+        {"table cell", "<p>w90x</p><table><tr><td>" + cited +
+                           "</td></tr><tr><td>w3x</td></tr><tr><td>w4x</td></tr><tr><td>w5x</td></tr>"
+                           "<tr><td>w6x</td></tr></table><p>w91x</p>"},
+        {"overflow hidden", "<p>w90x</p><div style='overflow: hidden'><p>" + cited +
+                                "</p><p>w3x</p><p>w4x</p><p>w5x</p><p>w6x</p></div><p>w91x</p>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        formatter = nullptr;
+        const auto pages = format(c.body, "td { padding: 0 } table { border-spacing: 0 }");
+        ASSERT_GE(pages.size(), 4u) << "the footnote takes three pages' room";
+        EXPECT_EQ(wordCounts(pages), wordsWritten(c.body));
+        bool callSeen = false;
+        for (const PageViewportArea* page : pages) {
+            const std::vector<PageLine> text = linesOf(page);
+            const std::vector<PageLine> notes = linesOf(page, name::Footnote);
+            for (const Area* footnote : areasNamed(page, name::Footnote)) {
+                const Area* holder = footnote->getParentArea() ? footnote->getParentArea()->getParentArea() : nullptr;
+                EXPECT_TRUE(holder && holder->getAreaName() == name::PageRegionRef) << "in the page's footnote area";
+            }
+            for (const PageLine& line : notes)
+                EXPECT_LE(line.top, 105.0f) << line << " on page " << page->getAbsPageNumber();
+            const float notesTop = notes.empty() ? 125.0f : notes.front().top;
+            for (const PageLine& line : text)
+                EXPECT_LE(line.top + 20.0f, notesTop) << line << " on page " << page->getAbsPageNumber();
+            const bool call = std::any_of(text.begin(), text.end(), [](const PageLine& line) {
+                return line.text.find("w1x[1]") != std::string::npos;
+            });
+            if (call && !callSeen) {
+                callSeen = true;
+                ASSERT_FALSE(notes.empty()) << "the footnote starts on the page of its call";
+                EXPECT_EQ(notes.front().text.rfind("1) w100x", 0), 0u);
+            }
+        }
+        EXPECT_TRUE(callSeen);
+    }
+}
+
 // Documents whose every word stands once: notes in notes, in tables and lists, beside side floats and breaks.
 TEST_F(CssNotes, EveryWordOfTheseDocumentsIsOnThePagesOnce)
 {
