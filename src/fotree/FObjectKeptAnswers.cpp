@@ -175,7 +175,12 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
         return value;
     ZuCommonNS::ZuScopedLock hold(locks().computed);
     if (!valid()) {
-        m_answers = ZuCommonNS::makeZu<ZuNamedValueMap>();
+        // Answers that stopped being valid make room for the new ones: a table's cells invalidate the answers of
+        // their content again and again while they are formatted, and the map need not grow from nothing each time.
+        if (m_answers)
+            m_answers->clear();
+        else
+            m_answers = ZuCommonNS::makeZu<ZuNamedValueMap>();
         m_answersChain = chain;
         m_answersMarks = marks;
     }
