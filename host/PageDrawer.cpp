@@ -24,6 +24,8 @@
 #include <cairo-ft.h>
 #include <cairo.h>
 #include <ft2build.h>
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
 #include FT_FREETYPE_H
 #include FT_TRUETYPE_TABLES_H
 
@@ -34,6 +36,7 @@
 #include <limits>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace GyrHost {
@@ -51,6 +54,30 @@ using ZuCommonNS::ZuValue;
 namespace name = ZuCommonNS::name;
 
 namespace {
+
+// Appends the UTF-8 form of `units` code units of `text` from `start`, as ICU writes that substring (a surrogate
+// without its partner in the range becomes U+FFFD), and answers the number of bytes appended. Text clusters are
+// written one at a time, and a substring of its own for each cost more than the rest of drawing the cluster.
+std::size_t appendUtf8(std::string& out, const UnicodeString& text, int start, int units)
+{
+    const char16_t* chars = text.getBuffer();
+    units = std::min(units, text.length() - start);
+    if (!chars || start < 0 || units <= 0)
+        return 0;
+    chars += start;
+    const std::size_t before = out.size();
+    for (int i = 0; i < units;) {
+        UChar32 c;
+        U16_NEXT(chars, i, units, c);
+        if (U_IS_SURROGATE(c))
+            c = 0xFFFD;
+        char bytes[U8_MAX_LENGTH];
+        int length = 0;
+        U8_APPEND_UNSAFE(bytes, length, c);
+        out.append(bytes, std::size_t(length));
+    }
+    return out.size() - before;
+}
 
 // Areas still being laid out answer NaN for what is unknown; a NaN reaching cairo would spoil the whole file.
 bool isDrawable(const ZuAreaRect& rect)
@@ -686,9 +713,7 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     const double baseline = box.top + text.getBaselineBefore();
     if (!(size > 0.0) || !std::isfinite(size) || !std::isfinite(float(box.left)) || !std::isfinite(baseline))
         return;
-    std::string path;
-    face->getFilePath().toUTF8String(path);
-    cairo_font_face_t* fontFace = this->fontFace(path, face->getFaceIndex());
+    cairo_font_face_t* fontFace = this->fontFace(*face);
     std::array<double, 4> color;
     if (!fontFace || !rgbaOf(text.getColor(), color))
         return;
@@ -760,13 +785,9 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
             x += advance + gapAfter(offset + units);
         else
             x -= gapAfter(offset + units);
-        std::string characterBytes;
-        if (shown)
-            characters.tempSubString(offset, units).toUTF8String(characterBytes);
-        if (!characterBytes.empty() || glyphCount > 0) {
-            utf8 += characterBytes;
-            clusters.push_back({static_cast<int>(characterBytes.size()), glyphCount});
-        }
+        const std::size_t characterBytes = shown ? appendUtf8(utf8, characters, offset, units) : 0;
+        if (characterBytes > 0 || glyphCount > 0)
+            clusters.push_back({static_cast<int>(characterBytes), glyphCount});
         offset += units;
     }
     if (glyphs.empty())
@@ -827,6 +848,18 @@ void PageDrawer::showWaitingText(cairo_t* cr)
     m_waiting.glyphs.clear();
     m_waiting.clusters.clear();
     m_waiting.utf8.clear();
+}
+
+cairo_font_face_t* PageDrawer::fontFace(const ZuFontService_NS::FS_FontInfo& face)
+{
+    // Runs come in long stretches of one face; the face is held, so that no other can take its address.
+    if (&face != m_lastFace.get()) {
+        std::string path;
+        face.getFilePath().toUTF8String(path);
+        m_lastFontFace = fontFace(path, face.getFaceIndex());
+        m_lastFace = &face;
+    }
+    return m_lastFontFace;
 }
 
 cairo_font_face_t* PageDrawer::fontFace(const std::string& path, int faceIndex)

@@ -17,6 +17,8 @@
 #include "ImageDrawer.h"
 #include "LineEllipsis.h"
 #include "common/ZuName.h"
+#include "common/ZuPtr.h"
+#include "font/FS_FontInfo.h"
 
 #include <array>
 #include <cairo.h>
@@ -74,6 +76,8 @@ private:
     void drawRule(cairo_t* cr, const GyrEngine::Area& area, ZuCommonNS::ZuName style);
     // The face of a font file, null when FreeType cannot open it.
     cairo_font_face_t* fontFace(const std::string& path, int faceIndex);
+    // The face of the font a run was shaped with.
+    cairo_font_face_t* fontFace(const ZuFontService_NS::FS_FontInfo& face);
 
     // Text waiting to be shown, with everything that has to be the same for a run to join it.
     struct WaitingText
@@ -93,6 +97,9 @@ private:
     void showWaitingText(cairo_t* cr);
 
     std::map<std::pair<std::string, int>, cairo_font_face_t*> m_faces;
+    // The face drawn last, and its cairo face.
+    ZuCommonNS::ZuPtr<const ZuFontService_NS::FS_FontInfo> m_lastFace;
+    cairo_font_face_t* m_lastFontFace = nullptr;
     ImageDrawer m_images;
     // Destination names given so far: an id names one place, the first area that carries it.
     std::set<std::string> m_destinations;

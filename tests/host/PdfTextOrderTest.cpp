@@ -1,4 +1,5 @@
-// The order in which the drawn PDF places the letters of right-to-left and overridden text.
+// The order in which the drawn PDF places the letters of right-to-left and overridden text, and the characters it
+// keeps for each cluster of glyphs.
 #include "GyrCommand.h"
 #include "PdfReading.h"
 
@@ -86,6 +87,23 @@ TEST_F(GyrCommand, RightToLeftRunsAreDrawnFromTheirEndSide)
             EXPECT_EQ(xs[i] < xs[i - 1], c.rightToLeft)
                 << c.what << ": letter " << i << " at " << xs[i] << ", the one before at " << xs[i - 1];
     }
+}
+
+TEST_F(GyrCommand, TheTextOfEachClusterReadsAsTheDocumentWroteIt)
+{
+    // Characters of one to four bytes in UTF-8 (a surrogate pair in the engine's text), a ligature (two characters
+    // drawn as one glyph) and a letter with a combining accent that no single character stands for (two characters in
+    // one cluster).
+    const std::vector<std::string> words = {"office", "caf\u00e9", "x\u0301y", "5\u20ac", "\U0001D400x"};
+    std::string text;
+    for (const std::string& word : words)
+        text += (text.empty() ? "" : " ") + word;
+    const fs::path input =
+        write("clusters.fo", document("<fo:block font-family=\"DejaVu Serif\">" + text + "</fo:block>"));
+    const fs::path output = folder / "clusters.pdf";
+    const Outcome outcome = run({input.string(), "-o", output.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    EXPECT_EQ(pageWords(output.string()), std::vector<std::vector<std::string>>{words});
 }
 
 TEST_F(GyrCommand, RightToLeftHtmlParagraphsStandAtTheRightAndReadFromTheRight)
