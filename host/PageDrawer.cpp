@@ -446,16 +446,22 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
         drawFormField(cr, area);
     }
 
-    const ZuAreaRect content = area.getContentRect();
-    const std::optional<ZuAreaRect> visible = visibleRegion(area, content);
-    if (visible) {
-        showWaitingText(cr);
-        cairo_rectangle(cr, visible->left, visible->top, visible->getWidth(), visible->getHeight());
-        cairo_clip(cr);
+    // Only a viewport clips and only a reference area frames its children: the content rectangle, which the others
+    // (every text area among them) would find for nothing, is found for these alone.
+    std::optional<ZuAreaRect> visible;
+    if (area.isViewportArea() || area.isReferenceArea()) {
+        const ZuAreaRect content = area.getContentRect();
+        visible = visibleRegion(area, content);
+        if (visible) {
+            showWaitingText(cr);
+            cairo_rectangle(cr, visible->left, visible->top, visible->getWidth(), visible->getHeight());
+            cairo_clip(cr);
+        }
+        // An empty reference area still frames its children (the container of an empty ruby base holds its
+        // annotation).
+        if (area.isReferenceArea() && isFiniteRect(content))
+            applyMatrix(cr, childFrame(area, content));
     }
-    // An empty reference area still frames its children (the container of an empty ruby base holds its annotation).
-    if (area.isReferenceArea() && isFiniteRect(content))
-        applyMatrix(cr, childFrame(area, content));
     // The lines of a block or flow that ends with an ellipsis line are marked where they pass the clip; a
     // reference area inside has a clip of its own.
     const Area* outerEllipsis = m_ellipsisLine;
