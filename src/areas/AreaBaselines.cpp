@@ -1,7 +1,8 @@
 // Baselines and text extent: where each named baseline lies in an area, the dominant baseline, the text altitude
 // and depth and the half-leading of line-height.
-#include "areas/Area.h"
+#include "areas/AreaBaselines.h"
 
+#include "areas/Area.h"
 #include "areas/AreaFontMetrics.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
@@ -14,6 +15,23 @@
 namespace GyrEngine {
 
 using namespace ZuCommonNS;
+
+ZuName baselineOfUndeterminedScript(const Area& area)
+{
+    if (!area.isVerticalWritingMode())
+        return name::alphabetic;
+    switch (area.getTrait(fp::text_orientation).getNameValue()) {
+    case name::none:
+    case name::mixed:
+    case name::mixed_right:
+    case name::upright:
+    case name::upright_right:
+    case name::use_glyph_orientation:
+        return name::central;
+    default:
+        return name::alphabetic;
+    }
+}
 
 AreaFontExtent fontExtentOf(const Area* area)
 {
@@ -175,19 +193,7 @@ ZuName Area::getDominantBaseline() const
         case name::auto_: {
             if (!area->getScript().isUndetermined())
                 return area->getScriptBaselineIdentifier();
-            if (!area->isVerticalWritingMode())
-                return name::alphabetic;
-            switch (area->getTrait(fp::text_orientation).getNameValue()) {
-            case name::none:
-            case name::mixed:
-            case name::mixed_right:
-            case name::upright:
-            case name::upright_right:
-            case name::use_glyph_orientation:
-                return name::central;
-            default:
-                return name::alphabetic;
-            }
+            return baselineOfUndeterminedScript(*area);
         }
         case name::use_script:
             return area->getScriptBaselineIdentifier();

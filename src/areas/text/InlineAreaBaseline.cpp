@@ -1,5 +1,6 @@
 // Where an inline area's alignment point lies against its parent's baseline: alignment-baseline and
 // alignment-adjust of the area, against the dominant baseline that the nearest ancestor sets.
+#include "areas/AreaBaselines.h"
 #include "areas/LineArea.h"
 #include "areas/text/InlineArea.h"
 #include "common/ZuNames.h"
@@ -11,22 +12,6 @@ namespace GyrEngine {
 namespace name = ZuCommonNS::name;
 
 namespace {
-
-// The text orientations that centre vertical text on the central baseline, beside none.
-bool selectsCentralBaseline(ZuName orientation)
-{
-    switch (orientation) {
-    case name::none:
-    case name::upright:
-    case name::mixed:
-    case name::mixed_right:
-    case name::upright_right:
-    case name::vertical_right:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // The reference length of a percentage alignment-adjust: the line height of CSS areas and of plain inline areas,
 // the height of a viewport, the font size of a text.
@@ -79,13 +64,8 @@ private:
         switch (value) {
         case name::auto_:
             if (a.isBlock()) {
-                if (a.getScript().getCode() != ZuScript::Undetermined)
-                    baseline = a.getScriptBaselineIdentifier();
-                else if (a.isVerticalWritingMode() &&
-                         selectsCentralBaseline(a.getTrait(fp::text_orientation).getNameValue()))
-                    baseline = name::central;
-                else
-                    baseline = name::alphabetic;
+                baseline = a.getScript().getCode() != ZuScript::Undetermined ? a.getScriptBaselineIdentifier()
+                                                                             : baselineOfUndeterminedScript(a);
                 take(a);
             } else if (!reference) {
                 const auto* inlineArea = zu_cast<const InlineArea>(&a);

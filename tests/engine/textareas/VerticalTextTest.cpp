@@ -5,11 +5,13 @@
 #include "areas/AreaRoot.h"
 #include "areas/LineArea.h"
 #include "areas/kinds/EmphasisArea.h"
+#include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "fotree/TextFO.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -119,6 +121,44 @@ TEST(VerticalText, KanjiStandUprightAndLatinLettersTurn)
     Laid sideways = lay(R"(<fo:block kzn:text-orientation="sideways">漢字</fo:block>)", s_verticalJapanese);
     ASSERT_NE(sideways.text("漢字"), nullptr);
     EXPECT_EQ(sideways.text("漢字")->getGlyphOrientation(), 90);
+}
+
+// Mended: an inline area found its dominant baseline by another list of text orientations than the area's own
+// (vertical-right for use-glyph-orientation), so a box in such a column stood off the centre its column has.
+TEST(VerticalText, TheTextOrientationPicksTheSameBaselineForABoxAsForItsColumn)
+{
+    // No language: the column's script says nothing, and its orientation decides.
+    struct Aligned
+    {
+        ZuName dominant; // of the column
+        float offset;    // of the box on it
+    };
+    const auto align = [](const char* orientation) {
+        Laid laid = lay(std::string(R"(<fo:block kzn:text-orientation=")") + orientation +
+                            R"("><fo:inline-container width="10pt" height="10pt"><fo:block/></fo:inline-container>)"
+                            R"(</fo:block>)",
+                        R"(font-family="IPAexMincho" font-size="20pt" writing-mode="tb-rl")");
+        const std::vector<Area*> boxes =
+            laid.pages.empty() ? std::vector<Area*>() : areasNamed(laid.pages.front(), name::InlineViewport);
+        if (boxes.size() != 1)
+            return Aligned{ZuName(), NAN};
+        const Area* block = boxes[0]->getParentArea();
+        while (block && !block->isBlock())
+            block = block->getParentArea();
+        return Aligned{block->getDominantBaseline(),
+                       float(static_cast<const InlineArea*>(boxes[0])->getAlignmentBaselineOffset())};
+    };
+    const Aligned central = align("upright");
+    const Aligned alphabetic = align("sideways");
+    ASSERT_EQ(central.dominant, name::central);
+    ASSERT_EQ(alphabetic.dominant, name::alphabetic);
+    ASSERT_GT(std::fabs(central.offset - alphabetic.offset), 1.0f);
+    for (const char* orientation : {"none", "mixed", "mixed-right", "upright-right", "use-glyph-orientation",
+                                    "vertical-right", "sideways-right", "rotate-left"}) {
+        const Aligned aligned = align(orientation);
+        const Aligned& same = aligned.dominant == name::central ? central : alphabetic;
+        EXPECT_FLOAT_EQ(aligned.offset, same.offset) << orientation;
+    }
 }
 
 // Mended: with the writing mode given on the page sequence, not on its horizontal master, the region's reference
