@@ -175,7 +175,7 @@ void InlineViewportArea::finish()
         placeOutsideMarker();
     if (LineArea* line = getContainingLineArea())
         line->addContentItem(this);
-    sinkInitialLettersByGlyphs();
+    fitInitialLetters();
     InlineArea::finish();
 }
 

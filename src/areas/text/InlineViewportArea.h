@@ -33,9 +33,9 @@ public:
 private:
     // A CSS outside list marker ends where its line starts, moved back by the line's distance from its item.
     void placeOutsideMarker();
-    // The box of initial letters measures their real glyphs: letters that reach below the lines they sink into
-    // sink further, and the paragraph indents and keeps together that many more lines.
-    void sinkInitialLettersByGlyphs();
+    // The box of initial letters, as it finishes, fits the letters as laid out: their real glyphs decide how deep
+    // they sink, and their line how wide the box is.
+    void fitInitialLetters();
 
     bool m_splitFirstLetter = false;
 };

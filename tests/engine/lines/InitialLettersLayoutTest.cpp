@@ -16,8 +16,8 @@
 #include "fotree/elements/FOInlineContainer.h"
 #include "properties/FPNames.h"
 
-#include <gtest/gtest.h>
 
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -235,25 +235,55 @@ TEST(InitialLettersLayout, ALetterWhoseGlyphReachesBelowItsSinkTakesTheNextLineT
     }
 }
 
+// A paragraph that opens with a square graphic as its initial letters, sunk two lines.
+std::string graphicLetter(const std::string& blockAttributes)
+{
+    return R"(<fo:block kzn:initial-letters="2" )" + blockAttributes +
+           R"(><fo:external-graphic src="url('data:image/svg+xml;utf8,&lt;svg )"
+           R"(xmlns=&quot;http://www.w3.org/2000/svg&quot; width=&quot;30pt&quot; )"
+           R"x(height=&quot;30pt&quot;/&gt;')"/>)x" +
+           s_prose + "</fo:block>";
+}
+
+const Area* graphicOf(const Laid& laid)
+{
+    const Area* graphic = laid.letters.empty() ? nullptr : laid.letters[0];
+    while (graphic && graphic->getAreaName() != name::GraphicViewport)
+        graphic = graphic->getFirstChildArea();
+    return graphic;
+}
+
 TEST(InitialLettersLayout, AGraphicLetterStandsOnTheBaselineOfItsLastSunkLine)
 {
-    // A graphic has no text to measure its width by: the width is given.
-    ParsedFO parsed = parseFO(page(
-        R"(<fo:block kzn:initial-letters="2" kzn:initial-letters-width="24pt"><fo:external-graphic src="url('data:)"
-        R"(image/svg+xml;utf8,&lt;svg xmlns=&quot;http://www.w3.org/2000/svg&quot; width=&quot;30pt&quot; )"
-        R"x(height=&quot;30pt&quot;/&gt;')"/>)x" + s_prose + "</fo:block>"));
+    // The width of a graphic may be given.
+    ParsedFO parsed = parseFO(page(graphicLetter(R"(kzn:initial-letters-width="24pt")")));
     const Laid laid = format(parsed);
     ASSERT_EQ(laid.letters.size(), 1u);
     ASSERT_GE(laid.lines.size(), 3u);
-    const Area* graphic = laid.letters[0];
-    while (graphic && graphic->getAreaName() != name::GraphicViewport)
-        graphic = graphic->getFirstChildArea();
+    const Area* graphic = graphicOf(laid);
     ASSERT_TRUE(graphic);
     // Scaled to span from the first line's cap height to the second baseline, it ends on that baseline.
     EXPECT_NEAR(float(onPage(graphic, graphic->getAllocationRect()).bottom),
                 baselineOnPage(ownFirstText(laid.lines[1])), 0.5f);
     EXPECT_GT(float(graphic->getBPDimRange().value), 14.0f);
     EXPECT_NEAR(textStart(laid.lines[0]) - textStart(laid.lines[2]), 24.0f, 0.01f);
+}
+
+TEST(InitialLettersLayout, AGraphicLetterWithoutAWidthTakesItsOwn)
+{
+    // Nothing reserves room for a graphic before it is laid out: its box takes the graphic's width, which the lines
+    // beside it keep clear of, and the paragraph's own edge comes back below it.
+    ParsedFO parsed = parseFO(page(graphicLetter("")));
+    const Laid laid = format(parsed);
+    ASSERT_GE(laid.lines.size(), 3u);
+    const Area* graphic = graphicOf(laid);
+    ASSERT_TRUE(graphic);
+    const float width = float(graphic->getIPDimRange().value);
+    EXPECT_GT(width, 10.0f);
+    EXPECT_NEAR(startOnPage(graphic), textStart(laid.lines[2]), 0.01f);
+    EXPECT_NEAR(textStart(laid.lines[0]), endOnPage(graphic), 0.01f);
+    EXPECT_NEAR(textStart(laid.lines[1]), endOnPage(graphic), 0.01f);
+    EXPECT_LE(endOnPage(laid.lines[0]), endOnPage(laid.lines[2]) + 0.01f);
 }
 
 TEST(InitialLettersLayout, WhatStaysInTheText)
