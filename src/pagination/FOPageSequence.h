@@ -55,6 +55,12 @@ public:
     void startFormatting() override;
     void endFormatting() override;
     void abortFormatting() override;
+    // The marks that from-page-master-region() and the formatter option set.
+    bool isWritingModeFromPageMasterRegion() const override { return m_writingModeFromRegion; }
+    void setPageMasterRegionFlag(PageMasterRegionFlag flag) override
+    {
+        (flag == PageMasterRegionFlag::writingMode ? m_writingModeFromRegion : m_referenceOrientationFromRegion) = true;
+    }
     FObject* getFolioPrefix() const;
     FObject* getFolioSuffix() const;
 

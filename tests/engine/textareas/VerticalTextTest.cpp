@@ -200,6 +200,27 @@ TEST(VerticalText, ACombinedCellStandsOnTheMiddleOfTheColumn)
     }
 }
 
+// Mended: a page sequence whose writing mode comes from the page master's region (from-page-master-region(), or
+// the formatter option) never kept the mark, so its content took the root's horizontal mode inside a vertical
+// region: horizontal lines in a vertical reference area.
+TEST(VerticalText, APageSequenceTakesTheWritingModeOfItsMastersRegion)
+{
+    std::string xml = pageDocument("<fo:block>一二三四五六七八九十一二三四五六七八九十</fo:block>", 100, 300,
+                                   R"(font-family="IPAexMincho" font-size="10pt" xml:lang="ja")");
+    xml.replace(xml.find(R"(master-name="A")"), 15, R"(master-name="A" writing-mode="tb-rl")");
+    xml.replace(xml.find(R"(master-reference="A")"), 20,
+                R"x(master-reference="A" writing-mode="from-page-master-region()")x");
+    Laid laid{parseFO(xml), {}};
+    laid.pages = formatPages(laid.parsed);
+    ASSERT_FALSE(laid.pages.empty());
+    ASSERT_TRUE(areasNamed(laid.pages.front(), name::RegionRef).front()->isVerticalWritingMode());
+    const std::vector<Area*> lines = areasNamed(laid.pages.front(), name::Line);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_TRUE(lines.front()->isVerticalWritingMode());
+    // Twenty ideographs of 10pt make one line down the 300pt of the page.
+    EXPECT_EQ(laid.lines(), std::vector<std::string>{"一二三四五六七八九十一二三四五六七八九十"});
+}
+
 TEST(CharSpace, AQuarterEmSeparatesKanjiFromLatinLettersAndDigits)
 {
     for (const char* root : {s_japanese, s_verticalJapanese}) {
