@@ -21,6 +21,19 @@ XcssElement* htmlChildNamed(const ZuCommonNS::ZuNode* parent, ZuName local)
     return nullptr;
 }
 
+// The element whose head and body are the document's: the document element, or the html element it wraps when
+// its first CSS child is one (a top element that holds html documents, as the run's start reads it). The holders
+// that a run inserts at the front of the document element (its page master set, its font faces) are passed over.
+const ZuCommonNS::ZuNode* htmlRootOf(const ZuCommonNS::ZuNode* documentElement)
+{
+    if (!documentElement || documentElement->isA(XhtmlElement::s_typeID))
+        return documentElement;
+    for (ZuCommonNS::ZuNode* child = documentElement->getFirstChild(); child; child = child->getNextSibling())
+        if (auto* element = zu_cast<XcssElement>(child); element && !element->isPseudoElement())
+            return element->isA(XhtmlElement::s_typeID) && element->getLocalNameLow() == name::html ? element : nullptr;
+    return nullptr;
+}
+
 } // namespace
 
 XhtmlDocument::~XhtmlDocument()
@@ -48,12 +61,12 @@ ZuPtr<ZuElement> XhtmlDocument::createElementNS(ZuName namespaceUri, ZuName pref
 
 XcssElement* XhtmlDocument::getHead() const
 {
-    return htmlChildNamed(getDocumentElement(), name::head);
+    return htmlChildNamed(htmlRootOf(getDocumentElement()), name::head);
 }
 
 XcssElement* XhtmlDocument::getBody() const
 {
-    return htmlChildNamed(getDocumentElement(), name::body);
+    return htmlChildNamed(htmlRootOf(getDocumentElement()), name::body);
 }
 
 UnicodeString XhtmlDocument::getTitle() const

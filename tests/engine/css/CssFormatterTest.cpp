@@ -190,6 +190,21 @@ TEST_F(CssDocumentFolder, TheStartFormatsTheHeadAndStandsAtTheBody)
     EXPECT_NE(utf8(find(u"html")->getAttributeNS(name::ns_xml, name::base)).find("page.html"), std::string::npos);
 }
 
+TEST_F(CssDocumentFolder, AnHtmlDocumentInsideATopElementGivesItsTitleAndBody)
+{
+    XcssDocument* document =
+        load("doc/book.xml",
+             "<book><html xmlns='http://www.w3.org/1999/xhtml'><head><title>The  wrapped\ntitle</title></head>"
+             "<body><p>text</p></body></html></book>",
+             Type::XmlCss);
+    formatter->startFormatting();
+    Area* root = formatter->getAreaTree()->getAreaRoot();
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(utf8(root->getDocumentInfo(name::title).toString()), "The wrapped title");
+    ASSERT_NE(document->getBody(), nullptr);
+    EXPECT_EQ(document->getBody(), find(u"body"));
+}
+
 TEST_F(CssDocumentFolder, AnXslFoDocumentUnderTheHtmlFormatterIsFormattedAsXslFo)
 {
     XcssDocument* document = load("doc/page.fo",
