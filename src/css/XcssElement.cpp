@@ -3,13 +3,14 @@
 #include "css/XcssElement.h"
 
 #include "areas/Area.h"
-
+#include "areas/text/BidiProcCSSInlineOrBdoElement.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
 #include "css/CSSPropertyDeclaration.h"
 #include "css/CSSPropertyWithPriority.h"
 #include "css/CSSStyleDeclaration.h"
 #include "css/CSSStyleSheet.h"
+#include "css/CssNames.h"
 #include "css/DisplayModel.h"
 #include "css/DisplayModels.h"
 #include "css/XcssDocument.h"
@@ -193,6 +194,40 @@ bool XcssElement::isInitialLettersBarrier() const
 bool XcssElement::canAppendChildText() const
 {
     return !m_displayModel || m_displayModel->canAppendChildText();
+}
+
+// An inline box of the document (or an override that resolution inserted) opens its unicode-bidi in its direction:
+// its own where it gives one, else that of the nearest ancestor that ends the run or gives one. Replaced elements,
+// inline blocks and what takes no part keep the adapters that every object chooses from.
+GyrText::BidiProcIF* XcssElement::asBidiProcIF(bool forText)
+{
+    if (std::unique_ptr<GyrText::BidiProcIF>& adapter = bidiAdapter())
+        return adapter.get();
+    const FPName cssDirection = cssPropertyName(name::direction);
+    const auto givesDirection = [&](const FObject& fo) {
+        return fo.hasExplicitProperty(cssDirection) || fo.hasExplicitProperty(fp::direction);
+    };
+    ZuName unicodeBidi;
+    ZuName direction;
+    const bool inlineBox = askWithTemporaryModel(*this, [&] {
+        const ZuName foName = getFOName();
+        if (!(isInline() || isBidiOverride()) || foName == name::external_graphic ||
+            foName == name::instream_foreign_object || foName == name::inline_container || foName == name::leader)
+            return false;
+        unicodeBidi = getComputedProperty(fp::unicode_bidi, nullptr).getNameValue();
+        if (givesDirection(*this))
+            direction = getDirection();
+        return true;
+    });
+    if (!inlineBox)
+        return FObject::asBidiProcIF(forText);
+    for (FObject* ancestor = getParentFO(); ancestor && direction.isEmpty(); ancestor = ancestor->getParentFO())
+        if (!ancestor->asBidiProcIF(false) || ancestor->isInlineBlock() ||
+            (!ancestor->isAutoIns() && givesDirection(*ancestor)))
+            direction = ancestor->getDirection();
+    std::unique_ptr<GyrText::BidiProcIF>& adapter = bidiAdapter();
+    adapter = std::make_unique<BidiProcCSSInlineOrBdoElement>(this, unicodeBidi, direction);
+    return adapter.get();
 }
 
 ZuName XcssElement::getDirection() const

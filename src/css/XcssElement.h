@@ -135,6 +135,7 @@ public:
     ZuName getDisplayPropertyValue() const override;
     // A shallow clone for the bidi restructuring, refined like the element when the element was.
     ZuPtr<GyrText::BidiElement> makeBidiUncle() override;
+    GyrText::BidiProcIF* asBidiProcIF(bool forText) override;
     bool canAppendChildFO(FObject*, FObject*) const override { return true; }
     bool canAppendChildText() const override;
 

@@ -1,12 +1,14 @@
 // The adapters through which the bidi manager walks the formatting-object tree: where the walk goes next, what an
 // element opens, which characters a node contributes and how much of them has been read. How a level change
 // restructures the tree is in BidiRestructure.cpp.
+#include "areas/text/BidiProcCSSInlineOrBdoElement.h"
 #include "areas/text/BidiProcFOBidiOverride.h"
 #include "areas/text/BidiProcFOInlineElement.h"
 #include "areas/text/BidiProcFOReplaced.h"
 #include "areas/text/BidiProcTextFO.h"
 #include "areas/text/BidiTree.h"
 #include "common/ZuNames.h"
+#include "css/CssNames.h"
 #include "fotree/FObject.h"
 #include "fotree/TextFO.h"
 #include "properties/FPNames.h"
@@ -79,8 +81,8 @@ namespace BidiTree {
 bool isBlockFromChild(FObject* fo)
 {
     if (fo->isCSS())
-        return !fo->asBidiProcIF(false) || fo->isInlineBlock() ||
-               fo->hasContentContainerAdapter() || fo->isBidiWall() || fo->isBidiBlock() || fo->isBidiBlockEtc();
+        return !fo->asBidiProcIF(false) || fo->isInlineBlock() || fo->hasContentContainerAdapter() ||
+               fo->isBidiWall() || fo->isBidiBlock() || fo->isBidiBlockEtc();
     return fo->isBidiWall() || fo->isBidiBlock() || fo->isBidiBlockEtc() || fo->isBlock() || fo->isBlockInsideModel();
 }
 
@@ -139,6 +141,39 @@ BidiProcIF* BidiProcFOInlineElement::resetByLineBreak()
     // An element without content goes on from itself.
     m_preVisit = true;
     return nullptr;
+}
+
+// --- CSS inline boxes.
+
+ZuCommonNS::ZuName BidiProcCSSInlineOrBdoElement::getUnicodeBidi()
+{
+    if (m_fo->isAutoIns())
+        return {};
+    // The manager opens the embedding from now on: the box no longer carries it itself.
+    m_fo->removeExplicitProperty(fp::unicode_bidi);
+    m_fo->removeExplicitProperty(cssPropertyName(name::direction));
+    m_fo->removeAttributeNS(ZuCommonNS::ZuName(), name::dir);
+    bool& reported = m_preVisit ? m_pushReported : m_popReported;
+    if (reported)
+        return {};
+    reported = true;
+    return m_unicodeBidi;
+}
+
+BidiProcIF* BidiProcCSSInlineOrBdoElement::getNextBidiNode(bool asUnit)
+{
+    if (m_fo->getLocalName() == name::br)
+        return nullptr;
+    return BidiProcFOInlineElement::getNextBidiNode(asUnit);
+}
+
+BidiProcIF* BidiProcCSSInlineOrBdoElement::resetByLineBreak()
+{
+    if (!m_pushReported)
+        return nullptr;
+    m_pushReported = false;
+    m_popReported = false;
+    return BidiProcFOInlineElement::resetByLineBreak();
 }
 
 // --- fo:bidi-override.

@@ -34,7 +34,7 @@ public:
     bool isAsParsed() const { return m_asParsed; }
     bool hasStartEdge() const { return m_startEdge; }
 
-private:
+protected:
     bool m_asParsed = true;
     bool m_startEdge = true;
     bool m_preVisit = true;

@@ -7,6 +7,7 @@
 // inline content) is that of its direction.
 #include "areas/text/Bidi.h"
 #include "areas/text/BidiOverrideImpl.h"
+#include "areas/text/BidiProcCSSInlineOrBdoElement.h"
 #include "areas/text/BidiProcFOBidiOverride.h"
 #include "areas/text/BidiProcFOInlineElement.h"
 #include "areas/text/BidiProcFOReplaced.h"
@@ -310,8 +311,9 @@ bool relevel(FObject* object, int level, bool isEmpty, BidiElement* pending = nu
     return true;
 }
 
-// The change starts after this node: the next node is lifted to, or re-levelled for, the new level.
-BidiProcIF* continueAtNext(BidiProcIF* self, int level, bool& changed)
+// The change starts after this node: the next node is lifted to, or re-levelled for, the new level. A lift alone
+// counts as a change unless `liftChanges` is false.
+BidiProcIF* continueAtNext(BidiProcIF* self, int level, bool& changed, bool liftChanges = true)
 {
     BidiProcIF* next = self->getNextBidiNode(false);
     auto* object = next ? zu_cast<FObject>(next->asNode()) : nullptr;
@@ -323,7 +325,8 @@ BidiProcIF* continueAtNext(BidiProcIF* self, int level, bool& changed)
     if (isSameLevel(holder, level)) {
         bool isEmpty = true;
         BidiElement* pending = nullptr;
-        changed = liftFO(object, holder, isEmpty, pending) != object;
+        const bool lifted = liftFO(object, holder, isEmpty, pending) != object;
+        changed = liftChanges && lifted;
     } else {
         changed = relevel(object, level, false);
     }
@@ -350,6 +353,16 @@ BidiProcIF* BidiProcFOBidiOverride::changeBidiLevel(int level, int, bool, bool& 
         return this;
     changed = relevel(m_fo, level, false);
     return getNextBidiNode(false);
+}
+
+// A box of the document is re-levelled as an inline element; an inserted override as fo:bidi-override's are.
+BidiProcIF* BidiProcCSSInlineOrBdoElement::changeBidiLevel(int level, int offset, bool override, bool& changed,
+                                                           bool wrapInPlace)
+{
+    if (!m_fo->isAutoIns())
+        return BidiProcFOInlineElement::changeBidiLevel(level, offset, override, changed, wrapInPlace);
+    changed = false;
+    return storedLevel(m_fo) == level ? this : continueAtNext(this, level, changed, false);
 }
 
 BidiProcIF* BidiProcFOGraphicElement::changeBidiLevel(int level, int offset, bool, bool& changed, bool)
@@ -462,6 +475,24 @@ void BidiProcFOInlineElement::cloneAdjustment(BidiProcIF* source, bool sourceEmp
     m_startEdge = false;
     eraseEndSpacing(sourceFO);
     sourceFO->setFlag(FOFlag::BidiCutAtEnd);
+}
+
+void BidiProcCSSInlineOrBdoElement::cloneAdjustment(BidiProcIF* source, bool sourceEmpty, bool unit)
+{
+    // The pieces together open and close the embedding once: the first opens it, the last closes it.
+    if (auto* original = dynamic_cast<BidiProcCSSInlineOrBdoElement*>(source)) {
+        m_unicodeBidi = original->m_unicodeBidi;
+        m_direction = original->m_direction;
+        m_pushReported = true;
+        m_popReported = original->m_popReported;
+        original->m_popReported = true;
+    }
+    BidiProcFOInlineElement::cloneAdjustment(source, sourceEmpty, unit);
+    if (m_fo->isPseudoElement()) {
+        m_fo->setFlag(FOFlag::BidiContinuation);
+        if (auto* sourceFO = zu_cast<FObject>(source->asNode()))
+            sourceFO->setFlag(FOFlag::BidiCutAtEnd);
+    }
 }
 
 void BidiProcFOBidiOverride::cloneAdjustment(BidiProcIF* source, bool, bool)
