@@ -8,7 +8,6 @@
 #include "common/ZuNames.h"
 #include "css/DisplayModel.h"
 #include "css/XcssElement.h"
-#include "engine/FContext.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
 #include "pagination/PaginationValues.h"
@@ -150,8 +149,7 @@ QmLengthRange AbsoluteReferenceArea::derivedRange(const QmLengthRange& stored, b
     shrinkBy(range, nanAsZero(m_position[second.getIndex()]));
     range.limitMinMaxValue(stored);
     // While a placeholder is measured the derived inline range may stay negative.
-    const FContext* context = getFContext();
-    if (blockDirection || (getFObject() && !(context && context->m_dummyMode)))
+    if (blockDirection || (getFObject() && !mayBeDummyContent()))
         range.toNonNegative();
     return range;
 }

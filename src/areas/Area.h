@@ -667,6 +667,11 @@ public:
     virtual int getRowspan() const { return 0; }
 
 protected:
+    // Whether the area may be content that the formatting context lays out only to measure it (its dummy mode),
+    // which some answers depend on. An area of a finished page never is, and the context is not asked for one: a
+    // renderer reads finished pages, perhaps in another thread, and gets the same answers whatever layout is doing.
+    bool mayBeDummyContent() const;
+
     std::int32_t m_areaId = -1;
     std::uint32_t m_flags2 = 0;
     std::uint32_t m_flags3 = 0;

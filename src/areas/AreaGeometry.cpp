@@ -5,7 +5,6 @@
 #include "areas/FlowReferenceArea.h"
 #include "common/ZuNames.h"
 #include "css/CssAreaQueries.h"
-#include "engine/FContext.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
 
@@ -105,8 +104,7 @@ QmLengthRange Area::getIPDimRange() const
         }
     }
     // A measurement run may ask for a negative width, and is answered one.
-    const FContext* context = getFContext();
-    if (getFObject() && !(context && context->m_dummyMode))
+    if (getFObject() && !mayBeDummyContent())
         range.toNonNegative();
     return range;
 }

@@ -119,6 +119,14 @@ FContext* Area::getFContext() const
     return rootFO ? rootFO->getFContext() : nullptr;
 }
 
+bool Area::mayBeDummyContent() const
+{
+    if (const Area* page = getContainingPage(); page && !page->hasFlag(AreaFlag::Unfinished))
+        return false;
+    const FContext* context = getFContext();
+    return context && context->m_dummyMode;
+}
+
 QmSettings* Area::getSettings() const
 {
     Formatter* formatter = getFormatter();

@@ -7,7 +7,6 @@
 #include "areas/AreaRoot.h"
 #include "common/ZuNames.h"
 #include "common/ZuTokenizer.h"
-#include "engine/FContext.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
 #include "settings/AnalyzerSettings.h"
@@ -137,8 +136,7 @@ QmLengthRange Area::getLeaderLength() const
 {
     QmLengthRange length(getTrait(fp::leader_length));
     // A CSS leader measured for a table cell takes its smallest length.
-    const FContext* context = getFContext();
-    if (isCSS() && context && context->m_dummyMode)
+    if (isCSS() && mayBeDummyContent())
         length = QmLengthRange::fixed(length.minimum);
     return length;
 }

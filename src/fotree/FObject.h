@@ -750,8 +750,9 @@ private:
     mutable ZuPtr<ZuNamedValueMap> m_computed;
     mutable ZuPtr<ZuNamedValueMap> m_inherited;
     // The stamp of the latest write to one of the object's property stores, from the count of all such writes: a new
-    // object gets a stamp of its own, so that one made where a freed one stood does not pass for it.
-    mutable std::uint64_t m_storeStamp = newStoreStamp();
+    // object gets a stamp of its own, so that one made where a freed one stood does not pass for it. A renderer's
+    // thread reads the stamps of the objects its areas inherit from while layout writes them (refining them again).
+    mutable std::atomic<std::uint64_t> m_storeStamp{newStoreStamp()};
     static std::uint64_t newStoreStamp() noexcept;
     // The kept answers of getComputedProperty, under the first lock, with the chain and the marks of the object's
     // flag word that they are valid for.

@@ -13,6 +13,7 @@
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 
@@ -92,7 +93,7 @@ std::uint64_t FObject::newStoreStamp() noexcept
 
 void FObject::propertiesChanged() const noexcept
 {
-    m_storeStamp = newStoreStamp();
+    m_storeStamp.store(newStoreStamp(), std::memory_order_relaxed);
 }
 
 void FObject::dependsOnContext() noexcept
@@ -122,11 +123,10 @@ FObject::AnswerChain FObject::answerChain() const
     const std::uint64_t epoch = currentEpoch();
     if (slot.object == this && slot.epoch == epoch && slot.chain.ancestry == chain.ancestry)
         return slot.chain;
-    chain.latestStore = m_storeStamp;
-    for (const ZuNode* node = getParentNode(); node; node = node->getParentNode()) {
-        if (const auto* ancestor = zu_cast<FObject>(node); ancestor && ancestor->m_storeStamp > chain.latestStore)
-            chain.latestStore = ancestor->m_storeStamp;
-    }
+    chain.latestStore = m_storeStamp.load(std::memory_order_relaxed);
+    for (const ZuNode* node = getParentNode(); node; node = node->getParentNode())
+        if (const auto* ancestor = zu_cast<FObject>(node))
+            chain.latestStore = std::max(chain.latestStore, ancestor->m_storeStamp.load(std::memory_order_relaxed));
     slot = {this, epoch, chain};
     return chain;
 }

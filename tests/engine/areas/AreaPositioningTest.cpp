@@ -4,6 +4,7 @@
 
 #include "FOFixtures.h"
 #include "common/ZuTransMatrix.h"
+#include "engine/FContext.h"
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,38 @@ TEST_F(AreaGeometryTest, ABlockDerivesItsRangesFromItsReferenceArea)
     block->setIPDimRange(limit);
     EXPECT_FLOAT_EQ(block->getIPDimRange().value, 300);
     EXPECT_FLOAT_EQ(block->getIPDimRange().minimum, 300);
+}
+
+// A derived inline range that comes out negative stays so while the context measures content in its dummy mode,
+// but only for an area that such a run may be laying out: one of a finished page answers a renderer (which may read
+// it in another thread meanwhile) as it answers outside the run.
+TEST(AreaPositioning, AFinishedPageIgnoresTheMeasurementRunsOfLayout)
+{
+    AreaFixture f;
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow("<fo:block/>") + "</fo:root>");
+    ZuPtr<FContext> context = ZuCommonNS::makeZu<FContext>();
+    parsed.formatter->setContext(context.get());
+    PageViewportArea* page = f.page(1);
+    Area* region = f.add(name::FlowRef, page);
+    region->setIPDimRange(QmLengthRange::fixed(100));
+    region->setBPDimRange(QmLengthRange::fixed(100));
+    Area* inner = f.add(name::FlowRef, region, firstInFlow(parsed));
+    inner->setPosition(QmSide_start, 80);
+    inner->setPosition(QmSide_end, 80);
+
+    struct Case
+    {
+        bool pageUnfinished, dummyMode;
+        float width;
+    };
+    for (const Case& c : {Case{false, false, 0}, Case{false, true, 0}, Case{true, false, 0}, Case{true, true, -60}}) {
+        SCOPED_TRACE(::testing::Message() << "unfinished page " << c.pageUnfinished << ", dummy mode " << c.dummyMode);
+        page->setFlag(AreaFlag::Unfinished, c.pageUnfinished);
+        context->m_dummyMode = c.dummyMode;
+        EXPECT_FLOAT_EQ(inner->getIPDimRange().value, c.width);
+    }
+    context->m_dummyMode = false;
+    parsed.formatter->setContext(nullptr);
 }
 
 // Blocks of their own formatting objects: only the outermost area of an object is transformed.
@@ -207,8 +240,8 @@ TEST_F(AreaGeometryTest, PositionsSnapToTheFirstGridLineAtOrAfterThem)
         float snapped;
     };
     // Before the origin too: the first grid line at or after the position, not the one after it.
-    for (Case c : {Case{12, 12}, Case{12.002f, 12}, Case{13, 24}, Case{0, 0}, Case{-6, 0}, Case{-18, -12},
-                   Case{-12.002f, -12}})
+    for (Case c :
+         {Case{12, 12}, Case{12.002f, 12}, Case{13, 24}, Case{0, 0}, Case{-6, 0}, Case{-18, -12}, Case{-12.002f, -12}})
         EXPECT_FLOAT_EQ(line->getGridPosition(c.at), c.snapped) << c.at;
 
     // No pitch, no snapping.

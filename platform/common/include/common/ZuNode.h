@@ -16,6 +16,7 @@
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
 
+#include <atomic>
 #include <vector>
 
 namespace ZuCommonNS {
@@ -131,12 +132,13 @@ public:
     // The descendants of this node in document order (not the node itself), taken when the iterator is made.
     ZuNodeIterator getIterator() const;
 
-    // --- Flags.
-    std::uint32_t getFlags() const { return m_flags; }
-    void setFlags(std::uint32_t flags) { m_flags = flags; }
-    bool hasFlag(std::uint32_t mask) const { return (m_flags & mask) != 0; }
-    void setFlag(std::uint32_t mask, bool on = true) { m_flags = on ? (m_flags | mask) : (m_flags & ~mask); }
-    void clearFlag(std::uint32_t mask) { m_flags &= ~mask; }
+    // --- Flags. Only the thread that builds the tree changes them, but another may read them meanwhile (a renderer
+    // reading finished pages while layout marks the objects they share), so the word is read and written whole.
+    std::uint32_t getFlags() const { return m_flags.load(std::memory_order_relaxed); }
+    void setFlags(std::uint32_t flags) { m_flags.store(flags, std::memory_order_relaxed); }
+    bool hasFlag(std::uint32_t mask) const { return (getFlags() & mask) != 0; }
+    void setFlag(std::uint32_t mask, bool on = true) { setFlags(on ? (getFlags() | mask) : (getFlags() & ~mask)); }
+    void clearFlag(std::uint32_t mask) { setFlags(getFlags() & ~mask); }
     bool isLoading() const { return hasFlag(FLAG_LOADING); }
     // Reads the source until this node is complete; nothing when it is.
     void finishLoading() const;
@@ -171,7 +173,7 @@ private:
     ZuNode* m_lastChild = nullptr;
     // Rises along the children of one parent: compares siblings in constant time.
     std::uint64_t m_order = 0;
-    std::uint32_t m_flags = 0;
+    std::atomic<std::uint32_t> m_flags{0};
 };
 
 } // namespace ZuCommonNS

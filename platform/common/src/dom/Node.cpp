@@ -376,7 +376,7 @@ ZuNodeIterator ZuNode::getIterator() const
 
 void ZuNode::copyInto(ZuNode* copy, bool deep) const
 {
-    copy->m_flags = m_flags & ~FLAG_LOADING;
+    copy->setFlags(getFlags() & ~FLAG_LOADING);
     if (!deep)
         return;
     finishLoading();
