@@ -1,7 +1,7 @@
 # Helpers that define the project's libraries and test binaries from globbed source folders.
 
 # gyr_library(NAME DIR [DEPS...]): a shared library libNAME.so.7 from DIR/src/**.cpp with public headers in DIR/include.
-# Shared libraries must resolve every symbol at link time.
+# Shared libraries must resolve every symbol at link time (but in the fuzz build, cmake/Toolchain.cmake).
 function(gyr_library name dir)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/src/*.cpp)
     if(NOT sources)
@@ -12,7 +12,7 @@ function(gyr_library name dir)
     # The public headers are C++20.
     target_compile_features(${name} PUBLIC cxx_std_20)
     set_target_properties(${name} PROPERTIES VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
-    target_link_options(${name} PRIVATE -Wl,--no-undefined)
+    target_link_options(${name} PRIVATE ${GYR_LIBRARY_LINK_OPTIONS})
     if(ARGN)
         target_link_libraries(${name} PUBLIC ${ARGN})
     endif()

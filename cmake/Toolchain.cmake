@@ -23,8 +23,26 @@ endif()
 # Lengths are floats whose NaN means "auto": comparisons must keep IEEE semantics.
 add_compile_options(-fno-fast-math -Wall -Wextra -Werror -Wno-unused-parameter)
 
+set(CMAKE_CXX_FLAGS_FUZZ "-O1 -g1" CACHE STRING "Flags of the fuzz build" FORCE)
+set(CMAKE_C_FLAGS_FUZZ "-O1 -g1" CACHE STRING "Flags of the fuzz build" FORCE)
+
 set(GYR_SANITIZE "" CACHE STRING "Comma-separated sanitizers, e.g. address,undefined")
 if(GYR_SANITIZE)
     add_compile_options(-fsanitize=${GYR_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${GYR_SANITIZE})
+endif()
+
+# Shared libraries must resolve every symbol at link time (GYR_LIBRARY_LINK_OPTIONS), but in the fuzz build.
+set(GYR_LIBRARY_LINK_OPTIONS -Wl,--no-undefined)
+
+# The fuzz build: clang instruments every library for libFuzzer's coverage, and fuzz/ adds the targets. clang links
+# the sanitizers' and the fuzzer's runtimes into the executable only, where the libraries find them when loaded.
+option(GYR_FUZZ "Build the libFuzzer targets of fuzz/ (needs clang)" OFF)
+if(GYR_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "The fuzz targets need clang: configure with the fuzz preset")
+    endif()
+    # The tree is kept free of g++'s warnings; clang's own do not stop the fuzz build.
+    add_compile_options(-fsanitize=fuzzer-no-link -Wno-error)
+    set(GYR_LIBRARY_LINK_OPTIONS "")
 endif()

@@ -226,7 +226,7 @@ void settleRelativeOffsets(Area* area)
         if (viewport && viewport->isViewportArea())
             parent = viewport;
     }
-    const ZuValue relative(ZuName(name::relative));
+    const ZuValue relative{ZuName(name::relative)};
     const bool positioned = area->getTrait(fp::relative_position) == relative;
     // Among nested areas of one relatively positioned object only the outermost takes the offset.
     const bool outerTakesIt = positioned && parent && parent->getFObject() == area->getFObject() &&

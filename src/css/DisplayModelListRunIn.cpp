@@ -52,7 +52,7 @@ UnicodeString ListItemModel::makeMarkerText() const
         return {};
     auto* document = zu_cast<XcssDocument>(element.getOwnerDocument());
     const ZuUtil::CounterStyle* ruleStyle = document ? document->applyCssCounterStyleRule(style) : nullptr;
-    const ZuValue listItem(ZuName(name::list_item));
+    const ZuValue listItem{ZuName(name::list_item)};
 
     UnicodeString text;
     if (style == name::kansuji && !ruleStyle) {

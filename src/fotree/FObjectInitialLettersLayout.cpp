@@ -469,9 +469,9 @@ void FObject::recalcLeadingPunctFontSize(InitialLettersInfo& info, InitialLetter
 
 void FObject::setupInitialLettersGraphicProperties(const InitialLettersInfo& info)
 {
-    const ZuValue autoValue(ZuName(name::auto_));
-    const ZuValue noneValue(ZuName(name::none));
-    const ZuValue anyValue(ZuName(name::any));
+    const ZuValue autoValue{ZuName(name::auto_)};
+    const ZuValue noneValue{ZuName(name::none)};
+    const ZuValue anyValue{ZuName(name::any)};
     if (info.measureByAdvance) {
         setExplicitProperty(fp::content_width, ZuValue(ZuLength(info.letterHeight)));
         setExplicitProperty(fp::content_height, autoValue);

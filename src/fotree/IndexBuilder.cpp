@@ -267,7 +267,7 @@ private:
         ZuPtr<Area> area = owner->generateArea(name::Inline, context->m_currentArea.get());
         if (!area)
             return nullptr;
-        const ZuValue always(ZuName(name::always));
+        const ZuValue always{ZuName(name::always)};
         if (keeps.withPrevious)
             area->setTrait(fp::keep_with_previous, always);
         if (keeps.withNext)

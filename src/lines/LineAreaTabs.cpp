@@ -57,7 +57,7 @@ void LineArea::buildTabStops(TextArea* tab)
         stops = tab->getTrait(fp::tab_size);
 
     ZuTokenizer tokens(stops.toValueText());
-    ZuValue alignment(ZuName(name::start));
+    ZuValue alignment{ZuName(name::start)};
     float spaceWidth = NAN; // measured at the first plain number
     for (ZuValue token = tokens.nextTokenValueSigned(); !isEmptyValue(token); token = tokens.nextTokenValueSigned()) {
         if (isKeyword(token, name::decimal)) {

@@ -32,7 +32,7 @@ bool fitsInWord(const ZuColor& c)
 
 static_assert(sizeof(ZuValue) == 16, "a value is a kind, a unit and eight bytes");
 
-const ZuValue ZuValue::NULL_VALUE;
+const ZuValue ZuValue::NULL_VALUE{};
 
 ZuValue::ZuValue(std::int32_t number, ZuUnitType unit) noexcept : m_kind(Kind::integer), m_unit(unit)
 {

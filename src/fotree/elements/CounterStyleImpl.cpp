@@ -92,7 +92,7 @@ void CounterStyleImpl::startFormatting(FObject* element)
     m_error = false;
     if (!element)
         return;
-    CounterStyle style(ZuName(name::symbolic));
+    CounterStyle style{ZuName(name::symbolic)};
     ZuName system;
     UnicodeString argument;
     if (!readSystem(element, style, system, argument))
