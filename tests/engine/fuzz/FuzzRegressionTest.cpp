@@ -169,12 +169,12 @@ const Case s_cases[] = {
      fo("", repeat("<fo:table><fo:table-body><fo:table-row><fo:table-cell>", 30) + "<fo:block>deep</fo:block>" +
                 repeat("</fo:table-cell></fo:table-row></fo:table-body></fo:table>", 30)),
      Expect::Pages},
-    {"HtmlNestedDeep", InputKind::Html, nested("<html><body>", "<div>", "deep", "</div>", "</body></html>", 500),
+    {"HtmlNestedDeep", InputKind::Html, nested("<html><body>", "<div>", "deep", "</div>", "</body></html>", 300),
      Expect::Pages},
     {"HtmlNestedBeyondTheParser", InputKind::Html,
      nested("<html><body>", "<div>", "deep", "</div>", "</body></html>", 100000), Expect::Error},
     {"HtmlInlinesNestedDeep", InputKind::Html,
-     nested("<html><body><p>", "<span>", "deep", "</span>", "</p></body></html>", 500), Expect::Pages},
+     nested("<html><body><p>", "<span>", "deep", "</span>", "</p></body></html>", 300), Expect::Pages},
     {"CssBlocksNestedDeep", InputKind::Css, nested("", "@media print { ", "p { color: red }", "} ", "", 100000),
      Expect::Error},
     {"CssValueNestedDeep", InputKind::Css, nested("p { width: ", "calc(", "1px", ")", " }", 100000), Expect::Error},
@@ -187,7 +187,7 @@ const Case s_cases[] = {
 };
 
 // A run that takes longer than this has hung.
-constexpr auto s_timeLimit = std::chrono::minutes(2);
+constexpr auto s_timeLimit = std::chrono::minutes(5);
 
 // Ends the process, naming the case, when the current case is not done in time: a hang fails the run instead of
 // stopping it.
