@@ -25,6 +25,7 @@ class Area;
 class LineArea;
 class QmHyphenation;
 enum class PIStatus : std::int32_t;
+using ZuCommonNS::ZuName;
 } // namespace GyrEngine
 
 namespace GyrEngine::NewLineBreaking {
