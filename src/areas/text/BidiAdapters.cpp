@@ -100,6 +100,14 @@ BidiProcIF* nextAdapterAfter(FObject* fo, bool asUnit)
     return adapter;
 }
 
+ZuCommonNS::ZuName reportOnce(bool& reported, ZuCommonNS::ZuName unicodeBidi)
+{
+    if (reported)
+        return {};
+    reported = true;
+    return unicodeBidi;
+}
+
 BidiProcIF* nextOfElement(BidiProcIF* self, FObject* fo, bool asUnit)
 {
     if (self->isPostVisit())
@@ -153,11 +161,7 @@ ZuCommonNS::ZuName BidiProcCSSInlineOrBdoElement::getUnicodeBidi()
     m_fo->removeExplicitProperty(fp::unicode_bidi);
     m_fo->removeExplicitProperty(cssPropertyName(name::direction));
     m_fo->removeAttributeNS(ZuCommonNS::ZuName(), name::dir);
-    bool& reported = m_preVisit ? m_pushReported : m_popReported;
-    if (reported)
-        return {};
-    reported = true;
-    return m_unicodeBidi;
+    return BidiTree::reportOnce(m_preVisit ? m_pushReported : m_popReported, m_unicodeBidi);
 }
 
 BidiProcIF* BidiProcCSSInlineOrBdoElement::getNextBidiNode(bool asUnit)
@@ -192,11 +196,7 @@ ZuCommonNS::ZuName BidiProcFOBidiOverride::getUnicodeBidi()
 {
     if (m_fo->isAutoIns())
         return {};
-    bool& reported = m_preVisit ? m_pushReported : m_popReported;
-    if (reported)
-        return {};
-    reported = true;
-    return m_unicodeBidi;
+    return BidiTree::reportOnce(m_preVisit ? m_pushReported : m_popReported, m_unicodeBidi);
 }
 
 BidiProcIF* BidiProcFOBidiOverride::getNextBidiNode(bool asUnit)

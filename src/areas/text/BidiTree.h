@@ -1,6 +1,8 @@
 // BidiTree: how bidi resolution walks the formatting-object tree, shared by the adapters of its nodes.
 #pragma once
 
+#include "common/ZuName.h"
+
 namespace GyrText {
 class BidiProcIF;
 }
@@ -20,6 +22,8 @@ GyrText::BidiProcIF* nextAdapterAfter(FObject* fo, bool asUnit);
 // The step of an element adapter: into the first child object; an element without one is visited after its content
 // at once; after its content, on to the next node.
 GyrText::BidiProcIF* nextOfElement(GyrText::BidiProcIF* self, FObject* fo, bool asUnit);
+// The unicode-bidi an element opens or closes, on the first ask of that side (`reported` becomes true); none after.
+ZuCommonNS::ZuName reportOnce(bool& reported, ZuCommonNS::ZuName unicodeBidi);
 
 } // namespace BidiTree
 } // namespace GyrEngine
