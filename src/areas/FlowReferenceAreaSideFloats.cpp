@@ -164,8 +164,17 @@ void FlowReferenceArea::adjustSideFloatPos(bool updateMove)
             continue;
         followNoteCall(*floatArea, *this);
         Area* anchor = floatArea->getAnchorArea();
-        if (!anchor || !anchor->getContainingReferenceArea())
+        if (!anchor || !anchor->getContainingReferenceArea()) {
+            // A piece carried on from a float on an earlier page whose anchor has since been laid out anew goes on
+            // where the float left off, at the top, in place; left where it was parked below the text, it was
+            // carried from page to page without end.
+            if (floatArea->hasFlag(AreaFlag::HasPrevious)) {
+                floatArea->setPosition(QmSide_before, 0.0f);
+                if (updateMove)
+                    floatArea->setFloatMove(FloatReferenceArea::InPlace);
+            }
             continue;
+        }
         FloatReading reading(*floatArea);
 
         // A float placed against one side and still positioned from the other is placed again first.

@@ -511,8 +511,14 @@ void Rewinder::dropUnanchoredFloats()
     for (Area* child = m_flow->getFirstChildArea(); child;) {
         Area* next = child->getNextSiblingArea();
         if (auto* floatArea = zu_cast<RelativeFloatArea>(child)) {
-            const Area* anchor = floatArea->getAnchorArea();
-            if (anchor && !anchor->getContainingPage())
+            // A piece carried on from a float that began on an earlier page is made again only with that float:
+            // it goes when its first piece has left the pages, not for an anchor that the first piece has since
+            // given up (its content is nowhere else, and its words were lost).
+            const Area* first = floatArea;
+            while (const Area* previous = first->getPreviousContinued())
+                first = previous;
+            const Area* placedWith = first != floatArea ? first : floatArea->getAnchorArea();
+            if (placedWith && !placedWith->getContainingPage())
                 rewind::removeArea(child, m_context);
         }
         child = next;

@@ -448,7 +448,17 @@ protected:
 TEST_F(CssNotesMix, EveryWordOfAGeneratedMixIsOnThePagesOnce)
 {
     for (unsigned seed = 1; seed <= 40; ++seed)
-        expectEveryWordOnce(seed, false);
+        expectEveryWordOnce(seed, true);
+}
+
+// Mended: the piece of a side note carried on to a later page was taken back by a re-layout once the note's first
+// piece stood anchored on a line laid out anew, and its words were lost (the last word of a note split over four
+// pages); kept, such a piece had no place of its own either, stayed parked below the text and went on from page to
+// page without end.
+TEST_F(CssNotesMix, APieceOfASideNoteCarriedOnKeepsItsWords)
+{
+    for (unsigned seed : {8u, 14u, 25u, 31u, 32u, 40u})
+        expectEveryWordOnce(seed, true);
 }
 
 } // namespace
