@@ -335,6 +335,29 @@ UnicodeString joinPieces(std::u16string_view text, const std::array<UnicodeStrin
     return out;
 }
 
+std::u16string_view conditionText(When when)
+{
+    switch (when) {
+    case When::Always:
+        return {};
+    case When::Arg2Given:
+        return u"{1} given";
+    case When::Arg2Empty:
+        return u"{1} empty";
+    case When::Arg3Given:
+        return u"{2} given";
+    case When::Arg3Empty:
+        return u"{2} empty";
+    case When::Arg2EmptyArg3Given:
+        return u"{1} empty, {2} given";
+    case When::NotArg2EmptyArg3Given:
+        return u"{1} given or {2} empty";
+    case When::Arg2EmptyArg3Empty:
+        return u"{1} and {2} empty";
+    }
+    return {};
+}
+
 UnicodeString viewText(std::u16string_view text)
 {
     return UnicodeString(text.data(), static_cast<int32_t>(text.size()));
@@ -383,6 +406,25 @@ UnicodeString Formatter::generateErrorMessage(QmEngineErrorCode code, const Unic
             message += joinPieces(piece.text, slots);
     }
     return message;
+}
+
+std::vector<ErrorMessagePiece> errorMessagePieces()
+{
+    std::vector<ErrorMessagePiece> pieces;
+    // Each slot shows the placeholder of the argument it takes, so that a piece that puts the second argument in
+    // its {0} reads {1} here.
+    const std::array<UnicodeString, 3> arguments{u"{0}", u"{1}", u"{2}"};
+    const std::array<const UnicodeString*, 3> args{&arguments[0], &arguments[1], &arguments[2]};
+    for (const Piece& piece : s_messages) {
+        std::array<UnicodeString, 3> slots;
+        for (std::size_t i = 0; i < slots.size(); ++i)
+            slots[i] = slotText(piece.slots[i], args);
+        UnicodeString text = piece.form == Form::Template
+                                 ? ZuCommonNS::ZuMessage(viewText(piece.text)).format(slots[0], slots[1], slots[2])
+                                 : joinPieces(piece.text, slots);
+        pieces.push_back({piece.code, conditionText(piece.when), text});
+    }
+    return pieces;
 }
 
 ZuCommonNS::ZuError engineError(QmEngineErrorCode code, const UnicodeString& arg1, const UnicodeString& arg2,

@@ -8,6 +8,8 @@
 #include "common/ZuError.h"
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -202,6 +204,17 @@ constexpr std::uint32_t toCode(QmEngineErrorCode code) noexcept
 {
     return static_cast<std::uint32_t>(code);
 }
+
+// One piece of a code's message as the message table holds it: its text as printed, with {0}, {1} and {2} where the
+// arguments go, and when it is used (empty: always). A code's message is its pieces in order; codes that other
+// parts of the engine word themselves have none.
+struct ErrorMessagePiece
+{
+    QmEngineErrorCode code;
+    std::u16string_view condition;
+    UnicodeString text;
+};
+std::vector<ErrorMessagePiece> errorMessagePieces();
 
 // An error of that code with its worded message (Formatter::generateErrorMessage) and no location.
 ZuCommonNS::ZuError engineError(QmEngineErrorCode code, const UnicodeString& arg1 = {}, const UnicodeString& arg2 = {},

@@ -96,6 +96,11 @@ void AnalyzerSettings::save(ZuCommonNS::ZuXmlSerializer* serializer) const
     table().save(*this, *serializer, u"analyzer-settings");
 }
 
+std::vector<OptionDescription> AnalyzerSettings::describeOptions() const
+{
+    return table().describe(*this);
+}
+
 void AnalyzerSettings::setUnbalancedSpreadLimit(const ZuValue& value)
 {
     double n = value.getRealValue();

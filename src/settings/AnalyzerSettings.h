@@ -61,6 +61,8 @@ public:
     // Reads the `analyzer-settings` element on which the parser stands.
     void load(ZuCommonNS::ZuXmlParser* parser);
     void save(ZuCommonNS::ZuXmlSerializer* serializer) const;
+    // The option keys and child elements, with their values in this group as defaults.
+    std::vector<OptionDescription> describeOptions() const;
 
     // A number not above 0 gives 0 points, a plain number is taken in points, an absolute length is kept as it is;
     // anything else (a relative length, a keyword) leaves the limit unchanged.

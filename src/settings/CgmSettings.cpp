@@ -111,6 +111,11 @@ void CgmSettings::save(ZuCommonNS::ZuXmlSerializer* serializer) const
     CgmOptionAccess::table().save(*this, *serializer, u"cgm-settings");
 }
 
+std::vector<OptionDescription> CgmSettings::describeOptions() const
+{
+    return CgmOptionAccess::table().describe(*this);
+}
+
 bool CgmSettings::loadAci(const UnicodeString& path)
 {
     if (path.isEmpty())

@@ -37,6 +37,8 @@ public:
     // Reads the `cgm-settings` element on which the parser stands, with its `line-style` children.
     void load(ZuCommonNS::ZuXmlParser* parser);
     void save(ZuCommonNS::ZuXmlSerializer* serializer) const;
+    // The option keys and child elements, with their values in this group as defaults.
+    std::vector<OptionDescription> describeOptions() const;
 
     // Applies an ACI file to the library settings; true for an empty path or a file that was read, false when the
     // library could not read it (nothing else happens then).

@@ -36,6 +36,11 @@ void FormatterSettings::save(ZuXmlSerializer* serializer) const
     formatterOptions::table().save(*this, *serializer, u"formatter-settings");
 }
 
+std::vector<OptionDescription> FormatterSettings::describeOptions() const
+{
+    return formatterOptions::table().describe(*this);
+}
+
 ZuError FormatterSettings::popError()
 {
     if (m_errors.empty())

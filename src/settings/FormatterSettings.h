@@ -344,6 +344,8 @@ public:
     // parser's base URI.
     void load(ZuXmlParser* parser);
     void save(ZuXmlSerializer* serializer) const;
+    // The option keys and child elements, with their values in this group as defaults.
+    std::vector<OptionDescription> describeOptions() const;
 
     // --- The errors queued while loading, first in first out. An empty ZuError (code 0) stands for none.
     bool hasError() const { return !m_errors.empty(); }

@@ -51,6 +51,11 @@ void MIFSettings::save(ZuCommonNS::ZuXmlSerializer* serializer) const
     table().save(*this, *serializer, u"mif-settings");
 }
 
+std::vector<OptionDescription> MIFSettings::describeOptions() const
+{
+    return table().describe(*this);
+}
+
 const OptionGroupKind& mifGroupKind()
 {
     static constexpr OptionGroupKind s_kind = makeOptionGroupKind<MIFSettings>(ZuCommonNS::name::mif_settings);

@@ -51,6 +51,8 @@ public:
     // Reads the `mif-settings` element on which the parser stands.
     void load(ZuCommonNS::ZuXmlParser* parser);
     void save(ZuCommonNS::ZuXmlSerializer* serializer) const;
+    // The option keys and child elements, with their values in this group as defaults.
+    std::vector<OptionDescription> describeOptions() const;
 
     Members& members() { return m_members; }
     const Members& members() const { return m_members; }

@@ -141,6 +141,11 @@ void MathMLSettings::save(ZuCommonNS::ZuXmlSerializer* serializer) const
     table().save(*this, *serializer, u"mathml-settings");
 }
 
+std::vector<OptionDescription> MathMLSettings::describeOptions() const
+{
+    return table().describe(*this);
+}
+
 // --- Variant fonts.
 
 void MathMLSettings::loadVariantFont(OptionElement& element)

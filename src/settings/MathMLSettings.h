@@ -42,6 +42,8 @@ public:
     // Reads the `mathml-settings` element on which the parser stands, with its children.
     void load(ZuCommonNS::ZuXmlParser* parser);
     void save(ZuCommonNS::ZuXmlSerializer* serializer) const;
+    // The option keys and child elements, with their values in this group as defaults.
+    std::vector<OptionDescription> describeOptions() const;
 
     // One `variant-font` element: the fonts of one mathvariant, or of all for the default setting.
     void loadVariantFont(OptionElement& element);

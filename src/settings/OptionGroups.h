@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace ZuCommonNS {
 class ZuRCObject;
@@ -19,6 +20,7 @@ class ZuXmlSerializer;
 namespace GyrEngine {
 
 class QmSettings;
+struct OptionDescription;
 
 enum class OptionGroup : std::uint8_t
 {
@@ -55,6 +57,8 @@ struct OptionGroupKind
     // parent's group, puts the parent's value back wherever the child's would loosen a limit or name a program or
     // folder. Null: nothing to restrict.
     void (*restrict)(ZuCommonNS::ZuRCObject& child, const ZuCommonNS::ZuRCObject& parent);
+    // The group's keys and child elements, with the defaults of `defaults` (a group as `create` and `reset` make it).
+    std::vector<OptionDescription> (*describe)(const ZuCommonNS::ZuRCObject& defaults);
 };
 
 // The kind of each group, defined beside the group's class.

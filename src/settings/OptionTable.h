@@ -185,6 +185,9 @@ template <class Group> struct OptionKey
     std::function<std::optional<UnicodeString>(const Group&)> write;
     // Puts the default back. Empty: the key has no field of its own (an older spelling of another key).
     std::function<void(Group&)> reset;
+    // The field's text as `write` gives it, whatever the save rule; nothing while the field is unset. Empty: only
+    // `write` tells (the key's own rules).
+    std::function<std::optional<UnicodeString>(const Group&)> show = nullptr;
 
     // The same key written by other rules.
     OptionKey withWriter(std::function<std::optional<UnicodeString>(const Group&)> writer) const
@@ -222,9 +225,10 @@ template <class Group> struct OptionKeys
     template <class Record>
     static Key boolean(std::u16string_view name, bool Record::*field, bool fallback, Save save = Save::Always)
     {
+        auto format = [](bool b) { return optionText::boolean(b); };
         return {name, [field](Group& g, const OptionValue& v) { optionField(g, field) = v.isTrue(); },
-                writer(field, fallback, save, [](bool b) { return optionText::boolean(b); }),
-                [field, fallback](Group& g) { optionField(g, field) = fallback; }};
+                writer(field, fallback, save, format),
+                [field, fallback](Group& g) { optionField(g, field) = fallback; }, shower(field, format)};
     }
 
     // A boolean that may stay unset; reading it sets it. Written only when set, unless `save` says otherwise.
@@ -247,6 +251,7 @@ template <class Group> struct OptionKeys
                        Save save = Save::Always,
                        std::function<std::optional<std::int32_t>(std::int32_t)> accept = nullptr)
     {
+        auto format = [](std::int32_t n) { return optionText::integer(n); };
         return {name,
                 [field, accept](Group& g, const OptionValue& v) {
                     std::int32_t n = v.parsed().getIntegerValue();
@@ -256,8 +261,8 @@ template <class Group> struct OptionKeys
                         optionField(g, field) = *kept;
                     }
                 },
-                writer(field, fallback, save, [](std::int32_t n) { return optionText::integer(n); }),
-                [field, fallback](Group& g) { optionField(g, field) = fallback; }};
+                writer(field, fallback, save, format),
+                [field, fallback](Group& g) { optionField(g, field) = fallback; }, shower(field, format)};
     }
 
     // The parsed value's real number, written as a plain number.
@@ -265,34 +270,37 @@ template <class Group> struct OptionKeys
     static Key real(std::u16string_view name, float Record::*field, float fallback, Save save = Save::Always,
                     std::function<bool(double)> accept = nullptr)
     {
+        auto format = [](float n) { return optionText::number(n); };
         return {name,
                 [field, accept](Group& g, const OptionValue& v) {
                     double n = v.parsed().getRealValue();
                     if (!accept || accept(n))
                         optionField(g, field) = static_cast<float>(n);
                 },
-                writer(field, fallback, save, [](float n) { return optionText::number(n); }),
-                [field, fallback](Group& g) { optionField(g, field) = fallback; }};
+                writer(field, fallback, save, format),
+                [field, fallback](Group& g) { optionField(g, field) = fallback; }, shower(field, format)};
     }
 
     // A real in which a percentage counts a hundredth (`50%` and `0.5` are the same); written as a percentage.
     template <class Record>
     static Key ratio(std::u16string_view name, float Record::*field, float fallback, Save save = Save::Always)
     {
+        auto format = [](float n) { return optionText::percent(n); };
         return {name,
                 [field](Group& g, const OptionValue& v) {
                     const ZuValue& p = v.parsed();
                     double n = p.getRealValue();
                     optionField(g, field) = static_cast<float>(p.isPercent() ? n / 100 : n);
                 },
-                writer(field, fallback, save, [](float n) { return optionText::percent(n); }),
-                [field, fallback](Group& g) { optionField(g, field) = fallback; }};
+                writer(field, fallback, save, format),
+                [field, fallback](Group& g) { optionField(g, field) = fallback; }, shower(field, format)};
     }
 
     // An absolute length that is neither NaN nor negative, kept in points; anything else keeps the old value.
     template <class Record>
     static Key lengthPt(std::u16string_view name, float Record::*field, float fallback, Save save = Save::Always)
     {
+        auto format = [](float n) { return optionText::points(n); };
         return {name,
                 [field](Group& g, const OptionValue& v) {
                     const ZuValue& p = v.parsed();
@@ -302,17 +310,18 @@ template <class Group> struct OptionKeys
                     if (!std::isnan(points) && points >= 0)
                         optionField(g, field) = points;
                 },
-                writer(field, fallback, save, [](float n) { return optionText::points(n); }),
-                [field, fallback](Group& g) { optionField(g, field) = fallback; }};
+                writer(field, fallback, save, format),
+                [field, fallback](Group& g) { optionField(g, field) = fallback; }, shower(field, format)};
     }
 
     // The keyword's name; any other value stores the empty name ("not given"). Written as the keyword.
     template <class Record>
     static Key keyword(std::u16string_view name, ZuName Record::*field, ZuName fallback, Save save = Save::Always)
     {
+        auto format = [](ZuName n) { return n.toString(); };
         return {name, [field](Group& g, const OptionValue& v) { optionField(g, field) = v.parsed().getNameValue(); },
-                writer(field, fallback, save, [](ZuName n) { return n.toString(); }),
-                [field, fallback](Group& g) { optionField(g, field) = fallback; }};
+                writer(field, fallback, save, format),
+                [field, fallback](Group& g) { optionField(g, field) = fallback; }, shower(field, format)};
     }
 
     // The parsed value's text form.
@@ -320,9 +329,11 @@ template <class Group> struct OptionKeys
     static Key text(std::u16string_view name, UnicodeString Record::*field, std::u16string_view fallback = {},
                     Save save = Save::Always)
     {
+        auto format = [](const UnicodeString& t) { return t; };
         return {name, [field](Group& g, const OptionValue& v) { optionField(g, field) = v.text(); },
-                writer(field, optionText::fromView(fallback), save, [](const UnicodeString& t) { return t; }),
-                [field, fallback](Group& g) { optionField(g, field) = optionText::fromView(fallback); }};
+                writer(field, optionText::fromView(fallback), save, format),
+                [field, fallback](Group& g) { optionField(g, field) = optionText::fromView(fallback); },
+                shower(field, format)};
     }
 
     // The attribute's own text, trimmed, not parsed.
@@ -330,9 +341,11 @@ template <class Group> struct OptionKeys
     static Key rawText(std::u16string_view name, UnicodeString Record::*field, std::u16string_view fallback = {},
                        Save save = Save::Always)
     {
+        auto format = [](const UnicodeString& t) { return t; };
         return {name, [field](Group& g, const OptionValue& v) { optionField(g, field) = v.trimmed(); },
-                writer(field, optionText::fromView(fallback), save, [](const UnicodeString& t) { return t; }),
-                [field, fallback](Group& g) { optionField(g, field) = optionText::fromView(fallback); }};
+                writer(field, optionText::fromView(fallback), save, format),
+                [field, fallback](Group& g) { optionField(g, field) = optionText::fromView(fallback); },
+                shower(field, format)};
     }
 
     // The parsed value kept whole, written in its text form.
@@ -347,7 +360,13 @@ template <class Group> struct OptionKeys
                         return std::nullopt;
                     return stored.toString();
                 },
-                [field, fallback](Group& g) { optionField(g, field) = fallback ? fallback() : ZuValue(); }};
+                [field, fallback](Group& g) { optionField(g, field) = fallback ? fallback() : ZuValue(); },
+                [field](const Group& g) -> std::optional<UnicodeString> {
+                    const ZuValue& stored = optionField(g, field);
+                    if (stored.isEmpty())
+                        return std::nullopt;
+                    return stored.toString();
+                }};
     }
 
     // The parsed value handed to the group's setter, which keeps it only when valid; written in its text form.
@@ -370,9 +389,10 @@ template <class Group> struct OptionKeys
             optionField(g, text) = written;
             optionField(g, colour) = optionColour(written);
         };
+        auto format = [](const UnicodeString& t) { return t; };
         return {name, [assign](Group& g, const OptionValue& v) { assign(g, v.trimmed()); },
-                writer(text, optionText::fromView(fallback), save, [](const UnicodeString& t) { return t; }),
-                [assign, fallback](Group& g) { assign(g, optionText::fromView(fallback)); }};
+                writer(text, optionText::fromView(fallback), save, format),
+                [assign, fallback](Group& g) { assign(g, optionText::fromView(fallback)); }, shower(text, format)};
     }
 
     // A language tag; written as its three-letter code, with "-" and the country when it has one.
@@ -389,7 +409,10 @@ template <class Group> struct OptionKeys
                         return std::nullopt;
                     return optionText::language(optionField(g, field));
                 },
-                [field, fallback](Group& g) { optionField(g, field) = fallback; }};
+                [field, fallback](Group& g) { optionField(g, field) = fallback; },
+                [field](const Group& g) -> std::optional<UnicodeString> {
+                    return optionText::language(optionField(g, field));
+                }};
     }
 
     // A key with rules of its own.
@@ -430,6 +453,17 @@ private:
     static bool unsetOf(const UnicodeString& t) { return t.isEmpty(); }
 
     template <class Record, class T, class Format>
+    static std::function<std::optional<UnicodeString>(const Group&)> shower(T Record::*field, Format format)
+    {
+        return [field, format](const Group& g) -> std::optional<UnicodeString> {
+            const T& stored = optionField(g, field);
+            if (unsetOf(stored))
+                return std::nullopt;
+            return format(stored);
+        };
+    }
+
+    template <class Record, class T, class Format>
     static std::function<std::optional<UnicodeString>(const Group&)> writer(T Record::*field, T fallback, Save save,
                                                                             Format format)
     {
@@ -448,6 +482,21 @@ private:
             return format(stored);
         };
     }
+};
+
+// A key or child element of a group as its documentation lists it.
+struct OptionDescription
+{
+    enum class Kind : std::uint8_t
+    {
+        Key,
+        Alias,  // an older spelling, read into another key's field and never written
+        Element // a child element
+    };
+    std::u16string_view name;
+    Kind kind = Kind::Key;
+    // The text the key has in a group at its defaults; nothing when it is not set (the engine then decides).
+    std::optional<UnicodeString> defaultText;
 };
 
 // The keys and children of one group element, looked up by name once.
@@ -491,6 +540,24 @@ public:
         auto it = m_childIndex.find(name);
         return it == m_childIndex.end() ? nullptr : &m_children[it->second];
     }
+    // Every key, then every child element, in table order, with the defaults read off `defaults`.
+    std::vector<OptionDescription> describe(const Group& defaults) const
+    {
+        using Kind = OptionDescription::Kind;
+        std::vector<OptionDescription> described;
+        for (const auto& key : m_keys) {
+            if (!key.write && !key.reset) {
+                described.push_back({key.name, Kind::Alias, std::nullopt});
+                continue;
+            }
+            const auto& text = key.show ? key.show : key.write;
+            described.push_back({key.name, Kind::Key, text ? text(defaults) : std::nullopt});
+        }
+        for (const auto& child : m_children)
+            described.push_back({child.name, Kind::Element, std::nullopt});
+        return described;
+    }
+
     const std::vector<OptionKey<Group>>& keys() const { return m_keys; }
     const std::vector<OptionChild<Group>>& children() const { return m_children; }
 

@@ -44,6 +44,7 @@ constexpr OptionGroupKind makeOptionGroupKind(ZuName element,
         [](ZuRCObject& group, ZuXmlParser& parser) { static_cast<G&>(group).load(&parser); },
         [](const ZuRCObject& group, ZuXmlSerializer& serializer) { static_cast<const G&>(group).save(&serializer); },
         restrictToParent,
+        [](const ZuRCObject& group) { return static_cast<const G&>(group).describeOptions(); },
     };
 }
 

@@ -534,6 +534,11 @@ void PDFSettings::save(ZuXmlSerializer* serializer) const
     PdfOptionAccess::table().save(*this, *serializer, u"pdf-settings");
 }
 
+std::vector<OptionDescription> PDFSettings::describeOptions() const
+{
+    return PdfOptionAccess::table().describe(*this);
+}
+
 const OptionGroupKind& pdfGroupKind()
 {
     static constexpr OptionGroupKind s_kind = makeOptionGroupKind<PDFSettings>(

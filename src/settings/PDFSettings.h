@@ -244,6 +244,8 @@ public:
     void load(ZuXmlParser* parser);
     // Writes the element; the passwords are never written.
     void save(ZuXmlSerializer* serializer) const;
+    // The option keys and child elements, with their values in this group as defaults.
+    std::vector<OptionDescription> describeOptions() const;
 
     Members& members() { return m_members; }
     const Members& members() const { return m_members; }

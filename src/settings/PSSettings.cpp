@@ -40,6 +40,11 @@ void PSSettings::save(ZuXmlSerializer* serializer) const
     PSOptionAccess::table().save(*this, *serializer, u"ps-settings");
 }
 
+std::vector<OptionDescription> PSSettings::describeOptions() const
+{
+    return PSOptionAccess::table().describe(*this);
+}
+
 const OptionGroupKind& psGroupKind()
 {
     static constexpr OptionGroupKind s_kind = makeOptionGroupKind<PSSettings>(ZuCommonNS::name::ps_settings);

@@ -25,6 +25,8 @@ public:
     // Reads the `ps-settings` element on which the parser stands.
     void load(ZuXmlParser* parser);
     void save(ZuXmlSerializer* serializer) const;
+    // The option keys and child elements, with their values in this group as defaults.
+    std::vector<OptionDescription> describeOptions() const;
 
     bool isNoEmbedFont() const { return m_noEmbedFont; }
     void setNoEmbedFont(bool on) { m_noEmbedFont = on; }

@@ -75,6 +75,7 @@ const OptionGroupKind& formatterGroupKind()
             own.ignoreCertificateError = own.ignoreCertificateError && host.ignoreCertificateError;
             own.barcodeOutputDir = host.barcodeOutputDir;
         },
+        [](const ZuRCObject& group) { return static_cast<const FormatterSettings&>(group).describeOptions(); },
     };
     return s_kind;
 }

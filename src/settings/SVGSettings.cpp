@@ -109,6 +109,11 @@ void SVGSettings::save(ZuCommonNS::ZuXmlSerializer* serializer) const
     SvgOptionAccess::table().save(*this, *serializer, u"svg-settings");
 }
 
+std::vector<OptionDescription> SVGSettings::describeOptions() const
+{
+    return SvgOptionAccess::table().describe(*this);
+}
+
 void SVGSettings::setImageConversion(IMAGECONVERSION mode)
 {
     if (mode >= CONVERSION_AUTO && mode <= CONVERSION_JPEG_ALL)

@@ -81,6 +81,8 @@ public:
     // Reads the `svg-settings` element on which the parser stands, with its `embed-font` children.
     void load(ZuCommonNS::ZuXmlParser* parser);
     void save(ZuCommonNS::ZuXmlSerializer* serializer) const;
+    // The option keys and child elements, with their values in this group as defaults.
+    std::vector<OptionDescription> describeOptions() const;
 
     // Ignores a mode outside the enumeration.
     void setImageConversion(IMAGECONVERSION mode);

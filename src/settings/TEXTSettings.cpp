@@ -51,6 +51,11 @@ void TEXTSettings::save(ZuCommonNS::ZuXmlSerializer* serializer) const
     TextOptionAccess::table().save(*this, *serializer, u"text-settings");
 }
 
+std::vector<OptionDescription> TEXTSettings::describeOptions() const
+{
+    return TextOptionAccess::table().describe(*this);
+}
+
 UnicodeString TEXTSettings::getEncoding(bool raw) const
 {
     if (!raw && m_encoding.isEmpty())

@@ -34,6 +34,8 @@ public:
     // Reads the `text-settings` element on which the parser stands.
     void load(ZuCommonNS::ZuXmlParser* parser);
     void save(ZuCommonNS::ZuXmlSerializer* serializer) const;
+    // The option keys and child elements, with their values in this group as defaults.
+    std::vector<OptionDescription> describeOptions() const;
 
     // The encoding; with `raw` false an unset one answers "UTF-8".
     UnicodeString getEncoding(bool raw = false) const;

@@ -84,6 +84,11 @@ void XSLTSettings::save(ZuCommonNS::ZuXmlSerializer* serializer) const
     XsltOptionAccess::table().save(*this, *serializer, u"xslt-settings");
 }
 
+std::vector<OptionDescription> XSLTSettings::describeOptions() const
+{
+    return XsltOptionAccess::table().describe(*this);
+}
+
 UnicodeString XSLTSettings::getParam(const UnicodeString& name) const
 {
     return lookUp(m_params, name);

@@ -67,6 +67,8 @@ public:
     // Reads the `xslt-settings` element on which the parser stands, with its `param` and `stylesheet` children.
     void load(ZuCommonNS::ZuXmlParser* parser);
     void save(ZuCommonNS::ZuXmlSerializer* serializer) const;
+    // The option keys and child elements, with their values in this group as defaults.
+    std::vector<OptionDescription> describeOptions() const;
 
     const UnicodeString& getCommand() const { return m_command; }
     void setCommand(const UnicodeString& command) { m_command = command; }

@@ -5,6 +5,7 @@
 #include "common/ZuXmlSerializer.h"
 
 #include <gtest/gtest.h>
+#include <map>
 #include <sstream>
 
 using namespace GyrEngine;
@@ -169,6 +170,39 @@ TEST(OptionTable, ChildLoopStopsAtTheGroupEndAndSkipsDeeperOrForeignElements)
         <x:item value="foreign"/><other value="2"/><item value="3"/></sample><after/></r>)");
     EXPECT_EQ(group.items, (std::vector<UnicodeString>{u"1", u"3"}));
     EXPECT_EQ(next, "after");
+}
+
+// What the reference page of the option file lists: a default is shown whatever the save rule, an unset one is not
+// set, an older spelling is marked as such, and child elements come last.
+TEST(OptionTable, DescribesEveryKeyWithItsDefaultWhateverItsSaveRule)
+{
+    SampleGroup group;
+    sampleTable().reset(group);
+    std::map<std::string, std::string> described;
+    std::vector<std::string> order;
+    for (const OptionDescription& option : sampleTable().describe(group)) {
+        std::string name;
+        UnicodeString(option.name.data(), static_cast<int32_t>(option.name.size())).toUTF8String(name);
+        order.push_back(name);
+        std::string text;
+        if (option.kind == OptionDescription::Kind::Alias)
+            text = "alias";
+        else if (option.kind == OptionDescription::Kind::Element)
+            text = "element";
+        else if (!option.defaultText)
+            text = "unset";
+        else
+            option.defaultText->toUTF8String(text);
+        described[name] = text;
+    }
+    EXPECT_EQ(order.back(), "item");
+    const std::map<std::string, std::string> expected{
+        {"embed", "true"},       {"level", "unset"}, {"ratio", "50%"}, {"width", "1pt"},
+        {"old-width", "alias"},  {"mode", "unset"},  {"title", "none"}, {"strict", "unset"},
+        {"size", "10pt"},        {"mark", "unset"},  {"lang", ""},      {"item", "element"},
+    };
+    for (const auto& [name, text] : expected)
+        EXPECT_EQ(described[name], text) << name;
 }
 
 } // namespace
