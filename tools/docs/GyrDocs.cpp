@@ -6,8 +6,8 @@
 // extensions.md lists the extension properties of the property table and the extension elements of the element
 // table; options.md every key and child element of every option group, with the value it has in a group at its
 // defaults; errors.md every code of the message table with its level and wording. NOTES gives each extension its
-// one line of explanation ("property NAME | text" or "element NAME | text"); a note that names no extension is an
-// error, so the notes cannot outlive what they describe.
+// one line of explanation ("property NAME | text" or "element NAME | text"); an extension without a note and a note
+// that names no extension are errors, so the notes and the tables cannot drift apart.
 #include "common/ZuError.h"
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
@@ -107,11 +107,15 @@ struct NoteTable
     std::map<std::string, std::string> notes;
     std::set<std::string> used;
 
+    std::set<std::string> missing;
+
     std::string of(const std::string& name)
     {
         auto it = notes.find(name);
-        if (it == notes.end())
+        if (it == notes.end()) {
+            missing.insert(name);
             return {};
+        }
         used.insert(name);
         return it->second;
     }
@@ -165,9 +169,12 @@ bool readNotes(const char* path, Notes& notes)
 
 // --- Extension properties and elements.
 
+// The extension records, and the standard XSL-FO properties that CSS knows only under the extension prefix.
 bool isDocumentedExtension(const FPDef& def)
 {
-    return def.name.getID() != 0 && def.has(FPF_EXTENSION) && !def.has(FPF_INTERNAL);
+    if (def.name.getID() == 0 || def.has(FPF_INTERNAL))
+        return false;
+    return def.has(FPF_EXTENSION) || def.type == FP_FO_STANDARD;
 }
 
 // How the property is written in an XSL-FO document and in a style sheet; empty where it does not exist.
@@ -356,7 +363,9 @@ std::string extensionsPage(Notes& notes)
     page << "# Extension properties and elements\n\n" << s_generatedNote;
     page << "The properties and elements that the engine adds to the XSL-FO and CSS vocabularies. In XSL-FO they are "
             "written in the namespace `urn:gyr:extensions` (prefix `kzn:` here); in CSS a property takes the prefix "
-            "`-zu-` (`-kzn-` is read too).\n\n";
+            "`-zu-` (`-kzn-` is read too). The standard XSL-FO properties that CSS takes as extensions (with the "
+            "prefix; the plain "
+            "name is read too) are listed as well.\n\n";
 
     page << "## Properties\n\n"
             "A property that no element lists by name or group is accepted on every element and read where it "
@@ -527,13 +536,19 @@ int main(int argc, char** argv)
     };
 
     int status = 0;
-    for (const auto& [table, kind] : {std::pair{&notes.properties, "property"}, std::pair{&notes.elements, "element"}})
+    for (const auto& [table, kind] :
+         {std::pair{&notes.properties, "property"}, std::pair{&notes.elements, "element"}}) {
         for (const auto& entry : table->notes)
             if (!table->used.contains(entry.first)) {
                 std::cerr << notesPath << ": the note for " << kind << " " << entry.first
                           << " names no extension of the engine's tables\n";
                 status = 1;
             }
+        for (const std::string& missing : table->missing) {
+            std::cerr << notesPath << ": " << kind << " " << missing << " has no note\n";
+            status = 1;
+        }
+    }
 
     for (const Page& page : pages) {
         const std::string path = dir + "/" + page.file;

@@ -291,7 +291,7 @@ constexpr ZuName formFieldProperties[] = {
     name::field_check_style, name::field_radio_flag, name::field_button_layout, name::field_button_caption,
     name::field_button_icon, name::field_button_caption_second, name::field_button_icon_second,
     name::field_button_caption_third, name::field_button_icon_third, name::field_selected_index,
-    name::field_flag_22, name::field_flag_23, name::field_flag_24, name::field_flag_25,
+    name::field_flag_22, name::field_flag_23, name::field_flag_24, name::field_flag_25, name::field_submit_method,
 };
 constexpr ZuName inlineContainerProperties[] = {
     name::alignment_adjust, name::alignment_baseline, name::baseline_shift, name::block_progression_dimension,
