@@ -265,7 +265,7 @@ ZuName RegionViewportArea::getAreaName() const
 
 void RegionViewportArea::setFORegion(FObject* region)
 {
-    m_region = region;
+    m_foRegion = region;
     if (!region)
         return;
     setTrait(fp::region, ZuValue(ZuName(region->getFOName())));
@@ -283,7 +283,7 @@ void RegionViewportArea::setFORegion(FObject* region)
 
 void RegionViewportArea::setFOFlow(FObject* flow)
 {
-    m_flow = flow;
+    m_foFlow = flow;
     if (flow)
         setTrait(fp::flow, ZuValue(ZuName(flow->getFOName())));
 }

@@ -14,15 +14,15 @@ public:
 
     ZuName getAreaName() const override;
     bool canHaveMargin() const override { return true; }
-    FObject* getFORegion() const override { return m_region.get(); }
-    FObject* getFOFlow() const override { return m_flow.get(); }
+    FObject* getFORegion() const override { return m_foRegion.get(); }
+    FObject* getFOFlow() const override { return m_foFlow.get(); }
     // Null only clears the field.
     void setFORegion(FObject* region);
     void setFOFlow(FObject* flow);
 
 protected:
-    ZuPtr<FObject> m_region;
-    ZuPtr<FObject> m_flow;
+    ZuPtr<FObject> m_foRegion;
+    ZuPtr<FObject> m_foFlow;
 };
 
 } // namespace GyrEngine

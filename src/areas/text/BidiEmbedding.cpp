@@ -5,8 +5,8 @@
 #include "areas/AreaTree.h"
 #include "areas/kinds/BidiOverrideArea.h"
 #include "areas/text/Bidi.h"
-#include "areas/text/BidiProcFOBidiOverride.h"
 #include "areas/text/BidiOverrideImpl.h"
+#include "areas/text/BidiProcFOBidiOverride.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "fotree/FOFlags.h"
@@ -46,7 +46,7 @@ bool isRightToLeftWritingMode(ZuName mode)
 
 // The direction an override stands for: from the element up, the first writing mode or direction an object
 // specifies itself (an inactive override passes the question on); at the root, the computed direction.
-ZuName explicitDirectionOf(FObject* element)
+ZuName getExplicitDirection(FObject* element)
 {
     for (FObject* fo = element; fo; fo = fo->getParentFO()) {
         if (fo->isRoot())
@@ -181,14 +181,14 @@ void Bidi::enterBidiOverride(BidiElement* element, BidiOverrideImpl* record, QmB
     GyrText::QmBidiManagerOldIF* older = manager->getOldInterface();
     if (!older) {
         if (!record->inactive)
-            fo->setExplicitProperty(fp::direction, ZuValue(explicitDirectionOf(fo)));
+            fo->setExplicitProperty(fp::direction, ZuValue(getExplicitDirection(fo)));
         return;
     }
     record->savedStatusPos = older->getCurrentStatusPos();
     if (record->inactive)
         return;
     const int current = older->getCurrentLevel();
-    const ZuName direction = explicitDirectionOf(fo);
+    const ZuName direction = getExplicitDirection(fo);
     fo->setExplicitProperty(fp::direction, ZuValue(direction));
     const bool rightToLeft = direction == name::rtl;
     const int level = nextLevelOf(current, rightToLeft);
@@ -261,8 +261,8 @@ void Bidi::succeedBidi(BidiElement* block)
     if (!around || !first)
         return;
     // Formatted again after a re-layout, the block holds its carried copy already.
-    if (auto* firstFO = zu_cast<FObject>(first); firstFO && firstFO->isBidiOverride() &&
-                                                  firstFO->hasFlag(FOFlag::BidiContinuation))
+    if (auto* firstFO = zu_cast<FObject>(first);
+        firstFO && firstFO->isBidiOverride() && firstFO->hasFlag(FOFlag::BidiContinuation))
         return;
     ZuPtr<ZuCommonNS::ZuNode> made = around->cloneNode(false);
     auto* copy = zu_cast<BidiElement>(made.get());

@@ -67,7 +67,7 @@ int levelOf(FObject* fo)
 }
 
 // The nearest ancestor that holds a run of one level: an inserted override, or what ends the run.
-FObject* levelHolderOf(const FObject* fo)
+FObject* getFOBidiOverrideOrBlock(const FObject* fo)
 {
     for (FObject* ancestor = parentOf(fo); ancestor; ancestor = parentOf(ancestor))
         if (ancestor->isAutoIns() || isBlockFromChild(ancestor))
@@ -77,20 +77,20 @@ FObject* levelHolderOf(const FObject* fo)
 
 // A left-to-right block stands at level 0; a right-to-left one is never the level of the content it holds, which
 // always sits in an override of its own.
-bool isSameLevel(FObject* holder, int level)
+bool isSameBidiLevelFO(FObject* holder, int level)
 {
     if (isBlockFromChild(holder))
         return level == 0 && holder->getDirection() == name::ltr;
     return storedLevel(holder) == level;
 }
 
-bool isLevelUp(FObject* holder, int level)
+bool isLevelUpFO(FObject* holder, int level)
 {
     return isBlockFromChild(holder) || level > storedLevel(holder);
 }
 
 // Whether a sibling stops a run being moved: a block, or what starts a paragraph of its own (a leader does not).
-bool stopsRun(ZuNode* node)
+bool isBlockFromBrother(ZuNode* node)
 {
     auto* fo = zu_cast<FObject>(node);
     if (!fo)
@@ -170,7 +170,7 @@ bool isEmptyBefore(FObject* parent, const ZuNode* object)
 ZuNode* firstStopFrom(ZuNode* from)
 {
     for (ZuNode* node = from; node; node = node->getNextSibling())
-        if (stopsRun(node))
+        if (isBlockFromBrother(node))
             return node;
     return nullptr;
 }
@@ -253,13 +253,13 @@ FObject* wrap(FObject* node, int level, BidiElement*& pending)
     if (!wrapper)
         return nullptr;
     finishPending(pending, wrapper);
-    for (ZuNode* at = node; at && !stopsRun(at);) {
+    for (ZuNode* at = node; at && !isBlockFromBrother(at);) {
         ZuNode* next = at->getNextSibling();
         const ZuPtr<ZuNode> keep(at);
         wrapper->appendChild(at);
         const FObject* following = objectFrom(next);
         FObject* firstChild = following ? following->getFirstChildFO() : nullptr;
-        if (firstChild && stopsRun(firstChild))
+        if (firstChild && isBlockFromBrother(firstChild))
             break;
         at = next;
     }
@@ -268,11 +268,11 @@ FObject* wrap(FObject* node, int level, BidiElement*& pending)
 
 // Raises `object` to `level` under `target`. Right under a block, an even level above 1 stands inside the
 // right-to-left embedding that it is nested in.
-void raise(FObject* object, FObject* target, int level, bool isEmpty, BidiElement*& pending)
+void upFOBidiLevel(FObject* object, FObject* target, int level, bool isEmpty, BidiElement*& pending)
 {
     FObject* top = liftFO(object, target, isEmpty, pending);
     FObject* wrapper = wrap(top, level, pending);
-    if (!wrapper || level <= 1 || !stopsRun(target))
+    if (!wrapper || level <= 1 || !isBlockFromBrother(target))
         return;
     if (FObject* outer = insertOverride(wrapper, name::embed, 1)) {
         const ZuPtr<ZuNode> keep(wrapper);
@@ -282,32 +282,32 @@ void raise(FObject* object, FObject* target, int level, bool isEmpty, BidiElemen
 
 // Lowers `object` to `level` from the holder `start`: up to the holder of that level or below, where it stands
 // at its place or in an override of its own.
-void lower(FObject* object, FObject* start, int level, bool isEmpty, BidiElement*& pending)
+void downFOBidiLevel(FObject* object, FObject* start, int level, bool isEmpty, BidiElement*& pending)
 {
     FObject* holder = start;
     while (holder && !isBlockFromChild(holder) && !(holder->isAutoIns() && storedLevel(holder) <= level))
-        holder = levelHolderOf(holder);
+        holder = getFOBidiOverrideOrBlock(holder);
     if (!holder)
         return;
-    if (stopsRun(holder) && level > 0) {
-        raise(object, holder, level, isEmpty, pending);
+    if (isBlockFromBrother(holder) && level > 0) {
+        upFOBidiLevel(object, holder, level, isEmpty, pending);
         return;
     }
     FObject* top = liftFO(object, holder, isEmpty, pending);
-    if (!isSameLevel(holder, level))
+    if (!isSameBidiLevelFO(holder, level))
         wrap(top, level, pending);
 }
 
 // Gives `object` the level, raising or lowering it from its holder; false when it has that level already.
 bool relevel(FObject* object, int level, bool isEmpty, BidiElement* pending = nullptr)
 {
-    FObject* holder = levelHolderOf(object);
-    if (!holder || isSameLevel(holder, level))
+    FObject* holder = getFOBidiOverrideOrBlock(object);
+    if (!holder || isSameBidiLevelFO(holder, level))
         return false;
-    if (isLevelUp(holder, level))
-        raise(object, holder, level, isEmpty, pending);
+    if (isLevelUpFO(holder, level))
+        upFOBidiLevel(object, holder, level, isEmpty, pending);
     else
-        lower(object, holder, level, isEmpty, pending);
+        downFOBidiLevel(object, holder, level, isEmpty, pending);
     return true;
 }
 
@@ -319,10 +319,10 @@ BidiProcIF* continueAtNext(BidiProcIF* self, int level, bool& changed, bool lift
     auto* object = next ? zu_cast<FObject>(next->asNode()) : nullptr;
     if (!object)
         return next;
-    FObject* holder = levelHolderOf(object);
+    FObject* holder = getFOBidiOverrideOrBlock(object);
     if (!holder)
         return next;
-    if (isSameLevel(holder, level)) {
+    if (isSameBidiLevelFO(holder, level)) {
         bool isEmpty = true;
         BidiElement* pending = nullptr;
         const bool lifted = liftFO(object, holder, isEmpty, pending) != object;
@@ -348,8 +348,8 @@ BidiProcIF* BidiProcFOBidiOverride::changeBidiLevel(int level, int, bool, bool& 
     changed = false;
     if (m_fo->isAutoIns())
         return storedLevel(m_fo) == level ? this : continueAtNext(this, level, changed);
-    FObject* holder = levelHolderOf(m_fo);
-    if (!holder || isSameLevel(holder, level))
+    FObject* holder = getFOBidiOverrideOrBlock(m_fo);
+    if (!holder || isSameBidiLevelFO(holder, level))
         return this;
     changed = relevel(m_fo, level, false);
     return getNextBidiNode(false);
@@ -369,8 +369,8 @@ BidiProcIF* BidiProcFOGraphicElement::changeBidiLevel(int level, int offset, boo
 {
     changed = false;
     setBidiLevel(level);
-    FObject* holder = levelHolderOf(m_fo);
-    if (!holder || isSameLevel(holder, level))
+    FObject* holder = getFOBidiOverrideOrBlock(m_fo);
+    if (!holder || isSameBidiLevelFO(holder, level))
         return this;
     if (offset >= 1)
         return continueAtNext(this, level, changed);
@@ -381,14 +381,14 @@ BidiProcIF* BidiProcFOGraphicElement::changeBidiLevel(int level, int offset, boo
 BidiProcIF* BidiProcFOInlineContainer::changeBidiLevel(int level, int offset, bool, bool& changed, bool)
 {
     changed = false;
-    FObject* holder = levelHolderOf(m_fo);
+    FObject* holder = getFOBidiOverrideOrBlock(m_fo);
     const bool leader = m_fo->getFOName() == name::leader;
     // A leader against the direction of the level keeps the level of what holds it, one below; in a left-to-right
     // paragraph that is the paragraph's own.
     if (leader && holder && (level & 1) != (static_cast<int>(m_fo->getWritingMode()) & 1))
         level = std::max(0, levelOf(holder) - 1);
     setBidiLevel(level);
-    if (!holder || isSameLevel(holder, level))
+    if (!holder || isSameBidiLevelFO(holder, level))
         return this;
     if (!leader && offset >= 1)
         return continueAtNext(this, level, changed);
@@ -399,9 +399,9 @@ BidiProcIF* BidiProcFOInlineContainer::changeBidiLevel(int level, int offset, bo
 BidiProcIF* BidiProcTextFO::changeBidiLevel(int level, int offset, bool override, bool& changed, bool wrapInPlace)
 {
     changed = false;
-    FObject* holder = levelHolderOf(m_fo);
+    FObject* holder = getFOBidiOverrideOrBlock(m_fo);
     auto* text = zu_cast<TextFO>(m_fo);
-    if (!holder || !text || isSameLevel(holder, level))
+    if (!holder || !text || isSameBidiLevelFO(holder, level))
         return this;
 
     // The node keeps what comes before the cut; the rest goes into a new node of the new level after it.
@@ -430,10 +430,10 @@ BidiProcIF* BidiProcTextFO::changeBidiLevel(int level, int offset, bool override
     BidiElement* pending = text->prepareBidiCssPendingElement(rest, head.isEmpty(), tail.isEmpty());
 
     if (!wrapInPlace) {
-        if (isLevelUp(holder, level))
-            raise(rest, holder, level, head.isEmpty(), pending);
+        if (isLevelUpFO(holder, level))
+            upFOBidiLevel(rest, holder, level, head.isEmpty(), pending);
         else
-            lower(rest, holder, level, head.isEmpty(), pending);
+            downFOBidiLevel(rest, holder, level, head.isEmpty(), pending);
         changed = true;
     } else if (const int holderLevel = levelOf(holder); (level & 1) != (holderLevel & 1)) {
         // While reflowing the tree stays as it is: the new node gets an override of its own where it stands.
@@ -567,9 +567,9 @@ void Bidi::preBidiProcessForContainer(FContext& context, FObject* container, Gyr
     if (container->isCSS() && container->getDisplayPropertyValue() == name::inline_table)
         return;
     FObject* first = container->getFirstChildFO();
-    if (level > 0 && first && !stopsRun(first)) {
+    if (level > 0 && first && !isBlockFromBrother(first)) {
         BidiElement* pending = nullptr;
-        raise(first, container, level, true, pending);
+        upFOBidiLevel(first, container, level, true, pending);
     }
 }
 

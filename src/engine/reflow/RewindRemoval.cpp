@@ -3,8 +3,8 @@
 
 #include "areas/AbsoluteReferenceArea.h"
 #include "areas/Area.h"
-#include "areas/kinds/FootnoteArea.h"
 #include "areas/FloatReferenceArea.h"
+#include "areas/kinds/FootnoteArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuNodeIterator.h"
@@ -92,7 +92,7 @@ void removeArea(Area* area, FContext* context)
         parent->removeChild(area);
 }
 
-void removeFollowingCells(Area* cell, FContext* context)
+void removeFollowingSiblingTableCellAreas(Area* cell, FContext* context)
 {
     if (!cell || cell->getRowspan() != 1)
         return;
@@ -136,7 +136,7 @@ void removeColumnFootnotes(Area* at, Area* viewport, FContext* context)
 
 } // namespace
 
-void removeFootnotesAndBeforeFloats(Area* at, Area* container, FContext* context)
+void removeFootnoteOrBeforeFloatAreas(Area* at, Area* container, FContext* context)
 {
     if (!container)
         return;

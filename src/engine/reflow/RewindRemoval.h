@@ -19,9 +19,9 @@ void forgetArea(Area* area, FContext* context);
 // Undoes the registrations of the area and of every area below it, then detaches it from its parent.
 void removeArea(Area* area, FContext* context);
 // Removes the cells that follow a one-row cell in its row, in every piece of the cell.
-void removeFollowingCells(Area* cell, FContext* context);
+void removeFollowingSiblingTableCellAreas(Area* cell, FContext* context);
 // Removes from `container`'s footnote and before-float reference areas what was generated from `at` on.
-void removeFootnotesAndBeforeFloats(Area* at, Area* container, FContext* context);
+void removeFootnoteOrBeforeFloatAreas(Area* at, Area* container, FContext* context);
 // Removes from the page footnote and side-note floats of `container` (a CSS page's region or column) the notes
 // generated from `at` on: each float shrinks to the notes that stay, and one left without notes goes.
 void removePageNotes(Area* at, Area* container, FContext* context);

@@ -12,10 +12,11 @@
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/kinds/FootnoteArea.h"
-#include "areas/text/TextArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
 #include "areas/kinds/SideNoteArea.h"
+#include "areas/kinds/TableCaptionArea.h"
 #include "areas/text/Bidi.h"
+#include "areas/text/TextArea.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
@@ -26,7 +27,6 @@
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
 #include "properties/FPNames.h"
-#include "areas/kinds/TableCaptionArea.h"
 #include "tables/TableArea.h"
 #include "tables/TableCellArea.h"
 #include "tables/TableRowArea.h"
@@ -75,7 +75,7 @@ void keepEarlierFootnotes(Area* doomed, Area* restart, Area* column, FContext* c
 {
     if (!column || column == doomed)
         return;
-    rewind::removeFootnotesAndBeforeFloats(restart, doomed, context);
+    rewind::removeFootnoteOrBeforeFloatAreas(restart, doomed, context);
     std::vector<ZuPtr<Area>> kept;
     for (Area* child = doomed->getFirstChildArea(); child; child = child->getNextSiblingArea())
         if (child->getAreaName() == name::FootnoteRef)
@@ -101,14 +101,14 @@ void Rewinder::takeBack()
     Area* parent = m_flow->getParentArea();
     Area* grandparent = parent ? parent->getParentArea() : nullptr;
     Area* greatGrandparent = grandparent ? grandparent->getParentArea() : nullptr;
-    rewind::removeFootnotesAndBeforeFloats(m_restart.get(), parent, m_context);
-    rewind::removeFootnotesAndBeforeFloats(m_restart.get(), greatGrandparent, m_context);
+    rewind::removeFootnoteOrBeforeFloatAreas(m_restart.get(), parent, m_context);
+    rewind::removeFootnoteOrBeforeFloatAreas(m_restart.get(), greatGrandparent, m_context);
     // Footnotes made from the restart on may stand under another column of the page (one before a span, or the one
     // that took in the waiting footnotes): they are made again too.
     if (zu_cast<ColumnReferenceArea>(parent) && zu_cast<MultiColumnReferenceArea>(grandparent))
         for (Area* column = grandparent->getFirstChildArea(); column; column = column->getNextSiblingArea())
             if (column != parent && zu_cast<ColumnReferenceArea>(column))
-                rewind::removeFootnotesAndBeforeFloats(m_restart.get(), column, m_context);
+                rewind::removeFootnoteOrBeforeFloatAreas(m_restart.get(), column, m_context);
     removeSideNotes();
     // The footnotes of a CSS page stand in the region (or column) the flow is; those cited from the restart on are
     // made again, and their room is the text's again meanwhile.
@@ -129,7 +129,7 @@ void Rewinder::takeBack()
         }
     removeFollowingColumns();
     if (m_flow->getAreaName() == name::TableCell)
-        rewind::removeFollowingCells(m_flow.get(), m_context);
+        rewind::removeFollowingSiblingTableCellAreas(m_flow.get(), m_context);
 }
 
 // Side notes of the page that were made from the restart position on go; they are made again with their anchors.
@@ -378,7 +378,7 @@ Area* Rewinder::nextOnPath(Area* area)
 {
     if (zu_cast<FlowReferenceArea>(area)) {
         if (area->getAreaName() == name::TableCell && m_restart->isDescendantOf(area))
-            rewind::removeFollowingCells(area, m_context);
+            rewind::removeFollowingSiblingTableCellAreas(area, m_context);
         return area->getFirstChildNormalArea();
     }
     if (auto* table = zu_cast<TableArea>(area)) {
@@ -441,7 +441,8 @@ void Rewinder::moveCursor()
     if (LineArea* line = m_context->m_currentLineArea.get(); line && line->hasFlag(AreaFlag::IntrusionAdjusted))
         line->setIPDim(NAN);
 
-    if (auto* columns = zu_cast<MultiColumnReferenceArea>(rewind::ancestorNamed(m_flow.get(), name::MultiColumnRef, false))) {
+    if (auto* columns =
+            zu_cast<MultiColumnReferenceArea>(rewind::ancestorNamed(m_flow.get(), name::MultiColumnRef, false))) {
         if (Area* next = columns->getNextContinued())
             next->setPreviousContinued(nullptr);
         columns->setNextContinued(nullptr);
