@@ -12,8 +12,8 @@
 namespace GyrHost {
 
 using GyrEngine::Area;
-using ZuCommonNS::UnicodeString;
 using GyrEngine::ZuAreaRect;
+using ZuCommonNS::UnicodeString;
 using ZuCommonNS::ZuName;
 using ZuCommonNS::ZuValue;
 namespace fp = GyrEngine::fp;

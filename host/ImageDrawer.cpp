@@ -1,19 +1,19 @@
 #include "ImageDrawer.h"
 
+#include "common/ZuNames.h"
+#include "graphic/QmGraphicImage.h"
+#include "graphic/QmGraphicPDF.h"
+#include "graphics/GraphicArea.h"
+#include "graphics/GraphicImageLoader.h"
+#include "properties/FPNames.h"
+#include "traits/QmBackground.h"
+
 #include <cmath>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <librsvg/rsvg.h>
 #include <poppler.h>
 #include <string>
 #include <utility>
-
-#include "common/ZuNames.h"
-#include "graphic/QmGraphicImage.h"
-#include "graphic/QmGraphicPDF.h"
-#include "graphics/GraphicArea.h"
-#include "graphics/GraphicImageLoader.h"
-#include "traits/QmBackground.h"
-#include "properties/FPNames.h"
 
 namespace GyrHost {
 
@@ -31,7 +31,8 @@ cairo_surface_t* surfaceOf(GdkPixbuf* pixbuf)
     const int channels = gdk_pixbuf_get_n_channels(pixbuf), stride = gdk_pixbuf_get_rowstride(pixbuf);
     const bool alpha = gdk_pixbuf_get_has_alpha(pixbuf);
     const guchar* pixels = gdk_pixbuf_read_pixels(pixbuf);
-    cairo_surface_t* surface = cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
+    cairo_surface_t* surface =
+        cairo_image_surface_create(alpha ? CAIRO_FORMAT_ARGB32 : CAIRO_FORMAT_RGB24, width, height);
     unsigned char* out = cairo_image_surface_get_data(surface);
     const int outStride = cairo_image_surface_get_stride(surface);
     cairo_surface_flush(surface);
@@ -118,9 +119,8 @@ ImageDrawer::Drawing& ImageDrawer::drawingOf(const QmGraphicImage& image)
 
 void ImageDrawer::draw(cairo_t* cr, const GyrEngine::GraphicArea& area)
 {
-    const QmGraphicImage* image = area.getPoster() && area.getImage() && area.getImage()->isMultimedia()
-                                      ? area.getPoster()
-                                      : area.getImage();
+    const QmGraphicImage* image =
+        area.getPoster() && area.getImage() && area.getImage()->isMultimedia() ? area.getPoster() : area.getImage();
     if (!image)
         return;
     const ZuAreaRect box = area.getContentRect();
@@ -150,8 +150,8 @@ void ImageDrawer::drawBackground(cairo_t* cr, const GyrEngine::Area& area)
             continue;
         const ZuAreaRect clip = background->getClipRect(layer);
         const ZuAreaRect origin = background->getOriginRect(layer);
-        const ZuCommonNS::ZuSizeT<ZuCommonNS::ZuLength> size =
-            background->getBackgroundSize(layer, ZuCommonNS::ZuLength::autoLength(), ZuCommonNS::ZuLength::autoLength());
+        const ZuCommonNS::ZuSizeT<ZuCommonNS::ZuLength> size = background->getBackgroundSize(
+            layer, ZuCommonNS::ZuLength::autoLength(), ZuCommonNS::ZuLength::autoLength());
         const double width = size.width, height = size.height;
         // A tile too small to see (or no size) is not drawn.
         if (!(width >= 0.01) || !(height >= 0.01) || !std::isfinite(width) || !std::isfinite(height) ||
@@ -159,7 +159,9 @@ void ImageDrawer::drawBackground(cairo_t* cr, const GyrEngine::Area& area)
             continue;
         const double x0 = origin.left + background->getPosition(false, layer);
         const double y0 = origin.top + background->getPosition(true, layer);
-        auto repeats = [](ZuName repeat) { return repeat == name::repeat || repeat == name::space || repeat == name::round; };
+        auto repeats = [](ZuName repeat) {
+            return repeat == name::repeat || repeat == name::space || repeat == name::round;
+        };
         const bool repeatX = repeats(background->getRepeatX(layer)), repeatY = repeats(background->getRepeatY(layer));
         cairo_save(cr);
         cairo_rectangle(cr, clip.left, clip.top, clip.getWidth(), clip.getHeight());

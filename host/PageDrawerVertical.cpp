@@ -3,7 +3,6 @@
 // the line and advances by its height; any other cluster (Latin letters, say) is set as horizontal text turned a
 // quarter clockwise, its baseline on the run's baseline, and advances by its width.
 #include "PageDrawer.h"
-
 #include "areas/Area.h"
 #include "areas/text/TextArea.h"
 #include "font/FS_FontInfo.h"
@@ -51,8 +50,8 @@ void PageDrawer::drawVerticalText(cairo_t* cr, const TextArea& text, cairo_font_
     const bool upwards = (mode & 1) != 0;
     // In tb-rl the before side is on the right, in tb-lr on the left.
     const bool beforeOnLeft = (mode & 4) != 0;
-    const double baseline = beforeOnLeft ? box.left + double(text.getBaselineBefore())
-                                         : box.right - double(text.getBaselineBefore());
+    const double baseline =
+        beforeOnLeft ? box.left + double(text.getBaselineBefore()) : box.right - double(text.getBaselineBefore());
     const double middle = 0.5 * (double(box.left) + double(box.right));
     if (!std::isfinite(baseline) || !std::isfinite(middle) || !std::isfinite(float(box.top)))
         return;
@@ -83,7 +82,8 @@ void PageDrawer::drawVerticalText(cairo_t* cr, const TextArea& text, cairo_font_
             if (glyph.glyphID != GyrFont::s_noGlyph) {
                 if (upright) {
                     const double y = upwards ? double(box.bottom) - pen : double(box.top) + pen;
-                    segment.glyphs.push_back({glyph.glyphID, middle + glyph.xOffset * scale, y - glyph.yOffset * scale});
+                    segment.glyphs.push_back(
+                        {glyph.glyphID, middle + glyph.xOffset * scale, y - glyph.yOffset * scale});
                 } else {
                     segment.glyphs.push_back(
                         {glyph.glyphID, pen - segment.start + glyph.xOffset * along, -glyph.yOffset * scale});

@@ -56,15 +56,22 @@ struct MarkKinds
         for (const ZuName mark : keywordsOf(marks)) {
             switch (mark) {
             case name::crop:
-            case name::crop_trim: cropAtTrim = true; break;
-            case name::crop_bleed: cropAtBleed = true; break;
+            case name::crop_trim:
+                cropAtTrim = true;
+                break;
+            case name::crop_bleed:
+                cropAtBleed = true;
+                break;
             case name::cross:
             case name::cross_circle:
             case name::cross_filled_circle:
             case name::cross_double_circle:
             case name::cross_filled_double_circle:
-            case name::cross_registration: cross = mark; break;
-            default: break;
+            case name::cross_registration:
+                cross = mark;
+                break;
+            default:
+                break;
             }
         }
     }

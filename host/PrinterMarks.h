@@ -2,8 +2,8 @@
 //
 // A page that asks for a crop offset or a bleed is drawn on a sheet larger than the trimmed page: on each side the
 // sheet reaches past the trim edge by the larger of the two (`getPaperOffset`). Content is cut at the bleed box,
-// the trim box grown by the bleed. The marks stand outside the trim box: crop marks at its corners (or at the bleed box's,
-// for `crop-bleed`), registration crosses at the middle of its sides, and the spine's edges on a cover.
+// the trim box grown by the bleed. The marks stand outside the trim box: crop marks at its corners (or at the bleed
+// box's, for `crop-bleed`), registration crosses at the middle of its sides, and the spine's edges on a cover.
 #pragma once
 
 typedef struct _cairo cairo_t;

@@ -28,12 +28,12 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const char* const s_words[] = {"the",     "layout",       "of",       "a",          "page",      "depends",
-                               "on",      "measure",      "and",      "leading",    "justified", "paragraphs",
-                               "require", "careful",      "spacing",  "between",    "words",     "hyphenation",
-                               "helps",   "when",         "terms",    "such",       "as",        "internationalization",
-                               "appear",  "near",         "the",      "end",        "readers",   "expect",
-                               "rhythm",  "across",       "thousands", "of",        "pages",     "characteristically"};
+const char* const s_words[] = {"the",     "layout",  "of",        "a",       "page",      "depends",
+                               "on",      "measure", "and",       "leading", "justified", "paragraphs",
+                               "require", "careful", "spacing",   "between", "words",     "hyphenation",
+                               "helps",   "when",    "terms",     "such",    "as",        "internationalization",
+                               "appear",  "near",    "the",       "end",     "readers",   "expect",
+                               "rhythm",  "across",  "thousands", "of",      "pages",     "characteristically"};
 
 std::string document(int words)
 {

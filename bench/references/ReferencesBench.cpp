@@ -80,8 +80,8 @@ std::string bookmarks(int count)
     for (int i = 0; i < count; ++i) {
         const std::string id = "b" + std::to_string(i);
         flow += "<fo:block id=\"" + id + "\">Section " + std::to_string(i) + "</fo:block>";
-        tree += "<fo:bookmark internal-destination=\"" + id + "\"><fo:bookmark-title>Section " +
-                std::to_string(i) + "</fo:bookmark-title>";
+        tree += "<fo:bookmark internal-destination=\"" + id + "\"><fo:bookmark-title>Section " + std::to_string(i) +
+                "</fo:bookmark-title>";
         if (i % 10 != 0 || i + 1 == count)
             tree += "</fo:bookmark>";
         if (i % 10 == 9 || (i + 1 == count && i % 10 != 0))
@@ -134,8 +134,8 @@ int main(int argc, char** argv)
         std::string (*make)(int);
     };
     const std::string only = std::getenv("REFERENCES_BENCH_KIND") ? std::getenv("REFERENCES_BENCH_KIND") : "";
-    for (const Kind& kind : {Kind{"citations", citations}, Kind{"markers", markers}, Kind{"index", index},
-                            Kind{"bookmarks", bookmarks}}) {
+    for (const Kind& kind :
+         {Kind{"citations", citations}, Kind{"markers", markers}, Kind{"index", index}, Kind{"bookmarks", bookmarks}}) {
         if (!only.empty() && only != kind.name)
             continue;
         std::vector<double> times;

@@ -64,10 +64,13 @@ private:
                      R"(</fo:table-row></fo:table-header><fo:table-body>)";
         } else if (m_written < m_rows) {
             const std::string n = std::to_string(m_written + 1);
-            m_part = "<fo:table-row><fo:table-cell><fo:block>" + n + "</fo:block></fo:table-cell>"
-                     "<fo:table-cell><fo:block>Item number " + n + " of the list</fo:block></fo:table-cell>"
-                     "<fo:table-cell><fo:block>" + std::to_string((m_written * 37) % 1000) +
-                     ".00</fo:block></fo:table-cell></fo:table-row>";
+            m_part = "<fo:table-row><fo:table-cell><fo:block>" + n +
+                     "</fo:block></fo:table-cell>"
+                     "<fo:table-cell><fo:block>Item number " +
+                     n +
+                     " of the list</fo:block></fo:table-cell>"
+                     "<fo:table-cell><fo:block>" +
+                     std::to_string((m_written * 37) % 1000) + ".00</fo:block></fo:table-cell></fo:table-row>";
         } else if (m_written == m_rows) {
             m_part = "</fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
         } else {

@@ -25,10 +25,10 @@
 #include "common/ZuValue.h"
 #include "properties/FPName.h"
 #include "traits/QmAnnotation.h"
-#include "traits/QmLengthRange.h"
-#include "traits/QmSide.h"
 #include "traits/QmBackground.h"
 #include "traits/QmBorder.h"
+#include "traits/QmLengthRange.h"
+#include "traits/QmSide.h"
 #include "traits/QmSpace.h"
 
 #include <cstdint>

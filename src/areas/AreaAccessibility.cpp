@@ -129,8 +129,7 @@ UnicodeString Area::getAltText(bool useRole, bool firstOnly) const
     if (text.isEmpty()) {
         bool full = false;
         for (const Area* piece = this; piece && !full; piece = piece->getNextContinued()) {
-            for (const Area* child = piece->getFirstChildArea(); child && !full;
-                 child = child->getNextSiblingArea()) {
+            for (const Area* child = piece->getFirstChildArea(); child && !full; child = child->getNextSiblingArea()) {
                 const UnicodeString part = child->getAltText(false, true);
                 if (part.isEmpty())
                     continue;
@@ -217,8 +216,7 @@ UnicodeString Area::getInnerTextWithoutFootnoteCitation(Area** citedArea) const
         if (citedArea) {
             const FContext* context = fo->getFContext();
             const ZuValue id = fo->getComputedProperty(fp::ref_id);
-            *citedArea = context && context->m_idAreaMap ? context->m_idAreaMap->find(ZuName(id.toString()))
-                                                         : nullptr;
+            *citedArea = context && context->m_idAreaMap ? context->m_idAreaMap->find(ZuName(id.toString())) : nullptr;
         }
     }
     return text;

@@ -1,6 +1,5 @@
 // The base URI of an area: what relative references on it (images, destinations) resolve against.
 #include "areas/Area.h"
-
 #include "areas/AreaTree.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"

@@ -42,8 +42,7 @@ AreaFontExtent fontExtentOf(const Area* area)
     const float scale = size / float(font->getUnitsPerEm());
     const float xHeight = font->getXHeight();
     return {float(font->getAscent() - font->getAscentCorrection()) * scale,
-            float(font->getDescent() - font->getDescentCorrection()) * scale,
-            xHeight > 0.0f ? xHeight / 2.0f : 0.25f};
+            float(font->getDescent() - font->getDescentCorrection()) * scale, xHeight > 0.0f ? xHeight / 2.0f : 0.25f};
 }
 
 ZuLength Area::getGem() const
@@ -177,8 +176,7 @@ ZuName Area::getScriptBaselineIdentifier() const
 {
     ZuScript script = getScript();
     // Undetermined text takes the script of its first content.
-    for (const Area* area = getFirstChildArea(); script.isUndetermined() && area;
-         area = area->getFirstChildArea())
+    for (const Area* area = getFirstChildArea(); script.isUndetermined() && area; area = area->getFirstChildArea())
         script = area->getScript();
     if (script.isCJK())
         return isVerticalWritingMode() ? name::central : name::ideographic;
@@ -256,8 +254,8 @@ QmSpace Area::getHalfLeading() const
 {
     const float text = getTextDepth() + getTextAltitude();
     QmSpace leading(getTrait(fp::line_height), QmSpace::SSLineHeight);
-    for (ZuLength* component : {&leading.range.value, &leading.range.minimum, &leading.range.optimum,
-                                &leading.range.maximum})
+    for (ZuLength* component :
+         {&leading.range.value, &leading.range.minimum, &leading.range.optimum, &leading.range.maximum})
         if (!component->isAuto())
             *component = (float(*component) - text) * 0.5f;
     leading.initialOptimum = leading.range.optimum;

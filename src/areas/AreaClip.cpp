@@ -1,7 +1,6 @@
 // Clip rectangles of viewports (and the crop of images, which takes the same values), the overflow keyword with
 // its resolution by the error-if-overflow setting, and the test whether an area's height depends on its container.
 #include "areas/Area.h"
-
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
@@ -90,10 +89,9 @@ ZuAreaRect Area::getClipRect() const
         const ZuValue stored = getAttributeValueNS(ZuName(), name::clip);
         if (!stored.isCompound())
             return s_noClip;
-        return ZuAreaRect(stored.getNamedItem(name::left).getLengthValue(),
-                          stored.getNamedItem(name::top).getLengthValue(),
-                          stored.getNamedItem(name::right).getLengthValue(),
-                          stored.getNamedItem(name::bottom).getLengthValue());
+        return ZuAreaRect(
+            stored.getNamedItem(name::left).getLengthValue(), stored.getNamedItem(name::top).getLengthValue(),
+            stored.getNamedItem(name::right).getLengthValue(), stored.getNamedItem(name::bottom).getLengthValue());
     }
     const FObject* fo = getFObject();
     if (!fo)
@@ -107,8 +105,7 @@ ZuAreaRect Area::getClipRect() const
     const float height = isVerticalWritingMode() ? inlineExtent : blockExtent;
     // The border rectangle in the frame of the content rectangle.
     const ZuAreaRect border(-float(getBorderPlusPadding(QmSide_left)), -float(getBorderPlusPadding(QmSide_top)),
-                            width + getBorderPlusPadding(QmSide_right),
-                            height + getBorderPlusPadding(QmSide_bottom));
+                            width + getBorderPlusPadding(QmSide_right), height + getBorderPlusPadding(QmSide_bottom));
     ZuAreaRect clipped = calcClipCropRect(clip, border, getWritingMode());
     if (clipped.getWidth() < 0.0f)
         clipped.right = clipped.left;

@@ -1,7 +1,6 @@
 // The colours of an area: its `color`, the text stroke, the colour parser used wherever a colour arrives as text,
 // and the document's colour profiles for renderers.
 #include "areas/Area.h"
-
 #include "areas/AreaRoot.h"
 #include "common/ZuColor.h"
 #include "common/ZuParser.h"

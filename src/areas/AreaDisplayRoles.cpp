@@ -2,7 +2,6 @@
 // replaced content and flow root, answered from the generating object while formatting and from the stored
 // attributes on an area read back from a file; and the column-break test of areas that end at a break.
 #include "areas/Area.h"
-
 #include "areas/AreaRoot.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
@@ -33,8 +32,7 @@ bool isOutermostOfItsObject(const Area* area)
     return parent && parent->getFObject() != area->getFObject();
 }
 
-template <class Test>
-bool anyChildArea(const Area* area, Test test)
+template <class Test> bool anyChildArea(const Area* area, Test test)
 {
     for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
         if (test(child))

@@ -2,7 +2,6 @@
 // generating object; a loaded area, an area that lost its object and the region area of a flow with its own line
 // grid answer from the traits stored on the area. Text, inline and line areas override several of these.
 #include "areas/Area.h"
-
 #include "common/QmLang.h"
 #include "common/ZuNames.h"
 #include "font/QmFontManager.h"
@@ -143,7 +142,6 @@ ZuLang Area::getScriptLang() const
     return last->answer;
 }
 
-
 GyrFont::QmFont* Area::getFont(bool fromTraits) const
 {
     FObject* fo = getGeneratedByNode();
@@ -163,10 +161,9 @@ GyrFont::QmFont* Area::getFont(bool fromTraits) const
     if (!manager)
         return nullptr;
     int weight = getTrait(fp::font_weight).getIntegerValue();
-    return manager->selectFontEx(getTrait(fp::font_family).toString(), static_cast<int>(getWritingMode()),
-                                 getScript(), getLang(), 0xFFFF, GyrFont::QmFontManager::FallbackNone,
-                                 weight == 0 ? 400 : weight, ZuName(getTrait(fp::font_style)),
-                                 getTrait(fp::font_stretch), name::none, false);
+    return manager->selectFontEx(getTrait(fp::font_family).toString(), static_cast<int>(getWritingMode()), getScript(),
+                                 getLang(), 0xFFFF, GyrFont::QmFontManager::FallbackNone, weight == 0 ? 400 : weight,
+                                 ZuName(getTrait(fp::font_style)), getTrait(fp::font_stretch), name::none, false);
 }
 
 } // namespace GyrEngine

@@ -1,7 +1,6 @@
 // Area geometry: dimension ranges derived from the containing reference area, positions summed up to the page or
 // to the fixed-positioning reference, relative offsets, the page rectangle and the leading and trailing tests.
 #include "areas/Area.h"
-
 #include "areas/FlowReferenceArea.h"
 #include "common/ZuNames.h"
 #include "css/CssAreaQueries.h"
@@ -304,14 +303,8 @@ struct EdgeWalk
 {
     bool forward;
 
-    Area* first(const Area* parent) const
-    {
-        return asArea(forward ? parent->getFirstChild() : parent->getLastChild());
-    }
-    Area* next(const Area* area) const
-    {
-        return asArea(forward ? area->getNextSibling() : area->getPreviousSibling());
-    }
+    Area* first(const Area* parent) const { return asArea(forward ? parent->getFirstChild() : parent->getLastChild()); }
+    Area* next(const Area* area) const { return asArea(forward ? area->getNextSibling() : area->getPreviousSibling()); }
     // Steps over the list label (body) that stands at the edge before a list body (label).
     Area* skipListPartner(const Area* self, Area* edge) const
     {

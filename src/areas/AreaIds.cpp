@@ -1,7 +1,6 @@
 // The document ids an area carries: the set that layout and splitting ask, and the `id` trait that renderers and the
 // area-tree file read. The set is ordered by name number; the trait keeps the order in which the ids came.
 #include "areas/Area.h"
-
 #include "properties/FPNames.h"
 
 #include <iterator>

@@ -1,9 +1,6 @@
 // Area: how a block, line or relative float area reacts to the floats beside it. It finds the first block
 // position at which it fits beside the floats (or clears the sides its clear trait names), moves down to it, and
 // keeps how far the floats intrude on its start and end sides.
-#include <algorithm>
-#include <cmath>
-
 #include "areas/AbsoluteReferenceArea.h"
 #include "areas/Area.h"
 #include "areas/AreaFlags.h"
@@ -22,6 +19,9 @@
 #include "settings/QmSettings.h"
 #include "tables/TableViewportArea.h"
 #include "traits/QmCompoundRect.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace GyrEngine {
 
@@ -165,8 +165,8 @@ void Area::setIntrusionAdjustment(bool ignoreClear)
     if (clear.getID() == 0)
         clear = name::none;
 
-    const bool asBlock = id == name::block || isLineArea() || zu_cast<TableViewportArea>(this) ||
-                         getAreaName() == name::TableAndCaption;
+    const bool asBlock =
+        id == name::block || isLineArea() || zu_cast<TableViewportArea>(this) || getAreaName() == name::TableAndCaption;
     bool store = asBlock;
     if (!asBlock) {
         const Area* parent = getParentArea();
@@ -288,9 +288,8 @@ void Area::setIntrusionAdjustment(bool ignoreClear)
     };
 
     auto* viewport = zu_cast<BlockViewportArea>(this);
-    auto* previousViewport = viewport && hasFlag(AreaFlag::HasPrevious)
-                                 ? zu_cast<BlockViewportArea>(getPreviousContinued())
-                                 : nullptr;
+    auto* previousViewport =
+        viewport && hasFlag(AreaFlag::HasPrevious) ? zu_cast<BlockViewportArea>(getPreviousContinued()) : nullptr;
     float startAdj = 0.0f;
     float endAdj = 0.0f;
     float moved = 0.0f;

@@ -1,7 +1,6 @@
 // Line grid and box snap: which area is the grid root, its pitch and origin, snapping a position to the grid, and
 // the box-snap settings of an area.
 #include "areas/Area.h"
-
 #include "areas/AreaRoot.h"
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"

@@ -6,16 +6,15 @@
 // neutral value. Every path to the run tolerates its absence (a tree without formatter, an object without
 // context), since areas are also read back from files and asked after their run has ended.
 #include "areas/Area.h"
-
 #include "areas/AreaRoot.h"
 #include "areas/AreaTree.h"
+#include "areas/ColumnReferenceArea.h"
+#include "areas/RegionViewportArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
 #include "fotree/FObject.h"
 #include "fotree/elements/AllFOs.h"
-#include "areas/ColumnReferenceArea.h"
-#include "areas/RegionViewportArea.h"
 #include "pagination/FOPageSequence.h"
 #include "properties/FPNames.h"
 #include "traits/QmBackground.h"
@@ -31,8 +30,7 @@ namespace {
 constexpr int s_spanOfAllColumns = 2147483647;
 
 // The nearest proper ancestor area that satisfies `test`; null at the first parent that is no area.
-template <class Test>
-Area* ancestorArea(const Area* area, Test test)
+template <class Test> Area* ancestorArea(const Area* area, Test test)
 {
     for (Area* a = area->getParentArea(); a; a = a->getParentArea()) {
         if (test(a))
@@ -338,8 +336,8 @@ bool Area::isLastPageColumn() const
     }
     // The main flow may continue in a further region of the same page.
     if (FContext* fc = getFContext()) {
-        auto* sequence = fc->m_currentFlow ? ZuCommonNS::zu_cast<FOPageSequence>(fc->m_currentFlow->getFOPageSequence())
-                                           : nullptr;
+        auto* sequence =
+            fc->m_currentFlow ? ZuCommonNS::zu_cast<FOPageSequence>(fc->m_currentFlow->getFOPageSequence()) : nullptr;
         bool mainFlow = sequence && static_cast<FObject*>(sequence->m_mainFlow) == fc->m_currentFlow;
         if (mainFlow && fc->m_currentRegion && sequence->hasFollowingTargetRegion(fc->m_currentRegion))
             return false;

@@ -2,7 +2,6 @@
 // prefix and suffix of the page it lies on. Page viewport areas answer their own page numbers; every other area
 // asks its parent, or, once its page's tree was released, the page named by its `page` attribute.
 #include "areas/Area.h"
-
 #include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"

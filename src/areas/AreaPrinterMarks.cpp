@@ -1,7 +1,6 @@
 // Printer marks, crop offset and bleed of a page, as renderers read them: every getter answers a number, taking the
 // formatter's option where the page leaves a length at auto.
 #include "areas/Area.h"
-
 #include "common/ZuColor.h"
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"

@@ -1,8 +1,6 @@
 // Small queries of an area that resolve one property with its document-wide default: sides by page parity, the
 // resolved text alignment and float side, optional-content layers, form-field texts, multimedia treatment, the
 // analyzer switch, the leader length, overflow errors and the border connection form.
-#include <cfloat>
-
 #include "areas/Area.h"
 #include "areas/AreaRoot.h"
 #include "common/ZuNames.h"
@@ -12,6 +10,8 @@
 #include "settings/AnalyzerSettings.h"
 #include "settings/PDFSettings.h"
 #include "settings/QmSettings.h"
+
+#include <cfloat>
 
 namespace GyrEngine {
 
@@ -96,11 +96,25 @@ void Area::unescapeFormFieldText(UnicodeString& text)
             continue;
         }
         switch (text.charAt(i + 1)) {
-        case u'\\': plain += u'\\'; ++i; break;
-        case u't': plain += u'\t'; ++i; break;
-        case u'r': plain += u'\r'; ++i; break;
-        case u'n': plain += u'\n'; ++i; break;
-        default: plain += c; break; // an unknown escape stays as written
+        case u'\\':
+            plain += u'\\';
+            ++i;
+            break;
+        case u't':
+            plain += u'\t';
+            ++i;
+            break;
+        case u'r':
+            plain += u'\r';
+            ++i;
+            break;
+        case u'n':
+            plain += u'\n';
+            ++i;
+            break;
+        default:
+            plain += c;
+            break; // an unknown escape stays as written
         }
     }
     text = plain;

@@ -1,8 +1,7 @@
 // Area rectangles: the content rectangle and the boxes around it in the frame of the containing reference area,
 // the outline of an area with its children, and the flow and reference rectangles in the area's own turned frame.
-#include "areas/Area.h"
-
 #include "areas/AbsoluteReferenceArea.h"
+#include "areas/Area.h"
 #include "areas/AreaFontMetrics.h"
 #include "common/ZuNames.h"
 #include "common/ZuTransMatrix.h"
@@ -73,8 +72,7 @@ ZuAreaRect mapCorners(const ZuTransMatrix& matrix, const ZuAreaRect& rect)
     return ZuAreaRect(std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2));
 }
 
-template <class Amount>
-ZuAreaRect grown(ZuAreaRect rect, Amount amount)
+template <class Amount> ZuAreaRect grown(ZuAreaRect rect, Amount amount)
 {
     shift(rect.left, -float(amount(QmSide_left)));
     shift(rect.top, -float(amount(QmSide_top)));
@@ -235,12 +233,12 @@ std::pair<ZuLength, ZuLength> Area::getAlignmentPoint() const
     // The block coordinate of the baseline.
     const bool beforeIsTopOrLeft = mode == ZuWritingMode::lr_tb || mode == ZuWritingMode::rl_tb ||
                                    mode == ZuWritingMode::tb_lr || mode == ZuWritingMode::bt_lr;
-    ZuLength v = beforeIsTopOrLeft
-                     ? (getPosition(QmSide_before) - getAllocContentOffset(QmSide_before)) +
-                           (getAllocContentOffset(QmSide_after) + getAllocContentOffset(QmSide_before) +
-                            getBPDimRange().value) -
-                           getBaselineAfter()
-                     : getBaselineAfter() + getPosition(QmSide_after) - getAllocContentOffset(QmSide_after);
+    ZuLength v =
+        beforeIsTopOrLeft
+            ? (getPosition(QmSide_before) - getAllocContentOffset(QmSide_before)) +
+                  (getAllocContentOffset(QmSide_after) + getAllocContentOffset(QmSide_before) + getBPDimRange().value) -
+                  getBaselineAfter()
+            : getBaselineAfter() + getPosition(QmSide_after) - getAllocContentOffset(QmSide_after);
     const bool verticalText = isTextArea() && isVerticalWritingMode();
     if (verticalText) {
         const QmSettings* settings = getSettings();

@@ -1,7 +1,6 @@
 // The revision bars that apply to an area: its own bar from the revision-bar traits, and the change bars that were
 // open when it began, kept as a chain of entries newest first.
 #include "areas/RevisionBarInfo.h"
-
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"

@@ -1,9 +1,9 @@
 // The area root: the document element of the area tree and the registries that belong to the document as a
 // whole. Every registry keeps the first registration of a name and ignores later ones.
 #include "areas/AreaRoot.h"
-#include "areas/treefile/AreaFileValues.h"
 
 #include "areas/AreaTree.h"
+#include "areas/treefile/AreaFileValues.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
 #include "common/ZuTokenizer.h"

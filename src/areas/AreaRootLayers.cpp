@@ -4,7 +4,6 @@
 // A definition that goes wrong keeps what it read before the problem and is still registered under its name; the
 // problems of the whole property are reported once, as one invalid value.
 #include "areas/AreaRoot.h"
-
 #include "common/ZuNames.h"
 #include "common/ZuTokenizer.h"
 #include "engine/Errors.h"

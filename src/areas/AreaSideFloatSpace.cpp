@@ -2,9 +2,6 @@
 // the area's start and end sides (and whether it may stand there at all); after a failed position, the next one
 // worth trying. The flow shape (what absolute floats leave free) and the relative floats of the same flow both
 // intrude. Positions are block-progression coordinates from the flow's before edge.
-#include <algorithm>
-#include <cmath>
-
 #include "areas/Area.h"
 #include "areas/BlockArea.h"
 #include "areas/BlockViewportArea.h"
@@ -17,6 +14,9 @@
 #include "pagination/Floater.h"
 #include "properties/FPNames.h"
 #include "traits/QmCompoundRect.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace GyrEngine {
 
@@ -139,10 +139,10 @@ std::pair<float, float> spacesTowardFloats(const Area& area)
 struct SideFloat
 {
     RelativeFloatArea* area;
-    ZuName side;        // fx
-    float top;          // fS, margins applied
-    float bottom;       // fE, before the after margin
-    float marginAfter;  // mA
+    ZuName side;       // fx
+    float top;         // fS, margins applied
+    float bottom;      // fE, before the after margin
+    float marginAfter; // mA
     float minWrapY;
     bool centeredY;
 
@@ -152,7 +152,8 @@ struct SideFloat
         side = floater.getFloatWrap() == name::skip ? ZuName(name::none) : floater.getFloatX();
         if (isInlineSide(side) && floater.isRelativeFloatCenteringX())
             side = name::center;
-        float marginBefore = selfIsFloat ? floater.getFloatFloatMarginY(name::before) : floater.getFloatMarginY(name::before);
+        float marginBefore =
+            selfIsFloat ? floater.getFloatFloatMarginY(name::before) : floater.getFloatMarginY(name::before);
         marginAfter = selfIsFloat ? floater.getFloatFloatMarginY(name::after) : floater.getFloatMarginY(name::after);
         if (!ZuLength::nearlyZero(f->getStoredBPDimRange().value) && !isInlineSide(side)) {
             marginBefore = std::max(marginBefore, spaces.second);
@@ -172,8 +173,8 @@ bool isIgnored(const RelativeFloatArea& f)
 {
     const Area* anchor = f.getAnchorArea();
     const int move = f.getFloatMove();
-    return f.isRemade() && !(anchor && anchor->getContainingReferenceArea()) &&
-           move != FloatReferenceArea::Relocated && move != FloatReferenceArea::Fixed;
+    return f.isRemade() && !(anchor && anchor->getContainingReferenceArea()) && move != FloatReferenceArea::Relocated &&
+           move != FloatReferenceArea::Fixed;
 }
 
 bool precedes(const ZuCommonNS::ZuNode* a, const ZuCommonNS::ZuNode* b)
@@ -230,8 +231,7 @@ bool Area::getSideFloatSpaceStartEndPos(ZuLength position, ZuName clear, ZuLengt
     const float fontSize = getFontSize();
 
     float extent = getBPDimRange().value;
-    if (!(extent > 0.0f) ||
-        (std::isnan(float(m_bpDim.value)) && !isFinished() && !isLineArea() && clear == name::none))
+    if (!(extent > 0.0f) || (std::isnan(float(m_bpDim.value)) && !isFinished() && !isLineArea() && clear == name::none))
         extent = fontSize;
     if (isLineArea()) {
         extent += float(getSpace(QmSide_before).getLengthRange().value);
@@ -352,8 +352,8 @@ bool Area::getSideFloatSpaceStartEndPos(ZuLength position, ZuName clear, ZuLengt
         if (side.centeredY) {
             fS = 0.0f;
             fE = frame.bpd;
-        } else if (!selfIsFloat &&
-                   float(f->getPosition(QmSide_after)) - side.marginAfter < side.minWrapY && fE < frame.bpd) {
+        } else if (!selfIsFloat && float(f->getPosition(QmSide_after)) - side.marginAfter < side.minWrapY &&
+                   fE < frame.bpd) {
             fE = frame.bpd;
         }
         const Area* anchor = f->getAnchorArea();

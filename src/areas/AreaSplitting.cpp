@@ -2,7 +2,6 @@
 // area and every area between it and the break into two, unsplitArea merges the pieces back, clone makes the new
 // piece (a copy of the area's state without its children, or with them).
 #include "areas/Area.h"
-
 #include "areas/BlockArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/text/TextArea.h"

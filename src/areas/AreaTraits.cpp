@@ -4,13 +4,12 @@
 // Storing mirrors a few traits into the flag words and fields, so that layout tests them without a lookup. Reading
 // answers the stored attribute, else what the area knows of itself (pieces, positions, directions, dimensions),
 // else the computed property of the formatting object that applies to this kind of area (getFOTrait).
-#include "areas/Area.h"
-
 #include "areas/AbsoluteReferenceArea.h"
+#include "areas/Area.h"
 #include "areas/AreaRoot.h"
-#include "areas/RegionViewportArea.h"
 #include "areas/BlockArea.h"
 #include "areas/PageViewportArea.h"
+#include "areas/RegionViewportArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuColor.h"
@@ -553,8 +552,7 @@ std::optional<ZuValue> Area::referenceAreaTrait(FPName property) const
             applies = viewport && viewport->isBorderSeparate();
         }
         if (applies) {
-            if (borderPaddingBackground &&
-                !hasFlag(AreaFlag::Border | AreaFlag::Padding | AreaFlag::Background))
+            if (borderPaddingBackground && !hasFlag(AreaFlag::Border | AreaFlag::Padding | AreaFlag::Background))
                 return ZuValue();
             if (space)
                 return ZuValue();
@@ -605,8 +603,8 @@ std::optional<ZuValue> Area::referenceAreaTrait(FPName property) const
     }
 
     if (isRegionRuleArea(kind)) {
-        bool ownBoxTraits = isRegionViewportKind(kind) || isA(RegionViewportArea::s_typeID) ||
-                            (kind == name::MainRef && isCSS());
+        bool ownBoxTraits =
+            isRegionViewportKind(kind) || isA(RegionViewportArea::s_typeID) || (kind == name::MainRef && isCSS());
         if (!ownBoxTraits && (borderPaddingBackground || space))
             return ZuValue();
         bool fromSetup = isRegionProperty(local) || property.getGroup().isEmpty() || borderPaddingBackground || space;

@@ -1,14 +1,14 @@
 // CSS transforms: the `transform` function list of an area as one matrix about its `transform-origin`.
 #include "areas/AreaTransforms.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "areas/Area.h"
 #include "common/ZuNames.h"
 #include "common/ZuTransMatrix.h"
 #include "css/CssAreaQueries.h"
 #include "properties/FPNames.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace GyrEngine {
 
@@ -85,24 +85,59 @@ bool findFunction(ZuName functionName, bool css, Function& function)
     // The lower-case forms are what lower-casing makes of the CSS names; XSL-FO documents must write them as
     // CSS defines them.
     switch (functionName) {
-    case name::matrix: function = Function::Matrix; return true;
-    case name::translate: function = Function::Translate; return true;
-    case name::translateX: function = Function::TranslateX; return true;
-    case name::translateY: function = Function::TranslateY; return true;
-    case name::scale: function = Function::Scale; return true;
-    case name::scaleX: function = Function::ScaleX; return true;
-    case name::scaleY: function = Function::ScaleY; return true;
-    case name::rotate: function = Function::Rotate; return true;
-    case name::skew: function = Function::Skew; return true;
-    case name::skewX: function = Function::SkewX; return true;
-    case name::skewY: function = Function::SkewY; return true;
-    case name::translatex: function = Function::TranslateX; return css;
-    case name::translatey: function = Function::TranslateY; return css;
-    case name::scalex: function = Function::ScaleX; return css;
-    case name::scaley: function = Function::ScaleY; return css;
-    case name::skewx: function = Function::SkewX; return css;
-    case name::skewy: function = Function::SkewY; return css;
-    default: return false;
+    case name::matrix:
+        function = Function::Matrix;
+        return true;
+    case name::translate:
+        function = Function::Translate;
+        return true;
+    case name::translateX:
+        function = Function::TranslateX;
+        return true;
+    case name::translateY:
+        function = Function::TranslateY;
+        return true;
+    case name::scale:
+        function = Function::Scale;
+        return true;
+    case name::scaleX:
+        function = Function::ScaleX;
+        return true;
+    case name::scaleY:
+        function = Function::ScaleY;
+        return true;
+    case name::rotate:
+        function = Function::Rotate;
+        return true;
+    case name::skew:
+        function = Function::Skew;
+        return true;
+    case name::skewX:
+        function = Function::SkewX;
+        return true;
+    case name::skewY:
+        function = Function::SkewY;
+        return true;
+    case name::translatex:
+        function = Function::TranslateX;
+        return css;
+    case name::translatey:
+        function = Function::TranslateY;
+        return css;
+    case name::scalex:
+        function = Function::ScaleX;
+        return css;
+    case name::scaley:
+        function = Function::ScaleY;
+        return css;
+    case name::skewx:
+        function = Function::SkewX;
+        return css;
+    case name::skewy:
+        function = Function::SkewY;
+        return css;
+    default:
+        return false;
     }
 }
 
@@ -118,60 +153,71 @@ public:
     bool read(Function function, ZuTransMatrix& n)
     {
         switch (function) {
-        case Function::Matrix: return readMatrix(n);
-        case Function::Translate: return readTranslate(n);
-        case Function::TranslateX: return readOne(m_width, [&](const ZuValue& v) {
-            n = ZuTransMatrix::translation(m_area->getTranslationValue(v, m_width), 0);
-            return true;
-        });
-        case Function::TranslateY: return readOne(m_height, [&](const ZuValue& v) {
-            n = ZuTransMatrix::translation(0, m_area->getTranslationValue(v, m_height));
-            return true;
-        });
-        case Function::Scale: return readPair([&](const ZuValue& sx, const ZuValue* sy) {
-            if (sy && !isArgument(*sy))
-                return false;
-            const float x = float(sx.getRealValue());
-            n = ZuTransMatrix::scaling(x, sy ? float(sy->getRealValue()) : x);
-            return true;
-        });
-        case Function::ScaleX: return readOne(ZuLength::autoLength(), [&](const ZuValue& v) {
-            n = ZuTransMatrix::scaling(float(v.getRealValue()), 1);
-            return true;
-        });
-        case Function::ScaleY: return readOne(ZuLength::autoLength(), [&](const ZuValue& v) {
-            n = ZuTransMatrix::scaling(1, float(v.getRealValue()));
-            return true;
-        });
-        case Function::Rotate: return readOne(ZuLength::autoLength(), [&](const ZuValue& v) {
-            double angle = 0;
-            if (!toRadians(v, angle))
-                return false;
-            n = ZuTransMatrix(float(std::cos(angle)), float(std::sin(angle)), float(-std::sin(angle)),
-                              float(std::cos(angle)), 0, 0);
-            return true;
-        });
-        case Function::Skew: return readPair([&](const ZuValue& ax, const ZuValue* ay) {
-            double x = 0, y = 0;
-            if (!toRadians(ax, x) || (ay && !toRadians(*ay, y)))
-                return false;
-            n = ZuTransMatrix(1, float(std::tan(y)), float(std::tan(x)), 1, 0, 0);
-            return true;
-        });
-        case Function::SkewX: return readOne(ZuLength::autoLength(), [&](const ZuValue& v) {
-            double angle = 0;
-            if (!toRadians(v, angle))
-                return false;
-            n = ZuTransMatrix(1, 0, float(std::tan(angle)), 1, 0, 0);
-            return true;
-        });
-        case Function::SkewY: return readOne(ZuLength::autoLength(), [&](const ZuValue& v) {
-            double angle = 0;
-            if (!toRadians(v, angle))
-                return false;
-            n = ZuTransMatrix(1, float(std::tan(angle)), 0, 1, 0, 0);
-            return true;
-        });
+        case Function::Matrix:
+            return readMatrix(n);
+        case Function::Translate:
+            return readTranslate(n);
+        case Function::TranslateX:
+            return readOne(m_width, [&](const ZuValue& v) {
+                n = ZuTransMatrix::translation(m_area->getTranslationValue(v, m_width), 0);
+                return true;
+            });
+        case Function::TranslateY:
+            return readOne(m_height, [&](const ZuValue& v) {
+                n = ZuTransMatrix::translation(0, m_area->getTranslationValue(v, m_height));
+                return true;
+            });
+        case Function::Scale:
+            return readPair([&](const ZuValue& sx, const ZuValue* sy) {
+                if (sy && !isArgument(*sy))
+                    return false;
+                const float x = float(sx.getRealValue());
+                n = ZuTransMatrix::scaling(x, sy ? float(sy->getRealValue()) : x);
+                return true;
+            });
+        case Function::ScaleX:
+            return readOne(ZuLength::autoLength(), [&](const ZuValue& v) {
+                n = ZuTransMatrix::scaling(float(v.getRealValue()), 1);
+                return true;
+            });
+        case Function::ScaleY:
+            return readOne(ZuLength::autoLength(), [&](const ZuValue& v) {
+                n = ZuTransMatrix::scaling(1, float(v.getRealValue()));
+                return true;
+            });
+        case Function::Rotate:
+            return readOne(ZuLength::autoLength(), [&](const ZuValue& v) {
+                double angle = 0;
+                if (!toRadians(v, angle))
+                    return false;
+                n = ZuTransMatrix(float(std::cos(angle)), float(std::sin(angle)), float(-std::sin(angle)),
+                                  float(std::cos(angle)), 0, 0);
+                return true;
+            });
+        case Function::Skew:
+            return readPair([&](const ZuValue& ax, const ZuValue* ay) {
+                double x = 0, y = 0;
+                if (!toRadians(ax, x) || (ay && !toRadians(*ay, y)))
+                    return false;
+                n = ZuTransMatrix(1, float(std::tan(y)), float(std::tan(x)), 1, 0, 0);
+                return true;
+            });
+        case Function::SkewX:
+            return readOne(ZuLength::autoLength(), [&](const ZuValue& v) {
+                double angle = 0;
+                if (!toRadians(v, angle))
+                    return false;
+                n = ZuTransMatrix(1, 0, float(std::tan(angle)), 1, 0, 0);
+                return true;
+            });
+        case Function::SkewY:
+            return readOne(ZuLength::autoLength(), [&](const ZuValue& v) {
+                double angle = 0;
+                if (!toRadians(v, angle))
+                    return false;
+                n = ZuTransMatrix(1, float(std::tan(angle)), 0, 1, 0, 0);
+                return true;
+            });
         }
         return false;
     }
@@ -215,16 +261,14 @@ private:
         return true;
     }
 
-    template <class Make>
-    bool readOne(ZuLength reference, Make make)
+    template <class Make> bool readOne(ZuLength reference, Make make)
     {
         const ZuValue value = transformFuncValueCal(m_tokens, m_area, reference);
         return isArgument(value) && isTransformFunctionEnd(m_tokens) && make(value);
     }
 
     // A first argument and an optional second one after a comma.
-    template <class Make>
-    bool readPair(Make make)
+    template <class Make> bool readPair(Make make)
     {
         const ZuValue first = transformFuncValueCal(m_tokens, m_area, ZuLength::autoLength());
         if (!isArgument(first))
@@ -257,12 +301,22 @@ bool readOriginComponent(const Area* area, const ZuValue& component, bool first,
 {
     if (component.isName()) {
         switch (component.getNameValue()) {
-        case name::left: ox = 0; return true;
-        case name::right: ox = width; return true;
-        case name::top: oy = 0; return true;
-        case name::bottom: oy = height; return true;
-        case name::center: return true;
-        default: return false;
+        case name::left:
+            ox = 0;
+            return true;
+        case name::right:
+            ox = width;
+            return true;
+        case name::top:
+            oy = 0;
+            return true;
+        case name::bottom:
+            oy = height;
+            return true;
+        case name::center:
+            return true;
+        default:
+            return false;
         }
     }
     float& target = first ? ox : oy;
@@ -293,8 +347,8 @@ bool transformMatrixFuncValueChecker(ZuTokenizer& tokenizer, ZuValue& value, con
     ZuTokenizer ahead = tokenizer;
     const ZuValue next = ahead.nextTokenValueSigned();
     if (area->isCSS() && isCalcKeyword(next)) {
-        value = resolveCalc(tokenizer.nextTokenValueFunc(false).toString(), area->getFObject(),
-                            ZuLength::autoLength(), pixelLength(area));
+        value = resolveCalc(tokenizer.nextTokenValueFunc(false).toString(), area->getFObject(), ZuLength::autoLength(),
+                            pixelLength(area));
         if (!value.isNumber())
             return false;
     } else {

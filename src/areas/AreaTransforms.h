@@ -12,8 +12,8 @@ class Area;
 // The next token is ")".
 bool isTransformFunctionEnd(ZuCommonNS::ZuTokenizer& tokenizer);
 // Reads one argument of matrix() into `value` and checks it and the separator after it (")" when `last`).
-bool transformMatrixFuncValueChecker(ZuCommonNS::ZuTokenizer& tokenizer, ZuCommonNS::ZuValue& value,
-                                     const Area* area, bool last);
+bool transformMatrixFuncValueChecker(ZuCommonNS::ZuTokenizer& tokenizer, ZuCommonNS::ZuValue& value, const Area* area,
+                                     bool last);
 // Reads one argument; in CSS documents a calc() argument is evaluated against `reference`.
 ZuCommonNS::ZuValue transformFuncValueCal(ZuCommonNS::ZuTokenizer& tokenizer, const Area* area,
                                           ZuCommonNS::ZuLength reference);

@@ -2,9 +2,8 @@
 // block-progression-dimension (where the cascade writes width, height and their limits), border-box sizing takes
 // border and padding out of them, automatic start and end margins share the free inline room, and a box of open
 // height grows with its content within its minimum and maximum. XSL-FO blocks skip all of it.
-#include "areas/BlockArea.h"
-
 #include "areas/AreaFlags.h"
+#include "areas/BlockArea.h"
 #include "areas/BoxSizing.h"
 #include "common/ZuNames.h"
 #include "engine/ProgressItem.h"
@@ -46,8 +45,8 @@ std::pair<FPName, FPName> BlockArea::cssDimensionProperties(const FObject* fo) c
     const std::pair<FPName, FPName> plain{fp::inline_progression_dimension, fp::block_progression_dimension};
     if (!isViewportArea())
         return plain;
-    const int orientation =
-        normalizeReferenceOrientation(fo->getComputedProperty(fp::reference_orientation, getParentArea()).getIntegerValue());
+    const int orientation = normalizeReferenceOrientation(
+        fo->getComputedProperty(fp::reference_orientation, getParentArea()).getIntegerValue());
     const int vertical = int(isVerticalWritingMode()) + int(ZuCommonNS::isVertical(fo->getWritingMode())) +
                          int(orientation == 90 || orientation == 270);
     if (vertical == 1 || vertical == 3)
@@ -65,7 +64,8 @@ void BlockArea::beginCssBox(FObject* fo)
 
     QmLengthRange ip(fo->getComputedProperty(widthProperty, parent));
     if (borderBox)
-        takeOutBorderAndPadding(ip, getBorderPlusPadding(QmSide(QmSide_start)) + getBorderPlusPadding(QmSide(QmSide_end)));
+        takeOutBorderAndPadding(ip,
+                                getBorderPlusPadding(QmSide(QmSide_start)) + getBorderPlusPadding(QmSide(QmSide_end)));
     setIPDimRange(ip);
     const bool resolves = isSet(ip.value) || (isSet(ip.maximum) && !(parent && parent->isFloat()));
     if (resolves) {
@@ -75,7 +75,8 @@ void BlockArea::beginCssBox(FObject* fo)
 
     QmLengthRange bp(fo->getComputedProperty(heightProperty, parent));
     if (borderBox)
-        takeOutBorderAndPadding(bp, getBorderPlusPadding(QmSide(QmSide_after)) + getBorderPlusPadding(QmSide(QmSide_before)));
+        takeOutBorderAndPadding(bp, getBorderPlusPadding(QmSide(QmSide_after)) +
+                                        getBorderPlusPadding(QmSide(QmSide_before)));
     if (isTableRelated() && !isSet(bp.value) && isSet(bp.minimum))
         bp.toLargerEachValue(QmLengthRange::fixed(bp.minimum));
     setBPDimRange(bp);
@@ -95,8 +96,7 @@ void BlockArea::resolveAutomaticMargins(FObject* fo, const QmLengthRange& ip)
         return;
     const bool swapped = reference->isBpIpSwapped();
     const FObject* referenceFO = reference->getFObject();
-    const bool specified =
-        referenceFO && (swapped ? referenceFO->isBPDimSpecified() : referenceFO->isIPDimSpecified());
+    const bool specified = referenceFO && (swapped ? referenceFO->isBPDimSpecified() : referenceFO->isIPDimSpecified());
     const bool fit = reference->isFitInnerContents();
     const Area* above = reference->getParentArea();
     bool resolve = false;

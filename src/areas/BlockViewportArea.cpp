@@ -28,7 +28,8 @@ namespace {
 // The container's reference orientation turns its content a quarter turn.
 bool isQuarterTurn(const FObject* fo, const Area* context)
 {
-    const int r = normalizeReferenceOrientation(fo->getComputedProperty(fp::reference_orientation, context).getIntegerValue());
+    const int r =
+        normalizeReferenceOrientation(fo->getComputedProperty(fp::reference_orientation, context).getIntegerValue());
     return r == 90 || r == 270;
 }
 
@@ -149,13 +150,15 @@ void BlockViewportArea::readDimensions(FObject* fo, bool fixedBP, bool fixedIP)
     if (!fixedIP) {
         QmLengthRange range = swapped ? bpd : ipd;
         if (borderBox)
-            takeOutBorderAndPadding(range, getBorderPlusPadding(QmSide(QmSide_end)) + getBorderPlusPadding(QmSide(QmSide_start)));
+            takeOutBorderAndPadding(range, getBorderPlusPadding(QmSide(QmSide_end)) +
+                                               getBorderPlusPadding(QmSide(QmSide_start)));
         setIPDimRange(range);
     }
     if (!fixedBP) {
         QmLengthRange range = swapped ? ipd : bpd;
         if (borderBox)
-            takeOutBorderAndPadding(range, getBorderPlusPadding(QmSide(QmSide_after)) + getBorderPlusPadding(QmSide(QmSide_before)));
+            takeOutBorderAndPadding(range, getBorderPlusPadding(QmSide(QmSide_after)) +
+                                               getBorderPlusPadding(QmSide(QmSide_before)));
         setBPDimRange(range);
     }
 }

@@ -2,9 +2,8 @@
 // the breaker of its kind (flow, table or columns), and the viewport is then cut after it so that its new piece
 // holds the content's continuation. Content that must not break here tells the flow breaker so through the
 // no-split marker, and the viewport then moves on whole.
-#include "areas/BlockViewportArea.h"
-
 #include "areas/AreaFlags.h"
+#include "areas/BlockViewportArea.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/kinds/SpanReferenceArea.h"
@@ -81,8 +80,8 @@ BlockViewportArea* BlockViewportArea::splitBlockViewportArea(FObject* fo, const 
         }
         if (testOverflow) {
             if (pass.rawContentTest)
-                pass.rawContentTest = content->getContentAmount().value >=
-                                      content->getBPDimRange().value + ZuLength::tolerance();
+                pass.rawContentTest =
+                    content->getContentAmount().value >= content->getBPDimRange().value + ZuLength::tolerance();
         } else {
             const FObject* own = getFObject();
             const bool cssRoot = isCSS() && own && (own->isRoot() || own->isBody());
@@ -207,9 +206,11 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
     if (startsNewPage(breakValue))
         return splitBeforeColumn(columns, last, breakValue);
 
-    const int result = last->splitColumn(
-        fo, FlowSplitOptions{.force = options.force, .forceSplit = options.forceSplit, .rawContentTest = options.rawContentTest},
-        keep);
+    const int result = last->splitColumn(fo,
+                                         FlowSplitOptions{.force = options.force,
+                                                          .forceSplit = options.forceSplit,
+                                                          .rawContentTest = options.rawContentTest},
+                                         keep);
     if (result >= 2 && zu_cast<SpanReferenceArea>(last))
         last->setFlag3(AreaFlag3::SpanSplit);
     if (result == 0)
@@ -260,8 +261,8 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
     return refuseColumnSplit(columns);
 }
 
-BlockViewportArea* BlockViewportArea::splitBeforeColumn(MultiColumnReferenceArea& columns,
-                                                        ColumnReferenceArea* column, const BreakCondition& pageBreak)
+BlockViewportArea* BlockViewportArea::splitBeforeColumn(MultiColumnReferenceArea& columns, ColumnReferenceArea* column,
+                                                        const BreakCondition& pageBreak)
 {
     if (!column)
         return refuseColumnSplit(columns);
@@ -302,7 +303,7 @@ BlockViewportArea* BlockViewportArea::moveLastColumn(MultiColumnReferenceArea& c
     bool keptWithPrevious = keepWithPreviousWithinPage(this) == KeepStrength::Always;
     for (const Area* a = firstContinuedArea(last->getFlowReferenceArea()); a && !keptWithPrevious;
          a = a->getFirstChildArea() && a->getFirstChildArea()->hasFlag(AreaFlag::HasPrevious) ? a->getFirstChildArea()
-                                                                                             : nullptr)
+                                                                                              : nullptr)
         keptWithPrevious = keepWithPreviousWithinPage(a) == KeepStrength::Always;
     if (keptWithPrevious) {
         const ZuLength height = last->getContentAmount().value + last->getPosition(QmSide(QmSide_before));
@@ -316,7 +317,8 @@ BlockViewportArea* BlockViewportArea::moveLastColumn(MultiColumnReferenceArea& c
     ColumnReferenceArea* moving = last;
     if (last->getKeepStrengthWithPreviousSpan(nullptr) == KeepStrength::Always) {
         ColumnReferenceArea* spanColumn = previous;
-        ColumnReferenceArea* beforeSpan = spanColumn ? MultiColumnReferenceArea::getPreviousColumn(spanColumn) : nullptr;
+        ColumnReferenceArea* beforeSpan =
+            spanColumn ? MultiColumnReferenceArea::getPreviousColumn(spanColumn) : nullptr;
         if (spanColumn && spanColumn->getAreaName() == name::SpanRef && beforeSpan) {
             beforeSpan->setPosition(QmSide(QmSide_before), 0.0f);
             last->setPosition(QmSide(QmSide_before), beforeSpan->getBPDimRange().value);

@@ -5,7 +5,6 @@
 #include "common/ZuNames.h"
 
 #include <unicode/uchar.h>
-
 #include <utility>
 #include <vector>
 

@@ -109,11 +109,20 @@ QmLengthRange ColumnReferenceArea::getContentAmount() const
             const ZuAreaRect outer = shape.getOuterRect();
             const float extent = parent->getBPDimValue();
             switch (absoluteSide(this, QmSide_after)) {
-            case QmSide_left: room = extent - float(outer.left); break;
-            case QmSide_top: room = extent - float(outer.top); break;
-            case QmSide_right: room = outer.right; break;
-            case QmSide_bottom: room = outer.bottom; break;
-            default: break;
+            case QmSide_left:
+                room = extent - float(outer.left);
+                break;
+            case QmSide_top:
+                room = extent - float(outer.top);
+                break;
+            case QmSide_right:
+                room = outer.right;
+                break;
+            case QmSide_bottom:
+                room = outer.bottom;
+                break;
+            default:
+                break;
             }
         }
         if (isNumber(room))
@@ -181,11 +190,20 @@ QmLengthRange ColumnReferenceArea::getContentAmount() const
     }
     float d = 0.0f;
     switch (absoluteSide(this, QmSide_after)) {
-    case QmSide_left: d = flowOuter.left - setOuter.left; break;
-    case QmSide_right: d = setOuter.right - flowOuter.right; break;
-    case QmSide_top: d = flowOuter.top - setOuter.top; break;
-    case QmSide_bottom: d = setOuter.bottom - flowOuter.bottom; break;
-    default: break;
+    case QmSide_left:
+        d = flowOuter.left - setOuter.left;
+        break;
+    case QmSide_right:
+        d = setOuter.right - flowOuter.right;
+        break;
+    case QmSide_top:
+        d = flowOuter.top - setOuter.top;
+        break;
+    case QmSide_bottom:
+        d = setOuter.bottom - flowOuter.bottom;
+        break;
+    default:
+        break;
     }
     amount += QmLengthRange::fixed(d);
 
@@ -301,10 +319,14 @@ static bool floatsIntrudeFollowingColumns(const ColumnReferenceArea* column, con
     const QmSideEnum after = absoluteSide(column, QmSide_after);
     const auto afterEdge = [after](const ZuAreaRect& r) -> float {
         switch (after) {
-        case QmSide_left: return r.left;
-        case QmSide_right: return r.right;
-        case QmSide_top: return r.top;
-        default: return r.bottom;
+        case QmSide_left:
+            return r.left;
+        case QmSide_right:
+            return r.right;
+        case QmSide_top:
+            return r.top;
+        default:
+            return r.bottom;
         }
     };
     for (const ZuAreaRect& place : multi->getFollowingColumnPlaces(column)) {

@@ -220,8 +220,8 @@ KeepStrength ColumnReferenceArea::getKeepStrengthWithPrecedingSpans(FObject* fo)
         return KeepStrength::Always;
 
     const FlowReferenceArea* previousFlow = previous->getFlowReferenceArea();
-    const bool onlyFlow = previousFlow && previous->getFirstChildArea() == previousFlow &&
-                          previous->getLastChildArea() == previousFlow;
+    const bool onlyFlow =
+        previousFlow && previous->getFirstChildArea() == previousFlow && previous->getLastChildArea() == previousFlow;
     if (previous->getColumnNumber() == 1 && onlyFlow) {
         // The previous span holds together as strongly as its weakest break.
         for (BlockProgressItem item(previousFlow, ProgressItem::ItemType::Close); isValid(item); item.previousItem()) {

@@ -1,8 +1,6 @@
 // FloatReferenceArea: construction, the move state, the anchor and laying a float out again.
 #include "areas/FloatReferenceArea.h"
 
-#include <cmath>
-
 #include "areas/AreaAncestors.h"
 #include "areas/AreaFlags.h"
 #include "areas/BlockViewportArea.h"
@@ -17,6 +15,8 @@
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
+
+#include <cmath>
 
 namespace GyrEngine {
 

@@ -72,8 +72,8 @@ QmLengthRange FlowReferenceArea::getContentAmount(bool sideFloatArg, bool withou
     if (ZuLength::nearlyZero(r.value)) {
         const ZuLength offset = getBeforeAbsoluteFloatOffset(nullptr);
         r += QmLengthRange::fixed(offset);
-        filledByFloats = offset > ZuLength::tolerance() && !isFloat() &&
-                         ZuLength::nearlyEqual(offset, getBPDimRange().value);
+        filledByFloats =
+            offset > ZuLength::tolerance() && !isFloat() && ZuLength::nearlyEqual(offset, getBPDimRange().value);
     }
     const FContext* context = getFContext();
     if (!(context && context->m_dummyMode) && r.value > ZuLength::tolerance() && !filledByFloats)

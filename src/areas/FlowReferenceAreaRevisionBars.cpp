@@ -186,22 +186,32 @@ struct BarPlacement
     float endRoom = 0.0f;
 };
 
-enum class RuleSides { Start, End, Both };
+enum class RuleSides
+{
+    Start,
+    End,
+    Both
+};
 
 RuleSides ruleSides(const Area::RevisionBarInfo& bar, const BarPlacement& at)
 {
     const bool oddPage = (at.page & 1) != 0;
     switch (bar.placement) {
     case name::end:
-    case name::right: return RuleSides::End;
-    case name::both: return RuleSides::Both;
-    case name::outside: return oddPage ? RuleSides::End : RuleSides::Start;
-    case name::inside: return oddPage ? RuleSides::Start : RuleSides::End;
+    case name::right:
+        return RuleSides::End;
+    case name::both:
+        return RuleSides::Both;
+    case name::outside:
+        return oddPage ? RuleSides::End : RuleSides::Start;
+    case name::inside:
+        return oddPage ? RuleSides::Start : RuleSides::End;
     case name::alternate:
         if (bar.barClass.isEmpty() || at.columns == 2)
             return at.column == at.columns && at.columns > 1 ? RuleSides::End : RuleSides::Start;
         return oddPage ? RuleSides::End : RuleSides::Start;
-    default: return RuleSides::Start;
+    default:
+        return RuleSides::Start;
     }
 }
 
@@ -240,10 +250,18 @@ void setRegionRooms(BarPlacement& at, const Area* flow, int r)
         const float left = content.left - border.left, right = border.right - content.right;
         const float top = content.top - border.top, bottom = border.bottom - content.bottom;
         switch ((r / 90) & 3) {
-        case 0: at.startRoom = left, at.endRoom = right; break;
-        case 1: at.startRoom = bottom, at.endRoom = top; break;
-        case 2: at.startRoom = right, at.endRoom = left; break;
-        default: at.startRoom = top, at.endRoom = bottom; break;
+        case 0:
+            at.startRoom = left, at.endRoom = right;
+            break;
+        case 1:
+            at.startRoom = bottom, at.endRoom = top;
+            break;
+        case 2:
+            at.startRoom = right, at.endRoom = left;
+            break;
+        default:
+            at.startRoom = top, at.endRoom = bottom;
+            break;
         }
         return;
     }

@@ -3,9 +3,6 @@
 // anchor's line, by its margins, the line grid, its float-move keyword and state, the room earlier floats and
 // absolute floats leave, and the flow's amount limit. With `updateMove` floats that cannot stay are sent on to the
 // next column or page; once one goes on, every later side float of the flow follows it.
-#include <algorithm>
-#include <cmath>
-
 #include "areas/AreaFlags.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
@@ -19,6 +16,9 @@
 #include "pagination/Floater.h"
 #include "properties/FPNames.h"
 #include "traits/QmCompoundRect.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace GyrEngine {
 
@@ -276,8 +276,7 @@ void FlowReferenceArea::adjustSideFloatPos(bool updateMove)
                 float g = grid(e) - e;
                 if (align == name::center && top <= tolerance())
                     g = grid(reading.marginBefore + e) + reading.marginBefore - e;
-                const float whenAuto =
-                    top <= tolerance() ? 0.0f : (grid(grid(e - f) + f) < walk.limit ? g * 0.5f : g);
+                const float whenAuto = top <= tolerance() ? 0.0f : (grid(grid(e - f) + f) < walk.limit ? g * 0.5f : g);
                 dy += aligned(g, whenAuto);
                 snapped = true;
                 break;
@@ -365,10 +364,10 @@ void FlowReferenceArea::adjustSideFloatPos(bool updateMove)
                 y = std::max(0.0f, (float(getBPDimRange().value) - height) * 0.5f);
             } else if (state == FloatReferenceArea::InPlace && move == name::auto_move && walk.noKeepAbove) {
                 if (y - (walk.previousAfterMargin + walk.previousBottom) < reading.marginBefore + reading.minWrapY) {
-                    const float z = walk.previousBottom <= tolerance()
-                                        ? walk.previousBottom
-                                        : walk.previousBottom +
-                                              std::max(reading.floatMarginBefore, walk.previousFloatAfterMargin);
+                    const float z =
+                        walk.previousBottom <= tolerance()
+                            ? walk.previousBottom
+                            : walk.previousBottom + std::max(reading.floatMarginBefore, walk.previousFloatAfterMargin);
                     if (y > z)
                         y = z;
                 }

@@ -1,9 +1,8 @@
 // ListItemArea and ListItemSubArea: label and body side by side from the item's before edge, the item as tall as
 // the taller of them, and the two first baselines aligned when the item asks for it.
-#include "areas/kinds/ListItemArea.h"
-
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
+#include "areas/kinds/ListItemArea.h"
 #include "areas/kinds/ListItemSubArea.h"
 #include "common/ZuNames.h"
 #include "engine/ProgressItem.h"
@@ -65,8 +64,7 @@ bool differs(const QmLengthRange& a, const QmLengthRange& b)
 QmLengthRange largerEach(const QmLengthRange& a, const QmLengthRange& b)
 {
     auto most = [](ZuLength x, ZuLength y) { return std::isnan(x) ? y : std::isnan(y) ? x : std::max(x, y); };
-    return {most(a.value, b.value), most(a.minimum, b.minimum), most(a.optimum, b.optimum),
-            most(a.maximum, b.maximum)};
+    return {most(a.value, b.value), most(a.minimum, b.minimum), most(a.optimum, b.optimum), most(a.maximum, b.maximum)};
 }
 
 // What the content stacked below a sub-area reaches at the close edge of its last child, from its own position.

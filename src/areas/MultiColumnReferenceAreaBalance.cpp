@@ -174,8 +174,8 @@ void MultiColumnReferenceArea::finish()
         const float height = std::max(beforeEnd, total);
         if (!isBpIpSwapped()) {
             QmLengthRange range = QmLengthRange::fixed(height);
-            const FObject* holder = parent && parent->getGeneratedByNode() ? parent->getGeneratedByNode()
-                                                                           : getGeneratedByNode();
+            const FObject* holder =
+                parent && parent->getGeneratedByNode() ? parent->getGeneratedByNode() : getGeneratedByNode();
             if (holder)
                 range.limitMinMaxValue(QmLengthRange(holder->getComputedProperty(fp::block_progression_dimension)));
             setBPDimRange(range);

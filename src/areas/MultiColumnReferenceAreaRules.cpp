@@ -171,11 +171,20 @@ void MultiColumnReferenceArea::makeColumnRule(Area* target, ZuWritingMode writin
     const float dx = target->getPosition(QmSide_left), dy = target->getPosition(QmSide_top);
     r = ZuAreaRect(r.left + dx, r.top + dy, r.right + dx, r.bottom + dy);
     switch (absoluteSide(writingMode, QmSide_end)) {
-    case QmSide_left: r.right = r.left + float(width); break;
-    case QmSide_right: r.left = r.right - float(width); break;
-    case QmSide_top: r.bottom = r.top + float(width); break;
-    case QmSide_bottom: r.top = r.bottom - float(width); break;
-    default: break;
+    case QmSide_left:
+        r.right = r.left + float(width);
+        break;
+    case QmSide_right:
+        r.left = r.right - float(width);
+        break;
+    case QmSide_top:
+        r.bottom = r.top + float(width);
+        break;
+    case QmSide_bottom:
+        r.top = r.bottom - float(width);
+        break;
+    default:
+        break;
     }
     QmCompoundRect part = clip;
     part.intersectRect(r, eps());
@@ -202,7 +211,8 @@ void MultiColumnReferenceArea::makeColumnRule(Area* target, ZuWritingMode writin
         trimBefore = r.bottom - o.bottom;
         trimAfter = o.top - r.top;
         break;
-    default: break;
+    default:
+        break;
     }
     if (std::fabs(trimBefore) > eps())
         rule->setPosition(QmSide_before, before + trimBefore);

@@ -48,8 +48,8 @@ ZuName QmLink::getNewWindow() const
     // Only a show-destination that was given decides: its initial value is no choice of the document's.
     const Area& link = area();
     const FObject* fo = link.getGeneratedByNode();
-    const bool given = link.hasAttributeNS({}, fp::show_destination.toName()) ||
-                       (fo && fo->hasExplicitProperty(fp::show_destination));
+    const bool given =
+        link.hasAttributeNS({}, fp::show_destination.toName()) || (fo && fo->hasExplicitProperty(fp::show_destination));
     switch (given ? ZuName(link.getTrait(fp::show_destination)) : ZuName()) {
     case name::new_:
         return name::true_;

@@ -183,10 +183,9 @@ ZuPtr<CSSPropertyDeclaration> CSSParser::parseDeclaration(ZuPtr<CSSPropertyDecla
             break;
         if (component.text.startsWith(u"!")) {
             const UnicodeString rest = lowerTrimmed(UnicodeString(component.text, 1));
-            const bool important = rest.isEmpty()
-                                       ? count + 1 < components.size() &&
-                                             lowerTrimmed(components[count + 1].text) == u"important"
-                                       : rest == u"important";
+            const bool important = rest.isEmpty() ? count + 1 < components.size() &&
+                                                        lowerTrimmed(components[count + 1].text) == u"important"
+                                                  : rest == u"important";
             if (important) {
                 static const ZuName s_important(u"important");
                 declaration->priority = s_important;

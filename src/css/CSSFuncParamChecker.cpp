@@ -145,8 +145,8 @@ const CSSFuncParamChecker CSSFuncParamChecker::s_funcParamChcker;
 CSSFuncParamChecker::CSSFuncParamChecker()
 {
     // The two except-forms are names of this table only.
-    static const std::initializer_list<ZuName> stringPositionConsts = {
-        name::start, name::first, name::last, ZuName(u"first-except"), ZuName(u"last-except")};
+    static const std::initializer_list<ZuName> stringPositionConsts = {name::start, name::first, name::last,
+                                                                       ZuName(u"first-except"), ZuName(u"last-except")};
     static const std::initializer_list<ZuName> leaderPatternConsts = {name::dotted, name::solid, name::space};
     static const std::initializer_list<ZuName> targetTextWhichConsts = {name::text, name::content, name::before,
                                                                         name::after, name::first_letter};

@@ -251,9 +251,11 @@ std::int32_t CSSParser::readToken()
         return tokHash;
     }
     if (m_cursor[1] == u'=') {
-        static constexpr std::pair<char16_t, CSSTokenKind> matches[] = {
-            {u'~', tokIncludes}, {u'|', tokDashMatch}, {u'^', tokPrefixMatch},
-            {u'$', tokSuffixMatch}, {u'*', tokSubstringMatch}};
+        static constexpr std::pair<char16_t, CSSTokenKind> matches[] = {{u'~', tokIncludes},
+                                                                        {u'|', tokDashMatch},
+                                                                        {u'^', tokPrefixMatch},
+                                                                        {u'$', tokSuffixMatch},
+                                                                        {u'*', tokSubstringMatch}};
         for (auto [first, kind] : matches)
             if (c == first) {
                 m_cursor += 2;
@@ -496,7 +498,9 @@ bool escapedIn(UChar32 c, int type)
     case CSSParser::escapeQuotation:
         return c == u'"';
     case CSSParser::escapeIdentifier:
-        return c == u'\t' || c == 0x0B || c == 0x08 || (c < 128 && std::u16string_view(u" !\"#$%&'()*+,./:;<=>?@[]^`{|}~").find(static_cast<char16_t>(c)) != std::u16string_view::npos);
+        return c == u'\t' || c == 0x0B || c == 0x08 ||
+               (c < 128 && std::u16string_view(u" !\"#$%&'()*+,./:;<=>?@[]^`{|}~").find(static_cast<char16_t>(c)) !=
+                               std::u16string_view::npos);
     default:
         return false;
     }
@@ -530,7 +534,8 @@ UnicodeString CSSParser::escape(const UnicodeString& text, int type)
     for (std::int32_t i = 0; i < n;) {
         const UChar32 c = text.char32At(i);
         const std::int32_t next = text.moveIndex32(i, 1);
-        const bool badStart = type == escapeIdentifier && i == first && !is_nmstart(static_cast<char16_t>(c)) && c <= 0xFFFF;
+        const bool badStart =
+            type == escapeIdentifier && i == first && !is_nmstart(static_cast<char16_t>(c)) && c <= 0xFFFF;
         if (escapedIn(c, type) || (badStart && c != u'\\'))
             appendEscape(result, c, text, next);
         else

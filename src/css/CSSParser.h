@@ -36,9 +36,21 @@ class CSSParser : public ZuCommonNS::ZuRCObject
     ZU_DECLARE_TYPE(CSSParser, ZuCommonNS::ZuRCObject, 0xBC7E701D)
 public:
     // Bits of the token kinds nextToken skips.
-    enum TokenSkipOption : int { skipNothing = 0, skipComments = 1, skipWhitespaces = 2, skipCDOCDC = 4 };
+    enum TokenSkipOption : int
+    {
+        skipNothing = 0,
+        skipComments = 1,
+        skipWhitespaces = 2,
+        skipCDOCDC = 4
+    };
     // The characters escape escapes: in strings of either quote, apostrophes, quotation marks; identifiers.
-    enum EscapeType : int { escapeString = 0, escapeApostrophe = 1, escapeQuotation = 2, escapeIdentifier = 3 };
+    enum EscapeType : int
+    {
+        escapeString = 0,
+        escapeApostrophe = 1,
+        escapeQuotation = 2,
+        escapeIdentifier = 3
+    };
 
     static constexpr int s_maxNesting = 64;
     static constexpr int s_maxFailedRules = 1000;

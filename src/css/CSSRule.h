@@ -16,7 +16,8 @@ class CSSRule : public CSSPrimitive
     ZU_DECLARE_TYPE(CSSRule, CSSPrimitive, 0x554BA770)
 public:
     // The engine's own rule types; 1 to 4 are the DOM's.
-    enum Type : int {
+    enum Type : int
+    {
         STYLE_RULE = 1,
         CHARSET_RULE = 2,
         IMPORT_RULE = 3,
@@ -52,7 +53,10 @@ class CSSRuleList : public ZuCommonNS::ZuRCObject
 public:
     int getLength() const { return static_cast<int>(rules.size()); }
     // Null outside 0 to length - 1.
-    CSSRule* item(int i) const { return i >= 0 && i < getLength() ? rules[static_cast<std::size_t>(i)].get() : nullptr; }
+    CSSRule* item(int i) const
+    {
+        return i >= 0 && i < getLength() ? rules[static_cast<std::size_t>(i)].get() : nullptr;
+    }
     // Before position `index` when it lies in the list, else at the end; the position the rule got.
     int insertItem(CSSRule* rule, int index);
     void append(CSSRule* rule) { rules.emplace_back(rule); }

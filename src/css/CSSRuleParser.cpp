@@ -162,8 +162,7 @@ ZuPtr<CSSRule> CSSParser::parseRule(ZuPtr<CSSRule> rule)
 }
 
 // A given rule is filled only when it is of the class the source asks for: null when it is of another.
-template <class Rule>
-static ZuPtr<Rule> ruleToFill(const ZuPtr<CSSRule>& given)
+template <class Rule> static ZuPtr<Rule> ruleToFill(const ZuPtr<CSSRule>& given)
 {
     return given ? ZuPtr<Rule>(given) : makeZu<Rule>();
 }
@@ -666,8 +665,7 @@ void CSSParser::parseError(QmEngineErrorCode code, const CSSToken* token, const 
         return;
     const UnicodeString message =
         Formatter::generateErrorMessage(code, token ? token->sourceText : UnicodeString(), arg1, arg2);
-    parseError(ZuCommonNS::ZuError(static_cast<std::uint32_t>(code), message, u"GyrEngine::CSSParser", -1, -1),
-               token);
+    parseError(ZuCommonNS::ZuError(static_cast<std::uint32_t>(code), message, u"GyrEngine::CSSParser", -1, -1), token);
 }
 
 void CSSParser::parseError(ZuCommonNS::ZuError error, const CSSToken* token)

@@ -357,7 +357,8 @@ bool ShorthandRules::borderRadius()
 bool ShorthandRules::borderClip(const ZuValue& whole)
 {
     const ZuValue text = rawText(whole.toString());
-    for (ZuName side : {name::border_clip_top, name::border_clip_right, name::border_clip_bottom, name::border_clip_left})
+    for (ZuName side :
+         {name::border_clip_top, name::border_clip_right, name::border_clip_bottom, name::border_clip_left})
         set(side, text);
     return true;
 }
@@ -422,8 +423,8 @@ bool ShorthandRules::font()
                 }
                 if (!families.isEmpty())
                     families += u' ';
-                families += name.isString() && name.getUnit() == ZuUnitType::quotedString ? name.toCssText()
-                                                                                             : name.toString();
+                families +=
+                    name.isString() && name.getUnit() == ZuUnitType::quotedString ? name.toCssText() : name.toString();
             }
             if (!families.isEmpty())
                 slots[family].fill(rawText(families));
@@ -552,7 +553,8 @@ bool ShorthandRules::textDecoration()
     Slot style;
     if (!readKeywordsAndColour(isLine, true, lines, colour, style))
         return false;
-    set(name::text_decoration_line, rawText(lines.isEmpty() ? initialOf(name::text_decoration_line).toString() : lines));
+    set(name::text_decoration_line,
+        rawText(lines.isEmpty() ? initialOf(name::text_decoration_line).toString() : lines));
     set(name::text_decoration_color, colour.filled ? colour.value : ZuValue(ZuName(name::currentcolor)));
     set(name::text_decoration_style, style.filled ? style.value : initialOf(name::text_decoration_style));
     return true;
@@ -571,7 +573,8 @@ bool ShorthandRules::textEmphasis()
     Slot unused;
     if (!readKeywordsAndColour(isEmphasisStyle, false, styles, colour, unused))
         return false;
-    set(name::text_emphasis_style, rawText(styles.isEmpty() ? initialOf(name::text_emphasis_style).toString() : styles));
+    set(name::text_emphasis_style,
+        rawText(styles.isEmpty() ? initialOf(name::text_emphasis_style).toString() : styles));
     set(name::text_emphasis_color, colour.filled ? colour.value : ZuValue(ZuName(name::currentcolor)));
     return true;
 }
@@ -611,10 +614,10 @@ bool ShorthandRules::writingMode()
         ZuName keyword, direction, blockProgression;
     };
     static constexpr Mode s_modes[] = {
-        {name::lr_tb, name::ltr, name::tb},          {name::rl_tb, name::rtl, name::tb},
-        {name::tb_rl, name::ltr, name::rl},          {name::tb_lr, name::ltr, name::lr},
-        {name::bt_rl, name::rtl, name::rl},          {name::bt_lr, name::rtl, name::lr},
-        {name::horizontal_tb, ZuName(), name::tb},   {name::vertical_rl, ZuName(), name::rl},
+        {name::lr_tb, name::ltr, name::tb},        {name::rl_tb, name::rtl, name::tb},
+        {name::tb_rl, name::ltr, name::rl},        {name::tb_lr, name::ltr, name::lr},
+        {name::bt_rl, name::rtl, name::rl},        {name::bt_lr, name::rtl, name::lr},
+        {name::horizontal_tb, ZuName(), name::tb}, {name::vertical_rl, ZuName(), name::rl},
         {name::vertical_lr, ZuName(), name::lr},
     };
     if (count() != 1 || !part(0).isName())

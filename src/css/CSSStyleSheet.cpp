@@ -19,7 +19,6 @@
 #include "engine/Formatter.h"
 
 #include <array>
-
 #include <unicode/locid.h>
 
 namespace GyrEngine {
@@ -115,8 +114,8 @@ bool CSSStyleSheet::load(bool firstRuleOnly, const UnicodeString& charset)
              parent = static_cast<CSSStyleSheet*>(parent->getParentStyleSheet())) {
             ++depth;
             if (parent->getUri().toString() == uri.toString()) {
-                reportError(static_cast<int>(Code::CssLimitReached), u"the import of " + uri.toString() +
-                                                                          u" leads back to a sheet that imports it");
+                reportError(static_cast<int>(Code::CssLimitReached),
+                            u"the import of " + uri.toString() + u" leads back to a sheet that imports it");
                 return false;
             }
         }

@@ -24,7 +24,8 @@ struct CSSTextPosition
 };
 
 // Token kinds. A positive kind is the code unit of a single character that no other kind takes.
-enum CSSTokenKind : std::int32_t {
+enum CSSTokenKind : std::int32_t
+{
     tokEnd = -1,
     tokNone = -2,
     tokWhitespace = -3,
@@ -42,10 +43,10 @@ enum CSSTokenKind : std::int32_t {
     tokUrl = -15,
     tokUnicodeRange = -16,
     tokFunction = -17,
-    tokIncludes = -18,  // ~=
-    tokDashMatch = -19, // |=
-    tokPrefixMatch = -20, // ^=
-    tokSuffixMatch = -21, // $=
+    tokIncludes = -18,       // ~=
+    tokDashMatch = -19,      // |=
+    tokPrefixMatch = -20,    // ^=
+    tokSuffixMatch = -21,    // $=
     tokSubstringMatch = -22, // *=
 };
 

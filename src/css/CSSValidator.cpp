@@ -135,8 +135,7 @@ bool CSSValidator::validateProperty(CSSPropertyDeclaration* declaration)
 }
 
 bool CSSValidator::validateProperty(ZuName namespaceUri, ZuName property, const ZuValue& value,
-                                    const UnicodeString& text, ZuValue* result, ZuName displayName,
-                                    bool* usesElement)
+                                    const UnicodeString& text, ZuValue* result, ZuName displayName, bool* usesElement)
 {
     const ZuName shownName = displayName.isEmpty() ? property : displayName;
     FPName definition;

@@ -29,8 +29,8 @@ std::set<ZuCommonNS::ZuUnitType> relativeUnitsOf(const icu::UnicodeString& text)
 {
     std::set<ZuCommonNS::ZuUnitType> units;
     ZuCommonNS::ZuTokenizer tokens(text, ZuCommonNS::ZuTokenizer::cssCalc);
-    for (ZuCommonNS::ZuValue value = tokens.nextTokenValue(); tokens.getLastToken() != ZuCommonNS::ZuTokenizer::tokenEnd;
-         value = tokens.nextTokenValue()) {
+    for (ZuCommonNS::ZuValue value = tokens.nextTokenValue();
+         tokens.getLastToken() != ZuCommonNS::ZuTokenizer::tokenEnd; value = tokens.nextTokenValue()) {
         if (!value.isNumber())
             continue;
         const ZuCommonNS::ZuUnitType unit = value.getUnit();

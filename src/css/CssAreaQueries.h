@@ -21,7 +21,7 @@ bool isMarkerPseudoElement(const FObject* element);
 ZuCommonNS::ZuLength pixelLength(const Area* area);
 // Evaluates a calc() expression for the element with the absolute base `reference` (points), one px as
 // `pixel` and a percentage of `reference`; the null value when the text does not evaluate whole.
-ZuCommonNS::ZuValue resolveCalc(const icu::UnicodeString& text, const FObject* element,
-                                ZuCommonNS::ZuLength reference, ZuCommonNS::ZuLength pixel);
+ZuCommonNS::ZuValue resolveCalc(const icu::UnicodeString& text, const FObject* element, ZuCommonNS::ZuLength reference,
+                                ZuCommonNS::ZuLength pixel);
 
 } // namespace GyrEngine

@@ -1,7 +1,5 @@
 // The page masters of a CSS document: one master per @page selector, and for each page a copy of the best
 // matching master with the rules of every matching master merged in.
-#include <set>
-
 #include "areas/FlowReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
@@ -18,6 +16,8 @@
 #include "css/XcssPseudoElement.h"
 #include "engine/FContext.h"
 #include "properties/FPNames.h"
+
+#include <set>
 
 namespace GyrEngine {
 
@@ -48,7 +48,13 @@ ZuName oddOrEvenFor(ZuName value, const ZuWritingMode* wm)
     return odd ? ZuName(name::odd) : ZuName(name::even);
 }
 
-enum class PseudoGroup { None, Blank, OddOrEven, Position };
+enum class PseudoGroup
+{
+    None,
+    Blank,
+    OddOrEven,
+    Position
+};
 
 PseudoGroup groupOf(ZuName pseudo)
 {
@@ -71,8 +77,8 @@ PseudoGroup groupOf(ZuName pseudo)
 }
 
 // Each pseudo-class replaces the value of its group; a later one of the same group wins.
-void applyPseudoClasses(const std::vector<ZuName>& pseudoClasses, std::size_t from, ZuName& position,
-                        ZuName& oddOrEven, ZuName& blank)
+void applyPseudoClasses(const std::vector<ZuName>& pseudoClasses, std::size_t from, ZuName& position, ZuName& oddOrEven,
+                        ZuName& blank)
 {
     for (std::size_t i = from; i < pseudoClasses.size(); ++i) {
         const ZuName pseudo = pseudoClasses[i];
@@ -110,8 +116,7 @@ ZuName keyword(const XcssPageMaster& master, FPName property)
     return master.getExplicitProperty(property).getNameValue();
 }
 
-template <class T>
-T* childOfClass(const XcssPageMaster& master, ZuName localName)
+template <class T> T* childOfClass(const XcssPageMaster& master, ZuName localName)
 {
     for (ZuNode* child = master.getFirstChild(); child; child = child->getNextSibling())
         if (auto* element = zu_cast<XcssElement>(child); element && element->getLocalName() == localName)
@@ -120,8 +125,7 @@ T* childOfClass(const XcssPageMaster& master, ZuName localName)
     return nullptr;
 }
 
-template <class T>
-T* makeChild(XcssPageMaster& master, ZuName localName)
+template <class T> T* makeChild(XcssPageMaster& master, ZuName localName)
 {
     if (T* existing = childOfClass<T>(master, localName))
         return existing;
@@ -574,13 +578,12 @@ XcssPageMaster* XcssPageMasterSet::getPageMaster(ZuName& pageName, ZuName& posit
         const ZuName candidatePosition = candidate->getPagePosition();
         const ZuName candidateSide =
             readSides ? oddOrEvenFor(candidate->getOddOrEven(), wm) : candidate->getOddOrEven();
-        const bool isDefault = candidateName.isEmpty() && isAny(candidatePosition) && isAny(candidateSide) &&
-                               isAny(candidateBlank);
+        const bool isDefault =
+            candidateName.isEmpty() && isAny(candidatePosition) && isAny(candidateSide) && isAny(candidateBlank);
         if (isDefault && !defaultMaster)
             defaultMaster = candidate;
 
-        const bool onlyByEdge =
-            onlyPage && (candidatePosition == name::first || candidatePosition == name::last);
+        const bool onlyByEdge = onlyPage && (candidatePosition == name::first || candidatePosition == name::last);
         if (!candidateName.isEmpty() && candidateName != pageName)
             continue;
         if (!isAny(candidateBlank) && candidateBlank != blank)

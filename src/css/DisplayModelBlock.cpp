@@ -152,9 +152,9 @@ void BlockInsideModel::startFormatting()
     Area* viewport = nullptr;
     bool madeViewport = false;
     // The element's own positioned box is its viewport: its content is laid out in a flow there.
-    const bool positionedBox = inViewport && before->getFObject() == &element &&
-                               (before->getAreaName() == name::AbsoluteViewport ||
-                                before->getAreaName() == name::FixedViewport);
+    const bool positionedBox =
+        inViewport && before->getFObject() == &element &&
+        (before->getAreaName() == name::AbsoluteViewport || before->getAreaName() == name::FixedViewport);
     if (needsViewport(graphic, floated, propagated) || positionedBox) {
         if (inViewport) {
             viewport = before; // a table cell or inline block made it

@@ -2,19 +2,17 @@
 // holder boxes: an outer inline block of no size at the start of the first line, which carries the letters' layout;
 // a middle block pulled back to the block's start edge and down by the letters' drop; and an inner box at the
 // letters' size. The block's first lines are indented past the letter.
-#include "css/FirstLetterPseudoElement.h"
-
 #include "common/ZuNames.h"
 #include "common/ZuWritingMode.h"
 #include "css/DisplayModel.h"
+#include "css/FirstLetterPseudoElement.h"
 #include "css/XcssDocument.h"
 #include "fotree/InitialLetters.h"
 #include "properties/FPNames.h"
 #include "traits/QmLengthRange.h"
 
-#include <unicode/uchar.h>
-
 #include <cmath>
+#include <unicode/uchar.h>
 
 namespace GyrEngine {
 
@@ -76,11 +74,11 @@ void FirstLetterPseudoElement::buildSunkLetterBoxes(ZuPtr<ZuNode> letter, XcssEl
 
     const float fontSize = getFontSize();
     const bool vertical = isVertical(getWritingMode());
-    const float across =
-        vertical ? lengthOf(*this, fp::padding_top) + lengthOf(*this, fp::padding_bottom) +
-                       lengthOf(*this, fp::border_top_width) + lengthOf(*this, fp::border_bottom_width)
-                 : lengthOf(*this, fp::padding_left) + lengthOf(*this, fp::padding_right) +
-                       lengthOf(*this, fp::border_left_width) + lengthOf(*this, fp::border_right_width);
+    const float across = vertical
+                             ? lengthOf(*this, fp::padding_top) + lengthOf(*this, fp::padding_bottom) +
+                                   lengthOf(*this, fp::border_top_width) + lengthOf(*this, fp::border_bottom_width)
+                             : lengthOf(*this, fp::padding_left) + lengthOf(*this, fp::padding_right) +
+                                   lengthOf(*this, fp::border_left_width) + lengthOf(*this, fp::border_right_width);
 
     ZuPtr<ZuNode> self(this);
     parent->insertBefore(outer.get(), this);
@@ -99,8 +97,8 @@ void FirstLetterPseudoElement::buildSunkLetterBoxes(ZuPtr<ZuNode> letter, XcssEl
     InitialLettersInfo& info = outer->holdInitialLettersInfo();
 
     block->refine();
-    const UnicodeString text = letter->getNodeType() == ZuCommonNS::ZuNodeType::text ? letter->getText()
-                                                                                     : letter->getInnerText();
+    const UnicodeString text =
+        letter->getNodeType() == ZuCommonNS::ZuNodeType::text ? letter->getText() : letter->getInnerText();
     auto* image = zu_cast<XcssElement>(letter.get());
     const DisplayModel* model = image ? image->getDisplayModel() : nullptr;
     info.graphic = model && model->isGraphicContent();

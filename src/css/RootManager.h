@@ -6,10 +6,10 @@
 // viewport (the page area inside the master's margins) and the page region reference area that takes the flow.
 #pragma once
 
-#include <vector>
-
 #include "common/ZuName.h"
 #include "common/ZuRCObject.h"
+
+#include <vector>
 
 namespace ZuCommonNS {
 class ZuNode;

@@ -91,8 +91,7 @@ void RuleIndex::addSheet(CSSStyleSheet* sheet, std::int32_t origin, const Format
         addRule(rule.get(), sheet, origin, formatter, depth);
 }
 
-void RuleIndex::addRule(CSSRule* rule, CSSStyleSheet* sheet, std::int32_t origin, const Formatter* formatter,
-                        int depth)
+void RuleIndex::addRule(CSSRule* rule, CSSStyleSheet* sheet, std::int32_t origin, const Formatter* formatter, int depth)
 {
     if (!rule)
         return;
@@ -135,9 +134,8 @@ void RuleIndex::fileRule(const Entry& entry)
         collectKeys(selector.get(), keys);
     // A rule filed twice under one key would only be found twice; candidates() drops such doubles anyway.
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const bool seen = std::any_of(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(i), [&](const Key& k) {
-            return k.kind == keys[i].kind && k.name == keys[i].name;
-        });
+        const bool seen = std::any_of(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(i),
+                                      [&](const Key& k) { return k.kind == keys[i].kind && k.name == keys[i].name; });
         if (!seen)
             file(keys[i], entry.order);
     }

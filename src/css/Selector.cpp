@@ -11,11 +11,10 @@
 #include "css/XcssElement.h"
 #include "properties/FPName.h"
 
-#include <unicode/locid.h>
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <array>
+#include <unicode/locid.h>
+#include <unicode/uchar.h>
 
 namespace GyrEngine {
 
@@ -67,11 +66,13 @@ UnicodeString lowered(const UnicodeString& text)
 bool isCaseInsensitiveAttribute(const UnicodeString& lowerName)
 {
     static const std::array<const char16_t*, 45> names = {
-        u"accept", u"accept-charset", u"align", u"alink", u"axis", u"bgcolor", u"charset", u"checked", u"clear",
-        u"codetype", u"color", u"compact", u"declare", u"defer", u"dir", u"disabled", u"enctype", u"face",
-        u"frame", u"hreflang", u"http-equiv", u"lang", u"language", u"link", u"media", u"method", u"multiple",
-        u"nohref", u"noresize", u"noshade", u"nowrap", u"readonly", u"rel", u"rev", u"rules", u"scope",
-        u"scrolling", u"selected", u"shape", u"target", u"text", u"type", u"valign", u"valuetype", u"vlink"};
+        u"accept",   u"accept-charset", u"align",    u"alink",    u"axis",    u"bgcolor",  u"charset",
+        u"checked",  u"clear",          u"codetype", u"color",    u"compact", u"declare",  u"defer",
+        u"dir",      u"disabled",       u"enctype",  u"face",     u"frame",   u"hreflang", u"http-equiv",
+        u"lang",     u"language",       u"link",     u"media",    u"method",  u"multiple", u"nohref",
+        u"noresize", u"noshade",        u"nowrap",   u"readonly", u"rel",     u"rev",      u"rules",
+        u"scope",    u"scrolling",      u"selected", u"shape",    u"target",  u"text",     u"type",
+        u"valign",   u"valuetype",      u"vlink"};
     return std::any_of(names.begin(), names.end(), [&](const char16_t* n) { return lowerName == n; });
 }
 
@@ -235,8 +236,8 @@ bool PositionalCondition::match(XcssElement* element) const
             XcssElement* sibling = asElement(node);
             if (!sibling || sibling->isPseudoElement())
                 continue;
-            if (ofType && (sibling->getLocalName() != element->getLocalName()
-                           || sibling->getNamespaceUri() != element->getNamespaceUri()))
+            if (ofType && (sibling->getLocalName() != element->getLocalName() ||
+                           sibling->getNamespaceUri() != element->getNamespaceUri()))
                 continue;
             ++position;
         }
@@ -365,20 +366,20 @@ bool BeginHyphenAttributeCondition::testValue(const UnicodeString& text, XcssEle
 {
     if (equals(value, text, element))
         return true;
-    return text.length() > value.length() && text[value.length()] == u'-'
-        && equals(value, UnicodeString(text, 0, value.length()), element);
+    return text.length() > value.length() && text[value.length()] == u'-' &&
+           equals(value, UnicodeString(text, 0, value.length()), element);
 }
 
 bool PrefixMatchAttributeCondition::testValue(const UnicodeString& text, XcssElement* element) const
 {
-    return !value.isEmpty() && text.length() >= value.length()
-        && equals(value, UnicodeString(text, 0, value.length()), element);
+    return !value.isEmpty() && text.length() >= value.length() &&
+           equals(value, UnicodeString(text, 0, value.length()), element);
 }
 
 bool SuffixMatchAttributeCondition::testValue(const UnicodeString& text, XcssElement* element) const
 {
-    return !value.isEmpty() && text.length() >= value.length()
-        && equals(value, UnicodeString(text, text.length() - value.length()), element);
+    return !value.isEmpty() && text.length() >= value.length() &&
+           equals(value, UnicodeString(text, text.length() - value.length()), element);
 }
 
 bool SubstringMatchAttributeCondition::testValue(const UnicodeString& text, XcssElement* element) const
@@ -405,8 +406,8 @@ bool IdCondition::match(XcssElement* element) const
 {
     if (element->hasAttributeNS({}, s_idAttribute) && attributeText(element, {}, s_idAttribute) == value)
         return true;
-    return element->hasAttributeNS(s_xmlNamespace, s_idAttribute)
-        && attributeText(element, s_xmlNamespace, s_idAttribute) == value;
+    return element->hasAttributeNS(s_xmlNamespace, s_idAttribute) &&
+           attributeText(element, s_xmlNamespace, s_idAttribute) == value;
 }
 
 ClassCondition::ClassCondition(const UnicodeString& className)
@@ -461,9 +462,9 @@ bool LangCondition::match(XcssElement* element) const
     const ZuCommonNS::ZuLang own = element->getLang(true);
     if (own.getLanguage().isEmpty())
         return language.getLanguage().isEmpty();
-    return own.getISO3Language() == language.getISO3Language()
-        && (language.getCountry().isEmpty() || own.getCountry() == language.getCountry())
-        && own.getScript() == language.getScript();
+    return own.getISO3Language() == language.getISO3Language() &&
+           (language.getCountry().isEmpty() || own.getCountry() == language.getCountry()) &&
+           own.getScript() == language.getScript();
 }
 
 ElementCondition::ElementCondition(const UnicodeString& namePrefix, const UnicodeString& name)

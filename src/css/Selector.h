@@ -29,7 +29,10 @@ class SelectorSpecificity : public ZuCommonNS::ZuObjectBase
 public:
     SelectorSpecificity() = default;
     SelectorSpecificity(std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t d) : counts{a, b, c, d} {}
-    SelectorSpecificity(const SelectorSpecificity& other) : ZuObjectBase(), counts{other.counts[0], other.counts[1], other.counts[2], other.counts[3]} {}
+    SelectorSpecificity(const SelectorSpecificity& other)
+        : ZuObjectBase(), counts{other.counts[0], other.counts[1], other.counts[2], other.counts[3]}
+    {
+    }
     SelectorSpecificity& operator=(const SelectorSpecificity& other);
 
     void add(const SelectorSpecificity& other);
@@ -141,16 +144,16 @@ protected:
     ZuName lookupName(XcssElement* element) const;
 };
 
-#define GYR_ATTRIBUTE_CONDITION(Class, id, type)                                                                     \
-    class Class : public AttributeCondition                                                                          \
-    {                                                                                                                \
-        ZU_DECLARE_TYPE(Class, AttributeCondition, id)                                                               \
-    public:                                                                                                          \
-        using AttributeCondition::AttributeCondition;                                                                \
-        std::int32_t getConditionType() const override { return type; }                                              \
-                                                                                                                     \
-    protected:                                                                                                       \
-        bool testValue(const UnicodeString& text, XcssElement* element) const override;                             \
+#define GYR_ATTRIBUTE_CONDITION(Class, id, type)                                                                       \
+    class Class : public AttributeCondition                                                                            \
+    {                                                                                                                  \
+        ZU_DECLARE_TYPE(Class, AttributeCondition, id)                                                                 \
+    public:                                                                                                            \
+        using AttributeCondition::AttributeCondition;                                                                  \
+        std::int32_t getConditionType() const override { return type; }                                                \
+                                                                                                                       \
+    protected:                                                                                                         \
+        bool testValue(const UnicodeString& text, XcssElement* element) const override;                                \
     };
 
 GYR_ATTRIBUTE_CONDITION(OneOfAttributeCondition, 0x0F09A920, 6)
@@ -235,9 +238,16 @@ class Selector : public CSSPrimitive
     ZU_DECLARE_TYPE(Selector, CSSPrimitive, 0x95EC6744)
 public:
     // Type codes of getSelectorType.
-    enum : std::int32_t {
-        conditional = 0, negative = 3, element = 4, pseudoElement = 9, descendant = 10, child = 11,
-        directAdjacent = 12, sibling = 13
+    enum : std::int32_t
+    {
+        conditional = 0,
+        negative = 3,
+        element = 4,
+        pseudoElement = 9,
+        descendant = 10,
+        child = 11,
+        directAdjacent = 12,
+        sibling = 13
     };
     virtual std::int32_t getSelectorType() const = 0;
     virtual UnicodeString getSelectorText() const = 0;

@@ -1,8 +1,8 @@
 // SelectorList: the comma-separated selectors of a style rule, in source order.
 #pragma once
 
-#include "common/ZuRCObject.h"
 #include "common/ZuPtr.h"
+#include "common/ZuRCObject.h"
 #include "css/CSSToken.h"
 
 #include <vector>

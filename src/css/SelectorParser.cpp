@@ -5,10 +5,9 @@
 #include "css/Selector.h"
 #include "css/SelectorList.h"
 
-#include <unicode/locid.h>
-
 #include <cmath>
 #include <limits>
+#include <unicode/locid.h>
 
 namespace GyrEngine {
 
@@ -42,8 +41,7 @@ std::int32_t toInteger(double number)
 }
 
 // Moves a new object of a derived class into an owner of its base.
-template <class T, class U>
-void assign(ZuPtr<T>& owner, ZuPtr<U> object)
+template <class T, class U> void assign(ZuPtr<T>& owner, ZuPtr<U> object)
 {
     owner = ZuPtr<T>(std::move(object));
 }
@@ -318,14 +316,24 @@ ZuPtr<Condition> CSSParser::parseAttributeCondition()
             value.trim();
         }
         switch (op) {
-        case tokIncludes: assign(condition, makeZu<OneOfAttributeCondition>(name, prefix, false, value)); break;
-        case tokDashMatch: assign(condition, makeZu<BeginHyphenAttributeCondition>(name, prefix, false, value)); break;
-        case tokPrefixMatch: assign(condition, makeZu<PrefixMatchAttributeCondition>(name, prefix, false, value)); break;
-        case tokSuffixMatch: assign(condition, makeZu<SuffixMatchAttributeCondition>(name, prefix, false, value)); break;
+        case tokIncludes:
+            assign(condition, makeZu<OneOfAttributeCondition>(name, prefix, false, value));
+            break;
+        case tokDashMatch:
+            assign(condition, makeZu<BeginHyphenAttributeCondition>(name, prefix, false, value));
+            break;
+        case tokPrefixMatch:
+            assign(condition, makeZu<PrefixMatchAttributeCondition>(name, prefix, false, value));
+            break;
+        case tokSuffixMatch:
+            assign(condition, makeZu<SuffixMatchAttributeCondition>(name, prefix, false, value));
+            break;
         case tokSubstringMatch:
             assign(condition, makeZu<SubstringMatchAttributeCondition>(name, prefix, false, value));
             break;
-        default: assign(condition, makeZu<AttributeCondition>(name, prefix, false, value)); break;
+        default:
+            assign(condition, makeZu<AttributeCondition>(name, prefix, false, value));
+            break;
         }
     } else {
         if (op != tokEnd)
@@ -436,8 +444,12 @@ bool CSSParser::parsePositionArgument(std::int32_t& a, std::int32_t& b)
             pushBack();
             reading = false;
             break;
-        case tokEnd: reading = false; break;
-        case tokNumber: integers.push_back(toInteger(m_token->number)); break;
+        case tokEnd:
+            reading = false;
+            break;
+        case tokNumber:
+            integers.push_back(toInteger(m_token->number));
+            break;
         case u'-':
             if (nextToken(s_commentsAndSpace) == tokNumber)
                 integers.push_back(toInteger(-m_token->number));
@@ -461,7 +473,8 @@ bool CSSParser::parsePositionArgument(std::int32_t& a, std::int32_t& b)
             }
             break;
         }
-        default: break;
+        default:
+            break;
         }
     }
     restrictedIdentifiers = false;

@@ -17,7 +17,12 @@ class StyleSheet : public ZuCommonNS::ZuRCObject
     ZU_DECLARE_TYPE(StyleSheet, ZuCommonNS::ZuRCObject, 0xE54D5F4E)
 public:
     // Cascade origins, in the order the cascade weighs them.
-    enum CascadingOrigin : std::int32_t { ORIGIN_DEFAULT = 0, ORIGIN_AUTHOR = 1, ORIGIN_USER = 2 };
+    enum CascadingOrigin : std::int32_t
+    {
+        ORIGIN_DEFAULT = 0,
+        ORIGIN_AUTHOR = 1,
+        ORIGIN_USER = 2
+    };
 
     // The media type, "text/css".
     virtual UnicodeString getType() const = 0;

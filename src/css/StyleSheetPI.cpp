@@ -171,8 +171,8 @@ bool StyleSheetPI::checkXSL(const ZuUri& uri, bool* rootFound)
 
 bool StyleSheetPI::isSheetAttribute(ZuName attribute)
 {
-    return attribute == name::href || attribute == name::type || attribute == name::title ||
-           attribute == name::media || attribute == name::charset;
+    return attribute == name::href || attribute == name::type || attribute == name::title || attribute == name::media ||
+           attribute == name::charset;
 }
 
 void StyleSheetPI::setSheetAttribute(ZuName attribute, const UnicodeString& value)
@@ -292,9 +292,9 @@ bool StyleSheetPI::getAllStyleSheetPI(std::istream& in, const ZuUri::ContentInfo
         }
     }
     rewind(in);
-    for (int feature : {ZuXmlParser::FEATURE_NAMESPACES, ZuXmlParser::FEATURE_ENTITIES,
-                        ZuXmlParser::FEATURE_IGNORE_WHITESPACE, ZuXmlParser::FEATURE_PROCESSING_INSTRUCTIONS,
-                        ZuXmlParser::FEATURE_SNIFF_KIND})
+    for (int feature :
+         {ZuXmlParser::FEATURE_NAMESPACES, ZuXmlParser::FEATURE_ENTITIES, ZuXmlParser::FEATURE_IGNORE_WHITESPACE,
+          ZuXmlParser::FEATURE_PROCESSING_INSTRUCTIONS, ZuXmlParser::FEATURE_SNIFF_KIND})
         parser->setFeature(feature);
     parser->setContentInfo(info, extension);
     out->clear();
@@ -384,8 +384,9 @@ void StyleSheetPI::sortStyleSheetPIs(List* all, List* out, SortParam::ValidStyle
                     bool asked;
                     bool other;
                 };
-                for (const Mark& mark : {Mark{u"horizontal", horizontal, vertical}, Mark{u"vertical", vertical, horizontal},
-                                         Mark{u"day", day, night}, Mark{u"night", night, day}}) {
+                for (const Mark& mark :
+                     {Mark{u"horizontal", horizontal, vertical}, Mark{u"vertical", vertical, horizontal},
+                      Mark{u"day", day, night}, Mark{u"night", night, day}}) {
                     if (word != mark.word)
                         continue;
                     if (mark.asked)
@@ -446,7 +447,8 @@ void StyleSheetPI::sortStyleSheetPIs(List* all, List* out, SortParam::ValidStyle
         }
         if (!destination)
             continue;
-        if ((validType == SortParam::CSS_ONLY && !record->isCSS()) || (validType == SortParam::NOT_CSS && record->isCSS()))
+        if ((validType == SortParam::CSS_ONLY && !record->isCSS()) ||
+            (validType == SortParam::NOT_CSS && record->isCSS()))
             continue;
         destination->push_back(record);
     }
@@ -455,12 +457,10 @@ void StyleSheetPI::sortStyleSheetPIs(List* all, List* out, SortParam::ValidStyle
     setSortParamAll(nullptr, &candidates);
 }
 
-ZuPtr<StyleSheetPI> StyleSheetPI::getPriorStyleSheetPIs(std::istream& in, const ZuUri::ContentInfo* info,
-                                                        const UnicodeString& extension,
-                                                        SortParam::ValidStyleSheetType validType,
-                                                        const UnicodeString& title, List* out,
-                                                        const UnicodeString& base, Formatter* formatter,
-                                                        const UnicodeString& selectedUri)
+ZuPtr<StyleSheetPI>
+StyleSheetPI::getPriorStyleSheetPIs(std::istream& in, const ZuUri::ContentInfo* info, const UnicodeString& extension,
+                                    SortParam::ValidStyleSheetType validType, const UnicodeString& title, List* out,
+                                    const UnicodeString& base, Formatter* formatter, const UnicodeString& selectedUri)
 {
     List all;
     if (!getAllStyleSheetPI(in, info, extension, &all, validType, base, formatter))
@@ -509,8 +509,9 @@ Formatter::PreferredStyleSheet Formatter::findPreferredStyleSheet(std::istream& 
                                                                   const UnicodeString& baseUri)
 {
     PreferredStyleSheet preferred;
-    ZuPtr<StyleSheetPI> record = StyleSheetPI::getPriorStyleSheetPIs(
-        doc, info, extension, StyleSheetPI::SortParam::ANY, UnicodeString(), nullptr, baseUri, nullptr, UnicodeString());
+    ZuPtr<StyleSheetPI> record =
+        StyleSheetPI::getPriorStyleSheetPIs(doc, info, extension, StyleSheetPI::SortParam::ANY, UnicodeString(),
+                                            nullptr, baseUri, nullptr, UnicodeString());
     if (record) {
         preferred.found = true;
         preferred.isCss = record->isCSS();

@@ -35,7 +35,12 @@ public:
     // What `less` weighs records by; it belongs to whoever made it.
     struct SortParam
     {
-        enum ValidStyleSheetType : std::int32_t { ANY = 0, CSS_ONLY = 1, NOT_CSS = 2 };
+        enum ValidStyleSheetType : std::int32_t
+        {
+            ANY = 0,
+            CSS_ONLY = 1,
+            NOT_CSS = 2
+        };
         ValidStyleSheetType validType = ANY;
         UnicodeString title;
     };

@@ -33,8 +33,7 @@ using ZuCommonNS::ZuNode;
 
 namespace {
 
-template <typename Class>
-ZuPtr<XcssElement> make(XcssDocument* document, ZuName pseudoName)
+template <typename Class> ZuPtr<XcssElement> make(XcssDocument* document, ZuName pseudoName)
 {
     return ZuPtr<XcssElement>(makeZu<Class>(document, pseudoName).get());
 }
@@ -69,7 +68,8 @@ ZuNode* markerContainer(XcssElement* item)
 {
     ZuNode* container = item;
     for (ZuNode* node = item->getFirstChild(); node;) {
-        if (node->getNodeType() == ZuCommonNS::ZuNodeType::text && ZuCommonNS::ZuChar::isEmptyOrWhitespace(node->getText())) {
+        if (node->getNodeType() == ZuCommonNS::ZuNodeType::text &&
+            ZuCommonNS::ZuChar::isEmptyOrWhitespace(node->getText())) {
             node = nextAfterSubtree(node, item);
             continue;
         }
@@ -267,7 +267,8 @@ XcssElement* XcssDocument::makeMarkerPseudoElement(ZuName markerName, FObject* e
         container = markerContainer(item);
 
     XcssElement* marker = existingMarker(container);
-    if (const FContext* context = getFormatter() ? getFormatter()->getContext() : nullptr; context && context->m_reflowing)
+    if (const FContext* context = getFormatter() ? getFormatter()->getContext() : nullptr;
+        context && context->m_reflowing)
         return marker;
     ZuPtr<XcssElement> made;
     if (!marker) {
@@ -372,9 +373,9 @@ const ZuCommonNS::ZuUtil::CounterStyle* XcssDocument::applyCssCounterStyleRule(Z
             break;
         block->appliedAndFailed = true;
     }
-    const ZuCommonNS::ZuUtil::CounterStyle* style = formatter
-                                                        ? formatter->getCounterStyle(styleName)
-                                                        : ZuCommonNS::ZuUtil::getPredefinedCounterStyle(styleName, nullptr);
+    const ZuCommonNS::ZuUtil::CounterStyle* style =
+        formatter ? formatter->getCounterStyle(styleName)
+                  : ZuCommonNS::ZuUtil::getPredefinedCounterStyle(styleName, nullptr);
     if (style && formatter) {
         const ZuName fallback = style->getFallback();
         if (!fallback.isEmpty() && fallback != styleName && !formatter->getCounterStyle(fallback))

@@ -29,7 +29,6 @@
 #include "fotree/OverflowCondense.h"
 
 #include <list>
-
 #include <map>
 #include <set>
 #include <vector>

@@ -12,9 +12,9 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
 using ZuCommonNS::ZuParser;
 using ZuCommonNS::ZuUnitType;
-using ZuCommonNS::zu_cast;
 
 namespace {
 
@@ -23,7 +23,8 @@ constexpr std::uint32_t kDefaultColorWord = 0xFE000000u;
 
 bool isEmptyValue(const ZuValue& value)
 {
-    return value.isNull() || (value.isString() && value.getStringValue().isEmpty() && !value.getStringValue().isBogus());
+    return value.isNull() ||
+           (value.isString() && value.getStringValue().isEmpty() && !value.getStringValue().isBogus());
 }
 
 ZuValue emptyOfType(ZuName type)
@@ -41,10 +42,9 @@ ZuValue emptyOfType(ZuName type)
 // another type.
 const char16_t* unitText(ZuName type)
 {
-    static const char16_t* const s_units[] = {u"em",  u"ex",   u"ch",   u"rem",  u"vw",   u"vh",  u"vmin",
-                                              u"vmax", u"cm",  u"mm",   u"in",   u"pt",   u"pc",  u"q",
-                                              u"deg", u"grad", u"rad",  u"turn", u"s",    u"ms",  u"hz",
-                                              u"khz", u"dpi",  u"dpcm", u"dppx"};
+    static const char16_t* const s_units[] = {u"em", u"ex", u"ch", u"rem", u"vw",  u"vh",   u"vmin", u"vmax", u"cm",
+                                              u"mm", u"in", u"pt", u"pc",  u"q",   u"deg",  u"grad", u"rad",  u"turn",
+                                              u"s",  u"ms", u"hz", u"khz", u"dpi", u"dpcm", u"dppx"};
     UnicodeString text = type.toString();
     text.toLower();
     if (text == u"%" || text == u"percent" || text == u"percentage")
@@ -150,8 +150,8 @@ ZuValue XcssElement::attrWithStyleSheet(ZuName attribute, ZuName type, const ZuV
         if (type == name::px) {
             value = ZuValue(ZuLength(static_cast<float>(value.getRealValue()) * static_cast<float>(pixelSize())));
         } else if (const char16_t* unit = unitText(type)) {
-            const ZuValue withUnit = ZuParser::parse(value.toString() + unit, ZuParser::numbersAndColors,
-                                                     ZuCommonNS::ZuTokenizer::css);
+            const ZuValue withUnit =
+                ZuParser::parse(value.toString() + unit, ZuParser::numbersAndColors, ZuCommonNS::ZuTokenizer::css);
             if (withUnit.isNumber())
                 value = withUnit;
         }

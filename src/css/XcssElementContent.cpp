@@ -21,8 +21,8 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
-using ZuCommonNS::ZuNode;
 using ZuCommonNS::zu_cast;
+using ZuCommonNS::ZuNode;
 using ZuCommonNS::ZuUnitType;
 
 namespace {
@@ -198,7 +198,8 @@ bool XcssElement::isContentPropertyNone() const
 bool XcssElement::hasContentProperty() const
 {
     for (const ZuNode* node = this; node && zu_cast<FObject>(node); node = node->getParentNode())
-        if (const auto* element = zu_cast<XcssElement>(node); element && !element->getExplicitContentProperty().isNull())
+        if (const auto* element = zu_cast<XcssElement>(node);
+            element && !element->getExplicitContentProperty().isNull())
             return true;
     return false;
 }
@@ -634,8 +635,9 @@ void FContext::Quotes::pushMarks(const ZuValue& quotes)
                 break;
             const ZuValue close = tok.nextTokenValue(false);
             level.push_back(open.isString() ? open.getStringValue() : open.toString());
-            level.push_back(close.isNull() ? UnicodeString() : close.isString() ? close.getStringValue()
-                                                                                 : close.toString());
+            level.push_back(close.isNull()     ? UnicodeString()
+                            : close.isString() ? close.getStringValue()
+                                               : close.toString());
         }
     }
     if (level.empty())

@@ -248,7 +248,8 @@ bool XcssElement::resolvePendingText(XcssText* text, bool* needsLastPage)
     }
     UnicodeString value;
     bool last = false;
-    const bool resolved = text->pendingElement->resolveContentPropertyGetText(text->pendingValue, &value, nullptr, &last);
+    const bool resolved =
+        text->pendingElement->resolveContentPropertyGetText(text->pendingValue, &value, nullptr, &last);
     text->refineTextWhiteSpace(text->calcWhiteSpaceEtcTreatment(), value);
     text->transformText(value);
     text->setText(value);
@@ -338,9 +339,9 @@ void XcssElement::refinishCorrectedLine(LineArea* line, const LineCorrection* co
         if (correction && context) {
             Area* reference = getReferenceAreaUsedByReflow(correction->area);
             const bool changed = correction->newText != correction->oldText;
-            if (reference && (correction->breakable || correction->area->hasFlag(AreaFlag::HasNext) ||
-                              correction->lineChanged || line->isContentsOverflow() ||
-                              (changed && beginsWithFirstLineOrLetter(line))))
+            if (reference &&
+                (correction->breakable || correction->area->hasFlag(AreaFlag::HasNext) || correction->lineChanged ||
+                 line->isContentsOverflow() || (changed && beginsWithFirstLineOrLetter(line))))
                 context->reserveReflow(reference, true);
         }
         // A marker box keeps its end edge where it was: it moves by the change of its width.
@@ -423,7 +424,8 @@ FObject* governingElement(XcssText& text)
 
 bool isRightToLeft(FObject& governing)
 {
-    return governing.isBidiOverride() || governing.getComputedProperty(fp::direction, nullptr).getNameValue() == name::rtl;
+    return governing.isBidiOverride() ||
+           governing.getComputedProperty(fp::direction, nullptr).getNameValue() == name::rtl;
 }
 
 int embeddingLevelOf(FObject& governing)
@@ -774,8 +776,8 @@ void XcssElement::correctPendingAreaList(FContext* context, std::list<ZuPtr<Area
             corrected = element->correctPending(area, place(line, area, false));
         } else if (auto* text = zu_cast<XcssText>(area->getFObject()); text && text->pendingElement) {
             PageLock hold(page);
-            corrected = text->pendingElement->correctPendingText(area, text, place(line, area, true),
-                                                                 place(line, area, false));
+            corrected =
+                text->pendingElement->correctPendingText(area, text, place(line, area, true), place(line, area, false));
         }
         if (corrected)
             done.insert(area);

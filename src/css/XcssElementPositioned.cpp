@@ -178,8 +178,8 @@ int modeCode(const Area* area)
 
 // The properties whose values may depend on the containing block, computed again against it.
 constexpr FPName s_containerRelative[] = {
-    fp::top,       fp::right,      fp::bottom,     fp::left,          fp::width,          fp::height,
-    fp::min_width, fp::max_width,  fp::min_height, fp::max_height,    fp::margin_top,     fp::margin_right,
+    fp::top,           fp::right,       fp::bottom,      fp::left,          fp::width,          fp::height,
+    fp::min_width,     fp::max_width,   fp::min_height,  fp::max_height,    fp::margin_top,     fp::margin_right,
     fp::margin_bottom, fp::margin_left, fp::padding_top, fp::padding_right, fp::padding_bottom, fp::padding_left};
 
 bool isExpressionText(const ZuValue& value)
@@ -221,8 +221,7 @@ ZuLength XcssElement::getContentPosition(ZuName side, Area* containingArea) cons
         bool vertical = index == QmSide_top || index == QmSide_bottom;
         if (containingArea->isBpIpSwapped())
             vertical = !vertical;
-        const ZuLength base =
-            vertical ? containingArea->getBPDimRange().value : containingArea->getIPDimRange().value;
+        const ZuLength base = vertical ? containingArea->getBPDimRange().value : containingArea->getIPDimRange().value;
         v = ZuLength(float(base) * float(value.getRealValue()) / 100.0f);
     }
     v = getContentPosition(side, v);
@@ -750,8 +749,8 @@ void XcssElement::finishPositionedBox(Area& box)
     // The content's extent: the fitting width and the content amount of the flow (or of the columns).
     float fitWidth = flow->getFitIPDim();
     float amount = flow->getContentAmount().value;
-    auto* columns = zu_cast<MultiColumnReferenceArea>(flow->getParentArea() ? flow->getParentArea()->getParentArea()
-                                                                             : nullptr);
+    auto* columns =
+        zu_cast<MultiColumnReferenceArea>(flow->getParentArea() ? flow->getParentArea()->getParentArea() : nullptr);
     if (columns && columns->getParentArea() == &box) {
         float widest = 0.0f;
         for (ColumnReferenceArea* column = columns->getFirstColumn(); column;

@@ -8,9 +8,9 @@
 #include "css/DisplayModel.h"
 #include "css/XcssElement.h"
 #include "css/XcssPseudoElement.h"
-#include "properties/FPRefinerPass.h"
 #include "properties/FPEvaluator.h"
 #include "properties/FPNames.h"
+#include "properties/FPRefinerPass.h"
 
 namespace GyrEngine {
 

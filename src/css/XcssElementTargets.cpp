@@ -18,9 +18,9 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
 using ZuCommonNS::ZuName;
 using ZuCommonNS::ZuValue;
-using ZuCommonNS::zu_cast;
 
 namespace {
 

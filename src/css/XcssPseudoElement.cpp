@@ -4,6 +4,7 @@
 #include "css/XcssPseudoElement.h"
 
 #include "areas/Area.h"
+#include "areas/LineArea.h"
 #include "common/ZuNames.h"
 #include "css/CSSPropertyDeclaration.h"
 #include "css/CSSPropertyWithPriority.h"
@@ -12,7 +13,6 @@
 #include "css/CSSStyleSheet.h"
 #include "css/DisplayModel.h"
 #include "engine/FContext.h"
-#include "areas/LineArea.h"
 #include "fotree/elements/FontFaceImpl.h"
 #include "properties/FPNames.h"
 
@@ -87,8 +87,7 @@ ZuValue XcssPseudoElement::getParentAttr(ZuName attribute, ZuName type, const Zu
     return getTargetAttr(getParentElement(true), attribute, type, fallback, prefix);
 }
 
-ZuValue XcssPseudoElement::getPreviousAttr(ZuName attribute, ZuName type, const ZuValue& fallback,
-                                           ZuName prefix) const
+ZuValue XcssPseudoElement::getPreviousAttr(ZuName attribute, ZuName type, const ZuValue& fallback, ZuName prefix) const
 {
     return getTargetAttr(zu_cast<XcssElement>(getPreviousSibling()), attribute, type, fallback, prefix);
 }

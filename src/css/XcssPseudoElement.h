@@ -5,13 +5,13 @@
 // element: selectors with a pseudo-element match it through its owner. The classes of each kind derive from it.
 #pragma once
 
-#include <map>
-#include <vector>
-
 #include "css/CSSPageRule.h"
 #include "css/CSSStyleSheet.h"
 #include "css/XcssElement.h"
 #include "fotree/elements/CounterStyleImpl.h"
+
+#include <map>
+#include <vector>
 
 namespace GyrEngine {
 

@@ -47,7 +47,8 @@ public:
 class BidiProcCSSText : public BidiProcTextFO
 {
 public:
-    BidiProcCSSText(FObject* text, bool cssPendingContent) : BidiProcTextFO(text), m_cssPendingContent(cssPendingContent)
+    BidiProcCSSText(FObject* text, bool cssPendingContent)
+        : BidiProcTextFO(text), m_cssPendingContent(cssPendingContent)
     {
     }
     bool isCssPendingContent() const { return m_cssPendingContent; }

@@ -35,8 +35,8 @@ struct FixedDisplay
 };
 
 const FixedDisplay s_fixedDisplays[] = {
-    {name::head, name::none, {}},   {name::link, name::none, {}},  {name::base, name::none, {}},
-    {name::script, name::none, {}}, {name::title, name::none, {}}, {name::style, name::none, {}},
+    {name::head, name::none, {}},   {name::link, name::none, {}},         {name::base, name::none, {}},
+    {name::script, name::none, {}}, {name::title, name::none, {}},        {name::style, name::none, {}},
     {name::html, name::root, {}},   {name::meta, name::meta, name::none},
 };
 
@@ -317,11 +317,10 @@ void XhtmlElement::attachStylesheets()
         return;
     Formatter* formatter = document->getFormatter();
     StyleSheetPI::List chosen;
-    StyleSheetPI::sortStyleSheetPIs(
-        &document->pendingStyleSheets, &chosen, StyleSheetPI::SortParam::CSS_ONLY,
-        formatter ? formatter->m_preferredStyleSheetTitle : UnicodeString(),
-        formatter ? formatter->m_userStyleSheetUri.toString() : UnicodeString(),
-        formatter ? formatter->m_viewMode : UnicodeString());
+    StyleSheetPI::sortStyleSheetPIs(&document->pendingStyleSheets, &chosen, StyleSheetPI::SortParam::CSS_ONLY,
+                                    formatter ? formatter->m_preferredStyleSheetTitle : UnicodeString(),
+                                    formatter ? formatter->m_userStyleSheetUri.toString() : UnicodeString(),
+                                    formatter ? formatter->m_viewMode : UnicodeString());
     for (const ZuPtr<StyleSheetPI>& record : chosen) {
         if (!record->isCSS())
             continue;

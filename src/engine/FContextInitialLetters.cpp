@@ -1,13 +1,12 @@
 // The lines beside an initial letter that sinks deeper than its own paragraph: the room kept below the paragraph,
 // and the indent of the lines of the following blocks that still stand beside the letter.
-#include "engine/InitialLetterSink.h"
-
 #include "areas/Area.h"
 #include "areas/AreaFlags.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/LineArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
+#include "engine/InitialLetterSink.h"
 #include "fotree/FObject.h"
 #include "fotree/InitialLetters.h"
 #include "pagination/Floater.h"
@@ -125,7 +124,8 @@ bool FContext::fillSinkLines(FObject* fo)
         return true;
 
     const float lineHeight = float(info->lineHeight);
-    const float reached = filledExtent(*this) - paddingAfterOf(*measured) - float(letterArea->getPosition(QmSide_before));
+    const float reached =
+        filledExtent(*this) - paddingAfterOf(*measured) - float(letterArea->getPosition(QmSide_before));
     std::int32_t lines = 0;
     if (!(reached > 0.0f)) {
         lines = m_sinkLinesLeft - info->sinkLines;

@@ -224,7 +224,8 @@ bool TextAreaMaker::prepare()
     }
     m_fo.getFontVariants(m_variants);
     const QmFontManager* fonts = m_settings->getFontManager();
-    m_primaryAnswersCoverage = fonts && fonts->getFallbackSetting() <= 5 && !ZuCommonNS::isVertical(m_fo.getWritingMode());
+    m_primaryAnswersCoverage =
+        fonts && fonts->getFallbackSetting() <= 5 && !ZuCommonNS::isVertical(m_fo.getWritingMode());
     m_glyphLimitMode = !m_context.m_dummyMode && !m_splitter.isWordSplitting();
     m_afterSeparator = m_context.m_currentTextArea && isSeparator(m_context.m_currentTextArea->getText());
     ZuName treatment = m_fo.calcWhiteSpaceEtcTreatment().whiteSpaceTreatment;

@@ -32,7 +32,6 @@ ZuName declaredIdOf(const FObject& object)
 
 } // namespace
 
-
 FObject::FObject(ZuDocument* document) : GyrText::BidiElement(document), m_changeBarState(ZuName(name::none))
 {
     setFoId();

@@ -366,8 +366,7 @@ LineArea* FirstLineFormatter::findSecondLine()
         return nullptr;
     // Only the second line is kept: the source lays out everything after the first one again.
     while (Area* later = second->getNextContinued()) {
-        const bool holdsCurrent =
-            m_context.m_currentArea && m_context.m_currentArea->isDescendantOrSelfOf(later);
+        const bool holdsCurrent = m_context.m_currentArea && m_context.m_currentArea->isDescendantOrSelfOf(later);
         m_context.removeArea(later);
         if (holdsCurrent) {
             m_context.m_currentArea = second.get();

@@ -122,9 +122,8 @@ int FObject::checkGlyphOrientation() const
     return cachedSet(m_glyphOrientation, s_orientationComputed, [this]() -> std::uint16_t {
         using namespace GlyphOrientationResult;
         if (!ZuCommonNS::isVertical(getWritingMode()))
-            return glyphOrientationDegrees(getComputedProperty(fp::glyph_orientation_horizontal)) != 0
-                       ? HorizontalAngle
-                       : 0;
+            return glyphOrientationDegrees(getComputedProperty(fp::glyph_orientation_horizontal)) != 0 ? HorizontalAngle
+                                                                                                       : 0;
         ZuValue angle;
         const ZuName orientation = getTextGlyphOrientationVertical(angle);
         std::uint16_t result = 0;

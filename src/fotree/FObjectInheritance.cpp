@@ -136,9 +136,8 @@ ZuValue FObject::inheritedPropertyValueSub(FPName property, const Area* area, co
         // A page sequence's writing mode may come from the region being filled.
         dependsOnContext();
     }
-    const FContext* context = mayTakeRegion || key == name::start_indent || key == name::end_indent
-                                  ? getFContext()
-                                  : nullptr;
+    const FContext* context =
+        mayTakeRegion || key == name::start_indent || key == name::end_indent ? getFContext() : nullptr;
     if (key == name::direction) {
         if (!isCSS() && takesWritingModeFromRegion(this, context))
             p = context->m_currentRegion;

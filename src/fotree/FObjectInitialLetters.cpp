@@ -274,7 +274,8 @@ bool FObject::InitialLetters::readLeadingPunctuation(FObject& fo, bool reread)
     if (!getInitialLettersLeadingPunct(fo.getComputedProperty(fp::initial_letters_leading_punctuation)))
         return false;
     const bool valid =
-        getInitialLettersLeadingPunctPosition(fo.getComputedProperty(fp::initial_letters_leading_punctuation_position)) &&
+        getInitialLettersLeadingPunctPosition(
+            fo.getComputedProperty(fp::initial_letters_leading_punctuation_position)) &&
         getInitialLettersLeadingPunctShift(fo.getComputedProperty(fp::initial_letters_leading_punctuation_shift));
     // Punctuation placed by the letters is not hung or trimmed again by the line that holds them.
     if (reread && (leadingPunctFlags & (Hang | Intrude))) {

@@ -8,8 +8,8 @@
 #include "common/ZuTokenizer.h"
 #include "engine/Errors.h"
 #include "engine/FContext.h"
-#include "font/QmFont.h"
 #include "font/FS_FontInfo.h"
+#include "font/QmFont.h"
 #include "font/QmFontManager.h"
 #include "font/QmStringWithGlyphInfo.h"
 #include "fotree/FObject.h"
@@ -19,11 +19,10 @@
 #include "text/QmTextSplitter.h"
 #include "traits/QmSpace.h"
 
-#include <unicode/uchar.h>
-
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <unicode/uchar.h>
 #include <vector>
 
 namespace GyrEngine {
@@ -171,7 +170,7 @@ ZuScript scriptOfLetters(const FObject& lettersFO, const UnicodeString& text)
 {
     GyrText::QmTextSplitter splitter;
     const ZuValue value = lettersFO.getComputedProperty(fp::script);
-    const ZuScript named = value.isNull() ? ZuScript()
+    const ZuScript named = value.isNull()   ? ZuScript()
                            : value.isName() ? ZuScript(value.getNameValue().toString())
                                             : ZuScript(value.toString());
     QmLang specified;
@@ -282,9 +281,8 @@ bool FObject::makeInitialLettersInfo(InitialLettersInfo& info, InitialLetters& l
     const float F = getFontSize();
     if (!(F > 0.0f))
         return false;
-    const GyrFont::QmFont* blockFont =
-        getFont(ZuScript(-1), QmLang(ZuCommonNS::ZuLang(icu::Locale::getRoot())), s_noCharacter,
-                GyrFont::QmFontManager::FallbackNone);
+    const GyrFont::QmFont* blockFont = getFont(ZuScript(-1), QmLang(ZuCommonNS::ZuLang(icu::Locale::getRoot())),
+                                               s_noCharacter, GyrFont::QmFontManager::FallbackNone);
     if (!blockFont || blockFont->getUnitsPerEm() <= 0)
         return false;
     const float A = F * float(blockFont->getAscent()) / float(blockFont->getUnitsPerEm());
@@ -436,9 +434,9 @@ bool FObject::makeInitialLettersInfo(InitialLettersInfo& info, InitialLetters& l
 
     // Letters set in another font than the paragraph's sit on its baseline by the difference of their descents.
     if (!info.vertical) {
-        const GyrFont::QmFont* lettersDefault = lettersFO->getFont(
-            ZuScript(-1), QmLang(ZuCommonNS::ZuLang(icu::Locale::getRoot())), s_noCharacter,
-            GyrFont::QmFontManager::FallbackNone);
+        const GyrFont::QmFont* lettersDefault =
+            lettersFO->getFont(ZuScript(-1), QmLang(ZuCommonNS::ZuLang(icu::Locale::getRoot())), s_noCharacter,
+                               GyrFont::QmFontManager::FallbackNone);
         if (lettersDefault && lettersDefault != blockFont) {
             const float delta = descentPerPoint(*blockFont) - descentPerPoint(*lettersDefault);
             if (!std::isnan(info.offset))
@@ -450,8 +448,7 @@ bool FObject::makeInitialLettersInfo(InitialLettersInfo& info, InitialLetters& l
     return true;
 }
 
-void FObject::recalcLeadingPunctFontSize(InitialLettersInfo& info, InitialLetters& letters,
-                                         const GyrFont::QmFont* font)
+void FObject::recalcLeadingPunctFontSize(InitialLettersInfo& info, InitialLetters& letters, const GyrFont::QmFont* font)
 {
     if (info.leadingPunctText.isEmpty())
         return;
@@ -463,8 +460,7 @@ void FObject::recalcLeadingPunctFontSize(InitialLettersInfo& info, InitialLetter
         letters.readLeadingPunctuation(*this, true);
         letters.leadingPunctSize = size;
     }
-    info.leadingPunctWidth =
-        font ? float(font->getTextWidth1(letters.leadingPunctSize, info.leadingPunctText)) : 0.0f;
+    info.leadingPunctWidth = font ? float(font->getTextWidth1(letters.leadingPunctSize, info.leadingPunctText)) : 0.0f;
 }
 
 void FObject::setupInitialLettersGraphicProperties(const InitialLettersInfo& info)
@@ -491,7 +487,7 @@ void FObject::setupInitialLettersGraphicProperties(const InitialLettersInfo& inf
 }
 
 bool FObject::InitialLettersInfo::getMaxGlyphAscentDescent(const TextArea& text, float& ascent, float& descent,
-                                                            float* size, float* overhang, float offset) const
+                                                           float* size, float* overhang, float offset) const
 {
     ascent = descent = 0.0f;
     const GyrFont::QmFont* font = text.getFont(false);

@@ -19,10 +19,10 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
 using ZuCommonNS::ZuChar;
 using ZuCommonNS::ZuLang;
 using ZuCommonNS::ZuNode;
-using ZuCommonNS::zu_cast;
 using namespace formatting;
 
 namespace {
@@ -99,9 +99,7 @@ const ZuNode* paragraphOf(const FObject& text)
 class NeighbourText
 {
 public:
-    NeighbourText(const FObject& text, RunKinds kinds) : m_text(text), m_kinds(kinds), m_paragraph(paragraphOf(text))
-    {
-    }
+    NeighbourText(const FObject& text, RunKinds kinds) : m_text(text), m_kinds(kinds), m_paragraph(paragraphOf(text)) {}
 
     bool before() const
     {
@@ -302,8 +300,8 @@ UnicodeString FObject::makeTatechuyoko(const UnicodeString& head, const UnicodeS
         if (auto* css = zu_cast<XcssDocument>(document))
             container = ZuPtr<FObject>(css->createPseudoElement(name::anonymous, name::inline_block).get());
     } else {
-        container = ZuPtr<FObject>(document->createElementNS(parent->getNamespaceUri(), parent->getPrefix(),
-                                                             name::inline_container));
+        container = ZuPtr<FObject>(
+            document->createElementNS(parent->getNamespaceUri(), parent->getPrefix(), name::inline_container));
     }
     if (!container)
         return head + run + tail;

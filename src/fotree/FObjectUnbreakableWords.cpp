@@ -64,8 +64,8 @@ UnicodeString FObject::treatUnbreakableWords(const UnicodeString& text)
         if (length <= 0)
             continue;
         // A word followed by a combining mark is no whole word.
-        if (at + length >= text.length() || u_getIntPropertyValue(text.char32At(at + length), UCHAR_LINE_BREAK) !=
-                                                U_LB_COMBINING_MARK)
+        if (at + length >= text.length() ||
+            u_getIntPropertyValue(text.char32At(at + length), UCHAR_LINE_BREAK) != U_LB_COMBINING_MARK)
             break;
     }
     if (at >= text.length())
@@ -139,8 +139,8 @@ void FObject::highlightUnbreakableWordObject(bool hyphenationKeep)
     const QmSettings* settings = getSettings();
     if (!settings)
         return;
-    const ZuColor colour = hyphenationKeep ? settings->getHyphenationKeepHighlightColor()
-                                           : settings->getUnbreakableWordsHighlightColor();
+    const ZuColor colour =
+        hyphenationKeep ? settings->getHyphenationKeepHighlightColor() : settings->getUnbreakableWordsHighlightColor();
     if (!colour.isInvalid())
         setExplicitProperty(fp::background_color, ZuValue(colour));
 }

@@ -22,7 +22,8 @@ class TextArea;
 struct FObject::InitialLetters
 {
     // Bits of leadingPunctFlags.
-    enum LeadingPunctFlag : std::uint32_t {
+    enum LeadingPunctFlag : std::uint32_t
+    {
         Italic = 0x01,
         Hang = 0x02,
         Intrude = 0x04,
@@ -73,8 +74,8 @@ struct FObject::InitialLetters
 // letters (the inline container in XSL-FO, the outer holder box in CSS) owns it. Lengths are in points.
 struct FObject::InitialLettersInfo
 {
-    float sizeLines = 0.0f; // N: the letters' size as a number of lines
-    std::int32_t sinkLines = 0; // S: the lines the letters sink into
+    float sizeLines = 0.0f;      // N: the letters' size as a number of lines
+    std::int32_t sinkLines = 0;  // S: the lines the letters sink into
     std::int32_t extraLines = 0; // further lines beside the letters; InitialLetters::AllLines for all of them
     float fontSize = 0.0f;
     float letterHeight = 0.0f; // cap height at fontSize (the ascent for em-box scripts, the size for a graphic)
@@ -85,15 +86,15 @@ struct FObject::InitialLettersInfo
     bool widthGiven = false;
     bool vertical = false;
     bool measureByAdvance = false; // upright vertical letters: the size follows the character's advance
-    bool emBox = false; // an em-box script: measured by the ascent rather than the cap height
+    bool emBox = false;            // an em-box script: measured by the ascent rather than the cap height
     bool graphic = false;
     bool joiningScript = false; // a zero width joiner keeps the joining forms across the cut
     bool lowercase = false;
-    float offset = 0.0f; // where the letters' box sits in the block direction (its container's padding-before)
-    float baseFontSize = 0.0f; // F: the paragraph's font size
+    float offset = 0.0f;        // where the letters' box sits in the block direction (its container's padding-before)
+    float baseFontSize = 0.0f;  // F: the paragraph's font size
     ZuLength lineHeight = 0.0f; // L: the line pitch beside the letters
-    float baseAscent = 0.0f; // A: the paragraph font's ascent at F
-    float rise = 0.0f; // how far the letters reach above the first line (the paragraph's padding-before)
+    float baseAscent = 0.0f;    // A: the paragraph font's ascent at F
+    float rise = 0.0f;          // how far the letters reach above the first line (the paragraph's padding-before)
     ZuLength descentGap = 0.0f; // how far the letters reach below the baseline of their last sunk line
     float savedTextIndent = 0.0f;
     ZuCommonNS::ZuValue savedFirstOnPageIndent;

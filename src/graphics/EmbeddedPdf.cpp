@@ -1,8 +1,6 @@
 // The pages of one PDF spread over a document: a graphic showing a page range goes on in a copy of its formatting
 // object for each next page, and a paginated background shows on each piece or page the page after the one shown
 // before it.
-#include <climits>
-
 #include "areas/AreaFlags.h"
 #include "areas/PageViewportArea.h"
 #include "areas/RegionViewportArea.h"
@@ -18,6 +16,8 @@
 #include "graphics/GraphicImageLoader.h"
 #include "properties/FPNames.h"
 #include "traits/QmBackground.h"
+
+#include <climits>
 
 namespace GyrEngine {
 

@@ -35,10 +35,14 @@ ZuValue FormFieldArea::getGraphicImage(ZuName name) const
 QmGraphicImage* FormFieldArea::getIcon(int state) const
 {
     switch (state) {
-    case 0: return m_iconImage1.get();
-    case 1: return m_iconImage2.get();
-    case 2: return m_iconImage3.get();
-    default: return nullptr;
+    case 0:
+        return m_iconImage1.get();
+    case 1:
+        return m_iconImage2.get();
+    case 2:
+        return m_iconImage3.get();
+    default:
+        return nullptr;
     }
 }
 

@@ -13,9 +13,9 @@
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "fotree/elements/KZNOForms.h"
+#include "graphic/QmGraphicImage.h"
 #include "graphics/FormFieldArea.h"
 #include "graphics/GraphicArea.h"
-#include "graphic/QmGraphicImage.h"
 #include "properties/FPNames.h"
 #include "traits/QmLengthRange.h"
 #include "traits/WhiteSpaceEtcTreatment.h"
@@ -33,15 +33,33 @@ using Code = QmEngineErrorCode;
 const std::array<FPName, QmFieldInfo::s_valueCount>& QmFieldInfo::recordedProperties()
 {
     static const std::array<FPName, s_valueCount> properties = {
-        fp::field_text_a,          fp::field_value,          fp::field_text_b,
-        fp::field_flag_3,          fp::field_max_length,     fp::field_format_category,
-        fp::field_tri_state_flag,  fp::field_flag_7,         fp::field_flag_8,
-        fp::field_flag_9,          fp::field_flag_10,        fp::field_checked,
-        fp::field_check_style,     fp::field_radio_flag,     fp::field_button_layout,
-        fp::field_button_caption,  fp::field_button_icon,    fp::field_button_caption_second,
-        fp::field_button_icon_second, fp::field_button_caption_third, fp::field_button_icon_third,
-        fp::field_selected_index,  fp::field_flag_22,        fp::field_flag_23,
-        fp::field_flag_24,         fp::field_flag_25,        fp::field_submit_method,
+        fp::field_text_a,
+        fp::field_value,
+        fp::field_text_b,
+        fp::field_flag_3,
+        fp::field_max_length,
+        fp::field_format_category,
+        fp::field_tri_state_flag,
+        fp::field_flag_7,
+        fp::field_flag_8,
+        fp::field_flag_9,
+        fp::field_flag_10,
+        fp::field_checked,
+        fp::field_check_style,
+        fp::field_radio_flag,
+        fp::field_button_layout,
+        fp::field_button_caption,
+        fp::field_button_icon,
+        fp::field_button_caption_second,
+        fp::field_button_icon_second,
+        fp::field_button_caption_third,
+        fp::field_button_icon_third,
+        fp::field_selected_index,
+        fp::field_flag_22,
+        fp::field_flag_23,
+        fp::field_flag_24,
+        fp::field_flag_25,
+        fp::field_submit_method,
     };
     return properties;
 }

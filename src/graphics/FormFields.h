@@ -7,12 +7,12 @@
 // QmFieldManager, and later fields of that name are compared with the record and take its values.
 #pragma once
 
+#include "common/ZuValue.h"
+#include "properties/FPName.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
-
-#include "common/ZuValue.h"
-#include "properties/FPName.h"
 
 namespace GyrEngine {
 

@@ -1,10 +1,5 @@
 // CSS gradients as SVG documents: the gradient function's direction or shape becomes a linearGradient or
 // radialGradient element, its colour stops stop elements, and a rectangle of the whole canvas is filled with it.
-#include <cmath>
-#include <cstdio>
-#include <optional>
-#include <vector>
-
 #include "areas/Area.h"
 #include "common/ZuColor.h"
 #include "common/ZuNameTable.h"
@@ -15,6 +10,11 @@
 #include "settings/QmSettings.h"
 #include "traits/QmBackground.h"
 #include "traits/QmSide.h"
+
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -90,7 +90,10 @@ struct CalcSum
 class CalcReader
 {
 public:
-    CalcReader(const UnicodeString& text, float emBase, float pxBase) : m_tokens(text, ZuTokenizer::cssCalc), m_em(emBase), m_px(pxBase) {}
+    CalcReader(const UnicodeString& text, float emBase, float pxBase)
+        : m_tokens(text, ZuTokenizer::cssCalc), m_em(emBase), m_px(pxBase)
+    {
+    }
 
     std::optional<CalcSum> readWhole()
     {
@@ -114,7 +117,8 @@ private:
             if (!next)
                 return std::nullopt;
             const double sign = code == u'-' ? -1.0 : 1.0;
-            sum->points += sign * next->points, sum->percent += sign * next->percent, sum->number += sign * next->number;
+            sum->points += sign * next->points, sum->percent += sign * next->percent,
+                sum->number += sign * next->number;
             sum->hasPoints |= next->hasPoints, sum->hasPercent |= next->hasPercent, sum->hasNumber |= next->hasNumber;
             if (sum->hasNumber && (sum->hasPoints || sum->hasPercent))
                 return std::nullopt; // a number and a length do not add
@@ -374,7 +378,10 @@ public:
     }
 
 private:
-    ZuValue next(bool signedNumber = true) { return signedNumber ? m_tokens.nextTokenValueSigned() : m_tokens.nextTokenValue(false); }
+    ZuValue next(bool signedNumber = true)
+    {
+        return signedNumber ? m_tokens.nextTokenValueSigned() : m_tokens.nextTokenValue(false);
+    }
     ZuValue points(const ZuValue& value) const { return withContextUnits(value, m_fontSize, m_pixelSize); }
     bool isShape(const ZuValue& v) const { return isName(v, name::circle) || isName(v, name::ellipse); }
     bool isSize(const ZuValue& v) const
@@ -552,7 +559,8 @@ private:
             return;
         }
         const bool closest = m_size == name::closest_corner;
-        const float dx0 = std::fabs(m_cx), dx1 = std::fabs(m_w - m_cx), dy0 = std::fabs(m_cy), dy1 = std::fabs(m_h - m_cy);
+        const float dx0 = std::fabs(m_cx), dx1 = std::fabs(m_w - m_cx), dy0 = std::fabs(m_cy),
+                    dy1 = std::fabs(m_h - m_cy);
         const std::pair<float, float> corners[] = {{dx0, dy0}, {dx1, dy0}, {dx0, dy1}, {dx1, dy1}};
         float bx = corners[0].first, by = corners[0].second;
         float distance = bx * bx + by * by;
@@ -591,8 +599,8 @@ UnicodeString makeRadialGradientTag(ZuTokenizer& tokens, ZuLength& gradientLengt
 
 // --- The stops.
 
-bool readStops(ZuTokenizer& tokens, std::vector<ColorOffset>& stops, const Area* area, float fontSize,
-               float pixelSize, ZuLength gradientLength)
+bool readStops(ZuTokenizer& tokens, std::vector<ColorOffset>& stops, const Area* area, float fontSize, float pixelSize,
+               ZuLength gradientLength)
 {
     for (;;) {
         ZuValue value = tokens.nextTokenValue(false);
@@ -602,8 +610,8 @@ bool readStops(ZuTokenizer& tokens, std::vector<ColorOffset>& stops, const Area*
             const ZuName colorName = value.getNameValue();
             if (tokens.nextToken() == u'(') {
                 const UnicodeString arguments = tokens.nextSeparatedValue(u')', false);
-                value = ZuParser::parseColor(ZuNameTable::getSharedNameString(colorName) + u"(" + arguments + u")",
-                                             false);
+                value =
+                    ZuParser::parseColor(ZuNameTable::getSharedNameString(colorName) + u"(" + arguments + u")", false);
             } else {
                 tokens.pushBack();
                 value = ZuValue(ZuColor(colorName));
@@ -730,8 +738,8 @@ UnicodeString GraphicImageLoader::makeGradientSvg(Area* area, const UnicodeStrin
     }
     svg += tag;
     for (const ColorOffset& stop : stops)
-        svg += u"<stop offset='" + plainNumber(stop.offset) + u"' stop-color='" + stop.color.toString(true, true, false) +
-               u"'/>\n";
+        svg += u"<stop offset='" + plainNumber(stop.offset) + u"' stop-color='" +
+               stop.color.toString(true, true, false) + u"'/>\n";
     svg += u"</" + elementNameOf(tag) + u">\n";
     return svg + rest;
 }

@@ -1,8 +1,6 @@
 // The graphic area: its image, its place in its viewport (alignment, overflow, crop), and its copies.
 #include "graphics/GraphicArea.h"
 
-#include <cmath>
-
 #include "areas/AreaFlags.h"
 #include "common/ZuNames.h"
 #include "common/ZuTokenizer.h"
@@ -11,6 +9,8 @@
 #include "graphic/QmGraphicLoader.h"
 #include "graphics/GraphicImageLoader.h"
 #include "properties/FPNames.h"
+
+#include <cmath>
 
 namespace GyrEngine {
 
@@ -111,7 +111,8 @@ void GraphicArea::alignInViewport(Area* viewport)
     // Where the viewport is larger than the image by d, the image is placed by the alignment; where it is smaller,
     // the image overflows by -d.
     auto fit = [&](bool inlineDirection, ZuName alignment) -> ZuLength {
-        const QmLengthRange stored = inlineDirection ? viewport->getStoredIPDimRange() : viewport->getStoredBPDimRange();
+        const QmLengthRange stored =
+            inlineDirection ? viewport->getStoredIPDimRange() : viewport->getStoredBPDimRange();
         const ZuLength own = inlineDirection ? getIPDimRange().value : getBPDimRange().value;
         auto setViewport = [&](ZuLength length) {
             inlineDirection ? viewport->setIPDim(length) : viewport->setBPDim(length);

@@ -2,20 +2,16 @@
 // what is written back into the area. The sizes are GraphicImageSizing.cpp.
 #include "graphics/GraphicImageLoader.h"
 
-#include <cmath>
-#include <iterator>
-#include <sstream>
-
 #include "areas/Area.h"
 #include "areas/AreaFlags.h"
 #include "areas/LineArea.h"
+#include "common/ZuChar.h"
 #include "common/ZuDataUri.h"
 #include "common/ZuMemStream.h"
 #include "common/ZuNames.h"
 #include "common/ZuStringUtil.h"
 #include "common/ZuTokenizer.h"
 #include "common/ZuTreeIterator.h"
-#include "common/ZuChar.h"
 #include "engine/Errors.h"
 #include "engine/Formatter.h"
 #include "font/QmFont.h"
@@ -35,6 +31,10 @@
 #include "settings/QmSettings.h"
 #include "traits/QmBackground.h"
 #include "traits/WhiteSpaceEtcTreatment.h"
+
+#include <cmath>
+#include <iterator>
+#include <sstream>
 
 namespace GyrEngine {
 

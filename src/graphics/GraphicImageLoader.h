@@ -72,8 +72,7 @@ public:
                                   ZuCommonNS::ZuLength fontSize, ZuCommonNS::ZuLength exSize,
                                   ZuCommonNS::ZuLength referenceWidth, ZuCommonNS::ZuLength referenceHeight);
     // Gives an image read back with an area-tree file the content size it was drawn at.
-    static void setContentSize(ZuCommonNS::ZuRCObject* image, ZuCommonNS::ZuLength width,
-                               ZuCommonNS::ZuLength height);
+    static void setContentSize(ZuCommonNS::ZuRCObject* image, ZuCommonNS::ZuLength width, ZuCommonNS::ZuLength height);
     // Whether an image is the root loader's broken-image placeholder.
     static bool isBrokenImage(const Area* area, const ZuCommonNS::ZuRCObject* image);
     // Loads an SVG text (a gradient made again) for the area; null when nothing loads. The image's data text goes to

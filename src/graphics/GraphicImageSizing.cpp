@@ -1,8 +1,6 @@
 // The size an image is shown at: open sizes before loading, the resolution, the intrinsic size, content sizes,
 // scale-to-fit with allowed scales, object-fit and uniform scaling. Width and height are physical: in vertical
 // writing the width goes with the block-progression dimension.
-#include <cmath>
-
 #include "areas/Area.h"
 #include "areas/AreaFlags.h"
 #include "common/ZuNames.h"
@@ -15,6 +13,8 @@
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 #include "traits/QmBackground.h"
+
+#include <cmath>
 
 namespace GyrEngine {
 
@@ -305,7 +305,8 @@ void ImageLoad::scaleUniformly()
         if (sy > sx) {
             sy = sx;
             r.m_height = ih * sy;
-            if (defined(heights.minimum) && r.m_height < heights.minimum && isKeyword(m_contentHeight, name::scale_to_fit)) {
+            if (defined(heights.minimum) && r.m_height < heights.minimum &&
+                isKeyword(m_contentHeight, name::scale_to_fit)) {
                 r.m_height = heights.minimum;
                 sx = sy = heights.minimum / ih;
                 r.m_width = iw * sx;
@@ -315,7 +316,8 @@ void ImageLoad::scaleUniformly()
         } else {
             sx = sy;
             r.m_width = iw * sx;
-            if (defined(widths.minimum) && r.m_width < widths.minimum && isKeyword(m_contentWidth, name::scale_to_fit)) {
+            if (defined(widths.minimum) && r.m_width < widths.minimum &&
+                isKeyword(m_contentWidth, name::scale_to_fit)) {
                 r.m_width = widths.minimum;
                 sx = sy = widths.minimum / iw;
                 r.m_height = ih * sy;

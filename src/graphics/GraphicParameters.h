@@ -3,9 +3,9 @@
 // Image loading adds what comes from the area; the settings' graphic information fills the rest from the defaults.
 #pragma once
 
-#include <map>
-
 #include "graphic/GYRParameters.h"
+
+#include <map>
 
 namespace GyrEngine {
 

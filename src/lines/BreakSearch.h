@@ -9,9 +9,9 @@
 #pragma once
 
 #include "areas/LineArea.h"
-#include "engine/ProgressItem.h"
 #include "common/QmLang.h"
 #include "common/ZuScript.h"
+#include "engine/ProgressItem.h"
 
 #include <memory>
 #include <optional>
@@ -169,10 +169,10 @@ private:
     };
     enum class ScanEnd
     {
-        Complete,   // no candidate left
-        PastLimit,  // the scan ran past the end of the text, or the width check stopped it
-        LeaderFits, // a fitting candidate past the content (a leader follows)
-        Overflow,   // the first candidate that does not fit
+        Complete,       // no candidate left
+        PastLimit,      // the scan ran past the end of the text, or the width check stopped it
+        LeaderFits,     // a fitting candidate past the content (a leader follows)
+        Overflow,       // the first candidate that does not fit
         WindowExceeded, // the scan reached the end of the window: search the whole text
     };
     enum class Step

@@ -126,8 +126,8 @@ bool LineArea::isContentsOverflow()
 
 LineBreakSearch::LineBreakSearch(LineArea& line, const Request& request)
     : m_line(line), m_request(request), m_context(line.getFContext()), m_epsilon(ZuLength::tolerance()),
-      m_cursor(nullptr, ItemType::None), m_startItem(nullptr, ItemType::None),
-      m_lastOpenEdge(nullptr, ItemType::None), m_revisit(nullptr, ItemType::None)
+      m_cursor(nullptr, ItemType::None), m_startItem(nullptr, ItemType::None), m_lastOpenEdge(nullptr, ItemType::None),
+      m_revisit(nullptr, ItemType::None)
 {
 }
 
@@ -157,8 +157,7 @@ Area* LineBreakSearch::run()
     if (auto outcome = dropTrailingWhiteSpace())
         return outcome->area;
 
-    if (!m_request.atEnd && !m_request.forceSearch &&
-        float(m_width) >= float(m_startItem.getAmountAtBreak().minimum))
+    if (!m_request.atEnd && !m_request.forceSearch && float(m_width) >= float(m_startItem.getAmountAtBreak().minimum))
         return nullptr;
 
     // Avoiding widow words: a paragraph that may still fit is not broken before its end.
@@ -403,7 +402,8 @@ LineBreakSearch::Outcome LineBreakSearch::walk()
                 m_lastOpenEdge = visiting;
         } else if (item.getType() == ItemType::Close && item.getArea()->isTextArea()) {
             // A text that the following area may break after ends the line: its spacing is that of a line end.
-            if (!m_lastOpenEdge.isNone() && KeepStrength(m_lastOpenEdge.getKeepStrengthWithPrevious(nullptr)).isAuto()) {
+            if (!m_lastOpenEdge.isNone() &&
+                KeepStrength(m_lastOpenEdge.getKeepStrengthWithPrevious(nullptr)).isAuto()) {
                 auto* text = zu_cast<TextArea>(item.getEditableArea());
                 TextArea::setCharSpaceAtLineEnd(text);
                 if (float(m_width) >= float(item.getAmountAtBreak().minimum))
@@ -644,8 +644,7 @@ void LineBreakSearch::hyphenateLetter(const LetterBeforePoint& point)
     hyphen->setText(UnicodeString(before, last));
     hyphen->setTextWidthRange();
     QmLengthRange position = letter->getPositionRange();
-    const float shift = float(letter->getIPDimRange().value) +
-                        float(letter->getSpace(QmSide(QmSide_end)).range.value) +
+    const float shift = float(letter->getIPDimRange().value) + float(letter->getSpace(QmSide(QmSide_end)).range.value) +
                         float(hyphen->getSpace(QmSide(QmSide_start)).range.value);
     position.value = float(position.value) + shift;
     position.optimum = float(position.optimum) + shift;
@@ -686,7 +685,8 @@ std::optional<LineBreakSearch::Outcome> LineBreakSearch::takeBreakAfter(Area* ne
 bool LineBreakSearch::acceptsBreakAfter(const Area* area) const
 {
     return !m_best.overflows || m_line.hasFlag(AreaFlag::HangingEnd) ||
-           m_line.hasFlag2(AreaFlag2::LineOverflowingBreak) || (!m_lastOpenEdge.isNone() && m_lastOpenEdge.getArea() == area);
+           m_line.hasFlag2(AreaFlag2::LineOverflowingBreak) ||
+           (!m_lastOpenEdge.isNone() && m_lastOpenEdge.getArea() == area);
 }
 
 LineBreakSearch::Outcome LineBreakSearch::afterWalk()

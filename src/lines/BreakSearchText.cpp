@@ -106,9 +106,8 @@ TextCut LineArea::findBreakPosInText(TextArea* text, ZuLength width, UnicodeStri
 TextBreakSearch::TextBreakSearch(LineArea& line, TextArea& text, ZuLength width, UnicodeString& before,
                                  UnicodeString& after, int flags, bool windowed)
     : m_line(line), m_text(text), m_width(width), m_before(before), m_after(after), m_flags(flags),
-      m_windowed(windowed),
-      m_context(line.getFContext()), m_settings(line.getSettings()), m_zoneLimit(ZuLength::autoLength()),
-      m_previousItem(nullptr, ItemType::None), m_nextItem(nullptr, ItemType::None)
+      m_windowed(windowed), m_context(line.getFContext()), m_settings(line.getSettings()),
+      m_zoneLimit(ZuLength::autoLength()), m_previousItem(nullptr, ItemType::None), m_nextItem(nullptr, ItemType::None)
 {
 }
 
@@ -156,8 +155,7 @@ void TextBreakSearch::prepareLanguage()
         const ZuValue hyphenate = m_text.getTrait(fp::hyphenate);
         m_hyphenate = LineArea::doesHyphenate(hyphenate);
         m_softHyphensOff = hyphenate.getNameValue() == name::none;
-        m_thaiHyphenation =
-            m_hyphenate && m_script.getCode() == USCRIPT_THAI && m_line.checkHyphenLadder(-1) >= 0;
+        m_thaiHyphenation = m_hyphenate && m_script.getCode() == USCRIPT_THAI && m_line.checkHyphenLadder(-1) >= 0;
         if (m_thaiHyphenation)
             m_hyphenWidth = m_text.calcTextWidthRange2(m_text.getHyphenationCharacter()).value;
     }
@@ -176,9 +174,9 @@ void TextBreakSearch::prepareLanguage()
     }
 
     const ZuName treatment = m_text.getTrait(fp::white_space_treatment).getNameValue();
-    m_trailingSpacesRemoved = (m_flags & TextBreakFlag::SuppressesSpaceAtBreak) &&
-                              (treatment == name::ignore_if_before_linefeed ||
-                               treatment == name::ignore_if_surrounding_linefeed);
+    m_trailingSpacesRemoved =
+        (m_flags & TextBreakFlag::SuppressesSpaceAtBreak) &&
+        (treatment == name::ignore_if_before_linefeed || treatment == name::ignore_if_surrounding_linefeed);
     m_contentLength = m_n;
     if (m_trailingSpacesRemoved)
         while (m_contentLength > 0 && isSpaceOrZeroWidthSpace(m_source[m_contentLength - 1]))
@@ -220,8 +218,7 @@ void TextBreakSearch::gatherLeadText()
 
     const bool letterSpaced = m_text.getSpace(QmSide(QmSide_start)).kind == QmSpace::SSLetterSpacing ||
                               m_text.getSpace(QmSide(QmSide_end)).kind == QmSpace::SSLetterSpacing;
-    const bool thaiInterCharacter =
-        m_script.getCode() == USCRIPT_THAI && m_text.textFont().isJustifyInterCharacter();
+    const bool thaiInterCharacter = m_script.getCode() == USCRIPT_THAI && m_text.textFont().isJustifyInterCharacter();
     bool takeNext = false;
     bool adjacent = true;
     InlineProgressItem walk(&m_text, ItemType::Text);
@@ -263,8 +260,8 @@ void TextBreakSearch::gatherLeadText()
     // An object that precedes closing punctuation holds it on the line: no break falls before that punctuation.
     if (m_lead == UnicodeString(u"\uFFFC") && m_n > 0) {
         const int lb = lineBreakClass(m_source.char32At(0));
-        if (lb == U_LB_CLOSE_PUNCTUATION || lb == U_LB_EXCLAMATION || lb == U_LB_HYPHEN ||
-            lb == U_LB_NONSTARTER || lb == U_LB_QUOTATION || lb == U_LB_CLOSE_PARENTHESIS)
+        if (lb == U_LB_CLOSE_PUNCTUATION || lb == U_LB_EXCLAMATION || lb == U_LB_HYPHEN || lb == U_LB_NONSTARTER ||
+            lb == U_LB_QUOTATION || lb == U_LB_CLOSE_PARENTHESIS)
             m_lead = UnicodeString(m_script.getA());
     }
     m_p = m_lead.length();
@@ -300,15 +297,15 @@ void TextBreakSearch::gatherTailText()
         return; // the scan stops long before the text's end
     if (m_nextText) {
         m_tail = m_nextText->getText();
-        bool candidate = (m_tail.length() == 1 &&
-                          ((m_hanging & (HangingPunctuation::End | HangingPunctuation::AllowEnd)) ||
-                           (m_flags & (TextBreakFlag::CompareMinimum | TextBreakFlag::AvoidWidowWordsMinimumFits |
-                                       TextBreakFlag::AvoidWidowWordsCJK)))) ||
-                         (!m_characterMode && m_abbreviationCount > 0 && !m_tail.isEmpty() && [&] {
-                             const int lb = lineBreakClass(m_tail.char32At(0));
-                             return lb != U_LB_CARRIAGE_RETURN && lb != U_LB_LINE_FEED && lb != U_LB_SPACE &&
-                                    lb != U_LB_ZWSPACE;
-                         }());
+        bool candidate =
+            (m_tail.length() == 1 &&
+             ((m_hanging & (HangingPunctuation::End | HangingPunctuation::AllowEnd)) ||
+              (m_flags & (TextBreakFlag::CompareMinimum | TextBreakFlag::AvoidWidowWordsMinimumFits |
+                          TextBreakFlag::AvoidWidowWordsCJK)))) ||
+            (!m_characterMode && m_abbreviationCount > 0 && !m_tail.isEmpty() && [&] {
+                const int lb = lineBreakClass(m_tail.char32At(0));
+                return lb != U_LB_CARRIAGE_RETURN && lb != U_LB_LINE_FEED && lb != U_LB_SPACE && lb != U_LB_ZWSPACE;
+            }());
         bool ranToEnd = true;
         InlineProgressItem visit = m_nextItem;
         while (stepItem(visit, &ProgressItem::nextContentItem)) {
@@ -324,8 +321,8 @@ void TextBreakSearch::gatherTailText()
                 m_tail += content;
                 if (!loneSpace) {
                     ranToEnd = false;
-                    candidate = m_abbreviationCount > 0 &&
-                                LineArea::checkAbbreviation(m_tail, m_abbreviationCount, 0, -1);
+                    candidate =
+                        m_abbreviationCount > 0 && LineArea::checkAbbreviation(m_tail, m_abbreviationCount, 0, -1);
                     break;
                 }
             } else {
@@ -387,8 +384,7 @@ void TextBreakSearch::settleScanStart()
     m_scanStart = m_p;
     const bool separateBoundary = m_boundary != m_primary;
     const bool leadEndsCommon =
-        m_p > 0 && uscript_getScript(m_prepared.char32At(m_prepared.moveIndex32(m_p, -1)), nullptr) ==
-                       USCRIPT_COMMON;
+        m_p > 0 && uscript_getScript(m_prepared.char32At(m_prepared.moveIndex32(m_p, -1)), nullptr) == USCRIPT_COMMON;
     if ((!m_primaryIsCharacter || m_previousUpright) && (!separateBoundary || leadEndsCommon)) {
         int start = m_p;
         while (start > 0 && m_prepared[start - 1] == 0x20)
@@ -400,7 +396,8 @@ void TextBreakSearch::settleScanStart()
     m_scanLimit = m_joined.length();
     if (m_window >= 0)
         m_scanLimit -= s_windowMargin;
-    else if (m_nextText && m_settings->getBreakIterator(m_nextText->getScript()) != m_settings->getBreakIterator(m_script))
+    else if (m_nextText &&
+             m_settings->getBreakIterator(m_nextText->getScript()) != m_settings->getBreakIterator(m_script))
         m_scanLimit -= m_tail.length();
 }
 
@@ -432,8 +429,8 @@ int TextBreakSearch::visibleThaiUpTo(int offset)
     if (m_visibleThai.empty()) {
         m_visibleThai.assign(m_n + 1, 0);
         for (int k = 0; k < m_n; ++k)
-            m_visibleThai[k + 1] = m_visibleThai[k] + (U16_IS_TRAIL(m_source[k]) ? 0 : countThaiConsonantsVowels(
-                                                                                        m_source, k, k + 1));
+            m_visibleThai[k + 1] =
+                m_visibleThai[k] + (U16_IS_TRAIL(m_source[k]) ? 0 : countThaiConsonantsVowels(m_source, k, k + 1));
     }
     return m_visibleThai[std::clamp(offset, 0, m_n)];
 }
@@ -541,9 +538,8 @@ TextBreakSearch::ScanEnd TextBreakSearch::scan()
         }
         if (m_lookForExceptions) {
             // The engine that the line's checkExceptionWord would look up, found once for the search.
-            const int word = m_exceptionDictionary ? m_exceptionDictionary->checkExceptionWord(
-                                                         m_exceptionEngine, m_joined, i)
-                                                   : 0;
+            const int word =
+                m_exceptionDictionary ? m_exceptionDictionary->checkExceptionWord(m_exceptionEngine, m_joined, i) : 0;
             if (word < 0) {
                 m_lookForExceptions = false;
             } else if (word >= 2) {
@@ -613,8 +609,7 @@ TextBreakSearch::ScanEnd TextBreakSearch::scan()
         }
         if (before == u'/')
             m_slashPosition = j;
-        if (m_hyphenate && !std::isnan(float(m_zoneLimit)) &&
-            float(m_last.amount.optimum) >= float(m_zoneLimit)) {
+        if (m_hyphenate && !std::isnan(float(m_zoneLimit)) && float(m_last.amount.optimum) >= float(m_zoneLimit)) {
             if (m_thaiHyphenation)
                 return ScanEnd::Complete;
             m_hyphenate = false;
@@ -678,7 +673,12 @@ TextBreakSearch::ScanEnd TextBreakSearch::scan()
         }
         if (fits)
             return ScanEnd::LeaderFits;
-        m_k = Overflow{j, endInText, amount, segmentStart, before, finalCandidate,
+        m_k = Overflow{j,
+                       endInText,
+                       amount,
+                       segmentStart,
+                       before,
+                       finalCandidate,
                        m_window < 0 && (m_joined.moveIndex32(j, 1) > m_scanLimit || j >= m_joined.length())};
         return ScanEnd::Overflow;
     }
@@ -733,8 +733,8 @@ TextBreakSearch::Step TextBreakSearch::resolve()
         if (m_k.end > m_n)
             spill = true;
     }
-    const bool tryHang = !atTextEnd || spill || (m_flags & TextBreakFlag::AvoidWidowWordsMinimumFits) ||
-                         following.isNone();
+    const bool tryHang =
+        !atTextEnd || spill || (m_flags & TextBreakFlag::AvoidWidowWordsMinimumFits) || following.isNone();
     if (tryHang && tryHanging()) {
         m_hangingEnd = true;
         return finishResolution();
@@ -752,10 +752,9 @@ TextBreakSearch::Step TextBreakSearch::resolve()
                 !(m_flags & TextBreakFlag::Recursive)) {
                 const GyrFont::QmFont* font = m_line.getFont(false);
                 const float last =
-                    font ? float(font->getTextWidth1(m_line.getFontSize(), UnicodeString(withdrawn.charBefore)))
-                         : 0.0f;
-                m_result = m_line.findBreakPosInText(&m_text, float(withdrawn.amount.value) - last, m_before,
-                                                     m_after, m_flags | TextBreakFlag::Recursive);
+                    font ? float(font->getTextWidth1(m_line.getFontSize(), UnicodeString(withdrawn.charBefore))) : 0.0f;
+                m_result = m_line.findBreakPosInText(&m_text, float(withdrawn.amount.value) - last, m_before, m_after,
+                                                     m_flags | TextBreakFlag::Recursive);
                 return Step::Return;
             }
             return finishResolution();
@@ -778,8 +777,7 @@ TextBreakSearch::Step TextBreakSearch::resolve()
         m_takeK = takesOverflowingCandidate();
     }
 
-    if ((m_flags & TextBreakFlag::AvoidWidowWordsMinimumFits) && m_k.end > m_contentLength &&
-        !m_nextStartsWithSpace) {
+    if ((m_flags & TextBreakFlag::AvoidWidowWordsMinimumFits) && m_k.end > m_contentLength && !m_nextStartsWithSpace) {
         takeCandidate();
         m_takeK = false;
         return finishResolution();
@@ -864,7 +862,8 @@ bool TextBreakSearch::tryHanging()
         const QmSettings* settings = m_line.getSettings();
         InlineProgressItem further = edge;
         bool decided = false;
-        if (settings && settings->getFormatterSettings()->members().hangingPunctuationWithTrim && m_last.position > m_p) {
+        if (settings && settings->getFormatterSettings()->members().hangingPunctuationWithTrim &&
+            m_last.position > m_p) {
             while (stepForward(further) && further.getType() != ItemType::Open) {
             }
             if (!further.isNone() && further.getKeepStrengthWithPrevious(nullptr) < KeepStrength::Forbidden)
@@ -1067,8 +1066,8 @@ TextCut TextBreakSearch::resultAtCutZero()
     if (!m_overflowed)
         return TextCut::None;
     if (isLatinBreakAll()) {
-        const bool noBoundaryAtText = m_p > 0 && m_primaryIsCharacter && !m_previousUpright &&
-                                      !isIteratorBoundary(m_boundary, m_prepared, m_p);
+        const bool noBoundaryAtText =
+            m_p > 0 && m_primaryIsCharacter && !m_previousUpright && !isIteratorBoundary(m_boundary, m_prepared, m_p);
         if (!noBoundaryAtText)
             return TextCut::BeforeText;
     }
@@ -1080,8 +1079,7 @@ TextCut TextBreakSearch::resultAtCutZero()
     InlineProgressItem edge(&m_text, ItemType::Open);
     for (InlineProgressItem before = edge; stepBack(before) && before.getType() == ItemType::Open;)
         edge = before;
-    return edge.getKeepStrengthWithPrevious(nullptr) >= KeepStrength::Forbidden ? TextCut::None
-                                                                                 : TextCut::BeforeText;
+    return edge.getKeepStrengthWithPrevious(nullptr) >= KeepStrength::Forbidden ? TextCut::None : TextCut::BeforeText;
 }
 
 } // namespace GyrEngine

@@ -59,7 +59,7 @@ struct TextRunSettings
     GyrHyphen::HyphenationEngine* engine = nullptr;
     const GyrHyphen::QmHyphenationDic* dictionary = nullptr;
     std::unique_ptr<LineArea::HyphenationTraitInfo> traits; // with the engine, when there is one
-    int abbreviationCount = 0;                               // the line's, for text that takes the word rules
+    int abbreviationCount = 0;                              // the line's, for text that takes the word rules
     icu::BreakIterator* scriptIterator = nullptr;
     icu::UnicodeString hyphenChar;
     QmLengthRange hyphenCharWidth;

@@ -217,8 +217,7 @@ float readLineLimit(FlowReferenceArea* flow, FObject* flowFO, ZuName method)
     const ZuValue first = tokens.nextTokenValue();
     auto report = [&](const ZuValue& bad) {
         if (flowFO)
-            flowFO->issueError(QmEngineErrorCode::InvalidPropertyValue, property.getQName().toString(),
-                               bad.toString());
+            flowFO->issueError(QmEngineErrorCode::InvalidPropertyValue, property.getQName().toString(), bad.toString());
     };
     float limit = 0.0f;
     if (first.isNull() || first.getNameValue() == name::none)

@@ -38,17 +38,17 @@ inline constexpr int s_forcedPenalty = -1000;
 
 // The marks of ParagraphItem::flags.
 namespace ItemFlag {
-inline constexpr std::uint32_t SpaceStartGlue = 0x1;   // the glue made from an inline area's space-start
-inline constexpr std::uint32_t SpaceEndGlue = 0x2;     // the glue of the space-end of an area that is no InlineArea
-inline constexpr std::uint32_t NonTextPenalty = 0x4;   // the penalty in front of non-text content
-inline constexpr std::uint32_t FinishingGlue = 0x8;    // the glue of very large stretch that ends the paragraph
+inline constexpr std::uint32_t SpaceStartGlue = 0x1;     // the glue made from an inline area's space-start
+inline constexpr std::uint32_t SpaceEndGlue = 0x2;       // the glue of the space-end of an area that is no InlineArea
+inline constexpr std::uint32_t NonTextPenalty = 0x4;     // the penalty in front of non-text content
+inline constexpr std::uint32_t FinishingGlue = 0x8;      // the glue of very large stretch that ends the paragraph
 inline constexpr std::uint32_t JustifyForcedLine = 0x10; // a forced break whose line is justified (flush zone)
 inline constexpr std::uint32_t JustifyLastLine = 0x20;   // the break of a last line that is justified (flush zone)
-inline constexpr std::uint32_t SpaceStartBox = 0x40;   // the box of a fixed space-start
-inline constexpr std::uint32_t SpaceEndBox = 0x80;     // the box of a fixed space-end
-inline constexpr std::uint32_t RetainedSpace = 0x100;  // a box or glue of a retained space at a break
-inline constexpr std::uint32_t HangEnd = 0x200;        // the glue before punctuation that may hang past the line end
-inline constexpr std::uint32_t HangForce = 0x400;      // with HangEnd: the hanging is forced
+inline constexpr std::uint32_t SpaceStartBox = 0x40;     // the box of a fixed space-start
+inline constexpr std::uint32_t SpaceEndBox = 0x80;       // the box of a fixed space-end
+inline constexpr std::uint32_t RetainedSpace = 0x100;    // a box or glue of a retained space at a break
+inline constexpr std::uint32_t HangEnd = 0x200;          // the glue before punctuation that may hang past the line end
+inline constexpr std::uint32_t HangForce = 0x400;        // with HangEnd: the hanging is forced
 inline constexpr std::uint32_t HangMask = HangEnd | HangForce;
 inline constexpr std::uint32_t EndSpaceFolded = 0x800; // a CJK box whose negative trailing space went into its width
 } // namespace ItemFlag
@@ -79,8 +79,9 @@ struct ParagraphItem
 
     static ParagraphItem makeBox(ZuLength width, Area* area, int textStart, int textLength);
     static ParagraphItem makeGlue(ZuLength width, bool noBreak, ZuLength stretch, ZuLength shrink, Area* area,
-                              int textStart, int textLength);
-    static ParagraphItem makePenalty(ZuLength width, int penalty, bool flagged, Area* area, int textStart, int textLength);
+                                  int textStart, int textLength);
+    static ParagraphItem makePenalty(ZuLength width, int penalty, bool flagged, Area* area, int textStart,
+                                     int textLength);
 
     bool isBox() const { return type == ParagraphItemType::Box; }
     bool isGlue() const { return type == ParagraphItemType::Glue || type == ParagraphItemType::GlueNoBreak; }

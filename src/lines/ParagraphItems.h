@@ -101,12 +101,11 @@ public:
                   int textLength);
     void pushPenalty(ZuLength width, int penalty, bool flagged, Area* area, int textStart, int textLength);
     // Null when a zero-width box without text would follow a box.
-    ParagraphItem* piBox(ZuLength width, Area* area, int textStart, int textLength, ZuLength stretch,
-                         ZuLength shrink);
+    ParagraphItem* piBox(ZuLength width, Area* area, int textStart, int textLength, ZuLength stretch, ZuLength shrink);
     ParagraphItem* piBoxRatainSpace(const QmSpace& space);
     ParagraphItem* piBoxNonChar(ZuLength width);
-    ParagraphItem* piGlue(ZuLength width, ZuLength stretch, ZuLength shrink, Area* area, int textStart,
-                          int textLength, bool noBreak);
+    ParagraphItem* piGlue(ZuLength width, ZuLength stretch, ZuLength shrink, Area* area, int textStart, int textLength,
+                          bool noBreak);
     ParagraphItem* piPenalty(ZuLength width, int penalty, Area* area, int textStart, int textLength);
     ParagraphItem* piFlaggedPenalty(ZuLength width, int penalty, Area* area, int textStart, int textLength,
                                     const icu::UnicodeString& preBreakText, const icu::UnicodeString& postBreakText);
@@ -123,8 +122,7 @@ public:
     ParagraphItemNode* createParagraphItemNode();
     ParagraphItemNode* createParagraphItemNode(int position, int line, ZuLength totalWidth, ZuLength totalStretch,
                                                ZuLength totalShrink, FitnessClass fitness, double totalDemerits,
-                                               ParagraphItemNode* previous, ParagraphItemNode* link,
-                                               double freeSpace);
+                                               ParagraphItemNode* previous, ParagraphItemNode* link, double freeSpace);
     void clearParagraphItemNode();
     void deletePiNodes() { clearParagraphItemNode(); }
     const std::vector<std::unique_ptr<ParagraphItemNode>>& nodes() const { return m_nodes; }

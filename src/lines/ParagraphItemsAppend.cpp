@@ -1,8 +1,8 @@
 // The items of total-fit breaking and the operations that append them: the rules by which a zero box next to a
 // box adds nothing and a breakable glue takes the place of the penalty in front of non-text content; the
 // retained spaces around a break; and how far an area's spaces may shrink.
-#include "areas/text/TextArea.h"
 #include "areas/LineArea.h"
+#include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "lines/FindBreakPosInParagraphText.h"
 #include "lines/LineBreakingInfo.h"
@@ -190,8 +190,7 @@ void ParagraphItems::pushGlue(ZuLength width, bool noBreak, ZuLength stretch, Zu
     m_items.push_back(ParagraphItem::makeGlue(width, noBreak, stretch, shrink, area, textStart, textLength));
 }
 
-void ParagraphItems::pushPenalty(ZuLength width, int penalty, bool flagged, Area* area, int textStart,
-                                 int textLength)
+void ParagraphItems::pushPenalty(ZuLength width, int penalty, bool flagged, Area* area, int textStart, int textLength)
 {
     m_items.push_back(ParagraphItem::makePenalty(width, penalty, flagged, area, textStart, textLength));
 }
@@ -228,8 +227,7 @@ ParagraphItem* ParagraphItems::piGlue(ZuLength width, ZuLength stretch, ZuLength
                                       int textLength, bool noBreak)
 {
     // A breakable glue right after the penalty in front of non-text content becomes the break opportunity itself.
-    if (!noBreak && !m_items.empty() && m_items.back().isPenalty() &&
-        m_items.back().hasFlag(ItemFlag::NonTextPenalty))
+    if (!noBreak && !m_items.empty() && m_items.back().isPenalty() && m_items.back().hasFlag(ItemFlag::NonTextPenalty))
         m_items.pop_back();
     pushGlue(width, noBreak, stretch, shrink, area, textStart, textLength);
     return &m_items.back();
@@ -241,8 +239,8 @@ ParagraphItem* ParagraphItems::piPenalty(ZuLength width, int penalty, Area* area
     return &m_items.back();
 }
 
-ParagraphItem* ParagraphItems::piFlaggedPenalty(ZuLength width, int penalty, Area* area, int textStart,
-                                                int textLength, const icu::UnicodeString& preBreakText,
+ParagraphItem* ParagraphItems::piFlaggedPenalty(ZuLength width, int penalty, Area* area, int textStart, int textLength,
+                                                const icu::UnicodeString& preBreakText,
                                                 const icu::UnicodeString& postBreakText)
 {
     pushPenalty(width, penalty, true, area, textStart, textLength);
@@ -285,9 +283,9 @@ ParagraphItemNode* ParagraphItems::createParagraphItemNode(int position, int lin
                                                            ParagraphItemNode* previous, ParagraphItemNode* link,
                                                            double freeSpace)
 {
-    auto node = std::make_unique<ParagraphItemNode>(ParagraphItemNode{
-        position, line, totalWidth, totalStretch, totalShrink, fitness, totalDemerits, previous, link,
-        ZuLength(static_cast<float>(freeSpace)), ZuLength::autoLength()});
+    auto node = std::make_unique<ParagraphItemNode>(
+        ParagraphItemNode{position, line, totalWidth, totalStretch, totalShrink, fitness, totalDemerits, previous, link,
+                          ZuLength(static_cast<float>(freeSpace)), ZuLength::autoLength()});
     m_nodes.push_back(std::move(node));
     return m_nodes.back().get();
 }

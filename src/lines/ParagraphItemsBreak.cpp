@@ -220,9 +220,9 @@ PIStatus ParagraphItems::breakLineArea(LineArea*& line)
                 if (hanging)
                     line->setFlag(AreaFlag::HangingEnd);
                 if (!post.isEmpty()) {
-                    ZuPtr<TextArea> piece = text->splitTextArea2(
-                        whole.tempSubString(0, at), post,
-                        breakItem.textLength != 0 ? BreakPosKind::Space : BreakPosKind::Plain);
+                    ZuPtr<TextArea> piece =
+                        text->splitTextArea2(whole.tempSubString(0, at), post,
+                                             breakItem.textLength != 0 ? BreakPosKind::Space : BreakPosKind::Plain);
                     if (piece) {
                         cutBefore = piece.get();
                         text = piece;
@@ -254,8 +254,8 @@ PIStatus ParagraphItems::breakLineArea(LineArea*& line)
                     // Each added character stands in an area of its own after the spacing of the last one.
                     const UnicodeString added = breakItem.getPreBreakText();
                     ZuPtr<TextArea> after = text;
-                    float position = float(text->getPosition(QmSide_start)) + float(text->getIPDimRange().value) +
-                                     2.0f * spacing;
+                    float position =
+                        float(text->getPosition(QmSide_start)) + float(text->getIPDimRange().value) + 2.0f * spacing;
                     for (int c = 0; c < added.length(); ++c) {
                         ZuPtr<TextArea> single = zu_cast<TextArea>(text->clone(true).get());
                         if (!single || !after->getParentArea())
@@ -276,7 +276,7 @@ PIStatus ParagraphItems::breakLineArea(LineArea*& line)
         if (byArea) {
             // A text item names the area as it was; the cut follows the piece of it that holds the break now.
             Area* at = text && breakItem.area && breakItem.area->isTextArea() ? static_cast<Area*>(text.get())
-                                                                                : breakItem.area.get();
+                                                                              : breakItem.area.get();
             if (breakItem.hasFlag(ItemFlag::SpaceStartGlue | ItemFlag::SpaceEndGlue | ItemFlag::NonTextPenalty))
                 cutBefore = at;
             else

@@ -4,8 +4,8 @@
 #include "areas/LineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuChar.h"
-#include "font/QmStringWithGlyphInfo.h"
 #include "engine/ProgressItem.h"
+#include "font/QmStringWithGlyphInfo.h"
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "lines/FindBreakPosInParagraphText.h"
@@ -94,8 +94,7 @@ bool FindBreakPosInParagraphText::piBreakText(int start, int end, int abbreviati
     const int lastStart = m_ownText.getChar32Start(e - 1);
     const UChar32 last = m_ownText.char32At(lastStart);
     const bool fixedWidthArea = m_area->hasTextFlag(TextFlag::FixedSpaceWidth);
-    const bool fixedSpace =
-        ZuChar::isFixedWidthSpaceChar(last) || m_ownText == UnicodeString(u"\t") || fixedWidthArea;
+    const bool fixedSpace = ZuChar::isFixedWidthSpaceChar(last) || m_ownText == UnicodeString(u"\t") || fixedWidthArea;
     const bool rigidSpace = ZuChar::isFixedWidthSpaceChar(last) || fixedWidthArea;
     const bool trailingSpace =
         (last == 0x20 && !m_whiteSpacePreserve) || last == 0x200B || last == 0x00A0 || fixedSpace;
@@ -140,8 +139,8 @@ bool FindBreakPosInParagraphText::piBreakText(int start, int end, int abbreviati
     if ((hangBits & (HangingPunctuation::Last | HangingPunctuation::End | HangingPunctuation::AllowEnd)) &&
         !(trailingSpace && lastStart <= 0) && !unbreakableBreak &&
         (!(hangBits & HangingPunctuation::Last) || lastStart == m_ownLength - 1)) {
-        const UChar32 h = trailingSpace && wordEnd > 0 ? m_ownText.char32At(m_ownText.getChar32Start(wordEnd - 1))
-                                                       : last;
+        const UChar32 h =
+            trailingSpace && wordEnd > 0 ? m_ownText.char32At(m_ownText.getChar32Start(wordEnd - 1)) : last;
         if (m_lang.isHangingEndChar(h, m_script)) {
             hangEnd = getCharWidth(h);
             endHanging = true;
@@ -190,8 +189,7 @@ bool FindBreakPosInParagraphText::piBreakText(int start, int end, int abbreviati
                 join = w1 + w2 - float(wholeWidth);
                 newLig = float(widthOfRange(b, glyphs->forwardGlyphPosition(partEnd))) - w1;
             }
-            const ZuLength trail =
-                partEnd == m_ownLength - e + wordEnd ? unsuppressedValue(spaceEnd) : ZuLength(0.0f);
+            const ZuLength trail = partEnd == m_ownLength - e + wordEnd ? unsuppressedValue(spaceEnd) : ZuLength(0.0f);
             items->piBox(part - lig - split + newLig, m_area, b, partEnd - b, lead(b), trail);
             lig = newLig;
 
@@ -232,8 +230,7 @@ bool FindBreakPosInParagraphText::piBreakText(int start, int end, int abbreviati
         ZuLength width = float(widthOfRange(b, boxEnd)) - float(hangEnd.value) - split - lig;
         if (m_area->hasTextFlag(TextFlag::ProvisionalCitation))
             width = m_area->getIPDimRange().value;
-        const ZuLength trail =
-            boxEnd == wordEnd && e == m_ownLength ? unsuppressedValue(spaceEnd) : ZuLength(0.0f);
+        const ZuLength trail = boxEnd == wordEnd && e == m_ownLength ? unsuppressedValue(spaceEnd) : ZuLength(0.0f);
         items->piBox(width, m_area, b, boxEnd - b, lead(b), trail);
     }
 
@@ -242,15 +239,15 @@ bool FindBreakPosInParagraphText::piBreakText(int start, int end, int abbreviati
         const UnicodeString hy(last);
         const ZuLength hyWidth = widthOfText(hy);
         retained.boxRetainSpaceEnd();
-        items->piFlaggedPenalty(endHanging ? ZuLength(0.0f) : hyWidth, hyphenPenalty, m_area, lastStart,
-                                e - lastStart, hy, hy);
+        items->piFlaggedPenalty(endHanging ? ZuLength(0.0f) : hyWidth, hyphenPenalty, m_area, lastStart, e - lastStart,
+                                hy, hy);
         retained.glueRetainSpaces();
         retained.boxRetainSpaceStart();
         items->piBox(hyWidth, m_area, lastStart, e - lastStart, 0.0f, 0.0f);
     } else if (softHyphen) {
         retained.boxRetainSpaceEnd();
-        items->piFlaggedPenalty(endHanging ? ZuLength(0.0f) : m_hyphenCharWidth.value, hyphenPenalty, m_area,
-                                lastStart, e - lastStart, m_hyphenChar, UnicodeString());
+        items->piFlaggedPenalty(endHanging ? ZuLength(0.0f) : m_hyphenCharWidth.value, hyphenPenalty, m_area, lastStart,
+                                e - lastStart, m_hyphenChar, UnicodeString());
         endHanging = false;
         retained.glueRetainSpaces();
         retained.boxRetainSpaceStart();

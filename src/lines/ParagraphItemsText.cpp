@@ -23,9 +23,9 @@
 namespace GyrEngine::NewLineBreaking {
 
 namespace name = ZuCommonNS::name;
+using ZuCommonNS::zu_cast;
 using ZuCommonNS::ZuChar;
 using ZuCommonNS::ZuScript;
-using ZuCommonNS::zu_cast;
 using ItemType = ProgressItem::ItemType;
 
 namespace {
@@ -133,8 +133,7 @@ std::shared_ptr<TextRunSettings> FindBreakPosInParagraphText::readRunSettings() 
         run->engine = choice->engine;
         run->dictionary = choice->dictionary;
     }
-    run->traits = std::make_unique<LineArea::HyphenationTraitInfo>(m_line, m_area, true, run->hyphenator,
-                                                                   run->engine);
+    run->traits = std::make_unique<LineArea::HyphenationTraitInfo>(m_line, m_area, true, run->hyphenator, run->engine);
     run->abbreviationCount = run->traits->abbreviationCount;
     run->hyphenChar = m_area->getHyphenationCharacter();
     run->hyphenCharWidth = m_area->calcTextWidthRange2(run->hyphenChar);
@@ -278,7 +277,7 @@ void FindBreakPosInParagraphText::prepareText()
     if (m_breakingInfo.upright && m_followingArea) {
         LineBreakingInfo following;
         following.init(m_followingArea);
-        icu::BreakIterator* after = following.upright           ? nullptr
+        icu::BreakIterator* after = following.upright          ? nullptr
                                     : m_nextScript == m_script ? m_run->scriptIterator
                                                                : m_settings->getBreakIterator(m_nextScript);
         if (after && after != m_ownIterator) {
@@ -411,8 +410,8 @@ void FindBreakPosInParagraphText::scan()
             step();
             continue;
         } else if (!ZuChar::isInseparableCharEx(m_combinedText, cur, 2)) {
-            const int verdict = LineArea::isBoundary(tCur, tNext, charAt(m_preparedText, cur),
-                                                     charAt(m_preparedText, next), context);
+            const int verdict =
+                LineArea::isBoundary(tCur, tNext, charAt(m_preparedText, cur), charAt(m_preparedText, next), context);
             if (verdict == 1) {
                 isBreak = true;
             } else if (verdict == 2) {
@@ -468,8 +467,9 @@ void FindBreakPosInParagraphText::writeBreakBetweenSegments(int cur, int next)
     const int at = next - m_prefixLength;
     if (m_isCJKJustify || (next == ownEnd && m_cjkContext) || m_breakingInfo.upright) {
         const double factor = m_settings->getCJKGlueStretch(items->usesBalancedCJKGlue());
-        const ZuLength stretch = factor == DBL_MAX ? ZuLength(100000.0, ZuCommonNS::ZuUnitType::mm)
-                                                   : ZuLength(float(factor * getCharWidth(charAt(m_combinedText, cur)).value));
+        const ZuLength stretch = factor == DBL_MAX
+                                     ? ZuLength(100000.0, ZuCommonNS::ZuUnitType::mm)
+                                     : ZuLength(float(factor * getCharWidth(charAt(m_combinedText, cur)).value));
         ZuLength shrink = m_pendingShrink;
         m_pendingShrink = 0.0f;
         if (next == ownEnd)

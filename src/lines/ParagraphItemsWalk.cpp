@@ -345,7 +345,7 @@ PIStatus ParagraphItems::makeParagraphsIntoLines(LineArea* line)
                 saved = &fo->m_lineIntrusions[static_cast<std::size_t>(counter - 1)];
             auto countOf = [&](int j) {
                 return saved && j < static_cast<int>(saved->size()) ? (*saved)[static_cast<std::size_t>(j)]
-                                                                     : getIntrudeLineCount(line, j);
+                                                                    : getIntrudeLineCount(line, j);
             };
             m_intrusions[0].lineCount = countOf(0);
             if (m_intrusions[0].lineCount >= 1) {
@@ -386,9 +386,8 @@ PIStatus ParagraphItems::makeParagraphsIntoLines(LineArea* line)
         const ZuName alignLast = keywordOf(fo->getComputedProperty(fp::text_align_last));
         if (align == name::justify && alignLast != name::justify)
             m_flushZone = fo->getFlushZone();
-        m_matchLastLineSpacing =
-            alignLast != name::justify && align == name::justify &&
-            isTrueKeyword(keywordOf(fo->getComputedProperty(fp::match_last_line_spacing)));
+        m_matchLastLineSpacing = alignLast != name::justify && align == name::justify &&
+                                 isTrueKeyword(keywordOf(fo->getComputedProperty(fp::match_last_line_spacing)));
         const ZuName asOthers = keywordOf(fo->getComputedProperty(fp::last_line_as_others));
         if (asOthers == name::auto_ || asOthers.isEmpty())
             m_lastLineAsOthers = (align == name::justify || align == name::center) && alignLast == align;

@@ -63,10 +63,9 @@ public:
                                 const GyrHyphen::HyphenationLimits& limits, UnicodeString& pre, UnicodeString& post,
                                 const GyrHyphen::QmHyphenationDic* dictionary) const;
     // The same for a language: its engine is looked up first, with dictionary errors going to `formatter`.
-    bool breakWordByHyphenation(const UnicodeString& word, const ZuCommonNS::QmLang& language, int maxPos,
-                                int minPos, const GyrHyphen::HyphenationLimits& limits, UnicodeString& pre,
-                                UnicodeString& post, const GyrHyphen::QmHyphenationDic* dictionary,
-                                Formatter* formatter) const;
+    bool breakWordByHyphenation(const UnicodeString& word, const ZuCommonNS::QmLang& language, int maxPos, int minPos,
+                                const GyrHyphen::HyphenationLimits& limits, UnicodeString& pre, UnicodeString& post,
+                                const GyrHyphen::QmHyphenationDic* dictionary, Formatter* formatter) const;
     // Every allowed point of every word of `text`; true when there is one.
     bool getHyphenatePosition(const Engine* engine, const UnicodeString& text,
                               const GyrHyphen::HyphenationLimits& limits,

@@ -62,8 +62,7 @@ std::int64_t LineArea::increaseLbChars(FObject* fo)
         m_paragraphCharCount += std::max(length, 1);
         fo->setFlag(FOFlag::LineCharsCounted);
     }
-    return (static_cast<std::int64_t>(m_paragraphCharCount) << 32) |
-           static_cast<std::uint32_t>(m_paragraphAreaCount);
+    return (static_cast<std::int64_t>(m_paragraphCharCount) << 32) | static_cast<std::uint32_t>(m_paragraphAreaCount);
 }
 
 void LineArea::breakingParagraphsIntoLinesIssueError(PIStatus status, const Area* area) const

@@ -1,8 +1,9 @@
 // The search of total-fit breaking: active nodes, adjustment ratios, fitness classes, demerits and consecutive
 // hyphens; then the choice of the best path, looseness, overflow, forced hanging and the flush zone.
+#include "lines/TotalFitPass.h"
+
 #include "areas/LineArea.h"
 #include "common/ZuNames.h"
-#include "lines/TotalFitPass.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 
@@ -255,7 +256,7 @@ PIStatus TotalFitPass::search()
                     removed = true;
                 }
                 if (ratio >= -1.0 && ratio < DBL_MAX) {
-                    FitnessClass fitness = ratio < -0.5  ? FitnessClass::Tight
+                    FitnessClass fitness = ratio < -0.5   ? FitnessClass::Tight
                                            : ratio <= 0.5 ? FitnessClass::Decent
                                            : ratio <= 1.0 ? FitnessClass::Loose
                                                           : FitnessClass::VeryLoose;
@@ -292,9 +293,9 @@ PIStatus TotalFitPass::search()
                     const Best& b = best[static_cast<std::size_t>(c)];
                     if (b.demerits > minDemerits + m_incompatibleFitness)
                         continue;
-                    ParagraphItemNode* node = m_items.createParagraphItemNode(
-                        i, b.node->line + 1, after.width, after.stretch, after.shrink, FitnessClass(c), b.demerits,
-                        b.node, nullptr, b.freeSpace);
+                    ParagraphItemNode* node =
+                        m_items.createParagraphItemNode(i, b.node->line + 1, after.width, after.stretch, after.shrink,
+                                                        FitnessClass(c), b.demerits, b.node, nullptr, b.freeSpace);
                     if (m_activeTail)
                         m_activeTail->link = node;
                     else

@@ -68,7 +68,7 @@ private:
     ParagraphItemNode* m_active = nullptr;
     ParagraphItemNode* m_activeTail = nullptr;
     ParagraphItemNode* m_deactivated = nullptr;
-    std::vector<float> m_startSpace; // by item index; NaN until asked
+    std::vector<float> m_startSpace;   // by item index; NaN until asked
     std::vector<float> m_shrinkBefore; // the running shrink when item i is tried
 };
 

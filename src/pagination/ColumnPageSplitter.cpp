@@ -141,8 +141,8 @@ ColumnPageSplitter::Next ColumnPageSplitter::forcedPageBreak()
     const bool opensPage = !previous || ((m_column->getColumnCount() <= 1 || m_column->getColumnNumber() <= 1) &&
                                          float(m_column->getPosition(s_before)) == 0.0f);
     if (opensPage) {
-        const bool wrongParity = (p % 2 != 0 && m_breakValue == name::even_page) ||
-                                 (p % 2 == 0 && m_breakValue == name::odd_page);
+        const bool wrongParity =
+            (p % 2 != 0 && m_breakValue == name::even_page) || (p % 2 == 0 && m_breakValue == name::odd_page);
         if (wrongParity) {
             m_sequence.dropLastPage();
             m_sequence.makePage(m_column.get(), true, false);
@@ -160,9 +160,9 @@ ColumnPageSplitter::Next ColumnPageSplitter::forcedPageBreak()
 
 ColumnPageSplitter::Next ColumnPageSplitter::recover()
 {
-    if (!m_overflowBefore &&
-        ((m_pieces == 1 && m_overflowAfter) ||
-         (m_pieces > 1 && (m_overflowAfter || amountOf(m_column.get()) > float(m_column->getBPDimValue()) + epsilon()))))
+    if (!m_overflowBefore && ((m_pieces == 1 && m_overflowAfter) ||
+                              (m_pieces > 1 && (m_overflowAfter || amountOf(m_column.get()) >
+                                                                       float(m_column->getBPDimValue()) + epsilon()))))
         spanKeepCheck();
     if (m_pieces == 1)
         return roomCheck();
@@ -241,7 +241,8 @@ ColumnPageSplitter::Next ColumnPageSplitter::lastPieceCheck()
 {
     auto* last = zu_cast<ColumnReferenceArea>(m_column->getLastContinued());
     if (last && last->getColumnNumber() > 1 && isOverflowed(last->getFlowReferenceArea())) {
-        if (auto* main = zu_cast<MultiColumnReferenceArea>(m_column->getParentArea()); main && main->getAreaName() == name::MainRef)
+        if (auto* main = zu_cast<MultiColumnReferenceArea>(m_column->getParentArea());
+            main && main->getAreaName() == name::MainRef)
             main->repositionColumns();
         if (m_pieces > 1) {
             if (auto* next = zu_cast<ColumnReferenceArea>(m_column->getNextContinued())) {
@@ -510,7 +511,8 @@ bool ColumnPageSplitter::closeFlow(bool& result)
         if (Area* flow = m_context.getCurrentNormalFlowReferenceArea()) {
             auto* column = zu_cast<AbsoluteReferenceArea>(flow->getParentArea());
             auto* absolute = zu_cast<AbsoluteReferenceArea>(flow);
-            if ((column && column->hasPendingFloatReferenceArea()) || (absolute && absolute->hasPendingFloatReferenceArea())) {
+            if ((column && column->hasPendingFloatReferenceArea()) ||
+                (absolute && absolute->hasPendingFloatReferenceArea())) {
                 result = m_sequence.splitColumnAndPage(true, m_balance, m_third, m_fo);
                 return true;
             }
@@ -785,7 +787,8 @@ void FOPageSequence::correctIdLastAreaRefs(PageViewportArea* page, Area* column)
         if (child->getAreaName() == name::NormalFlowRef)
             flow = child;
     Area* last = nullptr;
-    for (Area* child = flow ? flow->getLastChildArea() : nullptr; child && !last; child = child->getPreviousSiblingArea())
+    for (Area* child = flow ? flow->getLastChildArea() : nullptr; child && !last;
+         child = child->getPreviousSiblingArea())
         if (child->isNormalArea())
             last = child;
     QmIdAreaMap* lastAreas = context->getIdLastAreaMap();
@@ -843,7 +846,8 @@ ColumnReferenceArea* FOPageSequence::breakPageAtPrevColumnIfNeeded(ColumnReferen
         }
         if (!tie)
             return nullptr;
-        if (previous->getColumnNumber() == 1 && previous->getFirstChild() && !previous->getFirstChild()->getNextSibling()) {
+        if (previous->getColumnNumber() == 1 && previous->getFirstChild() &&
+            !previous->getFirstChild()->getNextSibling()) {
             if (FlowReferenceArea* rest = previousFlow->splitFlowReferenceArea(
                     nullptr, FlowSplitOptions{true, false, false, false}, KeepStrength(KeepStrength::Always))) {
                 previousFlow->setBPDim(previousFlow->getContentAmount().value);

@@ -89,8 +89,7 @@ ZuLength MultiColumnReferenceArea::getColumnSpacing() const
     const ZuLength gap = getColumnGap();
     const ZuName style = getTrait(fp::column_rule_style).getNameValue();
     const ZuValue width = getTrait(fp::column_rule_width);
-    if (style && style != name::none && !width.isNull() && width.getLengthValue() > 0.0f &&
-        !std::isnan(float(gap)))
+    if (style && style != name::none && !width.isNull() && width.getLengthValue() > 0.0f && !std::isnan(float(gap)))
         return gap + width.getLengthValue();
     return gap;
 }
@@ -242,10 +241,14 @@ int ColumnReferenceArea::getPageNumber() const
     if (previous && previous->getColumnSpan() == getColumnSpan()) {
         const int p = previous->getPageNumber();
         switch (breakValue) {
-        case name::odd_page: return p % 2 != 0 ? p + 2 : p + 1;
-        case name::page: return p + 1;
-        case name::even_page: return p % 2 == 0 ? p + 2 : p + 1;
-        default: break;
+        case name::odd_page:
+            return p % 2 != 0 ? p + 2 : p + 1;
+        case name::page:
+            return p + 1;
+        case name::even_page:
+            return p % 2 == 0 ? p + 2 : p + 1;
+        default:
+            break;
         }
         const int count = getColumnCount();
         return count == 1 || previous->getColumnNumber() == count ? p + 1 : p;

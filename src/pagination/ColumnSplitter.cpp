@@ -6,6 +6,7 @@
 #include "areas/FloatReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
+#include "areas/PageViewportArea.h"
 #include "areas/kinds/AbsoluteFloatArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
@@ -15,7 +16,6 @@
 #include "pagination/FOPageSequence.h"
 #include "pagination/Floater.h"
 #include "properties/FPNames.h"
-#include "areas/PageViewportArea.h"
 #include "tables/TableRowArea.h"
 
 #include <algorithm>
@@ -94,8 +94,8 @@ ZuName overflowOf(const Area* area)
 
 ColumnSplitter::ColumnSplitter(ColumnReferenceArea& column, FObject* fo, const FlowSplitOptions& options,
                                KeepStrength keep)
-    : m_self(column), m_fo(fo), m_options(options), m_keep(keep), m_context(column.getFContext()),
-      m_column(&column), m_flow(column.getFlowReferenceArea())
+    : m_self(column), m_fo(fo), m_options(options), m_keep(keep), m_context(column.getFContext()), m_column(&column),
+      m_flow(column.getFlowReferenceArea())
 {
     FObject* owner = column.getGeneratedByNode();
     m_sequence = owner ? zu_cast<FOPageSequence>(owner->getFOPageSequence()) : nullptr;
@@ -242,8 +242,8 @@ ColumnSplitter::Pass ColumnSplitter::pass()
                              (m_multi && m_multi->hasChildAbsoluteFloatArea(nullptr));
     const FObject* flowFO = m_context ? m_context->m_currentFlow : nullptr;
     if ((m_columnCount > 1 && m_last && !m_options.balance && overflowOf(&m_self) == name::condense) ||
-        (m_last && !m_treatAsNormal && !m_viewportKeep) || (m_beyond && m_emptyPrevious) ||
-        (m_beyond && floatsInSet) || (m_last && flowFO && flowFO->getFOName() == name::static_content))
+        (m_last && !m_treatAsNormal && !m_viewportKeep) || (m_beyond && m_emptyPrevious) || (m_beyond && floatsInSet) ||
+        (m_last && flowFO && flowFO->getFOName() == name::static_content))
         return Pass::Done;
 
     if (m_last && !m_options.force && !m_self.isCSS() && m_sequence && m_sequence->m_lastMasterUsed)
@@ -373,8 +373,8 @@ ZuLength ColumnSplitter::contentToShare(ZuLength& extra, ZuLength& footnoteCorre
         extra = flow->getAfterAbsoluteFloatOffset(nullptr);
         column->setBPDimRange(saved);
         Area* notes = m_context ? m_context->getCurrentFootnoteArea() : nullptr;
-        if (float(extra) > 0.0f && notes && notes->isA(AbsoluteFloatArea::s_typeID) &&
-            notes->isDescendantOf(column) && Floater(notes).getFloatY() == name::after) {
+        if (float(extra) > 0.0f && notes && notes->isA(AbsoluteFloatArea::s_typeID) && notes->isDescendantOf(column) &&
+            Floater(notes).getFloatY() == name::after) {
             auto* holder = zu_cast<AbsoluteReferenceArea>(notes->getParentArea());
             const float space = holder ? float(holder->getFootnoteSpace(notes, QmSide_before)) : 0.0f;
             footnoteCorrection = space + bpd(notes) + float(notes->getPosition(QmSide_after));
@@ -473,7 +473,8 @@ ColumnSplitter::Pass ColumnSplitter::balanceTarget()
         return noBalanceFallback();
 
     const float afterFloats = column->getAfterAbsoluteFloatOffset(nullptr);
-    if ((target > columnExtent + eps() && m_viewportKeep && m_number == 1 && hasAncestorNamed(column, name::TableCell)) ||
+    if ((target > columnExtent + eps() && m_viewportKeep && m_number == 1 &&
+         hasAncestorNamed(column, name::TableCell)) ||
         (afterFloats > 0.0f && target > columnExtent - afterFloats) ||
         (float(extra) > 0.0f && target > columnExtent - float(extra)))
         return noBalanceFallback();
@@ -573,8 +574,8 @@ FlowReferenceArea* ColumnSplitter::retryOrEndPiece()
             return piece;
     }
     finishIfOpen(m_footnotes);
-    const bool endFootnotes = m_outsideColumnFootnotes && m_number < m_columnCount &&
-                              (m_balance || m_options.forceSplit);
+    const bool endFootnotes =
+        m_outsideColumnFootnotes && m_number < m_columnCount && (m_balance || m_options.forceSplit);
     const bool endFloats = !endFootnotes && m_context && !m_context->getReservedReflow() &&
                            (m_options.force || m_options.forceSplit) && column->hasPendingFloatReferenceArea();
     if (!endFootnotes && !endFloats)
@@ -652,11 +653,20 @@ ZuLength ColumnReferenceArea::getNextBeforeFloatOffset() const
             continue;
         // The distance from the column's before edge to where the floats leave room.
         switch (before) {
-        case QmSide_top: total += o.top - place.top; break;
-        case QmSide_bottom: total += place.bottom - o.bottom; break;
-        case QmSide_left: total += o.left - place.left; break;
-        case QmSide_right: total += place.right - o.right; break;
-        default: break;
+        case QmSide_top:
+            total += o.top - place.top;
+            break;
+        case QmSide_bottom:
+            total += place.bottom - o.bottom;
+            break;
+        case QmSide_left:
+            total += o.left - place.left;
+            break;
+        case QmSide_right:
+            total += place.right - o.right;
+            break;
+        default:
+            break;
         }
     }
     return total;

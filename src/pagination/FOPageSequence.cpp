@@ -39,7 +39,8 @@ bool isFlowName(ZuName masterReference, const FObject* master, const FOLayoutMas
         if (checkFlowNameAssignedSub(masterReference, master))
             return true;
         for (FPName side : {fp::left_page_master_reference, fp::right_page_master_reference})
-            if (checkFlowNameAssignedSub(masterReference, masters->getMaster(nameOf(master->getComputedProperty(side)))))
+            if (checkFlowNameAssignedSub(masterReference,
+                                         masters->getMaster(nameOf(master->getComputedProperty(side)))))
                 return true;
     }
     return false;
@@ -273,7 +274,8 @@ void FOPageSequence::startFormatting()
     }
     if (FObject* region = context->m_currentRegion) {
         m_footnotePosition = nameOf(region->getComputedProperty(fp::footnote_position));
-        m_columnSideFootnotes = m_footnotePosition == name::inside_column || m_footnotePosition == name::outside_column ||
+        m_columnSideFootnotes = m_footnotePosition == name::inside_column ||
+                                m_footnotePosition == name::outside_column ||
                                 m_footnotePosition == name::start_column || m_footnotePosition == name::end_column;
     }
     context->setNextFO(context->m_currentFlow, false);
@@ -310,7 +312,8 @@ void FOPageSequence::endFormatting()
         UnicodeString text = existing.isName() ? existing.getNameValue().toString() : existing.toString();
         if (!text.isEmpty())
             text += u' ';
-        text += UnicodeString::fromUTF8(std::to_string(m_firstAbsPageNumber) + " " + std::to_string(m_lastAbsPageNumber));
+        text +=
+            UnicodeString::fromUTF8(std::to_string(m_firstAbsPageNumber) + " " + std::to_string(m_lastAbsPageNumber));
         root->setTrait(fp::page_range, ZuValue(text));
     }
 
@@ -323,9 +326,9 @@ void FOPageSequence::endFormatting()
             dropLastPage();
             page = previous;
         }
-        const auto counters = std::make_tuple(context->m_subSequencePageCount, context->m_absolutePageNumber,
-                                              context->m_sequencePageCount, context->m_volumePageCount,
-                                              context->m_volumeNumber);
+        const auto counters =
+            std::make_tuple(context->m_subSequencePageCount, context->m_absolutePageNumber,
+                            context->m_sequencePageCount, context->m_volumePageCount, context->m_volumeNumber);
         m_mainFlow = waiting;
         m_waitingFlow = nullptr;
         waiting->getSavedContext()->restore(context);

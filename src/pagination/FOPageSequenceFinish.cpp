@@ -2,8 +2,6 @@
 // (resumed from where they stopped on an earlier page), a flow carried on into the next region of its chain, the
 // page's blank and content flags, and the page areas closed. Content formatted here is formatted out of the main
 // loop's turn, under a saved context that puts the loop back where it stood.
-#include "pagination/FOPageSequence.h"
-
 #include "areas/ColumnReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
@@ -14,6 +12,7 @@
 #include "engine/FContext.h"
 #include "engine/Reflower.h"
 #include "fotree/elements/AllFOs.h"
+#include "pagination/FOPageSequence.h"
 #include "pagination/PaginationValues.h"
 #include "pagination/SpreadPageMasterImpl.h"
 
@@ -39,9 +38,11 @@ void scanRegionChild(Area* child, PageContent& content)
         content.anyFlowArea = true;
         return;
     }
-    for (Area* column = child->getFirstChildArea(); column && !content.normalArea; column = column->getNextSiblingArea()) {
+    for (Area* column = child->getFirstChildArea(); column && !content.normalArea;
+         column = column->getNextSiblingArea()) {
         Area* flow = nullptr;
-        for (Area* candidate = column->getFirstChildArea(); candidate && !flow; candidate = candidate->getNextSiblingArea())
+        for (Area* candidate = column->getFirstChildArea(); candidate && !flow;
+             candidate = candidate->getNextSiblingArea())
             if (candidate->getAreaName() == name::NormalFlowRef)
                 flow = candidate;
         for (Area* area = flow ? flow->getFirstChildArea() : nullptr; area && !content.normalArea;
@@ -149,8 +150,8 @@ void FOPageSequence::finishPage()
                 regionArea->setFlag(AreaFlag::Unfinished);
                 doStaticContentFormatting(flow);
                 if (context->m_currentArea.get() == regionArea && regionArea->isErrorIfOverflow()) {
-                    const float excess = float(regionArea->getContentAmount().minimum) -
-                                         float(regionArea->getBPDimRange().value);
+                    const float excess =
+                        float(regionArea->getContentAmount().minimum) - float(regionArea->getBPDimRange().value);
                     if (!ZuLength::fitsWithin(excess, 0.0f))
                         issueAreaOverflow(regionFO, 0.0f, excess, regionArea, {});
                 }
@@ -286,7 +287,8 @@ void FOPageSequence::doSubFlowFormatting(FlowFO* flow)
         }
         if (auto* piece = zu_cast<NormalFlowReferenceArea>(context->getCurrentNormalFlowReferenceArea())) {
             Area* column = piece->getParentArea();
-            const bool floats = (column && column->hasAbsoluteFloatArea(nullptr)) || piece->hasAbsoluteFloatArea(nullptr);
+            const bool floats =
+                (column && column->hasAbsoluteFloatArea(nullptr)) || piece->hasAbsoluteFloatArea(nullptr);
             auto* previous = zu_cast<NormalFlowReferenceArea>(piece->getPreviousContinued());
             if (previous && (differs(piece->getIPDimValue(), previous->getIPDimValue()) ||
                              (floats && differs(piece->getBPDimValue(), previous->getBPDimValue())))) {

@@ -2,7 +2,7 @@
 // flows (the next goes on where the previous ends) and whose target lists chain regions (a flow goes on from one
 // region into the next). The chains are rebuilt from the map on every look-up; a name listed twice is linked once,
 // so that no chain loops.
-#include "pagination/FOPageSequence.h"
+#include "pagination/FOPageSequenceFlows.h"
 
 #include "common/ZuNames.h"
 #include "common/ZuNodeIterator.h"
@@ -11,7 +11,7 @@
 #include "fotree/FOFlags.h"
 #include "fotree/FOTree.h"
 #include "fotree/elements/AllFOs.h"
-#include "pagination/FOPageSequenceFlows.h"
+#include "pagination/FOPageSequence.h"
 #include "pagination/PaginationValues.h"
 #include "properties/FPNames.h"
 
@@ -50,8 +50,7 @@ FObject* findAssignedRegion(ZuName regionName, FObject* master, const FOLayoutMa
         auto* fo = zu_cast<FObject>(node);
         if (!fo || !fo->isFO())
             continue;
-        if (fo->isPropertyApplicable(fp::region_name) &&
-            nameOf(fo->getComputedProperty(fp::region_name)) == regionName)
+        if (fo->isPropertyApplicable(fp::region_name) && nameOf(fo->getComputedProperty(fp::region_name)) == regionName)
             return fo;
         if (masters && fo->isPropertyApplicable(fp::master_reference)) {
             FObject* named = masters->getMaster(nameOf(fo->getComputedProperty(fp::master_reference)));
@@ -92,8 +91,7 @@ FObject* getAssignedRegion(ZuName regionName, FObject* master)
         return nullptr;
     // Master references may form a cycle: each master is searched once.
     std::set<const FObject*> searched;
-    return findAssignedRegion(regionName, master, zu_cast<FOLayoutMasterSet>(master->getFOLayoutMasterSet()),
-                              searched);
+    return findAssignedRegion(regionName, master, zu_cast<FOLayoutMasterSet>(master->getFOLayoutMasterSet()), searched);
 }
 
 FObject* FOPageSequence::getFlow(ZuName flowName) const
@@ -152,8 +150,8 @@ FObject* FOPageSequence::getFlowByRegion(RegionFO* region) const
         RegionFO* head = region;
         for (FObject* before = match->getPreviousSiblingFO(); zu_cast<FORegionNameSpecifier>(before);
              before = before->getPreviousSiblingFO()) {
-            auto* earlier = zu_cast<RegionFO>(
-                master->getRegion(nameOf(before->getComputedProperty(fp::region_name_reference))));
+            auto* earlier =
+                zu_cast<RegionFO>(master->getRegion(nameOf(before->getComputedProperty(fp::region_name_reference))));
             if (!earlier || !chained.insert(earlier).second)
                 continue;
             earlier->m_previousTargetRegion = nullptr;
@@ -164,8 +162,8 @@ FObject* FOPageSequence::getFlowByRegion(RegionFO* region) const
         RegionFO* tail = region;
         for (FObject* after = match->getNextSiblingFO(); zu_cast<FORegionNameSpecifier>(after);
              after = after->getNextSiblingFO()) {
-            auto* later = zu_cast<RegionFO>(
-                master->getRegion(nameOf(after->getComputedProperty(fp::region_name_reference))));
+            auto* later =
+                zu_cast<RegionFO>(master->getRegion(nameOf(after->getComputedProperty(fp::region_name_reference))));
             if (!later || !chained.insert(later).second)
                 continue;
             later->m_nextTargetRegion = nullptr;
@@ -236,8 +234,8 @@ bool FOPageSequence::hasYetUnassignedFirstFlow() const
         return false;
     for (FObject* child = getFirstChildFO(); child; child = nextSequenceChild(child)) {
         auto* flow = zu_cast<FOFlow>(child);
-        if (!flow || flow == context->m_currentFlow || flow->m_isFinished ||
-            flow->hasFlag(FOFlag::InFormatting) || flow->hasFlag(FOFlag::Formatted))
+        if (!flow || flow == context->m_currentFlow || flow->m_isFinished || flow->hasFlag(FOFlag::InFormatting) ||
+            flow->hasFlag(FOFlag::Formatted))
             continue;
         const ZuName flowName = nameOf(flow->getRequiredProperty(fp::flow_name));
         if (!m_flowMap) {

@@ -1,11 +1,10 @@
 // force-page-count: the rule of a sequence as mode, modulus and offset, and the blank pages that still satisfy it.
-#include "pagination/FOPageSequence.h"
-
 #include "common/ZuNames.h"
 #include "common/ZuTokenizer.h"
 #include "engine/Errors.h"
 #include "engine/FContext.h"
 #include "fotree/elements/AllFOs.h"
+#include "pagination/FOPageSequence.h"
 #include "pagination/PaginationValues.h"
 #include "properties/FPNames.h"
 
@@ -76,10 +75,10 @@ FOPageSequence::ForcePageCount numericRule(const FObject* sequence, const ZuValu
         modulus = tokens.nextTokenValueSigned();
     }
     const ZuValue offset = tokens.nextTokenValueSigned();
-    const bool valid = modulus.isInteger() && (offset.isNull() || offset.isInteger()) && !tokens.hasMoreTokens() &&
-                       modulus.getIntegerValue() >= 1 && modulus.getIntegerValue() <= s_maxModulus &&
-                       (offset.isNull() || (offset.getIntegerValue() >= 0 &&
-                                            offset.getIntegerValue() < modulus.getIntegerValue()));
+    const bool valid =
+        modulus.isInteger() && (offset.isNull() || offset.isInteger()) && !tokens.hasMoreTokens() &&
+        modulus.getIntegerValue() >= 1 && modulus.getIntegerValue() <= s_maxModulus &&
+        (offset.isNull() || (offset.getIntegerValue() >= 0 && offset.getIntegerValue() < modulus.getIntegerValue()));
     if (!valid) {
         sequence->issueError(QmEngineErrorCode::InvalidPropertyValue, ZuName(name::force_page_count).toString(), text);
         return {};

@@ -68,8 +68,8 @@ float lengthOf(const FObject* fo, FPName property)
 RegionFO* bodyNamed(const FObject* master, ZuName regionName)
 {
     for (FObject* child = master->getFirstChildFO(); child; child = child->getNextSiblingFO())
-        if (auto* region = zu_cast<RegionFO>(child); region && child->getFOName() == name::region_body &&
-                                                     region->getRegionName() == regionName)
+        if (auto* region = zu_cast<RegionFO>(child);
+            region && child->getFOName() == name::region_body && region->getRegionName() == regionName)
             return region;
     return nullptr;
 }
@@ -123,9 +123,8 @@ bool sizeDiffers(const Area* region, const FObject* master, const FObject* body)
 {
     const float width = master->getPageWidth() - lengthOf(body, fp::margin_left) - lengthOf(body, fp::margin_right) -
                         lengthOf(master, fp::margin_left) - lengthOf(master, fp::margin_right);
-    const float height = master->getPageHeight() - lengthOf(body, fp::margin_top) -
-                         lengthOf(body, fp::margin_bottom) - lengthOf(master, fp::margin_top) -
-                         lengthOf(master, fp::margin_bottom);
+    const float height = master->getPageHeight() - lengthOf(body, fp::margin_top) - lengthOf(body, fp::margin_bottom) -
+                         lengthOf(master, fp::margin_top) - lengthOf(master, fp::margin_bottom);
     return !ZuLength::nearlyEqual(widthOf(region), width) || !ZuLength::nearlyEqual(heightOf(region), height);
 }
 
@@ -423,7 +422,8 @@ bool FOPageSequence::reviseCurrentPageMaster(bool pageIsLast, int pieces, bool f
         }
         return largest;
     };
-    bool remake = pageRef->getReferenceOrientation() != quarterTurn(master->getComputedProperty(fp::reference_orientation));
+    bool remake =
+        pageRef->getReferenceOrientation() != quarterTurn(master->getComputedProperty(fp::reference_orientation));
     remake = remake || !ZuLength::nearlyEqual(bodyWidth, oldWidth);
     remake = remake || (rejected && !ZuLength::nearlyEqual(bodyHeight, oldHeight));
     if (!remake && bodyHeight < oldHeight) {
@@ -468,7 +468,8 @@ bool FOPageSequence::reviseCurrentPageMaster(bool pageIsLast, int pieces, bool f
 
     FlowReferenceArea* firstFlow = carried->getFlowReferenceArea();
     FlowReferenceArea* from = firstFlow;
-    if (remake && firstFlow && !(firstFlow->getAreaName() == name::NormalFlowRef && firstFlow->getFirstChildNormalArea())) {
+    if (remake && firstFlow &&
+        !(firstFlow->getAreaName() == name::NormalFlowRef && firstFlow->getFirstChildNormalArea())) {
         auto* next = zu_cast<ColumnReferenceArea>(carried->getNextSiblingArea());
         FlowReferenceArea* nextFlow = next ? next->getFlowReferenceArea() : nullptr;
         if (next && next->getColumnNumber() == 1 && nextFlow && nextFlow != firstFlow &&

@@ -5,12 +5,11 @@
 // answers) and tests the alternatives of repeatable-page-master-alternatives against the page. Whether the page
 // is the sequence's last is often not known yet: the selection then records what it passed over, so that the page
 // can be revised once the end is known.
-#include "pagination/FOPageSequence.h"
-
 #include "common/ZuNames.h"
 #include "engine/Errors.h"
 #include "engine/FContext.h"
 #include "fotree/elements/AllFOs.h"
+#include "pagination/FOPageSequence.h"
 #include "pagination/PaginationValues.h"
 #include "pagination/SpreadPageMasterImpl.h"
 #include "properties/FPNames.h"
@@ -87,7 +86,8 @@ FObject* FOPageSequence::getNextPageMaster(bool blank, bool last)
         context->m_currentConditions.clear();
         master = sequenceMaster;
     } else if (zu_cast<FOPageSequenceMaster>(sequenceMaster)) {
-        const UnicodeString sequenceMasterName = nameOf(sequenceMaster->getComputedProperty(fp::master_name)).toString();
+        const UnicodeString sequenceMasterName =
+            nameOf(sequenceMaster->getComputedProperty(fp::master_name)).toString();
 
         // The specifier that serves this page.
         FObject* specifier = context->m_currentSubSequence;

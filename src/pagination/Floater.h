@@ -151,8 +151,8 @@ private:
     ZuCommonNS::ZuPtr<FloatReferenceArea> closeFloatArea(FContext& context, ZuName areaName);
     // Begins the float area with the dimensions worked out for it (crosswise when the float's writing mode crosses
     // its reference area's), then gives the object its own computed dimensions back.
-    void beginFloatArea(FContext& context, FloatReferenceArea* area, const QmLengthRange& ipd,
-                        const QmLengthRange& bpd, bool crossed) const;
+    void beginFloatArea(FContext& context, FloatReferenceArea* area, const QmLengthRange& ipd, const QmLengthRange& bpd,
+                        bool crossed) const;
     // Ties the float area to its anchor; the anchor of a float kept with its anchor keeps with what follows.
     void tieToAnchor(FloatReferenceArea* area, Area* anchor) const;
     // A float met again in a layout it asked for: sends it on when its anchor no longer stands beside it.

@@ -1,11 +1,10 @@
 // The specifiers of a flow map report a flow or region named twice in the map: every earlier specifier of the
 // same kind in the map is compared, the nearest first.
-#include "fotree/elements/FOFlowNameSpecifier.h"
-#include "fotree/elements/FORegionNameSpecifier.h"
-
 #include "common/ZuNames.h"
 #include "engine/Errors.h"
 #include "fotree/elements/AllFOs.h"
+#include "fotree/elements/FOFlowNameSpecifier.h"
+#include "fotree/elements/FORegionNameSpecifier.h"
 #include "pagination/PaginationValues.h"
 #include "properties/FPNames.h"
 

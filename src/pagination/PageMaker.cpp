@@ -5,12 +5,12 @@
 #include "areas/AreaTree.h"
 #include "areas/BlockArea.h"
 #include "areas/ColumnReferenceArea.h"
-#include "areas/kinds/RelativeFloatArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/RegionReferenceArea.h"
 #include "areas/RegionViewportArea.h"
+#include "areas/kinds/RelativeFloatArea.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
 #include "engine/Errors.h"
@@ -56,7 +56,8 @@ ZuLength plus(ZuLength a, ZuLength b)
 
 void setWritingMode(Area* area, ZuWritingMode mode)
 {
-    const std::uint32_t bits = (static_cast<std::uint32_t>(mode) << AreaFlag::WritingModeShift) & AreaFlag::WritingModeMask;
+    const std::uint32_t bits =
+        (static_cast<std::uint32_t>(mode) << AreaFlag::WritingModeShift) & AreaFlag::WritingModeMask;
     area->setFlags((area->getFlags() & ~AreaFlag::WritingModeMask) | bits);
 }
 
@@ -245,8 +246,8 @@ void PageMaker::finishPreviousPage(ColumnReferenceArea* column, bool last)
         const int newPage = m_context.m_absolutePageNumber + 1;
         FOMarker::refinishMarkerPageInfo(column, true, newPage);
         // Fixed areas that belong to the moved content go with it.
-        Area* first = column->getFlowReferenceArea() ? column->getFlowReferenceArea()->getFirstChildNormalArea()
-                                                     : nullptr;
+        Area* first =
+            column->getFlowReferenceArea() ? column->getFlowReferenceArea()->getFirstChildNormalArea() : nullptr;
         while (first && first->hasFlag(AreaFlag::HasPrevious) && first->getFirstChildNormalArea())
             first = first->getFirstChildNormalArea();
         const FObject* movedFrom = first ? first->getGeneratedByNode() : nullptr;
@@ -334,7 +335,8 @@ void PageMaker::buildPageReferenceArea(FObject* master)
     const ZuLength top = lengthOf(master, fp::margin_top), bottom = lengthOf(master, fp::margin_bottom);
     const ZuLength left = lengthOf(master, fp::margin_left), right = lengthOf(master, fp::margin_right);
     setPositions(reference, top, bottom, left, right);
-    const int orientation = normalizeReferenceOrientation(master->getComputedProperty(fp::reference_orientation).getIntegerValue());
+    const int orientation =
+        normalizeReferenceOrientation(master->getComputedProperty(fp::reference_orientation).getIntegerValue());
     if (auto* absolute = zu_cast<AbsoluteReferenceArea>(reference))
         absolute->setReferenceOrientation(orientation);
     const ZuLength width = float(master->getPageWidth()) - float(left) - float(right);
@@ -374,16 +376,16 @@ void PageMaker::buildRegion(FObject* master, RegionFO* region, ColumnReferenceAr
     if (flow && flow->hasExplicitProperty(fp::line_grid_mode)) {
         const ZuName mode = flow->getComputedProperty(fp::line_grid_mode).getNameValue();
         if (mode == name::new_ || mode == name::create)
-            for (FPName property : {fp::line_height, fp::font_size, fp::font_family, fp::font_style, fp::font_weight,
-                                    fp::font_stretch})
+            for (FPName property :
+                 {fp::line_height, fp::font_size, fp::font_family, fp::font_style, fp::font_weight, fp::font_stretch})
                 reference->setTrait(property, flow->getComputedProperty(property));
     }
     m_context.beginArea(reference);
     const FObject* orientationSource = m_sequence.m_referenceOrientationFromRegion
                                            ? static_cast<const FObject*>(region)
                                            : static_cast<const FObject*>(&m_sequence);
-    m_regionOrientation =
-        normalizeReferenceOrientation(orientationSource->getComputedProperty(fp::reference_orientation).getIntegerValue());
+    m_regionOrientation = normalizeReferenceOrientation(
+        orientationSource->getComputedProperty(fp::reference_orientation).getIntegerValue());
     reference->setReferenceOrientation(m_regionOrientation);
     m_bpBefore = float(lengthOf(region, fp::padding_before)) + float(lengthOf(region, fp::border_before_width));
     m_bpAfter = float(lengthOf(region, fp::padding_after)) + float(lengthOf(region, fp::border_after_width));
@@ -427,8 +429,10 @@ void PageMaker::buildBody(RegionFO* region, ColumnReferenceArea* column)
     const QmSide relative[4] = {s_before, s_after, s_start, s_end};
     for (int i = 0; i < 4; ++i)
         viewport->setPosition(relative[i], float(viewport->getPosition(relative[i])) + float(borderPadding[i]));
-    const float c1 = m_vertical ? width - float(m_bpBefore) - float(m_bpAfter) : width - float(m_bpStart) - float(m_bpEnd);
-    const float c2 = m_vertical ? height - float(m_bpStart) - float(m_bpEnd) : height - float(m_bpBefore) - float(m_bpAfter);
+    const float c1 =
+        m_vertical ? width - float(m_bpBefore) - float(m_bpAfter) : width - float(m_bpStart) - float(m_bpEnd);
+    const float c2 =
+        m_vertical ? height - float(m_bpStart) - float(m_bpEnd) : height - float(m_bpBefore) - float(m_bpAfter);
     setDimensions(viewport, m_vertical, c1, c2);
     setPositions(reference, 0.0f, 0.0f, 0.0f, 0.0f);
     const bool quarter = m_regionOrientation == 90 || m_regionOrientation == 270;
@@ -524,8 +528,8 @@ void PageMaker::buildBody(RegionFO* region, ColumnReferenceArea* column)
         } else if (!flowArea) {
             previousPiece = lastColumnFlow();
         } else if (column) {
-            previousPiece = column->getFlowReferenceArea() ? column->getFlowReferenceArea()->getPreviousContinued()
-                                                           : nullptr;
+            previousPiece =
+                column->getFlowReferenceArea() ? column->getFlowReferenceArea()->getPreviousContinued() : nullptr;
         } else {
             takeFirstOfLastSpan = true;
         }
@@ -814,7 +818,8 @@ void FOPageSequence::makePage(ColumnReferenceArea* column, bool blank, bool last
             return;
         if (!mastersTried.insert(context->m_currentPageMaster).second) {
             FlowReferenceArea* flow = homeless->getFlowReferenceArea();
-            issueAreaOverflow(this, 0.0f, homeless->getContentAmount().value, flow ? static_cast<Area*>(flow) : homeless.get(), {});
+            issueAreaOverflow(this, 0.0f, homeless->getContentAmount().value,
+                              flow ? static_cast<Area*>(flow) : homeless.get(), {});
             context->m_currentArea = getAreaTree() ? getAreaTree()->getAreaRoot() : nullptr;
             return;
         }

@@ -72,14 +72,14 @@ private:
     // The state of one page.
     ZuPtr<PageViewportArea> m_page;
     ZuPtr<Area> m_pageReference;
-    ZuPtr<Area> m_previousFlowArea;      // the normal flow that was current when the page was asked for
+    ZuPtr<Area> m_previousFlowArea; // the normal flow that was current when the page was asked for
     ZuPtr<MultiColumnReferenceArea> m_previousMain;
     ZuPtr<RegionReferenceArea> m_previousRegion;
     bool m_previousPageOpen = false;
     int m_pageNumber = 0;
-    ZuLength m_pageWidth = 0.0f;  // the page reference area's width and height in its own frame
+    ZuLength m_pageWidth = 0.0f; // the page reference area's width and height in its own frame
     ZuLength m_pageHeight = 0.0f;
-    bool m_vertical = false;      // the master's writing mode is vertical
+    bool m_vertical = false; // the master's writing mode is vertical
     Regions m_regions;
 
     // The region being built.

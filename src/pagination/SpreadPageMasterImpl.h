@@ -69,7 +69,6 @@ void adjustSpreadRegions(FObject* spread, FObject* leftMaster, FObject* rightMas
 void adjustSpreadRegion(FObject* spreadRegion, ZuCommonNS::ZuLength spreadWidth, ZuCommonNS::ZuLength spreadHeight);
 // Narrows, or removes, one region body of a derived master where the spread region covers it.
 void adjustRegionBody(FObject* regionBody, FObject* spreadRegion, const ZuCommonNS::ZuLength& leftPageWidth,
-                      const ZuCommonNS::ZuLength& rightPageWidth, const ZuCommonNS::ZuLength& pageHeight,
-                      bool isRight);
+                      const ZuCommonNS::ZuLength& rightPageWidth, const ZuCommonNS::ZuLength& pageHeight, bool isRight);
 
 } // namespace GyrEngine

@@ -1,12 +1,11 @@
 // Spread page masters: deriving the left and right masters, copying the spread regions onto them, carrying the
 // background over, and choosing the derived master of a page.
-#include "pagination/SpreadPageMasterImpl.h"
-
 #include "common/ZuNames.h"
 #include "engine/Errors.h"
 #include "engine/FContext.h"
 #include "fotree/elements/AllFOs.h"
 #include "pagination/PaginationValues.h"
+#include "pagination/SpreadPageMasterImpl.h"
 #include "properties/FPNames.h"
 
 namespace GyrEngine {
@@ -64,8 +63,10 @@ bool isRightToLeftSpread(const FObject* spreadMaster)
     case ZuWritingMode::rl_tb:
     case ZuWritingMode::tb_rl:
     case ZuWritingMode::bt_rl:
-    case ZuWritingMode::rl_bt: return true;
-    default: return false;
+    case ZuWritingMode::rl_bt:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -103,8 +104,7 @@ FObject* SpreadPageMasterImpl::getPageMaster(FObject* spread, const FContext* co
     const bool even = isEven(context ? context->m_pageNumber : 0);
     // Left to right, odd pages are right pages; right to left, even pages are.
     const bool right = isRightToLeftSpread(spread) ? even : !even;
-    const UnicodeString derivedName =
-        derivedMasterName(right, spread->getRequiredProperty(fp::master_name).toString());
+    const UnicodeString derivedName = derivedMasterName(right, spread->getRequiredProperty(fp::master_name).toString());
     auto* masters = zu_cast<FOLayoutMasterSet>(spread->getFOLayoutMasterSet());
     FObject* master = masters ? masters->getMaster(ZuName(derivedName)) : nullptr;
     if (!master)
@@ -184,8 +184,8 @@ void adjustBackground(FObject* spread, FObject* leftDerived, FObject* rightDeriv
     // The right page's image continues the left page's: an absolute position moves on by the left page's width.
     const ZuValue horizontal = spread->getComputedProperty(fp::background_position_horizontal);
     leftDerived->setExplicitProperty(fp::background_position_horizontal, horizontal);
-    const bool keeps = (horizontal.isPercent() && horizontal.getRealValue() != 0.0) ||
-                       (horizontal.isList() && !horizontal.isEmpty());
+    const bool keeps =
+        (horizontal.isPercent() && horizontal.getRealValue() != 0.0) || (horizontal.isList() && !horizontal.isEmpty());
     if (keeps) {
         rightDerived->setExplicitProperty(fp::background_position_horizontal, horizontal);
     } else {

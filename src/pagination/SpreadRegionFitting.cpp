@@ -4,10 +4,9 @@
 // Spread coordinates run from the left edge of the left page and from the top of the pages. A region is placed by
 // its offsets when it is positioned absolutely, else by its margins; either way its position ends folded into its
 // margins, so that each copy is re-expressed against its page by changing one margin.
-#include "pagination/SpreadPageMasterImpl.h"
-
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"
+#include "pagination/SpreadPageMasterImpl.h"
 #include "properties/FPNames.h"
 
 #include <cmath>

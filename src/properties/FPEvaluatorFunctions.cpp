@@ -4,8 +4,8 @@
 // value by name. Most values come from the formatting object (inherited and specified values, counters, generated
 // text) or from the colour operations; the function-name stack tells the operators whether they stand in calc().
 #include "common/ZuNames.h"
-#include "common/ZuStringUtil.h"
 #include "common/ZuParser.h"
+#include "common/ZuStringUtil.h"
 #include "properties/FPEvaluator.h"
 #include "properties/FPNames.h"
 

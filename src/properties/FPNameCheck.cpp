@@ -390,7 +390,6 @@ bool ValueCheck::checkCommaList(const UnicodeString& text) const
     }
 }
 
-
 bool ValueCheck::checkGeneralString(ZuValue& value, bool rawText)
 {
     if (!m_def.takesText())

@@ -100,7 +100,8 @@ void RefinementPass::supplyDefaultPageMargins()
     if (!m_settings || (m_css ? !m_cssPageMaster : m_element != name::simple_page_master))
         return;
     const FormatterSettings* options = m_settings->getFormatterSettings();
-    if (!options || !(m_css ? options->members().useDefaultPageMarginCSS : options->members().useDefaultPageMarginXSL) ||
+    if (!options ||
+        !(m_css ? options->members().useDefaultPageMarginCSS : options->members().useDefaultPageMarginXSL) ||
         m_fo.hasExplicitProperty(FPName(name::margin, m_css)))
         return;
     const FormatterSettings::Members& members = options->members();

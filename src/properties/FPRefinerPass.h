@@ -23,10 +23,10 @@ std::optional<ZuWritingMode> pageMakerWritingMode(const FObject& fo);
 // Where the content of a CSS element takes its writing mode from (the CSS elements answer it).
 enum class CssWritingModeSource : std::uint8_t
 {
-    outer,      // no display model yet: the writing mode it sits in, its own writing-mode applying as anywhere
-    outerOnly,  // any other box: the writing mode it sits in, its own writing-mode having no effect
-    settled,    // a block container, a table or one of its row parts, a page master or a page-margin box: the
-                // writing mode that its direction and block progression settled
+    outer,     // no display model yet: the writing mode it sits in, its own writing-mode applying as anywhere
+    outerOnly, // any other box: the writing mode it sits in, its own writing-mode having no effect
+    settled,   // a block container, a table or one of its row parts, a page master or a page-margin box: the
+               // writing mode that its direction and block progression settled
 };
 CssWritingModeSource cssWritingModeSource(const FObject& fo);
 // Whether the object is the page master of a CSS page.

@@ -4,8 +4,8 @@
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
 #include "common/ZuXmlParser.h"
-#include "settings/OutputOptionForms.h"
 #include "properties/TrueKeyword.h"
+#include "settings/OutputOptionForms.h"
 
 #include <cstdlib>
 

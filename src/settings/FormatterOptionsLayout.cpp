@@ -3,9 +3,9 @@
 // checks and the markers of the bullet list styles. Several are behaviour levels that their readers compare with a
 // threshold to choose between an older and a newer rule.
 #include "common/ZuNames.h"
+#include "properties/TrueKeyword.h"
 #include "settings/FormatterOptionKeys.h"
 #include "settings/QmSettings.h"
-#include "properties/TrueKeyword.h"
 
 #include <algorithm>
 #include <unicode/locid.h>

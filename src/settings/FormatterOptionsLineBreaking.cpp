@@ -5,9 +5,9 @@
 // treatment of CJK punctuation.
 #include "common/ZuNames.h"
 #include "common/ZuTokenizer.h"
+#include "properties/TrueKeyword.h"
 #include "settings/FormatterOptionsCommon.h"
 #include "settings/QmSettings.h"
-#include "properties/TrueKeyword.h"
 
 #include <limits>
 

@@ -14,10 +14,10 @@
 #include "common/ZuChar.h"
 #include "common/ZuColor.h"
 #include "common/ZuError.h"
-#include "common/ZuScript.h"
 #include "common/ZuName.h"
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
+#include "common/ZuScript.h"
 #include "common/ZuUri.h"
 #include "common/ZuValue.h"
 #include "common/ZuXmlCatalogs.h"
@@ -35,15 +35,16 @@ using ZuCommonNS::QmLang;
 using ZuCommonNS::ZuColor;
 using ZuCommonNS::ZuError;
 using ZuCommonNS::ZuLang;
-using ZuCommonNS::ZuScript;
 using ZuCommonNS::ZuPtr;
 using ZuCommonNS::ZuRCObject;
+using ZuCommonNS::ZuScript;
 using ZuCommonNS::ZuUri;
 using ZuCommonNS::ZuXmlCatalogs;
 
 // The spaces that one language gives around punctuation, by character: before a start punctuation character, after
 // an end punctuation character, between punctuation and a following digit, between a digit and following punctuation.
-struct Qm_EUPunctuationSpaces {
+struct Qm_EUPunctuationSpaces
+{
     std::map<char16_t, ZuValue> start;
     std::map<char16_t, ZuValue> end;
     std::map<char16_t, ZuValue> punctuationDigit;
@@ -52,7 +53,8 @@ struct Qm_EUPunctuationSpaces {
 };
 
 // The class a quotation mark has in a language.
-enum class QuoteType : std::int32_t {
+enum class QuoteType : std::int32_t
+{
     None = 0,
     Ambiguous = 1, // opening or closing, as the white space around it decides
     Opening = 2,
@@ -188,7 +190,8 @@ public:
         std::array<UnicodeString, 7> listStyleMarkers;   // in the order of FormatterSettings::s_bulletStyles
 
         // --- Watermarks and printer marks.
-        struct WaterMark {
+        struct WaterMark
+        {
             UnicodeString text;
             UnicodeString fontFamily;
             ZuValue fontWeight;
@@ -306,7 +309,8 @@ public:
 
         // --- Unbreakable words.
         // One `unbreakable-words` element as it is written back: the lines it brought and its src attribute.
-        struct UnbreakableWords {
+        struct UnbreakableWords
+        {
             UnicodeString text;
             UnicodeString src;
             friend bool operator==(const UnbreakableWords&, const UnbreakableWords&) = default;

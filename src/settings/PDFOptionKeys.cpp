@@ -1,9 +1,9 @@
 // PDFSettings: the keys of the `pdf-settings` element, loading, saving and what a document may not change.
 #include "common/ZuNames.h"
 #include "common/ZuXmlParser.h"
+#include "properties/TrueKeyword.h"
 #include "settings/PDFSettings.h"
 #include "settings/PDFWords.h"
-#include "properties/TrueKeyword.h"
 
 #include <unicode/locid.h>
 #include <unicode/uchar.h>

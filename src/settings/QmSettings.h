@@ -12,9 +12,9 @@
 #pragma once
 
 #include "common/ZuError.h"
+#include "common/ZuLength.h"
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
-#include "common/ZuLength.h"
 #include "common/ZuSizeT.h"
 #include "common/ZuUri.h"
 #include "engine/Errors.h"
@@ -98,8 +98,10 @@ public:
 
     // --- One image as a document. An XSL-FO document that shows the image on a page of `pageSize`, scaled to fit;
     // and the image's kind (0 when it cannot be read) and intrinsic size, which a host asks first for the page size.
-    UnicodeString makeGraphicFO(const ZuUri& uri, ZuCommonNS::ZuSizeT<ZuCommonNS::ZuLength> pageSize, bool withFontSize) const;
-    int getGraphicInfo(const ZuUri& uri, ZuCommonNS::ZuSizeT<ZuCommonNS::ZuLength>& size, const UnicodeString& contentType) const;
+    UnicodeString makeGraphicFO(const ZuUri& uri, ZuCommonNS::ZuSizeT<ZuCommonNS::ZuLength> pageSize,
+                                bool withFontSize) const;
+    int getGraphicInfo(const ZuUri& uri, ZuCommonNS::ZuSizeT<ZuCommonNS::ZuLength>& size,
+                       const UnicodeString& contentType) const;
 
     // --- Hyphenation engines, loaded by the host once the options are in; none until then.
     struct Hyphenation;
@@ -227,7 +229,8 @@ public:
 
     // CJK and script typography.
     // What a text area measures a punctuation space with.
-    struct SpaceMetrics {
+    struct SpaceMetrics
+    {
         float fontSize = 0;
         const GyrFont::QmFont* font = nullptr;
         // The width in points of a text set in the area.
@@ -280,7 +283,10 @@ public:
         return option::valueOr(formatter().bpilDemeritIncompatibleFitness, 3000);
     }
     int getLoosenessLines() const { return option::valueOr(formatter().bpilLoosenessLines, 0); }
-    double getWordBreakAllGlueStretch() const { return option::valueOr(formatter().bpilWordBreakAllGlueStretch, 0.01f); }
+    double getWordBreakAllGlueStretch() const
+    {
+        return option::valueOr(formatter().bpilWordBreakAllGlueStretch, 0.01f);
+    }
     // A negative stretch is unlimited: the largest double.
     double getCJKGlueStretch(bool balanced) const;
     // A ratio within 0 to 1, else 0.1 when avoiding widow words and 0.5 otherwise.

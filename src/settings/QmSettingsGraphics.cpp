@@ -1,6 +1,4 @@
 // The root's image loader, and one image shown as a document of its own.
-#include <algorithm>
-
 #include "common/ZuColor.h"
 #include "common/ZuDataUri.h"
 #include "common/ZuNames.h"
@@ -9,6 +7,8 @@
 #include "graphic/QmGraphicSVG.h"
 #include "graphics/GraphicParameters.h"
 #include "settings/QmSettings.h"
+
+#include <algorithm>
 
 namespace GyrEngine {
 
@@ -141,8 +141,9 @@ int QmSettings::getGraphicInfo(const ZuUri& uri, ZuSizeT<ZuLength>& size, const 
     ZuPtr<GyrGraphic::QmGraphicImage> image;
     try {
         const ZuDataUri data(uri);
-        image = data.isDataUri() && isBarcodeType(data.getMediaType()) ? loader->makeBarcode(data, &parameters)
-                                                                        : loader->loadFromFile(uri.toString(), &parameters);
+        image = data.isDataUri() && isBarcodeType(data.getMediaType())
+                    ? loader->makeBarcode(data, &parameters)
+                    : loader->loadFromFile(uri.toString(), &parameters);
     } catch (const ZuError&) {
         image = loader->getBrokenImage(&parameters);
     }

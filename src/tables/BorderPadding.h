@@ -4,14 +4,14 @@
 // the setters that say so take -1 for all four.
 #pragma once
 
-#include <array>
-#include <vector>
-
 #include "common/ZuColor.h"
 #include "common/ZuLength.h"
 #include "common/ZuName.h"
 #include "common/ZuNames.h"
 #include "traits/QmSide.h"
+
+#include <array>
+#include <vector>
 
 namespace GyrEngine {
 

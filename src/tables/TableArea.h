@@ -4,14 +4,14 @@
 // the table may break and splits it there, repeating the header and footer into the continuation.
 #pragma once
 
-#include <array>
-#include <unordered_map>
-#include <vector>
-
 #include "areas/AbsoluteReferenceArea.h"
 #include "engine/KeepBreak.h"
 #include "tables/TableCellArea.h"
 #include "tables/TableRowArea.h"
+
+#include <array>
+#include <unordered_map>
+#include <vector>
 
 namespace GyrEngine {
 

@@ -3,11 +3,11 @@
 // model settled for each side (in the collapsing model, the winner of each shared border).
 #pragma once
 
-#include <utility>
-
 #include "areas/FlowReferenceArea.h"
 #include "fotree/FObject.h"
 #include "tables/BorderPadding.h"
+
+#include <utility>
 
 namespace GyrEngine {
 

@@ -2,12 +2,12 @@
 // settled for its sides (its BorderPadding record).
 #pragma once
 
-#include <vector>
-
 #include "common/ZuColor.h"
 #include "common/ZuLength.h"
 #include "common/ZuName.h"
 #include "traits/QmSide.h"
+
+#include <vector>
 
 namespace GyrEngine {
 

@@ -62,8 +62,7 @@ public:
     static int compareBorderPrecedence(FObject* a, QmSide sideA, FObject* b, QmSide sideB, bool precedenceMode,
                                        bool testA, bool testB);
     // The column element whose border applies to a cell side.
-    static FObject* getFOTableColumnWithBorder(FObject* table, int column, int span, QmSide side,
-                                               bool precedenceMode);
+    static FObject* getFOTableColumnWithBorder(FObject* table, int column, int span, QmSide side, bool precedenceMode);
     // Writes a winning border into one side of a cell area.
     static void overrideBorder(FObject* winner, QmSide winnerSide, TableCellArea* area, QmSideEnum areaSide,
                                BorderPadding::Overridden mode);

@@ -82,9 +82,9 @@ void TableImpl::capColumns(const FObject* fo, int& column, int& span)
         return;
     // Counting runs where layout warnings are not heard: the warning waits for the count to end.
     if (m_cappedObjects.insert(fo).second)
-        m_capWarnings.push_back(
-            {const_cast<FObject*>(fo), column > s_maxColumns ? name::column_number : name::number_columns_spanned,
-             column > s_maxColumns ? column : span});
+        m_capWarnings.push_back({const_cast<FObject*>(fo),
+                                 column > s_maxColumns ? name::column_number : name::number_columns_spanned,
+                                 column > s_maxColumns ? column : span});
     column = std::min(column, s_maxColumns);
     span = std::min(span, s_maxColumns - column + 1);
 }
@@ -198,8 +198,8 @@ void TableImpl::countTableColumns(FObject* table, bool countOnly)
             const bool flexible = m_fixedLayout && child->isCSS() &&
                                   (specified.getUnit() == ZuCommonNS::ZuUnitType::percent ||
                                    (specified.isString() && !specified.getStringValue().isEmpty()));
-            ZuValue width = child->getComputedProperty(child->isCSS() ? fp::inline_progression_dimension
-                                                                      : fp::column_width);
+            ZuValue width =
+                child->getComputedProperty(child->isCSS() ? fp::inline_progression_dimension : fp::column_width);
             if (width.isNull() || (width.isName() && width.getNameValue().isEmpty()) ||
                 (width.isString() && width.getStringValue().isEmpty()))
                 width = ZuValue(name::auto_);
@@ -250,8 +250,8 @@ int TableImpl::countTableRowsSub(FObject* table, FObject* cell, int row, int col
     if (at <= 0) {
         // The first free slot from `column` on; a slot the cell holds itself (counted again) is free for it.
         at = std::max(column, 1);
-        for (FObject* occupant; at <= s_maxColumns && (occupant = getOccupantFOTableCell(table, row, at)) &&
-                                occupant != cell;)
+        for (FObject* occupant;
+             at <= s_maxColumns && (occupant = getOccupantFOTableCell(table, row, at)) && occupant != cell;)
             ++at;
     }
     int columnSpan = std::max(1, explicitInteger(cell, fp::number_columns_spanned));
@@ -528,9 +528,8 @@ private:
                 m_impl.insertEmptyCellsSub(m_table, reference, row, column);
         }
         m_impl.m_columnCount = m_maxColumn;
-        const float fill = m_mode == Mode::TableStart || m_mode == Mode::FixedTableStart
-                               ? float(ZuLength::autoLength())
-                               : 0.0f;
+        const float fill =
+            m_mode == Mode::TableStart || m_mode == Mode::FixedTableStart ? float(ZuLength::autoLength()) : 0.0f;
         m_impl.m_columns.resize(m_maxColumn, QmLengthRangeWithVolume(QmLengthRange::fixed(fill), 0.0f, false));
         m_impl.m_nonFixedColumn = true;
     }

@@ -4,8 +4,8 @@
 
 #include "css/CssAreaQueries.h"
 #include "engine/FContext.h"
-#include "lines/QmLineNumberColumn.h"
 #include "fotree/FObject.h"
+#include "lines/QmLineNumberColumn.h"
 #include "tables/TableKinds.h"
 #include "tables/TableRowImpl.h"
 

@@ -17,8 +17,7 @@ using ZuCommonNS::zu_cast;
 
 namespace {
 
-template <typename T>
-T* nearest(const Area* area)
+template <typename T> T* nearest(const Area* area)
 {
     for (const Area* a = area; a; a = a->getParentArea())
         if (auto* found = zu_cast<T>(const_cast<Area*>(a)))

@@ -1,8 +1,6 @@
 // Whether the header or the footer of a table is left out where one of its pieces breaks. Besides true and false,
 // `column` leaves them out between the columns of a page: the header comes back at the top of a page (or, in a table
 // that retrieves table markers, only in a page's first column) and the footer closes the piece in the last column.
-#include <utility>
-
 #include "common/ZuNames.h"
 #include "engine/KeepBreak.h"
 #include "fotree/FObject.h"
@@ -10,6 +8,8 @@
 #include "properties/TrueKeyword.h"
 #include "tables/TableArea.h"
 #include "tables/TableImpl.h"
+
+#include <utility>
 
 namespace GyrEngine {
 
@@ -62,7 +62,8 @@ bool FObject::isTableOmitFooterAtBreak(const Area* tableArea, const BreakConditi
         return isTrueKeyword(omit);
     if (!tableArea || isPageBreak(breakCondition))
         return false;
-    if (const auto* next = zu_cast<TableArea>(tableArea->getNextContinued()); next && isPageBreak(next->getBreakCondition()))
+    if (const auto* next = zu_cast<TableArea>(tableArea->getNextContinued());
+        next && isPageBreak(next->getBreakCondition()))
         return false;
     const auto [column, count] = pieceColumn(tableArea);
     // Outside any column set the piece stands in a page's only column, and the footer closes it.

@@ -239,7 +239,8 @@ void TableImpl::measureCells(FObject* table, Area* viewport)
                 calcMinMaxCellWidth(table, child, false);
             } else if (tablekind::isRow(child)) {
                 classes.addLeadingMarkers(child);
-                for (FObject* cell = skipFOMarker(child->getFirstChild()); cell; cell = skipFOPoints(cell->getNextSibling()))
+                for (FObject* cell = skipFOMarker(child->getFirstChild()); cell;
+                     cell = skipFOPoints(cell->getNextSibling()))
                     if (tablekind::isCell(cell))
                         calcMinMaxCellWidth(table, cell, false);
             }
@@ -288,7 +289,8 @@ void TableImpl::measureRetrievedRows(FObject* table, FObject* retriever, FObject
             int taken = span;
             int covered = 0;
             FObject* target = nullptr;
-            for (FObject* q = skipFOMarker(holder->getFirstChild()); q && !target; q = skipFOPoints(q->getNextSibling()))
+            for (FObject* q = skipFOMarker(holder->getFirstChild()); q && !target;
+                 q = skipFOPoints(q->getNextSibling()))
                 if (q->getTableCellImpl() && q->getTableCellImpl()->getColumnNumber() == column)
                     target = q;
             for (FObject* q = target; q && covered < span; q = skipFOPoints(q->getNextSibling())) {
@@ -330,8 +332,7 @@ void TableImpl::startCssTable(FObject* table, Area* viewport, Area* tableArea)
     Area* box = viewport->getParentArea();
     if (box && box->getFObject() == table && !box->isA(FloatReferenceArea::s_typeID)) {
         const float width = viewport->getBorderPlusPadding(QmSide(QmSide_end)) +
-                            viewport->getBorderPlusPadding(QmSide(QmSide_start)) +
-                            tableArea->getIPDimRange().value;
+                            viewport->getBorderPlusPadding(QmSide(QmSide_start)) + tableArea->getIPDimRange().value;
         if (width > ZuLength::tolerance()) {
             box->setIPDim(width);
             box->setFlag(AreaFlag::FixedIPDim);
@@ -361,7 +362,8 @@ void TableImpl::layOutCaptionsBefore(FObject* table, Area* viewport, Area* box)
         if (TableCaptionImpl::getCaptionSide(caption) == name::after)
             continue;
         context->setNextFO(caption, false);
-        for (FObject* met = nullptr; (met = context->nextFormatting(nullptr)) && !(met == caption && context->m_leaving);)
+        for (FObject* met = nullptr;
+             (met = context->nextFormatting(nullptr)) && !(met == caption && context->m_leaving);)
             ;
         laidOut = true;
     }
@@ -379,8 +381,9 @@ void TableImpl::layOutCaptionsBefore(FObject* table, Area* viewport, Area* box)
                 first->setPositionRange(position);
                 BlockProgressItem(first, ProgressItem::ItemType::Open).resolveSpace(false);
             }
-            if (Area* before = viewport->getPreviousSibling() ? ZuCommonNS::zu_cast<Area>(viewport->getPreviousSibling())
-                                                              : nullptr)
+            if (Area* before = viewport->getPreviousSibling()
+                                   ? ZuCommonNS::zu_cast<Area>(viewport->getPreviousSibling())
+                                   : nullptr)
                 BlockProgressItem(before, ProgressItem::ItemType::Close).resolveSpace(false);
             BlockProgressItem(viewport, ProgressItem::ItemType::Open).resolveSpace(false);
             BlockProgressItem(flow, ProgressItem::ItemType::Open).recalcContentAmount();

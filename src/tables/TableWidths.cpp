@@ -61,7 +61,8 @@ int quarterTurn(const FObject* fo)
 // A CSS cell whose content runs across its table: its width is measured along the table's block progression.
 bool isOrthogonal(const FObject* table, const FObject* cell)
 {
-    const bool sameKind = ZuCommonNS::isVertical(table->getWritingMode()) == ZuCommonNS::isVertical(cell->getWritingMode());
+    const bool sameKind =
+        ZuCommonNS::isVertical(table->getWritingMode()) == ZuCommonNS::isVertical(cell->getWritingMode());
     const int turn = quarterTurn(cell);
     return sameKind ? (turn == 90 || turn == 270) : (turn == 0 || turn == 180);
 }
@@ -163,15 +164,15 @@ float TableImpl::getCellBorderPaddingShare(const FObject* table, const FObject* 
         start = std::max({start, lengthOf(table, fp::border_start_width), lengthOf(rowElement, fp::border_start_width),
                           lengthOf(group, fp::border_start_width)});
     } else if (const FObject* before = getOccupantFOTableCell(table, row, column - 1)) {
-        start = std::max({start, lengthOf(before, fp::border_end_width),
-                          lengthOf(before->findTableColumn(), fp::border_end_width)});
+        start = std::max(
+            {start, lengthOf(before, fp::border_end_width), lengthOf(before->findTableColumn(), fp::border_end_width)});
     }
     if (last >= m_columnCount) {
         end = std::max({end, lengthOf(table, fp::border_end_width), lengthOf(rowElement, fp::border_end_width),
                         lengthOf(group, fp::border_end_width)});
     } else if (const FObject* after = getOccupantFOTableCell(table, row, last + 1)) {
-        end = std::max({end, lengthOf(after, fp::border_start_width),
-                        lengthOf(after->findTableColumn(), fp::border_start_width)});
+        end = std::max(
+            {end, lengthOf(after, fp::border_start_width), lengthOf(after->findTableColumn(), fp::border_start_width)});
     }
     return lengthOf(cell, fp::padding_end) + lengthOf(cell, fp::padding_start) + start / 2.0f + end / 2.0f;
 }
@@ -217,8 +218,8 @@ bool TableImpl::calcMinMaxCellWidth(FObject* table, FObject* cell, bool onlySpec
 
     float share = getCellBorderPaddingShare(table, cell);
     const bool orthogonal = css && isOrthogonal(table, cell);
-    QmLengthRange given(cell->getComputedProperty(orthogonal ? fp::block_progression_dimension
-                                                            : fp::inline_progression_dimension));
+    QmLengthRange given(
+        cell->getComputedProperty(orthogonal ? fp::block_progression_dimension : fp::inline_progression_dimension));
     if (!given.isAllAuto()) {
         if (cell->getComputedProperty(fp::box_sizing).getNameValue() == name::border_box)
             share = 0.0f;
@@ -247,11 +248,8 @@ bool TableImpl::calcMinMaxCellWidth(FObject* table, FObject* cell, bool onlySpec
     FContext* context = table->getFContext();
     if (!context)
         return false;
-    measureByTrial(table, cell, {.share = share,
-                                 .given = given,
-                                 .fixedColumn = fixedColumn,
-                                 .css = css,
-                                 .orthogonal = orthogonal});
+    measureByTrial(table, cell,
+                   {.share = share, .given = given, .fixedColumn = fixedColumn, .css = css, .orthogonal = orthogonal});
     return true;
 }
 
@@ -417,8 +415,10 @@ void TableImpl::calcMinMaxColumnWidths(FObject* table)
                 maxSum += static_cast<float>(span - 1) * m_inlineSpacing;
             }
             const float open = static_cast<float>(span - settled);
-            const float minDeficit = impl->widths().minWidth > minSum ? (impl->widths().minWidth - minSum) / open : 0.0f;
-            const float maxDeficit = impl->widths().maxWidth > maxSum ? (impl->widths().maxWidth - maxSum) / open : 0.0f;
+            const float minDeficit =
+                impl->widths().minWidth > minSum ? (impl->widths().minWidth - minSum) / open : 0.0f;
+            const float maxDeficit =
+                impl->widths().maxWidth > maxSum ? (impl->widths().maxWidth - maxSum) / open : 0.0f;
             if (nearZero(minDeficit) && nearZero(maxDeficit))
                 continue;
             for (int k = first; k <= last; ++k) {
@@ -621,8 +621,8 @@ void TableImpl::growToWidth(const FObject* table, float extra)
                 record = QmLengthRangeWithVolume::fixedAt(record.maximum);
             continue;
         }
-        const float grown = nearZero(divisor) ? record.maximum + extra / count
-                                              : record.maximum + extra * record.maximum / divisor;
+        const float grown =
+            nearZero(divisor) ? record.maximum + extra / count : record.maximum + extra * record.maximum / divisor;
         record = QmLengthRangeWithVolume::fixedAt(grown);
     }
 }

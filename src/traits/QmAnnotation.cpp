@@ -133,15 +133,24 @@ UnicodeString QmAnnotation::getAnnotationFileAttachment() const
 void QmAnnotation::finishAttributes()
 {
     static constexpr std::array traits{
-        fp::annotation_type,        fp::annotation_title,
-        fp::annotation_contents,    fp::annotation_color,
-        fp::annotation_flags,       fp::annotation_open,
-        fp::annotation_icon_name,   fp::annotation_position_horizontal,
-        fp::annotation_position_vertical, fp::annotation_width,
-        fp::annotation_height,      fp::annotation_font_family,
-        fp::annotation_font_size,   fp::annotation_font_weight,
-        fp::annotation_font_style,  fp::annotation_text_color,
-        fp::annotation_text_align,  fp::annotation_file_attachment,
+        fp::annotation_type,
+        fp::annotation_title,
+        fp::annotation_contents,
+        fp::annotation_color,
+        fp::annotation_flags,
+        fp::annotation_open,
+        fp::annotation_icon_name,
+        fp::annotation_position_horizontal,
+        fp::annotation_position_vertical,
+        fp::annotation_width,
+        fp::annotation_height,
+        fp::annotation_font_family,
+        fp::annotation_font_size,
+        fp::annotation_font_weight,
+        fp::annotation_font_style,
+        fp::annotation_text_color,
+        fp::annotation_text_align,
+        fp::annotation_file_attachment,
         fp::annotation_author,
     };
     Area& annotated = area();

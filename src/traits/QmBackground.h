@@ -2,13 +2,11 @@
 //
 // Each layer has its own image and its own repeat, attachment, position, size, clip and origin boxes, content
 // type and size, scaling and resolution, read from comma-separated trait lists, one item per layer; a list shorter
-// than the layer count repeats from its first item. The lists are allocated only when initGraphicImage first builds them; until then every getter answers its default. The geometry of a layer
-// (origin and clip rectangles, drawn size, position) and the slicing of a background over the pieces of a split
-// area are computed from the area's rectangles on each call.
+// than the layer count repeats from its first item. The lists are allocated only when initGraphicImage first builds
+// them; until then every getter answers its default. The geometry of a layer (origin and clip rectangles, drawn size,
+// position) and the slicing of a background over the pieces of a split area are computed from the area's rectangles on
+// each call.
 #pragma once
-
-#include <memory>
-#include <vector>
 
 #include "common/ZuColor.h"
 #include "common/ZuLength.h"
@@ -17,6 +15,9 @@
 #include "common/ZuRectT.h"
 #include "common/ZuValue.h"
 #include "traits/QmBorder.h"
+
+#include <memory>
+#include <vector>
 
 namespace GyrEngine {
 

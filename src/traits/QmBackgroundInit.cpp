@@ -1,6 +1,4 @@
 // Building the background layers of an area from its traits, and the per-layer values that depend on the area.
-#include <stdexcept>
-
 #include "areas/Area.h"
 #include "common/ZuNames.h"
 #include "common/ZuTokenizer.h"
@@ -10,6 +8,8 @@
 #include "properties/FPNames.h"
 #include "properties/FPPrefix.h"
 #include "traits/QmBackgroundLayers.h"
+
+#include <stdexcept>
 
 namespace GyrEngine {
 

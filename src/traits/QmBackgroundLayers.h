@@ -1,10 +1,10 @@
 // The storage behind QmBackground: one list per per-layer value, allocated when the first layers are built.
 #pragma once
 
-#include <vector>
-
 #include "common/ZuPtr.h"
 #include "traits/QmBackground.h"
+
+#include <vector>
 
 namespace GyrEngine {
 
@@ -28,8 +28,7 @@ struct QmBackground::Layers
 
     // Entry `layer` modulo the list's length: a short list repeats from its first item. The null value (or the
     // empty position) for an empty list.
-    template <class T>
-    static const T& entry(const std::vector<T>& list, int layer)
+    template <class T> static const T& entry(const std::vector<T>& list, int layer)
     {
         static const T none{};
         if (list.empty() || layer < 0)

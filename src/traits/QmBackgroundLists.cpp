@@ -1,10 +1,10 @@
 // The layer lists of a background: storage, the per-layer getters that need nothing of the area, and the list
 // functions that split trait values into layers.
-#include <stdexcept>
-
 #include "common/ZuNames.h"
 #include "common/ZuTokenizer.h"
 #include "traits/QmBackgroundLayers.h"
+
+#include <stdexcept>
 
 namespace GyrEngine {
 
@@ -197,8 +197,7 @@ std::vector<UnicodeString> commaItems(const ZuValue& value)
     return items;
 }
 
-template <class T>
-void repeatUpTo(std::vector<T>& list, int count)
+template <class T> void repeatUpTo(std::vector<T>& list, int count)
 {
     const std::size_t given = list.size();
     for (std::size_t i = 0; given > 0 && list.size() < std::size_t(std::max(count, 0)); ++i)

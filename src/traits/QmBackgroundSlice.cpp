@@ -1,12 +1,12 @@
 // Backgrounds over the pieces of a split area (box-decoration-break: slice), and gradient images made again at the
 // size of their origin rectangle.
-#include <cmath>
-
 #include "areas/Area.h"
 #include "common/ZuNames.h"
 #include "graphics/GraphicImageLoader.h"
 #include "properties/FPNames.h"
 #include "traits/QmBackgroundLayers.h"
+
+#include <cmath>
 
 namespace GyrEngine {
 

@@ -84,8 +84,7 @@ const DiagonalFamily& diagonalFamily(bool reverse)
 {
     static const DiagonalFamily diagonal{fp::diagonal_border_width, fp::diagonal_border_style,
                                          fp::diagonal_border_color};
-    static const DiagonalFamily reverseDiagonal{fp::reverse_diagonal_border_width,
-                                                fp::reverse_diagonal_border_style,
+    static const DiagonalFamily reverseDiagonal{fp::reverse_diagonal_border_width, fp::reverse_diagonal_border_style,
                                                 fp::reverse_diagonal_border_color};
     return reverse ? reverseDiagonal : diagonal;
 }

@@ -6,14 +6,14 @@
 // colour, zero widths) unless a subclass overrides the operation.
 #pragma once
 
-#include <vector>
-
 #include "common/ZuColor.h"
 #include "common/ZuLength.h"
 #include "common/ZuName.h"
 #include "common/ZuSizeT.h"
 #include "common/ZuValue.h"
 #include "traits/QmSide.h"
+
+#include <vector>
 
 namespace GyrEngine {
 

@@ -14,11 +14,11 @@ int QmBorder::getBorderPrecedenceByStyle(ZuName style)
         int rank;
     };
     static const Rank ranks[] = {
-        {name::wave, 1},         {name::wavy, 1},         {name::double_wave, 2},     {name::double_wavy, 2},
-        {name::imprint, 3},      {name::emboss, 4},       {name::inset, 5},           {name::groove, 6},
-        {name::outset, 7},       {name::ridge, 8},        {name::dotted, 9},          {name::dot_dot_dash, 10},
-        {name::dot_dash, 11},    {name::dashed, 12},      {name::solid, 13},          {name::double_, 14},
-        {name::thin_thick, 15},  {name::thick_thin, 16},  {name::triple, 17},         {name::thin_thick_thin, 18},
+        {name::wave, 1},        {name::wavy, 1},        {name::double_wave, 2}, {name::double_wavy, 2},
+        {name::imprint, 3},     {name::emboss, 4},      {name::inset, 5},       {name::groove, 6},
+        {name::outset, 7},      {name::ridge, 8},       {name::dotted, 9},      {name::dot_dot_dash, 10},
+        {name::dot_dash, 11},   {name::dashed, 12},     {name::solid, 13},      {name::double_, 14},
+        {name::thin_thick, 15}, {name::thick_thin, 16}, {name::triple, 17},     {name::thin_thick_thin, 18},
         {name::hidden, 19},
     };
     for (const Rank& entry : ranks)

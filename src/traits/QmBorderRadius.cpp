@@ -1,11 +1,10 @@
 // Rounded corners and box shadows of an area's border box.
-#include "traits/QmBorder.h"
-
 #include "areas/Area.h"
 #include "common/ZuNames.h"
 #include "common/ZuTokenizer.h"
 #include "properties/FPNames.h"
 #include "tables/TableCellBorders.h"
+#include "traits/QmBorder.h"
 #include "traits/QmLengthConditional.h"
 #include "traits/QmShadowLayer.h"
 

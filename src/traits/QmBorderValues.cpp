@@ -1,8 +1,7 @@
 // The value parsers of the border mix-in: thickness lists, wave forms and the rounding of corners by style.
-#include "traits/QmBorder.h"
-
 #include "common/ZuNames.h"
 #include "common/ZuTokenizer.h"
+#include "traits/QmBorder.h"
 
 namespace GyrEngine {
 

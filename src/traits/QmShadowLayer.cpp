@@ -56,7 +56,8 @@ QmShadowLayer QmShadowLayer::read(const ZuValue& list, int index, const Area* ar
         token = normalized(area, token);
         if (!layer.valid && token.isAbsoluteLength()) {
             layer.valid = true;
-            for (; layer.lengthCount < maxLengths && token.isAbsoluteLength(); token = normalized(area, nextToken(tokens)))
+            for (; layer.lengthCount < maxLengths && token.isAbsoluteLength();
+                 token = normalized(area, nextToken(tokens)))
                 layer.lengths[layer.lengthCount++] = token.getLengthValue();
             // The token after the run is read as any other.
             if (token.isEmpty())

@@ -36,8 +36,8 @@ const Decoration* findDecoration(ZuName keyword, bool& suppress)
     static const Decoration decorations[] = {
         {name::underline, name::no_underline, 0x1, fp::underline_score, fp::underline_score_color,
          fp::underline_score_style, fp::underline_score_width, true},
-        {name::overline, name::no_overline, 0x2, fp::overline_score, fp::overline_score_color,
-         fp::overline_score_style, fp::overline_score_width, true},
+        {name::overline, name::no_overline, 0x2, fp::overline_score, fp::overline_score_color, fp::overline_score_style,
+         fp::overline_score_width, true},
         {name::line_through, name::no_line_through, 0x4, fp::through_score, fp::through_score_color,
          fp::through_score_style, fp::through_score_width, false},
         {name::blink, name::no_blink, 0x8, fp::blink, {}, {}, {}, false},

@@ -57,7 +57,7 @@ TEST(NumberFormat, LetterValueLanguageAndGrouping)
     EXPECT_EQ(format(1234567, u"1", name::auto_, u"", u",", 3), "1,234,567");
     EXPECT_EQ(format(-1234, u"01", name::auto_, u"", u" ", 2), "-12 34");
     EXPECT_EQ(format(1234, u"1", name::auto_, u"", u",", 0), "1234"); // no size, no grouping
-    EXPECT_EQ(format(INT64_MAX, u"x"), "9223372036854775807");     // past the end of the alphabet
+    EXPECT_EQ(format(INT64_MAX, u"x"), "9223372036854775807");        // past the end of the alphabet
     UnicodeString longToken(1001, UChar32(u'0'), 1000);
     longToken.append(u'1');
     EXPECT_EQ(ZuUtil::formatNumber(5, longToken, u"", 0, ZuLang(), name::auto_).length(), 64);

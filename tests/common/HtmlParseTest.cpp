@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <gmock/gmock.h>
-#include <unistd.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace domtest;
 using ::testing::ElementsAre;

@@ -1,8 +1,9 @@
-#include <gtest/gtest.h>
-
 #include "common/ZuColor.h"
+
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
+
+#include <gtest/gtest.h>
 
 using namespace ZuCommonNS;
 

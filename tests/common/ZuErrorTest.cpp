@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
-
 #include "common/ZuError.h"
+
 #include "common/ZuMessage.h"
+
+#include <gtest/gtest.h>
 
 using namespace ZuCommonNS;
 
@@ -18,11 +19,11 @@ std::string str(const UnicodeString& s)
 TEST(ZuError, TheLevelIsInTheCodeBits)
 {
     const std::pair<std::uint32_t, ZuErrorLevel> cases[] = {
-        {0x2A02, ZuErrorLevel::warning},     {0x2B87, ZuErrorLevel::information}, {0x2B01, ZuErrorLevel::error},
-        {0x3801, ZuErrorLevel::fatal},       {0x3805, ZuErrorLevel::fatal},       {10242, ZuErrorLevel::fatal},
-        {10244, ZuErrorLevel::fatal},        {10251, ZuErrorLevel::fatal},        {10241, ZuErrorLevel::error},
-        {10243, ZuErrorLevel::error},        {10249, ZuErrorLevel::error},        {10256, ZuErrorLevel::error},
-        {14340, ZuErrorLevel::error},        {0x3A80, ZuErrorLevel::error},       {0x3B03, ZuErrorLevel::error},
+        {0x2A02, ZuErrorLevel::warning}, {0x2B87, ZuErrorLevel::information}, {0x2B01, ZuErrorLevel::error},
+        {0x3801, ZuErrorLevel::fatal},   {0x3805, ZuErrorLevel::fatal},       {10242, ZuErrorLevel::fatal},
+        {10244, ZuErrorLevel::fatal},    {10251, ZuErrorLevel::fatal},        {10241, ZuErrorLevel::error},
+        {10243, ZuErrorLevel::error},    {10249, ZuErrorLevel::error},        {10256, ZuErrorLevel::error},
+        {14340, ZuErrorLevel::error},    {0x3A80, ZuErrorLevel::error},       {0x3B03, ZuErrorLevel::error},
     };
     for (const auto& [code, level] : cases)
         EXPECT_EQ(ZuError::levelOf(code), level) << std::hex << code;

@@ -1,10 +1,10 @@
-#include <thread>
-#include <vector>
+#include "common/ZuNameTable.h"
+
+#include "common/ZuNames.h"
 
 #include <gtest/gtest.h>
-
-#include "common/ZuNameTable.h"
-#include "common/ZuNames.h"
+#include <thread>
+#include <vector>
 
 using namespace ZuCommonNS;
 

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include "common/ZuNameTable.h"
 #include "common/ZuNames.h"
+
+#include <gtest/gtest.h>
 
 using namespace ZuCommonNS;
 

@@ -1,7 +1,6 @@
 #include "common/ZuNamedValueMap.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <string>
 

@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
+#include "common/ZuParser.h"
 
 #include "common/ZuNames.h"
-#include "common/ZuParser.h"
+
+#include <gtest/gtest.h>
 
 using namespace ZuCommonNS;
 
@@ -22,7 +23,8 @@ const ZuValue& raw(const char16_t* text)
 
 } // namespace
 
-struct ModeCase {
+struct ModeCase
+{
     const char16_t* text;
     int mode;
     ZuValue expected;
@@ -52,7 +54,8 @@ TEST(ZuParser, ASingleTokenIsTypedAndTheModeSaysWhich)
     };
     for (const ModeCase& c : cases) {
         const ZuValue got = ZuParser::parse(c.text, c.mode);
-        EXPECT_EQ(got, c.expected) << str(UnicodeString(c.text)) << " mode " << c.mode << " gave " << str(got.toString());
+        EXPECT_EQ(got, c.expected) << str(UnicodeString(c.text)) << " mode " << c.mode << " gave "
+                                   << str(got.toString());
         EXPECT_EQ(got.getUnit(), c.expected.getUnit()) << str(UnicodeString(c.text));
     }
 }

@@ -1,7 +1,8 @@
-#include <gtest/gtest.h>
+#include "common/ZuPtr.h"
 
 #include "common/ZuNPtr.h"
-#include "common/ZuPtr.h"
+
+#include <gtest/gtest.h>
 
 using namespace ZuCommonNS;
 

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "common/ZuStringUtil.h"
+
+#include <gtest/gtest.h>
 
 using namespace ZuCommonNS;
 

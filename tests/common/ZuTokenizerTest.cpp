@@ -1,8 +1,9 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include "common/ZuTokenizer.h"
 
 #include "common/ZuNames.h"
-#include "common/ZuTokenizer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 using namespace ZuCommonNS;
 using testing::ElementsAre;
@@ -24,13 +25,13 @@ std::vector<std::string> tokens(const char16_t* text, ZuTokenizer::TokenizerType
         const ZuValue v = t.nextTokenValue(signedNumbers);
         if (t.getLastToken() == ZuTokenizer::tokenEnd)
             break;
-        const char* kind = v.isColor()         ? "c"
-                           : v.isDelimiter()   ? "d"
-                           : v.isNumber()      ? "n"
-                           : v.isName()        ? "k"
-                           : v.getUnit() == ZuUnitType::uri ? "u"
+        const char* kind = v.isColor()                               ? "c"
+                           : v.isDelimiter()                         ? "d"
+                           : v.isNumber()                            ? "n"
+                           : v.isName()                              ? "k"
+                           : v.getUnit() == ZuUnitType::uri          ? "u"
                            : v.getUnit() == ZuUnitType::quotedString ? "s"
-                                                                      : "r";
+                                                                     : "r";
         out.push_back(std::string(kind) + ":" + str(v.toString()));
     }
     return out;

@@ -1,13 +1,13 @@
-#include <cmath>
-
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include "common/ZuValue.h"
 
 #include "common/ZuNamedValueMap.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
 #include "common/ZuStringUtil.h"
-#include "common/ZuValue.h"
+
+#include <cmath>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 using namespace ZuCommonNS;
 
@@ -26,7 +26,8 @@ std::string str(const UnicodeString& s)
 
 } // namespace
 
-struct ArithmeticCase {
+struct ArithmeticCase
+{
     const char16_t* left;
     char op;
     const char16_t* right;
@@ -284,11 +285,10 @@ TEST_P(ZuValueTextForms, ParseBack)
 
 INSTANTIATE_TEST_SUITE_P(Table, ZuValueTextForms,
                          testing::Values(u"12pt", u"-0.25in", u"50%", u"1.0000001", u"0.1mm", u"3", u"auto",
-                                         u"'Times New Roman'", u"\"it's\"", u"'say \"hi\"'", u"#ff8000",
-                                         u"#80ff0080", u"url('a b.png')", u"a b c", u"2.5e-7",
-                                         u"rgb(10%, 20, 30, 0.5)", u"device-cmyk(0.1, 0.2, 0.3, 0.4)",
-                                         u"device-cmyk(0,0,0,1,#102030)", u"device-gray(0.5)",
-                                         u"separation('Spot 1', 0.5, 0, 0.5, 1, 0)",
+                                         u"'Times New Roman'", u"\"it's\"", u"'say \"hi\"'", u"#ff8000", u"#80ff0080",
+                                         u"url('a b.png')", u"a b c", u"2.5e-7", u"rgb(10%, 20, 30, 0.5)",
+                                         u"device-cmyk(0.1, 0.2, 0.3, 0.4)", u"device-cmyk(0,0,0,1,#102030)",
+                                         u"device-gray(0.5)", u"separation('Spot 1', 0.5, 0, 0.5, 1, 0)",
                                          u"separation('Gold', 0.25, #d4af37)",
                                          u"icc-color(#ff0000, 'Fogra', 0, 1, 1, 0)", u"transparent"));
 

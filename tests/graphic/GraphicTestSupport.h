@@ -2,15 +2,15 @@
 // folder of their own for each test.
 #pragma once
 
+#include "common/ZuError.h"
+#include "common/ZuUri.h"
+
 #include <cairo-pdf.h>
 #include <filesystem>
 #include <fstream>
 #include <gdk-pixbuf/gdk-pixbuf.h>
 #include <gtest/gtest.h>
 #include <string>
-
-#include "common/ZuError.h"
-#include "common/ZuUri.h"
 
 namespace GyrGraphic::testing {
 

@@ -32,7 +32,8 @@ TEST_F(RasterImages, EveryFormatGivesItsKindPixelsAndResolution)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);
-        const auto uri = write(std::string("image.") + c.format, encodeImage(c.format, 64, 32, {{"x-dpi", "300"}, {"y-dpi", "150"}}));
+        const auto uri = write(std::string("image.") + c.format,
+                               encodeImage(c.format, 64, 32, {{"x-dpi", "300"}, {"y-dpi", "150"}}));
         const auto image = loader->loadFromFile(uri, nullptr);
         ASSERT_TRUE(image);
         EXPECT_EQ(image->getKind(), c.kind);
@@ -55,9 +56,10 @@ TEST_F(RasterImages, EveryFormatGivesItsKindPixelsAndResolution)
 TEST_F(RasterImages, GifAndBmpWithoutResolutionMeasureAtThePixelSize)
 {
     // A 2 by 1 GIF, written out by hand.
-    const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff,
-                                 ',', 0, 0, 0, 0, 2, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0, ';'};
-    const auto image = loader->loadFromFile(write("tiny.gif", std::string(reinterpret_cast<const char*>(gif), sizeof gif)), nullptr);
+    const unsigned char gif[] = {'G',  'I', 'F', '8', '9', 'a', 2, 0, 1, 0, 0x80, 0, 0, 0,    0,    0, 0xff, 0xff,
+                                 0xff, ',', 0,   0,   0,   0,   2, 0, 1, 0, 0,    2, 2, 0x44, 0x01, 0, ';'};
+    const auto image =
+        loader->loadFromFile(write("tiny.gif", std::string(reinterpret_cast<const char*>(gif), sizeof gif)), nullptr);
     EXPECT_EQ(image->getKind(), QmGraphicKind::GIF);
     image->setPixelSize(1.5f);
     EXPECT_FLOAT_EQ(image->getWidth(0, 12, 6, 0), 3.0f);

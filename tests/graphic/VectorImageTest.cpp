@@ -33,11 +33,11 @@ TEST_F(VectorImages, SvgSizesFollowTheirUnitsAndViewBox)
     const Case cases[] = {
         {"width='48pt' height='24pt' viewBox='0 0 4 2'", 48, 24},
         {"width='2in' height='1cm'", 144, 72 / 2.54f},
-        {"width='60' height='30'", 45, 22.5f},         // px at 96 dpi
-        {"viewBox='0 0 40 20'", 30, 15},               // the viewBox in px
-        {"width='80pt' viewBox='0 0 40 20'", 80, 40},  // the ratio of the viewBox
-        {"width='2em' height='50%'", 24, 50},          // font size 12, reference 100
-        {"", 225, 112.5f},                             // 300 by 150 px
+        {"width='60' height='30'", 45, 22.5f},        // px at 96 dpi
+        {"viewBox='0 0 40 20'", 30, 15},              // the viewBox in px
+        {"width='80pt' viewBox='0 0 40 20'", 80, 40}, // the ratio of the viewBox
+        {"width='2em' height='50%'", 24, 50},         // font size 12, reference 100
+        {"", 225, 112.5f},                            // 300 by 150 px
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.attributes);
@@ -57,7 +57,8 @@ TEST_F(VectorImages, SvgSizesFollowTheirUnitsAndViewBox)
 
 TEST_F(VectorImages, MalformedSvgIsRefused)
 {
-    for (const char* text : {"<svg xmlns='http://www.w3.org/2000/svg'><rect", "<html xmlns='http://www.w3.org/2000/svg'/>"}) {
+    for (const char* text :
+         {"<svg xmlns='http://www.w3.org/2000/svg'><rect", "<html xmlns='http://www.w3.org/2000/svg'/>"}) {
         std::istringstream in(text);
         EXPECT_EQ(thrownCode([&] { loader->loadFromTempStream(in, nullptr); }), std::uint32_t(QmGraphicError::Corrupt))
             << text;
@@ -70,10 +71,10 @@ TEST_F(VectorImages, ReferencesPassTheFileAccessCheck)
 {
     write("outside.png", encodeImage("png", 4, 4));
     write("doc/inside.png", encodeImage("png", 4, 4));
-    const auto uri = write("doc/picture.svg", svg("width='10pt' height='10pt'",
-                                                  "<image width='5' height='5' xlink:href='inside.png'/>"
-                                                  "<image width='5' height='5' href='../outside.png'/>"
-                                                  "<use href='#a'/>"));
+    const auto uri = write("doc/picture.svg",
+                           svg("width='10pt' height='10pt'", "<image width='5' height='5' xlink:href='inside.png'/>"
+                                                             "<image width='5' height='5' href='../outside.png'/>"
+                                                             "<use href='#a'/>"));
     const ZuFileGate::Scope scope(ZuFileAccess(ZuFileAccessMode::DescendantOrSelf, ZuUri(uriOf("doc/main.fo"))));
     const auto image = loader->loadFromFile(uri, nullptr);
     const std::string& bytes = *image->getBytes();
@@ -113,9 +114,7 @@ TEST_F(VectorImages, PdfPagesShareTheirDocumentAndKeepTheRangeEnd)
 
 TEST_F(VectorImages, ABarcodeWidensWithItsData)
 {
-    auto width = [&](const char* uri) {
-        return loader->makeBarcode(ZuDataUri(uri), nullptr)->getWidth(0, 12, 6, 0);
-    };
+    auto width = [&](const char* uri) { return loader->makeBarcode(ZuDataUri(uri), nullptr)->getWidth(0, 12, 6, 0); };
     const float shortCode = width("data:application/barcode;type=code128,AB");
     const float longCode = width("data:application/barcode;type=code128,ABCDEFGHIJ");
     EXPECT_GT(longCode, shortCode + 20);

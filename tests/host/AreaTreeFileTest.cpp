@@ -126,7 +126,7 @@ TEST_F(GyrCommand, ADamagedAreaTreeIsRefusedAndLeavesTheOutputsUntouched)
     fs::path tree = write("out.xml", "the previous tree");
     const std::string start = R"(<?xml version="1.0"?><AreaRoot xmlns="urn:gyr:area-tree" version="700">)";
     const std::string cases[] = {
-        start + "<PageViewport><Block>",                            // cut off
+        start + "<PageViewport><Block>",                             // cut off
         R"(<?xml version="1.0"?><root xmlns="urn:gyr:area-tree"/>)", // no area root
         start + "</AreaRoot>",                                       // no page
     };

@@ -145,11 +145,12 @@ TEST_F(GyrCommand, ADocumentThatReportsAnErrorIsStillWrittenAndAnswersOne)
 TEST_F(GyrCommand, AnOverflowFoundDuringLayoutIsShownOnceWithOrWithoutAPdf)
 {
     const std::string tooTall = "<fo:block>one</fo:block><fo:block>two</fo:block><fo:block>three</fo:block>";
-    fs::path input = write("over.fo", document("<fo:block-container height=\"10pt\" overflow=\"error-if-overflow\">" +
-                                               tooTall + "</fo:block-container><fo:block break-before=\"page\">x "
-                                               "<fo:inline-container height=\"5pt\" width=\"40pt\" "
-                                               "overflow=\"error-if-overflow\">" + tooTall +
-                                               "</fo:inline-container> y</fo:block>"));
+    fs::path input =
+        write("over.fo", document("<fo:block-container height=\"10pt\" overflow=\"error-if-overflow\">" + tooTall +
+                                  "</fo:block-container><fo:block break-before=\"page\">x "
+                                  "<fo:inline-container height=\"5pt\" width=\"40pt\" "
+                                  "overflow=\"error-if-overflow\">" +
+                                  tooTall + "</fo:inline-container> y</fo:block>"));
     fs::path output = folder / "over.pdf";
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{input.string(), "-o", output.string()}, std::vector<std::string>{input.string()}}) {

@@ -2,11 +2,11 @@
 #include "GyrCommand.h"
 #include "PdfReading.h"
 
+#include <algorithm>
 #include <cairo.h>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <poppler.h>
-#include <algorithm>
-#include <cstdint>
 #include <string>
 
 namespace {

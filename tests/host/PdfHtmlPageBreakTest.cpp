@@ -30,7 +30,8 @@ TEST_F(GyrCommand, HtmlBlocksBreakPagesByEitherPropertyForm)
          "<div style=\"page-break-after: always\">Alpha</div><div style=\"break-after: page\">Bravo</div>"
          "<div>Charlie</div>",
          {{"Alpha"}, {"Bravo"}, {"Charlie"}}},
-        {"a break in a style sheet rule", "<style>h2 { page-break-before: always }</style><p>Alpha</p><h2>Bravo</h2>",
+        {"a break in a style sheet rule",
+         "<style>h2 { page-break-before: always }</style><p>Alpha</p><h2>Bravo</h2>",
          {{"Alpha"}, {"Bravo"}}},
         {"an inline box breaks nothing",
          "<p>Alpha <span style=\"page-break-before: always\">Bravo</span> Charlie</p>",

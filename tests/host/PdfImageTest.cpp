@@ -65,8 +65,8 @@ unsigned colourAt(const std::string& path, double x, double y)
         return 0;
     PopplerPage* page = poppler_document_get_page(document, 0);
     cairo_surface_t* surface = renderPage(page, 2.0);
-    const unsigned char* pixel = cairo_image_surface_get_data(surface) +
-                                 int(y * 2) * cairo_image_surface_get_stride(surface) + int(x * 2) * 4;
+    const unsigned char* pixel =
+        cairo_image_surface_get_data(surface) + int(y * 2) * cairo_image_surface_get_stride(surface) + int(x * 2) * 4;
     const unsigned colour = unsigned(pixel[2]) << 16 | unsigned(pixel[1]) << 8 | pixel[0];
     cairo_surface_destroy(surface);
     g_object_unref(page);
@@ -78,13 +78,15 @@ unsigned colourAt(const std::string& path, double x, double y)
 TEST_F(GyrCommand, ImagesAreDrawnAgainFromASavedAreaTree)
 {
     // A 60 by 30 pixel red PNG (45 by 22.5 points), and a blue gradient over a block below it.
-    const char* png = "data:image/png;base64,"
-                      "iVBORw0KGgoAAAANSUhEUgAAADwAAAAeCAIAAAD/+uoYAAAACXBIWXMAAC4jAAAuIwF4pT92AAAAQUlEQVR4nO3OAQ0AIADDsPs3"
-                      "DTI2wpIK6M72HH5QWowflBbjB6XF+EFpMX5QWowflBbjB6XF+EFpMX5QWowf/JK+tyQBYpVCpq0AAAAASUVORK5CYII=";
+    const char* png =
+        "data:image/png;base64,"
+        "iVBORw0KGgoAAAANSUhEUgAAADwAAAAeCAIAAAD/+uoYAAAACXBIWXMAAC4jAAAuIwF4pT92AAAAQUlEQVR4nO3OAQ0AIADDsPs3"
+        "DTI2wpIK6M72HH5QWowflBbjB6XF+EFpMX5QWowflBbjB6XF+EFpMX5QWowf/JK+tyQBYpVCpq0AAAAASUVORK5CYII=";
     const fs::path document =
-        write("images.fo", documentStart + std::string("<fo:block line-height=\"30pt\"><fo:external-graphic src=\"url(") +
-                               png + ")\"/></fo:block><fo:block-container height=\"40pt\" "
-                                     "background-image=\"linear-gradient(blue, blue)\"><fo:block/></fo:block-container>" +
+        write("images.fo", documentStart +
+                               std::string("<fo:block line-height=\"30pt\"><fo:external-graphic src=\"url(") + png +
+                               ")\"/></fo:block><fo:block-container height=\"40pt\" "
+                               "background-image=\"linear-gradient(blue, blue)\"><fo:block/></fo:block-container>" +
                                documentEnd);
     const std::string first = (folder / "first.pdf").string(), second = (folder / "second.pdf").string();
     const std::string tree = (folder / "tree.xml").string();
@@ -108,15 +110,18 @@ namespace {
 // left out) and the file stays small; a layer that repeats along one axis paints only its row.
 TEST_F(GyrCommand, BackgroundTilesRepeatAsOnePattern)
 {
-    const std::string red = "url(data:image/png;base64,"
-                            "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC)";
+    const std::string red =
+        "url(data:image/png;base64,"
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAIAAACQd1PeAAAADElEQVR4nGP4z8AAAAMBAQDJ/pLvAAAAAElFTkSuQmCC)";
     std::string start = documentStart;
     start.insert(start.find("<fo:root") + std::strlen("<fo:root"), R"( xmlns:kzn="urn:gyr:extensions")");
     const fs::path document = write(
         "tiles.fo", start +
                         // 0.3pt tiles over 200 by 60 points: over 130,000 of them.
                         R"(<fo:block-container height="60pt" width="200pt" kzn:background-size="0.3pt 0.3pt")"
-                        R"( background-image=")" + red + R"("><fo:block/></fo:block-container>)"
+                        R"( background-image=")" +
+                        red +
+                        R"("><fo:block/></fo:block-container>)"
                         // 10pt tiles in one row, 10pt from the top of a 60pt box.
                         R"(<fo:block-container height="60pt" width="200pt" kzn:background-size="10pt 10pt")"
                         R"( background-repeat="repeat-x" background-position-vertical="10pt" background-image=")" +
@@ -142,9 +147,10 @@ namespace {
 // folder and drawn broken).
 TEST_F(GyrCommand, ASavedTreeDrawsTheImagesItCarriesWhereverItLies)
 {
-    const char* png = "data:image/png;base64,"
-                      "iVBORw0KGgoAAAANSUhEUgAAADwAAAAeCAIAAAD/+uoYAAAACXBIWXMAAC4jAAAuIwF4pT92AAAAQUlEQVR4nO3OAQ0AIADDsPs3"
-                      "DTI2wpIK6M72HH5QWowflBbjB6XF+EFpMX5QWowflBbjB6XF+EFpMX5QWowf/JK+tyQBYpVCpq0AAAAASUVORK5CYII=";
+    const char* png =
+        "data:image/png;base64,"
+        "iVBORw0KGgoAAAANSUhEUgAAADwAAAAeCAIAAAD/+uoYAAAACXBIWXMAAC4jAAAuIwF4pT92AAAAQUlEQVR4nO3OAQ0AIADDsPs3"
+        "DTI2wpIK6M72HH5QWowflBbjB6XF+EFpMX5QWowflBbjB6XF+EFpMX5QWowf/JK+tyQBYpVCpq0AAAAASUVORK5CYII=";
     fs::create_directories(folder / "doc");
     fs::create_directories(folder / "trees");
     const std::string flow =

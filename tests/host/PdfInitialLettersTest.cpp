@@ -46,9 +46,10 @@ TEST_F(GyrCommand, ABoxOfNoSizeDrawsItsContentWhereItStands)
 
 TEST_F(GyrCommand, ADropCapStandsBesideTheLinesItSinksInto)
 {
-    fs::path input = write("drop.fo", document("<fo:block kzn:initial-letters=\"3\" xmlns:kzn=\"urn:gyr:extensions\">"
-                                               "Once upon a time there was a village by a river, where people lived "
-                                               "quietly and grew their food in gardens behind their houses.</fo:block>"));
+    fs::path input =
+        write("drop.fo", document("<fo:block kzn:initial-letters=\"3\" xmlns:kzn=\"urn:gyr:extensions\">"
+                                  "Once upon a time there was a village by a river, where people lived "
+                                  "quietly and grew their food in gardens behind their houses.</fo:block>"));
     fs::path output = folder / "drop.pdf";
     Outcome outcome = run({input.string(), "-o", output.string()});
     ASSERT_EQ(outcome.status, 0) << outcome.errors;

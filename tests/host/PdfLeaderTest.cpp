@@ -24,8 +24,9 @@ TEST_F(GyrCommand, LeaderDotsStandOnePatternWidthApartAndFillTheLeader)
 {
     // 200 pt of leader with one dot every 10 pt: twenty dots, the first at the leader's start, the last within the
     // final 10 pt. Drawn at the dot's own advance, the twenty would end before half the leader.
-    fs::path input = write("leader.fo", document("<fo:block>A<fo:leader leader-pattern=\"dots\" "
-                                                 "leader-length=\"200pt\" leader-pattern-width=\"10pt\"/>B</fo:block>"));
+    fs::path input =
+        write("leader.fo", document("<fo:block>A<fo:leader leader-pattern=\"dots\" "
+                                    "leader-length=\"200pt\" leader-pattern-width=\"10pt\"/>B</fo:block>"));
     fs::path output = folder / "leader.pdf";
     Outcome outcome = run({input.string(), "-o", output.string()});
     ASSERT_EQ(outcome.status, 0) << outcome.errors;

@@ -96,33 +96,33 @@ TEST_F(GyrCommand, LinksBookmarksAndTitleReachThePdf)
                 }
             } while (poppler_index_iter_next(top));
             poppler_index_iter_free(top);
-    }
-    EXPECT_EQ(outline, (std::vector<std::string>{"Second's page", "  Away", "First"}));
-    EXPECT_EQ(targets, (std::vector<std::string>{"page 2", "http://example.org/", "page 1"}));
+        }
+        EXPECT_EQ(outline, (std::vector<std::string>{"Second's page", "  Away", "First"}));
+        EXPECT_EQ(targets, (std::vector<std::string>{"page 2", "http://example.org/", "page 1"}));
 
-    // The links of the first page, each over its text.
-    PopplerPage* page = poppler_document_get_page(document, 0);
-    ASSERT_NE(page, nullptr);
-    std::vector<std::string> links;
-    GList* mapping = poppler_page_get_link_mapping(page);
-    for (GList* item = mapping; item; item = item->next) {
-        auto* link = static_cast<PopplerLinkMapping*>(item->data);
-        EXPECT_GT(link->area.x2 - link->area.x1, 5.0);
-        EXPECT_GT(link->area.y2 - link->area.y1, 5.0);
-        gchar* text = poppler_page_get_text_for_area(page, &link->area);
-        const Link target = linkOf(document, link->action);
-        links.push_back(target.kind + " " + target.target + ": " + (text ? text : ""));
-        g_free(text);
-    }
-    poppler_page_free_link_mapping(mapping);
-    std::sort(links.begin(), links.end());
-    ASSERT_EQ(links.size(), 2u);
-    EXPECT_EQ(links[0].rfind("dest page 2: ", 0), 0u) << links[0];
-    EXPECT_NE(links[0].find("second page"), std::string::npos) << links[0];
-    EXPECT_EQ(links[1].rfind("uri http://example.org/x: ", 0), 0u) << links[1];
-    EXPECT_NE(links[1].find("away"), std::string::npos) << links[1];
-    g_object_unref(page);
-    g_object_unref(document);
+        // The links of the first page, each over its text.
+        PopplerPage* page = poppler_document_get_page(document, 0);
+        ASSERT_NE(page, nullptr);
+        std::vector<std::string> links;
+        GList* mapping = poppler_page_get_link_mapping(page);
+        for (GList* item = mapping; item; item = item->next) {
+            auto* link = static_cast<PopplerLinkMapping*>(item->data);
+            EXPECT_GT(link->area.x2 - link->area.x1, 5.0);
+            EXPECT_GT(link->area.y2 - link->area.y1, 5.0);
+            gchar* text = poppler_page_get_text_for_area(page, &link->area);
+            const Link target = linkOf(document, link->action);
+            links.push_back(target.kind + " " + target.target + ": " + (text ? text : ""));
+            g_free(text);
+        }
+        poppler_page_free_link_mapping(mapping);
+        std::sort(links.begin(), links.end());
+        ASSERT_EQ(links.size(), 2u);
+        EXPECT_EQ(links[0].rfind("dest page 2: ", 0), 0u) << links[0];
+        EXPECT_NE(links[0].find("second page"), std::string::npos) << links[0];
+        EXPECT_EQ(links[1].rfind("uri http://example.org/x: ", 0), 0u) << links[1];
+        EXPECT_NE(links[1].find("away"), std::string::npos) << links[1];
+        g_object_unref(page);
+        g_object_unref(document);
     }
 }
 
@@ -156,10 +156,12 @@ TEST_F(GyrCommand, TheOutlineDropsVariationSelectorsWhenThePdfOptionsSaySo)
 <fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body"><fo:block id="a">x</fo:block>
 </fo:flow></fo:page-sequence></fo:root>
 )FO");
-    const fs::path settings =
-        write("selectors.xml", R"(<formatter-config><pdf-settings remove-IVS-from-bookmark="true"/></formatter-config>)");
-    const std::string kept = "\xE8\xBE\xBA\xF3\xA0\x84\x80\xEF\xB8\x80" "A";
-    const std::string removed = "\xE8\xBE\xBA\xEF\xB8\x80" "A";
+    const fs::path settings = write(
+        "selectors.xml", R"(<formatter-config><pdf-settings remove-IVS-from-bookmark="true"/></formatter-config>)");
+    const std::string kept = "\xE8\xBE\xBA\xF3\xA0\x84\x80\xEF\xB8\x80"
+                             "A";
+    const std::string removed = "\xE8\xBE\xBA\xEF\xB8\x80"
+                                "A";
     for (const bool remove : {false, true}) {
         const fs::path output = folder / (remove ? "removed.pdf" : "kept.pdf");
         std::vector<std::string> arguments{input.string(), "-o", output.string()};
@@ -195,13 +197,14 @@ TEST_F(GyrCommand, TheDocumentInformationDatesReachThePdf)
         {"yesterday", "2024-13-01T00:00:00Z", 0, -1},
     };
     for (const Case& c : cases) {
-        const fs::path input = write("dated.fo", std::string(R"FO(<?xml version="1.0"?>
+        const fs::path input =
+            write("dated.fo", std::string(R"FO(<?xml version="1.0"?>
 <fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" xmlns:kzn="urn:gyr:extensions">
 <fo:layout-master-set><fo:simple-page-master master-name="page" page-width="200pt" page-height="200pt">
 <fo:region-body/></fo:simple-page-master></fo:layout-master-set>
-<fo:declarations><kzn:document-info name="creation-date" value=")FO") + c.created +
-                                                       R"FO("/><kzn:document-info name="modification-date" value=")FO" +
-                                                       c.modified + R"FO("/></fo:declarations>
+<fo:declarations><kzn:document-info name="creation-date" value=")FO") +
+                                  c.created + R"FO("/><kzn:document-info name="modification-date" value=")FO" +
+                                  c.modified + R"FO("/></fo:declarations>
 <fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body"><fo:block>x</fo:block>
 </fo:flow></fo:page-sequence></fo:root>
 )FO");
@@ -266,9 +269,12 @@ TEST_F(GyrCommand, AnOutlineNestedThousandsOfLevelsDeepKeepsEveryEntryAtABounded
     for (int i = 0; i < levels; ++i)
         nested += "{title: entry " + std::to_string(i) + "; child: ";
     nested += "{title: last}" + std::string(levels, '}');
-    const std::string text = R"(<?xml version="1.0"?><AreaRoot xmlns="urn:gyr:area-tree" version="700.0")"
-                             R"( bookmark-tree.title="top" bookmark-tree.child=")" + nested + R"(">)"
-                             R"(<PageViewport width="100pt" height="100pt" is-first="true" is-last="true"/></AreaRoot>)";
+    const std::string text =
+        R"(<?xml version="1.0"?><AreaRoot xmlns="urn:gyr:area-tree" version="700.0")"
+        R"( bookmark-tree.title="top" bookmark-tree.child=")" +
+        nested +
+        R"(">)"
+        R"(<PageViewport width="100pt" height="100pt" is-first="true" is-last="true"/></AreaRoot>)";
     const fs::path tree = write("deep.xml", text);
     const fs::path output = folder / "deep.pdf";
     const Outcome outcome = run({tree.string(), "-o", output.string()});

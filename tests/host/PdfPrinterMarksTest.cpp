@@ -68,13 +68,13 @@ TEST_F(GyrCommand, PrinterMarksStandOnALargerSheetOutsideTheTrimBox)
         double width, height;
         bool marks;
     };
-    for (const Case& c : {Case{"", 300, 200, false},
-                          Case{R"(kzn:crop-offset="30pt" kzn:printer-marks="crop cross")", 360, 260, true},
-                          Case{R"(kzn:crop-offset="30pt" kzn:bleed-top="40pt")", 360, 270, false},
-                          // The spine belongs to the marks: a page that asks for none shows no spine either.
-                          Case{R"(kzn:crop-offset="30pt" kzn:printer-marks-spine-width="20pt")", 360, 260, false},
-                          Case{R"(kzn:crop-offset="30pt" kzn:printer-marks="none" kzn:printer-marks-spine-width="20pt")",
-                               360, 260, false}}) {
+    for (const Case& c :
+         {Case{"", 300, 200, false}, Case{R"(kzn:crop-offset="30pt" kzn:printer-marks="crop cross")", 360, 260, true},
+          Case{R"(kzn:crop-offset="30pt" kzn:bleed-top="40pt")", 360, 270, false},
+          // The spine belongs to the marks: a page that asks for none shows no spine either.
+          Case{R"(kzn:crop-offset="30pt" kzn:printer-marks-spine-width="20pt")", 360, 260, false},
+          Case{R"(kzn:crop-offset="30pt" kzn:printer-marks="none" kzn:printer-marks-spine-width="20pt")", 360, 260,
+               false}}) {
         SCOPED_TRACE(c.attributes);
         const fs::path input = write("marks.fo", markedDocument(c.attributes, "<fo:block>Trimmed page</fo:block>"));
         const fs::path output = folder / "marks.pdf";
@@ -93,10 +93,10 @@ TEST_F(GyrCommand, PrinterMarksStandOnALargerSheetOutsideTheTrimBox)
 
 TEST_F(GyrCommand, RevisionBarsArePaintedBesideTheirText)
 {
-    const fs::path input = write(
-        "bars.fo", document(R"(<fo:block><fo:change-bar-begin change-bar-class="c" change-bar-style="solid" )"
-                            R"(change-bar-width="3pt" change-bar-color="red"/>Changed text)"
-                            R"(<fo:change-bar-end change-bar-class="c"/></fo:block>)"));
+    const fs::path input =
+        write("bars.fo", document(R"(<fo:block><fo:change-bar-begin change-bar-class="c" change-bar-style="solid" )"
+                                  R"(change-bar-width="3pt" change-bar-color="red"/>Changed text)"
+                                  R"(<fo:change-bar-end change-bar-class="c"/></fo:block>)"));
     const fs::path output = folder / "bars.pdf";
     const Outcome outcome = run({input.string(), "-o", output.string()});
     ASSERT_EQ(outcome.status, 0) << outcome.errors;

@@ -347,9 +347,10 @@ TEST(BidiManager, TheCurrentLevelIsTheLevelWhereTheFormatterStands)
 {
     // The first walk reads the whole run; when the formatter reaches the object inside two right-to-left
     // embeddings, the walk there has nothing new to read, and the current level must still be the object's.
-    Paragraph p(block(text("abc "),
-                      element(name::embed, name::rtl, text("אבג "), element(name::embed, name::rtl, text("דהו "), object())),
-                      text(" def")));
+    Paragraph p(
+        block(text("abc "),
+              element(name::embed, name::rtl, text("אבג "), element(name::embed, name::rtl, text("דהו "), object())),
+              text(" def")));
     p.resolve();
     EXPECT_EQ(p.manager.getCurrentLevel(), 0);
     Node& outer = p.at(1);

@@ -516,8 +516,8 @@ UnicodeString ZuColor::toString(bool withAlternates, bool lowerCase, bool forSvg
 bool operator==(const ZuColor& a, const ZuColor& b)
 {
     return a.m_word == b.m_word && a.m_kind == b.m_kind && a.m_flags == b.m_flags &&
-           a.m_componentCount == b.m_componentCount && a.m_registration == b.m_registration &&
-           a.m_tint == b.m_tint && a.m_name == b.m_name &&
+           a.m_componentCount == b.m_componentCount && a.m_registration == b.m_registration && a.m_tint == b.m_tint &&
+           a.m_name == b.m_name &&
            std::equal(std::begin(a.m_components), std::end(a.m_components), std::begin(b.m_components));
 }
 

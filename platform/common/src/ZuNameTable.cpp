@@ -1,5 +1,8 @@
 #include "common/ZuNameTable.h"
 
+#include "common/ZuNames.h"
+#include "common/ZuValue.h"
+
 #include <atomic>
 #include <deque>
 #include <mutex>
@@ -7,9 +10,6 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "common/ZuNames.h"
-#include "common/ZuValue.h"
 
 namespace ZuCommonNS {
 
@@ -20,7 +20,8 @@ extern const std::uint32_t s_builtinNameTextCount;
 
 namespace {
 
-struct TextHash {
+struct TextHash
+{
     std::size_t operator()(const UnicodeString& s) const noexcept { return static_cast<std::size_t>(s.hashCode()); }
 };
 

@@ -5,7 +5,8 @@
 
 namespace ZuCommonNS::detail {
 
-struct NamedColor {
+struct NamedColor
+{
     const char16_t* name;
     std::uint32_t rgb;
 };

@@ -1,11 +1,11 @@
 // Shortest decimal texts of numbers, which read back to the same number.
 #pragma once
 
+#include "common/ZuDefs.h"
+
 #include <charconv>
 #include <cmath>
 #include <string>
-
-#include "common/ZuDefs.h"
 
 namespace ZuCommonNS::detail {
 

@@ -1,14 +1,13 @@
 #include "common/ZuParser.h"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
-#include <unicode/locid.h>
-
+#include "ZuTextScan.h"
 #include "common/ZuNameTable.h"
 #include "common/ZuNames.h"
-#include "ZuTextScan.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unicode/locid.h>
+#include <vector>
 
 namespace ZuCommonNS {
 

@@ -1,9 +1,9 @@
 #include "common/ZuStringUtil.h"
 
-#include <limits>
-
 #include "ZuNumberText.h"
 #include "ZuTextScan.h"
+
+#include <limits>
 
 namespace ZuCommonNS::ZuUtil {
 

@@ -1,13 +1,13 @@
 #include "common/ZuTokenizer.h"
 
+#include "ZuTextScan.h"
+#include "common/ZuParser.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
-
-#include "common/ZuParser.h"
-#include "ZuTextScan.h"
 
 namespace ZuCommonNS {
 
@@ -109,8 +109,8 @@ void ZuTokenizer::readName()
             }
             continue;
         }
-        const bool inName = isNameStartChar(c) || isDigit(c) || c == u'-' ||
-                            (m_type == xsl && (c == u'.' || c == u':'));
+        const bool inName =
+            isNameStartChar(c) || isDigit(c) || c == u'-' || (m_type == xsl && (c == u'.' || c == u':'));
         if (!inName)
             break;
         name.append(c);
@@ -165,10 +165,10 @@ void ZuTokenizer::readNumber()
         unit = ZuUnitType::percent;
         ++i;
     } else {
-        while (i < n && (isLetter(m_text.charAt(i)) ||
-                         (isCSS() && m_type != cssCalc && (m_text.charAt(i) == u'-' || m_text.charAt(i) == u'_' ||
-                                                           isDigit(m_text.charAt(i))) &&
-                          i > unitStart)))
+        while (i < n &&
+               (isLetter(m_text.charAt(i)) ||
+                (isCSS() && m_type != cssCalc &&
+                 (m_text.charAt(i) == u'-' || m_text.charAt(i) == u'_' || isDigit(m_text.charAt(i))) && i > unitStart)))
             ++i;
         if (i > unitStart) {
             unit = findUnit(m_text.getBuffer() + unitStart, i - unitStart);

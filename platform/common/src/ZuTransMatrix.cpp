@@ -14,8 +14,8 @@ ZuTransMatrix ZuTransMatrix::rotation(double radians)
 ZuTransMatrix ZuTransMatrix::then(const ZuTransMatrix& n) const
 {
     // Apply this, then n: p' = n(this(p)).
-    return {n.a * a + n.c * b,     n.b * a + n.d * b,     n.a * c + n.c * d,
-            n.b * c + n.d * d,     n.a * e + n.c * f + n.e, n.b * e + n.d * f + n.f};
+    return {n.a * a + n.c * b, n.b * a + n.d * b,       n.a * c + n.c * d,
+            n.b * c + n.d * d, n.a * e + n.c * f + n.e, n.b * e + n.d * f + n.f};
 }
 
 bool ZuTransMatrix::reverse()

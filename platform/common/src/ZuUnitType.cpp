@@ -1,13 +1,14 @@
+#include "common/ZuUnitType.h"
+
 #include <cmath>
 #include <limits>
-
-#include "common/ZuUnitType.h"
 
 namespace ZuCommonNS {
 
 namespace {
 
-struct UnitInfo {
+struct UnitInfo
+{
     const char16_t* spelling;
     ZuUnitKind kind;
     double factor; // to the normal unit of the kind: points, degrees, seconds, hertz, dots per px

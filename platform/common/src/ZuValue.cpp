@@ -1,11 +1,11 @@
 #include "common/ZuValue.h"
 
-#include <cmath>
-#include <limits>
-
+#include "ZuValueBody.h"
 #include "common/ZuNameTable.h"
 #include "common/ZuParser.h"
-#include "ZuValueBody.h"
+
+#include <cmath>
+#include <limits>
 
 namespace ZuCommonNS {
 

@@ -4,11 +4,11 @@
 // and resolutions of different units meet in the normal unit of their kind (points, degrees, ...); a plain number
 // scales any quantity; a percentage scales a quantity by its hundredth. Anything else, a null operand, a list, a
 // name or a text, gives the null value, and so does a division or remainder by zero.
+#include "ZuValueBody.h"
+#include "common/ZuValue.h"
+
 #include <cmath>
 #include <limits>
-
-#include "common/ZuValue.h"
-#include "ZuValueBody.h"
 
 namespace ZuCommonNS {
 
@@ -17,7 +17,8 @@ namespace {
 using Kind = ZuValue::Kind;
 
 // A number with a unit, or nothing.
-struct Quantity {
+struct Quantity
+{
     double value = 0;
     ZuUnitType unit = ZuUnitType::none;
     bool integral = false;
@@ -69,7 +70,14 @@ ZuValue make(double value, ZuUnitType unit, bool integral)
     return ZuValue(value, unit);
 }
 
-enum class Op { add, subtract, multiply, divide, remainder };
+enum class Op
+{
+    add,
+    subtract,
+    multiply,
+    divide,
+    remainder
+};
 
 ZuValue compute(const ZuValue& left, const ZuValue& right, Op op)
 {

@@ -1,37 +1,43 @@
 // The shared bodies of texts, lists, compounds and objects inside ZuValue.
 #pragma once
 
-#include <vector>
-
 #include "common/ZuNamedValueMap.h"
 #include "common/ZuValue.h"
 
+#include <vector>
+
 namespace ZuCommonNS {
 
-struct ZuValue::Body : ZuRCObject {
+struct ZuValue::Body : ZuRCObject
+{
 };
 
-struct ZuValue::StringBody : ZuValue::Body {
+struct ZuValue::StringBody : ZuValue::Body
+{
     explicit StringBody(const UnicodeString& t) : text(t) {}
     UnicodeString text;
 };
 
-struct ZuValue::ListBody : ZuValue::Body {
+struct ZuValue::ListBody : ZuValue::Body
+{
     std::vector<ZuValue> items;
 };
 
-struct ZuValue::CompoundBody : ZuValue::Body {
+struct ZuValue::CompoundBody : ZuValue::Body
+{
     ZuPtr<ZuNamedValueMap> map = makeZu<ZuNamedValueMap>();
     ZuColor color; // of a compound in the colour unit
 };
 
-struct ZuValue::ObjectBody : ZuValue::Body {
+struct ZuValue::ObjectBody : ZuValue::Body
+{
     explicit ObjectBody(ZuRCObject* o) : object(o) {}
     ZuPtr<ZuRCObject> object;
 };
 
 // Lets the source files of ZuValue reach its representation.
-struct ZuValueAccess {
+struct ZuValueAccess
+{
     static ZuValue::Body* body(const ZuValue& v) { return v.m_body; }
     static ZuValue::CompoundBody* compound(const ZuValue& v)
     {

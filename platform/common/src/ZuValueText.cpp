@@ -1,10 +1,10 @@
 // The text forms of values.
-#include "common/ZuNameTable.h"
-#include "common/ZuStringUtil.h"
-#include "common/ZuValue.h"
 #include "ZuNumberText.h"
 #include "ZuTextScan.h"
 #include "ZuValueBody.h"
+#include "common/ZuNameTable.h"
+#include "common/ZuStringUtil.h"
+#include "common/ZuValue.h"
 
 namespace ZuCommonNS {
 
@@ -13,7 +13,12 @@ namespace {
 using Kind = ZuValue::Kind;
 using detail::trimmed;
 
-enum class Style { plain, value, css };
+enum class Style
+{
+    plain,
+    value,
+    css
+};
 
 UnicodeString numberText(const ZuValue& v)
 {
@@ -32,9 +37,9 @@ UnicodeString quoteLiteral(const UnicodeString& text, bool css)
 
 bool isGenericFamily(const UnicodeString& item)
 {
-    static const char16_t* const generic[] = {u"serif",     u"sans-serif", u"monospace", u"cursive",
-                                              u"fantasy",   u"system-ui",  u"math",      u"emoji",
-                                              u"fangsong",  u"ui-serif",   u"ui-sans-serif", u"ui-monospace"};
+    static const char16_t* const generic[] = {u"serif",    u"sans-serif", u"monospace",     u"cursive",
+                                              u"fantasy",  u"system-ui",  u"math",          u"emoji",
+                                              u"fangsong", u"ui-serif",   u"ui-sans-serif", u"ui-monospace"};
     for (const char16_t* g : generic)
         if (item.caseCompare(g, 0) == 0)
             return true;

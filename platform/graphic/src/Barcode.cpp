@@ -1,13 +1,13 @@
 #include "Barcode.h"
 
+#include "SvgSource.h"
+#include "common/ZuDataUri.h"
+#include "graphic/QmGraphicImage.h"
+
 #include <cmath>
 #include <cstdio>
 #include <memory>
 #include <zint.h>
-
-#include "SvgSource.h"
-#include "common/ZuDataUri.h"
-#include "graphic/QmGraphicImage.h"
 
 namespace GyrGraphic {
 
@@ -37,11 +37,21 @@ std::string utf8(const icu::UnicodeString& text)
 int findSymbology(const std::string& name)
 {
     static const std::pair<const char*, int> s_names[] = {
-        {"code128", BARCODE_CODE128}, {"gs1-128", BARCODE_GS1_128},   {"ean128", BARCODE_GS1_128},
-        {"code39", BARCODE_CODE39},   {"ean13", BARCODE_EANX},        {"ean8", BARCODE_EANX},
-        {"ean", BARCODE_EANX},        {"upca", BARCODE_UPCA},         {"upce", BARCODE_UPCE},
-        {"itf14", BARCODE_ITF14},     {"qrcode", BARCODE_QRCODE},     {"qr", BARCODE_QRCODE},
-        {"datamatrix", BARCODE_DATAMATRIX}, {"pdf417", BARCODE_PDF417}, {"aztec", BARCODE_AZTEC},
+        {"code128", BARCODE_CODE128},
+        {"gs1-128", BARCODE_GS1_128},
+        {"ean128", BARCODE_GS1_128},
+        {"code39", BARCODE_CODE39},
+        {"ean13", BARCODE_EANX},
+        {"ean8", BARCODE_EANX},
+        {"ean", BARCODE_EANX},
+        {"upca", BARCODE_UPCA},
+        {"upce", BARCODE_UPCE},
+        {"itf14", BARCODE_ITF14},
+        {"qrcode", BARCODE_QRCODE},
+        {"qr", BARCODE_QRCODE},
+        {"datamatrix", BARCODE_DATAMATRIX},
+        {"pdf417", BARCODE_PDF417},
+        {"aztec", BARCODE_AZTEC},
     };
     for (const auto& [ours, id] : s_names)
         if (name == ours)
@@ -68,8 +78,8 @@ float lengthParameter(const ZuDataUri& uri, const char16_t* name, float fallback
     if (text.empty())
         return fallback;
     QmGraphicSVG::Dimension dimension;
-    if (!parseSvgLength(text, dimension) || dimension.unit == ZuUnitType::percent ||
-        dimension.unit == ZuUnitType::em || dimension.unit == ZuUnitType::ex || !(dimension.value > 0))
+    if (!parseSvgLength(text, dimension) || dimension.unit == ZuUnitType::percent || dimension.unit == ZuUnitType::em ||
+        dimension.unit == ZuUnitType::ex || !(dimension.value > 0))
         refuse("the parameter " + utf8(name) + " is no length: " + text);
     // A px is taken at 96 to the inch.
     return dimension.unit == ZuUnitType::px ? dimension.value * 0.75f
@@ -146,8 +156,8 @@ std::string makeBarcodeSvg(const ZuDataUri& uri, const icu::UnicodeString& fontF
         symbol->whitespace_width = std::max(0, std::atoi(quiet.c_str()));
     if (symbology == BARCODE_GS1_128)
         symbol->input_mode = GS1_MODE;
-    const int status = ZBarcode_Encode_and_Buffer_Vector(symbol.get(), reinterpret_cast<const unsigned char*>(data.data()),
-                                                         int(data.size()), 0);
+    const int status = ZBarcode_Encode_and_Buffer_Vector(
+        symbol.get(), reinterpret_cast<const unsigned char*>(data.data()), int(data.size()), 0);
     if (status >= ZINT_ERROR || !symbol->vector)
         refuse(symbol->errtxt);
 

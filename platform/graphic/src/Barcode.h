@@ -2,9 +2,9 @@
 // module units, and the document scales them to the module size the data URI asks for.
 #pragma once
 
-#include <string>
-
 #include "common/ZuDefs.h"
+
+#include <string>
 
 namespace ZuCommonNS {
 class ZuDataUri;

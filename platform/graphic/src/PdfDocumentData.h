@@ -2,12 +2,12 @@
 // size in points.
 #pragma once
 
+#include "common/ZuDefs.h"
+
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "common/ZuDefs.h"
 
 namespace GyrGraphic {
 

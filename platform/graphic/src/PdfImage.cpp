@@ -1,8 +1,8 @@
-#include <poppler.h>
-
 #include "PdfDocumentData.h"
 #include "common/ZuDataUri.h"
 #include "graphic/QmGraphicPDF.h"
+
+#include <poppler.h>
 
 namespace GyrGraphic {
 

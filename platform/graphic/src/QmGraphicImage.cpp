@@ -1,9 +1,9 @@
 #include "graphic/QmGraphicImage.h"
 
-#include <cmath>
-
 #include "common/ZuDataUri.h"
 #include "graphic/QmGraphicRaster.h"
+
+#include <cmath>
 
 namespace GyrGraphic {
 
@@ -113,8 +113,8 @@ void QmGraphicImage::throwError(QmGraphicError code, const icu::UnicodeString& t
 
 // --- Raster images.
 
-QmGraphicRaster::QmGraphicRaster(QmGraphicKind kind, Bytes bytes, const icu::UnicodeString& mediaType,
-                                 int pixelWidth, int pixelHeight, float resolutionX, float resolutionY)
+QmGraphicRaster::QmGraphicRaster(QmGraphicKind kind, Bytes bytes, const icu::UnicodeString& mediaType, int pixelWidth,
+                                 int pixelHeight, float resolutionX, float resolutionY)
     : QmGraphicImage(kind, std::move(bytes), mediaType), m_pixelWidth(pixelWidth), m_pixelHeight(pixelHeight),
       m_resolutionX(resolutionX > 0 ? resolutionX : 0), m_resolutionY(resolutionY > 0 ? resolutionY : 0)
 {

@@ -1,10 +1,5 @@
 #include "graphic/QmGraphicLoader.h"
 
-#include <gdk-pixbuf/gdk-pixbuf.h>
-#include <unicode/uchar.h>
-#include <iterator>
-#include <sstream>
-
 #include "Barcode.h"
 #include "PdfDocumentData.h"
 #include "RasterHeader.h"
@@ -19,6 +14,11 @@
 #include "graphic/QmGraphicPDF.h"
 #include "graphic/QmGraphicRaster.h"
 #include "graphic/QmGraphicSVG.h"
+
+#include <gdk-pixbuf/gdk-pixbuf.h>
+#include <iterator>
+#include <sstream>
+#include <unicode/uchar.h>
 
 namespace GyrGraphic {
 
@@ -113,7 +113,8 @@ ZuPtr<QmGraphicImage> makeRaster(Bytes bytes, const icu::UnicodeString& name)
 {
     const RasterHeader header = readRasterHeader(*bytes);
     if (!header.complete || header.width <= 0 || header.height <= 0)
-        QmGraphicImage::throwError(QmGraphicError::Corrupt, u"Damaged image (no size in its header): " + describe(name));
+        QmGraphicImage::throwError(QmGraphicError::Corrupt,
+                                   u"Damaged image (no size in its header): " + describe(name));
     const std::uint64_t pixels = std::uint64_t(header.width) * std::uint64_t(header.height);
     if (pixels > QmGraphicRaster::s_maxPixels) {
         const std::string size = std::to_string(header.width) + " x " + std::to_string(header.height);
@@ -137,8 +138,8 @@ ZuPtr<QmGraphicImage> makeSvg(QmGraphicKind kind, const std::string& bytes, cons
     ZuPtr<QmGraphicImage> image(new QmGraphicSVG(kind, std::make_shared<const std::string>(std::move(source.bytes)),
                                                  source.width, source.height, source.hasViewBox, source.viewBox));
     for (const icu::UnicodeString& refused : source.refused)
-        image->addError(QmGraphicError::ReferenceRefused, u"The SVG image " + describe(name) +
-                                                              u" refers to a file that cannot be read: " + refused);
+        image->addError(QmGraphicError::ReferenceRefused,
+                        u"The SVG image " + describe(name) + u" refers to a file that cannot be read: " + refused);
     return image;
 }
 
@@ -166,11 +167,21 @@ QmGraphicKind multimediaKind(const icu::UnicodeString& mediaType, const GYRMulti
 icu::UnicodeString mediaTypeOfExtension(const icu::UnicodeString& extension)
 {
     static const std::pair<const char16_t*, const char16_t*> s_types[] = {
-        {u"mp3", u"audio/mpeg"},  {u"wav", u"audio/wav"},       {u"aac", u"audio/aac"},
-        {u"m4a", u"audio/mp4"},   {u"oga", u"audio/ogg"},       {u"mp4", u"video/mp4"},
-        {u"m4v", u"video/mp4"},   {u"mov", u"video/quicktime"}, {u"webm", u"video/webm"},
-        {u"ogv", u"video/ogg"},   {u"avi", u"video/x-msvideo"}, {u"swf", u"application/x-shockwave-flash"},
-        {u"svg", u"image/svg+xml"}, {u"cgm", u"image/cgm"},     {u"eps", u"application/postscript"},
+        {u"mp3", u"audio/mpeg"},
+        {u"wav", u"audio/wav"},
+        {u"aac", u"audio/aac"},
+        {u"m4a", u"audio/mp4"},
+        {u"oga", u"audio/ogg"},
+        {u"mp4", u"video/mp4"},
+        {u"m4v", u"video/mp4"},
+        {u"mov", u"video/quicktime"},
+        {u"webm", u"video/webm"},
+        {u"ogv", u"video/ogg"},
+        {u"avi", u"video/x-msvideo"},
+        {u"swf", u"application/x-shockwave-flash"},
+        {u"svg", u"image/svg+xml"},
+        {u"cgm", u"image/cgm"},
+        {u"eps", u"application/postscript"},
         {u"mml", u"application/mathml+xml"},
     };
     for (const auto& [ext, type] : s_types)
@@ -188,10 +199,9 @@ icu::UnicodeString pageFragment(int page, int last)
     return fragment;
 }
 
-const char16_t* s_brokenSvg =
-    u"<svg xmlns='http://www.w3.org/2000/svg' width='16pt' height='16pt' viewBox='0 0 16 16'>"
-    u"<rect x='0.5' y='0.5' width='15' height='15' fill='#eeeeee' stroke='#999999'/>"
-    u"<path d='M4 4L12 12M12 4L4 12' stroke='#cc0000' stroke-width='1.5'/></svg>\n";
+const char16_t* s_brokenSvg = u"<svg xmlns='http://www.w3.org/2000/svg' width='16pt' height='16pt' viewBox='0 0 16 16'>"
+                              u"<rect x='0.5' y='0.5' width='15' height='15' fill='#eeeeee' stroke='#999999'/>"
+                              u"<path d='M4 4L12 12M12 4L4 12' stroke='#cc0000' stroke-width='1.5'/></svg>\n";
 const char16_t* s_audioSvg =
     u"<svg xmlns='http://www.w3.org/2000/svg' width='48pt' height='48pt' viewBox='0 0 48 48'>"
     u"<rect width='48' height='48' fill='#dddddd'/>"
@@ -235,9 +245,9 @@ QmGraphicKind QmGraphicLoader::sniffKind(const std::string& bytes, const icu::Un
             return QmGraphicKind::MathML;
     }
     static const std::pair<const char16_t*, QmGraphicKind> s_types[] = {
-        {u"image/svg+xml", QmGraphicKind::SVG},         {u"application/mathml+xml", QmGraphicKind::MathML},
-        {u"image/cgm", QmGraphicKind::CGM},             {u"application/postscript", QmGraphicKind::EPS},
-        {u"image/x-eps", QmGraphicKind::EPS},           {u"application/pdf", QmGraphicKind::PDF},
+        {u"image/svg+xml", QmGraphicKind::SVG}, {u"application/mathml+xml", QmGraphicKind::MathML},
+        {u"image/cgm", QmGraphicKind::CGM},     {u"application/postscript", QmGraphicKind::EPS},
+        {u"image/x-eps", QmGraphicKind::EPS},   {u"application/pdf", QmGraphicKind::PDF},
     };
     for (const auto& [type, kind] : s_types)
         if (mediaType.caseCompare(type, U_FOLD_CASE_DEFAULT) == 0)
@@ -246,8 +256,8 @@ QmGraphicKind QmGraphicLoader::sniffKind(const std::string& bytes, const icu::Un
 }
 
 QmGraphicLoader::ImagePtr QmGraphicLoader::fromBytes(Bytes bytes, const icu::UnicodeString& mediaType,
-                                                      const icu::UnicodeString& name, const GYRParameters* parameters,
-                                                      std::pair<int, int> pages)
+                                                     const icu::UnicodeString& name, const GYRParameters* parameters,
+                                                     std::pair<int, int> pages)
 {
     const GYRMultimediaMime& types =
         parameters && parameters->multimedia ? *parameters->multimedia : GYRMultimediaMime::defaults();
@@ -281,8 +291,8 @@ QmGraphicLoader::ImagePtr QmGraphicLoader::fromBytes(Bytes bytes, const icu::Uni
         case QmGraphicKind::EPS: {
             static const char16_t* s_names[] = {u"EPS", u"CGM", u"", u"", u"", u"MathML"};
             const icu::UnicodeString format(s_names[int(kind) - int(QmGraphicKind::EPS)]);
-            QmGraphicImage::throwError(QmGraphicError::Unsupported, format + u" images are not drawn here: " +
-                                                                        describe(name));
+            QmGraphicImage::throwError(QmGraphicError::Unsupported,
+                                       format + u" images are not drawn here: " + describe(name));
         }
         default:
             QmGraphicImage::throwError(QmGraphicError::UnknownFormat,
@@ -436,7 +446,7 @@ QmGraphicLoader::ImagePtr QmGraphicLoader::makePDFImage(const QmGraphicPDF* pdf,
 
 QmGraphicLoader::ImagePtr QmGraphicLoader::makePlaceholder(QmGraphicKind kind) const
 {
-    const char16_t* text = kind == QmGraphicKind::Broken ? s_brokenSvg
+    const char16_t* text = kind == QmGraphicKind::Broken  ? s_brokenSvg
                            : kind == QmGraphicKind::Audio ? s_audioSvg
                                                           : s_videoSvg;
     std::string bytes;

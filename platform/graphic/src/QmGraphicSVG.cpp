@@ -69,8 +69,7 @@ ZuLength QmGraphicSVG::getWidth(float resolution, ZuLength fontSize, ZuLength ex
     return measure(true, resolution, fontSize, exSize, referenceWidth);
 }
 
-ZuLength QmGraphicSVG::getHeight(float resolution, ZuLength fontSize, ZuLength exSize,
-                                 ZuLength referenceHeight) const
+ZuLength QmGraphicSVG::getHeight(float resolution, ZuLength fontSize, ZuLength exSize, ZuLength referenceHeight) const
 {
     if (!std::isnan(float(m_contentHeight)))
         return m_contentHeight;

@@ -98,7 +98,8 @@ RasterHeader readJpeg(const ByteReader& in)
             else if (units == 2)
                 header.resolutionX = x * 2.54f, header.resolutionY = y * 2.54f;
         }
-        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (startOfFrame) {
             if (!in.has(at + 5, 4))
                 return header;

@@ -2,9 +2,9 @@
 // decoding anything. What the header claims is checked against the pixel limit before any decoder runs.
 #pragma once
 
-#include <string>
-
 #include "graphic/QmGraphicImage.h"
+
+#include <string>
 
 namespace GyrGraphic {
 
@@ -15,7 +15,7 @@ struct RasterHeader
     int height = 0;
     float resolutionX = 0; // dots per inch; 0 when the file records none
     float resolutionY = 0;
-    bool complete = false; // the header was read to the size
+    bool complete = false;  // the header was read to the size
     bool truncated = false; // the file stops before its end marker
 };
 

@@ -1,17 +1,17 @@
 #include "SvgSource.h"
 
+#include "common/ZuDataUri.h"
+#include "common/ZuError.h"
+#include "common/ZuFileGate.h"
+#include "common/ZuUri.h"
+#include "graphic/QmGraphicLoader.h"
+
 #include <cmath>
 #include <cstring>
 #include <librsvg/rsvg.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <memory>
-
-#include "common/ZuDataUri.h"
-#include "common/ZuError.h"
-#include "common/ZuFileGate.h"
-#include "common/ZuUri.h"
-#include "graphic/QmGraphicLoader.h"
 
 namespace GyrGraphic {
 
@@ -147,8 +147,8 @@ bool parseSvgLength(const std::string& value, QmGraphicSVG::Dimension& dimension
     while (!unit.empty() && (unit.back() == ' ' || unit.back() == '\t' || unit.back() == '\n' || unit.back() == '\r'))
         unit.pop_back();
     static const std::pair<const char*, ZuUnitType> s_units[] = {
-        {"", ZuUnitType::px},   {"px", ZuUnitType::px}, {"pt", ZuUnitType::pt}, {"pc", ZuUnitType::pc},
-        {"mm", ZuUnitType::mm}, {"cm", ZuUnitType::cm}, {"in", ZuUnitType::in}, {"em", ZuUnitType::em},
+        {"", ZuUnitType::px},   {"px", ZuUnitType::px},     {"pt", ZuUnitType::pt}, {"pc", ZuUnitType::pc},
+        {"mm", ZuUnitType::mm}, {"cm", ZuUnitType::cm},     {"in", ZuUnitType::in}, {"em", ZuUnitType::em},
         {"ex", ZuUnitType::ex}, {"%", ZuUnitType::percent},
     };
     for (const auto& [name, type] : s_units)

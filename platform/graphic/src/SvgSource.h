@@ -3,10 +3,10 @@
 // SVG renderer to prove that it can be drawn.
 #pragma once
 
+#include "graphic/QmGraphicSVG.h"
+
 #include <string>
 #include <vector>
-
-#include "graphic/QmGraphicSVG.h"
 
 namespace GyrGraphic {
 
@@ -17,7 +17,7 @@ struct SvgSource
     QmGraphicSVG::Dimension height;
     bool hasViewBox = false;
     ZuCommonNS::ZuRectT<float> viewBox;
-    bool isMathML = false; // the root is a MathML element, not SVG
+    bool isMathML = false;                   // the root is a MathML element, not SVG
     std::vector<icu::UnicodeString> refused; // references the gate refused or that could not be read
 };
 

@@ -1,5 +1,5 @@
-// BarReferenceArea: The base of the rule areas that flows draw beside their content (revision bars, column rules). Nothing to
-// refinish; the factory marks them as bordered.
+// BarReferenceArea: The base of the rule areas that flows draw beside their content (revision bars, column rules).
+// Nothing to refinish; the factory marks them as bordered.
 #pragma once
 
 #include "areas/FlowReferenceArea.h"

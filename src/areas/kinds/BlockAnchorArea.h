@@ -1,5 +1,5 @@
-// BlockAnchorArea: The anchor in the block flow of a float or footnote placed elsewhere. It takes no margin, border, padding or
-// background.
+// BlockAnchorArea: The anchor in the block flow of a float or footnote placed elsewhere. It takes no margin, border,
+// padding or background.
 #pragma once
 
 #include "areas/BlockArea.h"

@@ -1,5 +1,5 @@
-// FootnoteArea: One footnote in a footnote reference area: the body of an fo:footnote, or, without an anchor, the separator.
-// Its anchor is the area of the footnote's citation.
+// FootnoteArea: One footnote in a footnote reference area: the body of an fo:footnote, or, without an anchor, the
+// separator. Its anchor is the area of the footnote's citation.
 #pragma once
 
 #include "areas/AreaFlags.h"
@@ -55,8 +55,8 @@ public:
     // Marks of the footnote's history, kept in the footnote's own flag word.
     enum FootnoteFlag : std::uint32_t
     {
-        Relocated = 0x800,         // moved on to a later column or page
-        RepeatedMark = 0x1000,     // made while a table header or footer was repeated
+        Relocated = 0x800,     // moved on to a later column or page
+        RepeatedMark = 0x1000, // made while a table header or footer was repeated
         RepeatedTablePart = 0x3000,
         ContinuedFootnote = 0x4000, // the rest of a footnote cut at the maximum footnote height
     };

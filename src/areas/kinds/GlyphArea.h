@@ -1,4 +1,5 @@
-// GlyphArea: One glyph-position record of a text area, written when the text area saves its glyphs. Nothing to refinish.
+// GlyphArea: One glyph-position record of a text area, written when the text area saves its glyphs. Nothing to
+// refinish.
 #pragma once
 
 #include "areas/Area.h"

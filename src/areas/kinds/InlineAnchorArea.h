@@ -1,5 +1,5 @@
-// InlineAnchorArea: The anchor in a line of a float or footnote. The anchor of a footnote citation takes margins, borders,
-// padding and background; the anchor of a float does not.
+// InlineAnchorArea: The anchor in a line of a float or footnote. The anchor of a footnote citation takes margins,
+// borders, padding and background; the anchor of a float does not.
 #pragma once
 
 #include "areas/text/InlineArea.h"

@@ -4,8 +4,8 @@
 // level being the run's it holds.
 #pragma once
 
-#include "common/ZuName.h"
 #include "areas/text/BidiProcFO.h"
+#include "common/ZuName.h"
 
 namespace GyrEngine {
 

@@ -107,8 +107,7 @@ void LeaderArea::finish()
             if (const auto* last = zu_cast<InlineArea>(zu_cast<Area>(getLastChild()))) {
                 const QmSpace end = last->getSpace(QmSide(QmSide_end));
                 m_patternWidth = last->getBorderPlusPadding(QmSide(QmSide_end)) + end.getLengthRange().value +
-                                 last->getIPDimRange().value +
-                                 (last->getPositionRange().value - m_position.value);
+                                 last->getIPDimRange().value + (last->getPositionRange().value - m_position.value);
             }
         }
         finishLeader();

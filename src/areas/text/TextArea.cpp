@@ -149,10 +149,10 @@ void TextArea::takeFontSwitches(const FObject& fo)
     }
     if (!shared->m_switches) {
         readFontSwitches(fo);
-        shared->m_switches.reset(new SharedReads::Switches{
-            hasFlag2(AreaFlag2::TextPairKerning), hasFlag2(AreaFlag2::TextLatinLigatures),
-            hasFlag2(AreaFlag2::TextKanaLigatures), hasFlag3(AreaFlag3::TextJamoLigatures), m_fontVariants,
-            m_featureSettings});
+        shared->m_switches.reset(
+            new SharedReads::Switches{hasFlag2(AreaFlag2::TextPairKerning), hasFlag2(AreaFlag2::TextLatinLigatures),
+                                      hasFlag2(AreaFlag2::TextKanaLigatures), hasFlag3(AreaFlag3::TextJamoLigatures),
+                                      m_fontVariants, m_featureSettings});
         return;
     }
     const SharedReads::Switches& switches = *shared->m_switches;

@@ -246,9 +246,9 @@ public:
     // --- Line numbers. A number area keeps its number, its side and the next member of its chain.
     struct LineNumberInfo
     {
-        ZuName position;   // the line-number position it was made for
-        ZuPtr<Area> next;  // the next member of the chain
-        int number = 0;    // the number shown; 0 or below: none shown
+        ZuName position;    // the line-number position it was made for
+        ZuPtr<Area> next;   // the next member of the chain
+        int number = 0;     // the number shown; 0 or below: none shown
         bool dirty = false; // to be made again
         void clear(int n);
     };

@@ -372,9 +372,9 @@ private:
             return false;
         TextArea& japanese = jT ? *m_next : *m_previous;
         const FormatterSettings::Members* options = optionsOf(japanese);
-        const ZuLength width = spacingWidth(m_fo, fp::text_autospace_width,
-                                            options ? float(options->textAutospaceWidth) : 0.25f, emOf(japanese),
-                                            m_next);
+        const ZuLength width =
+            spacingWidth(m_fo, fp::text_autospace_width, options ? float(options->textAutospaceWidth) : 0.25f,
+                         emOf(japanese), m_next);
         QmSpace& side = jT ? m_next->m_spaceStart : m_previous->m_spaceEnd;
         side.addTextSpace(ZuValue(width), QmSpace::SSAutospace);
         return true;

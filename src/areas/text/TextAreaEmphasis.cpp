@@ -198,14 +198,16 @@ bool TextArea::makeEmphasisArea()
     // The mark font follows the line's script and language. Late corrections of number texts reformat a run when
     // no line is current: the run's own line, else the run itself, stands in.
     const FContext* context = fo->getFContext();
-    const Area* line = context && context->m_currentLineArea ? static_cast<const Area*>(context->m_currentLineArea.get())
-                                                             : getContainingLineArea();
+    const Area* line = context && context->m_currentLineArea
+                           ? static_cast<const Area*>(context->m_currentLineArea.get())
+                           : getContainingLineArea();
     const Area& scriptSource = line ? *line : *this;
     const ZuScript script = scriptSource.getScript();
     const ZuLang lang = scriptSource.getLang();
 
     const UnicodeString text = getText();
-    if (!text.isEmpty() && MarkSkip(fo->getComputedProperty(fp::text_emphasis_skip)).skips(text.char32At(0), script, lang))
+    if (!text.isEmpty() &&
+        MarkSkip(fo->getComputedProperty(fp::text_emphasis_skip)).skips(text.char32At(0), script, lang))
         return false;
 
     const UnicodeString family = markProperty(*fo, fp::text_emphasis_font_family, fp::font_family).toQuotedString(7);
@@ -213,15 +215,15 @@ bool TextArea::makeEmphasisArea()
     const int weight = markProperty(*fo, fp::text_emphasis_font_weight, fp::font_weight).getIntegerValue();
     const ZuValue sizeValue = markProperty(*fo, fp::text_emphasis_font_size, fp::font_size);
     const FObject* parent = fo->getParentFO();
-    const ZuLength markSize = sizeValue.isPlainNumber()
-                                  ? ZuLength(float(sizeValue.getRealValue() * (parent ? parent->getFontSize()
-                                                                                      : fo->getFontSize())))
-                                  : sizeValue.getLengthValue();
+    const ZuLength markSize =
+        sizeValue.isPlainNumber()
+            ? ZuLength(float(sizeValue.getRealValue() * (parent ? parent->getFontSize() : fo->getFontSize())))
+            : sizeValue.getLengthValue();
     GyrFont::QmFontManager* fonts = fontManagerOf(*this);
     if (!fonts)
         return false;
-    const ZuValue stretch(double(GyrFont::QmFontManager::getFontStretchRatio(
-        fo->getComputedProperty(fp::text_emphasis_font_stretch))));
+    const ZuValue stretch(
+        double(GyrFont::QmFontManager::getFontStretchRatio(fo->getComputedProperty(fp::text_emphasis_font_stretch))));
     const float sizeAdjust = fo->getFontSizeAdjust();
 
     ZuPtr<EmphasisArea> marks(fo->generateArea(name::Emphasis, this).get());

@@ -64,7 +64,8 @@ struct TextArea::OrientationQuery
     }
     int horizontalAngle() const
     {
-        return fo ? snapGlyphOrientation(glyphOrientationDegrees(fo->getComputedProperty(fp::glyph_orientation_horizontal)))
+        return fo ? snapGlyphOrientation(
+                        glyphOrientationDegrees(fo->getComputedProperty(fp::glyph_orientation_horizontal)))
                   : 0;
     }
 };
@@ -176,7 +177,8 @@ bool TextArea::checkGlyphOrientationAndNeedEmPitch(int ch) const
         return isQuarterTurn(query.horizontalAngle());
     ZuValue angle;
     const TextOrientationGroup orientation =
-        query.fo ? textOrientationGroup(query.fo->getTextGlyphOrientationVertical(angle)) : TextOrientationGroup::glyphOrientation;
+        query.fo ? textOrientationGroup(query.fo->getTextGlyphOrientationVertical(angle))
+                 : TextOrientationGroup::glyphOrientation;
     const auto uprightByAngle = [&angle] {
         const int snapped = snapGlyphOrientation(glyphOrientationDegrees(angle));
         return snapped == 0 || snapped == 180;

@@ -6,9 +6,8 @@
 // the area used them, and an area read back answers every trait from its attributes alone. Copied properties
 // never replace an attribute already there; the derived ones (pieces, positions, dimensions, spaces, ...) are
 // written again on every run.
-#include "areas/Area.h"
-
 #include "areas/AbsoluteReferenceArea.h"
+#include "areas/Area.h"
 #include "areas/AreaRoot.h"
 #include "areas/LineArea.h"
 #include "areas/PageViewportArea.h"
@@ -20,9 +19,9 @@
 #include "common/ZuTransMatrix.h"
 #include "font/QmFont.h"
 #include "font/QmStringWithGlyphInfo.h"
+#include "fotree/FObject.h"
 #include "graphic/QmGraphicImage.h"
 #include "graphics/GraphicArea.h"
-#include "fotree/FObject.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 #include "tables/BorderPadding.h"
@@ -207,8 +206,8 @@ private:
         if (background)
             if (FObject* setup = m_area.getBackgroundSetupBy())
                 forEachExplicit(*setup, [&](FPName property, const ZuValue& written) {
-                    if (boxFamily(property) == name::background && !(written.isName() &&
-                                                                     written.getNameValue() == name::none))
+                    if (boxFamily(property) == name::background &&
+                        !(written.isName() && written.getNameValue() == name::none))
                         copyProperty(property, m_area);
                 });
 
@@ -240,13 +239,12 @@ private:
                     if (!target)
                         return;
                     if (property.has(FPNameHelper::FPF_URI) && property.getLocalName() != name::base_uri) {
-                        if (written.isName() && (written.getNameValue() == name::none ||
-                                                 written.getNameValue() == name::auto_ ||
-                                                 written.getNameValue() == name::from_movie))
+                        if (written.isName() &&
+                            (written.getNameValue() == name::none || written.getNameValue() == name::auto_ ||
+                             written.getNameValue() == name::from_movie))
                             return;
                         if (!target->hasAttributeNS({}, fp::base_uri.toName()))
-                            target->setAttributeNS({}, fp::base_uri.toName(),
-                                                   setup->getComputedProperty(fp::base_uri));
+                            target->setAttributeNS({}, fp::base_uri.toName(), setup->getComputedProperty(fp::base_uri));
                     }
                     copyProperty(property, *target);
                 });
@@ -320,9 +318,9 @@ private:
             if (attr->getNamespaceUri() == name::ns_xmlns)
                 continue;
             FPName property;
-            if (attr->getNamespaceUri().isEmpty() ? !property.init(attr->getLocalName(), fo.isCSS(), FPName::RESOLVE_ANY)
-                                                  : !property.construct(attr->getNamespaceUri(), attr->getLocalName(),
-                                                                        fo.isCSS()))
+            if (attr->getNamespaceUri().isEmpty()
+                    ? !property.init(attr->getLocalName(), fo.isCSS(), FPName::RESOLVE_ANY)
+                    : !property.construct(attr->getNamespaceUri(), attr->getLocalName(), fo.isCSS()))
                 continue;
             visit(property, attr->getValue());
         }
@@ -675,9 +673,9 @@ private:
         }
         const ZuValue marks = page.getTrait(fp::printer_marks);
         if (!marks.isEmpty() && !(marks.isName() && marks.getNameValue() == name::none))
-            for (FPName companion : {fp::printer_marks_spine_width, fp::printer_marks_line_width,
-                                     fp::printer_marks_line_length, fp::printer_marks_line_color,
-                                     fp::printer_marks_zero_margin})
+            for (FPName companion :
+                 {fp::printer_marks_spine_width, fp::printer_marks_line_width, fp::printer_marks_line_length,
+                  fp::printer_marks_line_color, fp::printer_marks_zero_margin})
                 copy(companion);
         for (FPName extension : {fp::page_extension_1, fp::page_extension_2}) {
             const ZuValue value = page.getTrait(extension);

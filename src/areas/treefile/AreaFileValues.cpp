@@ -74,8 +74,9 @@ public:
 private:
     void skipBlanks()
     {
-        while (m_position < m_text.length() && (m_text.charAt(m_position) == u' ' || m_text.charAt(m_position) == u'\t' ||
-                                                m_text.charAt(m_position) == u'\n' || m_text.charAt(m_position) == u'\r'))
+        while (m_position < m_text.length() &&
+               (m_text.charAt(m_position) == u' ' || m_text.charAt(m_position) == u'\t' ||
+                m_text.charAt(m_position) == u'\n' || m_text.charAt(m_position) == u'\r'))
             ++m_position;
     }
 

@@ -5,7 +5,6 @@
 // must be finite and within a page's reach, counts and levels within what their fields hold, and glyph records
 // must add up to their text. What fails a check is left as if it were absent; loading goes on.
 #include "areas/Area.h"
-
 #include "areas/AreaTree.h"
 #include "areas/kinds/BidiOverrideArea.h"
 #include "areas/text/TextArea.h"
@@ -445,8 +444,7 @@ void TextArea::rebuildGlyphPositions()
         const ZuValue list = child->getAttributeValueNS({}, fp::glyph_list.toName());
         const UnicodeString listText = list.isEmpty() ? UnicodeString() : list.toString();
         const int lastBlank = listText.lastIndexOf(u' ');
-        const int glyphID =
-            integerOf(ZuValue(ZuParser::parse(listText.tempSubString(lastBlank + 1))), 0, 0xFFFE, -1);
+        const int glyphID = integerOf(ZuValue(ZuParser::parse(listText.tempSubString(lastBlank + 1))), 0, 0xFFFE, -1);
         if (glyphID < 0)
             return;
         record.glyphID = static_cast<std::uint16_t>(glyphID);

@@ -4,9 +4,8 @@
 // lets each area rebuild its fields from them (Area::setAttributeEx, appendChildEx). What this file adds is the
 // frame around the two: the comment at the top, the partial save of one subtree under the area root, and the
 // checks of what was read.
-#include "areas/AreaTree.h"
-
 #include "areas/Area.h"
+#include "areas/AreaTree.h"
 #include "common/ZuError.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
@@ -83,7 +82,8 @@ void AreaTree::checkLoaded(const UnicodeString& source)
 {
     Area* root = getAreaRoot();
     if (!root)
-        throw ZuError(static_cast<std::uint32_t>(QmEngineErrorCode::NoAreaTree), UnicodeString(u"No AreaTree:\n") + source, {}, -1, -1, {});
+        throw ZuError(static_cast<std::uint32_t>(QmEngineErrorCode::NoAreaTree),
+                      UnicodeString(u"No AreaTree:\n") + source, {}, -1, -1, {});
 
     const UnicodeString version = root->getAttributeNS({}, fp::version.toName());
     const ZuValue number = ZuCommonNS::ZuParser::parse(version);
@@ -91,8 +91,7 @@ void AreaTree::checkLoaded(const UnicodeString& source)
                                                    number.getUnit() == ZuCommonNS::ZuUnitType::number);
     if (!plainNumber || number.getRealValue() != 700.0) {
         ZuError error(static_cast<std::uint32_t>(QmEngineErrorCode::UnsupportedAreaTreeVersion),
-                      UnicodeString(u"Unsupported AreaTree version '") + version + u"':\n" + source, {}, -1, -1,
-                      {});
+                      UnicodeString(u"Unsupported AreaTree version '") + version + u"':\n" + source, {}, -1, -1, {});
         // Without a formatter there is no queue to report to; the tree stays as read, as it does after a report.
         if (m_formatter)
             m_formatter->issueError(error);

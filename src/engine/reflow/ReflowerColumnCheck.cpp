@@ -1,10 +1,10 @@
 // Reflower::isNeededReflowColumn: whether the CSS page maker must lay a flow out again because what it holds was
 // laid out against conditions that a break changed (side floats of the previous piece, turned or
 // percentage-height content, columns that went on).
+#include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
-#include "areas/ColumnReferenceArea.h"
 #include "common/ZuNames.h"
 #include "engine/ProgressItem.h"
 #include "engine/Reflower.h"

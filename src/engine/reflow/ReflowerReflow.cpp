@@ -3,10 +3,10 @@
 #include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
-#include "areas/text/TextArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
 #include "areas/text/Bidi.h"
+#include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuTreeIterator.h"
 #include "engine/FContext.h"
@@ -173,7 +173,8 @@ bool Reflower::reflow()
         // A text split by the rewind: the recorded text node lies before the one formatting reached.
         if (cursorFO && zu_cast<TextFO>(reached) && zu_cast<TextFO>(cursorFO) && m_cursorAtEnd == reachedAtEnd) {
             bool met = false;
-            for (ZuCommonNS::ZuNode* node = reached->getPreviousSibling(); node && !met; node = node->getPreviousSibling()) {
+            for (ZuCommonNS::ZuNode* node = reached->getPreviousSibling(); node && !met;
+                 node = node->getPreviousSibling()) {
                 auto* fo2 = zu_cast<FObject>(node);
                 if (!fo2 || !fo2->isFO())
                     continue;

@@ -1,11 +1,11 @@
 // Rewinder, first phase: the flow to work on, what is prepared in it, and the search for the restart area and the
 // object at which formatting resumes.
 #include "areas/BlockArea.h"
+#include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
-#include "areas/ColumnReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
 #include "areas/text/Bidi.h"
@@ -173,8 +173,8 @@ void Rewinder::mergeSplitRelativeFloats()
         std::vector<ZuPtr<Area>> split;
         ZuCommonNS::ZuTreeIterator walk(child, ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
         while (ZuCommonNS::ZuNode* node = walk.nextNode())
-            if (Area* area = zu_cast<Area>(node); area && area != child && continuesLater(area) &&
-                                                  !area->isInline() && !area->isLineArea())
+            if (Area* area = zu_cast<Area>(node);
+                area && area != child && continuesLater(area) && !area->isInline() && !area->isLineArea())
                 split.emplace_back(area);
         for (const ZuPtr<Area>& area : split) {
             area->unsplitArea();

@@ -24,10 +24,9 @@
 #include "fotree/elements/FOElement.h"
 #include "fotree/elements/FOExternalGraphic.h"
 #include "fotree/elements/FOFloat.h"
-#include "fotree/elements/FOFootnote.h"
-#include "fotree/elements/FOScalingValueCitation.h"
 #include "fotree/elements/FOFlow.h"
 #include "fotree/elements/FOFlowNameSpecifier.h"
+#include "fotree/elements/FOFootnote.h"
 #include "fotree/elements/FOIndex.h"
 #include "fotree/elements/FOInline.h"
 #include "fotree/elements/FOInlineContainer.h"
@@ -40,11 +39,12 @@
 #include "fotree/elements/FORepeatablePageMasterAlternatives.h"
 #include "fotree/elements/FORetrieveMarker.h"
 #include "fotree/elements/FORoot.h"
+#include "fotree/elements/FOScalingValueCitation.h"
 #include "fotree/elements/FOTables.h"
 #include "fotree/elements/KZNODeclarations.h"
-#include "fotree/elements/KZNOTab.h"
 #include "fotree/elements/KZNOForms.h"
 #include "fotree/elements/KZNORuby.h"
+#include "fotree/elements/KZNOTab.h"
 #include "fotree/elements/PageMasterFO.h"
 #include "fotree/elements/RegionFO.h"
 #include "pagination/FOPageSequence.h"
@@ -176,7 +176,6 @@ private:
 // --- Tables: fotree/elements/FOTables.h.
 
 // --- Out-of-line objects, numbers and markers.
-
 
 // fo:footnote and fo:footnote-body: fotree/elements/FOFootnote.h.
 // fo:retrieve-table-marker: in a table's header or footer, the place where a marker of the rows of the table piece

@@ -85,7 +85,8 @@ void FOBlockContainer::startFormatting()
 Area* FOBlockContainer::startPositionedViewport(FContext& context, ZuName position)
 {
     Area* current = context.m_currentArea.get();
-    Area* reference = current ? (current->isReferenceArea() ? current : current->getContainingReferenceArea()) : nullptr;
+    Area* reference =
+        current ? (current->isReferenceArea() ? current : current->getContainingReferenceArea()) : nullptr;
     Area* parent = position == name::fixed && reference ? reference->getContainingPage() : reference;
     if (!parent)
         return nullptr;
@@ -336,8 +337,8 @@ bool FObject::OverflowCondenseContentDim::processBlockOverflow(FObject* fo, Flow
             auto* viewport = zu_cast<BlockViewportArea>(flow->getParentArea());
             Area* last = viewport;
             for (int guard = 0; viewport && guard < 10000; ++guard) {
-                viewport = viewport->splitBlockViewportArea(nullptr, FlowSplitOptions{.force = true},
-                                                            KeepStrength::Always);
+                viewport =
+                    viewport->splitBlockViewportArea(nullptr, FlowSplitOptions{.force = true}, KeepStrength::Always);
                 if (viewport)
                     last = viewport;
             }

@@ -14,9 +14,8 @@
 #include "properties/FPNames.h"
 #include "traits/QmLengthRange.h"
 
-#include <unicode/uchar.h>
-
 #include <cmath>
+#include <unicode/uchar.h>
 
 namespace GyrEngine {
 
@@ -133,15 +132,15 @@ void clearPaddingsAndBorders(FObject& fo)
 {
     for (FPName padding : {fp::padding_start, fp::padding_end, fp::padding_before, fp::padding_after})
         fo.setExplicitProperty(padding, points(0.0f));
-    for (FPName border : {fp::border_start_style, fp::border_end_style, fp::border_before_style,
-                          fp::border_after_style})
+    for (FPName border :
+         {fp::border_start_style, fp::border_end_style, fp::border_before_style, fp::border_after_style})
         fo.setExplicitProperty(border, keyword(name::none));
 }
 
 // The inline that holds the letters' leading punctuation: its size, colour, shift and how far it hangs or intrudes.
 // Answers the amount the paragraph's indent gives up to it, NaN when it neither hangs nor intrudes.
 float buildLeadingPunctuation(FObject& inlineFO, ZuCommonNS::ZuDocument& document, const Info& info,
-                                     const Letters& letters)
+                              const Letters& letters)
 {
     if (!std::isnan(letters.leadingPunctSize))
         inlineFO.setExplicitProperty(fp::font_size, points(letters.leadingPunctSize));
@@ -248,7 +247,8 @@ bool FOBlock::redeployInitialLettersFO(const InitialLetters& values, bool again)
     FObject* rubyText = nullptr;
     UnicodeString restText;
     if (ruby) {
-        for (FObject* part = ruby->getFirstChildFO(); part && !(rubyBase && rubyText); part = part->getNextSiblingFO()) {
+        for (FObject* part = ruby->getFirstChildFO(); part && !(rubyBase && rubyText);
+             part = part->getNextSiblingFO()) {
             if (!rubyBase && part->getFOName() == name::ruby_base)
                 rubyBase = part;
             else if (!rubyText && part->getFOName() == name::ruby_text)
@@ -319,8 +319,8 @@ bool FOBlock::redeployInitialLettersFO(const InitialLetters& values, bool again)
             if (punctuation) {
                 info.leadingPunctFlags = letters.leadingPunctFlags;
                 positionAmount = buildLeadingPunctuation(*punctuation, *document, info, letters);
-                ZuPtr<ZuCommonNS::ZuNode> mark = document->createTextNodeElement(info.leadingPunctText,
-                                                                                  punctuation.get());
+                ZuPtr<ZuCommonNS::ZuNode> mark =
+                    document->createTextNodeElement(info.leadingPunctText, punctuation.get());
                 punctuation->appendChild(mark.get());
                 lettersBlock->appendChild(punctuation.get());
             }

@@ -55,8 +55,14 @@ ZuName changeBarClass(const FObject& element)
 
 // The items of a change-bar record besides its link to the record opened before.
 constexpr std::array<ZuNameEnum, 8> s_changeBarItems{
-    name::change_bar_class, name::change_bar_color, name::change_bar_offset, name::change_bar_placement,
-    name::change_bar_style, name::change_bar_width, name::role,         name::id,
+    name::change_bar_class,
+    name::change_bar_color,
+    name::change_bar_offset,
+    name::change_bar_placement,
+    name::change_bar_style,
+    name::change_bar_width,
+    name::role,
+    name::id,
 };
 
 } // namespace
@@ -89,21 +95,18 @@ void FOBookmarkTitle::startFormatting()
     calcWhiteSpaceEtcTreatment().refineTextWhiteSpace(title);
     const ZuValue style = getComputedProperty(fp::font_style);
     if (Area* area = context->m_currentArea.get())
-        area->setBookmarkTree(context->m_bookmarkDepth, title,
-                              destinationText(bookmark->getComputedProperty(fp::internal_destination)),
-                              destinationText(bookmark->getComputedProperty(fp::external_destination)),
-                              bookmark->getComputedProperty(fp::action_type).getNameValue(),
-                              bookmark->getComputedProperty(fp::starting_state).getNameValue(),
-                              style.getNameValue(), fontWeightOf(getComputedProperty(fp::font_weight)),
-                              getComputedProperty(fp::color).getColorValue());
+        area->setBookmarkTree(
+            context->m_bookmarkDepth, title, destinationText(bookmark->getComputedProperty(fp::internal_destination)),
+            destinationText(bookmark->getComputedProperty(fp::external_destination)),
+            bookmark->getComputedProperty(fp::action_type).getNameValue(),
+            bookmark->getComputedProperty(fp::starting_state).getNameValue(), style.getNameValue(),
+            fontWeightOf(getComputedProperty(fp::font_weight)), getComputedProperty(fp::color).getColorValue());
     context->setNextFO(this, true);
 }
 
 // --- Change bars.
 
-FOChangeBarBegin::FOChangeBarBegin(ZuDocument* document) : FOElement(document, name::ns_fo, name::change_bar_begin)
-{
-}
+FOChangeBarBegin::FOChangeBarBegin(ZuDocument* document) : FOElement(document, name::ns_fo, name::change_bar_begin) {}
 
 void FOChangeBarBegin::startFormatting()
 {

@@ -44,8 +44,7 @@ void FObject::addColorProfile(const UnicodeString& profileName, const UnicodeStr
         if (base.isEmpty() && getOwnerDocument())
             base = getOwnerDocument()->getBaseUri();
         const QmSettings* settings = getSettings();
-        const ZuUri uri(ZuUri(base, ZuUriKind::Reference), location,
-                        settings ? settings->getXmlCatalog() : nullptr);
+        const ZuUri uri(ZuUri(base, ZuUriKind::Reference), location, settings ? settings->getXmlCatalog() : nullptr);
         // The output side opens the profile, so it passes the document's file-access check first.
         Formatter* formatter = getFormatter();
         if (formatter && !formatter->checkDescendantOrSelf(uri.withoutFragment(), false, uri)) {

@@ -4,9 +4,9 @@
 // graphic gives way to its alternative text, laid out as ordinary text.
 #pragma once
 
-#include <memory>
-
 #include "fotree/elements/FOElement.h"
+
+#include <memory>
 
 namespace ZuCommonNS {
 class ZuMemStream;

@@ -94,7 +94,8 @@ void FOFloat::startFormatting()
     if (!context)
         return;
     FObject* region = context->m_currentRegion;
-    const bool inBody = region && (region->getFOName() == name::region_body || region->getFOName() == name::spread_region);
+    const bool inBody =
+        region && (region->getFOName() == name::region_body || region->getFOName() == name::spread_region);
     if (!inBody && Floater(this).getFloatY() != name::none) {
         if (!m_warnedPlacement) {
             m_warnedPlacement = true;

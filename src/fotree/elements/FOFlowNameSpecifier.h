@@ -1,4 +1,5 @@
-// FOFlowNameSpecifier: fo:flow-name-specifier, one flow of a flow assignment's source list. Entering it reports every earlier specifier of the same flow map that names the same one.
+// FOFlowNameSpecifier: fo:flow-name-specifier, one flow of a flow assignment's source list. Entering it reports every
+// earlier specifier of the same flow map that names the same one.
 #pragma once
 
 #include "fotree/elements/FOElement.h"
@@ -9,7 +10,10 @@ class FOFlowNameSpecifier : public FOElement
 {
     ZU_DECLARE_TYPE(FOFlowNameSpecifier, FOElement, 0x219C692E)
 public:
-    explicit FOFlowNameSpecifier(ZuDocument* document) : FOElement(document, ZuCommonNS::name::ns_fo, ZuCommonNS::name::flow_name_specifier) {}
+    explicit FOFlowNameSpecifier(ZuDocument* document)
+        : FOElement(document, ZuCommonNS::name::ns_fo, ZuCommonNS::name::flow_name_specifier)
+    {
+    }
     void startFormatting() override;
 
 protected:

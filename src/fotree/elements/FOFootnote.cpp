@@ -12,16 +12,16 @@
 #include "fotree/elements/AllFOs.h"
 #include "pagination/FOPageSequence.h"
 #include "pagination/notes/FootnoteReferenceArea.h"
+#include "pagination/notes/NoteAreaLookups.h"
 #include "pagination/notes/SideNoteReferenceArea.h"
 #include "properties/FPNames.h"
 #include "properties/NameOfValue.h"
-#include "pagination/notes/NoteAreaLookups.h"
 
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
-using ZuCommonNS::zu_cast;
 using notes::childNamed;
+using ZuCommonNS::zu_cast;
 
 namespace {
 
@@ -78,7 +78,8 @@ ZuName FOFootnote::getFootnotePosition() const
 {
     const FContext* context = getFContext();
     const FObject* region = context ? context->m_currentRegion : nullptr;
-    const ZuName regional = region ? nameOfValue(region->getComputedProperty(fp::footnote_position)) : ZuName(name::page);
+    const ZuName regional =
+        region ? nameOfValue(region->getComputedProperty(fp::footnote_position)) : ZuName(name::page);
     ZuName position = regional;
     if (hasExplicitProperty(fp::footnote_position)) {
         const ZuName own = nameOfValue(getComputedProperty(fp::footnote_position));
@@ -148,8 +149,9 @@ void FOFootnote::reflowFlowWithFloats(FContext& context)
     if (!flow)
         return;
     auto* column = zu_cast<AbsoluteReferenceArea>(flow->getParentArea());
-    const bool floats = childNamed(flow, name::RelativeFloat) || flow->hasChildAbsoluteFloatArea(nullptr) ||
-                        (column && column->getAreaName() == name::ColumnRef && column->hasChildAbsoluteFloatArea(nullptr));
+    const bool floats =
+        childNamed(flow, name::RelativeFloat) || flow->hasChildAbsoluteFloatArea(nullptr) ||
+        (column && column->getAreaName() == name::ColumnRef && column->hasChildAbsoluteFloatArea(nullptr));
     if (!floats)
         return;
     Area* region = flow->getParentArea();
@@ -246,8 +248,8 @@ void FOFootnoteBody::startFormatting()
         return;
     }
 
-    Area* container = FOFootnote::isColumnPosition(position) ? flow->getParentArea()
-                                                               : selfOrAncestorNamed(flow, name::RegionRef);
+    Area* container =
+        FOFootnote::isColumnPosition(position) ? flow->getParentArea() : selfOrAncestorNamed(flow, name::RegionRef);
     if (!container)
         return;
     Area* found = childNamed(container, name::FootnoteRef);

@@ -16,10 +16,7 @@ namespace GyrEngine {
 
 using namespace ZuCommonNS;
 
-FOInlineContainer::FOInlineContainer(ZuDocument* document)
-    : FOElement(document, name::ns_fo, name::inline_container)
-{
-}
+FOInlineContainer::FOInlineContainer(ZuDocument* document) : FOElement(document, name::ns_fo, name::inline_container) {}
 
 void FOInlineContainer::startFormatting()
 {

@@ -27,7 +27,7 @@ private:
 
 // One list element class: its type id, element, area and whether opening the area may break the page.
 // NOLINTBEGIN(bugprone-macro-parentheses)
-#define GYR_LIST_CLASS(Class, typeId, element, areaName, checksOverflow)                                              \
+#define GYR_LIST_CLASS(Class, typeId, element, areaName, checksOverflow)                                               \
     class Class : public FOListElement                                                                                 \
     {                                                                                                                  \
         ZU_DECLARE_TYPE(Class, FOElement, typeId)                                                                      \

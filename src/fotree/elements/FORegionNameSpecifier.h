@@ -1,4 +1,5 @@
-// FORegionNameSpecifier: fo:region-name-specifier, one region of a flow assignment's target list. Entering it reports every earlier specifier of the same flow map that names the same one.
+// FORegionNameSpecifier: fo:region-name-specifier, one region of a flow assignment's target list. Entering it reports
+// every earlier specifier of the same flow map that names the same one.
 #pragma once
 
 #include "fotree/elements/FOElement.h"
@@ -9,7 +10,10 @@ class FORegionNameSpecifier : public FOElement
 {
     ZU_DECLARE_TYPE(FORegionNameSpecifier, FOElement, 0xC0B6A8E0)
 public:
-    explicit FORegionNameSpecifier(ZuDocument* document) : FOElement(document, ZuCommonNS::name::ns_fo, ZuCommonNS::name::region_name_specifier) {}
+    explicit FORegionNameSpecifier(ZuDocument* document)
+        : FOElement(document, ZuCommonNS::name::ns_fo, ZuCommonNS::name::region_name_specifier)
+    {
+    }
     void startFormatting() override;
 
 protected:

@@ -1,7 +1,5 @@
 #include "fotree/elements/FOScalingValueCitation.h"
 
-#include <cmath>
-
 #include "areas/Area.h"
 #include "areas/AreaFlags.h"
 #include "common/ZuNames.h"
@@ -12,6 +10,8 @@
 #include "graphics/GraphicViewportArea.h"
 #include "properties/FPNames.h"
 #include "properties/NameOfValue.h"
+
+#include <cmath>
 
 namespace GyrEngine {
 

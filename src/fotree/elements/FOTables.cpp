@@ -1,7 +1,8 @@
 // The table element classes: construction and the hooks they hand on to their table-layout parts. The content rules
 // of fo:table and of headers and footers are in ElementContent.cpp with the other rules.
-#include "common/ZuNames.h"
 #include "fotree/elements/FOTables.h"
+
+#include "common/ZuNames.h"
 #include "properties/FPNames.h"
 
 namespace GyrEngine {
@@ -32,9 +33,7 @@ void FOTable::abortFormatting()
     FOElement::abortFormatting();
 }
 
-FOTableHeader::FOTableHeader(ZuDocument* document) : FOTableHeaderFooter(document, name::ns_fo, name::table_header)
-{
-}
+FOTableHeader::FOTableHeader(ZuDocument* document) : FOTableHeaderFooter(document, name::ns_fo, name::table_header) {}
 
 void FOTableHeader::beforeFormatting()
 {
@@ -42,9 +41,7 @@ void FOTableHeader::beforeFormatting()
     TableHeaderImpl::beforeFormatting(this);
 }
 
-FOTableFooter::FOTableFooter(ZuDocument* document) : FOTableHeaderFooter(document, name::ns_fo, name::table_footer)
-{
-}
+FOTableFooter::FOTableFooter(ZuDocument* document) : FOTableHeaderFooter(document, name::ns_fo, name::table_footer) {}
 
 void FOTableFooter::beforeFormatting()
 {
@@ -92,8 +89,7 @@ FOTableColumn::FOTableColumn(ZuDocument* document) : FOElement(document, name::n
 
 FOTableCaption::FOTableCaption(ZuDocument* document) : FOElement(document, name::ns_fo, name::table_caption) {}
 
-FOTableAndCaption::FOTableAndCaption(ZuDocument* document)
-    : FOElement(document, name::ns_fo, name::table_and_caption)
+FOTableAndCaption::FOTableAndCaption(ZuDocument* document) : FOElement(document, name::ns_fo, name::table_and_caption)
 {
 }
 

@@ -122,8 +122,8 @@ void FontFaceDeclaration::run()
     const UnicodeString text = source.isString() ? source.getStringValue() : source.toString();
     // A source list stays the text it was written as: the property check gives it the unit of a URI, but its
     // commas and its local() and format() calls tell it from the address a single url() evaluates to.
-    const bool list = source.getUnit() == ZuUnitType::none || source.isList() || text.indexOf(u',') >= 0 ||
-                      text.indexOf(u'(') >= 0;
+    const bool list =
+        source.getUnit() == ZuUnitType::none || source.isList() || text.indexOf(u',') >= 0 || text.indexOf(u'(') >= 0;
     if (!list) {
         // A single url(): a CSS sheet has resolved it already.
         const bool resolved = m_declaration.isCSS() && source.getUnit() == ZuUnitType::uri;

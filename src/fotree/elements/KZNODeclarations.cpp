@@ -31,14 +31,22 @@ namespace {
 // The names a document's information may give: the first group wherever the element stands, the second in a page
 // sequence only while each volume takes its own information (output-volume-document-info="all").
 constexpr std::array<ZuNameEnum, 11> s_documentInfoAnywhere{
-    name::title,          name::author,           name::subject,          name::keywords,
-    name::author_title,   name::description_writer, name::copyright_status, name::copyright_notice,
-    name::copyright_info_url, name::creation_date, name::modification_date,
+    name::title,
+    name::author,
+    name::subject,
+    name::keywords,
+    name::author_title,
+    name::description_writer,
+    name::copyright_status,
+    name::copyright_notice,
+    name::copyright_info_url,
+    name::creation_date,
+    name::modification_date,
 };
 constexpr std::array<ZuNameEnum, 14> s_documentInfoPerVolume{
-    name::pagemode,      name::pagelayout,   name::hidetoolbar,     name::hidemenubar, name::hidewindowui,
-    name::fitwindow,     name::centerwindow, name::displaydoctitle, name::direction,   name::print_scaling,
-    name::duplex,        name::picktraybypdfsize, name::numcopies,  name::openaction,
+    name::pagemode,  name::pagelayout,        name::hidetoolbar,     name::hidemenubar, name::hidewindowui,
+    name::fitwindow, name::centerwindow,      name::displaydoctitle, name::direction,   name::print_scaling,
+    name::duplex,    name::picktraybypdfsize, name::numcopies,       name::openaction,
 };
 
 template <std::size_t N> bool isOneOf(const std::array<ZuNameEnum, N>& names, ZuName name)
@@ -166,8 +174,7 @@ void KZNOOutputVolumeInfo::startFormatting()
     root->setOutputVolumeInfo(name::output_volume_first_number, first);
     root->setOutputVolumeInfo(name::format, getComputedProperty(fp::format));
     root->setOutputVolumeInfo(name::output_volume_bookmarks, getComputedProperty(fp::output_volume_bookmarks));
-    root->setOutputVolumeInfo(name::output_volume_document_info,
-                              getComputedProperty(fp::output_volume_document_info));
+    root->setOutputVolumeInfo(name::output_volume_document_info, getComputedProperty(fp::output_volume_document_info));
 }
 
 void KZNOFormatterConfig::startFormatting()

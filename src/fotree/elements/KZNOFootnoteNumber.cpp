@@ -41,7 +41,8 @@ void KZNOFootnoteNumber::startFormatting()
     UnicodeString number = area->getFormattedPageNumber(nullptr, nullptr, numbering ? &m_footnoteNumber : nullptr,
                                                         Area::FOOTNOTE_NUMBER, 0, 0);
     transformText(number);
-    Area* numberArea = FOPageNumber::makeFormattedNumberArea(this, UnicodeString(), UnicodeString(), number, area.get());
+    Area* numberArea =
+        FOPageNumber::makeFormattedNumberArea(this, UnicodeString(), UnicodeString(), number, area.get());
     context->finishArea();
     if (numberArea && !staysAsMade(*context))
         context->addPendingArea(numberArea);

@@ -13,7 +13,9 @@ class KZNOForm : public FOBlock, private FormImpl
 {
     ZU_DECLARE_TYPE(KZNOForm, FOBlock, 0xF568D8E8)
 public:
-    explicit KZNOForm(ZuDocument* document) : FOBlock(document, ZuCommonNS::name::ns_extensions, ZuCommonNS::name::form) {}
+    explicit KZNOForm(ZuDocument* document) : FOBlock(document, ZuCommonNS::name::ns_extensions, ZuCommonNS::name::form)
+    {
+    }
     void startFormatting() override { FormImpl::startFormatting(this); }
     void endFormatting() override { FormImpl::endFormatting(this); }
 };

@@ -4,14 +4,14 @@
 // where a footnote breaks to end within a room and the room above a note float measured with the float set aside.
 #pragma once
 
-#include <cmath>
-
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "engine/KeepBreak.h"
 #include "engine/ProgressItem.h"
+
+#include <cmath>
 
 namespace GyrEngine::floatwalk {
 
@@ -106,8 +106,9 @@ inline Area* citationBlock(const Area* anchor)
 inline float amountInFlow(const ProgressItem& item, const Area* holder, const Area* flow)
 {
     const bool ranOut = item.isNone() || !item.getArea();
-    float amount = ranOut ? (holder ? float(holder->getContentAmount().value) : float(ZuCommonNS::ZuLength::autoLength()))
-                          : float(item.getAmountAtBreak().value);
+    float amount = ranOut
+                       ? (holder ? float(holder->getContentAmount().value) : float(ZuCommonNS::ZuLength::autoLength()))
+                       : float(item.getAmountAtBreak().value);
     for (const Area* a = holder; a && a != flow && isNumber(amount); a = a->getContainingReferenceArea())
         amount += float(a->getPosition(QmSide_before));
     return amount;
@@ -118,7 +119,8 @@ inline float amountInFlow(const ProgressItem& item, const Area* holder, const Ar
 class NotesSetAside
 {
 public:
-    NotesSetAside(FloatReferenceArea* notes, FlowReferenceArea* flow) : m_notes(notes), m_flow(flow), m_kept(notes->getBPDimRange())
+    NotesSetAside(FloatReferenceArea* notes, FlowReferenceArea* flow)
+        : m_notes(notes), m_flow(flow), m_kept(notes->getBPDimRange())
     {
         m_notes->setBPDim(0.0f);
         m_flow->setAbsoluteFloatState(AbsoluteReferenceArea::AbsoluteFloatState::Unknown);

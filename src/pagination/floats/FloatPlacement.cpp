@@ -36,7 +36,8 @@ bool s_checkFloatRect(const ZuAreaRect& rect, const std::vector<ZuNPtr<FloatRefe
         if (registered->getFloatMove() > Placed)
             return false;
         const ZuAreaRect other = registered->getContentRect();
-        const float width = std::min(float(rect.right), float(other.right)) - std::max(float(rect.left), float(other.left));
+        const float width =
+            std::min(float(rect.right), float(other.right)) - std::max(float(rect.left), float(other.left));
         const float height =
             std::min(float(rect.bottom), float(other.bottom)) - std::max(float(rect.top), float(other.top));
         if (width > 0.0f && height > 0.0f)
@@ -62,11 +63,16 @@ ZuLength edgeRoom(const FloatReferenceArea* area, QmSide side, FPName space)
 ZuLength edgeDistance(const ZuAreaRect& outer, QmSide side, ZuLength extent, ZuLength crossExtent)
 {
     switch (side.getIndex()) {
-    case QmSide_top: return outer.top;
-    case QmSide_left: return outer.left;
-    case QmSide_bottom: return extent - outer.bottom;
-    case QmSide_right: return crossExtent - outer.right;
-    default: return 0.0f;
+    case QmSide_top:
+        return outer.top;
+    case QmSide_left:
+        return outer.left;
+    case QmSide_bottom:
+        return extent - outer.bottom;
+    case QmSide_right:
+        return crossExtent - outer.right;
+    default:
+        return 0.0f;
     }
 }
 
@@ -138,7 +144,8 @@ void AbsoluteReferenceArea::addFloatReferenceAreaSub(FloatReferenceArea* area, c
         if (isNumber(h))
             h = h + sb + sa;
     }
-    const ZuAreaRect outer = available.isSimple() ? available.getOuterRect() : available.getInnerRect(inlineExtent, vertical);
+    const ZuAreaRect outer =
+        available.isSimple() ? available.getOuterRect() : available.getInnerRect(inlineExtent, vertical);
     const ZuLength room = vertical ? outer.right - outer.left : outer.bottom - outer.top;
     const bool tall = float(eps) < float(blockExtent);
     FloatReferenceArea* last = getLastAvailableFloat();
@@ -236,8 +243,8 @@ void AbsoluteReferenceArea::addFloatReferenceAreaSub(FloatReferenceArea* area, c
             const ZuAreaRect content = area->getContentRect();
             if (!fails && s_checkFloatRect(content, m_afterFloats))
                 fails = true;
-            if (!fails && count != 0 && !(float(content.getWidth()) <= 0.0f) &&
-                !(float(content.getHeight()) <= 0.0f) && parentHasFloats) {
+            if (!fails && count != 0 && !(float(content.getWidth()) <= 0.0f) && !(float(content.getHeight()) <= 0.0f) &&
+                parentHasFloats) {
                 ZuAreaRect clipped(std::max(float(content.left), float(outer.left)),
                                    std::max(float(content.top), float(outer.top)),
                                    std::min(float(content.right), float(outer.right)),
@@ -254,7 +261,9 @@ void AbsoluteReferenceArea::addFloatReferenceAreaSub(FloatReferenceArea* area, c
         }
     } else if (area->getFloatMove() > Placed) {
         ZuLength a = 0.0f;
-        const auto* list = !m_afterFloats.empty() ? &m_afterFloats : !m_beforeFloats.empty() ? &m_beforeFloats : nullptr;
+        const auto* list = !m_afterFloats.empty()    ? &m_afterFloats
+                           : !m_beforeFloats.empty() ? &m_beforeFloats
+                                                     : nullptr;
         if (list) {
             const FloatReferenceArea* previous = list->back().get();
             a = previous->getPosition(QmSide_after) - Floater(previous).getFloatFloatMarginY(name::after);
@@ -356,7 +365,8 @@ void AbsoluteReferenceArea::addFloatReferenceAreaSub(FloatReferenceArea* area, c
     const int state = area->getFloatMove();
     if (state != FloatReferenceArea::Held)
         (afterFloat ? m_afterFloats : m_beforeFloats).push_back(ZuNPtr<FloatReferenceArea>(area));
-    if (m_floats.empty() || (state != FloatReferenceArea::Held && m_floats.back()->getFloatMove() != FloatReferenceArea::Held)) {
+    if (m_floats.empty() ||
+        (state != FloatReferenceArea::Held && m_floats.back()->getFloatMove() != FloatReferenceArea::Held)) {
         m_floats.push_back(ZuNPtr<FloatReferenceArea>(area));
         return;
     }

@@ -136,7 +136,8 @@ void AbsoluteReferenceArea::addFloatReferenceArea(FloatReferenceArea* area)
                 if (former == FloatReferenceArea::Held || former > Placed)
                     area->setAnchorPosition(ZuLength::autoLength());
                 const ZuLength height = area->getBPDimRange().value;
-                if ((!ZuLength::nearlyZero(height) || std::isnan(float(height))) && former != FloatReferenceArea::InPlace)
+                if ((!ZuLength::nearlyZero(height) || std::isnan(float(height))) &&
+                    former != FloatReferenceArea::InPlace)
                     if (FObject* fo = area->getFObject())
                         fo->removeResultProperty(fp::float_move);
             }
@@ -195,10 +196,18 @@ bool AbsoluteReferenceArea::notifyAddFloatReferenceArea(const Area* added)
             const QmSide after = QmSide(QmSide_after).toAbsolute(getWritingMode());
             ZuLength position = 0.0f;
             switch (after.getIndex()) {
-            case QmSide_left: position = outer.left; break;
-            case QmSide_top: position = outer.top; break;
-            case QmSide_bottom: position = extent - outer.bottom; break;
-            default: position = extent - outer.right; break;
+            case QmSide_left:
+                position = outer.left;
+                break;
+            case QmSide_top:
+                position = outer.top;
+                break;
+            case QmSide_bottom:
+                position = extent - outer.bottom;
+                break;
+            default:
+                position = extent - outer.right;
+                break;
             }
             child->setPosition(QmSide_after, position);
         }

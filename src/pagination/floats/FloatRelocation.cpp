@@ -14,7 +14,6 @@
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/PageRegionReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
-#include "pagination/floats/FloatAreaWalks.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/KeepBreak.h"
@@ -22,6 +21,7 @@
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
+#include "pagination/floats/FloatAreaWalks.h"
 #include "properties/FPNames.h"
 #include "traits/QmCompoundRect.h"
 #include "traits/QmSpace.h"
@@ -117,7 +117,8 @@ void AbsoluteReferenceArea::Relocation::chooseTarget(FloatReferenceArea* f, Area
     Area* anchorReference = anchor->getContainingReferenceArea();
     if (FlowReferenceArea* k = asFlow(anchorReference)) {
         for (FlowReferenceArea* up = properAncestor<FlowReferenceArea>(k);
-             up && (up->isDescendantOf(&area) || up->isDescendantOf(&destination)); up = properAncestor<FlowReferenceArea>(k))
+             up && (up->isDescendantOf(&area) || up->isDescendantOf(&destination));
+             up = properAncestor<FlowReferenceArea>(k))
             k = up;
         if (FlowReferenceArea* first = firstColumnFlowOf(&area))
             k = first;
@@ -228,7 +229,8 @@ void AbsoluteReferenceArea::relocateFloats(Relocation& relocation)
                     anchorFO->setFlag(FOFlag::FloatAnchorKept);
                 relocation.chooseTarget(f, anchor);
                 relocation.moveInto(f);
-            } else if (floater.getFloatMoveOrg() == name::next && anchor && anchor->isDescendantOf(&relocation.destination)) {
+            } else if (floater.getFloatMoveOrg() == name::next && anchor &&
+                       anchor->isDescendantOf(&relocation.destination)) {
                 relocation.moveInto(f);
             } else {
                 f->setFloatMove(FloatReferenceArea::InPlace);
@@ -284,7 +286,8 @@ void AbsoluteReferenceArea::afterRelocateFloatReferenceArea(bool reAdd)
         return;
     FContext* context = getFContext();
     const Area* firstAnchor = m_floats.front()->getAnchorArea();
-    if (insideColumn(this) && context && context->m_inReflow && !(firstAnchor && firstAnchor->getContainingReferenceArea()))
+    if (insideColumn(this) && context && context->m_inReflow &&
+        !(firstAnchor && firstAnchor->getContainingReferenceArea()))
         return;
 
     const std::vector<ZuNPtr<FloatReferenceArea>> floats = m_floats;
@@ -337,7 +340,8 @@ void AbsoluteReferenceArea::afterRelocateFloatReferenceArea(bool reAdd)
                 }
             }
         } else if (move == name::auto_move || move == name::auto_next) {
-            FlowReferenceArea* flow = anchor && anchor->isDescendantOf(this) ? asFlow(anchor->getContainingReferenceArea()) : nullptr;
+            FlowReferenceArea* flow =
+                anchor && anchor->isDescendantOf(this) ? asFlow(anchor->getContainingReferenceArea()) : nullptr;
             if (!flow)
                 continue;
             float limit = flow->getAmountLimit(nullptr);
@@ -501,7 +505,7 @@ Area* AbsoluteReferenceArea::checkNote(FloatReferenceArea* note, Relocation& rel
     const float after = note->getPosition(QmSide_after);
     const float extent = note->getBPDimRange().value;
     Area* first = note->getFirstChildArea();
-    for (Area* child = first, *previous = nullptr; child; previous = child, child = child->getNextSiblingArea()) {
+    for (Area *child = first, *previous = nullptr; child; previous = child, child = child->getNextSiblingArea()) {
         if (after < 0.0f && child != first && after + float(child->getPosition(QmSide_after)) < 0.0f)
             return child;
         if (previous && float(child->getBPDimRange().value) + float(child->getPosition(QmSide_before)) > eps + extent) {
@@ -543,8 +547,9 @@ void AbsoluteReferenceArea::splitNote(FloatReferenceArea* note, Area* at, Reloca
         if (footnote->getSpace(QmSide_before).precedence == QmSpace::s_forcePrecedence)
             footnote->setBlockSpace(QmSide_before, QmSpace());
         const bool pageFootnotes = Floater(piece).isFootNote();
-        if (pageFootnotes && getFootnoteStacking(footnote) == name::inline_ && !footnote->hasFlag(AreaFlag::HasPrevious) &&
-            !ZuLength::nearlyZero(footnote->getInlineStartOffset()) && context)
+        if (pageFootnotes && getFootnoteStacking(footnote) == name::inline_ &&
+            !footnote->hasFlag(AreaFlag::HasPrevious) && !ZuLength::nearlyZero(footnote->getInlineStartOffset()) &&
+            context)
             relayoutStackedFootnotes(*context, footnote);
     }
     piece->recalcContentPosition();
@@ -552,8 +557,10 @@ void AbsoluteReferenceArea::splitNote(FloatReferenceArea* note, Area* at, Reloca
     relocation.destination.addFloatReferenceArea(piece);
     piece->refinish();
     if (context) {
-        ZuPtr<Area>& current = Floater(piece).isFootNote() ? context->m_currentFootnoteArea : context->m_currentSidenoteArea;
-        if (auto* former = zu_cast<FloatReferenceArea>(current.get()); former && former->getParentArea() == &relocation.destination)
+        ZuPtr<Area>& current =
+            Floater(piece).isFootNote() ? context->m_currentFootnoteArea : context->m_currentSidenoteArea;
+        if (auto* former = zu_cast<FloatReferenceArea>(current.get());
+            former && former->getParentArea() == &relocation.destination)
             relocation.destination.deleteFloatReferenceArea(former);
         current = piece;
     }

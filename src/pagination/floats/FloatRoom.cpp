@@ -11,12 +11,12 @@
 #include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
-#include "pagination/floats/FloatAreaWalks.h"
 #include "common/ZuNames.h"
 #include "engine/KeepBreak.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
+#include "pagination/floats/FloatAreaWalks.h"
 #include "properties/FPNames.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
@@ -169,11 +169,12 @@ ZuLength AbsoluteReferenceArea::roomBelowAnchor(FloatReferenceArea* notes, const
         Area* reference = nullptr;
         if (const Area* itemArea = item.getArea())
             reference = itemArea->isInline() ? static_cast<Area*>(itemArea->getContainingLineArea())
-                                              : itemArea->getContainingReferenceArea();
+                                             : itemArea->getContainingReferenceArea();
         bool measured = false;
         if (reference && reference->isFinished()) {
             bool allFinished = true;
-            for (const Area* a = anchor->getContainingReferenceArea(); a && a != this; a = a->getContainingReferenceArea())
+            for (const Area* a = anchor->getContainingReferenceArea(); a && a != this;
+                 a = a->getContainingReferenceArea())
                 allFinished = allFinished && a->isFinished();
             if (allFinished && anchor->isNormalArea()) {
                 room = anchor->getPosition(QmSide_after);
@@ -216,8 +217,9 @@ ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool withAnchors) const
                 if (auto* viewport = zu_cast<BlockViewportArea>(columns->getParentArea()))
                     available = float(viewport->getBPDimRange().value) - float(getPosition(QmSide_before));
     const ZuValue maxHeight = notes->getTrait(fp::footnote_max_height);
-    const float limit = maxHeight.isPercent() ? available * float(maxHeight.getRealValue(ZuCommonNS::ZuUnitType::number))
-                                                 : float(maxHeight.getLengthValue());
+    const float limit = maxHeight.isPercent()
+                            ? available * float(maxHeight.getRealValue(ZuCommonNS::ZuUnitType::number))
+                            : float(maxHeight.getLengthValue());
     float most = isNumber(limit) && limit > eps() && limit <= available ? limit : available;
     if (most > eps())
         most -= float(getFootnoteBlockProgressSpace(notes));
@@ -458,11 +460,16 @@ ZuLength AbsoluteReferenceArea::absoluteFloatOffset(const Area* area, bool befor
     if (!(float(outer.getWidth()) > 0.0f && float(outer.getHeight()) > 0.0f))
         return beforeSide ? getBPDimRange().value : ZuLength(0.0f);
     switch (QmSide(beforeSide ? QmSide_before : QmSide_after).toAbsolute(getWritingMode()).getIndex()) {
-    case QmSide_left: return outer.left - flowRect.left;
-    case QmSide_top: return outer.top - flowRect.top;
-    case QmSide_right: return flowRect.right - outer.right;
-    case QmSide_bottom: return flowRect.bottom - outer.bottom;
-    default: return 0.0f;
+    case QmSide_left:
+        return outer.left - flowRect.left;
+    case QmSide_top:
+        return outer.top - flowRect.top;
+    case QmSide_right:
+        return flowRect.right - outer.right;
+    case QmSide_bottom:
+        return flowRect.bottom - outer.bottom;
+    default:
+        return 0.0f;
     }
 }
 

@@ -3,9 +3,6 @@
 // flow where the object stood. After a float with extent the flow is laid out again from the reflow reference area
 // so that its text runs around the float; meeting the float again in that layout, the float keeps its area, or is
 // sent on to the next column or page when it no longer stands beside its anchor.
-#include <algorithm>
-#include <cmath>
-
 #include "areas/AreaAncestors.h"
 #include "areas/AreaFlags.h"
 #include "areas/AreaRoot.h"
@@ -27,6 +24,9 @@
 #include "pagination/Floater.h"
 #include "properties/FPNames.h"
 #include "traits/QmLengthRange.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace GyrEngine {
 
@@ -60,7 +60,8 @@ float lengthOf(const FObject* fo, FPName property)
 // that is no area).
 AbsoluteFloatArea* floatAreaOf(Area* reference, const FObject* fo)
 {
-    for (ZuCommonNS::ZuNode* node = reference ? reference->getFirstChild() : nullptr; node; node = node->getNextSibling()) {
+    for (ZuCommonNS::ZuNode* node = reference ? reference->getFirstChild() : nullptr; node;
+         node = node->getNextSibling()) {
         auto* child = zu_cast<Area>(node);
         if (!child)
             break;
@@ -109,9 +110,9 @@ struct BoxEdges
     }
 };
 
-const BoxEdges s_inlineEdges{fp::space_start,  fp::space_end,  fp::padding_start,
+const BoxEdges s_inlineEdges{fp::space_start,        fp::space_end,   fp::padding_start,
                              fp::border_start_width, fp::padding_end, fp::border_end_width};
-const BoxEdges s_blockEdges{fp::space_before,  fp::space_after,  fp::padding_before,
+const BoxEdges s_blockEdges{fp::space_before,        fp::space_after,   fp::padding_before,
                             fp::border_before_width, fp::padding_after, fp::border_after_width};
 
 // Keeps the context's reserved re-layout as it was across a trial that may reserve one on a copy.
@@ -415,7 +416,8 @@ void Floater::checkFit(FloatReferenceArea* old, Area* anchor)
                     if (Area* anchorLine = anchor->getContainingLineArea())
                         end += float(anchorLine->getBPDimRange().value);
                 if (end > limit && !tolerated(end - limit)) {
-                    auto* viewport = zu_cast<BlockViewportArea>(const_cast<Area*>(ancestorNamed(examined, name::BlockViewport)));
+                    auto* viewport =
+                        zu_cast<BlockViewportArea>(const_cast<Area*>(ancestorNamed(examined, name::BlockViewport)));
                     const bool condensed = viewport && viewport->getFObject() == examined->getFObject() &&
                                            viewport->getOverflow(false) == name::condense;
                     force = !condensed;
@@ -623,8 +625,8 @@ FlowReferenceArea* Floater::getReflowReferenceArea() const
     ZuName reference = getFloatReference();
     if (m_fo->isCSS() && zu_cast<PageRegionReferenceArea>(m_referenceArea))
         reference = name::page;
-    const bool pageWide = (reference == name::page || reference == name::multicol) &&
-                          !(m_floatArea && m_floatArea->isRelativeFloat());
+    const bool pageWide =
+        (reference == name::page || reference == name::multicol) && !(m_floatArea && m_floatArea->isRelativeFloat());
     Area* anchor = m_floatArea ? m_floatArea->getAnchorArea() : nullptr;
     if (!pageWide) {
         if (anchor && anchor->getContainingReferenceArea())
@@ -671,7 +673,8 @@ FlowReferenceArea* Floater::getReflowReferenceArea() const
         }
         if (anchor && anchor->isDescendantOf(columnFlow))
             return columnFlow;
-        const float width = std::min(float(rect.right), float(floatRect.right)) - std::max(float(rect.left), float(floatRect.left));
+        const float width =
+            std::min(float(rect.right), float(floatRect.right)) - std::max(float(rect.left), float(floatRect.left));
         const float height =
             std::min(float(rect.bottom), float(floatRect.bottom)) - std::max(float(rect.top), float(floatRect.top));
         if (width > 0.0f && height > 0.0f)

@@ -3,8 +3,6 @@
 // that the page's master supplies (one float area of the page for footnotes, gathered at its foot), with the note's
 // marker first. Ending the note resizes that flow and lays the main flow out again where the note flow takes room
 // that the text above has already used.
-#include <cmath>
-
 #include "areas/Area.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
@@ -19,6 +17,8 @@
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
 #include "traits/QmLengthRange.h"
+
+#include <cmath>
 
 namespace GyrEngine {
 
@@ -253,7 +253,8 @@ void Floater::endNote(bool footnote)
                 m_fo->clearFlag(FOFlag::FloatReflowRequested);
         }
     } else if (!noteFloat->isRelativeFloat()) {
-        if (auto* current = zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(context->m_currentArea.get())))
+        if (auto* current =
+                zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(context->m_currentArea.get())))
             current->recalcContentPosition();
     }
 }

@@ -139,8 +139,9 @@ AbsoluteReferenceArea* Floater::getFloatReferenceArea(bool) const
         fallback = !found;
     } else if (reference == name::auto_ || reference == name::normal) {
         if (css) {
-            Area* a = current && current->isReferenceArea() ? current
-                                                            : (current ? current->getContainingReferenceArea() : nullptr);
+            Area* a = current && current->isReferenceArea()
+                          ? current
+                          : (current ? current->getContainingReferenceArea() : nullptr);
             const bool footnotes = isFootNote();
             for (; a; a = a->getContainingReferenceArea())
                 if ((a->isFlowRootReferenceArea() && (!footnotes || holdsPageFootnotes(*a))) ||

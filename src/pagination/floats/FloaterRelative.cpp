@@ -1,8 +1,6 @@
 // Floater: relative (side) floats. The float area stands in the flow of its anchor, before the flow's first normal
 // area, at the start or end side (or centred); side-float adjustment then settles its block position beside the
 // content that follows the anchor.
-#include <cmath>
-
 #include "areas/AreaFlags.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
@@ -15,6 +13,8 @@
 #include "properties/FPNames.h"
 #include "traits/QmLengthRange.h"
 #include "traits/QmSpace.h"
+
+#include <cmath>
 
 namespace GyrEngine {
 
@@ -255,13 +255,14 @@ bool Floater::startRelativeFloat()
 
     // The area is the float's margin box.
     const bool borderBox = m_fo->getComputedProperty(fp::box_sizing).getNameValue() == name::border_box;
-    QmLengthRange ipd = marginBox(m_fo, fp::inline_progression_dimension, fp::space_start, fp::space_end,
-                                  fp::padding_start, fp::border_start_width, fp::padding_end, fp::border_end_width,
-                                  borderBox);
-    QmLengthRange bpd = marginBox(m_fo, fp::block_progression_dimension, fp::space_before, fp::space_after,
-                                  fp::padding_before, fp::border_before_width, fp::padding_after,
-                                  fp::border_after_width, borderBox);
-    const bool crossed = ZuCommonNS::isVertical(m_fo->getWritingMode()) != ZuCommonNS::isVertical(flow->getWritingMode());
+    QmLengthRange ipd =
+        marginBox(m_fo, fp::inline_progression_dimension, fp::space_start, fp::space_end, fp::padding_start,
+                  fp::border_start_width, fp::padding_end, fp::border_end_width, borderBox);
+    QmLengthRange bpd =
+        marginBox(m_fo, fp::block_progression_dimension, fp::space_before, fp::space_after, fp::padding_before,
+                  fp::border_before_width, fp::padding_after, fp::border_after_width, borderBox);
+    const bool crossed =
+        ZuCommonNS::isVertical(m_fo->getWritingMode()) != ZuCommonNS::isVertical(flow->getWritingMode());
     const float flowWidth = flow->getIPDimRange().value;
     if (!crossed && std::isnan(float(ipd.value)) && std::isnan(float(ipd.maximum))) {
         float room = flowWidth;
@@ -307,8 +308,7 @@ void Floater::endRelativeFloat()
     if (m_fo->isCSS())
         if (Area* child = firstNormalChild(area); child && child->getFObject() == m_fo) {
             const QmSpace space = child->getSpace(QmSide_after);
-            const float after = float(child->getPosition(QmSide_after)) -
-                                float(space.getLengthRange().value) -
+            const float after = float(child->getPosition(QmSide_after)) - float(space.getLengthRange().value) -
                                 float(child->getBorderPlusPadding(QmSide_after));
             if (after > float(ZuLength::tolerance())) {
                 child->setBPDim(float(child->getBPDimRange().value) + after);

@@ -1,7 +1,4 @@
 // Floater: the float's sides, offsets, margins, wrap room and centring, resolved for its reference area.
-#include <cmath>
-#include <unordered_map>
-
 #include "areas/AbsoluteReferenceArea.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
@@ -14,6 +11,9 @@
 #include "pagination/Floater.h"
 #include "properties/FPNames.h"
 #include "traits/QmSide.h"
+
+#include <cmath>
+#include <unordered_map>
 
 namespace GyrEngine {
 

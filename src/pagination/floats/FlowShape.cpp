@@ -81,7 +81,8 @@ void extendToEdge(ZuAreaRect& rect, QmSide side, float extent, bool outwardOnly)
         if (!outwardOnly || float(rect.bottom) < extent)
             rect.bottom = extent;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -89,11 +90,20 @@ void extendToEdge(ZuAreaRect& rect, QmSide side, float extent, bool outwardOnly)
 void grow(ZuAreaRect& rect, QmSide side, ZuLength margin)
 {
     switch (side.getIndex()) {
-    case QmSide_left: rect.left = rect.left - margin; break;
-    case QmSide_top: rect.top = rect.top - margin; break;
-    case QmSide_right: rect.right = rect.right + margin; break;
-    case QmSide_bottom: rect.bottom = rect.bottom + margin; break;
-    default: break;
+    case QmSide_left:
+        rect.left = rect.left - margin;
+        break;
+    case QmSide_top:
+        rect.top = rect.top - margin;
+        break;
+    case QmSide_right:
+        rect.right = rect.right + margin;
+        break;
+    case QmSide_bottom:
+        rect.bottom = rect.bottom + margin;
+        break;
+    default:
+        break;
     }
 }
 
@@ -118,8 +128,7 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
     // this page does not bind it, or its content would meet this page's floats on every page and never settle.
     const auto* column = zu_cast<ColumnReferenceArea>(const_cast<AbsoluteReferenceArea*>(this));
     const bool beyondLastColumn = column && column->getColumnNumber() > column->getColumnCount();
-    QmCompoundRect shape =
-        beyondLastColumn ? QmCompoundRect(getFlowRect()) : Area::getFlowCompoundRect(forText, limit);
+    QmCompoundRect shape = beyondLastColumn ? QmCompoundRect(getFlowRect()) : Area::getFlowCompoundRect(forText, limit);
     if (shape.isEmpty())
         if (const Area* reference = getContainingReferenceArea()) {
             const ZuAreaRect content = reference->getContentRect();
@@ -177,10 +186,18 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
     const ZuAreaRect outer = measured.getOuterRect();
     float afterLimit = 0.0f;
     switch (after.getIndex()) {
-    case QmSide_left: afterLimit = blockExtent - float(outer.left); break;
-    case QmSide_top: afterLimit = blockExtent - float(outer.top); break;
-    case QmSide_right: afterLimit = outer.right; break;
-    default: afterLimit = outer.bottom; break;
+    case QmSide_left:
+        afterLimit = blockExtent - float(outer.left);
+        break;
+    case QmSide_top:
+        afterLimit = blockExtent - float(outer.top);
+        break;
+    case QmSide_right:
+        afterLimit = outer.right;
+        break;
+    default:
+        afterLimit = outer.bottom;
+        break;
     }
 
     const auto excludeFloats = [&](const std::vector<ZuNPtr<FloatReferenceArea>>& floats, bool afterSide) {
@@ -192,10 +209,13 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
                 break;
             const Floater floater(area);
             ZuAreaRect rect = area->getContentRect();
-            const ZuLength ms = forText ? floater.getFloatMarginX(name::start) : floater.getFloatFloatMarginX(name::start);
+            const ZuLength ms =
+                forText ? floater.getFloatMarginX(name::start) : floater.getFloatFloatMarginX(name::start);
             const ZuLength me = forText ? floater.getFloatMarginX(name::end) : floater.getFloatFloatMarginX(name::end);
-            const ZuLength mb = forText ? floater.getFloatMarginY(name::before) : floater.getFloatFloatMarginY(name::before);
-            const ZuLength ma = forText ? floater.getFloatMarginY(name::after) : floater.getFloatFloatMarginY(name::after);
+            const ZuLength mb =
+                forText ? floater.getFloatMarginY(name::before) : floater.getFloatFloatMarginY(name::before);
+            const ZuLength ma =
+                forText ? floater.getFloatMarginY(name::after) : floater.getFloatFloatMarginY(name::after);
             grow(rect, start, ms);
             grow(rect, end, me);
             grow(rect, before, mb);
@@ -212,7 +232,8 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
                     rect.bottom = blockExtent;
                 }
             } else if (!afterSide) {
-                const float below = afterLimit - (float(area->getBPDimRange().value) + float(area->getPosition(QmSide_before)));
+                const float below =
+                    afterLimit - (float(area->getBPDimRange().value) + float(area->getPosition(QmSide_before)));
                 if (below < float(ma) + float(floater.getFloatMinWrapY()))
                     extendToEdge(rect, after, blockExtent, false);
             } else if (float(area->getPosition(QmSide_before)) < float(mb) + float(floater.getFloatMinWrapY())) {
@@ -251,7 +272,8 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
             else if (!(width > 0.0f) || !(height > 0.0f))
                 rect = borderPositive ? border : ZuAreaRect();
             else if (borderPositive)
-                rect = ZuAreaRect(std::min(float(rect.left), float(border.left)), std::min(float(rect.top), float(border.top)),
+                rect = ZuAreaRect(std::min(float(rect.left), float(border.left)),
+                                  std::min(float(rect.top), float(border.top)),
                                   std::max(float(rect.right), float(border.right)),
                                   std::max(float(rect.bottom), float(border.bottom)));
             s_expandPageFloatWidth(this, rect);
@@ -264,10 +286,18 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
         ZuAreaRect strip = getContentRect();
         const ZuLength extent = notes->getBPDimRange().value;
         switch (after.getIndex()) {
-        case QmSide_left: strip.right = extent; break;
-        case QmSide_top: strip.bottom = extent; break;
-        case QmSide_right: strip.left = strip.right - extent; break;
-        default: strip.top = strip.bottom - extent; break;
+        case QmSide_left:
+            strip.right = extent;
+            break;
+        case QmSide_top:
+            strip.bottom = extent;
+            break;
+        case QmSide_right:
+            strip.left = strip.right - extent;
+            break;
+        default:
+            strip.top = strip.bottom - extent;
+            break;
         }
         s_expandPageFloatWidth(this, strip);
         shape.excludeRect(strip);

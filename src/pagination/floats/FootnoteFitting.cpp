@@ -54,9 +54,8 @@ float amountBefore(const Area* stop)
 
 ZuLength AbsoluteReferenceArea::roomBelowCitation(FloatReferenceArea* notes, const Area* footnote) const
 {
-    const Area* citation = citationBlock(zu_cast<FootnoteArea>(const_cast<Area*>(footnote))
-                                             ? footnote->getAnchorArea()
-                                             : nullptr);
+    const Area* citation =
+        citationBlock(zu_cast<FootnoteArea>(const_cast<Area*>(footnote)) ? footnote->getAnchorArea() : nullptr);
     if (!citation || !citation->isDescendantOf(this))
         return getBPDimRange().value;
     FlowReferenceArea* flow = flowOf(this);
@@ -98,7 +97,8 @@ bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector
     // float is cited before the break and is not kept whole.
     const Area* limit = breakArea;
     FloatReferenceArea* firstNotes = m_footnoteFloats.front().get();
-    if (auto* last = zu_cast<FootnoteArea>(firstNotes->getLastChildArea()); last && getFootnoteKeep(last) != name::always)
+    if (auto* last = zu_cast<FootnoteArea>(firstNotes->getLastChildArea());
+        last && getFootnoteKeep(last) != name::always)
         if (const Area* anchor = last->getAnchorArea();
             anchor && anchor->getContainingReferenceArea() && anchor->isPrecedingOf(breakArea))
             if (auto* column = zu_cast<ColumnReferenceArea>(anchor->getContainingReferenceArea()->getParentArea());
@@ -155,7 +155,8 @@ bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector
                     break;
                 }
                 Area* previous = footnote->getPreviousSiblingArea();
-                const bool keptWhole = !footnote->hasFlag(AreaFlag::HasPrevious) && getFootnoteKeep(footnote) == name::always;
+                const bool keptWhole =
+                    !footnote->hasFlag(AreaFlag::HasPrevious) && getFootnoteKeep(footnote) == name::always;
                 if (keptWhole || !previous)
                     break;
                 stop = footnote;

@@ -1,9 +1,8 @@
 // FootnoteArea: its placement keywords, inline stacking (a footnote goes on on the last line of the one before it)
 // and the hiding of footnotes that repeat an earlier one of the same reference area.
-#include "areas/kinds/FootnoteArea.h"
-
 #include "areas/AbsoluteReferenceArea.h"
 #include "areas/LineArea.h"
+#include "areas/kinds/FootnoteArea.h"
 #include "common/ZuChar.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"

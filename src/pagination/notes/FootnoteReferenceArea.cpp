@@ -16,8 +16,8 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
-using ZuCommonNS::zu_cast;
 using notes::nextNormalSibling;
+using ZuCommonNS::zu_cast;
 using Item = ProgressItem::ItemType;
 
 namespace {
@@ -156,8 +156,8 @@ void FootnoteReferenceArea::refinish()
 
     // The area is as tall as its footnotes; a finished one keeps the extent the page gave it.
     QmLengthRange range = getBPDimRange();
-    const bool keepExtent = isFinished() && !std::isnan(float(range.value)) &&
-                            ZuLength::nearlyEqual(range.value, m_contentAmount.value);
+    const bool keepExtent =
+        isFinished() && !std::isnan(float(range.value)) && ZuLength::nearlyEqual(range.value, m_contentAmount.value);
     if (keepExtent) {
         range.minimum = m_contentAmount.minimum;
         range.optimum = m_contentAmount.optimum;

@@ -13,34 +13,31 @@
 #include "pagination/FOPageSequence.h"
 #include "pagination/MultiColumnManager.h"
 #include "pagination/notes/FootnoteReferenceArea.h"
+#include "pagination/notes/NoteAreaLookups.h"
 #include "pagination/notes/SideNoteReferenceArea.h"
 #include "properties/FPNames.h"
 #include "traits/QmSide.h"
-#include "pagination/notes/NoteAreaLookups.h"
 
 #include <cmath>
 
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
-using ZuCommonNS::zu_cast;
 using notes::childNamed;
 using notes::nextNormalSibling;
+using ZuCommonNS::zu_cast;
 
 namespace {
 
 const QmSide s_before(QmSide_before);
 const QmSide s_after(QmSide_after);
 
-
-template <class Kind>
-Kind* childOf(const Area* parent, ZuName areaName)
+template <class Kind> Kind* childOf(const Area* parent, ZuName areaName)
 {
     return zu_cast<Kind>(childNamed(parent, areaName));
 }
 
-template <class Kind>
-Kind* ancestorOf(const Area* area)
+template <class Kind> Kind* ancestorOf(const Area* area)
 {
     for (Area* a = area ? area->getParentArea() : nullptr; a; a = a->getParentArea())
         if (auto* found = zu_cast<Kind>(a))
@@ -61,8 +58,8 @@ std::vector<ZuPtr<Area>> waitingPieces(const Area* holder, ZuName areaName)
 {
     std::vector<ZuPtr<Area>> pieces;
     const Area* first = childNamed(holder, areaName);
-    for (auto* next = first ? zu_cast<Area>(first->getNextSibling()) : nullptr;
-         next && next->getAreaName() == areaName; next = zu_cast<Area>(next->getNextSibling()))
+    for (auto* next = first ? zu_cast<Area>(first->getNextSibling()) : nullptr; next && next->getAreaName() == areaName;
+         next = zu_cast<Area>(next->getNextSibling()))
         pieces.emplace_back(next);
     return pieces;
 }
@@ -122,8 +119,8 @@ Area* FOPageSequence::generateFootnoteReferenceArea(Area* flow, ZuName position)
     FContext* context = getFContext();
     if (!context || !flow)
         return nullptr;
-    Area* parent = FOFootnote::isColumnPosition(position) ? flow->getParentArea()
-                                                            : ancestorOf<RegionReferenceArea>(flow);
+    Area* parent =
+        FOFootnote::isColumnPosition(position) ? flow->getParentArea() : ancestorOf<RegionReferenceArea>(flow);
     if (!parent)
         return nullptr;
     ZuPtr<Area> made = generateArea(name::FootnoteRef, parent);
@@ -312,10 +309,18 @@ void FOPageSequence::intrudeOutOfLineAreas(Area* flow)
             reach.intersectRect(r, epsilon);
             const ZuAreaRect o = reach.isEmpty() ? ZuAreaRect() : reach.getOuterRect();
             switch (afterSide.getIndex()) {
-            case QmSide_left: amount += float(o.left) - float(r.left); break;
-            case QmSide_right: amount += float(r.right) - float(o.right); break;
-            case QmSide_top: amount += float(o.top) - float(r.top); break;
-            default: amount += float(r.bottom) - float(o.bottom); break;
+            case QmSide_left:
+                amount += float(o.left) - float(r.left);
+                break;
+            case QmSide_right:
+                amount += float(r.right) - float(o.right);
+                break;
+            case QmSide_top:
+                amount += float(o.top) - float(r.top);
+                break;
+            default:
+                amount += float(r.bottom) - float(o.bottom);
+                break;
             }
         }
         columnFlow->setPosition(s_after, amount);

@@ -20,11 +20,11 @@
 #include "pagination/FOPageSequence.h"
 #include "pagination/Floater.h"
 #include "pagination/notes/FootnoteReferenceArea.h"
+#include "pagination/notes/NoteAreaLookups.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
-#include "pagination/notes/NoteAreaLookups.h"
 
 #include <climits>
 #include <cmath>
@@ -33,10 +33,10 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
-using ZuCommonNS::zu_cast;
-using notes::childNamed;
 using notes::ancestorNamed;
+using notes::childNamed;
 using notes::nextNormalSibling;
+using ZuCommonNS::zu_cast;
 using Item = ProgressItem::ItemType;
 
 namespace notes {
@@ -316,8 +316,9 @@ bool Relocation::beforeFloatPassesHeightTest(Area* floatArea, int index, int pie
     if (!m_force && m_columnNumber != m_columnCount)
         return true;
     const float limit = m_region->getAmountLimit(nullptr);
-    const float avail = piece == 1 ? limit - float(m_main->getPosition(s_after)) - float(m_flow.getContentAmount().value)
-                                   : limit - 0.125f * float(m_region->getBPDimValue());
+    const float avail = piece == 1
+                            ? limit - float(m_main->getPosition(s_after)) - float(m_flow.getContentAmount().value)
+                            : limit - 0.125f * float(m_region->getBPDimValue());
     return !(avail < notes::heightWithSpace(floatArea));
 }
 
@@ -375,8 +376,8 @@ float Relocation::footnoteMaximumHeight(int pieceCount) const
     if (!options || !options->members().autoBreakFootnote)
         return maxHeight;
     const bool emptyFlow = !m_flow.getFirstChildNormalArea();
-    const bool keepOwn = !std::isnan(maxHeight) && maxHeight > s_eps && !(m_force && emptyFlow) &&
-                         !(m_force && pieceCount > 1);
+    const bool keepOwn =
+        !std::isnan(maxHeight) && maxHeight > s_eps && !(m_force && emptyFlow) && !(m_force && pieceCount > 1);
     if (!keepOwn) {
         Area* body = m_context ? m_context->getCurrentRegionBodyArea() : nullptr;
         maxHeight = body ? float(body->getBPDimValue()) : float(ZuLength::autoLength());
@@ -395,7 +396,9 @@ void Relocation::relocateFootnotes(int level, Area* holder)
         const ZuName position = m_sequence.m_footnotePosition;
         alternating = position == name::inside_column || position == name::outside_column;
         const ZuName side = m_flow.whichSide(position);
-        mode = side == name::end_column ? Mode::LastColumn : side == name::start_column ? Mode::FirstColumn : Mode::None;
+        mode = side == name::end_column     ? Mode::LastColumn
+               : side == name::start_column ? Mode::FirstColumn
+                                            : Mode::None;
     }
     int pieceCount = 0;
     Area* previous = nullptr;
@@ -559,7 +562,8 @@ bool Relocation::footnoteMoves(int level, Area* holder, FootnoteArea* footnote, 
                 Area* cell = ancestorNamed(anchor, name::TableCell);
                 Area* table = cell ? cell->getTableArea() : nullptr;
                 if (table && table->getNextContinued()) {
-                    const float avail = float(m_region->getAmountLimit(nullptr)) - float(m_main->getPosition(s_before)) -
+                    const float avail = float(m_region->getAmountLimit(nullptr)) -
+                                        float(m_main->getPosition(s_before)) -
                                         float(m_main->getContentAmountMultiCol(m_main->getColumnCount()).value);
                     if (avail < height)
                         return true;
@@ -572,7 +576,8 @@ bool Relocation::footnoteMoves(int level, Area* holder, FootnoteArea* footnote, 
             if (!m_tolerant) {
                 if (mode != Mode::None && room > s_eps) {
                     const int k = m_columnCount - m_columnNumber + 1;
-                    room = float(k) * columnExtent - (columnExtent - room) - float(k) * (m_sequence.getFontSize() / 3.0f);
+                    room =
+                        float(k) * columnExtent - (columnExtent - room) - float(k) * (m_sequence.getFontSize() / 3.0f);
                 }
                 if (moves())
                     return true;
@@ -609,7 +614,8 @@ bool Relocation::footnoteMoves(int level, Area* holder, FootnoteArea* footnote, 
         }
     }
 
-    if (!skipOverflow && index > 1 && !m_breakArea && !m_fromIntrusion && (level == 0 || m_columnNumber == m_columnCount)) {
+    if (!skipOverflow && index > 1 && !m_breakArea && !m_fromIntrusion &&
+        (level == 0 || m_columnNumber == m_columnCount)) {
         const float height = notes::heightWithSpace(footnote);
         const float extent = holder->getBPDimValue();
         float avail = s_eps + extent;

@@ -213,8 +213,8 @@ bool SideNoteReferenceArea::followCitationsToLaterPage()
             return false;
         std::vector<ZuPtr<Area>> group{ZuPtr<Area>(note)};
         for (Area* next = note->getNextSiblingArea(); next; next = next->getNextSiblingArea())
-            if (auto* other = zu_cast<SideNoteArea>(next); other && other->getAnchorArea() &&
-                                                           other->getAnchorArea()->isDescendantOf(later))
+            if (auto* other = zu_cast<SideNoteArea>(next);
+                other && other->getAnchorArea() && other->getAnchorArea()->isDescendantOf(later))
                 group.emplace_back(other);
         Area* before = target->getFirstChildArea();
         for (const ZuPtr<Area>& moved : group) {

@@ -125,9 +125,9 @@ private:
         if (flow && float(flow->getContentAmount().value) > float(flow->getAmountLimit(nullptr)))
             m_sequence.splitColumnAndPage(false, balance, true, nullptr);
         auto* column = zu_cast<ColumnReferenceArea>(flow ? flow->getParentArea() : nullptr);
-        while (column && (column->hasPendingFloatReferenceArea() ||
-                          (column->getFlowReferenceArea() &&
-                           column->getFlowReferenceArea()->hasPendingFloatReferenceArea()))) {
+        while (column &&
+               (column->hasPendingFloatReferenceArea() ||
+                (column->getFlowReferenceArea() && column->getFlowReferenceArea()->hasPendingFloatReferenceArea()))) {
             m_context.checkReservedReflow();
             if (!m_sequence.splitColumnAndPage(false, balance, true, nullptr))
                 break;
@@ -285,8 +285,8 @@ private:
         if (!m_newColumn)
             return;
         m_newColumn->begin();
-        m_newFlow = zu_cast<NormalFlowReferenceArea>(
-            m_sequence.generateArea(name::NormalFlowRef, m_newColumn.get()).get());
+        m_newFlow =
+            zu_cast<NormalFlowReferenceArea>(m_sequence.generateArea(name::NormalFlowRef, m_newColumn.get()).get());
         if (m_newFlow)
             m_newFlow->begin();
     }

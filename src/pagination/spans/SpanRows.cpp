@@ -4,8 +4,8 @@
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
-#include "engine/FContext.h"
 #include "common/ZuNames.h"
+#include "engine/FContext.h"
 #include "engine/ProgressItem.h"
 #include "traits/QmSpace.h"
 
@@ -52,8 +52,8 @@ DetachedAreas detachOpenAreas(FContext& context, bool dropSpaceAfter)
     Area* last = flow->getLastChildNormalArea();
     if (!detached.continuation || !last)
         return {};
-    detached.piece = last == detached.continuation.get() ? detached.continuation
-                                                         : last->splitArea(detached.continuation.get());
+    detached.piece =
+        last == detached.continuation.get() ? detached.continuation : last->splitArea(detached.continuation.get());
     if (!detached.piece)
         return {};
     flow->removeChild(detached.piece.get());

@@ -222,10 +222,10 @@ TEST(AnalyzerChecks, AVerticalWidowIsMarkedOverItsTextAlone)
 {
     // Vertical lines 80pt long from the top of the body at 10pt; the last line's one character (6pt) stands at its
     // end, so the marker runs from 84pt to 90pt down the page and not beyond the line.
-    const std::string xml = document(sequence(R"(<fo:block writing-mode="tb-rl" text-align-last="end">)" +
-                                                  shortLastLine + "</fo:block>",
-                                              R"(writing-mode="tb-rl")"),
-                                     100);
+    const std::string xml =
+        document(sequence(R"(<fo:block writing-mode="tb-rl" text-align-last="end">)" + shortLastLine + "</fo:block>",
+                          R"(writing-mode="tb-rl")"),
+                 100);
     const std::vector<Finding> findings = analyze(xml);
     ASSERT_EQ(codesOf(findings), std::vector<std::uint32_t>{code(QmEngineErrorCode::AnalyzerParagraphWidow)});
     const std::vector<double> c = cornersOf(findings.front().message);

@@ -31,11 +31,10 @@ TEST_F(AreaGeometryTest, BaselinesFromTheAllocation)
         float offset;
     };
     const Case cases[] = {
-        {name::before_edge, 0},       {name::after_edge, 20},      {name::central, 10},
-        {name::alphabetic, 15},       {name::baseline, 15},        {name::text_before_edge, 7},
-        {name::text_after_edge, 17},  {name::ideographic, 17},     {name::hanging, 9},
-        {name::mathematical, 12},     {name::middle, 12.5f},       {name::top, 0},
-        {name::bottom, 20},           {name::text_top, 7},         {name::text_bottom, 17},
+        {name::before_edge, 0}, {name::after_edge, 20},      {name::central, 10},         {name::alphabetic, 15},
+        {name::baseline, 15},   {name::text_before_edge, 7}, {name::text_after_edge, 17}, {name::ideographic, 17},
+        {name::hanging, 9},     {name::mathematical, 12},    {name::middle, 12.5f},       {name::top, 0},
+        {name::bottom, 20},     {name::text_top, 7},         {name::text_bottom, 17},
     };
     for (const Case& c : cases)
         EXPECT_FLOAT_EQ(area->getBaselineIdentifierOffset(c.baseline), c.offset);

@@ -1,7 +1,6 @@
 // Opening an area: what begin takes from the object that sets the area up, and what a later piece keeps instead.
 #include "AreaFixtures.h"
 #include "FOFixtures.h"
-
 #include "fotree/FObject.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,6 @@
 // The bookmark tree of the area root: entries appended by level, their escapes and text form, the rebuild of a
 // loaded tree, and the outline-item questions of an area.
 #include "AreaFixtures.h"
-
 #include "areas/BookmarkEntries.h"
 #include "common/ZuColor.h"
 #include "common/ZuNamedValueMap.h"
@@ -21,8 +20,7 @@ namespace {
 void add(Area* area, int level, const UnicodeString& title, const UnicodeString& internal = {},
          const UnicodeString& external = {}, ZuName action = name::auto_, int weight = 400, ZuName style = {})
 {
-    area->setBookmarkTree(level, title, internal, external, action, name::show, style, weight,
-                          ZuColor(0xFF000000u));
+    area->setBookmarkTree(level, title, internal, external, action, name::show, style, weight, ZuColor(0xFF000000u));
 }
 
 std::string title(const ZuValue& entry)
@@ -59,8 +57,7 @@ TEST(Bookmarks, EntriesNestByLevelAndOrphansAreDropped)
     add(block, 1, u"B");
     add(block, 3, u"B.?.x"); // B has no child
     add(block, 0, u"zero");
-    EXPECT_EQ(outline(f.root->getBookmarkTree()),
-              (std::vector<std::string>{"A", " A.1", "  A.1.a", " A.2", "B"}));
+    EXPECT_EQ(outline(f.root->getBookmarkTree()), (std::vector<std::string>{"A", " A.1", "  A.1.a", " A.2", "B"}));
     // Asked of any area, the tree is the root's.
     EXPECT_EQ(title(block->getBookmarkTree()), "A");
 }

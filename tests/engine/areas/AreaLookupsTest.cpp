@@ -1,6 +1,5 @@
 // How an area finds its page, its columns and its run, the numbers it prints, and the tests page breaking makes.
 #include "AreaFixtures.h"
-
 #include "areas/ColumnReferenceArea.h"
 #include "common/ZuColor.h"
 #include "engine/FContext.h"
@@ -125,8 +124,8 @@ TEST(AreaLookups, TheLastColumnCountsSpans)
         int span;
         bool last;
     };
-    for (Case c : {Case{3, 0, true}, Case{2, 2, true}, Case{1, 0x7FFFFFFF, true}, Case{1, 0, false},
-                   Case{6, 0, true}, Case{2, 0, false}}) {
+    for (Case c : {Case{3, 0, true}, Case{2, 2, true}, Case{1, 0x7FFFFFFF, true}, Case{1, 0, false}, Case{6, 0, true},
+                   Case{2, 0, false}}) {
         Area* block = f.add(name::Block, addColumn(f, f.root.get(), c.number, 3, c.span));
         EXPECT_EQ(block->isLastColumn(), c.last) << c.number << " " << c.span;
         EXPECT_EQ(block->getColumnNumber(), c.number);
@@ -147,11 +146,11 @@ TEST(AreaNumbers, PageNumbersAreAdjustedFormattedAndPrefixed)
         int base;
         const char* text;
     };
-    for (Case c : {Case{Area::PAGE_NUMBER, 0, 0, "7"}, Case{Area::PAGE_NUMBER, -2, 0, "9"},
-                   Case{Area::PAGE_NUMBER, 3, 0, "5"}, Case{Area::PAGE_NUMBER, 0, 10, "3"},
-                   Case{Area::PAGE_NUMBER, 2, 10, "2"}, Case{Area::PAGE_NUMBER, 9, 0, "0"},
-                   Case{Area::PENDING_PAGE_ESTIMATE, 0, 0, "507"}, Case{Area::GIVEN_NUMBER, 12, 0, "12"},
-                   Case{Area::PENDING_PAGE_NUMBER, 0, 0, "0"}}) {
+    for (Case c :
+         {Case{Area::PAGE_NUMBER, 0, 0, "7"}, Case{Area::PAGE_NUMBER, -2, 0, "9"}, Case{Area::PAGE_NUMBER, 3, 0, "5"},
+          Case{Area::PAGE_NUMBER, 0, 10, "3"}, Case{Area::PAGE_NUMBER, 2, 10, "2"}, Case{Area::PAGE_NUMBER, 9, 0, "0"},
+          Case{Area::PENDING_PAGE_ESTIMATE, 0, 0, "507"}, Case{Area::GIVEN_NUMBER, 12, 0, "12"},
+          Case{Area::PENDING_PAGE_NUMBER, 0, 0, "0"}}) {
         UnicodeString prefix, suffix;
         int number = -1;
         EXPECT_EQ(utf8(block->getFormattedPageNumber(&prefix, &suffix, &number, c.type, c.value, c.base)), c.text)

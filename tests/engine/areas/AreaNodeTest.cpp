@@ -1,13 +1,11 @@
 // The area node and the area factory: ids, type identity, the kinds the factory makes and their fixed answers.
 #include "AreaFixtures.h"
-
+#include "FOFixtures.h"
+#include "areas/UnknownArea.h"
 #include "areas/kinds/BeforeFloatArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "areas/kinds/SpanReferenceArea.h"
 #include "areas/kinds/TableColumnArea.h"
-#include "areas/UnknownArea.h"
-
-#include "FOFixtures.h"
 #include "fotree/FObject.h"
 
 #include <gtest/gtest.h>
@@ -81,16 +79,51 @@ TEST(AreaFactory, UnknownNamesAreCarriedAndEveryKindAnswersItsName)
         EXPECT_EQ(area->getAreaName(), unknown);
         EXPECT_EQ(area->getAreaClass(), ZuName());
     }
-    for (ZuName kind : {name::AbsoluteViewport, name::BeforeFloat, name::BidiOverride, name::BlockAnchor, name::Block,
-                        name::ColumnRef, name::Columnrule, name::FlowRef, name::Footnote, name::Form, name::Glyph,
-                        name::InlineAnchor, name::Inline, name::Line, name::ListBlock, name::ListItemBody,
-                        name::ListItemLabel, name::MultiColumnRef, name::NormalFlowRef, name::PageRef,
-                        name::PageViewport, name::RegionRef, name::RegionViewport, name::Revisionbar, name::SideNote,
-                        name::SpanRef, name::TableCaption, name::TableColumn, name::TableColumnGroup,
-                        name::TableRowGroup, name::TableFooterGroup, name::TableHeaderGroup, name::Text,
-                        name::FloatViewport, name::MarginRegionRef, name::MarginRegionViewport, name::Nop,
-                        name::PageRegionViewport, name::Emphasis, name::AbsoluteFloat, name::RelativeFloat,
-                        name::EllipsingText, name::FixedViewport, name::PageRegionRef, name::MainRef}) {
+    for (ZuName kind : {name::AbsoluteViewport,
+                        name::BeforeFloat,
+                        name::BidiOverride,
+                        name::BlockAnchor,
+                        name::Block,
+                        name::ColumnRef,
+                        name::Columnrule,
+                        name::FlowRef,
+                        name::Footnote,
+                        name::Form,
+                        name::Glyph,
+                        name::InlineAnchor,
+                        name::Inline,
+                        name::Line,
+                        name::ListBlock,
+                        name::ListItemBody,
+                        name::ListItemLabel,
+                        name::MultiColumnRef,
+                        name::NormalFlowRef,
+                        name::PageRef,
+                        name::PageViewport,
+                        name::RegionRef,
+                        name::RegionViewport,
+                        name::Revisionbar,
+                        name::SideNote,
+                        name::SpanRef,
+                        name::TableCaption,
+                        name::TableColumn,
+                        name::TableColumnGroup,
+                        name::TableRowGroup,
+                        name::TableFooterGroup,
+                        name::TableHeaderGroup,
+                        name::Text,
+                        name::FloatViewport,
+                        name::MarginRegionRef,
+                        name::MarginRegionViewport,
+                        name::Nop,
+                        name::PageRegionViewport,
+                        name::Emphasis,
+                        name::AbsoluteFloat,
+                        name::RelativeFloat,
+                        name::EllipsingText,
+                        name::FixedViewport,
+                        name::PageRegionRef,
+                        name::MainRef}) {
         Area* area = f.add(kind, nullptr);
         EXPECT_FALSE(area->isA(UnknownArea::s_typeID)) << utf8(kind.toString());
         EXPECT_EQ(area->getAreaName(), kind) << utf8(kind.toString());
@@ -114,8 +147,7 @@ TEST(AreaNode, ATreeWithoutAFormatterAnswersWithoutARun)
 
 TEST(AreaNode, AnAreaKeepsItsMarkerAliveAndForgetsWhatIsFreed)
 {
-    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" +
-                              inFlow("<fo:block/>") + "</fo:root>");
+    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow("<fo:block/>") + "</fo:root>");
     AreaFixture f;
     Area* area = f.add(name::Block, nullptr);
     {

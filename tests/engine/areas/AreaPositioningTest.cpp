@@ -1,7 +1,6 @@
 // Where areas stand: relative offsets, derived dimension ranges, page parity, CSS transforms and the line grid.
 #include "AreaFixtures.h"
 #include "AreaGeometryFixture.h"
-
 #include "FOFixtures.h"
 #include "common/ZuTransMatrix.h"
 #include "engine/FContext.h"

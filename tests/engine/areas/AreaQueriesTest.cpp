@@ -1,7 +1,6 @@
 // Queries that resolve one property of an area's formatting object: overflow, percentage heights, display roles,
 // layers, the analyzer switch and the border connection form.
 #include "AreaFixtures.h"
-
 #include "FOFixtures.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"

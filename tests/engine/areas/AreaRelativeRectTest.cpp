@@ -2,7 +2,6 @@
 // is ready for the host yet.
 #include "AreaFixtures.h"
 #include "AreaGeometryFixture.h"
-
 #include "areas/AreaFlags.h"
 #include "properties/FPNames.h"
 

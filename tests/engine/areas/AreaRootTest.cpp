@@ -1,6 +1,5 @@
 // The area root's registries: colour profiles, punctuation spacing, hyphenation dictionaries.
 #include "AreaFixtures.h"
-
 #include "common/QmLang.h"
 #include "properties/FPNames.h"
 

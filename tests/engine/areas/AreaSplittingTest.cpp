@@ -1,6 +1,5 @@
 // Continued areas: splitting, merging back, cloning and relinking the pieces of copies.
 #include "AreaFixtures.h"
-
 #include "engine/FContext.h"
 #include "engine/QmIdAreaMap.h"
 #include "properties/FPNames.h"

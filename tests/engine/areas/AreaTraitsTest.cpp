@@ -1,9 +1,8 @@
 // Trait storage and lookup, ids, colours and fonts of areas.
 #include "AreaFixtures.h"
-
+#include "FOFixtures.h"
 #include "common/ZuColor.h"
 #include "properties/FPNames.h"
-#include "FOFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -89,15 +88,14 @@ TEST(AreaTraits, WithoutAnObjectOnlyFontDefaultsRemainAndTheCurrentColourIsNull)
 
 TEST(AreaTraits, TheCurrentColourIsTheObjectsColour)
 {
-    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow(R"(<fo:block color="red"/>)") +
-                              "</fo:root>");
+    ParsedFO parsed =
+        parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow(R"(<fo:block color="red"/>)") + "</fo:root>");
     FObject* block = firstInFlow(parsed);
     ASSERT_NE(block, nullptr);
     AreaFixture f;
     Area* area = f.add(name::Block, nullptr, block);
     area->setTrait(fp::border_before_color, ZuValue(ZuColor::currentColor()));
-    EXPECT_EQ(area->getAttributeValueNS({}, name::border_before_color).getColorValue(),
-              ZuColor::fromRGB(255, 0, 0));
+    EXPECT_EQ(area->getAttributeValueNS({}, name::border_before_color).getColorValue(), ZuColor::fromRGB(255, 0, 0));
     EXPECT_EQ(area->getColor(), ZuColor::fromRGB(255, 0, 0));
 }
 

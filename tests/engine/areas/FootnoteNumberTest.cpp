@@ -1,7 +1,6 @@
 // Footnote numbering: the running counter of the context, restarted by page, column or page parity.
 #include "AreaFixtures.h"
 #include "FOFixtures.h"
-
 #include "engine/FContext.h"
 #include "fotree/elements/AllFOs.h"
 
@@ -70,9 +69,9 @@ TEST(FootnoteNumbers, ParityResetsShareOneCountPerSpread)
         std::vector<int> pages;
         std::vector<int> numbers;
     };
-    for (const Case& c : {Case{name::even_page, {1, 2, 3, 4}, {1, 2, 1, 2}},
-                          Case{name::odd_page, {1, 2, 3, 4}, {1, 1, 2, 1}},
-                          Case{name::none, {1, 2, 3, 4}, {1, 2, 3, 4}}}) {
+    for (const Case& c :
+         {Case{name::even_page, {1, 2, 3, 4}, {1, 2, 1, 2}}, Case{name::odd_page, {1, 2, 3, 4}, {1, 1, 2, 1}},
+          Case{name::none, {1, 2, 3, 4}, {1, 2, 3, 4}}}) {
         Footnotes t(c.reset);
         for (std::size_t i = 0; i < c.pages.size(); ++i)
             EXPECT_EQ(t.number(static_cast<int>(i), t.f.page(c.pages[i])), c.numbers[i])

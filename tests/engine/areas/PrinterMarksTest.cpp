@@ -8,7 +8,6 @@
 #include "settings/QmSettings.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 using namespace GyrEngine;

@@ -26,16 +26,18 @@ const BidiCase bidiCases[] = {
      "English then [1:שלום עולם] then more.", "English|then|עולם|שלום|then|more|."},
     {"a number inside a right-to-left run reads left to right", "שלום 123 עולם", "[1:שלום [2:123] עולם]",
      "עולם|123|שלום"},
-    {"an override of the document", R"(Over <fo:bidi-override unicode-bidi="bidi-override" direction="rtl">abc def</fo:bidi-override> end.)",
+    {"an override of the document",
+     R"(Over <fo:bidi-override unicode-bidi="bidi-override" direction="rtl">abc def</fo:bidi-override> end.)",
      "Over [1:{abc def}] end.", "Over|def|abc|end|."},
-    {"nested right-to-left embeddings", R"(x <fo:bidi-override unicode-bidi="embed" direction="rtl">a <fo:bidi-override unicode-bidi="embed" direction="rtl">b</fo:bidi-override></fo:bidi-override>)",
+    {"nested right-to-left embeddings",
+     R"(x <fo:bidi-override unicode-bidi="embed" direction="rtl">a <fo:bidi-override unicode-bidi="embed" direction="rtl">b</fo:bidi-override></fo:bidi-override>)",
      "x [1:[2:{a}]{ }[4:{{b}}]]", "x|b|a"},
-    {"right-to-left text in nested right-to-left embeddings", R"(x <fo:bidi-override unicode-bidi="embed" direction="rtl">א <fo:bidi-override unicode-bidi="embed" direction="rtl">ב</fo:bidi-override></fo:bidi-override>)",
+    {"right-to-left text in nested right-to-left embeddings",
+     R"(x <fo:bidi-override unicode-bidi="embed" direction="rtl">א <fo:bidi-override unicode-bidi="embed" direction="rtl">ב</fo:bidi-override></fo:bidi-override>)",
      "x [1:{א }[3:{{ב}}]]", "x|ב|א"},
-    {"an element cut after real content", R"(x <fo:inline>abc שלום</fo:inline>)", "x (abc )[1:(שלום)]",
-     "x|abc|שלום"},
-    {"a block inside a cut element goes into a copy of its own", R"(x <fo:inline>abc שלום<fo:block>y</fo:block>def</fo:inline>)",
-     "x (abc )[1:(שלום)]((y)def)", "x|abc|שלום"},
+    {"an element cut after real content", R"(x <fo:inline>abc שלום</fo:inline>)", "x (abc )[1:(שלום)]", "x|abc|שלום"},
+    {"a block inside a cut element goes into a copy of its own",
+     R"(x <fo:inline>abc שלום<fo:block>y</fo:block>def</fo:inline>)", "x (abc )[1:(שלום)]((y)def)", "x|abc|שלום"},
 };
 
 } // namespace
@@ -56,7 +58,8 @@ TEST(BidiDocument, RunsOfAnotherLevelStandInInsertedOverridesAndLinesReadInVisua
 
 TEST(BidiDocument, ARunUnderARightToLeftBlockStandsInAnEmbeddingOfItsOwn)
 {
-    FormattedFlow doc(R"(<fo:block-container writing-mode="rl-tb"><fo:block>שלום world עולם</fo:block></fo:block-container>)");
+    FormattedFlow doc(
+        R"(<fo:block-container writing-mode="rl-tb"><fo:block>שלום world עולם</fo:block></fo:block-container>)");
     FObject* block = doc.block(0)->getFirstChildFO();
     ASSERT_NE(block, nullptr);
     // A right-to-left block is never the level of its text: even text at level 1 has an override.
@@ -83,7 +86,8 @@ TEST(BidiDocument, AnInsertedOverrideEmbedsInTheDirectionOfItsLevel)
 
 TEST(BidiDocument, AnOverrideOfTheDocumentFixesItsDirectionAndDropsItsUnicodeBidi)
 {
-    FormattedFlow doc(R"(<fo:block>a <fo:bidi-override unicode-bidi="bidi-override" direction="rtl">bc</fo:bidi-override></fo:block>)");
+    FormattedFlow doc(
+        R"(<fo:block>a <fo:bidi-override unicode-bidi="bidi-override" direction="rtl">bc</fo:bidi-override></fo:block>)");
     FObject* inserted = doc.block(0)->getLastChildFO();
     ASSERT_TRUE(inserted && inserted->isAutoIns());
     FObject* override = inserted->getFirstChildFO();
@@ -97,7 +101,8 @@ TEST(BidiDocument, CutPiecesOfAnElementShowItsEdgesOnlyWhereItStartsAndEnds)
 {
     // Cut after real content: the first piece loses its end edge, the second its start edge.
     {
-        FormattedFlow doc(R"(<fo:block>x <fo:inline padding-start="3pt" padding-end="3pt">abc שלום</fo:inline></fo:block>)");
+        FormattedFlow doc(
+            R"(<fo:block>x <fo:inline padding-start="3pt" padding-end="3pt">abc שלום</fo:inline></fo:block>)");
         FObject* first = doc.block(0)->getFirstChildFO()->getNextSiblingFO();
         FObject* second = doc.block(0)->getLastChildFO()->getFirstChildFO();
         ASSERT_EQ(structureOf(doc.block(0)), "x (abc )[1:(שלום)]");
@@ -111,7 +116,8 @@ TEST(BidiDocument, CutPiecesOfAnElementShowItsEdgesOnlyWhereItStartsAndEnds)
     }
     // Cut where nothing came before: the empty first piece loses every edge, the second keeps the start.
     {
-        FormattedFlow doc(R"(<fo:block>x <fo:inline padding-start="3pt" padding-end="3pt"><fo:inline/>שלום</fo:inline></fo:block>)");
+        FormattedFlow doc(
+            R"(<fo:block>x <fo:inline padding-start="3pt" padding-end="3pt"><fo:inline/>שלום</fo:inline></fo:block>)");
         ASSERT_EQ(structureOf(doc.block(0)), "x (())[1:(שלום)]");
         FObject* first = doc.block(0)->getFirstChildFO()->getNextSiblingFO();
         FObject* second = doc.block(0)->getLastChildFO()->getFirstChildFO();
@@ -125,7 +131,8 @@ TEST(BidiDocument, CutPiecesOfAnElementShowItsEdgesOnlyWhereItStartsAndEnds)
 
 TEST(BidiDocument, RaisingToLevelTwoRightUnderABlockNestsItInALevelOneEmbedding)
 {
-    FormattedFlow doc(R"(<fo:block>x <fo:bidi-override unicode-bidi="embed" direction="rtl"><fo:bidi-override unicode-bidi="embed" direction="ltr">abc</fo:bidi-override> שלום</fo:bidi-override></fo:block>)");
+    FormattedFlow doc(
+        R"(<fo:block>x <fo:bidi-override unicode-bidi="embed" direction="rtl"><fo:bidi-override unicode-bidi="embed" direction="ltr">abc</fo:bidi-override> שלום</fo:bidi-override></fo:block>)");
     EXPECT_EQ(structureOf(doc.block(0)), "x [1:[2:{{abc}}]{ שלום}]");
     std::vector<const Area*> lines;
     collectLines(doc.pages[0], lines);

@@ -29,8 +29,9 @@ void refineDown(FObject* fo)
 
 TEST(BidiEmbedding, ABlockStartsAParagraphAtTheLevelOfItsDirection)
 {
-    ParsedFO parsed = parseFlow(R"(<fo:block>a</fo:block><fo:block-container writing-mode="rl-tb"><fo:block>b</fo:block>)"
-                                R"(</fo:block-container>)");
+    ParsedFO parsed =
+        parseFlow(R"(<fo:block>a</fo:block><fo:block-container writing-mode="rl-tb"><fo:block>b</fo:block>)"
+                  R"(</fo:block-container>)");
     FObject* ltr = firstInFlow(parsed);
     FObject* rtl = ltr->getNextSiblingFO()->getFirstChildFO();
     refineDown(ltr);
@@ -97,8 +98,9 @@ TEST(BidiEmbedding, ABlockInsideAnOverrideCarriesTheOverrideIntoItsContentOnce)
 
 TEST(BidiEmbedding, AnOverrideTakesTheDirectionItsWritingModeSays)
 {
-    ParsedFO parsed = parseFlow(R"(<fo:block><fo:bidi-override writing-mode="rl-tb" direction="ltr" unicode-bidi="embed">)"
-                                R"(a</fo:bidi-override><fo:bidi-override direction="rtl">b</fo:bidi-override></fo:block>)");
+    ParsedFO parsed =
+        parseFlow(R"(<fo:block><fo:bidi-override writing-mode="rl-tb" direction="ltr" unicode-bidi="embed">)"
+                  R"(a</fo:bidi-override><fo:bidi-override direction="rtl">b</fo:bidi-override></fo:block>)");
     FObject* byMode = firstInFlow(parsed)->getFirstChildFO();
     FObject* byDirection = byMode->getNextSiblingFO();
     ZuPtr<QmBidiManager> manager = QmBidiManager::createQmBidiMnager(-1);

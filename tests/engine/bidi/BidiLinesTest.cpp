@@ -3,8 +3,8 @@
 #include "BidiFixture.h"
 #include "common/ZuNames.h"
 #include "fotree/FOFlags.h"
-#include "text/BidiProcIF.h"
 #include "properties/FPNames.h"
+#include "text/BidiProcIF.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -59,9 +59,10 @@ std::vector<std::string> visualLinesOf(const FormattedFlow& doc)
 
 TEST(BidiLines, LeftToRightTextLeavesTheTreeAsItWas)
 {
-    const std::string content = R"(<fo:block padding-start="2pt">Plain <fo:inline padding-end="3pt">text, 12.5%</fo:inline>)"
-                                R"( and <fo:basic-link internal-destination="x">a link</fo:basic-link>.</fo:block>)"
-                                R"(<fo:block id="x">More <fo:wrapper>plain</fo:wrapper> text.</fo:block>)";
+    const std::string content =
+        R"(<fo:block padding-start="2pt">Plain <fo:inline padding-end="3pt">text, 12.5%</fo:inline>)"
+        R"( and <fo:basic-link internal-destination="x">a link</fo:basic-link>.</fo:block>)"
+        R"(<fo:block id="x">More <fo:wrapper>plain</fo:wrapper> text.</fo:block>)";
     ParsedFO parsed = parseFlow(content);
     std::vector<const ZuCommonNS::ZuNode*> before;
     collectNodes(firstInFlow(parsed)->getParentNode(), before);
@@ -109,8 +110,9 @@ TEST(BidiLines, AnOverrideCutByALineBreakReadsRightToLeftOnEachLine)
 
 TEST(BidiLines, ARightToLeftParagraphReadsFromTheRightWithNumbersAndLatinLeftToRight)
 {
-    FormattedFlow doc(R"(<fo:block-container writing-mode="rl-tb"><fo:block>מספר 2026 ושם English words בתוך</fo:block>)"
-                      R"(<fo:block>مرحبا بالعالم ١٢٣</fo:block></fo:block-container>)");
+    FormattedFlow doc(
+        R"(<fo:block-container writing-mode="rl-tb"><fo:block>מספר 2026 ושם English words בתוך</fo:block>)"
+        R"(<fo:block>مرحبا بالعالم ١٢٣</fo:block></fo:block-container>)");
     const std::vector<std::string> lines = visualLinesOf(doc);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0], "בתוך|English|words|ושם|2026|מספר");

@@ -39,8 +39,9 @@ FormattedLink formatLink(const std::string& content)
 
 TEST(BasicLinks, TheLinkAreaIsMarkedAndCarriesItsDestination)
 {
-    FormattedLink internal = formatLink(R"(<fo:block>See <fo:basic-link internal-destination="there">here</fo:basic-link>)"
-                                        R"(</fo:block><fo:block id="there">Target</fo:block>)");
+    FormattedLink internal =
+        formatLink(R"(<fo:block>See <fo:basic-link internal-destination="there">here</fo:basic-link>)"
+                   R"(</fo:block><fo:block id="there">Target</fo:block>)");
     Area* area = linkArea(internal);
     ASSERT_NE(area, nullptr);
     EXPECT_TRUE(area->hasFlag(AreaFlag::Link));

@@ -105,8 +105,8 @@ TEST(BlockViewport, TwoColumnsOfOpenHeightBalance)
     for (int i = 1; i <= 14; ++i)
         lines += R"(<fo:block line-height="20pt">l)" + std::to_string(i) + "</fo:block>";
     for (const std::string after : {"", R"(<fo:block line-height="20pt">after</fo:block>)"}) {
-        Viewport two = viewportOf(R"(<fo:block-container column-count="2">)" + lines + "</fo:block-container>" + after,
-                                  100);
+        Viewport two =
+            viewportOf(R"(<fo:block-container column-count="2">)" + lines + "</fo:block-container>" + after, 100);
         ASSERT_EQ(two.pages.size(), 2u) << after;
         std::vector<std::vector<std::size_t>> perPage;
         for (PageViewportArea* page : two.pages) {
@@ -124,8 +124,7 @@ TEST(BlockViewport, AFixedHeightKeepsItsSizeAndItsContentWhole)
     ASSERT_NE(v.area, nullptr);
     EXPECT_FLOAT_EQ(v.area->getBPDimRange().value, 60.0f);
     EXPECT_TRUE(v.area->hasFlag(AreaFlag::FixedBPDim));
-    EXPECT_EQ(v.area->splitBlockViewportArea(nullptr, FlowSplitOptions{.force = true}, KeepStrength::Always),
-              nullptr);
+    EXPECT_EQ(v.area->splitBlockViewportArea(nullptr, FlowSplitOptions{.force = true}, KeepStrength::Always), nullptr);
 }
 
 // Border-box sizing with border and padding wider than the given box leaves a box of no size, not a negative one;
@@ -150,11 +149,12 @@ TEST(BlockViewport, AnOverflowIssuedDuringLayoutIsReadOnceInOrderWhenItsPageIsFi
     // A block container on the first page, an inline container on the second: each report waits for its page and
     // is then read once, the first page's before the second's.
     const std::string tooTall = R"(<fo:block>one</fo:block><fo:block>two</fo:block><fo:block>three</fo:block>)";
-    ParsedFO parsed = parseFO(pageDocument(
-        R"(<fo:block-container height="10pt" overflow="error-if-overflow">)" + tooTall +
-            R"(</fo:block-container><fo:block break-before="page">x <fo:inline-container height="5pt" )"
-            R"(width="40pt" overflow="error-if-overflow">)" + tooTall + "</fo:inline-container> y</fo:block>",
-        300, 200));
+    ParsedFO parsed = parseFO(
+        pageDocument(R"(<fo:block-container height="10pt" overflow="error-if-overflow">)" + tooTall +
+                         R"(</fo:block-container><fo:block break-before="page">x <fo:inline-container height="5pt" )"
+                         R"(width="40pt" overflow="error-if-overflow">)" +
+                         tooTall + "</fo:inline-container> y</fo:block>",
+                     300, 200));
     std::vector<ZuError> errors;
     const std::vector<PageViewportArea*> pages = formatPages(parsed, &errors);
     ASSERT_EQ(pages.size(), 2u);

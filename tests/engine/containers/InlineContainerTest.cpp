@@ -23,8 +23,8 @@ struct FormattedContainer
 
 FormattedContainer formatContainer(const std::string& attributes, const std::string& content)
 {
-    FormattedContainer result{parseFO(pageDocument("<fo:block>Pre <fo:inline-container " + attributes + ">" +
-                                                   content + "</fo:inline-container> Post</fo:block>")),
+    FormattedContainer result{parseFO(pageDocument("<fo:block>Pre <fo:inline-container " + attributes + ">" + content +
+                                                   "</fo:inline-container> Post</fo:block>")),
                               nullptr,
                               {}};
     std::vector<PageViewportArea*> pages = formatPages(result.parsed, &result.errors);
@@ -109,9 +109,8 @@ TEST(InlineContainers, BorderBoxSizingTakesOutPaddingButNeverGoesBelowTheToleran
     };
     const float tolerance = ZuCommonNS::ZuLength::tolerance();
     for (const Case& k : {Case{"10pt", 30.0f}, Case{"30pt", tolerance}}) {
-        FormattedContainer c = formatContainer(std::string(R"(kzn:box-sizing="border-box" width="50pt" padding=")") +
-                                                   k.padding + "\"",
-                                               twoLines);
+        FormattedContainer c = formatContainer(
+            std::string(R"(kzn:box-sizing="border-box" width="50pt" padding=")") + k.padding + "\"", twoLines);
         ASSERT_NE(c.viewport, nullptr) << k.padding;
         EXPECT_NEAR(c.viewport->getIPDimRange().value, k.width, 1e-4f) << k.padding;
     }

@@ -50,8 +50,7 @@ TEST(Leaders, DotsRepeatToFillTheLengthByTheirUnit)
         // A 10pt pattern width: a 4pt gap after each dot, truncate((4 + 100) / 10) copies.
         {R"(leader-pattern="dots" leader-length="100pt" leader-pattern-width="10pt")", 10, 0.0f},
         // Flush with the end: the lead-in is what the copies leave, gap and all.
-        {R"(leader-pattern="dots" leader-length="100pt" leader-pattern-width="10pt" leader-alignment="end")", 10,
-         4.0f},
+        {R"(leader-pattern="dots" leader-length="100pt" leader-pattern-width="10pt" leader-alignment="end")", 10, 4.0f},
         // A length within the tolerance of one unit is one copy; one shorter than a unit none.
         {R"(leader-pattern="dots" leader-length="6.0005pt")", 1, 0.0f},
         {R"(leader-pattern="dots" leader-length="4pt")", 0, 0.0f},

@@ -6,9 +6,8 @@
 #include "areas/kinds/ListItemSubArea.h"
 #include "common/ZuNames.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 using namespace GyrEngine;
 using namespace GyrEngine::testing;
@@ -98,8 +97,8 @@ TEST(ListItems, AnItemIsAsTallAsTheTallerOfLabelAndBody)
 TEST(ListItems, BaselineAlignmentPushesTheSmallerFirstLineDown)
 {
     // The label's first line is 30pt high with its baseline lower than the body's in its 20pt line.
-    FormattedList list = format(listItem(R"(<fo:block font-size="24pt" line-height="30pt">1</fo:block>)",
-                                         blocks(1), R"(relative-align="baseline")"));
+    FormattedList list = format(listItem(R"(<fo:block font-size="24pt" line-height="30pt">1</fo:block>)", blocks(1),
+                                         R"(relative-align="baseline")"));
     ASSERT_NE(list.item, nullptr);
     ListItemSubArea* label = list.item->getListItemLabelArea();
     ListItemSubArea* body = list.item->getListItemBodyArea();
@@ -107,8 +106,7 @@ TEST(ListItems, BaselineAlignmentPushesTheSmallerFirstLineDown)
     const float bodyBaseline = body->getFirstLineBaselineBefore().value;
     ASSERT_GT(labelBaseline, bodyBaseline);
     EXPECT_FLOAT_EQ(label->getPositionRange().value, list.item->getPositionRange().value);
-    EXPECT_NEAR(body->getPositionRange().value - label->getPositionRange().value, labelBaseline - bodyBaseline,
-                0.01f);
+    EXPECT_NEAR(body->getPositionRange().value - label->getPositionRange().value, labelBaseline - bodyBaseline, 0.01f);
     const QmSpace labelSpace = label->getSpace(QmSide(QmSide_before));
     EXPECT_EQ(labelSpace.kind, QmSpace::SSFixed);
     EXPECT_FLOAT_EQ(labelSpace.range.value, 0.0f);
@@ -118,11 +116,9 @@ TEST(ListItems, BaselineAlignmentPushesTheSmallerFirstLineDown)
     EXPECT_NEAR(body->getSpace(QmSide(QmSide_before)).range.value, labelBaseline - bodyBaseline, 0.01f);
 
     // Without the alignment both start at the item's edge.
-    FormattedList plain =
-        format(listItem(R"(<fo:block font-size="24pt" line-height="30pt">1</fo:block>)", blocks(1)));
+    FormattedList plain = format(listItem(R"(<fo:block font-size="24pt" line-height="30pt">1</fo:block>)", blocks(1)));
     ASSERT_NE(plain.item, nullptr);
-    EXPECT_FLOAT_EQ(plain.item->getListItemBodyArea()->getPositionRange().value,
-                    plain.item->getPositionRange().value);
+    EXPECT_FLOAT_EQ(plain.item->getListItemBodyArea()->getPositionRange().value, plain.item->getPositionRange().value);
 }
 
 TEST(ListItems, AnEmptyLabelGivesNoBaselineAndNoShift)

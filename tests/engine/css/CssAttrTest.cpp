@@ -29,22 +29,18 @@ TEST(CssAttr, ConvertsByTypeAndFallsBack)
     auto show = [](const ZuValue& value) {
         if (value.isNull())
             return std::string("null");
-        std::string kind = value.isColor()                              ? "colour"
+        std::string kind = value.isColor()                                                   ? "colour"
                            : value.isString() && value.getUnit() == ZuUnitType::quotedString ? "quoted"
-                           : value.isString() && value.getUnit() == ZuUnitType::uri         ? "url"
+                           : value.isString() && value.getUnit() == ZuUnitType::uri          ? "url"
                            : value.isString()                                                ? "text"
                                                                                              : "value";
         return kind + ":" + utf8(value.isString() ? value.getStringValue() : value.toString());
     };
     const Case cases[] = {
-        {p, u"title", ZuName(), ZuName(), "text:Tip"},
-        {p, u"title", name::string, ZuName(), "quoted:Tip"},
-        {p, u"missing", name::string, ZuName(), "quoted:"},
-        {p, u"missing", ZuName(), ZuName(), "null"},
-        {p, u"missing", name::mm, ZuName(), "value:0mm"},
-        {p, u"n", name::integer, ZuName(), "value:3"},
-        {p, u"u", name::url, ZuName(), "url:a b.png"},
-        {in, u"title", ZuName(), ZuName(u"p"), "text:Tip"},
+        {p, u"title", ZuName(), ZuName(), "text:Tip"},        {p, u"title", name::string, ZuName(), "quoted:Tip"},
+        {p, u"missing", name::string, ZuName(), "quoted:"},   {p, u"missing", ZuName(), ZuName(), "null"},
+        {p, u"missing", name::mm, ZuName(), "value:0mm"},     {p, u"n", name::integer, ZuName(), "value:3"},
+        {p, u"u", name::url, ZuName(), "url:a b.png"},        {in, u"title", ZuName(), ZuName(u"p"), "text:Tip"},
         {in, u"title", ZuName(), ZuName(u"nowhere"), "null"},
     };
     for (const Case& c : cases)

@@ -5,7 +5,6 @@
 #include "css/DisplayModels.h"
 
 #include <gtest/gtest.h>
-
 #include <limits>
 
 namespace GyrEngine::testing {
@@ -13,8 +12,9 @@ namespace {
 
 namespace name = ZuCommonNS::name;
 
-constexpr const char* kListCss = "li { display: list-item; list-style-type: decimal } list { display: block; counter-reset: list-item } "
-                                 "p, box { display: block }";
+constexpr const char* kListCss =
+    "li { display: list-item; list-style-type: decimal } list { display: block; counter-reset: list-item } "
+    "p, box { display: block }";
 
 std::string markerOf(const ParsedFO& parsed, const char16_t* id)
 {
@@ -89,9 +89,9 @@ TEST(CssCounters, ParsingMergesNamesAndRefusesMisplacedNumbers)
     };
     for (const Case& c : cases) {
         auto map = ZuCommonNS::makeZu<CSSCounterMap>();
-        const bool parses = element->parseCSSCounterValue(ZuValue(UnicodeString(c.value), ZuCommonNS::ZuUnitType::rawString),
-                                                          c.property == name::counter_reset ? 0 : 1, map.get(),
-                                                          cssPropertyName(c.property));
+        const bool parses = element->parseCSSCounterValue(
+            ZuValue(UnicodeString(c.value), ZuCommonNS::ZuUnitType::rawString),
+            c.property == name::counter_reset ? 0 : 1, map.get(), cssPropertyName(c.property));
         EXPECT_EQ(parses, c.parses) << utf8(UnicodeString(c.value));
         const CSSCounter* a = map->get(ZuName(u"a"));
         EXPECT_EQ(a ? a->value : -1, c.a) << utf8(UnicodeString(c.value));

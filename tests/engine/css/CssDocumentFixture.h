@@ -2,8 +2,8 @@
 #pragma once
 
 #include "CssSheetFixture.h"
-#include "common/ZuError.h"
 #include "areas/PageViewportArea.h"
+#include "common/ZuError.h"
 #include "css/XcssDocument.h"
 #include "css/XcssElement.h"
 #include "engine/Formatter.h"
@@ -72,8 +72,8 @@ protected:
     // Formats an HTML page written with the style sheet given and answers its pages.
     std::vector<PageViewportArea*> formatHtml(const std::string& css, const std::string& body)
     {
-        XcssDocument* document = load("doc/page.html", "<html><head><style>" + css + "</style></head><body>" + body +
-                                                           "</body></html>");
+        XcssDocument* document =
+            load("doc/page.html", "<html><head><style>" + css + "</style></head><body>" + body + "</body></html>");
         std::vector<PageViewportArea*> pages;
         if (!document)
             return pages;

@@ -188,18 +188,23 @@ TEST_F(CssFirstLineLayout, TheRestOfTheParagraphIsTheSourcesOwnText)
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"p::first-line { text-transform: uppercase }", "<p>aaaa bbbb cccc dddd eeee ffff</p>",
+        {"p::first-line { text-transform: uppercase }",
+         "<p>aaaa bbbb cccc dddd eeee ffff</p>",
          {"AAAA BBBB CCCC", "dddd eeee ffff"}},
         // Capitals make two letters of the ligature: the rest is still the source's own text.
-        {"p::first-line { text-transform: uppercase }", "<p>\uFB01ne aaaa bbbb cccc \uFB01ne</p>",
+        {"p::first-line { text-transform: uppercase }",
+         "<p>\uFB01ne aaaa bbbb cccc \uFB01ne</p>",
          {"FINE AAAA BBBB", "cccc \uFB01ne"}},
         {"p::first-line { text-transform: uppercase } i { display: inline-block; width: 30pt; height: 5pt }",
-         "<p>aa <i></i> bbbb cccc dddd</p>", {"AA  BBBB", "cccc dddd"}},
-        {"body::first-line { color: red } p::first-line { font-size: 20pt }", "<p>aaaa bbbb cccc dddd eeee</p>",
+         "<p>aa <i></i> bbbb cccc dddd</p>",
+         {"AA  BBBB", "cccc dddd"}},
+        {"body::first-line { color: red } p::first-line { font-size: 20pt }",
+         "<p>aaaa bbbb cccc dddd eeee</p>",
          {"aaaa", "bbbb cccc dddd", "eeee"}},
         {"p { white-space: pre } p::first-line { color: red }", "<p>one\n  two</p>", {"one\n", "  two"}},
         // A break inside nested inlines keeps their pieces on the first line.
-        {"p::first-line { color: red }", "<p>aaaa <b>bbbb <i>cccc dddd</i> eeee</b> ffff</p>",
+        {"p::first-line { color: red }",
+         "<p>aaaa <b>bbbb <i>cccc dddd</i> eeee</b> ffff</p>",
          {"aaaa bbbb cccc", "dddd eeee ffff"}},
     };
     for (const Case& c : cases) {
@@ -222,7 +227,8 @@ TEST_F(CssFirstLineLayout, ANoteInTheFirstLineKeepsTheRestOfTheParagraphAndItsOw
         for (PageViewportArea* page : formatHtml(
                  std::string("@page { size: 120pt 400pt; margin: 10pt } body { margin: 0; font: 10pt/20pt "
                              "'Liberation Mono' } p { margin: 0; color: blue } p::first-line { color: red } .fn {"
-                             " float: ") + placement + " }",
+                             " float: ") +
+                     placement + " }",
                  "<p>aaaa<span class=\"fn\">note <i>more</i></span> bbbb cccc dddd eeee ffff</p>")) {
             for (Area* line : areasNamed(page, name::Line))
                 all += lineText(line) + " ";

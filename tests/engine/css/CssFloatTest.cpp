@@ -66,9 +66,9 @@ TEST_F(CssFloats, ALeftAndARightFloatStandSideBySideAndShortenTheLinesBesideThem
         EXPECT_FLOAT_EQ(box->getPosition(QmSide_before), 0.0f) << "both floats stand at the top";
     EXPECT_FLOAT_EQ(floats[0]->getPosition(QmSide_start), 0.0f);
     EXPECT_FLOAT_EQ(floats[1]->getPosition(QmSide_end), 0.0f) << "the right float stands at the right edge";
-    EXPECT_THAT(flowLines(pages[0]), ::testing::ElementsAre(FlowLine{"aaaa bbbb cccc", 20, 60},
-                                                            FlowLine{"dddd eeee ffff gggg", 40, 60},
-                                                            FlowLine{"hhhh", 60, 20}));
+    EXPECT_THAT(flowLines(pages[0]),
+                ::testing::ElementsAre(FlowLine{"aaaa bbbb cccc", 20, 60}, FlowLine{"dddd eeee ffff gggg", 40, 60},
+                                       FlowLine{"hhhh", 60, 20}));
 }
 
 TEST_F(CssFloats, ClearMovesABlockBelowTheFloatsOfTheSideItNames)

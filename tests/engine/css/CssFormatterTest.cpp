@@ -11,8 +11,8 @@
 #include "css/StyleSheetList.h"
 #include "css/XhtmlDocument.h"
 #include "css/XhtmlFormatter.h"
-#include "settings/FormatterSettings.h"
 #include "properties/FPNames.h"
+#include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
 
 #include <cmath>
@@ -55,8 +55,8 @@ TEST(CssFormatters, EveryCssTypeMakesTheHtmlFormatterWithItsDefaultSheet)
         EXPECT_TRUE(formatter->getFODocument()->isA(XhtmlDocument::s_typeID));
         ASSERT_NE(html->getDefaultStyleSheet(), nullptr) << "html.css beside the library";
         EXPECT_GT(html->getDefaultStyleSheet()->cssRules->getLength(), 20);
-        EXPECT_FALSE(formatter->hasError()) << "the default sheet reports nothing: "
-                                            << utf8(formatter->getError().getMessage());
+        EXPECT_FALSE(formatter->hasError())
+            << "the default sheet reports nothing: " << utf8(formatter->getError().getMessage());
     }
     ZuPtr<Formatter> fo(Formatter::create(Type::XslFo, nullptr, false));
     fo->release();
@@ -85,10 +85,17 @@ TEST(CssFormatters, TheMediaOfARunComeFromTheOption)
         bool applies;
     };
     const Case cases[] = {
-        {nullptr, name::print, true},      {nullptr, name::screen, false},   {nullptr, name::all, true},
-        {u"", name::print, false},         {u"", name::all, true},           {u"", ZuName(), true},
-        {u"print", name::print, true},     {u"screen", name::print, false},  {u"screen", name::screen, true},
-        {u"print, screen", name::screen, true}, {u"print screen", name::print, true},
+        {nullptr, name::print, true},
+        {nullptr, name::screen, false},
+        {nullptr, name::all, true},
+        {u"", name::print, false},
+        {u"", name::all, true},
+        {u"", ZuName(), true},
+        {u"print", name::print, true},
+        {u"screen", name::print, false},
+        {u"screen", name::screen, true},
+        {u"print, screen", name::screen, true},
+        {u"print screen", name::print, true},
         {u"print,screen", name::screen, true},
     };
     ZuPtr<Formatter> formatter(Formatter::create(Type::Html, nullptr, false));
@@ -128,8 +135,8 @@ TEST_F(CssDocumentFolder, SheetsJoinTheListInCascadeOrder)
     formatter->attachAuthorCSS(ZuUri(UnicodeString::fromUTF8((m_folder / "doc/author.css").string())), 3, u"");
     formatter->startFormatting();
     EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
-    EXPECT_EQ(sheetList(document), (std::vector<std::string>{"0:html.css", "2:user.css", "1:author.css", "0:-",
-                                                             "1:linked.css", "1:-"}));
+    EXPECT_EQ(sheetList(document),
+              (std::vector<std::string>{"0:html.css", "2:user.css", "1:author.css", "0:-", "1:linked.css", "1:-"}));
     EXPECT_EQ(utf8(formatter->m_userStyleSheetUri.toString()).substr(0, 7), "file://");
     const std::vector<ZuUri> external = formatter->getExternalCSSs();
     ASSERT_EQ(external.size(), 4u);
@@ -207,12 +214,13 @@ TEST_F(CssDocumentFolder, AnHtmlDocumentInsideATopElementGivesItsTitleAndBody)
 
 TEST_F(CssDocumentFolder, AnXslFoDocumentUnderTheHtmlFormatterIsFormattedAsXslFo)
 {
-    XcssDocument* document = load("doc/page.fo",
-                                  "<fo:root xmlns:fo='http://www.w3.org/1999/XSL/Format'><fo:layout-master-set>"
-                                  "<fo:simple-page-master master-name='p'><fo:region-body/></fo:simple-page-master>"
-                                  "</fo:layout-master-set><fo:page-sequence master-reference='p'><fo:flow flow-name='xsl-region-body'>"
-                                  "<fo:block>x</fo:block></fo:flow></fo:page-sequence></fo:root>",
-                                  Type::XmlCss);
+    XcssDocument* document =
+        load("doc/page.fo",
+             "<fo:root xmlns:fo='http://www.w3.org/1999/XSL/Format'><fo:layout-master-set>"
+             "<fo:simple-page-master master-name='p'><fo:region-body/></fo:simple-page-master>"
+             "</fo:layout-master-set><fo:page-sequence master-reference='p'><fo:flow flow-name='xsl-region-body'>"
+             "<fo:block>x</fo:block></fo:flow></fo:page-sequence></fo:root>",
+             Type::XmlCss);
     auto* root = zu_cast<FObject>(document->getDocumentElement());
     ASSERT_NE(root, nullptr);
     EXPECT_FALSE(root->isCSS());
@@ -401,7 +409,8 @@ TEST_F(CssDocumentFolder, ATableWithBorderZeroHasNoBorders)
     };
     for (const Case& c : {Case{"border=0", false}, Case{"border=1", true}, Case{"border", true}}) {
         formatter = nullptr;
-        load("doc/page.html", std::string("<html><body><table ") + c.attribute + "><tr><td>x</td></tr></table></body></html>");
+        load("doc/page.html",
+             std::string("<html><body><table ") + c.attribute + "><tr><td>x</td></tr></table></body></html>");
         formatter->startFormatting();
         for (const char16_t* local : {u"table", u"tr", u"td"})
             find(local)->applyCssRules(false, true);

@@ -2,9 +2,9 @@
 #include "CssDisplayFixture.h"
 #include "css/XcssDocument.h"
 #include "css/XcssPseudoElement.h"
-#include "fotree/FOFlags.h"
 #include "css/XcssText.h"
 #include "engine/FContext.h"
+#include "fotree/FOFlags.h"
 
 #include <gtest/gtest.h>
 
@@ -124,7 +124,8 @@ TEST(CssGeneratedContent, ABidiPieceFindsItsTextsByTheirItems)
     value.addItem(first);
     value.addItem(second);
     // The restructuring put an element of its own between the two texts.
-    ZuPtr<XcssElement> inserted = zu_cast<XcssDocument>(element->getOwnerDocument())->createPseudoElement(name::anonymous);
+    ZuPtr<XcssElement> inserted =
+        zu_cast<XcssDocument>(element->getOwnerDocument())->createPseudoElement(name::anonymous);
     element->insertBefore(inserted.get(), texts[1]);
     texts[0]->pendingValue = first;
     texts[1]->pendingValue = second;

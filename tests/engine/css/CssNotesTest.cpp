@@ -8,7 +8,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <map>
 #include <random>
 #include <sstream>
@@ -133,7 +132,8 @@ protected:
     std::map<std::string, int> wordsOfEveryPage(const std::string& body, const std::string& css = "")
     {
         std::map<std::string, int> counts;
-        if (!load("doc/page.html", "<html><head><style>" + s_pageCss + css + "</style></head><body>" + body + "</body></html>"))
+        if (!load("doc/page.html",
+                  "<html><head><style>" + s_pageCss + css + "</style></head><body>" + body + "</body></html>"))
             return counts;
         formatter->startFormatting();
         for (int guard = 0; guard < 200; ++guard) {
@@ -238,7 +238,8 @@ TEST_F(CssNotes, APageFilledByTheRestOfAFootnoteStaysWithinThePage)
     std::string note;
     for (int i = 0; i < 100; ++i)
         note += " n" + std::to_string(i) + "x";
-    const auto pages = format("<p>a1x a2x a3x a4x<span class='fn'>" + note + "</span> a5x</p>"
+    const auto pages = format("<p>a1x a2x a3x a4x<span class='fn'>" + note +
+                              "</span> a5x</p>"
                               "<p><span style='float: right; width: 40pt'>f1x</span>b1x b2x b3x</p>");
     ASSERT_GE(pages.size(), 4u) << "two pages hold nothing but footnote";
     for (const PageViewportArea* page : pages) {
@@ -257,8 +258,9 @@ TEST_F(CssNotes, ASideNoteStandsLevelWithTheLineOfItsCallInTheEndMargin)
 {
     // The default side note stands in the page's end margin, which is wide enough here, whatever margins the
     // body has.
-    const auto pages = format("<p>alpha beta gamma delta epsilon zeta kappa<span class='sn'>Side</span> mu</p><p>nu</p>",
-                              "@page { size: 200pt 145pt; margin: 20pt 70pt 20pt 20pt } body { margin: 0 5pt }");
+    const auto pages =
+        format("<p>alpha beta gamma delta epsilon zeta kappa<span class='sn'>Side</span> mu</p><p>nu</p>",
+               "@page { size: 200pt 145pt; margin: 20pt 70pt 20pt 20pt } body { margin: 0 5pt }");
     ASSERT_EQ(pages.size(), 1u);
     const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
     ASSERT_EQ(floats.size(), 1u);

@@ -213,8 +213,8 @@ TEST_F(CssPages, PagesAreMadeInTheWritingModeOfTheRootOrTheBody)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.css);
         formatter = nullptr;
-        const auto pages = format(std::string("@page { size: 200pt 100pt; @top-left { content: 'x' } }") + c.css,
-                                  c.body);
+        const auto pages =
+            format(std::string("@page { size: 200pt 100pt; @top-left { content: 'x' } }") + c.css, c.body);
         ASSERT_EQ(pages.size(), 1u);
         EXPECT_EQ(pages[0]->getWritingMode(), c.mode);
         EXPECT_EQ(pageMakerWritingMode(*find(u"p")), std::optional(c.mode));

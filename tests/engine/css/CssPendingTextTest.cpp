@@ -52,11 +52,10 @@ protected:
 
 TEST_F(CssPendingText, PageCountsAndPageNumbersAreCorrectedOnceThePagesAreKnown)
 {
-    const std::vector<std::string> pages =
-        format(".total { content: \"Total \" counter(pages) } .here::after { content: \" on \" counter(page) }"
-               " .count::before { content: counter(pages) \" in all \" }",
-               "<p class=\"total\">x</p>" + lines(3) + "<p class=\"count\">A</p>" + lines(2) +
-                   "<p class=\"here\">Here</p>");
+    const std::vector<std::string> pages = format(
+        ".total { content: \"Total \" counter(pages) } .here::after { content: \" on \" counter(page) }"
+        " .count::before { content: counter(pages) \" in all \" }",
+        "<p class=\"total\">x</p>" + lines(3) + "<p class=\"count\">A</p>" + lines(2) + "<p class=\"here\">Here</p>");
     ASSERT_GE(pages.size(), 3u) << "seven paragraphs of 20pt lines do not fit two pages 60pt high";
     const std::string total = std::to_string(pages.size());
     EXPECT_THAT(pages.front(), HasSubstr("Total " + total));

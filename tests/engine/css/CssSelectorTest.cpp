@@ -13,8 +13,8 @@
 
 #include <array>
 #include <gtest/gtest.h>
-#include <unicode/locid.h>
 #include <limits>
+#include <unicode/locid.h>
 
 namespace GyrEngine::testing_css {
 namespace {

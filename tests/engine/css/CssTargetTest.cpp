@@ -35,9 +35,8 @@ TEST_F(CssTargets, ACrossReferenceShowsTheTextAndThePageOfItsTarget)
         "<p>see <a class='page' href='#omega'>it</a></p>"
         "<h1 id='omega'>Omega</h1><p>back <a class='text' href='#alpha'>to</a></p>"
         "<p>see <a class='page' href='#alpha'>it</a></p>");
-    EXPECT_EQ(lines,
-              (std::vector<std::string>{"Alpha", "forward to Omega", "see it p. 2", "Omega", "back to Alpha",
-                                        "see it p. 1"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"Alpha", "forward to Omega", "see it p. 2", "Omega", "back to Alpha",
+                                               "see it p. 1"}));
 }
 
 // The page of a target's last area, and the citation settings a page reference writes on its citing element.
@@ -138,7 +137,8 @@ TEST_F(CssTargets, APendingPageReferenceShowsThePlaceholderNumber)
     load("doc/page.html",
          "<html><head><style>@page { size: 300pt 100pt; margin: 20pt } body { margin: 0; font: 10pt/20pt serif }"
          " p { margin: 0 } .new { page-break-before: always }"
-         " a::after { content: ' p. ' target-counter(attr(href url), page) } #given::after { -zu-placeholder-number: 77 }"
+         " a::after { content: ' p. ' target-counter(attr(href url), page) } #given::after { -zu-placeholder-number: "
+         "77 }"
          "</style></head><body><p><a id='given' href='#t'>a</a> <a href='#t'>b</a></p><p class='new'>filler</p>"
          "<p class='new' id='t'>target</p></body></html>");
     formatter->startFormatting();

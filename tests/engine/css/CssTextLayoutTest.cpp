@@ -105,8 +105,8 @@ TEST_F(CssLineHeights, PreservedSpacesAtAWrapHangAtTheEndOfTheLine)
 TEST(CssPseudoElements, AnEmptyAfterBoxLeavesNoArea)
 {
     // A box without content is dropped before formatting; the kept one has content.
-    ParsedFO parsed = parseCssInFlow("p { display: block } #q::after { content: 'end' }",
-                                     R"(<p id="p">text</p><p id="q">more</p>)");
+    ParsedFO parsed =
+        parseCssInFlow("p { display: block } #q::after { content: 'end' }", R"(<p id="p">text</p><p id="q">more</p>)");
     auto* document = zu_cast<XcssDocument>(parsed.tree());
     ZuPtr<XcssElement> empty = document->createPseudoElement(name::after, name::block);
     cssById(parsed, u"p")->appendChild(empty.get());

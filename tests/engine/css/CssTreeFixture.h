@@ -56,8 +56,7 @@ struct Tree
         div = body->add(make(u"div"))->attr(u"id", u"main")->attr(u"class", u"a b");
         div->attr(u"lang", u"en");
         p1 = div->add(make(u"p"))->attr(u"class", u"note")->attr(u"title", u"en-US")->attr(u"href", u"x.html");
-        p1->setAttributeEx(ZuName(u"http://www.w3.org/XML/1998/namespace"), ZuName(u"xml"), ZuName(u"lang"),
-                           u"en-US");
+        p1->setAttributeEx(ZuName(u"http://www.w3.org/XML/1998/namespace"), ZuName(u"xml"), ZuName(u"lang"), u"en-US");
         div->appendChild(document->createTextNode(u" ").get());
         p2 = div->add(make(u"p"));
         span = div->add(make(u"span"));

@@ -25,8 +25,8 @@ std::string breakBefore(const std::string& content)
     }
     if (!next)
         return "no next block";
-    const BreakCondition condition = BlockProgressItem(nullptr, ProgressItem::ItemType::None)
-                                         .getBreakConditionWithNextFO(next);
+    const BreakCondition condition =
+        BlockProgressItem(nullptr, ProgressItem::ItemType::None).getBreakConditionWithNextFO(next);
     std::string text;
     return condition.value.toString().toUTF8String(text);
 }

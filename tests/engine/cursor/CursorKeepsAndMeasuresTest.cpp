@@ -1,7 +1,7 @@
 // Keep and break values read at items, and the measures of single items.
 #include "CursorFixture.h"
-#include "engine/ProgressItemInternal.h"
 #include "common/ZuValue.h"
+#include "engine/ProgressItemInternal.h"
 #include "properties/FPNames.h"
 
 #include <climits>

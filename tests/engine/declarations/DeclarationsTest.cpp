@@ -1,14 +1,12 @@
 // Declarations and bookmarks of whole documents: what the area root and the context hold once they are formatted.
 #include "FOFixtures.h"
-
 #include "areas/AreaRoot.h"
 #include "areas/AreaTree.h"
+#include "common/ZuUri.h"
 #include "engine/Errors.h"
 #include "engine/FContext.h"
-#include "properties/FPNames.h"
-
-#include "common/ZuUri.h"
 #include "font/QmFontManager.h"
+#include "properties/FPNames.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
 
@@ -268,7 +266,8 @@ TEST(Annotations, AFinishedAreaHoldsEveryAnnotationTraitOfItsObject)
     Formatted f = format(document("", R"(<fo:block kzn:annotation-type="text" kzn:annotation-title="Note"
         kzn:annotation-open="true">x</fo:block>)"));
     ASSERT_NE(f.root(), nullptr);
-    auto* block = const_cast<Area*>(firstArea(f.root(), [](const Area& area) { return area.getAreaName() == name::Block; }));
+    auto* block =
+        const_cast<Area*>(firstArea(f.root(), [](const Area& area) { return area.getAreaName() == name::Block; }));
     ASSERT_NE(block, nullptr);
     QmAnnotation* note = block->getAnnotation();
     ASSERT_NE(note, nullptr);
@@ -283,7 +282,8 @@ TEST(AltText, AGraphicIsDescribedByItsImage)
 {
     DocumentFolder folder;
     folder.file("doc/picture.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10"/>)");
-    Formatted f = folder.format(document("", R"FO(<fo:block><fo:external-graphic src="url(picture.svg)"/></fo:block>)FO"));
+    Formatted f =
+        folder.format(document("", R"FO(<fo:block><fo:external-graphic src="url(picture.svg)"/></fo:block>)FO"));
     ASSERT_NE(f.root(), nullptr);
     const Area* graphic = firstArea(f.root(), [](const Area& area) { return area.isGraphic(); });
     ASSERT_NE(graphic, nullptr);

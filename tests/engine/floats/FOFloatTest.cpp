@@ -3,9 +3,8 @@
 #include "engine/Errors.h"
 #include "pagination/Floater.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace GyrEngine::testing {
 namespace {
@@ -16,9 +15,11 @@ std::string withHeader(const std::string& header, const std::string& body)
 {
     std::string xml = floatDocument(body);
     const std::string region = "<fo:region-body/>";
-    xml.replace(xml.find(region), region.size(), R"(<fo:region-body margin-top="30pt"/><fo:region-before extent="30pt"/>)");
+    xml.replace(xml.find(region), region.size(),
+                R"(<fo:region-body margin-top="30pt"/><fo:region-before extent="30pt"/>)");
     const std::string flow = "<fo:flow ";
-    xml.insert(xml.find(flow), R"(<fo:static-content flow-name="xsl-region-before">)" + header + "</fo:static-content>");
+    xml.insert(xml.find(flow),
+               R"(<fo:static-content flow-name="xsl-region-before">)" + header + "</fo:static-content>");
     return xml;
 }
 

@@ -6,9 +6,8 @@
 #include "areas/kinds/InlineAnchorArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace GyrEngine::testing {
 namespace {

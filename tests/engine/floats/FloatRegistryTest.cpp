@@ -10,9 +10,8 @@
 #include "css/XcssElement.h"
 #include "traits/QmCompoundRect.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace GyrEngine::testing {
 namespace {
@@ -38,7 +37,10 @@ struct FloatRegistry : AreaFixture, ::testing::Test
         return area;
     }
 
-    void place(FloatReferenceArea* area) { region->addFloatReferenceAreaSub(area, QmCompoundRect(region->getFlowRect())); }
+    void place(FloatReferenceArea* area)
+    {
+        region->addFloatReferenceAreaSub(area, QmCompoundRect(region->getFlowRect()));
+    }
 };
 
 TEST_F(FloatRegistry, AnEmptyRegistryAnswersAtOnce)

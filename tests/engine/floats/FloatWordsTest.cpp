@@ -2,9 +2,8 @@
 // columns and spans: every word of the input is on the pages exactly once, and formatting ends.
 #include "FloatFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 #include <random>
 
@@ -53,10 +52,10 @@ GeneratedDocument generate(unsigned seed)
                 const int width = 30 + pick(60); // room for the widest word
                 const int height = 10 + pick(pick(4) == 0 ? 300 : 80);
                 // Side floats, and page or column floats at the before or after edge.
-                const std::string placement =
-                    pick(3) == 0 ? "kzn:float-y=\"" + std::string(edges[pick(2)]) + "\" kzn:float-reference=\"" +
-                                       references[pick(2)] + "\""
-                                 : "float=\"" + std::string(sides[pick(4)]) + "\"";
+                const std::string placement = pick(3) == 0
+                                                  ? "kzn:float-y=\"" + std::string(edges[pick(2)]) +
+                                                        "\" kzn:float-reference=\"" + references[pick(2)] + "\""
+                                                  : "float=\"" + std::string(sides[pick(4)]) + "\"";
                 content += floatBox(placement + " kzn:float-move=\"" + moves[pick(5)] + "\"", width, height, word());
             }
             content += word() + " ";

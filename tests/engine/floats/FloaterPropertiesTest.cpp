@@ -4,9 +4,8 @@
 #include "areas/FloatReferenceArea.h"
 #include "pagination/Floater.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace GyrEngine::testing {
 namespace {
@@ -20,8 +19,8 @@ struct LaidOutFloat
     const Area* area = nullptr;
 
     explicit LaidOutFloat(const std::string& attributes)
-        : formatted(formatFloats(floatDocument("<fo:block>" + floatBox(attributes, 50, 35) +
-                                               "aaaa bbbb cccc dddd eeee</fo:block>")))
+        : formatted(formatFloats(
+              floatDocument("<fo:block>" + floatBox(attributes, 50, 35) + "aaaa bbbb cccc dddd eeee</fo:block>")))
     {
         if (!formatted.pages.empty()) {
             const auto floats = areasNamed(formatted.pages[0], name::RelativeFloat);
@@ -114,9 +113,9 @@ TEST(FloaterProperties, ABeforeFloatIsAPageFloatWithoutAnInlineSide)
 // neutral one instead of a read of a missing area.
 TEST(FloaterProperties, WithoutReferenceOrFloatAreaEveryAnswerIsNeutral)
 {
-    ParsedFO parsed = parseFO(floatDocument(
-        "<fo:float float=\"start\" kzn:float-offset-x=\"50%\" kzn:float-centering-x=\"1pt\" "
-        "kzn:float-move=\"auto-move\" kzn:float-centering-y=\"1pt\"><fo:block>x</fo:block></fo:float>"));
+    ParsedFO parsed = parseFO(
+        floatDocument("<fo:float float=\"start\" kzn:float-offset-x=\"50%\" kzn:float-centering-x=\"1pt\" "
+                      "kzn:float-move=\"auto-move\" kzn:float-centering-y=\"1pt\"><fo:block>x</fo:block></fo:float>"));
     FObject* fo = findFO(parsed, name::float_);
     ASSERT_TRUE(fo);
     const Floater floater(fo);

@@ -7,9 +7,8 @@
 #include "areas/kinds/RelativeFloatArea.h"
 #include "traits/QmCompoundRect.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace GyrEngine::testing {
 namespace {

@@ -3,9 +3,8 @@
 #include "FloatFixture.h"
 #include "engine/Errors.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 
 namespace GyrEngine::testing {
 namespace {
@@ -56,8 +55,9 @@ TEST(PageFloat, ABeforeFloatTakesItsRoomAtOnce)
     std::string xml = floatDocument("<fo:block>a1</fo:block><fo:float float=\"before\"><fo:block>Figure</fo:block>"
                                     "</fo:float><fo:block>a2</fo:block><fo:block>a3</fo:block><fo:block>a4</fo:block>");
     const std::string flow = "<fo:flow ";
-    xml.insert(xml.find(flow),
-               R"(<fo:static-content flow-name="xsl-before-float-separator"><fo:block>Under</fo:block></fo:static-content>)");
+    xml.insert(
+        xml.find(flow),
+        R"(<fo:static-content flow-name="xsl-before-float-separator"><fo:block>Under</fo:block></fo:static-content>)");
     const auto formatted = formatFloats(xml);
     ASSERT_EQ(formatted.pages.size(), 2u);
     EXPECT_EQ(lineTexts(formatted.pages[0]), (std::vector<std::string>{"a1", "a2", "a3", "Figure", "Under"}));
@@ -68,9 +68,9 @@ TEST(PageFloat, ABeforeFloatTakesItsRoomAtOnce)
 // below it; one at the after edge stands at the foot.
 TEST(PageFloat, FloatsStandAtTheTopAndFootOfThePageAndTheTextRunsBetween)
 {
-    const auto formatted = formatFloats(floatDocument(
-        "<fo:block>a1</fo:block><fo:block>a2" + pageFloat("kzn:float-y=\"before\"", "Top") +
-        "</fo:block><fo:block>a3" + pageFloat("kzn:float-y=\"after\"", "Foot") + "</fo:block>"));
+    const auto formatted = formatFloats(
+        floatDocument("<fo:block>a1</fo:block><fo:block>a2" + pageFloat("kzn:float-y=\"before\"", "Top") +
+                      "</fo:block><fo:block>a3" + pageFloat("kzn:float-y=\"after\"", "Foot") + "</fo:block>"));
     ASSERT_EQ(formatted.pages.size(), 1u);
     const Area* page = formatted.pages[0];
     const auto floats = areasNamed(page, name::AbsoluteFloat);
@@ -91,9 +91,9 @@ TEST(PageFloat, FloatsStandAtTheTopAndFootOfThePageAndTheTextRunsBetween)
 // kzn:float-move="next" puts the float on the page after its anchor's, at the same edge.
 TEST(PageFloat, AFloatThatMovesNextStandsOnTheFollowingPage)
 {
-    const auto formatted = formatFloats(floatDocument(
-        "<fo:block>a1" + pageFloat("kzn:float-y=\"before\" kzn:float-move=\"next\"", "Later") +
-        "</fo:block><fo:block>a2</fo:block>"));
+    const auto formatted = formatFloats(
+        floatDocument("<fo:block>a1" + pageFloat("kzn:float-y=\"before\" kzn:float-move=\"next\"", "Later") +
+                      "</fo:block><fo:block>a2</fo:block>"));
     ASSERT_EQ(formatted.pages.size(), 2u);
     EXPECT_TRUE(areasNamed(formatted.pages[0], name::AbsoluteFloat).empty());
     const auto floats = areasNamed(formatted.pages[1], name::AbsoluteFloat);
@@ -109,8 +109,8 @@ TEST(PageFloat, AFloatWithoutRoomGoesOnAndTheLaterOnesFollowIt)
     std::string body;
     for (int i = 1; i <= 3; ++i)
         body += "<fo:block>a" + std::to_string(i) + "</fo:block>";
-    body += "<fo:block>b1" + pageFloat("kzn:float-y=\"after\"", "First", 40) + pageFloat("kzn:float-y=\"after\"", "Second") +
-            "</fo:block>";
+    body += "<fo:block>b1" + pageFloat("kzn:float-y=\"after\"", "First", 40) +
+            pageFloat("kzn:float-y=\"after\"", "Second") + "</fo:block>";
     const auto formatted = formatFloats(floatDocument(body));
     ASSERT_EQ(formatted.pages.size(), 2u);
     const auto words = allWords(formatted);
@@ -128,9 +128,9 @@ TEST(PageFloat, AFloatWithoutRoomGoesOnAndTheLaterOnesFollowIt)
 TEST(PageFloat, AFloatTallerThanAnyPageOverflowsAndIsReportedOnce)
 {
     for (const char* edge : {"before", "after"}) {
-        const auto formatted = formatFloats(floatDocument("<fo:block>a1" +
-                                                          pageFloat("kzn:float-y=\"" + std::string(edge) + "\"", "Huge", 300) +
-                                                          "</fo:block><fo:block>a2</fo:block>"));
+        const auto formatted = formatFloats(
+            floatDocument("<fo:block>a1" + pageFloat("kzn:float-y=\"" + std::string(edge) + "\"", "Huge", 300) +
+                          "</fo:block><fo:block>a2</fo:block>"));
         ASSERT_LE(formatted.pages.size(), 3u) << edge;
         const auto reports = std::count_if(formatted.errors.begin(), formatted.errors.end(), [](const ZuError& e) {
             return e.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow);
@@ -198,8 +198,8 @@ TEST(PageFloat, AColumnFloatWaitingBesideALaterPieceComesBackWhenItIsLaidOutAgai
     };
     const auto formatted = formatFloats(floatDocument(
         "<fo:block keep-with-next=\"always\">w24 " +
-            floatBox("float=\"left\" kzn:float-move=\"auto\"", 69, 105, "w25") + run(26, 41) +
-            "</fo:block><fo:block>" + run(42, 46) +
+            floatBox("float=\"left\" kzn:float-move=\"auto\"", 69, 105, "w25") + run(26, 41) + "</fo:block><fo:block>" +
+            run(42, 46) +
             floatBox("kzn:float-y=\"before\" kzn:float-reference=\"column\" kzn:float-move=\"next\"", 54, 21, "w47") +
             run(48, 54) + "</fo:block><fo:block>" + run(112, 130) + "</fo:block><fo:block>" + run(131, 149) +
             "</fo:block><fo:block break-before=\"page\">" + run(150, 166) + "</fo:block>",

@@ -4,9 +4,8 @@
 #include "areas/FloatReferenceArea.h"
 #include "engine/Errors.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <map>
 
 namespace GyrEngine::testing {
@@ -30,9 +29,8 @@ class SideFloats : public ::testing::TestWithParam<SideCase>
 TEST_P(SideFloats, LinesBesideTheFloatAreNarrowedAndThoseBelowAreNot)
 {
     const SideCase side = GetParam();
-    auto formatted = formatFloats(floatDocument("<fo:block>" +
-                                                floatBox("float=\"" + std::string(side.side) + "\"", 50, 35) +
-                                                kText + "</fo:block>"));
+    auto formatted = formatFloats(floatDocument(
+        "<fo:block>" + floatBox("float=\"" + std::string(side.side) + "\"", 50, 35) + kText + "</fo:block>"));
     ASSERT_EQ(formatted.pages.size(), 1u);
     const auto lines = flowLines(formatted.pages[0]);
     ASSERT_GE(lines.size(), 3u);
@@ -84,8 +82,8 @@ TEST(SideFloatDocument, FloatMoveNextPutsTheFloatOnTheNextPage)
     std::string text;
     for (int i = 0; i < 60; ++i)
         text += "w" + std::to_string(i) + " ";
-    auto formatted = formatFloats(
-        floatDocument("<fo:block>" + floatBox("float=\"start\" kzn:float-move=\"next\"", 50, 35) + text + "</fo:block>"));
+    auto formatted = formatFloats(floatDocument(
+        "<fo:block>" + floatBox("float=\"start\" kzn:float-move=\"next\"", 50, 35) + text + "</fo:block>"));
     ASSERT_EQ(formatted.pages.size(), 2u);
     for (const PlacedLine& line : flowLines(formatted.pages[0]))
         EXPECT_FLOAT_EQ(line.startIntrusion, 0.0f) << line.text;
@@ -106,10 +104,10 @@ TEST(SideFloatDocument, FloatMoveNextPutsTheFloatOnTheNextPage)
 TEST(SideFloatDocument, AFloatTallerThanThePageOverflowsAndIsReportedOnce)
 {
     for (const char* move : {"keep", "auto-next", "auto-move"}) {
-        auto formatted = formatFloats(floatDocument(
-            "<fo:block>before</fo:block><fo:block>" +
-            floatBox("float=\"start\" kzn:float-move=\"" + std::string(move) + "\"", 50, 500, "Tall") + kText +
-            "</fo:block><fo:block>after</fo:block>"));
+        auto formatted = formatFloats(
+            floatDocument("<fo:block>before</fo:block><fo:block>" +
+                          floatBox("float=\"start\" kzn:float-move=\"" + std::string(move) + "\"", 50, 500, "Tall") +
+                          kText + "</fo:block><fo:block>after</fo:block>"));
         ASSERT_LE(formatted.pages.size(), 6u) << move;
         const auto words = allWords(formatted);
         for (const char* word : {"before", "Tall", "aaaa", "kkkk", "after"})
@@ -134,12 +132,16 @@ TEST(SideFloatDocument, APageBreakAfterAFloatLaidOutAgainIsMade)
             text += "w" + std::to_string(i) + " ";
         return text;
     };
-    std::string xml = floatDocument(
-        "<fo:block keep-with-next=\"always\">" + words(24, 40) + "</fo:block>"
-        "<fo:block keep-with-next=\"always\">" + words(41, 65) + "</fo:block>"
-        "<fo:block keep-with-next=\"always\">w66 " + floatBox("float=\"right\" kzn:float-move=\"auto-move\"", 65, 85, "w67") +
-        words(68, 86) + "</fo:block><fo:block break-before=\"page\">" + words(87, 104) + "</fo:block>",
-        185);
+    std::string xml =
+        floatDocument("<fo:block keep-with-next=\"always\">" + words(24, 40) +
+                          "</fo:block>"
+                          "<fo:block keep-with-next=\"always\">" +
+                          words(41, 65) +
+                          "</fo:block>"
+                          "<fo:block keep-with-next=\"always\">w66 " +
+                          floatBox("float=\"right\" kzn:float-move=\"auto-move\"", 65, 85, "w67") + words(68, 86) +
+                          "</fo:block><fo:block break-before=\"page\">" + words(87, 104) + "</fo:block>",
+                      185);
     const std::string body = "<fo:region-body/>";
     xml.replace(xml.find(body), body.size(), "<fo:region-body column-count=\"2\" column-gap=\"10pt\"/>");
     const auto formatted = formatFloats(xml);

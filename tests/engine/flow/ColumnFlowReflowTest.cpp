@@ -5,7 +5,6 @@
 #include "common/ZuNames.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace GyrEngine::testing {

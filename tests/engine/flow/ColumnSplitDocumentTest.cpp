@@ -6,7 +6,6 @@
 #include "common/ZuNames.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -81,17 +80,19 @@ std::string document(int columns, int blocks, bool header = false, int marked = 
 {
     std::string content;
     for (int i = 1; i <= blocks; ++i)
-        content += "<fo:block" + (i == marked ? " " + attributes : std::string()) + ">b" + std::to_string(i) +
-                   "</fo:block>";
+        content +=
+            "<fo:block" + (i == marked ? " " + attributes : std::string()) + ">b" + std::to_string(i) + "</fo:block>";
     return std::string("<fo:root") + foNamespaces +
            R"(><fo:layout-master-set><fo:simple-page-master master-name="A" page-width="200pt" page-height="60pt">)"
-           R"(<fo:region-body column-count=")" + std::to_string(columns) +
+           R"(<fo:region-body column-count=")" +
+           std::to_string(columns) +
            R"(" column-gap="10pt"/><fo:region-before extent="0pt"/></fo:simple-page-master></fo:layout-master-set>)"
            R"(<fo:page-sequence master-reference="A">)" +
            (header ? R"(<fo:static-content flow-name="xsl-region-before"><fo:block>h</fo:block></fo:static-content>)"
                    : "") +
            R"(<fo:flow flow-name="xsl-region-body" font-size="10pt" )"
-           R"(line-height="12pt">)" + content + "</fo:flow></fo:page-sequence></fo:root>";
+           R"(line-height="12pt">)" +
+           content + "</fo:flow></fo:page-sequence></fo:root>";
 }
 
 using Lines = std::vector<std::string>;
@@ -142,12 +143,8 @@ TEST(ColumnSplitDocument, ForcedBreaksAndKeepsDecideWhereAColumnEnds)
         std::vector<std::vector<Lines>> pages;
     };
     const Case cases[] = {
-        {3,
-         R"(break-before="column")",
-         {{{"b1", "b2"}, {"b3", "b4", "b5", "b6", "b7"}}, {{"b8", "b9", "b10"}}}},
-        {3,
-         R"(break-after="column")",
-         {{{"b1", "b2", "b3"}, {"b4", "b5", "b6", "b7", "b8"}}, {{"b9", "b10"}}}},
+        {3, R"(break-before="column")", {{{"b1", "b2"}, {"b3", "b4", "b5", "b6", "b7"}}, {{"b8", "b9", "b10"}}}},
+        {3, R"(break-after="column")", {{{"b1", "b2", "b3"}, {"b4", "b5", "b6", "b7", "b8"}}, {{"b9", "b10"}}}},
         {5,
          R"(keep-with-next.within-column="always")",
          {{{"b1", "b2", "b3", "b4"}, {"b5", "b6", "b7", "b8", "b9"}}, {{"b10"}}}},

@@ -9,9 +9,8 @@
 #include "common/ZuNames.h"
 #include "properties/FPNames.h"
 
-#include <gtest/gtest.h>
-
 #include <functional>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,9 +104,9 @@ TEST(RevisionBars, AChangeBarWithAClassMakesOneBarOverAllItsLines)
 {
     // Three blocks of one line each, the second 12pt below the first: one bar from the first line to the last,
     // the gap included.
-    FormattedBars f = formatBars(document(changed("c", "<fo:block>one</fo:block>" +
-                                                           std::string(R"(<fo:block space-before="12pt">two)") +
-                                                           "</fo:block><fo:block>three</fo:block>")));
+    FormattedBars f = formatBars(
+        document(changed("c", "<fo:block>one</fo:block>" + std::string(R"(<fo:block space-before="12pt">two)") +
+                                  "</fo:block><fo:block>three</fo:block>")));
     ASSERT_EQ(f.bars.size(), 1U);
     EXPECT_NEAR(f.bars[0].before, 0.0f, s_halfLeading);
     EXPECT_NEAR(f.bars[0].extent, 48.0f, 2 * s_halfLeading);
@@ -166,9 +165,9 @@ TEST(RevisionBars, ThePlacementChoosesTheRuleSideByPage)
                           Case{"inside", true, false, false, true}, Case{"alternate", false, true, true, false}}) {
         SCOPED_TRACE(c.placement);
         const std::string placement = std::string("change-bar-placement=\"") + c.placement + "\"";
-        FormattedBars f = formatBars(document("<fo:block>" + changed("c", "odd", placement) + "</fo:block>" +
-                                              R"(<fo:block break-before="page">)" + changed("d", "even", placement) +
-                                              "</fo:block>"));
+        FormattedBars f =
+            formatBars(document("<fo:block>" + changed("c", "odd", placement) + "</fo:block>" +
+                                R"(<fo:block break-before="page">)" + changed("d", "even", placement) + "</fo:block>"));
         ASSERT_EQ(f.bars.size(), 2U);
         EXPECT_EQ(f.bars[0].startRule, c.oddStart);
         EXPECT_EQ(f.bars[0].endRule, c.oddEnd);
@@ -179,18 +178,18 @@ TEST(RevisionBars, ThePlacementChoosesTheRuleSideByPage)
 
 TEST(RevisionBars, TheFirstColumnsBarStandsBeyondTheRegionsBorderAndPadding)
 {
-    FormattedBars f = formatBars(
-        document("<fo:block>" + changed("c", "text", R"(change-bar-offset="4pt")") + "</fo:block>", 120,
-                 R"(padding-left="10pt" border-left="2pt solid black")"));
+    FormattedBars f =
+        formatBars(document("<fo:block>" + changed("c", "text", R"(change-bar-offset="4pt")") + "</fo:block>", 120,
+                            R"(padding-left="10pt" border-left="2pt solid black")"));
     ASSERT_EQ(f.bars.size(), 1U);
     EXPECT_FLOAT_EQ(f.bars[0].startPosition, -16.0f);
 }
 
 TEST(RevisionBars, InTwoColumnsAlternateRulesStandOnTheOuterSides)
 {
-    FormattedBars f = formatBars(document(
-        "<fo:block>" + changed("c", words(60), R"(change-bar-placement="alternate")") + "</fo:block>", 60,
-        R"(column-count="2" column-gap="20pt")"));
+    FormattedBars f = formatBars(
+        document("<fo:block>" + changed("c", words(60), R"(change-bar-placement="alternate")") + "</fo:block>", 60,
+                 R"(column-count="2" column-gap="20pt")"));
     // The columns of the first page: the bar of each stands after the column's flow, in the column.
     ASSERT_GE(f.bars.size(), 2U);
     EXPECT_EQ(f.bars[1].page, 1);

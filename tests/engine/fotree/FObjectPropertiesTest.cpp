@@ -277,9 +277,10 @@ TEST(FObjectReports, AnOverflowIsMinorOnlyWhenEveryAmountIsTolerated)
         float inlineAmount, blockAmount;
         QmEngineErrorCode code;
     };
-    for (const Case& c : {Case{0, 3, QmEngineErrorCode::AreaOverflowMinor}, Case{0, 6, QmEngineErrorCode::AreaOverflow},
-                          Case{0.5f, 3, QmEngineErrorCode::AreaOverflowMinor},
-                          Case{0.5f, 6, QmEngineErrorCode::AreaOverflow}, Case{2, 0, QmEngineErrorCode::AreaOverflow}}) {
+    for (const Case& c :
+         {Case{0, 3, QmEngineErrorCode::AreaOverflowMinor}, Case{0, 6, QmEngineErrorCode::AreaOverflow},
+          Case{0.5f, 3, QmEngineErrorCode::AreaOverflowMinor}, Case{0.5f, 6, QmEngineErrorCode::AreaOverflow},
+          Case{2, 0, QmEngineErrorCode::AreaOverflow}}) {
         block->issueAreaOverflow(block, ZuLength(c.inlineAmount), ZuLength(c.blockAmount), region.get(), {});
         auto errors = parsed.takeErrors();
         ASSERT_EQ(errors.size(), 1u);

@@ -8,9 +8,8 @@
 #include "fotree/elements/FOInlineContainer.h"
 #include "text/QmBidiManager.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 using namespace GyrEngine;
@@ -95,8 +94,8 @@ TEST(InitialLettersValues, StrictReadingRejectsBrokenCounts)
         bool valid;
     };
     const Case cases[] = {
-        {"3 2", true}, {"3 2 0", true}, {"24pt 3", true}, {"3 2.5", false},
-        {"3 0", false}, {"3 2 -1", false}, {"0.5", false}, {"-2pt", false},
+        {"3 2", true},  {"3 2 0", true},   {"24pt 3", true}, {"3 2.5", false},
+        {"3 0", false}, {"3 2 -1", false}, {"0.5", false},   {"-2pt", false},
     };
     for (const Case& c : cases) {
         Letters letters;

@@ -52,9 +52,10 @@ struct Combined
 
 Combined combine(const std::string& block, const char* rootAttributes = s_vertical)
 {
-    Combined result{parseFO(std::string("<fo:root") + foNamespaces + rootAttributes + ">" + inFlow(block) +
-                            "</fo:root>"),
-                    nullptr, {}};
+    Combined result{
+        parseFO(std::string("<fo:root") + foNamespaces + rootAttributes + ">" + inFlow(block) + "</fo:root>"),
+        nullptr,
+        {}};
     result.block = firstInFlow(result.parsed);
     // The writing mode comes down from the root: the ancestors are refined first, as the main loop would.
     std::vector<FObject*> ancestors;
@@ -76,8 +77,8 @@ TEST(Tatechuyoko, ShortRunsOfDigitsOrLettersAreCombined)
 {
     const std::pair<std::string, const char*> cases[] = {
         {digits2("12月"), "[12]月"},
-        {digits2("123月"), "123月"},       // three digits pass the limit
-        {digits2("１２月"), "１２月"},     // full-width digits never take part
+        {digits2("123月"), "123月"},                   // three digits pass the limit
+        {digits2("１２月"), "１２月"},                 // full-width digits never take part
         {digits2("\u0661\u0662月"), "\u0661\u0662月"}, // nor digits of another script
         {digits2("令和12年3月"), "令和[12]年[3]月"},
         {digits2("日 12 月"), "日\u200B[12]\u200B月"}, // the spaces around the run become zero-width spaces
@@ -157,7 +158,6 @@ TEST(Tatechuyoko, ATextFormattedAgainIsNotCombinedTwice)
         containers += child->getLocalName() == name::inline_container;
     EXPECT_EQ(containers, 2);
 }
-
 
 // A rest cut off a text that bidi resolution has read whole was read with it: it stands at the text's level and
 // no walk reads it again, so a long text with many runs is walked once and not once a run. A text not yet

@@ -1,7 +1,6 @@
 // Forms: the field registry that makes fields of one name agree, options and event scripts as traits of the
 // field area, hidden fields, the form's list of field names, and the field's icons.
 #include "GraphicFixture.h"
-
 #include "areas/AreaRoot.h"
 #include "graphic/QmGraphicImage.h"
 #include "graphics/FormFieldArea.h"
@@ -32,10 +31,7 @@ struct FormattedForm
             found += error.getCode() == code ? 1 : 0;
         return found;
     }
-    AreaRoot* root() const
-    {
-        return formatted.pages.empty() ? nullptr : formatted.pages.front()->getAreaRoot();
-    }
+    AreaRoot* root() const { return formatted.pages.empty() ? nullptr : formatted.pages.front()->getAreaRoot(); }
 };
 
 FormattedForm formatForm(const std::string& content)
@@ -60,8 +56,9 @@ std::string traitText(const Area* area, const FPName& property)
 TEST(FormFields, TheFirstFieldOfANameWins)
 {
     // Same type, one recorded value differs: reported once, and the second field shows the first value.
-    const auto form = formatForm(field(R"(field-type="text" field-name="n" field-value="first" field-max-length="5")") +
-                                 field(R"(field-type="text" field-name="n" field-value="second" field-max-length="5")"));
+    const auto form =
+        formatForm(field(R"(field-type="text" field-name="n" field-value="first" field-max-length="5")") +
+                   field(R"(field-type="text" field-name="n" field-value="second" field-max-length="5")"));
     const auto fields = form.fields();
     ASSERT_EQ(fields.size(), 2u);
     EXPECT_EQ(form.count(10780), 1);
@@ -96,8 +93,8 @@ TEST(FormFields, WhatEachTypeCompares)
         // Another type is reported once, and the second field's own properties are still compared.
         {R"(field-type="text" field-name="t" field-value="x")", R"(field-type="checkbox" field-name="t")", 1, 1},
         // A list box compares its selected index.
-        {R"(field-type="listbox" field-name="l" field-selected-index="2")", R"(field-type="listbox" field-name="l")",
-         1, 0},
+        {R"(field-type="listbox" field-name="l" field-selected-index="2")", R"(field-type="listbox" field-name="l")", 1,
+         0},
     };
     const std::string option = "<kzn:form-field-option>o</kzn:form-field-option>";
     for (const Case& c : cases) {
@@ -109,7 +106,8 @@ TEST(FormFields, WhatEachTypeCompares)
 
 TEST(FormFields, UnnamedFieldsAreNotRegistered)
 {
-    const auto form = formatForm(field(R"(field-type="text" field-value="a")") + field(R"(field-type="text" field-value="b")"));
+    const auto form =
+        formatForm(field(R"(field-type="text" field-value="a")") + field(R"(field-type="text" field-value="b")"));
     EXPECT_EQ(form.count(10780), 0);
     EXPECT_TRUE(form.root()->getFieldManager()->empty());
 }
@@ -138,12 +136,13 @@ TEST(FormFields, AListWithoutOptionsIsReported)
 
 TEST(FormFields, EventScripts)
 {
-    const auto form = formatForm(field(R"(field-type="button" field-name="b")",
-                                       "<kzn:form-field-event name=\" MouseUp \" action-type=\"javascript\">"
-                                       "a();\r\n\tb();</kzn:form-field-event>"
-                                       "<kzn:form-field-event name=\"blur\" action-type=\"submit\">"
-                                       "x\n   y</kzn:form-field-event>"
-                                       "<kzn:form-field-event name=\"wobble\" action-type=\"submit\">z</kzn:form-field-event>"));
+    const auto form =
+        formatForm(field(R"(field-type="button" field-name="b")",
+                         "<kzn:form-field-event name=\" MouseUp \" action-type=\"javascript\">"
+                         "a();\r\n\tb();</kzn:form-field-event>"
+                         "<kzn:form-field-event name=\"blur\" action-type=\"submit\">"
+                         "x\n   y</kzn:form-field-event>"
+                         "<kzn:form-field-event name=\"wobble\" action-type=\"submit\">z</kzn:form-field-event>"));
     const auto fields = form.fields();
     ASSERT_EQ(fields.size(), 1u);
     EXPECT_EQ(traitText(fields[0], fp::field_events),
@@ -153,8 +152,8 @@ TEST(FormFields, EventScripts)
 
 TEST(FormFields, AnEventWithoutNameIsDropped)
 {
-    const auto form = formatForm(field(R"(field-type="button")",
-                                       "<kzn:form-field-event name=\"\" action-type=\"submit\">s</kzn:form-field-event>"));
+    const auto form = formatForm(field(
+        R"(field-type="button")", "<kzn:form-field-event name=\"\" action-type=\"submit\">s</kzn:form-field-event>"));
     ASSERT_EQ(form.fields().size(), 1u);
     EXPECT_TRUE(traitText(form.fields()[0], fp::field_events).empty());
     EXPECT_EQ(form.count(10778), 1);

@@ -57,8 +57,9 @@ TEST_F(Gradients, TheDocumentFillsTheBoxWithTheGradient)
 {
     const std::string text = svg(u"linear-gradient(red, blue)");
     EXPECT_EQ(text.rfind("<svg xmlns='http://www.w3.org/2000/svg' width='200pt' height='100pt'>\n<defs>\n", 0), 0u);
-    EXPECT_NE(text.find("</linearGradient>\n</defs>\n<rect width='100%' height='100%' fill='url(#gradient)'/>\n</svg>\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("</linearGradient>\n</defs>\n<rect width='100%' height='100%' fill='url(#gradient)'/>\n</svg>\n"),
+        std::string::npos);
     EXPECT_EQ(tag(u"linear-gradient(red, blue)"),
               "<linearGradient gradientUnits='objectBoundingBox' id='gradient' x1='0' y1='0' x2='0' y2='1'>");
     EXPECT_EQ(offsets(u"linear-gradient(red, blue)"), (Strings{"0", "1"}));
@@ -109,7 +110,7 @@ TEST_F(Gradients, StopPositions)
         {u"linear-gradient(red 20%, green, blue, yellow 80%)", {"0.2", "0.4", "0.6", "0.8"}},
         {u"linear-gradient(red 50%, blue 20%)", {"0.5", "0.2"}},
         {u"linear-gradient(to right, red 50pt, blue)", {"0.25", "1"}},
-        {u"linear-gradient(to right, red 40px, blue)", {"0.15", "1"}},   // 30pt in 200pt
+        {u"linear-gradient(to right, red 40px, blue)", {"0.15", "1"}}, // 30pt in 200pt
         {u"linear-gradient(to right, red calc(10% + 20pt), blue)", {"0.2", "1"}},
         {u"linear-gradient(red blue)", {"0", "1"}},
     };
@@ -119,13 +120,14 @@ TEST_F(Gradients, StopPositions)
 
 TEST_F(Gradients, WhatCannotBeReadGivesNoImage)
 {
-    for (const char16_t* empty : {u"linear-gradient(red)", u"linear-gradient(red, 30%, blue)",
-                                  u"linear-gradient(red 10% 20%, blue)", u"linear-gradient(red, blue 0%)",
-                                  u"url(a.png)", u"radial(red, blue)"})
+    for (const char16_t* empty :
+         {u"linear-gradient(red)", u"linear-gradient(red, 30%, blue)", u"linear-gradient(red 10% 20%, blue)",
+          u"linear-gradient(red, blue 0%)", u"url(a.png)", u"radial(red, blue)"})
         EXPECT_TRUE(svg(empty).empty()) << svg(empty);
     // A direction that cannot be read leaves the definitions empty.
-    for (const char16_t* noTag : {u"linear-gradient(10px, red, blue)", u"linear-gradient()", u"linear-gradient(to right)",
-                                  u"radial-gradient(closest-side at left top, red, blue)"}) {
+    for (const char16_t* noTag :
+         {u"linear-gradient(10px, red, blue)", u"linear-gradient()", u"linear-gradient(to right)",
+          u"radial-gradient(closest-side at left top, red, blue)"}) {
         EXPECT_NE(svg(noTag).find("<defs>\n</defs>"), std::string::npos) << svg(noTag);
     }
 }
@@ -156,7 +158,8 @@ TEST_F(Gradients, RadialShapesAndSizes)
     for (const Case& c : cases) {
         const std::string radial = tag(c.value);
         std::smatch found;
-        ASSERT_TRUE(std::regex_search(radial, found, std::regex("r='([0-9.e]+)pt' gradientTransform='matrix\\(1 0 0 ([0-9.e]+) ")))
+        ASSERT_TRUE(std::regex_search(radial, found,
+                                      std::regex("r='([0-9.e]+)pt' gradientTransform='matrix\\(1 0 0 ([0-9.e]+) ")))
             << radial;
         EXPECT_NEAR(std::stod(found[1]), c.radius, 0.01) << radial;
         EXPECT_NEAR(std::stod(found[2]), c.ratio, 0.001) << radial;

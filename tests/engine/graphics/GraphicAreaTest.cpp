@@ -1,10 +1,6 @@
 // Graphic areas in their viewports: alignment, failures that fall back to the broken image, the file-access check,
 // crops, PDF page ranges continued over copies of their object, barcodes and the alternative text.
 #include "GraphicFixture.h"
-
-#include <cmath>
-#include <cstring>
-
 #include "engine/Errors.h"
 #include "graphic/QmGraphicError.h"
 #include "graphic/QmGraphicLoader.h"
@@ -12,6 +8,9 @@
 #include "graphics/GraphicImageLoader.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
+
+#include <cmath>
+#include <cstring>
 
 using namespace GyrEngine;
 using namespace GyrEngine::testing;
@@ -34,8 +33,8 @@ TEST(GraphicAreas, AnImageIsAlignedInAWiderViewport)
     const Case cases[] = {{"center", 10, 10}, {"end", 20, 0}, {"start", 0, 20}, {"justify", 0, 20}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.align);
-        const auto f = formatGraphics(
-            graphic(svgImage(100, 50), std::string(R"(inline-progression-dimension="120pt" text-align=")") + c.align + "\""));
+        const auto f = formatGraphics(graphic(
+            svgImage(100, 50), std::string(R"(inline-progression-dimension="120pt" text-align=")") + c.align + "\""));
         GraphicArea* area = f.graphic();
         ASSERT_TRUE(area);
         EXPECT_NEAR(f.viewport()->getIPDimRange().value, 120, 0.01);
@@ -125,7 +124,8 @@ TEST(GraphicAreas, ACropShowsPartOfTheImage)
     EXPECT_NEAR(f.graphic()->getPosition(QmSide(QmSide_left)), -20, 0.01);
     EXPECT_NEAR(f.graphic()->getPosition(QmSide(QmSide_top)), -10, 0.01);
     // With a width the whole image scales so that the crop is that wide.
-    const auto wide = formatGraphics(graphic(svgImage(100, 50), R"x(width="80pt" kzn:crop="rect(10pt, 40pt, 10pt, 20pt)")x"));
+    const auto wide =
+        formatGraphics(graphic(svgImage(100, 50), R"x(width="80pt" kzn:crop="rect(10pt, 40pt, 10pt, 20pt)")x"));
     EXPECT_NEAR(wide.viewport()->getIPDimRange().value, 80, 0.01);
     EXPECT_NEAR(wide.graphic()->getIPDimRange().value, 200, 0.01);
 }
@@ -133,7 +133,8 @@ TEST(GraphicAreas, ACropShowsPartOfTheImage)
 // Mended: a crop that keeps nothing divided by zero; it is taken as no crop.
 TEST(GraphicAreas, AnEmptyCropIsNoCrop)
 {
-    const auto f = formatGraphics(graphic(svgImage(100, 50), R"x(width="80pt" kzn:crop="rect(10pt, 80pt, 10pt, 20pt)")x"));
+    const auto f =
+        formatGraphics(graphic(svgImage(100, 50), R"x(width="80pt" kzn:crop="rect(10pt, 80pt, 10pt, 20pt)")x"));
     ASSERT_TRUE(f.graphic());
     EXPECT_TRUE(std::isfinite(f.graphic()->getIPDimRange().value));
     EXPECT_TRUE(f.graphic()->getTrait(fp::crop).getNameValue() != name::true_);
@@ -152,10 +153,10 @@ TEST_F(EmbeddedPdf, APageRangeGoesOnInCopiesOfItsObject)
         std::vector<int> shown;
     };
     const Case cases[] = {
-        {"#page=2-4", 3, {2, 3}},   // the range ends at the last page
+        {"#page=2-4", 3, {2, 3}},     // the range ends at the last page
         {"#page=2", 5, {2, 3, 4, 5}}, // no end: to the last page
-        {"", 3, {1}},               // no page asked: one graphic
-        {"#page=1-3", 1, {1}},      // one page only
+        {"", 3, {1}},                 // no page asked: one graphic
+        {"#page=1-3", 1, {1}},        // one page only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fragment);
@@ -199,8 +200,8 @@ TEST(GraphicAreas, TheAlternativeTextTakesTheGraphicsPlace)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
         const std::string src = c.src ? c.src : svgImage(20, 10);
-        const auto f = formatGraphics(graphic(src, std::string(R"(kzn:alternative-text="Picture" kzn:display-alttext=")") +
-                                                       c.mode + "\""));
+        const auto f = formatGraphics(
+            graphic(src, std::string(R"(kzn:alternative-text="Picture" kzn:display-alttext=")") + c.mode + "\""));
         EXPECT_EQ(f.graphic() != nullptr, c.graphicKept);
     }
 }
@@ -241,7 +242,8 @@ TEST_F(BarcodeOutput, NoFileIsWrittenForABarcode)
     std::vector<ZuError> errors;
     formatPages(parsed, &errors);
     EXPECT_TRUE(errors.empty());
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(utf8(ZuUri(UnicodeString::fromUTF8(uriOf("out/"))).getLocalPath()))),
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(
+                                utf8(ZuUri(UnicodeString::fromUTF8(uriOf("out/"))).getLocalPath()))),
                             std::filesystem::directory_iterator()),
               1);
 }
@@ -272,8 +274,7 @@ TEST_F(VideoImages, AVideoGetsItsPosterAndIsNoBackground)
         EXPECT_EQ(f.graphic()->getPoster() == loader->getVideoImage(), c.placeholder);
         EXPECT_EQ(f.graphic()->getPoster() == nullptr, c.none);
     }
-    const auto background =
-        formatGraphics("</fo:block><fo:block background-image=\"url(" + clip + ")\">text");
+    const auto background = formatGraphics("</fo:block><fo:block background-image=\"url(" + clip + ")\">text");
     EXPECT_TRUE(background.reported(std::uint32_t(GyrGraphic::QmGraphicError::MultimediaNotAllowed)));
 }
 

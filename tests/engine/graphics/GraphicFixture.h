@@ -27,7 +27,8 @@ inline std::string svgImage(float width, float height)
 inline const char* pngImage()
 {
     return "data:image/png;base64,"
-           "iVBORw0KGgoAAAANSUhEUgAAADwAAAAeCAIAAAD/+uoYAAAACXBIWXMAAC4jAAAuIwF4pT92AAAAQUlEQVR4nO3OAQ0AIADDsPs3DTI2wpIK6M72"
+           "iVBORw0KGgoAAAANSUhEUgAAADwAAAAeCAIAAAD/"
+           "+uoYAAAACXBIWXMAAC4jAAAuIwF4pT92AAAAQUlEQVR4nO3OAQ0AIADDsPs3DTI2wpIK6M72"
            "HH5QWowflBbjB6XF+EFpMX5QWowflBbjB6XF+EFpMX5QWowf/JK+tyQBYpVCpq0AAAAASUVORK5CYII=";
 }
 
@@ -39,8 +40,8 @@ inline std::string pdfDocument(int pages)
         kids += std::to_string(3 + i) + " 0 R ";
         objects += std::to_string(3 + i) + " 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 100]>>endobj\n";
     }
-    return "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[" + kids +
-           "]/Count " + std::to_string(pages) + ">>endobj\n" + objects + "trailer<</Root 1 0 R>>\n%%EOF\n";
+    return "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[" + kids + "]/Count " +
+           std::to_string(pages) + ">>endobj\n" + objects + "trailer<</Root 1 0 R>>\n%%EOF\n";
 }
 
 struct FormattedGraphics
@@ -97,7 +98,8 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_folder = std::filesystem::temp_directory_path() / "gyr-engine-graphics" / info->test_suite_name() / info->name();
+        m_folder =
+            std::filesystem::temp_directory_path() / "gyr-engine-graphics" / info->test_suite_name() / info->name();
         std::filesystem::remove_all(m_folder);
         std::filesystem::create_directories(m_folder);
     }

@@ -17,7 +17,8 @@ TEST(GraphicInfo, TheDocumentNamesTheImageEscaped)
     // The URI's own escapes keep <, > and the quote out of it; the ampersand is escaped for the attribute.
     EXPECT_NE(fo.find(R"(src="a&amp;amp;b%3Cc%3E%22d.png")"), std::string::npos) << fo;
     EXPECT_NE(fo.find(R"(page-width="100pt" page-height="50pt")"), std::string::npos) << fo;
-    const std::string barcode = utf8(settings->makeGraphicFO(ZuUri(u"data:application/barcode,1"), {100.0f, 50.0f}, true));
+    const std::string barcode =
+        utf8(settings->makeGraphicFO(ZuUri(u"data:application/barcode,1"), {100.0f, 50.0f}, true));
     EXPECT_NE(barcode.find(R"(kzn:image-smoothing="false")"), std::string::npos);
     EXPECT_NE(barcode.find(" font-size=\""), std::string::npos);
 }
@@ -31,9 +32,9 @@ TEST(GraphicInfo, KindAndSizeOfAnImage)
         int kind;
         float width, height;
     };
-    const std::string percentSvg =
-        "data:image/svg+xml;base64," +
-        ZuCommonNS::ZuDataUri::encodeBase64("<svg xmlns='http://www.w3.org/2000/svg' width='100%' viewBox='0 0 300 200'/>");
+    const std::string percentSvg = "data:image/svg+xml;base64," +
+                                   ZuCommonNS::ZuDataUri::encodeBase64(
+                                       "<svg xmlns='http://www.w3.org/2000/svg' width='100%' viewBox='0 0 300 200'/>");
     const std::string emptySvg =
         "data:image/svg+xml;base64," +
         ZuCommonNS::ZuDataUri::encodeBase64("<svg xmlns='http://www.w3.org/2000/svg' width='0' height='0'/>");

@@ -93,9 +93,9 @@ TEST(GraphicSizing, ObjectFitInAGivenBox)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fit);
-        const auto f = formatGraphics(graphic(svgImage(100, 50), std::string(R"(content-width="100pt" )") +
-                                                                     R"(content-height="100pt" kzn:object-fit=")" +
-                                                                     c.fit + "\""));
+        const auto f =
+            formatGraphics(graphic(svgImage(100, 50), std::string(R"(content-width="100pt" )") +
+                                                          R"(content-height="100pt" kzn:object-fit=")" + c.fit + "\""));
         const Size size = shownSize(f);
         EXPECT_NEAR(size.width, c.width, 0.01);
         EXPECT_NEAR(size.height, c.height, 0.01);

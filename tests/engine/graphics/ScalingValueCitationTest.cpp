@@ -40,7 +40,8 @@ TEST(ScalingValueCitation, ShowsTheScaleOfTheGraphic)
                                       R"(<fo:inline id="text">x</fo:inline> )" + c.citation);
         EXPECT_EQ(citationText(f), c.shown);
     }
-    const auto refused = formatGraphics(R"(<fo:inline id="text">x</fo:inline><fo:scaling-value-citation ref-id="text"/>)");
+    const auto refused =
+        formatGraphics(R"(<fo:inline id="text">x</fo:inline><fo:scaling-value-citation ref-id="text"/>)");
     EXPECT_TRUE(refused.reported(std::uint32_t(QmEngineErrorCode::InvalidRefId)));
 }
 

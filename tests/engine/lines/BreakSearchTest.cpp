@@ -1,16 +1,17 @@
 // The line-by-line breaker on whole documents: where paragraphs break into lines, what the keeps, forced breaks and
 // wrap options change, what becomes of a word longer than the line, and the break search's own small rules.
+#include "lines/BreakSearch.h"
+
 #include "FOFixtures.h"
 #include "areas/AreaFlags.h"
 #include "areas/AreaTree.h"
-#include "areas/LineArea.h"
 #include "areas/BlockArea.h"
+#include "areas/LineArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "font/QmFontManager.h"
-#include "lines/BreakSearch.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -181,8 +182,7 @@ TEST(BreakSearch, ALineNeverEndsWhereTheTextRulesOfferNoBreak)
     };
     const Case cases[] = {
         {"aaaaaaaaaaaa&#xA0;bbbbbbbbbbbb rest", "aaaaaaaaaaaa\u00A0bbbbbbbbbbbb"},
-        {"aaaaaaaaaaaa<fo:inline font-weight=\"bold\">bbbbbbbbbbbb</fo:inline> rest",
-         "aaaaaaaaaaaabbbbbbbbbbbb"},
+        {"aaaaaaaaaaaa<fo:inline font-weight=\"bold\">bbbbbbbbbbbb</fo:inline> rest", "aaaaaaaaaaaabbbbbbbbbbbb"},
     };
     for (const Case& c : cases) {
         FormattedLines normal = formatBlock(" kzn:word-wrap=\"normal\"", c.content, 100);
@@ -249,8 +249,8 @@ struct LongRunLine
         line = ZuCommonNS::makeZu<LineArea>(tree.get(), fo);
         block->appendChild(line.get());
         text = ZuCommonNS::makeZu<TextArea>(tree.get(), fo->getFirstChildFO());
-        text->setTextFont(content, fonts->createFont(family, 400, 0, 0, ZuValue(ZuName(u"normal")), true), 10.0f,
-                          0.0f, ZuCommonNS::ZuScript(script));
+        text->setTextFont(content, fonts->createFont(family, 400, 0, 0, ZuValue(ZuName(u"normal")), true), 10.0f, 0.0f,
+                          ZuCommonNS::ZuScript(script));
         text->setTextWidthRange();
         line->appendChild(text.get());
         line->addOpenItem(text.get());
@@ -326,8 +326,7 @@ TEST(BreakSearch, ALongRunIsSearchedInAWindowWithTheSameResult)
     ASSERT_GT(content.length(), 5000);
     for (float width : {30.0f, 150.0f, 400.0f, 2000.0f}) {
         UnicodeString before, after, wholeBefore, wholeAfter;
-        const TextCut windowed =
-            TextBreakSearch(*fixture.line, *fixture.text, width, before, after, 0, true).run();
+        const TextCut windowed = TextBreakSearch(*fixture.line, *fixture.text, width, before, after, 0, true).run();
         const TextCut whole =
             TextBreakSearch(*fixture.line, *fixture.text, width, wholeBefore, wholeAfter, 0, false).run();
         EXPECT_EQ(int(windowed), int(whole)) << width;
@@ -342,9 +341,21 @@ TEST(BreakSearch, ALongRunIsSearchedInAWindowWithTheSameResult)
 TEST(BreakSearch, MixedTextAtAnyWidthBreaksWithoutLosingACharacter)
 {
     // Pieces whose rules differ: numbers, quotes, slashes, soft hyphens, hyphens, joiners, CJK and Thai text.
-    const char* const pieces[] = {"word",  "a",     "\u201Cquoted\u201D", "1,234.50",   "$12",    "and/or",
-                                  "self-made", "co\u00ADop", "x\u200Dy",  "\u65E5\u672C\u8A9E\u3002", "\u0E20\u0E32\u0E29\u0E32",
-                                  "(note)", "end.",  "\u2014",        "http://example.org/a/b/c"};
+    const char* const pieces[] = {"word",
+                                  "a",
+                                  "\u201Cquoted\u201D",
+                                  "1,234.50",
+                                  "$12",
+                                  "and/or",
+                                  "self-made",
+                                  "co\u00ADop",
+                                  "x\u200Dy",
+                                  "\u65E5\u672C\u8A9E\u3002",
+                                  "\u0E20\u0E32\u0E29\u0E32",
+                                  "(note)",
+                                  "end.",
+                                  "\u2014",
+                                  "http://example.org/a/b/c"};
     std::mt19937 random(7);
     for (int round = 0; round < 40; ++round) {
         std::string content;
@@ -451,11 +462,8 @@ TEST(BreakSearch, ALineEndsWithAHyphenWhateverEmptyInlinesFollowItsLastText)
         bool hyphen;
     };
     const Case cases[] = {
-        {u"docu\u2010", false, true},
-        {u"docu\u2010", true, true}, // an anchor after the hyphenated word
-        {u"well-", false, true},
-        {u"docu", false, false},
-        {u"docu", true, false},
+        {u"docu\u2010", false, true}, {u"docu\u2010", true, true}, // an anchor after the hyphenated word
+        {u"well-", false, true},      {u"docu", false, false},     {u"docu", true, false},
     };
     for (const Case& c : cases) {
         LongRunLine fixture(c.text);

@@ -91,7 +91,8 @@ TEST(EllipsisLine, TakesNoRoomInItsBlock)
     auto blockHeight = [](const std::string& containerHeight, const char* textOverflow) {
         TotalFitDocument doc(R"(<fo:block-container width="100pt" )" + containerHeight +
                              R"( overflow="hidden"><fo:block wrap-option="no-wrap" kzn:text-overflow=")" +
-                             textOverflow + R"(">One line far too wide to fit in here</fo:block></fo:block-container>)");
+                             textOverflow +
+                             R"(">One line far too wide to fit in here</fo:block></fo:block-container>)");
         const Area* block = doc.lines.empty() ? nullptr : doc.lines[0].area->getParentArea();
         return block ? float(block->getBPDimRange().value) : -1.0f;
     };

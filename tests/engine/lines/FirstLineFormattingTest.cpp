@@ -182,8 +182,8 @@ TEST(FirstLineFormatting, RightToLeftContentTakesTheSetOnItsFirstLineOnly)
 
 TEST(FirstLineFormatting, ABlockThatFitsItsFirstLineIsFormattedOnceAndLeft)
 {
-    ParsedFO parsed =
-        parseFO(document("<fo:block>" + s_redSet + "short <fo:inline>text</fo:inline></fo:block><fo:block>next</fo:block>"));
+    ParsedFO parsed = parseFO(
+        document("<fo:block>" + s_redSet + "short <fo:inline>text</fo:inline></fo:block><fo:block>next</fo:block>"));
     const std::vector<Line> lines = allLines(format(parsed));
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_THAT(lines[0].words, ElementsAre("short", "text"));

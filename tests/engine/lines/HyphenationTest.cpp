@@ -217,13 +217,13 @@ TEST(Hyphenation, ALanguagesEngineAndPatternFileAreLookedUpOnceAndKept)
     const UnicodeString word(u"documentation");
     UnicodeString pre, post, languagePre, languagePost;
     ASSERT_TRUE(hyphenator->breakWordByHyphenation(engine, word, 10, 2, limits, pre, post, nullptr));
-    ASSERT_TRUE(hyphenator->breakWordByHyphenation(word, english, 10, 2, limits, languagePre, languagePost, nullptr,
-                                                   nullptr));
+    ASSERT_TRUE(
+        hyphenator->breakWordByHyphenation(word, english, 10, 2, limits, languagePre, languagePost, nullptr, nullptr));
     EXPECT_EQ(pre + post, word);
     EXPECT_EQ(languagePre, pre);
     EXPECT_EQ(languagePost, post);
-    EXPECT_FALSE(hyphenator->breakWordByHyphenation(word, none, 10, 2, limits, languagePre, languagePost, nullptr,
-                                                    nullptr));
+    EXPECT_FALSE(
+        hyphenator->breakWordByHyphenation(word, none, 10, 2, limits, languagePre, languagePost, nullptr, nullptr));
 }
 
 TEST(Hyphenation, TheLibrarysKeyOfALanguageAndItsDictionaryErrors)

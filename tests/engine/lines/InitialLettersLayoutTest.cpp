@@ -16,7 +16,6 @@
 #include "fotree/elements/FOInlineContainer.h"
 #include "properties/FPNames.h"
 
-
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -166,8 +165,8 @@ std::string ownText(const Area* area)
 
 TEST(InitialLettersLayout, ThreeLinesBesideTheLetterAndItsBaseOnTheThird)
 {
-    ParsedFO parsed = parseFO(page(R"(<fo:block kzn:initial-letters="3" text-align="justify">)" + s_prose +
-                                   "</fo:block>"));
+    ParsedFO parsed =
+        parseFO(page(R"(<fo:block kzn:initial-letters="3" text-align="justify">)" + s_prose + "</fo:block>"));
     const Laid laid = format(parsed);
     ASSERT_EQ(laid.letters.size(), 1u);
     ASSERT_GE(laid.lines.size(), 5u);
@@ -191,14 +190,14 @@ TEST(InitialLettersLayout, ThreeLinesBesideTheLetterAndItsBaseOnTheThird)
     const TextArea* third = ownFirstText(laid.lines[2]);
     ASSERT_TRUE(third);
     EXPECT_NEAR(baselineOnPage(letter), baselineOnPage(third), 0.5f);
-    EXPECT_NEAR(baselineOnPage(ownFirstText(laid.lines[1])) - baselineOnPage(ownFirstText(laid.lines[0])), 14.0f, 0.01f);
+    EXPECT_NEAR(baselineOnPage(ownFirstText(laid.lines[1])) - baselineOnPage(ownFirstText(laid.lines[0])), 14.0f,
+                0.01f);
 }
-
 
 TEST(InitialLettersLayout, ALetterDeeperThanItsParagraphGoesOnBesideTheNext)
 {
-    ParsedFO parsed = parseFO(page(R"(<fo:block kzn:initial-letters="3">Short one.</fo:block><fo:block>)" + s_prose +
-                                   "</fo:block>"));
+    ParsedFO parsed =
+        parseFO(page(R"(<fo:block kzn:initial-letters="3">Short one.</fo:block><fo:block>)" + s_prose + "</fo:block>"));
     const Laid laid = format(parsed);
     ASSERT_EQ(laid.letters.size(), 1u);
     ASSERT_GE(laid.lines.size(), 5u);
@@ -219,8 +218,9 @@ TEST(InitialLettersLayout, ALetterWhoseGlyphReachesBelowItsSinkTakesTheNextLineT
     // are the same for both, only their outlines differ.
     for (const auto& [first, added] : {std::pair{"Q", 1}, std::pair{"O", 0}}) {
         SCOPED_TRACE(first);
-        ParsedFO parsed = parseFO(page(std::string(R"(<fo:block kzn:initial-letters="2" font-family="Liberation Serif">)") +
-                                       first + s_prose.substr(1) + "</fo:block>"));
+        ParsedFO parsed =
+            parseFO(page(std::string(R"(<fo:block kzn:initial-letters="2" font-family="Liberation Serif">)") + first +
+                         s_prose.substr(1) + "</fo:block>"));
         const Laid laid = format(parsed);
         ASSERT_EQ(laid.letters.size(), 1u);
         ASSERT_GE(laid.lines.size(), 4u);
@@ -303,8 +303,8 @@ TEST(InitialLettersLayout, WhatStaysInTheText)
         // The letter alone is the whole paragraph.
         {R"(<fo:block kzn:initial-letters="3">A</fo:block>)", "", true},
         // The letter sits in an inline, whose rest stays with it.
-        {R"(<fo:block kzn:initial-letters="2"><fo:inline font-weight="bold">Bold</fo:inline> start.</fo:block>)",
-         "old", true},
+        {R"(<fo:block kzn:initial-letters="2"><fo:inline font-weight="bold">Bold</fo:inline> start.</fo:block>)", "old",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.block);

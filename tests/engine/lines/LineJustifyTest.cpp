@@ -50,7 +50,9 @@ TEST(LineJustify, OtherAlignmentsKeepTheNaturalWidth)
             const float characters = line.content / s_char;
             EXPECT_NEAR(characters, std::round(characters), 1e-3) << align << ": " << line.text;
             const float slack = line.width - line.content;
-            const float expected = std::string(align) == "start" ? 0.0f : std::string(align) == "end" ? slack : slack / 2;
+            const float expected = std::string(align) == "start" ? 0.0f
+                                   : std::string(align) == "end" ? slack
+                                                                 : slack / 2;
             EXPECT_NEAR(line.area->getContentAlignOffset(), expected, 0.01) << align << ": " << line.text;
         }
     }
@@ -71,8 +73,8 @@ TEST(LineJustify, ALineWiderThanItsWidthIsPlacedByTheLineOverflowAlignment)
     ASSERT_EQ(started.lines.size(), 1u);
     EXPECT_NEAR(started.lines[0].area->getContentAlignOffset(), 0.0f, 0.01);
 
-    TotalFitDocument ended(
-        block(R"(text-align="start" wrap-option="no-wrap" kzn:line-overflow-align="end")", text), 200);
+    TotalFitDocument ended(block(R"(text-align="start" wrap-option="no-wrap" kzn:line-overflow-align="end")", text),
+                           200);
     ASSERT_EQ(ended.lines.size(), 1u);
     EXPECT_NEAR(ended.lines[0].area->getContentAlignOffset(), 200 - 40 * s_char, 0.01);
 }
@@ -81,8 +83,8 @@ TEST(LineJustify, AJustifiedLineThatMayNotWrapIsNotShrunk)
 {
     // Spaces may shrink under text-justify-trim inter-word; no-wrap forbids it, so the line keeps its width.
     const std::string text = "aaaaaaaaaa bbbbbbbbbb cccccccccc dddd";
-    TotalFitDocument doc(block(R"(text-align="justify" wrap-option="no-wrap" kzn:text-justify-trim="inter-word")", text),
-                         200);
+    TotalFitDocument doc(
+        block(R"(text-align="justify" wrap-option="no-wrap" kzn:text-justify-trim="inter-word")", text), 200);
     ASSERT_EQ(doc.lines.size(), 1u);
     EXPECT_NEAR(doc.lines[0].content, 37 * s_char, 0.01);
 }

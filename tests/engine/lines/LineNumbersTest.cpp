@@ -369,9 +369,8 @@ TEST(LineNumberColumns, ACellInheritsFromItsColumnWhatItDoesNotSetItself)
     const auto table = [](const std::string& columnAttributes, const std::string& cells) {
         return "<fo:table table-layout=\"fixed\" width=\"100pt\" kzn:line-number-position=\"end\">"
                "<fo:table-column column-width=\"100pt\" kzn:line-number=\"show\" " +
-               columnAttributes +
-               "/><fo:table-body><fo:table-row>" +
-               cells + "</fo:table-row></fo:table-body></fo:table>";
+               columnAttributes + "/><fo:table-body><fo:table-row>" + cells +
+               "</fo:table-row></fo:table-body></fo:table>";
     };
     MarkedDocument doc(
         table("id=\"first\" kzn:line-number-font-size=\"7pt\" kzn:line-number-offset=\"4pt\"",

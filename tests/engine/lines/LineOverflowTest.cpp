@@ -47,8 +47,8 @@ TEST(LineOverflow, ReplacementsThatCannotFillTheLineStillEnd)
         const char* expected;
     };
     for (const Case& c : {Case{"XXXXXXXXXXXXXXXXXXXX", "XXXXXXXXXXXXXXXXXXXX"}, // wider than the line: stays once
-                          Case{"\u200B", nullptr},                               // adds no width
-                          Case{"", ""}}) {                                       // empty: the line is emptied
+                          Case{"\u200B", nullptr},                              // adds no width
+                          Case{"", ""}}) {                                      // empty: the line is emptied
         TotalFitDocument doc(
             container(std::string(R"(overflow="replace" kzn:overflow-replacement=")") + c.replacement + "\"", s_long));
         ASSERT_LE(doc.lines.size(), 1u) << c.replacement;
@@ -89,7 +89,7 @@ TEST(LineOverflow, CondensingWordSpacesTakesTheOverflowFromTheSpaces)
 {
     // Four words of four letters and three spaces, 19 characters: about 14pt too wide. The spaces go negative.
     TotalFitDocument doc(container(R"(overflow="condense" kzn:condense-method="word-spacing")", "aaaa bbbb cccc dddd"
-                                                                                                   "e"));
+                                                                                                "e"));
     ASSERT_EQ(doc.lines.size(), 1u);
     EXPECT_NEAR(doc.lines[0].area->getContentAmount().value, 100.0f, 0.05f);
 }
@@ -99,7 +99,8 @@ TEST(LineOverflow, AnImageCountsAsWidthThatCannotBeCondensed)
     TotalFitDocument doc(container(
         R"(overflow="condense" kzn:condense-method="line-height")",
         R"x(<fo:external-graphic src="url('data:image/svg+xml;utf8,&lt;svg xmlns=&quot;http://www.w3.org/2000/svg&quot; )x"
-        R"x(width=&quot;30pt&quot; height=&quot;10pt&quot;/&gt;')"/>)x" + s_long));
+        R"x(width=&quot;30pt&quot; height=&quot;10pt&quot;/&gt;')"/>)x" +
+            s_long));
     ASSERT_EQ(doc.lines.size(), 1u);
     ZuLength fixed = 0.0f;
     const ZuLength text = doc.lines[0].area->getLineContentTextWidth(&fixed, nullptr, nullptr);

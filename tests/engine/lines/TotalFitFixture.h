@@ -40,8 +40,7 @@ struct TotalFitDocument
         : parsed(parseFO(std::string("<fo:root") + foNamespaces + " language=\"en\" font-family=\"DejaVu Serif\"" +
                          " font-size=\"10pt\"" + rootAttributes +
                          "><fo:layout-master-set><fo:simple-page-master master-name=\"p\" page-width=\"" +
-                         std::to_string(width) +
-                         "pt\" page-height=\"" + std::to_string(height) +
+                         std::to_string(width) + "pt\" page-height=\"" + std::to_string(height) +
                          "pt\"><fo:region-body/></fo:simple-page-master>"
                          "</fo:layout-master-set><fo:page-sequence master-reference=\"p\">"
                          "<fo:flow flow-name=\"xsl-region-body\">" +

@@ -4,11 +4,11 @@
 #include "areas/AreaFlags.h"
 #include "areas/BlockArea.h"
 #include "areas/text/TextArea.h"
+#include "common/ZuNames.h"
 #include "font/QmFontManager.h"
 #include "fotree/FOFlags.h"
 #include "lines/FindBreakPosInParagraphText.h"
 #include "properties/FPNames.h"
-#include "common/ZuNames.h"
 
 #include <algorithm>
 #include <gmock/gmock.h>
@@ -60,8 +60,7 @@ GyrFont::QmFont* serifFont()
 }
 
 // A line of a block of hyphenated English whose text areas the test makes, outside any formatting run.
-template <class Line = LineArea>
-struct HandMadeLineOf
+template <class Line = LineArea> struct HandMadeLineOf
 {
     ParsedFO parsed;
     ZuPtr<AreaTree> tree;
@@ -70,8 +69,9 @@ struct HandMadeLineOf
     FObject* text = nullptr;
 
     explicit HandMadeLineOf(float width)
-        : parsed(parseFO(std::string("<fo:root") + foNamespaces + " language=\"en\" hyphenate=\"true\" font-size=\"5pt\">" +
-                         inFlow("<fo:block>x</fo:block>") + "</fo:root>"))
+        : parsed(parseFO(std::string("<fo:root") + foNamespaces +
+                         " language=\"en\" hyphenate=\"true\" font-size=\"5pt\">" + inFlow("<fo:block>x</fo:block>") +
+                         "</fo:root>"))
     {
         parsed.formatter->getSettings()->loadHyphenation();
         tree = ZuCommonNS::makeZu<AreaTree>(parsed.formatter.get());
@@ -125,22 +125,29 @@ struct ItemsCase
 TEST(TotalFitItems, WordsSpacesHyphensAndTheEndOfTheParagraph)
 {
     const std::vector<ItemsCase> cases = {
-        {"a space is the break", "<fo:block>one two</fo:block>",
+        {"a space is the break",
+         "<fo:block>one two</fo:block>",
          {"B[]", "B[one]", "G[ ]", "B[two]", "G[]", "F-1000[|]"}},
-        {"a no-break space is no break", "<fo:block>a\u00A0b</fo:block>",
+        {"a no-break space is no break",
+         "<fo:block>a\u00A0b</fo:block>",
          {"B[]", "B[a]", "N[\u00A0]", "B[b]", "G[]", "F-1000[|]"}},
-        {"the break after a hyphen costs the hyphenation penalty", "<fo:block>well-known</fo:block>",
+        {"the break after a hyphen costs the hyphenation penalty",
+         "<fo:block>well-known</fo:block>",
          {"B[]", "B[well]", "B[-]", "F100[|]", "B[known]", "G[]", "F-1000[|]"}},
-        {"a soft hyphen shows the hyphenation character at a break", "<fo:block>soft\u00ADware</fo:block>",
+        {"a soft hyphen shows the hyphenation character at a break",
+         "<fo:block>soft\u00ADware</fo:block>",
          {"B[]", "B[soft\u00AD]", "F100[\u2010|]", "B[ware]", "G[]", "F-1000[|]"}},
-        {"a solidus before an abbreviation is no break", "<fo:block>and/or</fo:block>",
+        {"a solidus before an abbreviation is no break",
+         "<fo:block>and/or</fo:block>",
          {"B[]", "B[and]", "B[/]", "P1050", "B[or]", "G[]", "F-1000[|]"}},
-        {"hyphenation points cut the word", "<fo:block hyphenate=\"true\">information</fo:block>",
+        {"hyphenation points cut the word",
+         "<fo:block hyphenate=\"true\">information</fo:block>",
          {"B[]", "B[in]", "F100[\u2010|]", "B[for]", "F100[\u2010|]", "B[ma]", "F100[\u2010|]", "B[tion]", "G[]",
           "F-1000[|]"}},
         {"a number is never cut inside, but the line may break right after it",
          "<fo:block>in 1,990.5\u20142000 it</fo:block>",
-         {"B[]", "B[in]", "G[ ]", "B[1,990.5]", "P50", "B[\u2014]", "P50", "B[2000]", "G[ ]", "B[it]", "G[]", "F-1000[|]"}},
+         {"B[]", "B[in]", "G[ ]", "B[1,990.5]", "P50", "B[\u2014]", "P50", "B[2000]", "G[ ]", "B[it]", "G[]",
+          "F-1000[|]"}},
         {"a word written in capitals is not hyphenated where capital words may not be",
          "<fo:block hyphenate=\"true\" kzn:hyphenate-capital-words=\"false\">INFORMATION</fo:block>",
          {"B[]", "B[INFORMATION]", "G[]", "F-1000[|]"}},
@@ -149,7 +156,8 @@ TEST(TotalFitItems, WordsSpacesHyphensAndTheEndOfTheParagraph)
          "information</fo:block>",
          {"B[]", "B[IN]", "F100[\u2010|]", "B[FOR]", "F100[\u2010|]", "B[MA]", "F100[\u2010|]", "B[TION]", "G[]",
           "F-1000[|]"}},
-        {"a line feed forces a break", "<fo:block linefeed-treatment=\"preserve\">a&#10;b</fo:block>",
+        {"a line feed forces a break",
+         "<fo:block linefeed-treatment=\"preserve\">a&#10;b</fo:block>",
          {"B[]", "B[a]", "P-1000", "B[b]", "G[]", "F-1000[|]"}},
     };
     for (const ItemsCase& c : cases) {
@@ -311,8 +319,10 @@ TEST(TotalFitItems, AHyphenatedWordInsideALongerTextIsCutOutIntoAnObjectOfItsOwn
         bool noWrap; // the word holds a hyphen of its own
     };
     const std::vector<Case> cases = {
-        {"Some words before representation and after", "tion",
-         {"Some words before ", "inline[representation]", " and after"}, false},
+        {"Some words before representation and after",
+         "tion",
+         {"Some words before ", "inline[representation]", " and after"},
+         false},
         {"Words here well-known and after", "known", {"Words here ", "inline[well-known]", " and after"}, true},
     };
     for (const Case& c : cases) {

@@ -63,8 +63,7 @@ TEST(TotalFit, AWordMovesDownSoThatNoLineIsLeftNearlyEmpty)
     TotalFitDocument document("<fo:block font-family=\"DejaVu Sans Mono\">aaaaaa bbbbbb cccccc dddddddddd "
                               "eeeeeeeeee ffffffff</fo:block>",
                               121);
-    EXPECT_THAT(document.texts(),
-                ElementsAre("aaaaaa bbbbbb", "cccccc dddddddddd", "eeeeeeeeee ffffffff"));
+    EXPECT_THAT(document.texts(), ElementsAre("aaaaaa bbbbbb", "cccccc dddddddddd", "eeeeeeeeee ffffffff"));
 }
 
 TEST(TotalFit, AOneWordParagraphIsOneLineOfFourItems)

@@ -8,7 +8,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <map>
 
 namespace GyrEngine::testing {
@@ -70,12 +69,11 @@ std::vector<std::vector<std::string>> rowsByPage(const FormattedFloats& formatte
 
 TEST(ColumnSpans, TheColumnsAboveASpanAreBalancedAndGoOnBelowIt)
 {
-    const FormattedFloats formatted = formatFloats(twoColumnDocument(
-        blocks("a", 1, 4) + R"(<fo:block span="all">Across</fo:block>)" + blocks("b", 1, 5)));
-    EXPECT_THAT(rowsByPage(formatted),
-                ElementsAre(ElementsAre("C@0+0:a1 a2", "C@0+90:a3 a4", "S@40+0:Across", "C@60+0:b1 b2",
-                                        "C@60+90:b3 b4"),
-                            ElementsAre("C@0+0:b5")));
+    const FormattedFloats formatted = formatFloats(
+        twoColumnDocument(blocks("a", 1, 4) + R"(<fo:block span="all">Across</fo:block>)" + blocks("b", 1, 5)));
+    EXPECT_THAT(rowsByPage(formatted), ElementsAre(ElementsAre("C@0+0:a1 a2", "C@0+90:a3 a4", "S@40+0:Across",
+                                                               "C@60+0:b1 b2", "C@60+90:b3 b4"),
+                                                   ElementsAre("C@0+0:b5")));
     ASSERT_FALSE(formatted.pages.empty());
     const Area* span = areasNamed(formatted.pages[0], name::SpanRef).at(0);
     EXPECT_FLOAT_EQ(span->getIPDimRange().value, 160.0f);
@@ -91,14 +89,18 @@ TEST(ColumnSpans, ABreakAtTheChangeStartsTheNewSpanOnAPageOfItsParity)
         std::vector<std::vector<std::string>> pages;
     };
     const std::vector<Case> cases = {
-        {"a page break before the span", blocks("a", 1, 2) + R"(<fo:block span="all" break-before="page">S</fo:block>)",
+        {"a page break before the span",
+         blocks("a", 1, 2) + R"(<fo:block span="all" break-before="page">S</fo:block>)",
          {{"C@0+0:a1 a2"}, {"S@0+0:S"}}},
         // The columns the span closes are empty and take no room.
-        {"the same break with nothing laid out before it", R"(<fo:block span="all" break-before="page">S</fo:block>)",
+        {"the same break with nothing laid out before it",
+         R"(<fo:block span="all" break-before="page">S</fo:block>)",
          {{"C@0+0:", "S@0+0:S"}}},
-        {"an odd page asked for on page 1", blocks("a", 1, 1) + R"(<fo:block span="all" break-before="odd-page">S</fo:block>)",
+        {"an odd page asked for on page 1",
+         blocks("a", 1, 1) + R"(<fo:block span="all" break-before="odd-page">S</fo:block>)",
          {{"C@0+0:a1"}, {"C@0+0:"}, {"S@0+0:S"}}},
-        {"a page break after the span", R"(<fo:block span="all" break-after="page">S</fo:block>)" + blocks("b", 1, 1),
+        {"a page break after the span",
+         R"(<fo:block span="all" break-after="page">S</fo:block>)" + blocks("b", 1, 1),
          {{"C@0+0:", "S@0+0:S"}, {"C@0+0:b1"}}},
     };
     for (const Case& c : cases) {
@@ -122,8 +124,8 @@ TEST(ColumnSpans, TheColumnsAboveASpanNeverReachPastTheBody)
 
 TEST(ColumnSpans, AnOpenBlockEndsAboveTheSpanAndGoesOnBelowIt)
 {
-    const FormattedFloats formatted = formatFloats(
-        twoColumnDocument("<fo:block>x1<fo:block span=\"all\">S</fo:block>x2</fo:block>"));
+    const FormattedFloats formatted =
+        formatFloats(twoColumnDocument("<fo:block>x1<fo:block span=\"all\">S</fo:block>x2</fo:block>"));
     EXPECT_THAT(rowsByPage(formatted), ElementsAre(ElementsAre("C@0+0:x1", "S@20+0:S", "C@40+0:x2")));
     EXPECT_THAT(allWords(formatted), ElementsAre("x1", "S", "x2"));
 }
@@ -131,14 +133,16 @@ TEST(ColumnSpans, AnOpenBlockEndsAboveTheSpanAndGoesOnBelowIt)
 TEST(ColumnSpans, OneColumnAndFloatsKeepTheirSpanState)
 {
     // In a single column a spanning block still opens a span below what came before.
-    const FormattedFloats single = formatFloats(floatDocument(blocks("a", 1, 1) +
-                                                              R"(<fo:block span="all">S</fo:block>)"));
+    const FormattedFloats single =
+        formatFloats(floatDocument(blocks("a", 1, 1) + R"(<fo:block span="all">S</fo:block>)"));
     ASSERT_EQ(single.pages.size(), 1u);
     EXPECT_THAT(rows(single.pages[0]), ElementsAre("C@0+0:a1", "S@20+0:S"));
     // A float's own span is never read; inside a spanning block it stays in the span.
-    const FormattedFloats floats = formatFloats(twoColumnDocument(
-        blocks("a", 1, 1) + R"(<fo:block span="all">S <fo:float span="all"><fo:block>F</fo:block></fo:float>)"
-                            R"( T</fo:block>)" + blocks("b", 1, 1)));
+    const FormattedFloats floats = formatFloats(
+        twoColumnDocument(blocks("a", 1, 1) +
+                          R"(<fo:block span="all">S <fo:float span="all"><fo:block>F</fo:block></fo:float>)"
+                          R"( T</fo:block>)" +
+                          blocks("b", 1, 1)));
     ASSERT_EQ(floats.pages.size(), 1u);
     EXPECT_EQ(areasNamed(floats.pages[0], name::SpanRef).size(), 1u);
     EXPECT_THAT(allWords(floats), ::testing::UnorderedElementsAre("a1", "S", "F", "T", "b1"));
@@ -151,10 +155,10 @@ TEST(ColumnSpans, ASpanMovedWithItsSideFloatKeepsOneFloat)
     std::string words;
     for (int i = 0; i < 40; ++i)
         words += "x" + std::to_string(i) + " ";
-    const FormattedFloats formatted = formatFloats(floatDocument(
-        "<fo:block>" + words + "</fo:block><fo:block span=\"all\">a1 a2 a3 " +
-            floatBox("float=\"end\"", 52, 77, "F") + " a4</fo:block><fo:block>y1</fo:block>",
-        225));
+    const FormattedFloats formatted =
+        formatFloats(floatDocument("<fo:block>" + words + "</fo:block><fo:block span=\"all\">a1 a2 a3 " +
+                                       floatBox("float=\"end\"", 52, 77, "F") + " a4</fo:block><fo:block>y1</fo:block>",
+                                   225));
     std::size_t floats = 0;
     for (const Area* page : formatted.pages)
         floats += areasNamed(page, name::RelativeFloat).size();
@@ -170,11 +174,11 @@ TEST(ColumnSpans, ASpanMovedWithItsSideFloatKeepsOneFloat)
 // out again replaced the area the walk over them stood on, which it then read after it was freed.
 TEST(ColumnSpans, FloatsLaidOutAgainAfterASpanAreWalkedSafely)
 {
-    const FormattedFloats formatted = formatFloats(floatDocument(
-        "<fo:block span=\"all\">" + floatBox(R"(float="start" kzn:float-move="auto")", 70, 289, "f1") +
-            "a1 a2 a3 a4 a5 a6 a7 a8 a9 a10</fo:block><fo:block clear=\"both\">b1 b2 b3 b4 b5 b6 " +
-            floatBox(R"(float="end" kzn:float-move="auto-next")", 58, 50, "f2") + "b7</fo:block>",
-        225));
+    const FormattedFloats formatted = formatFloats(
+        floatDocument("<fo:block span=\"all\">" + floatBox(R"(float="start" kzn:float-move="auto")", 70, 289, "f1") +
+                          "a1 a2 a3 a4 a5 a6 a7 a8 a9 a10</fo:block><fo:block clear=\"both\">b1 b2 b3 b4 b5 b6 " +
+                          floatBox(R"(float="end" kzn:float-move="auto-next")", 58, 50, "f2") + "b7</fo:block>",
+                      225));
     std::map<std::string, int> shown;
     for (const std::string& word : allWords(formatted))
         ++shown[word];
@@ -236,9 +240,8 @@ TEST(ColumnManager, FitsTheColumnsToTheRoom)
         {R"(width="160pt" column-count="2" column-width="0pt" column-gap="0pt")", 1, 160.0f},
     };
     for (const Case& c : cases) {
-        const FormattedFloats formatted = formatFloats(
-            floatDocument(std::string("<fo:block-container ") + c.properties + "><fo:block>w</fo:block>" +
-                          "</fo:block-container>"));
+        const FormattedFloats formatted = formatFloats(floatDocument(
+            std::string("<fo:block-container ") + c.properties + "><fo:block>w</fo:block>" + "</fo:block-container>"));
         ASSERT_FALSE(formatted.pages.empty()) << c.properties;
         const std::vector<const Area*> sets = areasNamed(formatted.pages[0], name::MultiColumnRef);
         ASSERT_EQ(sets.size(), 1u) << c.properties;
@@ -251,9 +254,9 @@ TEST(ColumnManager, FitsTheColumnsToTheRoom)
 
 TEST(ColumnManager, ASpanInABlockContainerClosesItsColumnsBalanced)
 {
-    const FormattedFloats formatted = formatFloats(floatDocument(
-        R"(<fo:block-container width="160pt" column-count="2" column-gap="20pt">)" + blocks("a", 1, 4) +
-        R"(<fo:block span="all">S</fo:block>)" + blocks("b", 1, 2) + "</fo:block-container>"));
+    const FormattedFloats formatted = formatFloats(
+        floatDocument(R"(<fo:block-container width="160pt" column-count="2" column-gap="20pt">)" + blocks("a", 1, 4) +
+                      R"(<fo:block span="all">S</fo:block>)" + blocks("b", 1, 2) + "</fo:block-container>"));
     ASSERT_EQ(formatted.pages.size(), 1u);
     std::vector<std::string> described;
     for (const Area* set : areasNamed(formatted.pages[0], name::MultiColumnRef))
@@ -285,10 +288,10 @@ TEST(ColumnManager, ASpanInABlockContainerRunsOverPages)
     std::string across;
     for (int i = 1; i <= 40; ++i)
         across += "S" + std::to_string(i) + " ";
-    const FormattedFloats formatted = formatFloats(floatDocument(
-        R"(<fo:block>top</fo:block><fo:block-container column-count="2" column-gap="20pt">)" + blocks("a", 1, 4) +
-        "<fo:block span=\"all\">" + across + "</fo:block>" + blocks("b", 1, 6) +
-        "</fo:block-container><fo:block>after</fo:block>"));
+    const FormattedFloats formatted = formatFloats(
+        floatDocument(R"(<fo:block>top</fo:block><fo:block-container column-count="2" column-gap="20pt">)" +
+                      blocks("a", 1, 4) + "<fo:block span=\"all\">" + across + "</fo:block>" + blocks("b", 1, 6) +
+                      "</fo:block-container><fo:block>after</fo:block>"));
     EXPECT_GT(formatted.pages.size(), 2u);
     std::vector<std::string> expected{"top", "a1", "a2", "a3", "a4"};
     for (int i = 1; i <= 40; ++i)

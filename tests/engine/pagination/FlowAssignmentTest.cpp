@@ -4,7 +4,6 @@
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -26,7 +25,8 @@ const std::string s_regions = R"(<fo:region-body region-name="R1"/><fo:region-be
 std::string flowMap(const std::string& sources, const std::string& targets)
 {
     return R"(<fo:flow-map flow-map-name="m"><fo:flow-assignment><fo:flow-source-list>)" + sources +
-           "</fo:flow-source-list><fo:flow-target-list>" + targets + "</fo:flow-target-list></fo:flow-assignment></fo:flow-map>";
+           "</fo:flow-source-list><fo:flow-target-list>" + targets +
+           "</fo:flow-target-list></fo:flow-assignment></fo:flow-map>";
 }
 
 std::string source(const char* flow)
@@ -55,8 +55,8 @@ struct Mapped : PagedFO
 
 Mapped parseMapped(const std::string& map, const std::string& flows)
 {
-    Mapped parsed{parsePaged(pagedDocument(simpleMaster("A", s_regions) + map,
-                                           R"(master-reference="A" flow-map-reference="m")", flows))};
+    Mapped parsed{parsePaged(
+        pagedDocument(simpleMaster("A", s_regions) + map, R"(master-reference="A" flow-map-reference="m")", flows))};
     FOPageSequence* sequence = parsed.sequence();
     sequence->m_pageMaster = parsed.masters()->getMaster(ZuName(u"A"));
     sequence->m_flowMap = parsed.masters()->getFlowMap(ZuName(u"m"));
@@ -70,9 +70,9 @@ const std::string s_flowsAB = R"(<fo:flow flow-name="A"/><fo:flow flow-name="B"/
 
 TEST(FlowAssignment, WithoutAFlowMapARegionTakesTheFirstFlowOfItsName)
 {
-    Mapped parsed{parsePaged(pagedDocument(
-        simpleMaster("A", s_regions), R"(master-reference="A")",
-        R"(<fo:static-content flow-name="R2"/><fo:flow flow-name="R2"/><fo:flow flow-name="R1"/>)"))};
+    Mapped parsed{parsePaged(
+        pagedDocument(simpleMaster("A", s_regions), R"(master-reference="A")",
+                      R"(<fo:static-content flow-name="R2"/><fo:flow flow-name="R2"/><fo:flow flow-name="R1"/>)"))};
     FOPageSequence* sequence = parsed.sequence();
     EXPECT_EQ(sequence->getFlowByRegion(parsed.region("R2")), sequence->getFirstChildFO());
     EXPECT_EQ(parsed.receives("R1"), parsed.flow("R1"));
@@ -95,14 +95,13 @@ TEST(FlowAssignment, AnAssignmentChainsItsFlowsAndItsRegions)
 
 TEST(FlowAssignment, ANameListedTwiceIsChainedOnceAndNoLinkOutlivesItsLookUp)
 {
-    Mapped flows = parseMapped(flowMap(source("A") + source("B") + source("A") + source("B"), target("R1")),
-                               s_flowsAB);
+    Mapped flows = parseMapped(flowMap(source("A") + source("B") + source("A") + source("B"), target("R1")), s_flowsAB);
     flows.receives("R1");
     ASSERT_EQ(flows.flow("A")->m_nextFlow, flows.flow("B"));
     EXPECT_EQ(flows.flow("B")->m_nextFlow, nullptr) << "the chain must end";
 
-    Mapped regions = parseMapped(flowMap(source("A"), target("R1") + target("R2") + target("R1") + target("R2")),
-                                 s_flowsAB);
+    Mapped regions =
+        parseMapped(flowMap(source("A"), target("R1") + target("R2") + target("R1") + target("R2")), s_flowsAB);
     regions.receives("R1");
     ASSERT_EQ(regions.region("R1")->m_nextTargetRegion, regions.region("R2"));
     EXPECT_EQ(regions.region("R2")->m_nextTargetRegion, nullptr);
@@ -141,8 +140,8 @@ TEST(FlowAssignment, SourcesThatNameNoFlowOrMixKindsAreReported)
 
 TEST(FlowAssignment, AFlowNamedLikeARegionTheMapGivesAnotherFlowIsUnassigned)
 {
-    Mapped parsed = parseMapped(flowMap(source("A"), target("R1")),
-                                R"(<fo:flow flow-name="A"/><fo:flow flow-name="R1"/>)");
+    Mapped parsed =
+        parseMapped(flowMap(source("A"), target("R1")), R"(<fo:flow flow-name="A"/><fo:flow flow-name="R1"/>)");
     EXPECT_EQ(parsed.receives("R1"), parsed.flow("A"));
     EXPECT_EQ(parsed.codes(), std::vector<std::uint32_t>{s_unassigned});
     EXPECT_TRUE(parsed.flow("R1")->m_isFinished);
@@ -153,10 +152,9 @@ TEST(FlowAssignment, SpecifiersReportEveryEarlierOneOfTheSameName)
     const std::string assignment = "<fo:flow-assignment><fo:flow-source-list>" + source("A") +
                                    "</fo:flow-source-list><fo:flow-target-list>" + target("R1") +
                                    "</fo:flow-target-list></fo:flow-assignment>";
-    Mapped parsed{parsePaged(pagedDocument(
-        simpleMaster("A", s_regions) + R"(<fo:flow-map flow-map-name="m">)" + assignment + assignment + assignment +
-            "</fo:flow-map>",
-        R"(master-reference="A")", s_flowsAB))};
+    Mapped parsed{parsePaged(pagedDocument(simpleMaster("A", s_regions) + R"(<fo:flow-map flow-map-name="m">)" +
+                                               assignment + assignment + assignment + "</fo:flow-map>",
+                                           R"(master-reference="A")", s_flowsAB))};
     parsed.takeErrors();
     std::vector<std::uint32_t> codes;
     FObject* map = parsed.masters()->getFlowMap(ZuName(u"m"));
@@ -172,10 +170,12 @@ TEST(FlowAssignment, SpecifiersReportEveryEarlierOneOfTheSameName)
 TEST(FlowAssignment, TheRegistryKeepsTheFirstOfEachNameAndSeparatesMastersFromFlowMaps)
 {
     PagedFO parsed = parsePaged(pagedDocument(
-        simpleMaster("A") + R"(<fo:simple-page-master master-name="A" page-width="1pt"><fo:region-body/>)"
-                            "</fo:simple-page-master>" +
+        simpleMaster("A") +
+        R"(<fo:simple-page-master master-name="A" page-width="1pt"><fo:region-body/>)"
+        "</fo:simple-page-master>" +
         R"(<fo:page-sequence-master master-name="A"><fo:single-page-master-reference master-reference="A"/>)"
-        "</fo:page-sequence-master>" + R"(<fo:flow-map flow-map-name="A"/>)"));
+        "</fo:page-sequence-master>" +
+        R"(<fo:flow-map flow-map-name="A"/>)"));
     const std::vector<ZuError> errors = parsed.takeErrors();
     ASSERT_EQ(errors.size(), 2u) << "two masters repeat the name; the flow map does not";
     for (const ZuError& error : errors)

@@ -3,7 +3,6 @@
 #include "PaginationFixtures.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 #include <string>
 
@@ -54,9 +53,9 @@ FObject* firstOfName(FObject* parent, ZuName foName)
 
 TEST(FlowEnds, LookingPastTheLastFlowDoesNotLoadIt)
 {
-    auto loading = readThenLoad(pagedDocument(simpleMaster("A"), R"(master-reference="A")",
-                                              R"(<fo:static-content flow-name="xsl-region-before"/>)" +
-                                                  longFlow("xsl-region-body")));
+    auto loading = readThenLoad(
+        pagedDocument(simpleMaster("A"), R"(master-reference="A")",
+                      R"(<fo:static-content flow-name="xsl-region-before"/>)" + longFlow("xsl-region-body")));
     FObject* root = loading->tree()->getFORoot();
     auto* sequence = zu_cast<FOPageSequence>(firstOfName(root, name::page_sequence));
     ASSERT_NE(sequence, nullptr);
@@ -69,8 +68,8 @@ TEST(FlowEnds, LookingPastTheLastFlowDoesNotLoadIt)
 
 TEST(FlowEnds, FreeingTheFirstPagesDoesNotLoadTheRestOfTheFlow)
 {
-    auto loading = readThenLoad(
-        pagedDocument(simpleMaster("A"), R"(master-reference="A")", longFlow("xsl-region-body")));
+    auto loading =
+        readThenLoad(pagedDocument(simpleMaster("A"), R"(master-reference="A")", longFlow("xsl-region-body")));
     Formatter& formatter = *loading->formatter;
     formatter.startFormatting();
     for (int page = 0; page < 3; ++page) {

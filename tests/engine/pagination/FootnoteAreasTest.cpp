@@ -29,8 +29,8 @@ std::string noteDocument(const std::string& flow, const std::string& staticConte
            R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)"
            R"(<fo:simple-page-master master-name="p" page-width="200pt" page-height=")" +
            std::to_string(height) + R"(pt" margin="20pt">)" + regions +
-           R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="p">)" +
-           staticContent + R"(<fo:flow flow-name="xsl-region-body">)" + flow + "</fo:flow></fo:page-sequence></fo:root>";
+           R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="p">)" + staticContent +
+           R"(<fo:flow flow-name="xsl-region-body">)" + flow + "</fo:flow></fo:page-sequence></fo:root>";
 }
 
 std::string footnote(const std::string& citation, const std::string& body, const std::string& attributes = "")
@@ -80,9 +80,10 @@ Area* regionOf(const PageViewportArea* page)
 
 TEST(FootnoteAreas, BodiesStackAtThePageFootAfterTheSeparatorAndShortenTheText)
 {
-    auto formatted = format(noteDocument("<fo:block>One " + footnote("[1]", "First") + " more</fo:block><fo:block>Two " +
-                                             footnote("[2]", "Second") + "</fo:block><fo:block>a1</fo:block>",
-                                         separator));
+    auto formatted =
+        format(noteDocument("<fo:block>One " + footnote("[1]", "First") + " more</fo:block><fo:block>Two " +
+                                footnote("[2]", "Second") + "</fo:block><fo:block>a1</fo:block>",
+                            separator));
     ASSERT_GE(formatted.pages.size(), 1u);
     Area* region = regionOf(formatted.pages[0]);
     auto* notes = zu_cast<FootnoteReferenceArea>(firstAreaNamed(region, name::FootnoteRef));
@@ -117,8 +118,8 @@ TEST(FootnoteAreas, WithoutASeparatorTheFirstFootnoteComesFirst)
 
 TEST(FootnoteAreas, AColumnFootnoteStandsInItsColumn)
 {
-    auto formatted = format(noteDocument("<fo:block>One " + footnote("[1]", "First", R"(kzn:footnote-position="column")") +
-                                         "</fo:block>"));
+    auto formatted = format(
+        noteDocument("<fo:block>One " + footnote("[1]", "First", R"(kzn:footnote-position="column")") + "</fo:block>"));
     ASSERT_EQ(formatted.pages.size(), 1u);
     Area* notes = firstAreaNamed(formatted.pages[0], name::FootnoteRef);
     ASSERT_NE(notes, nullptr);
@@ -148,8 +149,8 @@ TEST(FootnoteAreas, ARepeatedFootnoteIsHiddenAndTakesNoRoom)
 {
     const std::string attributes = R"(kzn:suppress-duplicate-footnote="true")";
     auto formatted = format(noteDocument("<fo:block>a " + footnote("[1]", "Same", attributes) + " b " +
-                                         footnote("[2]", "Same", attributes) + " c " + footnote("[3]", "Other", attributes) +
-                                         "</fo:block>"));
+                                         footnote("[2]", "Same", attributes) + " c " +
+                                         footnote("[3]", "Other", attributes) + "</fo:block>"));
     ASSERT_EQ(formatted.pages.size(), 1u);
     Area* notes = firstAreaNamed(formatted.pages[0], name::FootnoteRef);
     std::vector<bool> hidden;
@@ -187,9 +188,10 @@ TEST(FootnoteAreas, FootnotesNumberedByPageAreNumberedAgainWhereTheyArrive)
 {
     std::string flow;
     for (int i = 1; i <= 8; ++i)
-        flow += "<fo:block>b" + std::to_string(i) +
-                (i == 2 || i == 4 || i == 5 ? numberedFootnote("n" + std::to_string(i), "note" + std::to_string(i)) : "") +
-                "</fo:block>";
+        flow +=
+            "<fo:block>b" + std::to_string(i) +
+            (i == 2 || i == 4 || i == 5 ? numberedFootnote("n" + std::to_string(i), "note" + std::to_string(i)) : "") +
+            "</fo:block>";
     std::string xml = noteDocument(flow);
     const std::string sequence = R"(master-reference="p")";
     xml.replace(xml.find(sequence), sequence.size(), sequence + R"( kzn:footnote-number-reset="page")");
@@ -211,7 +213,8 @@ TEST(FootnoteAreas, AnInlineStackedFootnoteThatGoesOnFirstStartsALineOfItsOwn)
     std::string flow;
     for (int i = 1; i <= 8; ++i)
         flow += "<fo:block>b" + std::to_string(i) +
-                (i >= 3 && i <= 5 ? footnote("[" + std::to_string(i) + "]", "note" + std::to_string(i), inlineStacked) : "") +
+                (i >= 3 && i <= 5 ? footnote("[" + std::to_string(i) + "]", "note" + std::to_string(i), inlineStacked)
+                                  : "") +
                 "</fo:block>";
     auto formatted = format(noteDocument(flow));
     ASSERT_GE(formatted.pages.size(), 2u);
@@ -235,9 +238,10 @@ TEST(FootnoteAreas, AnInlineStackedFootnoteThatGoesOnFirstStartsALineOfItsOwn)
 
 TEST(FootnoteAreas, ANumberCitationOfSomethingElseIsReportedAndOfNothingLaysNothingOut)
 {
-    auto formatted = format(noteDocument(R"(<fo:block id="b">a <fo:footnote><fo:inline>[1]</fo:inline><fo:footnote-body>)"
-                                         R"(<fo:block>(<kzn:footnote-number-citation ref-id="b"/>)(<kzn:footnote-number-citation )"
-                                         R"(ref-id="none"/>) x</fo:block></fo:footnote-body></fo:footnote></fo:block>)"));
+    auto formatted =
+        format(noteDocument(R"(<fo:block id="b">a <fo:footnote><fo:inline>[1]</fo:inline><fo:footnote-body>)"
+                            R"(<fo:block>(<kzn:footnote-number-citation ref-id="b"/>)(<kzn:footnote-number-citation )"
+                            R"(ref-id="none"/>) x</fo:block></fo:footnote-body></fo:footnote></fo:block>)"));
     ASSERT_EQ(formatted.pages.size(), 1u);
     EXPECT_THAT(footnoteTexts(firstAreaNamed(formatted.pages[0], name::FootnoteRef)), ::testing::ElementsAre("()() x"));
     int reported = 0;
@@ -299,17 +303,19 @@ TEST(FootnoteAreas, AFootnoteTakesOnlyTheColumnKeywordFromItselfAgainstTheRegion
         ZuName expected;
     };
     const Case cases[] = {
-        {"page", "odd-page", name::page},         {"page", "column", name::column},
-        {"start-column", "column", name::start_column}, {"even-page", "", name::page},
-        {"page", "end", name::end},               {"page", "start-column", name::page},
+        {"page", "odd-page", name::page},
+        {"page", "column", name::column},
+        {"start-column", "column", name::start_column},
+        {"even-page", "", name::page},
+        {"page", "end", name::end},
+        {"page", "start-column", name::page},
     };
     for (const Case& c : cases) {
         const std::string own = *c.own ? std::string(R"(kzn:footnote-position=")") + c.own + "\"" : "";
-        PagedFO parsed = parsePaged(
-            pagedDocument(simpleMaster("p", std::string(R"(<fo:region-body kzn:footnote-position=")") + c.region + "\"/>"),
-                          R"(master-reference="p")",
-                          R"(<fo:flow flow-name="xsl-region-body"><fo:block>a)" + footnote("*", "n", own) +
-                              "</fo:block></fo:flow>"));
+        PagedFO parsed = parsePaged(pagedDocument(
+            simpleMaster("p", std::string(R"(<fo:region-body kzn:footnote-position=")") + c.region + "\"/>"),
+            R"(master-reference="p")",
+            R"(<fo:flow flow-name="xsl-region-body"><fo:block>a)" + footnote("*", "n", own) + "</fo:block></fo:flow>"));
         parsed.context()->m_currentRegion = findFO(parsed, name::region_body);
         auto* note = zu_cast<FOFootnote>(findFO(parsed, name::footnote));
         ASSERT_NE(note, nullptr);

@@ -6,7 +6,6 @@
 #include "pagination/notes/FootnoteReferenceArea.h"
 
 #include <gtest/gtest.h>
-
 #include <map>
 #include <sstream>
 

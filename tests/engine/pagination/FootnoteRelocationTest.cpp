@@ -9,7 +9,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
 #include <map>
 #include <sstream>
 
@@ -96,9 +95,10 @@ TEST(FootnoteRelocation, AFootnoteTallerThanAnyPageEndsWithEveryWordOnce)
 // region, overflowing at its foot, and is reported once.
 TEST(FootnoteRelocation, AFootnoteThatCannotBeCutAndIsTallerThanAnyPageOverflowsVisiblyAndIsReported)
 {
-    ParsedFO parsed = parseFO(document(R"(<fo:block>Anchor <fo:footnote><fo:inline>[1]</fo:inline><fo:footnote-body>)"
-                                       R"(<fo:block-container height="300pt"><fo:block>big</fo:block></fo:block-container>)"
-                                       R"(</fo:footnote-body></fo:footnote></fo:block><fo:block>after</fo:block>)"));
+    ParsedFO parsed =
+        parseFO(document(R"(<fo:block>Anchor <fo:footnote><fo:inline>[1]</fo:inline><fo:footnote-body>)"
+                         R"(<fo:block-container height="300pt"><fo:block>big</fo:block></fo:block-container>)"
+                         R"(</fo:footnote-body></fo:footnote></fo:block><fo:block>after</fo:block>)"));
     std::vector<ZuError> errors;
     const auto pages = formatPages(parsed, &errors);
     ASSERT_FALSE(pages.empty());
@@ -169,7 +169,8 @@ TEST(FootnoteRelocation, TheTextOfAPageNeverRunsOverItsFootnotes)
 {
     std::string rows;
     for (int i = 0; i < 8; ++i)
-        rows += "<fo:table-row><fo:table-cell><fo:block>r" + std::to_string(i) + "</fo:block></fo:table-cell></fo:table-row>";
+        rows += "<fo:table-row><fo:table-cell><fo:block>r" + std::to_string(i) +
+                "</fo:block></fo:table-cell></fo:table-row>";
     const std::string table = "<fo:table><fo:table-body>" + rows + "</fo:table-body></fo:table>";
     ParsedFO parsed = parseFO(document(table + tallFootnote(1) + table));
     const auto pages = formatPages(parsed);
@@ -204,8 +205,10 @@ TEST(FootnoteRelocation, InlineStackedFootnotesLaidOutAgainKeepEveryWordOnce)
         return text;
     };
     const auto note = [&](int first, int last, const std::string& keep) {
-        return "<fo:footnote " + keep + R"( kzn:footnote-stacking="inline"><fo:inline>*</fo:inline><fo:footnote-body>)"
-                                        "<fo:block>" + words(first, last) + "</fo:block></fo:footnote-body></fo:footnote>";
+        return "<fo:footnote " + keep +
+               R"( kzn:footnote-stacking="inline"><fo:inline>*</fo:inline><fo:footnote-body>)"
+               "<fo:block>" +
+               words(first, last) + "</fo:block></fo:footnote-body></fo:footnote>";
     };
     const auto row = [&](int first, int last) {
         return R"(<fo:table-row><fo:table-cell border="0.5pt solid black"><fo:block>)" + words(first, last) +
@@ -217,12 +220,13 @@ TEST(FootnoteRelocation, InlineStackedFootnotesLaidOutAgainKeepEveryWordOnce)
                              words(56, 58) + note(59, 61, "") + words(62, 67) + "</fo:block><fo:block>" +
                              words(68, 82) + "</fo:block><fo:block>" + words(83, 105) + note(106, 112, kept) +
                              note(113, 115, kept) + words(116, 123) + "</fo:block>";
-    const std::string xml = std::string("<fo:root") + foNamespaces +
-                            R"( font-family="Liberation Serif" font-size="10pt" line-height="12pt"><fo:layout-master-set>)"
-                            R"(<fo:simple-page-master master-name="p" page-width="300pt" page-height="200pt" margin="20pt">)"
-                            R"(<fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
-                            R"(<fo:page-sequence master-reference="p"><fo:flow flow-name="xsl-region-body">)" +
-                            flow + "</fo:flow></fo:page-sequence></fo:root>";
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"( font-family="Liberation Serif" font-size="10pt" line-height="12pt"><fo:layout-master-set>)"
+        R"(<fo:simple-page-master master-name="p" page-width="300pt" page-height="200pt" margin="20pt">)"
+        R"(<fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="p"><fo:flow flow-name="xsl-region-body">)" +
+        flow + "</fo:flow></fo:page-sequence></fo:root>";
     ParsedFO parsed = parseFO(xml);
     const auto pages = formatPages(parsed);
     std::map<std::string, int> found;
@@ -248,9 +252,12 @@ TEST(FootnoteRelocation, ColumnsAreCountedInAtMostAsManyStepsAsThereAreColumns)
         bool past;
     };
     const Case cases[] = {
-        {10.0f, 20.0f, 1, false}, {50.0f, 20.0f, 3, false}, {70.0f, 20.0f, 3, true},
+        {10.0f, 20.0f, 1, false},
+        {50.0f, 20.0f, 3, false},
+        {70.0f, 20.0f, 3, true},
         // A remainder that subtracting a column no longer changes: once looped for ever.
-        {1.0e30f, 1.0f, 3, true}, {1.0e30f, 1.0f, 1000000, true},
+        {1.0e30f, 1.0f, 3, true},
+        {1.0e30f, 1.0f, 1000000, true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(notes::reachesPastColumns(c.offset, c.column, c.count), c.past) << c.offset << " " << c.count;
@@ -296,7 +303,8 @@ std::string generatedDocument(unsigned seed, Generated kind = {})
             const char* position = next(3) == 0 ? R"( kzn:footnote-position="column")" : "";
             const char* footnoteKeep = next(3) == 0 ? R"( kzn:footnote-keep="always")" : "";
             flow += std::string("<fo:footnote") + position + footnoteKeep + "><fo:inline>" + words(1) +
-                    "</fo:inline><fo:footnote-body><fo:block>" + words(1 + static_cast<int>(next(next(4) == 0 ? 30 : 6))) +
+                    "</fo:inline><fo:footnote-body><fo:block>" +
+                    words(1 + static_cast<int>(next(next(4) == 0 ? 30 : 6))) +
                     "</fo:block></fo:footnote-body></fo:footnote>" + words(1);
         }
         flow += "</fo:block>";
@@ -352,11 +360,10 @@ TEST(FootnoteRelocation, AColumnFootnoteCutAtTheMaximumHeightKeepsItsRestOnThePa
     const int cases[][2] = {{10, 40}, {0, 40}, {20, 60}};
     for (const auto& [before, noted] : cases) {
         const int cited = before, last = cited + noted;
-        std::string xml = document("<fo:block>" + words(0, cited - 1) +
-                                   R"( <fo:footnote kzn:footnote-position="column"><fo:inline>)" +
-                                   words(cited, cited) + "</fo:inline><fo:footnote-body><fo:block>" +
-                                   words(cited + 1, last) + "</fo:block></fo:footnote-body></fo:footnote>" +
-                                   words(last + 1, last + 20) + "</fo:block>");
+        std::string xml = document(
+            "<fo:block>" + words(0, cited - 1) + R"( <fo:footnote kzn:footnote-position="column"><fo:inline>)" +
+            words(cited, cited) + "</fo:inline><fo:footnote-body><fo:block>" + words(cited + 1, last) +
+            "</fo:block></fo:footnote-body></fo:footnote>" + words(last + 1, last + 20) + "</fo:block>");
         const std::string body = "<fo:region-body/>";
         xml.replace(xml.find(body), body.size(),
                     R"(<fo:region-body column-count="2" column-gap="10pt" kzn:footnote-max-height="40pt"/>)");

@@ -4,7 +4,6 @@
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 using namespace GyrEngine;
@@ -52,20 +51,13 @@ TEST(ForcePageCount, EachValueAsksForTheBlankPagesThatCompleteItsRule)
         int expected;
     };
     const Case cases[] = {
-        {"even", {1, 3, 3, 3, 0}, 1},
-        {"even", {1, 4, 4, 4, 0}, 0},
-        {"odd", {2, 2, 3, 3, 0}, 1},
-        {"end-on-doubly-even", {1, 9, 9, 9, 0}, 3},
-        {"end-on-even", {1, 3, 3, 3, 0}, 1},
-        {"end-on-odd", {1, 3, 3, 3, 0}, 0},
-        {"doubly-even", {1, 5, 5, 5, 0}, 3},
-        {"doubly-even", {1, 5, 5, 5, 1}, 2},
-        {"even-document", {1, 2, 2, 7, 0}, 1},
-        {"odd-document", {1, 2, 2, 7, 0}, 0},
-        {"no-force", {1, 3, 3, 3, 0}, 0},
-        {"4 1", {1, 2, 2, 2, 0}, 3},
-        {"end-on 3 2", {1, 4, 4, 4, 0}, 1},
-        {"end-on 4", {1, 3, 3, 3, 0}, 1},
+        {"even", {1, 3, 3, 3, 0}, 1},          {"even", {1, 4, 4, 4, 0}, 0},
+        {"odd", {2, 2, 3, 3, 0}, 1},           {"end-on-doubly-even", {1, 9, 9, 9, 0}, 3},
+        {"end-on-even", {1, 3, 3, 3, 0}, 1},   {"end-on-odd", {1, 3, 3, 3, 0}, 0},
+        {"doubly-even", {1, 5, 5, 5, 0}, 3},   {"doubly-even", {1, 5, 5, 5, 1}, 2},
+        {"even-document", {1, 2, 2, 7, 0}, 1}, {"odd-document", {1, 2, 2, 7, 0}, 0},
+        {"no-force", {1, 3, 3, 3, 0}, 0},      {"4 1", {1, 2, 2, 2, 0}, 3},
+        {"end-on 3 2", {1, 4, 4, 4, 0}, 1},    {"end-on 4", {1, 3, 3, 3, 0}, 1},
         {"document 2 0", {1, 1, 1, 5, 0}, 1},
     };
     for (const Case& c : cases) {
@@ -105,7 +97,8 @@ TEST(ForcePageCount, AutoLooksPastWrappersForTheNextSequence)
     const std::string flow = R"(<fo:flow flow-name="xsl-region-body"/>)";
     std::string xml = std::string("<fo:root") + foNamespaces + "><fo:layout-master-set>" + simpleMaster("A") +
                       "</fo:layout-master-set><fo:page-sequence-wrapper><fo:page-sequence master-reference=\"A\">" +
-                      flow + "</fo:page-sequence></fo:page-sequence-wrapper><fo:page-sequence-wrapper>"
+                      flow +
+                      "</fo:page-sequence></fo:page-sequence-wrapper><fo:page-sequence-wrapper>"
                       "<fo:page-sequence-wrapper><fo:page-sequence master-reference=\"A\" initial-page-number=\"9\">" +
                       flow + "</fo:page-sequence></fo:page-sequence-wrapper></fo:page-sequence-wrapper></fo:root>";
     PagedFO parsed = parsePaged(xml);

@@ -39,18 +39,19 @@ void collect(const Area* area, PageSeen& page)
 std::vector<PageSeen> format(const std::string& masters, const std::string& flow, const std::string& statics = "",
                              const std::string& lastMaster = "last", std::vector<std::uint32_t>* codes = nullptr)
 {
-    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces +
-                              " font-family=\"Liberation Mono\" font-size=\"10pt\" line-height=\"20pt\">"
-                              "<fo:layout-master-set>" +
-                              masters +
-                              "<fo:page-sequence-master master-name=\"seq\"><fo:repeatable-page-master-alternatives>"
-                              "<fo:conditional-page-master-reference master-reference=\"" +
-                              lastMaster + "\" page-position=\"last\"/>"
-                              "<fo:conditional-page-master-reference master-reference=\"rest\"/>"
-                              "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>"
-                              "</fo:layout-master-set><fo:page-sequence master-reference=\"seq\">" +
-                              statics + "<fo:flow flow-name=\"xsl-region-body\">" + flow +
-                              "</fo:flow></fo:page-sequence></fo:root>");
+    ParsedFO parsed =
+        parseFO(std::string("<fo:root") + foNamespaces +
+                " font-family=\"Liberation Mono\" font-size=\"10pt\" line-height=\"20pt\">"
+                "<fo:layout-master-set>" +
+                masters +
+                "<fo:page-sequence-master master-name=\"seq\"><fo:repeatable-page-master-alternatives>"
+                "<fo:conditional-page-master-reference master-reference=\"" +
+                lastMaster +
+                "\" page-position=\"last\"/>"
+                "<fo:conditional-page-master-reference master-reference=\"rest\"/>"
+                "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>"
+                "</fo:layout-master-set><fo:page-sequence master-reference=\"seq\">" +
+                statics + "<fo:flow flow-name=\"xsl-region-body\">" + flow + "</fo:flow></fo:page-sequence></fo:root>");
     parsed.formatter->startFormatting();
     for (int guard = 0; guard < 100; ++guard) {
         if (parsed.formatter->nextPage())
@@ -118,8 +119,7 @@ TEST(LastPageMaster, AOnePageSequenceTakesTheLastMasterToo)
 TEST(LastPageMaster, ANarrowerLastBodyLaysTheContentOutAgain)
 {
     const std::string narrow = "<fo:region-body margin-bottom=\"20pt\" margin-right=\"100pt\"/>";
-    const auto pages = format(master("last", narrow) + master("rest"),
-                              "<fo:block>aaa bbb ccc ddd</fo:block>", feet);
+    const auto pages = format(master("last", narrow) + master("rest"), "<fo:block>aaa bbb ccc ddd</fo:block>", feet);
     ASSERT_EQ(mastersOf(pages), (std::vector<std::string>{"last"}));
     // 60pt of body take ten characters of Liberation Mono at 10pt: two words a line.
     EXPECT_EQ(pages[0].lines, (std::vector<std::string>{"aaa bbb", "ccc ddd", "Finis"}));

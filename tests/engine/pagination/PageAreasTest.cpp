@@ -5,9 +5,8 @@
 #include "areas/PageViewportArea.h"
 #include "pagination/PaginationValues.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -31,10 +30,9 @@ struct FirstPage
 FirstPage firstPage(const std::string& masterAttributes, const std::string& regions)
 {
     FirstPage result;
-    result.parsed = parseFO(pagedDocument("<fo:simple-page-master master-name=\"A\" " + masterAttributes + ">" +
-                                               regions + "</fo:simple-page-master>",
-                                           R"(master-reference="A")",
-                                           R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
+    result.parsed = parseFO(pagedDocument(
+        "<fo:simple-page-master master-name=\"A\" " + masterAttributes + ">" + regions + "</fo:simple-page-master>",
+        R"(master-reference="A")", R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
     Formatter& formatter = *result.parsed.formatter;
     formatter.startFormatting();
     while (formatter.nextPage()) {
@@ -55,8 +53,8 @@ const char* s_page = R"(page-width="600pt" page-height="800pt" margin-top="10pt"
 
 TEST(PageAreas, ReferenceOrientationsRoundToAQuarterTurn)
 {
-    const std::pair<int, int> cases[] = {{0, 0}, {-90, 270}, {270, 270}, {630, 270}, {45, 90}, {44, 0}, {-45, 270},
-                                         {180, 180}, {360, 0}};
+    const std::pair<int, int> cases[] = {{0, 0},  {-90, 270}, {270, 270}, {630, 270}, {45, 90},
+                                         {44, 0}, {-45, 270}, {180, 180}, {360, 0}};
     for (const auto& [given, normal] : cases)
         EXPECT_EQ(normalizeReferenceOrientation(given), normal) << given;
 }
@@ -91,7 +89,8 @@ TEST(PageAreas, SideRegionsTakeTheirExtentAndGiveWayByPrecedence)
     EXPECT_FLOAT_EQ(start->getPosition(s_before), 0.0f) << "a before region without precedence gives way";
     EXPECT_FLOAT_EQ(start->getBPDimValue(), 770.0f);
 
-    FirstPage leading = firstPage(s_page, R"(<fo:region-body/><fo:region-before extent="30pt" precedence="true"/>)" + sides);
+    FirstPage leading =
+        firstPage(s_page, R"(<fo:region-body/><fo:region-before extent="30pt" precedence="true"/>)" + sides);
     ASSERT_EQ(leading.viewports.size(), 4u);
     EXPECT_FLOAT_EQ(leading.viewports[1]->getPosition(s_start), 0.0f);
     EXPECT_FLOAT_EQ(leading.viewports[1]->getIPDimValue(), 530.0f);

@@ -9,9 +9,8 @@
 #include "engine/QmIdAreaMap.h"
 #include "properties/FPNames.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -66,17 +65,19 @@ UnicodeString innerText(const Area* area)
 
 std::string pageMaster(const std::string& name, const std::string& regions = "<fo:region-body/>")
 {
-    return "<fo:simple-page-master master-name=\"" + name + "\" page-width=\"600pt\" page-height=\"800pt\" "
-           "margin-top=\"10pt\" margin-bottom=\"20pt\" margin-left=\"30pt\" margin-right=\"40pt\">" + regions +
-           "</fo:simple-page-master>";
+    return "<fo:simple-page-master master-name=\"" + name +
+           "\" page-width=\"600pt\" page-height=\"800pt\" "
+           "margin-top=\"10pt\" margin-bottom=\"20pt\" margin-left=\"30pt\" margin-right=\"40pt\">" +
+           regions + "</fo:simple-page-master>";
 }
 
 } // namespace
 
 TEST(PageMaking, AOnePageSequenceGetsItsPageAndAreas)
 {
-    ParsedFO parsed = parseFO(pagedDocument(pageMaster("A"), R"(master-reference="A")",
-                                            R"(<fo:flow flow-name="xsl-region-body"><fo:block>Text</fo:block></fo:flow>)"));
+    ParsedFO parsed =
+        parseFO(pagedDocument(pageMaster("A"), R"(master-reference="A")",
+                              R"(<fo:flow flow-name="xsl-region-body"><fo:block>Text</fo:block></fo:flow>)"));
     const std::vector<PageViewportArea*> pages = formatAll(parsed);
     EXPECT_TRUE(codesOf(parsed).empty());
     ASSERT_EQ(pages.size(), 1u);
@@ -93,7 +94,6 @@ TEST(PageMaking, AOnePageSequenceGetsItsPageAndAreas)
 
 namespace {
 
-
 constexpr std::uint32_t s_notGiven = 10241;
 constexpr std::uint32_t s_notGivenOnObject = 10785;
 constexpr std::uint32_t s_unassignedFlow = 10786;
@@ -106,8 +106,8 @@ TEST(PageMaking, PagesAreNumberedFromEachSequencesInitialPageNumber)
     const std::string flow = R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)";
     std::string xml = std::string("<fo:root") + foNamespaces + "><fo:layout-master-set>" + pageMaster("A") +
                       "</fo:layout-master-set>"
-                      "<fo:page-sequence master-reference=\"A\" initial-page-number=\"5\">" + flow +
-                      "</fo:page-sequence><fo:page-sequence master-reference=\"A\">" + flow +
+                      "<fo:page-sequence master-reference=\"A\" initial-page-number=\"5\">" +
+                      flow + "</fo:page-sequence><fo:page-sequence master-reference=\"A\">" + flow +
                       "</fo:page-sequence><fo:page-sequence master-reference=\"A\" initial-page-number=\"auto-odd\">" +
                       flow + "</fo:page-sequence></fo:root>";
     ParsedFO parsed = parseFO(xml);
@@ -172,10 +172,8 @@ TEST(PageMaking, ASequenceWithoutFlowsMakesOnlyTheBlankPagesItsCountAsksFor)
         {"no-force", 0, {s_notGivenOnObject}},
     };
     for (const Case& c : cases) {
-        ParsedFO parsed = parseFO(pagedDocument(pageMaster("A"),
-                                                std::string("master-reference=\"A\" force-page-count=\"") +
-                                                    c.forcePageCount + "\"",
-                                                ""));
+        ParsedFO parsed = parseFO(pagedDocument(
+            pageMaster("A"), std::string("master-reference=\"A\" force-page-count=\"") + c.forcePageCount + "\"", ""));
         const std::vector<PageViewportArea*> pages = formatAll(parsed);
         EXPECT_EQ(pages.size(), c.pages) << c.forcePageCount;
         EXPECT_EQ(codesOf(parsed), c.codes) << c.forcePageCount;
@@ -186,10 +184,10 @@ TEST(PageMaking, ASequenceWithoutFlowsMakesOnlyTheBlankPagesItsCountAsksFor)
 
 TEST(PageMaking, FlowsWithoutARegionOrANameOfTheirOwnAreReportedAndNotFormatted)
 {
-    ParsedFO duplicate = parseFO(pagedDocument(
-        pageMaster("A"), R"(master-reference="A")",
-        R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"
-        R"(<fo:flow flow-name="xsl-region-body"><fo:block>b</fo:block></fo:flow>)"));
+    ParsedFO duplicate =
+        parseFO(pagedDocument(pageMaster("A"), R"(master-reference="A")",
+                              R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"
+                              R"(<fo:flow flow-name="xsl-region-body"><fo:block>b</fo:block></fo:flow>)"));
     EXPECT_EQ(formatAll(duplicate).size(), 1u);
     EXPECT_EQ(codesOf(duplicate), std::vector<std::uint32_t>{s_duplicateFlow});
 
@@ -225,14 +223,14 @@ TEST(PageMaking, StaticContentIsFormattedIntoItsRegion)
 
 TEST(PageMaking, PagesWithoutABodyForTheFlowGoOnUntilAMasterHasOne)
 {
-    const std::string masters =
-        pageMaster("A") + pageMaster("B", "<fo:region-before extent=\"20pt\"/>") +
-        R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
-        R"(<fo:conditional-page-master-reference master-reference="B" page-position="first"/>)"
-        R"(<fo:conditional-page-master-reference master-reference="A" page-position="rest"/>)"
-        "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>";
-    ParsedFO parsed = parseFO(pagedDocument(masters, R"(master-reference="s")",
-                                            R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
+    const std::string masters = pageMaster("A") + pageMaster("B", "<fo:region-before extent=\"20pt\"/>") +
+                                R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
+                                R"(<fo:conditional-page-master-reference master-reference="B" page-position="first"/>)"
+                                R"(<fo:conditional-page-master-reference master-reference="A" page-position="rest"/>)"
+                                "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>";
+    ParsedFO parsed =
+        parseFO(pagedDocument(masters, R"(master-reference="s")",
+                              R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
     const std::vector<PageViewportArea*> pages = formatAll(parsed);
     EXPECT_EQ(codesOf(parsed), std::vector<std::uint32_t>{s_notGiven}) << "the first page's master has no body";
     ASSERT_EQ(pages.size(), 2u);
@@ -243,14 +241,14 @@ TEST(PageMaking, PagesWithoutABodyForTheFlowGoOnUntilAMasterHasOne)
 TEST(PageMaking, MastersThatNeverPlaceTheFlowEndThePageMaking)
 {
     // Every page is made from B, which has no body region; only a last page would be made from A.
-    const std::string masters =
-        pageMaster("A") + pageMaster("B", "<fo:region-before extent=\"20pt\"/>") +
-        R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
-        R"(<fo:conditional-page-master-reference master-reference="A" page-position="last"/>)"
-        R"(<fo:conditional-page-master-reference master-reference="B"/>)"
-        "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>";
-    ParsedFO parsed = parseFO(pagedDocument(masters, R"(master-reference="s")",
-                                            R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
+    const std::string masters = pageMaster("A") + pageMaster("B", "<fo:region-before extent=\"20pt\"/>") +
+                                R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
+                                R"(<fo:conditional-page-master-reference master-reference="A" page-position="last"/>)"
+                                R"(<fo:conditional-page-master-reference master-reference="B"/>)"
+                                "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>";
+    ParsedFO parsed =
+        parseFO(pagedDocument(masters, R"(master-reference="s")",
+                              R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
     std::vector<PageViewportArea*> pages;
     try {
         pages = formatAll(parsed);
@@ -264,8 +262,9 @@ TEST(PageMaking, MastersThatNeverPlaceTheFlowEndThePageMaking)
 
 TEST(PageMaking, AFirstPageMadeAgainStaysInTheFirstVolume)
 {
-    ParsedFO parsed = parseFO(pagedDocument(pageMaster("A"), R"(master-reference="A")",
-                                            R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
+    ParsedFO parsed =
+        parseFO(pagedDocument(pageMaster("A"), R"(master-reference="A")",
+                              R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
     ASSERT_EQ(formatAll(parsed).size(), 1u);
     // Drop the page as page breaking drops a page of the wrong parity, and make it again.
     FContext& context = *parsed.formatter->getContext();
@@ -305,13 +304,14 @@ TEST(PageMaking, NoMasterForAPageEndsTheRunWithAReport)
 {
     // The first page's alternative names a page-sequence master, which is no page master, and no earlier page
     // has a master to fall back on.
-    const std::string masters =
-        pageMaster("A") + R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
-                          R"(<fo:conditional-page-master-reference master-reference="A" odd-or-even="even"/>)"
-                          R"(<fo:conditional-page-master-reference master-reference="s"/>)"
-                          "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>";
-    ParsedFO parsed = parseFO(pagedDocument(masters, R"(master-reference="s")",
-                                            R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
+    const std::string masters = pageMaster("A") +
+                                R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
+                                R"(<fo:conditional-page-master-reference master-reference="A" odd-or-even="even"/>)"
+                                R"(<fo:conditional-page-master-reference master-reference="s"/>)"
+                                "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>";
+    ParsedFO parsed =
+        parseFO(pagedDocument(masters, R"(master-reference="s")",
+                              R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
     std::vector<std::uint32_t> codes;
     try {
         formatAll(parsed);
@@ -330,8 +330,8 @@ TEST(PageMaking, ASequenceNestedInAFlowIsLiftedAndTheRestOfTheFlowContinuesInACo
     ParsedFO parsed = parseFO(pagedDocument(
         pageMaster("A"), R"(master-reference="A" initial-page-number="3")",
         R"(<fo:static-content flow-name="xsl-region-before"><fo:block>head</fo:block></fo:static-content>)"
-        R"(<fo:flow flow-name="xsl-region-body"><fo:block>before</fo:block>)" + inner + inner +
-            "<fo:block>after</fo:block></fo:flow>"));
+        R"(<fo:flow flow-name="xsl-region-body"><fo:block>before</fo:block>)" +
+            inner + inner + "<fo:block>after</fo:block></fo:flow>"));
     const std::vector<PageViewportArea*> pages = formatAll(parsed);
     std::vector<FObject*> sequences;
     for (FObject* fo = parsed.root()->getFirstChildFO(); fo; fo = fo->getNextSiblingFO())
@@ -373,8 +373,8 @@ TEST(PageMaking, SequencesWithAPageRangeListItOnTheAreaRoot)
 {
     const std::string flow = R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)";
     std::string xml = std::string("<fo:root") + foNamespaces + "><fo:layout-master-set>" + pageMaster("A") +
-                      "</fo:layout-master-set><fo:page-sequence master-reference=\"A\" kzn:page-range=\"true\">" + flow +
-                      "</fo:page-sequence><fo:page-sequence master-reference=\"A\">" + flow +
+                      "</fo:layout-master-set><fo:page-sequence master-reference=\"A\" kzn:page-range=\"true\">" +
+                      flow + "</fo:page-sequence><fo:page-sequence master-reference=\"A\">" + flow +
                       "</fo:page-sequence><fo:page-sequence master-reference=\"A\" kzn:page-range=\"true\">" + flow +
                       "</fo:page-sequence></fo:root>";
     ParsedFO parsed = parseFO(xml);
@@ -478,8 +478,9 @@ TEST(PageMaking, AColumnThatNoMasterOfTheCyclePlacesIsReportedAsOverflowing)
         R"(<fo:conditional-page-master-reference master-reference="B" page-position="rest"/>)"
         R"(</fo:repeatable-page-master-alternatives><fo:repeatable-page-master-reference master-reference="B"/>)"
         "</fo:page-sequence-master>";
-    ParsedFO parsed = parseFO(pagedDocument(masters, R"(master-reference="s")",
-                                            R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
+    ParsedFO parsed =
+        parseFO(pagedDocument(masters, R"(master-reference="s")",
+                              R"(<fo:flow flow-name="xsl-region-body"><fo:block>a</fo:block></fo:flow>)"));
     const std::vector<PageViewportArea*> pages = formatAll(parsed);
     ASSERT_EQ(pages.size(), 1u);
     codesOf(parsed);
@@ -496,7 +497,8 @@ TEST(PageMaking, AColumnThatNoMasterOfTheCyclePlacesIsReportedAsOverflowing)
     context.m_currentArea = tree->getAreaRoot();
 
     sequence->makePage(zu_cast<ColumnReferenceArea>(column.get()), false, false);
-    EXPECT_EQ(codesOf(parsed), (std::vector<std::uint32_t>{10241u, 10241u, 14850u})) << "B has no body; then the overflow";
+    EXPECT_EQ(codesOf(parsed), (std::vector<std::uint32_t>{10241u, 10241u, 14850u}))
+        << "B has no body; then the overflow";
     Area* root = tree->getAreaRoot();
     int made = 0;
     for (Area* page = root->getFirstChildArea(); page; page = page->getNextSiblingArea())
@@ -522,7 +524,8 @@ TEST(PageMaking, ABodyThatLeavesTheFlowNoRoomIsReportedOnceByWhatItLacks)
         std::string flow = R"(<fo:flow flow-name="xsl-region-body">)";
         for (int i = 0; i < 5; ++i)
             flow += "<fo:block>a line</fo:block>";
-        ParsedFO parsed = parseFO(pagedDocument(pageMaster("A", c.body), R"(master-reference="A")", flow + "</fo:flow>"));
+        ParsedFO parsed =
+            parseFO(pagedDocument(pageMaster("A", c.body), R"(master-reference="A")", flow + "</fo:flow>"));
         const std::vector<PageViewportArea*> pages = formatAll(parsed);
         std::vector<UnicodeString> overflows;
         for (const ZuError& error : s_reported)

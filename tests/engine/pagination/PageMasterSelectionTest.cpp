@@ -4,7 +4,6 @@
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -59,20 +58,20 @@ TEST(PageMasterSelection, SpecifiersServeTheirLimitThenTheLastOneRepeatsWithARep
 
 TEST(PageMasterSelection, RepeatAllStartsTheSpecifiersOverAndAZeroLimitIsPassedAtTheStart)
 {
-    PagedFO repeated = parsePaged(pagedDocument(
-        s_pq + R"(<fo:page-sequence-master master-name="s" kzn:repeat-all="true">)"
-               R"(<fo:single-page-master-reference master-reference="A"/>)"
-               R"(<fo:repeatable-page-master-reference master-reference="B" maximum-repeats="2"/>)"
-               "</fo:page-sequence-master>",
-        R"(master-reference="s")"));
+    PagedFO repeated = parsePaged(
+        pagedDocument(s_pq + R"(<fo:page-sequence-master master-name="s" kzn:repeat-all="true">)"
+                             R"(<fo:single-page-master-reference master-reference="A"/>)"
+                             R"(<fo:repeatable-page-master-reference master-reference="B" maximum-repeats="2"/>)"
+                             "</fo:page-sequence-master>",
+                      R"(master-reference="s")"));
     EXPECT_EQ(selectPages(repeated, 5), (std::vector<std::string>{"A", "B", "B", "A", "B"}));
 
-    PagedFO zero = parsePaged(pagedDocument(
-        s_pq + R"(<fo:page-sequence-master master-name="s">)"
-               R"(<fo:repeatable-page-master-reference master-reference="A" maximum-repeats="0"/>)"
-               R"(<fo:repeatable-page-master-reference master-reference="B" maximum-repeats="0"/>)"
-               "</fo:page-sequence-master>",
-        R"(master-reference="s")"));
+    PagedFO zero = parsePaged(
+        pagedDocument(s_pq + R"(<fo:page-sequence-master master-name="s">)"
+                             R"(<fo:repeatable-page-master-reference master-reference="A" maximum-repeats="0"/>)"
+                             R"(<fo:repeatable-page-master-reference master-reference="B" maximum-repeats="0"/>)"
+                             "</fo:page-sequence-master>",
+                      R"(master-reference="s")"));
     zero.takeErrors();
     // The first is exhausted before it serves; the one moved to serves a page without its limit being tested.
     EXPECT_EQ(selectPages(zero, 2), (std::vector<std::string>{"B", "B"}));
@@ -119,11 +118,11 @@ TEST(PageMasterSelection, APageNotKnownToBeLastRecordsTheLastMasterItPassedOver)
     EXPECT_TRUE(known.sequence()->m_lastMasterUsed);
     EXPECT_EQ(known.context()->m_currentConditions, std::vector<ZuName>{name::last});
 
-    PagedFO onlyLast = parsePaged(pagedDocument(
-        s_pq + R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
-               R"(<fo:conditional-page-master-reference master-reference="A" page-position="last"/>)"
-               "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>",
-        R"(master-reference="s")"));
+    PagedFO onlyLast = parsePaged(
+        pagedDocument(s_pq + R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
+                             R"(<fo:conditional-page-master-reference master-reference="A" page-position="last"/>)"
+                             "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>",
+                      R"(master-reference="s")"));
     EXPECT_EQ(selectPages(onlyLast, 2).back(), "A") << "the passed-over last alternative is the fallback";
     EXPECT_TRUE(onlyLast.sequence()->m_lastMasterPending);
     EXPECT_FALSE(onlyLast.sequence()->m_lastMasterUsed);
@@ -132,12 +131,12 @@ TEST(PageMasterSelection, APageNotKnownToBeLastRecordsTheLastMasterItPassedOver)
 
 TEST(PageMasterSelection, TwoAlternativesWithTheSameConditionsAreAmbiguous)
 {
-    PagedFO same = parsePaged(pagedDocument(
-        s_pq + R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
-               R"(<fo:conditional-page-master-reference master-reference="A"/>)"
-               R"(<fo:conditional-page-master-reference master-reference="B"/>)"
-               "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>",
-        R"(master-reference="s")"));
+    PagedFO same = parsePaged(
+        pagedDocument(s_pq + R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
+                             R"(<fo:conditional-page-master-reference master-reference="A"/>)"
+                             R"(<fo:conditional-page-master-reference master-reference="B"/>)"
+                             "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>",
+                      R"(master-reference="s")"));
     same.takeErrors();
     EXPECT_EQ(selectPages(same, 1), std::vector<std::string>{"A"});
     const std::vector<ZuError> errors = same.takeErrors();
@@ -158,11 +157,13 @@ TEST(PageMasterSelection, TwoAlternativesWithTheSameConditionsAreAmbiguous)
 TEST(PageMasterSelection, ABlankPageTakesTheBlankAlternative)
 {
     for (const bool blankFirst : {true, false}) {
-        const std::string blank = R"(<fo:conditional-page-master-reference master-reference="A" blank-or-not-blank="blank"/>)";
+        const std::string blank =
+            R"(<fo:conditional-page-master-reference master-reference="A" blank-or-not-blank="blank"/>)";
         const std::string any = R"(<fo:conditional-page-master-reference master-reference="B"/>)";
         PagedFO parsed = parsePaged(pagedDocument(
             s_pq + R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)" +
-                (blankFirst ? blank + any : any + blank) + "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>",
+                (blankFirst ? blank + any : any + blank) +
+                "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>",
             R"(master-reference="s")"));
         parsed.takeErrors();
         FOPageSequence* sequence = parsed.sequence();
@@ -177,14 +178,14 @@ TEST(PageMasterSelection, ABlankPageTakesTheBlankAlternative)
 
 TEST(PageMasterSelection, MissingMastersAndAlternativesAnswerNull)
 {
-    PagedFO parsed = parsePaged(pagedDocument(
-        s_pq + R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
-               R"(<fo:conditional-page-master-reference master-reference="s"/>)"
-               "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>"
-               R"(<fo:page-sequence-master master-name="t"><fo:repeatable-page-master-alternatives>)"
-               R"(<fo:conditional-page-master-reference master-reference="A" page-position="first"/>)"
-               "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>",
-        R"(master-reference="s")"));
+    PagedFO parsed = parsePaged(
+        pagedDocument(s_pq + R"(<fo:page-sequence-master master-name="s"><fo:repeatable-page-master-alternatives>)"
+                             R"(<fo:conditional-page-master-reference master-reference="s"/>)"
+                             "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>"
+                             R"(<fo:page-sequence-master master-name="t"><fo:repeatable-page-master-alternatives>)"
+                             R"(<fo:conditional-page-master-reference master-reference="A" page-position="first"/>)"
+                             "</fo:repeatable-page-master-alternatives></fo:page-sequence-master>",
+                      R"(master-reference="s")"));
     parsed.takeErrors();
     EXPECT_EQ(selectPages(parsed, 1), std::vector<std::string>{"(none)"}) << "a sequence master is no page master";
     EXPECT_EQ(parsed.codes(), std::vector<std::uint32_t>{s_masterNotFound});

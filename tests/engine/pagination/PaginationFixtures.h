@@ -29,10 +29,7 @@ inline std::string simpleMaster(const std::string& name, const std::string& regi
 struct PagedFO : ParsedFO
 {
     FContext* context() const { return formatter->getContext(); }
-    FOPageSequence* sequence() const
-    {
-        return zu_cast<FOPageSequence>(findFO(*this, ZuCommonNS::name::page_sequence));
-    }
+    FOPageSequence* sequence() const { return zu_cast<FOPageSequence>(findFO(*this, ZuCommonNS::name::page_sequence)); }
     FOLayoutMasterSet* masters() const
     {
         return zu_cast<FOLayoutMasterSet>(findFO(*this, ZuCommonNS::name::layout_master_set));
@@ -55,7 +52,8 @@ inline PagedFO parsePaged(const std::string& xml)
     for (FObject* master = masters->getFirstChildFO(); master; master = master->getNextSiblingFO())
         for (FObject* child = master->getFirstChildFO(); child; child = child->getNextSiblingFO()) {
             child->startFormatting();
-            for (FObject* grandChild = child->getFirstChildFO(); grandChild; grandChild = grandChild->getNextSiblingFO())
+            for (FObject* grandChild = child->getFirstChildFO(); grandChild;
+                 grandChild = grandChild->getNextSiblingFO())
                 grandChild->startFormatting();
         }
     masters->startFormatting();

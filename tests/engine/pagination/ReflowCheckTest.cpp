@@ -69,16 +69,18 @@ TEST_P(ReflowCheck, APercentageHeightIsLaidOutAgainAndReportedOnce)
               std::make_pair(true, false));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothChecks, ReflowCheck,
-    ::testing::Values(Check{"PageSequence",
-                            [](ParsedFO& parsed, FlowReferenceArea* flow) {
-                                auto* sequence = zu_cast<FOPageSequence>(findFO(parsed, ZuCommonNS::name::page_sequence));
-                                return sequence && sequence->isNeededReflowColumn(flow);
-                            }},
-                      Check{"CssPageMaker",
-                            [](ParsedFO&, FlowReferenceArea* flow) { return Reflower::isNeededReflowColumn(flow); }}),
-    [](const ::testing::TestParamInfo<Check>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(BothChecks, ReflowCheck,
+                         ::testing::Values(Check{"PageSequence",
+                                                 [](ParsedFO& parsed, FlowReferenceArea* flow) {
+                                                     auto* sequence = zu_cast<FOPageSequence>(
+                                                         findFO(parsed, ZuCommonNS::name::page_sequence));
+                                                     return sequence && sequence->isNeededReflowColumn(flow);
+                                                 }},
+                                           Check{"CssPageMaker",
+                                                 [](ParsedFO&, FlowReferenceArea* flow) {
+                                                     return Reflower::isNeededReflowColumn(flow);
+                                                 }}),
+                         [](const ::testing::TestParamInfo<Check>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace GyrEngine::testing

@@ -1,17 +1,15 @@
 // Spread page masters: the left and right masters they derive, the copies of their regions on each, the region
 // bodies that give way to a spread region, the page of each parity, and a region whose text crosses the fold.
-#include "PaginationFixtures.h"
 #include "AreaText.h"
-
+#include "PaginationFixtures.h"
 #include "areas/AreaTree.h"
 #include "areas/PageViewportArea.h"
 #include "areas/RegionViewportArea.h"
 #include "properties/FPNames.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
 #include <functional>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -35,8 +33,9 @@ std::string utf8(const UnicodeString& text)
 std::string spreadMasters(const std::string& spreadAttributes, const std::string& regions,
                           const std::string& pageAttributes = R"(page-width="400pt" page-height="300pt")")
 {
-    return R"(<fo:simple-page-master master-name="L" )" + pageAttributes + "><fo:region-body/></fo:simple-page-master>" +
-           R"(<fo:simple-page-master master-name="R" )" + pageAttributes + "><fo:region-body/></fo:simple-page-master>" +
+    return R"(<fo:simple-page-master master-name="L" )" + pageAttributes +
+           "><fo:region-body/></fo:simple-page-master>" + R"(<fo:simple-page-master master-name="R" )" +
+           pageAttributes + "><fo:region-body/></fo:simple-page-master>" +
            R"(<kzn:spread-page-master master-name="spread" kzn:left-page-master-reference="L" )"
            R"(kzn:right-page-master-reference="R" )" +
            spreadAttributes + ">" + regions + "</kzn:spread-page-master>";
@@ -141,8 +140,8 @@ TEST(SpreadPageMasters, DeriveALeftAndARightMasterAndPagesTakeThemByParity)
     EXPECT_TRUE(s.parsed.codes().empty());
     ASSERT_TRUE(zu_cast<FOSimplePageMaster>(s.derived(u"__kzn_left__spread")));
     ASSERT_TRUE(zu_cast<FOSimplePageMaster>(s.derived(u"__kzn_right__spread")));
-    EXPECT_EQ(s.chosen(3), (std::vector<std::string>{"__kzn_right__spread", "__kzn_left__spread",
-                                                     "__kzn_right__spread"}));
+    EXPECT_EQ(s.chosen(3),
+              (std::vector<std::string>{"__kzn_right__spread", "__kzn_left__spread", "__kzn_right__spread"}));
 
     // Left to right the right page is the second of the spread: its copy says so and is no content of its own.
     KZNOSpreadRegion* left = s.copyOn(u"__kzn_left__spread");
@@ -222,20 +221,20 @@ TEST(SpreadRegionFitting, LengthsAreResolvedAgainstTheSpreadAndPositionsFoldInto
     // The spread is 800pt by 300pt.
     for (const Case& c : {
              Case{R"(margin-left="10%")", 80.0f, 0.0f, 0.0f, 0.0f},
-             Case{R"(margin-left="auto" margin-right="auto" margin-top="auto" margin-bottom="auto")", 0.0f, 0.0f,
-                  0.0f, 0.0f},
+             Case{R"(margin-left="auto" margin-right="auto" margin-top="auto" margin-bottom="auto")", 0.0f, 0.0f, 0.0f,
+                  0.0f},
              Case{R"(margin-left="100pt" width="300pt" margin-right="auto")", 100.0f, 400.0f, 0.0f, 0.0f},
              Case{R"(margin-top="20pt" height="100pt")", 0.0f, 0.0f, 20.0f, 180.0f},
              Case{R"(absolute-position="absolute" left="100pt" width="200pt")", 100.0f, 500.0f, 0.0f, 0.0f},
-             Case{R"(absolute-position="absolute" left="100pt" right="10pt" width="200pt" margin-left="5pt")",
-                  105.0f, 500.0f, 0.0f, 0.0f},
+             Case{R"(absolute-position="absolute" left="100pt" right="10pt" width="200pt" margin-left="5pt")", 105.0f,
+                  500.0f, 0.0f, 0.0f},
              Case{R"(absolute-position="absolute" bottom="50pt" height="100pt")", 0.0f, 0.0f, 150.0f, 50.0f},
-             Case{R"(absolute-position="absolute" margin="auto" left="100pt" width="200pt" top="20pt")", 100.0f,
-                  500.0f, 20.0f, 0.0f},
+             Case{R"(absolute-position="absolute" margin="auto" left="100pt" width="200pt" top="20pt")", 100.0f, 500.0f,
+                  20.0f, 0.0f},
          }) {
         SCOPED_TRACE(c.attributes);
-        Spread s = deriveSpread(spreadMasters("", std::string(R"(<kzn:spread-region region-name="a" )") +
-                                                      c.attributes + "/>"));
+        Spread s = deriveSpread(
+            spreadMasters("", std::string(R"(<kzn:spread-region region-name="a" )") + c.attributes + "/>"));
         FObject* region = s.spread()->getFirstChildFO();
         EXPECT_FLOAT_EQ(length(region, fp::margin_left), c.marginLeft);
         EXPECT_FLOAT_EQ(length(region, fp::margin_right), c.marginRight);
@@ -277,9 +276,9 @@ TEST(SpreadRegionFitting, RegionBodiesGiveWayToTheSpreadRegion)
              Case{R"(margin-right="810pt")", "", 0.0f, "", 0.0f},
          }) {
         SCOPED_TRACE(c.region);
-        Spread s = deriveSpread(spreadMasters(
-            "", std::string(R"(<kzn:spread-region region-name="a" )") + c.region + "/>",
-            R"(page-width="400pt" page-height="300pt")"));
+        Spread s =
+            deriveSpread(spreadMasters("", std::string(R"(<kzn:spread-region region-name="a" )") + c.region + "/>",
+                                       R"(page-width="400pt" page-height="300pt")"));
         auto check = [&](const char16_t* master, const std::string& property, float value) {
             FObject* body = s.bodyOf(master);
             if (property == "removed") {
@@ -309,10 +308,11 @@ TEST(SpreadPageMasters, TheRightPageContinuesTheBackgroundOfTheLeftPage)
                           Case{R"(background-position-horizontal="30pt")", "30pt", "-370pt"},
                           Case{R"(background-position-horizontal="50%")", "50%", "50%"}}) {
         SCOPED_TRACE(c.background);
-        Spread s = deriveSpread(spreadMasters(std::string(R"x(background-color="yellow" background-image="url(a.png)" )x"
-                                                          R"(background-repeat="no-repeat" )") +
-                                                  c.background,
-                                              R"(<kzn:spread-region region-name="a"/>)"));
+        Spread s =
+            deriveSpread(spreadMasters(std::string(R"x(background-color="yellow" background-image="url(a.png)" )x"
+                                                   R"(background-repeat="no-repeat" )") +
+                                           c.background,
+                                       R"(<kzn:spread-region region-name="a"/>)"));
         FObject* left = s.derived(u"__kzn_left__spread");
         FObject* right = s.derived(u"__kzn_right__spread");
         for (FObject* master : {left, right}) {
@@ -324,8 +324,8 @@ TEST(SpreadPageMasters, TheRightPageContinuesTheBackgroundOfTheLeftPage)
     }
 
     // Without an image only the colour is carried over.
-    Spread plain = deriveSpread(
-        spreadMasters(R"(background-color="yellow" background-repeat="no-repeat")", R"(<kzn:spread-region region-name="a"/>)"));
+    Spread plain = deriveSpread(spreadMasters(R"(background-color="yellow" background-repeat="no-repeat")",
+                                              R"(<kzn:spread-region region-name="a"/>)"));
     FObject* right = plain.derived(u"__kzn_right__spread");
     EXPECT_EQ(right->getComputedProperty(fp::background_color).getColorValue(), ZuColor::fromRGB(255, 255, 0));
     EXPECT_TRUE(right->getExplicitProperty(fp::background_repeat).isNull());

@@ -48,11 +48,12 @@ INSTANTIATE_TEST_SUITE_P(OneAndTwoPasses, CitationPasses, ::testing::Bool());
 // inside a line or between blocks.
 TEST(Citations, AnIdOnAnEmptyWrapperIsCitedWithItsPage)
 {
-    const std::string flow = "<fo:block>See <fo:page-number-citation ref-id=\"inline\"/> and "
-                             "<fo:page-number-citation ref-id=\"between\"/></fo:block>"
-                             "<fo:block break-before=\"page\">two <fo:wrapper id=\"inline\"> </fo:wrapper>here</fo:block>"
-                             "<fo:block break-before=\"page\">three</fo:block>"
-                             "<fo:wrapper id=\"between\"><fo:wrapper/></fo:wrapper><fo:block>after</fo:block>";
+    const std::string flow =
+        "<fo:block>See <fo:page-number-citation ref-id=\"inline\"/> and "
+        "<fo:page-number-citation ref-id=\"between\"/></fo:block>"
+        "<fo:block break-before=\"page\">two <fo:wrapper id=\"inline\"> </fo:wrapper>here</fo:block>"
+        "<fo:block break-before=\"page\">three</fo:block>"
+        "<fo:wrapper id=\"between\"><fo:wrapper/></fo:wrapper><fo:block>after</fo:block>";
     FormattedPages formatted = formatPages(pagedDocument(flow));
     ASSERT_EQ(formatted.lines.size(), 3u);
     EXPECT_EQ(formatted.page(1).front(), "See 2 and 3");
@@ -114,8 +115,9 @@ TEST(Citations, APageNumberCheckWithoutAnIdExpectsItsOffsetAsThePage)
         {"0", {toCode(QmEngineErrorCode::InvalidPageNumber)}, "Invalid page number 2 (expect 0)."},
     };
     for (const Case& c : cases) {
-        const std::string flow = std::string("<fo:block>one</fo:block>") + "<fo:block break-before=\"page\" kzn:page-number-check=\"" +
-                                 c.check + "\">two</fo:block>";
+        const std::string flow = std::string("<fo:block>one</fo:block>") +
+                                 "<fo:block break-before=\"page\" kzn:page-number-check=\"" + c.check +
+                                 "\">two</fo:block>";
         FormattedPages formatted = formatPages(pagedDocument(flow));
         const std::vector<ZuError> errors = formatted.parsed.takeErrors();
         std::vector<std::uint32_t> codes;

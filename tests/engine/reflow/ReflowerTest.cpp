@@ -1,17 +1,18 @@
 // Re-layout: taking back what was laid out from a flow's first block on and formatting it again gives the pages
 // that formatting gave the first time; what a rewind removes leaves the context and the area tree sound.
+#include "engine/Reflower.h"
+
 #include "AreaText.h"
 #include "FOFixtures.h"
 #include "areas/Area.h"
 #include "areas/AreaTree.h"
-#include "areas/PageViewportArea.h"
-#include "common/ZuNames.h"
 #include "areas/FlowReferenceArea.h"
+#include "areas/PageViewportArea.h"
+#include "areas/text/TextArea.h"
+#include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
-#include "engine/Reflower.h"
 #include "fotree/TextFO.h"
-#include "areas/text/TextArea.h"
 
 #include <gtest/gtest.h>
 #include <string>

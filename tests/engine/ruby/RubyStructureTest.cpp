@@ -171,14 +171,17 @@ TEST(RubyStructure, VerticalWritingTakesTheVerticalKeywordOfAList)
     {
         const char* position;
         ZuName side;
-    } cases[] = {{"over left", name::after}, {"under right", name::before}, {"right under", name::before},
-                 {"under over", name::before}, {"over under", name::after}};
+    } cases[] = {{"over left", name::after},
+                 {"under right", name::before},
+                 {"right under", name::before},
+                 {"under over", name::before},
+                 {"over under", name::after}};
     for (const auto& c : cases) {
-        ParsedFO parsed = parseFO(pageDocument(
-            R"(<fo:block-container writing-mode="tb-rl" width="200pt" height="200pt">)"
-            R"(<fo:block font-family="IPAexMincho" font-size="10pt">)" +
-            ruby("漢", "かん", std::string("kzn:ruby-position=\"") + c.position + "\"") +
-            "</fo:block></fo:block-container>"));
+        ParsedFO parsed =
+            parseFO(pageDocument(R"(<fo:block-container writing-mode="tb-rl" width="200pt" height="200pt">)"
+                                 R"(<fo:block font-family="IPAexMincho" font-size="10pt">)" +
+                                 ruby("漢", "かん", std::string("kzn:ruby-position=\"") + c.position + "\"") +
+                                 "</fo:block></fo:block-container>"));
         std::vector<PageViewportArea*> pages = formatPages(parsed);
         ASSERT_FALSE(pages.empty()) << c.position;
         std::vector<Area*> annotations = areasNamed(pages[0], name::RubyText);

@@ -91,4 +91,3 @@ TEST(FormatterRun, AFormatterLetGoInMidRunLetsItsContextGoWithIt)
 }
 
 } // namespace
-

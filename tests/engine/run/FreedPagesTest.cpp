@@ -22,14 +22,15 @@ TEST(FreedPages, StaticContentIsFormattedOnEveryPageAfterEarlierPagesWereFreed)
     std::string blocks;
     for (int i = 0; i < 12; ++i)
         blocks += "<fo:block space-after=\"40pt\">paragraph</fo:block>";
-    ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces +
-                              R"( font-family="DejaVu Serif" font-size="10pt"><fo:layout-master-set>)"
-                              R"(<fo:simple-page-master master-name="p" page-width="200pt" page-height="100pt">)"
-                              R"(<fo:region-body margin-bottom="20pt"/><fo:region-after extent="20pt"/>)"
-                              R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="p">)"
-                              R"(<fo:static-content flow-name="xsl-region-after"><fo:block>folio <fo:page-number/>)"
-                              R"(</fo:block></fo:static-content><fo:flow flow-name="xsl-region-body">)" +
-                              blocks + "</fo:flow></fo:page-sequence></fo:root>");
+    ParsedFO parsed =
+        parseFO(std::string("<fo:root") + foNamespaces +
+                R"( font-family="DejaVu Serif" font-size="10pt"><fo:layout-master-set>)"
+                R"(<fo:simple-page-master master-name="p" page-width="200pt" page-height="100pt">)"
+                R"(<fo:region-body margin-bottom="20pt"/><fo:region-after extent="20pt"/>)"
+                R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="p">)"
+                R"(<fo:static-content flow-name="xsl-region-after"><fo:block>folio <fo:page-number/>)"
+                R"(</fo:block></fo:static-content><fo:flow flow-name="xsl-region-body">)" +
+                blocks + "</fo:flow></fo:page-sequence></fo:root>");
     Formatter& formatter = *parsed.formatter;
     formatter.startFormatting();
     std::vector<std::string> folios;

@@ -2,8 +2,8 @@
 #include "common/QmLang.h"
 #include "common/ZuError.h"
 #include "font/QmFontManager.h"
-#include "settings/PDFSettings.h"
 #include "settings/FormatterOptionKeys.h"
+#include "settings/PDFSettings.h"
 #include "settings/QmSettings.h"
 
 #include <cstdlib>

@@ -197,9 +197,9 @@ TEST(OptionTable, DescribesEveryKeyWithItsDefaultWhateverItsSaveRule)
     }
     EXPECT_EQ(order.back(), "item");
     const std::map<std::string, std::string> expected{
-        {"embed", "true"},       {"level", "unset"}, {"ratio", "50%"}, {"width", "1pt"},
-        {"old-width", "alias"},  {"mode", "unset"},  {"title", "none"}, {"strict", "unset"},
-        {"size", "10pt"},        {"mark", "unset"},  {"lang", ""},      {"item", "element"},
+        {"embed", "true"},      {"level", "unset"}, {"ratio", "50%"},  {"width", "1pt"},
+        {"old-width", "alias"}, {"mode", "unset"},  {"title", "none"}, {"strict", "unset"},
+        {"size", "10pt"},       {"mark", "unset"},  {"lang", ""},      {"item", "element"},
     };
     for (const auto& [name, text] : expected)
         EXPECT_EQ(described[name], text) << name;

@@ -8,8 +8,8 @@
 #include "areas/RegionViewportArea.h"
 #include "engine/FContext.h"
 #include "pagination/PaginationValues.h"
-#include "tables/TableCellArea.h"
 #include "properties/FPNames.h"
+#include "tables/TableCellArea.h"
 
 #include <cmath>
 #include <string>

@@ -3,9 +3,8 @@
 #include "areas/FlowReferenceArea.h"
 #include "properties/FPNames.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace GyrEngine::testing {
 namespace {

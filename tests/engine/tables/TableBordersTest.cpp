@@ -162,7 +162,6 @@ TEST(CollapsedBorders, TheTableEdgeIsTheTablesWhenItWins)
     auto ties = format(body({{cell("a", R"(border="2pt solid red")")}}), R"(border="2pt solid red")");
     EXPECT_EQ(ties.at(1, 1).getOverridden(start), Overridden::NotOverridden);
     EXPECT_EQ(rgb(ties.at(1, 1).getBorderColor(start)), 0xFF0000u);
-
 }
 
 TEST(CollapsedBorders, PrecedenceModeLetsForceAndNumbersDecide)

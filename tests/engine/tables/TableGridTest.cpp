@@ -23,8 +23,7 @@ std::string table(const std::string& content, const std::string& attributes = ""
 TEST(TableGrid, CellsTakeTheNextFreeColumnBesideRowSpans)
 {
     // Row 1: a (2 rows), b; row 2: c goes to column 2, past a.
-    auto formatted = formatTables(
-        table(body({{cell("a", R"(number-rows-spanned="2")"), cell("b")}, {cell("c")}})));
+    auto formatted = formatTables(table(body({{cell("a", R"(number-rows-spanned="2")"), cell("b")}, {cell("c")}})));
     TableImpl& impl = formatted.impl();
     EXPECT_EQ(impl.getRowCount(), 2);
     EXPECT_EQ(impl.getColumnCount(), 2);
@@ -40,8 +39,9 @@ TEST(TableGrid, CellsTakeTheNextFreeColumnBesideRowSpans)
 TEST(TableGrid, ShortRowsAndWideCellsAreFilledWithEmptyCells)
 {
     // The second row has one cell; a third row holds a cell in column 4, past the two declared columns.
-    auto formatted = formatTables(table(R"(<fo:table-column/><fo:table-column/>)" +
-                                        body({{cell("a"), cell("b")}, {cell("c")}, {cell("d", R"(column-number="4")")}})));
+    auto formatted =
+        formatTables(table(R"(<fo:table-column/><fo:table-column/>)" +
+                           body({{cell("a"), cell("b")}, {cell("c")}, {cell("d", R"(column-number="4")")}})));
     TableImpl& impl = formatted.impl();
     EXPECT_EQ(impl.getColumnCount(), 4);
     EXPECT_EQ(impl.getColumnRecords().size(), 4u);
@@ -57,9 +57,8 @@ TEST(TableGrid, ShortRowsAndWideCellsAreFilledWithEmptyCells)
 TEST(TableGrid, ACellWrittenOverAPlacedCellIsReportedOnceWithItsSlot)
 {
     // a spans rows 1 and 2 in column 3; b asks for column 3 in row 2.
-    auto formatted = formatTables(table(
-        body({{cell("x"), cell("y"), cell("a", R"(number-rows-spanned="2")")},
-              {cell("p"), cell("q"), cell("b", R"(column-number="3")")}})));
+    auto formatted = formatTables(table(body({{cell("x"), cell("y"), cell("a", R"(number-rows-spanned="2")")},
+                                              {cell("p"), cell("q"), cell("b", R"(column-number="3")")}})));
     ASSERT_EQ(formatted.count(overlapped), 1);
     EXPECT_NE(formatted.first(overlapped)->getMessage().indexOf(u"row=2 col=3"), -1);
     // The grid itself: a cell written over one placed before is reported; one written again where it stands is not.
@@ -118,28 +117,26 @@ TEST(TableGrid, AbsurdSpansAndColumnNumbersAreBounded)
 TEST(TableGrid, TheRowsATableMarkerIsNumberedForAreBounded)
 {
     // The header's retrieve point stands for its rows; the body is numbered after them.
-    auto formatted = formatTables(table(
-        R"(<fo:table-header><fo:retrieve-table-marker retrieve-class-name="row" )"
-        R"(kzn:retrieve-table-marker-rows="2000000000"/></fo:table-header>)" +
-            body({{cell(R"(<fo:marker marker-class-name="row">m</fo:marker>r1)")}}),
-        R"(table-layout="fixed" width="160pt")"));
+    auto formatted = formatTables(table(R"(<fo:table-header><fo:retrieve-table-marker retrieve-class-name="row" )"
+                                        R"(kzn:retrieve-table-marker-rows="2000000000"/></fo:table-header>)" +
+                                            body({{cell(R"(<fo:marker marker-class-name="row">m</fo:marker>r1)")}}),
+                                        R"(table-layout="fixed" width="160pt")"));
     EXPECT_EQ(formatted.impl().getFirstBodyRow(), 1 + TableImpl::s_maxReservedRows);
     EXPECT_EQ(formatted.count(invalidValue), 1);
 }
 
 TEST(TableGrid, SpansBelowOneCountAsOneAndColumnNumbersBelowOneAreIgnored)
 {
-    auto formatted = formatTables(
-        table(body({{cell("a", R"(number-columns-spanned="0")"), cell("b", R"(column-number="0")")}})));
+    auto formatted =
+        formatTables(table(body({{cell("a", R"(number-columns-spanned="0")"), cell("b", R"(column-number="0")")}})));
     EXPECT_EQ(formatted.cellAt(1, 1)->getColumnSpan(), 1);
     EXPECT_EQ(formatted.cellAt(1, 2)->getColumnNumber(), 2);
 }
 
 TEST(TableGrid, BareCellsMakeRowsByStartsAndEndsAndStayWhereTheyAre)
 {
-    auto formatted = formatTables(table(
-        "<fo:table-body>" + cell("a") + cell("b", R"(ends-row="true")") + cell("c") + cell("d", R"(starts-row="true")") +
-        "</fo:table-body>"));
+    auto formatted = formatTables(table("<fo:table-body>" + cell("a") + cell("b", R"(ends-row="true")") + cell("c") +
+                                        cell("d", R"(starts-row="true")") + "</fo:table-body>"));
     TableImpl& impl = formatted.impl();
     EXPECT_EQ(impl.getRowCount(), 3);
     EXPECT_EQ(formatted.cellAt(1, 2)->getColumnNumber(), 2);

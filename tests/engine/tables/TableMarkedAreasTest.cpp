@@ -37,9 +37,8 @@ std::string table(const std::string& inner = "x")
 
 TEST(TableMarkedAreas, TheFragmentIsThatOfTheInnermostTableUnlessAnOuterOneRetrievesTableMarkers)
 {
-    auto formatted = formatTables(
-        "<fo:block>out</fo:block>" +
-        table("<fo:table>" + body({{cell("inner")}}) + "</fo:table>"));
+    auto formatted =
+        formatTables("<fo:block>out</fo:block>" + table("<fo:table>" + body({{cell("inner")}}) + "</fo:table>"));
     std::vector<Area*> tables = named(formatted, name::Table);
     ASSERT_EQ(tables.size(), 2u);
     auto* outer = zu_cast<TableArea>(tables[0]);

@@ -20,8 +20,8 @@ using ZuCommonNS::ZuValue;
 
 FormattedTables omittingTable(const std::string& omit)
 {
-    return formatTables("<fo:table table-omit-header-at-break=\"" + omit + "\" table-omit-footer-at-break=\"" +
-                        omit + "\">" + body({{cell("h")}}, "table-header") + body({{cell("f")}}, "table-footer") +
+    return formatTables("<fo:table table-omit-header-at-break=\"" + omit + "\" table-omit-footer-at-break=\"" + omit +
+                        "\">" + body({{cell("h")}}, "table-header") + body({{cell("f")}}, "table-footer") +
                         body({{cell("a")}, {cell("b")}}) + "</fo:table>");
 }
 

@@ -130,7 +130,8 @@ TEST(TableRowSplit, ARowCutOnceIsCutAgainOnlyInACellOfOneRow)
             R"(<fo:table-row block-progression-dimension="200pt">)" +
             cellOfLines(1) + cellOfLines(1) + "</fo:table-row><fo:table-row>" + cellOfLines(5) +
             cellOfLines(5, attributes) + "</fo:table-row><fo:table-row>" + cellOfLines(1) +
-            (spansTwoRows ? "" : cellOfLines(1)) + "</fo:table-row></fo:table-body></fo:table></fo:flow>"
+            (spansTwoRows ? "" : cellOfLines(1)) +
+            "</fo:table-row></fo:table-body></fo:table></fo:flow>"
             "</fo:page-sequence></fo:root>";
         ParsedFO parsed = parseFO(document);
         std::vector<PageViewportArea*> pages = formatPages(parsed);

@@ -2,8 +2,8 @@
 // need more than their columns, and the widths and positions that later layout reads.
 #include "TableFixture.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 using namespace GyrEngine;
 using namespace GyrEngine::testing;
@@ -67,9 +67,12 @@ TEST(TableWidths, ATableWiderThanItsColumnsWidensTheColumnsThatAreNotFixed)
         std::vector<float> widths;
     };
     const Case cases[] = {
-        {"every column is fixed: all grow by their widths", column("100pt") + column("50pt"), {cell("a"), cell("b")},
+        {"every column is fixed: all grow by their widths",
+         column("100pt") + column("50pt"),
+         {cell("a"), cell("b")},
          {200, 100}},
-        {"only the open column grows", column("100pt") + column("50pt"),
+        {"only the open column grows",
+         column("100pt") + column("50pt"),
          {cell("a"), cell("b"), cell("c", R"(inline-progression-dimension="30pt")")},
          {100, 50, 150}},
     };
@@ -101,9 +104,8 @@ TEST(TableWidths, ACellsMinimumWidthIsItsWidestWord)
 {
     // Measured at no width, the lines break between words only, although a word too long for a real line may be
     // broken inside.
-    auto formatted = formatTables(
-        table("", body({{cell("unbroken"), cell("eeee eeee eeee eeee")}, {cell("eeee"), cell("x")}}),
-              R"(width="160pt")"));
+    auto formatted = formatTables(table(
+        "", body({{cell("unbroken"), cell("eeee eeee eeee eeee")}, {cell("eeee"), cell("x")}}), R"(width="160pt")"));
     const TableCellImpl::Widths& word = formatted.cellAt(1, 1)->widths();
     EXPECT_GT(word.minWidth, 0.0f);
     EXPECT_NEAR(word.minWidth, word.maxWidth, 0.01);
@@ -114,9 +116,9 @@ TEST(TableWidths, ACellsMinimumWidthIsItsWidestWord)
 TEST(TableWidths, AFixedTableWithoutWidthSharesTheRoomAmongColumnsWithoutWidth)
 {
     // No trial layout: a cell without a width may take from nothing to 1000mm, and each weighs the same.
-    auto formatted = formatTables(table("", body({{cell("aa"), cell("b", R"(inline-progression-dimension="30pt")"),
-                                                   cell("cc")}}),
-                                        R"(table-layout="fixed")"));
+    auto formatted =
+        formatTables(table("", body({{cell("aa"), cell("b", R"(inline-progression-dimension="30pt")"), cell("cc")}}),
+                           R"(table-layout="fixed")"));
     EXPECT_THAT(formatted.columnWidths(), ElementsAre(FloatNear(65, 0.01), FloatNear(30, 0.01), FloatNear(65, 0.01)));
     EXPECT_EQ(formatted.cellAt(1, 1)->widths().contentAmount, 1.0f);
 }
@@ -146,9 +148,9 @@ TEST(TableWidths, TheAutomaticLayoutLimitStopsMeasuring)
 TEST(TableWidths, ASpanningCellGivesItsExtraMinimumToTheColumnsNotFixed)
 {
     // The first row's cells are 20pt and 30pt; the second row's cell spans both and needs 70pt.
-    const std::string rows = body({{cell("a", R"(inline-progression-dimension="20pt")"),
-                                    cell("b", R"(inline-progression-dimension="30pt")")},
-                                   {cell("c", R"(number-columns-spanned="2" inline-progression-dimension="70pt")")}});
+    const std::string rows = body(
+        {{cell("a", R"(inline-progression-dimension="20pt")"), cell("b", R"(inline-progression-dimension="30pt")")},
+         {cell("c", R"(number-columns-spanned="2" inline-progression-dimension="70pt")")}});
     auto open = formatTables(table("", rows, R"(width="70pt")"));
     EXPECT_THAT(open.columnWidths(), ElementsAre(FloatNear(30, 0.01), FloatNear(40, 0.01)));
     auto oneFixed = formatTables(table(column("20pt") + R"(<fo:table-column/>)", rows, R"(width="70pt")"));

@@ -1,7 +1,6 @@
 // What tagged output reads of areas: descriptions, annotation contents and traits, structure tags, the content
 // digest and the last run's line-end state.
 #include "TextRunFixture.h"
-
 #include "areas/AreaFlags.h"
 #include "properties/FPNames.h"
 
@@ -122,7 +121,6 @@ TEST(Annotations, OnlyTheFirstPieceIsAnnotated)
     EXPECT_FLOAT_EQ(note->getAnnotationWidth(fallback), 20.0f);
     h.area->setTrait(fp::annotation_width, ZuValue(ZuLength(1.0f, ZuCommonNS::ZuUnitType::mm)));
     EXPECT_NEAR(note->getAnnotationWidth(fallback), 2.8346f, 0.001f);
-
 
     auto piece = ZuCommonNS::makeZu<InlineArea>(h.first.tree.get(), nullptr);
     piece->setTrait(fp::annotation_type, ZuValue(u"text"));

@@ -65,8 +65,8 @@ Laid lay(const std::string& content, const char* rootAttributes = s_japanese, in
 
 TEST(GlyphOrientation, AnglesSnapToQuarterTurns)
 {
-    const std::pair<int, int> cases[] = {{0, 0}, {44, 0}, {45, 90}, {-44, 0}, {-45, 270}, {-90, 270}, {180, 180},
-                                         {270, 270}, {300, 270}, {315, 0}};
+    const std::pair<int, int> cases[] = {{0, 0},     {44, 0},    {45, 90},   {-44, 0},   {-45, 270},
+                                         {-90, 270}, {180, 180}, {270, 270}, {300, 270}, {315, 0}};
     for (const auto& [angle, snapped] : cases)
         EXPECT_EQ(snapGlyphOrientation(angle), snapped) << angle;
 }
@@ -187,9 +187,9 @@ TEST(VerticalText, APageSequenceWrittenVerticallyFillsItsHorizontalRegion)
 TEST(VerticalText, ACombinedCellStandsOnTheMiddleOfTheColumn)
 {
     for (const char* orientation : {"", R"( kzn:text-orientation="mixed")"}) {
-        Laid laid = lay(std::string(R"(<fo:block kzn:text-combine-horizontal="digits 2")") + orientation +
-                            ">年12月</fo:block>",
-                        s_verticalJapanese);
+        Laid laid =
+            lay(std::string(R"(<fo:block kzn:text-combine-horizontal="digits 2")") + orientation + ">年12月</fo:block>",
+                s_verticalJapanese);
         TextArea* year = laid.text("年");
         const std::vector<Area*> cells = areasNamed(laid.pages.front(), name::InlineViewport);
         ASSERT_NE(year, nullptr);
@@ -259,10 +259,10 @@ TEST(CharSpace, WesternBracketsAndPunctuationTakeTheirAutospace)
         float space;
     };
     const Case cases[] = {
-        {"x)漢字", "漢字", true, 5.0f},    // a closing bracket before a kanji run
-        {"漢字(x", "漢字", false, 5.0f},    // a kanji run before an opening bracket
-        {"(漢字", "漢字", true, 0.0f},      // an opening bracket before a kanji run takes none
-        {"漢字!", "漢字", false, 5.0f},     // punctuation on either side
+        {"x)漢字", "漢字", true, 5.0f},  // a closing bracket before a kanji run
+        {"漢字(x", "漢字", false, 5.0f}, // a kanji run before an opening bracket
+        {"(漢字", "漢字", true, 0.0f},   // an opening bracket before a kanji run takes none
+        {"漢字!", "漢字", false, 5.0f},  // punctuation on either side
         {"漢字%", "漢字", false, 5.0f},
     };
     for (const Case& c : cases) {
@@ -288,9 +288,10 @@ TEST(CharSpace, WideDigitsAndAnAutospaceOfNoneGetNoSpace)
 
 TEST(CharSpace, ADeclaredPunctuationSpaceGoesBeforeItsCharacter)
 {
-    const std::string declared = R"(<fo:declarations><kzn:space-start-punctuation language="en" code="!?" space="3pt"/>)"
-                                 R"(<kzn:space-before-punctuation language="en" code="!?" space="9pt"/>)"
-                                 R"(</fo:declarations>)";
+    const std::string declared =
+        R"(<fo:declarations><kzn:space-start-punctuation language="en" code="!?" space="3pt"/>)"
+        R"(<kzn:space-before-punctuation language="en" code="!?" space="9pt"/>)"
+        R"(</fo:declarations>)";
     std::string xml = pageDocument(R"(<fo:block xml:lang="en" font-family="IPAexMincho">Hello!</fo:block>)");
     xml.insert(xml.find("<fo:page-sequence"), declared);
     Laid spaced{parseFO(xml), {}};
@@ -347,7 +348,8 @@ TEST(Emphasis, TheStyleGivesTheMark)
 
 TEST(Emphasis, MarksSkipSpacesAndStandBeforeTheLine)
 {
-    Laid laid = lay(R"(<fo:block kzn:text-emphasis-style="filled" kzn:text-emphasis-font-size="0.5">日　本</fo:block>)");
+    Laid laid =
+        lay(R"(<fo:block kzn:text-emphasis-style="filled" kzn:text-emphasis-font-size="0.5">日　本</fo:block>)");
     std::vector<TextArea*> marked;
     for (TextArea* text : laid.texts()) {
         const bool hasMark = text->getLastChildArea() && text->getLastChildArea()->getAreaName() == name::Emphasis;

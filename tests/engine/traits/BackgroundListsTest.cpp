@@ -20,8 +20,8 @@ std::vector<UnicodeString> texts(const std::vector<ZuValue>& values)
 TEST(BackgroundLists, ShortListsRepeatFromTheFirstItem)
 {
     const auto list = parseMultipleValues(ZuValue(u"no-repeat, repeat-x"), 5);
-    EXPECT_EQ(texts(list), (std::vector<UnicodeString>{u"no-repeat", u"repeat-x", u"no-repeat", u"repeat-x",
-                                                       u"no-repeat"}));
+    EXPECT_EQ(texts(list),
+              (std::vector<UnicodeString>{u"no-repeat", u"repeat-x", u"no-repeat", u"repeat-x", u"no-repeat"}));
     EXPECT_TRUE(list[0].isName());
 }
 

@@ -1,6 +1,5 @@
 // Background layers of an area: the lists built from its traits, their defaults, clip boxes and positions.
 #include "../areas/AreaFixtures.h"
-
 #include "FOFixtures.h"
 #include "properties/FPNames.h"
 #include "traits/QmBackground.h"

@@ -1,6 +1,5 @@
 // The border questions of areas: styles by side, diagonals, rounded corners, box shadows and border parts.
 #include "../areas/AreaFixtures.h"
-
 #include "properties/FPNames.h"
 #include "traits/QmBorder.h"
 #include "traits/QmLengthConditional.h"

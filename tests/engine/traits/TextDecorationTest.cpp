@@ -1,6 +1,5 @@
 // Text decorations resolved from a text's formatting object and its ancestors, and the layers of text-shadow.
 #include "../areas/AreaFixtures.h"
-
 #include "FOFixtures.h"
 #include "properties/FPNames.h"
 #include "traits/QmTextDecoration.h"
@@ -33,14 +32,19 @@ struct Decorated
 
 TEST(TextDecoration, TheInnermostObjectDecidesFirst)
 {
-    EXPECT_FALSE(Decorated(R"(<fo:block text-decoration="underline">a <fo:inline text-decoration="no-underline">b</fo:inline></fo:block>)")
-                     .decoration()
-                     .getUnderlineScore());
-    EXPECT_TRUE(Decorated(R"(<fo:block text-decoration="no-underline">a <fo:inline text-decoration="underline">b</fo:inline></fo:block>)")
-                    .decoration()
-                    .getUnderlineScore());
+    EXPECT_FALSE(
+        Decorated(
+            R"(<fo:block text-decoration="underline">a <fo:inline text-decoration="no-underline">b</fo:inline></fo:block>)")
+            .decoration()
+            .getUnderlineScore());
+    EXPECT_TRUE(
+        Decorated(
+            R"(<fo:block text-decoration="no-underline">a <fo:inline text-decoration="underline">b</fo:inline></fo:block>)")
+            .decoration()
+            .getUnderlineScore());
     // `none` on the inline does not stop the block's underline.
-    Decorated nested(R"(<fo:block text-decoration="underline">a <fo:inline text-decoration="none">b</fo:inline></fo:block>)");
+    Decorated nested(
+        R"(<fo:block text-decoration="underline">a <fo:inline text-decoration="none">b</fo:inline></fo:block>)");
     EXPECT_TRUE(nested.decoration().getUnderlineScore());
     EXPECT_TRUE(nested.text->hasFlag(AreaFlag::TextDecoration));
 }
@@ -59,7 +63,8 @@ TEST(TextDecoration, SeveralKeywordsAndWhatEachWrites)
 
 TEST(TextDecoration, AFloatKeepsTheDecorationsOutsideIt)
 {
-    Decorated text(R"(<fo:block text-decoration="underline"><fo:float><fo:block><fo:inline>b</fo:inline></fo:block></fo:float></fo:block>)");
+    Decorated text(
+        R"(<fo:block text-decoration="underline"><fo:float><fo:block><fo:inline>b</fo:inline></fo:block></fo:float></fo:block>)");
     EXPECT_FALSE(text.decoration().getUnderlineScore());
     EXPECT_FALSE(text.text->hasFlag(AreaFlag::TextDecoration));
 }

@@ -1,13 +1,11 @@
 // Reading area-tree files: the checks of what was read (no area root, another version), and files that are
 // damaged or written to do harm, which must give an error or a tree, never a crash.
 #include "TreeFileFixture.h"
-
 #include "common/ZuNames.h"
 #include "engine/Errors.h"
 #include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 
 namespace GyrEngine::testing {
@@ -32,8 +30,12 @@ TEST(AreaTreeLoading, TheVersionMustReadAs700)
         const char* attribute;
         bool accepted;
     } cases[] = {
-        {R"(version="700.0")", true}, {R"(version="700")", true}, {R"(version="700pt")", false},
-        {R"(version="701")", false},  {"", false},                 {R"(version="seven")", false},
+        {R"(version="700.0")", true},
+        {R"(version="700")", true},
+        {R"(version="700pt")", false},
+        {R"(version="701")", false},
+        {"", false},
+        {R"(version="seven")", false},
     };
     for (const auto& c : cases) {
         LoadedTree loaded = loadTree(withRoot(c.attribute, "<PageViewport is-first=\"true\" is-last=\"true\"/>"));
@@ -95,7 +97,8 @@ TEST(AreaTreeLoading, ManyIdsOfOneAreaAreKeptOnceInOrder)
         ids += "id" + std::to_string(i) + " id" + std::to_string(i) + "\t";
         once += (i ? " id" : "id") + std::to_string(i);
     }
-    LoadedTree loaded = loadTree(withRoot(R"(version="700")", "<PageViewport><Block id=\"" + ids + "\"/></PageViewport>"));
+    LoadedTree loaded =
+        loadTree(withRoot(R"(version="700")", "<PageViewport><Block id=\"" + ids + "\"/></PageViewport>"));
     Area* block = loaded.root()->getFirstChildArea()->getFirstChildArea();
     EXPECT_EQ(block->getIDCount(), count);
     EXPECT_EQ(loaded.formatter->getAreaFromID(ZuName(UnicodeString(u"id2999"))), block);
@@ -104,8 +107,9 @@ TEST(AreaTreeLoading, ManyIdsOfOneAreaAreKeptOnceInOrder)
 
 TEST(AreaTreeLoading, AComponentAttributeSetsOneItemOfItsCompound)
 {
-    LoadedTree loaded = loadTree(withRoot(
-        R"(version="700")", R"(<PageViewport><Block space-before.minimum="2pt" space-before.maximum="9pt"/></PageViewport>)"));
+    LoadedTree loaded = loadTree(
+        withRoot(R"(version="700")",
+                 R"(<PageViewport><Block space-before.minimum="2pt" space-before.maximum="9pt"/></PageViewport>)"));
     const ZuValue space =
         loaded.root()->getFirstChildArea()->getFirstChildArea()->getAttributeValueNS({}, fp::space_before.toName());
     ASSERT_TRUE(space.isCompound());
@@ -115,8 +119,9 @@ TEST(AreaTreeLoading, AComponentAttributeSetsOneItemOfItsCompound)
 
 TEST(AreaTreeLoading, TextFlagsSetTheTextAreasBits)
 {
-    LoadedTree loaded = loadTree(withRoot(
-        R"(version="700")", R"(<PageViewport><Line><Text text="abc" text-flags="5" font-size="10pt"/></Line></PageViewport>)"));
+    LoadedTree loaded = loadTree(
+        withRoot(R"(version="700")",
+                 R"(<PageViewport><Line><Text text="abc" text-flags="5" font-size="10pt"/></Line></PageViewport>)"));
     auto* text = zu_cast<TextArea>(loaded.root()->getFirstChildArea()->getFirstChildArea()->getFirstChildArea());
     ASSERT_NE(text, nullptr);
     EXPECT_TRUE(text->hasTextFlag(TextFlag::BreakSpace));
@@ -147,36 +152,39 @@ TEST(AreaTreeLoading, DamagedFilesGiveAnErrorOrATreeNeverACrash)
         "",
         "<",
         "not xml at all",
-        s_start + "version=\"700\"><PageViewport><Block>",                       // cut off
-        withRoot("version=\"700\"", page + "</Block></PageViewport>"),              // mismatched tags
+        s_start + "version=\"700\"><PageViewport><Block>",             // cut off
+        withRoot("version=\"700\"", page + "</Block></PageViewport>"), // mismatched tags
         withRoot("version=\"700\"", page + "<Block width=\"1e39pt\" height=\"-1e39pt\" top-position=\"nan\" "
-                                         "left-position=\"inf\" bottom-position=\"1e38pt\"/></PageViewport>"),
+                                           "left-position=\"inf\" bottom-position=\"1e38pt\"/></PageViewport>"),
         withRoot("version=\"700\"", page + "<BlockViewport reference-orientation=\"2147483647\" "
-                                         "clip.left=\"x\" clip.top=\"{{{{\"/></PageViewport>"),
-        withRoot("version=\"700\"", page + "<Line><Text text=\"ab\" font-size=\"1e30pt\" text-width=\"-5pt\">"
-                                         "<Glyph glyph-count=\"70000\" glyph=\"9\" glyph-list=\"3\" is-last=\"true\"/>"
-                                         "</Text></Line></PageViewport>"),
-        withRoot("version=\"700\"", page + "<Line><Text text=\"abc\" font-size=\"10pt\">"
-                                         "<Glyph glyph-count=\"1\" glyph=\"99999999\" glyph-list=\"-4\"/>"
-                                         "<Glyph glyph-count=\"2\" glyph=\"5\" glyph-list=\"65535 7\" "
-                                         "glyph-value-5=\"30000\" glyph-kind=\"16\" vertical-glyph=\"x\" is-last=\"true\"/>"
-                                         "</Text></Line></PageViewport>"),
-        withRoot("version=\"700\"", page + "<Glyph is-last=\"true\" glyph-count=\"3\"/><Text/><Text text=\"\"/>"
-                                         "<BidiOverride bidi-level=\"99999\" direction=\"sideways\"/></PageViewport>"),
+                                           "clip.left=\"x\" clip.top=\"{{{{\"/></PageViewport>"),
+        withRoot("version=\"700\"", page +
+                                        "<Line><Text text=\"ab\" font-size=\"1e30pt\" text-width=\"-5pt\">"
+                                        "<Glyph glyph-count=\"70000\" glyph=\"9\" glyph-list=\"3\" is-last=\"true\"/>"
+                                        "</Text></Line></PageViewport>"),
+        withRoot("version=\"700\"",
+                 page + "<Line><Text text=\"abc\" font-size=\"10pt\">"
+                        "<Glyph glyph-count=\"1\" glyph=\"99999999\" glyph-list=\"-4\"/>"
+                        "<Glyph glyph-count=\"2\" glyph=\"5\" glyph-list=\"65535 7\" "
+                        "glyph-value-5=\"30000\" glyph-kind=\"16\" vertical-glyph=\"x\" is-last=\"true\"/>"
+                        "</Text></Line></PageViewport>"),
+        withRoot("version=\"700\"", page +
+                                        "<Glyph is-last=\"true\" glyph-count=\"3\"/><Text/><Text text=\"\"/>"
+                                        "<BidiOverride bidi-level=\"99999\" direction=\"sideways\"/></PageViewport>"),
         withRoot("version=\"700\" color-profile.=\"{\" color-profile._=\"{a:{b:{c:{d:{e:{f:{g:{h:{i:{j:{k:{l:{m:{n:"
                  "{o:{p:{q:{r:1}}}}}}}}}}}}}}}}}}\" custom-property.x=\"{;;:}\" bookmark-tree.=\"x\"",
                  page + "</PageViewport>"),
         withRoot("version=\"700\"", "<Text text=\"at the root\"/><Line/>" + page +
                                         "<PageViewport><PageViewport/></PageViewport></PageViewport>"),
         withRoot("version=\"700\"", page + "<Block border-before-width=\"1pt\" border-before-style=\"solid\" "
-                                         "border-before-width.conditionality=\"retain\" padding-start=\"-1e9pt\" "
-                                         "transform.a=\"(\" transform.e=\"1e300pt\" page-number=\"99999999999999\" "
-                                         "writing-mode=\"tb-rl\" text-flags=\"FFFFFFFFFFFFFFFFFF\"/></PageViewport>"),
+                                           "border-before-width.conditionality=\"retain\" padding-start=\"-1e9pt\" "
+                                           "transform.a=\"(\" transform.e=\"1e300pt\" page-number=\"99999999999999\" "
+                                           "writing-mode=\"tb-rl\" text-flags=\"FFFFFFFFFFFFFFFFFF\"/></PageViewport>"),
         withRoot("version=\"700\"", page + "<Table><TableRow><TableCell row-number=\"2147483647\" "
-                                         "column-number=\"2147483647\" cell-column-span=\"2147483647\" "
-                                         "cell-row-span=\"2000000000\" border-before-style=\"solid\" "
-                                         "border-before-width=\"1pt\" border-before-overridden=\"1\"/>"
-                                         "</TableRow><TableRow/></Table></PageViewport>"),
+                                           "column-number=\"2147483647\" cell-column-span=\"2147483647\" "
+                                           "cell-row-span=\"2000000000\" border-before-style=\"solid\" "
+                                           "border-before-width=\"1pt\" border-before-overridden=\"1\"/>"
+                                           "</TableRow><TableRow/></Table></PageViewport>"),
     };
     for (const std::string& text : cases) {
         try {

@@ -2,13 +2,12 @@
 // fonts, glyphs and text, also where the document gave borders, padding and offsets in forms that the file does
 // not write as such.
 #include "TreeFileFixture.h"
-
 #include "areas/AreaRoot.h"
+#include "common/ZuNames.h"
 #include "graphics/GraphicArea.h"
+#include "properties/FPNames.h"
 #include "tables/BorderPadding.h"
 #include "tables/TableCellArea.h"
-#include "common/ZuNames.h"
-#include "properties/FPNames.h"
 
 #include <cstring>
 #include <gtest/gtest.h>
@@ -136,7 +135,8 @@ TEST(AreaTreeRoundTrip, TheLayersComeBack)
 
 TEST(AreaTreeRoundTrip, APartialSaveWritesTheRootAndOnePage)
 {
-    ParsedFO formatted = formatWhole(document(R"(<fo:block break-after="page">one</fo:block><fo:block>two</fo:block>)"));
+    ParsedFO formatted =
+        formatWhole(document(R"(<fo:block break-after="page">one</fo:block><fo:block>two</fo:block>)"));
     AreaTree& live = *formatted.formatter->getAreaTree();
     Area* second = live.getAreaRoot()->getLastChildArea();
     ASSERT_NE(second, live.getAreaRoot()->getFirstChildArea());
@@ -249,7 +249,8 @@ TEST(AreaTreeRoundTrip, ALongOutlineComesBackWhole)
     const std::string xml = std::string("<fo:root") + foNamespaces +
                             R"(><fo:layout-master-set><fo:simple-page-master master-name="p" page-width="200pt")"
                             R"( page-height="200pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
-                            "<fo:bookmark-tree>" + bookmarks +
+                            "<fo:bookmark-tree>" +
+                            bookmarks +
                             R"(</fo:bookmark-tree><fo:page-sequence master-reference="p">)"
                             R"(<fo:flow flow-name="xsl-region-body"><fo:block id="b0">x</fo:block></fo:flow>)"
                             "</fo:page-sequence></fo:root>";
@@ -276,14 +277,15 @@ TEST(AreaTreeRoundTrip, ASingleBookmarkKeepsItsStateStyleAndColour)
     // With nothing nested, the loaded entry holds only texts: it is rebuilt all the same.
     using namespace GyrEngine::testing;
     namespace name = ZuCommonNS::name;
-    const std::string xml = std::string("<fo:root") + foNamespaces +
-                            R"(><fo:layout-master-set><fo:simple-page-master master-name="p" page-width="200pt")"
-                            R"( page-height="200pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
-                            R"(<fo:bookmark-tree><fo:bookmark internal-destination="b0" starting-state="hide">)"
-                            R"(<fo:bookmark-title font-weight="bold" font-style="italic" color="red">a;b</fo:bookmark-title>)"
-                            R"(</fo:bookmark></fo:bookmark-tree><fo:page-sequence master-reference="p">)"
-                            R"(<fo:flow flow-name="xsl-region-body"><fo:block id="b0">x</fo:block></fo:flow>)"
-                            "</fo:page-sequence></fo:root>";
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"(><fo:layout-master-set><fo:simple-page-master master-name="p" page-width="200pt")"
+        R"( page-height="200pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
+        R"(<fo:bookmark-tree><fo:bookmark internal-destination="b0" starting-state="hide">)"
+        R"(<fo:bookmark-title font-weight="bold" font-style="italic" color="red">a;b</fo:bookmark-title>)"
+        R"(</fo:bookmark></fo:bookmark-tree><fo:page-sequence master-reference="p">)"
+        R"(<fo:flow flow-name="xsl-region-body"><fo:block id="b0">x</fo:block></fo:flow>)"
+        "</fo:page-sequence></fo:root>";
     ParsedFO parsed = formatWhole(xml);
     GyrEngine::AreaTree* tree = parsed.formatter->getAreaTree();
     ASSERT_NE(tree, nullptr);
@@ -318,9 +320,9 @@ const Area* firstAnnotated(const Area* area)
 
 TEST(AreaTreeRoundTrip, AnAnnotationComesBackWhole)
 {
-    ParsedFO formatted = formatWhole(document(
-        R"(<fo:block kzn:annotation-type="text" kzn:annotation-contents="A note" kzn:annotation-open="true">)"
-        "x</fo:block>"));
+    ParsedFO formatted = formatWhole(
+        document(R"(<fo:block kzn:annotation-type="text" kzn:annotation-contents="A note" kzn:annotation-open="true">)"
+                 "x</fo:block>"));
     const Area* live = firstAnnotated(formatted.formatter->getAreaTree()->getAreaRoot());
     ASSERT_NE(live, nullptr);
     LoadedTree loaded = loadTree(savedText(*formatted.formatter->getAreaTree()));
@@ -345,12 +347,14 @@ TEST(AreaTreeRoundTrip, AnAnnotationComesBackWhole)
 // URI (which the area does not keep as its source) is lost.
 TEST(AreaTreeRoundTrip, AGraphicCarriesItsImageAsItsDataText)
 {
-    const std::string png = "data:image/png;base64,"
-                            "iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAIAAAB7QOjdAAAADUlEQVR4nGP4zwAE/wEHAAH/4iOeWQAAAABJRU5ErkJggg==";
+    const std::string png =
+        "data:image/png;base64,"
+        "iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAIAAAB7QOjdAAAADUlEQVR4nGP4zwAE/wEHAAH/4iOeWQAAAABJRU5ErkJggg==";
     ParsedFO formatted = formatWhole(document(
         R"(<fo:block><fo:instream-foreign-object><svg xmlns="http://www.w3.org/2000/svg" width="40pt" height="20pt">)"
         R"(<rect width="40" height="20" fill="orange"/></svg></fo:instream-foreign-object>)"
-        R"(<fo:external-graphic src=")" + png + R"(" content-width="30pt"/></fo:block>)"));
+        R"(<fo:external-graphic src=")" +
+        png + R"(" content-width="30pt"/></fo:block>)"));
     const std::string text = savedText(*formatted.formatter->getAreaTree());
     std::size_t carried = 0;
     for (std::size_t at = text.find("resolved-image=\"data:"); at != std::string::npos;

@@ -21,14 +21,25 @@ class ZuValue;
 class ZuColor
 {
 public:
-    enum class Kind : std::uint8_t { invalid, none, current, rgb, gray, cmyk, separation, icc };
+    enum class Kind : std::uint8_t
+    {
+        invalid,
+        none,
+        current,
+        rgb,
+        gray,
+        cmyk,
+        separation,
+        icc
+    };
 
     static constexpr std::uint32_t s_noColorWord = 0xFFFFFFFF;
     static constexpr std::uint32_t s_currentColorWord = 0xFE000000;
     static constexpr std::uint32_t s_currentColorWord2 = 0xFFFFFFFE;
 
     // Which parts of a separation colour the document gave.
-    enum SeparationFlag : std::uint8_t {
+    enum SeparationFlag : std::uint8_t
+    {
         rgbAlternateGiven = 0x1,
         tintGiven = 0x2,
         cmykAlternateGiven = 0x4,
@@ -101,9 +112,9 @@ public:
     bool isRegistrationName() const;
 
     // The text, which ZuParser reads back: "#RRGGBB", "#RRGGBBAA", "device-cmyk(...)", "device-gray(...)",
-    // "separation(...)", "icc-color(...)", "transparent", "currentcolor"; the empty text for an invalid colour. `withAlternates` writes the alternates of
-    // separation and CMYK colours, `lowerCase` lower-cases hexadecimal digits, `forSvg` writes only what SVG
-    // accepts: "#RRGGBB", or rgba() for a colour with alpha.
+    // "separation(...)", "icc-color(...)", "transparent", "currentcolor"; the empty text for an invalid colour.
+    // `withAlternates` writes the alternates of separation and CMYK colours, `lowerCase` lower-cases hexadecimal
+    // digits, `forSvg` writes only what SVG accepts: "#RRGGBB", or rgba() for a colour with alpha.
     UnicodeString toString(bool withAlternates = true, bool lowerCase = false, bool forSvg = false) const;
 
     friend bool operator==(const ZuColor& a, const ZuColor& b);

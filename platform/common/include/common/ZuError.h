@@ -6,14 +6,15 @@
 // 0x100, 0x180, 0x280) are taken as errors. Code 0 means "no error": an empty ZuError.
 #pragma once
 
+#include "common/ZuDefs.h"
+
 #include <exception>
 #include <string>
 
-#include "common/ZuDefs.h"
-
 namespace ZuCommonNS {
 
-enum class ZuErrorLevel : std::uint16_t {
+enum class ZuErrorLevel : std::uint16_t
+{
     fatal = 0x000,
     warning = 0x200,
     error = 0x300,

@@ -8,10 +8,10 @@
 // `ZuLength::tolerance()`, 0.001 mm: `nearlyEqual`, `nearlyZero`, `fitsWithin`.
 #pragma once
 
+#include "common/ZuUnitType.h"
+
 #include <cmath>
 #include <limits>
-
-#include "common/ZuUnitType.h"
 
 namespace ZuCommonNS {
 
@@ -37,10 +37,26 @@ public:
     bool isAuto() const noexcept { return std::isnan(m_points); }
     bool isNaN() const noexcept { return std::isnan(m_points); }
 
-    ZuLength& operator+=(float d) noexcept { m_points += d; return *this; }
-    ZuLength& operator-=(float d) noexcept { m_points -= d; return *this; }
-    ZuLength& operator*=(float f) noexcept { m_points *= f; return *this; }
-    ZuLength& operator/=(float f) noexcept { m_points /= f; return *this; }
+    ZuLength& operator+=(float d) noexcept
+    {
+        m_points += d;
+        return *this;
+    }
+    ZuLength& operator-=(float d) noexcept
+    {
+        m_points -= d;
+        return *this;
+    }
+    ZuLength& operator*=(float f) noexcept
+    {
+        m_points *= f;
+        return *this;
+    }
+    ZuLength& operator/=(float f) noexcept
+    {
+        m_points /= f;
+        return *this;
+    }
     constexpr ZuLength operator-() const noexcept { return ZuLength(-m_points); }
 
     static constexpr ZuLength autoLength() noexcept { return ZuLength(std::numeric_limits<float>::quiet_NaN()); }

@@ -5,9 +5,9 @@
 // argument, or an unclosed brace, is kept as it stands.
 #pragma once
 
-#include <initializer_list>
-
 #include "common/ZuDefs.h"
+
+#include <initializer_list>
 
 namespace ZuCommonNS {
 

@@ -5,16 +5,15 @@
 // The owner must outlive every ZuNPtr to its object.
 #pragma once
 
+#include "common/ZuPtr.h"
+
 #include <cstddef>
 #include <functional>
 #include <type_traits>
 
-#include "common/ZuPtr.h"
-
 namespace ZuCommonNS {
 
-template <class T>
-class ZuNPtr
+template <class T> class ZuNPtr
 {
 public:
     using element_type = T;
@@ -64,7 +63,7 @@ private:
 
 } // namespace ZuCommonNS
 
-template <class T>
-struct std::hash<ZuCommonNS::ZuNPtr<T>> {
+template <class T> struct std::hash<ZuCommonNS::ZuNPtr<T>>
+{
     std::size_t operator()(const ZuCommonNS::ZuNPtr<T>& p) const noexcept { return std::hash<T*>()(p.get()); }
 };

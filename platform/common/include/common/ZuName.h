@@ -6,9 +6,9 @@
 // names. An id is not stable across builds: never store one in a file, store the text.
 #pragma once
 
-#include <functional>
-
 #include "common/ZuDefs.h"
+
+#include <functional>
 
 namespace ZuCommonNS {
 
@@ -50,7 +50,7 @@ using ZuNameEnum = ZuName;
 
 } // namespace ZuCommonNS
 
-template <>
-struct std::hash<ZuCommonNS::ZuName> {
+template <> struct std::hash<ZuCommonNS::ZuName>
+{
     std::size_t operator()(ZuCommonNS::ZuName n) const noexcept { return std::hash<std::uint32_t>()(n.getID()); }
 };

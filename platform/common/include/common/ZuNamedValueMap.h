@@ -4,11 +4,11 @@
 // order in which names were first set. Setting a present name replaces its value in place.
 #pragma once
 
-#include <utility>
-#include <vector>
-
 #include "common/ZuRCObject.h"
 #include "common/ZuValue.h"
+
+#include <utility>
+#include <vector>
 
 namespace ZuCommonNS {
 

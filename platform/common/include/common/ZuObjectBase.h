@@ -37,22 +37,16 @@ public:
     virtual UnicodeString getTypeName() const { return UnicodeString(s_typeName); }
 
     // True when the object is a T or derives from it.
-    template <class T>
-    bool isA() const
-    {
-        return isA(T::s_typeID);
-    }
+    template <class T> bool isA() const { return isA(T::s_typeID); }
 };
 
 // Down-casts through isA: null when the object is null or not a T.
-template <class T, class U>
-T* zu_cast(U* object)
+template <class T, class U> T* zu_cast(U* object)
 {
     return object && object->isA(T::s_typeID) ? static_cast<T*>(object) : nullptr;
 }
 
-template <class T, class U>
-const T* zu_cast(const U* object)
+template <class T, class U> const T* zu_cast(const U* object)
 {
     return object && object->isA(T::s_typeID) ? static_cast<const T*>(object) : nullptr;
 }
@@ -64,7 +58,16 @@ const T* zu_cast(const U* object)
 public:                                                                                                                \
     static constexpr ::ZuCommonNS::ZuTypeID s_typeID = (id);                                                           \
     static constexpr const char16_t* s_typeName = u"" #Class;                                                          \
-    ::ZuCommonNS::ZuTypeID getTypeID() const override { return s_typeID; }                                             \
-    bool isA(::ZuCommonNS::ZuTypeID typeID) const override { return typeID == s_typeID || Base::isA(typeID); }         \
-    ::icu::UnicodeString getTypeName() const override { return ::icu::UnicodeString(s_typeName); }                     \
+    ::ZuCommonNS::ZuTypeID getTypeID() const override                                                                  \
+    {                                                                                                                  \
+        return s_typeID;                                                                                               \
+    }                                                                                                                  \
+    bool isA(::ZuCommonNS::ZuTypeID typeID) const override                                                             \
+    {                                                                                                                  \
+        return typeID == s_typeID || Base::isA(typeID);                                                                \
+    }                                                                                                                  \
+    ::icu::UnicodeString getTypeName() const override                                                                  \
+    {                                                                                                                  \
+        return ::icu::UnicodeString(s_typeName);                                                                       \
+    }                                                                                                                  \
     using ::ZuCommonNS::ZuObjectBase::isA;

@@ -17,7 +17,13 @@ namespace ZuCommonNS {
 class ZuParser
 {
 public:
-    enum Mode : int { numbersAndColors = 0, numbersAndColorsToo = 1, numbersOnly = 2, textOnly = 3 };
+    enum Mode : int
+    {
+        numbersAndColors = 0,
+        numbersAndColorsToo = 1,
+        numbersOnly = 2,
+        textOnly = 3
+    };
 
     ZuParser() = delete;
 

@@ -5,17 +5,16 @@
 // is implicit. Comparison and hashing are by address, for identity only; nothing may be ordered by it.
 #pragma once
 
+#include "common/ZuRCObject.h"
+
 #include <cstddef>
 #include <functional>
 #include <type_traits>
 #include <utility>
 
-#include "common/ZuRCObject.h"
-
 namespace ZuCommonNS {
 
-template <class T>
-class ZuPtr
+template <class T> class ZuPtr
 {
 public:
     using element_type = T;
@@ -100,15 +99,14 @@ private:
 };
 
 // Makes a counted object and takes its first reference.
-template <class T, class... Args>
-ZuPtr<T> makeZu(Args&&... args)
+template <class T, class... Args> ZuPtr<T> makeZu(Args&&... args)
 {
     return ZuPtr<T>(new T(std::forward<Args>(args)...));
 }
 
 } // namespace ZuCommonNS
 
-template <class T>
-struct std::hash<ZuCommonNS::ZuPtr<T>> {
+template <class T> struct std::hash<ZuCommonNS::ZuPtr<T>>
+{
     std::size_t operator()(const ZuCommonNS::ZuPtr<T>& p) const noexcept { return std::hash<T*>()(p.get()); }
 };

@@ -5,9 +5,9 @@
 // and handed straight to a ZuPtr; an object on the stack must never be given to one.
 #pragma once
 
-#include <atomic>
-
 #include "common/ZuObjectBase.h"
+
+#include <atomic>
 
 namespace ZuCommonNS {
 

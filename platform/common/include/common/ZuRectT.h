@@ -8,8 +8,8 @@
 
 namespace ZuCommonNS {
 
-template <class T>
-struct ZuRectT {
+template <class T> struct ZuRectT
+{
     T left{};
     T top{};
     T right{};

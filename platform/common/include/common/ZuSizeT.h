@@ -3,8 +3,7 @@
 
 namespace ZuCommonNS {
 
-template <class T>
-struct ZuSizeT
+template <class T> struct ZuSizeT
 {
     T width{};
     T height{};

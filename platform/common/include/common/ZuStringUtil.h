@@ -7,12 +7,13 @@ namespace ZuCommonNS::ZuUtil {
 
 // Quote modes of quoteString, combined as bits. Mode 7 makes a string literal with apostrophes; mode 0x2B the
 // double-quoted form that CSS serialisation writes.
-enum QuoteMode : int {
-    quoteAlways = 0x01,       // quote even a text that reads back as a plain name without quotes
-    quoteEscape = 0x02,       // a backslash before the quote character and before a backslash
-    quoteControls = 0x04,     // line breaks and other control characters as CSS escapes ("\A ")
-    quoteDouble = 0x08,       // double quotes rather than apostrophes
-    quotePreferOther = 0x20,  // take the other quote when the text holds the chosen one and not the other
+enum QuoteMode : int
+{
+    quoteAlways = 0x01,      // quote even a text that reads back as a plain name without quotes
+    quoteEscape = 0x02,      // a backslash before the quote character and before a backslash
+    quoteControls = 0x04,    // line breaks and other control characters as CSS escapes ("\A ")
+    quoteDouble = 0x08,      // double quotes rather than apostrophes
+    quotePreferOther = 0x20, // take the other quote when the text holds the chosen one and not the other
 };
 
 // The text as a string literal. Without quoteAlways a plain name ("Arial", "serif") stays bare.

@@ -22,8 +22,21 @@ namespace ZuCommonNS {
 class ZuTokenizer
 {
 public:
-    enum TokenizerType : int { xsl = 0, css = 1, cssCalc = 2 };
-    enum TokenCode : int { tokenEnd = -1, tokenNumber = -2, tokenString = -3, tokenName = -4, tokenColor = -5, tokenUri = -6 };
+    enum TokenizerType : int
+    {
+        xsl = 0,
+        css = 1,
+        cssCalc = 2
+    };
+    enum TokenCode : int
+    {
+        tokenEnd = -1,
+        tokenNumber = -2,
+        tokenString = -3,
+        tokenName = -4,
+        tokenColor = -5,
+        tokenUri = -6
+    };
 
     ZuTokenizer(const UnicodeString& text, TokenizerType type = xsl);
     ZuTokenizer(const UnicodeString& text, int type) : ZuTokenizer(text, static_cast<TokenizerType>(type)) {}

@@ -40,8 +40,7 @@ public:
         x = nx;
     }
     // The bounding box of the transformed corners.
-    template <class T>
-    ZuRectT<T> apply(const ZuRectT<T>& r) const;
+    template <class T> ZuRectT<T> apply(const ZuRectT<T>& r) const;
 
     friend bool operator==(const ZuTransMatrix& l, const ZuTransMatrix& r)
     {
@@ -50,8 +49,7 @@ public:
     friend bool operator!=(const ZuTransMatrix& l, const ZuTransMatrix& r) { return !(l == r); }
 };
 
-template <class T>
-ZuRectT<T> ZuTransMatrix::apply(const ZuRectT<T>& r) const
+template <class T> ZuRectT<T> ZuTransMatrix::apply(const ZuRectT<T>& r) const
 {
     float xs[4] = {float(r.left), float(r.right), float(r.right), float(r.left)};
     float ys[4] = {float(r.top), float(r.top), float(r.bottom), float(r.bottom)};

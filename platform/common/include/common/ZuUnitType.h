@@ -9,10 +9,11 @@
 
 namespace ZuCommonNS {
 
-enum class ZuUnitType : std::uint8_t {
+enum class ZuUnitType : std::uint8_t
+{
     none = 0,
     rawString = 0, // plain text as written: a string without unit
-    number = 1, // a plain number
+    number = 1,    // a plain number
     percent = 2,
     em = 3,
     ex = 4,
@@ -35,8 +36,8 @@ enum class ZuUnitType : std::uint8_t {
     quotedString = 21, // a string that was quoted in the source; its blanks are kept
     uri = 22,          // a url() value or a URI string
     // 23 is not used
-    keyword = 24,      // a name value
-    color = 25,        // an integer ARGB word, or a compound holding a full colour
+    keyword = 24, // a name value
+    color = 25,   // an integer ARGB word, or a compound holding a full colour
     hz = 26,
     khz = 27,
     dpi = 28,
@@ -65,7 +66,8 @@ enum class ZuUnitType : std::uint8_t {
 };
 
 // The kind of quantity a unit measures.
-enum class ZuUnitKind : std::uint8_t {
+enum class ZuUnitKind : std::uint8_t
+{
     none,
     number,
     percent,

@@ -22,13 +22,13 @@
 // grammar url(...) is a function call, which the property evaluator turns into the URI.
 #pragma once
 
-#include <vector>
-
 #include "common/ZuColor.h"
 #include "common/ZuLength.h"
 #include "common/ZuName.h"
 #include "common/ZuPtr.h"
 #include "common/ZuUnitType.h"
+
+#include <vector>
 
 namespace ZuCommonNS {
 
@@ -37,7 +37,17 @@ class ZuNamedValueMap;
 class ZuValue
 {
 public:
-    enum class Kind : std::uint8_t { null = 0, integer = 1, real = 2, name = 3, string = 4, list = 5, object = 6, compound = 7 };
+    enum class Kind : std::uint8_t
+    {
+        null = 0,
+        integer = 1,
+        real = 2,
+        name = 3,
+        string = 4,
+        list = 5,
+        object = 6,
+        compound = 7
+    };
 
     static const ZuValue NULL_VALUE;
 
@@ -50,15 +60,15 @@ public:
     ZuValue(const char16_t* text, ZuUnitType unit = ZuUnitType::rawString);
     explicit ZuValue(const ZuColor& color);
     explicit ZuValue(ZuRCObject* object);
-    template <class T>
-    explicit ZuValue(const ZuPtr<T>& object) : ZuValue(static_cast<ZuRCObject*>(object.get()))
-    {
-    }
+    template <class T> explicit ZuValue(const ZuPtr<T>& object) : ZuValue(static_cast<ZuRCObject*>(object.get())) {}
 
     static ZuValue makeList();
     static ZuValue makeCompound();
     // A delimiter token: one punctuation character.
-    static ZuValue delimiter(char16_t character) noexcept { return ZuValue(std::int32_t(character), ZuUnitType::delimiter); }
+    static ZuValue delimiter(char16_t character) noexcept
+    {
+        return ZuValue(std::int32_t(character), ZuUnitType::delimiter);
+    }
 
     // Copies, moves and ends are inline: most values carry no body, and those cost no call.
     ZuValue(const ZuValue& other) noexcept : m_kind(other.m_kind), m_unit(other.m_unit)
@@ -112,7 +122,10 @@ public:
     bool isList() const noexcept { return m_kind == Kind::list; }
     bool isCompound() const noexcept { return m_kind == Kind::compound; }
     bool isObject() const noexcept { return m_kind == Kind::object; }
-    bool isColor() const noexcept { return m_unit == ZuUnitType::color && (m_kind == Kind::integer || m_kind == Kind::compound); }
+    bool isColor() const noexcept
+    {
+        return m_unit == ZuUnitType::color && (m_kind == Kind::integer || m_kind == Kind::compound);
+    }
     bool isDelimiter() const noexcept { return m_kind == Kind::integer && m_unit == ZuUnitType::delimiter; }
     bool isDelimiter(char16_t c) const noexcept { return isDelimiter() && m_integer == c; }
     // A number whose unit converts to points without context: mm, cm, in, pt, pc, q, dd, cc.
@@ -171,7 +184,7 @@ public:
     void invertItem();                 // negates every item, or the scalar
     void multipleEachItem(const ZuValue& factor);
     void devideEachItem(const ZuValue& divisor);
-    int getArrayCount() const noexcept; // items of a list; 1 for another non-null value, 0 for null
+    int getArrayCount() const noexcept;                  // items of a list; 1 for another non-null value, 0 for null
     const ZuValue& getNthItem(int index) const noexcept; // of a list; the value itself at 0 for a scalar
     // Resolves a percentage, a length or a list of calc() terms against a base length: percentages are taken of
     // the base, lengths converted to points, plain numbers taken as points, and terms summed. A real in points;

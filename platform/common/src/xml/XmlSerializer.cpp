@@ -397,9 +397,9 @@ void ZuXmlSerializer::startElement(ZuElement* element)
             // stop and the item's name.
             const UnicodeString base = ZuNameTable::getSharedNameString(attr->getLocalName());
             for (const auto& [itemName, item] : *value.getNamedValueMap()) {
-                const ZuName local =
-                    itemName.isEmpty() ? attr->getLocalName()
-                                       : ZuName(base + u'.' + ZuNameTable::getSharedNameString(itemName));
+                const ZuName local = itemName.isEmpty()
+                                         ? attr->getLocalName()
+                                         : ZuName(base + u'.' + ZuNameTable::getSharedNameString(itemName));
                 attribute(attr->getNamespaceUri(), attr->getPrefix(), local, compoundItemText(item));
             }
         }

@@ -2,9 +2,9 @@
 // multimedia object.
 #pragma once
 
-#include <vector>
-
 #include "common/ZuDefs.h"
+
+#include <vector>
 
 namespace GyrGraphic {
 

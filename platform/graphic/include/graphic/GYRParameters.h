@@ -2,14 +2,14 @@
 // for one call; the loader reads it and keeps nothing of it.
 #pragma once
 
-#include <map>
-
 #include "common/ZuColor.h"
 #include "common/ZuLang.h"
 #include "common/ZuLength.h"
 #include "common/ZuName.h"
 #include "graphic/GYRMultimediaMime.h"
 #include "graphic/GyrGraphicBarcode.h"
+
+#include <map>
 
 namespace ZuCommonNS {
 class ZuMemStream;
@@ -41,7 +41,7 @@ struct GYRParameters
     using Length = ZuCommonNS::ZuLength;
 
     QmGraphicLoader* loader = nullptr;
-    icu::UnicodeString contentType; // "auto", a media type, or "namespace-uri:" and a namespace
+    icu::UnicodeString contentType;      // "auto", a media type, or "namespace-uri:" and a namespace
     Length width = Length::autoLength(); // the size asked for before loading, NaN when open
     Length height = Length::autoLength();
     Length fontSize = 12.0f;
@@ -78,7 +78,7 @@ struct GYRParameters
     // Set on the paths that need them.
     int sourceLine = -1;
     int sourceColumn = -1;
-    bool soleContent = false;       // a foreign element that is the only content of its block
+    bool soleContent = false;             // a foreign element that is the only content of its block
     icu::UnicodeString barcodeOutputPath; // kept for the host; the library writes no file
 };
 

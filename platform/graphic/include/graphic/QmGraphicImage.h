@@ -7,15 +7,15 @@
 // and reference length they are given. No size query throws.
 #pragma once
 
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "common/ZuError.h"
 #include "common/ZuLength.h"
 #include "common/ZuRCObject.h"
 #include "common/ZuUnitType.h"
 #include "graphic/QmGraphicError.h"
+
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace GyrGraphic {
 
@@ -58,10 +58,10 @@ public:
     virtual bool canMeasure() const { return !isMultimedia(); }
 
     // The intrinsic size in points. `resolution` in dots per inch (0: the loading pixel size).
-    virtual ZuCommonNS::ZuLength getWidth(float resolution, ZuCommonNS::ZuLength fontSize,
-                                          ZuCommonNS::ZuLength exSize, ZuCommonNS::ZuLength referenceWidth) const;
-    virtual ZuCommonNS::ZuLength getHeight(float resolution, ZuCommonNS::ZuLength fontSize,
-                                           ZuCommonNS::ZuLength exSize, ZuCommonNS::ZuLength referenceHeight) const;
+    virtual ZuCommonNS::ZuLength getWidth(float resolution, ZuCommonNS::ZuLength fontSize, ZuCommonNS::ZuLength exSize,
+                                          ZuCommonNS::ZuLength referenceWidth) const;
+    virtual ZuCommonNS::ZuLength getHeight(float resolution, ZuCommonNS::ZuLength fontSize, ZuCommonNS::ZuLength exSize,
+                                           ZuCommonNS::ZuLength referenceHeight) const;
     // The size in a unit: points, px (at the resolution), mm, cm, in or pc.
     float getWidthIn(ZuCommonNS::ZuUnitType unit, float resolution) const;
     float getHeightIn(ZuCommonNS::ZuUnitType unit, float resolution) const;

@@ -8,15 +8,15 @@
 // file.
 #pragma once
 
-#include <istream>
-#include <map>
-#include <memory>
-
 #include "common/ZuMutex.h"
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
 #include "graphic/GYRParameters.h"
 #include "graphic/QmGraphicImage.h"
+
+#include <istream>
+#include <map>
+#include <memory>
 
 namespace ZuCommonNS {
 class ZuDataUri;
@@ -79,7 +79,7 @@ private:
 
     GyrFont::QmFontManager* m_fontManager = nullptr;
     mutable ZuCommonNS::ZuMutex m_lock;
-    std::map<icu::UnicodeString, ImagePtr> m_cache; // by URI as asked for
+    std::map<icu::UnicodeString, ImagePtr> m_cache;                 // by URI as asked for
     std::map<icu::UnicodeString, QmGraphicImage::Bytes> m_pdfBytes; // by URI without the page
     ImagePtr m_broken;
     ImagePtr m_audio;
