@@ -357,6 +357,39 @@ void BreakPositionSearch::checkNestedOverflow()
     }
 }
 
+namespace breaksearch {
+
+bool startsWithCarriedFootnote(const FlowReferenceArea& flow, const Area* holder)
+{
+    Area* footnotes = holder ? firstChildNamed(holder, name::FootnoteRef) : nullptr;
+    for (Area* child = footnotes ? footnotes->getFirstChildArea() : nullptr; child;
+         child = child->getNextSiblingArea()) {
+        auto* footnote = zu_cast<FootnoteArea>(child);
+        if (!footnote || footnote->isSeparator())
+            continue;
+        // A footnote relocated beside the text that cites it goes on with that text: leaving the column to it
+        // would only send both on again, column after column.
+        const Area* anchor = footnote->getAnchorArea();
+        return footnote->isCarriedOver() && !(anchor && anchor->isDescendantOf(&flow));
+    }
+    return false;
+}
+
+Area* pageFootnoteHolderOf(const FlowReferenceArea& flow)
+{
+    if (flow.getAreaName() != name::NormalFlowRef)
+        return nullptr;
+    Area* column = flow.getParentArea();
+    Area* main = column && column->getAreaName() == name::ColumnRef ? column->getParentArea() : nullptr;
+    Area* region = main && main->getAreaName() == name::MainRef ? main->getParentArea() : nullptr;
+    // A piece numbered past the columns of the page belongs to a page still to be made.
+    if (!region || region->getAreaName() != name::RegionRef || flow.getColumnNumber() > flow.getColumnCount())
+        return nullptr;
+    return region;
+}
+
+} // namespace breaksearch
+
 void BreakPositionSearch::readColumnPlace()
 {
     m_columnSide = false;
@@ -369,20 +402,11 @@ void BreakPositionSearch::readColumnPlace()
             m_endColumn = side == name::end_column;
         }
     }
-    if (m_flow.getAreaName() != name::FootnoteRef) {
-        Area* footnotes = m_flow.getParentArea() ? firstChildNamed(m_flow.getParentArea(), name::FootnoteRef) : nullptr;
-        for (Area* child = footnotes ? footnotes->getFirstChildArea() : nullptr; child;
-             child = child->getNextSiblingArea()) {
-            auto* footnote = zu_cast<FootnoteArea>(child);
-            if (!footnote || footnote->isSeparator())
-                continue;
-            // A footnote relocated beside the text that cites it goes on with that text: leaving the column to it
-            // would only send both on again, column after column.
-            const Area* anchor = footnote->getAnchorArea();
-            m_carriedFootnote = footnote->isCarriedOver() && !(anchor && anchor->isDescendantOf(&m_flow));
-            break;
-        }
-    }
+    // A footnote carried over takes the room of the column's own footnotes or, on a page's body, that of the
+    // page's: either may leave the column without room for its first line.
+    if (m_flow.getAreaName() != name::FootnoteRef)
+        m_carriedFootnote = startsWithCarriedFootnote(m_flow, m_flow.getParentArea()) ||
+                            startsWithCarriedFootnote(m_flow, pageFootnoteHolderOf(m_flow));
     if (insideNamed(&m_flow, name::FootnoteRef)) {
         m_columnNumber = 1;
         m_columnCount = 1;

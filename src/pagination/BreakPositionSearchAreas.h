@@ -56,6 +56,14 @@ inline Area* selfOrAncestorNamed(Area* area, ZuName areaName)
 // those beside it, and those that touch the ones counted so far.
 ZuLength relatedSideFloatAfterPos(const FlowReferenceArea& flow, const ProgressItem& item);
 
+// Whether the footnote reference area among the children of `holder` starts with a footnote carried over from an
+// earlier column or page whose citation is not in `flow`: the room it takes was the flow's.
+bool startsWithCarriedFootnote(const FlowReferenceArea& flow, const Area* holder);
+
+// The region reference area of the page when `flow` is the flow of a column of the page's body: the holder of the
+// page's footnotes, which take their room from every column. Null for any other flow.
+Area* pageFootnoteHolderOf(const FlowReferenceArea& flow);
+
 // The footnote kept with its citation that stands in a later column or page than its citation in `flow` (a column's
 // flow on an XSL-FO page); null when there is none.
 FootnoteArea* footnoteKeptOnNextColumnOrPage(FlowReferenceArea& flow);

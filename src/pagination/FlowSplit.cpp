@@ -289,7 +289,10 @@ bool FlowSplit::refusedAtBreak()
         if (first && !isPending(first) &&
             !(first->getFloatMove() == FloatReferenceArea::InPlace && first->isBreakNext(m_at)))
             return false;
-        return m_flow.getAreaName() == name::FootnoteRef || !firstChildNamed(parent, name::FootnoteRef);
+        // A footnote carried over onto the page may take the room its first line needs: the piece stays empty.
+        return m_flow.getAreaName() == name::FootnoteRef ||
+               (!firstChildNamed(parent, name::FootnoteRef) &&
+                !startsWithCarriedFootnote(m_flow, pageFootnoteHolderOf(m_flow)));
     }
 
     const QmLengthRange before0 = BlockProgressItem(m_at, Item::Open).getAmountAtBreak();

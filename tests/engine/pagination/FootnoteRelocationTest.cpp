@@ -52,6 +52,16 @@ std::map<std::string, std::vector<int>> footnoteWords(const std::vector<PageView
     return found;
 }
 
+// The room the page's footnote areas take in the body region (the pieces that stand there together).
+float pageFootnotesExtent(const Area* region)
+{
+    float extent = 0.0f;
+    for (Area* child = region->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == name::FootnoteRef)
+            extent += float(child->getBPDimValue());
+    return extent;
+}
+
 TEST(FootnoteRelocation, AFootnoteTallerThanTheRoomLeftGoesOnAtTheFootOfTheNextPage)
 {
     ParsedFO parsed = parseFO(document(tallFootnote(6) + "<fo:block>a1</fo:block><fo:block>a2</fo:block>"));
@@ -83,10 +93,7 @@ TEST(FootnoteRelocation, AFootnoteTallerThanAnyPageEndsWithEveryWordOnce)
     // page of their own once piled up on the third).
     for (size_t p = 0; p < pages.size(); ++p) {
         Area* region = firstAreaNamed(pages[p], name::RegionRef);
-        float footnotes = 0.0f;
-        for (Area* child = region->getFirstChildArea(); child; child = child->getNextSiblingArea())
-            if (child->getAreaName() == name::FootnoteRef)
-                footnotes += float(child->getBPDimValue());
+        const float footnotes = pageFootnotesExtent(region);
         EXPECT_LE(footnotes, float(region->getBPDimValue()) + 0.01f) << "page " << p + 1;
     }
 }
@@ -182,10 +189,7 @@ TEST(FootnoteRelocation, TheTextOfAPageNeverRunsOverItsFootnotes)
         auto* flow = ZuCommonNS::zu_cast<FlowReferenceArea>(firstAreaNamed(region, name::NormalFlowRef));
         ASSERT_NE(flow, nullptr);
         EXPECT_LE(float(flow->getBPDimValue()), float(flow->getParentArea()->getBPDimValue()) + 0.01f) << p + 1;
-        float footnotes = 0.0f;
-        for (Area* child = region->getFirstChildArea(); child; child = child->getNextSiblingArea())
-            if (child->getAreaName() == name::FootnoteRef)
-                footnotes += float(child->getBPDimValue());
+        const float footnotes = pageFootnotesExtent(region);
         pagesWithFootnotes += footnotes > 0.0f;
         EXPECT_LE(float(flow->getContentAmount().value) + footnotes, float(region->getBPDimValue()) + 0.01f)
             << "page " << p + 1;
@@ -388,6 +392,50 @@ TEST(FootnoteRelocation, AColumnFootnoteTallerThanItsColumnAboveASpanStandsOnThe
     for (PageViewportArea* page : formatPages(parsed))
         for (Area* notes : areasNamed(page, name::FootnoteRef))
             EXPECT_GE(float(notes->getPosition(QmSide(QmSide_before))), -0.01f);
+}
+
+// Mended: the rest of a footnote carried on to the next page can take all the room the text had there. The text
+// that followed the citation stood over it (laid over the footnote, and in a table cell below the page, where its
+// words were lost); it now goes on to the page after. Cited in plain blocks and in the cell of a table whose row
+// goes on over the pages.
+TEST(FootnoteRelocation, TheTextNeverStandsOverTheRestOfAFootnoteCarriedOn)
+{
+    const auto blocks = [](int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i)
+            text += "<fo:block> w" + std::to_string(i) + "</fo:block>";
+        return text;
+    };
+    const std::string footnote = "<fo:footnote><fo:inline> w1</fo:inline><fo:footnote-body>" + blocks(2, 16) +
+                                 "</fo:footnote-body></fo:footnote>";
+    const struct
+    {
+        const char* what;
+        std::string flow;
+    } cases[] = {
+        {"blocks", "<fo:block> w0" + footnote + "</fo:block>" + blocks(17, 40)},
+        {"table cell", "<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block> w0" + footnote +
+                           "</fo:block>" + blocks(17, 40) +
+                           "</fo:table-cell></fo:table-row></fo:table-body></fo:table>"},
+    };
+    for (const auto& c : cases) {
+        // Eight lines a page: the citation's line and seven of the footnote's fifteen, then the other eight.
+        std::string xml = document(c.flow);
+        xml.replace(xml.find(R"(page-height="145pt")"), 19, R"(page-height="200pt")");
+        expectEveryWordOnce(xml, c.what);
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        for (size_t p = 0; p < pages.size(); ++p) {
+            Area* region = firstAreaNamed(pages[p], name::RegionRef);
+            ASSERT_NE(region, nullptr);
+            const float footnotes = pageFootnotesExtent(region);
+            for (Area* flow : areasNamed(pages[p], name::NormalFlowRef)) {
+                const float text = flow->getContentAmount().value;
+                EXPECT_LE(text, float(flow->getBPDimValue()) + 0.01f) << c.what << ", page " << p + 1;
+                EXPECT_LE(text + footnotes, float(region->getBPDimValue()) + 0.01f) << c.what << ", page " << p + 1;
+            }
+        }
+    }
 }
 
 TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentStandsOnThePagesOnce)
