@@ -1,10 +1,12 @@
 #include "PageDrawer.h"
 
+#include "BorderPainter.h"
 #include "FormFieldDrawer.h"
 #include "PdfDocument.h"
 #include "PrinterMarks.h"
 #include "TableBorderDrawer.h"
 #include "areas/Area.h"
+#include "areas/AreaOpacity.h"
 #include "areas/text/LeaderArea.h"
 #include "areas/text/QmLeader.h"
 #include "areas/text/TextArea.h"
@@ -167,76 +169,6 @@ ZuTransMatrix childFrame(const Area& reference, const ZuAreaRect& content)
     default:
         return ZuTransMatrix::translation(content.left, content.top);
     }
-}
-
-// One side of a border: the quadrilateral between the outer and inner rectangles, mitred at the corners.
-struct BorderSide
-{
-    QmSide side;
-    std::array<std::array<double, 2>, 4> corners;
-    double width;
-    bool horizontal;
-};
-
-void strokeStyled(cairo_t* cr, const BorderSide& edge, ZuName style)
-{
-    const auto& c = edge.corners;
-    // The middle line of the band, from its outer edge halfway to the inner one.
-    double x1 = (c[0][0] + c[3][0]) / 2, y1 = (c[0][1] + c[3][1]) / 2;
-    double x2 = (c[1][0] + c[2][0]) / 2, y2 = (c[1][1] + c[2][1]) / 2;
-    double dash = style == name::dotted ? edge.width : 3 * edge.width;
-    if (style == name::dotted) {
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        const double pattern[] = {0.0, 2 * edge.width};
-        cairo_set_dash(cr, pattern, 2, 0);
-    } else {
-        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
-        cairo_set_dash(cr, &dash, 1, 0);
-    }
-    cairo_set_line_width(cr, edge.width);
-    cairo_move_to(cr, x1, y1);
-    cairo_line_to(cr, x2, y2);
-    cairo_stroke(cr);
-    cairo_set_dash(cr, nullptr, 0, 0);
-}
-
-void fillBand(cairo_t* cr, const BorderSide& edge)
-{
-    cairo_move_to(cr, edge.corners[0][0], edge.corners[0][1]);
-    for (int i = 1; i < 4; ++i)
-        cairo_line_to(cr, edge.corners[i][0], edge.corners[i][1]);
-    cairo_close_path(cr);
-    cairo_fill(cr);
-}
-
-// The band of a double border: its outer and inner thirds.
-void fillDouble(cairo_t* cr, const BorderSide& edge)
-{
-    auto between = [&](double t) {
-        BorderSide part = edge;
-        const auto& c = edge.corners;
-        for (int i : {0, 1}) {
-            int inner = 3 - i;
-            double from = t == 0 ? 0.0 : 2.0 / 3.0;
-            double to = t == 0 ? 1.0 / 3.0 : 1.0;
-            part.corners[i] = {c[i][0] + (c[inner][0] - c[i][0]) * from, c[i][1] + (c[inner][1] - c[i][1]) * from};
-            part.corners[inner] = {c[i][0] + (c[inner][0] - c[i][0]) * to, c[i][1] + (c[inner][1] - c[i][1]) * to};
-        }
-        fillBand(cr, part);
-    };
-    between(0);
-    between(1);
-}
-
-// A side in its style: dots and dashes stroked along its middle, a double border as two thirds, others filled.
-void paintBorderSide(cairo_t* cr, const BorderSide& edge, ZuName style)
-{
-    if (style == name::dashed || style == name::dotted)
-        strokeStyled(cr, edge, style);
-    else if (style == name::double_ && edge.width >= 3.0)
-        fillDouble(cr, edge);
-    else
-        fillBand(cr, edge);
 }
 
 const cairo_user_data_key_t s_faceKey{};
@@ -423,6 +355,13 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
     applyMatrix(cr, area.getTransform());
     markDestinations(cr, area);
     const bool link = beginLink(cr, area);
+    // A translucent area is painted whole into a group of its own, which then shows through at its opacity: where
+    // its content overlaps, the lower parts do not show through the upper ones.
+    const float opacity = GyrEngine::getOpacity(area);
+    if (opacity < 1.0f) {
+        showWaitingText(cr);
+        cairo_push_group(cr);
+    }
     if (area.canHaveBackground())
         drawBackground(cr, area);
     // A border is drawn wherever the area has one, also on the areas that take none from properties but carry
@@ -477,8 +416,12 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
     }
     m_ellipsisLine = outerEllipsis;
     // Text drawn inside the clip is shown before the clip is lifted.
-    if (visible)
+    if (visible || opacity < 1.0f)
         showWaitingText(cr);
+    if (opacity < 1.0f) {
+        cairo_pop_group_to_source(cr);
+        cairo_paint_with_alpha(cr, opacity);
+    }
     if (link)
         endLink(cr);
     cairo_restore(cr);
@@ -654,6 +597,7 @@ void PageDrawer::drawBorders(cairo_t* cr, const Area& area)
         {GyrEngine::QmSide_bottom, {{{r, b}, {l, b}, {il, ib}, {ir, ib}}}, b - ib, true},
         {GyrEngine::QmSide_left, {{{l, b}, {l, t}, {il, it}, {il, ib}}}, il - l, false},
     };
+    const BorderLines lines = BorderLines::of(area);
     for (const BorderSide& edge : sides) {
         if (!(edge.width > 0.0))
             continue;
@@ -661,17 +605,19 @@ void PageDrawer::drawBorders(cairo_t* cr, const Area& area)
         if (style == name::none || style == name::hidden || !setColor(cr, border->getBorderColor(edge.side)))
             continue;
         showWaitingText(cr);
-        paintBorderSide(cr, edge, style);
+        paintBorderSide(cr, edge, style, lines);
     }
 }
 
 void PageDrawer::drawCollapsedBorders(cairo_t* cr, const Area& cell)
 {
+    const BorderLines lines = BorderLines::of(cell);
     for (const BorderBand& band : collapsedBorderBands(cell)) {
         if (band.style == name::none || band.style == name::hidden || !setColor(cr, band.color))
             continue;
         showWaitingText(cr);
-        paintBorderSide(cr, BorderSide{GyrEngine::QmSide(), band.corners, band.width, band.horizontal}, band.style);
+        paintBorderSide(cr, BorderSide{GyrEngine::QmSide(), band.corners, band.width, band.horizontal}, band.style,
+                        lines);
     }
 }
 

@@ -1,15 +1,20 @@
 // The colours of an area: its `color`, the text stroke, the colour parser used wherever a colour arrives as text,
 // and the document's colour profiles for renderers.
 #include "areas/Area.h"
+#include "areas/AreaOpacity.h"
 #include "areas/AreaRoot.h"
 #include "common/ZuColor.h"
 #include "common/ZuParser.h"
 #include "common/ZuTokenizer.h"
 #include "common/ZuUri.h"
+#include "fotree/FObject.h"
 #include "properties/FPNames.h"
 #include "properties/Pantone.h"
 #include "settings/PDFSettings.h"
 #include "settings/QmSettings.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace GyrEngine {
 
@@ -78,6 +83,25 @@ ZuColor Area::getColor() const
 void Area::setColorAttribute()
 {
     setAttributeNS({}, fp::color.toName(), ZuValue(getColor()));
+}
+
+float getOpacity(const Area& area)
+{
+    // Read back from a file, the area has the attribute only where the object's opacity applies.
+    if (!area.hasFlag(AreaFlag::Loaded)) {
+        const FObject* fo = area.getGeneratedByNode();
+        if (!fo || !fo->hasExplicitProperty(fp::opacity))
+            return 1.0f;
+        if (const Area* parent = area.getParentArea(); parent && parent->getGeneratedByNode() == fo)
+            return 1.0f;
+    }
+    const ZuValue value = area.getTrait(fp::opacity);
+    double opacity = 1.0;
+    if (value.isPercent())
+        opacity = value.getRealValue() / 100.0;
+    else if (value.isPlainNumber())
+        opacity = value.getRealValue(ZuCommonNS::ZuUnitType::number);
+    return std::isnan(opacity) ? 1.0f : float(std::clamp(opacity, 0.0, 1.0));
 }
 
 float Area::getTextStroke(ZuColor& color) const

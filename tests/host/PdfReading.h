@@ -41,6 +41,42 @@ inline cairo_surface_t* renderPage(PopplerPage* page, double scale)
     return surface;
 }
 
+// The first page of the PDF at `path` rendered at four pixels a point, read by points.
+struct RenderedPage
+{
+    static constexpr double s_scale = 4.0;
+    cairo_surface_t* surface = nullptr;
+
+    explicit RenderedPage(const std::string& path)
+    {
+        if (PopplerDocument* document = openPdf(path)) {
+            if (PopplerPage* page = poppler_document_get_page(document, 0)) {
+                surface = renderPage(page, s_scale);
+                g_object_unref(page);
+            }
+            g_object_unref(document);
+        }
+    }
+    ~RenderedPage()
+    {
+        if (surface)
+            cairo_surface_destroy(surface);
+    }
+    RenderedPage(const RenderedPage&) = delete;
+    RenderedPage& operator=(const RenderedPage&) = delete;
+
+    // The colour at a point of the page, as 0xRRGGBB.
+    unsigned at(double x, double y) const
+    {
+        if (!surface)
+            return 0xFFFFFFFF;
+        const unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        const unsigned char* pixel = data + int(y * s_scale) * stride + int(x * s_scale) * 4; // B, G, R, unused
+        return unsigned(pixel[2]) << 16 | unsigned(pixel[1]) << 8 | pixel[0];
+    }
+};
+
 // The words of each page of the PDF at `path`; empty when it cannot be read.
 inline std::vector<std::vector<std::string>> pageWords(const std::string& path)
 {

@@ -12,43 +12,6 @@ namespace {
 
 using namespace GyrHostTest;
 
-constexpr double s_scale = 4.0; // pixels a point
-
-// The first page rendered, read by points.
-struct Rendered
-{
-    cairo_surface_t* surface = nullptr;
-
-    explicit Rendered(const std::string& path)
-    {
-        if (PopplerDocument* document = openPdf(path)) {
-            if (PopplerPage* page = poppler_document_get_page(document, 0)) {
-                surface = renderPage(page, s_scale);
-                g_object_unref(page);
-            }
-            g_object_unref(document);
-        }
-    }
-    ~Rendered()
-    {
-        if (surface)
-            cairo_surface_destroy(surface);
-    }
-    Rendered(const Rendered&) = delete;
-    Rendered& operator=(const Rendered&) = delete;
-
-    // The colour at a point of the page, as 0xRRGGBB.
-    unsigned at(double x, double y) const
-    {
-        if (!surface)
-            return 0xFFFFFFFF;
-        const unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
-        const unsigned char* pixel = data + int(y * s_scale) * stride + int(x * s_scale) * 4; // B, G, R, unused
-        return unsigned(pixel[2]) << 16 | unsigned(pixel[1]) << 8 | pixel[0];
-    }
-};
-
 constexpr unsigned green = 0x008000, blue = 0x0000FF, red = 0xFF0000;
 
 // Two rows of two 50pt columns, 30pt high, from the page's corner at (20, 20): the grid lines inside run at x 70
@@ -74,7 +37,7 @@ TEST_F(GyrCommand, TheWidestOfTheBordersMeetingAtACornerRunsThroughIt)
     const fs::path output = folder / "corner.pdf";
     const Outcome outcome = run({input.string(), "-o", output.string()});
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
-    const Rendered page(output.string());
+    const RenderedPage page(output.string());
     EXPECT_EQ(page.at(60, 50), green);
     EXPECT_EQ(page.at(72, 47), green); // inside the joint, where the blue used to reach down
     EXPECT_EQ(page.at(73.5, 53), green);
@@ -92,7 +55,7 @@ TEST_F(GyrCommand, ASpanningCellLeavesTheStretchANeighbourWinsToItsBorder)
     const fs::path output = folder / "span.pdf";
     const Outcome outcome = run({input.string(), "-o", output.string()});
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
-    const Rendered page(output.string());
+    const RenderedPage page(output.string());
     EXPECT_EQ(page.at(45, 50), blue);
     EXPECT_EQ(page.at(95, 50), red);
     EXPECT_EQ(page.at(95, 52.5), red);
@@ -121,7 +84,7 @@ TEST_F(GyrCommand, AVerticalTableSplitsASpanningEdgeAtItsRows)
     const fs::path output = folder / "vertical.pdf";
     const Outcome outcome = run({input.string(), "-o", output.string()});
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
-    const Rendered page(output.string());
+    const RenderedPage page(output.string());
     EXPECT_EQ(page.at(95, 72), red);
     EXPECT_EQ(page.at(65, 70), blue);
     EXPECT_EQ(page.at(65, 72), 0xFFFFFFu);

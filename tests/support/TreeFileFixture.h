@@ -4,6 +4,7 @@
 
 #include "FOFixtures.h"
 #include "areas/Area.h"
+#include "areas/AreaOpacity.h"
 #include "areas/AreaTree.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuColor.h"
@@ -102,6 +103,10 @@ inline std::string describe(const Area& area)
                           border->getBorderColor(QmSide(side)).getColorWord());
             out += buffer;
         }
+    if (const float opacity = getOpacity(area); opacity < 1.0f) {
+        std::snprintf(buffer, sizeof buffer, " opacity %.2f", opacity);
+        out += buffer;
+    }
     const ZuTransMatrix m = area.getTransform();
     std::snprintf(buffer, sizeof buffer, " matrix %.2f %.2f %.2f %.2f %.2f %.2f", m.a, m.b, m.c, m.d, m.e, m.f);
     out += buffer;

@@ -9,6 +9,7 @@
 #include "tables/BorderPadding.h"
 #include "tables/TableCellArea.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -41,7 +42,10 @@ TEST(AreaTreeRoundTrip, ALoadedTreeAnswersARendererAsTheTreeItWasSavedFrom)
         // A cell's background covers its padding, also where it has no border.
         R"(<fo:table><fo:table-column column-width="100pt"/><fo:table-body><fo:table-row>)"
         R"(<fo:table-cell padding="6pt" background-color="silver"><fo:block>cell</fo:block></fo:table-cell>)"
-        R"(</fo:table-row></fo:table-body></fo:table>)";
+        R"(</fo:table-row></fo:table-body></fo:table>)"
+        // Translucent: the block, and of the container its viewport alone, not the reference area inside.
+        R"(<fo:block kzn:opacity="40%">Faint</fo:block>)"
+        R"(<fo:block-container height="20pt" kzn:opacity="0.75"><fo:block>Fainter</fo:block></fo:block-container>)";
     ParsedFO formatted = formatWhole(document(flow));
     AreaTree& live = *formatted.formatter->getAreaTree();
     const std::string text = savedText(live);
@@ -51,6 +55,9 @@ TEST(AreaTreeRoundTrip, ALoadedTreeAnswersARendererAsTheTreeItWasSavedFrom)
     const std::vector<std::string> expected = describeTree(live.getAreaRoot());
     const std::vector<std::string> actual = describeTree(loaded.root());
     ASSERT_GT(expected.size(), 20u);
+    const auto translucent = std::count_if(expected.begin(), expected.end(),
+                                           [](const std::string& area) { return area.find(" opacity ") != area.npos; });
+    EXPECT_EQ(translucent, 2);
     ASSERT_EQ(actual.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_EQ(actual[i], expected[i]) << "area " << i;

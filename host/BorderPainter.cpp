@@ -1,0 +1,245 @@
+#include "BorderPainter.h"
+
+#include "areas/Area.h"
+#include "common/ZuNames.h"
+#include "properties/FPNames.h"
+
+#include <cmath>
+#include <numbers>
+#include <span>
+
+namespace GyrHost {
+
+using ZuCommonNS::ZuName;
+using ZuCommonNS::ZuValue;
+namespace name = ZuCommonNS::name;
+using Point = std::array<double, 2>;
+
+namespace {
+
+// Below this width the lines of a multi-line style would be too thin to tell apart: the band is filled.
+constexpr double s_narrowestLines = 3.0;
+
+Point between(const Point& from, const Point& to, double t)
+{
+    return {from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t};
+}
+
+void outlineBand(cairo_t* cr, const BorderSide& edge)
+{
+    cairo_move_to(cr, edge.corners[0][0], edge.corners[0][1]);
+    for (int i = 1; i < 4; ++i)
+        cairo_line_to(cr, edge.corners[i][0], edge.corners[i][1]);
+    cairo_close_path(cr);
+}
+
+void fillBand(cairo_t* cr, const BorderSide& edge)
+{
+    outlineBand(cr, edge);
+    cairo_fill(cr);
+}
+
+// The stretch of the band from `from` to `to`, as shares of its width from the outer edge.
+BorderSide slice(const BorderSide& edge, double from, double to)
+{
+    const auto& c = edge.corners;
+    BorderSide part = edge;
+    part.corners = {between(c[0], c[3], from), between(c[1], c[2], from), between(c[1], c[2], to),
+                    between(c[0], c[3], to)};
+    part.width = edge.width * (to - from);
+    return part;
+}
+
+void strokeStyled(cairo_t* cr, const BorderSide& edge, ZuName style)
+{
+    const BorderSide middle = slice(edge, 0.5, 0.5);
+    double dash = style == name::dotted ? edge.width : 3 * edge.width;
+    if (style == name::dotted) {
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        const double pattern[] = {0.0, 2 * edge.width};
+        cairo_set_dash(cr, pattern, 2, 0);
+    } else {
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        cairo_set_dash(cr, &dash, 1, 0);
+    }
+    cairo_set_line_width(cr, edge.width);
+    cairo_move_to(cr, middle.corners[0][0], middle.corners[0][1]);
+    cairo_line_to(cr, middle.corners[1][0], middle.corners[1][1]);
+    cairo_stroke(cr);
+    cairo_set_dash(cr, nullptr, 0, 0);
+}
+
+// A length in points: a length as it stands, a number times `unit`; NaN for anything else.
+double resolve(const ZuValue& value, double unit)
+{
+    if (value.isLength())
+        return double(float(value.getLengthValue()));
+    if (value.isNumber())
+        return value.getRealValue() * unit;
+    return NAN;
+}
+
+// The lines and gaps of a multi-line style from the outer edge inward, as shares of the band; empty for the styles
+// of one band.
+std::vector<double> bandShares(ZuName style, const BorderLines& lines, double width)
+{
+    std::vector<double> shares;
+    const std::vector<ZuValue>* given = nullptr;
+    switch (style) {
+    case name::double_:
+        shares = {1, 1, 1};
+        given = &lines.threeBands;
+        break;
+    case name::thick_thin:
+        shares = {2, 1, 1};
+        given = &lines.threeBands;
+        break;
+    case name::thin_thick:
+        shares = {1, 1, 2};
+        given = &lines.threeBands;
+        break;
+    case name::triple:
+        shares = {1, 1, 1, 1, 1};
+        given = &lines.fiveBands;
+        break;
+    case name::thin_thick_thin:
+        shares = {1, 1, 2, 1, 1};
+        given = &lines.fiveBands;
+        break;
+    default:
+        return {};
+    }
+    if (given->size() == shares.size()) {
+        std::vector<double> thicknesses;
+        for (const ZuValue& value : *given)
+            thicknesses.push_back(resolve(value, width));
+        double total = 0.0;
+        for (double thickness : thicknesses)
+            total += thickness;
+        if (total > 0.0 && std::isfinite(total))
+            shares = thicknesses;
+    }
+    double total = 0.0;
+    for (double share : shares)
+        total += share;
+    for (double& share : shares)
+        share /= total;
+    return shares;
+}
+
+// The lines of a multi-line style: every other band, starting with the outer one.
+void fillLines(cairo_t* cr, const BorderSide& edge, std::span<const double> shares)
+{
+    double from = 0.0;
+    for (std::size_t i = 0; i < shares.size(); ++i) {
+        const double to = from + shares[i];
+        if (i % 2 == 0 && to > from)
+            fillBand(cr, slice(edge, from, to));
+        from = to;
+    }
+}
+
+// `waves` waves side by side along the band, each in its own stretch of it, clipped to the band's mitred ends.
+void strokeWaves(cairo_t* cr, const BorderSide& edge, int waves, const GyrEngine::QmBorder::BorderWaveForm& form)
+{
+    const double width = edge.width / waves;
+    const double length = resolve(form.first, width);
+    double height = form.second.isLength() ? resolve(form.second, 1.0) : resolve(form.second, length);
+    double thickness = resolve(form.third, width);
+    if (!(length > 0.0) || !std::isfinite(length) || !(thickness > 0.0) || !std::isfinite(height + thickness)) {
+        fillBand(cr, edge);
+        return;
+    }
+    if (height + thickness > width) {
+        const double scale = width / (height + thickness);
+        height *= scale;
+        thickness *= scale;
+    }
+    cairo_save(cr);
+    outlineBand(cr, edge);
+    cairo_clip(cr);
+    cairo_set_line_width(cr, thickness);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    constexpr int s_stepsPerWave = 24;
+    const double step = length / s_stepsPerWave;
+    for (int k = 0; k < waves; ++k) {
+        const BorderSide middle = slice(edge, (k + 0.5) / waves, (k + 0.5) / waves);
+        const Point& start = middle.corners[0];
+        const Point& end = middle.corners[1];
+        const double dx = end[0] - start[0], dy = end[1] - start[1];
+        const double run = std::hypot(dx, dy);
+        if (!(run > 0.0))
+            continue;
+        // Along the side from its start, the wave swinging to either side of the middle line; it begins before
+        // the start and ends past the end, so that the clip cuts it at the mitres.
+        const double ux = dx / run, uy = dy / run;
+        const double reach = thickness + width;
+        bool first = true;
+        for (double s = -reach; s <= run + reach + step; s += step) {
+            const double swing = height / 2 * std::sin(2 * std::numbers::pi * s / length);
+            const double x = start[0] + ux * s - uy * swing;
+            const double y = start[1] + uy * s + ux * swing;
+            if (first)
+                cairo_move_to(cr, x, y);
+            else
+                cairo_line_to(cr, x, y);
+            first = false;
+        }
+        cairo_stroke(cr);
+    }
+    cairo_restore(cr);
+}
+
+} // namespace
+
+GyrEngine::QmBorder::BorderWaveForm BorderLines::defaultWaveForm()
+{
+    return {ZuValue(6.0), ZuValue(0.125), ZuValue(0.5)};
+}
+
+BorderLines BorderLines::of(const GyrEngine::Area& area)
+{
+    BorderLines lines;
+    const GyrEngine::QmBorder* border = area.getBorder();
+    if (!border)
+        return lines;
+    if (const ZuValue thicknesses = area.getTrait(GyrEngine::fp::border_thicknesses); !thicknesses.isEmpty()) {
+        for (auto* list : {&lines.threeBands, &lines.fiveBands}) {
+            list->resize(list == &lines.threeBands ? 3 : 5);
+            if (!border->getBorderThicknesses(thicknesses, list->data(), int(list->size())))
+                list->clear();
+        }
+    }
+    if (const ZuValue wave = area.getTrait(GyrEngine::fp::border_wave_form); !wave.isEmpty())
+        if (!border->getBorderWaveForm(wave, &lines.wave))
+            lines.wave = defaultWaveForm();
+    return lines;
+}
+
+void paintBorderSide(cairo_t* cr, const BorderSide& edge, ZuName style, const BorderLines& lines)
+{
+    switch (style) {
+    case name::dashed:
+    case name::dotted:
+        strokeStyled(cr, edge, style);
+        return;
+    case name::wave:
+    case name::wavy:
+        strokeWaves(cr, edge, 1, lines.wave);
+        return;
+    case name::double_wave:
+    case name::double_wavy:
+        strokeWaves(cr, edge, 2, lines.wave);
+        return;
+    default:
+        break;
+    }
+    const std::vector<double> shares = bandShares(style, lines, edge.width);
+    if (shares.empty() || edge.width < s_narrowestLines)
+        fillBand(cr, edge);
+    else
+        fillLines(cr, edge, shares);
+}
+
+} // namespace GyrHost
