@@ -43,8 +43,12 @@ struct CondenseLimit
         const UnicodeString text = fo->getComputedProperty(property).toString();
         ZuTokenizer tokens(text);
         const ZuValue first = tokens.nextTokenValueSigned();
-        const bool fits = property == fp::font_size_condense_limit ? (first.isNumber() && !first.isPercent())
-                                                                   : (first.isPlainNumber() || first.isPercent());
+        // The third limit has no method to bound: nothing but `none` fits it.
+        bool fits = false;
+        if (property == fp::font_size_condense_limit)
+            fits = first.isNumber() && !first.isPercent();
+        else if (property == fp::font_stretch_condense_limit)
+            fits = first.isPlainNumber() || first.isPercent();
         if (fits) {
             limit = property == fp::font_size_condense_limit ? first.getLengthValue()
                                                              : ZuLength(float(first.getRealValue(ZuUnitType::number)));
@@ -127,6 +131,8 @@ int FlowReferenceArea::condenseOverflow(ZuLength lineWidth, ZuLength)
     FObject* fo = getFObject();
     if (!fo)
         return 0;
+    // Read for its report alone: a third limit other than `none` is refused, and then reads `none`.
+    [[maybe_unused]] const CondenseLimit thirdLimit(fo, fp::third_condense_limit);
     const int wrap = countWrappedLines(this);
     const ZuValue methodValue = fo->getComputedProperty(fp::condense_method, this);
     if (!methodValue.isName())

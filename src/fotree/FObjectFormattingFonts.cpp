@@ -16,6 +16,7 @@
 #include "settings/QmSettings.h"
 #include "text/QmText.h"
 
+#include <utility>
 #include <vector>
 
 namespace GyrEngine {
@@ -208,10 +209,16 @@ std::pair<std::uint32_t, int> FObject::getAlternateGlyph() const
     return {0, 0};
 }
 
-void FObject::getFontVariants(GyrText::QmText::FontVariants& out) const
+namespace {
+
+using VariantKeywords = std::vector<std::pair<ZuName, std::vector<int>>>;
+
+// The keywords of a font-variant text, each with its integer arguments: a parenthesised list or a single number
+// right after it.
+VariantKeywords variantKeywords(const UnicodeString& text)
 {
-    const bool alreadySet = out.isSet();
-    ZuTokenizer tokens(valueText(getComputedProperty(fp::font_variant)));
+    VariantKeywords keywords;
+    ZuTokenizer tokens(text);
     ZuValue token = tokens.nextTokenValue();
     while (!token.isNull()) {
         if ((token.isString() && token.getStringValue().isEmpty()) ||
@@ -221,8 +228,7 @@ void FObject::getFontVariants(GyrText::QmText::FontVariants& out) const
             token = tokens.nextTokenValue();
             continue;
         }
-        const ZuName keyword = token.getNameValue();
-        std::vector<int> arguments;
+        auto& [keyword, arguments] = keywords.emplace_back(token.getNameValue(), std::vector<int>());
         token = tokens.nextTokenValue();
         if (token.isDelimiter(u'(')) {
             for (token = tokens.nextTokenValue(); !token.isNull() && !token.isDelimiter(u')');
@@ -234,9 +240,35 @@ void FObject::getFontVariants(GyrText::QmText::FontVariants& out) const
             arguments.push_back(token.getIntegerValue());
             token = tokens.nextTokenValue();
         }
+    }
+    return keywords;
+}
+
+} // namespace
+
+void FObject::getFontVariants(GyrText::QmText::FontVariants& out) const
+{
+    const bool alreadySet = out.isSet();
+    VariantKeywords keywords = variantKeywords(valueText(getComputedProperty(fp::font_variant)));
+    // Each longhand speaks for its own family of keywords: what it gives replaces what font-variant gave of that
+    // family, and its `normal` (the initial value) leaves font-variant in charge.
+    static constexpr FPName s_longhands[] = {fp::font_variant_caps,       fp::font_variant_numeric,
+                                             fp::font_variant_ligatures,  fp::font_variant_east_asian,
+                                             fp::font_variant_alternates, fp::font_variant_position};
+    for (const FPName& longhand : s_longhands) {
+        const ZuValue value = getComputedProperty(longhand);
+        if (value.isNull() || (value.isName() && value.getNameValue() == name::normal))
+            continue;
+        std::erase_if(keywords, [&longhand](const auto& entry) {
+            return entry.first != name::normal && longhand.takesEnumToken(entry.first);
+        });
+        for (auto& entry : variantKeywords(valueText(value)))
+            if (entry.first != name::normal)
+                keywords.push_back(std::move(entry));
+    }
+    for (const auto& [keyword, arguments] : keywords)
         if (!(keyword == name::normal && alreadySet))
             out.setValue(keyword, arguments);
-    }
 }
 
 // The object's own font: the first of its family list, for no particular character.

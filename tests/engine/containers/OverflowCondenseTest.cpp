@@ -63,6 +63,32 @@ TEST(OverflowCondense, AFontSizeLimitStopsTheStepsAndNamesTheOverflowToFallBackO
               ZuCommonNS::name::hidden);
 }
 
+TEST(OverflowCondense, TheThirdLimitTakesOnlyNoneAndIsReportedOnceOtherwise)
+{
+    struct Case
+    {
+        const char* limit;
+        int reports;
+    };
+    for (const Case c : {Case{"none", 0}, Case{"hidden", 1}, Case{"scroll", 1}}) {
+        TotalFitDocument doc(std::string(R"(<fo:block-container width="150pt" height="20pt" overflow="condense" )") +
+                             R"(kzn:third-condense-limit=")" + c.limit + R"("><fo:block>)" + s_fourLines +
+                             "</fo:block></fo:block-container>");
+        int reports = 0;
+        for (const ZuError& error : doc.errors)
+            if (error.getCode() == toCode(QmEngineErrorCode::InvalidPropertyValue)) {
+                ++reports;
+                EXPECT_NE(error.getMessage().indexOf(u"third-condense-limit"), -1);
+            }
+        EXPECT_EQ(reports, c.reports) << c.limit;
+        // Condensing went on by font size all the same.
+        ASSERT_FALSE(doc.lines.empty()) << c.limit;
+        const auto* text = ZuCommonNS::zu_cast<TextArea>(doc.lines[0].area->getFirstChildArea());
+        ASSERT_NE(text, nullptr);
+        EXPECT_LT(text->getFontSize(), 10.0f) << c.limit;
+    }
+}
+
 TEST(OverflowCondense, LineHeightSqueezesTheGapsBetweenLines)
 {
     // Four lines of 16pt in 40pt: the half-leadings cannot take 24pt, so every inner gap goes negative by the same

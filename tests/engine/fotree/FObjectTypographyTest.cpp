@@ -9,6 +9,8 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace GyrEngine;
 using namespace GyrEngine::testing;
@@ -203,4 +205,36 @@ TEST(FObjectFonts, FontVariantsTakeTheirArguments)
     EXPECT_TRUE(variants.hasSmallCaps());
     EXPECT_FLOAT_EQ(OneBlock(R"(font-size-adjust="0.5")").block()->getFontSizeAdjust(), 0.5f);
     EXPECT_FLOAT_EQ(OneBlock("").block()->getFontSizeAdjust(), 0.0f);
+}
+
+TEST(FObjectFonts, EachFontVariantLonghandReplacesItsFamilyAndBecomesFeatures)
+{
+    using ZuFontService_NS::FS_Tag;
+    auto tag = [](const char* t) { return FS_MakeTag(t[0], t[1], t[2], t[3]); };
+    struct Case
+    {
+        const char* attributes;
+        std::vector<std::pair<FS_Tag, int>> features; // each with the value it must have; -1: not set
+    };
+    const Case cases[] = {
+        {R"(kzn:font-variant-caps="small-caps")", {{tag("smcp"), 1}}},
+        // The longhand's caps replace font-variant's; the numbers font-variant gave stay.
+        {R"(font-variant="oldstyle-nums small-caps" kzn:font-variant-caps="petite-caps")",
+         {{tag("pcap"), 1}, {tag("smcp"), -1}, {tag("onum"), 1}}},
+        // normal, the initial value, leaves font-variant in charge.
+        {R"(font-variant="small-caps" kzn:font-variant-caps="normal")", {{tag("smcp"), 1}}},
+        {R"(kzn:font-variant-numeric="tabular-nums slashed-zero")", {{tag("tnum"), 1}, {tag("zero"), 1}}},
+        {R"(kzn:font-variant-ligatures="no-common-ligatures")", {{tag("liga"), 0}, {tag("clig"), 0}}},
+        {R"(kzn:font-variant-east-asian="jis78")", {{tag("jp78"), 1}}},
+        {R"x(kzn:font-variant-alternates="styleset(1 3)")x", {{tag("ss01"), 1}, {tag("ss03"), 1}, {tag("ss02"), -1}}},
+        {R"(kzn:font-variant-position="super")", {{tag("sups"), 1}}},
+    };
+    for (const Case& c : cases) {
+        GyrText::QmText::FontVariants variants;
+        OneBlock(c.attributes).block()->getFontVariants(variants);
+        ZuFontService_NS::FS_FontFeatureSettings features;
+        variants.addFeatures(features, false);
+        for (const auto& [feature, value] : c.features)
+            EXPECT_EQ(features.getValue(feature), value) << c.attributes << " " << std::hex << feature;
+    }
 }
