@@ -2,6 +2,7 @@
 #include "analyzer/AnalyzerTask.h"
 
 #include "common/ZuError.h"
+#include "common/ZuMessage.h"
 #include "common/ZuValue.h"
 #include "engine/Formatter.h"
 
@@ -87,27 +88,48 @@ ZuLength AnalyzerTask::verticalExtent(const Area* area)
 
 namespace {
 
-const char16_t* categoryWord(QmEngineErrorCode code)
+using Code = QmEngineErrorCode;
+
+// What each code of the analyzer says: the word that names its kind of finding when a report has no text, and the
+// text its check writes, as the message formatter reads it.
+struct FindingWording
 {
-    switch (code) {
-    case QmEngineErrorCode::AnalyzerFinding:
-        return u"Analyzer";
-    case QmEngineErrorCode::AnalyzerHyphen:
-        return u"Hyphen";
-    case QmEngineErrorCode::AnalyzerEndBlankPages:
-        return u"EndBlankPages";
-    case QmEngineErrorCode::AnalyzerLineStart:
-    case QmEngineErrorCode::AnalyzerLineEnd:
-        return u"LineStartEnd";
-    case QmEngineErrorCode::AnalyzerPageWidow:
-        return u"PageWidow";
-    case QmEngineErrorCode::AnalyzerParagraphWidow:
-        return u"ParagraphWidow";
-    case QmEngineErrorCode::AnalyzerUnbalancedSpread:
-        return u"UnbalancedSpread";
-    default:
-        return nullptr;
-    }
+    Code code;
+    const char16_t* category;
+    const char16_t* pattern;
+    // When a report of the code has that text; null: always (every report has its location line).
+    const char16_t* when = nullptr;
+};
+
+constexpr FindingWording s_findings[] = {
+    {Code::AnalyzerFinding, u"Analyzer", nullptr},
+    {Code::AnalyzerHyphen, u"Hyphen", u"Consecutive hyphens: {0}", u"on the first line of the run"},
+    {Code::AnalyzerEndBlankPages, u"EndBlankPages", u"Too many blank pages: {0}", u"on the document's last page"},
+    {Code::AnalyzerLineStart, u"LineStartEnd", u"Lines starting with same text: {0}"},
+    {Code::AnalyzerLineEnd, u"LineStartEnd", u"Lines ending with same text: {0}"},
+    {Code::AnalyzerPageWidow, u"PageWidow", u"Page widow: {0}"},
+    {Code::AnalyzerParagraphWidow, u"ParagraphWidow", u"Paragraph widow:: length: {0}; minimum: {1}"},
+    {Code::AnalyzerUnbalancedSpread, u"UnbalancedSpread",
+     u"Unbalanced spread:: longer-page: {0}; region-name: {1}; left: {2}; right: {3}; difference: {4}pt"},
+};
+
+constexpr const char16_t* s_canceled = u"Analysis was canceled";
+constexpr const char16_t* s_unknown = u"Unknown Error on Analysis";
+// The line after every finding's text: the page and the corners of the rectangle it marks.
+constexpr const char16_t* s_location = u"location:: page: {0}; ax: {1}; ay: {2}; bx: {3}; by: {4};";
+
+const FindingWording* wordingOf(Code code)
+{
+    for (const FindingWording& wording : s_findings)
+        if (wording.code == code)
+            return &wording;
+    return nullptr;
+}
+
+const char16_t* categoryWord(Code code)
+{
+    const FindingWording* wording = wordingOf(code);
+    return wording ? wording->category : nullptr;
 }
 
 ZuError findingError(QmEngineErrorCode code, const UnicodeString& text, int number)
@@ -140,12 +162,12 @@ UnicodeString makeErrorMessage(QmEngineErrorCode code, const UnicodeString& text
     if (const char16_t* word = categoryWord(code))
         return text.isEmpty() ? UnicodeString(word) + suffix + u"." : text;
     if (code == QmEngineErrorCode::AnalysisCanceled) {
-        UnicodeString message = UnicodeString(u"Analysis was canceled") + suffix + u".";
+        UnicodeString message = UnicodeString(s_canceled) + suffix + u".";
         if (!text.isEmpty())
             message += UnicodeString(u"\n") + text;
         return message;
     }
-    return UnicodeString(u"Unknown Error on Analysis") + suffix + u".";
+    return UnicodeString(s_unknown) + suffix + u".";
 }
 
 void throwError(QmEngineErrorCode code, const UnicodeString& text, int number)
@@ -172,10 +194,55 @@ void issueError(Formatter* formatter, QmEngineErrorCode code, int page, const Zu
     UnicodeString text;
     if (!message.isEmpty())
         text = message + u"\n";
-    text += UnicodeString(u"location:: page: ") + integerText(page);
-    text += UnicodeString(u"; ax: ") + lengthText(rect.left, true) + u"; ay: " + lengthText(rect.top, true) +
-            u"; bx: " + lengthText(rect.right, true) + u"; by: " + lengthText(rect.bottom, true) + u";";
+    text += ZuCommonNS::ZuMessage(s_location)
+                .format({integerText(page), lengthText(rect.left, true), lengthText(rect.top, true),
+                         lengthText(rect.right, true), lengthText(rect.bottom, true)});
     issueError(formatter, code, text, 0);
+}
+
+UnicodeString findingText(QmEngineErrorCode code, std::initializer_list<UnicodeString> figures)
+{
+    const FindingWording* wording = wordingOf(code);
+    return wording && wording->pattern ? ZuCommonNS::ZuMessage(wording->pattern).format(figures) : UnicodeString();
+}
+
+std::vector<GyrEngine::ErrorMessagePiece> findingMessages()
+{
+    // A report with no text of its own names its kind; one from a check has its text, then the location line,
+    // whose places come after the text's.
+    std::vector<GyrEngine::ErrorMessagePiece> pieces;
+    auto placeholders = [](int from, int count) {
+        std::vector<UnicodeString> texts;
+        for (int i = from; i < from + count; ++i)
+            texts.push_back(UnicodeString(u"{") + integerText(i) + u"}");
+        return texts;
+    };
+    pieces.push_back({Code::AnalysisCanceled, {}, UnicodeString(s_canceled)});
+    pieces.push_back({Code::AnalysisCanceled, u"a count given", u" ({0})"});
+    pieces.push_back({Code::AnalysisCanceled, {}, u"."});
+    pieces.push_back({Code::AnalysisCanceled, u"a text given", u"\n{1}"});
+    for (const FindingWording& wording : s_findings) {
+        if (!wording.pattern) {
+            pieces.push_back({wording.code, {}, UnicodeString(wording.category) + u"."});
+            continue;
+        }
+        int figures = 0;
+        for (const char16_t* c = wording.pattern; *c; ++c)
+            figures += *c == u'{';
+        const std::vector<UnicodeString> own = placeholders(0, 5);
+        const std::vector<UnicodeString> location = placeholders(figures, 5);
+        const UnicodeString text =
+            ZuCommonNS::ZuMessage(wording.pattern).format({own[0], own[1], own[2], own[3], own[4]}) + u"\n";
+        const UnicodeString where =
+            ZuCommonNS::ZuMessage(s_location).format({location[0], location[1], location[2], location[3], location[4]});
+        if (wording.when) {
+            pieces.push_back({wording.code, wording.when, text});
+            pieces.push_back({wording.code, {}, where});
+        } else {
+            pieces.push_back({wording.code, {}, text + where});
+        }
+    }
+    return pieces;
 }
 
 } // namespace GyrAnalyzer

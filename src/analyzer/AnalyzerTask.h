@@ -8,7 +8,9 @@
 #include "areas/Area.h"
 #include "engine/Errors.h"
 
+#include <initializer_list>
 #include <map>
+#include <vector>
 
 namespace GyrEngine {
 class Formatter;
@@ -79,6 +81,10 @@ void issueError(Formatter* formatter, QmEngineErrorCode code, const UnicodeStrin
 UnicodeString lengthText(ZuLength length, bool bare);
 // A count as the text of an integer value.
 UnicodeString integerText(long long number);
+// The text of a finding: its code's wording with `figures` in its places ({0}, {1}, ...).
+UnicodeString findingText(QmEngineErrorCode code, std::initializer_list<UnicodeString> figures);
+// Every code of the analyzer with its wording, as the message table's pieces are given, for the reference pages.
+std::vector<GyrEngine::ErrorMessagePiece> findingMessages();
 // The form every check uses: `message`, then a line giving the page and the corners of `rect` in points.
 void issueError(Formatter* formatter, QmEngineErrorCode code, int page, const ZuAreaRect& rect,
                 const UnicodeString& message);

@@ -95,7 +95,7 @@ void HyphenAnalyzer::reportHyphens(const Area* area, Formatter* formatter)
     const int page = area->getAbsPageNumber();
     for (std::size_t i = 0; i < run.size(); ++i) {
         const UnicodeString message =
-            i == 0 ? UnicodeString(u"Consecutive hyphens: ") + integerText(static_cast<long long>(run.size()))
+            i == 0 ? findingText(QmEngineErrorCode::AnalyzerHyphen, {integerText(static_cast<long long>(run.size()))})
                    : UnicodeString();
         issueError(formatter, QmEngineErrorCode::AnalyzerHyphen, page, run[i], message);
     }

@@ -86,9 +86,9 @@ ZuAreaRect endMarker(const ZuAreaRect& first, const ZuAreaRect& last)
                     : ZuAreaRect(F.x, F.y + F.h, L.x + L.w, L.y + L.h);
 }
 
-UnicodeString countText(const char16_t* words, int count)
+UnicodeString countText(QmEngineErrorCode code, int count)
 {
-    return UnicodeString(words) + integerText(count);
+    return findingText(code, {integerText(count)});
 }
 
 } // namespace
@@ -123,7 +123,7 @@ bool LineStartEndAnalyzer::analyzeBlock_Before(const Area* block, Formatter* for
     ZuAreaRect startFirst, startLast, endFirst, endLast;
     auto reportEnd = [&] {
         issueError(formatter, QmEngineErrorCode::AnalyzerLineEnd, page, endMarker(endFirst, endLast),
-                   countText(u"Lines ending with same text: ", endRun));
+                   countText(QmEngineErrorCode::AnalyzerLineEnd, endRun));
     };
     while (current.area) {
         LineInfo next = infoOf(current.area->getNextSiblingArea());
@@ -137,7 +137,7 @@ bool LineStartEndAnalyzer::analyzeBlock_Before(const Area* block, Formatter* for
                 if (startRun > m_startRepeatLimit)
                     issueError(formatter, QmEngineErrorCode::AnalyzerLineStart, page,
                                startMarker(startFirst, startLast),
-                               countText(u"Lines starting with same text: ", startRun));
+                               countText(QmEngineErrorCode::AnalyzerLineStart, startRun));
                 startRun = 1;
             }
         }

@@ -98,7 +98,7 @@ bool ParagraphWidowAnalyzer::analyzeLine_Before(const Area* line, Formatter* for
     if (!before && parent && parent->hasFlag(HasPrevious) && !parent->hasFlag(HasNext) &&
         ((m_pageEm > 0.0f && ems <= m_pageEm) || (m_pagePercent > 0.0f && percent <= m_pagePercent))) {
         issueError(formatter, QmEngineErrorCode::AnalyzerPageWidow, page, corners,
-                   UnicodeString(u"Page widow: ") + lengthText(length, false));
+                   findingText(QmEngineErrorCode::AnalyzerPageWidow, {lengthText(length, false)}));
         return false;
     }
     UnicodeString measured, minimum;
@@ -112,7 +112,7 @@ bool ParagraphWidowAnalyzer::analyzeLine_Before(const Area* line, Formatter* for
         return false;
     }
     issueError(formatter, QmEngineErrorCode::AnalyzerParagraphWidow, page, corners,
-               UnicodeString(u"Paragraph widow:: length: ") + measured + u"; minimum: " + minimum);
+               findingText(QmEngineErrorCode::AnalyzerParagraphWidow, {measured, minimum}));
     return false;
 }
 

@@ -109,12 +109,11 @@ bool UnbalancedSpreadAnalyzer::analyzePageViewport_After(const Area* page, Forma
         const bool oddLonger = oddBottom > evenBottom;
         const UnicodeString oddText = lengthText(oddBottom, false);
         const UnicodeString evenText = lengthText(evenBottom, false);
-        UnicodeString message(u"Unbalanced spread:: longer-page: ");
-        message += (oddLonger == oddIsLeft) ? u"left" : u"right";
-        message += UnicodeString(u"; region-name: ") + ZuCommonNS::ZuNameTable::getSharedNameString(region);
-        message += UnicodeString(u"; left: ") + (oddIsLeft ? oddText : evenText) + u"; right: " +
-                   (oddIsLeft ? evenText : oddText) + u"; difference: " +
-                   integerText(static_cast<long long>(difference)) + u"pt";
+        const UnicodeString message =
+            findingText(QmEngineErrorCode::AnalyzerUnbalancedSpread,
+                        {UnicodeString((oddLonger == oddIsLeft) ? u"left" : u"right"),
+                         ZuCommonNS::ZuNameTable::getSharedNameString(region), oddIsLeft ? oddText : evenText,
+                         oddIsLeft ? evenText : oddText, integerText(static_cast<long long>(difference))});
         const ZuAreaRect rect(odd.left, std::min(oddBottom, evenBottom), odd.right, std::max(oddBottom, evenBottom));
         issueError(formatter, QmEngineErrorCode::AnalyzerUnbalancedSpread, page->getAbsPageNumber(), rect, message);
     }

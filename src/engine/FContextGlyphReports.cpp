@@ -68,6 +68,16 @@ UnicodeString codePointText(UChar32 ch)
 
 } // namespace
 
+std::vector<ErrorMessagePiece> glyphReportMessages()
+{
+    std::vector<ErrorMessagePiece> pieces;
+    for (const GlyphReport& report : s_reports)
+        for (Code code : report.codes)
+            pieces.push_back(
+                {code, {}, ZuCommonNS::ZuMessage(UnicodeString(report.pattern)).format(u"{0}", u"{1}", u"{2}")});
+    return pieces;
+}
+
 void reportMissingGlyph(FObject* fo, GyrFont::QmFont* font, UChar32 ch, Kind kind)
 {
     if (!fo || !font || kind < Kind::MissingGlyph || kind > Kind::EmulatedItalic)

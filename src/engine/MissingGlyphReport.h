@@ -6,7 +6,10 @@
 // manager is told to report every time; an emulation once per font and kind, always.
 #pragma once
 
+#include "engine/Errors.h"
 #include "font/QmFontManager.h"
+
+#include <vector>
 
 namespace GyrEngine {
 
@@ -14,5 +17,9 @@ class FObject;
 
 // `fo` is the object whose text is set; `ch` is not read for the two emulation kinds.
 void reportMissingGlyph(FObject* fo, GyrFont::QmFont* font, UChar32 ch, GyrFont::QmFontManager::ReportGlyphType kind);
+
+// The codes of these reports with their wording ({0} the font, {1} the code point, {2} the character), for the
+// reference pages: the reports word themselves, outside the message table.
+std::vector<ErrorMessagePiece> glyphReportMessages();
 
 } // namespace GyrEngine

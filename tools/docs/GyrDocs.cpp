@@ -5,13 +5,17 @@
 //
 // extensions.md lists the extension properties of the property table and the extension elements of the element
 // table; options.md every key and child element of every option group, with the value it has in a group at its
-// defaults; errors.md every code of the message table with its level and wording. NOTES gives each extension its
+// defaults; errors.md every code with its level and wording, from the message table and from the reports that word
+// themselves (glyph reports, area-tree loading, the analyzer). NOTES gives each extension its
 // one line of explanation ("property NAME | text" or "element NAME | text"); an extension without a note and a note
 // that names no extension are errors, so the notes and the tables cannot drift apart.
+#include "analyzer/AnalyzerTask.h"
+#include "areas/treefile/AreaTreeMessages.h"
 #include "common/ZuError.h"
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
 #include "engine/Errors.h"
+#include "engine/MissingGlyphReport.h"
 #include "fotree/elements/FOElement.h"
 #include "properties/FPDef.h"
 #include "settings/OptionGroups.h"
@@ -477,11 +481,16 @@ std::string errorsPage()
     page << "# Error codes\n\n" << s_generatedNote;
     page << "Every message the engine reports has a code; its level is in the code's bits. Fatal errors end the "
             "run; the others are queued for the host, which prints them as `file:line:column: warning 10754: "
-            "Unknown property: 'x'.`. In a message, {0}, {1} and {2} stand for what the report names; a part "
-            "in brackets is added only under the condition it names.\n\n"
+            "Unknown property: 'x'.`. In a message, {0}, {1}, ... stand for what the report names; a part "
+            "in brackets is added only under the condition it names, and \\\\n is a line break.\n\n"
             "| Code | Hex | Level | Message |\n|---|---|---|---|\n";
     std::map<std::uint32_t, std::string> messages;
-    for (const ErrorMessagePiece& piece : errorMessagePieces()) {
+    // The message table's codes, then those that their issuers word themselves.
+    std::vector<ErrorMessagePiece> pieces = errorMessagePieces();
+    for (std::vector<ErrorMessagePiece> more :
+         {GyrEngine::glyphReportMessages(), GyrEngine::areaTreeLoadingMessages(), GyrAnalyzer::findingMessages()})
+        pieces.insert(pieces.end(), more.begin(), more.end());
+    for (const ErrorMessagePiece& piece : pieces) {
         std::string text = cell(utf8(piece.text));
         if (!piece.condition.empty())
             text = "[" + cell(utf8(piece.condition)) + ": " + trimmed(text) + "]";

@@ -6,7 +6,9 @@
 // checks of what was read.
 #include "areas/Area.h"
 #include "areas/AreaTree.h"
+#include "areas/treefile/AreaTreeMessages.h"
 #include "common/ZuError.h"
+#include "common/ZuMessage.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
 #include "common/ZuXmlSerializer.h"
@@ -22,6 +24,9 @@ using ZuCommonNS::ZuError;
 namespace {
 
 const char16_t* const s_comment = u" Gyr area tree ";
+// What loading reports, worded here as the message formatter reads it: {0} the file, {1} the version it gives.
+const char16_t* const s_noAreaTree = u"No AreaTree:\n{0}";
+const char16_t* const s_unsupportedVersion = u"Unsupported AreaTree version ''{1}'':\n{0}";
 
 } // namespace
 
@@ -78,20 +83,28 @@ void AreaTree::load(std::istream& in, const UnicodeString& baseUri)
     checkLoaded(baseUri);
 }
 
+std::vector<ErrorMessagePiece> areaTreeLoadingMessages()
+{
+    return {{QmEngineErrorCode::NoAreaTree, {}, ZuCommonNS::ZuMessage(s_noAreaTree).format(u"{0}")},
+            {QmEngineErrorCode::UnsupportedAreaTreeVersion,
+             {},
+             ZuCommonNS::ZuMessage(s_unsupportedVersion).format(u"{0}", u"{1}")}};
+}
+
 void AreaTree::checkLoaded(const UnicodeString& source)
 {
     Area* root = getAreaRoot();
     if (!root)
-        throw ZuError(static_cast<std::uint32_t>(QmEngineErrorCode::NoAreaTree),
-                      UnicodeString(u"No AreaTree:\n") + source, {}, -1, -1, {});
+        throw ZuError(toCode(QmEngineErrorCode::NoAreaTree), ZuCommonNS::ZuMessage(s_noAreaTree).format(source), {}, -1,
+                      -1, {});
 
     const UnicodeString version = root->getAttributeNS({}, fp::version.toName());
     const ZuValue number = ZuCommonNS::ZuParser::parse(version);
     const bool plainNumber = number.isNumber() && (number.getUnit() == ZuCommonNS::ZuUnitType::none ||
                                                    number.getUnit() == ZuCommonNS::ZuUnitType::number);
     if (!plainNumber || number.getRealValue() != 700.0) {
-        ZuError error(static_cast<std::uint32_t>(QmEngineErrorCode::UnsupportedAreaTreeVersion),
-                      UnicodeString(u"Unsupported AreaTree version '") + version + u"':\n" + source, {}, -1, -1, {});
+        ZuError error(toCode(QmEngineErrorCode::UnsupportedAreaTreeVersion),
+                      ZuCommonNS::ZuMessage(s_unsupportedVersion).format(source, version), {}, -1, -1, {});
         // Without a formatter there is no queue to report to; the tree stays as read, as it does after a report.
         if (m_formatter)
             m_formatter->issueError(error);

@@ -45,6 +45,8 @@ TEST(AreaTreeLoading, TheVersionMustReadAs700)
         } else {
             ASSERT_EQ(errors.size(), 1u) << c.attribute;
             EXPECT_EQ(errors[0].getCode(), code(QmEngineErrorCode::UnsupportedAreaTreeVersion));
+            EXPECT_TRUE(errors[0].getMessage().startsWith(u"Unsupported AreaTree version '"));
+            EXPECT_TRUE(errors[0].getMessage().endsWith(u"':\nfile:///saved.xml")) << c.attribute;
         }
         // Either way the tree is there as read.
         ASSERT_NE(loaded.root(), nullptr);
