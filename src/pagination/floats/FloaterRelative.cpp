@@ -376,7 +376,7 @@ void Floater::relocateRelativeFloat()
             context->m_currentArea = kept;
         }
         if (referred) {
-            const ZuAreaRect rect = referred->getReferenceRect(reference);
+            const ZuAreaRect rect = reference->getReferenceRect(referred);
             // Along the flow's inline axis: the referred rectangle's edge nearer to the origin (left or top) and
             // the one farther from it; the flow's start side lies at the origin or across from it.
             const ZuName startSide = QmSide(QmSide_start).toAbsolute(reference->getWritingMode()).getName();

@@ -3,7 +3,9 @@
 // of its call. Footnotes take their room from the text, go on across a page break, and no word is lost or doubled.
 #include "../support/AreaText.h"
 #include "CssDocumentFixture.h"
+#include "areas/LineArea.h"
 #include "areas/PageViewportArea.h"
+#include "areas/kinds/SideNoteArea.h"
 #include "common/ZuNames.h"
 
 #include <gmock/gmock.h>
@@ -70,6 +72,18 @@ bool insideArea(const Area* area, ZuName areaName)
         if (a->getAreaName() == areaName)
             return true;
     return false;
+}
+
+// The side note that a side-note float holds, within the boxes around it.
+const SideNoteArea* firstNote(const Area* area)
+{
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (const auto* note = ZuCommonNS::zu_cast<SideNoteArea>(const_cast<Area*>(child)))
+            return note;
+        if (const SideNoteArea* inner = firstNote(child))
+            return inner;
+    }
+    return nullptr;
 }
 
 // The lines of the text (outside every float), or the lines of the notes of that kind (Footnote, SideNote); the
@@ -277,6 +291,31 @@ TEST_F(CssNotes, ASideNoteStandsLevelWithTheLineOfItsCallInTheEndMargin)
         }
     }
     EXPECT_THAT(textsOf(linesOf(pages[0], name::SideNote)), ElementsAre(::testing::HasSubstr("Side")));
+}
+
+// Mended: a side note cited in a column of a two-column box stood inside the text, over the start of its column,
+// measured from a rectangle of the page taken the wrong way round; the note of either column stands in the page's
+// end margin, level with the line of its call.
+TEST_F(CssNotes, ASideNoteCitedInAColumnStandsInThePageMargin)
+{
+    const auto pages = format("<div style='columns: 2; column-gap: 10pt'><p>w1x<span class='sn'>n1x</span> w2x</p>"
+                              "<p>w3x</p><p>w4x</p><p>w5x<span class='sn'>n2x</span> w6x</p></div>",
+                              "@page { size: 300pt 145pt; margin: 20pt 70pt 20pt 20pt }");
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+    ASSERT_EQ(floats.size(), 2u);
+    std::vector<float> callLefts;
+    for (const Area* floatArea : floats) {
+        const SideNoteArea* note = firstNote(floatArea);
+        ASSERT_TRUE(note && note->getAnchorArea());
+        const Area* callLine = note->getAnchorArea()->getContainingLineArea();
+        ASSERT_TRUE(callLine);
+        callLefts.push_back(float(callLine->getPageRect().left));
+        EXPECT_FLOAT_EQ(float(floatArea->getPageRect().top), float(callLine->getPageRect().top))
+            << "level with the line of its call";
+        EXPECT_GE(float(floatArea->getPageRect().left), 230.0f) << "beyond the end of the text, in the margin";
+    }
+    EXPECT_NE(callLefts[0], callLefts[1]) << "one call in each column";
 }
 
 // The call does not fit at the end of its line, which breaks before the word the note follows: the note stands
