@@ -353,15 +353,13 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
         return;
     cairo_save(cr);
     applyMatrix(cr, area.getTransform());
-    markDestinations(cr, area);
-    const bool link = beginLink(cr, area);
     // A translucent area is painted whole into a group of its own, which then shows through at its opacity: where
     // its content overlaps, the lower parts do not show through the upper ones.
     const float opacity = GyrEngine::getOpacity(area);
-    if (opacity < 1.0f) {
-        showWaitingText(cr);
-        cairo_push_group(cr);
-    }
+    if (opacity < 1.0f)
+        beginGroup(cr);
+    markDestinations(cr, area);
+    const bool link = beginLink(cr, area);
     if (area.canHaveBackground())
         drawBackground(cr, area);
     // A border is drawn wherever the area has one, also on the areas that take none from properties but carry
@@ -416,14 +414,12 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
     }
     m_ellipsisLine = outerEllipsis;
     // Text drawn inside the clip is shown before the clip is lifted.
-    if (visible || opacity < 1.0f)
+    if (visible)
         showWaitingText(cr);
-    if (opacity < 1.0f) {
-        cairo_pop_group_to_source(cr);
-        cairo_paint_with_alpha(cr, opacity);
-    }
     if (link)
         endLink(cr);
+    if (opacity < 1.0f)
+        endGroup(cr, opacity);
     cairo_restore(cr);
 }
 
@@ -507,9 +503,7 @@ void PageDrawer::markDestinations(cairo_t* cr, const Area& area)
         id.toString().toUTF8String(name);
         if (name.empty() || !m_destinations.insert(name).second)
             continue;
-        const std::string attributes = PdfDocument::destination(name, x, y);
-        cairo_tag_begin(cr, CAIRO_TAG_DEST, attributes.c_str());
-        cairo_tag_end(cr, CAIRO_TAG_DEST);
+        markTag(cr, CAIRO_TAG_DEST, PdfDocument::destination(name, x, y));
     }
 }
 
@@ -541,17 +535,55 @@ bool PageDrawer::beginLink(cairo_t* cr, const Area& area)
                   int(std::floor(std::min(y1, y2))), int(std::ceil(std::fabs(x2 - x1))),
                   int(std::ceil(std::fabs(y2 - y1))));
     attributes += rect;
+    m_inLink = true;
+    // Inside a translucent group the link is marked later, whole: its rectangle says where it is.
+    if (m_groups > 0) {
+        markTag(cr, CAIRO_TAG_LINK, attributes);
+        return true;
+    }
     showWaitingText(cr);
     cairo_tag_begin(cr, CAIRO_TAG_LINK, attributes.c_str());
-    m_inLink = true;
     return true;
 }
 
 void PageDrawer::endLink(cairo_t* cr)
 {
+    m_inLink = false;
+    if (m_groups > 0)
+        return;
     showWaitingText(cr);
     cairo_tag_end(cr, CAIRO_TAG_LINK);
-    m_inLink = false;
+}
+
+void PageDrawer::markTag(cairo_t* cr, const char* tag, const std::string& attributes)
+{
+    if (m_groups > 0) {
+        m_tagsInGroups.emplace_back(tag, attributes);
+        return;
+    }
+    cairo_tag_begin(cr, tag, attributes.c_str());
+    cairo_tag_end(cr, tag);
+}
+
+void PageDrawer::beginGroup(cairo_t* cr)
+{
+    showWaitingText(cr);
+    cairo_push_group(cr);
+    ++m_groups;
+}
+
+void PageDrawer::endGroup(cairo_t* cr, double opacity)
+{
+    showWaitingText(cr);
+    cairo_pop_group_to_source(cr);
+    cairo_paint_with_alpha(cr, opacity);
+    if (--m_groups > 0)
+        return;
+    for (const auto& [tag, attributes] : m_tagsInGroups) {
+        cairo_tag_begin(cr, tag, attributes.c_str());
+        cairo_tag_end(cr, tag);
+    }
+    m_tagsInGroups.clear();
 }
 
 void PageDrawer::drawBackground(cairo_t* cr, const Area& area)

@@ -62,6 +62,12 @@ private:
     // Opens a link over the area when it is one and no link is open; answers whether it did.
     bool beginLink(cairo_t* cr, const GyrEngine::Area& area);
     void endLink(cairo_t* cr);
+    // Marks a destination or a whole link (its rectangle given); inside a translucent group, once the outermost
+    // group is painted: the PDF surface does not take tags in groups that nest.
+    void markTag(cairo_t* cr, const char* tag, const std::string& attributes);
+    // A translucent area's group, and its painting at the area's opacity.
+    void beginGroup(cairo_t* cr);
+    void endGroup(cairo_t* cr, double opacity);
     void drawBackground(cairo_t* cr, const GyrEngine::Area& area);
     void drawBorders(cairo_t* cr, const GyrEngine::Area& area);
     // A table cell's collapsed borders, joined with its neighbours' (TableBorderDrawer).
@@ -104,6 +110,9 @@ private:
     // Destination names given so far: an id names one place, the first area that carries it.
     std::set<std::string> m_destinations;
     bool m_inLink = false;
+    // How many translucent groups are open, and the tags marked in them.
+    int m_groups = 0;
+    std::vector<std::pair<const char*, std::string>> m_tagsInGroups;
     std::string m_pageTitle;
     WaitingText m_waiting;
     // The ellipsis line of the block or flow being drawn, and the cut of the line being drawn beside it.

@@ -58,6 +58,29 @@ Link linkOf(PopplerDocument* document, const PopplerAction* action)
     return {"dest", "page " + std::to_string(page)};
 }
 
+// The links of a page, each as its kind, target and the text under it, sorted.
+std::vector<std::string> pageLinks(PopplerDocument* document, int index)
+{
+    std::vector<std::string> links;
+    PopplerPage* page = poppler_document_get_page(document, index);
+    if (!page)
+        return links;
+    GList* mapping = poppler_page_get_link_mapping(page);
+    for (GList* item = mapping; item; item = item->next) {
+        auto* link = static_cast<PopplerLinkMapping*>(item->data);
+        EXPECT_GT(link->area.x2 - link->area.x1, 5.0);
+        EXPECT_GT(link->area.y2 - link->area.y1, 5.0);
+        gchar* text = poppler_page_get_text_for_area(page, &link->area);
+        const Link target = linkOf(document, link->action);
+        links.push_back(target.kind + " " + target.target + ": " + (text ? text : ""));
+        g_free(text);
+    }
+    poppler_page_free_link_mapping(mapping);
+    g_object_unref(page);
+    std::sort(links.begin(), links.end());
+    return links;
+}
+
 // Drawn directly, and drawn from the area tree saved on the way.
 TEST_F(GyrCommand, LinksBookmarksAndTitleReachThePdf)
 {
@@ -101,29 +124,41 @@ TEST_F(GyrCommand, LinksBookmarksAndTitleReachThePdf)
         EXPECT_EQ(targets, (std::vector<std::string>{"page 2", "http://example.org/", "page 1"}));
 
         // The links of the first page, each over its text.
-        PopplerPage* page = poppler_document_get_page(document, 0);
-        ASSERT_NE(page, nullptr);
-        std::vector<std::string> links;
-        GList* mapping = poppler_page_get_link_mapping(page);
-        for (GList* item = mapping; item; item = item->next) {
-            auto* link = static_cast<PopplerLinkMapping*>(item->data);
-            EXPECT_GT(link->area.x2 - link->area.x1, 5.0);
-            EXPECT_GT(link->area.y2 - link->area.y1, 5.0);
-            gchar* text = poppler_page_get_text_for_area(page, &link->area);
-            const Link target = linkOf(document, link->action);
-            links.push_back(target.kind + " " + target.target + ": " + (text ? text : ""));
-            g_free(text);
-        }
-        poppler_page_free_link_mapping(mapping);
-        std::sort(links.begin(), links.end());
+        const std::vector<std::string> links = pageLinks(document, 0);
         ASSERT_EQ(links.size(), 2u);
         EXPECT_EQ(links[0].rfind("dest page 2: ", 0), 0u) << links[0];
         EXPECT_NE(links[0].find("second page"), std::string::npos) << links[0];
         EXPECT_EQ(links[1].rfind("uri http://example.org/x: ", 0), 0u) << links[1];
         EXPECT_NE(links[1].find("away"), std::string::npos) << links[1];
-        g_object_unref(page);
         g_object_unref(document);
     }
+}
+
+TEST_F(GyrCommand, LinksAndDestinationsInsideTranslucentAreasReachThePdf)
+{
+    // A translucent block holding a translucent link and a plain one, and the link's target in a translucent
+    // block of its own: groups inside groups, with links and destinations in both.
+    std::string translucent = linkedDocument;
+    for (const auto& [plain, faint] :
+         {std::pair{std::string(R"(<fo:block id="first">)"), std::string(R"(<fo:block id="first" kzn:opacity="0.5">)")},
+          std::pair{std::string(R"(<fo:basic-link internal-destination="second">)"),
+                    std::string(R"(<fo:basic-link internal-destination="second" kzn:opacity="0.5">)")},
+          std::pair{std::string(R"(<fo:block break-before="page" id="second">)"),
+                    std::string(R"(<fo:block break-before="page" kzn:opacity="0.5"><fo:block id="second">)")},
+          std::pair{std::string("Here.</fo:block>"), std::string("Here.</fo:block></fo:block>")}})
+        translucent.replace(translucent.find(plain), plain.size(), faint);
+    const fs::path input = write("faint.fo", translucent);
+    const fs::path output = folder / "faint.pdf";
+    const Outcome outcome = run({input.string(), "-o", output.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    PopplerDocument* document = openPdf(output.string());
+    ASSERT_NE(document, nullptr);
+    const std::vector<std::string> links = pageLinks(document, 0);
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0].rfind("dest page 2: ", 0), 0u) << links[0];
+    EXPECT_NE(links[0].find("second page"), std::string::npos) << links[0];
+    EXPECT_NE(links[1].find("away"), std::string::npos) << links[1];
+    g_object_unref(document);
 }
 
 } // namespace
