@@ -4,6 +4,7 @@
 #include "common/ZuNames.h"
 #include "properties/FPNames.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <span>
@@ -162,7 +163,6 @@ void strokeWaves(cairo_t* cr, const BorderSide& edge, int waves, const GyrEngine
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     constexpr int s_stepsPerWave = 24;
-    const double step = length / s_stepsPerWave;
     for (int k = 0; k < waves; ++k) {
         const BorderSide middle = slice(edge, (k + 0.5) / waves, (k + 0.5) / waves);
         const Point& start = middle.corners[0];
@@ -171,13 +171,18 @@ void strokeWaves(cairo_t* cr, const BorderSide& edge, int waves, const GyrEngine
         const double run = std::hypot(dx, dy);
         if (!(run > 0.0))
             continue;
-        // Along the side from its start, the wave swinging to either side of the middle line; it begins before
-        // the start and ends past the end, so that the clip cuts it at the mitres.
+        // Along the side from its start, the wave swinging to either side of the middle line. A whole number of
+        // half waves fits the side, so that the wave crosses the middle at both corners and meets the wave of the
+        // next side there; it begins before the start and ends past the end, so that the clip cuts it at the
+        // mitres.
+        const double halfWaves = std::max(1.0, std::round(2 * run / length));
+        const double fitted = 2 * run / halfWaves;
         const double ux = dx / run, uy = dy / run;
         const double reach = thickness + width;
+        const double step = fitted / s_stepsPerWave;
         bool first = true;
         for (double s = -reach; s <= run + reach + step; s += step) {
-            const double swing = height / 2 * std::sin(2 * std::numbers::pi * s / length);
+            const double swing = height / 2 * std::sin(2 * std::numbers::pi * s / fitted);
             const double x = start[0] + ux * s - uy * swing;
             const double y = start[1] + uy * s + ux * swing;
             if (first)

@@ -7,7 +7,8 @@
 // (wave, wavy and their double forms) are one wave, or two side by side, along it, shaped by `border-wave-form`:
 // the wave length (times the border's width, or a length), its height from crest to trough (a share of the wave
 // length, or a length) and the thickness of its line (times the border's width, or a length). A wave that would
-// pass its band is scaled down across it. Every other style fills the band.
+// pass its band is scaled down across it, and its length is fitted so that a whole number of half waves fills the
+// side. Every other style fills the band.
 #pragma once
 
 #include "common/ZuName.h"

@@ -74,7 +74,8 @@ TEST_F(GyrCommand, MultiLineBordersDrawTheirLinesAsThickAsTheirThicknessesSay)
 TEST_F(GyrCommand, WaveBordersSwingAlongTheSideAsTheirWaveFormSays)
 {
     const Case cases[] = {
-        // The default form, 6 0.125 0.5 of 12pt: 72pt waves, 9pt high with a 6pt line, scaled to fit in 12pt
+        // The default form, 6 0.125 0.5 of 12pt: 72pt waves (74.3pt, for seven half waves along the 260pt side),
+        // 9pt high with a 6pt line, scaled to fit in 12pt
         // (7.2pt high, a 4.8pt line): a quarter wave in, the line lies low; three quarters in, high.
         {"12pt wave red", "", {{18, 1, white}, {18, 10.5, red}, {54, 2.4, red}, {54, 10.5, white}}},
         // 20pt waves 2.5pt high with a 2pt line about the middle at 6pt: low at 5 and 25, high at 15.
