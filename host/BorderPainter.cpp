@@ -145,7 +145,7 @@ void strokeWaves(cairo_t* cr, const BorderSide& edge, int waves, const GyrEngine
 {
     const double width = edge.width / waves;
     const double length = resolve(form.first, width);
-    double height = form.second.isLength() ? resolve(form.second, 1.0) : resolve(form.second, length);
+    double height = resolve(form.second, length);
     double thickness = resolve(form.third, width);
     if (!(length > 0.0) || !std::isfinite(length) || !(thickness > 0.0) || !std::isfinite(height + thickness)) {
         fillBand(cr, edge);
@@ -210,11 +210,13 @@ BorderLines BorderLines::of(const GyrEngine::Area& area)
     if (!border)
         return lines;
     if (const ZuValue thicknesses = area.getTrait(GyrEngine::fp::border_thicknesses); !thicknesses.isEmpty()) {
-        for (auto* list : {&lines.threeBands, &lines.fiveBands}) {
-            list->resize(list == &lines.threeBands ? 3 : 5);
-            if (!border->getBorderThicknesses(thicknesses, list->data(), int(list->size())))
-                list->clear();
-        }
+        auto read = [&](std::vector<ZuValue>& list, int count) {
+            list.resize(std::size_t(count));
+            if (!border->getBorderThicknesses(thicknesses, list.data(), count))
+                list.clear();
+        };
+        read(lines.threeBands, 3);
+        read(lines.fiveBands, 5);
     }
     if (const ZuValue wave = area.getTrait(GyrEngine::fp::border_wave_form); !wave.isEmpty())
         if (!border->getBorderWaveForm(wave, &lines.wave))
