@@ -9,6 +9,7 @@
 #include "areas/kinds/SpanReferenceArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
+#include "engine/ProgressItem.h"
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "pagination/spans/SpanNeighbours.h"
@@ -267,10 +268,15 @@ private:
         const int pieces = m_column->splitColumn(
             nullptr, FlowSplitOptions{.force = false, .balance = balance, .forceSplit = true, .rawContentTest = false},
             KeepStrength::Always);
-        if (pieces < 2)
+        if (pieces < 2) {
             restartAtSplitSpan();
-        else
+            // A row or span that found no break in its content goes on whole where the room under it ends.
+            if (zu_cast<BlockViewportArea>(m_columns->getParentArea()) &&
+                std::fabs(float(m_column->getPosition(s_before))) > s_tolerance)
+                cutWhereTheRoomEnds();
+        } else {
             placePieces(pieces);
+        }
         return true;
     }
 
@@ -292,7 +298,10 @@ private:
             column->setPosition(s_before, 0.0f);
     }
 
-    // The set and its viewport are cut before `column`: the old pieces end, the new ones go on.
+    // The set and its viewport are cut before `column`: the old pieces end, the new ones go on. As at the end of a
+    // multi-column box, the viewport ends before it is cut, so that its new piece starts with its extent, and the
+    // page is checked before the new pieces begin: a row cut off here stands below the old pieces, mostly past the
+    // foot of the page, and pieces begun there took no room, stayed without height and never moved on.
     void cutSetBefore(ColumnReferenceArea* column)
     {
         auto* viewport = zu_cast<BlockViewportArea>(m_columns->getParentArea());
@@ -301,9 +310,12 @@ private:
         auto* nextColumns = zu_cast<MultiColumnReferenceArea>(m_columns->splitArea(column).get());
         if (!nextColumns)
             return;
-        ZuPtr<Area> nextViewport = viewport->splitArea(nextColumns);
         m_columns->finish();
         viewport->finish();
+        ZuPtr<Area> nextViewport = viewport->splitArea(nextColumns);
+        if (Area* reference = viewport->getContainingReferenceArea())
+            BlockProgressItem(reference, ProgressItem::ItemType::Open).recalcContentAmount();
+        m_context.checkColumnOverAndPaginate(false, nullptr);
         if (nextViewport)
             nextViewport->begin();
         nextColumns->begin();

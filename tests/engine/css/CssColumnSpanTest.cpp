@@ -1,0 +1,118 @@
+// Column spans in CSS multi-column boxes that run over several pages: the rows of columns above a spanning
+// element go on from page to page, the span stands below the last of them, and no line stands on another.
+#include "../support/AreaText.h"
+#include "CssDocumentFixture.h"
+#include "areas/PageViewportArea.h"
+#include "common/ZuNames.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <map>
+#include <sstream>
+
+namespace GyrEngine::testing {
+namespace {
+
+namespace name = ZuCommonNS::name;
+
+// Pages of 300pt by 200pt with 20pt margins.
+const std::string s_pageCss = "@page { size: 300pt 200pt; margin: 20pt } body { font: 10pt serif }"
+                              " div.c { columns: 2 } h2 { column-span: all }";
+
+void collectLines(const Area* area, std::vector<const Area*>& lines)
+{
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->getAreaName() == name::Line)
+            lines.push_back(child);
+        else
+            collectLines(child, lines);
+    }
+}
+
+std::vector<const Area*> linesOf(const Area* page)
+{
+    std::vector<const Area*> lines;
+    collectLines(page, lines);
+    return lines;
+}
+
+// The numbered words (w12x) of the pages' lines, counted.
+std::map<std::string, int> wordCounts(const std::vector<PageViewportArea*>& pages)
+{
+    std::map<std::string, int> counts;
+    for (const PageViewportArea* page : pages)
+        for (const Area* line : linesOf(page)) {
+            std::istringstream in(lineText(line));
+            for (std::string word; in >> word;) {
+                word.erase(0, word.find('w')); // a list item's first word follows its marker
+                if (word.size() > 2 && word.back() == 'x')
+                    ++counts[word];
+            }
+        }
+    return counts;
+}
+
+// `count` list items of six numbered words each, from word `first` on.
+std::string listItems(int count, int first, std::map<std::string, int>& words)
+{
+    std::string items;
+    for (int i = 0; i < count; ++i) {
+        items += "<li>";
+        for (int j = 0; j < 6; ++j) {
+            const std::string word = "w" + std::to_string(first++) + "x";
+            words[word] = 1;
+            items += (j ? " " : "") + word;
+        }
+        items += "</li>";
+    }
+    return items;
+}
+
+class CssColumnSpan : public testing_css::CssDocumentFolder
+{
+};
+
+// Each page keeps its lines inside its body and apart from one another.
+void expectLinesApart(const std::vector<PageViewportArea*>& pages)
+{
+    for (const PageViewportArea* page : pages) {
+        const std::vector<const Area*> lines = linesOf(page);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const ZuRectT<ZuLength> a = lines[i]->getPageRect();
+            EXPECT_GE(float(a.top), 20.0f - 0.01f) << lineText(lines[i]);
+            EXPECT_LE(float(a.bottom), 180.0f + 0.01f) << lineText(lines[i]) << " on page " << page->getAbsPageNumber();
+            for (size_t j = i + 1; j < lines.size(); ++j) {
+                const ZuRectT<ZuLength> b = lines[j]->getPageRect();
+                const bool apart = float(a.bottom) <= float(b.top) + 0.01f || float(b.bottom) <= float(a.top) + 0.01f ||
+                                   float(a.right) <= float(b.left) + 0.01f || float(b.right) <= float(a.left) + 0.01f;
+                EXPECT_TRUE(apart) << '"' << lineText(lines[i]) << "\" over \"" << lineText(lines[j]) << "\" on page "
+                                   << page->getAbsPageNumber();
+            }
+        }
+    }
+}
+
+// Columns holding several pages of items, then a heading over both columns: the rows of columns above it fill
+// page after page, and the heading and the paragraph after it follow the last row (on a page of their own when
+// the last row leaves no room for the heading).
+TEST_F(CssColumnSpan, ASpanAfterColumnsOfSeveralPagesFollowsTheirLastRow)
+{
+    for (int items : {39, 30, 12}) {
+        SCOPED_TRACE(items);
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        const std::string body =
+            "<div class='c'><ul>" + listItems(items, 1, words) + "</ul><h2>w900x</h2><p>w901x w902x w903x</p></div>";
+        words.insert({{"w900x", 1}, {"w901x", 1}, {"w902x", 1}, {"w903x", 1}});
+        const std::vector<PageViewportArea*> pages = formatHtml(s_pageCss, body);
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(wordCounts(pages), words);
+        expectLinesApart(pages);
+        // Every page but the last is filled by its row of columns.
+        for (size_t p = 0; p + 1 < pages.size(); ++p)
+            EXPECT_GE(linesOf(pages[p]).size(), 20u) << "page " << p + 1;
+    }
+}
+
+} // namespace
+} // namespace GyrEngine::testing
