@@ -111,6 +111,8 @@ private:
     ZuLength m_moving = 0.0f;
     Area* m_last = nullptr;
     ZuLength m_flowStart = 0.0f;
+    // No position of the walk so far had more than its own ancestors before it.
+    bool m_leading = true;
 
     // The kind of flow.
     bool m_css = false;

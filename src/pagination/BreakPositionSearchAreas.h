@@ -64,6 +64,11 @@ bool startsWithCarriedFootnote(const FlowReferenceArea& flow, const Area* holder
 // page's footnotes, which take their room from every column. Null for any other flow.
 Area* pageFootnoteHolderOf(const FlowReferenceArea& flow);
 
+// A break before `at`, which nothing but its own ancestors precedes in `flow`, would leave the piece empty at the
+// top of a fresh column or page, with no float there to make room for: moving the same content on would meet the
+// same room on the next page.
+bool leavesFreshPieceEmpty(FlowReferenceArea& flow, Area* at);
+
 // The footnote kept with its citation that stands in a later column or page than its citation in `flow` (a column's
 // flow on an XSL-FO page); null when there is none.
 FootnoteArea* footnoteKeptOnNextColumnOrPage(FlowReferenceArea& flow);

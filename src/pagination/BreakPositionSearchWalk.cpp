@@ -88,6 +88,7 @@ BreakPositionSearch::Outcome BreakPositionSearch::walk()
         m_limit2 = isNumber(m_balanceTarget) ? m_balanceTarget : m_limit;
         ProgressItem item = BlockProgressItem(&m_flow, Item::Open);
         m_flowStart = item.getItemPos().minimum;
+        m_leading = true;
 
         for (int guard = 0; !item.isNone() && guard < kMaxWalk; ++guard) {
             // Content items (a line taken whole) stand between the open and close edges of their own areas.
@@ -96,6 +97,8 @@ BreakPositionSearch::Outcome BreakPositionSearch::walk()
                 step = atOpenItem(item);
             else if (item.getType() == Item::Close)
                 step = atCloseItem(item);
+            if (item.getType() != Item::Open)
+                m_leading = false;
             if (step == Step::Answer)
                 return m_answer;
             if (step == Step::Restart) {
@@ -265,6 +268,14 @@ BreakPositionSearch::Step BreakPositionSearch::atOpenItem(ProgressItem& item)
          a->isPrecedingOf(first))) {
         applyEmptyBreakRules(item, range, floats, spanCandidate);
         return Step::Advance;
+    }
+
+    // Only the opening edges of its ancestors, borders and paddings, stand before this area: on a fresh page a
+    // break here would move the same content on and on, so the break is looked for after it.
+    if (m_leading) {
+        m_leading = a->isLeadingIn(&m_flow);
+        if (m_leading && leavesFreshPieceEmpty(m_flow, a))
+            return Step::Advance;
     }
 
     if (!(range.minimum <= m_limit && range.minimum + floats <= m_limit2))

@@ -273,27 +273,8 @@ bool FlowSplit::forcedSplitAtEnd()
 
 bool FlowSplit::refusedAtBreak()
 {
-    const QmSide before(QmSide_before);
-    if (m_at->isLeadingIn(&m_flow)) {
-        if (!m_bc.isAuto())
-            return false;
-        // An empty piece at the top of a fresh column or page would only move the same content on and on.
-        const Area* parent = m_flow.getParentArea();
-        const Area* grandparent = parent ? parent->getParentArea() : nullptr;
-        if (!parent || !grandparent || parent->getPosition(before) != 0.0f || grandparent->getPosition(before) != 0.0f)
-            return false;
-        if (!ZuLength::nearlyZero(m_flow.getSideFloatAfterPosMax(m_at, false)) ||
-            m_flow.hasOverlappingAbsoluteFloatArea(m_at))
-            return false;
-        auto* first = zu_cast<RelativeFloatArea>(firstChildNamed(&m_flow, name::RelativeFloat));
-        if (first && !isPending(first) &&
-            !(first->getFloatMove() == FloatReferenceArea::InPlace && first->isBreakNext(m_at)))
-            return false;
-        // A footnote carried over onto the page may take the room its first line needs: the piece stays empty.
-        return m_flow.getAreaName() == name::FootnoteRef ||
-               (!firstChildNamed(parent, name::FootnoteRef) &&
-                !startsWithCarriedFootnote(m_flow, pageFootnoteHolderOf(m_flow)));
-    }
+    if (m_at->isLeadingIn(&m_flow))
+        return m_bc.isAuto() && leavesFreshPieceEmpty(m_flow, m_at);
 
     const QmLengthRange before0 = BlockProgressItem(m_at, Item::Open).getAmountAtBreak();
     if (before0.minimum - m_flow.getAmountLimit(nullptr) > kEps) {
@@ -663,6 +644,27 @@ Area* FlowReferenceArea::findBreakPosArea(FObject* fo, BreakCondition& breakCond
                                           KeepStrength keep)
 {
     return BreakPositionSearch(*this, fo, breakCondition, options, keep).run();
+}
+
+bool breaksearch::leavesFreshPieceEmpty(FlowReferenceArea& flow, Area* at)
+{
+    const QmSide before(QmSide_before);
+    // A page region's flow fills its page area from the top, whatever margins place the area on the page.
+    const Area* parent = flow.getParentArea();
+    const Area* grandparent = parent ? parent->getParentArea() : nullptr;
+    if (!parent || !grandparent)
+        return false;
+    if (flow.getAreaName() != name::PageRegionRef &&
+        (parent->getPosition(before) != 0.0f || grandparent->getPosition(before) != 0.0f))
+        return false;
+    if (!ZuLength::nearlyZero(flow.getSideFloatAfterPosMax(at, false)) || flow.hasOverlappingAbsoluteFloatArea(at))
+        return false;
+    auto* first = zu_cast<RelativeFloatArea>(firstChildNamed(&flow, name::RelativeFloat));
+    if (first && !isPending(first) && !(first->getFloatMove() == FloatReferenceArea::InPlace && first->isBreakNext(at)))
+        return false;
+    // A footnote carried over onto the page may take the room its first line needs: the piece stays empty.
+    return flow.getAreaName() == name::FootnoteRef || (!firstChildNamed(parent, name::FootnoteRef) &&
+                                                       !startsWithCarriedFootnote(flow, pageFootnoteHolderOf(flow)));
 }
 
 FlowReferenceArea* FlowReferenceArea::splitFlowReferenceArea(FObject* fo, const FlowSplitOptions& options,

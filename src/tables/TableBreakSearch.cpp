@@ -283,6 +283,16 @@ template <typename T> T* ancestorOf(const Area* area)
     return nullptr;
 }
 
+// Header and footer rows stand before the body while the piece is searched.
+bool hasBodyRowBefore(const TableRowArea& row)
+{
+    for (auto* previous = zu_cast<TableRowArea>(row.getPreviousSiblingArea()); previous;
+         previous = zu_cast<TableRowArea>(previous->getPreviousSiblingArea()))
+        if (previous->isTableBody())
+            return true;
+    return false;
+}
+
 bool isLastRowArea(const TableRowArea& row)
 {
     return !zu_cast<TableRowArea>(row.getNextSiblingArea());
@@ -594,10 +604,12 @@ private:
         return true;
     }
 
-    // The weakest kept row within the room, the later of equals: where keeps that cannot be met give way.
+    // The weakest kept row within the room, the later of equals: where keeps that cannot be met give way. A break
+    // before a row that no body row precedes in this piece would only move the whole table on, to meet the same
+    // keeps on the next page: no such row gives way.
     void noteKept(TableRowArea& row, KeepStrength strength)
     {
-        if (strength <= m_weakestKeep) {
+        if (strength <= m_weakestKeep && hasBodyRowBefore(row)) {
             m_weakest = &row;
             m_weakestKeep = strength;
         }

@@ -700,5 +700,37 @@ TEST_F(CssDocumentStart, EachHtmlDocumentUnderATopElementIsADocumentOfItsOwn)
               "1 1 2 3 4 4");
 }
 
+// A box taller than any page goes on the page after the content before it and overflows it there, whole; what
+// follows it goes on to the next page. (Breaking at the top of the box, before its first line or first row, moved
+// the same content from page to page without end.)
+TEST_F(CssPages, ABoxTallerThanAnyPageOverflowsOnePageAndTheContentAfterItGoesOn)
+{
+    struct Case
+    {
+        const char* what;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"a bordered block", R"(<div style="height: 3000px; border: 1px solid">tall</div>)"},
+        {"a padded cell", R"(<table border="1"><tr><td style="padding-top: 2000px">tall</td><td>b</td></tr></table>)"},
+        {"a tall block in a cell",
+         R"(<table border="1"><tr><td><div style="height: 3000px">tall</div></td></tr></table>)"},
+        {"a cell padding past any number", R"(<table cellpadding="1e30"><tr><td>tall</td></tr></table>)"},
+        {"a table in a padded cell",
+         R"(<table border="1"><tr><td><table border="1"><tr><td style="padding-top: 2000px">tall</td></tr></table>)"
+         R"(</td></tr></table>)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<PageViewportArea*> pages =
+            format("@page { size: 200pt 300pt; margin: 20pt } body { margin: 0 } p { margin: 0 }",
+                   std::string("<p>Before</p>") + c.box + "<p>After</p>");
+        ASSERT_EQ(pages.size(), 3u);
+        EXPECT_EQ(testing::lineText(pages[0]), "Before");
+        EXPECT_NE(testing::lineText(pages[1]).find("tall"), std::string::npos);
+        EXPECT_EQ(testing::lineText(pages[2]), "After");
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing_css

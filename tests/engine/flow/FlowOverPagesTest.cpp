@@ -1,5 +1,7 @@
 // A flow longer than a page, formatted whole: its lines go on page after page below the page's heading, every
 // page holding some of them.
+#include "../containers/ContainerFixture.h"
+#include "AreaText.h"
 #include "FOFixtures.h"
 #include "areas/Area.h"
 #include "engine/Formatter.h"
@@ -46,6 +48,40 @@ TEST(FlowOverPages, EachPageTakesTheLinesThatFitAndNoPageIsLeftEmpty)
     }
     // A heading line on every page, and 24pt lines in the 180pt of the body: seven to a page.
     EXPECT_EQ(linesPerPage, (std::vector<int>{8, 8, 8, 8, 8, 6}));
+}
+
+// A box taller than any page goes to a page of its own and overflows it; what follows goes on to the next page.
+// (Where only the border of an enclosing block stood before the box, the break at its top was refused on the fresh
+// page, and so was every later one: everything after the box was laid out past the end of that page.)
+TEST(FlowOverPages, ABoxTallerThanAnyPageOverflowsItsPageAndTheRestGoesOn)
+{
+    auto table = [](const std::string& row, const std::string& cell, const std::string& content) {
+        return "<fo:table><fo:table-body><fo:table-row" + row + "><fo:table-cell" + cell + ">" + content +
+               "</fo:table-cell></fo:table-row></fo:table-body></fo:table>";
+    };
+    const std::string tall = R"(<fo:block-container height="3000pt"><fo:block>tall</fo:block></fo:block-container>)";
+    const std::pair<const char*, std::string> cases[] = {
+        {"a block container", tall},
+        {"a block container in a bordered block", R"(<fo:block border="1pt solid">)" + tall + "</fo:block>"},
+        {"a padded block", R"(<fo:block border="1pt solid" padding-before="3000pt">tall</fo:block>)"},
+        {"a tall row", table(R"( height="3000pt")", "", "<fo:block>tall</fo:block>")},
+        {"a padded cell", table("", R"( padding-before="2000pt")", "<fo:block>tall</fo:block>")},
+        {"a block container in a cell", table("", "", tall)},
+    };
+    for (const auto& [what, box] : cases) {
+        SCOPED_TRACE(what);
+        ParsedFO parsed = parseFO(pageDocument("<fo:block>Before</fo:block>" + box +
+                                               "<fo:block>After</fo:block><fo:block>After again</fo:block>"));
+        parsed.formatter->startFormatting();
+        std::vector<std::string> texts;
+        for (int guard = 0; guard < 10; ++guard) {
+            Area* page = parsed.formatter->nextPage();
+            if (!page)
+                break;
+            texts.push_back(lineText(page));
+        }
+        EXPECT_EQ(texts, (std::vector<std::string>{"Before", "tall", "AfterAfter again"}));
+    }
 }
 
 } // namespace

@@ -148,6 +148,11 @@ const Case s_cases[] = {
          R"(<table width="-1" cellspacing="1e30" border="2147483648"><tr><td colspan="100000" rowspan="65535">x</td></tr></table>)"
          R"(<img width="0" height="1e30"><img width="-5" height="-5"><pre style="tab-size: 1e30">a	b</pre>)"),
      Expect::Error},
+    {"HtmlBoxesTallerThanAnyPage", InputKind::Html,
+     html(
+         R"(<table cellpadding="1e30"><tr><td>x</td></tr></table><table><tr><td style="padding-top:2000px">y</td>)"
+         R"(<td><div style="height:3000px">z</div></td></tr></table><div style="height:1e30px;border:1px solid">w</div>)"),
+     Expect::Pages},
     {"OptionSizes", InputKind::OptionFile,
      options(R"(default-page-width="0" default-page-height="-1in" default-font-size="1e40" pxpi="0")"
              R"( normal-line-height="-1" border-thin-width="1e38pt" table-auto-layout-limit="-2147483648")"),
