@@ -460,7 +460,11 @@ ZuValue FObject::getSpecifiedPropertyValue(FPName property, const Area* area, co
         writeComputedCache(property, generated);
         return generated;
     }
-    if (property.getDef().isInherited())
+    // A CSS element's display-align is the vertical alignment of its own box (a table cell's or a margin box's
+    // vertical-align): CSS does not inherit vertical-align, so the blocks inside an aligned cell are not aligned
+    // boxes themselves (each would become a viewport, which never splits).
+    const bool ownAlignment = isCSS() && ZuName(property) == name::display_align;
+    if (property.getDef().isInherited() && !ownAlignment)
         return inheritedPropertyValue(property, area, requester, columnNumber);
     return getInitialPropertyValue(property);
 }

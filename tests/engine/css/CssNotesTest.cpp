@@ -365,13 +365,18 @@ TEST_F(CssNotes, AFootnoteCitedInACellOrAClippingBoxGoesToThePagesFootnotes)
     {
         const char* name;
         std::string body;
+        bool callOnFirstPage; // the box with the call splits, so the call keeps the room under the paragraph
     };
     const Case cases[] = {
-        {"table cell", "<p>w90x</p><table><tr><td>" + cited +
-                           "</td></tr><tr><td>w3x</td></tr><tr><td>w4x</td></tr><tr><td>w5x</td></tr>"
-                           "<tr><td>w6x</td></tr></table><p>w91x</p>"},
-        {"overflow hidden", "<p>w90x</p><div style='overflow: hidden'><p>" + cited +
-                                "</p><p>w3x</p><p>w4x</p><p>w5x</p><p>w6x</p></div><p>w91x</p>"},
+        {"table cell",
+         "<p>w90x</p><table><tr><td>" + cited +
+             "</td></tr><tr><td>w3x</td></tr><tr><td>w4x</td></tr><tr><td>w5x</td></tr>"
+             "<tr><td>w6x</td></tr></table><p>w91x</p>",
+         true},
+        {"overflow hidden",
+         "<p>w90x</p><div style='overflow: hidden'><p>" + cited +
+             "</p><p>w3x</p><p>w4x</p><p>w5x</p><p>w6x</p></div><p>w91x</p>",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,6 +402,9 @@ TEST_F(CssNotes, AFootnoteCitedInACellOrAClippingBoxGoesToThePagesFootnotes)
             });
             if (call && !callSeen) {
                 callSeen = true;
+                if (c.callOnFirstPage) {
+                    EXPECT_EQ(page->getAbsPageNumber(), 1) << "the note splits between its lines";
+                }
                 ASSERT_FALSE(notes.empty()) << "the footnote starts on the page of its call";
                 EXPECT_EQ(notes.front().text.rfind("1) w100x", 0), 0u);
             }
