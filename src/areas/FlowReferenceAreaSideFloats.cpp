@@ -164,17 +164,26 @@ void FlowReferenceArea::adjustSideFloatPos(bool updateMove)
             continue;
         followNoteCall(*floatArea, *this);
         Area* anchor = floatArea->getAnchorArea();
-        if (!anchor || !anchor->getContainingReferenceArea()) {
-            // A piece carried on from a float on an earlier page whose anchor has since been laid out anew goes on
-            // where the float left off, at the top, in place; left where it was parked below the text, it was
-            // carried from page to page without end.
-            if (floatArea->hasFlag(AreaFlag::HasPrevious)) {
-                floatArea->setPosition(QmSide_before, 0.0f);
-                if (updateMove)
-                    floatArea->setFloatMove(FloatReferenceArea::InPlace);
-            }
+        const bool anchorLaidOut = anchor && anchor->getContainingReferenceArea();
+        if (floatArea->hasFlag(AreaFlag::HasPrevious) && !(anchorLaidOut && anchor->isDescendantOf(this))) {
+            // A piece carried on from a float that began on an earlier page has nothing here to stand level with:
+            // it goes on where the float left off, at the top, after the pieces placed before it, in place. Left
+            // where it was parked below the text, it was carried from page to page without end.
+            FloatReading reading(*floatArea);
+            const float y = walk.previousEnd;
+            const float height = floatArea->getBPDimRange().value;
+            floatArea->setPosition(QmSide_before, y);
+            if (updateMove)
+                floatArea->setFloatMove(FloatReferenceArea::InPlace);
+            walk.previousBottom = y + height;
+            walk.previousAfterMargin = reading.marginAfter;
+            walk.previousFloatAfterMargin = reading.floatMarginAfter;
+            walk.previousAnchor = anchor;
+            walk.previousEnd = std::max(walk.previousEnd, y + height + reading.floatMarginAfter);
             continue;
         }
+        if (!anchorLaidOut)
+            continue;
         FloatReading reading(*floatArea);
 
         // A float placed against one side and still positioned from the other is placed again first.

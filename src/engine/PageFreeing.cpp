@@ -3,6 +3,7 @@
 // What must stay: objects that continue on a later page, table structure that later rows still use, out-of-line
 // content anchored on later pages, markers, spread regions and CSS elements that later layout still reads.
 #include "areas/AbsoluteReferenceArea.h"
+#include "areas/AreaFlags.h"
 #include "areas/AreaRoot.h"
 #include "areas/AreaTree.h"
 #include "areas/FloatReferenceArea.h"
@@ -137,6 +138,29 @@ private:
     FObject* m_fo;
 };
 
+// Whether a side float below `area` (lines hold none) stands by `anchor`.
+bool holdsFloatAnchoredBy(const Area* area, const Area* anchor)
+{
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->getAreaName() == name::RelativeFloat && child->getAnchorArea() == anchor)
+            return true;
+        if (!child->isLineArea() && holdsFloatAnchoredBy(child, anchor))
+            return true;
+    }
+    return false;
+}
+
+// Whether a piece of a side float on a page after the anchor's own is still placed by the anchor: such a piece has
+// no anchor of its own on its page.
+bool anchorsFloatOnLaterPage(const Area* anchor)
+{
+    const Area* page = anchor->getContainingPage();
+    for (const Area* later = page ? page->getNextSiblingArea() : nullptr; later; later = later->getNextSiblingArea())
+        if (holdsFloatAnchoredBy(later, anchor))
+            return true;
+    return false;
+}
+
 } // namespace
 
 void Formatter::freeDomTreeDoneOutput()
@@ -266,6 +290,11 @@ void Formatter::freeAreaAndFO(Area* area, bool freeFO)
         }
     }
     if (area->getAreaName() == name::Footnote && next)
+        return;
+    // The anchor of a side float that goes on on a later page stays with its line, as it would on a page the host
+    // holds: freeing the pages already output changes no layout.
+    if (area->getAreaClass() == name::xsl_anchor && area->hasFlag(AreaFlag::AnchorsFloat) &&
+        anchorsFloatOnLaterPage(area))
         return;
     if (fo && fo->isCSS() && area->getAreaClass() == name::xsl_anchor && m_context) {
         for (Area* notes : {m_context->getCurrentFootnoteArea(), m_context->getCurrentSidenoteArea()})

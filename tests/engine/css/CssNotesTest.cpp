@@ -141,14 +141,50 @@ protected:
         return formatHtml(s_pageCss + css, body);
     }
 
+    // How a host pulls the pages: it hands each back once drawn, so that the engine frees it, or holds them all.
+    enum class Pulled
+    {
+        HandedBack,
+        Held
+    };
+
     // The words of every page, pulled as the command pulls them: each counted when it is ready and then handed back
-    // as drawn, also after a page that reported an overflow (a side note too tall for the rest of its page).
-    std::map<std::string, int> wordsOfEveryPage(const std::string& body, const std::string& css = "")
+    // as drawn (unless held), also after a page that reported an overflow (a side note too tall for the rest of its
+    // page).
+    std::map<std::string, int> wordsOfEveryPage(const std::string& body, const std::string& css = "",
+                                                Pulled pulled = Pulled::HandedBack)
     {
         std::map<std::string, int> counts;
+        forEveryPage(body, css, pulled, [&](PageViewportArea* page) {
+            for (const auto& [word, n] : wordCounts({page}))
+                counts[word] += n;
+        });
+        return counts;
+    }
+
+    // What each page shows, as it is pulled: its lines of text, of footnotes and of side notes, each with its place.
+    std::vector<std::string> layoutOfEveryPage(const std::string& body, Pulled pulled)
+    {
+        std::vector<std::string> layout;
+        forEveryPage(body, "", pulled, [&](PageViewportArea* page) {
+            std::ostringstream out;
+            for (ZuName kind : {ZuName(), ZuName(name::Footnote), ZuName(name::SideNote)})
+                for (const PageLine& line : linesOf(page, kind))
+                    out << line << "; ";
+            for (const Area* floatArea : areasNamed(page, name::RelativeFloat))
+                out << "float at " << float(floatArea->getPageRect().left) << ", "
+                    << float(floatArea->getPageRect().top) << "; ";
+            layout.push_back(out.str());
+        });
+        return layout;
+    }
+
+    template <class Visit>
+    void forEveryPage(const std::string& body, const std::string& css, Pulled pulled, Visit visit)
+    {
         if (!load("doc/page.html",
                   "<html><head><style>" + s_pageCss + css + "</style></head><body>" + body + "</body></html>"))
-            return counts;
+            return;
         formatter->startFormatting();
         for (int guard = 0; guard < 200; ++guard) {
             Area* page = formatter->nextPage();
@@ -159,11 +195,10 @@ protected:
             auto* viewport = ZuCommonNS::zu_cast<PageViewportArea>(page);
             if (!viewport)
                 break;
-            for (const auto& [word, n] : wordCounts({viewport}))
-                counts[word] += n;
-            formatter->setDoneOutput(page);
+            visit(viewport);
+            if (pulled == Pulled::HandedBack)
+                formatter->setDoneOutput(page);
         }
-        return counts;
     }
 };
 
@@ -476,12 +511,12 @@ GeneratedNotes generateNotes(unsigned seed, bool sideNotes)
 class CssNotesMix : public CssNotes
 {
 protected:
-    void expectEveryWordOnce(unsigned seed, bool sideNotes)
+    void expectEveryWordOnce(unsigned seed, bool sideNotes, Pulled pulled = Pulled::HandedBack)
     {
         SCOPED_TRACE(seed);
         const GeneratedNotes document = generateNotes(seed, sideNotes);
         formatter = nullptr;
-        std::map<std::string, int> counts = wordsOfEveryPage(document.body);
+        std::map<std::string, int> counts = wordsOfEveryPage(document.body, "", pulled);
         // The words not on the pages once, with their count: a long map compared whole is shown cut short.
         std::vector<std::string> wrong;
         for (const auto& [word, n] : counts)
@@ -508,6 +543,23 @@ TEST_F(CssNotesMix, APieceOfASideNoteCarriedOnKeepsItsWords)
 {
     for (unsigned seed : {8u, 14u, 25u, 31u, 32u, 40u})
         expectEveryWordOnce(seed, true);
+}
+
+// Mended: held by a host that never hands them back, the pages of seeds 12 and 14 ran to the page guard with words
+// missing (a side note carried on from a page whose anchor line still stood was parked below the text, page after
+// page), while handed back they kept every word (freeing took the anchor away and the piece went on at the top).
+// Whether the pages already output are freed changes no page.
+TEST_F(CssNotesMix, PagesHeldAreThePagesHandedBack)
+{
+    for (unsigned seed : {12u, 14u, 25u, 32u}) {
+        SCOPED_TRACE(seed);
+        expectEveryWordOnce(seed, true, Pulled::Held);
+        const GeneratedNotes document = generateNotes(seed, true);
+        formatter = nullptr;
+        const std::vector<std::string> handedBack = layoutOfEveryPage(document.body, Pulled::HandedBack);
+        formatter = nullptr;
+        EXPECT_EQ(layoutOfEveryPage(document.body, Pulled::Held), handedBack);
+    }
 }
 
 } // namespace
