@@ -258,7 +258,7 @@ int TableImpl::countTableRowsSub(FObject* table, FObject* cell, int row, int col
     int rowSpan = std::max(1, explicitInteger(cell, fp::number_rows_spanned));
     capColumns(cell, at, columnSpan);
     // No span reaches past the rows its group can have; the end of the group cuts it to the rows it has.
-    rowSpan = std::min(rowSpan, std::max(1, m_rowSpanLimit - row + 1));
+    rowSpan = std::min(rowSpan, std::max(1, getRowSpanLimit(row, rowSpan) - row + 1));
 
     impl->setColumnNumber(at);
     impl->setColumnSpan(columnSpan);
@@ -335,14 +335,12 @@ void TableImpl::clearRowIndex()
     m_groupRowLimits.clear();
 }
 
-int TableImpl::getGroupRowLimit(FObject* group, FObject* first, int rowsBefore)
+int TableImpl::countRowsAhead(FObject* from, int rowsBefore, int reach)
 {
-    if (auto found = m_groupRowLimits.find(group); found != m_groupRowLimits.end())
-        return found->second;
-    // Counted once per group: every row still to come, and every row a table marker stands for. In a group of bare
-    // cells each row begins with a cell, so the cells bound its rows.
+    // Every row still to come, and every row a table marker stands for. In a group of bare cells each row begins
+    // with a cell, so the cells bound its rows.
     int rows = rowsBefore;
-    for (FObject* child = first; child && rows < INT_MAX / 2; child = skipFOPoints(child->getNextSibling())) {
+    for (FObject* child = from; child && rows < reach; child = skipFOPoints(child->getNextSibling())) {
         if (tablekind::isRetrieveTableMarker(child))
             rows += reservedRows(child);
         else if (tablekind::isRow(child) || tablekind::isCell(child))
@@ -350,8 +348,34 @@ int TableImpl::getGroupRowLimit(FObject* group, FObject* first, int rowsBefore)
         else
             break;
     }
+    return rows;
+}
+
+int TableImpl::getGroupRowLimit(FObject* group, FObject* first, int rowsBefore)
+{
+    if (auto found = m_groupRowLimits.find(group); found != m_groupRowLimits.end())
+        return found->second;
+    // Counted once per group.
+    const int rows = countRowsAhead(first, rowsBefore, INT_MAX / 2);
     m_groupRowLimits.emplace(group, rows);
     return rows;
+}
+
+void TableImpl::forgetRowsAhead()
+{
+    m_rowSpanLimit = INT32_MAX;
+    m_lookingAhead = false;
+    m_rowsAheadFrom = nullptr;
+}
+
+int TableImpl::getRowSpanLimit(int row, int span)
+{
+    if (!m_lookingAhead || span <= 1)
+        return m_rowSpanLimit;
+    // Only until the span is covered: a table of many rows is read no further ahead than its cells reach.
+    const int reach = span - 1 > INT_MAX / 2 - row ? INT_MAX / 2 : row + span - 1;
+    const int rows = countRowsAhead(m_rowsAheadFrom, m_rowsAheadAfter, reach);
+    return rows >= reach ? INT32_MAX : rows;
 }
 
 // One count: the mode it runs in and the running numbers that its groups share.
@@ -397,8 +421,12 @@ public:
             } else if (m_impl.m_firstBodyRow == 0) {
                 m_impl.m_firstBodyRow = m_rows + 1;
             }
-            m_impl.m_rowSpanLimit = m_impl.getGroupRowLimit(group, first, m_rows);
+            // A group of bare cells is read whole as it is counted, and its limit with it; a group of rows is
+            // looked ahead into only as far as a span reaches (getRowSpanLimit).
+            if (tablekind::isCell(first))
+                m_impl.m_rowSpanLimit = m_impl.getGroupRowLimit(group, first, m_rows);
             const bool stopped = tablekind::isCell(first) ? countCells(group, first) : countRows(group, first);
+            m_impl.forgetRowsAhead();
             if (stopped) {
                 stop();
                 return;
@@ -461,6 +489,9 @@ private:
                     child->setTableRowNumber(++m_rows);
                     child->refine();
                     m_impl.indexRow(m_rows, child, group);
+                    m_impl.m_lookingAhead = true;
+                    m_impl.m_rowsAheadFrom = next;
+                    m_impl.m_rowsAheadAfter = m_rows;
                     int column = 1;
                     for (FObject* cell = skipFOMarker(child->getFirstChild()); cell;
                          cell = skipFOMarker(cell->getNextSibling())) {
@@ -622,8 +653,9 @@ void TableImpl::countTableRowsSaved(FObject* table, FObject* start)
     }
     if (!tablekind::isRowGroup(group) && !tablekind::isRetrieveTableMarker(group))
         return;
+    forgetRowsAhead();
     RowCounter(*this, table, mode, limit).run(group, mode == Mode::Row ? start : nullptr);
-    m_rowSpanLimit = INT32_MAX;
+    forgetRowsAhead();
 }
 
 } // namespace GyrEngine

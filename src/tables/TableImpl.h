@@ -281,8 +281,15 @@ private:
     int reservedRows(const FObject* marker);
     // countTableRows under a saved context, the dummy flag raised.
     void countTableRowsSaved(FObject* table, FObject* start);
+    // The row number that the rows from `from` on reach after `rowsBefore`, counted until it reaches `reach`.
+    int countRowsAhead(FObject* from, int rowsBefore, int reach);
     // The last row number that the rows of `group` from `first` on can reach (see countTableRows).
     int getGroupRowLimit(FObject* group, FObject* first, int rowsBefore);
+    // The last row a cell placed now at `row` may span to over `span` rows: INT32_MAX when the rows still to come
+    // in its group reach that far, else the last of them. The rows ahead are read only as far as the span reaches.
+    int getRowSpanLimit(int row, int span);
+    // Ends what the count of a group knew of its rows.
+    void forgetRowsAhead();
     // Forgets every row number, for a table that starts again.
     void resetRowCount(FObject* table);
     void indexRow(int row, FObject* rowElement, FObject* group);
@@ -321,8 +328,14 @@ private:
 
     // Raised while rows are counted: grid writes then replace without the collision test.
     bool m_counting = false;
-    // The last row a cell placed now may span to (the end of its group as far as known).
+    // The last row a cell placed now may span to, where it is known for the whole group (a group of bare cells,
+    // whose cells are all read as it is counted).
     int m_rowSpanLimit = INT32_MAX;
+    // In a group of rows, the rows still to come after the row being counted: the first element after it (null
+    // after the group's last) and the row number that element follows. Only while `m_lookingAhead` is raised.
+    bool m_lookingAhead = false;
+    FObject* m_rowsAheadFrom = nullptr;
+    int m_rowsAheadAfter = 0;
     // By row number - 1: the row element (null in groups of bare cells) and the row group of each counted row.
     // Counted: a row freed with its page is still asked for by number (a header repeated on a later page asks for
     // the row below it), as the grid still holds the row's cells.

@@ -220,9 +220,10 @@ void TableImpl::measureCells(FObject* table, Area* viewport)
         const int row = fo->getTableRowNumber();
         return row == 0 || (limit != 0 && row > limit);
     };
+    // The walk ends at the first row beyond the limit without looking further: a long table stays unread.
     bool ended = false;
     for (FObject* group = skipFOTableColumn(skipFOMarker(table->getFirstChild())); group && !ended;
-         group = skipFOPoints(group->getNextSibling())) {
+         group = ended ? nullptr : skipFOPoints(group->getNextSibling())) {
         if (tablekind::isRetrieveTableMarker(group)) {
             classes.addRetriever(group);
             continue;
@@ -230,7 +231,7 @@ void TableImpl::measureCells(FObject* table, Area* viewport)
         if (!tablekind::isCell(group))
             classes.addLeadingMarkers(group);
         for (FObject* child = skipFOMarker(group->getFirstChild()); child && !ended;
-             child = skipFOPoints(child->getNextSibling())) {
+             child = ended ? nullptr : skipFOPoints(child->getNextSibling())) {
             if (tablekind::isRetrieveTableMarker(child)) {
                 classes.addRetriever(child);
             } else if (beyondLimit(child)) {

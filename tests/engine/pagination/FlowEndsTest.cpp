@@ -1,6 +1,7 @@
 // The first read of a source notes the flows that end their page sequence, so that looking past such a flow does
 // not load it to its end.
 #include "PaginationFixtures.h"
+#include "tables/TableCellImpl.h"
 
 #include <gtest/gtest.h>
 #include <sstream>
@@ -88,6 +89,35 @@ TEST(FlowEnds, FreeingTheFirstPagesDoesNotLoadTheRestOfTheFlow)
     FObject* first = flow->getFirstChildFO();
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first->getInnerText(), UnicodeString(u"Paragraph 0"));
+}
+
+TEST(FlowEnds, TheFirstPagesOfALongTableDoNotLoadItToItsEnd)
+{
+    // A cell spanning rows reads ahead only as far as it reaches, in both layouts.
+    for (const char* layout : {R"(table-layout="fixed" width="100pt")", ""}) {
+        SCOPED_TRACE(layout);
+        std::string rows = R"(<fo:table-row><fo:table-cell number-rows-spanned="3"><fo:block>0</fo:block>)"
+                           "</fo:table-cell></fo:table-row>\n";
+        for (int i = 1; i < 2000; ++i)
+            rows += "<fo:table-row><fo:table-cell><fo:block>Row " + std::to_string(i) +
+                    "</fo:block></fo:table-cell></fo:table-row>\n";
+        auto loading =
+            readThenLoad(pagedDocument(simpleMaster("A"), R"(master-reference="A")",
+                                       std::string(R"(<fo:flow flow-name="xsl-region-body"><fo:table )") + layout +
+                                           R"(><fo:table-column column-width="100pt"/><fo:table-body>)" + rows +
+                                           "</fo:table-body></fo:table></fo:flow>"));
+        Formatter& formatter = *loading->formatter;
+        formatter.startFormatting();
+        ASSERT_NE(formatter.nextPage(), nullptr);
+        ASSERT_NE(formatter.nextPage(), nullptr);
+        auto* sequence = zu_cast<FOPageSequence>(firstOfName(loading->tree()->getFORoot(), name::page_sequence));
+        FObject* table = firstOfName(firstOfName(sequence, name::flow), name::table);
+        FObject* body = firstOfName(table, name::table_body);
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->isLoading()) << "the table was read to its end";
+        const FObject* spanning = body->getFirstChildFO()->getFirstChildFO();
+        EXPECT_EQ(spanning->getTableCellImpl()->getRowSpan(), 3);
+    }
 }
 
 TEST(FlowEnds, AFlowFollowedByAnotherIsNotTheLast)
