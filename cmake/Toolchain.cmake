@@ -4,9 +4,10 @@ set(CMAKE_CXX_FLAGS_DEV "-O0 -g1" CACHE STRING "Flags of the development build" 
 set(CMAKE_C_FLAGS_DEV "-O0 -g1" CACHE STRING "Flags of the development build" FORCE)
 set(CMAKE_EXE_LINKER_FLAGS_DEV "" CACHE STRING "" FORCE)
 set(CMAKE_SHARED_LINKER_FLAGS_DEV "" CACHE STRING "" FORCE)
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG" CACHE STRING "Flags of the release build" FORCE)
 # The libraries bind calls of their own functions when linked, so loading them looks up only what crosses between
-# them.
+# them; the compiler, told the same, calls and inlines a library's own functions directly instead of through its
+# table of imported symbols.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG -fno-semantic-interposition" CACHE STRING "Flags of the release build" FORCE)
 set(CMAKE_SHARED_LINKER_FLAGS_RELEASE "-Wl,-Bsymbolic-functions" CACHE STRING "" FORCE)
 
 find_program(GYR_CCACHE ccache)
