@@ -84,6 +84,60 @@ bool keepsAnswer(FPName property, int columnNumber, bool askedForItself)
     }
 }
 
+// A fingerprint of the chain of ancestors of a node: one multiplication a level spreads each address over the whole
+// word, so that another chain of ancestors comes to the same fingerprint with a chance of about one in 2^64.
+std::uint64_t ancestryOf(const ZuNode* node)
+{
+    std::uint64_t ancestry = 0;
+    for (const ZuNode* ancestor = node->getParentNode(); ancestor; ancestor = ancestor->getParentNode())
+        ancestry = (ancestry ^ reinterpret_cast<std::uintptr_t>(ancestor)) * 0x9E3779B97F4A7C15ull;
+    return ancestry;
+}
+
+// Whether a value holds data alone, no object, not even as an item: only such a value is remembered by the thread,
+// which may outlive the document and everything an object refers to.
+bool holdsDataOnly(const ZuValue& value)
+{
+    const auto flat = [](const ZuValue& item) { return !item.isObject() && !item.isList() && !item.isCompound(); };
+    if (value.isObject())
+        return false;
+    if (value.isList()) {
+        for (int i = 0; i < value.getArrayCount(); ++i)
+            if (!flat(value.getNthItem(i)))
+                return false;
+    } else if (value.isCompound()) {
+        if (const ZuNamedValueMap* items = value.getNamedValueMap())
+            for (const auto& [key, item] : *items)
+                if (!flat(item))
+                    return false;
+    }
+    return true;
+}
+
+// The answers this thread gave last, by object and property. The same question asked again while no property store
+// was written anywhere (the epoch is the same), of an object with the same ancestors and marks, has the same answer,
+// which is taken from here without a lock or a look into the object's stores: layout asks each object for the same
+// few properties once for every word.
+struct RecentAnswer
+{
+    const FObject* object = nullptr;
+    std::uint32_t property = 0;
+    std::uint32_t marks = 0;
+    std::uint64_t epoch = 0;
+    std::uint64_t ancestry = 0;
+    ZuValue value;
+};
+
+constexpr unsigned s_recentAnswerBits = 8;
+
+RecentAnswer& recentAnswerSlot(const FObject* object, std::uint32_t property)
+{
+    thread_local RecentAnswer recent[1u << s_recentAnswerBits];
+    const std::uint64_t mixed =
+        ((reinterpret_cast<std::uintptr_t>(object) >> 4) + property * 0x9E3779B1ull) * 0x9E3779B97F4A7C15ull;
+    return recent[mixed >> (64 - s_recentAnswerBits)];
+}
+
 } // namespace
 
 std::uint64_t FObject::newStoreStamp() noexcept
@@ -104,11 +158,7 @@ void FObject::dependsOnContext() noexcept
 FObject::AnswerChain FObject::answerChain() const
 {
     AnswerChain chain;
-    for (const ZuNode* node = getParentNode(); node; node = node->getParentNode()) {
-        // One multiplication a level spreads each address over the whole word, so that another chain of ancestors
-        // comes to the same fingerprint with a chance of about one in 2^64.
-        chain.ancestry = (chain.ancestry ^ reinterpret_cast<std::uintptr_t>(node)) * 0x9E3779B97F4A7C15ull;
-    }
+    chain.ancestry = ancestryOf(this);
     // Reads come in runs on the same objects. While no store was written (no stamp was given, not even to a new
     // object, so none was made where another died) a chain of the same ancestors has the latest stamp it had: the
     // chains found last are remembered, and only a chain not among them asks each node whether it is an object.
@@ -152,6 +202,16 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
     const ZuName key = property;
     const std::uint64_t epoch = currentEpoch();
     const std::uint32_t marks = getFlags() & s_resolutionMarks;
+    const std::uint64_t ancestry = ancestryOf(this);
+    RecentAnswer& recent = recentAnswerSlot(this, key);
+    if (recent.object == this && recent.property == std::uint32_t(key) && recent.epoch == epoch &&
+        recent.marks == marks && recent.ancestry == ancestry)
+        return recent.value;
+    const auto remember = [&](const ZuValue& value) {
+        if (holdsDataOnly(value))
+            recent = {this, std::uint32_t(key), marks, epoch, ancestry, value};
+        return value;
+    };
     AnswerChain chain;
     auto valid = [&] {
         return m_answers && m_answersChain.ancestry == chain.ancestry &&
@@ -161,11 +221,11 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
         ZuCommonNS::ZuScopedLock hold(locks().computed);
         // A value final in the stores is its own answer: nothing to keep, and no chain to walk.
         if (ZuValue stored = storedFinalValue(property); !stored.isNull())
-            return stored;
+            return remember(stored);
         chain = answerChain();
         if (valid()) {
             if (const ZuValue* kept = m_answers->find(key))
-                return *kept;
+                return remember(*kept);
         }
     }
     ContextDependenceWatch watch(this);
@@ -185,7 +245,7 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
         m_answersMarks = marks;
     }
     m_answers->set(key, value);
-    return value;
+    return remember(value);
 }
 
 } // namespace GyrEngine
