@@ -458,10 +458,17 @@ ZuPtr<Area> FObject::generateArea(ZuName areaName, Area* parent)
 }
 
 // Each object from this one up, to the first that is out of line, a marker or a folio, enters the ids that the
-// document wrote for the new area.
+// document wrote for the new area. Past the outermost object that wrote one there is nothing to enter, and nobody
+// there is asked whether it is out of line, which a CSS element works out from its style for every word.
 void FObject::registerIdsFor(FContext& context, Area* area) const
 {
-    for (const FObject* object = this; object; object = object->getParentFO()) {
+    const FObject* outermost = nullptr;
+    for (const FObject* object = this; object; object = object->getParentFO())
+        if (object->hasExplicitProperty(fp::id) || object->hasExplicitProperty(fp::xml_id))
+            outermost = object;
+    if (!outermost)
+        return;
+    for (const FObject* object = this;; object = object->getParentFO()) {
         // A footnote number in repeated content names ids of its own: its written ids with the suffix.
         const bool suffixed = !context.m_duplicateId.isEmpty() && object->getFOName() == name::footnote_number &&
                               object->getNamespaceUri() == name::ns_extensions;
@@ -481,7 +488,7 @@ void FObject::registerIdsFor(FContext& context, Area* area) const
             }
             registerId(context, id, area);
         }
-        if (object->isOutOfLine() || object->isMarker() || object->isFolio())
+        if (object == outermost || object->isOutOfLine() || object->isMarker() || object->isFolio())
             break;
     }
 }

@@ -66,6 +66,20 @@ TEST(FObjectAreaGeneration, AnAreaInsideTheLastAreaOfAnIdLeavesTheMapsAlone)
     EXPECT_EQ(run.last("outer"), blockArea.get());
 }
 
+// The ids of every object up the chain are entered, past objects without one, up to the first object out of line.
+TEST(FObjectAreaGeneration, AnAreaEntersTheIdsAboveItUpToAnObjectOutOfLine)
+{
+    LayoutRun run(R"(<fo:block id="outer"><fo:block><fo:block id="inner"><fo:inline>x</fo:inline></fo:block>)"
+                  R"(<fo:float><fo:block><fo:inline>y</fo:inline></fo:block></fo:float></fo:block></fo:block>)");
+    const auto inlines = run.parsed.tree()->getDocumentElement()->getElementsByTagName(name::inline_);
+    ASSERT_EQ(inlines.size(), 2u);
+    ZuPtr<Area> floated = ZuCommonNS::zu_cast<FObject>(inlines[1].get())->generateArea(name::Inline, run.page.get());
+    EXPECT_EQ(run.first("outer"), nullptr);
+    ZuPtr<Area> inFlow = ZuCommonNS::zu_cast<FObject>(inlines[0].get())->generateArea(name::Inline, run.page.get());
+    EXPECT_EQ(run.first("inner"), inFlow.get());
+    EXPECT_EQ(run.first("outer"), inFlow.get());
+}
+
 TEST(FObjectAreaGeneration, OnlyIdsTheDocumentWroteAreEntered)
 {
     LayoutRun run(R"(<fo:block>x</fo:block>)");
