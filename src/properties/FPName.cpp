@@ -271,15 +271,31 @@ void FPName::fixPrefix(bool onCSSElement)
     case FP_FO:
     case FP_FO_EXTENSION: {
         // An XSL-FO-only property may have a CSS twin; without one it stays in the XSL-FO or extension namespace.
+        // The twin depends on the property alone, and CSS elements read their attributes by it again and again:
+        // each thread remembers the twins it found last.
+        struct Twin
+        {
+            const FPDef* of = nullptr;
+            const FPDef* twin = nullptr;
+            ZuName prefix;
+        };
+        thread_local Twin twins[64];
+        Twin& known = twins[getIndex() % 64];
         const FPDef* old = m_def;
-        const ZuName asked = m_askedName;
-        if (!init(old->name, true, RESOLVE_CSS | RESOLVE_EXTENSION)) {
+        if (known.of != old) {
+            const ZuName asked = m_askedName;
+            if (!init(old->name, true, RESOLVE_CSS | RESOLVE_EXTENSION))
+                known = {old, nullptr, old->has(FPF_EXTENSION) ? FPPrefix::EXTENSION_CSS : FPPrefix::FO};
+            else
+                known = {old, m_def, hasPlainCSSName(m_def->type) ? FPPrefix::CSS : FPPrefix::EXTENSION_CSS};
             m_def = old;
             m_askedName = asked;
-            m_prefix = old->has(FPF_EXTENSION) ? FPPrefix::EXTENSION_CSS : FPPrefix::FO;
-        } else {
-            m_prefix = hasPlainCSSName(m_def->type) ? FPPrefix::CSS : FPPrefix::EXTENSION_CSS;
         }
+        if (known.twin) {
+            m_def = known.twin;
+            m_askedName = old->name;
+        }
+        m_prefix = known.prefix;
         break;
     }
     default:

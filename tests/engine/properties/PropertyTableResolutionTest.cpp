@@ -173,23 +173,29 @@ TEST(PropertyTableResolution, CssElementsStoreUnderTheirNamespaces)
         const FPName* property;
         ZuName prefix;
     };
-    for (const Fix& c : {Fix{&fp::font_size, FPPrefix::CSS}, Fix{&fp::padding_before, FPPrefix::EXTENSION_CSS},
-                         Fix{&fp::tab_width, FPPrefix::EXTENSION_CSS}, Fix{&fp::keep_together, FPPrefix::FO},
-                         Fix{&fp::untreated_text, ZuName()}}) {
-        SCOPED_TRACE(text(c.property->getLocalName()));
-        FPName onXslObject = *c.property;
-        onXslObject.fixPrefix(false);
-        EXPECT_EQ(onXslObject.getPrefix(), c.property->getPrefix());
-        FPName onCssElement = *c.property;
-        onCssElement.fixPrefix(true);
-        EXPECT_EQ(text(onCssElement.getPrefix()), text(c.prefix.isEmpty() ? c.property->getPrefix() : c.prefix));
-        EXPECT_EQ(&onCssElement.getDef(), &c.property->getDef());
+    // The second round finds the twins that the first one looked up.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        for (const Fix& c : {Fix{&fp::font_size, FPPrefix::CSS}, Fix{&fp::padding_before, FPPrefix::EXTENSION_CSS},
+                             Fix{&fp::tab_width, FPPrefix::EXTENSION_CSS}, Fix{&fp::keep_together, FPPrefix::FO},
+                             Fix{&fp::untreated_text, ZuName()}}) {
+            SCOPED_TRACE(text(c.property->getLocalName()));
+            FPName onXslObject = *c.property;
+            onXslObject.fixPrefix(false);
+            EXPECT_EQ(onXslObject.getPrefix(), c.property->getPrefix());
+            FPName onCssElement = *c.property;
+            onCssElement.fixPrefix(true);
+            EXPECT_EQ(text(onCssElement.getPrefix()), text(c.prefix.isEmpty() ? c.property->getPrefix() : c.prefix));
+            EXPECT_EQ(&onCssElement.getDef(), &c.property->getDef());
+            EXPECT_EQ(onCssElement.getAskedName(), c.property->getAskedName());
+        }
+        // An XSL-FO record with a CSS twin moves to the twin.
+        FPName writingMode = fp::writing_mode;
+        writingMode.fixPrefix(true);
+        EXPECT_EQ(writingMode.getType(), FP_CSS);
+        EXPECT_EQ(writingMode.getPrefix(), FPPrefix::CSS);
+        EXPECT_EQ(writingMode.getLocalName(), name::writing_mode);
     }
-    // An XSL-FO record with a CSS twin moves to the twin.
-    FPName writingMode = fp::writing_mode;
-    writingMode.fixPrefix(true);
-    EXPECT_EQ(writingMode.getType(), FP_CSS);
-    EXPECT_EQ(writingMode.getPrefix(), FPPrefix::CSS);
 }
 
 TEST(PropertyTableResolution, ShorthandsOfLonghands)
