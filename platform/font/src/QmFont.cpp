@@ -29,14 +29,18 @@ constexpr int s_standInAdvance = 500;
 constexpr int s_shortTextLength = 32;
 constexpr std::size_t s_shortCacheSize = 4096;
 
-// The cache key of a shaping request: the options, then the text.
+// The cache key of a shaping request: the options, then the text. The language tag goes in byte by byte (a tag is
+// ASCII), and the key is written into one buffer made large enough at once.
 UnicodeString shapeKey(const ShapeOptions& options, const UnicodeString& text)
 {
-    UnicodeString key;
+    const auto& features = options.features.getFeatures();
+    UnicodeString key(int32_t(4 + options.language.size() + 3 * features.size() + text.length()), UChar32(0), 0);
     key.append(char16_t(options.script.getCode() + 2))
         .append(char16_t((options.rightToLeft ? 1 : 0) | (options.kerning ? 2 : 0) | (options.ligatures ? 4 : 0)));
-    key.append(UnicodeString::fromUTF8(options.language)).append(u'\0');
-    for (const auto& [tag, value] : options.features.getFeatures())
+    for (const char byte : options.language)
+        key.append(char16_t(static_cast<unsigned char>(byte)));
+    key.append(u'\0');
+    for (const auto& [tag, value] : features)
         key.append(char16_t(tag >> 16)).append(char16_t(tag & 0xFFFF)).append(char16_t(value & 0xFFFF));
     return key.append(u'\0').append(text);
 }
