@@ -4,6 +4,7 @@
 // absolute floats leave, and the flow's amount limit. With `updateMove` floats that cannot stay are sent on to the
 // next column or page; once one goes on, every later side float of the flow follows it.
 #include "areas/AreaFlags.h"
+#include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/kinds/RelativeFloatArea.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -145,6 +147,51 @@ void followNoteCall(RelativeFloatArea& floatArea, const Area& flow)
     InlineProgressItem(line, ProgressItem::ItemType::Open).recalcContentAmount();
 }
 
+// An area's extent on the page: (left, top, right, bottom), from the corner and signed extents of its page
+// rectangle.
+ZuAreaRect pageExtent(const Area& area)
+{
+    const ZuAreaRect corner = area.getPageRect();
+    const float x = corner.left;
+    const float y = corner.top;
+    const float x2 = x + float(corner.right);
+    const float y2 = y + float(corner.bottom);
+    return ZuAreaRect(std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2));
+}
+
+// The notes of the columns before this flow's stand in the same page margin as its own: each column places only its
+// own side floats, and a note cited in the first column would stand over one cited level with it in the second.
+// The note goes on below those it would meet there. Answers the position, in the flow, at or below `y`.
+float belowNotesOfEarlierColumns(const RelativeFloatArea& floatArea, const FlowReferenceArea& flow, float y,
+                                 float height)
+{
+    const auto* column = zu_cast<ColumnReferenceArea>(flow.getParentArea());
+    if (!column || !Floater::isNote(floatArea.getFObject()) ||
+        QmSide(QmSide_before).toAbsolute(flow.getWritingMode()).getName() != name::top)
+        return y;
+    const ZuAreaRect own = pageExtent(floatArea);
+    const float flowTop = pageExtent(flow).top;
+    std::vector<std::pair<float, float>> taken;
+    for (const Area* other = column->getPreviousSiblingArea(); other; other = other->getPreviousSiblingArea()) {
+        const auto* otherColumn = zu_cast<ColumnReferenceArea>(const_cast<Area*>(other));
+        const Area* otherFlow = otherColumn ? otherColumn->getFlowReferenceArea() : nullptr;
+        for (const Area* child = otherFlow ? otherFlow->getFirstChildArea() : nullptr; child;
+             child = child->getNextSiblingArea()) {
+            const auto* note = zu_cast<RelativeFloatArea>(const_cast<Area*>(child));
+            if (!note || !Floater::isNote(note->getFObject()) || note->getFloatMove() > FloatReferenceArea::Fixed)
+                continue;
+            const ZuAreaRect placed = pageExtent(*note);
+            if (float(placed.right) > float(own.left) && float(own.right) > float(placed.left))
+                taken.emplace_back(float(placed.top) - flowTop, float(placed.bottom) - flowTop);
+        }
+    }
+    std::sort(taken.begin(), taken.end());
+    for (const auto& [top, bottom] : taken)
+        if (top < y + height && y < bottom)
+            y = bottom;
+    return y;
+}
+
 } // namespace
 
 void FlowReferenceArea::adjustSideFloatPos(bool updateMove)
@@ -166,12 +213,13 @@ void FlowReferenceArea::adjustSideFloatPos(bool updateMove)
         Area* anchor = floatArea->getAnchorArea();
         const bool anchorLaidOut = anchor && anchor->getContainingReferenceArea();
         if (floatArea->hasFlag(AreaFlag::HasPrevious) && !(anchorLaidOut && anchor->isDescendantOf(this))) {
-            // A piece carried on from a float that began on an earlier page has nothing here to stand level with:
-            // it goes on where the float left off, at the top, after the pieces placed before it, in place. Left
-            // where it was parked below the text, it was carried from page to page without end.
+            // A piece carried on from a float that began in an earlier column or page has nothing here to stand
+            // level with: it goes on where the float left off, at the top, after the pieces placed before it (in
+            // this flow, and in the margin beside the columns before), in place. Left where it was parked below the
+            // text, it was carried from page to page without end.
             FloatReading reading(*floatArea);
-            const float y = walk.previousEnd;
             const float height = floatArea->getBPDimRange().value;
+            const float y = belowNotesOfEarlierColumns(*floatArea, *this, walk.previousEnd, height);
             floatArea->setPosition(QmSide_before, y);
             if (updateMove)
                 floatArea->setFloatMove(FloatReferenceArea::InPlace);
@@ -368,6 +416,8 @@ void FlowReferenceArea::adjustSideFloatPos(bool updateMove)
             }
         }
 
+        if (!goesOn)
+            y = belowNotesOfEarlierColumns(*floatArea, *this, y, height);
         if (!goesOn && !snapped) {
             if (reading.centeredY) {
                 y = std::max(0.0f, (float(getBPDimRange().value) - height) * 0.5f);

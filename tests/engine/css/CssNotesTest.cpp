@@ -8,6 +8,7 @@
 #include "areas/kinds/SideNoteArea.h"
 #include "common/ZuNames.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -351,6 +352,32 @@ TEST_F(CssNotes, ASideNoteCitedInAColumnStandsInThePageMargin)
         EXPECT_GE(float(floatArea->getPageRect().left), 230.0f) << "beyond the end of the text, in the margin";
     }
     EXPECT_NE(callLefts[0], callLefts[1]) << "one call in each column";
+}
+
+// Each column places its own side floats, and the notes of both columns stand in the same margin: a note cited level
+// with a note of the column before, or the rest of that note carried on from it, goes on below it where it stood
+// over it.
+TEST_F(CssNotes, NotesCitedLevelInTwoColumnsStandOneBelowTheOther)
+{
+    const auto pages = format("<div style='columns: 2; column-gap: 10pt'><p>w1x<span class='sn'>n1x n2x n3x n4x</span>"
+                              " w2x</p><p>w3x<span class='sn'>n5x</span></p></div>",
+                              "@page { size: 300pt 145pt; margin: 20pt 70pt 20pt 20pt }");
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<PageLine> lines = linesOf(pages[0]);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].top, lines[1].top) << "both calls on the first line of their column";
+    std::vector<std::pair<float, float>> notes;
+    for (const Area* floatArea : areasNamed(pages[0], name::RelativeFloat)) {
+        const float top = floatArea->getPageRect().top;
+        notes.emplace_back(top, top + float(floatArea->getBPDimRange().value));
+        EXPECT_GE(float(floatArea->getPageRect().left), 230.0f) << "in the margin";
+    }
+    std::sort(notes.begin(), notes.end());
+    ASSERT_GE(notes.size(), 2u);
+    EXPECT_FLOAT_EQ(notes[0].first, lines[0].top) << "the first note level with its call";
+    for (std::size_t i = 1; i < notes.size(); ++i)
+        EXPECT_GE(notes[i].first + 0.01f, notes[i - 1].second) << "note " << i << " below the one before";
+    EXPECT_THAT(textsOf(linesOf(pages[0], name::SideNote)), ElementsAre("1.n1x", "n2x", "n3x", "n4x", "2.n5x"));
 }
 
 // The call does not fit at the end of its line, which breaks before the word the note follows: the note stands
