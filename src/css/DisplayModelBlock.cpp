@@ -420,8 +420,11 @@ private:
     void fitViewport()
     {
         auto* flow = zu_cast<FlowReferenceArea>(m_context.m_currentArea.get());
-        // The root's page flow belongs to page making, which finishes it with its page.
-        if (!flow || !owns(flow) || !m_static || flow->getAreaName() == name::PageRegionRef)
+        // The root's page flow belongs to page making, which finishes it with its page; a table cell's own area
+        // (a cell that needs no viewport of its own) to the cell's end, which carries its content on into the
+        // later pieces of a row split meanwhile.
+        if (!flow || !owns(flow) || !m_static || flow->getAreaName() == name::PageRegionRef ||
+            flow->getAreaName() == name::TableCell)
             return;
         bool heightGiven = m_element.isBPDimSpecified();
         bool widthAuto = !m_element.isIPDimSpecified();

@@ -314,17 +314,19 @@ private:
         TableCellArea* trial = layOutOnTrial(*context, cellFO);
         if (!trial)
             return;
-        // The trial may have cut the cell already: the piece in this row is the one to try.
+        // The trial may have cut the cell already: the piece in this row is the one to try. The pieces before it
+        // go, and all of them when none reached this row (the cell begins in the row's first piece), so that no
+        // trial stays behind in an earlier piece of the row.
         TableCellArea* inRow = trial;
         while (inRow && inRow->getParentArea() != &m_row)
             inRow = zu_cast<TableCellArea>(inRow->getNextContinued());
-        if (!inRow)
-            return;
         for (Area* piece = trial; piece && piece != inRow;) {
             Area* next = piece->getNextContinued();
             context->removeArea(piece);
             piece = next;
         }
+        if (!inRow)
+            return;
         if (m_balance && !hasSplitPlace(inRow)) {
             context->removeArea(inRow);
             return;

@@ -476,6 +476,37 @@ TEST_F(CssNotes, AFootnoteCitedInACellOrAClippingBoxGoesToThePagesFootnotes)
 }
 
 // Documents whose every word stands once: notes in notes, in tables and lists, beside side floats and breaks.
+// A footnote in a cell whose row the page breaks: the rest of the cell, the cells after it and everything after
+// the table go on on the next page, with or without a header row and text before the table.
+TEST_F(CssNotes, AFootnoteInACellOfARowThatSplitsKeepsWhatFollowsTheCell)
+{
+    std::string cell;
+    for (int i = 0; i < 40; ++i)
+        cell += " w" + std::to_string(100 + i) + "x" + (i == 12 ? "<span class='fn'>w90x w91x</span>" : "");
+    const std::string rows =
+        "<tr><td>" + cell + "</td><td>w2x</td></tr><tr><td>w3x</td><td>w4x</td></tr></table><p>w5x</p>";
+    const std::string bodies[] = {
+        "<p>w1x</p><table>" + rows,
+        "<table><thead><tr><th>w6x</th><th>w7x</th></tr></thead>" + rows,
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = format(body, "td { padding: 0 } table { border-spacing: 0 }");
+        ASSERT_GE(pages.size(), 2u);
+        std::map<std::string, int> counts = wordCounts(pages);
+        std::map<std::string, int> written = wordsWritten(body);
+        // The header row stands again on every page of the table.
+        for (const char* header : {"w6x", "w7x"}) {
+            if (written.erase(header)) {
+                EXPECT_GE(counts[header], 1) << header;
+                counts.erase(header);
+            }
+        }
+        EXPECT_EQ(counts, written);
+    }
+}
+
 TEST_F(CssNotes, EveryWordOfTheseDocumentsIsOnThePagesOnce)
 {
     const char* documents[] = {
