@@ -110,10 +110,10 @@ int Floater::getFloatMoveTargetPage() const
 
 namespace {
 
-// The footnotes of a page gather at the foot of the page, or of a column: a table cell, a float or a box of its
-// own in the flow (one that clips, turns or changes the writing mode) takes no footnote area of its own, which would
-// stand inside it, grow it past the page and never be fitted to the page's breaks. Only a positioned box, laid out
-// apart from the page's flow, keeps its own.
+// The footnotes of a page gather at the foot of the page: a table cell, a float, a column of a multi-column box or
+// a box of its own in the flow (one that clips, turns or changes the writing mode) takes no footnote area of its
+// own, which would stand inside it over its text, grow it past the page and never be fitted to the page's breaks.
+// Only a positioned box, laid out apart from the page's flow, keeps its own.
 bool holdsPageFootnotes(const Area& flowRoot)
 {
     if (zu_cast<RegionReferenceArea>(const_cast<Area*>(&flowRoot)))
@@ -144,8 +144,8 @@ AbsoluteReferenceArea* Floater::getFloatReferenceArea(bool) const
                           : (current ? current->getContainingReferenceArea() : nullptr);
             const bool footnotes = isFootNote();
             for (; a; a = a->getContainingReferenceArea())
-                if ((a->isFlowRootReferenceArea() && (!footnotes || holdsPageFootnotes(*a))) ||
-                    a->isColumnFlowReferenceArea())
+                if ((a->isFlowRootReferenceArea() || a->isColumnFlowReferenceArea()) &&
+                    (!footnotes || holdsPageFootnotes(*a)))
                     break;
             found = zu_cast<AbsoluteReferenceArea>(a);
             fallback = !found;

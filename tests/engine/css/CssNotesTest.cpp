@@ -417,7 +417,7 @@ TEST_F(CssNotes, ASideNoteWhoseCallGoesOnToTheNextPageIsMadeThereOnce)
 // never fitted to the page's breaks, it grew the cell past the page (the rest was cut off) or lost the words the
 // box clipped. The page's footnote area takes it; the table is split over the pages, every line within its page
 // and above the footnotes there, and the footnote starts on the page of its call.
-TEST_F(CssNotes, AFootnoteCitedInACellOrAClippingBoxGoesToThePagesFootnotes)
+TEST_F(CssNotes, AFootnoteCitedInACellAColumnOrAClippingBoxGoesToThePagesFootnotes)
 {
     std::string note;
     for (int i = 0; i < 60; ++i)
@@ -439,6 +439,10 @@ TEST_F(CssNotes, AFootnoteCitedInACellOrAClippingBoxGoesToThePagesFootnotes)
          "<p>w90x</p><div style='overflow: hidden'><p>" + cited +
              "</p><p>w3x</p><p>w4x</p><p>w5x</p><p>w6x</p></div><p>w91x</p>",
          false},
+        {"column of a box",
+         "<p>w90x</p><div style='columns: 2'><p>" + cited +
+             "</p><p>w3x</p><p>w4x</p><p>w5x</p><p>w6x</p></div><p>w91x</p>",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -477,7 +481,7 @@ TEST_F(CssNotes, AFootnoteCitedInACellOrAClippingBoxGoesToThePagesFootnotes)
 
 // Documents whose every word stands once: notes in notes, in tables and lists, beside side floats and breaks.
 // A footnote in a cell whose row the page breaks: the rest of the cell, the cells after it and everything after
-// the table go on on the next page, with or without a header row and text before the table.
+// the table go on on the next page, with or without a header row and text before the table, also in columns.
 TEST_F(CssNotes, AFootnoteInACellOfARowThatSplitsKeepsWhatFollowsTheCell)
 {
     std::string cell;
@@ -488,6 +492,8 @@ TEST_F(CssNotes, AFootnoteInACellOfARowThatSplitsKeepsWhatFollowsTheCell)
     const std::string bodies[] = {
         "<p>w1x</p><table>" + rows,
         "<table><thead><tr><th>w6x</th><th>w7x</th></tr></thead>" + rows,
+        "<div style='columns: 2'><p>w1x</p><table><thead><tr><th>w6x</th><th>w7x</th></tr></thead>" + rows +
+            "</div><p>w8x</p>",
     };
     for (const std::string& body : bodies) {
         SCOPED_TRACE(body);
