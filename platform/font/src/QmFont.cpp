@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <string>
 #include <unicode/uchar.h>
 #include <unordered_map>
 
@@ -29,20 +30,24 @@ constexpr int s_standInAdvance = 500;
 constexpr int s_shortTextLength = 32;
 constexpr std::size_t s_shortCacheSize = 4096;
 
-// The cache key of a shaping request: the options, then the text. The language tag goes in byte by byte (a tag is
-// ASCII), and the key is written into one buffer made large enough at once.
+// The cache key of a shaping request: the options, then the text. The options are written into a buffer of their
+// own first, the language tag byte by byte (a tag is ASCII), and join the text in one key made large enough at once.
 UnicodeString shapeKey(const ShapeOptions& options, const UnicodeString& text)
 {
-    const auto& features = options.features.getFeatures();
-    UnicodeString key(int32_t(4 + options.language.size() + 3 * features.size() + text.length()), UChar32(0), 0);
-    key.append(char16_t(options.script.getCode() + 2))
-        .append(char16_t((options.rightToLeft ? 1 : 0) | (options.kerning ? 2 : 0) | (options.ligatures ? 4 : 0)));
+    std::u16string head;
+    head.push_back(char16_t(options.script.getCode() + 2));
+    head.push_back(char16_t((options.rightToLeft ? 1 : 0) | (options.kerning ? 2 : 0) | (options.ligatures ? 4 : 0)));
     for (const char byte : options.language)
-        key.append(char16_t(static_cast<unsigned char>(byte)));
-    key.append(u'\0');
-    for (const auto& [tag, value] : features)
-        key.append(char16_t(tag >> 16)).append(char16_t(tag & 0xFFFF)).append(char16_t(value & 0xFFFF));
-    return key.append(u'\0').append(text);
+        head.push_back(char16_t(static_cast<unsigned char>(byte)));
+    head.push_back(u'\0');
+    for (const auto& [tag, value] : options.features.getFeatures()) {
+        head.push_back(char16_t(tag >> 16));
+        head.push_back(char16_t(tag & 0xFFFF));
+        head.push_back(char16_t(value & 0xFFFF));
+    }
+    head.push_back(u'\0');
+    UnicodeString key(int32_t(head.size()) + text.length(), UChar32(0), 0);
+    return key.append(head.data(), int32_t(head.size())).append(text);
 }
 
 std::int16_t clamp16(std::int64_t value)
