@@ -114,18 +114,6 @@ void reportTallFloat(RelativeFloatArea& floatArea, float excess)
     fo->issueAreaOverflow(fo, 0.0f, excess, &floatArea, {});
 }
 
-// The side note a side-note float holds, within the boxes its master makes around the note flow.
-const SideNoteArea* firstSideNote(const Area& area)
-{
-    for (const Area* child = area.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-        if (const auto* note = zu_cast<SideNoteArea>(const_cast<Area*>(child)))
-            return note;
-        if (const SideNoteArea* inner = firstSideNote(*child))
-            return inner;
-    }
-    return nullptr;
-}
-
 // A side note's float is anchored at the front of the line it was called from, before the call is laid out; when
 // the call does not fit there, the line breaks and carries the call on to the next line while the float's anchor
 // stays behind, and the note would stand beside the line before its call. The anchor follows the call.
@@ -134,7 +122,7 @@ void followNoteCall(RelativeFloatArea& floatArea, const Area& flow)
     if (floatArea.hasFlag(AreaFlag::HasPrevious) || !Floater::isNote(floatArea.getFObject()))
         return;
     Area* anchor = floatArea.getAnchorArea();
-    const SideNoteArea* note = firstSideNote(floatArea);
+    const SideNoteArea* note = SideNoteArea::firstIn(&floatArea);
     const Area* call = note ? note->getAnchorArea() : nullptr;
     if (!anchor || !call || !anchor->isInline() || !call->isInline())
         return;

@@ -12,6 +12,9 @@ public:
     SideNoteArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy);
 
     ZuName getAreaName() const override;
+    // The first side note within `area`: in a side-note float, within the boxes its master makes around the note
+    // flow. Null when there is none.
+    static SideNoteArea* firstIn(const Area* area);
     // The side the note stands on, as the footnote asked for it.
     ZuName getSide() const { return m_side; }
     void setSide(ZuName side) { m_side = side; }

@@ -200,6 +200,17 @@ ZuPtr<Area> FootnoteArea::clone(bool deep) const
 GYR_AREA_CONSTRUCTOR(SideNoteArea, FootnoteArea)
 GYR_AREA_NAME(SideNoteArea, SideNote)
 
+SideNoteArea* SideNoteArea::firstIn(const Area* area)
+{
+    for (Area* child = area ? area->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea()) {
+        if (auto* note = ZuCommonNS::zu_cast<SideNoteArea>(child))
+            return note;
+        if (SideNoteArea* inner = firstIn(child))
+            return inner;
+    }
+    return nullptr;
+}
+
 GYR_AREA_CONSTRUCTOR(BeforeFloatArea, BlockArea)
 GYR_AREA_NAME(BeforeFloatArea, BeforeFloat)
 ZuName BeforeFloatArea::getAreaClass() const

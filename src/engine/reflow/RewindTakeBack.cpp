@@ -505,6 +505,27 @@ void Rewinder::deferFooterAfterBody()
         m_context->m_tableFooterDeferred = true;
 }
 
+namespace {
+
+// Whether a note's object asked for the re-layout under way, in which it is met again.
+bool awaitsReflowItAsked(const FObject* note)
+{
+    return note && note->hasFlag(FOFlag::FloatReflowRequested);
+}
+
+// A side note's float whose note asked for this re-layout stays until the note is met again and makes its float
+// anew in its place: the lines laid out again before the note, the line of its call among them, make way for it as
+// they did for the note. Made anew only once that line stood, the note stood over it.
+bool awaitsItsNote(const Area& floatArea)
+{
+    if (!Floater::isNote(floatArea.getFObject()))
+        return false;
+    const SideNoteArea* note = SideNoteArea::firstIn(&floatArea);
+    return note && awaitsReflowItAsked(note->getFObject());
+}
+
+} // namespace
+
 // Side floats whose anchors went with the rewind go too: their objects make them again with the anchors. (Floats
 // are kept by the removal for the anchors of earlier pieces; a column moved whole keeps its own as well.)
 void Rewinder::dropUnanchoredFloats()
@@ -519,19 +540,21 @@ void Rewinder::dropUnanchoredFloats()
             while (const Area* previous = first->getPreviousContinued())
                 first = previous;
             const Area* placedWith = first != floatArea ? first : floatArea->getAnchorArea();
-            if (placedWith && !placedWith->getContainingPage())
+            if (placedWith && !placedWith->getContainingPage() && !awaitsItsNote(*floatArea))
                 rewind::removeArea(child, m_context);
         }
         child = next;
     }
 }
 
-// Notes at the end of the current note area whose anchors went with the rewind go too.
+// Notes at the end of the current note area whose anchors went with the rewind go too. (A side note that asked for
+// the rewind stays, with its float, until it is met again.)
 void Rewinder::dropUnanchoredNotes(Area* holder, ZuName noteName)
 {
     for (Area* note = holder->getLastChildNormalArea(); note && note->getAreaName() == noteName;) {
         Area* anchor = note->getAnchorArea();
-        if (anchor && anchor->getContainingPage())
+        if ((anchor && anchor->getContainingPage()) ||
+            (noteName == name::SideNote && awaitsReflowItAsked(note->getFObject())))
             break;
         Area* previous = note->getPreviousSiblingNormalArea();
         rewind::removeArea(note, m_context);

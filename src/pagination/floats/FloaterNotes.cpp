@@ -80,6 +80,25 @@ void removeStaleNotes(FContext& context, Area* flow, const FObject* fo, bool foo
     }
 }
 
+// The float that a side note left beside the lines laid out again in the re-layout it asked for (in the flow of its
+// call, or the piece before when the call moved on), other than `made`, its new one; it is removed. Answers whether
+// there was one.
+bool removeWaitingFloat(FContext& context, const FObject* fo, const Area* made)
+{
+    for (Area* piece = FContext::getCurrentFlowReferenceArea(made->getParentArea()); piece;
+         piece = piece->getPreviousContinued())
+        for (Area* child = piece->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+            if (child == made || child->getAreaName() != name::RelativeFloat || !Floater::isNote(child->getFObject()))
+                continue;
+            const SideNoteArea* note = SideNoteArea::firstIn(child);
+            if (note && note->getFObject() == fo) {
+                context.removeArea(child);
+                return true;
+            }
+        }
+    return false;
+}
+
 // Whether a side note's float at the start or end side reaches into its flow's inline extent, margin included, so
 // that the text beside it must make way; one standing wholly in the margin leaves the text as it was laid out.
 bool standsBesideText(const FloatReferenceArea& area, const Floater& floater, ZuName side)
@@ -230,6 +249,15 @@ void Floater::endNote(bool footnote)
     auto* noteFloat = zu_cast<FloatReferenceArea>(flow);
     if (!noteFloat)
         return;
+    // Met again in the re-layout that it asked for, a side note's float takes the place of the float it left beside
+    // the lines laid out again: that one stayed until now, so that those lines, its call's among them, made way for
+    // the note as they did before.
+    if (!footnote && noteFloat->isRelativeFloat() && m_fo->hasFlag(FOFlag::FloatReflowRequested) &&
+        removeWaitingFloat(*context, m_fo, noteFloat)) {
+        Floater(noteFloat).relocateRelativeFloat();
+        if (auto* holder = zu_cast<FlowReferenceArea>(noteFloat->getContainingReferenceArea()))
+            holder->adjustSideFloatPos(true);
+    }
     const Floater noteFloater(noteFloat);
     if (!context->m_inReflow) {
         // A note flow at the foot of the page takes room below the text; anywhere else the text laid out beside
