@@ -718,9 +718,13 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     const bool fromEnd = (text.getBidiLevel() & 1) != 0;
     const UnicodeString& characters = run->getText();
     const auto records = run->getGlyphPositions();
+    // A cluster has a glyph and a character or two, mostly: made room for at once, as every word is drawn so.
     std::vector<cairo_glyph_t> glyphs;
+    glyphs.reserve(static_cast<std::size_t>(run->length()));
     std::vector<cairo_text_cluster_t> clusters;
+    clusters.reserve(static_cast<std::size_t>(run->length()));
     std::string utf8;
+    utf8.reserve(static_cast<std::size_t>(run->length()) * 2);
     auto advanceOf = [across](std::span<const GyrFont::ShapedGlyph> cluster) {
         double advance = 0.0;
         for (const GyrFont::ShapedGlyph& glyph : cluster)
