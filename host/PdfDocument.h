@@ -5,10 +5,8 @@
 // destroyed uncommitted removes its temporary file.
 #pragma once
 
+#include <cairo.h>
 #include <string>
-
-typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace GyrHost {
 

@@ -6,7 +6,7 @@
 // box's, for `crop-bleed`), registration crosses at the middle of its sides, and the spine's edges on a cover.
 #pragma once
 
-typedef struct _cairo cairo_t;
+#include <cairo.h>
 
 namespace GyrEngine {
 class Area;

@@ -85,7 +85,7 @@ ZuValue FPEvaluator::evalIccColor(const ZuValue& r, const ZuValue& g, const ZuVa
     profileText.toUpper(icu::Locale::getRoot());
     const ZuName profile(profileText);
     switch (profile) {
-    case name::_CMYK: {
+    case name::profile_CMYK: {
         const ZuValue cmyk[] = {a5, a6, a7, a8};
         if (!allNumbers(cmyk, 4))
             return ZuValue::NULL_VALUE;
@@ -93,14 +93,14 @@ ZuValue FPEvaluator::evalIccColor(const ZuValue& r, const ZuValue& g, const ZuVa
         color.setCMYK(component(a5), component(a6), component(a7), component(a8), hasFallback);
         return ZuValue(color);
     }
-    case name::_GRAY: {
+    case name::profile_GRAY: {
         if (!a5.isNumber())
             return ZuValue::NULL_VALUE;
         ZuColor color;
         color.setGray(component(a5));
         return ZuValue(color);
     }
-    case name::_REGISTRATION: {
+    case name::profile_REGISTRATION: {
         const bool tintGiven = a5.isNumber();
         const ZuValue cmyk[] = {a6, a7, a8, a9};
         const bool alternateGiven = allNumbers(cmyk, 4);
@@ -113,10 +113,10 @@ ZuValue FPEvaluator::evalIccColor(const ZuValue& r, const ZuValue& g, const ZuVa
         color.adjustSeparationFlags(hasFallback, tintGiven, alternateGiven, true);
         return ZuValue(color);
     }
-    case name::_RGB:
+    case name::profile_RGB:
         return hasFallback ? ZuValue(fallback) : ZuValue::NULL_VALUE;
-    case name::_SEPARATION:
-    case name::_SPOT: {
+    case name::profile_SEPARATION:
+    case name::profile_SPOT: {
         const ZuValue cmyk[] = {a7, a8, a9, a10};
         return evalSeparation(hasFallback ? &fallback : nullptr, a5, a6, cmyk);
     }

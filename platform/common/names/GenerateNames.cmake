@@ -3,8 +3,9 @@
 #
 # names.txt: one spelling a line, sorted by byte value (LC_ALL=C sort), no duplicates, no blank lines. A line may add
 # a C++ identifier after a blank when the derived one is unfit; otherwise every character outside [A-Za-z0-9_]
-# becomes '_', a leading digit gets a '_' before it, and a C++ keyword gets one after it (`auto_`). The ids follow
-# the line numbers, starting at 1; id 0 is the empty name.
+# becomes '_', a leading digit gets a '_' before it, and a C++ keyword gets one after it (`auto_`); one that C++
+# reserves (`#RGB` would give `_RGB`) is refused and must be given. The ids follow the line numbers, starting at 1;
+# id 0 is the empty name.
 
 function(gyr_generate_names input header source)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${input} ${CMAKE_CURRENT_FUNCTION_LIST_FILE})
@@ -40,6 +41,9 @@ function(gyr_generate_names input header source)
             if(NOT isKeyword EQUAL -1)
                 set(ident "${ident}_")
             endif()
+        endif()
+        if(ident MATCHES "^_[A-Z]" OR ident MATCHES "__")
+            message(FATAL_ERROR "${input}:${id}: '${spelling}' gives ${ident}, which C++ reserves (a '_' before a capital, or two in a row): add one after a blank")
         endif()
         if(NOT previous STREQUAL "" AND NOT previous STRLESS spelling)
             message(FATAL_ERROR "${input}:${id}: '${spelling}' is out of order or repeated after '${previous}' (sort with LC_ALL=C)")

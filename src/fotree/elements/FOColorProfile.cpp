@@ -28,13 +28,13 @@ void FOColorProfile::startFormatting()
 
 void FObject::addColorProfile(const UnicodeString& profileName, const UnicodeString& source, ZuName renderingIntent)
 {
-    const UnicodeString declared = profileName.isEmpty() ? ZuName(name::_CMYK).toString() : profileName;
+    const UnicodeString declared = profileName.isEmpty() ? ZuName(name::profile_CMYK).toString() : profileName;
     // The reserved names match in any letter case; every other name is registered as written.
     UnicodeString key = declared;
     UnicodeString upper = declared;
     upper.toUpper();
     const ZuName reserved = ZuName::find(upper);
-    if (reserved == name::_CMYK || reserved == name::_GRAY || reserved == name::_RGB)
+    if (reserved == name::profile_CMYK || reserved == name::profile_GRAY || reserved == name::profile_RGB)
         key = upper;
 
     UnicodeString location = source;

@@ -224,7 +224,7 @@ TEST(Declarations, ColourProfilesRegisterOnceByNameAndPassTheFileCheck)
     EXPECT_EQ(root->getColorProfileRoot(ZuName(u"print")).getNamedItem(name::rendering_intent).getNameValue(),
               name::saturation);
     // The default name is reserved, so "#cmyk" names it again.
-    EXPECT_TRUE(root->getColorProfileRoot(name::_CMYK).isCompound());
+    EXPECT_TRUE(root->getColorProfileRoot(name::profile_CMYK).isCompound());
     EXPECT_TRUE(f.reported(QmEngineErrorCode::DuplicateColorProfileName));
     // A profile outside the document's folder is refused, not registered.
     EXPECT_TRUE(root->getColorProfileRoot(ZuName(u"Outside")).isNull());
