@@ -253,7 +253,7 @@ template <class Group> struct OptionKeys
     {
         auto format = [](std::int32_t n) { return optionText::integer(n); };
         return {name,
-                [field, accept](Group& g, const OptionValue& v) {
+                [field, accept = std::move(accept)](Group& g, const OptionValue& v) {
                     std::int32_t n = v.parsed().getIntegerValue();
                     if (!accept) {
                         optionField(g, field) = n;
@@ -272,7 +272,7 @@ template <class Group> struct OptionKeys
     {
         auto format = [](float n) { return optionText::number(n); };
         return {name,
-                [field, accept](Group& g, const OptionValue& v) {
+                [field, accept = std::move(accept)](Group& g, const OptionValue& v) {
                     double n = v.parsed().getRealValue();
                     if (!accept || accept(n))
                         optionField(g, field) = static_cast<float>(n);
@@ -350,7 +350,7 @@ template <class Group> struct OptionKeys
 
     // The parsed value kept whole, written in its text form.
     template <class Record>
-    static Key value(std::u16string_view name, ZuValue Record::*field, std::function<ZuValue()> fallback,
+    static Key value(std::u16string_view name, ZuValue Record::*field, const std::function<ZuValue()>& fallback,
                      Save save = Save::Always)
     {
         return {name, [field](Group& g, const OptionValue& v) { optionField(g, field) = v.parsed(); },
@@ -372,9 +372,9 @@ template <class Group> struct OptionKeys
     // The parsed value handed to the group's setter, which keeps it only when valid; written in its text form.
     template <class Record>
     static Key valueSetter(std::u16string_view name, ZuValue Record::*field, void (Group::*setter)(const ZuValue&),
-                           std::function<ZuValue()> fallback, Save save = Save::Always)
+                           const std::function<ZuValue()>& fallback, Save save = Save::Always)
     {
-        Key key = value(name, field, std::move(fallback), save);
+        Key key = value(name, field, fallback, save);
         key.read = [setter](Group& g, const OptionValue& v) { (g.*setter)(v.parsed()); };
         return key;
     }
@@ -397,7 +397,7 @@ template <class Group> struct OptionKeys
 
     // A language tag; written as its three-letter code, with "-" and the country when it has one.
     template <class Record>
-    static Key language(std::u16string_view name, ZuCommonNS::QmLang Record::*field, ZuCommonNS::QmLang fallback,
+    static Key language(std::u16string_view name, ZuCommonNS::QmLang Record::*field, const ZuCommonNS::QmLang& fallback,
                         Save save = Save::Always)
     {
         return {name,

@@ -119,7 +119,7 @@ ZuValue ZuParser::parse(const UnicodeString& text, int mode, int type)
     if (text.isBogus())
         return ZuValue(text, ZuUnitType::rawString); // a bogus text stays bogus
     ZuTokenizer tokenizer(text, type);
-    const ZuValue token = tokenizer.nextTokenValue(true);
+    ZuValue token = tokenizer.nextTokenValue(true);
     const int code = tokenizer.getLastToken();
     if (code == ZuTokenizer::tokenEnd)
         return ZuValue(UnicodeString(), ZuUnitType::rawString);
@@ -128,7 +128,7 @@ ZuValue ZuParser::parse(const UnicodeString& text, int mode, int type)
     if (colors && code == ZuTokenizer::tokenName && tokenizer.getPosition() < text.length() &&
         text.charAt(tokenizer.getPosition()) == u'(') {
         // A colour function is one value, as the text form of a CMYK or separation colour is.
-        const ZuValue color = parseColor(raw, true);
+        ZuValue color = parseColor(raw, true);
         if (!color.isNull())
             return color;
     }
@@ -153,7 +153,7 @@ ZuValue ZuParser::parseColor(ZuTokenizer& t)
         t.setType(type);
         return ZuValue();
     };
-    const ZuValue token = t.nextTokenValue(false);
+    ZuValue token = t.nextTokenValue(false);
     if (t.getLastToken() == ZuTokenizer::tokenColor)
         return token;
     if (t.getLastToken() != ZuTokenizer::tokenName)
@@ -173,7 +173,7 @@ ZuValue ZuParser::parseColor(ZuTokenizer& t)
 ZuValue ZuParser::parseColor(const UnicodeString& text, bool strict)
 {
     ZuTokenizer tokenizer(text, ZuTokenizer::css);
-    const ZuValue color = parseColor(tokenizer);
+    ZuValue color = parseColor(tokenizer);
     if (color.isNull() || (strict && tokenizer.hasMoreTokens()))
         return ZuValue();
     return color;
