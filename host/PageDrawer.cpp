@@ -743,8 +743,11 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     double shownLeft = std::numeric_limits<double>::infinity();
     double shownRight = -shownLeft;
     double x = box.left;
-    if (fromEnd)
-        x += natural + (copyLength > 0 ? copyGap * double(run->length() / copyLength - 1) : 0.0);
+    if (fromEnd) {
+        // The gaps stand between whole copies of the leader pattern only.
+        const int wholeCopies = copyLength > 0 ? run->length() / copyLength : 0;
+        x += natural + (copyLength > 0 ? copyGap * (wholeCopies - 1) : 0.0);
+    }
     for (int offset = 0; offset < run->length();) {
         const auto index = static_cast<std::size_t>(offset);
         const int units =

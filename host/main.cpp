@@ -7,12 +7,13 @@
 #include <cstdio>
 #include <exception>
 
-int main(int argc, char** argv)
+namespace {
+
+using GyrHost::ExitStatus;
+
+// Reads the command line and runs the job it asks for; what it throws is main's to report.
+int parseAndRun(int argc, char** argv)
 {
-    using GyrHost::ExitStatus;
-    // Standard error may be a pipe that its reader closes (`gyr doc.fo 2>&1 | head`): the messages are then lost,
-    // but the run goes on to write its output and answer its status rather than die of the signal.
-    std::signal(SIGPIPE, SIG_IGN);
     GyrHost::JobOptions options;
     CLI::App app{"Formats an XSL-FO, HTML, XHTML or XML+CSS document into PDF.", "gyr"};
     app.add_option("INPUT", options.input, "The document, or a saved area tree: a path or a URI")->required();
@@ -36,8 +37,18 @@ int main(int argc, char** argv)
         app.exit(error);
         return static_cast<int>(ExitStatus::NothingWritten);
     }
+    return static_cast<int>(GyrHost::runJob(options));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Standard error may be a pipe that its reader closes (`gyr doc.fo 2>&1 | head`): the messages are then lost,
+    // but the run goes on to write its output and answer its status rather than die of the signal.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
-        return static_cast<int>(GyrHost::runJob(options));
+        return parseAndRun(argc, argv);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "gyr: %s\n", error.what());
     } catch (...) {

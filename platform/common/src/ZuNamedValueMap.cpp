@@ -3,7 +3,7 @@
 namespace ZuCommonNS {
 
 ZuNamedValueMap::ZuNamedValueMap(const ZuNamedValueMap& other)
-    : ZuRCObject(), m_entries(other.m_entries), m_index(other.m_index)
+    : ZuRCObject(other), m_entries(other.m_entries), m_index(other.m_index)
 {
 }
 

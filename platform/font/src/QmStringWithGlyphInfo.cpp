@@ -155,7 +155,7 @@ std::span<const ShapedGlyph> QmStringWithGlyphInfo::getClusterGlyphs(int offset)
 {
     if (!m_run || offset < 0 || offset >= m_length)
         return {};
-    std::size_t unit = std::size_t(m_offset + offset);
+    std::size_t unit = std::size_t(m_offset) + std::size_t(offset);
     std::int32_t first = m_run->firstGlyph[unit];
     if (first < 0)
         return {};
@@ -170,7 +170,7 @@ std::int64_t QmStringWithGlyphInfo::getAdvanceSum(int start, int length, bool si
     start = std::clamp(start, 0, m_length);
     int end = length < 0 ? m_length : std::clamp(start + length, start, m_length);
     const std::vector<std::int64_t>& sums = sideways ? m_run->sidewaysSums : m_run->lineSums;
-    return sums[std::size_t(m_offset + end)] - sums[std::size_t(m_offset + start)];
+    return sums[std::size_t(m_offset) + std::size_t(end)] - sums[std::size_t(m_offset) + std::size_t(start)];
 }
 
 void QmStringWithGlyphInfo::setPairKerningIntoGlyphInfo(const QmFont* font, bool vertical)

@@ -18,7 +18,7 @@ auto orderOf(float value)
 
 bool operator<(const ZuMathMLFontSetting::FontEntryKey& a, const ZuMathMLFontSetting::FontEntryKey& b)
 {
-    if (int order = a.family.compare(b.family))
+    if (const auto order = a.family.compare(b.family))
         return order < 0;
     return std::make_tuple(a.mathvariant, orderOf(a.centerShift), orderOf(a.scale), a.largeop, a.fitGlyphHeight) <
            std::make_tuple(b.mathvariant, orderOf(b.centerShift), orderOf(b.scale), b.largeop, b.fitGlyphHeight);

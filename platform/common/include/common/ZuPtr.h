@@ -52,7 +52,9 @@ public:
 
     ZuPtr& operator=(const ZuPtr& other)
     {
-        ZuPtr(other).swap(*this);
+        // Copy first, so that assigning a pointer to itself keeps its object.
+        ZuPtr copy(other);
+        swap(copy);
         return *this;
     }
     ZuPtr& operator=(ZuPtr&& other) noexcept

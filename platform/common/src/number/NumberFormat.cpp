@@ -264,9 +264,7 @@ UnicodeString formatNumber(std::int64_t value, const UnicodeString& format, cons
 
     UnicodeString number;
     UChar32 digits[10];
-    if (token.isEmpty()) {
-        number = familyDigits(value, asciiDigits, 1, groupingSeparator, groupingSize);
-    } else if (digitFamily(token, digits)) {
+    if (digitFamily(token, digits)) {
         number = familyDigits(value, digits, token.countChar32(), groupingSeparator, groupingSize);
     } else if (const CounterStyle* style =
                    token.countChar32() == 1 ? styleOfToken(token.char32At(0), letterValue, lang) : nullptr) {
@@ -282,7 +280,7 @@ UnicodeString formatNumber(std::int64_t value, const UnicodeString& format, cons
             text = getPredefinedCounterStyle(lower ? name::lower_alpha : name::upper_alpha)->represent(value + offset);
         number = text ? *text : plainDigits(value);
     } else {
-        // A token of no known numbering is read as "1".
+        // No token, or one of no known numbering, is read as "1".
         number = familyDigits(value, asciiDigits, 1, groupingSeparator, groupingSize);
     }
     return prefix + number + suffix;
