@@ -4,6 +4,7 @@
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "fotree/FObject.h"
+#include "pagination/PaginationValues.h"
 #include "properties/FPNames.h"
 
 #include <cmath>
@@ -18,15 +19,6 @@ namespace {
 ZuValue lengthOrNull(float length)
 {
     return std::isnan(length) ? ZuValue() : ZuValue(ZuLength(length));
-}
-
-// A reference orientation rounded to a quarter turn, 0 to 270.
-int quarterTurns(const ZuValue& orientation)
-{
-    if (!orientation.isNumber())
-        return 0;
-    const long rounded = std::lround(orientation.getRealValue() / 90.0) * 90;
-    return static_cast<int>(((rounded % 360) + 360) % 360);
 }
 
 } // namespace
@@ -58,8 +50,9 @@ ZuValue FObject::getPercentageReference(FPName property, const Area* area) const
     bool rotated = false;
     bool verticalSelf = false;
     if (isReferenceAreaSetup()) {
-        const int turns = quarterTurns(getComputedProperty(fp::reference_orientation, nullptr, this, 0));
-        rotated = turns == 90 || turns == 270;
+        const ZuValue orientation = getComputedProperty(fp::reference_orientation, nullptr, this, 0);
+        const int turn = orientation.isNumber() ? normalizeReferenceOrientation(orientation.getRealValue()) : 0;
+        rotated = turn == 90 || turn == 270;
     }
     verticalSelf = ZuCommonNS::isVertical(getWritingMode());
     auto crossedFor = [&](const Area* a) {

@@ -4,6 +4,7 @@
 #include "common/ZuTokenizer.h"
 #include "fotree/FObject.h"
 #include "lines/QmLineNumberColumn.h"
+#include "pagination/PaginationValues.h"
 #include "properties/FPNames.h"
 
 namespace GyrEngine {
@@ -28,12 +29,6 @@ void setIfPositive(int& field, const ZuValue& value)
 }
 
 } // namespace
-
-int quarterTurnOf(int degrees)
-{
-    const int quarters = degrees >= 0 ? (degrees + 45) / 90 : (degrees - 45) / 90;
-    return ((quarters % 4) + 4) % 4 * 90;
-}
 
 int QmLineNumber::getLineNumber(int n) const
 {
@@ -86,7 +81,7 @@ ZuName QmLineNumber::initLineNumber(const FObject* fo)
     format = fo->getComputedProperty(fp::line_number_format).toString();
     prefix = fo->getComputedProperty(fp::line_number_prefix).toString();
     const ZuValue turn = fo->getComputedProperty(fp::line_number_orientation);
-    orientation = turn.isNumber() ? quarterTurnOf(turn.getIntegerValue()) : 0;
+    orientation = turn.isNumber() ? normalizeReferenceOrientation(turn.getIntegerValue()) : 0;
 
     forcedLines.clear();
     const ZuValue shown = fo->getComputedProperty(fp::line_number_show_list);

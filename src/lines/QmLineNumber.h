@@ -82,7 +82,4 @@ struct QmLineNumberAreaInfo
     void dropFreedMembers();
 };
 
-// The number rotation rounded to a quarter turn (halves away from zero), as 0, 90, 180 or 270.
-int quarterTurnOf(int degrees);
-
 } // namespace GyrEngine

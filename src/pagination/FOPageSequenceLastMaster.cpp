@@ -17,6 +17,7 @@
 #include "fotree/elements/FOFlow.h"
 #include "fotree/elements/RegionFO.h"
 #include "pagination/FOPageSequence.h"
+#include "pagination/PaginationValues.h"
 #include "properties/FPNames.h"
 
 #include <cmath>
@@ -47,15 +48,6 @@ Area* childNamed(const Area* parent, ZuName areaName)
         if (child->getAreaName() == areaName)
             return child;
     return nullptr;
-}
-
-// A reference orientation as a quarter turn: the value rounded to a multiple of 90 (halves away from zero),
-// taken modulo 360.
-int quarterTurn(const ZuValue& value)
-{
-    const double degrees = value.isNull() ? 0.0 : value.getRealValue();
-    const long quarters = std::lround(degrees / 90.0);
-    return int(((quarters % 4) + 4) % 4) * 90;
 }
 
 float lengthOf(const FObject* fo, FPName property)
@@ -238,7 +230,8 @@ bool FOPageSequence::changeToLastOrOnlyPageMaster()
     Area* pageRef = childNamed(page.get(), name::PageRef);
     if (!zu_cast<PageViewportArea>(page.get()) || !pageRef)
         return false;
-    if (pageRef->getReferenceOrientation() != quarterTurn(master->getComputedProperty(fp::reference_orientation)))
+    if (pageRef->getReferenceOrientation() !=
+        normalizeReferenceOrientation(master->getComputedProperty(fp::reference_orientation).getRealValue()))
         return false;
     for (Area* viewport : flowBodies(pageRef)) {
         const auto* region = zu_cast<RegionFO>(viewport->getFORegion());
@@ -422,8 +415,8 @@ bool FOPageSequence::reviseCurrentPageMaster(bool pageIsLast, int pieces, bool f
         }
         return largest;
     };
-    bool remake =
-        pageRef->getReferenceOrientation() != quarterTurn(master->getComputedProperty(fp::reference_orientation));
+    bool remake = pageRef->getReferenceOrientation() !=
+                  normalizeReferenceOrientation(master->getComputedProperty(fp::reference_orientation).getRealValue());
     remake = remake || !ZuLength::nearlyEqual(bodyWidth, oldWidth);
     remake = remake || (rejected && !ZuLength::nearlyEqual(bodyHeight, oldHeight));
     if (!remake && bodyHeight < oldHeight) {

@@ -6,6 +6,8 @@
 #include "common/ZuName.h"
 #include "common/ZuValue.h"
 
+#include <cmath>
+
 namespace GyrEngine {
 
 // The name a name-valued property stands for: a keyword as it is, any other value by its text; empty for none.
@@ -25,11 +27,14 @@ inline bool differs(ZuCommonNS::ZuLength a, ZuCommonNS::ZuLength b)
     return !ZuCommonNS::ZuLength::nearlyEqual(a, b);
 }
 
-// The reference orientation rounded to the nearest quarter turn, halves away from zero: 0, 90, 180 or 270.
-inline int normalizeReferenceOrientation(int degrees)
+// An orientation rounded to the nearest quarter turn, halves away from zero: 0, 90, 180 or 270. The rounding is
+// done in doubles, so that no angle a document gives can overflow; an angle that is no finite number turns nothing.
+inline int normalizeReferenceOrientation(double degrees)
 {
-    const int quarter = degrees >= 0 ? (degrees + 45) / 90 : (degrees - 45) / 90;
-    return (quarter & 3) * 90;
+    if (!std::isfinite(degrees))
+        return 0;
+    const double quarters = std::fmod(std::round(degrees / 90.0), 4.0);
+    return static_cast<int>(quarters < 0.0 ? quarters + 4.0 : quarters) * 90;
 }
 
 } // namespace GyrEngine
