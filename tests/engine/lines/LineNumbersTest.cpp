@@ -58,13 +58,6 @@ TEST(LineNumbering, EveryIntervalthNumberFromStartShowsAndTheShowListAddsSome)
     EXPECT_EQ(later.takeLineNumber(), 10);
 }
 
-TEST(LineNumbering, OrientationsRoundToAQuarterTurn)
-{
-    const std::pair<int, int> cases[] = {{0, 0}, {44, 0}, {45, 90}, {-90, 270}, {135, 180}, {400, 0}, {-45, 270}};
-    for (auto [degrees, expected] : cases)
-        EXPECT_EQ(quarterTurnOf(degrees), expected) << degrees;
-}
-
 TEST(LineNumbering, SettingsComeFromThePageSequenceAndNumbersBelowOneLeaveThemAlone)
 {
     ParsedFO parsed = parseFO(std::string("<fo:root") + foNamespaces + ">" +

@@ -12,6 +12,7 @@
 #include "tables/TableCellArea.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ TEST(ReferenceOrientation, QuarterTurnsRoundHalvesAwayFromZeroIntoOneTurn)
                                          {-135, 180}, {-90, 270}, {315, 0}, {405, 90},  {-360, 0}};
     for (auto [degrees, expected] : cases)
         EXPECT_EQ(normalizeReferenceOrientation(degrees), expected) << degrees;
+    // The ends of the integers, and what is no finite number, still give a quarter turn.
+    EXPECT_EQ(normalizeReferenceOrientation(std::numeric_limits<int>::max()), 90);
+    EXPECT_EQ(normalizeReferenceOrientation(std::numeric_limits<int>::min()), 270);
+    EXPECT_EQ(normalizeReferenceOrientation(std::numeric_limits<double>::quiet_NaN()), 0);
+    EXPECT_EQ(normalizeReferenceOrientation(-std::numeric_limits<double>::infinity()), 0);
 }
 
 struct ReferenceAreaTest : StackingTest
