@@ -95,13 +95,16 @@ public:
         PAGE_NUMBER = 0,
         ABS_PAGE_NUMBER = 1,
         PENDING_PAGE_NUMBER = 2,   // provisional: 0 in the page's format
-        PENDING_PAGE_ESTIMATE = 3, // the page number plus 500, no format
+        PENDING_PAGE_ESTIMATE = 3, // the page number plus s_pendingPageEstimateAhead, no format
         GIVEN_NUMBER = 4,          // the caller's value in the page's format
         COLUMN_NUMBER = 5,
         PENDING_COLUMN_NUMBER = 6,
         LINE_NUMBER = 7,
         FOOTNOTE_NUMBER = 8,
     };
+    // How many pages past the citation's own page a pending page number is estimated at: the text made from the
+    // estimate stands in for the number until the cited page is known.
+    static constexpr int s_pendingPageEstimateAhead = 500;
 
     // One optional-content layer of the document, as its definition in the layer-settings property gives it (the
     // area root keeps the list). States are 0 when not given, 1 for on and 2 for off.

@@ -104,7 +104,7 @@ int Area::getUnformattedPageNumber(PageNumberType type) const
     case ABS_PAGE_NUMBER:
         return getAbsPageNumber();
     case PENDING_PAGE_ESTIMATE:
-        return getPageNumber() + 500;
+        return getPageNumber() + s_pendingPageEstimateAhead;
     case COLUMN_NUMBER:
         return columnWithinPage(*this);
     case FOOTNOTE_NUMBER:
@@ -161,7 +161,7 @@ UnicodeString Area::getFormattedPageNumber(UnicodeString* prefix, UnicodeString*
         else if (type == ABS_PAGE_NUMBER)
             p = getAbsPageNumber();
         else if (type == PENDING_PAGE_ESTIMATE)
-            p = getPageNumber() + 500;
+            p = getPageNumber() + s_pendingPageEstimateAhead;
         n = adjustPageNumber(p, value, base);
         if (type != PENDING_PAGE_ESTIMATE)
             format = pageFormat();

@@ -96,7 +96,7 @@ UnicodeString PageViewportArea::getFormattedPageNumber(UnicodeString* prefix, Un
         n = getAbsPageNumber();
         break;
     case PENDING_PAGE_ESTIMATE:
-        n = getPageNumber() + 500;
+        n = getPageNumber() + s_pendingPageEstimateAhead;
         break;
     case COLUMN_NUMBER: {
         const int column = getColumnNumber();
