@@ -98,11 +98,6 @@ bool FOTree::registerId(ZuName id, FObject* object)
     return true;
 }
 
-void FOTree::removeId(ZuName id)
-{
-    m_idMap.erase(id.getID());
-}
-
 void FOTree::forgetObject(const FObject* object, ZuName id)
 {
     auto found = m_idMap.find(id.getID());

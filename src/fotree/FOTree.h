@@ -78,7 +78,6 @@ public:
     FObject* getIdObject(ZuName id) const;
     // Enters the id; false (and nothing changes) when another object declared it first.
     bool registerId(ZuName id, FObject* object);
-    void removeId(ZuName id);
     // Takes out every entry that names `object` (it is being freed). `id` is the id it declared: its own entry is
     // found directly, and only an object whose id changed after it was entered costs a search of the whole map.
     void forgetObject(const FObject* object, ZuName id);

@@ -62,9 +62,6 @@ public:
     // The font size as specified, before font-size-adjust and the font's own adjustment.
     ZuCommonNS::ZuLength getSpecifiedFontSize() const { return m_specifiedFontSize; }
     void setSpecifiedFontSize(ZuCommonNS::ZuLength size) { m_specifiedFontSize = size; }
-    // The text splitter's state when the run was made.
-    int getSplitterState() const { return m_splitterState; }
-    void setSplitterState(int state) { m_splitterState = state; }
 
 private:
     static constexpr float s_justifySpaceRatio = 0.1f;
@@ -80,7 +77,6 @@ private:
 
     ZuCommonNS::ZuName m_textJustify;
     ZuCommonNS::ZuLength m_specifiedFontSize = 0.0f;
-    int m_splitterState = 0;
 };
 
 } // namespace GyrEngine
