@@ -23,8 +23,6 @@ using namespace ZuCommonNS;
 
 namespace {
 
-constexpr float s_rangeEpsilon = 1.1920929e-07f;
-
 ZuLength nanAsZero(ZuLength length)
 {
     return std::isnan(length) ? ZuLength(0.0f) : length;
@@ -45,7 +43,7 @@ bool sameRange(const QmLengthRange& stored, const QmLengthRange& next)
 {
     auto same = [](float a, float b) {
         const float d = a - b;
-        return d >= -s_rangeEpsilon && d <= s_rangeEpsilon;
+        return d >= -QmLengthRange::s_exactEpsilon && d <= QmLengthRange::s_exactEpsilon;
     };
     return same(stored.value, next.value) && same(stored.minimum, next.minimum) && same(stored.optimum, next.optimum) &&
            same(stored.maximum, next.maximum);

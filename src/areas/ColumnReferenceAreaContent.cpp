@@ -177,7 +177,7 @@ QmLengthRange ColumnReferenceArea::getContentAmount() const
             self->setBPDimRange(columnRange);
         const QmLengthRange now = multi->getStoredBPDimRange();
         const auto moved = [](float a, float b) {
-            return !(std::isnan(a) && std::isnan(b)) && !(std::fabs(a - b) <= 1.1920929e-07f);
+            return !(std::isnan(a) && std::isnan(b)) && !(std::fabs(a - b) <= QmLengthRange::s_exactEpsilon);
         };
         if (moved(now.value, setRange.value) || moved(now.minimum, setRange.minimum) ||
             moved(now.optimum, setRange.optimum) || moved(now.maximum, setRange.maximum)) {

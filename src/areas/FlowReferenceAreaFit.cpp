@@ -36,8 +36,7 @@ bool isSet(ZuLength length)
 // The four components are numbers equal within single-precision epsilon: a width given to the block.
 bool isGivenWidth(const QmLengthRange& r)
 {
-    constexpr float eps = 1.1920929e-07f;
-    auto same = [](float a, float b) { return std::fabs(a - b) <= eps; };
+    auto same = [](float a, float b) { return std::fabs(a - b) <= QmLengthRange::s_exactEpsilon; };
     return isSet(r.value) && isSet(r.minimum) && isSet(r.optimum) && isSet(r.maximum) && same(r.value, r.minimum) &&
            same(r.value, r.optimum) && same(r.value, r.maximum);
 }

@@ -54,9 +54,8 @@ QmLengthRange negated(const QmLengthRange& r)
 // Two ranges differ by more than single-precision epsilon in some component; a NaN difference counts as equal.
 bool differs(const QmLengthRange& a, const QmLengthRange& b)
 {
-    constexpr float eps = 1.1920929e-07f;
     for (float d : {a.value - b.value, a.minimum - b.minimum, a.optimum - b.optimum, a.maximum - b.maximum})
-        if (std::fabs(d) > eps)
+        if (std::fabs(d) > QmLengthRange::s_exactEpsilon)
             return true;
     return false;
 }

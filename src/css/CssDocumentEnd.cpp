@@ -31,7 +31,7 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
-constexpr float s_tolerance = 0.001f * 72.0f / 25.4f;
+constexpr float s_tolerance = ZuCommonNS::ZuLength::tolerance();
 
 bool isLastPosition(const FObject* master)
 {

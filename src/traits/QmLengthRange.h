@@ -9,6 +9,8 @@
 
 #include "common/ZuLength.h"
 
+#include <limits>
+
 namespace ZuCommonNS {
 class ZuValue;
 }
@@ -23,6 +25,10 @@ struct QmLengthRange
     ZuLength minimum = 0.0f;
     ZuLength optimum = 0.0f;
     ZuLength maximum = 0.0f;
+
+    // Components that differ by no more than single-precision epsilon are the same number: a range given exactly
+    // stays exact through the arithmetic of layout, which the length tolerance would be too coarse to tell.
+    static constexpr float s_exactEpsilon = std::numeric_limits<float>::epsilon();
 
     constexpr QmLengthRange() noexcept = default;
     constexpr QmLengthRange(ZuLength v, ZuLength min, ZuLength opt, ZuLength max) noexcept
@@ -56,8 +62,7 @@ struct QmLengthRange
     // The value is set and all four agree within single-precision epsilon: a range given exactly.
     bool isExact() const noexcept
     {
-        constexpr float eps = 1.1920929e-07f;
-        auto within = [](float d) { return d >= -eps && d <= eps; };
+        auto within = [](float d) { return d >= -s_exactEpsilon && d <= s_exactEpsilon; };
         return value == value && within(value - minimum) && within(minimum - optimum) && within(optimum - maximum);
     }
 
