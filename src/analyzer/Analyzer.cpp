@@ -49,7 +49,7 @@ void Analyzer::analyzePage(const Area* page, Formatter* formatter)
     analyzeArea(page, m_tasks, formatter);
 }
 
-void Analyzer::analyzeArea(const Area* area, std::vector<AnalyzerTask*> tasks, Formatter* formatter)
+void Analyzer::analyzeArea(const Area* area, const std::vector<AnalyzerTask*>& tasks, Formatter* formatter)
 {
     if (!area->getAnalyze())
         return;

@@ -37,7 +37,8 @@ public:
 private:
     // The two halves of the walk. The list is taken by value: leaving a check out below one area leaves its
     // siblings untouched.
-    void analyzeArea(const GyrEngine::Area* area, std::vector<AnalyzerTask*> tasks, GyrEngine::Formatter* formatter);
+    void analyzeArea(const GyrEngine::Area* area, const std::vector<AnalyzerTask*>& tasks,
+                     GyrEngine::Formatter* formatter);
     void analyzeChildAreas(const GyrEngine::Area* area, const std::vector<AnalyzerTask*>& tasks,
                            GyrEngine::Formatter* formatter);
 

@@ -60,7 +60,7 @@ bool isTextForm(const ZuValue& first)
 
 ZuValue AreaRoot::getBookmarkEntries()
 {
-    const ZuValue tree = getTrait(fp::bookmark_tree);
+    ZuValue tree = getTrait(fp::bookmark_tree);
     if (!tree.isCompound() || !isTextForm(tree))
         return tree;
     // Rebuilt through the entry form, so that destinations are resolved and escapes applied afresh.

@@ -369,7 +369,7 @@ ZuValue transformFuncValueCal(ZuTokenizer& tokenizer, const Area* area, ZuLength
 ZuValue transformFuncValueCalcFromString(const UnicodeString& text, const Area* area, ZuLength reference)
 {
     ZuTokenizer tokens(text, area->isCSS() ? ZuTokenizer::css : ZuTokenizer::xsl);
-    const ZuValue first = tokens.nextTokenValueSigned();
+    ZuValue first = tokens.nextTokenValueSigned();
     if (area->isCSS() && isCalcKeyword(first))
         return resolveCalc(text, area->getFObject(), reference, pixelLength(area));
     return first;
