@@ -18,7 +18,8 @@ namespace GyrEngine {
 class CSSStyleDeclaration;
 
 // A pseudo-element class that adds nothing to its base but a type of its own, which the document's factory and
-// the cascade tell apart.
+// the cascade tell apart. Its arguments are class names, which parentheses would not let stand.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define GYR_PSEUDO_ELEMENT_KIND(Class, Base, id)                                                                       \
     class Class : public Base                                                                                          \
     {                                                                                                                  \
@@ -26,6 +27,7 @@ class CSSStyleDeclaration;
     public:                                                                                                            \
         using Base::Base;                                                                                              \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 
 class XcssPseudoElement : public XcssElement
 {
