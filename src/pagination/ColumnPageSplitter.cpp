@@ -2,6 +2,7 @@
 // flow.
 #include "pagination/ColumnPageSplitter.h"
 
+#include "areas/AreaChildren.h"
 #include "areas/AreaTree.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
@@ -88,14 +89,6 @@ void setBreak(ColumnReferenceArea* column, ZuName value)
 {
     if (FlowReferenceArea* flow = column ? column->getFlowReferenceArea() : nullptr)
         flow->setBreakCondition(BreakCondition(value));
-}
-
-Area* childNamed(const Area* parent, ZuName areaName)
-{
-    for (Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
-        if (child->getAreaName() == areaName)
-            return child;
-    return nullptr;
 }
 
 KeepStrength withinPageKeep(const Area* area, FPName property)

@@ -2,6 +2,7 @@
 // through the flow split.
 #include "pagination/ColumnSplitter.h"
 
+#include "areas/AreaChildren.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
@@ -40,14 +41,6 @@ bool isNumber(float length)
 float bpd(const Area* area)
 {
     return area->getBPDimValue();
-}
-
-Area* childNamed(const Area* parent, ZuName areaName)
-{
-    for (Area* child = parent->getFirstChildArea(); child; child = child->getNextSiblingArea())
-        if (child->getAreaName() == areaName)
-            return child;
-    return nullptr;
 }
 
 // The block viewport that holds `area`'s parent (a multi-column block), else null.

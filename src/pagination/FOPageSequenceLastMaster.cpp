@@ -3,6 +3,7 @@
 // an ordinary master while a last master was passed over, and when content goes on past a page made from a last
 // or only master. A page whose master changes is made again, its body content moved into it when the new body can
 // take it as laid out, and laid out again otherwise.
+#include "areas/AreaChildren.h"
 #include "areas/AreaTree.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
@@ -40,14 +41,6 @@ float widthOf(const Area* area)
 float heightOf(const Area* area)
 {
     return area->isVerticalWritingMode() ? area->getIPDimValue() : area->getBPDimValue();
-}
-
-Area* childNamed(const Area* parent, ZuName areaName)
-{
-    for (Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
-        if (child->getAreaName() == areaName)
-            return child;
-    return nullptr;
 }
 
 float lengthOf(const FObject* fo, FPName property)

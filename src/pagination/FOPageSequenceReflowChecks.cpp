@@ -2,6 +2,7 @@
 // piece moved on, a page made again): side floats that narrowed its first line now stand elsewhere, floats inside
 // it sit at another place, turned content took its size from room that changed, or a percentage height refers to
 // a height that changed. A flow found to need it is marked, so that it is reported once.
+#include "areas/AreaChildren.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
@@ -29,14 +30,6 @@ namespace {
 bool isIntruded(const Area* area)
 {
     return area->hasFlag(AreaFlag::IntrusionAdjusted);
-}
-
-bool hasChildNamed(const Area* area, ZuName areaName)
-{
-    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
-        if (child->getAreaName() == areaName)
-            return true;
-    return false;
 }
 
 bool hasFloatChild(const Area* area)
@@ -130,7 +123,7 @@ bool FOPageSequence::checkSideFloatForReflowColumn(Area* column) const
     for (; !item.isNone() && !item.isContentItem(); item.nextItem()) {
         const Area* area = item.getArea();
         if (item.getType() == Item::Open && area && area->getAreaName() == name::ListItem &&
-            !area->hasFlag(AreaFlag::HasPrevious) && hasChildNamed(previous, name::RelativeFloat))
+            !area->hasFlag(AreaFlag::HasPrevious) && childNamed(previous, name::RelativeFloat))
             return true;
     }
     if (item.isNone())

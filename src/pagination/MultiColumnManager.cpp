@@ -2,6 +2,7 @@
 // spans that interrupt them.
 #include "pagination/MultiColumnManager.h"
 
+#include "areas/AreaChildren.h"
 #include "areas/BlockViewportArea.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
@@ -46,14 +47,6 @@ int countOf(float columns)
     if (columns >= float(std::numeric_limits<int>::max()))
         return std::numeric_limits<int>::max();
     return int(columns);
-}
-
-bool hasChildNamed(const Area* parent, ZuName areaName)
-{
-    for (const Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
-        if (child->getAreaName() == areaName)
-            return true;
-    return false;
 }
 
 ColumnReferenceArea* columnOf(Area* flow)
@@ -260,7 +253,7 @@ private:
             return false;
         m_revisionBar = m_flow->hasFlag(AreaFlag::RevisionBar);
         const bool balance = m_flow->hasChildNodes() && m_spanAll && !breaksSet();
-        if (balance && !hasChildNamed(m_flow.get(), name::RelativeFloat)) {
+        if (balance && !childNamed(m_flow.get(), name::RelativeFloat)) {
             QmLengthRange range = m_column->getBPDimRange();
             range.minimum = ZuLength::autoLength();
             m_column->setBPDimRange(range);

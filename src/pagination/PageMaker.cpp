@@ -2,6 +2,7 @@
 // on after it.
 #include "pagination/PageMaker.h"
 
+#include "areas/AreaChildren.h"
 #include "areas/AreaTree.h"
 #include "areas/BlockArea.h"
 #include "areas/ColumnReferenceArea.h"
@@ -114,15 +115,6 @@ BlockArea* leadingSuppressibleBlock(ColumnReferenceArea* column)
     return nullptr;
 }
 
-// The child of that area name, tested by class.
-template <class T> T* childNamed(const Area* parent, ZuName areaName)
-{
-    for (Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
-        if (child->getAreaName() == areaName)
-            return zu_cast<T>(child);
-    return nullptr;
-}
-
 bool maximumRepeatsIsNoLimit(const FObject* specifier)
 {
     return specifier->getComputedProperty(fp::maximum_repeats).getNameValue() == name::no_limit;
@@ -187,7 +179,7 @@ bool PageMaker::continueInNextRegion(ColumnReferenceArea* column)
     }
     auto* region = zu_cast<RegionFO>(m_context.m_currentRegion);
     RegionFO* next = region ? region->m_nextTargetRegion : nullptr;
-    Area* pageReference = childNamed<Area>(m_context.m_currentPage.get(), name::PageRef);
+    Area* pageReference = childNamed(m_context.m_currentPage.get(), name::PageRef);
     if (!next || !pageReference)
         return false;
     RegionViewportArea* viewport = nullptr;
@@ -203,7 +195,7 @@ bool PageMaker::continueInNextRegion(ColumnReferenceArea* column)
     if (!viewport)
         return false;
     viewport->setFOFlow(flow);
-    auto* main = childNamed<MultiColumnReferenceArea>(viewport->getFirstChildArea(), name::MainRef);
+    auto* main = zu_cast<MultiColumnReferenceArea>(childNamed(viewport->getFirstChildArea(), name::MainRef));
     if (!main)
         return false;
     if (!column) {

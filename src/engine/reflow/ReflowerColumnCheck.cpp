@@ -1,6 +1,7 @@
 // Reflower::isNeededReflowColumn: whether the CSS page maker must lay a flow out again because what it holds was
 // laid out against conditions that a break changed (side floats of the previous piece, turned or
 // percentage-height content, columns that went on).
+#include "areas/AreaChildren.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
@@ -25,14 +26,6 @@ bool isIntruded(const Area* area)
     return area->hasFlag(AreaFlag::IntrusionAdjusted);
 }
 
-bool hasChildNamed(const Area* area, ZuName areaName)
-{
-    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
-        if (child->getAreaName() == areaName)
-            return true;
-    return false;
-}
-
 // A later piece whose first line was narrowed by side floats of the previous piece must be laid out again; the
 // line is then reset so that the new layout measures it afresh.
 bool checkSideFloatForReflowColumn(FlowReferenceArea* flow)
@@ -44,7 +37,7 @@ bool checkSideFloatForReflowColumn(FlowReferenceArea* flow)
     for (; !item.isNone() && item.getType() != Item::Line; item.nextItem()) {
         const Area* area = item.getArea();
         if (item.getType() == Item::Open && area && area->getAreaName() == name::ListItem &&
-            !area->hasFlag(AreaFlag::HasPrevious) && previous && hasChildNamed(previous, name::RelativeFloat))
+            !area->hasFlag(AreaFlag::HasPrevious) && previous && childNamed(previous, name::RelativeFloat))
             return true;
     }
     if (item.isNone())

@@ -2,6 +2,7 @@
 // cuts the continuation chains there, puts the context back and queues the cursor on the restart object.
 #include "areas/AbsoluteReferenceArea.h"
 #include "areas/AbsoluteViewportArea.h"
+#include "areas/AreaChildren.h"
 #include "areas/BlockArea.h"
 #include "areas/BlockViewportArea.h"
 #include "areas/ColumnReferenceArea.h"
@@ -59,14 +60,6 @@ template <class Visit> void forEachRegion(Area* page, Visit visit)
                     if (region->getAreaName() == name::RegionRef)
                         visit(viewport, region);
     }
-}
-
-Area* childNamed(const Area* parent, ZuName areaName)
-{
-    for (Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
-        if (child->getAreaName() == areaName)
-            return child;
-    return nullptr;
 }
 
 // A column about to go may hold pieces of footnotes cited before the restart, which no formatting makes again: the

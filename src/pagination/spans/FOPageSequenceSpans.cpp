@@ -2,6 +2,7 @@
 // runs of columns and spans over the full width; when an object starts whose span state differs from the one the
 // flow is in, the current run is closed (its columns balanced to the tallest) and the next one opens right below
 // it, or at the top of a new page when a break around the object asks for one.
+#include "areas/AreaChildren.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/PageViewportArea.h"
@@ -33,14 +34,6 @@ const QmSide s_before(QmSide_before);
 NormalFlowReferenceArea* normalFlowOf(Area* area)
 {
     return zu_cast<NormalFlowReferenceArea>(FContext::getCurrentFlowReferenceArea(area));
-}
-
-Area* childNamed(const Area* parent, ZuName areaName)
-{
-    for (Area* child = parent->getFirstChildArea(); child; child = child->getNextSiblingArea())
-        if (child->getAreaName() == areaName)
-            return child;
-    return nullptr;
 }
 
 ZuName masterNameOf(const FObject* master)
