@@ -59,7 +59,7 @@ ZuPtr<CSSCounterListMap> CSSCounterListMap::clone() const
     return copy;
 }
 
-void CSSCounterScope::set(ZuName name, ZuPtr<CSSCounterList> list)
+void CSSCounterScope::set(ZuName name, const ZuPtr<CSSCounterList>& list)
 {
     m_lists->set(name, list.get());
     m_snapshot = nullptr;

@@ -109,7 +109,7 @@ public:
     const CSSCounterListMap& lists() const { return *m_lists; }
     CSSCounterList* get(ZuName name) const { return m_lists->get(name); }
     // Enters the list of a name; every change drops the shared snapshot.
-    void set(ZuName name, ZuPtr<CSSCounterList> list);
+    void set(ZuName name, const ZuPtr<CSSCounterList>& list);
     void clear();
     void copyFrom(const CSSCounterListMap* other);
     void copyFrom(const CSSCounterScope& other) { copyFrom(other.m_lists.get()); }

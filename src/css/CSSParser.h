@@ -82,7 +82,7 @@ public:
     // rule could be read, in which case a given sheet keeps its rules.
     ZuPtr<CSSStyleSheet> parseStyleSheet(ZuPtr<CSSStyleSheet> sheet, bool firstRuleOnly);
     // One rule; a given rule is filled only when the text holds a rule of its class.
-    ZuPtr<CSSRule> parseRule(ZuPtr<CSSRule> rule);
+    ZuPtr<CSSRule> parseRule(const ZuPtr<CSSRule>& rule);
     // Loads the sheet of an import rule; reports the href when it cannot.
     bool import(CSSRule* rule);
     bool skipAny(CSSPrimitive* collector, bool closersCount);
@@ -168,12 +168,12 @@ private:
     void readUrl();
     void readNumber();
     void readString(char16_t quote);
-    ZuPtr<CSSRule> parseAtRule(ZuPtr<CSSRule> rule);
-    ZuPtr<CSSRule> parseMediaRule(ZuPtr<CSSRule> rule, CSSToken* atKeyword);
-    ZuPtr<CSSRule> parsePageRule(ZuPtr<CSSRule> rule, CSSToken* atKeyword);
-    ZuPtr<CSSRule> parseCounterStyleRule(ZuPtr<CSSRule> rule, CSSToken* atKeyword);
-    ZuPtr<CSSRule> parseExtRule(ZuPtr<CSSRule> rule, ZuCommonNS::ZuName keyword, CSSToken* atKeyword);
-    ZuPtr<CSSRule> parseStyleRule(ZuPtr<CSSRule> rule);
+    ZuPtr<CSSRule> parseAtRule(const ZuPtr<CSSRule>& rule);
+    ZuPtr<CSSRule> parseMediaRule(const ZuPtr<CSSRule>& rule, CSSToken* atKeyword);
+    ZuPtr<CSSRule> parsePageRule(const ZuPtr<CSSRule>& rule, CSSToken* atKeyword);
+    ZuPtr<CSSRule> parseCounterStyleRule(const ZuPtr<CSSRule>& rule, CSSToken* atKeyword);
+    ZuPtr<CSSRule> parseExtRule(const ZuPtr<CSSRule>& rule, ZuCommonNS::ZuName keyword, CSSToken* atKeyword);
+    ZuPtr<CSSRule> parseStyleRule(const ZuPtr<CSSRule>& rule);
     // Makes the rule's token lists and files the at-keyword that began it.
     void beginRule(CSSRule* rule, CSSToken* atKeyword);
     UnicodeString readPrelude(CSSPrimitive* rule);

@@ -135,7 +135,7 @@ void CSSParser::noteFailedRule()
         refuseRest(u"more than 1000 rules could not be read", m_token.get());
 }
 
-ZuPtr<CSSRule> CSSParser::parseRule(ZuPtr<CSSRule> rule)
+ZuPtr<CSSRule> CSSParser::parseRule(const ZuPtr<CSSRule>& rule)
 {
     if (m_token->kind == tokEnd)
         return nullptr;
@@ -184,7 +184,7 @@ ZuPtr<CSSRule> CSSParser::refuseRule(QmEngineErrorCode code, const UnicodeString
     return nullptr;
 }
 
-ZuPtr<CSSRule> CSSParser::parseAtRule(ZuPtr<CSSRule> given)
+ZuPtr<CSSRule> CSSParser::parseAtRule(const ZuPtr<CSSRule>& given)
 {
     const ZuName keyword = lowerName(m_token->text);
     ZuPtr<CSSToken> atKeyword = m_token;
@@ -264,7 +264,7 @@ bool CSSParser::readDeclarationBlock(CSSRule* rule, ZuPtr<CSSStyleDeclaration>& 
     return closeBlock(rule);
 }
 
-ZuPtr<CSSRule> CSSParser::parseMediaRule(ZuPtr<CSSRule> given, CSSToken* atKeyword)
+ZuPtr<CSSRule> CSSParser::parseMediaRule(const ZuPtr<CSSRule>& given, CSSToken* atKeyword)
 {
     auto rule = ruleToFill<CSSMediaRule>(given);
     if (!rule)
@@ -298,7 +298,7 @@ ZuPtr<CSSRule> CSSParser::parseMediaRule(ZuPtr<CSSRule> given, CSSToken* atKeywo
     return closeBlock(rule.get()) ? ZuPtr<CSSRule>(rule) : nullptr;
 }
 
-ZuPtr<CSSRule> CSSParser::parseCounterStyleRule(ZuPtr<CSSRule> given, CSSToken* atKeyword)
+ZuPtr<CSSRule> CSSParser::parseCounterStyleRule(const ZuPtr<CSSRule>& given, CSSToken* atKeyword)
 {
     auto rule = ruleToFill<CSSCounterStyleRule>(given);
     if (!rule)
@@ -325,7 +325,7 @@ UnicodeString CSSParser::readPrelude(CSSPrimitive* rule)
     return trimmed(sourceBetween(begin, getIndex()));
 }
 
-ZuPtr<CSSRule> CSSParser::parsePageRule(ZuPtr<CSSRule> given, CSSToken* atKeyword)
+ZuPtr<CSSRule> CSSParser::parsePageRule(const ZuPtr<CSSRule>& given, CSSToken* atKeyword)
 {
     auto rule = ruleToFill<CSSPageRule>(given);
     if (!rule)
@@ -375,7 +375,7 @@ ZuPtr<CSSRule> CSSParser::parsePageRule(ZuPtr<CSSRule> given, CSSToken* atKeywor
     return finish(rule.get());
 }
 
-ZuPtr<CSSRule> CSSParser::parseExtRule(ZuPtr<CSSRule> given, ZuName keyword, CSSToken* atKeyword)
+ZuPtr<CSSRule> CSSParser::parseExtRule(const ZuPtr<CSSRule>& given, ZuName keyword, CSSToken* atKeyword)
 {
     auto rule = ruleToFill<CSSExtRule>(given);
     if (!rule)
@@ -408,7 +408,7 @@ ZuPtr<CSSRule> CSSParser::parseExtRule(ZuPtr<CSSRule> given, ZuName keyword, CSS
     return finish(rule.get());
 }
 
-ZuPtr<CSSRule> CSSParser::parseStyleRule(ZuPtr<CSSRule> given)
+ZuPtr<CSSRule> CSSParser::parseStyleRule(const ZuPtr<CSSRule>& given)
 {
     auto rule = ruleToFill<CSSStyleRule>(given);
     if (!rule)

@@ -162,7 +162,7 @@ UnicodeString CSSStyleSheet::inheritedEncoding(const UnicodeString& charset) con
     if (!ownerNode)
         return {};
     if (auto* element = dynamic_cast<ZuCommonNS::ZuElement*>(ownerNode)) {
-        const UnicodeString attribute = element->getAttributeNS(ZuCommonNS::ZuName(), name::charset);
+        UnicodeString attribute = element->getAttributeNS(ZuCommonNS::ZuName(), name::charset);
         if (!attribute.isEmpty())
             return attribute;
     }

@@ -52,7 +52,7 @@ ZuValue CalcFuncResolver::getBaseRelativeLength(ZuUnitType unit) const
 ZuValue CalcFuncResolver::resolve(bool percent) const
 {
     ZuTokenizer tok(m_expression.isBogus() ? UnicodeString() : m_expression, ZuTokenizer::cssCalc);
-    const ZuValue value = evalCalc(tok, percent);
+    ZuValue value = evalCalc(tok, percent);
     if (value.isNull() || tok.nextToken() != ZuTokenizer::tokenEnd)
         return ZuValue::NULL_VALUE;
     return value;
@@ -64,7 +64,7 @@ ZuValue CalcFuncResolver::evalCalc(ZuTokenizer& tok, bool percent) const
     if (tok.getLastToken() != ZuTokenizer::tokenName || function.getNameValue() != name::calc ||
         tok.nextToken() != u'(')
         return ZuValue::NULL_VALUE;
-    const ZuValue sum = evalCalcSum(tok, percent);
+    ZuValue sum = evalCalcSum(tok, percent);
     if (sum.isNull() || tok.nextToken() != u')')
         return ZuValue::NULL_VALUE;
     return sum;
@@ -115,7 +115,7 @@ ZuValue CalcFuncResolver::evalCalcValue(ZuTokenizer& tok, bool percent) const
         }
         return ZuValue::NULL_VALUE;
     case u'(': {
-        const ZuValue sum = evalCalcSum(tok, percent);
+        ZuValue sum = evalCalcSum(tok, percent);
         if (sum.isNull() || tok.nextToken() != u')')
             return ZuValue::NULL_VALUE;
         return sum;

@@ -52,7 +52,7 @@ private:
     void placeIn(XcssElement* element);
     // With initial letters: the holders that sink `letter` (text, image or ruby) beside the first lines of the
     // block around it; `lowerCaseFollows` tells whether the text after it begins with a lower-case letter.
-    void buildSunkLetterBoxes(ZuPtr<ZuNode> letter, XcssElement* parent, bool lowerCaseFollows);
+    void buildSunkLetterBoxes(const ZuPtr<ZuNode>& letter, XcssElement* parent, bool lowerCaseFollows);
 };
 
 // Whether the node is CSS text that is not empty and not all white space.

@@ -55,7 +55,8 @@ XcssElement* sunkLinesBlock(XcssElement* parent)
 
 } // namespace
 
-void FirstLetterPseudoElement::buildSunkLetterBoxes(ZuPtr<ZuNode> letter, XcssElement* parent, bool lowerCaseFollows)
+void FirstLetterPseudoElement::buildSunkLetterBoxes(const ZuPtr<ZuNode>& letter, XcssElement* parent,
+                                                    bool lowerCaseFollows)
 {
     auto* document = zu_cast<XcssDocument>(getOwnerDocument());
     const InitialLetters* values = getInitialLetters();

@@ -306,7 +306,7 @@ bool StyleSheetPI::getAllStyleSheetPI(std::istream& in, const ZuUri::ContentInfo
     }
 
     int counter = 0;
-    auto take = [&](ZuPtr<StyleSheetPI> record) {
+    auto take = [&](const ZuPtr<StyleSheetPI>& record) {
         record->setStyleSheet(ZuPtr<ZuCommonNS::ZuRCObject>(formatter));
         record->setOrder(counter++);
         if (record->href.isEmpty() || (record->alternate && record->title.isEmpty()))

@@ -293,7 +293,8 @@ public:
     // be null) tells whether it waits for the last page.
     bool resolvePendingText(XcssText* text, bool* needsLastPage);
     // A content value as one text; true when every item is final. The flags may be null.
-    bool resolveContentPropertyGetText(ZuValue value, UnicodeString* text, bool* pageNumberItem, bool* needsLastPage);
+    bool resolveContentPropertyGetText(const ZuValue& value, UnicodeString* text, bool* pageNumberItem,
+                                       bool* needsLastPage);
     // Lays the element's text children out again into the context's current area (`detach`: they are final).
     void formatSelfText(bool detach);
     // Corrects an area of the element's own (an inline area); true when it may leave the pending list.

@@ -88,7 +88,7 @@ ZuValue XcssElement::attrWithStyleSheet(ZuName attribute, ZuName type, const ZuV
     } else {
         // "prefix|name" names an attribute of a namespace that the sheet's @namespace rules give the prefix.
         std::vector<ZuName> names;
-        const UnicodeString text = attribute.toString();
+        const UnicodeString& text = attribute.toString();
         for (int start = 0; start <= text.length();) {
             int bar = text.indexOf(u'|', start);
             if (bar < 0)

@@ -542,7 +542,7 @@ bool XcssElement::isElementFunction(const ZuValue& value, bool apply)
 
 UnicodeString XcssElement::assumedNumber() const
 {
-    const ZuValue assumed = getComputedProperty(fp::placeholder_number, nullptr);
+    ZuValue assumed = getComputedProperty(fp::placeholder_number, nullptr);
     return assumed.isNull() ? UnicodeString() : assumed.toString();
 }
 

@@ -507,7 +507,7 @@ UnicodeString XcssElement::counter(const ZuValue& value, ZuName style) const
         bogus.setToBogus();
         return bogus;
     }
-    const UnicodeString decimal = UnicodeString::fromUTF8(std::to_string(number));
+    UnicodeString decimal = UnicodeString::fromUTF8(std::to_string(number));
     const UnicodeString styleName = styleText(style);
     if (styleName.isEmpty())
         return decimal;

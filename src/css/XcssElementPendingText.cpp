@@ -194,7 +194,7 @@ bool XcssElement::resolvePending()
     return resolveContentProperty(pending->second, false);
 }
 
-bool XcssElement::resolveContentPropertyGetText(ZuValue value, UnicodeString* text, bool* pageNumberItem,
+bool XcssElement::resolveContentPropertyGetText(const ZuValue& value, UnicodeString* text, bool* pageNumberItem,
                                                 bool* needsLastPage)
 {
     if (pageNumberItem)

@@ -132,7 +132,7 @@ void XcssElement::noteCitationSettings() const
 UnicodeString XcssElement::target_counter(const ZuValue& url, ZuName counter, ZuName style) const
 {
     style = normalizedStyle(style);
-    const UnicodeString text = urlText(url);
+    UnicodeString text = urlText(url);
     if (!isFragment(text))
         return text;
     const Area* area = nullptr;
@@ -164,7 +164,7 @@ UnicodeString XcssElement::target_counters(const ZuValue& url, ZuName counter, c
     style = normalizedStyle(style);
     if (counter == name::page)
         return target_counter(url, counter, style);
-    const UnicodeString text = urlText(url);
+    UnicodeString text = urlText(url);
     if (!isFragment(text))
         return text;
     const Area* area = targetArea(*this, text);

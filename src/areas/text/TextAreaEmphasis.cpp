@@ -72,7 +72,7 @@ UnicodeString markText(const ZuValue& style, bool vertical)
         return style.getStringValue();
     if (!style.isName() && !style.isString())
         return {};
-    const UnicodeString text = style.isName() ? style.getNameValue().toString() : style.getStringValue();
+    UnicodeString text = style.isName() ? style.getNameValue().toString() : style.getStringValue();
     ZuCommonNS::ZuTokenizer tokens(text);
     bool filled = true;
     const MarkShape* shape = nullptr;
