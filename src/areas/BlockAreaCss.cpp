@@ -100,10 +100,8 @@ void BlockArea::resolveAutomaticMargins(FObject* fo, const QmLengthRange& ip)
     const bool fit = reference->isFitInnerContents();
     const Area* above = reference->getParentArea();
     bool resolve = false;
-    if (above && above->getAreaName() == name::ColumnRef) {
-        resolve = true;
-    } else if ((!fit && specified) || reference->getAreaName() == name::RegionRef ||
-               reference->getAreaName() == name::PageRegionRef) {
+    if ((above && above->getAreaName() == name::ColumnRef) || (!fit && specified) ||
+        reference->getAreaName() == name::RegionRef || reference->getAreaName() == name::PageRegionRef) {
         resolve = true;
     } else if (swapped) {
         // Across turned content the end indent is left open.

@@ -490,17 +490,14 @@ bool XcssElement::correctPendingText(Area* area, XcssText* text, bool firstOfLin
         if (trimmed == oldTrimmed && !relaid && !firstLetter)
             return !needsLast;
     }
-    if (ok) {
-        removeChildAreas(area);
-    } else if (!context->m_lastPage) {
+    if (!ok && !context->m_lastPage) {
         if (text->getText() != correction.oldText)
             text->setText(correction.oldText);
         else
             removeChildAreas(area);
         return false;
-    } else {
-        removeChildAreas(area);
     }
+    removeChildAreas(area);
 
     // The final formatting of the new text in place.
     context->m_dummyMode = true;
