@@ -38,11 +38,11 @@ namespace GyrEngine {
 #define GYR_MODEL_PART(Part, member)                                                                                   \
     Part* get##Part() override                                                                                         \
     {                                                                                                                  \
-        return &member;                                                                                                \
+        return &(member);                                                                                              \
     }                                                                                                                  \
     const Part* get##Part() const override                                                                             \
     {                                                                                                                  \
-        return &member;                                                                                                \
+        return &(member);                                                                                              \
     }
 
 class FlowReferenceArea;

@@ -14,7 +14,7 @@ namespace GyrEngine {
 #define GYR_FORWARD_HOOK(hook, part)                                                                                   \
     void hook() override                                                                                               \
     {                                                                                                                  \
-        part.hook(getElement());                                                                                       \
+        (part).hook(getElement());                                                                                     \
     }
 
 class RubyModel : public InlineModel

@@ -82,6 +82,9 @@ bool isCaseInsensitiveAttribute(const UnicodeString& lowerName)
 
 SelectorSpecificity& SelectorSpecificity::operator=(const SelectorSpecificity& other)
 {
+    // Copying the counts onto themselves would hand std::copy overlapping ranges.
+    if (&other == this)
+        return *this;
     std::copy(std::begin(other.counts), std::end(other.counts), std::begin(counts));
     return *this;
 }

@@ -144,6 +144,7 @@ protected:
     ZuName lookupName(XcssElement* element) const;
 };
 
+// NOLINTBEGIN(bugprone-macro-parentheses): the arguments are a class name and its type id
 #define GYR_ATTRIBUTE_CONDITION(Class, id, type)                                                                       \
     class Class : public AttributeCondition                                                                            \
     {                                                                                                                  \
@@ -155,6 +156,7 @@ protected:
     protected:                                                                                                         \
         bool testValue(const UnicodeString& text, XcssElement* element) const override;                                \
     };
+// NOLINTEND(bugprone-macro-parentheses)
 
 GYR_ATTRIBUTE_CONDITION(OneOfAttributeCondition, 0x0F09A920, 6)
 GYR_ATTRIBUTE_CONDITION(BeginHyphenAttributeCondition, 0x663B2989, 7)

@@ -50,9 +50,10 @@ public:
 
     ~ZuPtr() { releaseObject(); }
 
+    // Copy, then swap, so that assigning a pointer to itself keeps its object (the check misses the idiom here).
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     ZuPtr& operator=(const ZuPtr& other)
     {
-        // Copy first, so that assigning a pointer to itself keeps its object.
         ZuPtr copy(other);
         swap(copy);
         return *this;
