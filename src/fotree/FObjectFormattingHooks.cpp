@@ -159,9 +159,8 @@ void FObject::checkBreakBeforeBlockLevel(FContext& context, ZuName foName)
         if (!isLineOpen(&context) && context.m_currentPageSequence)
             context.checkMultiColumnSpan(this);
         context.checkColumnOverAndPaginate(false, this);
-    } else if (foName == name::table_row || foName == name::list_item) {
-        context.checkColumnOverAndPaginate(false, this);
-    } else if ((foName == name::float_ || (isCSS() && isOutOfLine())) && !isLineOpen(&context)) {
+    } else if (foName == name::table_row || foName == name::list_item ||
+               ((foName == name::float_ || (isCSS() && isOutOfLine())) && !isLineOpen(&context))) {
         context.checkColumnOverAndPaginate(false, this);
     }
 }
