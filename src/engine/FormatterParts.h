@@ -41,7 +41,7 @@ public:
 
     ErrorWithArea take()
     {
-        ErrorWithArea front = std::move(records.front());
+        ErrorWithArea front = records.front();
         records.pop_front();
         if (!front.area)
             --withoutArea;

@@ -228,7 +228,7 @@ bool FObject::isFirstLetterPunct(int c)
 
 std::pair<UnicodeString, int> FObject::getFirstLetter(const UnicodeString& text, QmLang lang) const
 {
-    const std::pair<UnicodeString, int> none{UnicodeString(), 0};
+    std::pair<UnicodeString, int> none{UnicodeString(), 0};
     if (text.isEmpty())
         return none;
     const std::int32_t length = text.length();

@@ -72,7 +72,7 @@ bool FObject::InitialLetters::isInitialLettersLeadingPunctuation() const
            !std::isnan(leadingPunctPosition) || !leadingPunctColor.isInvalid();
 }
 
-bool FObject::InitialLetters::parse(ZuValue value, bool strict)
+bool FObject::InitialLetters::parse(const ZuValue& value, bool strict)
 {
     if (value.isEmpty() || value.getNameValue() == name::normal)
         return strict;
@@ -132,7 +132,7 @@ bool FObject::InitialLetters::parse(ZuValue value, bool strict)
     return true;
 }
 
-bool FObject::InitialLetters::getInitialLettersLeadingPunct(ZuValue value)
+bool FObject::InitialLetters::getInitialLettersLeadingPunct(const ZuValue& value)
 {
     if (value.isEmpty())
         return true;
@@ -180,7 +180,7 @@ bool FObject::InitialLetters::getInitialLettersLeadingPunct(ZuValue value)
     return true;
 }
 
-bool FObject::InitialLetters::getInitialLettersLeadingPunctPosition(ZuValue value)
+bool FObject::InitialLetters::getInitialLettersLeadingPunctPosition(const ZuValue& value)
 {
     if (value.isEmpty())
         return true;
@@ -237,7 +237,7 @@ std::uint32_t shiftFlagOf(ZuName keyword)
 
 } // namespace
 
-bool FObject::InitialLetters::getInitialLettersLeadingPunctShift(ZuValue value)
+bool FObject::InitialLetters::getInitialLettersLeadingPunctShift(const ZuValue& value)
 {
     if (value.isEmpty())
         return true;

@@ -88,7 +88,7 @@ UnicodeString FObject::treatUnbreakableWords(const UnicodeString& text)
             getParentNode()->insertBefore(rest.get(), before);
         }
     }
-    const UnicodeString head(text, 0, at);
+    UnicodeString head(text, 0, at);
     if (auto* node = zu_cast<TextFO>(this))
         node->setText(head);
     return head;

@@ -59,11 +59,11 @@ struct FObject::InitialLetters
 
     // The initial-letters value; true when it describes initial letters (strict: when it is valid). "normal" and
     // the empty value leave the record as it is.
-    bool parse(ZuCommonNS::ZuValue value, bool strict);
+    bool parse(const ZuCommonNS::ZuValue& value, bool strict);
     // The three leading-punctuation values; each true when valid.
-    bool getInitialLettersLeadingPunct(ZuCommonNS::ZuValue value);
-    bool getInitialLettersLeadingPunctPosition(ZuCommonNS::ZuValue value);
-    bool getInitialLettersLeadingPunctShift(ZuCommonNS::ZuValue value);
+    bool getInitialLettersLeadingPunct(const ZuCommonNS::ZuValue& value);
+    bool getInitialLettersLeadingPunctPosition(const ZuCommonNS::ZuValue& value);
+    bool getInitialLettersLeadingPunctShift(const ZuCommonNS::ZuValue& value);
     // Reads the three leading-punctuation properties of `fo`. With `reread` the object is refined first, and
     // punctuation that hangs or intrudes turns off the object's own hanging and trimming of punctuation.
     bool readLeadingPunctuation(FObject& fo, bool reread);

@@ -205,7 +205,7 @@ ZuValue gradientCalcResolve(ZuTokenizer& tokens, const Area*, ZuLength emBase, Z
     const UnicodeString argument = tokens.nextTokenValueFunc(false).toString();
     const UnicodeString expression = ZuNameTable::getSharedNameString(name::calc) + argument;
     // The expression is read without its function name: calc( sum ).
-    UnicodeString inner = expression;
+    const UnicodeString& inner = expression;
     if (!inner.startsWith(u"calc("))
         return {};
     std::optional<CalcSum> sum = CalcReader(inner.tempSubString(4), emBase, pxBase).readWhole();

@@ -215,7 +215,8 @@ bool FPEvaluator::takesNoArithmetic(FPName property) noexcept
 ZuValue FPEvaluator::evalProperty(const ZuValue& value, FPName property, bool* usedFunction)
 {
     const bool listMode = m_fo && m_fo->isCSSElement() && property.toName() == name::transform_origin;
-    if (usedFunction)
+    // Only a caller that asks whether a function was used has it recorded.
+    if (usedFunction) // NOLINT(bugprone-bool-pointer-implicit-conversion)
         clearFunctionInfo();
 
     const Refusal outer = m_refusal;
@@ -538,7 +539,7 @@ ZuValue FPEvaluator::evalMultiplicativeExpr(ZuTokenizer& tok, FPName property)
             tok.pushBack();
             return left;
         }
-        const ZuValue right = evalUnaryExpr(tok, property);
+        ZuValue right = evalUnaryExpr(tok, property);
         if (right.isNull())
             return right;
         left =
@@ -622,7 +623,7 @@ ZuValue FPEvaluator::evalUnaryExpr(ZuTokenizer& tok, FPName property)
 
 ZuValue FPEvaluator::evalPrimaryExpr(ZuTokenizer& tok, FPName property)
 {
-    const ZuValue token = tok.nextTokenValue(false);
+    ZuValue token = tok.nextTokenValue(false);
     if (token.isNull())
         return token;
     const int code = tok.getLastToken();

@@ -608,7 +608,7 @@ ZuValue FPEvaluator::evalAttr(ZuName function, const Arguments& args, FPName pro
 
 ZuValue FPEvaluator::evalContent(const Arguments& args, FPName property)
 {
-    const ZuValue keyword = args.count > 0 ? args[0] : ZuValue(ZuName(name::text));
+    ZuValue keyword = args.count > 0 ? args[0] : ZuValue(ZuName(name::text));
     const ZuName computed = property.toName();
     // These resolve content() themselves.
     if (computed == name::bookmark_label || computed == name::string_set || computed == name::outline_title)

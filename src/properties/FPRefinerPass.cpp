@@ -76,6 +76,7 @@ void RefinementPass::run()
     if (const ZuNamedNodeMap* attributes = m_fo.getAttributes()) {
         // Kept alive while rules change the attribute list.
         std::vector<ZuPtr<ZuAttr>> nodes;
+        nodes.reserve(static_cast<std::size_t>(attributes->getLength()));
         for (int i = 0; i < attributes->getLength(); ++i)
             nodes.push_back(attributes->item(i));
         for (const ZuPtr<ZuAttr>& attribute : nodes)

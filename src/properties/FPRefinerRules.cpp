@@ -259,7 +259,7 @@ void RefinementPass::checkPageNumberReference(FPName property, ZuValue& working)
     if (!enclosing.isEmpty()) {
         m_fo.removeExplicitProperty(property);
         const UnicodeString own = m_fo.getNodeName();
-        const UnicodeString outer = enclosing.toString();
+        const UnicodeString& outer = enclosing.toString();
         m_fo.issueError(QmEngineErrorCode::IneffectiveProperty, property.getQName().toString(), own,
                         outer == own ? UnicodeString() : outer, nullptr);
         return;

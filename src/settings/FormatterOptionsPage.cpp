@@ -202,7 +202,7 @@ ZuValue length(std::int32_t number, ZuUnitType unit)
 
 // A length handed to its validating setter; written as the value's text.
 OptionKey<S> lengthSetter(std::u16string_view name, ZuValue M::*field, void (S::*setter)(const ZuValue&),
-                          ZuValue fallback)
+                          const ZuValue& fallback)
 {
     return Keys::valueSetter(name, field, setter, [fallback] { return fallback; });
 }

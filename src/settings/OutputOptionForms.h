@@ -96,7 +96,7 @@ template <class Group> struct OutputKeys
     // A code field read from a word of the table. Written as the word of the stored code (nothing when it has
     // none), under the save rule compared with `fallback`.
     template <class Record, class T>
-    static Key choice(std::u16string_view name, T Record::*field, std::vector<OptionWord> words, WordMatch match,
+    static Key choice(std::u16string_view name, T Record::*field, const std::vector<OptionWord>& words, WordMatch match,
                       WordMiss miss, T fallback, Save save = Save::Always)
     {
         return {name,

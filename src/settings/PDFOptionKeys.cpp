@@ -59,8 +59,8 @@ Key permission(std::u16string_view name, bool M::*field, bool (G::*getter)(bool)
 }
 
 // An integer taken only from a plain number, then handed to the setter.
-Key plainInteger(std::u16string_view name, std::function<void(G&, std::int32_t)> store,
-                 std::function<std::int32_t(const G&)> stored)
+Key plainInteger(std::u16string_view name, const std::function<void(G&, std::int32_t)>& store,
+                 const std::function<std::int32_t(const G&)>& stored)
 {
     return key(
         name,
@@ -180,8 +180,8 @@ std::u16string_view keep(std::u16string name)
     return *s_names.back();
 }
 
-Key wordKey(std::u16string_view name, P p, std::function<void(G&, const UnicodeString&, P)> set,
-            std::function<std::int32_t(const G&, P)> get, const std::vector<OptionWord>& table)
+Key wordKey(std::u16string_view name, P p, const std::function<void(G&, const UnicodeString&, P)>& set,
+            const std::function<std::int32_t(const G&, P)>& get, const std::vector<OptionWord>& table)
 {
     return key(
         name, [set, p](G& g, const OptionValue& v) { set(g, v.text(), p); },
@@ -191,8 +191,8 @@ Key wordKey(std::u16string_view name, P p, std::function<void(G&, const UnicodeS
         });
 }
 
-Key integerKey(std::u16string_view name, P p, std::function<void(G&, int, P)> set,
-               std::function<std::int32_t(const G&, P)> get)
+Key integerKey(std::u16string_view name, P p, const std::function<void(G&, int, P)>& set,
+               const std::function<std::int32_t(const G&, P)>& get)
 {
     return key(
         name, [set, p](G& g, const OptionValue& v) { set(g, v.parsed().getIntegerValue(), p); },

@@ -29,7 +29,7 @@ ZuValue nextToken(ZuTokenizer& tokens)
 // A token that reads as a colour becomes that colour, a plain 0 the length 0pt.
 ZuValue normalized(const Area* area, const ZuValue& token)
 {
-    const ZuValue color = area->parseColor(token.toString());
+    ZuValue color = area->parseColor(token.toString());
     if (color.isColor())
         return color;
     if (token.isPlainNumber() && token.getRealValue() == 0)

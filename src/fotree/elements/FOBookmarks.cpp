@@ -151,7 +151,7 @@ void FOChangeBarEnd::startFormatting()
     bool closed = false;
     for (ZuValue record = chain; record.isCompound(); record = record.getNamedItem(name::next)) {
         if (record.getNamedItem(name::change_bar_class).getNameValue() == barClass) {
-            const ZuValue rest = record.getNamedItem(name::next);
+            const ZuValue& rest = record.getNamedItem(name::next);
             if (tail.isNull())
                 rebuilt = rest;
             else

@@ -43,7 +43,7 @@ bool citedValue(const Area* citation, long long& value)
 // The page distance that a more-following-pages suffix stands for (set by the CSS inline model beside the mark).
 int mergeSpanOf(const Area* area)
 {
-    const ZuValue span = area->getAttributeValueNS(name::ns_internal, name::span);
+    const ZuValue& span = area->getAttributeValueNS(name::ns_internal, name::span);
     return span.isNull() ? 0 : span.getIntegerValue();
 }
 

@@ -105,7 +105,7 @@ TEST(InitialLettersValues, StrictReadingRejectsBrokenCounts)
 
 TEST(InitialLettersValues, LeadingPunctuation)
 {
-    using Parse = bool (Letters::*)(ZuValue);
+    using Parse = bool (Letters::*)(const ZuValue&);
     struct Case
     {
         Parse parse;
