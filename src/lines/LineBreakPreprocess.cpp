@@ -27,7 +27,7 @@ enum QuoteType : std::int32_t
 };
 
 constexpr int quotationCount = 37;
-using QuoteTable = std::array<std::int8_t, quotationCount>;
+using QuoteTable = std::array<std::uint8_t, quotationCount>;
 
 constexpr char16_t s_quatations[quotationCount] = {
     0x0022, 0x0027, 0x00AB, 0x00BB, 0x2018, 0x2019, 0x201A, 0x201B, 0x201C, 0x201D, 0x201E, 0x201F, 0x2039,
@@ -37,12 +37,12 @@ constexpr char16_t s_quatations[quotationCount] = {
 
 // The conventions of each table differ in the first fourteen marks and the last three; the brackets between are
 // the same everywhere.
-constexpr QuoteTable quoteTable(std::array<std::int8_t, 14> head, std::array<std::int8_t, 3> tail)
+constexpr QuoteTable quoteTable(std::array<std::uint8_t, 14> head, std::array<std::uint8_t, 3> tail)
 {
     QuoteTable table{};
     for (int i = 0; i < 14; ++i)
         table[i] = head[i];
-    constexpr std::int8_t middle[20] = {1, 1, 1, 1, 1, 1, 2, 3, 2, 3, 1, 1, 1, 2, 3, 1, 2, 3, 2, 3};
+    constexpr std::uint8_t middle[20] = {1, 1, 1, 1, 1, 1, 2, 3, 2, 3, 1, 1, 1, 2, 3, 1, 2, 3, 2, 3};
     for (int i = 0; i < 20; ++i)
         table[14 + i] = middle[i];
     for (int i = 0; i < 3; ++i)

@@ -124,7 +124,7 @@ const Area* ParagraphItems::firstAreaAfterNextBreak(int breakIndex) const
 {
     if (breakIndex + 2 >= static_cast<int>(m_breaks.size()))
         return nullptr;
-    for (int j = m_breaks[static_cast<std::size_t>(breakIndex + 1)]->position + 1; j < itemCount(); ++j)
+    for (int j = m_breaks[static_cast<std::size_t>(breakIndex) + 1]->position + 1; j < itemCount(); ++j)
         if (item(j).isBox() && item(j).area)
             return item(j).area.get();
     return nullptr;
@@ -293,7 +293,7 @@ PIStatus ParagraphItems::breakLineArea(LineArea*& line)
             return PIStatus::Done;
 
         // The new line.
-        const ParagraphItemNode* n = m_breaks[static_cast<std::size_t>(k + 1)];
+        const ParagraphItemNode* n = m_breaks[static_cast<std::size_t>(k) + 1];
         if (!std::isnan(float(n->lastLineSpacing)))
             newLine->setExtraWidth(n->lastLineSpacing);
         if (item(n->position).hasFlag(ItemFlag::JustifyForcedLine | ItemFlag::JustifyLastLine))

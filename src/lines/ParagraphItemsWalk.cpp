@@ -158,7 +158,8 @@ std::optional<PIStatus> ParagraphWalk::openEdge(InlineProgressItem& walk)
     }
     if (area->getText() == UnicodeString(u"\t"))
         return PIStatus::Tab;
-    FindBreakPosInParagraphText(m_line, static_cast<TextArea*>(area));
+    // The items are appended while it is made; nothing of it is kept.
+    FindBreakPosInParagraphText(m_line, static_cast<TextArea*>(area)); // NOLINT(bugprone-unused-raii)
     walk = InlineProgressItem(area, ItemType::Close);
     return std::nullopt;
 }

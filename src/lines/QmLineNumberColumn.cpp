@@ -32,7 +32,7 @@ QmLineNumberColumn::QmLineNumberColumn(FObject* column)
 }
 
 QmLineNumberColumn::QmLineNumberColumn(const QmLineNumberColumn& other)
-    : QmLineNumber(other), ZuRCObject(), m_column(other.m_column), m_continuedColumnId(other.m_continuedColumnId)
+    : QmLineNumber(other), ZuRCObject(other), m_column(other.m_column), m_continuedColumnId(other.m_continuedColumnId)
 {
 }
 

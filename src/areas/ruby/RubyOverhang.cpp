@@ -347,7 +347,7 @@ void RubyArea::justifyRubyArea()
 {
     if (!hasContainers())
         return;
-    const auto spreadBase = [this](RubyContainerInfo& info, ZuLength width) {
+    const auto spreadBase = [](RubyContainerInfo& info, ZuLength width) {
         RubyOffsetSpace base;
         base.getRubyOffsetSpace(RubyAlignBits::DistributeLetter, info.baseCount, width - info.baseWidth,
                                 ZuLength::autoLength());
