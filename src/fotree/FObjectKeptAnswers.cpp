@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -84,16 +85,6 @@ bool keepsAnswer(FPName property, int columnNumber, bool askedForItself)
     }
 }
 
-// A fingerprint of the chain of ancestors of a node: one multiplication a level spreads each address over the whole
-// word, so that another chain of ancestors comes to the same fingerprint with a chance of about one in 2^64.
-std::uint64_t ancestryOf(const ZuNode* node)
-{
-    std::uint64_t ancestry = 0;
-    for (const ZuNode* ancestor = node->getParentNode(); ancestor; ancestor = ancestor->getParentNode())
-        ancestry = (ancestry ^ reinterpret_cast<std::uintptr_t>(ancestor)) * 0x9E3779B97F4A7C15ull;
-    return ancestry;
-}
-
 // Whether a value holds data alone, no object, not even as an item: only such a value is remembered by the thread,
 // which may outlive the document and everything an object refers to.
 bool holdsDataOnly(const ZuValue& value)
@@ -157,28 +148,60 @@ void FObject::dependsOnContext() noexcept
 
 FObject::AnswerChain FObject::answerChain() const
 {
-    AnswerChain chain;
-    chain.ancestry = ancestryOf(this);
-    // Reads come in runs on the same objects. While no store was written (no stamp was given, not even to a new
-    // object, so none was made where another died) a chain of the same ancestors has the latest stamp it had: the
-    // chains found last are remembered, and only a chain not among them asks each node whether it is an object.
-    struct FoundChain
+    // The chains found while no store was written (no stamp was given, not even to a new object, so none was made
+    // where another died) and no subtree moved: an object's chain then holds while its parent stays the same, and
+    // gives the chain of each object below it in one step. A read deep in the tree walks up only to the nearest
+    // object whose chain is known, instead of over every ancestor each time.
+    struct KnownChain
     {
         const FObject* object = nullptr;
+        const ZuCommonNS::ZuNode* parent = nullptr;
         std::uint64_t epoch = 0;
+        std::uint64_t moves = 0;
         AnswerChain chain;
     };
-    thread_local FoundChain found[64];
-    FoundChain& slot = found[(reinterpret_cast<std::uintptr_t>(this) >> 4) % 64];
+    constexpr std::size_t kKnownChains = 4096;
+    thread_local std::vector<KnownChain> known(kKnownChains);
+    thread_local std::vector<const FObject*> unknown;
     const std::uint64_t epoch = currentEpoch();
-    if (slot.object == this && slot.epoch == epoch && slot.chain.ancestry == chain.ancestry)
-        return slot.chain;
-    chain.latestStore = m_storeStamp.load(std::memory_order_relaxed);
-    for (const ZuNode* node = getParentNode(); node; node = node->getParentNode())
-        if (const auto* ancestor = zu_cast<FObject>(node))
-            chain.latestStore = std::max(chain.latestStore, ancestor->m_storeStamp.load(std::memory_order_relaxed));
-    slot = {this, epoch, chain};
-    return chain;
+    const std::uint64_t moves = ZuCommonNS::ZuNode::subtreeMoves();
+    auto slotOf = [&](const FObject* object) -> KnownChain& {
+        return known[(reinterpret_cast<std::uintptr_t>(object) >> 4) % kKnownChains];
+    };
+    auto nearestObjectAbove = [](const FObject* object) -> const FObject* {
+        for (const ZuNode* node = object->getParentNode(); node; node = node->getParentNode())
+            if (const auto* ancestor = zu_cast<FObject>(node))
+                return ancestor;
+        return nullptr;
+    };
+
+    unknown.clear();
+    const FObject* above = this;
+    for (; above; above = nearestObjectAbove(above)) {
+        const KnownChain& slot = slotOf(above);
+        if (slot.object == above && slot.epoch == epoch && slot.moves == moves && slot.parent == above->getParentNode())
+            break;
+        unknown.push_back(above);
+    }
+    AnswerChain aboveChain = above ? slotOf(above).chain : AnswerChain{};
+    for (auto it = unknown.rbegin(); it != unknown.rend(); ++it) {
+        const FObject* object = *it;
+        // One multiplication a level spreads each address over the whole word, so that another chain of ancestors
+        // comes to the same fingerprint with a chance of about one in 2^64.
+        auto mix = [](std::uint64_t ancestry, const ZuNode* node) {
+            return (ancestry ^ reinterpret_cast<std::uintptr_t>(node)) * 0x9E3779B97F4A7C15ull;
+        };
+        AnswerChain chain{aboveChain.ancestry, aboveChain.latestStore};
+        for (const ZuNode* node = object->getParentNode(); node && node != above; node = node->getParentNode())
+            chain.ancestry = mix(chain.ancestry, node);
+        if (above)
+            chain.ancestry = mix(chain.ancestry, above);
+        chain.latestStore = std::max(chain.latestStore, object->m_storeStamp.load(std::memory_order_relaxed));
+        slotOf(object) = {object, object->getParentNode(), epoch, moves, chain};
+        aboveChain = chain;
+        above = object;
+    }
+    return aboveChain;
 }
 
 bool FObject::isSelfOrAncestorOf(const FObject* object) const
@@ -202,7 +225,8 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
     const ZuName key = property;
     const std::uint64_t epoch = currentEpoch();
     const std::uint32_t marks = getFlags() & s_resolutionMarks;
-    const std::uint64_t ancestry = ancestryOf(this);
+    const AnswerChain chain = answerChain();
+    const std::uint64_t ancestry = chain.ancestry;
     RecentAnswer& recent = recentAnswerSlot(this, key);
     if (recent.object == this && recent.property == std::uint32_t(key) && recent.epoch == epoch &&
         recent.marks == marks && recent.ancestry == ancestry)
@@ -212,7 +236,6 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
             recent = {this, std::uint32_t(key), marks, epoch, ancestry, value};
         return value;
     };
-    AnswerChain chain;
     auto valid = [&] {
         return m_answers && m_answersChain.ancestry == chain.ancestry &&
                m_answersChain.latestStore == chain.latestStore && m_answersMarks == marks;
@@ -222,7 +245,6 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
         // A value final in the stores is its own answer: nothing to keep, and no chain to walk.
         if (ZuValue stored = storedFinalValue(property); !stored.isNull())
             return remember(stored);
-        chain = answerChain();
         if (valid()) {
             if (const ZuValue* kept = m_answers->find(key))
                 return remember(*kept);

@@ -122,6 +122,9 @@ public:
     // Detaches every descendant, so that the whole subtree dies at once except for nodes referenced elsewhere,
     // which live on without children.
     void deleteAllChildNodes();
+    // How often a node with children was attached or detached, in any tree of the process: besides a change of
+    // its own parent, the only way the ancestors of a node can change. It never goes back.
+    static std::uint64_t subtreeMoves() noexcept;
 
     // Hooks through which the parser builds the tree. The default accepts the child; a document's element
     // classes override them to check their content. A refused child is dropped with its subtree.

@@ -3,6 +3,7 @@
 #include "common/ZuValue.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <utility>
 
@@ -398,6 +399,17 @@ void ZuNode::copyInto(ZuNode* copy, bool deep) const
     }
 }
 
+namespace {
+
+std::atomic<std::uint64_t> s_subtreeMoves{0};
+
+} // namespace
+
+std::uint64_t ZuNode::subtreeMoves() noexcept
+{
+    return s_subtreeMoves.load(std::memory_order_relaxed);
+}
+
 void ZuNode::link(ZuNode* child, ZuNode* before)
 {
     ZuNode* after = before ? before->m_previous : m_lastChild;
@@ -408,6 +420,8 @@ void ZuNode::link(ZuNode* child, ZuNode* before)
         return link(child, before);
     }
     child->m_order = before ? low + (high - low) / 2 : low + ORDER_STEP;
+    if (child->m_firstChild)
+        s_subtreeMoves.fetch_add(1, std::memory_order_relaxed);
 
     child->addRef();
     child->m_parent = this;
@@ -419,6 +433,8 @@ void ZuNode::link(ZuNode* child, ZuNode* before)
 
 void ZuNode::unlink(ZuNode* child)
 {
+    if (child->m_firstChild)
+        s_subtreeMoves.fetch_add(1, std::memory_order_relaxed);
     (child->m_previous ? child->m_previous->m_next : m_firstChild) = child->m_next;
     (child->m_next ? child->m_next->m_previous : m_lastChild) = child->m_previous;
     child->m_parent = child->m_previous = child->m_next = nullptr;
