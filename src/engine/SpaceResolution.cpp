@@ -195,11 +195,14 @@ bool isLiveMarginConditional(const ProgressItem& item, const QmSpace& space)
 }
 
 // Whether the space of an edge item is conditional where it stands: discarded at the start or end of a reference
-// area or at a break.
-bool checkSpaceConditional(const ProgressItem& start)
+// area or at a break. Each item the walk passed before it decided is appended to `passed`, when given: the answer
+// is the same for each of them.
+bool checkSpaceConditional(const ProgressItem& start, std::vector<ProgressItem>* passed = nullptr)
 {
     // A margin counted as zero is conditional where its neighbour on the same side is; the walk follows those.
     for (ProgressItem item = start;;) {
+        if (passed)
+            passed->push_back(item);
         if (!isEdge(item))
             return false;
         const QmSpace space = spaceOf(item);
@@ -223,6 +226,30 @@ bool checkSpaceConditional(const ProgressItem& start)
         item = neighbour;
     }
 }
+
+// checkSpaceConditional for the items of a run met one after another in the order its walk follows them: back over
+// close edges, forward over open ones. The walk from one item answers for every item it passed, so that the margins
+// of deeply nested blocks that all collapse through are walked once for the run, not once for each of its items.
+class ConditionalRun
+{
+public:
+    bool operator()(const ProgressItem& item)
+    {
+        if (m_next < m_passed.size() && m_passed[m_next] == item) {
+            ++m_next;
+            return m_answer;
+        }
+        m_passed.clear();
+        m_answer = checkSpaceConditional(item, &m_passed);
+        m_next = 1;
+        return m_answer;
+    }
+
+private:
+    std::vector<ProgressItem> m_passed;
+    std::size_t m_next = 0;
+    bool m_answer = false;
+};
 
 // One resolution: the run, its start and end, and what a collapsed-through empty CSS block left behind.
 class SpaceResolution
@@ -262,8 +289,9 @@ private:
     {
         if (m_item.getType() != Type::Close)
             return false;
-        const auto conditional = [](const ProgressItem& item) {
-            return checkSpaceConditional(item) || item.isTrailingInSpecialNonReferenceNormalArea();
+        ConditionalRun conditionalRun;
+        const auto conditional = [&conditionalRun](const ProgressItem& item) {
+            return conditionalRun(item) || item.isTrailingInSpecialNonReferenceNormalArea();
         };
         if (!conditional(m_item))
             return false;
@@ -426,11 +454,11 @@ private:
     // end of the run take no part in it. Answers true when nothing is left to choose.
     bool dropLeadingSpaces()
     {
-        const auto leading = [](const ProgressItem& item) {
-            return isOpen(item) &&
-                   (checkSpaceConditional(item) || item.isLeadingOpenItemInSpecialNonReferenceNormalArea());
+        ConditionalRun conditionalRun;
+        const auto leading = [&conditionalRun](const ProgressItem& item) {
+            return isOpen(item) && (conditionalRun(item) || item.isLeadingOpenItemInSpecialNonReferenceNormalArea());
         };
-        if (isOpen(m_start) && ((checkSpaceConditional(m_start) && !m_start.hasPreviousItem()) ||
+        if (isOpen(m_start) && ((conditionalRun(m_start) && !m_start.hasPreviousItem()) ||
                                 m_start.isLeadingOpenItemInSpecialNonReferenceNormalArea())) {
             do {
                 setSuppressed(m_start, true);
