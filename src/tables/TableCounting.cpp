@@ -101,6 +101,18 @@ int TableImpl::reservedRows(const FObject* marker)
 
 // --- Columns.
 
+namespace {
+
+bool insideMarginBox(const Area* area)
+{
+    for (; area; area = area->getParentArea())
+        if (area->getAreaName() == name::MarginRegionRef)
+            return true;
+    return false;
+}
+
+} // namespace
+
 void TableImpl::countTableColumns(FObject* table, bool countOnly)
 {
     if (!countOnly && m_separateBorders && m_columnCount == 0)
@@ -108,9 +120,12 @@ void TableImpl::countTableColumns(FObject* table, bool countOnly)
     m_proportionalTotal = 0.0f;
     m_columnLookups.clear();
 
+    // Measured widths hold while the table is laid out again, after its trial in an enclosing cell's measuring
+    // too: measuring every nested table afresh each time made the work grow with the power of the nesting depth.
+    // A re-layout, or a page-margin box formatted anew for another page, measures again.
     const FContext* context = table->getFContext();
     const bool resetWidths =
-        context && (context->m_reflowing || (!m_columns.empty() && context->getCurrentPageRegionReferenceArea()));
+        context && (context->m_reflowing || (!m_columns.empty() && insideMarginBox(context->m_currentArea.get())));
     m_columns.clear();
     if (!countOnly)
         m_columnElements.clear();

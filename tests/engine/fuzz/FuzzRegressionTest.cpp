@@ -178,6 +178,9 @@ const Case s_cases[] = {
      Expect::Pages},
     {"HtmlNestedBeyondTheParser", InputKind::Html,
      nested("<html><body>", "<div>", "deep", "</div>", "</body></html>", 100000), Expect::Error},
+    // Each table measured its cells afresh whenever it was laid out again, inside each trial of the cell around it.
+    {"HtmlTablesNestedDeep", InputKind::Html,
+     nested("<html><body>", "<table><tr><td>", "deep", "</td></tr></table>", "</body></html>", 12), Expect::Pages},
     {"HtmlInlinesNestedDeep", InputKind::Html,
      nested("<html><body><p>", "<span>", "deep", "</span>", "</p></body></html>", 300), Expect::Pages},
     {"CssBlocksNestedDeep", InputKind::Css, nested("", "@media print { ", "p { color: red }", "} ", "", 100000),
