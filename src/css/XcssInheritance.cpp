@@ -6,6 +6,9 @@
 #include "css/CssNames.h"
 #include "css/XcssElement.h"
 
+#include <cstdint>
+#include <vector>
+
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
@@ -19,12 +22,47 @@ const FObject* passPageMasterSet(const FObject* p)
     return p && p->isA(CssTypeId::pageMasterSet) ? p->getParentFO() : p;
 }
 
+bool isFirstLine(const FObject* fo)
+{
+    return fo->getLocalName() == s_firstLine && fo->isA(CssTypeId::firstLinePseudoElement);
+}
+
+// The ::first-line pseudo-element that `p` is or lies in; null when none. Every inherited read asks, at every level
+// of the tree: the answers found since the last move of a subtree are remembered, and hold while each object keeps
+// its parent, so that a deep tree is walked up only to the nearest object with a known answer.
 const FObject* enclosingFirstLine(const FObject* p)
 {
-    for (; p; p = p->getParentFO())
-        if (p->getLocalName() == s_firstLine && p->isA(CssTypeId::firstLinePseudoElement))
-            return p;
-    return nullptr;
+    struct Known
+    {
+        const FObject* object = nullptr;
+        const FObject* parent = nullptr;
+        std::uint64_t moves = 0;
+        const FObject* line = nullptr;
+    };
+    constexpr std::size_t kKnown = 4096;
+    thread_local std::vector<Known> known(kKnown);
+    thread_local std::vector<const FObject*> unknown;
+    const std::uint64_t moves = ZuCommonNS::ZuNode::subtreeMoves();
+    auto slotOf = [&](const FObject* fo) -> Known& {
+        return known[(reinterpret_cast<std::uintptr_t>(fo) >> 4) % kKnown];
+    };
+
+    unknown.clear();
+    const FObject* above = p;
+    for (; above; above = above->getParentFO()) {
+        const Known& slot = slotOf(above);
+        if (slot.object == above && slot.moves == moves && slot.parent == above->getParentFO())
+            break;
+        unknown.push_back(above);
+    }
+    const FObject* line = above ? slotOf(above).line : nullptr;
+    for (auto it = unknown.rbegin(); it != unknown.rend(); ++it) {
+        const FObject* fo = *it;
+        if (isFirstLine(fo))
+            line = fo;
+        slotOf(fo) = {fo, fo->getParentFO(), moves, line};
+    }
+    return line;
 }
 
 // A footnote or side note stands outside the line that calls it, so the first line's styling does not reach it.
