@@ -17,6 +17,7 @@
 #include "css/MediaList.h"
 #include "css/SelectorList.h"
 #include "engine/Formatter.h"
+#include "settings/QmSettings.h"
 
 #include <array>
 #include <unicode/locid.h>
@@ -134,6 +135,8 @@ bool CSSStyleSheet::load(bool firstRuleOnly, const UnicodeString& charset)
     if (!checkFileAccess(formatter, uri))
         return false;
     ZuUri::ContentInfo info;
+    if (formatter)
+        formatter->getEffectiveSettings()->setupUriContentInfo(info);
     std::unique_ptr<std::istream> stream = uri.getIStream(&info);
     if (!stream)
         return false;

@@ -314,6 +314,11 @@ void QmSettings::doLoad(ZuXmlParser& parser, bool init, const UnicodeString& fil
         }
     }
 
+    // The host's own options are published to every fetch of the process. A document's configuration keeps its
+    // network options to its own formatter's fetches (`setupUriContentInfo`): published, they would outlive the
+    // document and reach every other formatter.
+    if (m_parent)
+        return;
     ZuUri::setInternetConnectTimeout(getInternetConnectTimeout());
     if (getInternetConnectRetries() >= 0)
         ZuUri::setInternetConnectRetries(getInternetConnectRetries());

@@ -273,6 +273,38 @@ TEST(SettingsChain, ADocumentConfigurationMayTightenButNeverLoosenTheHostsLimits
     EXPECT_EQ(root->getDescendantOrSelfFiles(), 1);
 }
 
+TEST(SettingsChain, ADocumentsNetworkOptionsStayWithItsOwnFetches)
+{
+    using ZuCommonNS::ZuUri;
+    const std::int32_t timeout = ZuUri::getInternetConnectTimeout();
+    const std::int32_t retries = ZuUri::getInternetConnectRetries();
+    const std::int32_t backoff = ZuUri::getInternetConnectBackoff();
+
+    auto root = makeRoot();
+    loadText(*root, wrap(R"(internet-connect-timeout="30" internet-connect-retries="2" internet-connect-backoff="5")"));
+    EXPECT_EQ(ZuUri::getInternetConnectTimeout(), 30);
+    EXPECT_EQ(ZuUri::getInternetConnectRetries(), 2);
+    EXPECT_EQ(ZuUri::getInternetConnectBackoff(), 5);
+
+    ZuPtr<QmSettings> child(new QmSettings(root));
+    loadText(*child,
+             wrap(R"(internet-connect-timeout="1" internet-connect-retries="40" internet-connect-backoff="600")"),
+             false);
+    EXPECT_EQ(ZuUri::getInternetConnectTimeout(), 30);
+    EXPECT_EQ(ZuUri::getInternetConnectRetries(), 2);
+    EXPECT_EQ(ZuUri::getInternetConnectBackoff(), 5);
+    ZuUri::ContentInfo info;
+    child->setupUriContentInfo(info);
+    EXPECT_EQ(info.timeout, 1);
+    EXPECT_EQ(info.retries, 40);
+    EXPECT_EQ(info.backoff, 600);
+    EXPECT_EQ(root->getInternetConnectTimeout(), 30);
+
+    ZuUri::setInternetConnectTimeout(timeout);
+    ZuUri::setInternetConnectRetries(retries);
+    ZuUri::setInternetConnectBackoff(backoff);
+}
+
 TEST(SettingsChain, AConfigurationThatBreaksOffStillKeepsTheHostsLimits)
 {
     auto root = makeRoot();
