@@ -194,6 +194,7 @@ void Formatter::clearTrees()
     m_context = nullptr;
     m_currentPage = nullptr;
     m_renderPage = nullptr;
+    m_foundPage = nullptr;
     if (m_areaTree) {
         m_areaTree->deleteAllChildNodes();
         m_areaTree = nullptr;

@@ -257,6 +257,8 @@ private:
     std::unique_ptr<ErrorQueue> m_errors;
     bool m_keepOutput = false;
     ZuPtr<Area> m_renderPage;
+    // The page that `getPage` found last, where its next walk starts.
+    mutable ZuPtr<Area> m_foundPage;
     int m_passMode = 0;
     std::vector<UnicodeString> m_headerFooterIds;
     int m_headerFooterIdIndex = 0;

@@ -94,6 +94,7 @@ void Formatter::releaseHandedOutPages()
 {
     m_currentPage = nullptr;
     m_renderPage = nullptr;
+    m_foundPage = nullptr;
 }
 
 void Area::checkRequiredVersion() const
@@ -114,42 +115,31 @@ Area* Formatter::getPage(int n) const
     if (!m_areaTree || !m_areaTree->hasChildNodes())
         return nullptr;
     Area* root = m_areaTree->getAreaRoot();
-    Area* start = m_currentPage.get();
-    if (start && !start->getParentNode())
-        start = root ? asArea(root->getLastChild()) : nullptr;
-    if (start && start->getAbsPageNumber() == n)
-        return start;
-    if (!start && n == 0)
-        return nullptr;
-    int startNumber = start ? start->getAbsPageNumber() : 0;
-    ZuNode* from = nullptr;
-    if (n < startNumber) {
-        if (!m_keepOutput) {
-            for (Area* page = asArea(start->getPreviousSibling()); page; page = asArea(page->getPreviousSibling())) {
-                int number = page->getAbsPageNumber();
-                if (number == n)
-                    return page;
-                if (number < n)
-                    return nullptr;
-            }
-            return nullptr;
-        }
-        from = root ? root->getFirstChild() : nullptr;
-    } else {
-        from = start ? start->getNextSibling() : (root ? root->getFirstChild() : nullptr);
+    // The walk starts at the page found last while it is still a page of this tree, else at the current page: a host
+    // that asks for every page in turn takes one step for each. Page numbers rise along the pages.
+    Area* page = m_foundPage.get();
+    if (!page || !root || page->getParentNode() != root) {
+        page = m_currentPage.get();
+        if (page && !page->getParentNode())
+            page = root ? asArea(root->getLastChild()) : nullptr;
+        if (!page)
+            page = root ? asArea(root->getFirstChild()) : nullptr;
     }
-    for (Area* page = asArea(from); page; page = asArea(page->getNextSibling())) {
+    const bool backwards = page && n < page->getAbsPageNumber();
+    for (; page; page = asArea(backwards ? page->getPreviousSibling() : page->getNextSibling())) {
         int number = page->getAbsPageNumber();
-        if (number > n)
+        if (number == n)
+            break;
+        if (backwards ? number < n : number > n)
             return nullptr;
-        if (number == n) {
-            // A page still read from a saved area tree is read to its end first.
-            if (page->isLoading())
-                page->getNextSibling();
-            return page;
-        }
     }
-    return nullptr;
+    if (!page)
+        return nullptr;
+    // A page still read from a saved area tree is read to its end first.
+    if (page->isLoading())
+        page->getNextSibling();
+    m_foundPage = page;
+    return page;
 }
 
 Area* Formatter::nextPage()

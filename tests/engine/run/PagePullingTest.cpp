@@ -6,6 +6,7 @@
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 
+#include <chrono>
 #include <gtest/gtest.h>
 
 using namespace GyrEngine;
@@ -65,6 +66,38 @@ TEST_F(Pages, PullingTakesThePagesInOrderAndEndsWithNull)
     EXPECT_EQ(formatter.nextPage(), pages[2]);
     EXPECT_EQ(formatter.nextPage(), nullptr);
     EXPECT_EQ(formatter.getTotalPages(false), 3);
+}
+
+TEST_F(Pages, AskingForEveryPageInTurnTakesAStepForEach)
+{
+    // Walked from the first or the current page at each call, the pages of a long book take minutes to ask for.
+    constexpr int count = 40000;
+    make(count);
+    const auto begin = std::chrono::steady_clock::now();
+    for (int n = 1; n <= count; ++n)
+        ASSERT_EQ(formatter.getPage(n), pages[static_cast<std::size_t>(n - 1)]);
+    for (int n = count; n >= 1; --n)
+        ASSERT_EQ(formatter.getPage(n), pages[static_cast<std::size_t>(n - 1)]);
+    EXPECT_EQ(formatter.getPage(0), nullptr);
+    EXPECT_EQ(formatter.getPage(count + 1), nullptr);
+    EXPECT_EQ(formatter.getPage(count / 2), pages[count / 2 - 1]);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(2));
+}
+
+TEST_F(Pages, APageFreedSinceItWasFoundIsNotWhereTheNextSearchStarts)
+{
+    make(4);
+    formatter.nextPage();
+    formatter.nextPage();
+    formatter.nextPage();
+    EXPECT_EQ(formatter.getPage(1), pages[0]);
+    formatter.setDoneOutput(pages[0]);
+    formatter.setDoneOutput(pages[1]);
+    formatter.freeDomTreeDoneOutput();
+    ASSERT_EQ(root->getFirstChildArea(), pages[1]) << "page 1 is gone";
+    EXPECT_EQ(formatter.getPage(1), nullptr);
+    EXPECT_EQ(formatter.getPage(4), pages[3]);
+    EXPECT_EQ(formatter.getPage(2), pages[1]);
 }
 
 TEST_F(Pages, AnErrorReadyStopsAPullThatWouldFormatMore)
