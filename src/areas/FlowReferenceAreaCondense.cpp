@@ -13,6 +13,7 @@
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
+#include "properties/FPPrefix.h"
 
 #include <cmath>
 
@@ -41,6 +42,9 @@ struct CondenseLimit
     CondenseLimit(FObject* fo, FPName property)
     {
         const UnicodeString text = fo->getComputedProperty(property).toString();
+        // Named in messages as a document writes it, with the extension prefix.
+        const UnicodeString shown =
+            FPName(&property.getDef(), FPPrefix::EXTENSION, property.getAskedName()).getQName().toString();
         ZuTokenizer tokens(text);
         const ZuValue first = tokens.nextTokenValueSigned();
         // The third limit has no method to bound: nothing but `none` fits it.
@@ -57,12 +61,12 @@ struct CondenseLimit
                 if (next.isName() && isFallback(next.getNameValue())) {
                     action = next.getNameValue();
                 } else {
-                    fo->issueError(QmEngineErrorCode::InvalidPropertyValue, property.getQName().toString(), text);
+                    fo->issueError(QmEngineErrorCode::InvalidPropertyValue, shown, text);
                     fo->setResultProperty(property, ZuValue(limit));
                 }
             }
         } else if (first.getNameValue() != name::none) {
-            fo->issueError(QmEngineErrorCode::InvalidPropertyValue, property.getQName().toString(), text);
+            fo->issueError(QmEngineErrorCode::InvalidPropertyValue, shown, text);
             fo->setResultProperty(property, ZuValue(ZuName(name::none)));
         }
         if (std::isnan(float(limit)) || limit < 0.0f)

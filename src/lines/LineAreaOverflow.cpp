@@ -21,6 +21,7 @@
 #include "graphics/GraphicViewportArea.h"
 #include "lines/ComputedPropertyOverride.h"
 #include "properties/FPNames.h"
+#include "properties/FPPrefix.h"
 #include "settings/QmSettings.h"
 
 #include <cmath>
@@ -217,7 +218,10 @@ float readLineLimit(FlowReferenceArea* flow, FObject* flowFO, ZuName method)
     const ZuValue first = tokens.nextTokenValue();
     auto report = [&](const ZuValue& bad) {
         if (flowFO)
-            flowFO->issueError(QmEngineErrorCode::InvalidPropertyValue, property.getQName().toString(), bad.toString());
+            flowFO->issueError(
+                QmEngineErrorCode::InvalidPropertyValue,
+                FPName(&property.getDef(), FPPrefix::EXTENSION, property.getAskedName()).getQName().toString(),
+                bad.toString());
     };
     float limit = 0.0f;
     if (first.isNull() || first.getNameValue() == name::none)

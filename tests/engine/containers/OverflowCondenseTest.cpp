@@ -63,22 +63,26 @@ TEST(OverflowCondense, AFontSizeLimitStopsTheStepsAndNamesTheOverflowToFallBackO
               ZuCommonNS::name::hidden);
 }
 
-TEST(OverflowCondense, TheThirdLimitTakesOnlyNoneAndIsReportedOnceOtherwise)
+TEST(OverflowCondense, ABadLimitIsReportedOnceByItsPrefixedName)
 {
     struct Case
     {
+        const char* property;
         const char* limit;
         int reports;
     };
-    for (const Case c : {Case{"none", 0}, Case{"hidden", 1}, Case{"scroll", 1}}) {
+    // The third limit takes only none; the font-size limit a length and a fallback overflow value.
+    for (const Case c : {Case{"third-condense-limit", "none", 0}, Case{"third-condense-limit", "hidden", 1},
+                         Case{"third-condense-limit", "scroll", 1}, Case{"font-size-condense-limit", "1pt bogus", 1}}) {
         TotalFitDocument doc(std::string(R"(<fo:block-container width="150pt" height="20pt" overflow="condense" )") +
-                             R"(kzn:third-condense-limit=")" + c.limit + R"("><fo:block>)" + s_fourLines +
+                             "kzn:" + c.property + R"(=")" + c.limit + R"("><fo:block>)" + s_fourLines +
                              "</fo:block></fo:block-container>");
+        const UnicodeString name = UnicodeString(u"kzn:") + UnicodeString::fromUTF8(c.property);
         int reports = 0;
         for (const ZuError& error : doc.errors)
             if (error.getCode() == toCode(QmEngineErrorCode::InvalidPropertyValue)) {
                 ++reports;
-                EXPECT_NE(error.getMessage().indexOf(u"third-condense-limit"), -1);
+                EXPECT_NE(error.getMessage().indexOf(name), -1) << c.property << " " << c.limit;
             }
         EXPECT_EQ(reports, c.reports) << c.limit;
         // Condensing went on by font size all the same.
