@@ -2,6 +2,7 @@
 // The target is the element whose id the URL's fragment names, found through the area laid out for that id; while
 // there is none the answer is a bogus text, which content resolution shows as a placeholder and corrects later.
 #include "areas/Area.h"
+#include "areas/FloatReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuUri.h"
@@ -55,12 +56,16 @@ UnicodeString bogusText()
     return text;
 }
 
-// The area laid out for the id of a fragment URL, when a CSS element made it; else null.
+// The area laid out for the id of a fragment URL, when a CSS element made it; else null. A float that waits for a
+// later page is not laid out yet: the page it stands on now is not the one it will stand on.
 const Area* targetArea(const XcssElement& citing, const UnicodeString& fragment)
 {
     const FContext* context = citing.getFContext();
     const QmIdAreaMap* ids = context ? context->getIdAreaMap() : nullptr;
     const Area* area = ids ? ids->find(ZuName(ZuCommonNS::ZuUri::unescape(UnicodeString(fragment, 1)))) : nullptr;
+    if (const auto* floated = zu_cast<FloatReferenceArea>(area);
+        floated && floated->getFloatMove() == FloatReferenceArea::ToNext)
+        return nullptr;
     return area && zu_cast<XcssElement>(area->getFObject()) ? area : nullptr;
 }
 

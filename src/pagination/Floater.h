@@ -153,6 +153,9 @@ private:
     // its reference area's), then gives the object its own computed dimensions back.
     void beginFloatArea(FContext& context, FloatReferenceArea* area, const QmLengthRange& ipd, const QmLengthRange& bpd,
                         bool crossed) const;
+    // The zero-size mark where the float stands, appended to `parent`. It takes none of the float's ids: they name
+    // the float's own area, which may come out on a later page than its anchor.
+    ZuCommonNS::ZuPtr<Area> generateAnchor(bool inLine, Area* parent) const;
     // Ties the float area to its anchor; the anchor of a float kept with its anchor keeps with what follows.
     void tieToAnchor(FloatReferenceArea* area, Area* anchor) const;
     // A float met again in a layout it asked for: sends it on when its anchor no longer stands beside it.

@@ -154,7 +154,7 @@ bool Floater::startAbsoluteFloat()
 
     // The anchor: a zero-size mark where the object stands.
     LineArea* line = context->m_currentLineArea.get();
-    ZuPtr<Area> anchor = m_fo->generateArea(line ? name::InlineAnchor : name::BlockAnchor, current);
+    ZuPtr<Area> anchor = generateAnchor(line != nullptr, current);
     if (!anchor)
         return false;
     if (line && !context->m_footnoteMode && !context->m_sidenoteMode)

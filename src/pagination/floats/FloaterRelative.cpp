@@ -109,7 +109,7 @@ bool Floater::startRelativeFloat()
     // The anchor: a zero-size mark where the object stands.
     LineArea* line = context->m_currentLineArea.get();
     Area* current = context->m_currentArea.get();
-    ZuPtr<Area> anchor = m_fo->generateArea(line ? name::InlineAnchor : name::BlockAnchor, current);
+    ZuPtr<Area> anchor = generateAnchor(line != nullptr, current);
     if (!anchor)
         return false;
     const bool moveToFront = line && x != name::center && wrap != name::skip;

@@ -1,6 +1,7 @@
 // Floater: what becomes of a float object when the formatting loop enters and leaves it: dropped, a side note or
 // footnote of a CSS page, a relative (side) float, an absolute float, or no float at all.
 #include "areas/Area.h"
+#include "areas/AreaTree.h"
 #include "areas/FloatReferenceArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
@@ -24,6 +25,16 @@ bool insideNoteFloat(const FContext& context, const Area* noteArea)
 }
 
 } // namespace
+
+ZuCommonNS::ZuPtr<Area> Floater::generateAnchor(bool inLine, Area* parent) const
+{
+    AreaTree* tree = m_fo->getAreaTree();
+    ZuCommonNS::ZuPtr<Area> anchor =
+        tree ? tree->createArea(inLine ? name::InlineAnchor : name::BlockAnchor, m_fo) : ZuCommonNS::ZuPtr<Area>();
+    if (anchor && parent)
+        parent->appendChild(anchor.get());
+    return anchor;
+}
 
 void Floater::startFloat()
 {

@@ -2,6 +2,7 @@
 #include "CssDisplayFixture.h"
 #include "CssDocumentFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace GyrEngine::testing {
@@ -40,6 +41,34 @@ TEST_F(CssTargets, ACrossReferenceShowsTheTextAndThePageOfItsTarget)
 }
 
 // The page of a target's last area, and the citation settings a page reference writes on its citing element.
+// A page float that does not fit on the page of its anchor goes on to the next page; its id names the float, not
+// the anchor, and a citation made while the float waits for that page waits with it.
+TEST_F(CssTargets, APageReferenceToAFloatCitesThePageTheFloatIsOn)
+{
+    for (const bool twoPass : {false, true}) {
+        SCOPED_TRACE(twoPass ? "two passes" : "one pass");
+        formatter = nullptr;
+        load("doc/page.html",
+             "<html><head><style>@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: 10pt/20pt serif }"
+             " p { margin: 0 } .f { float: top; width: 100pt; height: 100pt }"
+             " a::after { content: ' p. ' target-counter(attr(href url), page) }</style></head><body>"
+             "<p><a href='#fig'>before</a></p><p>2</p><p>3</p><p>4</p><p>5</p>"
+             "<div class='f' id='fig'>F</div><p><a href='#fig'>after</a></p></body></html>");
+        if (twoPass) {
+            formatter->prepareTwoPassFormatting(1);
+            formatHeldPages();
+            formatter->prepareTwoPassFormatting(2);
+        }
+        const std::vector<ZuPtr<Area>> pages = formatHeldPages();
+        ASSERT_EQ(pages.size(), 2u);
+        std::vector<std::string> first;
+        for (Area* line : areasNamed(pages[0].get(), name::Line))
+            first.push_back(lineText(line));
+        EXPECT_EQ(first, (std::vector<std::string>{"before p. 2", "2", "3", "4", "5", "after p. 2"}));
+        EXPECT_EQ(areasNamed(pages[1].get(), name::AbsoluteFloat).size(), 1u) << "the float is on page 2";
+    }
+}
+
 TEST_F(CssTargets, APageReferenceCitesTheLastPageAndNotesHowItMerges)
 {
     const std::string css =
