@@ -247,6 +247,13 @@ public:
     virtual void startFormatting() {}
     virtual void endFormatting() {}
     virtual void refine();
+    // Refines the object, as a table's count refines its groups, rows and cells before they are formatted, unless
+    // the refinement it made last is still current: no property store of the object or of an ancestor was written
+    // since, so that a second pass would compute the same. Its beforeFormatting keeps such a refinement too.
+    void refineUnlessCurrent();
+    // After the object's own stores were written with values that refining it again keeps as they are: a kept
+    // refinement stays current.
+    void confirmRefinementCurrent();
     virtual void expandShorthandProperties();
     virtual void beforeFormatting();
     virtual void afterFormatting();
@@ -759,6 +766,10 @@ private:
     mutable ZuPtr<ZuNamedValueMap> m_answers;
     mutable AnswerChain m_answersChain;
     mutable std::uint32_t m_answersMarks = 0;
+    // The chain that the last refinement by refineUnlessCurrent was made in; a latest store of 0 when none is kept.
+    AnswerChain m_currentRefinement;
+    // Takes the kept refinement: whether it still stands for what refining again would give.
+    bool takeCurrentRefinement(const FContext* context);
     ZuPtr<ZuNamedValueMap> m_results;
     FContextSave* m_savedContext = nullptr;
     UnicodeString m_suppressedSpaces;

@@ -91,6 +91,8 @@ void FObject::beforeFormatting()
     }
     setFlag(FOFlag::InFormatting);
     clearFlag(FOFlag::Formatted);
+    // Decided before the inherited cache is emptied, which stamps the object as written.
+    const bool refined = takeCurrentRefinement(context);
     resetInheritedCache(true);
 
     const ZuName foName = getFOName();
@@ -109,7 +111,8 @@ void FObject::beforeFormatting()
             context->checkMultiColumnSpan(this);
         }
     }
-    refine();
+    if (!refined)
+        refine();
 
     // U+200B disappears at a line break like a space, from mode 6 on.
     const QmSettings* settings = getSettings();

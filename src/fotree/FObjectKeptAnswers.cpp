@@ -10,6 +10,7 @@
 // stores calls dependsOnContext. A write elsewhere, a cell of another row say, leaves the answers alone.
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
+#include "engine/FContext.h"
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 
@@ -202,6 +203,38 @@ FObject::AnswerChain FObject::answerChain() const
         above = object;
     }
     return aboveChain;
+}
+
+bool FObject::takeCurrentRefinement(const FContext* context)
+{
+    const AnswerChain noted = m_currentRefinement;
+    m_currentRefinement = AnswerChain{};
+    if (noted.latestStore == 0 || !hasFlag(FOFlag::Refined) || (context && !context->m_duplicateId.isEmpty()))
+        return false;
+    const AnswerChain now = answerChain();
+    return now.ancestry == noted.ancestry && now.latestStore == noted.latestStore;
+}
+
+void FObject::refineUnlessCurrent()
+{
+    const FContext* context = getFContext();
+    const AnswerChain noted = m_currentRefinement;
+    if (takeCurrentRefinement(context)) {
+        m_currentRefinement = noted;
+        return;
+    }
+    ContextDependenceWatch watch(this);
+    refine();
+    // Only a refinement that read nothing but the stores of the object and its ancestors is kept; one inside
+    // repeated content took the suffix of its ids from the context.
+    if (!watch.seen() && !isCSS() && !(context && !context->m_duplicateId.isEmpty()))
+        m_currentRefinement = answerChain();
+}
+
+void FObject::confirmRefinementCurrent()
+{
+    if (m_currentRefinement.latestStore != 0)
+        m_currentRefinement = answerChain();
 }
 
 bool FObject::isSelfOrAncestorOf(const FObject* object) const

@@ -258,7 +258,7 @@ int TableImpl::countTableRowsSub(FObject* table, FObject* cell, int row, int col
     TableCellImpl* impl = cell->getTableCellImpl();
     if (!impl)
         return column;
-    cell->refine();
+    cell->refineUnlessCurrent();
     impl->setRowNumber(row);
 
     int at = explicitInteger(cell, fp::column_number);
@@ -290,6 +290,11 @@ int TableImpl::countTableRowsSub(FObject* table, FObject* cell, int row, int col
                 m_overlaps.push_back({table, r, c});
             setOccupantFOTableCell(table, r, c, cell);
         }
+    // Refining the cell again would keep the numbers written here, unless one of them is an attribute of its own,
+    // which it would read again.
+    if (!cell->hasExplicitProperty(fp::column_number) && !cell->hasExplicitProperty(fp::number_columns_spanned) &&
+        !cell->hasExplicitProperty(fp::number_rows_spanned))
+        cell->confirmRefinementCurrent();
     return at + columnSpan;
 }
 
@@ -422,7 +427,7 @@ public:
             }
             if (!tablekind::isRowGroup(group))
                 break;
-            group->refine();
+            group->refineUnlessCurrent();
             FObject* first = start && start->getParentFO() == group ? start : skipFOMarker(group->getFirstChild());
             start = nullptr;
             if (!first)
@@ -502,7 +507,7 @@ private:
             if (tablekind::isRow(child)) {
                 if (child->getTableRowNumber() == 0) {
                     child->setTableRowNumber(++m_rows);
-                    child->refine();
+                    child->refineUnlessCurrent();
                     m_impl.indexRow(m_rows, child, group);
                     m_impl.m_lookingAhead = true;
                     m_impl.m_rowsAheadFrom = next;

@@ -80,3 +80,38 @@ TEST(FObjectRefined, BodyStartAddsTheLabelIndentToTheDistanceBetweenStarts)
     EXPECT_EQ(errors[0].getCode(), toCode(QmEngineErrorCode::InvalidPropertyValue));
     EXPECT_EQ(errors[0].getLineNumber(), 1);
 }
+
+TEST(FObjectRefined, AKeptRefinementIsDoneAgainAfterAStoreOfItsChainIsWritten)
+{
+    // A refinement made before the formatting starts is kept only while nothing it read changed: the object's own
+    // attributes and those of its ancestors are read again once written.
+    struct Case
+    {
+        const char* what;
+        bool onParent;
+        const char* property;
+        const char* value;
+        float padding;
+    };
+    const Case cases[] = {
+        {"nothing written", false, nullptr, nullptr, 5.0f},
+        {"its own attribute", false, "padding-before", "7pt", 7.0f},
+        {"the font size it inherits", true, "font-size", "20pt", 10.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParsedFO parsed = parseRefined(R"( font-size="10pt")",
+                                       R"(<fo:block><fo:block padding-before="0.5em">x</fo:block></fo:block>)");
+        FObject* outer = firstInFlow(parsed);
+        FObject* block = outer->getFirstChildFO();
+        block->refineUnlessCurrent();
+        if (c.property)
+            (c.onParent ? outer : block)
+                ->setAttributeEx(ZuName(), ZuName(), ZuName(UnicodeString::fromUTF8(c.property)),
+                                 UnicodeString::fromUTF8(c.value));
+        if (c.onParent)
+            outer->refine();
+        block->beforeFormatting();
+        EXPECT_FLOAT_EQ(points(block->getComputedProperty(fp::padding_before)), c.padding);
+    }
+}
