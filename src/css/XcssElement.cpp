@@ -3,7 +3,10 @@
 #include "css/XcssElement.h"
 
 #include "areas/Area.h"
+#include "areas/text/BidiProcCSSContentContainer.h"
 #include "areas/text/BidiProcCSSInlineOrBdoElement.h"
+#include "areas/text/BidiProcCSSNone.h"
+#include "areas/text/BidiProcFOReplaced.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
 #include "css/CSSPropertyDeclaration.h"
@@ -22,6 +25,7 @@
 #include "tables/TableFooterImpl.h"
 #include "tables/TableHeaderImpl.h"
 #include "tables/TableRowImpl.h"
+#include "text/QmBidiManager.h"
 
 #include <unicode/locid.h>
 
@@ -43,6 +47,12 @@ ZuName lowerCased(ZuName name)
 bool isMathOrSvg(ZuName namespaceUri)
 {
     return namespaceUri == name::ns_mathml || namespaceUri == name::ns_svg;
+}
+
+// Whether an object gives itself a direction (a CSS element in either of the property's names).
+bool givesDirection(const FObject& fo)
+{
+    return fo.hasExplicitProperty(cssPropertyName(name::direction)) || fo.hasExplicitProperty(fp::direction);
 }
 
 } // namespace
@@ -126,13 +136,13 @@ bool roleIs(const DisplayModel* model, std::initializer_list<ZuName> roles)
 
 // Answers a question about the element's kind with a display model from a cascade that is not kept, when it has
 // none yet: it is asked before the element's turn in the formatting loop.
-template <typename Question> bool askWithTemporaryModel(const XcssElement& element, Question question)
+template <typename Question> auto askWithTemporaryModel(const XcssElement& element, Question question)
 {
     auto& self = const_cast<XcssElement&>(element);
     if (!self.needDisplayModel())
         return question();
     self.applyCssRules(true, true);
-    const bool answer = question();
+    const auto answer = question();
     self.clearDisplayModel();
     return answer;
 }
@@ -196,38 +206,88 @@ bool XcssElement::canAppendChildText() const
     return !m_displayModel || m_displayModel->canAppendChildText();
 }
 
-// An inline box of the document (or an override that resolution inserted) opens its unicode-bidi in its direction:
-// its own where it gives one, else that of the nearest ancestor that ends the run or gives one. Replaced elements,
-// inline blocks and what takes no part keep the adapters that every object chooses from.
-GyrText::BidiProcIF* XcssElement::asBidiProcIF(bool forText)
+// The adapter follows the display model: what lays nothing out is passed over, inline blocks and replaced elements
+// stand as one object, inline boxes open their unicode-bidi in their direction (their own where they give one,
+// else that of the nearest ancestor that ends the run or gives one), and generated content inside an embedding may
+// be resolved as one unit. Every other box ends the run.
+GyrText::BidiProcIF* XcssElement::asBidiProcIF(bool asUnit)
 {
-    if (std::unique_ptr<GyrText::BidiProcIF>& adapter = bidiAdapter())
+    std::unique_ptr<GyrText::BidiProcIF>& adapter = bidiAdapter();
+    if (adapter)
         return adapter.get();
-    const FPName cssDirection = cssPropertyName(name::direction);
-    const auto givesDirection = [&](const FObject& fo) {
-        return fo.hasExplicitProperty(cssDirection) || fo.hasExplicitProperty(fp::direction);
-    };
-    ZuName unicodeBidi;
-    ZuName direction;
-    const bool inlineBox = askWithTemporaryModel(*this, [&] {
-        const ZuName foName = getFOName();
-        if (!(isInline() || isBidiOverride()) || foName == name::external_graphic ||
-            foName == name::instream_foreign_object || foName == name::inline_container || foName == name::leader)
-            return false;
-        unicodeBidi = getComputedProperty(fp::unicode_bidi, nullptr).getNameValue();
-        if (givesDirection(*this))
-            direction = getDirection();
-        return true;
+    InlineBoxBidi box;
+    const BidiKind kind = askWithTemporaryModel(*this, [&] {
+        if (!m_displayModel || m_displayModel->getName() == name::none)
+            return BidiKind::None;
+        const ZuName model = m_displayModel->getName();
+        if (model == name::inline_block || model == name::inline_table)
+            return BidiKind::InlineBlock;
+        if (model != name::inline_ && model != name::bidi_override)
+            return BidiKind::Other;
+        if (m_localNameLow == name::img || m_localNameLow == name::embed || m_localNameLow == name::object)
+            return BidiKind::Graphic;
+        box.unicodeBidi = getComputedProperty(fp::unicode_bidi, nullptr).getNameValue();
+        box.ownDirection = givesDirection(*this);
+        if (box.ownDirection)
+            box.direction = getDirection();
+        box.ownUnicodeBidi =
+            hasExplicitProperty(fp::unicode_bidi) || hasExplicitProperty(cssPropertyName(name::unicode_bidi));
+        box.generated = hasExplicitProperty(fp::content);
+        return BidiKind::InlineBox;
     });
-    if (!inlineBox)
-        return FObject::asBidiProcIF(forText);
-    for (FObject* ancestor = getParentFO(); ancestor && direction.isEmpty(); ancestor = ancestor->getParentFO())
+    switch (kind) {
+    case BidiKind::None:
+        adapter = std::make_unique<BidiProcCSSNone>(this);
+        break;
+    case BidiKind::InlineBlock:
+        adapter = std::make_unique<BidiProcCSSInlineBlock>(this);
+        break;
+    case BidiKind::Graphic:
+        adapter = std::make_unique<BidiProcCSSGraphicElement>(this);
+        break;
+    case BidiKind::InlineBox:
+        adapter = makeInlineBoxAdapter(box, asUnit);
+        break;
+    case BidiKind::Other:
+        return nullptr;
+    }
+    return adapter.get();
+}
+
+std::unique_ptr<GyrText::BidiProcIF> XcssElement::makeInlineBoxAdapter(InlineBoxBidi box, bool asUnit)
+{
+    for (FObject* ancestor = getParentFO(); ancestor && box.direction.isEmpty(); ancestor = ancestor->getParentFO())
         if (!ancestor->asBidiProcIF(false) || ancestor->isInlineBlock() ||
             (!ancestor->isAutoIns() && givesDirection(*ancestor)))
-            direction = ancestor->getDirection();
-    std::unique_ptr<GyrText::BidiProcIF>& adapter = bidiAdapter();
-    adapter = std::make_unique<BidiProcCSSInlineOrBdoElement>(this, unicodeBidi, direction);
-    return adapter.get();
+            box.direction = ancestor->getDirection();
+
+    // Generated content without a unicode-bidi of its own stands in the embedding of the box it lies in.
+    bool takenOver = false;
+    bool inOverride = false;
+    if (asUnit && isPseudoElement() && !box.ownUnicodeBidi) {
+        FObject* ancestor = getParentFO();
+        while (ancestor && ancestor->isAutoIns())
+            ancestor = ancestor->getParentFO();
+        auto* inlineBox =
+            ancestor ? dynamic_cast<BidiProcCSSInlineOrBdoElement*>(ancestor->asBidiProcIF(false)) : nullptr;
+        if (inlineBox) {
+            const ZuName embedding = inlineBox->getWrittenUnicodeBidi();
+            takenOver = !embedding.isEmpty() && embedding != name::normal;
+            // Content in an override is ordered by the override's direction, as the rest of the box is.
+            inOverride = embedding == name::bidi_override || embedding == name::isolate_override;
+            if (takenOver && !box.ownDirection)
+                box.direction = inlineBox->getDirectionInBidiProc();
+        }
+    }
+    const bool embeds = !box.unicodeBidi.isEmpty() && (box.unicodeBidi != name::normal || takenOver);
+    if (asUnit && embeds && box.generated && m_localNameLow != name::br)
+        return std::make_unique<BidiProcCSSContentContainer>(this, box.unicodeBidi, box.direction, inOverride);
+    return std::make_unique<BidiProcCSSInlineOrBdoElement>(this, box.unicodeBidi, box.direction);
+}
+
+bool XcssElement::hasContentContainerAdapter() const
+{
+    return dynamic_cast<const BidiProcCSSContentContainer*>(FObject::bidiAdapter()) != nullptr;
 }
 
 ZuName XcssElement::getDirection() const

@@ -30,12 +30,14 @@
 
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
 namespace GyrText {
+class QmBidiManager;
 class QmBidiManagerRev41IF;
-}
+} // namespace GyrText
 
 namespace GyrEngine {
 
@@ -134,7 +136,10 @@ public:
     ZuName getDisplayPropertyValue() const override;
     // A shallow clone for the bidi restructuring, refined like the element when the element was.
     ZuPtr<GyrText::BidiElement> makeBidiUncle() override;
-    GyrText::BidiProcIF* asBidiProcIF(bool forText) override;
+    // The element's bidi adapter, by its display model; `asUnit` lets generated content inside an embedding be
+    // resolved as one unit.
+    GyrText::BidiProcIF* asBidiProcIF(bool asUnit) override;
+    bool hasContentContainerAdapter() const override;
     bool canAppendChildFO(FObject*, FObject*) const override { return true; }
     bool canAppendChildText() const override;
 
@@ -491,6 +496,9 @@ public:
     bool appendedToBody = false;
     // A clone made by makeBidiUncle.
     bool bidiUncle = false;
+    // The bidi manager as it was before generated content resolved as one unit pushed its level; put back at the
+    // element's end.
+    ZuPtr<GyrText::QmBidiManager> savedBidiState;
     // The page-counter value a counter-reset or -increment of the element gives, still to be applied.
     ZuValue pageCounterValue;
     bool pageCounterChanged = false;
@@ -508,6 +516,25 @@ protected:
     void addRecord(CSSPropertyDeclaration* declaration, std::int32_t origin);
 
 private:
+    // How the element takes part in bidi resolution, by its display model, and what an inline box opens.
+    enum class BidiKind
+    {
+        None,        // lays nothing out: passed over
+        InlineBlock, // one object, its content resolved apart
+        Graphic,     // one object
+        InlineBox,   // an inline box or override
+        Other        // ends the run
+    };
+    struct InlineBoxBidi
+    {
+        ZuName unicodeBidi;
+        ZuName direction; // its own, when it gives one
+        bool ownDirection = false;
+        bool ownUnicodeBidi = false;
+        bool generated = false; // it has a content value
+    };
+    std::unique_ptr<GyrText::BidiProcIF> makeInlineBoxAdapter(InlineBoxBidi box, bool asUnit);
+
     // Whether bidi restructuring split the element or inserted objects into its subtree.
     bool isBidiAffected() const;
     // A content item matched among the element's texts after bidi restructuring, from the running index `k`:

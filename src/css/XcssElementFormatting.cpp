@@ -6,6 +6,8 @@
 #include "areas/BlockViewportArea.h"
 #include "areas/PageRegionReferenceArea.h"
 #include "areas/PageViewportArea.h"
+#include "areas/text/Bidi.h"
+#include "areas/text/BidiProcCSSContentContainer.h"
 #include "common/ZuNames.h"
 #include "common/ZuParser.h"
 #include "common/ZuTreeIterator.h"
@@ -24,6 +26,7 @@
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 #include "tables/TableCellArea.h"
+#include "text/QmBidiManager.h"
 
 #include <algorithm>
 
@@ -177,6 +180,11 @@ void XcssElement::startFormatting()
         // A positioned box is started by its display model; a floated one goes into its float area first.
         if (!positioned && getFloatProperty() != name::none)
             Floater(this).startFloat();
+        // Generated content resolved as one unit in its paragraph resolves its own content now, at its level.
+        if (context && context->m_bidiManager && hasContentContainerAdapter()) {
+            bidiAdapter()->setVisitState(true);
+            Bidi::preBidiProcessForContainer(*context, this, context->m_bidiManager.get(), savedBidiState);
+        }
         m_displayModel->startFormatting();
         if (context)
             anchorPendingContent(*context);
@@ -301,11 +309,18 @@ void XcssElement::markRelativePosition(FContext& context)
 
 void XcssElement::endFormatting()
 {
+
     if (const FContext* context = getFContext(); context && context->m_currentPage)
         endPageNumber = context->m_currentPage->getAbsPageNumber();
     if (m_displayModel && m_displayModel->getModelName() != name::none) {
         m_displayModel->endFormatting();
         Floater(this).endFloat();
+    }
+    // The level the generated content pushed ends with it.
+    if (savedBidiState) {
+        if (FContext* context = getFContext(); context && context->m_bidiManager != savedBidiState)
+            context->m_bidiManager = savedBidiState;
+        savedBidiState = nullptr;
     }
 }
 
@@ -363,6 +378,8 @@ ZuPtr<GyrText::BidiElement> XcssElement::makeBidiUncle()
                 clone->setComputedProperty(property, getComputedProperty(property, nullptr));
         }
     }
+    if (const auto* unit = dynamic_cast<const BidiProcCSSContentContainer*>(bidiAdapter().get()))
+        clone->bidiAdapter() = unit->makeClone(clone);
     return ZuPtr<GyrText::BidiElement>(clone);
 }
 

@@ -663,6 +663,7 @@ protected:
     void setFoId();
     // The object's bidi adapter: made by asBidiProcIF on first use, kept for the object's life.
     std::unique_ptr<GyrText::BidiProcIF>& bidiAdapter() { return m_bidiProc; }
+    const GyrText::BidiProcIF* bidiAdapter() const { return m_bidiProc.get(); }
     // Copies into a fresh clone what a clone keeps: the typographic caches and, for a deep copy, the change bars.
     void copyFormattingStateInto(FObject& copy, bool deep) const;
     // The two inheritance caches' lifetime: beforeFormatting makes the inherited cache, afterFormatting drops it.

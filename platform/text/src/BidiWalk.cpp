@@ -136,7 +136,8 @@ void BidiWalk::collect(BidiProcIF* start)
     std::set<std::pair<const BidiProcIF*, int>> seen;
     bool freshContent = false;
     std::unordered_set<const BidiProcIF*> opened;
-    for (BidiProcIF* node = start; node; node = node->getNextBidiNode(false)) {
+    // The paragraph's walk takes generated content inside an embedding as one unit, resolved apart later.
+    for (BidiProcIF* node = start; node; node = node->getNextBidiNode(true)) {
         const Visit visit = node->isPreVisit() ? Visit::Open : node->isPostVisit() ? Visit::Close : Visit::Leaf;
         if (!seen.insert({node, int(visit)}).second)
             break;

@@ -1,7 +1,9 @@
 // The adapters through which the bidi manager walks the formatting-object tree: where the walk goes next, what an
 // element opens, which characters a node contributes and how much of them has been read. How a level change
 // restructures the tree is in BidiRestructure.cpp.
+#include "areas/text/BidiProcCSSContentContainer.h"
 #include "areas/text/BidiProcCSSInlineOrBdoElement.h"
+#include "areas/text/BidiProcCSSNone.h"
 #include "areas/text/BidiProcFOBidiOverride.h"
 #include "areas/text/BidiProcFOInlineElement.h"
 #include "areas/text/BidiProcFOReplaced.h"
@@ -9,9 +11,11 @@
 #include "areas/text/BidiTree.h"
 #include "common/ZuNames.h"
 #include "css/CssNames.h"
+#include "css/XcssElement.h"
 #include "fotree/FObject.h"
 #include "fotree/TextFO.h"
 #include "properties/FPNames.h"
+#include "text/QmBidiManager.h"
 
 #include <memory>
 
@@ -108,6 +112,17 @@ ZuCommonNS::ZuName reportOnce(bool& reported, ZuCommonNS::ZuName unicodeBidi)
     return unicodeBidi;
 }
 
+BidiProcIF* restartElement(BidiProcIF* self)
+{
+    self->setVisitState(true);
+    BidiProcIF* next = self->getNextBidiNode(false);
+    if (next != self)
+        return next;
+    // An element without content goes on from itself.
+    self->setVisitState(true);
+    return nullptr;
+}
+
 BidiProcIF* nextOfElement(BidiProcIF* self, FObject* fo, bool asUnit)
 {
     if (self->isPostVisit())
@@ -142,13 +157,7 @@ BidiProcIF* BidiProcFOInlineElement::getNextBidiNode(bool asUnit)
 BidiProcIF* BidiProcFOInlineElement::resetByLineBreak()
 {
     m_startEdge = true;
-    m_preVisit = true;
-    BidiProcIF* next = getNextBidiNode(false);
-    if (next != this)
-        return next;
-    // An element without content goes on from itself.
-    m_preVisit = true;
-    return nullptr;
+    return BidiTree::restartElement(this);
 }
 
 // --- CSS inline boxes.
@@ -180,6 +189,77 @@ BidiProcIF* BidiProcCSSInlineOrBdoElement::resetByLineBreak()
     return BidiProcFOInlineElement::resetByLineBreak();
 }
 
+// --- CSS generated content resolved as one unit.
+
+std::unique_ptr<BidiProcCSSContentContainer> BidiProcCSSContentContainer::makeClone(XcssElement* element) const
+{
+    return std::make_unique<BidiProcCSSContentContainer>(element, m_unicodeBidi, m_direction, m_inOverride);
+}
+
+bool BidiProcCSSContentContainer::overridesContent() const
+{
+    return m_inOverride || m_unicodeBidi == name::bidi_override || m_unicodeBidi == name::isolate_override;
+}
+
+ZuCommonNS::ZuName BidiProcCSSContentContainer::getUnicodeBidi()
+{
+    // The opening characters are part of the unit's text: only the closing is reported.
+    if (m_preVisit)
+        return {};
+    return BidiTree::reportOnce(m_popReported, m_unicodeBidi);
+}
+
+icu::UnicodeString BidiProcCSSContentContainer::getBidiText(bool whole)
+{
+    if (m_levelSet || !m_preVisit)
+        return {};
+    if (m_readPos == 0) {
+        m_text = GyrText::QmBidiManager::getUnicodeBidiCharacter(m_unicodeBidi, m_direction, true);
+        m_text.append(objectReplacement);
+    }
+    if (whole)
+        return m_text;
+    return m_readPos < m_text.length() ? icu::UnicodeString(m_text, m_readPos) : icu::UnicodeString();
+}
+
+BidiProcIF* BidiProcCSSContentContainer::getNextBidiNode(bool asUnit)
+{
+    // The content is not walked: the unit is left as soon as it is entered.
+    if (m_preVisit) {
+        m_preVisit = false;
+        return this;
+    }
+    return BidiTree::nextAdapterAfter(m_fo, asUnit);
+}
+
+BidiProcIF* BidiProcCSSContentContainer::resetByLineBreak()
+{
+    if (m_readPos == 0)
+        return nullptr;
+    m_levelSet = false;
+    m_popReported = false;
+    m_startEdge = true;
+    m_readPos = 0;
+    return BidiTree::restartElement(this);
+}
+
+// --- CSS elements that lay nothing out.
+
+BidiProcIF* BidiProcCSSNone::getNextBidiNode(bool asUnit)
+{
+    return BidiTree::nextAdapterAfter(m_fo, asUnit);
+}
+
+BidiProcIF* BidiProcCSSNone::changeBidiLevel(int level, int offset, bool override, bool& changed, bool wrapInPlace)
+{
+    BidiProcIF* next = BidiTree::nextAdapterAfter(m_fo, false);
+    if (!next) {
+        changed = false;
+        return nullptr;
+    }
+    return next->changeBidiLevel(level, offset, override, changed, wrapInPlace);
+}
+
 // --- fo:bidi-override.
 
 BidiProcFOBidiOverride::BidiProcFOBidiOverride(FObject* fo) : BidiProcFO(fo)
@@ -209,12 +289,7 @@ BidiProcIF* BidiProcFOBidiOverride::resetByLineBreak()
     if (!m_pushReported)
         return nullptr;
     m_popReported = false;
-    m_preVisit = true;
-    BidiProcIF* next = getNextBidiNode(false);
-    if (next != this)
-        return next;
-    m_preVisit = true;
-    return nullptr;
+    return BidiTree::restartElement(this);
 }
 
 // --- Text.

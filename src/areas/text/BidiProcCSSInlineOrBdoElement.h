@@ -20,6 +20,8 @@ public:
 
     ZuCommonNS::ZuName getUnicodeBidi() override;
     ZuCommonNS::ZuName getDirectionInBidiProc() override { return m_direction; }
+    // The unicode-bidi the box was made with, whether or not it has been reported.
+    ZuCommonNS::ZuName getWrittenUnicodeBidi() const { return m_unicodeBidi; }
     BidiProcIF* getNextBidiNode(bool asUnit) override;
     BidiProcIF* changeBidiLevel(int level, int offset, bool override, bool& changed, bool wrapInPlace) override;
     void cloneAdjustment(BidiProcIF* source, bool sourceEmpty, bool) override;

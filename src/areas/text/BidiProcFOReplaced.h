@@ -1,6 +1,6 @@
 // BidiProcFOReplaced: bidi resolution's view of an object that stands in its line as one unit (a graphic, an inline
-// container, a leader): a leaf that contributes one U+FFFC until its level is known, and nothing after, so that it
-// is never counted twice. The subclasses say how a level change at the object restructures the tree.
+// container, a leader, and their CSS kinds): a leaf that contributes one U+FFFC until its level is known, and nothing
+// after, so that it is never counted twice. The subclasses say how a level change at the object restructures the tree.
 #pragma once
 
 #include "areas/text/BidiProcFO.h"
@@ -45,6 +45,20 @@ class BidiProcFOInlineContainer : public BidiProcFOReplaced
 public:
     using BidiProcFOReplaced::BidiProcFOReplaced;
     BidiProcIF* changeBidiLevel(int level, int offset, bool override, bool& changed, bool wrapInPlace) override;
+};
+
+// A CSS replaced element in a line (img, embed, object): a graphic.
+class BidiProcCSSGraphicElement : public BidiProcFOGraphicElement
+{
+public:
+    using BidiProcFOGraphicElement::BidiProcFOGraphicElement;
+};
+
+// A CSS inline block or inline table: an inline container, whose content has a paragraph of its own.
+class BidiProcCSSInlineBlock : public BidiProcFOInlineContainer
+{
+public:
+    using BidiProcFOInlineContainer::BidiProcFOInlineContainer;
 };
 
 } // namespace GyrEngine

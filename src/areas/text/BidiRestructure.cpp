@@ -7,6 +7,7 @@
 // inline content) is that of its direction.
 #include "areas/text/Bidi.h"
 #include "areas/text/BidiOverrideImpl.h"
+#include "areas/text/BidiProcCSSContentContainer.h"
 #include "areas/text/BidiProcCSSInlineOrBdoElement.h"
 #include "areas/text/BidiProcFOBidiOverride.h"
 #include "areas/text/BidiProcFOInlineElement.h"
@@ -14,6 +15,7 @@
 #include "areas/text/BidiProcTextFO.h"
 #include "areas/text/BidiTree.h"
 #include "common/ZuNames.h"
+#include "css/CssNames.h"
 #include "engine/FContext.h"
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
@@ -100,6 +102,15 @@ bool isBlockFromBrother(ZuNode* node)
     if (fo->isBidiBlock() || (fo->isBidiBlockEtc() && fo->getFOName() != name::leader))
         return true;
     return !fo->isCSS() && fo->isBlock();
+}
+
+// The direction an object gives itself (for a CSS element, in either of the property's names); none otherwise.
+ZuName explicitDirectionOf(const FObject* fo)
+{
+    for (FPName property : {fp::direction, cssPropertyName(name::direction)})
+        if (fo->hasExplicitProperty(property))
+            return fo->getExplicitProperty(property).getNameValue();
+    return {};
 }
 
 // CSS generated content that a cut text leaves behind is finished against the first element it lands in.
@@ -365,6 +376,20 @@ BidiProcIF* BidiProcCSSInlineOrBdoElement::changeBidiLevel(int level, int offset
     return storedLevel(m_fo) == level ? this : continueAtNext(this, level, changed, false);
 }
 
+// The unit is re-levelled as a whole where its object is; a change after it is the next node's.
+BidiProcIF* BidiProcCSSContentContainer::changeBidiLevel(int level, int offset, bool, bool& changed, bool)
+{
+    changed = false;
+    setBidiLevel(level);
+    FObject* holder = getFOBidiOverrideOrBlock(m_fo);
+    if (!holder || isSameBidiLevelFO(holder, level))
+        return this;
+    if (offset >= m_text.length())
+        return continueAtNext(this, level, changed);
+    changed = relevel(m_fo, level, true);
+    return this;
+}
+
 BidiProcIF* BidiProcFOGraphicElement::changeBidiLevel(int level, int offset, bool, bool& changed, bool)
 {
     changed = false;
@@ -450,31 +475,60 @@ BidiProcIF* BidiProcTextFO::changeBidiLevel(int level, int offset, bool override
 
 // --- The edges of split pieces.
 
-void BidiProcFOInlineElement::cloneAdjustment(BidiProcIF* source, bool sourceEmpty, bool)
+namespace {
+
+// What a piece of a split element knows of its edges: whether it is the element as parsed, and whether it still
+// shows the element's start edge. Null for a source of another kind.
+struct SplitEdges
 {
-    m_asParsed = false;
-    auto* original = dynamic_cast<BidiProcFOInlineElement*>(source);
+    bool* asParsed = nullptr;
+    bool* startEdge = nullptr;
+};
+
+// The edges of an element split in two: `copy` is the later piece, `source` the earlier.
+void shareSplitEdges(FObject* copy, SplitEdges copyEdges, BidiProcIF* source, SplitEdges sourceEdges, bool sourceEmpty)
+{
+    *copyEdges.asParsed = false;
     auto* sourceFO = zu_cast<FObject>(source->asNode());
     if (!sourceFO)
         return;
     if (sourceEmpty) {
         // The piece before the cut is empty: it loses every edge, and this piece starts the element, unless the
         // source itself was a continuation.
-        if (original && !original->m_asParsed && !original->m_startEdge) {
-            eraseStartSpacing(m_fo);
-            m_fo->setFlag(FOFlag::BidiContinuation);
-            m_startEdge = false;
+        if (sourceEdges.asParsed && !*sourceEdges.asParsed && !*sourceEdges.startEdge) {
+            eraseStartSpacing(copy);
+            copy->setFlag(FOFlag::BidiContinuation);
+            *copyEdges.startEdge = false;
         }
-        if (original)
-            original->m_startEdge = false;
+        if (sourceEdges.startEdge)
+            *sourceEdges.startEdge = false;
         eraseAllSpacing(sourceFO);
         return;
     }
-    eraseStartSpacing(m_fo);
-    m_fo->setFlag(FOFlag::BidiContinuation);
-    m_startEdge = false;
+    eraseStartSpacing(copy);
+    copy->setFlag(FOFlag::BidiContinuation);
+    *copyEdges.startEdge = false;
     eraseEndSpacing(sourceFO);
     sourceFO->setFlag(FOFlag::BidiCutAtEnd);
+}
+
+// A pseudo-element's pieces never repeat its generated content: the earlier is cut at its end, the later continues.
+void markPseudoElementCut(FObject* copy, BidiProcIF* source)
+{
+    if (!copy->isPseudoElement())
+        return;
+    copy->setFlag(FOFlag::BidiContinuation);
+    if (auto* sourceFO = zu_cast<FObject>(source->asNode()))
+        sourceFO->setFlag(FOFlag::BidiCutAtEnd);
+}
+
+} // namespace
+
+void BidiProcFOInlineElement::cloneAdjustment(BidiProcIF* source, bool sourceEmpty, bool)
+{
+    auto* original = dynamic_cast<BidiProcFOInlineElement*>(source);
+    const SplitEdges sourceEdges = original ? SplitEdges{&original->m_asParsed, &original->m_startEdge} : SplitEdges{};
+    shareSplitEdges(m_fo, {&m_asParsed, &m_startEdge}, source, sourceEdges, sourceEmpty);
 }
 
 void BidiProcCSSInlineOrBdoElement::cloneAdjustment(BidiProcIF* source, bool sourceEmpty, bool unit)
@@ -488,11 +542,31 @@ void BidiProcCSSInlineOrBdoElement::cloneAdjustment(BidiProcIF* source, bool sou
         original->m_popReported = true;
     }
     BidiProcFOInlineElement::cloneAdjustment(source, sourceEmpty, unit);
-    if (m_fo->isPseudoElement()) {
-        m_fo->setFlag(FOFlag::BidiContinuation);
-        if (auto* sourceFO = zu_cast<FObject>(source->asNode()))
-            sourceFO->setFlag(FOFlag::BidiCutAtEnd);
+    markPseudoElementCut(m_fo, source);
+}
+
+void BidiProcCSSContentContainer::cloneAdjustment(BidiProcIF* source, bool sourceEmpty, bool)
+{
+    auto* original = dynamic_cast<BidiProcCSSContentContainer*>(source);
+    if (original) {
+        // The unit goes with the copy: the piece left behind holds nothing more to read, nor the closing.
+        m_unicodeBidi = original->m_unicodeBidi;
+        m_direction = original->m_direction;
+        m_readPos = original->m_readPos;
+        m_levelSet = original->m_levelSet;
+        m_text = original->m_text;
+        original->m_levelSet = true;
+        original->m_readPos = 0;
+        m_popReported = original->m_popReported;
+        original->m_popReported = true;
     }
+    m_fo->removeExplicitProperty(fp::unicode_bidi);
+    m_fo->removeExplicitProperty(cssPropertyName(name::unicode_bidi));
+    m_fo->removeExplicitProperty(fp::direction);
+    m_fo->removeExplicitProperty(cssPropertyName(name::direction));
+    const SplitEdges sourceEdges = original ? SplitEdges{&original->m_asParsed, &original->m_startEdge} : SplitEdges{};
+    shareSplitEdges(m_fo, {&m_asParsed, &m_startEdge}, source, sourceEdges, sourceEmpty);
+    markPseudoElementCut(m_fo, source);
 }
 
 void BidiProcFOBidiOverride::cloneAdjustment(BidiProcIF* source, bool, bool)
@@ -520,34 +594,40 @@ void Bidi::preBidiProcessForContainer(FContext& context, FObject* container, Gyr
 {
     BidiProcIF* adapter = container ? container->asBidiProcIF(false) : nullptr;
     GyrText::QmBidiManagerRev41IF* newer = manager ? manager->getRev41Interface() : nullptr;
-    if (!adapter || !newer || adapter->getBidiText(true).isEmpty())
+    if (!adapter || !newer)
+        return;
+    // A container whose level is known has nothing more to do, unless it is generated content that overrides: the
+    // paragraph's walk gave the unit its place, and its content has still to be held in the override.
+    const auto* unit = dynamic_cast<const BidiProcCSSContentContainer*>(adapter);
+    const bool overrides = unit && unit->overridesContent();
+    const bool placed = unit ? unit->isLevelSet() : adapter->getBidiText(true).isEmpty();
+    if (placed && !overrides)
         return;
 
     // Resolve up to the container, and format again what that changed before and at it.
-    FObject* before = context.previousFO();
-    const bool leaving = context.m_leaving;
-    context.nextFO();
-    if (newer->resolveBidi(adapter)) {
-        context.setNextFO(before, leaving);
+    if (!placed) {
+        FObject* before = context.previousFO();
+        const bool leaving = context.m_leaving;
         context.nextFO();
-        while (context.nextFormatting(container)) {
+        if (newer->resolveBidi(adapter)) {
+            context.setNextFO(before, leaving);
+            context.nextFO();
+            while (context.nextFormatting(container)) {
+            }
         }
     }
 
     // The container's direction: its own, else the nearest one a document object gave, else its block's.
-    ZuName direction;
-    if (container->hasExplicitProperty(fp::direction)) {
-        direction = container->getExplicitProperty(fp::direction).getNameValue();
-    } else {
-        for (FObject* ancestor = parentOf(container); ancestor && !direction; ancestor = parentOf(ancestor)) {
-            if ((!ancestor->isAutoIns() && ancestor->hasExplicitProperty(fp::direction)) || isBlockFromChild(ancestor))
-                direction = ancestor->getDirection();
-        }
+    // Generated content has the direction of the embedding it opens or stands in.
+    ZuName direction = unit ? unit->getDirection() : explicitDirectionOf(container);
+    for (FObject* ancestor = parentOf(container); ancestor && !direction; ancestor = parentOf(ancestor)) {
+        if ((!ancestor->isAutoIns() && !explicitDirectionOf(ancestor).isEmpty()) || isBlockFromChild(ancestor))
+            direction = ancestor->getDirection();
     }
     const bool rightToLeft = direction == name::rtl;
 
     // Its level: the next one of its direction above the current level, or 0 or 1 in a paragraph at level 0.
-    const int current = std::max(0, newer->getCurrentLevel());
+    const int current = std::max(0, placed ? unit->getLevel() : newer->getCurrentLevel());
     int level = 0;
     if (current == 0)
         level = rightToLeft ? 1 : 0;
@@ -557,7 +637,8 @@ void Bidi::preBidiProcessForContainer(FContext& context, FObject* container, Gyr
         level = current + (rightToLeft ? 1 : 2);
 
     savedManager = ZuPtr<GyrText::QmBidiManager>(new GyrText::QmBidiManagerRev41IF(*newer));
-    newer->pushCurrentStatus({level, GyrText::QmBidiManager::NoOverride, false});
+    // Generated content that overrides is ordered by its direction alone, as the content of any override is.
+    newer->pushCurrentStatus({level, overrides ? (level & 1) : GyrText::QmBidiManager::NoOverride, false});
     newer->setLastLevel(level);
     if (container->hasContentContainerAdapter())
         newer->setCssPendingContent(true);

@@ -22,6 +22,9 @@ GyrText::BidiProcIF* nextAdapterAfter(FObject* fo, bool asUnit);
 // The step of an element adapter: into the first child object; an element without one is visited after its content
 // at once; after its content, on to the next node.
 GyrText::BidiProcIF* nextOfElement(GyrText::BidiProcIF* self, FObject* fo, bool asUnit);
+// An element read again after a line break: visited before its content once more; answers where the walk goes on
+// (null when that is the element itself, which has no content).
+GyrText::BidiProcIF* restartElement(GyrText::BidiProcIF* self);
 // The unicode-bidi an element opens or closes, on the first ask of that side (`reported` becomes true); none after.
 ZuCommonNS::ZuName reportOnce(bool& reported, ZuCommonNS::ZuName unicodeBidi);
 

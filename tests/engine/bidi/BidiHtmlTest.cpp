@@ -3,6 +3,7 @@
 // another.
 #include "../css/CssDocumentFixture.h"
 #include "BidiFixture.h"
+#include "common/ZuNames.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -55,6 +56,133 @@ TEST_F(CssDocumentFolder, AnInlineBoxOpensItsEmbeddingToTheResolution)
             EXPECT_GE(float(texts[i]->getPosition(QmSide(QmSide_left))) + 0.01f,
                       float(texts[i - 1]->getPosition(QmSide(QmSide_left))) + texts[i - 1]->getWidth())
                 << utf8(texts[i]->getText()) << " stands over " << utf8(texts[i - 1]->getText());
+        const auto word =
+            std::find_if(texts.begin(), texts.end(), [&](const Area* text) { return utf8(text->getText()) == c.word; });
+        ASSERT_NE(word, texts.end());
+        EXPECT_EQ(((*word)->getBidiLevel() & 1) != 0, c.rightToLeft);
+    }
+}
+
+// A tiny image of the given width, for replaced boxes in a line.
+std::string image(int width)
+{
+    return R"(<img src="data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7" width=")" +
+           std::to_string(width) + R"(" height="8">)";
+}
+
+// The items of a line from left to right: its texts, each image as [img], each inline block as [its texts].
+std::string visualItemsOf(const Area* line)
+{
+    std::vector<std::pair<float, std::string>> items;
+    const auto collect = [&](const auto& self, const Area* area) -> void {
+        for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+            const float left = float(child->getPosition(QmSide(QmSide_left)));
+            const FObject* fo = child->getFObject();
+            if (child->getAreaName() == ZuCommonNS::name::InlineViewport) {
+                std::vector<const Area*> texts;
+                collectTexts(child, texts);
+                std::string inside;
+                for (const Area* text : texts)
+                    inside += utf8(text->getText());
+                items.emplace_back(left, "[" + inside + "]");
+            } else if (fo && fo->getLocalName() == ZuCommonNS::name::img && !fo->isText()) {
+                items.emplace_back(left, "[img]");
+            } else if (child->isTextArea()) {
+                const std::string text = utf8(child->getText());
+                if (text.find_first_not_of(' ') != std::string::npos)
+                    items.emplace_back(left, text);
+            } else {
+                self(self, child);
+            }
+        }
+    };
+    collect(collect, line);
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::string out;
+    for (const auto& [left, text] : items)
+        out += (out.empty() ? "" : "|") + text;
+    return out;
+}
+
+// The first line of a document of 10-point paragraphs, formatted anew.
+class CssBidiLines : public CssDocumentFolder
+{
+protected:
+    const Area* firstLineOf(const std::string& css, const std::string& body)
+    {
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages = formatHtml("p { font: 10pt 'DejaVu Sans' } " + css, body);
+        std::vector<const Area*> lines;
+        if (!pages.empty())
+            collectLines(pages.front(), lines);
+        return lines.empty() ? nullptr : lines.front();
+    }
+};
+
+struct OrderCase
+{
+    const char* name;
+    const char* css;
+    std::string body;
+    const char* visual; // the first line's items from left to right
+};
+
+// Replaced elements and inline blocks stand in their line as one object of the level around them; an element that
+// lays nothing out is passed over. Mended: an element of display none ended the run, so the words on either side of
+// it were resolved apart and kept their logical order.
+TEST_F(CssBidiLines, ReplacedBoxesAndHiddenElementsStandInVisualOrder)
+{
+    const OrderCase cases[] = {
+        {"an override holding an image and an inline block", "",
+         "<p>A <span style=\"unicode-bidi: bidi-override; direction: rtl\">ab" + image(10) +
+             R"(cd<span style="display: inline-block">ef</span>gh</span> B</p>)",
+         "A|gh|[ef]|cd|[img]|ab|B"},
+        {"images between right-to-left words", "", "<p>abc " + image(10) + " אבג " + image(12) + " דהו</p>",
+         "abc|[img]|דהו|[img]|אבג"},
+        {"a hidden element between right-to-left words", "",
+         R"(<p>abc אבג <span style="display: none">x</span> דהו</p>)", "abc|דהו|אבג"},
+    };
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Area* line = firstLineOf(c.css, c.body);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(visualItemsOf(line), c.visual);
+    }
+}
+
+// Generated content of a box that embeds or overrides stands in that embedding as one unit, its content held at the
+// unit's level: a ::before of a right-to-left span comes first in the span's order, and generated content in an
+// override, of its box or its own, is ordered by the override's direction. Mended: content that its box made after
+// the paragraph was resolved took the paragraph's level, outside the box's run, and an override never reached it.
+TEST_F(CssBidiLines, GeneratedContentStandsInTheEmbeddingOfItsBox)
+{
+    struct GeneratedCase
+    {
+        const char* name;
+        const char* css;
+        const char* body;
+        const char* visual;
+        const char* word; // a word of the generated content, and whether it reads right to left
+        bool rightToLeft;
+    };
+    const GeneratedCase cases[] = {
+        {"a right-to-left paragraph", "p::before { content: 'Note: ' }", R"(<p dir="rtl">שלום עולם</p>)",
+         "עולם|שלום|:|Note", "Note", false},
+        {"a right-to-left span", "span::before { content: 'abc ' }", R"(<p>A <span dir="rtl">עברית one</span> B</p>)",
+         "A|one|עברית|abc|B", "abc", false},
+        {"generated content that overrides",
+         "span::before { content: 'abc'; unicode-bidi: bidi-override; direction: rtl }",
+         R"(<p>A <span>def</span> B</p>)", "A|abc|def|B", "abc", true},
+        {"a bdo", "bdo::before { content: 'abc ' }", R"(<p>X <bdo dir="rtl">def ghi</bdo></p>)", "X|ghi|def|abc", "abc",
+         true},
+    };
+    for (const GeneratedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Area* line = firstLineOf(c.css, c.body);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(visualTextsOf(line), c.visual);
+        std::vector<const Area*> texts;
+        collectTexts(line, texts);
         const auto word =
             std::find_if(texts.begin(), texts.end(), [&](const Area* text) { return utf8(text->getText()) == c.word; });
         ASSERT_NE(word, texts.end());

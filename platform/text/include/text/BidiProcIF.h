@@ -43,7 +43,8 @@ public:
     // The characters the node contributes: all of them with `whole`, else those not read yet.
     virtual icu::UnicodeString getBidiText(bool whole) = 0;
     virtual void setBidiLevel(int level) {}
-    // The adapter visited next, or null where the run of inline content ends.
+    // The adapter visited next, or null where the run of inline content ends. `asUnit` asks that a node whose
+    // content is resolved apart (generated content inside an embedding) be visited as one unit.
     virtual BidiProcIF* getNextBidiNode(bool asUnit) = 0;
     // The level becomes `level` at character `offset` of the node and stays so after it. `changed` tells whether
     // the tree was rewritten; the answer is the adapter at which the manager goes on (this one, one made for the
