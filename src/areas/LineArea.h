@@ -246,7 +246,7 @@ public:
     bool isContentsOverflow();
     // Cuts `text` so that its first part fits `width`; `flags` are TextBreakFlag bits.
     TextCut findBreakPosInText(TextArea* text, ZuLength width, UnicodeString& before, UnicodeString& after, int flags);
-    UnicodeString preprocessText(const UnicodeString& text, ZuCommonNS::QmLang lang, int start, int end) const;
+    UnicodeString preprocessText(const UnicodeString& text, const ZuCommonNS::QmLang& lang, int start, int end) const;
     UnicodeString preprocessCJKText(const UnicodeString& text, bool relaxNonStarters) const;
     static char16_t preprocessCJKChar(char16_t c);
     static UnicodeString preprocessCJKLastChar(const UnicodeString& text);
@@ -264,7 +264,7 @@ public:
     int getAbbreviationCharacterCount() const;
     // The length of the exception word that begins at `position` (2 or more), 0 for none here, below 0 when the
     // language's dictionary lists none: asked of the hyphenator that the line's settings choose for `lang`.
-    int checkExceptionWord(const UnicodeString& text, int position, ZuCommonNS::QmLang lang) const;
+    int checkExceptionWord(const UnicodeString& text, int position, const ZuCommonNS::QmLang& lang) const;
     bool checkNonEndWord(const TextArea* text, int start, int end) const;
     static bool doesHyphenate(const ZuValue& hyphenate);
 

@@ -335,8 +335,8 @@ public:
     void normalizeText(UnicodeString& text) const;
     int getTextTransform() const;
     static UnicodeString serializeTextTransform(int flags);
-    UnicodeString transformUpperText(UnicodeString& text, ZuCommonNS::ZuLang lang) const;
-    UnicodeString transformLowerText(UnicodeString& text, ZuCommonNS::ZuLang lang) const;
+    UnicodeString transformUpperText(UnicodeString& text, const ZuCommonNS::ZuLang& lang) const;
+    UnicodeString transformLowerText(UnicodeString& text, const ZuCommonNS::ZuLang& lang) const;
     // All transforms in place; true when the text changed.
     bool transformText(UnicodeString& text) const;
     WhiteSpaceEtcTreatment calcWhiteSpaceEtcTreatment() const;
@@ -346,7 +346,7 @@ public:
     bool suppressAtLineBreak(int c) const;
     // The first letter with its punctuation and significant leading white space, and the offset of the letter
     // proper in the text; the empty text and 0 when there is none.
-    std::pair<UnicodeString, int> getFirstLetter(const UnicodeString& text, ZuCommonNS::QmLang lang) const;
+    std::pair<UnicodeString, int> getFirstLetter(const UnicodeString& text, const ZuCommonNS::QmLang& lang) const;
     static bool isFirstLetterPunct(int c);
 
     // --- Fonts.

@@ -346,7 +346,7 @@ UnicodeString FObject::serializeTextTransform(int flags)
     return list.isEmpty() ? name::none.toString() : list;
 }
 
-UnicodeString FObject::transformUpperText(UnicodeString& text, ZuLang lang) const
+UnicodeString FObject::transformUpperText(UnicodeString& text, const ZuLang& lang) const
 {
     // ß would become SS; the capital sharp s keeps the word's length and spelling.
     text.findAndReplace(UnicodeString(u'\u00DF'), UnicodeString(u'\u1E9E'));
@@ -386,7 +386,7 @@ UnicodeString FObject::transformUpperText(UnicodeString& text, ZuLang lang) cons
     return text;
 }
 
-UnicodeString FObject::transformLowerText(UnicodeString& text, ZuLang lang) const
+UnicodeString FObject::transformLowerText(UnicodeString& text, const ZuLang& lang) const
 {
     text.toLower(lang);
     return text;

@@ -226,7 +226,7 @@ bool FObject::isFirstLetterPunct(int c)
     }
 }
 
-std::pair<UnicodeString, int> FObject::getFirstLetter(const UnicodeString& text, QmLang lang) const
+std::pair<UnicodeString, int> FObject::getFirstLetter(const UnicodeString& text, const QmLang& lang) const
 {
     std::pair<UnicodeString, int> none{UnicodeString(), 0};
     if (text.isEmpty())

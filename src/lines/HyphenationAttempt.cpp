@@ -67,7 +67,7 @@ LetterRun gatherLetters(const TextArea* area, const QmHyphenation& hyphenator, c
 
 } // namespace
 
-int LineArea::checkExceptionWord(const UnicodeString& text, int position, QmLang lang) const
+int LineArea::checkExceptionWord(const UnicodeString& text, int position, const QmLang& lang) const
 {
     const QmSettings* settings = getSettings();
     QmHyphenation* dictionary = settings ? settings->getHyphenator(lang) : nullptr;

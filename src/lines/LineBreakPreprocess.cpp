@@ -136,7 +136,7 @@ bool isWhiteSpace(char16_t c)
 
 } // namespace
 
-UnicodeString LineArea::preprocessText(const UnicodeString& text, QmLang lang, int start, int end) const
+UnicodeString LineArea::preprocessText(const UnicodeString& text, const QmLang& lang, int start, int end) const
 {
     UnicodeString copy(text);
     const int length = text.length();
