@@ -108,6 +108,48 @@ std::uint8_t flagsOfCall(const XcssElement& element, ZuName function, const std:
     return flags;
 }
 
+// The content an element takes: `value`, or for inherit and its kind the content of the nearest ancestor that
+// gives one of its own (that ancestor's text when it gives none).
+ZuValue inheritedContent(const XcssElement& element, const ZuValue& value)
+{
+    if (!isInheritLike(value))
+        return value;
+    for (const XcssElement* from = element.getParentElement(true); from; from = from->getParentElement(true)) {
+        ZuValue specified = from->getExplicitContentProperty();
+        if (isInheritLike(specified))
+            continue;
+        return specified.isNull() ? ZuCommonNS::ZuParser::parse(from->getSelfOnlyText()) : specified;
+    }
+    return value;
+}
+
+// What generated content finds among an element's children: its own pseudo-elements, which are made again when
+// the children are replaced, and the texts that show its content, those of its anonymous box after its own.
+struct ContentChildren
+{
+    std::vector<ZuPtr<XcssPseudoElement>> pseudos;
+    std::vector<XcssText*> texts;
+};
+
+ContentChildren contentChildren(const XcssElement& element)
+{
+    ContentChildren found;
+    for (ZuNode* child = element.getFirstChild(); child; child = child->getNextSibling()) {
+        if (auto* pseudo = zu_cast<XcssPseudoElement>(child); pseudo && !zu_cast<AnonymousPseudoElement>(child))
+            found.pseudos.emplace_back(pseudo);
+        else if (auto* text = zu_cast<XcssText>(child))
+            found.texts.push_back(text);
+    }
+    for (ZuNode* child = element.getFirstChild(); child; child = child->getNextSibling())
+        if (zu_cast<AnonymousPseudoElement>(child)) {
+            for (ZuNode* inner = child->getFirstChild(); inner; inner = inner->getNextSibling())
+                if (auto* text = zu_cast<XcssText>(inner))
+                    found.texts.push_back(text);
+            break;
+        }
+    return found;
+}
+
 } // namespace
 
 // --- Pseudo-element children.
@@ -289,36 +331,12 @@ bool XcssElement::resolveContentProperty(ZuValue value, bool apply)
         return true;
     FContext* context = getFContext();
 
-    if (isInheritLike(value)) {
-        for (const XcssElement* from = getParentElement(true); from; from = from->getParentElement(true)) {
-            const ZuValue specified = from->getExplicitContentProperty();
-            if (isInheritLike(specified))
-                continue;
-            value = specified.isNull() ? ZuCommonNS::ZuParser::parse(from->getSelfOnlyText()) : specified;
-            break;
-        }
-    }
-
+    value = inheritedContent(*this, value);
     if (isElementFunction(value, apply))
         return true;
 
     std::vector<ZuValue> items = splitContentItems(value);
-
-    std::vector<ZuPtr<XcssPseudoElement>> pseudos;
-    std::vector<XcssText*> texts;
-    for (ZuNode* child = getFirstChild(); child; child = child->getNextSibling()) {
-        if (auto* pseudo = zu_cast<XcssPseudoElement>(child); pseudo && !zu_cast<AnonymousPseudoElement>(child))
-            pseudos.emplace_back(pseudo);
-        else if (auto* text = zu_cast<XcssText>(child))
-            texts.push_back(text);
-    }
-    for (ZuNode* child = getFirstChild(); child; child = child->getNextSibling())
-        if (zu_cast<AnonymousPseudoElement>(child)) {
-            for (ZuNode* inner = child->getFirstChild(); inner; inner = inner->getNextSibling())
-                if (auto* text = zu_cast<XcssText>(inner))
-                    texts.push_back(text);
-            break;
-        }
+    auto [pseudos, texts] = contentChildren(*this);
 
     std::vector<ResolveContentFlags> flags;
     std::vector<ZuValue> results;
