@@ -192,6 +192,11 @@ void XcssElement::substituteProperty(FPName* property, ZuValue* value) const
         return;
     case name::bleed:
     case name::text_underline_position:
+    // The sides of the CSS border-clip shorthand are the engine's own properties, under no CSS name.
+    case name::border_clip_top:
+    case name::border_clip_right:
+    case name::border_clip_bottom:
+    case name::border_clip_left:
         *property = extensionPropertyName(local);
         return;
     case name::bookmark_state:

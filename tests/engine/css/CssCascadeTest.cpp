@@ -207,6 +207,19 @@ TEST(CssCascadeApply, AShorthandClearsOnlyTheLonghandsBeforeIt)
     }
 }
 
+TEST(CssCascadeApply, TheBorderClipShorthandSetsTheEnginesOwnSideProperties)
+{
+    Reporter reporter;
+    CssDocument doc(reporter.formatter.get());
+    doc.sheet(u"p { -zu-border-clip: 20pt 10pt }");
+    XcssElement* p = doc.add(nullptr, u"p");
+    p->applyCssRules(false, true);
+    for (const FPName& side :
+         {fp::border_clip_top, fp::border_clip_right, fp::border_clip_bottom, fp::border_clip_left})
+        EXPECT_EQ(specified(p, side), "20pt 10pt") << utf8(side.getLocalName().toString());
+    EXPECT_EQ(reporter.codes(), std::vector<unsigned>{});
+}
+
 TEST(CssCascadeApply, AnUnknownLonghandOfAShorthandIsReportedOnce)
 {
     Reporter reporter;
