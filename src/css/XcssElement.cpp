@@ -216,7 +216,11 @@ GyrText::BidiProcIF* XcssElement::asBidiProcIF(bool asUnit)
     if (adapter)
         return adapter.get();
     InlineBoxBidi box;
-    const BidiKind kind = askWithTemporaryModel(*this, [&] {
+    // The decision may come before the element's turn, and before that of the boxes it lies in: without models of
+    // their own it takes theirs too from a cascade that is not kept, so that generated content of a box not formatted
+    // yet is known for what it is and not passed over for good.
+    applyCSSTemporary();
+    const BidiKind kind = [&] {
         if (!m_displayModel || m_displayModel->getName() == name::none)
             return BidiKind::None;
         const ZuName model = m_displayModel->getName();
@@ -234,7 +238,8 @@ GyrText::BidiProcIF* XcssElement::asBidiProcIF(bool asUnit)
             hasExplicitProperty(fp::unicode_bidi) || hasExplicitProperty(cssPropertyName(name::unicode_bidi));
         box.generated = hasExplicitProperty(fp::content);
         return BidiKind::InlineBox;
-    });
+    }();
+    clearTemporaryDisplayModel();
     switch (kind) {
     case BidiKind::None:
         adapter = std::make_unique<BidiProcCSSNone>(this);

@@ -175,6 +175,12 @@ TEST_F(CssBidiLines, GeneratedContentStandsInTheEmbeddingOfItsBox)
          R"(<p>A <span>def</span> B</p>)", "A|abc|def|B", "abc", true},
         {"a bdo", "bdo::before { content: 'abc ' }", R"(<p>X <bdo dir="rtl">def ghi</bdo></p>)", "X|ghi|def|abc", "abc",
          true},
+        // Mended: generated content whose box the paragraph's walk met before the box's turn was taken for content
+        // of no box at all and lifted out of its override, after the text that follows.
+        {"the second bdo of a sentence", "bdo::after { content: 'zz' }",
+         R"(<p>S <bdo dir="rtl">abc</bdo> t <bdo dir="rtl">ghi</bdo> u</p>)", "S|zz|abc|t|zz|ghi|u", "zz", true},
+        {"a bdo in a span", "bdo::after { content: 'zz' }",
+         R"(<p>one <span>x <bdo dir="rtl">abc</bdo> y</span> two</p>)", "one|x|zz|abc|y|two", "zz", true},
     };
     for (const GeneratedCase& c : cases) {
         SCOPED_TRACE(c.name);
