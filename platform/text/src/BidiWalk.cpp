@@ -16,6 +16,7 @@ using namespace ZuCommonNS;
 namespace {
 
 constexpr char16_t LRO = 0x202D, RLO = 0x202E;
+constexpr char16_t objectReplacement = 0xFFFC;
 
 bool opensEmbedding(ZuName unicodeBidi)
 {
@@ -221,10 +222,19 @@ void BidiWalk::resolveLevels()
     const int32_t length = m_text.length();
     if (length == 0)
         return;
+    // ICU takes the text for a whole paragraph and gives the white space at its end the paragraph's level, as at
+    // the end of a line. Generated content resolved as a unit stands inside its paragraph, where more follows: a
+    // neutral after it keeps its last spaces at the level they resolve to, and is not resolved itself.
+    icu::UnicodeString padded;
+    const icu::UnicodeString* text = &m_text;
+    if (m_manager.isCssPendingContent()) {
+        padded = m_text;
+        text = &padded.append(objectReplacement);
+    }
     UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<UBiDi, BidiCloser> bidi(ubidi_openSized(length, 0, &status));
+    std::unique_ptr<UBiDi, BidiCloser> bidi(ubidi_openSized(text->length(), 0, &status));
     if (U_SUCCESS(status))
-        ubidi_setPara(bidi.get(), m_text.getBuffer(), length, m_paraLevel, nullptr, &status);
+        ubidi_setPara(bidi.get(), text->getBuffer(), text->length(), m_paraLevel, nullptr, &status);
     const UBiDiLevel* levels = U_SUCCESS(status) ? ubidi_getLevels(bidi.get(), &status) : nullptr;
     if (U_FAILURE(status) || !levels) {
         // Unresolvable text (only when ICU runs out of memory) keeps the paragraph's level throughout.

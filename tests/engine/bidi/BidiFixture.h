@@ -102,16 +102,22 @@ inline void collectTexts(const Area* area, std::vector<const Area*>& texts)
     }
 }
 
-// The texts of a line from left to right as they stand after reordering, blank ones left out, joined by '|'.
-inline std::string visualTextsOf(const Area* line)
+// The text areas of a line from left to right, as they stand after reordering.
+inline std::vector<const Area*> textsFromLeft(const Area* line)
 {
     std::vector<const Area*> texts;
     collectTexts(line, texts);
     std::stable_sort(texts.begin(), texts.end(), [](const Area* a, const Area* b) {
         return float(a->getPosition(QmSide(QmSide_left))) < float(b->getPosition(QmSide(QmSide_left)));
     });
+    return texts;
+}
+
+// The texts of a line from left to right as they stand after reordering, blank ones left out, joined by '|'.
+inline std::string visualTextsOf(const Area* line)
+{
     std::string out;
-    for (const Area* text : texts) {
+    for (const Area* text : textsFromLeft(line)) {
         const std::string piece = utf8(text->getText());
         if (piece.find_first_not_of(' ') == std::string::npos)
             continue;

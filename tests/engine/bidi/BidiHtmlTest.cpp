@@ -14,6 +14,7 @@ namespace {
 
 using GyrEngine::testing::collectLines;
 using GyrEngine::testing::collectTexts;
+using GyrEngine::testing::textsFromLeft;
 using GyrEngine::testing::visualTextsOf;
 
 struct BoxCase
@@ -193,6 +194,40 @@ TEST_F(CssBidiLines, GeneratedContentStandsInTheEmbeddingOfItsBox)
             std::find_if(texts.begin(), texts.end(), [&](const Area* text) { return utf8(text->getText()) == c.word; });
         ASSERT_NE(word, texts.end());
         EXPECT_EQ(((*word)->getBidiLevel() & 1) != 0, c.rightToLeft);
+    }
+}
+
+// The texts of a line from left to right, blank ones as '_'.
+std::string visualPiecesOf(const Area* line)
+{
+    std::string out;
+    for (const Area* text : textsFromLeft(line)) {
+        const std::string piece = utf8(text->getText());
+        out += (out.empty() ? "" : "|") + (piece.find_first_not_of(' ') == std::string::npos ? "_" : piece);
+    }
+    return out;
+}
+
+// The space that ends generated content stands where the content puts it, inside the box's override as inside a
+// plain span. Mended: the content, resolved as a paragraph of its own, gave its last space the level of a line's
+// end, so in a right-to-left override the space went over to the far side of the content.
+TEST_F(CssBidiLines, TheLastSpaceOfGeneratedContentKeepsItsPlace)
+{
+    const struct
+    {
+        const char* name;
+        const char* body;
+        const char* visual;
+    } cases[] = {
+        {"before a span", R"(<p>A <span class="x">word</span> B</p>)", "A|_|x|_|word|_|B"},
+        {"before a left-to-right bdo", R"(<p>A <bdo class="x" dir="ltr">word</bdo> B</p>)", "A|_|x|_|word|_|B"},
+        {"before a right-to-left bdo", R"(<p>A <bdo class="x" dir="rtl">word</bdo> B</p>)", "A|_|word|_|x|_|B"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Area* line = firstLineOf(".x::before { content: 'x ' }", c.body);
+        ASSERT_TRUE(line);
+        EXPECT_EQ(visualPiecesOf(line), c.visual);
     }
 }
 
