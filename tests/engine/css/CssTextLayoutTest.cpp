@@ -1,12 +1,15 @@
 // CSS texts and generated boxes in layout: leader text inside a leader area, a text corrected after layout
-// registered with its element once, and an empty ::after that leaves no area.
+// registered with its element once, line heights, small capitals, and an empty ::after that leaves no area.
 #include "CssDisplayFixture.h"
 #include "CssDocumentFixture.h"
 #include "css/XcssDocument.h"
 #include "css/XcssPseudoElement.h"
 #include "css/XcssText.h"
+#include "engine/Errors.h"
 #include "properties/FPNames.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
 
 namespace GyrEngine::testing {
@@ -100,6 +103,62 @@ TEST_F(CssLineHeights, PreservedSpacesAtAWrapHangAtTheEndOfTheLine)
             lines.push_back(lineText(line));
         EXPECT_EQ(lines, c.lines);
     }
+}
+
+// Small capitals as CSS asks for them, with font-variant-caps, its prefixed form or font-variant: the test font has
+// none of its own, so lower-case letters are set as capitals of a smaller size. Mended: the plain name was no
+// property of CSS, so the declaration was kept as an unknown one and did nothing.
+class CssFontVariants : public testing_css::CssDocumentFolder
+{
+protected:
+    // The texts of a one-page document with their font sizes, "A10" for an A at 10pt, and the codes it reported.
+    std::vector<std::string> sizedTexts(const std::string& css, const std::string& body)
+    {
+        formatter = nullptr;
+        load("doc/page.html", "<html><head><style>p { font: 10pt 'DejaVu Serif' } " + css + "</style></head><body>" +
+                                  body + "</body></html>");
+        formatter->startFormatting();
+        ZuPtr<Area> page;
+        // Emulating small capitals is reported, and a report waiting holds the page back.
+        for (int guard = 0; guard < 10 && !page; ++guard) {
+            page = formatter->nextPage();
+            for (const unsigned code : takeCodes())
+                codes.push_back(code);
+        }
+        std::vector<std::string> texts;
+        for (Area* text : page ? areasNamed(page.get(), name::Text) : std::vector<Area*>()) {
+            std::string shown;
+            text->getText().toUTF8String(shown);
+            texts.push_back(shown + std::to_string(std::lround(float(text->getFontSize()))));
+        }
+        return texts;
+    }
+    std::vector<unsigned> codes;
+};
+
+TEST_F(CssFontVariants, FontVariantCapsSetsSmallCapitals)
+{
+    struct Case
+    {
+        const char* css;
+        const char* body;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        {"p { font-variant-caps: small-caps }", "<p>Ab</p>", {"A10", "B7"}},
+        {"p { -zu-font-variant-caps: small-caps }", "<p>Ab</p>", {"A10", "B7"}},
+        {"p { font-variant: small-caps }", "<p>Ab</p>", {"A10", "B7"}},
+        {"p { font-variant-caps: all-small-caps }", "<p>Ab</p>", {"A7", "B7"}},
+        {"p { font-variant-caps: small-caps }", "<p><span>Ab</span></p>", {"A10", "B7"}},
+        {"", "<p>Ab</p>", {"Ab10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.css) + " " + c.body);
+        EXPECT_EQ(sizedTexts(c.css, c.body), c.texts);
+    }
+    // A value the property does not take is refused as any other.
+    EXPECT_EQ(sizedTexts("p { font-variant-caps: bogus }", "<p>Ab</p>"), (std::vector<std::string>{"Ab10"}));
+    EXPECT_NE(std::find(codes.begin(), codes.end(), unsigned(QmEngineErrorCode::CssInvalidPropertyValue)), codes.end());
 }
 
 TEST(CssPseudoElements, AnEmptyAfterBoxLeavesNoArea)
