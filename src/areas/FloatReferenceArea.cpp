@@ -113,6 +113,15 @@ int FloatReferenceArea::getFloatMove() const
     return m_floatMove;
 }
 
+bool FloatReferenceArea::waitsToMove(const Area* area)
+{
+    const auto* floated = zu_cast<FloatReferenceArea>(area);
+    if (!floated)
+        return false;
+    const int state = floated->getFloatMove();
+    return state == ToNext || state == Held;
+}
+
 void FloatReferenceArea::setFloatMove(int state)
 {
     m_floatMove = state;

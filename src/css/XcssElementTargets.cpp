@@ -63,8 +63,7 @@ const Area* targetArea(const XcssElement& citing, const UnicodeString& fragment)
     const FContext* context = citing.getFContext();
     const QmIdAreaMap* ids = context ? context->getIdAreaMap() : nullptr;
     const Area* area = ids ? ids->find(ZuName(ZuCommonNS::ZuUri::unescape(UnicodeString(fragment, 1)))) : nullptr;
-    if (const auto* floated = zu_cast<FloatReferenceArea>(area);
-        floated && floated->getFloatMove() == FloatReferenceArea::ToNext)
+    if (FloatReferenceArea::waitsToMove(area))
         return nullptr;
     return area && zu_cast<XcssElement>(area->getFObject()) ? area : nullptr;
 }

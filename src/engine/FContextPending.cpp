@@ -1,5 +1,6 @@
 // FContext: areas whose content waits for later information (forward page-number citations, footnote numbers,
 // page-number checks, CSS target counters), fixed at page ends and at the end of the document.
+#include "areas/FloatReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
@@ -162,7 +163,8 @@ bool keepForSecondPass(const FContext& context, Area* area, Area* page)
     if (!target)
         return area->getContainingPage() == page;
     Area* targetPage = target->getContainingPage();
-    return !targetPage || target->getAbsPageNumber() != targetPage->getAbsPageNumber();
+    return !targetPage || FloatReferenceArea::waitsToMove(target) ||
+           target->getAbsPageNumber() != targetPage->getAbsPageNumber();
 }
 
 void fixPendingList(FContext& context, Area* page)

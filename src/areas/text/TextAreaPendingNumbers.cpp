@@ -2,6 +2,7 @@
 // or from another page, page-number citations, last-page citations, footnote numbers and their citations,
 // scaling-value citations), and laying the corrected text out again in its line.
 #include "areas/AreaFlags.h"
+#include "areas/FloatReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/text/InlineArea.h"
@@ -137,6 +138,8 @@ int TextArea::correctPageNumberAndReformat()
     }
     case name::page_number_citation: {
         Area* target = findFirstArea(context, nameOfValue(getTrait(fp::ref_id)));
+        if (FloatReferenceArea::waitsToMove(target))
+            target = nullptr;
         const Formatter* formatter = getFormatter();
         if (target && !(formatter && formatter->getPassMode() == 2)) {
             const Area* page = target->getContainingPage();

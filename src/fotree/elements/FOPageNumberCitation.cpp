@@ -4,6 +4,7 @@
 
 #include "areas/AreaFlags.h"
 #include "areas/AreaRoot.h"
+#include "areas/FloatReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
@@ -28,7 +29,8 @@ bool isSet(const FObject* fo, FPName property)
 }
 
 // The area a citation cites: the first area of the id; for an id on fo:root the first page. Null when the id has
-// no area on a page yet (or, in the second pass, only on a page the run has already let go of).
+// no area on a page yet, or only a float that waits for a later page (or, in the second pass, only on a page the
+// run has already let go of).
 Area* findTarget(const FContext& context, ZuName id)
 {
     Area* target = context.getIdAreaMap() && !id.isEmpty() ? context.getIdAreaMap()->find(id) : nullptr;
@@ -38,7 +40,7 @@ Area* findTarget(const FContext& context, ZuName id)
         target = page.isNull() ? target->getFirstChildArea() : kept;
     }
     const Area* page = target ? target->getContainingPage() : nullptr;
-    if (!page)
+    if (!page || FloatReferenceArea::waitsToMove(target))
         return nullptr;
     const Formatter* formatter = page->getFormatter();
     const Area* current = context.m_currentPage.get();
@@ -49,6 +51,15 @@ Area* findTarget(const FContext& context, ZuName id)
             return nullptr;
     }
     return target;
+}
+
+// Whether the target stands on a page of the area tree that the run is laying out now, not one that an earlier pass
+// made.
+bool isLaidOutInThisRun(const FContext& context, const Area* target)
+{
+    const Area* page = target->getContainingPage();
+    const Area* current = context.m_currentPage.get();
+    return page && current && page->getParentNode() == current->getParentNode();
 }
 
 } // namespace
@@ -152,8 +163,11 @@ void FOPageNumberCitation::startFormatting()
     if (refId.isEmpty() || context->m_dummyMode || !numberArea)
         return;
     if (!provisional) {
+        // The first pass registers nothing. In the second, a target the first pass laid out stays where it was;
+        // one laid out again in this pass may still move, as in a run of one pass.
         const Formatter* formatter = getFormatter();
-        if (formatter && formatter->getPassMode() != 0)
+        const int pass = formatter ? formatter->getPassMode() : 0;
+        if (pass == 1 || (pass == 2 && !isLaidOutInThisRun(*context, target)))
             return;
         const Area* page = context->m_currentPage.get();
         const int citationPage = page ? page->getAbsPageNumber() : 0;
