@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <span>
 
@@ -51,19 +52,25 @@ BorderSide slice(const BorderSide& edge, double from, double to)
     return part;
 }
 
-void strokeStyled(cairo_t* cr, const BorderSide& edge, ZuName style)
+// Round dots a width apart, or dashes three widths long with gaps as long, stroked the border's width wide.
+void setDots(cairo_t* cr, ZuName style, double width)
 {
-    const BorderSide middle = slice(edge, 0.5, 0.5);
-    double dash = style == name::dotted ? edge.width : 3 * edge.width;
     if (style == name::dotted) {
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-        const double pattern[] = {0.0, 2 * edge.width};
+        const double pattern[] = {0.0, 2 * width};
         cairo_set_dash(cr, pattern, 2, 0);
     } else {
+        const double dash = 3 * width;
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         cairo_set_dash(cr, &dash, 1, 0);
     }
-    cairo_set_line_width(cr, edge.width);
+    cairo_set_line_width(cr, width);
+}
+
+void strokeStyled(cairo_t* cr, const BorderSide& edge, ZuName style)
+{
+    const BorderSide middle = slice(edge, 0.5, 0.5);
+    setDots(cr, style, edge.width);
     cairo_move_to(cr, middle.corners[0][0], middle.corners[0][1]);
     cairo_line_to(cr, middle.corners[1][0], middle.corners[1][1]);
     cairo_stroke(cr);
@@ -196,7 +203,125 @@ void strokeWaves(cairo_t* cr, const BorderSide& edge, int waves, const GyrEngine
     cairo_restore(cr);
 }
 
+// The ring between two edges of a rounded border, from `from` to `to` of the way in.
+void fillRing(cairo_t* cr, const RoundedBorder& border, double from, double to)
+{
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    border.edgeAt(from).addPath(cr);
+    border.edgeAt(to).addPath(cr);
+    cairo_fill(cr);
+}
+
+// The line that splits a corner between its two sides: from the corner of the outer edge towards the corner of
+// the inner edge, as far as the corner's curves and the sides' bands reach. `inX` and `inY` are the directions
+// into the box (1 or -1), `across` and `down` the widths of the sides that meet there.
+Point cornerSplit(double x, double y, const RoundedBox::Radius& radius, double inX, double inY, double across,
+                  double down)
+{
+    const double reachX = std::max(radius[0], across), reachY = std::max(radius[1], down);
+    double scale = std::numeric_limits<double>::infinity();
+    if (across > 0.0)
+        scale = reachX / across;
+    if (down > 0.0)
+        scale = std::min(scale, reachY / down);
+    if (!std::isfinite(scale))
+        return {x, y};
+    return {x + inX * across * scale, y + inY * down * scale};
+}
+
+// The part of the box that falls to a side: its two outer corners and the lines that split them.
+void clipToSide(cairo_t* cr, const RoundedBorder& border, RoundedBorder::Side side)
+{
+    using Box = RoundedBox;
+    const Box& box = border.outer;
+    const auto& w = border.widths;
+    const Point corners[4] = {
+        {box.left, box.top}, {box.right, box.top}, {box.right, box.bottom}, {box.left, box.bottom}};
+    const Point splits[4] = {
+        cornerSplit(box.left, box.top, box.radii[Box::TopLeft], 1, 1, w[RoundedBorder::Left], w[RoundedBorder::Top]),
+        cornerSplit(box.right, box.top, box.radii[Box::TopRight], -1, 1, w[RoundedBorder::Right],
+                    w[RoundedBorder::Top]),
+        cornerSplit(box.right, box.bottom, box.radii[Box::BottomRight], -1, -1, w[RoundedBorder::Right],
+                    w[RoundedBorder::Bottom]),
+        cornerSplit(box.left, box.bottom, box.radii[Box::BottomLeft], 1, -1, w[RoundedBorder::Left],
+                    w[RoundedBorder::Bottom]),
+    };
+    // A side runs from the corner of its own number to the next one, clockwise.
+    const std::size_t start = std::size_t(side), end = (start + 1) % 4;
+    cairo_move_to(cr, corners[start][0], corners[start][1]);
+    cairo_line_to(cr, splits[start][0], splits[start][1]);
+    cairo_line_to(cr, splits[end][0], splits[end][1]);
+    cairo_line_to(cr, corners[end][0], corners[end][1]);
+    cairo_close_path(cr);
+    cairo_clip(cr);
+}
+
 } // namespace
+
+RoundedBox RoundedBorder::edgeAt(double share) const
+{
+    return outer.inset(widths[Left] * share, widths[Top] * share, widths[Right] * share, widths[Bottom] * share);
+}
+
+bool RoundedBorder::roundsSide(Side side) const
+{
+    // The corners at the ends of each side, clockwise from the top.
+    static constexpr RoundedBox::Corner s_ends[4][2] = {{RoundedBox::TopLeft, RoundedBox::TopRight},
+                                                        {RoundedBox::TopRight, RoundedBox::BottomRight},
+                                                        {RoundedBox::BottomRight, RoundedBox::BottomLeft},
+                                                        {RoundedBox::BottomLeft, RoundedBox::TopLeft}};
+    return !outer.isSquare(s_ends[side][0]) || !outer.isSquare(s_ends[side][1]);
+}
+
+void paintRoundedBorderSide(cairo_t* cr, const RoundedBorder& border, RoundedBorder::Side side, ZuName style,
+                            const BorderLines& lines)
+{
+    const double width = border.widths[std::size_t(side)];
+    cairo_save(cr);
+    clipToSide(cr, border, side);
+    if (style == name::dotted || style == name::dashed) {
+        setDots(cr, style, width);
+        border.edgeAt(0.5).addPath(cr);
+        cairo_stroke(cr);
+    } else if (const std::vector<double> shares = bandShares(style, lines, width);
+               !shares.empty() && width >= s_narrowestLines) {
+        double from = 0.0;
+        for (std::size_t i = 0; i < shares.size(); ++i) {
+            const double to = from + shares[i];
+            if (i % 2 == 0 && to > from)
+                fillRing(cr, border, from, to);
+            from = to;
+        }
+    } else {
+        fillRing(cr, border, 0.0, 1.0);
+    }
+    cairo_restore(cr);
+}
+
+void clipToBorderParts(cairo_t* cr, const RoundedBox& outer, RoundedBorder::Side side, double width,
+                       const std::vector<ZuCommonNS::ZuLength>& parts)
+{
+    const bool horizontal = side == RoundedBorder::Top || side == RoundedBorder::Bottom;
+    double along = horizontal ? outer.left : outer.top;
+    const double across = side == RoundedBorder::Top     ? outer.top
+                          : side == RoundedBorder::Left  ? outer.left
+                          : side == RoundedBorder::Right ? outer.right - width
+                                                         : outer.bottom - width;
+    // Drawn and undrawn stretches take turns; a side with no drawn stretch paints nothing.
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const double length = float(parts[i]);
+        if (!std::isfinite(length))
+            break;
+        if (i % 2 == 0 && length > 0.0) {
+            if (horizontal)
+                cairo_rectangle(cr, along, across, length, width);
+            else
+                cairo_rectangle(cr, across, along, width, length);
+        }
+        along += length;
+    }
+    cairo_clip(cr);
+}
 
 GyrEngine::QmBorder::BorderWaveForm BorderLines::defaultWaveForm()
 {

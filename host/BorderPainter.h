@@ -9,8 +9,19 @@
 // length, or a length) and the thickness of its line (times the border's width, or a length). A wave that would
 // pass its band is scaled down across it, and its length is fitted so that a whole number of half waves fills the
 // side. Every other style fills the band.
+//
+// A border whose corners are rounded is a ring between the rounded border box and the padding edge, which follows
+// the same curves. Each side paints the part of the ring between the lines that split its two corners, drawn from
+// the corner of the border box towards the corner of the padding box: the same mitre as of square corners, carried
+// on through the curve. Its multi-line styles are rings inside that ring, its dots and dashes follow the middle of
+// the ring round the curves.
+//
+// A side drawn in parts (`border-clip`) paints only its drawn stretches, measured along the side from its top or
+// left end.
 #pragma once
 
+#include "RoundedBox.h"
+#include "common/ZuLength.h"
 #include "common/ZuName.h"
 #include "common/ZuValue.h"
 #include "traits/QmBorder.h"
@@ -49,5 +60,35 @@ struct BorderLines
 
 // Paints the side in `style` with the current source colour.
 void paintBorderSide(cairo_t* cr, const BorderSide& edge, ZuCommonNS::ZuName style, const BorderLines& lines);
+
+// The ring of a border with rounded corners: its outer edge and the distances in to its inner edge.
+struct RoundedBorder
+{
+    // The sides, in the order of the widths.
+    enum Side
+    {
+        Top,
+        Right,
+        Bottom,
+        Left,
+    };
+    RoundedBox outer;
+    std::array<double, 4> widths{};
+
+    // The edge `share` of the way in from the outer edge (0) to the inner one (1).
+    RoundedBox edgeAt(double share) const;
+    // Whether a corner at either end of the side is rounded.
+    bool roundsSide(Side side) const;
+};
+
+// Paints one side of a rounded border in `style` with the current source colour.
+void paintRoundedBorderSide(cairo_t* cr, const RoundedBorder& border, RoundedBorder::Side side,
+                            ZuCommonNS::ZuName style, const BorderLines& lines);
+
+// Limits what is painted next to the drawn stretches of a side drawn in parts: `parts` are the lengths of drawn and
+// undrawn stretches in turn, from the side's top or left end. The side lies along the edge of `outer` and is
+// `width` deep.
+void clipToBorderParts(cairo_t* cr, const RoundedBox& outer, RoundedBorder::Side side, double width,
+                       const std::vector<ZuCommonNS::ZuLength>& parts);
 
 } // namespace GyrHost

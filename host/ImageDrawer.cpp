@@ -138,7 +138,7 @@ void ImageDrawer::draw(cairo_t* cr, const GyrEngine::GraphicArea& area)
     cairo_restore(cr);
 }
 
-void ImageDrawer::drawBackground(cairo_t* cr, const GyrEngine::Area& area)
+void ImageDrawer::drawBackground(cairo_t* cr, const GyrEngine::Area& area, const RoundedBox* borderBox)
 {
     const GyrEngine::QmBackground* background = area.getBackground();
     if (!background)
@@ -164,7 +164,10 @@ void ImageDrawer::drawBackground(cairo_t* cr, const GyrEngine::Area& area)
         };
         const bool repeatX = repeats(background->getRepeatX(layer)), repeatY = repeats(background->getRepeatY(layer));
         cairo_save(cr);
-        cairo_rectangle(cr, clip.left, clip.top, clip.getWidth(), clip.getHeight());
+        if (borderBox)
+            borderBox->insetTo(float(clip.left), float(clip.top), float(clip.right), float(clip.bottom)).addPath(cr);
+        else
+            cairo_rectangle(cr, clip.left, clip.top, clip.getWidth(), clip.getHeight());
         cairo_clip(cr);
         if (repeatX || repeatY) {
             // Along an axis that does not repeat, the tiles stand in one row or column.

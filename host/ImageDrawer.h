@@ -4,6 +4,8 @@
 // Repeated background tiles are one pattern, so a page of small tiles costs one image too.
 #pragma once
 
+#include "RoundedBox.h"
+
 #include <cairo.h>
 #include <map>
 
@@ -28,8 +30,8 @@ public:
     // Draws the area's image over its content rectangle, clipped to its viewport.
     void draw(cairo_t* cr, const GyrEngine::GraphicArea& area);
     // Draws the image layers of an area's background, the last layer first, each clipped to its clip rectangle
-    // and repeated as the layer asks.
-    void drawBackground(cairo_t* cr, const GyrEngine::Area& area);
+    // and repeated as the layer asks; inside the rounded corners of `borderBox` when one is given.
+    void drawBackground(cairo_t* cr, const GyrEngine::Area& area, const RoundedBox* borderBox);
 
 private:
     struct Drawing;

@@ -1,11 +1,14 @@
 #include "PageDrawer.h"
 
 #include "BorderPainter.h"
+#include "BoxShadowDrawer.h"
 #include "FormFieldDrawer.h"
+#include "PaintColor.h"
 #include "PdfDocument.h"
 #include "PrinterMarks.h"
 #include "TableBorderDrawer.h"
 #include "areas/Area.h"
+#include "areas/AreaFlags.h"
 #include "areas/AreaOpacity.h"
 #include "areas/text/LeaderArea.h"
 #include "areas/text/QmLeader.h"
@@ -115,18 +118,6 @@ std::optional<ZuAreaRect> visibleRegion(const Area& area, const ZuAreaRect& cont
     default:
         return std::nullopt;
     }
-}
-
-// The red, green, blue and alpha of a colour; false for no colour, which paints nothing.
-bool rgbaOf(const ZuColor& color, std::array<double, 4>& rgba)
-{
-    if (color.isNone() || color.isInvalid())
-        return false;
-    double alpha = color.hasAlpha() ? color.getAlpha() : 1.0;
-    if (alpha <= 0.0)
-        return false;
-    rgba = {color.getRed() / 255.0, color.getGreen() / 255.0, color.getBlue() / 255.0, alpha};
-    return true;
 }
 
 // Sets the source colour; false for no colour, which paints nothing.
@@ -360,14 +351,21 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
         beginGroup(cr);
     markDestinations(cr, area);
     const bool link = beginLink(cr, area);
+    // Outer shadows lie below the background, inset ones above it; both below the border.
+    // Only an area with rounded corners or shadows needs its border box here.
+    const RoundedBox borderBox = area.hasFlag(GyrEngine::AreaFlag::SpecialBorder) && area.getBorder()
+                                     ? RoundedBox::borderBoxOf(area)
+                                     : RoundedBox{};
+    drawBoxShadows(cr, area, borderBox, false);
     if (area.canHaveBackground())
-        drawBackground(cr, area);
+        drawBackground(cr, area, borderBox);
+    drawBoxShadows(cr, area, borderBox, true);
     // A border is drawn wherever the area has one, also on the areas that take none from properties but carry
     // one as traits: column rules and revision bars.
     if (hasCollapsedBorders(area))
         drawCollapsedBorders(cr, area);
     else if (area.getBorder())
-        drawBorders(cr, area);
+        drawBorders(cr, area, borderBox);
     if (area.isTextArea()) {
         drawLineMarkBackground(cr, static_cast<const TextArea&>(area));
         drawText(cr, static_cast<const TextArea&>(area));
@@ -586,18 +584,23 @@ void PageDrawer::endGroup(cairo_t* cr, double opacity)
     m_tagsInGroups.clear();
 }
 
-void PageDrawer::drawBackground(cairo_t* cr, const Area& area)
+void PageDrawer::drawBackground(cairo_t* cr, const Area& area, const RoundedBox& borderBox)
 {
-    const ZuAreaRect box = area.getPaddingRect();
+    const GyrEngine::QmBackground* background = area.getBackground();
+    // The colour fills the clip box of the bottom layer.
+    const int layers = background ? background->getLayersCount() : 0;
+    const ZuAreaRect box = layers > 0 ? background->getClipRect(layers - 1) : area.getPaddingRect();
     if (isDrawable(box) && setColor(cr, area.getBackgroundColor())) {
         showWaitingText(cr);
-        cairo_rectangle(cr, box.left, box.top, box.getWidth(), box.getHeight());
+        if (borderBox.isRounded())
+            borderBox.insetTo(float(box.left), float(box.top), float(box.right), float(box.bottom)).addPath(cr);
+        else
+            cairo_rectangle(cr, box.left, box.top, box.getWidth(), box.getHeight());
         cairo_fill(cr);
     }
-    if (const GyrEngine::QmBackground* background = area.getBackground();
-        background && background->hasBackgroundImage()) {
+    if (background && background->hasBackgroundImage()) {
         showWaitingText(cr);
-        m_images.drawBackground(cr, area);
+        m_images.drawBackground(cr, area, borderBox.isRounded() ? &borderBox : nullptr);
     }
 }
 
@@ -613,7 +616,7 @@ void PageDrawer::drawRule(cairo_t* cr, const Area& area, ZuName style)
     cairo_restore(cr);
 }
 
-void PageDrawer::drawBorders(cairo_t* cr, const Area& area)
+void PageDrawer::drawBorders(cairo_t* cr, const Area& area, const RoundedBox& borderBox)
 {
     const GyrEngine::QmBorder* border = area.getBorder();
     const ZuAreaRect outer = area.getBorderRect();
@@ -630,14 +633,29 @@ void PageDrawer::drawBorders(cairo_t* cr, const Area& area)
         {GyrEngine::QmSide_left, {{{l, b}, {l, t}, {il, it}, {il, ib}}}, il - l, false},
     };
     const BorderLines lines = BorderLines::of(area);
-    for (const BorderSide& edge : sides) {
+    const RoundedBorder ring{borderBox.isRounded() ? borderBox : RoundedBox{l, t, r, b, {}},
+                             {it - t, r - ir, b - ib, il - l}};
+    std::vector<ZuCommonNS::ZuLength> parts;
+    for (std::size_t i = 0; i < std::size(sides); ++i) {
+        const BorderSide& edge = sides[i];
+        const auto side = RoundedBorder::Side(i);
         if (!(edge.width > 0.0))
             continue;
         const ZuName style = border->getBorderStyle(edge.side);
         if (style == name::none || style == name::hidden || !setColor(cr, border->getBorderColor(edge.side)))
             continue;
         showWaitingText(cr);
-        paintBorderSide(cr, edge, style, lines);
+        const bool inParts = border->getBorderParts(edge.side, parts);
+        if (inParts) {
+            cairo_save(cr);
+            clipToBorderParts(cr, ring.outer, side, edge.width, parts);
+        }
+        if (ring.roundsSide(side))
+            paintRoundedBorderSide(cr, ring, side, style, lines);
+        else
+            paintBorderSide(cr, edge, style, lines);
+        if (inParts)
+            cairo_restore(cr);
     }
 }
 
@@ -698,11 +716,22 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     if (!(size > 0.0) || !std::isfinite(size) || !std::isfinite(float(box.left)) || !std::isfinite(baseline))
         return;
     cairo_font_face_t* fontFace = this->fontFace(*face);
-    std::array<double, 4> color;
-    if (!fontFace || !rgbaOf(text.getColor(), color))
+    // Text without a colour of its own still shows its outline, when it has one.
+    GlyphPaint paint;
+    const bool filled = rgbaOf(text.getColor(), paint.color);
+    // A finished run with an outline says so in its attributes; only such a run is asked for its stroke, which
+    // every run inherits.
+    ZuColor strokeColor;
+    if (text.hasAttributeNS(ZuName(), name::text_stroke_width)) {
+        const double strokeWidth = text.getTextStroke(strokeColor);
+        if (strokeWidth > 0.0 && std::isfinite(strokeWidth) && rgbaOf(strokeColor, paint.strokeColor))
+            paint.strokeWidth = strokeWidth;
+    }
+    if (!fontFace || (!filled && paint.strokeWidth == 0.0))
         return;
+    const std::array<double, 4>& color = paint.color;
     if (ZuCommonNS::isVertical(text.getWritingMode())) {
-        drawVerticalText(cr, text, fontFace, color);
+        drawVerticalText(cr, text, fontFace, paint);
         return;
     }
 
@@ -787,7 +816,7 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
         m_cut.baseline = baseline;
         m_cut.hasBaseline = true;
     }
-    addText(cr, fontFace, size, stretch, color, glyphs, clusters, utf8);
+    addText(cr, fontFace, size, stretch, paint, glyphs, clusters, utf8);
     if (const QmTextDecoration* decoration = text.getTextDecoration()) {
         double scoreLeft = box.left, scoreRight = box.left + natural;
         if (m_cut.active) {
@@ -801,20 +830,20 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     }
 }
 
-void PageDrawer::addText(cairo_t* cr, cairo_font_face_t* face, double size, double stretch,
-                         const std::array<double, 4>& color, const std::vector<cairo_glyph_t>& glyphs,
-                         const std::vector<cairo_text_cluster_t>& clusters, const std::string& utf8)
+void PageDrawer::addText(cairo_t* cr, cairo_font_face_t* face, double size, double stretch, const GlyphPaint& paint,
+                         const std::vector<cairo_glyph_t>& glyphs, const std::vector<cairo_text_cluster_t>& clusters,
+                         const std::string& utf8)
 {
     cairo_matrix_t matrix;
     cairo_get_matrix(cr, &matrix);
     if (!m_waiting.glyphs.empty() &&
-        (m_waiting.face != face || m_waiting.size != size || m_waiting.stretch != stretch || m_waiting.color != color ||
-         !(m_waiting.matrix == matrix)))
+        (m_waiting.face != face || m_waiting.size != size || m_waiting.stretch != stretch ||
+         !(m_waiting.paint == paint) || !(m_waiting.matrix == matrix)))
         showWaitingText(cr);
     m_waiting.face = face;
     m_waiting.size = size;
     m_waiting.stretch = stretch;
-    m_waiting.color = color;
+    m_waiting.paint = paint;
     m_waiting.matrix = matrix;
     m_waiting.glyphs.insert(m_waiting.glyphs.end(), glyphs.begin(), glyphs.end());
     m_waiting.clusters.insert(m_waiting.clusters.end(), clusters.begin(), clusters.end());
@@ -827,14 +856,27 @@ void PageDrawer::showWaitingText(cairo_t* cr)
         return;
     cairo_save(cr);
     cairo_set_matrix(cr, &m_waiting.matrix);
-    cairo_set_source_rgba(cr, m_waiting.color[0], m_waiting.color[1], m_waiting.color[2], m_waiting.color[3]);
     cairo_set_font_face(cr, m_waiting.face);
     cairo_matrix_t fontMatrix;
     cairo_matrix_init_scale(&fontMatrix, m_waiting.size * m_waiting.stretch, m_waiting.size);
     cairo_set_font_matrix(cr, &fontMatrix);
-    cairo_show_text_glyphs(cr, m_waiting.utf8.data(), static_cast<int>(m_waiting.utf8.size()), m_waiting.glyphs.data(),
-                           static_cast<int>(m_waiting.glyphs.size()), m_waiting.clusters.data(),
-                           static_cast<int>(m_waiting.clusters.size()), cairo_text_cluster_flags_t(0));
+    const GlyphPaint& paint = m_waiting.paint;
+    const int glyphCount = static_cast<int>(m_waiting.glyphs.size());
+    if (paint.color[3] > 0.0) {
+        cairo_set_source_rgba(cr, paint.color[0], paint.color[1], paint.color[2], paint.color[3]);
+        cairo_show_text_glyphs(cr, m_waiting.utf8.data(), static_cast<int>(m_waiting.utf8.size()),
+                               m_waiting.glyphs.data(), glyphCount, m_waiting.clusters.data(),
+                               static_cast<int>(m_waiting.clusters.size()), cairo_text_cluster_flags_t(0));
+    }
+    // The outline is stroked over the filled glyphs, half of its width outside them and half inside.
+    if (paint.strokeWidth > 0.0) {
+        cairo_glyph_path(cr, m_waiting.glyphs.data(), glyphCount);
+        cairo_set_source_rgba(cr, paint.strokeColor[0], paint.strokeColor[1], paint.strokeColor[2],
+                              paint.strokeColor[3]);
+        cairo_set_line_width(cr, paint.strokeWidth);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_stroke(cr);
+    }
     cairo_restore(cr);
     m_waiting.glyphs.clear();
     m_waiting.clusters.clear();

@@ -2,11 +2,13 @@
 //
 // It walks a page's areas in order, keeping cairo's matrix in the frame of the nearest reference area: a
 // reference area's children are placed from the corner of its content rectangle, turned by its reference
-// orientation, and every area's own transform and clip apply to what it holds. It paints background colours,
-// borders, rule leaders, images (ImageDrawer), text and its underlines, overlines and line-throughs, the text as the
-// shaped glyphs with the characters they stand for, so that it can be searched and copied. Link areas become link
-// annotations (to the named destination of an id, or to a URI), and the first area of each document id becomes
-// that named destination. Font faces are opened once per file and face index and kept for the drawer's life.
+// orientation, and every area's own transform and clip apply to what it holds. It paints box shadows
+// (BoxShadowDrawer), background colours, borders (BorderPainter), all of them following rounded corners
+// (RoundedBox), rule leaders, images (ImageDrawer), text with its outline and its underlines, overlines and
+// line-throughs, the text as the shaped glyphs with the characters they stand for, so that it can be searched and
+// copied. Link areas become link annotations (to the named destination of an id, or to a URI), and the first area
+// of each document id becomes that named destination. Font faces are opened once per file and face index and kept
+// for the drawer's life.
 //
 // Runs of text that follow each other in one font, size, colour, frame and clip are shown as one text operation:
 // the PDF surface does work for every operation in proportion to those before it on the page, and a page holds
@@ -16,6 +18,7 @@
 
 #include "ImageDrawer.h"
 #include "LineEllipsis.h"
+#include "RoundedBox.h"
 #include "common/ZuName.h"
 #include "common/ZuPtr.h"
 #include "font/FS_FontInfo.h"
@@ -36,6 +39,17 @@ class TextArea;
 namespace GyrHost {
 
 class PdfDocument;
+
+// How the glyphs of a run are painted: filled in the text's colour (none when its alpha is 0), and outlined when the
+// text has a stroke, the stroke's width across the outline.
+struct GlyphPaint
+{
+    std::array<double, 4> color{};
+    double strokeWidth = 0.0;
+    std::array<double, 4> strokeColor{};
+
+    bool operator==(const GlyphPaint&) const = default;
+};
 
 class PageDrawer
 {
@@ -68,15 +82,17 @@ private:
     // A translucent area's group, and its painting at the area's opacity.
     void beginGroup(cairo_t* cr);
     void endGroup(cairo_t* cr, double opacity);
-    void drawBackground(cairo_t* cr, const GyrEngine::Area& area);
-    void drawBorders(cairo_t* cr, const GyrEngine::Area& area);
+    // The background and the border of an area whose border box is `borderBox`: backgrounds are clipped to its
+    // rounded corners, and borders follow them.
+    void drawBackground(cairo_t* cr, const GyrEngine::Area& area, const RoundedBox& borderBox);
+    void drawBorders(cairo_t* cr, const GyrEngine::Area& area, const RoundedBox& borderBox);
     // A table cell's collapsed borders, joined with its neighbours' (TableBorderDrawer).
     void drawCollapsedBorders(cairo_t* cr, const GyrEngine::Area& cell);
     void drawText(cairo_t* cr, const GyrEngine::TextArea& text);
     // A run of vertical text (PageDrawerVertical.cpp): upright glyphs down the middle of the line, the others
     // turned a quarter clockwise on the run's baseline.
     void drawVerticalText(cairo_t* cr, const GyrEngine::TextArea& text, cairo_font_face_t* face,
-                          const std::array<double, 4>& color);
+                          const GlyphPaint& paint);
     // The background of a mark beside a line (a line number, a line-continued mark): a text area of its own.
     void drawLineMarkBackground(cairo_t* cr, const GyrEngine::TextArea& mark);
     void drawRule(cairo_t* cr, const GyrEngine::Area& area, ZuCommonNS::ZuName style);
@@ -91,13 +107,13 @@ private:
         cairo_font_face_t* face = nullptr;
         double size = 0.0;
         double stretch = 1.0; // the font's horizontal scale
-        std::array<double, 4> color{};
+        GlyphPaint paint;
         cairo_matrix_t matrix{};
         std::vector<cairo_glyph_t> glyphs;
         std::vector<cairo_text_cluster_t> clusters;
         std::string utf8;
     };
-    void addText(cairo_t* cr, cairo_font_face_t* face, double size, double stretch, const std::array<double, 4>& color,
+    void addText(cairo_t* cr, cairo_font_face_t* face, double size, double stretch, const GlyphPaint& paint,
                  const std::vector<cairo_glyph_t>& glyphs, const std::vector<cairo_text_cluster_t>& clusters,
                  const std::string& utf8);
     void showWaitingText(cairo_t* cr);

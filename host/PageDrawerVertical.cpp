@@ -34,7 +34,7 @@ struct Segment
 } // namespace
 
 void PageDrawer::drawVerticalText(cairo_t* cr, const TextArea& text, cairo_font_face_t* fontFace,
-                                  const std::array<double, 4>& color)
+                                  const GlyphPaint& paint)
 {
     const GyrFont::QmStringWithGlyphInfo* run = text.getTextWithGlyphInfo();
     const ZuFontService_NS::FS_FontInfo* face = run->getShapedFace();
@@ -106,7 +106,7 @@ void PageDrawer::drawVerticalText(cairo_t* cr, const TextArea& text, cairo_font_
         if (segment.glyphs.empty())
             continue;
         if (segment.upright) {
-            addText(cr, fontFace, size, 1.0, color, segment.glyphs, segment.clusters, segment.utf8);
+            addText(cr, fontFace, size, 1.0, paint, segment.glyphs, segment.clusters, segment.utf8);
             continue;
         }
         // Turned a quarter clockwise: the frame's x axis runs down the line (up it, when the line runs upwards,
@@ -119,7 +119,7 @@ void PageDrawer::drawVerticalText(cairo_t* cr, const TextArea& text, cairo_font_
             cairo_translate(cr, baseline, double(box.top) + segment.start);
             cairo_rotate(cr, std::numbers::pi / 2);
         }
-        addText(cr, fontFace, size, stretch, color, segment.glyphs, segment.clusters, segment.utf8);
+        addText(cr, fontFace, size, stretch, paint, segment.glyphs, segment.clusters, segment.utf8);
         cairo_restore(cr);
     }
 }
