@@ -294,7 +294,10 @@ private:
     // The set and its viewport are cut before `column`: the old pieces end, the new ones go on. As at the end of a
     // multi-column box, the viewport ends before it is cut, so that its new piece starts with its extent, and the
     // page is checked before the new pieces begin: a row cut off here stands below the old pieces, mostly past the
-    // foot of the page, and pieces begun there took no room, stayed without height and never moved on.
+    // foot of the page, and pieces begun there took no room, stayed without height and never moved on. The new
+    // piece is open during the check, as the last block of its flow, so that the check sees the room it takes;
+    // once it stands where the check left it, a box of open height sizes it and its set anew there (with the old
+    // piece's extent the rows of every later page were cut to the room that was left under a span).
     void cutSetBefore(ColumnReferenceArea* column)
     {
         auto* viewport = zu_cast<BlockViewportArea>(m_columns->getParentArea());
@@ -308,7 +311,13 @@ private:
         ZuPtr<Area> nextViewport = viewport->splitArea(nextColumns);
         if (Area* reference = viewport->getContainingReferenceArea())
             BlockProgressItem(reference, ProgressItem::ItemType::Open).recalcContentAmount();
+        if (nextViewport && nextViewport->isFinished())
+            nextViewport->setFlag(AreaFlag::Unfinished);
         m_context.checkColumnOverAndPaginate(false, nullptr);
+        if (nextViewport && viewport->isCSS() && !viewport->hasFlag(AreaFlag::FixedBPDim)) {
+            nextViewport->setBPDim(ZuLength::autoLength());
+            nextColumns->setBPDim(ZuLength::autoLength());
+        }
         if (nextViewport)
             nextViewport->begin();
         nextColumns->begin();
@@ -358,12 +367,14 @@ private:
     }
 
     // Inside a viewport, a row that starts below the top is cut before its first column when one of its columns
-    // holds more than the room left under it.
+    // holds more than the room left under it. Only the columns of this page count: the pieces past the count were
+    // cut for the pages after it.
     void cutWhereTheRoomEnds()
     {
         const float room = float(m_columns->getAmountLimit(nullptr)) - float(m_column->getPosition(s_before));
-        for (ColumnReferenceArea* column = m_columns->getFirstColumnInLastSpan(m_column.get()); column;
-             column = MultiColumnReferenceArea::getNextColumn(column)) {
+        const int count = m_column->getColumnCount();
+        for (ColumnReferenceArea* column = m_columns->getFirstColumnInLastSpan(m_column.get());
+             column && column->getColumnNumber() <= count; column = MultiColumnReferenceArea::getNextColumn(column)) {
             const FlowReferenceArea* flow = column->getFlowReferenceArea();
             if (flow && float(flow->getContentAmount().minimum) - room > s_tolerance) {
                 cutSetBefore(m_columns->getFirstColumnInLastSpan(m_column.get()));

@@ -114,5 +114,25 @@ TEST_F(CssColumnSpan, ASpanAfterColumnsOfSeveralPagesFollowsTheirLastRow)
     }
 }
 
+// Two lists of several pages each around a heading over both columns, and another heading after them: the rows
+// after the first heading fill their pages as the rows before it do, not only the room that was left under it.
+TEST_F(CssColumnSpan, RowsAfterASpanFillTheFollowingPages)
+{
+    for (int first : {39, 33, 20}) {
+        SCOPED_TRACE(first);
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        const std::string body = "<div class='c'><ul>" + listItems(first, 1, words) + "</ul><h2>w900x</h2><ul>" +
+                                 listItems(39, 1000, words) + "</ul><h2>w901x</h2></div>";
+        words.insert({{"w900x", 1}, {"w901x", 1}});
+        const std::vector<PageViewportArea*> pages = formatHtml(s_pageCss, body);
+        EXPECT_EQ(wordCounts(pages), words);
+        expectLinesApart(pages);
+        // A page holds two columns of some twelve lines each.
+        for (size_t p = 0; p + 1 < pages.size(); ++p)
+            EXPECT_GE(linesOf(pages[p]).size(), 16u) << "page " << p + 1;
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
