@@ -219,7 +219,8 @@ GyrText::BidiProcIF* XcssElement::asBidiProcIF(bool asUnit)
     // The decision may come before the element's turn, and before that of the boxes it lies in: without models of
     // their own it takes theirs too from a cascade that is not kept, so that generated content of a box not formatted
     // yet is known for what it is and not passed over for good.
-    applyCSSTemporary();
+    std::vector<XcssElement*> temporary;
+    collectElementsNeedingModel(temporary);
     const BidiKind kind = [&] {
         if (!m_displayModel || m_displayModel->getName() == name::none)
             return BidiKind::None;
@@ -239,7 +240,8 @@ GyrText::BidiProcIF* XcssElement::asBidiProcIF(bool asUnit)
         box.generated = hasExplicitProperty(fp::content);
         return BidiKind::InlineBox;
     }();
-    clearTemporaryDisplayModel();
+    for (auto it = temporary.rbegin(); it != temporary.rend(); ++it)
+        (*it)->clearDisplayModel();
     switch (kind) {
     case BidiKind::None:
         adapter = std::make_unique<BidiProcCSSNone>(this);
