@@ -353,9 +353,7 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
     const bool link = beginLink(cr, area);
     // Outer shadows lie below the background, inset ones above it; both below the border.
     // Only an area with rounded corners or shadows needs its border box here.
-    const RoundedBox borderBox = area.hasFlag(GyrEngine::AreaFlag::SpecialBorder) && area.getBorder()
-                                     ? RoundedBox::borderBoxOf(area)
-                                     : RoundedBox{};
+    const RoundedBox borderBox = RoundedBox::mayBeRounded(area) ? RoundedBox::borderBoxOf(area) : RoundedBox{};
     drawBoxShadows(cr, area, borderBox, false);
     if (area.canHaveBackground())
         drawBackground(cr, area, borderBox);
@@ -363,7 +361,7 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
     // A border is drawn wherever the area has one, also on the areas that take none from properties but carry
     // one as traits: column rules and revision bars.
     if (hasCollapsedBorders(area))
-        drawCollapsedBorders(cr, area);
+        drawCollapsedBorders(cr, area, borderBox);
     else if (area.getBorder())
         drawBorders(cr, area, borderBox);
     if (area.isTextArea()) {
@@ -659,15 +657,80 @@ void PageDrawer::drawBorders(cairo_t* cr, const Area& area, const RoundedBox& bo
     }
 }
 
-void PageDrawer::drawCollapsedBorders(cairo_t* cr, const Area& cell)
+void PageDrawer::drawCollapsedBorders(cairo_t* cr, const Area& cell, const RoundedBox& borderBox)
 {
     const BorderLines lines = BorderLines::of(cell);
-    for (const BorderBand& band : collapsedBorderBands(cell)) {
+    const std::vector<BorderBand> bands = collapsedBorderBands(cell);
+    if (bands.empty())
+        return;
+    showWaitingText(cr);
+    // A cell in a rounded corner of its table paints its straight bands outside the corner, and the corner as the
+    // ring of a rounded border in the styles of the two table edges that meet there.
+    std::vector<std::array<double, 4>> corners;
+    RoundedBorder ring{borderBox, {}};
+    if (borderBox.isRounded()) {
+        const ZuAreaRect inner = cell.getPaddingRect();
+        ring.widths = {float(inner.top) - borderBox.top, borderBox.right - float(inner.right),
+                       borderBox.bottom - float(inner.bottom), float(inner.left) - borderBox.left};
+        for (const auto corner :
+             {RoundedBox::TopLeft, RoundedBox::TopRight, RoundedBox::BottomLeft, RoundedBox::BottomRight}) {
+            const bool left = corner == RoundedBox::TopLeft || corner == RoundedBox::BottomLeft;
+            const bool top = corner == RoundedBox::TopLeft || corner == RoundedBox::TopRight;
+            if (borderBox.isSquare(corner) || !isFiniteRect(inner))
+                continue;
+            corners.push_back(borderBox.cornerRegion(corner,
+                                                     ring.widths[left ? RoundedBorder::Left : RoundedBorder::Right],
+                                                     ring.widths[top ? RoundedBorder::Top : RoundedBorder::Bottom]));
+        }
+    }
+    // The bands are clipped to the box, less its rounded corners. Box and corners reach a little past the box's
+    // edges, the same way, so that the clip has no edge along them for the bands to show at.
+    constexpr double beyond = 1.0;
+    const auto addBeyond = [&](double left, double top, double right, double bottom) {
+        left = left == borderBox.left ? left - beyond : left;
+        top = top == borderBox.top ? top - beyond : top;
+        right = right == borderBox.right ? right + beyond : right;
+        bottom = bottom == borderBox.bottom ? bottom + beyond : bottom;
+        cairo_move_to(cr, left, top);
+        cairo_line_to(cr, right, top);
+        cairo_line_to(cr, right, bottom);
+        cairo_line_to(cr, left, bottom);
+        cairo_close_path(cr);
+    };
+    cairo_save(cr);
+    if (!corners.empty()) {
+        addBeyond(borderBox.left, borderBox.top, borderBox.right, borderBox.bottom);
+        for (const auto& [left, top, right, bottom] : corners)
+            addBeyond(left, top, right, bottom);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    }
+    for (const BorderBand& band : bands) {
         if (band.style == name::none || band.style == name::hidden || !setColor(cr, band.color))
             continue;
-        showWaitingText(cr);
         paintBorderSide(cr, BorderSide{GyrEngine::QmSide(), band.corners, band.width, band.horizontal}, band.style,
                         lines);
+    }
+    cairo_restore(cr);
+    const GyrEngine::QmBorder* border = cell.getBorder();
+    static constexpr std::pair<GyrEngine::QmSideEnum, RoundedBorder::Side> s_sides[] = {
+        {GyrEngine::QmSide_top, RoundedBorder::Top},
+        {GyrEngine::QmSide_right, RoundedBorder::Right},
+        {GyrEngine::QmSide_bottom, RoundedBorder::Bottom},
+        {GyrEngine::QmSide_left, RoundedBorder::Left}};
+    for (const auto& [left, top, right, bottom] : corners) {
+        cairo_save(cr);
+        addBeyond(left, top, right, bottom);
+        cairo_clip(cr);
+        for (const auto& [side, ringSide] : s_sides) {
+            const ZuName style = border->getBorderStyle(side);
+            if (!(ring.widths[ringSide] > 0.0) || style == name::none || style == name::hidden ||
+                !setColor(cr, border->getBorderColor(side)))
+                continue;
+            paintRoundedBorderSide(cr, ring, ringSide, style, lines);
+        }
+        cairo_restore(cr);
     }
 }
 

@@ -86,8 +86,9 @@ private:
     // rounded corners, and borders follow them.
     void drawBackground(cairo_t* cr, const GyrEngine::Area& area, const RoundedBox& borderBox);
     void drawBorders(cairo_t* cr, const GyrEngine::Area& area, const RoundedBox& borderBox);
-    // A table cell's collapsed borders, joined with its neighbours' (TableBorderDrawer).
-    void drawCollapsedBorders(cairo_t* cr, const GyrEngine::Area& cell);
+    // A table cell's collapsed borders, joined with its neighbours' (TableBorderDrawer), rounded in the rounded
+    // corners of its table.
+    void drawCollapsedBorders(cairo_t* cr, const GyrEngine::Area& cell, const RoundedBox& borderBox);
     void drawText(cairo_t* cr, const GyrEngine::TextArea& text);
     // A run of vertical text (PageDrawerVertical.cpp): upright glyphs down the middle of the line, the others
     // turned a quarter clockwise on the run's baseline.

@@ -2,6 +2,7 @@
 
 #include "areas/Area.h"
 #include "areas/AreaFlags.h"
+#include "common/ZuNames.h"
 #include "traits/QmBorder.h"
 
 #include <algorithm>
@@ -22,13 +23,25 @@ bool isSquareRadius(const RoundedBox::Radius& radius)
 
 } // namespace
 
+bool RoundedBox::mayBeRounded(const GyrEngine::Area& area)
+{
+    if (!area.getBorder())
+        return false;
+    if (area.hasFlag(GyrEngine::AreaFlag::SpecialBorder))
+        return true;
+    const ZuCommonNS::ZuName kind = area.getAreaName();
+    if (kind != ZuCommonNS::name::TableCell && kind != ZuCommonNS::name::TableRow)
+        return false;
+    const GyrEngine::Area* table = area.getTableArea();
+    return table && !table->isBorderSeparate() && table->hasFlag(GyrEngine::AreaFlag::SpecialBorder);
+}
+
 RoundedBox RoundedBox::borderBoxOf(const GyrEngine::Area& area)
 {
     const GyrEngine::ZuAreaRect rect = area.getBorderRect();
     RoundedBox box{float(rect.left), float(rect.top), float(rect.right), float(rect.bottom), {}};
     const GyrEngine::QmBorder* border = area.getBorder();
-    if (!border || !area.hasFlag(GyrEngine::AreaFlag::SpecialBorder) || box.isEmpty() || !std::isfinite(box.width()) ||
-        !std::isfinite(box.height()))
+    if (!border || !mayBeRounded(area) || box.isEmpty() || !std::isfinite(box.width()) || !std::isfinite(box.height()))
         return box;
     for (int corner = TopLeft; corner <= BottomRight; ++corner) {
         ZuCommonNS::ZuSizeT<ZuCommonNS::ZuLength> radius;
@@ -99,6 +112,14 @@ RoundedBox RoundedBox::outset(double by, bool squareStaysSquare) const
 RoundedBox RoundedBox::shifted(double dx, double dy) const
 {
     return RoundedBox{left + dx, top + dy, right + dx, bottom + dy, radii};
+}
+
+std::array<double, 4> RoundedBox::cornerRegion(Corner corner, double across, double down) const
+{
+    const double width = std::max(radii[corner][0], across), height = std::max(radii[corner][1], down);
+    const bool atLeft = corner == TopLeft || corner == BottomLeft, atTop = corner == TopLeft || corner == TopRight;
+    return {atLeft ? left : right - width, atTop ? top : bottom - height, atLeft ? left + width : right,
+            atTop ? top + height : bottom};
 }
 
 void RoundedBox::addPath(cairo_t* cr) const

@@ -34,6 +34,9 @@ struct RoundedBox
     double bottom = 0.0;
     std::array<Radius, 4> radii{};
 
+    // Whether the area may have rounded corners or shadows: it has radii or shadows of its own, or it is a cell or
+    // row of a table whose borders collapse, which takes the table's corners.
+    static bool mayBeRounded(const GyrEngine::Area& area);
     // The border box of an area that has a border, with its rounded corners; square when the area has no rounded
     // corner or its border box is not finite.
     static RoundedBox borderBoxOf(const GyrEngine::Area& area);
@@ -53,6 +56,9 @@ struct RoundedBox
     // square (`squareStaysSquare`); the contours of a blur grow round, as far out as the blur reaches.
     RoundedBox outset(double by, bool squareStaysSquare) const;
     RoundedBox shifted(double dx, double dy) const;
+    // The rectangle of a corner that its curve and the bands of its two sides, `across` and `down` wide, take up:
+    // its left, top, right and bottom edges, two of them the box's own.
+    std::array<double, 4> cornerRegion(Corner corner, double across, double down) const;
 
     // Adds the outline to the current path, clockwise, as one closed sub-path.
     void addPath(cairo_t* cr) const;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -294,6 +295,42 @@ TEST_F(GyrCommand, ASideDrawnInPartsPaintsOnlyItsDrawnStretches)
         // The other sides are whole.
         EXPECT_TRUE(std::any_of(border.begin(), border.end(), [](const PdfPath& p) { return p.showsAt({221, 50}); }));
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace GyrHostTest;
+
+TEST_F(GyrCommand, ACollapsedTableRoundsItsCornersInItsCornerCells)
+{
+    const std::string table =
+        R"(<?xml version="1.0"?>)"
+        R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" xmlns:kzn="urn:gyr:extensions">)"
+        R"(<fo:layout-master-set><fo:simple-page-master master-name="page" page-width="300pt" page-height="200pt" )"
+        R"(margin="20pt"><fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
+        R"(<fo:page-sequence master-reference="page"><fo:flow flow-name="xsl-region-body">)"
+        R"(<fo:table border-collapse="collapse" border="3pt solid #0000FF" kzn:border-radius="12pt" width="120pt">)"
+        R"(<fo:table-body><fo:table-row height="30pt"><fo:table-cell border="1pt solid #FF0000"><fo:block/>)"
+        R"(</fo:table-cell><fo:table-cell border="1pt solid #FF0000"><fo:block/></fo:table-cell></fo:table-row>)"
+        R"(</fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>)";
+    const Drawn drawn = draw(*this, "collapsed.fo", table);
+    const std::vector<PdfPath> border = filledIn(drawn.paths, blue);
+    const auto shows = [&border](PdfPoint point) {
+        return std::any_of(border.begin(), border.end(), [point](const PdfPath& p) { return p.showsAt(point); });
+    };
+    // The collapsed border is centred on the table's edge at (20, 20): its outer edge lies at 18.5, where the
+    // corner's curve of 12pt starts, and the ring is 3pt deep. The square corner is left out, the curve is drawn.
+    EXPECT_TRUE(anyHasCurve(border, {18.5, 30.5}, {30.5, 18.5}));
+    EXPECT_FALSE(shows({19, 19}));
+    EXPECT_TRUE(shows({30.5 - 10.5 / std::numbers::sqrt2, 30.5 - 10.5 / std::numbers::sqrt2}));
+    // Along the edges the straight bands still show.
+    EXPECT_TRUE(shows({60, 20}));
+    EXPECT_TRUE(shows({20, 40}));
+    // Only the table's corners are round: the cells meet in a straight red border.
+    for (const PdfPath& path : filledIn(drawn.paths, red))
+        EXPECT_TRUE(path.curves.empty());
 }
 
 } // namespace

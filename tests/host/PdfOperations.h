@@ -149,7 +149,7 @@ struct PdfPath
     };
     std::string paint;
     std::vector<PdfPoint> points;                // the ends of every segment, move-tos and rectangle corners included
-    std::vector<std::vector<PdfPoint>> outlines; // the sub-paths, each by the ends of its segments
+    std::vector<std::vector<PdfPoint>> outlines; // the sub-paths as polygons, curves followed in short steps
     std::vector<Curve> curves;
     std::vector<std::array<double, 4>> rectangles; // x, y, width, height
     std::array<double, 3> fill{};
@@ -172,7 +172,7 @@ struct PdfPath
                 return true;
         return false;
     }
-    // Whether the path covers the point, by its fill rule; curves count as straight lines between their ends.
+    // Whether the path covers the point, by its fill rule.
     bool covers(PdfPoint point) const
     {
         int winding = 0;
@@ -220,12 +220,21 @@ inline std::vector<PdfPath> pdfPaths(const std::string& path)
             building.outlines.push_back({at});
         } else if ((op == "l" && n.size() >= 2) || (op == "c" && n.size() >= 6)) {
             const PdfPoint to{n[n.size() - 2], n[n.size() - 1]};
-            if (op == "c")
-                building.curves.push_back({at, to});
-            at = to;
-            building.points.push_back(at);
             if (building.outlines.empty())
                 building.outlines.emplace_back();
+            if (op == "c") {
+                building.curves.push_back({at, to});
+                // The outline follows the curve closely enough to tell what it covers.
+                constexpr int steps = 16;
+                for (int i = 1; i < steps; ++i) {
+                    const double t = double(i) / steps, u = 1 - t;
+                    const double a = u * u * u, b = 3 * u * u * t, c = 3 * u * t * t, d = t * t * t;
+                    building.outlines.back().push_back(
+                        {a * at.x + b * n[0] + c * n[2] + d * to.x, a * at.y + b * n[1] + c * n[3] + d * to.y});
+                }
+            }
+            at = to;
+            building.points.push_back(at);
             building.outlines.back().push_back(at);
         } else if (op == "re" && n.size() >= 4) {
             building.rectangles.push_back({n[0], n[1], n[2], n[3]});
