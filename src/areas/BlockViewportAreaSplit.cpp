@@ -314,16 +314,16 @@ BlockViewportArea* BlockViewportArea::moveLastColumn(MultiColumnReferenceArea& c
     last->clearFlag(AreaFlag::Overflowed);
     const ZuLength before = last->getPosition(QmSide(QmSide_before));
     last->setPosition(QmSide(QmSide_before), 0.0f);
+    // What starts the column keeps with the span above it: the span goes along and stands above the column. A
+    // span that is the set's first column, or a last column that is itself a span, stays where it is.
     ColumnReferenceArea* moving = last;
     if (last->getKeepStrengthWithPreviousSpan(nullptr) == KeepStrength::Always) {
-        ColumnReferenceArea* spanColumn = previous;
-        ColumnReferenceArea* beforeSpan =
-            spanColumn ? MultiColumnReferenceArea::getPreviousColumn(spanColumn) : nullptr;
-        if (spanColumn && spanColumn->getAreaName() == name::SpanRef && beforeSpan) {
-            beforeSpan->setPosition(QmSide(QmSide_before), 0.0f);
-            last->setPosition(QmSide(QmSide_before), beforeSpan->getBPDimRange().value);
-            moving = beforeSpan;
-        } else {
+        const bool afterSpan = previous->getAreaName() == name::SpanRef;
+        if (afterSpan && MultiColumnReferenceArea::getPreviousColumn(previous)) {
+            previous->setPosition(QmSide(QmSide_before), 0.0f);
+            last->setPosition(QmSide(QmSide_before), previous->getBPDimRange().value);
+            moving = previous;
+        } else if (afterSpan || last->getAreaName() == name::SpanRef) {
             last->setFlag(AreaFlag::Overflowed);
             last->setPosition(QmSide(QmSide_before), before);
             return nullptr;
