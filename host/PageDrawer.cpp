@@ -364,6 +364,8 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
         drawCollapsedBorders(cr, area, borderBox);
     else if (area.getBorder())
         drawBorders(cr, area, borderBox);
+    if (area.getBorder() && area.hasFlag(GyrEngine::AreaFlag::SpecialBorder))
+        drawDiagonalBorders(cr, area);
     if (area.isTextArea()) {
         drawLineMarkBackground(cr, static_cast<const TextArea&>(area));
         drawText(cr, static_cast<const TextArea&>(area));
@@ -654,6 +656,46 @@ void PageDrawer::drawBorders(cairo_t* cr, const Area& area, const RoundedBox& bo
             paintBorderSide(cr, edge, style, lines);
         if (inParts)
             cairo_restore(cr);
+    }
+}
+
+void PageDrawer::drawDiagonalBorders(cairo_t* cr, const Area& area)
+{
+    const GyrEngine::QmBorder* border = area.getBorder();
+    const ZuAreaRect box = area.getPaddingRect();
+    if (!isDrawable(box))
+        return;
+    const BorderLines lines = BorderLines::of(area);
+    using Direction = GyrEngine::QmBorder::DiagonalDirection;
+    for (const Direction direction : {Direction::TopLeftToBottomRight, Direction::TopRightToBottomLeft}) {
+        const ZuName style = border->getDiagonalBorderStyle(direction);
+        const double width = float(border->getDiagonalBorderWidth(direction));
+        if (style.isEmpty() || style == name::none || style == name::hidden || !(width > 0.0) || !std::isfinite(width))
+            continue;
+        // A line without a colour of its own takes the area's, as its borders do.
+        const ZuColor given = border->getDiagonalBorderColor(direction);
+        if (!setColor(cr, given.isInvalid() ? area.getColor() : given))
+            continue;
+        const bool down = direction == Direction::TopLeftToBottomRight;
+        const std::array<double, 2> from{down ? double(box.left) : double(box.right), box.top};
+        const std::array<double, 2> to{down ? double(box.right) : double(box.left), box.bottom};
+        // The band of the line, its width across it, clipped to the box it crosses.
+        const double length = std::hypot(to[0] - from[0], to[1] - from[1]);
+        const double acrossX = -(to[1] - from[1]) / length * width / 2,
+                     acrossY = (to[0] - from[0]) / length * width / 2;
+        const BorderSide band{GyrEngine::QmSide(),
+                              {{{from[0] + acrossX, from[1] + acrossY},
+                                {to[0] + acrossX, to[1] + acrossY},
+                                {to[0] - acrossX, to[1] - acrossY},
+                                {from[0] - acrossX, from[1] - acrossY}}},
+                              width,
+                              false};
+        showWaitingText(cr);
+        cairo_save(cr);
+        cairo_rectangle(cr, box.left, box.top, box.getWidth(), box.getHeight());
+        cairo_clip(cr);
+        paintBorderSide(cr, band, style, lines);
+        cairo_restore(cr);
     }
 }
 

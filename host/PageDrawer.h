@@ -89,6 +89,9 @@ private:
     // A table cell's collapsed borders, joined with its neighbours' (TableBorderDrawer), rounded in the rounded
     // corners of its table.
     void drawCollapsedBorders(cairo_t* cr, const GyrEngine::Area& cell, const RoundedBox& borderBox);
+    // The lines across an area's padding box from corner to corner (the diagonal borders of a table cell), each in
+    // its style, as a border side is painted.
+    void drawDiagonalBorders(cairo_t* cr, const GyrEngine::Area& area);
     void drawText(cairo_t* cr, const GyrEngine::TextArea& text);
     // A run of vertical text (PageDrawerVertical.cpp): upright glyphs down the middle of the line, the others
     // turned a quarter clockwise on the run's baseline.

@@ -334,3 +334,39 @@ TEST_F(GyrCommand, ACollapsedTableRoundsItsCornersInItsCornerCells)
 }
 
 } // namespace
+
+namespace {
+
+using namespace GyrHostTest;
+
+TEST_F(GyrCommand, DiagonalBordersCrossThePaddingBoxFromCornerToCorner)
+{
+    // The padding box runs from (20, 22) to (220, 82).
+    struct Case
+    {
+        const char* attributes;
+        PdfPoint on;  // points on the line
+        PdfPoint off; // and off it
+    };
+    const Case cases[] = {
+        {R"(kzn:diagonal-border-style="solid" kzn:diagonal-border-width="2pt" kzn:diagonal-border-color="#0000FF")",
+         {70, 37},
+         {170, 37}},
+        {R"(kzn:reverse-diagonal-border-style="solid" kzn:reverse-diagonal-border-width="2pt" color="#0000FF")",
+         {170, 37},
+         {70, 37}},
+    };
+    for (const Case& c : cases) {
+        const Drawn drawn = draw(*this, "diagonal.fo", container(c.attributes));
+        const std::vector<PdfPath> line = filledIn(drawn.paths, blue);
+        ASSERT_EQ(line.size(), 1u) << c.attributes;
+        EXPECT_TRUE(line[0].showsAt(c.on)) << c.attributes;
+        EXPECT_TRUE(line[0].showsAt({120, 52})) << c.attributes;
+        EXPECT_FALSE(line[0].showsAt(c.off)) << c.attributes;
+        // Its ends are cut at the padding box.
+        EXPECT_FALSE(line[0].showsAt({19.5, 21.5})) << c.attributes;
+        EXPECT_FALSE(line[0].showsAt({220.5, 21.5})) << c.attributes;
+    }
+}
+
+} // namespace
