@@ -100,7 +100,10 @@ QmLengthRange FlowReferenceArea::viewportAmount(const Area* viewport) const
     } else if (!(isCSS() && viewport->getFObject() && viewport->getFObject()->isRoot())) {
         const QmLengthRange bp = viewport->getBPDimRange();
         if (!viewport->hasFlag(AreaFlag::FixedBPDim)) {
-            r.limitMinMaxValue(bp);
+            QmLengthRange bounds = bp;
+            if (std::isnan(viewport->getStoredBPDimRange().value))
+                bounds.minimum = viewport->getStoredBPDimRange().minimum;
+            r.limitMinMaxValue(bounds);
         } else {
             QmLengthRange given = bp;
             given.intersectRange(r);

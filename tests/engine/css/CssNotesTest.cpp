@@ -468,7 +468,7 @@ TEST_F(CssNotes, AFootnoteCitedInACellAColumnOrAClippingBoxGoesToThePagesFootnot
         {"overflow hidden",
          "<p>w90x</p><div style='overflow: hidden'><p>" + cited +
              "</p><p>w3x</p><p>w4x</p><p>w5x</p><p>w6x</p></div><p>w91x</p>",
-         false},
+         true},
         {"column of a box",
          "<p>w90x</p><div style='columns: 2'><p>" + cited +
              "</p><p>w3x</p><p>w4x</p><p>w5x</p><p>w6x</p></div><p>w91x</p>",
@@ -506,6 +506,22 @@ TEST_F(CssNotes, AFootnoteCitedInACellAColumnOrAClippingBoxGoesToThePagesFootnot
             }
         }
         EXPECT_TRUE(callSeen);
+    }
+}
+
+// A box that clips its content takes the room of its content, as a box that does not: a footnote cited in it
+// leaves the rest of the page to the text, and the box keeps its lines on the page where they fit.
+TEST_F(CssNotes, AClippingBoxWithAFootnoteTakesOnlyTheRoomOfItsContent)
+{
+    for (const char* style : {"", "overflow: hidden"}) {
+        SCOPED_TRACE(style);
+        formatter = nullptr;
+        const auto pages = format(std::string("<p>a1x</p><div style='") + style +
+                                  "'><p>a2x</p><p>a3x<span class='fn'>n1x</span></p><p>a4x</p></div><p>a5x</p>");
+        ASSERT_EQ(pages.size(), 2u);
+        EXPECT_THAT(textsOf(linesOf(pages[0])), ElementsAre("a1x", "a2x", "a3x[1]", "a4x"));
+        EXPECT_THAT(textsOf(linesOf(pages[0], name::Footnote)), ElementsAre("1) n1x"));
+        EXPECT_THAT(textsOf(linesOf(pages[1])), ElementsAre("a5x"));
     }
 }
 
