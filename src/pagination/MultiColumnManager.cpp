@@ -214,7 +214,7 @@ public:
         readBreaks();
         if (!splitRow())
             return;
-        if (m_context.checkColumnOverAndPaginate(false, nullptr)) {
+        if (m_context.checkColumnOverAndPaginate(false, nullptr) || m_movedOn) {
             // A new column or page was made: the change happens there.
             if (Area* current = m_context.m_currentArea.get())
                 m_context.m_currentArea = current->getLastContinued();
@@ -313,7 +313,9 @@ private:
             BlockProgressItem(reference, ProgressItem::ItemType::Open).recalcContentAmount();
         if (nextViewport && nextViewport->isFinished())
             nextViewport->setFlag(AreaFlag::Unfinished);
-        m_context.checkColumnOverAndPaginate(false, nullptr);
+        // A page made here moves the cut pieces on: the row is then split again there, as after a page made
+        // below (its pieces were cut to the room it left).
+        m_movedOn = m_context.checkColumnOverAndPaginate(false, nullptr) || m_movedOn;
         if (nextViewport && viewport->isCSS() && !viewport->hasFlag(AreaFlag::FixedBPDim)) {
             nextViewport->setBPDim(ZuLength::autoLength());
             nextColumns->setBPDim(ZuLength::autoLength());
@@ -463,6 +465,7 @@ private:
     ZuPtr<ColumnReferenceArea> m_column;
     ZuPtr<MultiColumnReferenceArea> m_columns;
     bool m_revisionBar = false;
+    bool m_movedOn = false;
     spans::DetachedAreas m_detached;
     float m_newBefore = 0.0f;
     ZuPtr<ColumnReferenceArea> m_newColumn;
