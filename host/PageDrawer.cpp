@@ -1,11 +1,11 @@
 #include "PageDrawer.h"
 
 #include "BorderPainter.h"
-#include "BoxShadowDrawer.h"
 #include "FormFieldDrawer.h"
 #include "PaintColor.h"
 #include "PdfDocument.h"
 #include "PrinterMarks.h"
+#include "ShadowDrawer.h"
 #include "TableBorderDrawer.h"
 #include "areas/Area.h"
 #include "areas/AreaFlags.h"
@@ -834,6 +834,9 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     }
     if (!fontFace || (!filled && paint.strokeWidth == 0.0))
         return;
+    // The decoration traits say whether the text may have shadows.
+    if (text.getTextDecoration())
+        paint.shadowsOf = &text;
     const std::array<double, 4>& color = paint.color;
     if (ZuCommonNS::isVertical(text.getWritingMode())) {
         drawVerticalText(cr, text, fontFace, paint);
@@ -939,6 +942,17 @@ void PageDrawer::addText(cairo_t* cr, cairo_font_face_t* face, double size, doub
                          const std::vector<cairo_glyph_t>& glyphs, const std::vector<cairo_text_cluster_t>& clusters,
                          const std::string& utf8)
 {
+    if (paint.shadowsOf) {
+        // Under the run, over what was painted before it.
+        showWaitingText(cr);
+        cairo_save(cr);
+        cairo_set_font_face(cr, face);
+        cairo_matrix_t fontMatrix;
+        cairo_matrix_init_scale(&fontMatrix, size * stretch, size);
+        cairo_set_font_matrix(cr, &fontMatrix);
+        drawTextShadows(cr, *paint.shadowsOf, glyphs, paint.color);
+        cairo_restore(cr);
+    }
     cairo_matrix_t matrix;
     cairo_get_matrix(cr, &matrix);
     if (!m_waiting.glyphs.empty() &&

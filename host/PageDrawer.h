@@ -3,7 +3,7 @@
 // It walks a page's areas in order, keeping cairo's matrix in the frame of the nearest reference area: a
 // reference area's children are placed from the corner of its content rectangle, turned by its reference
 // orientation, and every area's own transform and clip apply to what it holds. It paints box shadows
-// (BoxShadowDrawer), background colours, borders (BorderPainter), all of them following rounded corners
+// (ShadowDrawer), background colours, borders (BorderPainter), all of them following rounded corners
 // (RoundedBox), rule leaders, images (ImageDrawer), text with its outline and its underlines, overlines and
 // line-throughs, the text as the shaped glyphs with the characters they stand for, so that it can be searched and
 // copied. Link areas become link annotations (to the named destination of an id, or to a URI), and the first area
@@ -40,13 +40,15 @@ namespace GyrHost {
 
 class PdfDocument;
 
-// How the glyphs of a run are painted: filled in the text's colour (none when its alpha is 0), and outlined when the
-// text has a stroke, the stroke's width across the outline.
+// How the glyphs of a run are painted: filled in the text's colour (none when its alpha is 0), outlined when the
+// text has a stroke, the stroke's width across the outline, and over the text's shadows.
 struct GlyphPaint
 {
     std::array<double, 4> color{};
     double strokeWidth = 0.0;
     std::array<double, 4> strokeColor{};
+    // The text whose shadows lie under the glyphs; null for none.
+    const GyrEngine::TextArea* shadowsOf = nullptr;
 
     bool operator==(const GlyphPaint&) const = default;
 };

@@ -370,3 +370,45 @@ TEST_F(GyrCommand, DiagonalBordersCrossThePaddingBoxFromCornerToCorner)
 }
 
 } // namespace
+
+namespace {
+
+using namespace GyrHostTest;
+
+TEST_F(GyrCommand, TextShadowsArePaintedUnderTheTextAndAreNoText)
+{
+    struct Case
+    {
+        const char* attributes;
+        std::array<double, 3> colour;
+        std::size_t fills;          // the outlines of the fade, or one
+        std::vector<double> widths; // the strokes that reach beyond the glyphs, from the outermost in
+    };
+    const Case cases[] = {
+        {R"(text-shadow="2pt 3pt #0000FF")", blue, 1, {}},
+        // Without a colour of its own, the shadow takes the text's.
+        {R"(text-shadow="2pt 3pt" color="#FF0000")", red, 1, {}},
+        // A blur of 4pt fades over eight outlines a point apart, four of them beyond the glyphs.
+        {R"(text-shadow="0 0 4pt #0000FF")", blue, 8, {7, 5, 3, 1}},
+    };
+    for (const Case& c : cases) {
+        const std::string document =
+            container(std::string(c.attributes) + R"( font-size="20pt")", "Shadow", "2pt solid #000000");
+        const fs::path input = write("shadow.fo", document);
+        const fs::path output = folder / "shadow.pdf";
+        ASSERT_EQ(run({input.string(), "-o", output.string()}).status, 0);
+        const std::vector<PdfPath> paths = pdfPaths(output.string());
+        const std::vector<PdfPath> fills = filledIn(paths, c.colour);
+        ASSERT_EQ(fills.size(), c.fills) << c.attributes;
+        // The glyphs' outlines, moved by the offsets.
+        EXPECT_GT(fills.front().curves.size(), 8u) << c.attributes;
+        std::vector<double> widths;
+        for (const PdfPath& path : paths)
+            if (path.paint == "S" && path.stroke == c.colour)
+                widths.push_back(path.lineWidth);
+        EXPECT_EQ(widths, c.widths) << c.attributes;
+        EXPECT_EQ(pageWords(output.string()), std::vector<std::vector<std::string>>{{"Shadow"}}) << c.attributes;
+    }
+}
+
+} // namespace

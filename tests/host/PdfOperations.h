@@ -24,8 +24,8 @@ struct PdfOperation
     std::string name; // the last name operand ("/a0" of gs)
 };
 
-// The inflated content of every stream that is not an image, in file order: the page content and the forms that
-// groups and patterns paint.
+// The inflated content of the streams that draw, in file order: the page content and the forms that groups and
+// patterns paint.
 inline std::string contentStreams(const std::string& pdf)
 {
     std::string content;
@@ -39,7 +39,10 @@ inline std::string contentStreams(const std::string& pdf)
         const std::size_t end = pdf.find("endstream", start);
         if (end == std::string::npos)
             break;
-        if (header.find("/Image") != std::string::npos || header.find("/FlateDecode") == std::string::npos)
+        // Page content has no type, a form says it is one; fonts, images and the file's own streams are passed over.
+        const bool drawing = header.find("/Type") == std::string::npos || header.find("/Form") != std::string::npos;
+        if (!drawing || header.find("/Length1") != std::string::npos || header.find("/Image") != std::string::npos ||
+            header.find("/FlateDecode") == std::string::npos)
             continue;
         z_stream zs{};
         inflateInit(&zs);

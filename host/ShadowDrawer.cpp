@@ -1,4 +1,4 @@
-#include "BoxShadowDrawer.h"
+#include "ShadowDrawer.h"
 
 #include "PaintColor.h"
 #include "areas/Area.h"
@@ -7,6 +7,7 @@
 #include "common/ZuTokenizer.h"
 #include "properties/FPNames.h"
 #include "traits/QmBorder.h"
+#include "traits/QmTextDecoration.h"
 
 #include <algorithm>
 #include <array>
@@ -37,11 +38,11 @@ struct FadeOutline
 
 // The outlines that paint a shadow of opacity `alpha` whose edge is blurred by `blur`, from the outermost in; one
 // outline of the shadow's own size for a sharp edge.
-std::vector<FadeOutline> fadeOf(double blur, double alpha)
+std::vector<FadeOutline> fadeOf(double blur, double alpha, int mostOutlines = s_mostFadeOutlines)
 {
     if (!(blur > 0.0) || !std::isfinite(blur))
         return {{0.0, alpha}};
-    const int outlines = std::clamp(int(std::ceil(2.0 * blur / s_fadeStep)), 2, s_mostFadeOutlines);
+    const int outlines = std::clamp(int(std::ceil(2.0 * blur / s_fadeStep)), 2, mostOutlines);
     const double deviation = blur / 2.0;
     std::vector<FadeOutline> fade;
     double painted = 0.0;
@@ -58,10 +59,9 @@ std::vector<FadeOutline> fadeOf(double blur, double alpha)
     return fade;
 }
 
-// The number of layers of the area's shadow list: one more than the commas between them.
-int layerCount(const Area& area)
+// The number of layers of a shadow list: one more than the commas between them.
+int layerCount(const ZuCommonNS::ZuValue& list)
 {
-    const ZuCommonNS::ZuValue list = area.getTrait(GyrEngine::fp::box_shadow);
     if (list.isEmpty() || list.getNameValue() == name::none)
         return 0;
     ZuCommonNS::ZuTokenizer tokens(list.toString());
@@ -137,6 +137,40 @@ bool isDrawable(const QmBorder::BoxShadow& shadow)
     return shadow.valid;
 }
 
+// A fade of text needs fewer outlines than a box's to look smooth at the size of glyphs.
+constexpr int s_mostTextFadeOutlines = 8;
+
+void drawTextShadow(cairo_t* cr, const std::vector<cairo_glyph_t>& glyphs,
+                    const GyrEngine::QmTextDecoration::TextShadow& shadow, const std::array<double, 4>& rgba)
+{
+    cairo_save(cr);
+    cairo_translate(cr, float(shadow.offsetX), float(shadow.offsetY));
+    const int count = static_cast<int>(glyphs.size());
+    const double blur = float(shadow.blur);
+    const std::vector<FadeOutline> fade = fadeOf(blur, rgba[3], s_mostTextFadeOutlines);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    for (const FadeOutline& outline : fade) {
+        cairo_set_source_rgba(cr, rgba[0], rgba[1], rgba[2], outline.alpha);
+        if (outline.growth > 0.0) {
+            // Beyond the glyphs only, so that no part of them is painted twice in one outline.
+            cairo_save(cr);
+            double left = 0.0, top = 0.0, right = 0.0, bottom = 0.0;
+            cairo_clip_extents(cr, &left, &top, &right, &bottom);
+            cairo_rectangle(cr, left, top, right - left, bottom - top);
+            cairo_glyph_path(cr, glyphs.data(), count);
+            cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+            cairo_clip(cr);
+            cairo_glyph_path(cr, glyphs.data(), count);
+            cairo_set_line_width(cr, 2.0 * outline.growth);
+            cairo_stroke(cr);
+            cairo_restore(cr);
+        }
+        cairo_glyph_path(cr, glyphs.data(), count);
+        cairo_fill(cr);
+    }
+    cairo_restore(cr);
+}
+
 } // namespace
 
 void drawBoxShadows(cairo_t* cr, const Area& area, const RoundedBox& borderBox, bool inset)
@@ -144,7 +178,7 @@ void drawBoxShadows(cairo_t* cr, const Area& area, const RoundedBox& borderBox, 
     const QmBorder* border = area.getBorder();
     if (!border || !area.hasFlag(GyrEngine::AreaFlag::SpecialBorder) || borderBox.isEmpty())
         return;
-    const int layers = layerCount(area);
+    const int layers = layerCount(area.getTrait(GyrEngine::fp::box_shadow));
     if (layers == 0)
         return;
     RoundedBox paddingBox;
@@ -165,6 +199,25 @@ void drawBoxShadows(cairo_t* cr, const Area& area, const RoundedBox& borderBox, 
             drawInsetShadow(cr, paddingBox, shadow, rgba);
         else
             drawOuterShadow(cr, borderBox, shadow, rgba);
+    }
+}
+
+void drawTextShadows(cairo_t* cr, const Area& text, const std::vector<cairo_glyph_t>& glyphs,
+                     const std::array<double, 4>& textColor)
+{
+    const GyrEngine::QmTextDecoration* decoration = text.getTextDecoration();
+    if (!decoration)
+        return;
+    const int layers = layerCount(text.getTrait(GyrEngine::fp::text_shadow));
+    // The last layer first, so that the first one lies on top.
+    for (int layer = layers - 1; layer >= 0; --layer) {
+        const GyrEngine::QmTextDecoration::TextShadow shadow = decoration->getTextShadow(layer, ZuCommonNS::ZuColor());
+        std::array<double, 4> rgba = textColor;
+        if (!shadow.valid || !std::isfinite(float(shadow.offsetX)) || !std::isfinite(float(shadow.offsetY)) ||
+            !std::isfinite(float(shadow.blur)) || (!shadow.color.isInvalid() && !rgbaOf(shadow.color, rgba)) ||
+            !(rgba[3] > 0.0))
+            continue;
+        drawTextShadow(cr, glyphs, shadow, rgba);
     }
 }
 
