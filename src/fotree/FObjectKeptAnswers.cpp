@@ -162,12 +162,23 @@ FObject::AnswerChain FObject::answerChain() const
         AnswerChain chain;
     };
     constexpr std::size_t kKnownChains = 4096;
-    thread_local std::vector<KnownChain> known(kKnownChains);
-    thread_local std::vector<const FObject*> unknown;
+    // Both tables in one thread-local object, taken once: a library's thread-local variable costs a call to find
+    // at each use, and every property answered from memory asks for a chain.
+    struct Chains
+    {
+        std::vector<KnownChain> known = std::vector<KnownChain>(kKnownChains);
+        std::vector<const FObject*> unknown;
+    };
+    thread_local Chains chains;
+    Chains& memo = chains;
     const std::uint64_t epoch = currentEpoch();
     const std::uint64_t moves = ZuCommonNS::ZuNode::subtreeMoves();
-    auto slotOf = [&](const FObject* object) -> KnownChain& {
-        return known[(reinterpret_cast<std::uintptr_t>(object) >> 4) % kKnownChains];
+    auto slotOf = [&memo](const FObject* object) -> KnownChain& {
+        return memo.known[(reinterpret_cast<std::uintptr_t>(object) >> 4) % kKnownChains];
+    };
+    auto isKnown = [&](const FObject* object, const KnownChain& slot) {
+        return slot.object == object && slot.epoch == epoch && slot.moves == moves &&
+               slot.parent == object->getParentNode();
     };
     auto nearestObjectAbove = [](const FObject* object) -> const FObject* {
         for (const ZuNode* node = object->getParentNode(); node; node = node->getParentNode())
@@ -176,11 +187,14 @@ FObject::AnswerChain FObject::answerChain() const
         return nullptr;
     };
 
+    // Mostly the object's own chain is known already.
+    if (const KnownChain& own = slotOf(this); isKnown(this, own))
+        return own.chain;
+    std::vector<const FObject*>& unknown = memo.unknown;
     unknown.clear();
     const FObject* above = this;
     for (; above; above = nearestObjectAbove(above)) {
-        const KnownChain& slot = slotOf(above);
-        if (slot.object == above && slot.epoch == epoch && slot.moves == moves && slot.parent == above->getParentNode())
+        if (isKnown(above, slotOf(above)))
             break;
         unknown.push_back(above);
     }
