@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace GyrEngine {
@@ -27,35 +28,6 @@ namespace {
 
 // How many times a property store of any object was written (and how many objects were made): the stamps.
 std::atomic<std::uint64_t> s_propertyEpoch{1};
-
-// Whether the value being resolved on this thread depended on more than the property stores of its chain.
-thread_local bool t_dependsOnContext = false;
-// The object whose answer is being resolved on this thread for keeping; null when none is.
-thread_local const FObject* t_resolving = nullptr;
-
-// Watches one resolution for context dependence; what it saw is also seen by the resolution that asked for it.
-class ContextDependenceWatch
-{
-public:
-    explicit ContextDependenceWatch(const FObject* resolving)
-        : m_outer(t_dependsOnContext), m_outerResolving(t_resolving)
-    {
-        t_dependsOnContext = false;
-        t_resolving = resolving;
-    }
-    ContextDependenceWatch(const ContextDependenceWatch&) = delete;
-    ContextDependenceWatch& operator=(const ContextDependenceWatch&) = delete;
-    ~ContextDependenceWatch()
-    {
-        t_dependsOnContext = m_outer || t_dependsOnContext;
-        t_resolving = m_outerResolving;
-    }
-    bool seen() const { return t_dependsOnContext; }
-
-private:
-    bool m_outer;
-    const FObject* m_outerResolving;
-};
 
 // The marks of the flag word that resolution reads.
 constexpr std::uint32_t s_resolutionMarks =
@@ -122,13 +94,84 @@ struct RecentAnswer
 
 constexpr unsigned s_recentAnswerBits = 8;
 
-RecentAnswer& recentAnswerSlot(const FObject* object, std::uint32_t property)
+// The chain of an object found while no store was written and no subtree moved (see answerChain).
+struct KnownChain
 {
-    thread_local RecentAnswer recent[1u << s_recentAnswerBits];
+    const FObject* object = nullptr;
+    const ZuCommonNS::ZuNode* parent = nullptr;
+    std::uint64_t epoch = 0;
+    std::uint64_t moves = 0;
+    std::uint64_t ancestry = 0;
+    std::uint64_t latestStore = 0;
+};
+
+constexpr std::size_t s_knownChains = 4096;
+
+// What a thread keeps while it answers property reads.
+struct ThreadAnswers
+{
+    // Whether the value being resolved depended on more than the property stores of its chain.
+    bool dependsOnContext = false;
+    // The object whose answer is being resolved for keeping; null when none is.
+    const FObject* resolving = nullptr;
+    RecentAnswer recent[1u << s_recentAnswerBits];
+    std::vector<KnownChain> known = std::vector<KnownChain>(s_knownChains);
+    std::vector<const FObject*> unknown; // the objects of a chain walked up to a known one, nearest first
+
+    ~ThreadAnswers();
+};
+
+// A thread's answers are found through one plain pointer: each use of a library's thread-local variable costs a
+// call to find it, and one that needs constructing costs two, while a read answered from memory used seven.
+thread_local ThreadAnswers* t_answers = nullptr;
+
+ThreadAnswers::~ThreadAnswers()
+{
+    t_answers = nullptr;
+}
+
+ThreadAnswers& threadAnswers()
+{
+    if (ThreadAnswers* answers = t_answers)
+        return *answers;
+    thread_local std::unique_ptr<ThreadAnswers> owner; // frees them when the thread ends
+    owner = std::make_unique<ThreadAnswers>();
+    t_answers = owner.get();
+    return *owner;
+}
+
+RecentAnswer& recentAnswerSlot(ThreadAnswers& answers, const FObject* object, std::uint32_t property)
+{
     const std::uint64_t mixed =
         ((reinterpret_cast<std::uintptr_t>(object) >> 4) + property * 0x9E3779B1ull) * 0x9E3779B97F4A7C15ull;
-    return recent[mixed >> (64 - s_recentAnswerBits)];
+    return answers.recent[mixed >> (64 - s_recentAnswerBits)];
 }
+
+// Watches one resolution for context dependence; what it saw is also seen by the resolution that asked for it.
+class ContextDependenceWatch
+{
+public:
+    ContextDependenceWatch(ThreadAnswers& answers, const FObject* resolving)
+        : m_answers(answers), m_outer(answers.dependsOnContext), m_outerResolving(answers.resolving)
+    {
+        m_answers.dependsOnContext = false;
+        m_answers.resolving = resolving;
+    }
+    explicit ContextDependenceWatch(const FObject* resolving) : ContextDependenceWatch(threadAnswers(), resolving) {}
+    ContextDependenceWatch(const ContextDependenceWatch&) = delete;
+    ContextDependenceWatch& operator=(const ContextDependenceWatch&) = delete;
+    ~ContextDependenceWatch()
+    {
+        m_answers.dependsOnContext = m_outer || m_answers.dependsOnContext;
+        m_answers.resolving = m_outerResolving;
+    }
+    bool seen() const { return m_answers.dependsOnContext; }
+
+private:
+    ThreadAnswers& m_answers;
+    bool m_outer;
+    const FObject* m_outerResolving;
+};
 
 } // namespace
 
@@ -144,7 +187,7 @@ void FObject::propertiesChanged() const noexcept
 
 void FObject::dependsOnContext() noexcept
 {
-    t_dependsOnContext = true;
+    threadAnswers().dependsOnContext = true;
 }
 
 FObject::AnswerChain FObject::answerChain() const
@@ -153,28 +196,11 @@ FObject::AnswerChain FObject::answerChain() const
     // where another died) and no subtree moved: an object's chain then holds while its parent stays the same, and
     // gives the chain of each object below it in one step. A read deep in the tree walks up only to the nearest
     // object whose chain is known, instead of over every ancestor each time.
-    struct KnownChain
-    {
-        const FObject* object = nullptr;
-        const ZuCommonNS::ZuNode* parent = nullptr;
-        std::uint64_t epoch = 0;
-        std::uint64_t moves = 0;
-        AnswerChain chain;
-    };
-    constexpr std::size_t kKnownChains = 4096;
-    // Both tables in one thread-local object, taken once: a library's thread-local variable costs a call to find
-    // at each use, and every property answered from memory asks for a chain.
-    struct Chains
-    {
-        std::vector<KnownChain> known = std::vector<KnownChain>(kKnownChains);
-        std::vector<const FObject*> unknown;
-    };
-    thread_local Chains chains;
-    Chains& memo = chains;
+    ThreadAnswers& memo = threadAnswers();
     const std::uint64_t epoch = currentEpoch();
     const std::uint64_t moves = ZuCommonNS::ZuNode::subtreeMoves();
     auto slotOf = [&memo](const FObject* object) -> KnownChain& {
-        return memo.known[(reinterpret_cast<std::uintptr_t>(object) >> 4) % kKnownChains];
+        return memo.known[(reinterpret_cast<std::uintptr_t>(object) >> 4) % s_knownChains];
     };
     auto isKnown = [&](const FObject* object, const KnownChain& slot) {
         return slot.object == object && slot.epoch == epoch && slot.moves == moves &&
@@ -189,7 +215,7 @@ FObject::AnswerChain FObject::answerChain() const
 
     // Mostly the object's own chain is known already.
     if (const KnownChain& own = slotOf(this); isKnown(this, own))
-        return own.chain;
+        return {own.ancestry, own.latestStore};
     std::vector<const FObject*>& unknown = memo.unknown;
     unknown.clear();
     const FObject* above = this;
@@ -198,7 +224,9 @@ FObject::AnswerChain FObject::answerChain() const
             break;
         unknown.push_back(above);
     }
-    AnswerChain aboveChain = above ? slotOf(above).chain : AnswerChain{};
+    AnswerChain aboveChain;
+    if (above)
+        aboveChain = {slotOf(above).ancestry, slotOf(above).latestStore};
     for (auto it = unknown.rbegin(); it != unknown.rend(); ++it) {
         const FObject* object = *it;
         // One multiplication a level spreads each address over the whole word, so that another chain of ancestors
@@ -212,7 +240,7 @@ FObject::AnswerChain FObject::answerChain() const
         if (above)
             chain.ancestry = mix(chain.ancestry, above);
         chain.latestStore = std::max(chain.latestStore, object->m_storeStamp.load(std::memory_order_relaxed));
-        slotOf(object) = {object, object->getParentNode(), epoch, moves, chain};
+        slotOf(object) = {object, object->getParentNode(), epoch, moves, chain.ancestry, chain.latestStore};
         aboveChain = chain;
         above = object;
     }
@@ -262,9 +290,10 @@ bool FObject::isSelfOrAncestorOf(const FObject* object) const
 ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FObject* requester,
                                      int columnNumber) const
 {
+    ThreadAnswers& answers = threadAnswers();
     // An answer being resolved for keeping covers the stores of its object and its ancestors only.
-    if (t_resolving && !isSelfOrAncestorOf(t_resolving))
-        dependsOnContext();
+    if (answers.resolving && !isSelfOrAncestorOf(answers.resolving))
+        answers.dependsOnContext = true;
     // A CSS element's values follow its boxes and display model, which layout changes.
     if (isCSS() || !keepsAnswer(property, columnNumber, requester == this))
         return resolveComputedProperty(property, area, requester, columnNumber);
@@ -274,7 +303,7 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
     const std::uint32_t marks = getFlags() & s_resolutionMarks;
     const AnswerChain chain = answerChain();
     const std::uint64_t ancestry = chain.ancestry;
-    RecentAnswer& recent = recentAnswerSlot(this, key);
+    RecentAnswer& recent = recentAnswerSlot(answers, this, key);
     if (recent.object == this && recent.property == std::uint32_t(key) && recent.epoch == epoch &&
         recent.marks == marks && recent.ancestry == ancestry)
         return recent.value;
@@ -297,7 +326,7 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
                 return remember(*kept);
         }
     }
-    ContextDependenceWatch watch(this);
+    ContextDependenceWatch watch(answers, this);
     ZuValue value = resolveComputedProperty(property, area, requester, columnNumber);
     // Something stored while resolving (a resolved percentage, a generated id) may change the next answer.
     if (watch.seen() || currentEpoch() != epoch)
