@@ -96,9 +96,13 @@ public:
     QuotationMarks(const QuotationMarks&) = delete;
     QuotationMarks& operator=(const QuotationMarks&) = delete;
 
-    // The index of a mark in the quotation table, -1 for a character that is none.
+    // The index of a mark in the quotation table, -1 for a character that is none. Nearly every character of a
+    // text is asked for, and of ASCII only the two straight quotes are marks: those need no look into the map.
     int markIndex(char16_t c) const
     {
+        static_assert(s_quatations[0] == u'"' && s_quatations[1] == u'\'' && s_quatations[2] >= 0x80);
+        if (c < 0x80)
+            return c == u'"' ? 0 : c == u'\'' ? 1 : -1;
         auto found = m_marks->find(c);
         return found == m_marks->end() ? -1 : found->second;
     }
@@ -144,15 +148,16 @@ UnicodeString LineArea::preprocessText(const UnicodeString& text, const QmLang& 
         end = length;
     const QuoteTable* table = nullptr;
     const QmSettings* settings = getSettings();
+    const QuotationMarks& marks = quotationMarks();
     for (int i = std::max(0, start); i < end; ++i) {
         const char16_t c = copy[i];
-        const int index = quotationMarks().markIndex(c);
+        const int index = marks.markIndex(c);
         if (index < 0)
             continue;
         int type = settings ? settings->getQuoteType(lang, c) : -1;
         if (type < 0) {
             if (!table)
-                table = &quotationMarks().tableFor(lang);
+                table = &marks.tableFor(lang);
             type = (*table)[index];
         }
         if (type == QuoteOpen)
