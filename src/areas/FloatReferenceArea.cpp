@@ -115,11 +115,14 @@ int FloatReferenceArea::getFloatMove() const
 
 bool FloatReferenceArea::waitsToMove(const Area* area)
 {
-    const auto* floated = zu_cast<FloatReferenceArea>(area);
-    if (!floated)
-        return false;
-    const int state = floated->getFloatMove();
-    return state == ToNext || state == Held;
+    for (; area; area = area->getParentArea()) {
+        if (const auto* floated = zu_cast<FloatReferenceArea>(area)) {
+            const int state = floated->getFloatMove();
+            if (state == ToNext || state == Held)
+                return true;
+        }
+    }
+    return false;
 }
 
 void FloatReferenceArea::setFloatMove(int state)

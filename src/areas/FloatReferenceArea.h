@@ -44,8 +44,8 @@ public:
     int getStoredFloatMove() const { return m_floatMove; }
     // A pending state also forgets where the anchor stood.
     void setFloatMove(int state);
-    // Whether `area` is a float that waits for a later column or page: where it stands now is not where it will
-    // stand, so a page reference to it waits with it.
+    // Whether `area` is, or lies in, a float that waits for a later column or page: where it stands now is not where
+    // it will stand, so a page reference to it waits with it.
     static bool waitsToMove(const Area* area);
     int getMoveTargetPage() const { return m_moveTargetPage; }
     void setMoveTargetPage(int page) { m_moveTargetPage = page; }
