@@ -188,7 +188,11 @@ bool Reflower::reflow()
         // Until as many pages are made again as there were, formatting goes on wherever it stands.
         if (context->m_absolutePageNumber < m_pageCount)
             continue;
-        if (reachedAtEnd && cursorFO && cursorFO->isPrecedingOf(reached))
+        // An object after the recorded one has just been left. One inside it is not after its end, where a
+        // request made as it was left stood: the rest of a table cell laid out beside cells that went on over pages
+        // was lost when the re-layout stopped at the end of the cell's first block.
+        if (reachedAtEnd && cursorFO && cursorFO->isPrecedingOf(reached) &&
+            !(m_cursorAtEnd && reached->isDescendantOf(cursorFO)))
             break;
     }
 

@@ -222,9 +222,10 @@ TEST(Reflower, RepeatedRelayoutAtOnePlaceIsCapped)
             ++granted;
         }
     }
-    // The first request moves the cursor to where formatting stops short of the recorded object; from there each
-    // request repeats the one before it.
-    EXPECT_EQ(granted, 18);
+    // Each request formats again up to the recorded object and so repeats the one before it: the first and sixteen
+    // repeats are granted. (Formatting once stopped short of the recorded object, and the second request was
+    // granted as the first of a new place.)
+    EXPECT_EQ(granted, 17);
     formatToTheEnd(parsed);
     EXPECT_EQ(linesByPage(parsed.formatter->getAreaTree()->getAreaRoot()).size(), 3u);
 }
