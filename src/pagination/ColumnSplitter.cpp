@@ -124,8 +124,14 @@ bool ColumnSplitter::entry(int& result)
         // A finished page column only moves its out-of-line areas. Any other finished column is split again, as
         // its set is balanced anew once its pieces were joined; so is one whose floats still wait for a place.
         if (!hasPendingFloat(flow, &m_self) && flow->isA(NormalFlowReferenceArea::s_typeID)) {
-            if (m_sequence)
+            if (m_sequence) {
                 m_sequence->relocateOutOfLineAreas(flow);
+                // The footnotes of citations that the cut took on to a page laid out already go there at once, so
+                // that what follows them on that page leaves them their room.
+                Area* onward = m_context ? m_context->getCurrentNormalFlowReferenceArea() : nullptr;
+                if (onward && onward->getContainingPage() != flow->getContainingPage())
+                    m_sequence->carryWaitingFootnotesOnto(flow, onward);
+            }
             return true;
         }
     }

@@ -118,6 +118,9 @@ public:
     // Takes the waiting pieces of `from`'s column and region to `to`'s (null: column pieces only, into a next
     // column made here); true when a piece moved.
     bool relocateOutOfLineReferenceAreas(Area* from, Area* to = nullptr);
+    // Takes the footnotes that wait on `from`'s page to the page of `to`, laid out already: they stand first among
+    // the footnotes that page has; true when some moved.
+    bool carryWaitingFootnotesOnto(Area* from, Area* to);
     bool isNeededReflowColumn(Area* column) const;
     bool checkSideFloatForReflowColumn(Area* column) const;
 

@@ -279,8 +279,10 @@ void TableCellImpl::endFormatting(FObject* fo)
         return;
     FObject* tableFO = getFOTable(fo);
     TableImpl* table = tableFO ? tableFO->getTableImpl() : nullptr;
-    if (row->hasFlag(AreaFlag::HasNext) && !context->m_dummyMode)
+    if (row->hasFlag(AreaFlag::HasNext) && !context->m_dummyMode) {
         carryOverRowPieces(*context, *cell, *row, table);
+        row->yieldToLateFootnotes();
+    }
 
     // A row of cells placed directly in a row group ends after its last cell, or where a cell says so.
     row = zu_cast<TableRowArea>(context->m_currentArea.get());

@@ -68,6 +68,23 @@ public:
     TableRowArea* splitTableRowAreaAgainstKeeps(FObject* fo, bool balance);
     // Set while a split gives way to keeps that cannot be met.
     bool isKeepGivingWay() const { return m_keepGivingWay; }
+    // A check found the row unbreakable with `room` left for it (its unbreakable flag is raised); it may break
+    // where it has more room, once footnotes or floats have gone on and left it theirs.
+    void noteUnbreakable(float room)
+    {
+        setFlag(AreaFlag::Unbreakable);
+        m_unbreakableRoom = room;
+    }
+    bool hasMoreRoomThanWhenUnbreakable(float room) const
+    {
+        return room - m_unbreakableRoom > float(ZuLength::tolerance());
+    }
+    // A footnote cited in a cell laid out in this piece after the row had gone on over the page stands on this
+    // piece's page, below the cells laid out before it.
+    void noteLateFootnote() { m_lateFootnote = true; }
+    // Once such a footnote is placed, the cells of each piece give what no longer fits beside the page's footnotes
+    // to the front of their next piece, page after page; the last piece takes it in and is broken with its page.
+    void yieldToLateFootnotes();
 
     // --- State.
     void setTableRowNumber(int row) { m_rowNumber = row; }
@@ -88,6 +105,8 @@ private:
     QmLengthRange m_rowOffset;
     bool m_splitPending = false;
     bool m_keepGivingWay = false;
+    bool m_lateFootnote = false;
+    float m_unbreakableRoom = ZuLength::autoLength();
     ZuName m_rowGroupType;
     UnicodeString m_fragmentId;
 };

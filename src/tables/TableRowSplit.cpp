@@ -8,6 +8,7 @@
 // try at all.
 #include "areas/AreaFlags.h"
 #include "areas/BlockViewportArea.h"
+#include "areas/NormalFlowReferenceArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
@@ -185,7 +186,8 @@ public:
 
     bool run()
     {
-        if (!m_atRowStart && m_row.hasFlag(AreaFlag::Unbreakable))
+        const float room = float(m_row.getAmountLimit(nullptr));
+        if (!m_atRowStart && m_row.hasFlag(AreaFlag::Unbreakable) && !m_row.hasMoreRoomThanWhenUnbreakable(room))
             return false;
         if (m_row.getNextContinued())
             return true;
@@ -205,7 +207,7 @@ public:
         }
         if (m_failure) {
             if (!m_atRowStart)
-                m_row.setFlag(AreaFlag::Unbreakable);
+                m_row.noteUnbreakable(room);
             return false;
         }
         m_row.setFlag(AreaFlag::Unbreakable, false);
@@ -607,6 +609,108 @@ bool TableRowArea::splitAlreadySplitedRow(FObject* fo)
         if (FContext* context = getFContext())
             context->reserveReflow(piece, false);
     return true;
+}
+
+// ----- Making room for footnotes cited beside the row's earlier cells.
+
+namespace {
+
+// `later` continues `earlier` and now follows it among the same children: the two are one area again, and so are
+// the pieces of a block that the seam between them cut.
+void joinPieces(Area* earlier, Area* later)
+{
+    Area* seam = earlier->getLastChildArea();
+    Area* first = later->getFirstChildArea();
+    while (ZuCommonNS::ZuNode* child = later->getFirstChild())
+        earlier->appendChild(child);
+    if (seam && first && !first->isLineArea() && first->hasFlag(AreaFlag::HasPrevious) &&
+        first->getPreviousContinued() == seam)
+        joinPieces(seam, first);
+    Area* after = later->hasFlag(AreaFlag::HasNext) ? later->getNextContinued() : nullptr;
+    later->setPreviousContinued(nullptr);
+    later->setNextContinued(nullptr);
+    earlier->setNextContinued(after);
+    if (after)
+        after->setPreviousContinued(earlier);
+    ZuPtr<Area> hold(later);
+    if (ZuCommonNS::ZuNode* parent = later->getParentNode())
+        parent->removeChild(later);
+    earlier->refinish();
+}
+
+// A cell piece taller than the room of its page is cut again there; what it cuts off goes to the front of the
+// cell's next piece, which already stands in the next piece of the row. A cell that cannot be cut stays as it is.
+void giveBackToNextPiece(TableCellArea& cell, TableCellArea& next)
+{
+    auto* rest = zu_cast<TableCellArea>(
+        cell.splitFlowReferenceArea(nullptr, cellSplitOptions(false, false), KeepStrength(KeepStrength::Always)));
+    closeAfter(cell);
+    if (!rest)
+        return;
+    ZuPtr<Area> hold(rest);
+    Area* first = next.getFirstChildArea();
+    Area* last = nullptr;
+    while (ZuCommonNS::ZuNode* child = rest->getFirstChild()) {
+        next.insertBefore(child, first);
+        if (auto* area = zu_cast<Area>(child))
+            last = area;
+    }
+    if (last && first && !first->isLineArea() && first->hasFlag(AreaFlag::HasPrevious) &&
+        first->getPreviousContinued() == last)
+        joinPieces(last, first);
+    rest->setPreviousContinued(nullptr);
+    rest->setNextContinued(nullptr);
+    cell.setNextContinued(&next);
+    next.setPreviousContinued(&cell);
+    if (ZuCommonNS::ZuNode* parent = rest->getParentNode())
+        parent->removeChild(rest);
+    BlockProgressItem(&next, Item::Open).recalcContentAmount();
+    next.recalcContentPosition();
+    next.refinish();
+}
+
+NormalFlowReferenceArea* pageFlowOf(const Area* area)
+{
+    return zu_cast<NormalFlowReferenceArea>(area->getAncestorByName(name::NormalFlowRef));
+}
+
+} // namespace
+
+void TableRowArea::yieldToLateFootnotes()
+{
+    if (!m_lateFootnote)
+        return;
+    m_lateFootnote = false;
+    const FObject* fo = getFObject();
+    auto* sequence = fo ? zu_cast<FOPageSequence>(fo->getFOPageSequence()) : nullptr;
+    if (!sequence)
+        return;
+    for (TableRowArea* piece = this; piece && piece->hasFlag(AreaFlag::HasNext);) {
+        auto* next = zu_cast<TableRowArea>(piece->getNextContinued());
+        NormalFlowReferenceArea* flow = pageFlowOf(piece);
+        NormalFlowReferenceArea* nextFlow = next ? pageFlowOf(next) : nullptr;
+        // A piece that waits for its page to be made is broken with that page.
+        if (!flow || !nextFlow || nextFlow->getColumnNumber() > nextFlow->getColumnCount())
+            break;
+        // The page's footnotes are cut to what fits beside the lines that cite them; what goes on waits for the
+        // next page, which is made already and takes it at once.
+        sequence->relocateOutOfLineAreas(flow, nullptr, false, false, false);
+        if (nextFlow->getContainingPage() != flow->getContainingPage())
+            sequence->carryWaitingFootnotesOnto(flow, nextFlow);
+        sequence->intrudeOutOfLineAreas(flow);
+        std::vector<ZuPtr<TableCellArea>> cells;
+        for (Area* child = piece->getFirstChildArea(); zu_cast<TableCellArea>(child);
+             child = child->getNextSiblingArea())
+            cells.emplace_back(zu_cast<TableCellArea>(child));
+        for (const ZuPtr<TableCellArea>& cell : cells) {
+            auto* following = zu_cast<TableCellArea>(cell->getNextContinued());
+            if (cell->getRowspan() != 1 || !following || following->getParentArea() != next)
+                continue;
+            if (float(cell->getContentAmount().value) - float(cell->getAmountLimit(nullptr)) > tolerance())
+                giveBackToNextPiece(*cell, *following);
+        }
+        piece = next;
+    }
 }
 
 } // namespace GyrEngine

@@ -134,6 +134,17 @@ void removeColumnFootnotes(Area* at, Area* viewport, FContext* context)
                     removeLaterChildren(at, notes, context);
 }
 
+// The rest of a footnote cut at the foot of an earlier page that stays: its citation stands there and is not taken
+// back, so nothing would make this piece again. (A footnote cited in a cell laid out beside cells that went on
+// over pages follows those cells' content in the tree, though it stands before it on the pages.)
+bool continuesKeptFootnote(const Area* area, const Area* container)
+{
+    if (!zu_cast<FootnoteArea>(area) || !area->hasFlag(AreaFlag::HasPrevious))
+        return false;
+    const Area* first = area->getFirstContinued();
+    return first != area && first->getContainingPage() && !first->isDescendantOf(container);
+}
+
 } // namespace
 
 void removeFootnoteOrBeforeFloatAreas(Area* at, Area* container, FContext* context)
@@ -153,7 +164,7 @@ void removeFootnoteOrBeforeFloatAreas(Area* at, Area* container, FContext* conte
                     separator = child;
                 else if (kind == name::FootnoteRef && child->isMultiColumnViewportArea())
                     removeColumnFootnotes(at, child, context);
-                else if (!generatedBefore(child, at))
+                else if (!generatedBefore(child, at) && !continuesKeptFootnote(child, container))
                     removeArea(child, context);
                 child = next;
             }

@@ -16,6 +16,7 @@
 #include "pagination/notes/SideNoteReferenceArea.h"
 #include "properties/FPNames.h"
 #include "properties/NameOfValue.h"
+#include "tables/TableRowArea.h"
 
 namespace GyrEngine {
 
@@ -232,10 +233,12 @@ void FOFootnoteBody::startFormatting()
         }
         return;
     }
-    Area* current = context->getCurrentNormalFlowReferenceArea();
-    if (!current)
+    // The footnote belongs to the page of its citation: the flow piece that holds the current area. That is the
+    // flow's last piece but where a table row goes on over pages and a later cell of it is laid out in the row's
+    // first piece, beside the cells before it.
+    Area* flow = context->getCurrentNormalFlowReferenceArea();
+    if (!flow)
         return;
-    Area* flow = current->getLastContinued();
     auto* footnote = zu_cast<FOFootnote>(getParentFO());
     const ZuName position = footnote ? footnote->getFootnotePosition() : ZuName(name::page);
     ZuName align = footnote ? footnote->getFootnoteAlign() : ZuName(name::auto_);
@@ -375,8 +378,16 @@ void FOFootnoteBody::finishOwnAreas(FContext& context)
     m_savedContext.reset();
     // The text gives the footnote its room at once, so that the next line already knows what is left.
     if (auto* sequence = zu_cast<FOPageSequence>(context.m_currentPageSequence); sequence && footnote)
-        if (Area* flow = context.getCurrentNormalFlowReferenceArea())
-            sequence->intrudeOutOfLineAreas(flow->getLastContinued());
+        if (Area* flow = context.getCurrentNormalFlowReferenceArea()) {
+            Area* last = flow->getLastContinued();
+            sequence->intrudeOutOfLineAreas(last);
+            // Cited on a page its flow had left already: the table rows that went on from there lay their cells
+            // out beside one another, and those laid out before the citation make room for the footnote.
+            if (last->getContainingPage() != flow->getContainingPage())
+                for (Area* area = context.m_currentArea.get(); area && area != flow; area = area->getParentArea())
+                    if (auto* row = zu_cast<TableRowArea>(area); row && row->hasFlag(AreaFlag::HasNext))
+                        row->noteLateFootnote();
+        }
 }
 
 } // namespace GyrEngine

@@ -64,6 +64,44 @@ std::vector<ZuPtr<Area>> waitingPieces(const Area* holder, ZuName areaName)
     return pieces;
 }
 
+// A waiting piece of footnotes taken to a page that has footnotes of its own already: the page keeps one footnote
+// area, whose first footnotes are those carried on to it, as they were cited before the page's own. The piece's
+// place in its chain goes to that area where the area begins no chain of its own.
+void joinLocatedFootnotes(Area* piece, Area* located)
+{
+    auto* separator = zu_cast<FootnoteArea>(located->getFirstChildNormalArea());
+    if (separator && !separator->isSeparator())
+        separator = nullptr;
+    Area* before = separator ? separator->getNextSiblingArea() : located->getFirstChildArea();
+    std::vector<ZuPtr<Area>> moving;
+    for (Area* child = piece->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        auto* note = zu_cast<FootnoteArea>(child);
+        if (!note || !note->isSeparator() || !separator)
+            moving.emplace_back(child);
+    }
+    for (const ZuPtr<Area>& child : moving) {
+        auto* note = zu_cast<FootnoteArea>(child.get());
+        located->insertBefore(child.get(), note && note->isSeparator() ? located->getFirstChildArea() : before);
+    }
+    Area* previous = piece->hasFlag(AreaFlag::HasPrevious) ? piece->getPreviousContinued() : nullptr;
+    Area* next = piece->hasFlag(AreaFlag::HasNext) ? piece->getNextContinued() : nullptr;
+    piece->setPreviousContinued(nullptr);
+    piece->setNextContinued(nullptr);
+    const bool takesPlace = !located->hasFlag(AreaFlag::HasPrevious) && !located->hasFlag(AreaFlag::HasNext);
+    if (previous)
+        previous->setNextContinued(takesPlace ? located : nullptr);
+    if (next)
+        next->setPreviousContinued(takesPlace ? located : nullptr);
+    if (takesPlace) {
+        located->setPreviousContinued(previous);
+        located->setNextContinued(next);
+    }
+    if (ZuCommonNS::ZuNode* parent = piece->getParentNode())
+        parent->removeChild(piece);
+    if (located->isFinished())
+        located->refinish();
+}
+
 // The last normal child of a footnote area, when it is a footnote with a citation.
 FootnoteArea* lastCitedFootnote(const Area* notes)
 {
@@ -426,6 +464,25 @@ bool FOPageSequence::relocateOutOfLineReferenceAreas(Area* from, Area* to)
     }
     if (moved && target)
         intrudeOutOfLineAreas(target);
+    return moved;
+}
+
+bool FOPageSequence::carryWaitingFootnotesOnto(Area* from, Area* to)
+{
+    Area* region = from ? ancestorOf<RegionReferenceArea>(from) : nullptr;
+    Area* toRegion = to ? ancestorOf<RegionReferenceArea>(to) : nullptr;
+    if (!region || !toRegion || region == toRegion)
+        return false;
+    bool moved = false;
+    for (const ZuPtr<Area>& piece : waitingPieces(region, name::FootnoteRef)) {
+        if (Area* located = childNamed(toRegion, name::FootnoteRef))
+            joinLocatedFootnotes(piece.get(), located);
+        else
+            toRegion->appendChild(piece.get());
+        moved = true;
+    }
+    if (moved)
+        intrudeOutOfLineAreas(to);
     return moved;
 }
 

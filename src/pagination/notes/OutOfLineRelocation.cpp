@@ -536,6 +536,11 @@ bool Relocation::footnoteMoves(int level, Area* holder, FootnoteArea* footnote, 
     }
     bool skipOverflow = false;
     auto* anchorFlow = zu_cast<NormalFlowReferenceArea>(ancestorNamed(anchor, name::NormalFlowRef));
+    // A footnote never stands before the page of its citation. A cell laid out beside cells that went on over
+    // pages may cite it on a page the flow had left, and then take the citation on to the next.
+    if (anchorFlow && !m_fromIntrusion && anchorFlow->getContainingPage() != m_flow.getContainingPage() &&
+        m_flow.isPrecedingOf(anchorFlow))
+        return true;
     if (!anchorFlow) {
         if (m_flow.getNextContinued() && m_context && m_flow.getNextContinued() == m_context->getReservedReflow())
             return true;

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace GyrEngine::testing {
@@ -547,15 +548,64 @@ void expectTextWithinItsPages(const std::string& xml, const std::string& what)
     }
 }
 
+// Mended: the second cell of a row that goes on over pages is laid out after the first, in the row's first piece;
+// its footnote was made at the foot of the page where the flow then ended, two pages on, and stood there three
+// times over the text. It stands on its citation's page, the first cell gives it the room below the citation's line
+// and takes up again on the next page, below the footnote's rest.
+TEST(FootnoteRelocation, AFootnoteCitedInALaterCellOfARowGoingOnOverPagesStandsOnItsCitationsPage)
+{
+    std::string first;
+    for (int i = 1; i <= 20; ++i)
+        first += "<fo:block> w" + std::to_string(i) + "</fo:block>";
+    std::string note;
+    for (int i = 23; i <= 35; ++i)
+        note += "<fo:block> w" + std::to_string(i) + "</fo:block>";
+    std::string xml = document("<fo:table><fo:table-body><fo:table-row><fo:table-cell>" + first +
+                               "</fo:table-cell><fo:table-cell><fo:block> w21<fo:footnote><fo:inline> w22</fo:inline>"
+                               "<fo:footnote-body>" +
+                               note +
+                               "</fo:footnote-body></fo:footnote></fo:block></fo:table-cell></fo:table-row>"
+                               "</fo:table-body></fo:table><fo:block> w36</fo:block>");
+    xml.replace(xml.find(R"(page-height="145pt")"), 19, R"(page-height="200pt")");
+    expectEveryWordOnce(xml, "late cell");
+    expectTextWithinItsPages(xml, "late cell");
+
+    ParsedFO parsed = parseFO(xml);
+    const auto pages = formatPages(parsed);
+    ASSERT_GE(pages.size(), 2u);
+    // Eight lines a page: the row's first line and seven lines of the footnote, then the other six and two lines
+    // of the first cell.
+    const auto words = footnoteWords(pages);
+    EXPECT_THAT(words.at("w23"), ::testing::ElementsAre(1));
+    EXPECT_THAT(words.at("w29"), ::testing::ElementsAre(1));
+    EXPECT_THAT(words.at("w30"), ::testing::ElementsAre(2));
+    EXPECT_THAT(words.at("w35"), ::testing::ElementsAre(2));
+    const auto textOf = [&pages](size_t p) {
+        std::set<std::string> found;
+        for (Area* flow : areasNamed(pages[p], name::NormalFlowRef))
+            for (Area* line : areasNamed(flow, name::Line)) {
+                std::istringstream words(lineText(line));
+                for (std::string word; words >> word;)
+                    found.insert(word);
+            }
+        return found;
+    };
+    EXPECT_THAT(textOf(0), ::testing::UnorderedElementsAre("w1", "w21", "w22"));
+    EXPECT_THAT(textOf(1), ::testing::UnorderedElementsAre("w2", "w3"));
+}
+
 // Rows that go on over pages with the footnotes their cells cite, in one column and in two. Other seeds of the
 // generator still leave the last lines of a row below the foot of a page whose footnotes went on to the next one.
+// Seeds 2, 8, 14 and 15, and 6, 9, 11 and 14 in columns, keep their pages whole since a footnote cited in a later
+// cell stands on its citation's page and a row found unbreakable beside footnotes may break once they went on.
 TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentOfTablesStandsOnThePagesOnce)
 {
     const struct
     {
         unsigned seed;
         bool columns;
-    } cases[] = {{3, false}, {4, false}, {6, false}, {7, false}, {10, false}, {13, false}, {2, true}, {8, true}};
+    } cases[] = {{2, false},  {3, false},  {4, false}, {6, false}, {7, false}, {8, false}, {10, false}, {13, false},
+                 {14, false}, {15, false}, {2, true},  {6, true},  {8, true},  {9, true},  {11, true},  {14, true}};
     for (const auto& c : cases) {
         const std::string xml = generatedTableDocument(c.seed, c.columns);
         const std::string what = "seed " + std::to_string(c.seed) + (c.columns ? " in columns" : "");
