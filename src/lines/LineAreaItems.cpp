@@ -37,7 +37,7 @@ void LineArea::addContentItem(InlineArea* area)
         area->setIPDimRange(range);
     }
     if (auto* text = zu_cast<TextArea>(area)) {
-        const UnicodeString& content = text->getText();
+        const UnicodeString& content = text->getTextRef();
         if (!content.isEmpty() && content.charAt(0) == 0x9)
             setTabItemWidth(text);
         else if (!m_pendingTabAlignString.isEmpty()) {

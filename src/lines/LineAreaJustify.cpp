@@ -336,7 +336,7 @@ void LineArea::setJustifySpaceInfo(JustifySpaceInfo& info)
                 break;
             }
             addContentItem(area);
-            if (auto* text = zu_cast<TextArea>(area); text && GyrText::QmText::isKashidaPossible(text->getText())) {
+            if (auto* text = zu_cast<TextArea>(area); text && GyrText::QmText::isKashidaPossible(text->getTextRef())) {
                 info.kashidaCandidates.push_back(text);
                 if (!std::isnan(float(info.kashidaWidth)))
                     info.kashidaWidth = info.kashidaWidth + text->getIPDimRange().value;

@@ -153,7 +153,7 @@ void FindBreakPosInParagraphText::readAreaSettings()
 
     m_lang = run.lang;
     m_script = run.script;
-    m_ownText = m_area->getText();
+    m_ownText = m_area->getTextRef();
     m_softHyphenPreserve = run.softHyphenPreserve;
     m_whiteSpacePreserve = run.whiteSpacePreserve;
     m_doubleHyphen = run.doubleHyphen;
@@ -197,7 +197,7 @@ void FindBreakPosInParagraphText::collectContextBefore()
             m_keepWithPrevious = InlineProgressItem(m_area, ItemType::Open).getKeepStrengthWithPrevious(nullptr);
             return;
         }
-        const UnicodeString text = area->getText();
+        const UnicodeString& text = static_cast<const TextArea*>(area)->getTextRef();
         m_prefixText.insert(0, text);
         if (isBlankText(text)) {
             blanks += text.length();
@@ -222,7 +222,7 @@ void FindBreakPosInParagraphText::collectContextAfter()
         if (walk.isNone() || walk.getType() != ItemType::Text || !walk.getArea()->isTextArea())
             return;
         const auto* area = static_cast<const TextArea*>(walk.getArea());
-        const UnicodeString text = area->getText();
+        const UnicodeString& text = area->getTextRef();
         m_followingText.append(text);
         if (!m_followingArea)
             m_followingArea = area;

@@ -156,7 +156,7 @@ std::optional<PIStatus> ParagraphWalk::openEdge(InlineProgressItem& walk)
         m_items.m_unsupportedArea = area;
         return PIStatus::UnsupportedArea;
     }
-    if (area->getText() == UnicodeString(u"\t"))
+    if (const UnicodeString& text = static_cast<TextArea*>(area)->getTextRef(); text.length() == 1 && text[0] == u'\t')
         return PIStatus::Tab;
     // The items are appended while it is made; nothing of it is kept.
     FindBreakPosInParagraphText(m_line, static_cast<TextArea*>(area)); // NOLINT(bugprone-unused-raii)

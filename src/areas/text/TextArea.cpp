@@ -257,9 +257,15 @@ void TextArea::setText(const UnicodeString& text)
 
 UnicodeString TextArea::getText() const
 {
+    return getTextRef();
+}
+
+const UnicodeString& TextArea::getTextRef() const
+{
+    static const UnicodeString s_noText;
     const GyrFont::QmStringWithGlyphInfo* glyphs = m_textFont.getTextWithGlyphInfo();
     if (!glyphs)
-        return {};
+        return s_noText;
     if (glyphs->isFinished())
         return glyphs->getFinishedText();
     if (hasTextFlag(TextFlag::SubstitutedText))

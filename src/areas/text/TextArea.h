@@ -120,7 +120,10 @@ public:
     bool canHavePadding() const override { return false; }
     bool canHaveBackground() const override { return false; }
     bool appendChildText(const UnicodeString& text) override { return false; }
-    UnicodeString getText() const override;
+    UnicodeString getText() const final;
+    // The same text without a copy, for a caller that only reads it before the area changes again: layout reads
+    // the text of every word several times over.
+    const UnicodeString& getTextRef() const;
     UnicodeString getReplacedText() const override;
     ZuLength getFontSize() const override;
     ZuLength getFontSizeOrg() const override;

@@ -117,7 +117,7 @@ UChar32 lastCharacter(const UnicodeString& s)
 
 UChar32 firstCharacter(const TextArea& text)
 {
-    const UnicodeString s = text.getText();
+    const UnicodeString& s = text.getTextRef();
     return s.isEmpty() ? s_none : s.char32At(0);
 }
 
@@ -213,7 +213,7 @@ public:
         const bool markerPlaceholder =
             previous && previous->hasTextFlag(TextFlag::Dummy) && m_foP && m_foP->isA(MarkerPseudoElement::s_typeID);
         if (previous) {
-            const UnicodeString text = previous->getText();
+            const UnicodeString& text = previous->getTextRef();
             m_firstOfPrevious = text.isEmpty() ? s_none : text.char32At(0);
             if (!markerPlaceholder)
                 m_c1 = lastCharacter(text);
@@ -490,9 +490,9 @@ private:
             if ((ptP & Trim::Adjacent) && (m_foP->getIntrudeIntoPunctuation() & Intrusion::End))
                 intrude |= Intrusion::End;
         }
-        if (m_next && ((tOpen && m_next->getText().length() == 1) || (intrude & Intrusion::End)))
+        if (m_next && ((tOpen && m_next->getTextRef().length() == 1) || (intrude & Intrusion::End)))
             trimStart(t, allChars, openExtra, closeExtra, ignoreP, intrude, atLineStart, realC1);
-        if (m_previous && ((pClose && m_previous->getText().length() == 1) || (intrude & Intrusion::Start)))
+        if (m_previous && ((pClose && m_previous->getTextRef().length() == 1) || (intrude & Intrusion::Start)))
             trimEnd(t, allChars, openExtra, closeExtra, ignoreT, intrude, realC2);
     }
 
