@@ -642,6 +642,9 @@ int TableCellImpl::compareBorderPrecedence(FObject* a, QmSide sideA, FObject* b,
         if (precedenceA.value != precedenceB.value)
             return precedenceA.value > precedenceB.value ? 1 : -1;
     }
+    // A `hidden` or `none` style decides without the widths, which a row, column or table reads from its properties.
+    if (const int byStyle = QmBorder::compareBorderPrecedenceByHiddenNone(styleA, styleB))
+        return byStyle;
     if (const int byWidth = QmBorder::compareBorderPrecedenceByWidthStyle(borderWidthOf(a, sideA), styleA,
                                                                           borderWidthOf(b, sideB), styleB))
         return byWidth;

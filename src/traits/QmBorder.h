@@ -110,6 +110,9 @@ public:
     // 1 when the first border wins, -1 when the second does, 0 on a tie: `hidden` beats all and `none` loses to all,
     // then the wider border wins (a NaN width loses), then the higher style rank.
     static int compareBorderPrecedenceByWidthStyle(ZuLength w1, ZuName s1, ZuLength w2, ZuName s2);
+    // The first step of that comparison, which needs no width: 1 or -1 when one of two different styles is `hidden`
+    // or `none`, else 0 (the widths decide).
+    static int compareBorderPrecedenceByHiddenNone(ZuName s1, ZuName s2);
     // The rank of the table object that owns a border, by its element name: the cell ranks highest, the table lowest.
     static int getBorderPrecedenceByFOName(ZuName foName);
 

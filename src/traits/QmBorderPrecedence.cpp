@@ -27,14 +27,21 @@ int QmBorder::getBorderPrecedenceByStyle(ZuName style)
     return 0;
 }
 
+int QmBorder::compareBorderPrecedenceByHiddenNone(ZuName s1, ZuName s2)
+{
+    if (s1 == s2)
+        return 0;
+    if (s1 == name::hidden || s2 == name::none)
+        return 1;
+    if (s1 == name::none || s2 == name::hidden)
+        return -1;
+    return 0;
+}
+
 int QmBorder::compareBorderPrecedenceByWidthStyle(ZuLength w1, ZuName s1, ZuLength w2, ZuName s2)
 {
-    if (s1 != s2) {
-        if (s1 == name::hidden || s2 == name::none)
-            return 1;
-        if (s1 == name::none || s2 == name::hidden)
-            return -1;
-    }
+    if (const int byStyle = compareBorderPrecedenceByHiddenNone(s1, s2))
+        return byStyle;
     if (float(w1) == float(w2)) {
         const int r1 = getBorderPrecedenceByStyle(s1);
         const int r2 = getBorderPrecedenceByStyle(s2);
