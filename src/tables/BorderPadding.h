@@ -56,6 +56,9 @@ public:
     void setOverridden(QmSideEnum side, const std::vector<bool>& parts);
     void setPartialWidth(QmSideEnum side, ZuLength width);
 
+    // Every field the same (a NaN length equals nothing, so a record holding one is never the same as another).
+    bool operator==(const BorderPadding& other) const = default;
+
 private:
     static std::size_t index(QmSideEnum side) { return static_cast<std::size_t>(side) & 3; }
 

@@ -241,6 +241,7 @@ private:
         // end in it align their content in what it gives them.
         for (TableCellArea* cell : ending)
             cell->refinish();
+        m_aligned = std::move(ending);
     }
 
     // The piece where the settling of a split row starts: the earliest of the run of pieces still pending.
@@ -259,13 +260,26 @@ private:
         return previous;
     }
 
-    static void settleCell(TableCellArea& cell)
+    // Resolves the cell's borders again, places its content below its before border and padding and aligns it in
+    // the cell's height. A cell that settleHeight has just aligned is aligned again only when settling changed its
+    // borders, that place or its height: aligning it twice in the same state would come to the same.
+    void settleCell(TableCellArea& cell)
     {
+        const BorderPadding resolved = cell.borderPadding();
+        const bool bordered = cell.hasFlag(AreaFlag::Border);
+        const unsigned takenOver = tableBordersTakenOver();
         if (FObject* fo = cell.getGeneratedByNode())
             if (TableCellImpl* impl = fo->getTableCellImpl())
                 impl->resolveBorderConflict(fo, &cell);
-        cell.setPosition(QmSide(QmSide_before), beforeShare(cell));
+        const QmSide before(QmSide_before);
+        const ZuLength position = beforeShare(cell);
+        const bool unchanged = cell.borderPadding() == resolved && cell.hasFlag(AreaFlag::Border) == bordered &&
+                               tableBordersTakenOver() == takenOver && cell.getPosition(before) == position &&
+                               cell.getStoredBPDimRange().isAllAuto();
+        cell.setPosition(before, position);
         cell.setBPDim(ZuLength::autoLength());
+        if (unchanged && std::find(m_aligned.begin(), m_aligned.end(), &cell) != m_aligned.end())
+            return;
         cell.refinish();
     }
 
@@ -304,6 +318,16 @@ private:
             settlePieceHeight(*piece, *table);
             piece->setSplitPending(false);
         }
+    }
+
+    // The sides of the table whose borders the cells took over, one bit each.
+    unsigned tableBordersTakenOver() const
+    {
+        unsigned sides = 0;
+        for (int side = QmSide_before; side <= QmSide_end; ++side)
+            if (m_table->isBorderOverridden(QmSide(static_cast<QmSideEnum>(side))))
+                sides |= 1u << side;
+        return sides;
     }
 
     // A piece that goes on: as tall as its content, the cells spanning down to its bottom, its table re-placed.
@@ -350,6 +374,8 @@ private:
     TableArea* m_table;
     FObject* m_tableFO;
     int m_columns;
+    // The cells that settleHeight aligned in the row's height.
+    std::vector<TableCellArea*> m_aligned;
 };
 
 } // namespace
