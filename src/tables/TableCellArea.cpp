@@ -109,42 +109,52 @@ ZuLength TableCellArea::getCellProgressPos() const
 
 // --- Edges and neighbours.
 
-bool TableCellArea::isTableEdge(QmSide side) const
+namespace {
+
+// Whether a relative side of a cell lies on an outer edge of its table area (null: the cell stands in none).
+bool liesOnTableEdge(const TableCellArea& cell, const TableArea* table, QmSide side)
 {
-    const auto* table = zu_cast<TableArea>(getTableArea());
     if (!table || !side.isRelative())
         return false;
     switch (side.getIndex()) {
     case QmSide_before:
-        return getParentArea() == table->getFirstTableRowArea();
+        return cell.getParentArea() == table->getFirstTableRowArea();
     case QmSide_after: {
         const auto* last = zu_cast<TableRowArea>(table->getLastChildArea());
-        const auto* row = zu_cast<TableRowArea>(getParentArea());
+        const auto* row = zu_cast<TableRowArea>(cell.getParentArea());
         return last && row && last->getRowGroupType() == row->getRowGroupType() &&
-               getTableRowNumber() + getRowspan() > last->getTableRowNumber();
+               cell.getTableRowNumber() + cell.getRowspan() > last->getTableRowNumber();
     }
     case QmSide_start:
-        return getTableColumnNumber() < 2;
+        return cell.getTableColumnNumber() < 2;
     case QmSide_end:
-        return getTableColumnNumber() + getColspan() > table->getNColumns();
+        return cell.getTableColumnNumber() + cell.getColspan() > table->getNColumns();
     default:
         return false;
     }
 }
 
+} // namespace
+
+bool TableCellArea::isTableEdge(QmSide side) const
+{
+    return liesOnTableEdge(*this, zu_cast<TableArea>(getTableArea()), side);
+}
+
 bool TableCellArea::isBorderOverridden(QmSide side) const
 {
-    if (isBorderSeparate())
+    // The table area is looked up once for the border model, the edges and the table's own borders: drawing asks
+    // this of every side of every cell, and of its neighbours, several times.
+    const Area* table = getTableArea();
+    if (!table || table->isBorderSeparate())
         return false;
     const QmSide relative = side.toRelative(getWritingMode());
     // Read back from a file, the record says it: the file marks such a side.
     if (!getGeneratedByNode())
         return m_borderPadding.getOverridden(QmSideEnum(relative.getIndex())) ==
                BorderPadding::Overridden::WhollyOverridden;
-    if (isTableEdge(relative)) {
-        const Area* table = getTableArea();
-        return table && !table->isBorderOverridden(relative);
-    }
+    if (liesOnTableEdge(*this, zu_cast<TableArea>(table), relative))
+        return !table->isBorderOverridden(relative);
     return m_borderPadding.getOverridden(QmSideEnum(relative.getIndex())) ==
            BorderPadding::Overridden::WhollyOverridden;
 }
