@@ -377,17 +377,20 @@ private:
         return {};
     }
 
-    // A hyphenated line that would end the column or page.
+    // A hyphenated line that would end the column or page. Only a break between lines is asked for the keep: the
+    // breaks inside a line, between its words, are many more.
     std::optional<KeepStrength> hyphenationKeep()
     {
         if (!m_area->hasFlag(AreaFlag::HasPrevious))
             return {};
+        LineArea* hyphenated = zu_cast<LineArea>(m_before.getEditableArea());
+        LineArea* line = zu_cast<LineArea>(m_item.getEditableArea());
+        if (!hyphenated || !line)
+            return {};
         const ZuName keep = m_area->getTrait(fp::hyphenation_keep).getNameValue();
         if (keep != name::column && keep != name::page)
             return {};
-        LineArea* hyphenated = zu_cast<LineArea>(m_before.getEditableArea());
-        LineArea* line = zu_cast<LineArea>(m_item.getEditableArea());
-        if (!hyphenated || !line || !hyphenated->endsWithHyphen())
+        if (!hyphenated->endsWithHyphen())
             return {};
         if (keep == name::page && !hyphenated->isLastPageColumn())
             return {};
