@@ -61,6 +61,12 @@ bool keepsWithFollowingContent(const TextArea* area)
     return area->isUnbreakable();
 }
 
+// Whether a text is the one character `c`; asked of every segment, without making a text to compare with.
+bool isOnly(const UnicodeString& text, char16_t c)
+{
+    return text.length() == 1 && text[0] == c;
+}
+
 // Whether `area` holds the text of an unbreakable-word object, after which the line may break.
 bool endsUnbreakableWord(const TextArea* area)
 {
@@ -80,7 +86,7 @@ bool FindBreakPosInParagraphText::piBreakText(int start, int end, int abbreviati
     const int hyphenPenalty = m_settings->getPenaltyHyphenation();
 
     // A forced line feed.
-    if (m_ownText == UnicodeString(u"\n")) {
+    if (isOnly(m_ownText, u'\n')) {
         items->avoidWidowWords(m_line);
         if (float(items->getLastLineEndIndent()) != 0.0f)
             items->piBox(items->getLastLineEndIndent(), nullptr, 0, 0, 0.0f, 0.0f);
@@ -94,7 +100,7 @@ bool FindBreakPosInParagraphText::piBreakText(int start, int end, int abbreviati
     const int lastStart = m_ownText.getChar32Start(e - 1);
     const UChar32 last = m_ownText.char32At(lastStart);
     const bool fixedWidthArea = m_area->hasTextFlag(TextFlag::FixedSpaceWidth);
-    const bool fixedSpace = ZuChar::isFixedWidthSpaceChar(last) || m_ownText == UnicodeString(u"\t") || fixedWidthArea;
+    const bool fixedSpace = ZuChar::isFixedWidthSpaceChar(last) || isOnly(m_ownText, u'\t') || fixedWidthArea;
     const bool rigidSpace = ZuChar::isFixedWidthSpaceChar(last) || fixedWidthArea;
     const bool trailingSpace =
         (last == 0x20 && !m_whiteSpacePreserve) || last == 0x200B || last == 0x00A0 || fixedSpace;
@@ -108,8 +114,8 @@ bool FindBreakPosInParagraphText::piBreakText(int start, int end, int abbreviati
     // A solidus before an abbreviation is no place for a break.
     if (abbreviationCount > 0 && items->itemCount() > 1) {
         const int contextEnd = wordEnd + (m_script == m_nextScript ? m_followingLength : 0);
-        UnicodeString context = m_ownText;
-        context.append(m_followingText);
+        // The area's text and the text after it, as the combined text holds them.
+        const UnicodeString context = m_combinedText.tempSubString(m_prefixLength);
         if (LineArea::checkAbbreviation(context, abbreviationCount, s0, contextEnd)) {
             int l = items->itemCount() - 1;
             while (l >= 0 && items->item(l).hasFlag(ItemFlag::RetainedSpace))
