@@ -110,6 +110,7 @@ void XcssElement::copyCssStateInto(XcssElement& copy) const
         // A model of the same kind, without the parent check: the clone is not in the tree yet.
         ZuName display = m_displayModel->getName();
         copy.m_displayModel = DisplayModel::create(&copy, display, false);
+        copy.modelChanged();
     }
     copy.appendedPseudoElementNames = appendedPseudoElementNames;
 }
@@ -117,6 +118,7 @@ void XcssElement::copyCssStateInto(XcssElement& copy) const
 void XcssElement::clearDisplayModel()
 {
     m_displayModel = nullptr;
+    modelChanged();
 }
 
 // --- Kinds.

@@ -516,6 +516,10 @@ protected:
     void addRecord(CSSPropertyDeclaration* declaration, std::int32_t origin);
 
 private:
+    // What the element's values inherit, and some initial values, follow its display model and its ancestors'
+    // (the model's formatting-object name, a marker's list item, a reference area's indent): a new model or none
+    // counts as a write to the element's store, so that the answers kept below it are resolved afresh.
+    void modelChanged() const noexcept { propertiesChanged(); }
     // How the element takes part in bidi resolution, by its display model, and what an inline box opens.
     enum class BidiKind
     {

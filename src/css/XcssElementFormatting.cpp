@@ -100,6 +100,7 @@ void XcssElement::setDisplayModel(ZuName display, bool check)
 {
     display = adjustDisplayValue(display);
     m_displayModel = DisplayModel::create(this, display, check);
+    modelChanged();
 }
 
 void XcssElement::applyDisplayModel(bool check)

@@ -97,11 +97,8 @@ ZuValue FObject::inheritedPropertyValueSub(FPName property, const Area* area, co
     }
     if (getFOName() == name::footnote_body)
         p = pastInitialPropertySet(p, property);
-    if (isCSS()) {
-        // What a CSS element inherits depends on its boxes and pseudo-elements, which layout changes.
-        dependsOnContext();
+    if (isCSS())
         p = cssInheritanceSource(p, property);
-    }
 
     if (!p) {
         if (isRoot())
@@ -158,6 +155,8 @@ ZuValue FObject::inheritedPropertyValueSub(FPName property, const Area* area, co
         }
     } else if (key == name::start_indent || key == name::end_indent) {
         if (isCSS() && p->isReferenceAreaSetup()) {
+            // Whether the reference area's indent reaches the element depends on the area it stands in.
+            dependsOnContext();
             const Area* from = area ? area : (context ? context->m_currentArea.get() : nullptr);
             while (from && from->getFObject() != p) {
                 from = zu_cast<Area>(from->getParentNode());

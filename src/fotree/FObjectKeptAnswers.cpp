@@ -7,7 +7,9 @@
 // the object still has the same ancestors and the same marks of what refinement found specified, and nothing on the
 // way depended on the area asked for, the asker, the formatting context, a retrieval or an object outside the
 // chain. Whatever writes a property store calls propertiesChanged on its object; whatever reads more than the
-// stores calls dependsOnContext. A write elsewhere, a cell of another row say, leaves the answers alone.
+// stores calls dependsOnContext. A write elsewhere, a cell of another row say, leaves the answers alone. A CSS
+// element's answers also read the display models of the element and its ancestors (which object a value is inherited
+// from, a cell's border precedence): giving an element a model, or taking it away, counts as a write to its store.
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
@@ -106,6 +108,8 @@ struct KnownChain
 };
 
 constexpr std::size_t s_knownChains = 4096;
+// How many objects without a known chain a read walks up over before it gives up keeping its answer.
+constexpr std::size_t s_longestChainWalk = 256;
 
 // What a thread keeps while it answers property reads.
 struct ThreadAnswers
@@ -190,6 +194,8 @@ void FObject::dependsOnContext() noexcept
     threadAnswers().dependsOnContext = true;
 }
 
+// No chain (a latest store of 0) when the object lies deeper below the nearest known chain than a walk goes: its
+// answers are then resolved afresh each time, and its refinement is never current.
 FObject::AnswerChain FObject::answerChain() const
 {
     // The chains found while no store was written (no stamp was given, not even to a new object, so none was made
@@ -222,6 +228,10 @@ FObject::AnswerChain FObject::answerChain() const
     for (; above; above = nearestObjectAbove(above)) {
         if (isKnown(above, slotOf(above)))
             break;
+        // After a write every chain is unknown, and in a very deep tree walking up to the root for every read
+        // would cost its depth each time.
+        if (unknown.size() == s_longestChainWalk)
+            return AnswerChain{};
         unknown.push_back(above);
     }
     AnswerChain aboveChain;
@@ -269,7 +279,7 @@ void FObject::refineUnlessCurrent()
     refine();
     // Only a refinement that read nothing but the stores of the object and its ancestors is kept; one inside
     // repeated content took the suffix of its ids from the context.
-    if (!watch.seen() && !isCSS() && !(context && !context->m_duplicateId.isEmpty()))
+    if (!watch.seen() && !(context && !context->m_duplicateId.isEmpty()))
         m_currentRefinement = answerChain();
 }
 
@@ -294,14 +304,15 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
     // An answer being resolved for keeping covers the stores of its object and its ancestors only.
     if (answers.resolving && !isSelfOrAncestorOf(answers.resolving))
         answers.dependsOnContext = true;
-    // A CSS element's values follow its boxes and display model, which layout changes.
-    if (isCSS() || !keepsAnswer(property, columnNumber, requester == this))
+    if (!keepsAnswer(property, columnNumber, requester == this))
         return resolveComputedProperty(property, area, requester, columnNumber);
 
     const ZuName key = property;
     const std::uint64_t epoch = currentEpoch();
     const std::uint32_t marks = getFlags() & s_resolutionMarks;
     const AnswerChain chain = answerChain();
+    if (chain.latestStore == 0)
+        return resolveComputedProperty(property, area, requester, columnNumber);
     const std::uint64_t ancestry = chain.ancestry;
     RecentAnswer& recent = recentAnswerSlot(answers, this, key);
     if (recent.object == this && recent.property == std::uint32_t(key) && recent.epoch == epoch &&

@@ -73,6 +73,37 @@ TEST(CssElement, NamesIdentityAndAnswersWithoutAModel)
     EXPECT_EQ(element->getBidiOverrideImpl(), nullptr);
 }
 
+// Answers are kept while the stores they read are unchanged; they also read display models, and a new model (or
+// none) must count as a change of the element's store for the element and what lies below it.
+TEST(CssElement, KeptAnswersFollowTheDisplayModelsOfTheElementAndItsAncestors)
+{
+    CssDocument doc;
+    XcssElement* root = doc.add(nullptr, u"doc");
+    XcssElement* outer = doc.add(root, u"outer");
+    XcssElement* inner = doc.add(outer, u"inner");
+    outer->setExplicitProperty(fp::direction, ZuValue(ZuName(name::rtl)));
+    const auto precedence = [](const XcssElement* element) {
+        return element->getComputedProperty(fp::border_before_precedence, nullptr).getIntegerValue();
+    };
+    const auto direction = [](const XcssElement* element) {
+        return element->getComputedProperty(fp::direction, nullptr).getNameValue();
+    };
+
+    // The element's own model: a cell's border precedence is its own.
+    EXPECT_EQ(precedence(outer), 0);
+    outer->setDisplayModel(name::table_cell, false);
+    EXPECT_EQ(precedence(outer), 5);
+    outer->clearDisplayModel();
+    EXPECT_EQ(precedence(outer), 0);
+
+    // An ancestor's model: below a reference area the direction follows the area's writing mode.
+    EXPECT_EQ(direction(inner), name::rtl);
+    outer->setDisplayModel(name::root, false);
+    EXPECT_EQ(direction(inner), name::ltr);
+    outer->clearDisplayModel();
+    EXPECT_EQ(direction(inner), name::rtl);
+}
+
 TEST(CssElement, ClassesAndIdsAreReadOnlyFromMathAndSvgElements)
 {
     CssDocument doc;
