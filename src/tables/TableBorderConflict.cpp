@@ -20,6 +20,7 @@
 #include "traits/QmLengthConditional.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <vector>
 
@@ -35,9 +36,29 @@ QmSideEnum sideIndex(QmSide side)
     return static_cast<QmSideEnum>(side.getIndex() & 3);
 }
 
+// The side-qualified name of a border property (style, width, colour or precedence) of a side: resolution reads
+// them for every candidate it compares, so the names of the relative sides are made once.
+FPName sidePropertyName(QmSide side, ZuName base)
+{
+    static constexpr std::array<ZuName, 4> bases{name::border_style, name::border_width, name::border_color,
+                                                 name::border_precedence};
+    static const auto names = [] {
+        std::array<std::array<FPName, 4>, bases.size()> table;
+        for (std::size_t b = 0; b < bases.size(); ++b)
+            for (int s = QmSide_before; s <= QmSide_end; ++s)
+                table[b][static_cast<std::size_t>(s)] = FPName(QmSide(static_cast<QmSideEnum>(s)).concatName(bases[b]));
+        return table;
+    }();
+    const int s = side.getIndex();
+    const auto b = static_cast<std::size_t>(std::find(bases.begin(), bases.end(), base) - bases.begin());
+    if (s < QmSide_before || s > QmSide_end || b == bases.size())
+        return FPName(side.concatName(base));
+    return names[b][static_cast<std::size_t>(s)];
+}
+
 ZuValue sideProperty(const FObject* fo, QmSide side, ZuName base)
 {
-    return fo->getComputedProperty(FPName(side.concatName(base)));
+    return fo->getComputedProperty(sidePropertyName(side, base));
 }
 
 // A border discarded at a break (the width's conditionality, discard unless it says retain).
