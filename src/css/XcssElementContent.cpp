@@ -568,7 +568,7 @@ UnicodeString XcssElement::placeholderNumber(std::uint8_t flags, const FContext*
 {
     if (!(flags & kPageNumber))
         return UnicodeString(u"0");
-    if (const UnicodeString assumed = assumedNumber(); !assumed.isEmpty())
+    if (UnicodeString assumed = assumedNumber(); !assumed.isEmpty())
         return assumed;
     const PageViewportArea* page = context ? context->m_currentPage.get() : nullptr;
     if (!page)
