@@ -244,6 +244,7 @@ void QmSettings::setupUriContentInfo(ZuUri::ContentInfo& info) const
     info.timeout = getInternetConnectTimeout();
     info.retries = getInternetConnectRetries();
     info.backoff = getInternetConnectBackoff();
+    info.ignoreCertificateErrors = isIgnoreCertificateError();
 }
 
 // --- The option-setting file.

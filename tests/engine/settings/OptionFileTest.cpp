@@ -281,14 +281,15 @@ TEST(SettingsChain, ADocumentsNetworkOptionsStayWithItsOwnFetches)
     const std::int32_t backoff = ZuUri::getInternetConnectBackoff();
 
     auto root = makeRoot();
-    loadText(*root, wrap(R"(internet-connect-timeout="30" internet-connect-retries="2" internet-connect-backoff="5")"));
+    loadText(*root, wrap(R"(internet-connect-timeout="30" internet-connect-retries="2" internet-connect-backoff="5"
+                     ignore-certificate-error="true")"));
     EXPECT_EQ(ZuUri::getInternetConnectTimeout(), 30);
     EXPECT_EQ(ZuUri::getInternetConnectRetries(), 2);
     EXPECT_EQ(ZuUri::getInternetConnectBackoff(), 5);
 
     ZuPtr<QmSettings> child(new QmSettings(root));
-    loadText(*child,
-             wrap(R"(internet-connect-timeout="1" internet-connect-retries="40" internet-connect-backoff="600")"),
+    loadText(*child, wrap(R"(internet-connect-timeout="1" internet-connect-retries="40" internet-connect-backoff="600"
+                     ignore-certificate-error="false")"),
              false);
     EXPECT_EQ(ZuUri::getInternetConnectTimeout(), 30);
     EXPECT_EQ(ZuUri::getInternetConnectRetries(), 2);
@@ -298,7 +299,11 @@ TEST(SettingsChain, ADocumentsNetworkOptionsStayWithItsOwnFetches)
     EXPECT_EQ(info.timeout, 1);
     EXPECT_EQ(info.retries, 40);
     EXPECT_EQ(info.backoff, 600);
+    EXPECT_FALSE(info.ignoreCertificateErrors);
     EXPECT_EQ(root->getInternetConnectTimeout(), 30);
+    ZuUri::ContentInfo hostInfo;
+    root->setupUriContentInfo(hostInfo);
+    EXPECT_TRUE(hostInfo.ignoreCertificateErrors);
 
     ZuUri::setInternetConnectTimeout(timeout);
     ZuUri::setInternetConnectRetries(retries);
