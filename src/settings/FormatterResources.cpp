@@ -205,7 +205,7 @@ Topic resources()
                 }
             },
             [](S& s) { s.members().descendantOrSelfFiles = S::FILE_ACCESS_ANY; }),
-        Keys::boolean(u"external-entity", &M::externalEntity, true),
+        Keys::boolean(u"external-entity", &M::externalEntity, false),
         Keys::rawText(u"barcode-output-dir", &M::barcodeOutputDir, {}, Save::WhenSet),
         Keys::custom(
             u"xml-catalog", [](S& s, const OptionValue& v) { s.loadXmlCatalog(v.trimmed(), v.baseUri()); },

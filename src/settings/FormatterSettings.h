@@ -116,7 +116,7 @@ public:
         bool ignoreCertificateError = false;
         bool kznFormatterConfig = true;
         std::int32_t descendantOrSelfFiles = 0;
-        bool externalEntity = true;
+        bool externalEntity = false;
         UnicodeString barcodeOutputDir;
         UnicodeString xmlCatalogText;
         ZuPtr<ZuXmlCatalogs> xmlCatalogs; // shared by copies of the group

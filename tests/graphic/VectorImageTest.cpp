@@ -2,6 +2,7 @@
 #include "GraphicTestSupport.h"
 #include "common/ZuDataUri.h"
 #include "common/ZuFileGate.h"
+#include "graphic/GYRParameters.h"
 #include "graphic/QmGraphicLoader.h"
 #include "graphic/QmGraphicPDF.h"
 #include "graphic/QmGraphicSVG.h"
@@ -84,6 +85,34 @@ TEST_F(VectorImages, ReferencesPassTheFileAccessCheck)
     EXPECT_NE(bytes.find("#a"), std::string::npos);
     ASSERT_EQ(image->getErrors().size(), 1u);
     EXPECT_EQ(image->getErrors()[0].getCode(), std::uint32_t(QmGraphicError::ReferenceRefused));
+}
+
+// External entities come in only when the options let them (else the reference leaves the image undrawable), and
+// then through the same file-access check: a refused one is left out. The drawn bytes name no file.
+TEST_F(VectorImages, ExternalEntitiesAreReadOnlyWhenAllowedAndPassTheFileAccessCheck)
+{
+    write("doc/shape.xml", "<rect id='inside' width='5' height='5'/>");
+    write("secret.xml", "<rect id='outside' width='5' height='5'/>");
+    const auto picture = [&](const std::string& name, const std::string& file) {
+        return write("doc/" + name,
+                     "<!DOCTYPE svg [<!ENTITY e SYSTEM '" + file + "'>]>" + svg("width='10pt' height='10pt'", "&e;"));
+    };
+    const auto inside = picture("inside.svg", "shape.xml");
+    const auto outside = picture("outside.svg", "../secret.xml");
+    const ZuFileGate::Scope scope(ZuFileAccess(ZuFileAccessMode::DescendantOrSelf, ZuUri(uriOf("doc/main.fo"))));
+    const auto load = [&](const icu::UnicodeString& uri, bool allowed) {
+        GYRParameters parameters;
+        parameters.externalEntities = allowed;
+        const ZuPtr<QmGraphicLoader> fresh(new QmGraphicLoader);
+        return fresh->loadFromFile(uri, &parameters);
+    };
+    const std::string& bytes = *load(inside, true)->getBytes();
+    EXPECT_NE(bytes.find("inside"), std::string::npos);
+    EXPECT_EQ(bytes.find("ENTITY"), std::string::npos);
+    const auto corrupt = std::uint32_t(QmGraphicError::Corrupt);
+    EXPECT_EQ(thrownCode([&] { load(inside, false); }), corrupt);
+    EXPECT_EQ(load(outside, true)->getBytes()->find("outside"), std::string::npos);
+    EXPECT_FALSE(GYRParameters().externalEntities);
 }
 
 TEST_F(VectorImages, PdfPagesShareTheirDocumentAndKeepTheRangeEnd)

@@ -130,9 +130,9 @@ ZuPtr<QmGraphicImage> makeRaster(Bytes bytes, const icu::UnicodeString& name)
 }
 
 ZuPtr<QmGraphicImage> makeSvg(QmGraphicKind kind, const std::string& bytes, const icu::UnicodeString& base,
-                              const icu::UnicodeString& name)
+                              const icu::UnicodeString& name, const GYRParameters* parameters)
 {
-    SvgSource source = prepareSvg(bytes, base, describe(name));
+    SvgSource source = prepareSvg(bytes, base, describe(name), parameters && parameters->externalEntities);
     if (source.isMathML)
         QmGraphicImage::throwError(QmGraphicError::Unsupported, u"MathML is not drawn here: " + describe(name));
     ZuPtr<QmGraphicImage> image(new QmGraphicSVG(kind, std::make_shared<const std::string>(std::move(source.bytes)),
@@ -274,7 +274,7 @@ QmGraphicLoader::ImagePtr QmGraphicLoader::fromBytes(Bytes bytes, const icu::Uni
             image = makeRaster(std::move(bytes), name);
             break;
         case QmGraphicKind::SVG:
-            image = makeSvg(QmGraphicKind::SVG, *bytes, name, name);
+            image = makeSvg(QmGraphicKind::SVG, *bytes, name, name, parameters);
             break;
         case QmGraphicKind::PDF: {
             auto document = std::make_shared<const PdfDocumentData>(std::move(bytes), describe(name));
@@ -387,7 +387,7 @@ QmGraphicLoader::ImagePtr QmGraphicLoader::loadFromNode(ZuNode* node, const icu:
     const std::string bytes = out.str();
     if (sniffKind(bytes, {}) == QmGraphicKind::MathML)
         QmGraphicImage::throwError(QmGraphicError::Unsupported, u"MathML images are not drawn here");
-    ImagePtr image = makeSvg(QmGraphicKind::SVG, bytes, base, {});
+    ImagePtr image = makeSvg(QmGraphicKind::SVG, bytes, base, {}, parameters);
     if (parameters)
         image->setPixelSize(parameters->pixelWidth);
     return image;
@@ -426,7 +426,7 @@ QmGraphicLoader::ImagePtr QmGraphicLoader::makeBarcode(const ZuDataUri& uri, con
     if (ImagePtr image = cached(key))
         return image;
     const std::string svg = makeBarcodeSvg(uri, parameters ? parameters->fontFamily : icu::UnicodeString());
-    ImagePtr image = makeSvg(QmGraphicKind::Barcode, svg, {}, u"barcode");
+    ImagePtr image = makeSvg(QmGraphicKind::Barcode, svg, {}, u"barcode", nullptr);
     remember(key, image);
     return image;
 }
@@ -451,7 +451,7 @@ QmGraphicLoader::ImagePtr QmGraphicLoader::makePlaceholder(QmGraphicKind kind) c
                                                           : s_videoSvg;
     std::string bytes;
     icu::UnicodeString(text).toUTF8String(bytes);
-    const SvgSource source = prepareSvg(bytes, {}, u"placeholder");
+    const SvgSource source = prepareSvg(bytes, {}, u"placeholder", false);
     // The audio and video pictures are drawings; only the broken image keeps a kind of its own.
     return ImagePtr(new QmGraphicSVG(kind == QmGraphicKind::Broken ? kind : QmGraphicKind::SVG,
                                      std::make_shared<const std::string>(source.bytes), source.width, source.height,

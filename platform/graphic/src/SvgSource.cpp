@@ -12,6 +12,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <memory>
+#include <mutex>
 
 namespace GyrGraphic {
 
@@ -49,6 +50,60 @@ bool isSelfContained(const std::string& reference)
     if (reference[start] == '#')
         return true;
     return reference.compare(start, 5, "data:") == 0;
+}
+
+// The loader of external DTDs and entities for the SVG document parsed on this thread, when its options let them
+// in; everything else goes to the loader that was there before.
+thread_local const ZuUri* t_entityBase = nullptr;
+xmlExternalEntityLoader g_previousEntityLoader = nullptr;
+
+// An external DTD or entity of an SVG document is read through the gate, like every file the document names.
+xmlParserInputPtr loadGatedEntity(const char* url, const char* publicId, xmlParserCtxtPtr context)
+{
+    if (!t_entityBase)
+        return g_previousEntityLoader ? g_previousEntityLoader(url, publicId, context) : nullptr;
+    if (!url)
+        return nullptr;
+    const ZuUri target(*t_entityBase, icu::UnicodeString::fromUTF8(url));
+    std::string bytes;
+    if (!ZuFileGate::readAll(target, bytes))
+        return nullptr;
+    xmlParserInputBufferPtr buffer =
+        xmlParserInputBufferCreateMem(bytes.data(), int(bytes.size()), XML_CHAR_ENCODING_NONE);
+    if (!buffer)
+        return nullptr;
+    xmlParserInputPtr input = xmlNewIOInputStream(context, buffer, XML_CHAR_ENCODING_NONE);
+    if (!input) {
+        xmlFreeParserInputBuffer(buffer);
+        return nullptr;
+    }
+    std::string name;
+    target.toString().toUTF8String(name);
+    input->filename = reinterpret_cast<char*>(xmlStrdup(BAD_CAST name.c_str()));
+    return input;
+}
+
+// Parses the bytes; with external entities, their DTD is read and their references are replaced by their text.
+xmlDoc* parseSvgDocument(const std::string& bytes, const ZuUri& base, bool externalEntities)
+{
+    int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+    if (!externalEntities)
+        return xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, nullptr, options);
+    static std::once_flag s_installed;
+    std::call_once(s_installed, [] {
+        g_previousEntityLoader = xmlGetExternalEntityLoader();
+        xmlSetExternalEntityLoader(loadGatedEntity);
+    });
+    options |= XML_PARSE_DTDLOAD | XML_PARSE_NOENT;
+    t_entityBase = &base;
+    xmlDoc* doc = xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, nullptr, options);
+    t_entityBase = nullptr;
+    // The references are replaced: the drawn bytes carry no declaration that would send the renderer to a file.
+    if (xmlDtd* declarations = doc ? xmlGetIntSubset(doc) : nullptr) {
+        xmlUnlinkNode(reinterpret_cast<xmlNode*>(declarations));
+        xmlFreeDtd(declarations);
+    }
+    return doc;
 }
 
 // Puts every file that an href names inline, read through the gate, or takes the reference out.
@@ -159,12 +214,13 @@ bool parseSvgLength(const std::string& value, QmGraphicSVG::Dimension& dimension
     return false;
 }
 
-SvgSource prepareSvg(const std::string& bytes, const icu::UnicodeString& baseUri, const icu::UnicodeString& name)
+SvgSource prepareSvg(const std::string& bytes, const icu::UnicodeString& baseUri, const icu::UnicodeString& name,
+                     bool externalEntities)
 {
     SvgSource source;
-    // No network, no external DTD or entity: what the document refers to comes in through the gate only.
-    const int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    std::unique_ptr<xmlDoc, XmlDocFree> doc(xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, nullptr, options));
+    const ZuUri base(baseUri);
+    // No network: what the document refers to comes in through the gate only.
+    std::unique_ptr<xmlDoc, XmlDocFree> doc(parseSvgDocument(bytes, base, externalEntities));
     xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
     if (!root) {
         const xmlError* error = xmlGetLastError();
@@ -178,8 +234,7 @@ SvgSource prepareSvg(const std::string& bytes, const icu::UnicodeString& baseUri
     if (std::strcmp(reinterpret_cast<const char*>(root->name), "svg") != 0 || std::strcmp(ns, s_svgNamespace) != 0)
         corrupt(name, "the document element is no svg element");
 
-    const ZuUri base(baseUri);
-    if (inlineReferences(root, base, source)) {
+    if (inlineReferences(root, base, source) || externalEntities) {
         xmlChar* out = nullptr;
         int length = 0;
         xmlDocDumpMemoryEnc(doc.get(), &out, &length, "UTF-8");

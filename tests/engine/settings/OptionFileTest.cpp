@@ -60,7 +60,7 @@ TEST(OptionFile, DefaultsOfResourcesAndRun)
     EXPECT_EQ(m.autoFormatterType.toString(), UnicodeString(u"html"));
     EXPECT_EQ(settings->getInternetConnectTimeout(), -1);
     EXPECT_TRUE(settings->isKznFormatterConfig());
-    EXPECT_TRUE(settings->isExternalEntity());
+    EXPECT_FALSE(settings->isExternalEntity());
     EXPECT_EQ(settings->getDescendantOrSelfFiles(), 0);
     EXPECT_FALSE(settings->hasError());
 }

@@ -70,7 +70,7 @@ struct GYRParameters
     int connectRetries = -1;
     int connectBackoff = -1;
     bool ignoreCertificateErrors = false;
-    bool externalEntities = true;
+    bool externalEntities = false;
     GyrFont::QmFontManager* fontManager = nullptr;
     const std::map<int, GyrGraphicBarcode::GS1_128_AI>* gs1Identifiers = nullptr;
     bool responsiveSvgSize = false;
