@@ -222,6 +222,9 @@ public:
     bool m_noPageBreak = false;
     // Break-float mode: floats are tried at a break; their layout warnings are dropped.
     bool m_inReflow = false;
+    // An object's properties are being refined. Refinement reports an invalid value once and drops it, so what it
+    // says is heard even in a trial or break-float layout, which real layout does not repeat.
+    bool m_refining = false;
     // A float caused a break while break-float mode was on.
     bool m_breakFloat = false;
     // Raised while a flow or the reflower formats content again; cleared by the main loop.

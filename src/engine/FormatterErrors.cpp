@@ -60,14 +60,15 @@ void Formatter::issueError(const ZuError& error, Area* area, bool force)
     completed.throwFatalError();
 
     std::uint32_t code = completed.getCode();
+    const bool repeatedLater = m_context && !m_context->m_refining && isLayoutWarning(code);
     // A placeholder laid out to be measured repeats what the real layout says, but a duplicate id it meets is real.
-    if (m_context && m_context->m_dummyMode && isLayoutWarning(code) && code != toCode(QmEngineErrorCode::DuplicateId))
+    if (repeatedLater && m_context->m_dummyMode && code != toCode(QmEngineErrorCode::DuplicateId))
         return;
     // The second pass of a two-pass run repeats the first pass's messages; only what its issuer insists on stays.
     if (!force && m_passMode == 2)
         return;
     // A float tried at a break repeats every layout warning of its real placement, a duplicate id among them.
-    if (m_context && m_context->m_inReflow && isLayoutWarning(code))
+    if (repeatedLater && m_context->m_inReflow)
         return;
     pushError(completed, area);
 }

@@ -7,6 +7,7 @@
 #include "common/ZuNamedNodeMap.h"
 #include "common/ZuNamedValueMap.h"
 #include "common/ZuNames.h"
+#include "engine/FContext.h"
 #include "engine/Formatter.h"
 #include "fotree/FOTree.h"
 #include "fotree/FObject.h"
@@ -19,6 +20,8 @@
 #include "settings/QmSettings.h"
 #include "tables/TableCellImpl.h"
 #include "traits/QmSide.h"
+
+#include <utility>
 
 namespace GyrEngine {
 
@@ -106,15 +109,44 @@ void FPRefiner::refineProperties()
     m_fo->propertiesChanged();
 }
 
+namespace {
+
+// Marks the object's context as refining for the life of a scope (see FContext::m_refining).
+class RefiningScope
+{
+public:
+    explicit RefiningScope(const FObject& fo) : m_context(fo.getFContext())
+    {
+        if (m_context)
+            m_was = std::exchange(m_context->m_refining, true);
+    }
+    ~RefiningScope()
+    {
+        if (m_context)
+            m_context->m_refining = m_was;
+    }
+    RefiningScope(const RefiningScope&) = delete;
+    RefiningScope& operator=(const RefiningScope&) = delete;
+
+private:
+    FContext* m_context;
+    bool m_was = false;
+};
+
+} // namespace
+
 void FObject::refine()
 {
+    const RefiningScope refining(*this);
     FPRefiner(this).refineProperties();
 }
 
 void FObject::expandShorthandProperties()
 {
-    if (!hasFlag(FOFlag::ShorthandsExpanded))
-        FPRefiner(this).expandShorthandProperties();
+    if (hasFlag(FOFlag::ShorthandsExpanded))
+        return;
+    const RefiningScope refining(*this);
+    FPRefiner(this).expandShorthandProperties();
 }
 
 ZuPtr<ZuNamedValueMap> FObject::takeComputedValues()

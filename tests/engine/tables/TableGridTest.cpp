@@ -114,6 +114,18 @@ TEST(TableGrid, AbsurdSpansAndColumnNumbersAreBounded)
     EXPECT_EQ(spanning.impl().getRowCount(), 3);
 }
 
+TEST(TableGrid, AnInvalidValueOnACellIsReportedOnce)
+{
+    // Counting refines the cells before layout, in a trial that hears no layout warning; the cell's attribute is
+    // dropped there, so the count's report is the only one there can be.
+    for (const char* layout : {R"(table-layout="fixed" width="160pt")", ""})
+        for (const char* attributes : {R"(display-align="sideways")", R"(padding-before="red")"}) {
+            SCOPED_TRACE(std::string(layout) + " " + attributes);
+            auto formatted = formatTables(table(body({{cell("a", attributes), cell("b")}, {cell("c")}}), layout));
+            EXPECT_EQ(formatted.count(invalidValue), 1);
+        }
+}
+
 TEST(TableGrid, TheRowsATableMarkerIsNumberedForAreBounded)
 {
     // The header's retrieve point stands for its rows; the body is numbered after them.
