@@ -13,6 +13,7 @@
 #include "tables/TableCellArea.h"
 #include "tables/TableCellImpl.h"
 #include "tables/TableImpl.h"
+#include "tables/TableRowArea.h"
 #include "traits/QmBackground.h"
 
 #include <cmath>
@@ -111,6 +112,14 @@ void expandTableRow(Area* tableViewport)
     chain.push_back(row);
     for (Area* a : chain)
         unsetBPDim(a);
+    // A table and its rows keep the extent they are given rather than one derived from the area around them, so
+    // the two on the chain take here, from the top down, what their parent leaves inside their offsets: without
+    // it the cut row and its cells would have no extent at all, and their lines would stand at the table's top.
+    for (Area* a : chain)
+        if (zu_cast<TableArea>(a) || zu_cast<TableRowArea>(a)) {
+            auto* reference = static_cast<AbsoluteReferenceArea*>(a);
+            reference->setBPDimRange(reference->AbsoluteReferenceArea::getBPDimRange());
+        }
     const auto* table = zu_cast<TableArea>(row->getTableArea());
     FObject* tableFO = table ? table->getFObject() : nullptr;
     const TableImpl* impl = tableFO ? tableFO->getTableImpl() : nullptr;

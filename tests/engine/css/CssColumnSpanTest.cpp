@@ -170,5 +170,56 @@ TEST_F(CssColumnSpan, AColumnThatMovesWholeTakesTheSpanItKeepsWithAlong)
     }
 }
 
+// Every table, row and cell area under `area` answers an extent of its own.
+void expectTableExtents(const Area* area)
+{
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        const ZuName kind = child->getAreaName();
+        if (kind == name::Table || kind == name::TableRow || kind == name::TableCell) {
+            const float extent = child->getBPDimRange().value;
+            EXPECT_TRUE(extent > 0.0f) << (kind == name::Table      ? "table"
+                                           : kind == name::TableRow ? "row"
+                                                                    : "cell")
+                                       << " of page " << child->getAbsPageNumber() << ": " << extent;
+        }
+        expectTableExtents(child);
+    }
+}
+
+// A table with a header row and cells of many lines in two columns: its rows go on from column to column and page
+// to page, and each column repeats the header above the rest of the row that goes on there. The cut row reaches
+// the foot of its column; it had no extent there, and its lines stood from the table's top, under the header.
+TEST_F(CssColumnSpan, ATableCutAtTheFootOfAColumnKeepsItsRowBelowTheHeader)
+{
+    std::map<std::string, int> words;
+    std::string rows;
+    for (int r = 0; r < 6; ++r) {
+        rows += "<tr><td>";
+        for (int i = 0; i < 40; ++i) {
+            const std::string word = "w" + std::to_string(100 * r + i) + "x";
+            words[word] = 1;
+            rows += (i ? " " : "") + word;
+        }
+        const std::string side = "w" + std::to_string(900 + r) + "x";
+        words[side] = 1;
+        rows += "</td><td>" + side + "</td></tr>";
+    }
+    words.insert({{"w996x", 1}, {"w997x", 1}, {"w998x", 1}, {"w999x", 1}});
+    const std::string body =
+        "<div class='c'><p>w996x w997x w998x w999x</p><table><thead><tr><th>Head</th><th>Side</th></tr></thead>"
+        "<tbody>" +
+        rows + "</tbody></table></div>";
+    const std::vector<PageViewportArea*> pages =
+        formatHtml("@page { size: 300pt 200pt; margin: 20pt } body { font-size: 10pt; margin: 0 }"
+                   " div.c { columns: 2 }",
+                   body);
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(wordCounts(pages), words);
+    expectLinesApart(pages);
+    // The table pieces, their rows and their cells each have an extent, the cut ones included.
+    for (const PageViewportArea* page : pages)
+        expectTableExtents(page);
+}
+
 } // namespace
 } // namespace GyrEngine::testing
