@@ -662,7 +662,7 @@ void PageDrawer::drawBorders(cairo_t* cr, const Area& area, const RoundedBox& bo
 void PageDrawer::drawDiagonalBorders(cairo_t* cr, const Area& area)
 {
     const GyrEngine::QmBorder* border = area.getBorder();
-    const ZuAreaRect box = area.getPaddingRect();
+    const ZuAreaRect box = area.getBorderRect();
     if (!isDrawable(box))
         return;
     const BorderLines lines = BorderLines::of(area);

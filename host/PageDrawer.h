@@ -91,7 +91,7 @@ private:
     // A table cell's collapsed borders, joined with its neighbours' (TableBorderDrawer), rounded in the rounded
     // corners of its table.
     void drawCollapsedBorders(cairo_t* cr, const GyrEngine::Area& cell, const RoundedBox& borderBox);
-    // The lines across an area's padding box from corner to corner (the diagonal borders of a table cell), each in
+    // The lines across an area's border box from corner to corner (the diagonal borders of a table cell), each in
     // its style, as a border side is painted.
     void drawDiagonalBorders(cairo_t* cr, const GyrEngine::Area& area);
     void drawText(cairo_t* cr, const GyrEngine::TextArea& text);

@@ -297,12 +297,6 @@ TEST_F(GyrCommand, ASideDrawnInPartsPaintsOnlyItsDrawnStretches)
     }
 }
 
-} // namespace
-
-namespace {
-
-using namespace GyrHostTest;
-
 TEST_F(GyrCommand, ACollapsedTableRoundsItsCornersInItsCornerCells)
 {
     const std::string table =
@@ -333,28 +327,25 @@ TEST_F(GyrCommand, ACollapsedTableRoundsItsCornersInItsCornerCells)
         EXPECT_TRUE(path.curves.empty());
 }
 
-} // namespace
-
-namespace {
-
-using namespace GyrHostTest;
-
-TEST_F(GyrCommand, DiagonalBordersCrossThePaddingBoxFromCornerToCorner)
+TEST_F(GyrCommand, DiagonalBordersCrossTheBorderBoxFromCornerToCorner)
 {
-    // The padding box runs from (20, 22) to (220, 82).
+    // The border box runs from (18, 20) to (222, 84), its padding box from (20, 22) to (220, 82).
     struct Case
     {
         const char* attributes;
-        PdfPoint on;  // points on the line
-        PdfPoint off; // and off it
+        PdfPoint on;     // a point on the line
+        PdfPoint corner; // on it too, in the border beside the corner where it starts
+        PdfPoint off;    // off it
     };
     const Case cases[] = {
         {R"(kzn:diagonal-border-style="solid" kzn:diagonal-border-width="2pt" kzn:diagonal-border-color="#0000FF")",
-         {70, 37},
-         {170, 37}},
+         {70, 36.3},
+         {19, 20.3},
+         {170, 36.3}},
         {R"(kzn:reverse-diagonal-border-style="solid" kzn:reverse-diagonal-border-width="2pt" color="#0000FF")",
-         {170, 37},
-         {70, 37}},
+         {170, 36.3},
+         {221, 20.3},
+         {70, 36.3}},
     };
     for (const Case& c : cases) {
         const Drawn drawn = draw(*this, "diagonal.fo", container(c.attributes));
@@ -362,18 +353,13 @@ TEST_F(GyrCommand, DiagonalBordersCrossThePaddingBoxFromCornerToCorner)
         ASSERT_EQ(line.size(), 1u) << c.attributes;
         EXPECT_TRUE(line[0].showsAt(c.on)) << c.attributes;
         EXPECT_TRUE(line[0].showsAt({120, 52})) << c.attributes;
+        EXPECT_TRUE(line[0].showsAt(c.corner)) << c.attributes;
         EXPECT_FALSE(line[0].showsAt(c.off)) << c.attributes;
-        // Its ends are cut at the padding box.
-        EXPECT_FALSE(line[0].showsAt({19.5, 21.5})) << c.attributes;
-        EXPECT_FALSE(line[0].showsAt({220.5, 21.5})) << c.attributes;
+        // Its ends are cut at the border box: the band, square across the line, reaches past the box's sides.
+        EXPECT_FALSE(line[0].showsAt({17.75, 20.85})) << c.attributes;
+        EXPECT_FALSE(line[0].showsAt({222.25, 20.85})) << c.attributes;
     }
 }
-
-} // namespace
-
-namespace {
-
-using namespace GyrHostTest;
 
 TEST_F(GyrCommand, TextShadowsArePaintedUnderTheTextAndAreNoText)
 {
