@@ -218,12 +218,10 @@ GyrText::BidiProcIF* XcssElement::asBidiProcIF(bool asUnit)
     if (adapter)
         return adapter.get();
     InlineBoxBidi box;
-    // The decision may come before the element's turn, and before that of the boxes it lies in: without models of
-    // their own it takes theirs too from a cascade that is not kept, so that generated content of a box not formatted
-    // yet is known for what it is and not passed over for good.
-    std::vector<XcssElement*> temporary;
-    collectElementsNeedingModel(temporary);
-    const BidiKind kind = [&] {
+    // The decision may come before the element's turn, and before that of the boxes it lies in, which then lend
+    // their temporary models too: generated content of a box not formatted yet is known for what it is and not
+    // passed over for good.
+    const BidiKind kind = askWithTemporaryModels([&] {
         if (!m_displayModel || m_displayModel->getName() == name::none)
             return BidiKind::None;
         const ZuName model = m_displayModel->getName();
@@ -241,9 +239,7 @@ GyrText::BidiProcIF* XcssElement::asBidiProcIF(bool asUnit)
             hasExplicitProperty(fp::unicode_bidi) || hasExplicitProperty(cssPropertyName(name::unicode_bidi));
         box.generated = hasExplicitProperty(fp::content);
         return BidiKind::InlineBox;
-    }();
-    for (auto it = temporary.rbegin(); it != temporary.rend(); ++it)
-        (*it)->clearDisplayModel();
+    });
     switch (kind) {
     case BidiKind::None:
         adapter = std::make_unique<BidiProcCSSNone>(this);

@@ -607,6 +607,17 @@ private:
     void pairRubyChildren();
     // The temporary walk: this element and the ancestors that need a model, innermost first.
     void collectElementsNeedingModel(std::vector<XcssElement*>& out);
+    // Answers `question` with the models that a cascade that is not kept gives this element and the ancestors that
+    // need one, and drops those models afterwards: the question comes before their turn in the formatting loop.
+    template <typename Question> auto askWithTemporaryModels(Question question)
+    {
+        std::vector<XcssElement*> walked;
+        collectElementsNeedingModel(walked);
+        auto answer = question();
+        for (auto it = walked.rbegin(); it != walked.rend(); ++it)
+            (*it)->clearDisplayModel();
+        return answer;
+    }
     // Pieces of startFormatting.
     void treatChangeBar(FContext& context);
     void anchorPendingContent(FContext& context);

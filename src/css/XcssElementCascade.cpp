@@ -357,38 +357,15 @@ void XcssElement::clearTemporaryDisplayModel()
     m_temporaryModelElements.clear();
 }
 
-namespace {
-
-// Asks a question with the temporary models of the element and its ancestors, and drops them afterwards.
-template <typename Question> auto withTemporaryModels(std::vector<XcssElement*>& walked, Question question)
-{
-    auto answer = question();
-    for (auto it = walked.rbegin(); it != walked.rend(); ++it)
-        (*it)->clearDisplayModel();
-    return answer;
-}
-
-} // namespace
-
 bool XcssElement::isInline3() const
 {
-    auto& self = const_cast<XcssElement&>(*this);
-    if (!needDisplayModel())
-        return isInline();
-    std::vector<XcssElement*> walked;
-    self.collectElementsNeedingModel(walked);
-    return withTemporaryModels(walked, [&] { return isInline(); });
+    return const_cast<XcssElement&>(*this).askWithTemporaryModels([&] { return isInline(); });
 }
 
 ZuName XcssElement::getDisplayPropertyValue() const
 {
-    auto& self = const_cast<XcssElement&>(*this);
-    const auto modelName = [&] { return m_displayModel ? m_displayModel->getName() : ZuName(name::none); };
-    if (!needDisplayModel())
-        return modelName();
-    std::vector<XcssElement*> walked;
-    self.collectElementsNeedingModel(walked);
-    return withTemporaryModels(walked, modelName);
+    return const_cast<XcssElement&>(*this).askWithTemporaryModels(
+        [&] { return m_displayModel ? m_displayModel->getName() : ZuName(name::none); });
 }
 
 } // namespace GyrEngine
