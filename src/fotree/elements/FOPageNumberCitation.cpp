@@ -28,6 +28,15 @@ bool isSet(const FObject* fo, FPName property)
     return isTrueKeyword(fo->getComputedProperty(property).getNameValue());
 }
 
+// Whether the target stands on a page of the area tree that the run is laying out now, not one that an earlier pass
+// made.
+bool isLaidOutInThisRun(const FContext& context, const Area* target)
+{
+    const Area* page = target->getContainingPage();
+    const Area* current = context.m_currentPage.get();
+    return page && current && page->getParentNode() == current->getParentNode();
+}
+
 // The area a citation cites: the first area of the id; for an id on fo:root the first page. Null when the id has
 // no area on a page yet, or only a float that waits for a later page (or, in the second pass, only on a page the
 // run has already let go of).
@@ -45,21 +54,9 @@ Area* findTarget(const FContext& context, ZuName id)
     const Formatter* formatter = page->getFormatter();
     const Area* current = context.m_currentPage.get();
     if (formatter && formatter->getPassMode() == 2 && current &&
-        page->getAbsPageNumber() >= current->getAbsPageNumber()) {
-        const Area* root = current->getParentArea();
-        if (page->getParentNode() != root)
-            return nullptr;
-    }
+        page->getAbsPageNumber() >= current->getAbsPageNumber() && !isLaidOutInThisRun(context, target))
+        return nullptr;
     return target;
-}
-
-// Whether the target stands on a page of the area tree that the run is laying out now, not one that an earlier pass
-// made.
-bool isLaidOutInThisRun(const FContext& context, const Area* target)
-{
-    const Area* page = target->getContainingPage();
-    const Area* current = context.m_currentPage.get();
-    return page && current && page->getParentNode() == current->getParentNode();
 }
 
 } // namespace
