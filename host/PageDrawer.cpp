@@ -835,8 +835,10 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     if (!fontFace || (!filled && paint.strokeWidth == 0.0))
         return;
     // The decoration traits say whether the text may have shadows.
-    if (text.getTextDecoration())
+    if (text.getTextDecoration()) {
         paint.shadowsOf = &text;
+        cairo_get_matrix(cr, &m_textFrame);
+    }
     const std::array<double, 4>& color = paint.color;
     if (ZuCommonNS::isVertical(text.getWritingMode())) {
         drawVerticalText(cr, text, fontFace, paint);
@@ -950,7 +952,7 @@ void PageDrawer::addText(cairo_t* cr, cairo_font_face_t* face, double size, doub
         cairo_matrix_t fontMatrix;
         cairo_matrix_init_scale(&fontMatrix, size * stretch, size);
         cairo_set_font_matrix(cr, &fontMatrix);
-        drawTextShadows(cr, *paint.shadowsOf, glyphs, paint.color);
+        drawTextShadows(cr, *paint.shadowsOf, m_textFrame, glyphs, paint.color);
         cairo_restore(cr);
     }
     cairo_matrix_t matrix;

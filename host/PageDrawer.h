@@ -137,6 +137,8 @@ private:
     std::vector<std::pair<const char*, std::string>> m_tagsInGroups;
     std::string m_pageTitle;
     WaitingText m_waiting;
+    // The frame of the run whose text has shadows, before any of its glyphs are turned: their offsets lie in it.
+    cairo_matrix_t m_textFrame{};
     // The ellipsis line of the block or flow being drawn, and the cut of the line being drawn beside it.
     const GyrEngine::Area* m_ellipsisLine = nullptr;
     LineCut m_cut;

@@ -140,11 +140,15 @@ bool isDrawable(const QmBorder::BoxShadow& shadow)
 // A fade of text needs fewer outlines than a box's to look smooth at the size of glyphs.
 constexpr int s_mostTextFadeOutlines = 8;
 
-void drawTextShadow(cairo_t* cr, const std::vector<cairo_glyph_t>& glyphs,
+void drawTextShadow(cairo_t* cr, const cairo_matrix_t& textFrame, const std::vector<cairo_glyph_t>& glyphs,
                     const GyrEngine::QmTextDecoration::TextShadow& shadow, const std::array<double, 4>& rgba)
 {
+    // The offsets, from the text's frame into that of the glyphs.
+    double dx = float(shadow.offsetX), dy = float(shadow.offsetY);
+    cairo_matrix_transform_distance(&textFrame, &dx, &dy);
+    cairo_device_to_user_distance(cr, &dx, &dy);
     cairo_save(cr);
-    cairo_translate(cr, float(shadow.offsetX), float(shadow.offsetY));
+    cairo_translate(cr, dx, dy);
     const int count = static_cast<int>(glyphs.size());
     const double blur = float(shadow.blur);
     const std::vector<FadeOutline> fade = fadeOf(blur, rgba[3], s_mostTextFadeOutlines);
@@ -202,8 +206,8 @@ void drawBoxShadows(cairo_t* cr, const Area& area, const RoundedBox& borderBox, 
     }
 }
 
-void drawTextShadows(cairo_t* cr, const Area& text, const std::vector<cairo_glyph_t>& glyphs,
-                     const std::array<double, 4>& textColor)
+void drawTextShadows(cairo_t* cr, const Area& text, const cairo_matrix_t& textFrame,
+                     const std::vector<cairo_glyph_t>& glyphs, const std::array<double, 4>& textColor)
 {
     const GyrEngine::QmTextDecoration* decoration = text.getTextDecoration();
     if (!decoration)
@@ -217,7 +221,7 @@ void drawTextShadows(cairo_t* cr, const Area& text, const std::vector<cairo_glyp
             !std::isfinite(float(shadow.blur)) || (!shadow.color.isInvalid() && !rgbaOf(shadow.color, rgba)) ||
             !(rgba[3] > 0.0))
             continue;
-        drawTextShadow(cr, glyphs, shadow, rgba);
+        drawTextShadow(cr, textFrame, glyphs, shadow, rgba);
     }
 }
 

@@ -31,9 +31,10 @@ namespace GyrHost {
 // Paints the area's outer shadows (`inset` false) or its inset ones; `borderBox` is the area's rounded border box.
 void drawBoxShadows(cairo_t* cr, const GyrEngine::Area& area, const RoundedBox& borderBox, bool inset);
 
-// Paints the text shadows of a run whose glyphs are drawn in the current font, frame and matrix; `textColor` is
-// the colour of a shadow that has none of its own.
-void drawTextShadows(cairo_t* cr, const GyrEngine::Area& text, const std::vector<cairo_glyph_t>& glyphs,
-                     const std::array<double, 4>& textColor);
+// Paints the text shadows of a run whose glyphs are drawn in the current font, frame and matrix; `textFrame` is the
+// matrix of the text's own frame, in which the offsets lie also where its glyphs are turned (vertical text set
+// sideways), and `textColor` the colour of a shadow that has none of its own.
+void drawTextShadows(cairo_t* cr, const GyrEngine::Area& text, const cairo_matrix_t& textFrame,
+                     const std::vector<cairo_glyph_t>& glyphs, const std::array<double, 4>& textColor);
 
 } // namespace GyrHost

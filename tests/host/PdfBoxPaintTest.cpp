@@ -397,4 +397,32 @@ TEST_F(GyrCommand, TextShadowsArePaintedUnderTheTextAndAreNoText)
     }
 }
 
+// The middle of what the paths cover, from the ends of their segments.
+PdfPoint middleOf(const std::vector<PdfPath>& paths)
+{
+    double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+    for (const PdfPath& path : paths)
+        for (const PdfPoint& point : path.points) {
+            left = std::min(left, point.x), right = std::max(right, point.x);
+            top = std::min(top, point.y), bottom = std::max(bottom, point.y);
+        }
+    return {(left + right) / 2, (top + bottom) / 2};
+}
+
+// The offsets of a text shadow lie across and down the page also where vertical text turns its glyphs sideways.
+// Mended: they were taken in the frame of the turned glyphs, so the shadow of a sideways run moved down the line
+// for an offset to the right.
+TEST_F(GyrCommand, TheOffsetsOfATextShadowStayThoseOfThePageWhereGlyphsAreTurned)
+{
+    const auto shadowAt = [this](const std::string& offsets) {
+        const std::string document =
+            container(R"(writing-mode="tb-rl" font-size="20pt" text-shadow=")" + offsets + R"( #0000FF")", "Shadow",
+                      "2pt solid #000000");
+        return middleOf(filledIn(draw(*this, "sideways.fo", document).paths, blue));
+    };
+    const PdfPoint still = shadowAt("0 0"), moved = shadowAt("4pt 0");
+    EXPECT_NEAR(moved.x - still.x, 4.0, 0.01);
+    EXPECT_NEAR(moved.y - still.y, 0.0, 0.01);
+}
+
 } // namespace
