@@ -6,6 +6,7 @@
 #include "areas/LineArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/PageRegionReferenceArea.h"
+#include "areas/PageViewportArea.h"
 #include "areas/RegionReferenceArea.h"
 #include "common/ZuNames.h"
 #include "engine/ProgressItem.h"
@@ -204,6 +205,13 @@ ZuPtr<Area> FlowReferenceArea::clone(bool deep) const
         flow->m_splitBreakCondition = m_splitBreakCondition;
     }
     return copy;
+}
+
+void FlowReferenceArea::setReflowColumnPending(bool pending)
+{
+    m_reflowColumnPending = pending;
+    if (auto* page = zu_cast<PageViewportArea>(getContainingPage()))
+        page->setReflowCheck(pending);
 }
 
 void FlowReferenceArea::begin()

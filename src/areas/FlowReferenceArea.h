@@ -73,7 +73,9 @@ public:
     bool isBPDimUnset() const { return m_bpDimUnset; }
     void setBPDimUnset(bool unset) { m_bpDimUnset = unset; }
     bool isReflowColumnPending() const { return m_reflowColumnPending; }
-    void setReflowColumnPending(bool pending) { m_reflowColumnPending = pending; }
+    // Also flags the page that holds the flow, which freeing reads: a CSS page before a flagged page stays with
+    // it. The column split clears both once it has acted on the mark.
+    void setReflowColumnPending(bool pending);
     bool isPlainAmountLimit() const { return m_plainAmountLimit; }
     void setPlainAmountLimit(bool plain) { m_plainAmountLimit = plain; }
     bool isReflowSplit() const { return m_reflowSplit; }

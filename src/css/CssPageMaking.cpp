@@ -623,6 +623,9 @@ void RootManager::makeNextPage(PageRegionReferenceArea* moved, bool blank, bool 
         return;
     const float now = float(moved->getIPDimRange().value);
     if (std::fabs(now - width) > s_tolerance || Reflower::isNeededReflowColumn(moved)) {
+        // The check flags the page when it answers; a new width is as much a reason to lay the page out again.
+        if (auto* page = zu_cast<PageViewportArea>(moved->getContainingPage()))
+            page->setReflowCheck(true);
         moved->notifyAddFloatReferenceArea(nullptr);
         context->prepareReflow(moved, false);
     }

@@ -244,6 +244,8 @@ void FOPageSequence::finishPage()
         context->finishArea();
         context->finishArea();
     }
+    // From here on the page holds what its ids resolve to for good, so freeing it no longer waits on them.
+    page->setFinishPass(true);
 }
 
 void FOPageSequence::doSubFlowFormatting(FlowFO* flow)

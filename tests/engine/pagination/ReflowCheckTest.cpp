@@ -3,6 +3,7 @@
 #include "FOFixtures.h"
 #include "areas/Area.h"
 #include "areas/FlowReferenceArea.h"
+#include "areas/PageViewportArea.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
@@ -53,6 +54,7 @@ protected:
         const bool first = GetParam().needed(parsed, flow);
         const bool second = GetParam().needed(parsed, flow);
         EXPECT_EQ(flow->isReflowColumnPending(), first) << "marked exactly when the answer was true";
+        EXPECT_EQ(zu_cast<PageViewportArea>(page)->isReflowCheck(), first) << "and its page with it";
         return {first, second};
     }
 };

@@ -1,8 +1,15 @@
 // Pages handed out and freed one by one, as the host does: what later pages still read stays.
 #include "../lines/TotalFitFixture.h"
+#include "HostPulling.h"
+#include "areas/AreaTree.h"
 #include "areas/PageViewportArea.h"
+#include "areas/text/TextArea.h"
+#include "common/ZuNames.h"
+#include "properties/FPNames.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace GyrEngine {
 namespace {
@@ -51,6 +58,119 @@ TEST(FreedPages, StaticContentIsFormattedOnEveryPageAfterEarlierPagesWereFreed)
     ASSERT_GE(folios.size(), 5u);
     for (std::size_t i = 0; i < folios.size(); ++i)
         EXPECT_EQ(folios[i], "folio " + std::to_string(i + 1)) << "page " << i + 1;
+}
+
+// A document on small pages: static content with the page number, then `flow`.
+std::string smallPages(const std::string& flow)
+{
+    return std::string("<fo:root") + foNamespaces +
+           R"( font-family="DejaVu Serif" font-size="10pt" line-height="12pt"><fo:layout-master-set>)"
+           R"(<fo:simple-page-master master-name="p" page-width="240pt" page-height="60pt">)"
+           R"(<fo:region-body margin-bottom="12pt"/><fo:region-after extent="12pt"/>)"
+           R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="p">)"
+           R"(<fo:static-content flow-name="xsl-region-after"><fo:block><fo:page-number/></fo:block>)"
+           R"(</fo:static-content><fo:flow flow-name="xsl-region-body">)" +
+           flow + "</fo:flow></fo:page-sequence></fo:root>";
+}
+
+// The page nodes the area tree still holds, and how many of them still hold their areas.
+struct PagesInTree
+{
+    int nodes = 0;
+    int held = 0;
+};
+
+PagesInTree pagesInTree(Formatter& formatter)
+{
+    PagesInTree pages;
+    for (Area* page = formatter.getAreaTree()->getAreaRoot()->getFirstChildArea(); page;
+         page = page->getNextSiblingArea()) {
+        ++pages.nodes;
+        pages.held += page->hasChildNodes() ? 1 : 0;
+    }
+    return pages;
+}
+
+// What a handed-out page shows of ids and citations: the ids that start on it, and each citation's id and text.
+struct PageRecord
+{
+    std::vector<std::string> ids;
+    std::vector<std::pair<std::string, std::string>> citations;
+};
+
+void recordPage(const Area* area, PageRecord& record)
+{
+    for (int i = 0; i < area->getIDCount(); ++i)
+        record.ids.push_back(utf8(area->getID(i).toString()));
+    const FObject* fo = area->getFObject();
+    if (area->isTextArea() && fo && fo->getFOName() == ZuCommonNS::name::page_number_citation)
+        record.citations.emplace_back(utf8(area->getTrait(fp::ref_id).toString()), utf8(area->getText()));
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        recordPage(child, record);
+}
+
+// A long document whose every block has an id and cites a block a few pages on and one far back: the pages are
+// freed as they are handed back, so the tree holds a bounded number of them however long the document, and every
+// citation still names the page its block starts on, also when that page is long gone.
+TEST(FreedPages, IdsCitedForwardsAndBackwardsLeaveFewPagesHeldAndCiteTheRightPages)
+{
+    constexpr int blocks = 300;
+    std::string flow;
+    for (int i = 0; i < blocks; ++i)
+        flow += "<fo:block id=\"b" + std::to_string(i) + "\">Block " + std::to_string(i) +
+                " cites <fo:page-number-citation ref-id=\"b" + std::to_string((i + 7) % blocks) +
+                "\"/> and <fo:page-number-citation ref-id=\"b" + std::to_string(i / 3) + "\"/>.</fo:block>";
+    HostDocument document =
+        loadHostDocument(Formatter::FormatterType::XslFo, smallPages(flow), u"file:///citations.fo");
+    Formatter& formatter = *document.formatter;
+    std::vector<PageRecord> pages;
+    int mostHeld = 0;
+    const int handedOut = pullAsHost(formatter, [&](Area& page) {
+        pages.emplace_back();
+        recordPage(&page, pages.back());
+        mostHeld = std::max(mostHeld, pagesInTree(formatter).held);
+    });
+    ASSERT_EQ(handedOut, int(pages.size()));
+    ASSERT_GE(handedOut, 70);
+    EXPECT_LE(mostHeld, 20) << "pages are freed as they are handed back";
+    EXPECT_EQ(pagesInTree(formatter).nodes, 2) << "the last page and the one the renderer's search stands on are left";
+
+    std::map<std::string, int> firstPage;
+    for (int n = 0; n < int(pages.size()); ++n)
+        for (const std::string& id : pages[n].ids)
+            firstPage.emplace(id, n + 1);
+    ASSERT_EQ(firstPage.size(), std::size_t(blocks));
+    int citations = 0;
+    for (int n = 0; n < int(pages.size()); ++n)
+        for (const auto& [id, text] : pages[n].citations) {
+            EXPECT_EQ(text, std::to_string(firstPage[id])) << "page " << n + 1 << " citing " << id;
+            ++citations;
+        }
+    EXPECT_EQ(citations, 2 * blocks);
+}
+
+// An odd-page break after a block with an id makes a blank page, which the id's last area moves to: once that page
+// is finished it is freed like any other, and so is the page before it.
+TEST(FreedPages, ABlankPageThatAnIdEndsOnIsFreedOnceFinished)
+{
+    std::string flow;
+    for (int i = 0; i < 8; ++i)
+        flow += "<fo:block id=\"s" + std::to_string(i) + "\"" + (i ? " break-before=\"odd-page\"" : "") + ">Section " +
+                std::to_string(i) + " ends <fo:page-number-citation-last ref-id=\"s" + std::to_string(i) +
+                "\"/>.</fo:block>";
+    HostDocument document = loadHostDocument(Formatter::FormatterType::XslFo, smallPages(flow), u"file:///sections.fo");
+    Formatter& formatter = *document.formatter;
+    std::vector<std::string> lastPages;
+    const int handedOut = pullAsHost(formatter, [&](Area& page) {
+        const std::string text = textOf(&page);
+        if (const auto at = text.find("ends "); at != std::string::npos)
+            lastPages.push_back(text.substr(at + 5, text.find('.', at) - at - 5));
+    });
+    ASSERT_EQ(handedOut, 15);
+    EXPECT_EQ(pagesInTree(formatter).nodes, 2) << "the blank pages and the pages before them are freed";
+    ASSERT_EQ(lastPages.size(), 8u);
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(lastPages[i], std::to_string(2 * i + (i < 7 ? 2 : 1))) << "section " << i;
 }
 
 } // namespace
