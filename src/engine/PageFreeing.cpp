@@ -225,8 +225,12 @@ void Formatter::freeDomTree(ZuNode* node)
     // A freed cell leaves its table's grid, which would otherwise keep it and its content to the table's end.
     if (const auto* fo = zu_cast<FObject>(node); fo && fo->getTableCellImpl())
         TableImpl::releaseFreedCell(fo);
-    if (ZuNode* parent = node->getParentNode())
-        parent->removeChild(node);
+    if (ZuNode* parent = node->getParentNode()) {
+        // An object that areas outliving their pages still name stays without the answers kept for its old place.
+        ZuPtr<ZuNode> removed = parent->removeChild(node);
+        if (auto* fo = zu_cast<FObject>(removed.get()))
+            fo->forgetKeptAnswers();
+    }
 }
 
 void Formatter::freeAreaAndFO(Area* area, bool freeFO)

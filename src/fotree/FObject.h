@@ -657,6 +657,10 @@ public:
     ZuCommonNS::ZuMutex& getRefinementLock() const;
     // Refinement: hands over the computed-value cache and starts an empty one (a re-refinement computes anew).
     ZuPtr<ZuNamedValueMap> takeComputedValues();
+    // Drops the kept answers of getComputedProperty. An object taken out of the tree calls it: the answers hold
+    // for the ancestors it had, so none of them can be given again, and an object that the areas outliving their
+    // pages still name (those of the id maps and the index) would otherwise keep them to the end of the run.
+    void forgetKeptAnswers();
 
 protected:
     // Takes the next object number of the owner FO tree (-1 outside one).

@@ -297,6 +297,12 @@ bool FObject::isSelfOrAncestorOf(const FObject* object) const
     return false;
 }
 
+void FObject::forgetKeptAnswers()
+{
+    ZuCommonNS::ZuScopedLock hold(locks().computed);
+    m_answers = nullptr;
+}
+
 ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FObject* requester,
                                      int columnNumber) const
 {
