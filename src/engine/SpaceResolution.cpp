@@ -71,16 +71,20 @@ void storeSpace(const ProgressItem& item, QmSpace space, const QmSpace& current)
         area->setBlockSpace(QmSide(leading ? QmSide_before : QmSide_after), space);
 }
 
-void setSuppressed(const ProgressItem& item, bool suppressed)
+// Marks the space of an edge item, read as `current`, suppressed or not; it is written back only when that changes.
+void setSuppressed(const ProgressItem& item, const QmSpace& current, bool suppressed)
 {
-    if (!isEdge(item))
-        return;
-    const QmSpace current = spaceOf(item);
     if (current.suppressed == suppressed)
         return;
     QmSpace space = current;
     space.suppressed = suppressed;
     storeSpace(item, space, current);
+}
+
+void setSuppressed(const ProgressItem& item, bool suppressed)
+{
+    if (isEdge(item))
+        setSuppressed(item, spaceOf(item), suppressed);
 }
 
 // A measure whose unknown components count as nothing, for adding to a running amount.
@@ -518,8 +522,8 @@ private:
     template <class Keeps> void markRun(Keeps keeps) const
     {
         forEachInRun([&](const ProgressItem& item) {
-            const std::int32_t precedence = precedenceOf(item);
-            setSuppressed(item, precedence < s_nearForce && !keeps(item));
+            const QmSpace current = spaceOf(item);
+            setSuppressed(item, current, current.precedence < s_nearForce && !keeps(item));
         });
     }
 
@@ -655,8 +659,8 @@ private:
             // Nothing to choose among: the spaces that resolution never suppresses stay, whatever an earlier
             // resolution of the run marked.
             forEachInRun([&](const ProgressItem& item) {
-                if (precedenceOf(item) >= s_nearForce)
-                    setSuppressed(item, false);
+                if (const QmSpace current = spaceOf(item); current.precedence >= s_nearForce)
+                    setSuppressed(item, current, false);
             });
             return;
         }
