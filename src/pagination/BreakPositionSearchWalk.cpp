@@ -595,6 +595,15 @@ BreakPositionSearch::Step BreakPositionSearch::answer(Area* area)
 
 BreakPositionSearch::Outcome BreakPositionSearch::endOfWalk(bool& rerun)
 {
+    if (!m_candidate && !m_overflowForced && m_ks == KeepStrength::Always && !m_options.balance &&
+        m_weakest.getArea() && !m_weakest.getArea()->isLeadingIn(&m_flow) && m_content.minimum > m_limit &&
+        m_pendingViewports.empty()) {
+        // The walk ran out of positions with the content past the end of the piece, every position that fits
+        // kept: the keep gives way at its weakest point, as it does where a position does not fit. Not at the
+        // piece's start, which would only move the same content on.
+        setCandidate(m_weakest, m_weakestKeep, m_weakestRange, m_weakestFloats);
+        return std::nullopt;
+    }
     if (!m_candidate && !m_overflowForced) {
         if (m_content.minimum <= m_limit)
             return std::nullopt;

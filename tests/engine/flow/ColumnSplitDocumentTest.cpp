@@ -165,7 +165,8 @@ TEST(ColumnSplitDocument, ForcedBreaksAndKeepsDecideWhereAColumnEnds)
 }
 
 // A keep that no column can satisfy gives way where it is weakest: every line comes out, in order, and no column
-// holds more than the five lines it has room for.
+// holds more than the five lines it has room for. Mended: content kept whole that ended one line past the column
+// ran past its foot, since the last position that fits was kept and no later one was met that does not.
 TEST(ColumnSplitDocument, AKeepTallerThanAColumnBreaksRatherThanLosingLines)
 {
     struct Case
@@ -180,28 +181,29 @@ TEST(ColumnSplitDocument, AKeepTallerThanAColumnBreaksRatherThanLosingLines)
         {"kept together in the column", 2, R"(keep-together.within-column="always")", ""},
         {"each kept with the next", 1, nullptr, R"( keep-with-next.within-page="always")"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string blocks;
-        Lines expected;
-        for (int i = 1; i <= 23; ++i) {
-            blocks += std::string("<fo:block") + c.eachBlock + ">b" + std::to_string(i) + "</fo:block>";
-            expected.push_back("b" + std::to_string(i));
-        }
-        if (c.wrapper)
-            blocks = std::string("<fo:block ") + c.wrapper + ">" + blocks + "</fo:block>";
-        std::string fo = document(c.columns, 0);
-        fo.insert(fo.find("</fo:flow>"), blocks);
-        ParsedFO parsed = parseFO(fo);
-        const auto pages = linesByColumn(parsed);
-        Lines all;
-        for (const auto& page : pages)
-            for (const Lines& column : page) {
-                EXPECT_LE(column.size(), 5u);
-                all.insert(all.end(), column.begin(), column.end());
+    for (const Case& c : cases)
+        for (const int count : {23, 6}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(count) + " lines");
+            std::string blocks;
+            Lines expected;
+            for (int i = 1; i <= count; ++i) {
+                blocks += std::string("<fo:block") + c.eachBlock + ">b" + std::to_string(i) + "</fo:block>";
+                expected.push_back("b" + std::to_string(i));
             }
-        EXPECT_EQ(all, expected);
-    }
+            if (c.wrapper)
+                blocks = std::string("<fo:block ") + c.wrapper + ">" + blocks + "</fo:block>";
+            std::string fo = document(c.columns, 0);
+            fo.insert(fo.find("</fo:flow>"), blocks);
+            ParsedFO parsed = parseFO(fo);
+            const auto pages = linesByColumn(parsed);
+            Lines all;
+            for (const auto& page : pages)
+                for (const Lines& column : page) {
+                    EXPECT_LE(column.size(), 5u);
+                    all.insert(all.end(), column.begin(), column.end());
+                }
+            EXPECT_EQ(all, expected);
+        }
 }
 
 } // namespace

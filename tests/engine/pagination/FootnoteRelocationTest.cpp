@@ -7,6 +7,8 @@
 #include "common/ZuNames.h"
 #include "pagination/notes/OutOfLineRelocation.h"
 
+#include <cstdlib>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -597,15 +599,19 @@ TEST(FootnoteRelocation, AFootnoteCitedInALaterCellOfARowGoingOnOverPagesStandsO
 // Rows that go on over pages with the footnotes their cells cite, in one column and in two. Other seeds of the
 // generator still leave the last lines of a row below the foot of a page whose footnotes went on to the next one.
 // Seeds 2, 8, 14 and 15, and 6, 9, 11 and 14 in columns, keep their pages whole since a footnote cited in a later
-// cell stands on its citation's page and a row found unbreakable beside footnotes may break once they went on.
+// cell stands on its citation's page and a row found unbreakable beside footnotes may break once they went on;
+// seeds 1, 5, 9, 11, 16 and 22, and 7, 10 and 13 in columns, since a row kept together that ends a line past the
+// foot of its page gives way.
 TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentOfTablesStandsOnThePagesOnce)
 {
     const struct
     {
         unsigned seed;
         bool columns;
-    } cases[] = {{2, false},  {3, false},  {4, false}, {6, false}, {7, false}, {8, false}, {10, false}, {13, false},
-                 {14, false}, {15, false}, {2, true},  {6, true},  {8, true},  {9, true},  {11, true},  {14, true}};
+    } cases[] = {{1, false},  {2, false},  {3, false},  {4, false},  {5, false},  {6, false},  {7, false},
+                 {8, false},  {9, false},  {10, false}, {11, false}, {13, false}, {14, false}, {15, false},
+                 {16, false}, {22, false}, {2, true},   {6, true},   {7, true},   {8, true},   {9, true},
+                 {10, true},  {11, true},  {13, true},  {14, true}};
     for (const auto& c : cases) {
         const std::string xml = generatedTableDocument(c.seed, c.columns);
         const std::string what = "seed " + std::to_string(c.seed) + (c.columns ? " in columns" : "");

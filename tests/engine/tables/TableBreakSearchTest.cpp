@@ -194,6 +194,7 @@ TEST(TableBreakSearch, KeepsThatNoPageCanMeetGiveWayRatherThanRunPastThePageEnd)
     }
     const Case cases[] = {
         {"a row kept together", "", row(cellOfLines(10), R"(keep-together="always")"), 3},
+        {"a row kept together a line taller than the page", "", row(cellOfLines(5), R"(keep-together="always")"), 2},
         {"a table kept together", R"(keep-together="always")", eight, 2},
         {"rows kept with the next", "", chained, 2},
     };
