@@ -38,20 +38,41 @@ ZuName filedName(const UnicodeString& text)
     return text.isEmpty() ? ZuName() : ZuName(text);
 }
 
-// The id or first class that a chain of conditions requires, an id before a class; conditions under :not()
-// require nothing.
-void findRequiredName(const Condition* condition, const IdCondition*& id, const ClassCondition*& className)
+// Whether an attribute condition holds only for an element that has the attribute: [name], or an operator with a
+// value (an absent attribute reads as the empty text, which `[name=""]` accepts). Ids, classes and pseudo-classes
+// are attribute conditions too, and are filed by their own keys.
+bool requiresAttribute(const Condition* condition)
+{
+    if (!condition->isA(AttributeCondition::s_typeID) || condition->isA(IdCondition::s_typeID) ||
+        condition->isA(ClassCondition::s_typeID) || condition->isA(PseudoClassCondition::s_typeID))
+        return false;
+    const auto* attribute = static_cast<const AttributeCondition*>(condition);
+    return attribute->presenceOnly || !attribute->value.isEmpty();
+}
+
+// What a chain of conditions requires: the first id, the first class and the first attribute; conditions under
+// :not() require nothing.
+struct RequiredNames
+{
+    const IdCondition* id = nullptr;
+    const ClassCondition* className = nullptr;
+    const AttributeCondition* attribute = nullptr;
+};
+
+void findRequiredNames(const Condition* condition, RequiredNames& required)
 {
     if (!condition)
         return;
     if (condition->isA(AndCondition::s_typeID)) {
         const auto* both = static_cast<const AndCondition*>(condition);
-        findRequiredName(both->first.get(), id, className);
-        findRequiredName(both->second.get(), id, className);
-    } else if (!id && condition->isA(IdCondition::s_typeID)) {
-        id = static_cast<const IdCondition*>(condition);
-    } else if (!className && condition->isA(ClassCondition::s_typeID)) {
-        className = static_cast<const ClassCondition*>(condition);
+        findRequiredNames(both->first.get(), required);
+        findRequiredNames(both->second.get(), required);
+    } else if (!required.id && condition->isA(IdCondition::s_typeID)) {
+        required.id = static_cast<const IdCondition*>(condition);
+    } else if (!required.className && condition->isA(ClassCondition::s_typeID)) {
+        required.className = static_cast<const ClassCondition*>(condition);
+    } else if (!required.attribute && requiresAttribute(condition)) {
+        required.attribute = static_cast<const AttributeCondition*>(condition);
     }
 }
 
@@ -65,6 +86,7 @@ void RuleIndex::clear()
     m_byClass.clear();
     m_byType.clear();
     m_byPseudoElement.clear();
+    m_byAttribute.clear();
 }
 
 void RuleIndex::build(const std::vector<ZuPtr<StyleSheet>>& sheets, const Formatter* formatter)
@@ -174,14 +196,18 @@ RuleIndex::Key RuleIndex::subjectKey(const Selector* selector)
         return {KeyKind::pseudoElement, static_cast<const ElementSelector*>(selector)->condition->localName};
     case Selector::conditional: {
         const auto* conditional = static_cast<const ConditionalSelector*>(selector);
-        const IdCondition* id = nullptr;
-        const ClassCondition* className = nullptr;
-        findRequiredName(conditional->condition.get(), id, className);
-        if (id)
-            return {KeyKind::id, filedName(id->value)};
-        if (className)
-            return {KeyKind::className, filedName(className->value)};
-        return conditional->selector ? subjectKey(conditional->selector.get()) : Key{KeyKind::anyElement, {}};
+        RequiredNames required;
+        findRequiredNames(conditional->condition.get(), required);
+        if (required.id)
+            return {KeyKind::id, filedName(required.id->value)};
+        if (required.className)
+            return {KeyKind::className, filedName(required.className->value)};
+        const Key inner =
+            conditional->selector ? subjectKey(conditional->selector.get()) : Key{KeyKind::anyElement, {}};
+        // A type name narrows more than an attribute: `td[align]` is tried on cells only.
+        if (inner.kind == KeyKind::anyElement && required.attribute)
+            return {KeyKind::attribute, required.attribute->name, required.attribute->nameLow};
+        return inner;
     }
     case Selector::negative:
         return {KeyKind::never, {}};
@@ -217,6 +243,12 @@ void RuleIndex::file(const Key& key, std::uint32_t order)
         return;
     case KeyKind::pseudoElement:
         m_byPseudoElement[key.name.getID()].push_back(order);
+        return;
+    case KeyKind::attribute:
+        // Matching reads the lower-cased name on HTML elements and the name as written elsewhere.
+        m_byAttribute[key.name.getID()].push_back(order);
+        if (key.otherName != key.name)
+            m_byAttribute[key.otherName.getID()].push_back(order);
         return;
     }
 }
@@ -259,6 +291,11 @@ std::vector<const RuleIndex::Entry*> RuleIndex::candidates(XcssElement* element)
             at = end;
         }
     }
+
+    if (!m_byAttribute.empty())
+        if (const ZuCommonNS::ZuNamedNodeMap* attributes = element->getAttributes())
+            for (const ZuPtr<ZuCommonNS::ZuAttr>& attribute : *attributes)
+                appendBucket(m_byAttribute, attribute->getLocalName(), orders);
 
     std::sort(orders.begin(), orders.end());
     orders.erase(std::unique(orders.begin(), orders.end()), orders.end());

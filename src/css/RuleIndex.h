@@ -3,9 +3,10 @@
 // The cascade would otherwise try every rule on every element. The index walks the sheets once, in the cascade's
 // order (each sheet's rules, imported sheets where their @import stands, @media blocks whose media apply), numbers
 // the style rules in that order and files each under the rightmost compound of each of its selectors: its id, else
-// its first class, else its type name; a compound that requires none of them (`*`, `[lang]`, `:first-child`) is
-// filed under every element. Since matching is what creates pseudo-elements, a selector whose subject is a
-// pseudo-element (`p.note::before`) is filed under its owner's compound and under the pseudo-element's name.
+// its first class, else its type name, else an attribute it requires (`[dir="rtl"]`); a compound that requires none
+// of them (`*`, `:lang(de)`, `:first-child`) is filed under every element. Since matching is what creates
+// pseudo-elements, a selector whose subject is a pseudo-element (`p.note::before`) is filed under its owner's compound
+// and under the pseudo-element's name.
 //
 // candidates(element) gives the rules that can match the element, each once, in source order: every rule that
 // matches is among them, so trying them in that order gives the cascade exactly what trying all rules would.
@@ -85,12 +86,15 @@ private:
         className,
         typeName,
         pseudoElement,
-        never, // the selector cannot match (a negative selector)
+        attribute, // an attribute the element must have, when nothing narrower is required
+        never,     // the selector cannot match (a negative selector)
     };
     struct Key
     {
         KeyKind kind;
         ZuName name;
+        // An attribute is filed under its name as written and lower-cased.
+        ZuName otherName = {};
     };
     using Bucket = std::vector<std::uint32_t>;
 
@@ -109,6 +113,7 @@ private:
     std::unordered_map<std::uint32_t, Bucket> m_byClass;
     std::unordered_map<std::uint32_t, Bucket> m_byType;
     std::unordered_map<std::uint32_t, Bucket> m_byPseudoElement;
+    std::unordered_map<std::uint32_t, Bucket> m_byAttribute;
 };
 
 } // namespace GyrEngine

@@ -47,25 +47,31 @@ TEST(RuleIndex, CandidatesComeOnceInSourceOrder)
     index.addStyleSheet(sheet.get(), nullptr);
     ASSERT_EQ(index.size(), 14u);
 
-    // The div has the id main and the classes a and b: a rule filed under both comes once.
+    // The div has the id main and the classes a and b: a rule filed under both comes once. It has no title, so
+    // [title] is not offered.
     EXPECT_EQ(candidateTexts(index, tree.div),
-              (std::vector<std::string>{"#main", ".a", "*", "[title]", ":first-child", ".a, #main", ":not(p)"}));
+              (std::vector<std::string>{"#main", ".a", "*", ":first-child", ".a, #main", ":not(p)"}));
     // p.note::before is offered to its owner, whose matching creates the pseudo-element; type names are filed
     // lower-cased, so P is offered too and matching decides.
     EXPECT_EQ(candidateTexts(index, tree.p1), (std::vector<std::string>{"p", "*", "div p", "[title]", "p.note::before",
                                                                         ":first-child", ":not(p)", "P"}));
-    EXPECT_EQ(candidateTexts(index, tree.span),
-              (std::vector<std::string>{"*", "[title]", "span", ":first-child", ":not(p)"}));
+    EXPECT_EQ(candidateTexts(index, tree.span), (std::vector<std::string>{"*", "span", ":first-child", ":not(p)"}));
 }
 
-TEST(RuleIndex, UniversalAndAttributeOnlySubjectsAreTriedEverywhere)
+TEST(RuleIndex, UniversalSubjectsAreTriedEverywhereAndAttributeSubjectsWhereTheAttributeIs)
 {
     Tree tree;
-    auto sheet = resolvedSheet(u"* {} [lang] {} :first-child {} :not(.x) {} *|* {} ul > * {} div p {}");
+    auto sheet = resolvedSheet(u"* {} [lang] {} :first-child {} :not(.x) {} *|* {} ul > * {} div p {} [title=\"\"] {} "
+                               u"[LANG=en] {}");
     RuleIndex index = indexOf(sheet.get());
-    const std::vector<std::string> everywhere = {"*", "[lang]", ":first-child", ":not(.x)", "*|*", "ul > *"};
-    for (Element* element : {tree.html, tree.div, tree.span, tree.li})
+    // An attribute compared with the empty text may be absent (its text is then empty): tried everywhere.
+    const std::vector<std::string> everywhere = {"*", ":first-child", ":not(.x)", "*|*", "ul > *", "[title=\"\"]"};
+    for (Element* element : {tree.html, tree.span, tree.li})
         EXPECT_EQ(candidateTexts(index, element), everywhere);
+    // The div has a lang attribute, which the rules name in either case.
+    EXPECT_EQ(candidateTexts(index, tree.div),
+              (std::vector<std::string>{"*", "[lang]", ":first-child", ":not(.x)", "*|*", "ul > *", "[title=\"\"]",
+                                        "[LANG=\"en\"]"}));
     // A pseudo-element is offered the rules of its name as well.
     Element* before = tree.p1->add(tree.make(u"before", true));
     auto pseudo = resolvedSheet(u"::before {} p::before {} ::after {} span {}");
@@ -80,7 +86,9 @@ TEST(RuleIndex, MatchingThroughTheIndexFindsWhatTryingEveryRuleFinds)
     auto sheet =
         resolvedSheet(UnicodeString(s_rules) + u" ul li {} html ul li li {} body * li {} div > p + p {} p ~ span {} "
                                                u"#main > .note, span:last-child {} li:nth-child(1) {} [class~=b] {} "
-                                               u"div ::before {} .note:before {}");
+                                               u"div ::before {} .note:before {} [title=\"\"] {} [href^=x] {} "
+                                               u"[lang|=en] {} [*|lang] {} [TITLE] {} p[title] {} [title][class] {} "
+                                               u":not([lang]) {} [lang]::before {}");
     RuleIndex index = indexOf(sheet.get());
     for (const ZuPtr<Element>& element : tree.keep) {
         SCOPED_TRACE(utf8(element->getLocalName().toString()));
