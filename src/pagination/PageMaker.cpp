@@ -19,6 +19,7 @@
 #include "engine/ProgressItem.h"
 #include "fotree/FOMarker.h"
 #include "fotree/elements/AllFOs.h"
+#include "pagination/BreakPositionSearchAreas.h"
 #include "pagination/FOPageSequence.h"
 #include "pagination/PaginationValues.h"
 #include "pagination/SpreadPageMasterImpl.h"
@@ -679,6 +680,13 @@ bool PageMaker::needsRelayout(ColumnReferenceArea* column, NormalFlowReferenceAr
         differs(column->getBPDimValue(), previous->getBPDimValue()))
         return true;
     if (m_sequence.isNeededReflowColumn(flow))
+        return true;
+    // A piece cut before its page was made could not see the footnotes carried over onto that page. Where they
+    // leave it too little room for what it holds, it is laid out again beside them, and may leave them the page.
+    if (column->hasFlag(AreaFlag::HasNext) &&
+        !ZuLength::fitsWithin(flow->getContentAmount().value, flow->getBPDimValue()) &&
+        (breaksearch::startsWithCarriedFootnote(*flow, column) ||
+         breaksearch::startsWithCarriedFootnote(*flow, breaksearch::pageFootnoteHolderOf(*flow))))
         return true;
     if (flow->isFinished() && flow->getColumnCount() > 1 && flow->getBreakCondition().value == name::page &&
         !ZuLength::fitsWithin(flow->getContentAmount().value, flow->getBPDimValue()))

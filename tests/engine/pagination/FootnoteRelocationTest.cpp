@@ -601,7 +601,8 @@ TEST(FootnoteRelocation, AFootnoteCitedInALaterCellOfARowGoingOnOverPagesStandsO
 // Seeds 2, 8, 14 and 15, and 6, 9, 11 and 14 in columns, keep their pages whole since a footnote cited in a later
 // cell stands on its citation's page and a row found unbreakable beside footnotes may break once they went on;
 // seeds 1, 5, 9, 11, 16 and 22, and 7, 10 and 13 in columns, since a row kept together that ends a line past the
-// foot of its page gives way.
+// foot of its page gives way; seed 12, in one column and in two, since a piece cut before its page was made is laid
+// out again where the footnotes carried over onto that page leave it no room.
 TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentOfTablesStandsOnThePagesOnce)
 {
     const struct
@@ -609,9 +610,9 @@ TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentOfTablesStandsOnThePagesOn
         unsigned seed;
         bool columns;
     } cases[] = {{1, false},  {2, false},  {3, false},  {4, false},  {5, false},  {6, false},  {7, false},
-                 {8, false},  {9, false},  {10, false}, {11, false}, {13, false}, {14, false}, {15, false},
-                 {16, false}, {22, false}, {2, true},   {6, true},   {7, true},   {8, true},   {9, true},
-                 {10, true},  {11, true},  {13, true},  {14, true}};
+                 {8, false},  {9, false},  {10, false}, {11, false}, {12, false}, {13, false}, {14, false},
+                 {15, false}, {16, false}, {22, false}, {2, true},   {6, true},   {7, true},   {8, true},
+                 {9, true},   {10, true},  {11, true},  {12, true},  {13, true},  {14, true}};
     for (const auto& c : cases) {
         const std::string xml = generatedTableDocument(c.seed, c.columns);
         const std::string what = "seed " + std::to_string(c.seed) + (c.columns ? " in columns" : "");
