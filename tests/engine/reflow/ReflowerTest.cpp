@@ -166,6 +166,45 @@ TEST(Reflower, APieceThatBeginsAtTheEndOfATextResumesAfterAllOfIt)
     EXPECT_EQ(node->getText(), whole);
 }
 
+// A request made as an object is left formats all of that object again: the objects inside it, which come after
+// it in document order, do not end the re-layout, and formatting stands where the request was made, past its end.
+TEST(Reflower, ARequestMadeAsAnObjectIsLeftFormatsAllOfItAgain)
+{
+    std::string inner;
+    for (int i = 1; i <= 3; ++i)
+        inner += "<fo:block>Line " + std::to_string(i) + "</fo:block>";
+    std::string xml = document(1);
+    xml.replace(xml.find("<fo:block>Line 1</fo:block>"), 27, "<fo:block>" + inner + "</fo:block>");
+    ParsedFO parsed = parseFO(xml);
+    parsed.formatter->startFormatting();
+    FContext* context = parsed.formatter->getContext();
+    FObject* outer = nullptr;
+    for (int guard = 0; guard < 1000 && !outer; ++guard) {
+        FObject* fo = context->nextFormatting(nullptr);
+        ASSERT_NE(fo, nullptr);
+        const auto* parent = zu_cast<FObject>(fo->getParentNode());
+        if (context->m_leaving && fo->getFOName() == ZuCommonNS::name::block && parent &&
+            parent->getFOName() == ZuCommonNS::name::flow)
+            outer = fo;
+    }
+    ASSERT_NE(outer, nullptr);
+    FlowReferenceArea* flow = firstFlowOf(context->m_currentPage.get());
+    ASSERT_NE(flow, nullptr);
+    std::vector<std::string> expected;
+    collectLines(flow, expected);
+    ASSERT_EQ(expected, (std::vector<std::string>{"Line 1", "Line 2", "Line 3"}));
+
+    Reflower request(flow, false);
+    ASSERT_EQ(request.getCursorFO(), outer);
+    ASSERT_TRUE(request.rewind());
+    request.reflow();
+    EXPECT_EQ(context->m_currentFO, outer);
+    EXPECT_TRUE(context->m_leaving);
+    std::vector<std::string> lines;
+    collectLines(flow, lines);
+    EXPECT_EQ(lines, expected);
+}
+
 TEST(Reflower, AStartAreaOutsideEveryFlowTakesNothingBack)
 {
     ParsedFO parsed = parseFO(document(3));
