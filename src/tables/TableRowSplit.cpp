@@ -695,7 +695,8 @@ void TableRowArea::yieldToLateFootnotes()
         // The page's footnotes are cut to what fits beside the lines that cite them; what goes on waits for the
         // next page, which is made already and takes it at once.
         sequence->relocateOutOfLineAreas(flow, nullptr, false, false, false);
-        if (nextFlow->getContainingPage() != flow->getContainingPage())
+        const bool nextPage = nextFlow->getContainingPage() != flow->getContainingPage();
+        if (nextPage)
             sequence->carryWaitingFootnotesOnto(flow, nextFlow);
         sequence->intrudeOutOfLineAreas(flow);
         std::vector<ZuPtr<TableCellArea>> cells;
@@ -709,6 +710,10 @@ void TableRowArea::yieldToLateFootnotes()
             if (float(cell->getContentAmount().value) - float(cell->getAmountLimit(nullptr)) > tolerance())
                 giveBackToNextPiece(*cell, *following);
         }
+        // Cutting a cell searches for its break, which sends on the footnotes that no longer fit beside the part
+        // that stays; they too go to the next page at once.
+        if (nextPage)
+            sequence->carryWaitingFootnotesOnto(flow, nextFlow);
         piece = next;
     }
 }

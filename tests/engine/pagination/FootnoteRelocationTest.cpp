@@ -596,6 +596,39 @@ TEST(FootnoteRelocation, AFootnoteCitedInALaterCellOfARowGoingOnOverPagesStandsO
     EXPECT_THAT(textOf(1), ::testing::UnorderedElementsAre("w2", "w3"));
 }
 
+// Mended: cutting the cells of a row's first piece beside a footnote cited in a later cell searches for their
+// break, which sent the part of the footnote that no longer fits to a piece waiting beside it on the same page,
+// left there over the part that stays. That rest goes on to the next page, made already.
+TEST(FootnoteRelocation, TheRestOfALateFootnoteCutWithItsCellsGoesOnToTheNextPage)
+{
+    std::string first;
+    for (int i = 1; i <= 20; ++i)
+        first += "<fo:block> w" + std::to_string(i) + "</fo:block>";
+    std::string note;
+    for (int i = 30; i <= 33; ++i)
+        note += "<fo:block> n" + std::to_string(i) + "</fo:block>";
+    const std::string xml = document(
+        "<fo:table><fo:table-body><fo:table-row><fo:table-cell>" + first +
+        "</fo:table-cell><fo:table-cell><fo:block> w21</fo:block><fo:block> w22</fo:block><fo:block> w23</fo:block>"
+        "<fo:block> w24<fo:footnote><fo:inline> w25</fo:inline><fo:footnote-body>"
+        "<fo:block keep-together.within-page=\"always\">" +
+        note +
+        "</fo:block></fo:footnote-body></fo:footnote></fo:block></fo:table-cell></fo:table-row>"
+        "</fo:table-body></fo:table><fo:block> w36</fo:block>");
+    expectEveryWordOnce(xml, "late footnote cut with its cells");
+    expectTextWithinItsPages(xml, "late footnote cut with its cells");
+
+    ParsedFO parsed = parseFO(xml);
+    const auto pages = formatPages(parsed);
+    ASSERT_GE(pages.size(), 2u);
+    for (size_t p = 0; p < pages.size(); ++p)
+        EXPECT_LE(areasNamed(firstAreaNamed(pages[p], name::RegionRef), name::FootnoteRef).size(), 1u)
+            << "no rest of a footnote waits on page " << p + 1;
+    const auto words = footnoteWords(pages);
+    EXPECT_THAT(words.at("n30"), ::testing::ElementsAre(1));
+    EXPECT_THAT(words.at("n33"), ::testing::ElementsAre(2));
+}
+
 // Rows that go on over pages with the footnotes their cells cite, in one column and in two. Other seeds of the
 // generator still leave the last lines of a row below the foot of a page whose footnotes went on to the next one.
 // Seeds 2, 8, 14 and 15, and 6, 9, 11 and 14 in columns, keep their pages whole since a footnote cited in a later
