@@ -64,6 +64,18 @@ std::vector<ZuPtr<Area>> waitingPieces(const Area* holder, ZuName areaName)
     return pieces;
 }
 
+// A waiting piece taken to the region of the page it waited for, laid out again there when that region is of another
+// width than the one it was laid out in.
+void placeInRegion(Area* piece, Area* region)
+{
+    const bool otherWidth =
+        std::fabs(float(piece->getIPDimValue()) - float(region->getIPDimValue())) > float(ZuLength::tolerance());
+    region->appendChild(piece);
+    if (otherWidth)
+        if (auto* notes = zu_cast<FlowReferenceArea>(piece))
+            notes->reflow();
+}
+
 // A waiting piece of footnotes taken to a page that has footnotes of its own already: the page keeps one footnote
 // area, whose first footnotes are those carried on to it, as they were cited before the page's own. The piece's
 // place in its chain goes to that area where the area begins no chain of its own.
@@ -452,12 +464,7 @@ bool FOPageSequence::relocateOutOfLineReferenceAreas(Area* from, Area* to)
         if (region && toRegion && region != toRegion) {
             for (ZuName kind : {ZuName(name::BeforeFloatRef), ZuName(name::FootnoteRef)})
                 for (const ZuPtr<Area>& piece : waitingPieces(region, kind)) {
-                    const bool otherWidth =
-                        std::fabs(float(piece->getIPDimValue()) - float(toRegion->getIPDimValue())) > epsilon;
-                    toRegion->appendChild(piece.get());
-                    if (otherWidth)
-                        if (auto* pieceFlow = zu_cast<FlowReferenceArea>(piece.get()))
-                            pieceFlow->reflow();
+                    placeInRegion(piece.get(), toRegion);
                     moved = true;
                 }
         }
@@ -475,10 +482,10 @@ bool FOPageSequence::carryWaitingFootnotesOnto(Area* from, Area* to)
         return false;
     bool moved = false;
     for (const ZuPtr<Area>& piece : waitingPieces(region, name::FootnoteRef)) {
-        if (Area* located = childNamed(toRegion, name::FootnoteRef))
+        Area* located = childNamed(toRegion, name::FootnoteRef);
+        placeInRegion(piece.get(), toRegion);
+        if (located)
             joinLocatedFootnotes(piece.get(), located);
-        else
-            toRegion->appendChild(piece.get());
         moved = true;
     }
     if (moved)
