@@ -7,8 +7,6 @@
 #include "common/ZuNames.h"
 #include "pagination/notes/OutOfLineRelocation.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
