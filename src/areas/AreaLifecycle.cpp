@@ -186,12 +186,11 @@ void Area::finish()
     clearFlag(AreaFlag::Unfinished);
     // A block's own revision bar marks its flow too: its lines carry none of their own, and the flow would
     // otherwise never look for it. Only inline areas carry the open change bars.
-    if (isInline() || isBlock()) {
-        Area* flow = revisionBarFlow(this);
-        if (flow && !flow->hasFlag(AreaFlag::RevisionBar)) {
-            if (RevisionBarInfo::drawsOwnBar(this) || !getTrait(fp::change_bar_chain).isEmpty())
-                flow->setFlag(AreaFlag::RevisionBar);
-        }
+    // The flow lies a dozen ancestors up: it is looked for only for an area with a bar.
+    if ((isInline() || isBlock()) &&
+        (RevisionBarInfo::drawsOwnBar(this) || !getTrait(fp::change_bar_chain).isEmpty())) {
+        if (Area* flow = revisionBarFlow(this))
+            flow->setFlag(AreaFlag::RevisionBar);
     }
     if (isCSS())
         finishCssBookmarkTitle();
