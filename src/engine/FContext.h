@@ -378,6 +378,14 @@ public:
         bool totalFit = false;
     };
     mutable TotalFitChoice m_lastTotalFitChoice;
+    // A line's own answer, which depends only on its traits and settings and is asked for every word laid out in
+    // it: the last line asked, by its area id (unique in the run's tree), and what it was told.
+    mutable std::int32_t m_totalFitLineId = -1;
+    mutable bool m_totalFitLineAnswer = false;
+
+private:
+    // doNewLineBreaking for a line, whatever the context's mode.
+    bool lineTakesTotalFit(const LineArea& line) const;
 };
 
 // FContextSave: a context and a saved partial copy of it. Dropping a record that still holds both restores the

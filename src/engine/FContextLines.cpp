@@ -214,16 +214,26 @@ bool FContext::doNewLineBreaking(LineArea* line) const
 {
     if (!line || m_dummyMode)
         return false;
+    const std::int32_t id = line->getAreaId();
+    if (id < 0 || id != m_totalFitLineId) {
+        m_totalFitLineAnswer = lineTakesTotalFit(*line);
+        m_totalFitLineId = id;
+    }
+    return m_totalFitLineAnswer;
+}
+
+bool FContext::lineTakesTotalFit(const LineArea& line) const
+{
     ZuName method;
-    line->getLineBreak(method);
+    line.getLineBreak(method);
     if (method == name::line)
         return false;
     if (method == name::bpil)
         return true;
-    QmSettings* settings = line->getSettings();
+    QmSettings* settings = line.getSettings();
     if (!settings)
         return false;
-    ZuLang language = line->getLang();
+    ZuLang language = line.getLang();
     const char* locale = language.getLocale().getName();
     TotalFitChoice& last = m_lastTotalFitChoice;
     if (last.settings.get() != settings || last.locale != locale)
