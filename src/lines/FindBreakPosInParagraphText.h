@@ -7,6 +7,7 @@
 #pragma once
 
 #include "areas/LineArea.h"
+#include "areas/text/TextArea.h"
 #include "common/QmLang.h"
 #include "common/ZuLength.h"
 #include "common/ZuScript.h"
@@ -26,7 +27,6 @@ class QmHyphenationDic;
 }
 namespace GyrEngine {
 class QmSettings;
-class TextArea;
 } // namespace GyrEngine
 
 namespace GyrEngine::NewLineBreaking {
@@ -64,6 +64,15 @@ struct TextRunSettings
     icu::UnicodeString hyphenChar;
     QmLengthRange hyphenCharWidth;
     std::uint16_t hangingPunctuation = 0;
+    // The widths of single characters that the run's areas measured (spaces, hanging punctuation, the characters
+    // of CJK glue), each with the setup it was measured in: nearly every word asks for the width of its space.
+    struct CharWidth
+    {
+        UChar32 c;
+        TextArea::MeasuringSetup setup;
+        QmLengthRange width;
+    };
+    std::vector<CharWidth> charWidths;
 
     bool fits(const TextArea* area) const;
 };

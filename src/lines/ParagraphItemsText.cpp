@@ -32,6 +32,9 @@ namespace {
 
 constexpr UChar32 s_beyondText = 0xFFFF;
 
+// How many single-character widths a run keeps.
+constexpr std::size_t s_charWidthsKept = 64;
+
 bool isHyphenChar(UChar32 c)
 {
     return c == 0x00AD || c == 0x002D || c == 0x2010 || c == 0x2011;
@@ -514,7 +517,19 @@ void FindBreakPosInParagraphText::writeBreakBetweenSegments(int cur, int next)
 
 QmLengthRange FindBreakPosInParagraphText::getCharWidth(int c) const
 {
-    return m_area->calcTextWidthRange2(UnicodeString(UChar32(c)));
+    // A mark on its own may be reported when it is shaped, so marks are measured each time.
+    if (U_GET_GC_MASK(c) & U_GC_M_MASK)
+        return m_area->calcTextWidthRange2(UnicodeString(UChar32(c)));
+    TextArea::MeasuringSetup setup = m_area->getMeasuringSetup();
+    std::vector<TextRunSettings::CharWidth>& known = m_run->charWidths;
+    for (const TextRunSettings::CharWidth& entry : known)
+        if (entry.c == c && entry.setup == setup)
+            return entry.width;
+    const QmLengthRange width = m_area->calcTextWidthRange2(UnicodeString(UChar32(c)));
+    // A run of CJK text asks for each of its characters: the widths kept stay few.
+    if (known.size() < s_charWidthsKept)
+        known.push_back({c, std::move(setup), width});
+    return width;
 }
 
 ZuLength FindBreakPosInParagraphText::widthOfRange(int start, int end) const

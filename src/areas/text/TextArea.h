@@ -8,6 +8,8 @@
 
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextFont.h"
+#include "common/ZuLang.h"
+#include "common/ZuScript.h"
 #include "font/FS_FontFeatureSettings.h"
 #include "traits/QmTextDecoration.h"
 
@@ -235,6 +237,24 @@ public:
                                      int* stopPos = nullptr) const;
     // The width of any text set like this run.
     QmLengthRange calcTextWidthRange2(const UnicodeString& text) const;
+    // What calcTextWidthRange2 reads of this run besides the text and the run's object: two runs of one object
+    // that give equal setups measure every text alike.
+    struct MeasuringSetup
+    {
+        const FObject* fo = nullptr;
+        const GyrFont::QmFont* font = nullptr;
+        float fontSize = 0.0f;
+        ZuScript script;
+        ZuName textJustify;
+        int glyphOptions = 0;
+        std::uint32_t orientationFlags = 0;
+        bool pairKerning = false;
+        bool emPitch = false;
+        ZuLang lang;
+
+        bool operator==(const MeasuringSetup&) const = default;
+    };
+    MeasuringSetup getMeasuringSetup() const;
     // The character shown at a hyphenated line end.
     UnicodeString getHyphenationCharacter() const;
 

@@ -1,5 +1,6 @@
 // The extents of a text run: its width along the line (fixed-width spaces measured from the em), its height and
 // baseline, its baseline offset and the character it shows at a hyphenated line end.
+#include "areas/AreaFlags.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuChar.h"
 #include "common/ZuNames.h"
@@ -63,6 +64,21 @@ QmLengthRange TextArea::calcTextWidthRange2(const UnicodeString& text) const
     TextFont measuring(m_textFont);
     measuring.setFont(getFont(false));
     return measuring.getTextFontWidthRange(this, &glyphs, 0, -1, checkGlyphOrientationAndNeedEmPitch(0xFFFF), nullptr);
+}
+
+TextArea::MeasuringSetup TextArea::getMeasuringSetup() const
+{
+    const GyrFont::QmStringWithGlyphInfo* own = m_textFont.getTextWithGlyphInfo();
+    return {getFObject(),
+            getFont(false),
+            m_textFont.getFontSize(),
+            m_textFont.getScript(),
+            m_textFont.getTextJustify(),
+            own ? own->getOptions() : 0,
+            m_textFlags & (TextFlag::GlyphOrientation | TextFlag::VerticalUprightAngle),
+            hasFlag2(AreaFlag2::TextPairKerning),
+            checkGlyphOrientationAndNeedEmPitch(0xFFFF),
+            getLang()};
 }
 
 ZuLength TextArea::fixedSpaceWidth(UChar32 space) const
