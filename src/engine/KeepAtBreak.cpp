@@ -18,6 +18,7 @@
 #include "fotree/FObject.h"
 #include "fotree/TextFO.h"
 #include "fotree/elements/AllFOs.h"
+#include "lines/QuotationMarks.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
 #include "tables/TableCellArea.h"
@@ -510,11 +511,14 @@ private:
         const LineArea* line = m_area->getContainingLineArea();
         if (!line)
             return m_keep;
-        // The area's language is read once for both sides: reading it resolves two traits.
+        // The area's language is read once for both sides, and only for quotation marks, the one thing it decides:
+        // reading it resolves two traits.
         std::optional<ZuCommonNS::QmLang> lang;
         const auto prepare = [&](const UnicodeString& part, const ZuScript& script) {
             if (script.isCJK())
                 return line->preprocessCJKText(part, m_area->getLineBreak() != name::strict);
+            if (!holdsQuotationMark(part))
+                return part;
             if (!lang)
                 lang = ZuCommonNS::QmLang(m_area->getScriptLang());
             return line->preprocessText(part, *lang, 0, -1);

@@ -6,6 +6,7 @@
 #include "common/QmLang.h"
 #include "common/ZuChar.h"
 #include "common/ZuName.h"
+#include "lines/QuotationMarks.h"
 #include "settings/QmSettings.h"
 
 #include <array>
@@ -139,6 +140,15 @@ bool isWhiteSpace(char16_t c)
 }
 
 } // namespace
+
+bool holdsQuotationMark(const UnicodeString& text)
+{
+    const QuotationMarks& marks = quotationMarks();
+    for (int i = 0; i < text.length(); ++i)
+        if (marks.markIndex(text[i]) >= 0)
+            return true;
+    return false;
+}
 
 UnicodeString LineArea::preprocessText(const UnicodeString& text, const QmLang& lang, int start, int end) const
 {
