@@ -19,6 +19,7 @@
 #include "settings/QmSettings.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -198,10 +199,40 @@ bool isLiveMarginConditional(const ProgressItem& item, const QmSpace& space)
     return isCssBlockMarginAtContainerEdge(item);
 }
 
+// The items one walk of checkSpaceConditional passed, in order. A walk passes one item or two nearly always, and
+// runs are resolved for every edge laid out: so many are kept in place, without an allocation.
+class PassedItems
+{
+public:
+    void push_back(const ProgressItem& item)
+    {
+        if (m_count < m_inPlace.size())
+            m_inPlace[m_count].emplace(item);
+        else
+            m_more.push_back(item);
+        ++m_count;
+    }
+    void clear()
+    {
+        m_count = 0;
+        m_more.clear();
+    }
+    std::size_t size() const { return m_count; }
+    const ProgressItem& operator[](std::size_t i) const
+    {
+        return i < m_inPlace.size() ? *m_inPlace[i] : m_more[i - m_inPlace.size()];
+    }
+
+private:
+    std::array<std::optional<ProgressItem>, 4> m_inPlace;
+    std::vector<ProgressItem> m_more;
+    std::size_t m_count = 0;
+};
+
 // Whether the space of an edge item is conditional where it stands: discarded at the start or end of a reference
 // area or at a break. Each item the walk passed before it decided is appended to `passed`, when given: the answer
 // is the same for each of them.
-bool checkSpaceConditional(const ProgressItem& start, std::vector<ProgressItem>* passed = nullptr)
+bool checkSpaceConditional(const ProgressItem& start, PassedItems* passed = nullptr)
 {
     // A margin counted as zero is conditional where its neighbour on the same side is; the walk follows those.
     for (ProgressItem item = start;;) {
@@ -250,7 +281,7 @@ public:
     }
 
 private:
-    std::vector<ProgressItem> m_passed;
+    PassedItems m_passed;
     std::size_t m_next = 0;
     bool m_answer = false;
 };
