@@ -65,6 +65,11 @@ bool endsWithSpace(const UnicodeString& text)
     return !text.isEmpty() && isSpace(text.charAt(text.length() - 1));
 }
 
+bool isOneSpace(const UnicodeString& text)
+{
+    return text.length() == 1 && text.charAt(0) == u' ';
+}
+
 // The first child object that takes part in keeps: no markers, no points, no white-space text.
 FObject* firstKeepChild(const FObject* fo)
 {
@@ -466,7 +471,7 @@ private:
              back.previousContentItem()) {
             const UnicodeString text = back.getArea()->getText();
             textBefore.insert(0, text);
-            if (textBefore.length() > 1 && text != u" ")
+            if (textBefore.length() > 1 && !isOneSpace(text))
                 break;
         }
         if (startsWithSpace(textAfter) && after.getArea()) {
@@ -523,7 +528,11 @@ private:
                 lang = ZuCommonNS::QmLang(m_area->getScriptLang());
             return line->preprocessText(part, *lang, 0, -1);
         };
-        const UnicodeString prepared = prepare(textBefore, scriptBefore) + prepare(textAfter, scriptAfter);
+        // Text without a quotation mark and outside CJK is prepared as it is.
+        const bool asItIs = !scriptBefore.isCJK() && !scriptAfter.isCJK() && !holdsQuotationMark(text);
+        const UnicodeString preparedParts =
+            asItIs ? UnicodeString() : prepare(textBefore, scriptBefore) + prepare(textAfter, scriptAfter);
+        const UnicodeString& prepared = asItIs ? text : preparedParts;
         const auto preparedAt = [&](int index) { return index < prepared.length() ? prepared.char32At(index) : 0; };
         const int verdict = LineArea::isBoundary(text.char32At(previousIndex), text.char32At(at),
                                                  preparedAt(previousIndex), preparedAt(at), m_context);
