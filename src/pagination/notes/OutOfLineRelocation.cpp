@@ -167,6 +167,9 @@ private:
     static FootnoteArea* firstFootnoteOf(FootnoteReferenceArea* notes);
     float amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const;
     float footnoteMaximumHeight(int pieceCount) const;
+    // The page's footnotes are measured against the text of the column that ends the page: the last column, or
+    // any column when the page must close now, since no later column of the page takes text any more.
+    bool lastToTakePageFootnotes() const { return m_force || m_columnNumber == m_columnCount; }
     void closing();
 
     FOPageSequence& m_sequence;
@@ -422,7 +425,7 @@ void Relocation::relocateFootnotes(int level, Area* holder)
         const bool inColumns = footnotes != notes;
         const float maxHeight = footnoteMaximumHeight(pieceCount);
         const bool limitActive = !std::isnan(maxHeight) && maxHeight > s_eps && !m_fromIntrusion && !inColumns &&
-                                 (level == 0 || m_columnNumber == m_columnCount);
+                                 (level == 0 || lastToTakePageFootnotes());
         const bool goOn =
             examinePiece(level, holder, footnotes, pieceCount, mode, maxHeight, limitActive, splitDone, overflow);
         // Footnotes in columns are never cut here: where the page must close, the first stays even when it is
@@ -619,8 +622,7 @@ bool Relocation::footnoteMoves(int level, Area* holder, FootnoteArea* footnote, 
         }
     }
 
-    if (!skipOverflow && index > 1 && !m_breakArea && !m_fromIntrusion &&
-        (level == 0 || m_columnNumber == m_columnCount)) {
+    if (!skipOverflow && index > 1 && !m_breakArea && !m_fromIntrusion && (level == 0 || lastToTakePageFootnotes())) {
         const float height = notes::heightWithSpace(footnote);
         const float extent = holder->getBPDimValue();
         float avail = s_eps + extent;

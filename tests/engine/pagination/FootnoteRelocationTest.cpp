@@ -627,23 +627,41 @@ TEST(FootnoteRelocation, TheRestOfALateFootnoteCutWithItsCellsGoesOnToTheNextPag
     EXPECT_THAT(words.at("n33"), ::testing::ElementsAre(2));
 }
 
+// Mended: the page's footnotes were weighed against the text only from the last column, so at the end of a flow
+// that ended in the first column of its page nothing was cut or sent on, and a footnote taller than the page ran
+// below its foot. Closing the page weighs them from any column.
+TEST(FootnoteRelocation, TheFootnotesOfTheLastPageGoOnWhenItsTextEndsInTheFirstColumn)
+{
+    std::string note;
+    for (int i = 2; i <= 13; ++i)
+        note += "<fo:block> w" + std::to_string(i) + "</fo:block>";
+    std::string xml = document("<fo:block> w0<fo:footnote><fo:inline> w1</fo:inline><fo:footnote-body>" + note +
+                               "</fo:footnote-body></fo:footnote></fo:block>");
+    xml.replace(xml.find(R"(page-width="200pt" page-height="145pt")"), 38, R"(page-width="400pt" page-height="200pt")");
+    const std::string body = "<fo:region-body/>";
+    xml.replace(xml.find(body), body.size(), R"(<fo:region-body column-count="2" column-gap="10pt"/>)");
+    expectEveryWordOnce(xml, "two columns");
+    expectTextWithinItsPages(xml, "two columns");
+}
+
 // Rows that go on over pages with the footnotes their cells cite, in one column and in two. Other seeds of the
 // generator still leave the last lines of a row below the foot of a page whose footnotes went on to the next one.
 // Seeds 2, 8, 14 and 15, and 6, 9, 11 and 14 in columns, keep their pages whole since a footnote cited in a later
 // cell stands on its citation's page and a row found unbreakable beside footnotes may break once they went on;
 // seeds 1, 5, 9, 11, 16 and 22, and 7, 10 and 13 in columns, since a row kept together that ends a line past the
 // foot of its page gives way; seed 12, in one column and in two, since a piece cut before its page was made is laid
-// out again where the footnotes carried over onto that page leave it no room.
+// out again where the footnotes carried over onto that page leave it no room; 17 and 29 in columns, since the
+// footnotes of a page whose text ends in its first column go on when the page closes.
 TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentOfTablesStandsOnThePagesOnce)
 {
     const struct
     {
         unsigned seed;
         bool columns;
-    } cases[] = {{1, false},  {2, false},  {3, false},  {4, false},  {5, false},  {6, false},  {7, false},
-                 {8, false},  {9, false},  {10, false}, {11, false}, {12, false}, {13, false}, {14, false},
-                 {15, false}, {16, false}, {22, false}, {2, true},   {6, true},   {7, true},   {8, true},
-                 {9, true},   {10, true},  {11, true},  {12, true},  {13, true},  {14, true}};
+    } cases[] = {{1, false},  {2, false},  {3, false},  {4, false},  {5, false},  {6, false},  {7, false},  {8, false},
+                 {9, false},  {10, false}, {11, false}, {12, false}, {13, false}, {14, false}, {15, false}, {16, false},
+                 {22, false}, {2, true},   {6, true},   {7, true},   {8, true},   {9, true},   {10, true},  {11, true},
+                 {12, true},  {13, true},  {14, true},  {17, true},  {29, true}};
     for (const auto& c : cases) {
         const std::string xml = generatedTableDocument(c.seed, c.columns);
         const std::string what = "seed " + std::to_string(c.seed) + (c.columns ? " in columns" : "");
