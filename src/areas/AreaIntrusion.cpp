@@ -32,6 +32,9 @@ namespace {
 
 constexpr float kFitSlack = 0.028346457f; // 0.01 mm
 
+// A CSS line whose longest word has at most this many characters fits where each has half an em of room.
+constexpr int kShortWordLength = 7;
+
 float orZero(float value)
 {
     return std::isnan(value) ? 0.0f : value;
@@ -99,6 +102,457 @@ bool isInsideListItemLabel(const Area* area)
     return false;
 }
 
+// One call of setIntrusionAdjustment for an area of a flow: it finds where the area fits beside the floats, moves it
+// there and stores the intrusions on its start and end sides. The fields are what its steps share.
+class IntrusionSearch
+{
+public:
+    IntrusionSearch(Area& area, FlowReferenceArea& flow, Area::IntrusionAdjustment& pair)
+        : m_area(area), m_flow(flow), m_pair(pair), m_option(intrusionDisplaceMode(area)),
+          m_float(zu_cast<RelativeFloatArea>(&area)), m_block(zu_cast<BlockArea>(&area))
+    {
+    }
+
+    void run(bool ignoreClear);
+
+private:
+    ZuName displacementMode() const;
+    bool findAbsoluteFloats();
+    void inheritFromParent();
+    ZuName clearedSides(bool ignoreClear) const;
+    bool storesWithoutBlockDisplacement() const;
+    void pushPastAbsoluteFloats();
+    float startPosition() const;
+    float relativeFloatStartPosition() const;
+    void prepareRegion();
+    void search();
+    bool fitsAt();
+    void takePreviousPieceAdjustments(BlockViewportArea& previous);
+    float need() const;
+    void settleAtLastPosition();
+    void moveTo(float next);
+    void store();
+    void subtractIndents();
+    void keepParentAdjustments();
+
+    Area& m_area;
+    FlowReferenceArea& m_flow;
+    Area::IntrusionAdjustment& m_pair;
+    const bool m_option;
+    RelativeFloatArea* const m_float;
+    BlockArea* const m_block;
+    BlockViewportArea* m_previousViewport = nullptr;
+
+    ZuName m_mode;
+    bool m_isListItem = false;
+    bool m_asBlock = false;
+    bool m_store = false;
+    QmCompoundRect m_region;
+    bool m_hasAbs = false;
+    ZuName m_clear = name::none;
+    ZuName m_probe = name::none;
+    ZuName m_advance = name::none;
+    bool m_bothOnce = false;
+
+    float m_position = 0.0f;
+    float m_moved = 0.0f;
+    ZuLength m_start = ZuLength::autoLength();
+    ZuLength m_end = ZuLength::autoLength();
+    float m_startAdj = 0.0f;
+    float m_endAdj = 0.0f;
+    float m_refIPD = 0.0f;
+    float m_fallbackMinimum = ZuLength::autoLength();
+    float m_fallbackOptimum = ZuLength::autoLength();
+    float m_startIndent = 0.0f;
+    float m_endIndent = 0.0f;
+};
+
+void IntrusionSearch::run(bool ignoreClear)
+{
+    const bool hasRelativeFloats =
+        zu_cast<RelativeFloatArea>(m_flow.getChildNodeByName(name::RelativeFloat)) != nullptr;
+    m_mode = displacementMode();
+    m_isListItem = m_area.getAreaName() == name::ListItem && !(m_option && m_mode == name::indent);
+    if (!findAbsoluteFloats() && !hasRelativeFloats) {
+        inheritFromParent();
+        return;
+    }
+
+    m_clear = clearedSides(ignoreClear);
+    m_asBlock = m_mode == name::block || m_area.isLineArea() || zu_cast<TableViewportArea>(&m_area) ||
+                m_area.getAreaName() == name::TableAndCaption;
+    m_store = m_asBlock || storesWithoutBlockDisplacement();
+    if (!m_store && m_clear == name::none) {
+        pushPastAbsoluteFloats();
+        return;
+    }
+
+    m_probe = m_clear;
+    m_advance = m_clear;
+    if (m_clear == name::none && m_area.isLineArea() && m_area.hasFlag(AreaFlag::Intrusion)) {
+        // A line already moved past floats first looks for a position clear of both sides.
+        m_probe = name::both;
+        m_bothOnce = true;
+    }
+    m_position = m_float ? relativeFloatStartPosition() : startPosition();
+    prepareRegion();
+    search();
+    if (m_store)
+        store();
+}
+
+// The intrusion-displace trait, with auto resolved by the kind of area.
+ZuName IntrusionSearch::displacementMode() const
+{
+    ZuName id = m_float ? ZuName(name::block) : m_area.getTrait(fp::intrusion_displace).getNameValue();
+    if (id != name::auto_ && id.getID() != 0)
+        return id;
+    if (!m_area.isCSS())
+        return m_area.isReferenceArea() ? ZuName(name::block) : ZuName(name::line);
+    if (m_area.isFlowRootViewportArea() || m_area.isReplacedElement() || m_area.getAreaName() == name::TableAndCaption)
+        return name::block;
+    return m_option ? ZuName(name::line) : ZuName(name::indent);
+}
+
+// Absolute floats count only outside dummy layout; their region is where they intrude on the flow.
+bool IntrusionSearch::findAbsoluteFloats()
+{
+    FContext* context = m_area.getFContext();
+    if ((context && context->m_dummyMode) || !m_flow.hasOverlappingAbsoluteFloatArea(nullptr))
+        return false;
+    m_region = m_flow.getFlowIntrusionRect(nullptr);
+    m_hasAbs = true;
+    return true;
+}
+
+// No float intrudes: the adjustments are the parent block's.
+void IntrusionSearch::inheritFromParent()
+{
+    auto* parent = zu_cast<BlockArea>(m_area.getParentArea());
+    if (!parent) {
+        m_pair = Area::IntrusionAdjustment();
+    } else if (m_mode == name::block) {
+        if (std::isnan(float(m_pair.start)))
+            m_pair.start = parent->getIntrusionAdjustmentPair()->start;
+        if (std::isnan(float(m_pair.end)))
+            m_pair.end = parent->getIntrusionAdjustmentPair()->end;
+    } else {
+        m_pair = *parent->getIntrusionAdjustmentPair();
+    }
+    const bool adjusted = (!std::isnan(float(m_pair.start)) && float(m_pair.start) != 0.0f) ||
+                          (!std::isnan(float(m_pair.end)) && float(m_pair.end) != 0.0f);
+    m_area.setFlag(AreaFlag::IntrusionAdjusted, adjusted);
+}
+
+// The sides the area must clear: only the first piece of a block clears, and only when asked to.
+ZuName IntrusionSearch::clearedSides(bool ignoreClear) const
+{
+    ZuName clear = name::none;
+    if (!m_area.isLineArea() && !ignoreClear && !m_area.hasFlag(AreaFlag::HasPrevious))
+        clear = m_area.getResolvedFloatPosition(m_area.getTrait(fp::clear).getNameValue());
+    return clear.getID() == 0 ? ZuName(name::none) : clear;
+}
+
+// A list item, or a CSS list item that is not the first box of its element, keeps its adjustments without being
+// displaced as a block.
+bool IntrusionSearch::storesWithoutBlockDisplacement() const
+{
+    if (m_isListItem)
+        return true;
+    const Area* parent = m_area.getParentArea();
+    return !m_option && m_area.isCSS() && m_area.getDisplayRole() == name::list_item && parent &&
+           parent->getFObject() != m_area.getFObject();
+}
+
+// An area that neither stores adjustments nor clears is only pushed below the absolute floats before it.
+void IntrusionSearch::pushPastAbsoluteFloats()
+{
+    if (!m_hasAbs || !m_block)
+        return;
+    const QmCompoundRect shape = m_flow.getFlowIntrusionRect2();
+    if (shape.isEmpty())
+        return;
+    const ZuAreaRect o = shape.getOuterRect();
+    const ZuAreaRect flowRect = m_flow.getFlowRect();
+    float top = 0.0f;
+    switch (QmSide(QmSide_before).toAbsolute(m_area.getWritingMode()).getName()) {
+    case name::top:
+        top = o.top;
+        break;
+    case name::left:
+        top = o.left;
+        break;
+    case name::bottom:
+        top = float(flowRect.bottom) - float(o.bottom);
+        break;
+    case name::right:
+        top = float(flowRect.right) - float(o.right);
+        break;
+    default:
+        break;
+    }
+    const float d =
+        top - (float(m_block->getPositionRange().value) - float(m_area.getBorderPlusPadding(QmSide_before)));
+    if (d > 0.0f)
+        displace(*m_block, m_flow, d, d);
+}
+
+// Where a block or line starts: its border edge, and for a line the space before it too.
+float IntrusionSearch::startPosition() const
+{
+    float p = (m_block ? float(m_block->getPositionRange().value) : float(m_area.getPosition(QmSide_before))) -
+              float(m_area.getBorderPlusPadding(QmSide_before));
+    if (m_area.isLineArea())
+        p -= float(m_area.getSpace(QmSide_before).getLengthRange().value);
+    return p;
+}
+
+// Where a relative float starts: where it was placed, else level with its anchor (below the flow's content so far,
+// or at the line leading its list item), else where the line grid put it; then below its margin and its initial
+// letters.
+float IntrusionSearch::relativeFloatStartPosition() const
+{
+    const Floater floater(&m_area);
+    const int move = m_float->getFloatMove();
+    const bool placed = move == FloatReferenceArea::Relocated || move == FloatReferenceArea::Fixed;
+    Area* anchor = m_float->getAnchorArea();
+    float p = 0.0f;
+    if (placed) {
+        p = m_area.getPosition(QmSide_before);
+    } else if (anchor && anchor->isDescendantOf(&m_flow)) {
+        p = m_flow.getContentAmount().value;
+        LineArea* line = anchor->isInline() ? anchor->getContainingLineArea() : nullptr;
+        if (m_area.isCSS() && line && line->isLeadingInListItem(line->getParentArea()))
+            p = line->getPosition(QmSide_before);
+    } else if (m_flow.isLineGridAvailable() && m_area.getBoxSnap() != name::none) {
+        p = m_area.getPosition(QmSide_before);
+    }
+    if (!placed && p > float(ZuLength::tolerance())) {
+        const float margin = floater.getFloatMarginY(name::before);
+        if (!std::isnan(margin))
+            p += margin;
+    }
+    const float letters = floater.getRelativeInitialLettersPosition();
+    if (!std::isnan(letters))
+        p = std::max(p, letters);
+    return p;
+}
+
+// The region of absolute floats the search reads: a block, line or list item meets the floats themselves; any other
+// area meets the flow below their before edge, or what clears them.
+void IntrusionSearch::prepareRegion()
+{
+    if (m_hasAbs && m_position < 0.0f)
+        m_region = m_flow.getFlowIntrusionRect2();
+    if (m_float)
+        m_area.setPosition(QmSide_before, m_position);
+    if (!m_hasAbs)
+        return;
+    if (m_region.isEmpty())
+        m_region = QmCompoundRect(ZuAreaRect(0.0f, 0.0f, 0.0f, 0.0f));
+    else if (!(m_area.isLineArea() || m_mode == name::block || m_isListItem))
+        m_region =
+            m_clear == name::none ? flowFromRegion(m_area, m_flow, m_region) : m_flow.getFlowIntrusionRect(&m_area);
+}
+
+// Tries one position after another until the area fits or no further position exists.
+void IntrusionSearch::search()
+{
+    m_refIPD = m_flow.getIPDimRange().value;
+    auto* viewport = zu_cast<BlockViewportArea>(&m_area);
+    if (viewport && m_area.hasFlag(AreaFlag::HasPrevious))
+        m_previousViewport = zu_cast<BlockViewportArea>(m_area.getPreviousContinued());
+    for (;;) {
+        if (fitsAt())
+            return;
+        if (m_bothOnce && m_probe == name::both)
+            m_probe = name::none;
+        const float next = m_area.getNextSideFloatSpacePos(m_position, m_advance, m_region);
+        // No further position (a candidate that is not beyond it, or no number at all): the area stays.
+        if (!(next > m_position)) {
+            settleAtLastPosition();
+            return;
+        }
+        moveTo(next);
+    }
+}
+
+// Whether the area fits beside the floats at the current position, with the intrusions found there.
+bool IntrusionSearch::fitsAt()
+{
+    if (!m_area.getSideFloatSpaceStartEndPos(m_position, m_probe, m_start, m_end, m_region))
+        return false;
+    if (m_previousViewport)
+        takePreviousPieceAdjustments(*m_previousViewport);
+    m_startAdj = orZero(m_start);
+    m_endAdj = orZero(m_end);
+    const float room = m_refIPD - m_startAdj - m_endAdj + kFitSlack;
+    if (room >= need() || (m_startAdj == 0.0f && m_endAdj == 0.0f))
+        return true;
+    if (m_area.isLineArea() && m_area.isCSS() && m_area.getFObject()) {
+        // A short word fits where each of its characters has half an em.
+        const int word = longestWord(m_area.getFObject()->getInnerTextEx(false));
+        if (word <= kShortWordLength && room >= float(m_area.getFontSize()) * word * 0.5f)
+            return true;
+    }
+    return false;
+}
+
+// A continued viewport is at least as far in as its previous piece, and falls back on that piece's widths.
+void IntrusionSearch::takePreviousPieceAdjustments(BlockViewportArea& previous)
+{
+    const Area::IntrusionAdjustment* before = previous.getIntrusionAdjustmentPair();
+    if (!std::isnan(float(before->start)) && !(float(m_start) >= float(before->start)))
+        m_start = before->start;
+    if (!std::isnan(float(before->end)) && !(float(m_end) >= float(before->end)))
+        m_end = before->end;
+    m_fallbackMinimum = previous.getStoredIPDimRange().minimum;
+    m_fallbackOptimum = previous.getStoredIPDimRange().optimum;
+}
+
+// The least inline room that counts as fitting.
+float IntrusionSearch::need() const
+{
+    const float halfEm = float(m_area.getFontSize()) * 0.5f;
+    if (m_float) {
+        const float width = m_area.getIPDimRange().value;
+        return std::isnan(width) ? halfEm : width;
+    }
+    if (!m_asBlock || m_area.isLineArea())
+        return halfEm;
+    const float width = m_area.getStoredIPDimRange().value;
+    if (!std::isnan(width))
+        return width;
+    const FObject* fo = m_area.getFObject();
+    if (!fo || !fo->isPropertyApplicable(fp::inline_progression_dimension))
+        return halfEm;
+    QmLengthRange range(fo->getComputedProperty(fp::inline_progression_dimension));
+    if (range.isAllAuto()) {
+        range.minimum = m_fallbackMinimum;
+        range.optimum = m_fallbackOptimum;
+    }
+    if (!std::isnan(float(range.minimum)))
+        return range.minimum;
+    return std::isnan(float(range.optimum)) ? halfEm : float(range.optimum);
+}
+
+// No position lets the area fit: a relative float takes no adjustment, a continued viewport its previous piece's,
+// and any other area keeps at least the tolerance of inline room.
+void IntrusionSearch::settleAtLastPosition()
+{
+    if (m_float) {
+        m_startAdj = m_endAdj = 0.0f;
+        return;
+    }
+    if (zu_cast<BlockViewportArea>(&m_area) && m_area.hasFlag(AreaFlag::HasPrevious)) {
+        if (m_previousViewport) {
+            m_startAdj = orZero(m_previousViewport->getIntrusionAdjustmentPair()->start);
+            m_endAdj = orZero(m_previousViewport->getIntrusionAdjustmentPair()->end);
+        }
+        return;
+    }
+    const float epsilon = ZuLength::tolerance();
+    if (m_refIPD - m_startAdj - m_endAdj < epsilon) {
+        m_endAdj = m_refIPD - m_startAdj - epsilon;
+        if (m_endAdj < 0.0f) {
+            m_startAdj = m_refIPD - epsilon;
+            m_endAdj = 0.0f;
+        }
+    }
+}
+
+// Moves the area down to the next candidate position; from there on it no longer needs to clear.
+void IntrusionSearch::moveTo(float next)
+{
+    const float d = next - m_position;
+    m_position = next;
+    m_moved += d;
+    if (m_float) {
+        m_area.setPosition(QmSide_before, m_position);
+        m_float->setFloatMove(FloatReferenceArea::InPlace);
+    } else if (m_block) {
+        displace(*m_block, m_flow, m_moved, d);
+    }
+    m_area.setFlag(AreaFlag::Intrusion);
+    m_advance = name::none;
+}
+
+void IntrusionSearch::store()
+{
+    const bool hasAdj = !std::isnan(float(m_start)) || !std::isnan(float(m_end));
+    if (m_float) {
+        m_pair = {m_startAdj, m_endAdj};
+        m_area.setFlag(AreaFlag::IntrusionAdjusted, hasAdj);
+        return;
+    }
+    subtractIndents();
+    keepParentAdjustments();
+    if (m_isListItem) {
+        if (auto* item = zu_cast<ListItemArea>(&m_area))
+            item->setListStartAdjustment(m_startAdj);
+        if (!m_asBlock) {
+            m_startAdj = m_endAdj = 0.0f;
+            m_area.setFlag(AreaFlag::IntrusionAdjusted, false);
+            m_pair = {m_startAdj, m_endAdj};
+            return;
+        }
+    }
+    m_area.setFlag(AreaFlag::IntrusionAdjusted, hasAdj);
+    m_pair = {m_startAdj, m_endAdj};
+}
+
+// Indents already keep the content away from the float.
+void IntrusionSearch::subtractIndents()
+{
+    m_startIndent = m_area.getTrait(fp::start_indent).getLengthValue();
+    m_endIndent = m_area.getTrait(fp::end_indent).getLengthValue();
+    if (m_area.isCSS()) {
+        m_startIndent -= float(m_area.getBorderPlusPadding(QmSide_start));
+        m_endIndent -= float(m_area.getBorderPlusPadding(QmSide_end));
+    }
+    auto* line = zu_cast<LineArea>(&m_area);
+    const bool indentMode = m_option && m_mode == name::indent && line;
+    if (m_startAdj != 0.0f) {
+        if (indentMode) {
+            m_startIndent = 0.0f;
+            if (isInsideListItemLabel(&m_area) && !std::isnan(float(line->getEndIndent())))
+                line->setEndIndent(float(line->getEndIndent()) - m_startAdj);
+        } else if (!m_option && m_mode == name::line && line && line->isFirstLine()) {
+            m_startIndent += float(line->getTextIndent());
+        }
+        if (!std::isnan(m_startIndent) && m_startIndent != 0.0f)
+            m_startAdj = std::max(0.0f, m_startAdj - m_startIndent);
+    }
+    if (m_endAdj != 0.0f) {
+        if (indentMode) {
+            m_endIndent = 0.0f;
+            if (isInsideListItemLabel(&m_area) && !std::isnan(float(line->getEndIndent())))
+                line->setEndIndent(float(line->getEndIndent()) - m_endAdj);
+        }
+        if (!std::isnan(m_endIndent) && m_endIndent != 0.0f)
+            m_endAdj = std::max(0.0f, m_endAdj - m_endIndent);
+    }
+}
+
+// A nested block keeps at least its parent block's adjustments.
+void IntrusionSearch::keepParentAdjustments()
+{
+    Area* parent = m_area.getParentArea();
+    if (!parent || !parent->isBlock() || parent->isReferenceArea() || m_bothOnce)
+        return;
+    bool leading = !parent->hasFlag(AreaFlag::HasPrevious);
+    for (Area* sibling = parent->getFirstChildArea(); leading && sibling && sibling != &m_area;
+         sibling = sibling->getNextSiblingArea())
+        leading = sibling->getAreaName() == name::BlockAnchor;
+    if (leading)
+        parent->setIntrusionAdjustment(true);
+    m_startAdj = std::max(m_startAdj, float(parent->getIntrusionAdjustment(QmSide_start)));
+    const float parentEnd = !std::isnan(m_endIndent) && m_endIndent != 0.0f
+                                ? float(parent->getPosition(QmSide_end)) - m_endIndent
+                                : float(parent->getIntrusionAdjustment(QmSide_end));
+    m_endAdj = std::max(m_endAdj, parentEnd);
+}
+
 } // namespace
 
 float Area::getIntrusionAdjustment() const
@@ -115,309 +569,7 @@ void Area::setIntrusionAdjustment(bool ignoreClear)
     IntrusionAdjustment* pair = getIntrusionAdjustmentPair();
     if (!flow || !pair)
         return;
-
-    const bool option = intrusionDisplaceMode(*this);
-    auto* self = zu_cast<RelativeFloatArea>(this);
-    const bool isRel = self != nullptr;
-    const bool hasRelativeFloats = zu_cast<RelativeFloatArea>(flow->getChildNodeByName(name::RelativeFloat)) != nullptr;
-
-    ZuName id = isRel ? ZuName(name::block) : getTrait(fp::intrusion_displace).getNameValue();
-    if (id == name::auto_ || id.getID() == 0) {
-        if (!isCSS())
-            id = isReferenceArea() ? ZuName(name::block) : ZuName(name::line);
-        else if (isFlowRootViewportArea() || isReplacedElement() || getAreaName() == name::TableAndCaption)
-            id = name::block;
-        else
-            id = option ? ZuName(name::line) : ZuName(name::indent);
-    }
-    const bool isListItem = getAreaName() == name::ListItem && !(option && id == name::indent);
-
-    QmCompoundRect region;
-    bool hasAbs = false;
-    FContext* context = getFContext();
-    if (!(context && context->m_dummyMode) && flow->hasOverlappingAbsoluteFloatArea(nullptr)) {
-        region = flow->getFlowIntrusionRect(nullptr);
-        hasAbs = true;
-    } else if (!hasRelativeFloats) {
-        // No float intrudes: the adjustments are the parent block's.
-        auto* parent = zu_cast<BlockArea>(getParentArea());
-        if (parent) {
-            if (id == name::block) {
-                if (std::isnan(float(pair->start)))
-                    pair->start = parent->getIntrusionAdjustmentPair()->start;
-                if (std::isnan(float(pair->end)))
-                    pair->end = parent->getIntrusionAdjustmentPair()->end;
-            } else {
-                *pair = *parent->getIntrusionAdjustmentPair();
-            }
-        } else {
-            *pair = IntrusionAdjustment();
-        }
-        const bool adjusted = (!std::isnan(float(pair->start)) && float(pair->start) != 0.0f) ||
-                              (!std::isnan(float(pair->end)) && float(pair->end) != 0.0f);
-        setFlag(AreaFlag::IntrusionAdjusted, adjusted);
-        return;
-    }
-
-    ZuName clear = name::none;
-    if (!isLineArea() && !ignoreClear && !hasFlag(AreaFlag::HasPrevious))
-        clear = getResolvedFloatPosition(getTrait(fp::clear).getNameValue());
-    if (clear.getID() == 0)
-        clear = name::none;
-
-    const bool asBlock =
-        id == name::block || isLineArea() || zu_cast<TableViewportArea>(this) || getAreaName() == name::TableAndCaption;
-    bool store = asBlock;
-    if (!asBlock) {
-        const Area* parent = getParentArea();
-        store = isListItem || (!option && isCSS() && getDisplayRole() == name::list_item && parent &&
-                               parent->getFObject() != getFObject());
-    }
-    auto* block = zu_cast<BlockArea>(this);
-    if (!store && clear == name::none) {
-        // Only the push past absolute floats.
-        if (!hasAbs || !block)
-            return;
-        const QmCompoundRect shape = flow->getFlowIntrusionRect2();
-        if (shape.isEmpty())
-            return;
-        const ZuAreaRect o = shape.getOuterRect();
-        const ZuAreaRect flowRect = flow->getFlowRect();
-        float top = 0.0f;
-        switch (QmSide(QmSide_before).toAbsolute(getWritingMode()).getName()) {
-        case name::top:
-            top = o.top;
-            break;
-        case name::left:
-            top = o.left;
-            break;
-        case name::bottom:
-            top = float(flowRect.bottom) - float(o.bottom);
-            break;
-        case name::right:
-            top = float(flowRect.right) - float(o.right);
-            break;
-        default:
-            break;
-        }
-        const float d = top - (float(block->getPositionRange().value) - float(getBorderPlusPadding(QmSide_before)));
-        if (d > 0.0f)
-            displace(*block, *flow, d, d);
-        return;
-    }
-
-    ZuName probe = clear;
-    ZuName advance = clear;
-    bool bothOnce = false;
-    if (clear == name::none && isLineArea() && hasFlag(AreaFlag::Intrusion)) {
-        probe = name::both;
-        bothOnce = true;
-    }
-
-    // The position to start from.
-    float p = 0.0f;
-    if (!isRel) {
-        p = (block ? float(block->getPositionRange().value) : float(getPosition(QmSide_before))) -
-            float(getBorderPlusPadding(QmSide_before));
-        if (isLineArea())
-            p -= float(getSpace(QmSide_before).getLengthRange().value);
-    } else {
-        const Floater floater(this);
-        const int move = self->getFloatMove();
-        const bool placed = move == FloatReferenceArea::Relocated || move == FloatReferenceArea::Fixed;
-        Area* anchor = self->getAnchorArea();
-        if (placed) {
-            p = getPosition(QmSide_before);
-        } else if (anchor && anchor->isDescendantOf(flow)) {
-            p = flow->getContentAmount().value;
-            LineArea* line = anchor->isInline() ? anchor->getContainingLineArea() : nullptr;
-            if (isCSS() && line && line->isLeadingInListItem(line->getParentArea()))
-                p = line->getPosition(QmSide_before);
-        } else if (flow->isLineGridAvailable() && getBoxSnap() != name::none) {
-            p = getPosition(QmSide_before);
-        }
-        if (!placed && p > float(ZuLength::tolerance())) {
-            const float margin = floater.getFloatMarginY(name::before);
-            if (!std::isnan(margin))
-                p += margin;
-        }
-        const float letters = floater.getRelativeInitialLettersPosition();
-        if (!std::isnan(letters))
-            p = std::max(p, letters);
-    }
-
-    if (hasAbs && p < 0.0f)
-        region = flow->getFlowIntrusionRect2();
-    if (isRel)
-        setPosition(QmSide_before, p);
-    ZuLength start = ZuLength::autoLength();
-    ZuLength end = ZuLength::autoLength();
-    if (hasAbs) {
-        if (region.isEmpty())
-            region = QmCompoundRect(ZuAreaRect(0.0f, 0.0f, 0.0f, 0.0f));
-        else if (!(isLineArea() || id == name::block || isListItem))
-            region = clear == name::none ? flowFromRegion(*this, *flow, region) : flow->getFlowIntrusionRect(this);
-    }
-
-    // The least inline room that counts as fitting, and the widths a continued viewport falls back on.
-    const float refIPD = flow->getIPDimRange().value;
-    const float halfEm = float(getFontSize()) * 0.5f;
-    float fallbackMinimum = ZuLength::autoLength();
-    float fallbackOptimum = ZuLength::autoLength();
-    auto need = [&]() -> float {
-        if (isRel) {
-            const float width = getIPDimRange().value;
-            return std::isnan(width) ? halfEm : width;
-        }
-        if (!asBlock || isLineArea())
-            return halfEm;
-        float width = m_ipDim.value;
-        if (!std::isnan(width))
-            return width;
-        const FObject* fo = getFObject();
-        if (!fo || !fo->isPropertyApplicable(fp::inline_progression_dimension))
-            return halfEm;
-        QmLengthRange range(fo->getComputedProperty(fp::inline_progression_dimension));
-        if (range.isAllAuto()) {
-            range.minimum = fallbackMinimum;
-            range.optimum = fallbackOptimum;
-        }
-        if (!std::isnan(float(range.minimum)))
-            return range.minimum;
-        return std::isnan(float(range.optimum)) ? halfEm : float(range.optimum);
-    };
-
-    auto* viewport = zu_cast<BlockViewportArea>(this);
-    auto* previousViewport =
-        viewport && hasFlag(AreaFlag::HasPrevious) ? zu_cast<BlockViewportArea>(getPreviousContinued()) : nullptr;
-    float startAdj = 0.0f;
-    float endAdj = 0.0f;
-    float moved = 0.0f;
-    for (;;) {
-        const bool found = getSideFloatSpaceStartEndPos(p, probe, start, end, region);
-        if (found) {
-            if (previousViewport) {
-                const IntrusionAdjustment* before = previousViewport->getIntrusionAdjustmentPair();
-                if (!std::isnan(float(before->start)) && !(float(start) >= float(before->start)))
-                    start = before->start;
-                if (!std::isnan(float(before->end)) && !(float(end) >= float(before->end)))
-                    end = before->end;
-                fallbackMinimum = previousViewport->getStoredIPDimRange().minimum;
-                fallbackOptimum = previousViewport->getStoredIPDimRange().optimum;
-            }
-            startAdj = orZero(start);
-            endAdj = orZero(end);
-            if (refIPD - startAdj - endAdj + kFitSlack >= need() || (startAdj == 0.0f && endAdj == 0.0f))
-                break;
-            if (isLineArea() && isCSS() && getFObject()) {
-                const int word = longestWord(getFObject()->getInnerTextEx(false));
-                if (word <= 7 && refIPD - startAdj - endAdj + kFitSlack >= float(getFontSize()) * word * 0.5f)
-                    break;
-            }
-        }
-        if (bothOnce && probe == name::both)
-            probe = name::none;
-        const float next = getNextSideFloatSpacePos(p, advance, region);
-        // No further position (a candidate that is not beyond p, or no number at all): the area stays.
-        if (!(next > p)) {
-            if (isRel) {
-                startAdj = endAdj = 0.0f;
-            } else if (viewport && viewport->hasFlag(AreaFlag::HasPrevious)) {
-                if (previousViewport) {
-                    startAdj = orZero(previousViewport->getIntrusionAdjustmentPair()->start);
-                    endAdj = orZero(previousViewport->getIntrusionAdjustmentPair()->end);
-                }
-            } else {
-                const float epsilon = ZuLength::tolerance();
-                if (refIPD - startAdj - endAdj < epsilon) {
-                    endAdj = refIPD - startAdj - epsilon;
-                    if (endAdj < 0.0f) {
-                        startAdj = refIPD - epsilon;
-                        endAdj = 0.0f;
-                    }
-                }
-            }
-            break;
-        }
-        const float d = next - p;
-        p = next;
-        moved += d;
-        if (isRel) {
-            setPosition(QmSide_before, p);
-            self->setFloatMove(FloatReferenceArea::InPlace);
-        } else if (block) {
-            displace(*block, *flow, moved, d);
-        }
-        setFlag(AreaFlag::Intrusion);
-        advance = name::none;
-    }
-
-    if (!store)
-        return;
-    const bool hasAdj = !std::isnan(float(start)) || !std::isnan(float(end));
-    if (isRel) {
-        *pair = {startAdj, endAdj};
-        setFlag(AreaFlag::IntrusionAdjusted, hasAdj);
-        return;
-    }
-
-    // Indents already keep the content away from the float.
-    float startIndent = getTrait(fp::start_indent).getLengthValue();
-    float endIndent = getTrait(fp::end_indent).getLengthValue();
-    if (isCSS()) {
-        startIndent -= float(getBorderPlusPadding(QmSide_start));
-        endIndent -= float(getBorderPlusPadding(QmSide_end));
-    }
-    auto* line = zu_cast<LineArea>(this);
-    const bool indentMode = option && id == name::indent && line;
-    if (startAdj != 0.0f) {
-        if (indentMode) {
-            startIndent = 0.0f;
-            if (isInsideListItemLabel(this) && !std::isnan(float(line->getEndIndent())))
-                line->setEndIndent(float(line->getEndIndent()) - startAdj);
-        } else if (!option && id == name::line && line && line->isFirstLine()) {
-            startIndent += float(line->getTextIndent());
-        }
-        if (!std::isnan(startIndent) && startIndent != 0.0f)
-            startAdj = std::max(0.0f, startAdj - startIndent);
-    }
-    if (endAdj != 0.0f) {
-        if (indentMode) {
-            endIndent = 0.0f;
-            if (isInsideListItemLabel(this) && !std::isnan(float(line->getEndIndent())))
-                line->setEndIndent(float(line->getEndIndent()) - endAdj);
-        }
-        if (!std::isnan(endIndent) && endIndent != 0.0f)
-            endAdj = std::max(0.0f, endAdj - endIndent);
-    }
-
-    // A nested block keeps at least its parent block's adjustments.
-    Area* parent = getParentArea();
-    if (parent && parent->isBlock() && !parent->isReferenceArea() && !bothOnce) {
-        bool leading = !parent->hasFlag(AreaFlag::HasPrevious);
-        for (Area* sibling = parent->getFirstChildArea(); leading && sibling && sibling != this;
-             sibling = sibling->getNextSiblingArea())
-            leading = sibling->getAreaName() == name::BlockAnchor;
-        if (leading)
-            parent->setIntrusionAdjustment(true);
-        startAdj = std::max(startAdj, float(parent->getIntrusionAdjustment(QmSide_start)));
-        const float parentEnd = !std::isnan(endIndent) && endIndent != 0.0f
-                                    ? float(parent->getPosition(QmSide_end)) - endIndent
-                                    : float(parent->getIntrusionAdjustment(QmSide_end));
-        endAdj = std::max(endAdj, parentEnd);
-    }
-    if (isListItem) {
-        if (auto* item = zu_cast<ListItemArea>(this))
-            item->setListStartAdjustment(startAdj);
-        if (!asBlock) {
-            startAdj = endAdj = 0.0f;
-            setFlag(AreaFlag::IntrusionAdjusted, false);
-            *pair = {startAdj, endAdj};
-            return;
-        }
-    }
-    setFlag(AreaFlag::IntrusionAdjusted, hasAdj);
-    *pair = {startAdj, endAdj};
+    IntrusionSearch(*this, *flow, *pair).run(ignoreClear);
 }
 
 } // namespace GyrEngine
