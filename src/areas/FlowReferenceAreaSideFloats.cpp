@@ -36,19 +36,6 @@ float tolerance()
     return ZuLength::tolerance();
 }
 
-// The running state of one walk over the flow's side floats.
-struct Walk
-{
-    float limit = 0.0f;
-    float previousBottom = 0.0f;
-    float previousAfterMargin = 0.0f;
-    float previousFloatAfterMargin = 0.0f;
-    float previousEnd = 0.0f;
-    bool noKeepAbove = true;
-    bool stopped = false;
-    const Area* previousAnchor = nullptr;
-};
-
 // What is read of one float, once per walk.
 struct FloatReading
 {
@@ -180,6 +167,413 @@ float belowNotesOfEarlierColumns(const RelativeFloatArea& floatArea, const FlowR
     return y;
 }
 
+// One walk over the flow's side floats, in child order. The fields are what one float leaves for the next.
+class SideFloatWalk
+{
+public:
+    SideFloatWalk(FlowReferenceArea& flow, bool updateMove)
+        : m_flow(flow), m_updateMove(updateMove), m_limit(flow.getAmountLimit(nullptr))
+    {
+    }
+
+    void run(Area* first);
+
+private:
+    // What is decided for one float as its position is worked out.
+    struct Placement
+    {
+        RelativeFloatArea& area;
+        FloatReading reading;
+        Area* anchor;
+        Area* anchorBlock = nullptr;
+        float dy = 0.0f;
+        float anchorPosition = 0.0f;
+        float top = 0.0f;
+        bool goesOn = false;
+        bool snapped = false;
+        ZuName move = name::none;
+        int state = FloatReferenceArea::InPlace;
+        float height = 0.0f;
+        float y = 0.0f;
+    };
+
+    void placeCarriedPiece(RelativeFloatArea& floatArea, Area* anchor);
+    void place(RelativeFloatArea& floatArea, Area* anchor);
+    static void relocateIfPlacedFromOtherSide(Placement& f);
+    bool findAnchorBlock(Placement& f) const;
+    bool positionByAnchor(Placement& f) const;
+    void snapToLineGrid(Placement& f) const;
+    void positionByState(Placement& f) const;
+    void moveUpAutoMoveFloat(Placement& f) const;
+    void keepNearNeighbours(Placement& f) const;
+    void findFreeSpace(Placement& f) const;
+    void settle(Placement& f);
+    void park(Placement& f);
+
+    FlowReferenceArea& m_flow;
+    const bool m_updateMove;
+    const float m_limit;
+    float m_previousBottom = 0.0f;
+    float m_previousAfterMargin = 0.0f;
+    float m_previousFloatAfterMargin = 0.0f;
+    float m_previousEnd = 0.0f;
+    bool m_noKeepAbove = true;
+    bool m_stopped = false;
+    const Area* m_previousAnchor = nullptr;
+};
+
+void SideFloatWalk::run(Area* first)
+{
+    Area* next = nullptr;
+    for (Area* child = first; child; child = next) {
+        next = child->getNextSiblingArea();
+        auto* floatArea = zu_cast<RelativeFloatArea>(child);
+        if (!floatArea)
+            continue;
+        followNoteCall(*floatArea, m_flow);
+        Area* anchor = floatArea->getAnchorArea();
+        const bool anchorLaidOut = anchor && anchor->getContainingReferenceArea();
+        if (floatArea->hasFlag(AreaFlag::HasPrevious) && !(anchorLaidOut && anchor->isDescendantOf(&m_flow)))
+            placeCarriedPiece(*floatArea, anchor);
+        else if (anchorLaidOut)
+            place(*floatArea, anchor);
+    }
+}
+
+// A piece carried on from a float that began in an earlier column or page has nothing here to stand level with: it
+// goes on where the float left off, at the top, after the pieces placed before it (in this flow, and in the margin
+// beside the columns before), in place. Left where it was parked below the text, it was carried from page to page
+// without end.
+void SideFloatWalk::placeCarriedPiece(RelativeFloatArea& floatArea, Area* anchor)
+{
+    const FloatReading reading(floatArea);
+    const float height = floatArea.getBPDimRange().value;
+    const float y = belowNotesOfEarlierColumns(floatArea, m_flow, m_previousEnd, height);
+    floatArea.setPosition(QmSide_before, y);
+    if (m_updateMove)
+        floatArea.setFloatMove(FloatReferenceArea::InPlace);
+    m_previousBottom = y + height;
+    m_previousAfterMargin = reading.marginAfter;
+    m_previousFloatAfterMargin = reading.floatMarginAfter;
+    m_previousAnchor = anchor;
+    m_previousEnd = std::max(m_previousEnd, y + height + reading.floatMarginAfter);
+}
+
+void SideFloatWalk::place(RelativeFloatArea& floatArea, Area* anchor)
+{
+    Placement f{floatArea, FloatReading(floatArea), anchor};
+    relocateIfPlacedFromOtherSide(f);
+    if (!findAnchorBlock(f) || !positionByAnchor(f))
+        return;
+    if (m_stopped)
+        f.goesOn = true;
+    f.height = floatArea.getBPDimRange().value;
+    if (!f.goesOn && m_flow.isLineGridAvailable() && f.height + f.top < m_limit)
+        snapToLineGrid(f);
+    positionByState(f);
+    if (!f.goesOn)
+        f.y = belowNotesOfEarlierColumns(floatArea, m_flow, f.y, f.height);
+    if (!f.goesOn && !f.snapped)
+        keepNearNeighbours(f);
+    if (!f.goesOn)
+        findFreeSpace(f);
+    if (!f.goesOn)
+        settle(f);
+    park(f);
+}
+
+// A float placed against one side and still positioned from the other is placed again first.
+void SideFloatWalk::relocateIfPlacedFromOtherSide(Placement& f)
+{
+    RelativeFloatArea& floatArea = f.area;
+    if ((f.reading.side == name::start && !std::isnan(float(floatArea.getPosition(QmSide_end)))) ||
+        (f.reading.side == name::end && !std::isnan(float(floatArea.getPosition(QmSide_start))))) {
+        Floater(&floatArea).relocateRelativeFloat();
+        floatArea.adjustSideFloatPos(true);
+        floatArea.refinish2();
+        f.reading = FloatReading(floatArea);
+    }
+}
+
+// The anchor block, and how far below it the float starts: below the anchor's line, unless the float stands level
+// with the line's top. False when an inline anchor has no line.
+bool SideFloatWalk::findAnchorBlock(Placement& f) const
+{
+    if (f.anchor->isBlock()) {
+        f.anchorBlock = f.anchor;
+    } else {
+        LineArea* line = f.anchor->getContainingLineArea();
+        if (!line)
+            return false;
+        f.anchorBlock = line;
+        Area* previousPiece = line->getPreviousContinued();
+        const bool atLineTop =
+            line->isPrecedingOf(&m_flow) ||
+            ((m_flow.isCSS() || !line->hasFlag(AreaFlag::HasPrevious)) && f.anchor->isLeadingInListItem(line)) ||
+            (line->hasFlag(AreaFlag::IntrusionAdjusted) &&
+             ZuLength::nearlyEqual(line->getIntrusionAdjustment(QmSide(f.reading.side)),
+                                   float(f.area.getIPDimRange().value) +
+                                       float(f.area.getPosition(QmSide(f.reading.side)))) &&
+             zu_cast<LineArea>(previousPiece) && previousPiece->hasFlag(AreaFlag::AnchorsFloat) &&
+             !(m_previousAnchor && m_previousAnchor->isDescendantOf(previousPiece)));
+        if (!atLineTop)
+            f.dy = float(line->getBPDimRange().value) + spaceAfter(*line);
+    }
+    f.anchorBlock->setFlag(AreaFlag::AnchorsFloat);
+    return true;
+}
+
+// Where the anchor block stands against this flow: inside it, on an earlier piece, on the next piece, or elsewhere.
+// False when an auto-move float moved up away from its anchor is left where it is.
+bool SideFloatWalk::positionByAnchor(Placement& f) const
+{
+    f.move = f.reading.move;
+    if (f.anchorBlock->isDescendantOf(&m_flow)) {
+        f.anchorPosition = f.anchorBlock->getPosition(QmSide_before);
+        const float letters = f.reading.lettersPosition;
+        if (!std::isnan(letters) && letters > f.anchorPosition && letters - f.anchorPosition > f.dy)
+            f.dy = letters - f.anchorPosition;
+        f.top = f.anchorPosition + f.dy;
+        if (f.top > 0.0f && !std::isnan(f.dy)) {
+            f.dy += f.reading.marginBefore;
+            f.top = f.anchorPosition + f.dy;
+        }
+    } else if (f.anchorBlock->isPrecedingOf(&m_flow)) {
+        // The anchor stands on an earlier piece: the float comes first here.
+        if (f.move == name::next)
+            f.move = name::auto_next;
+        if (m_updateMove && f.area.getFloatMove() > FloatReferenceArea::Fixed)
+            f.area.setFloatMove(FloatReferenceArea::InPlace);
+        f.anchorPosition = f.dy = f.top = 0.0f;
+    } else if (Area* nextPiece = m_flow.getNextContinued();
+               zu_cast<FlowReferenceArea>(nextPiece) && f.anchorBlock->isDescendantOf(nextPiece)) {
+        // An auto-move float moved up away from its anchor stays here; one in place goes on with its anchor.
+        const int state = f.area.getFloatMove();
+        if (f.move == name::auto_move && (state == FloatReferenceArea::Relocated || state == FloatReferenceArea::Fixed))
+            return false;
+        if (state <= FloatReferenceArea::Fixed && f.reading.centeredY)
+            if (FContext* context = m_flow.getFContext())
+                context->reserveReflow(&m_flow, false);
+        f.goesOn = true;
+    } else {
+        f.anchorPosition = 0.0f;
+        f.top = f.dy;
+    }
+    return true;
+}
+
+// Snaps the float to the line grid by its box-snap value and alignment, and keeps it above the limit.
+void SideFloatWalk::snapToLineGrid(Placement& f) const
+{
+    RelativeFloatArea& floatArea = f.area;
+    const Area* root = floatArea.getLineGridRoot();
+    const float offset = root ? float(root->getFontBaselineIdentifierOffset(name::after_edge)) : 0.0f;
+    auto grid = [&](float x) { return float(floatArea.getGridPosition(x)); };
+    const ZuName align = floatArea.getBoxSnapAlign();
+    auto aligned = [&](float g, float whenAuto) {
+        if (align == name::before)
+            return 0.0f;
+        if (align == name::center)
+            return g * 0.5f;
+        if (align == name::auto_)
+            return whenAuto;
+        return g;
+    };
+    switch (floatArea.getBoxSnap()) {
+    case name::margin_box: {
+        f.dy += grid(f.anchorPosition) - f.anchorPosition;
+        float e = f.anchorPosition + f.dy + f.height + f.reading.marginAfter;
+        if (!std::isnan(e))
+            e -= offset;
+        float g = grid(e) - e;
+        if (align == name::center && f.top <= tolerance())
+            g = grid(f.reading.marginBefore + e) + f.reading.marginBefore - e;
+        const float whenAuto = f.top <= tolerance() ? 0.0f : (grid(grid(e - offset) + offset) < m_limit ? g * 0.5f : g);
+        f.dy += aligned(g, whenAuto);
+        f.snapped = true;
+        break;
+    }
+    case name::border_box: {
+        f.dy += grid(f.top) - f.top;
+        if (!floatArea.hasFlag(AreaFlag::HasNext)) {
+            const float e = f.anchorPosition + f.dy + f.height;
+            const float h = grid(e - offset) + offset;
+            if (h <= m_limit) {
+                const float g = h - e;
+                const float whenAuto = f.top <= tolerance() ? 0.0f : (grid(h) < m_limit ? g * 0.5f : g);
+                f.dy += aligned(g, whenAuto);
+            }
+        }
+        f.snapped = true;
+        break;
+    }
+    default:
+        break;
+    }
+    if (f.anchorPosition + f.dy + f.height > m_limit)
+        f.dy = m_limit - (f.anchorPosition + f.height);
+}
+
+// The position by the float's float-move state.
+void SideFloatWalk::positionByState(Placement& f) const
+{
+    f.state = f.area.getFloatMove();
+    if (f.goesOn)
+        return;
+    switch (f.state) {
+    case FloatReferenceArea::InPlace:
+        f.y = f.anchorPosition + f.dy;
+        if (f.move == name::next)
+            f.goesOn = true;
+        else if ((f.move == name::auto_move || f.move == name::auto_next) && m_updateMove && f.anchorPosition > 0.0f &&
+                 f.y + f.height > m_limit)
+            moveUpAutoMoveFloat(f);
+        break;
+    case FloatReferenceArea::Relocated:
+        f.y = f.area.getPosition(QmSide_before);
+        break;
+    case FloatReferenceArea::Fixed:
+        f.y = 0.0f;
+        break;
+    case FloatReferenceArea::ToNext:
+    case FloatReferenceArea::Held:
+        f.goesOn = true;
+        break;
+    default:
+        f.y = f.anchorPosition + f.dy;
+        break;
+    }
+}
+
+// A float in place that passes the limit: a note or an auto-next float goes on; an auto-move float moves up by what
+// passes, unless less than twice that would remain or moving up passes the last box above that it overlaps.
+void SideFloatWalk::moveUpAutoMoveFloat(Placement& f) const
+{
+    if (Floater::isNote(f.area.getFObject()) || f.move == name::auto_next) {
+        f.goesOn = true;
+        return;
+    }
+    const float over = f.y + f.height - m_limit;
+    if (f.height - over < 2.0f * over) {
+        f.goesOn = true;
+        return;
+    }
+    f.dy -= over;
+    if (f.anchorPosition + f.dy <= 2.0f * tolerance())
+        f.anchorPosition = f.dy = 0.0f;
+    if (f.anchorBlock->isDescendantOf(&m_flow)) {
+        ProgressItem item = BlockProgressItem(f.anchorBlock, ProgressItem::ItemType::Open);
+        for (item.previousItem(); !item.isNone(); item.previousItem()) {
+            const Area* area = item.getArea();
+            if (item.getType() != ProgressItem::ItemType::Close || !area || !area->isNormalArea() ||
+                !(area->isReferenceArea() || area->isSpecialNonReferenceNormalArea()) ||
+                !overlapsInline(*area, f.area, f.reading))
+                continue;
+            if (float(item.getItemPos().value) > f.anchorPosition - over)
+                f.goesOn = true;
+            break;
+        }
+    }
+    f.y = f.anchorPosition + f.dy;
+}
+
+// A vertically centred float stands in the middle of the flow; an auto-move float keeps close below the float
+// before it, and an auto-move or auto-next float too near the limit goes down to it.
+void SideFloatWalk::keepNearNeighbours(Placement& f) const
+{
+    if (f.reading.centeredY) {
+        f.y = std::max(0.0f, (float(m_flow.getBPDimRange().value) - f.height) * 0.5f);
+    } else if (f.state == FloatReferenceArea::InPlace && f.move == name::auto_move && m_noKeepAbove) {
+        if (f.y - (m_previousAfterMargin + m_previousBottom) < f.reading.marginBefore + f.reading.minWrapY) {
+            const float z = m_previousBottom <= tolerance()
+                                ? m_previousBottom
+                                : m_previousBottom + std::max(f.reading.floatMarginBefore, m_previousFloatAfterMargin);
+            if (f.y > z)
+                f.y = z;
+        }
+    } else if (f.state == FloatReferenceArea::InPlace && (f.move == name::auto_move || f.move == name::auto_next)) {
+        const float end = f.y + f.height;
+        if (end < m_limit && m_limit - end < f.reading.marginAfter + f.reading.minWrapY)
+            f.y = m_limit - f.height;
+    }
+}
+
+// Moves the float down to free space beside the absolute floats; a vertically centred float that finds none goes on.
+void SideFloatWalk::findFreeSpace(Placement& f) const
+{
+    QmCompoundRect shape;
+    if (m_flow.hasOverlappingAbsoluteFloatArea(nullptr)) {
+        shape = m_flow.getFlowIntrusionRect(nullptr);
+        if (shape.isEmpty())
+            shape = QmCompoundRect(ZuAreaRect(0.0f, 0.0f, 0.0f, 0.0f));
+    }
+    ZuName side = f.reading.clearSide;
+    for (;;) {
+        ZuLength start;
+        ZuLength end;
+        const bool free = f.area.getSideFloatSpaceStartEndPos(f.y, side, start, end, shape);
+        const float floatStart = f.area.getPosition(QmSide_start);
+        const float floatEnd = f.area.getPosition(QmSide_end);
+        const bool fits =
+            free && !(float(start) - floatStart > kFreeSpaceSlack) && !(float(end) - floatEnd > kFreeSpaceSlack);
+        if (fits)
+            return;
+        if (f.reading.centeredY) {
+            f.goesOn = true;
+            return;
+        }
+        const float y2 = f.area.getNextSideFloatSpacePos(f.y, side, shape);
+        if (!(y2 > f.y))
+            return;
+        f.y = y2;
+        side = name::none;
+    }
+}
+
+// Places the float at its position and, with updateMove, gives it the float-move state it earned there.
+void SideFloatWalk::settle(Placement& f)
+{
+    RelativeFloatArea& floatArea = f.area;
+    floatArea.setPosition(QmSide_before, f.y);
+    if (m_updateMove && f.y <= tolerance())
+        reportTallFloat(floatArea, f.y + f.height - m_limit);
+    if (float(floatArea.getIPDimRange().value) != 0.0f) {
+        m_previousBottom = f.y + f.height;
+        m_previousAfterMargin = f.reading.marginAfter;
+        m_previousFloatAfterMargin = f.reading.floatMarginAfter;
+        if (m_noKeepAbove && f.move == name::keep)
+            m_noKeepAbove = f.height == 0.0f;
+    }
+    if (!m_updateMove || floatArea.getFloatMove() != FloatReferenceArea::InPlace)
+        return;
+    Area* previousPiece = m_flow.getPreviousContinued();
+    if (f.reading.centeredY && !(previousPiece && previousPiece->getParentNode() == m_flow.getParentNode()))
+        floatArea.setFloatMove(FloatReferenceArea::Fixed);
+    else if (f.move == name::auto_move && f.anchorBlock->isDescendantOf(&m_flow) && f.y < f.top)
+        floatArea.setFloatMove(FloatReferenceArea::Relocated);
+    if ((f.move == name::auto_move || f.move == name::auto_next) && f.y > 0.0f && f.y + f.height > m_limit) {
+        floatArea.setFloatMove(FloatReferenceArea::ToNext);
+        m_stopped = true;
+    }
+}
+
+// A float that goes on is parked after the last float placed, waiting for the next column or page; every later
+// side float of the flow follows it.
+void SideFloatWalk::park(Placement& f)
+{
+    RelativeFloatArea& floatArea = f.area;
+    float parked = float(floatArea.getPosition(QmSide_before));
+    if (f.goesOn || (m_stopped && floatArea.getFloatMove() == FloatReferenceArea::ToNext)) {
+        if (floatArea.getFloatMove() != FloatReferenceArea::ToNext)
+            floatArea.setFloatMove(FloatReferenceArea::ToNext);
+        parked = ZuLength::nearlyZero(m_previousEnd) ? m_limit : m_previousEnd;
+        floatArea.setPosition(QmSide_before, parked);
+        m_stopped = true;
+    }
+    m_previousAnchor = f.anchor;
+    m_previousEnd = std::max(m_previousEnd, parked + f.height + f.reading.floatMarginAfter);
+}
+
 } // namespace
 
 void FlowReferenceArea::adjustSideFloatPos(bool updateMove)
@@ -187,310 +581,8 @@ void FlowReferenceArea::adjustSideFloatPos(bool updateMove)
     auto* first = zu_cast<Area>(getChildNodeByName(name::RelativeFloat));
     if (!first)
         return;
-    Walk walk;
-    walk.limit = getAmountLimit(nullptr);
     ZuPtr<Area> hold = this;
-
-    Area* next = nullptr;
-    for (Area* child = first; child; child = next) {
-        next = child->getNextSiblingArea();
-        auto* floatArea = zu_cast<RelativeFloatArea>(child);
-        if (!floatArea)
-            continue;
-        followNoteCall(*floatArea, *this);
-        Area* anchor = floatArea->getAnchorArea();
-        const bool anchorLaidOut = anchor && anchor->getContainingReferenceArea();
-        if (floatArea->hasFlag(AreaFlag::HasPrevious) && !(anchorLaidOut && anchor->isDescendantOf(this))) {
-            // A piece carried on from a float that began in an earlier column or page has nothing here to stand
-            // level with: it goes on where the float left off, at the top, after the pieces placed before it (in
-            // this flow, and in the margin beside the columns before), in place. Left where it was parked below the
-            // text, it was carried from page to page without end.
-            FloatReading reading(*floatArea);
-            const float height = floatArea->getBPDimRange().value;
-            const float y = belowNotesOfEarlierColumns(*floatArea, *this, walk.previousEnd, height);
-            floatArea->setPosition(QmSide_before, y);
-            if (updateMove)
-                floatArea->setFloatMove(FloatReferenceArea::InPlace);
-            walk.previousBottom = y + height;
-            walk.previousAfterMargin = reading.marginAfter;
-            walk.previousFloatAfterMargin = reading.floatMarginAfter;
-            walk.previousAnchor = anchor;
-            walk.previousEnd = std::max(walk.previousEnd, y + height + reading.floatMarginAfter);
-            continue;
-        }
-        if (!anchorLaidOut)
-            continue;
-        FloatReading reading(*floatArea);
-
-        // A float placed against one side and still positioned from the other is placed again first.
-        if ((reading.side == name::start && !std::isnan(float(floatArea->getPosition(QmSide_end)))) ||
-            (reading.side == name::end && !std::isnan(float(floatArea->getPosition(QmSide_start))))) {
-            Floater(floatArea).relocateRelativeFloat();
-            floatArea->adjustSideFloatPos(true);
-            floatArea->refinish2();
-            reading = FloatReading(*floatArea);
-        }
-
-        // The anchor block, and how far below it the float starts.
-        Area* anchorBlock = nullptr;
-        float dy = 0.0f;
-        if (anchor->isBlock()) {
-            anchorBlock = anchor;
-        } else {
-            LineArea* line = anchor->getContainingLineArea();
-            if (!line)
-                continue;
-            anchorBlock = line;
-            Area* previousPiece = line->getPreviousContinued();
-            const bool atLineTop =
-                line->isPrecedingOf(this) ||
-                ((isCSS() || !line->hasFlag(AreaFlag::HasPrevious)) && anchor->isLeadingInListItem(line)) ||
-                (line->hasFlag(AreaFlag::IntrusionAdjusted) &&
-                 ZuLength::nearlyEqual(line->getIntrusionAdjustment(QmSide(reading.side)),
-                                       float(floatArea->getIPDimRange().value) +
-                                           float(floatArea->getPosition(QmSide(reading.side)))) &&
-                 zu_cast<LineArea>(previousPiece) && previousPiece->hasFlag(AreaFlag::AnchorsFloat) &&
-                 !(walk.previousAnchor && walk.previousAnchor->isDescendantOf(previousPiece)));
-            if (!atLineTop)
-                dy = float(line->getBPDimRange().value) + spaceAfter(*line);
-        }
-        anchorBlock->setFlag(AreaFlag::AnchorsFloat);
-
-        float anchorPosition = 0.0f;
-        float top = 0.0f;
-        bool goesOn = false;
-        ZuName move = reading.move;
-        if (anchorBlock->isDescendantOf(this)) {
-            anchorPosition = anchorBlock->getPosition(QmSide_before);
-            const float letters = reading.lettersPosition;
-            if (!std::isnan(letters) && letters > anchorPosition && letters - anchorPosition > dy)
-                dy = letters - anchorPosition;
-            top = anchorPosition + dy;
-            if (top > 0.0f && !std::isnan(dy)) {
-                dy += reading.marginBefore;
-                top = anchorPosition + dy;
-            }
-        } else if (anchorBlock->isPrecedingOf(this)) {
-            // The anchor stands on an earlier piece: the float comes first here.
-            if (move == name::next)
-                move = name::auto_next;
-            if (updateMove && floatArea->getFloatMove() > FloatReferenceArea::Fixed)
-                floatArea->setFloatMove(FloatReferenceArea::InPlace);
-            anchorPosition = dy = top = 0.0f;
-        } else if (Area* nextPiece = getNextContinued();
-                   zu_cast<FlowReferenceArea>(nextPiece) && anchorBlock->isDescendantOf(nextPiece)) {
-            // An auto-move float moved up away from its anchor stays here; one in place goes on with its anchor.
-            const int state = floatArea->getFloatMove();
-            if (move == name::auto_move &&
-                (state == FloatReferenceArea::Relocated || state == FloatReferenceArea::Fixed))
-                continue;
-            if (state <= FloatReferenceArea::Fixed && reading.centeredY)
-                if (FContext* context = getFContext())
-                    context->reserveReflow(this, false);
-            goesOn = true;
-        } else {
-            anchorPosition = 0.0f;
-            top = dy;
-        }
-        if (walk.stopped)
-            goesOn = true;
-
-        const float height = floatArea->getBPDimRange().value;
-        bool snapped = false;
-        float y = 0.0f;
-        if (!goesOn && isLineGridAvailable() && height + top < walk.limit) {
-            const Area* root = floatArea->getLineGridRoot();
-            const float f = root ? float(root->getFontBaselineIdentifierOffset(name::after_edge)) : 0.0f;
-            auto grid = [&](float x) { return float(floatArea->getGridPosition(x)); };
-            const ZuName align = floatArea->getBoxSnapAlign();
-            auto aligned = [&](float g, float whenAuto) {
-                if (align == name::before)
-                    return 0.0f;
-                if (align == name::center)
-                    return g * 0.5f;
-                if (align == name::auto_)
-                    return whenAuto;
-                return g;
-            };
-            switch (floatArea->getBoxSnap()) {
-            case name::margin_box: {
-                dy += grid(anchorPosition) - anchorPosition;
-                float e = anchorPosition + dy + height + reading.marginAfter;
-                if (!std::isnan(e))
-                    e -= f;
-                float g = grid(e) - e;
-                if (align == name::center && top <= tolerance())
-                    g = grid(reading.marginBefore + e) + reading.marginBefore - e;
-                const float whenAuto = top <= tolerance() ? 0.0f : (grid(grid(e - f) + f) < walk.limit ? g * 0.5f : g);
-                dy += aligned(g, whenAuto);
-                snapped = true;
-                break;
-            }
-            case name::border_box: {
-                dy += grid(top) - top;
-                if (!floatArea->hasFlag(AreaFlag::HasNext)) {
-                    const float e = anchorPosition + dy + height;
-                    const float h = grid(e - f) + f;
-                    if (h <= walk.limit) {
-                        const float g = h - e;
-                        const float whenAuto = top <= tolerance() ? 0.0f : (grid(h) < walk.limit ? g * 0.5f : g);
-                        dy += aligned(g, whenAuto);
-                    }
-                }
-                snapped = true;
-                break;
-            }
-            default:
-                break;
-            }
-            if (anchorPosition + dy + height > walk.limit)
-                dy = walk.limit - (anchorPosition + height);
-        }
-
-        // The position by the float's state.
-        const int state = floatArea->getFloatMove();
-        if (!goesOn) {
-            switch (state) {
-            case FloatReferenceArea::InPlace: {
-                y = anchorPosition + dy;
-                if (move == name::next) {
-                    goesOn = true;
-                } else if ((move == name::auto_move || move == name::auto_next) && updateMove &&
-                           anchorPosition > 0.0f && y + height > walk.limit) {
-                    if (Floater::isNote(floatArea->getFObject()) || move == name::auto_next) {
-                        goesOn = true;
-                    } else {
-                        const float over = y + height - walk.limit;
-                        if (height - over < 2.0f * over) {
-                            goesOn = true;
-                        } else {
-                            dy -= over;
-                            if (anchorPosition + dy <= 2.0f * tolerance())
-                                anchorPosition = dy = 0.0f;
-                            if (anchorBlock->isDescendantOf(this)) {
-                                // Moving up must not pass the last box above that the float overlaps.
-                                ProgressItem item = BlockProgressItem(anchorBlock, ProgressItem::ItemType::Open);
-                                for (item.previousItem(); !item.isNone(); item.previousItem()) {
-                                    const Area* area = item.getArea();
-                                    if (item.getType() != ProgressItem::ItemType::Close || !area ||
-                                        !area->isNormalArea() ||
-                                        !(area->isReferenceArea() || area->isSpecialNonReferenceNormalArea()) ||
-                                        !overlapsInline(*area, *floatArea, reading))
-                                        continue;
-                                    if (float(item.getItemPos().value) > anchorPosition - over)
-                                        goesOn = true;
-                                    break;
-                                }
-                            }
-                            y = anchorPosition + dy;
-                        }
-                    }
-                }
-                break;
-            }
-            case FloatReferenceArea::Relocated:
-                y = floatArea->getPosition(QmSide_before);
-                break;
-            case FloatReferenceArea::Fixed:
-                y = 0.0f;
-                break;
-            case FloatReferenceArea::ToNext:
-            case FloatReferenceArea::Held:
-                goesOn = true;
-                break;
-            default:
-                y = anchorPosition + dy;
-                break;
-            }
-        }
-
-        if (!goesOn)
-            y = belowNotesOfEarlierColumns(*floatArea, *this, y, height);
-        if (!goesOn && !snapped) {
-            if (reading.centeredY) {
-                y = std::max(0.0f, (float(getBPDimRange().value) - height) * 0.5f);
-            } else if (state == FloatReferenceArea::InPlace && move == name::auto_move && walk.noKeepAbove) {
-                if (y - (walk.previousAfterMargin + walk.previousBottom) < reading.marginBefore + reading.minWrapY) {
-                    const float z =
-                        walk.previousBottom <= tolerance()
-                            ? walk.previousBottom
-                            : walk.previousBottom + std::max(reading.floatMarginBefore, walk.previousFloatAfterMargin);
-                    if (y > z)
-                        y = z;
-                }
-            } else if (state == FloatReferenceArea::InPlace && (move == name::auto_move || move == name::auto_next)) {
-                const float end = y + height;
-                if (end < walk.limit && walk.limit - end < reading.marginAfter + reading.minWrapY)
-                    y = walk.limit - height;
-            }
-        }
-
-        // Free space beside absolute floats.
-        if (!goesOn) {
-            QmCompoundRect shape;
-            if (hasOverlappingAbsoluteFloatArea(nullptr)) {
-                shape = getFlowIntrusionRect(nullptr);
-                if (shape.isEmpty())
-                    shape = QmCompoundRect(ZuAreaRect(0.0f, 0.0f, 0.0f, 0.0f));
-            }
-            ZuName side = reading.clearSide;
-            for (;;) {
-                ZuLength start;
-                ZuLength end;
-                const bool free = floatArea->getSideFloatSpaceStartEndPos(y, side, start, end, shape);
-                const float floatStart = floatArea->getPosition(QmSide_start);
-                const float floatEnd = floatArea->getPosition(QmSide_end);
-                const bool fits = free && !(float(start) - floatStart > kFreeSpaceSlack) &&
-                                  !(float(end) - floatEnd > kFreeSpaceSlack);
-                if (fits)
-                    break;
-                if (reading.centeredY) {
-                    goesOn = true;
-                    break;
-                }
-                const float y2 = floatArea->getNextSideFloatSpacePos(y, side, shape);
-                if (!(y2 > y))
-                    break;
-                y = y2;
-                side = name::none;
-            }
-        }
-
-        if (!goesOn) {
-            floatArea->setPosition(QmSide_before, y);
-            if (updateMove && y <= tolerance())
-                reportTallFloat(*floatArea, y + height - walk.limit);
-            if (float(floatArea->getIPDimRange().value) != 0.0f) {
-                walk.previousBottom = y + height;
-                walk.previousAfterMargin = reading.marginAfter;
-                walk.previousFloatAfterMargin = reading.floatMarginAfter;
-                if (walk.noKeepAbove && move == name::keep)
-                    walk.noKeepAbove = height == 0.0f;
-            }
-            if (updateMove && floatArea->getFloatMove() == FloatReferenceArea::InPlace) {
-                Area* previousPiece = getPreviousContinued();
-                if (reading.centeredY && !(previousPiece && previousPiece->getParentNode() == getParentNode()))
-                    floatArea->setFloatMove(FloatReferenceArea::Fixed);
-                else if (move == name::auto_move && anchorBlock->isDescendantOf(this) && y < top)
-                    floatArea->setFloatMove(FloatReferenceArea::Relocated);
-                if ((move == name::auto_move || move == name::auto_next) && y > 0.0f && y + height > walk.limit) {
-                    floatArea->setFloatMove(FloatReferenceArea::ToNext);
-                    walk.stopped = true;
-                }
-            }
-        }
-        float parked = float(floatArea->getPosition(QmSide_before));
-        if (goesOn || (walk.stopped && floatArea->getFloatMove() == FloatReferenceArea::ToNext)) {
-            // Parked after the last float placed, waiting for the next column or page.
-            if (floatArea->getFloatMove() != FloatReferenceArea::ToNext)
-                floatArea->setFloatMove(FloatReferenceArea::ToNext);
-            parked = ZuLength::nearlyZero(walk.previousEnd) ? walk.limit : walk.previousEnd;
-            floatArea->setPosition(QmSide_before, parked);
-            walk.stopped = true;
-        }
-        walk.previousAnchor = anchor;
-        walk.previousEnd = std::max(walk.previousEnd, parked + height + reading.floatMarginAfter);
-    }
+    SideFloatWalk(*this, updateMove).run(first);
 }
 
 } // namespace GyrEngine
