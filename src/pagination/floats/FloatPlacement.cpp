@@ -76,6 +76,388 @@ ZuLength edgeDistance(const ZuAreaRect& outer, QmSide side, ZuLength extent, ZuL
     }
 }
 
+using FloatList = std::vector<ZuNPtr<FloatReferenceArea>>;
+
+// The registry lists of an absolute reference area that placing a float reads and enters it into.
+struct FloatLists
+{
+    FloatList& floats;
+    FloatList& before;
+    FloatList& after;
+    FloatList& notes;
+};
+
+// Placing one float in an absolute reference area. The fields are the quantities its steps share: the float's
+// side, offset, extent and edges, the available room, and the floats entered before it.
+class FloatPlacer
+{
+public:
+    FloatPlacer(AbsoluteReferenceArea& reference, FloatReferenceArea& area, const QmCompoundRect& available,
+                FloatLists lists);
+
+    void run();
+
+private:
+    void placeInline();
+    void readBlockQuantities(const QmCompoundRect& available);
+    void sendOnBeforePlacing();
+    bool mustWaitForTheNextColumn() const;
+    const Area* findNotesAtAfterEdge() const;
+    ZuLength beforeStart() const;
+    void placeBeforeFloat();
+    bool beforeFloatFails() const;
+    void placePendingAfterFloat();
+    void placeAfterFloat();
+    bool restackAfterFloats(ZuLength a) const;
+    void enterLists();
+    void sendOn() { m_area.setFloatMove(FloatReferenceArea::ToNext); }
+    bool isPlaced() const { return m_area.getFloatMove() <= Placed; }
+
+    AbsoluteReferenceArea& m_reference;
+    FloatReferenceArea& m_area;
+    FloatLists m_lists;
+    const ZuLength m_eps = ZuLength::tolerance();
+    const Floater m_floater;
+    const bool m_noteFloat;
+    const bool m_vertical;
+    const ZuLength m_blockExtent;
+    const ZuLength m_inlineExtent;
+    const bool m_withEdges;
+    FloatReferenceArea* m_last = nullptr;
+    int m_count = 0;
+    bool m_parentHasFloats = false;
+
+    ZuName m_side;
+    ZuLength m_y = 0.0f;
+    ZuLength m_ps = 0.0f;
+    ZuLength m_pe = 0.0f;
+    ZuLength m_h = 0.0f;
+    ZuLength m_sb = 0.0f;
+    ZuLength m_sa = 0.0f;
+    ZuAreaRect m_outer;
+    ZuLength m_room = 0.0f;
+    bool m_tall = false;
+    bool m_check = false;
+    bool m_simple = false;
+};
+
+FloatPlacer::FloatPlacer(AbsoluteReferenceArea& reference, FloatReferenceArea& area, const QmCompoundRect& available,
+                         FloatLists lists)
+    : m_reference(reference), m_area(area), m_lists(lists), m_floater(&area), m_noteFloat(m_floater.isNote()),
+      m_vertical(reference.isVerticalWritingMode()), m_blockExtent(reference.getBPDimRange().value),
+      m_inlineExtent(reference.getIPDimRange().value), m_withEdges(!area.isCSS() || m_noteFloat)
+{
+    placeInline();
+    readBlockQuantities(available);
+}
+
+void FloatPlacer::run()
+{
+    m_check = !m_noteFloat && m_tall;
+    const Area* parent = m_reference.getParentArea();
+    m_parentHasFloats = parent && parent->hasAbsoluteFloatArea(nullptr);
+    if (m_check)
+        sendOnBeforePlacing();
+    m_simple = !m_noteFloat && !m_last && m_lists.notes.empty() && !m_parentHasFloats;
+    if (m_side != name::after)
+        placeBeforeFloat();
+    else if (!isPlaced())
+        placePendingAfterFloat();
+    else
+        placeAfterFloat();
+    enterLists();
+}
+
+// The inline position, from the float's side and offset, outside its edges.
+void FloatPlacer::placeInline()
+{
+    ZuLength x = m_floater.getFloatOffsetX();
+    if (m_floater.isAbsoluteFloatCenteringX())
+        x = (m_inlineExtent - m_area.getIPDimRange().value) / 2.0f;
+    if (m_floater.getFloatX() == name::end) {
+        m_area.setPosition(QmSide_start, ZuLength::autoLength());
+        if (m_withEdges && isNumber(x))
+            x = x + edgeRoom(&m_area, QmSide_end, fp::space_end);
+        m_area.setPosition(QmSide_end, x);
+    } else {
+        m_area.setPosition(QmSide_end, ZuLength::autoLength());
+        if (m_withEdges && isNumber(x))
+            x = x + edgeRoom(&m_area, QmSide_start, fp::space_start);
+        m_area.setPosition(QmSide_start, x);
+    }
+}
+
+// The float's side and offset on the block axis, its inline extent and its height with its edges, the room, and
+// the floats entered before it.
+void FloatPlacer::readBlockQuantities(const QmCompoundRect& available)
+{
+    m_side = m_floater.getFloatY();
+    m_y = m_floater.getFloatOffsetY();
+    m_ps = m_area.getPosition(QmSide_start);
+    m_pe = m_ps + m_area.getIPDimRange().value;
+    m_h = m_area.getBPDimRange().value;
+    if (m_withEdges) {
+        m_sb = edgeRoom(&m_area, QmSide_before, fp::space_before);
+        m_sa = edgeRoom(&m_area, QmSide_after, fp::space_after);
+        if (isNumber(m_h))
+            m_h = m_h + m_sb + m_sa;
+    }
+    m_outer = available.isSimple() ? available.getOuterRect() : available.getInnerRect(m_inlineExtent, m_vertical);
+    m_room = m_vertical ? m_outer.right - m_outer.left : m_outer.bottom - m_outer.top;
+    m_tall = float(m_eps) < float(m_blockExtent);
+    m_last = m_reference.getLastAvailableFloat();
+    m_count = m_reference.getAvailableFloatCount();
+    if (!m_last && m_floater.isAbsoluteFloatCenteringY()) {
+        m_y = (m_blockExtent - m_area.getBPDimRange().value) / 2.0f;
+        m_side = name::center;
+    }
+}
+
+// A float that cannot be placed here goes on before it is placed: one taller than the room that a later column
+// can take, one behind a centred or pending float, and one whose anchor's flow holds a pending float before it.
+void FloatPlacer::sendOnBeforePlacing()
+{
+    if (isPlaced() && !m_last && float(m_area.getBPDimRange().value) > float(m_room) && m_parentHasFloats &&
+        mustWaitForTheNextColumn())
+        sendOn();
+    if (!isPlaced())
+        return;
+    if (m_count == 1 && m_last && Floater(m_last).isAbsoluteFloatCenteringY()) {
+        sendOn();
+    } else if (m_last && m_last->getFloatMove() > Placed) {
+        sendOn();
+    } else if (const Area* anchor = m_area.getAnchorArea()) {
+        if (const Area* anchorReference = anchor->getContainingReferenceArea()) {
+            const Area* piece = anchorReference->getLastContinued();
+            if (piece && piece->isDescendantOrSelfOf(&m_reference) && piece->hasPrecedingPendingFloat(&m_area, true))
+                sendOn();
+        }
+    }
+}
+
+// Whether a column after this one is still to come on the page; the last column of a piece that continues one of
+// the same parent counts as past the last.
+bool FloatPlacer::mustWaitForTheNextColumn() const
+{
+    const Area* parent = m_reference.getParentArea();
+    const int columns = m_reference.getColumnCount();
+    int number = m_reference.getColumnNumber();
+    const Area* previous = m_reference.getPreviousContinued();
+    if (parent->getAreaName() == name::ColumnRef && columns == number && previous &&
+        previous->getParentArea() == parent)
+        number = columns + 1;
+    return number <= columns;
+}
+
+// A footnote area of a set size stands at the after edge below the after-floats.
+const Area* FloatPlacer::findNotesAtAfterEdge() const
+{
+    for (const Area* child = m_reference.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->getAreaName() != name::FootnoteRef)
+            continue;
+        if (zu_cast<FootnoteReferenceArea>(const_cast<Area*>(child)) && isNumber(child->getBPDimRange().value) &&
+            child->getTrait(fp::display_align).getNameValue() == name::after)
+            return child;
+        return nullptr;
+    }
+    return nullptr;
+}
+
+// Where a float at the before edge starts: at its offset, or below the edge of the available room.
+ZuLength FloatPlacer::beforeStart() const
+{
+    const QmSide beforeSide = QmSide(QmSide_before).toAbsolute(m_reference.getWritingMode());
+    const ZuLength edge = edgeDistance(m_outer, beforeSide, m_blockExtent, m_blockExtent);
+    return !m_simple && float(edge) > float(m_y) ? edge : m_y;
+}
+
+// A before-float goes below the earlier before-floats it meets, then on when it does not fit there.
+void FloatPlacer::placeBeforeFloat()
+{
+    ZuLength b = beforeStart();
+    for (const auto& registered : m_lists.before) {
+        const FloatReferenceArea* other = registered.get();
+        const Floater otherFloater(other);
+        ZuLength gs = other->getPosition(QmSide_start);
+        ZuLength ge = gs + other->getIPDimRange().value;
+        const ZuLength startMargin = otherFloater.getFloatFloatMarginX(name::start);
+        const ZuLength endMargin = otherFloater.getFloatFloatMarginX(name::end);
+        if (isNumber(gs))
+            gs = gs - startMargin;
+        if (isNumber(ge))
+            ge = ge + endMargin;
+        if (float(startMargin) > float(m_eps) && isNumber(gs))
+            gs = gs + m_eps;
+        if (float(endMargin) > float(m_eps) && isNumber(ge))
+            ge = ge - m_eps;
+        const ZuLength otherBefore = other->getPosition(QmSide_before);
+        if (float(m_pe) > float(gs) && float(ge) > float(m_ps) && float(b + m_h) >= float(otherBefore)) {
+            const ZuLength t =
+                other->getBPDimRange().value + otherBefore + otherFloater.getFloatFloatMarginY(name::after);
+            if (float(t) > float(b))
+                b = t;
+        }
+    }
+    m_area.setPosition(QmSide_after, ZuLength::autoLength());
+    m_area.setPosition(QmSide_before, b + m_sb);
+    if (m_check && isPlaced() && beforeFloatFails())
+        sendOn();
+}
+
+// A before-float fails when pushed down past the after edge, when it overlaps a placed after-float, or when it
+// does not lie wholly inside the available room along the block axis.
+bool FloatPlacer::beforeFloatFails() const
+{
+    const ZuLength pushed = m_area.getPosition(QmSide_before) - m_y;
+    if (!m_lists.before.empty() && !(float(pushed) <= float(m_eps)) && float(m_area.getPosition(QmSide_after)) < 0.0f)
+        return true;
+    const ZuAreaRect content = m_area.getContentRect();
+    if (s_checkFloatRect(content, m_lists.after))
+        return true;
+    if (m_count == 0 || float(content.getWidth()) <= 0.0f || float(content.getHeight()) <= 0.0f || !m_parentHasFloats)
+        return false;
+    ZuAreaRect clipped(
+        std::max(float(content.left), float(m_outer.left)), std::max(float(content.top), float(m_outer.top)),
+        std::min(float(content.right), float(m_outer.right)), std::min(float(content.bottom), float(m_outer.bottom)));
+    if (!(float(clipped.getWidth()) > 0.0f) || !(float(clipped.getHeight()) > 0.0f))
+        clipped = ZuAreaRect(clipped.left, clipped.top, clipped.left, clipped.top);
+    const float whole = m_vertical ? float(content.getWidth()) : float(content.getHeight());
+    const float inside = m_vertical ? float(clipped.getWidth()) : float(clipped.getHeight());
+    return !(whole == inside);
+}
+
+// A pending after-float waits above the last float entered.
+void FloatPlacer::placePendingAfterFloat()
+{
+    ZuLength a = 0.0f;
+    const FloatList* list = !m_lists.after.empty()    ? &m_lists.after
+                            : !m_lists.before.empty() ? &m_lists.before
+                                                      : nullptr;
+    if (list) {
+        const FloatReferenceArea* previous = list->back().get();
+        a = previous->getPosition(QmSide_after) - Floater(previous).getFloatFloatMarginY(name::after);
+    }
+    m_area.setPosition(QmSide_before, ZuLength::autoLength());
+    m_area.setPosition(QmSide_after, a - m_area.getBPDimRange().value);
+}
+
+// A placed after-float goes beneath the earlier after-floats it meets, above the room's after edge and a footnote
+// area there, and the earlier ones are stacked above it again; when they no longer fit, it goes on.
+void FloatPlacer::placeAfterFloat()
+{
+    const QmSide afterSide = QmSide(QmSide_after).toAbsolute(m_reference.getWritingMode());
+    ZuLength a = m_y;
+    if (!m_simple) {
+        const ZuLength edge = edgeDistance(m_outer, afterSide, m_blockExtent, m_blockExtent);
+        if (float(edge) > float(m_y))
+            a = edge;
+    }
+    std::vector<ZuLength> former;
+    former.reserve(m_lists.after.size());
+    for (const auto& registered : m_lists.after) {
+        const FloatReferenceArea* other = registered.get();
+        former.push_back(other->getPosition(QmSide_after));
+        const ZuLength gs = other->getPosition(QmSide_start);
+        const ZuLength ga = other->getPosition(QmSide_after);
+        if (float(m_pe) > float(gs) && float(gs + other->getIPDimRange().value) > float(m_ps) &&
+            float(m_h + a) > float(ga) && float(other->getBPDimRange().value + ga) > float(a))
+            a = ga - m_h;
+    }
+    if (!m_simple) {
+        const ZuLength d = edgeDistance(m_outer, afterSide, m_blockExtent, m_blockExtent);
+        if (float(d) > float(a) && isNumber(a))
+            a = d;
+    }
+    if (const Area* notes = findNotesAtAfterEdge()) {
+        const ZuLength t = notes->getBPDimRange().value + notes->getPosition(QmSide_after);
+        if (float(t) > float(a))
+            a = t;
+    }
+    m_area.setPosition(QmSide_before, ZuLength::autoLength());
+    m_area.setPosition(QmSide_after, m_sa + a);
+    // Alone and taller than the room, the float starts at the before edge of the room and overflows at the after
+    // edge, as a before-float does: standing on the after edge, its start would lie above the page. It keeps its
+    // after position, as every after-float does, for the floats stacked above it later.
+    if (!m_last && float(m_h) > float(m_room) + float(m_eps))
+        m_area.setPosition(QmSide_after, m_blockExtent - (beforeStart() + m_sb) - m_area.getBPDimRange().value);
+    if (isNumber(m_h))
+        m_h = m_h + m_floater.getFloatFloatMarginY(name::before);
+
+    const bool failed = (!m_noteFloat && s_checkFloatRect(m_area.getContentRect(), m_lists.before)) ||
+                        (!m_lists.after.empty() && !restackAfterFloats(a));
+    if (failed && m_tall) {
+        sendOn();
+        for (std::size_t i = 0; i < m_lists.after.size(); ++i)
+            m_lists.after[i]->setPosition(QmSide_after, former[i]);
+    }
+}
+
+// Stacks the earlier after-floats above this one, row by row, from the last; false when one of them crosses the
+// before edge of the room or overlaps a placed before-float.
+bool FloatPlacer::restackAfterFloats(ZuLength a) const
+{
+    const QmSide beforeSide = QmSide(QmSide_before).toAbsolute(m_reference.getWritingMode());
+    const ZuLength limit = edgeDistance(m_outer, beforeSide, m_vertical ? m_inlineExtent : m_blockExtent,
+                                        m_vertical ? m_blockExtent : m_inlineExtent);
+    ZuLength rowStart = m_ps;
+    ZuLength rowEnd = m_pe;
+    ZuLength rowHeight = m_h;
+    for (auto it = m_lists.after.rbegin(); it != m_lists.after.rend(); ++it) {
+        FloatReferenceArea* other = it->get();
+        const Floater otherFloater(other);
+        const ZuLength gStart = other->getPosition(QmSide_start);
+        const ZuLength gEnd = gStart + other->getIPDimRange().value;
+        const ZuLength gs = gStart - (otherFloater.getFloatFloatMarginX(name::start) - m_eps);
+        const ZuLength ge = gEnd + (otherFloater.getFloatFloatMarginX(name::end) - m_eps);
+        const ZuLength ownHeight = otherFloater.getFloatFloatMarginY(name::before) + other->getBPDimRange().value;
+        if (float(rowEnd) > float(gs) && float(ge) > float(rowStart)) {
+            if (isNumber(a))
+                a = a + rowHeight;
+            other->setPosition(QmSide_after, a);
+            rowHeight = ownHeight;
+            rowStart = gStart;
+            rowEnd = gEnd;
+        } else {
+            other->setPosition(QmSide_after, a);
+            if (float(ownHeight) > float(rowHeight))
+                rowHeight = ownHeight;
+            rowStart = std::min(float(rowStart), float(gStart));
+            rowEnd = std::max(float(rowEnd), float(gEnd));
+        }
+        if (float(other->getPosition(QmSide_after) - m_y) > float(m_eps) &&
+            float(limit) > float(other->getPosition(QmSide_before)))
+            return false;
+        if (s_checkFloatRect(other->getContentRect(), m_lists.before))
+            return false;
+    }
+    return true;
+}
+
+// A note float joins the note floats; any other joins its side's list unless held, and the list of all floats in
+// the order of the pages held floats wait for.
+void FloatPlacer::enterLists()
+{
+    const ZuNPtr<FloatReferenceArea> entry(&m_area);
+    if (m_noteFloat) {
+        m_lists.notes.push_back(entry);
+        return;
+    }
+    const int state = m_area.getFloatMove();
+    if (state != FloatReferenceArea::Held)
+        (m_side == name::after ? m_lists.after : m_lists.before).push_back(entry);
+    FloatList& floats = m_lists.floats;
+    if (floats.empty() ||
+        (state != FloatReferenceArea::Held && floats.back()->getFloatMove() != FloatReferenceArea::Held)) {
+        floats.push_back(entry);
+        return;
+    }
+    const int target = state == FloatReferenceArea::Held ? m_area.getMoveTargetPage() : 0;
+    auto at = std::find_if(floats.begin(), floats.end(), [target](const ZuNPtr<FloatReferenceArea>& other) {
+        return other->getFloatMove() == FloatReferenceArea::Held && other->getMoveTargetPage() > target;
+    });
+    floats.insert(at, entry);
+}
+
 } // namespace
 
 ZuAreaRect AbsoluteReferenceArea::getNoteFloatRoom(const FloatReferenceArea* note) const
@@ -106,275 +488,7 @@ void AbsoluteReferenceArea::addFloatReferenceAreaSub(FloatReferenceArea* area, c
 {
     if (!area)
         return;
-    const ZuLength eps = ZuLength::tolerance();
-    const Floater floater(area);
-    const bool noteFloat = floater.isNote();
-    const bool vertical = isVerticalWritingMode();
-    const ZuLength blockExtent = getBPDimRange().value;
-    const ZuLength inlineExtent = getIPDimRange().value;
-    const bool withEdges = !area->isCSS() || noteFloat;
-
-    // Inline position.
-    ZuLength x = floater.getFloatOffsetX();
-    if (floater.isAbsoluteFloatCenteringX())
-        x = (inlineExtent - area->getIPDimRange().value) / 2.0f;
-    if (floater.getFloatX() == name::end) {
-        area->setPosition(QmSide_start, ZuLength::autoLength());
-        if (withEdges && isNumber(x))
-            x = x + edgeRoom(area, QmSide_end, fp::space_end);
-        area->setPosition(QmSide_end, x);
-    } else {
-        area->setPosition(QmSide_end, ZuLength::autoLength());
-        if (withEdges && isNumber(x))
-            x = x + edgeRoom(area, QmSide_start, fp::space_start);
-        area->setPosition(QmSide_start, x);
-    }
-
-    // Block quantities.
-    ZuName side = floater.getFloatY();
-    ZuLength y = floater.getFloatOffsetY();
-    const ZuLength ps = area->getPosition(QmSide_start);
-    const ZuLength pe = ps + area->getIPDimRange().value;
-    ZuLength h = area->getBPDimRange().value;
-    ZuLength sb = 0.0f;
-    ZuLength sa = 0.0f;
-    if (withEdges) {
-        sb = edgeRoom(area, QmSide_before, fp::space_before);
-        sa = edgeRoom(area, QmSide_after, fp::space_after);
-        if (isNumber(h))
-            h = h + sb + sa;
-    }
-    const ZuAreaRect outer =
-        available.isSimple() ? available.getOuterRect() : available.getInnerRect(inlineExtent, vertical);
-    const ZuLength room = vertical ? outer.right - outer.left : outer.bottom - outer.top;
-    const bool tall = float(eps) < float(blockExtent);
-    FloatReferenceArea* last = getLastAvailableFloat();
-    const int count = getAvailableFloatCount();
-    if (!last && floater.isAbsoluteFloatCenteringY()) {
-        y = (blockExtent - area->getBPDimRange().value) / 2.0f;
-        side = name::center;
-    }
-
-    // Kind, and the floats that go on before they are placed.
-    const bool check = !noteFloat && tall;
-    const Area* parent = getParentArea();
-    const bool parentHasFloats = parent && parent->hasAbsoluteFloatArea(nullptr);
-    if (check) {
-        if (area->getFloatMove() <= Placed && !last && float(area->getBPDimRange().value) > float(room) &&
-            parentHasFloats) {
-            const int columns = getColumnCount();
-            int number = getColumnNumber();
-            const Area* previous = getPreviousContinued();
-            if (parent->getAreaName() == name::ColumnRef && columns == number && previous &&
-                previous->getParentArea() == parent)
-                number = columns + 1;
-            if (number <= columns)
-                area->setFloatMove(FloatReferenceArea::ToNext);
-        }
-        if (area->getFloatMove() <= Placed) {
-            if (count == 1 && last && Floater(last).isAbsoluteFloatCenteringY()) {
-                area->setFloatMove(FloatReferenceArea::ToNext);
-            } else if (last && last->getFloatMove() > Placed) {
-                area->setFloatMove(FloatReferenceArea::ToNext);
-            } else if (const Area* anchor = area->getAnchorArea()) {
-                if (const Area* anchorReference = anchor->getContainingReferenceArea()) {
-                    const Area* piece = anchorReference->getLastContinued();
-                    if (piece && piece->isDescendantOrSelfOf(this) && piece->hasPrecedingPendingFloat(area, true))
-                        area->setFloatMove(FloatReferenceArea::ToNext);
-                }
-            }
-        }
-    }
-
-    // A footnote area of a set size stands at the after edge below the after-floats.
-    const Area* notes = nullptr;
-    for (const Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-        if (child->getAreaName() != name::FootnoteRef)
-            continue;
-        if (zu_cast<FootnoteReferenceArea>(const_cast<Area*>(child)) && isNumber(child->getBPDimRange().value) &&
-            child->getTrait(fp::display_align).getNameValue() == name::after)
-            notes = child;
-        break;
-    }
-
-    const bool simple = !noteFloat && !last && m_footnoteFloats.empty() && !parentHasFloats;
-    const QmSide beforeSide = QmSide(QmSide_before).toAbsolute(getWritingMode());
-    const QmSide afterSide = QmSide(QmSide_after).toAbsolute(getWritingMode());
-    const bool afterFloat = side == name::after;
-    // Where a float at the before edge starts: at its offset, or below the edge of the available room.
-    const auto beforeStart = [&]() -> ZuLength {
-        const ZuLength edge = edgeDistance(outer, beforeSide, blockExtent, blockExtent);
-        return !simple && float(edge) > float(y) ? edge : y;
-    };
-
-    if (!afterFloat) {
-        ZuLength b = beforeStart();
-        for (const auto& registered : m_beforeFloats) {
-            const FloatReferenceArea* other = registered.get();
-            const Floater otherFloater(other);
-            ZuLength gs = other->getPosition(QmSide_start);
-            ZuLength ge = gs + other->getIPDimRange().value;
-            const ZuLength startMargin = otherFloater.getFloatFloatMarginX(name::start);
-            const ZuLength endMargin = otherFloater.getFloatFloatMarginX(name::end);
-            if (isNumber(gs))
-                gs = gs - startMargin;
-            if (isNumber(ge))
-                ge = ge + endMargin;
-            if (float(startMargin) > float(eps) && isNumber(gs))
-                gs = gs + eps;
-            if (float(endMargin) > float(eps) && isNumber(ge))
-                ge = ge - eps;
-            const ZuLength otherBefore = other->getPosition(QmSide_before);
-            if (float(pe) > float(gs) && float(ge) > float(ps) && float(b + h) >= float(otherBefore)) {
-                const ZuLength t =
-                    other->getBPDimRange().value + otherBefore + otherFloater.getFloatFloatMarginY(name::after);
-                if (float(t) > float(b))
-                    b = t;
-            }
-        }
-        area->setPosition(QmSide_after, ZuLength::autoLength());
-        area->setPosition(QmSide_before, b + sb);
-        if (check && area->getFloatMove() <= Placed) {
-            bool fails = false;
-            const ZuLength pushed = area->getPosition(QmSide_before) - y;
-            if (!m_beforeFloats.empty() && !(float(pushed) <= float(eps)) &&
-                float(area->getPosition(QmSide_after)) < 0.0f)
-                fails = true;
-            const ZuAreaRect content = area->getContentRect();
-            if (!fails && s_checkFloatRect(content, m_afterFloats))
-                fails = true;
-            if (!fails && count != 0 && !(float(content.getWidth()) <= 0.0f) && !(float(content.getHeight()) <= 0.0f) &&
-                parentHasFloats) {
-                ZuAreaRect clipped(std::max(float(content.left), float(outer.left)),
-                                   std::max(float(content.top), float(outer.top)),
-                                   std::min(float(content.right), float(outer.right)),
-                                   std::min(float(content.bottom), float(outer.bottom)));
-                if (!(float(clipped.getWidth()) > 0.0f) || !(float(clipped.getHeight()) > 0.0f))
-                    clipped = ZuAreaRect(clipped.left, clipped.top, clipped.left, clipped.top);
-                const float whole = vertical ? float(content.getWidth()) : float(content.getHeight());
-                const float inside = vertical ? float(clipped.getWidth()) : float(clipped.getHeight());
-                if (!(whole == inside))
-                    fails = true;
-            }
-            if (fails)
-                area->setFloatMove(FloatReferenceArea::ToNext);
-        }
-    } else if (area->getFloatMove() > Placed) {
-        ZuLength a = 0.0f;
-        const auto* list = !m_afterFloats.empty()    ? &m_afterFloats
-                           : !m_beforeFloats.empty() ? &m_beforeFloats
-                                                     : nullptr;
-        if (list) {
-            const FloatReferenceArea* previous = list->back().get();
-            a = previous->getPosition(QmSide_after) - Floater(previous).getFloatFloatMarginY(name::after);
-        }
-        area->setPosition(QmSide_before, ZuLength::autoLength());
-        area->setPosition(QmSide_after, a - area->getBPDimRange().value);
-    } else {
-        ZuLength a = y;
-        if (!simple) {
-            const ZuLength edge = edgeDistance(outer, afterSide, blockExtent, blockExtent);
-            if (float(edge) > float(y))
-                a = edge;
-        }
-        std::vector<ZuLength> former;
-        former.reserve(m_afterFloats.size());
-        for (const auto& registered : m_afterFloats) {
-            const FloatReferenceArea* other = registered.get();
-            former.push_back(other->getPosition(QmSide_after));
-            const ZuLength gs = other->getPosition(QmSide_start);
-            const ZuLength ga = other->getPosition(QmSide_after);
-            if (float(pe) > float(gs) && float(gs + other->getIPDimRange().value) > float(ps) &&
-                float(h + a) > float(ga) && float(other->getBPDimRange().value + ga) > float(a))
-                a = ga - h;
-        }
-        if (!simple) {
-            const ZuLength d = edgeDistance(outer, afterSide, blockExtent, blockExtent);
-            if (float(d) > float(a) && isNumber(a))
-                a = d;
-        }
-        if (notes) {
-            const ZuLength t = notes->getBPDimRange().value + notes->getPosition(QmSide_after);
-            if (float(t) > float(a))
-                a = t;
-        }
-        area->setPosition(QmSide_before, ZuLength::autoLength());
-        area->setPosition(QmSide_after, sa + a);
-        // Alone and taller than the room, the float starts at the before edge of the room and overflows at the
-        // after edge, as a before-float does: standing on the after edge, its start would lie above the page. It
-        // keeps its after position, as every after-float does, for the floats stacked above it later.
-        if (!last && float(h) > float(room) + float(eps))
-            area->setPosition(QmSide_after, blockExtent - (beforeStart() + sb) - area->getBPDimRange().value);
-        if (isNumber(h))
-            h = h + floater.getFloatFloatMarginY(name::before);
-
-        // Stack the earlier after-floats above this one, row by row.
-        bool failed = !noteFloat && s_checkFloatRect(area->getContentRect(), m_beforeFloats);
-        const ZuLength limit = edgeDistance(outer, beforeSide, vertical ? inlineExtent : blockExtent,
-                                            vertical ? blockExtent : inlineExtent);
-        if (!failed && !m_afterFloats.empty()) {
-            ZuLength rowStart = ps;
-            ZuLength rowEnd = pe;
-            ZuLength rowHeight = h;
-            for (auto it = m_afterFloats.rbegin(); it != m_afterFloats.rend(); ++it) {
-                FloatReferenceArea* other = it->get();
-                const Floater otherFloater(other);
-                const ZuLength gStart = other->getPosition(QmSide_start);
-                const ZuLength gEnd = gStart + other->getIPDimRange().value;
-                const ZuLength gs = gStart - (otherFloater.getFloatFloatMarginX(name::start) - eps);
-                const ZuLength ge = gEnd + (otherFloater.getFloatFloatMarginX(name::end) - eps);
-                const ZuLength ownHeight =
-                    otherFloater.getFloatFloatMarginY(name::before) + other->getBPDimRange().value;
-                if (float(rowEnd) > float(gs) && float(ge) > float(rowStart)) {
-                    if (isNumber(a))
-                        a = a + rowHeight;
-                    other->setPosition(QmSide_after, a);
-                    rowHeight = ownHeight;
-                    rowStart = gStart;
-                    rowEnd = gEnd;
-                } else {
-                    other->setPosition(QmSide_after, a);
-                    if (float(ownHeight) > float(rowHeight))
-                        rowHeight = ownHeight;
-                    rowStart = std::min(float(rowStart), float(gStart));
-                    rowEnd = std::max(float(rowEnd), float(gEnd));
-                }
-                if (float(other->getPosition(QmSide_after) - y) > float(eps) &&
-                    float(limit) > float(other->getPosition(QmSide_before))) {
-                    failed = true;
-                    break;
-                }
-                if (s_checkFloatRect(other->getContentRect(), m_beforeFloats)) {
-                    failed = true;
-                    break;
-                }
-            }
-        }
-        if (failed && tall) {
-            area->setFloatMove(FloatReferenceArea::ToNext);
-            for (std::size_t i = 0; i < m_afterFloats.size(); ++i)
-                m_afterFloats[i]->setPosition(QmSide_after, former[i]);
-        }
-    }
-
-    // Entering the lists.
-    if (noteFloat) {
-        m_footnoteFloats.push_back(ZuNPtr<FloatReferenceArea>(area));
-        return;
-    }
-    const int state = area->getFloatMove();
-    if (state != FloatReferenceArea::Held)
-        (afterFloat ? m_afterFloats : m_beforeFloats).push_back(ZuNPtr<FloatReferenceArea>(area));
-    if (m_floats.empty() ||
-        (state != FloatReferenceArea::Held && m_floats.back()->getFloatMove() != FloatReferenceArea::Held)) {
-        m_floats.push_back(ZuNPtr<FloatReferenceArea>(area));
-        return;
-    }
-    const int target = state == FloatReferenceArea::Held ? area->getMoveTargetPage() : 0;
-    auto at = std::find_if(m_floats.begin(), m_floats.end(), [target](const ZuNPtr<FloatReferenceArea>& other) {
-        return other->getFloatMove() == FloatReferenceArea::Held && other->getMoveTargetPage() > target;
-    });
-    m_floats.insert(at, ZuNPtr<FloatReferenceArea>(area));
+    FloatPlacer(*this, *area, available, {m_floats, m_beforeFloats, m_afterFloats, m_footnoteFloats}).run();
 }
 
 } // namespace GyrEngine
