@@ -87,6 +87,7 @@ public:
 
 private:
     using Positions = std::vector<GyrHyphen::HyphenatePosition>;
+    class SegmentItems;
 
     // The phases of construction.
     void readAreaSettings();

@@ -76,255 +76,358 @@ bool endsUnbreakableWord(const TextArea* area)
 
 } // namespace
 
-bool FindBreakPosInParagraphText::piBreakText(int start, int end, int abbreviationCount, int& hyphenIndex,
-                                              const Positions& positions, bool unbreakableBreak) const
+// The items of one segment of the combined text, in the order the segment's steps append them. The fields are
+// what the steps share: how the segment ends, the punctuation that may hang, and where the word's boxes have got to.
+class FindBreakPosInParagraphText::SegmentItems
 {
-    ParagraphItems* items = m_line->getParagraphItems();
-    RetainSpaces retained(m_line);
-    const int s0 = start - m_prefixLength;
-    const int e = end - m_prefixLength;
-    const int hyphenPenalty = m_settings->getPenaltyHyphenation();
+public:
+    SegmentItems(const FindBreakPosInParagraphText& text, int start, int end, bool unbreakableBreak)
+        : m_text(text), m_items(text.m_line->getParagraphItems()), m_retained(text.m_line), m_start(start), m_end(end),
+          m_s0(start - text.m_prefixLength), m_e(end - text.m_prefixLength), m_unbreakableBreak(unbreakableBreak),
+          m_hyphenPenalty(text.m_settings->getPenaltyHyphenation())
+    {
+    }
 
-    // A forced line feed.
-    if (isOnly(m_ownText, u'\n')) {
-        items->avoidWidowWords(m_line);
-        if (float(items->getLastLineEndIndent()) != 0.0f)
-            items->piBox(items->getLastLineEndIndent(), nullptr, 0, 0, 0.0f, 0.0f);
-        retained.boxRetainSpaceEnd();
-        items->piPenalty(0.0f, s_forcedPenalty, m_area, s0, 1);
-        retained.boxRetainSpaceStart();
+    bool run(int abbreviationCount, int& hyphenIndex, const Positions& positions);
+
+private:
+    void forcedLineFeed();
+    void readSegmentEnd();
+    void raiseSolidusPenalty(int abbreviationCount);
+    void findHangingPunctuation();
+    void hyphenatedParts(int& hyphenIndex, const Positions& positions);
+    void hyphenationPoint(const GyrHyphen::HyphenatePosition& point, const GyrFont::QmStringWithGlyphInfo* glyphs);
+    void restOfWord();
+    void hyphenAtEnd();
+    void trailingSpace();
+    bool keepsSpaceWithWhatFollows() const;
+    ZuLength lead(int from) const { return from == 0 ? unsuppressedValue(m_spaceStart) : ZuLength(0.0f); }
+
+    const FindBreakPosInParagraphText& m_text;
+    ParagraphItems* m_items;
+    RetainSpaces m_retained;
+    const int m_start;
+    const int m_end;
+    const int m_s0; // the segment in the area's own text
+    const int m_e;
+    const bool m_unbreakableBreak;
+    const int m_hyphenPenalty;
+
+    int m_lastStart = 0;
+    UChar32 m_last = 0;
+    bool m_fixedSpace = false;
+    bool m_rigidSpace = false;
+    bool m_trailingSpace = false;
+    bool m_preservedSpace = false;
+    int m_wordEnd = 0;
+
+    bool m_endHanging = false;
+    QmLengthRange m_hangEnd = QmLengthRange::fixed(0.0f);
+    bool m_startHanging = false;
+    QmLengthRange m_hangStart;
+
+    QmSpace m_spaceStart;
+    QmSpace m_spaceEnd;
+    ZuLength m_wholeWidth = 0.0f;
+    int m_partStart = 0; // where the next box of the word begins
+    float m_lig = 0.0f;
+    float m_split = 0.0f;
+
+    bool m_softHyphen = false;
+    bool m_hardHyphen = false;
+    bool m_doubledHyphen = false;
+};
+
+bool FindBreakPosInParagraphText::SegmentItems::run(int abbreviationCount, int& hyphenIndex, const Positions& positions)
+{
+    if (isOnly(m_text.m_ownText, u'\n')) {
+        forcedLineFeed();
         return true;
     }
+    readSegmentEnd();
+    if (abbreviationCount > 0 && m_items->itemCount() > 1)
+        raiseSolidusPenalty(abbreviationCount);
+    findHangingPunctuation();
+    m_spaceStart = m_text.m_area->getSpace(QmSide_start);
+    m_spaceEnd = m_text.m_area->getSpace(QmSide_end);
+    m_wholeWidth = m_text.widthOfRange(m_s0, m_wordEnd);
+    m_partStart = m_s0;
+    if (!m_text.m_breakingInfo.unbreakable)
+        hyphenatedParts(hyphenIndex, positions);
+    restOfWord();
+    hyphenAtEnd();
+    trailingSpace();
+    // Hyphenation points inside the word are no break at its end: the caller still owes the break after it.
+    return m_trailingSpace || m_preservedSpace || m_softHyphen || m_hardHyphen || m_doubledHyphen;
+}
 
-    // The last character and the space that may end the segment.
-    const int lastStart = m_ownText.getChar32Start(e - 1);
-    const UChar32 last = m_ownText.char32At(lastStart);
-    const bool fixedWidthArea = m_area->hasTextFlag(TextFlag::FixedSpaceWidth);
-    const bool fixedSpace = ZuChar::isFixedWidthSpaceChar(last) || isOnly(m_ownText, u'\t') || fixedWidthArea;
-    const bool rigidSpace = ZuChar::isFixedWidthSpaceChar(last) || fixedWidthArea;
-    const bool trailingSpace =
-        (last == 0x20 && !m_whiteSpacePreserve) || last == 0x200B || last == 0x00A0 || fixedSpace;
-    const bool preservedSpace = !trailingSpace && last == 0x20 && m_whiteSpacePreserve;
-    int wordEnd = trailingSpace ? lastStart : e;
-    const bool wordSpace = trailingSpace && (last == 0x20 || last == 0x200B) && !fixedSpace;
+void FindBreakPosInParagraphText::SegmentItems::forcedLineFeed()
+{
+    m_items->avoidWidowWords(m_text.m_line);
+    if (float(m_items->getLastLineEndIndent()) != 0.0f)
+        m_items->piBox(m_items->getLastLineEndIndent(), nullptr, 0, 0, 0.0f, 0.0f);
+    m_retained.boxRetainSpaceEnd();
+    m_items->piPenalty(0.0f, s_forcedPenalty, m_text.m_area, m_s0, 1);
+    m_retained.boxRetainSpaceStart();
+}
+
+// The last character, the space that may end the segment, and where the word before that space ends.
+void FindBreakPosInParagraphText::SegmentItems::readSegmentEnd()
+{
+    const UnicodeString& own = m_text.m_ownText;
+    m_lastStart = own.getChar32Start(m_e - 1);
+    m_last = own.char32At(m_lastStart);
+    const bool fixedWidthArea = m_text.m_area->hasTextFlag(TextFlag::FixedSpaceWidth);
+    m_fixedSpace = ZuChar::isFixedWidthSpaceChar(m_last) || isOnly(own, u'\t') || fixedWidthArea;
+    m_rigidSpace = ZuChar::isFixedWidthSpaceChar(m_last) || fixedWidthArea;
+    m_trailingSpace =
+        (m_last == 0x20 && !m_text.m_whiteSpacePreserve) || m_last == 0x200B || m_last == 0x00A0 || m_fixedSpace;
+    m_preservedSpace = !m_trailingSpace && m_last == 0x20 && m_text.m_whiteSpacePreserve;
+    m_wordEnd = m_trailingSpace ? m_lastStart : m_e;
+    const bool wordSpace = m_trailingSpace && (m_last == 0x20 || m_last == 0x200B) && !m_fixedSpace;
     if (wordSpace)
-        while (wordEnd > s0 && (m_ownText[wordEnd - 1] == 0x20 || m_ownText[wordEnd - 1] == 0x200B))
-            --wordEnd;
+        while (m_wordEnd > m_s0 && (own[m_wordEnd - 1] == 0x20 || own[m_wordEnd - 1] == 0x200B))
+            --m_wordEnd;
+}
 
-    // A solidus before an abbreviation is no place for a break.
-    if (abbreviationCount > 0 && items->itemCount() > 1) {
-        const int contextEnd = wordEnd + (m_script == m_nextScript ? m_followingLength : 0);
-        // The area's text and the text after it, as the combined text holds them.
-        const UnicodeString context = m_combinedText.tempSubString(m_prefixLength);
-        if (LineArea::checkAbbreviation(context, abbreviationCount, s0, contextEnd)) {
-            int l = items->itemCount() - 1;
-            while (l >= 0 && items->item(l).hasFlag(ItemFlag::RetainedSpace))
-                --l;
-            if (l >= 0 && items->item(l).type == ParagraphItemType::Penalty &&
-                items->item(l).penalty >= s_forcedPenalty + 1) {
-                int b = l - 1;
-                while (b >= 0 && items->item(b).hasFlag(ItemFlag::RetainedSpace))
-                    --b;
-                if (b >= 0) {
-                    const ParagraphItem& box = items->item(b);
-                    if (box.isBox() && box.textLength > 0 && box.area && box.area->isTextArea()) {
-                        const UnicodeString boxText = box.area->getText();
-                        const int lastIndex = box.textStart + box.textLength - 1;
-                        if (lastIndex >= 0 && lastIndex < boxText.length() && boxText[lastIndex] == u'/')
-                            items->item(l).penalty += m_settings->getPenaltyAbbreviationCharacterCount();
-                    }
-                }
-            }
-        }
+// A solidus before an abbreviation is no place for a break: the break after it costs more.
+void FindBreakPosInParagraphText::SegmentItems::raiseSolidusPenalty(int abbreviationCount)
+{
+    const int contextEnd = m_wordEnd + (m_text.m_script == m_text.m_nextScript ? m_text.m_followingLength : 0);
+    // The area's text and the text after it, as the combined text holds them.
+    const UnicodeString context = m_text.m_combinedText.tempSubString(m_text.m_prefixLength);
+    if (!LineArea::checkAbbreviation(context, abbreviationCount, m_s0, contextEnd))
+        return;
+    int l = m_items->itemCount() - 1;
+    while (l >= 0 && m_items->item(l).hasFlag(ItemFlag::RetainedSpace))
+        --l;
+    if (l < 0 || m_items->item(l).type != ParagraphItemType::Penalty || m_items->item(l).isForcedPenalty())
+        return;
+    int b = l - 1;
+    while (b >= 0 && m_items->item(b).hasFlag(ItemFlag::RetainedSpace))
+        --b;
+    if (b < 0)
+        return;
+    const ParagraphItem& box = m_items->item(b);
+    if (box.isBox() && box.textLength > 0 && box.area && box.area->isTextArea()) {
+        const UnicodeString boxText = box.area->getText();
+        const int lastIndex = box.textStart + box.textLength - 1;
+        if (lastIndex >= 0 && lastIndex < boxText.length() && boxText[lastIndex] == u'/')
+            m_items->item(l).penalty += m_text.m_settings->getPenaltyAbbreviationCharacterCount();
     }
+}
 
-    // Punctuation that may hang past the end of the line, or before its start.
-    bool endHanging = false;
-    QmLengthRange hangEnd = QmLengthRange::fixed(0.0f);
-    const std::uint16_t hangBits = m_hangingPunctuation;
+// Punctuation that may hang past the end of the line, or before its start.
+void FindBreakPosInParagraphText::SegmentItems::findHangingPunctuation()
+{
+    const std::uint16_t hangBits = m_text.m_hangingPunctuation;
+    const UnicodeString& own = m_text.m_ownText;
     if ((hangBits & (HangingPunctuation::Last | HangingPunctuation::End | HangingPunctuation::AllowEnd)) &&
-        !(trailingSpace && lastStart <= 0) && !unbreakableBreak &&
-        (!(hangBits & HangingPunctuation::Last) || lastStart == m_ownLength - 1)) {
-        const UChar32 h =
-            trailingSpace && wordEnd > 0 ? m_ownText.char32At(m_ownText.getChar32Start(wordEnd - 1)) : last;
-        if (m_lang.isHangingEndChar(h, m_script)) {
-            hangEnd = getCharWidth(h);
-            endHanging = true;
+        !(m_trailingSpace && m_lastStart <= 0) && !m_unbreakableBreak &&
+        (!(hangBits & HangingPunctuation::Last) || m_lastStart == m_text.m_ownLength - 1)) {
+        const UChar32 h = m_trailingSpace && m_wordEnd > 0 ? own.char32At(own.getChar32Start(m_wordEnd - 1)) : m_last;
+        if (m_text.m_lang.isHangingEndChar(h, m_text.m_script)) {
+            m_hangEnd = m_text.getCharWidth(h);
+            m_endHanging = true;
         }
     }
-    bool startHanging = false;
-    QmLengthRange hangStart;
-    if ((hangBits & HangingPunctuation::Start) && !(trailingSpace && lastStart >= m_ownLength)) {
-        const UChar32 g = end < m_combinedText.length() ? m_combinedText.char32At(end) : 0xFFFF;
-        if (g != 0xFFFF && m_lang.isHangingStartChar(g, m_script)) {
-            hangStart = getCharWidth(g);
-            startHanging = true;
+    if ((hangBits & HangingPunctuation::Start) && !(m_trailingSpace && m_lastStart >= m_text.m_ownLength)) {
+        const UnicodeString& combined = m_text.m_combinedText;
+        const UChar32 g = m_end < combined.length() ? combined.char32At(m_end) : 0xFFFF;
+        if (g != 0xFFFF && m_text.m_lang.isHangingStartChar(g, m_text.m_script)) {
+            m_hangStart = m_text.getCharWidth(g);
+            m_startHanging = true;
         }
     }
+}
 
-    const QmSpace spaceStart = m_area->getSpace(QmSide_start);
-    const QmSpace spaceEnd = m_area->getSpace(QmSide_end);
-    auto lead = [&](int from) { return from == 0 ? unsuppressedValue(spaceStart) : ZuLength(0.0f); };
-    const ZuLength letterSpacing = m_letterSpacing.value;
+// The word, cut at its hyphenation points: a box for each part and the break items of each point.
+void FindBreakPosInParagraphText::SegmentItems::hyphenatedParts(int& hyphenIndex, const Positions& positions)
+{
+    const int count = static_cast<int>(positions.size());
+    while (hyphenIndex < count && positions[hyphenIndex].point() <= m_start)
+        ++hyphenIndex;
+    const GyrFont::QmStringWithGlyphInfo* glyphs = m_text.m_area->getTextWithGlyphInfo();
+    for (; hyphenIndex < count && positions[hyphenIndex].point() <= m_text.m_prefixLength + m_wordEnd; ++hyphenIndex)
+        hyphenationPoint(positions[hyphenIndex], glyphs);
+}
 
-    // The word, cut at its hyphenation points.
-    const ZuLength wholeWidth = widthOfRange(s0, wordEnd);
-    int b = s0;
-    float lig = 0.0f;
-    float split = 0.0f;
-    if (!m_breakingInfo.unbreakable) {
-        while (hyphenIndex < static_cast<int>(positions.size()) && positions[hyphenIndex].point() <= start)
-            ++hyphenIndex;
-        const GyrFont::QmStringWithGlyphInfo* glyphs = m_area->getTextWithGlyphInfo();
-        for (; hyphenIndex < static_cast<int>(positions.size()) &&
-               positions[hyphenIndex].point() <= m_prefixLength + wordEnd;
-             ++hyphenIndex) {
-            const GyrHyphen::HyphenatePosition& point = positions[hyphenIndex];
-            const int p = point.point() - m_prefixLength;
-            const int partEnd = p - point.removed.length();
-            if (partEnd < b)
-                continue;
-            const float part = widthOfRange(b, partEnd);
-            // A point inside a ligature: the two halves measured apart differ from the whole.
-            float join = 0.0f;
-            float newLig = 0.0f;
-            if (glyphs && glyphs->length() > 0 && partEnd > 0 && partEnd < wordEnd &&
-                glyphs->forwardGlyphPosition(partEnd - 1) > partEnd) {
-                const float w1 = widthOfText(m_ownText.tempSubStringBetween(b, partEnd));
-                const float w2 = widthOfText(m_ownText.tempSubStringBetween(partEnd, wordEnd));
-                join = w1 + w2 - float(wholeWidth);
-                newLig = float(widthOfRange(b, glyphs->forwardGlyphPosition(partEnd))) - w1;
-            }
-            const ZuLength trail = partEnd == m_ownLength - e + wordEnd ? unsuppressedValue(spaceEnd) : ZuLength(0.0f);
-            items->piBox(part - lig - split + newLig, m_area, b, partEnd - b, lead(b), trail);
-            lig = newLig;
-
-            float base = endHanging ? 0.0f : float(m_hyphenCharWidth.value) + 2.0f * float(letterSpacing);
-            split = float(widthOfRange(s0, partEnd)) + float(widthOfRange(partEnd, wordEnd)) - float(wholeWidth);
-            if (!point.preBreak.isEmpty() && isNumber(base))
-                base += float(widthOfText(point.preBreak)) + 2.0f * float(letterSpacing);
-            if (join + split > 0.0f)
-                items->widenLineForHyphenation();
-
-            retained.boxRetainSpaceEnd();
-            UnicodeString pre = point.preBreak;
-            pre.append(m_hyphenChar);
-            items->piFlaggedPenalty(join + base + split, hyphenPenalty, m_area, partEnd, point.removed.length(), pre,
-                                    point.postBreak);
-            retained.glueRetainSpaces();
-            // The removed characters stand while the word is whole; the post-break text only at a line start.
-            if (!point.removed.isEmpty())
-                items->piGlue(widthOfText(point.removed), 0.0f, 0.0f, nullptr, 0, 0, false);
-            if (!point.postBreak.isEmpty()) {
-                const ZuLength post = widthOfText(point.postBreak);
-                items->piGlue(-float(post), 0.0f, 0.0f, nullptr, 0, 0, false);
-                items->piBox(post, nullptr, 0, 0, 0.0f, 0.0f);
-            }
-            retained.boxRetainSpaceStart();
-            b = p;
-        }
+void FindBreakPosInParagraphText::SegmentItems::hyphenationPoint(const GyrHyphen::HyphenatePosition& point,
+                                                                 const GyrFont::QmStringWithGlyphInfo* glyphs)
+{
+    const FindBreakPosInParagraphText& text = m_text;
+    const int b = m_partStart;
+    const int p = point.point() - text.m_prefixLength;
+    const int partEnd = p - point.removed.length();
+    if (partEnd < b)
+        return;
+    const float part = text.widthOfRange(b, partEnd);
+    // A point inside a ligature: the two halves measured apart differ from the whole.
+    float join = 0.0f;
+    float newLig = 0.0f;
+    if (glyphs && glyphs->length() > 0 && partEnd > 0 && partEnd < m_wordEnd &&
+        glyphs->forwardGlyphPosition(partEnd - 1) > partEnd) {
+        const float w1 = text.widthOfText(text.m_ownText.tempSubStringBetween(b, partEnd));
+        const float w2 = text.widthOfText(text.m_ownText.tempSubStringBetween(partEnd, m_wordEnd));
+        join = w1 + w2 - float(m_wholeWidth);
+        newLig = float(text.widthOfRange(b, glyphs->forwardGlyphPosition(partEnd))) - w1;
     }
+    const ZuLength trail =
+        partEnd == text.m_ownLength - m_e + m_wordEnd ? unsuppressedValue(m_spaceEnd) : ZuLength(0.0f);
+    m_items->piBox(part - m_lig - m_split + newLig, text.m_area, b, partEnd - b, lead(b), trail);
+    m_lig = newLig;
 
-    // The rest of the word, and the hyphen that may end it.
-    const bool hyphenRules = !m_breakingInfo.unbreakable && !trailingSpace;
-    const bool softHyphen = hyphenRules && last == 0x00AD && !m_softHyphenPreserve;
-    const bool hyphen = hyphenRules && (last == 0x2010 || last == 0x002D);
-    const bool doubledHyphen = hyphen && m_doubleHyphen;
-    const bool hardHyphen = hyphen && !m_doubleHyphen;
-    const int boxEnd = doubledHyphen ? lastStart : wordEnd;
-    if (boxEnd > b) {
-        ZuLength width = float(widthOfRange(b, boxEnd)) - float(hangEnd.value) - split - lig;
-        if (m_area->hasTextFlag(TextFlag::ProvisionalCitation))
-            width = m_area->getIPDimRange().value;
-        const ZuLength trail = boxEnd == wordEnd && e == m_ownLength ? unsuppressedValue(spaceEnd) : ZuLength(0.0f);
-        items->piBox(width, m_area, b, boxEnd - b, lead(b), trail);
+    const ZuLength letterSpacing = text.m_letterSpacing.value;
+    float base = m_endHanging ? 0.0f : float(text.m_hyphenCharWidth.value) + 2.0f * float(letterSpacing);
+    m_split =
+        float(text.widthOfRange(m_s0, partEnd)) + float(text.widthOfRange(partEnd, m_wordEnd)) - float(m_wholeWidth);
+    if (!point.preBreak.isEmpty() && isNumber(base))
+        base += float(text.widthOfText(point.preBreak)) + 2.0f * float(letterSpacing);
+    if (join + m_split > 0.0f)
+        m_items->widenLineForHyphenation();
+
+    m_retained.boxRetainSpaceEnd();
+    UnicodeString pre = point.preBreak;
+    pre.append(text.m_hyphenChar);
+    m_items->piFlaggedPenalty(join + base + m_split, m_hyphenPenalty, text.m_area, partEnd, point.removed.length(), pre,
+                              point.postBreak);
+    m_retained.glueRetainSpaces();
+    // The removed characters stand while the word is whole; the post-break text only at a line start.
+    if (!point.removed.isEmpty())
+        m_items->piGlue(text.widthOfText(point.removed), 0.0f, 0.0f, nullptr, 0, 0, false);
+    if (!point.postBreak.isEmpty()) {
+        const ZuLength post = text.widthOfText(point.postBreak);
+        m_items->piGlue(-float(post), 0.0f, 0.0f, nullptr, 0, 0, false);
+        m_items->piBox(post, nullptr, 0, 0, 0.0f, 0.0f);
     }
+    m_retained.boxRetainSpaceStart();
+    m_partStart = p;
+}
 
-    if (doubledHyphen) {
+// The rest of the word, up to the hyphen that is doubled at a break.
+void FindBreakPosInParagraphText::SegmentItems::restOfWord()
+{
+    const bool hyphenRules = !m_text.m_breakingInfo.unbreakable && !m_trailingSpace;
+    m_softHyphen = hyphenRules && m_last == 0x00AD && !m_text.m_softHyphenPreserve;
+    const bool hyphen = hyphenRules && (m_last == 0x2010 || m_last == 0x002D);
+    m_doubledHyphen = hyphen && m_text.m_doubleHyphen;
+    m_hardHyphen = hyphen && !m_text.m_doubleHyphen;
+    const int boxEnd = m_doubledHyphen ? m_lastStart : m_wordEnd;
+    if (boxEnd <= m_partStart)
+        return;
+    TextArea* area = m_text.m_area;
+    ZuLength width = float(m_text.widthOfRange(m_partStart, boxEnd)) - float(m_hangEnd.value) - m_split - m_lig;
+    if (area->hasTextFlag(TextFlag::ProvisionalCitation))
+        width = area->getIPDimRange().value;
+    const ZuLength trail =
+        boxEnd == m_wordEnd && m_e == m_text.m_ownLength ? unsuppressedValue(m_spaceEnd) : ZuLength(0.0f);
+    m_items->piBox(width, area, m_partStart, boxEnd - m_partStart, lead(m_partStart), trail);
+}
+
+// The break items of a hyphen or soft hyphen that ends the word.
+void FindBreakPosInParagraphText::SegmentItems::hyphenAtEnd()
+{
+    TextArea* area = m_text.m_area;
+    if (m_doubledHyphen) {
         // The hyphen ends the line and begins the next one again.
-        const UnicodeString hy(last);
-        const ZuLength hyWidth = widthOfText(hy);
-        retained.boxRetainSpaceEnd();
-        items->piFlaggedPenalty(endHanging ? ZuLength(0.0f) : hyWidth, hyphenPenalty, m_area, lastStart, e - lastStart,
-                                hy, hy);
-        retained.glueRetainSpaces();
-        retained.boxRetainSpaceStart();
-        items->piBox(hyWidth, m_area, lastStart, e - lastStart, 0.0f, 0.0f);
-    } else if (softHyphen) {
-        retained.boxRetainSpaceEnd();
-        items->piFlaggedPenalty(endHanging ? ZuLength(0.0f) : m_hyphenCharWidth.value, hyphenPenalty, m_area, lastStart,
-                                e - lastStart, m_hyphenChar, UnicodeString());
-        endHanging = false;
-        retained.glueRetainSpaces();
-        retained.boxRetainSpaceStart();
-    } else if (hardHyphen) {
-        retained.boxRetainSpaceEnd();
-        items->piFlaggedPenalty(0.0f, hyphenPenalty, m_area, e, 0, UnicodeString(), UnicodeString());
-        retained.glueRetainSpaces();
-        retained.boxRetainSpaceStart();
+        const UnicodeString hy(m_last);
+        const ZuLength hyWidth = m_text.widthOfText(hy);
+        m_retained.boxRetainSpaceEnd();
+        m_items->piFlaggedPenalty(m_endHanging ? ZuLength(0.0f) : hyWidth, m_hyphenPenalty, area, m_lastStart,
+                                  m_e - m_lastStart, hy, hy);
+        m_retained.glueRetainSpaces();
+        m_retained.boxRetainSpaceStart();
+        m_items->piBox(hyWidth, area, m_lastStart, m_e - m_lastStart, 0.0f, 0.0f);
+    } else if (m_softHyphen) {
+        m_retained.boxRetainSpaceEnd();
+        m_items->piFlaggedPenalty(m_endHanging ? ZuLength(0.0f) : m_text.m_hyphenCharWidth.value, m_hyphenPenalty, area,
+                                  m_lastStart, m_e - m_lastStart, m_text.m_hyphenChar, UnicodeString());
+        m_endHanging = false;
+        m_retained.glueRetainSpaces();
+        m_retained.boxRetainSpaceStart();
+    } else if (m_hardHyphen) {
+        m_retained.boxRetainSpaceEnd();
+        m_items->piFlaggedPenalty(0.0f, m_hyphenPenalty, area, m_e, 0, UnicodeString(), UnicodeString());
+        m_retained.glueRetainSpaces();
+        m_retained.boxRetainSpaceStart();
     }
+}
 
-    // The space that ends the segment; the retained spaces around a breakable one are folded into it.
+// The space that ends the segment, with the glues of hanging punctuation around it; the retained spaces around a
+// breakable space are folded into it.
+void FindBreakPosInParagraphText::SegmentItems::trailingSpace()
+{
+    TextArea* area = m_text.m_area;
     QmLengthRange space;
     bool noBreak = false;
     bool spaceStartBoxOwed = false;
-    if (trailingSpace) {
-        if (fixedSpace)
-            space = m_area->getIPDimRange();
-        else if (e - wordEnd > 1)
-            space = m_area->calcTextWidthRange(m_area->getTextWithGlyphInfo(), wordEnd, e - wordEnd);
+    if (m_trailingSpace) {
+        if (m_fixedSpace)
+            space = area->getIPDimRange();
+        else if (m_e - m_wordEnd > 1)
+            space = area->calcTextWidthRange(area->getTextWithGlyphInfo(), m_wordEnd, m_e - m_wordEnd);
         else
-            space = getCharWidth(last);
-        if (wordEnd == s0) {
-            addToEach(space, spaceEnd.range);
-            addToEach(space, spaceStart.range);
+            space = m_text.getCharWidth(m_last);
+        if (m_wordEnd == m_s0) {
+            addToEach(space, m_spaceEnd.range);
+            addToEach(space, m_spaceStart.range);
             space.normalize();
-            if (rigidSpace || last == 0x200B)
+            if (m_rigidSpace || m_last == 0x200B)
                 space.minimum = space.maximum = space.optimum;
         }
-        if (last == 0x00A0 || m_singleWord)
-            noBreak = true;
-        else if (e == m_ownLength)
-            noBreak = !endsUnbreakableWord(m_area) && keepsWithFollowingContent(m_area);
-        else
-            noBreak = m_breakingInfo.unbreakable;
+        noBreak = keepsSpaceWithWhatFollows();
         if (!noBreak) {
-            if ((m_ownLength == 1 || e < m_ownLength) && retained.retainsEnd()) {
-                if (ParagraphItem* box = items->piBoxRatainSpace(retained.spaceEnd()))
+            if ((m_text.m_ownLength == 1 || m_e < m_text.m_ownLength) && m_retained.retainsEnd()) {
+                if (ParagraphItem* box = m_items->piBoxRatainSpace(m_retained.spaceEnd()))
                     box->flags |= ItemFlag::SpaceEndBox;
-                subtractFromEach(space, retained.spaceEnd().range.optimum);
+                subtractFromEach(space, m_retained.spaceEnd().range.optimum);
             }
-            if (retained.retainsStart()) {
-                subtractFromEach(space, retained.spaceStart().range.optimum);
+            if (m_retained.retainsStart()) {
+                subtractFromEach(space, m_retained.spaceStart().range.optimum);
                 spaceStartBoxOwed = true;
             }
         }
     }
-    if (endHanging) {
-        ParagraphItem* glue = items->piGlue(hangEnd.optimum, float(hangEnd.maximum) - float(hangEnd.optimum),
-                                            float(hangEnd.optimum) - float(hangEnd.minimum), m_area, e, 0, false);
+    if (m_endHanging) {
+        ParagraphItem* glue = m_items->piGlue(m_hangEnd.optimum, float(m_hangEnd.maximum) - float(m_hangEnd.optimum),
+                                              float(m_hangEnd.optimum) - float(m_hangEnd.minimum), area, m_e, 0, false);
         glue->flags |= ItemFlag::HangEnd;
-        if (hangBits & HangingPunctuation::End)
+        if (m_text.m_hangingPunctuation & HangingPunctuation::End)
             glue->flags |= ItemFlag::HangForce;
     }
-    if (trailingSpace)
-        items->piGlue(space.optimum, float(space.maximum) - float(space.optimum),
-                      float(space.optimum) - float(space.minimum), m_area, wordEnd, lastStart - wordEnd + 1, noBreak);
-    if (preservedSpace && !m_breakingInfo.unbreakable) {
-        const QmLengthRange c = getCharWidth(last);
-        items->piGlue(0.0f, float(c.maximum) - float(c.optimum), 0.0f, m_area, wordEnd, 0, false);
+    if (m_trailingSpace)
+        m_items->piGlue(space.optimum, float(space.maximum) - float(space.optimum),
+                        float(space.optimum) - float(space.minimum), area, m_wordEnd, m_lastStart - m_wordEnd + 1,
+                        noBreak);
+    if (m_preservedSpace && !m_text.m_breakingInfo.unbreakable) {
+        const QmLengthRange c = m_text.getCharWidth(m_last);
+        m_items->piGlue(0.0f, float(c.maximum) - float(c.optimum), 0.0f, area, m_wordEnd, 0, false);
     }
-    if (startHanging) {
-        items->piGlue(hangStart.optimum, float(hangStart.maximum) - float(hangStart.optimum),
-                      float(hangStart.optimum) - float(hangStart.minimum), m_area, e, 0, unbreakableBreak);
-        items->piBox(-float(hangStart.optimum), nullptr, 0, 0, 0.0f, 0.0f);
+    if (m_startHanging) {
+        m_items->piGlue(m_hangStart.optimum, float(m_hangStart.maximum) - float(m_hangStart.optimum),
+                        float(m_hangStart.optimum) - float(m_hangStart.minimum), area, m_e, 0, m_unbreakableBreak);
+        m_items->piBox(-float(m_hangStart.optimum), nullptr, 0, 0, 0.0f, 0.0f);
     }
     if (spaceStartBoxOwed)
-        if (ParagraphItem* box = items->piBoxRatainSpace(retained.spaceStart()))
+        if (ParagraphItem* box = m_items->piBoxRatainSpace(m_retained.spaceStart()))
             box->flags |= ItemFlag::SpaceStartBox;
+}
 
-    // Hyphenation points inside the word are no break at its end: the caller still owes the break after it.
-    return trailingSpace || preservedSpace || softHyphen || hardHyphen || doubledHyphen;
+// Whether the line may not break at the segment's space: a no-break space, a single word kept whole, the keep of
+// what follows the area at its end, or an unbreakable text.
+bool FindBreakPosInParagraphText::SegmentItems::keepsSpaceWithWhatFollows() const
+{
+    if (m_last == 0x00A0 || m_text.m_singleWord)
+        return true;
+    if (m_e == m_text.m_ownLength)
+        return !endsUnbreakableWord(m_text.m_area) && keepsWithFollowingContent(m_text.m_area);
+    return m_text.m_breakingInfo.unbreakable;
+}
+
+bool FindBreakPosInParagraphText::piBreakText(int start, int end, int abbreviationCount, int& hyphenIndex,
+                                              const Positions& positions, bool unbreakableBreak) const
+{
+    return SegmentItems(*this, start, end, unbreakableBreak).run(abbreviationCount, hyphenIndex, positions);
 }
 
 } // namespace GyrEngine::NewLineBreaking
