@@ -61,6 +61,8 @@ protected:
     FOBlock(ZuDocument* document, ZuName ns, ZuName name);
 
 private:
+    class LettersDeployment;
+
     // The properties of the letters' structure and of the paragraph beside them, from the layout record;
     // `positionAmount` is what hanging or intruding leading punctuation takes off the indent (NaN: none).
     void finishInitialLettersFO(FObject& container, InitialLettersInfo& info, float positionAmount);

@@ -200,245 +200,362 @@ float buildLeadingPunctuation(FObject& inlineFO, ZuCommonNS::ZuDocument& documen
 
 } // namespace
 
-bool FOBlock::redeployInitialLettersFO(const InitialLetters& values, bool again)
+// Moving a block's initial letters into a structure of their own, once, before the block is formatted. The fields
+// are what the steps share: the object that carries the letters, their texts, and the structure built for them.
+class FOBlock::LettersDeployment
 {
-    InitialLetters letters = values;
-    if (again) {
-        // Condensing lays the letters out anew in the structure the first formatting built; a block that built
-        // none has nothing to redo.
-        auto* container = const_cast<FObject*>(m_initialLetterContainer);
-        Info* info = container ? container->getInitialLettersInfo() : nullptr;
-        FObject* lettersParent = info ? info->lettersParent.get() : nullptr;
-        if (!info || !lettersParent || !info->blockContainer || !info->lettersBlock || !info->paragraphBlock)
-            return false;
-        if (!makeInitialLettersInfo(*info, letters, lettersParent))
-            return false;
-        finishInitialLettersFO(*container, *info, std::nanf(""));
-        return true;
+public:
+    LettersDeployment(FOBlock& block, ZuCommonNS::ZuDocument& document, const InitialLetters& letters)
+        : m_block(block), m_document(document), m_letters(letters)
+    {
     }
 
+    // Lays out anew the letters that the first formatting moved.
+    static bool relayout(FOBlock& block, InitialLetters& letters);
+
+    bool run();
+
+private:
+    bool isStartAligned() const;
+    bool findLetters();
+    bool buildStructure();
+    void fillLettersBlock();
+    void addLeadingPunctuation(Info& info);
+    void makeParagraphBlock();
+    void markBlocksBesideLetters() const;
+    void keepRestOfText(Info& info);
+    void dropLettersObject(Info& info);
+    void alignLetters() const;
+    void takeParagraphProperties(Info& info) const;
+    ZuPtr<FObject> makeFO(ZuName localName) const;
+
+    FOBlock& m_block;
+    ZuCommonNS::ZuDocument& m_document;
+    InitialLetters m_letters;
+
+    UnicodeString m_lettersText;
+    std::int32_t m_punctLength = 0;
+    FObject* m_node = nullptr;
+    FObject* m_lettersParent = nullptr;
+    bool m_graphic = false;
+    KZNORuby* m_ruby = nullptr;
+    TextFO* m_text = nullptr;
+    FObject* m_rubyBase = nullptr;
+    FObject* m_rubyText = nullptr;
+    UnicodeString m_restText;
+
+    ZuPtr<FObject> m_container;
+    ZuPtr<FObject> m_blockContainer;
+    ZuPtr<FObject> m_lettersBlock;
+    Info* m_info = nullptr;
+    UnicodeString m_joiner;
+    float m_positionAmount = std::nanf("");
+
+    FObject* m_paragraph = nullptr;
+    FObject* m_firstMarked = nullptr;
+    ZuPtr<FObject> m_newBlock;
+};
+
+// Condensing lays the letters out anew in the structure the first formatting built; a block that built none has
+// nothing to redo.
+bool FOBlock::LettersDeployment::relayout(FOBlock& block, InitialLetters& letters)
+{
+    auto* container = const_cast<FObject*>(block.m_initialLetterContainer);
+    Info* info = container ? container->getInitialLettersInfo() : nullptr;
+    FObject* lettersParent = info ? info->lettersParent.get() : nullptr;
+    if (!info || !lettersParent || !info->blockContainer || !info->lettersBlock || !info->paragraphBlock)
+        return false;
+    if (!block.makeInitialLettersInfo(*info, letters, lettersParent))
+        return false;
+    block.finishInitialLettersFO(*container, *info, std::nanf(""));
+    return true;
+}
+
+bool FOBlock::LettersDeployment::run()
+{
+    if (!isStartAligned() || !findLetters() || !buildStructure())
+        return false;
+    Info& info = *m_info;
+    fillLettersBlock();
+    makeParagraphBlock();
+    markBlocksBesideLetters();
+    m_block.refine();
+    if (!info.restText.isEmpty() && m_text)
+        keepRestOfText(info);
+    else if (!(m_ruby && hasRubyBase(*m_ruby)))
+        dropLettersObject(info);
+    if (!m_block.isCSS())
+        alignLetters();
+    takeParagraphProperties(info);
+    m_block.finishInitialLettersFO(*m_container, info, m_positionAmount);
+    return true;
+}
+
+ZuPtr<FObject> FOBlock::LettersDeployment::makeFO(ZuName localName) const
+{
+    ZuPtr<ZuCommonNS::ZuElement> element =
+        m_document.createElementNS(m_block.getNamespaceUri(), m_block.getPrefix(), localName);
+    return ZuPtr<FObject>(zu_cast<FObject>(element.get()));
+}
+
+// Only start-aligned and justified paragraphs take initial letters.
+bool FOBlock::LettersDeployment::isStartAligned() const
+{
+    ZuName align = m_block.getComputedProperty(fp::text_align_first).getNameValue();
+    if (align == name::relative || align.isEmpty())
+        align = m_block.getComputedProperty(fp::text_align).getNameValue();
+    return align == name::justify || align == name::start;
+}
+
+// The object that carries the letters (a text, the base of a ruby, or a graphic) and its parent; the text of a
+// text object is cut into the letters and the rest.
+bool FOBlock::LettersDeployment::findLetters()
+{
+    m_node = m_block.getInitialLettersFO(m_lettersText, m_punctLength);
+    if (!m_node)
+        return false;
+    m_lettersParent = m_node->getParentFO();
+    if (!m_lettersParent)
+        return false;
+
+    const ZuName nodeName = m_node->getFOName();
+    m_graphic = nodeName == name::external_graphic || nodeName == name::instream_foreign_object;
+    m_ruby = zu_cast<KZNORuby>(m_node);
+    m_text = zu_cast<TextFO>(m_node);
+    if (m_ruby) {
+        for (FObject* part = m_ruby->getFirstChildFO(); part && !(m_rubyBase && m_rubyText);
+             part = part->getNextSiblingFO()) {
+            if (!m_rubyBase && part->getFOName() == name::ruby_base)
+                m_rubyBase = part;
+            else if (!m_rubyText && part->getFOName() == name::ruby_text)
+                m_rubyText = part;
+        }
+        if (!m_rubyBase)
+            return false;
+        m_lettersText = m_rubyBase->getInnerText();
+        if (m_lettersText.isEmpty())
+            return false;
+        m_block.prerefineForInitialLetters(m_rubyBase);
+        return true;
+    }
+    if (m_text) {
+        m_restText = UnicodeString(m_text->getText(), m_lettersText.length());
+        m_block.prerefineForInitialLetters(m_lettersParent);
+        return true;
+    }
+    return m_graphic;
+}
+
+// The inline container, the block container and the letters' block, with the layout record of the letters; the
+// container stands before the letters' object.
+bool FOBlock::LettersDeployment::buildStructure()
+{
+    m_container = makeFO(name::inline_container);
+    m_blockContainer = makeFO(name::block_container);
+    m_lettersBlock = makeFO(name::block);
+    if (!m_container || !m_blockContainer || !m_lettersBlock)
+        return false;
+    m_block.m_initialLetterContainer = m_container.get();
+    Info& info = m_container->holdInitialLettersInfo();
+
+    info.graphic = m_graphic;
+    if (m_graphic) {
+        const auto* after = zu_cast<TextFO>(m_node->getNextSiblingFO());
+        info.lowercase = after && startsLowerCase(after->getText());
+    } else {
+        info.lowercase = startsLowerCase(m_lettersText);
+    }
+    if (m_punctLength > 0 && m_letters.isInitialLettersLeadingPunctuation()) {
+        info.leadingPunctText = UnicodeString(m_lettersText, 0, m_punctLength);
+        m_lettersText.remove(0, m_punctLength);
+    }
+    info.lettersText = m_lettersText;
+    info.restText = m_restText;
+
+    if (!m_block.makeInitialLettersInfo(info, m_letters, m_lettersParent)) {
+        m_block.m_initialLetterContainer = nullptr;
+        return false;
+    }
+    m_info = &info;
+    m_container->appendChild(m_blockContainer.get());
+    m_blockContainer->appendChild(m_lettersBlock.get());
+    m_lettersParent->insertBefore(m_container.get(), m_node);
+    m_joiner = info.joiningScript ? UnicodeString(s_zeroWidthJoiner) : UnicodeString();
+    return true;
+}
+
+// The letters' block takes the graphic, a copy of the ruby with its base and text, or the letters' text after
+// their leading punctuation.
+void FOBlock::LettersDeployment::fillLettersBlock()
+{
+    if (m_graphic) {
+        m_node->setupInitialLettersGraphicProperties(*m_info);
+        m_lettersBlock->appendChild(m_node);
+        return;
+    }
+    if (m_ruby) {
+        ZuPtr<ZuCommonNS::ZuNode> copy = m_ruby->cloneNode(false);
+        copy->appendChild(m_rubyBase);
+        if (m_rubyText)
+            copy->appendChild(m_rubyText);
+        m_lettersBlock->appendChild(copy.get());
+        return;
+    }
+    if (!m_info->leadingPunctText.isEmpty())
+        addLeadingPunctuation(*m_info);
+    ZuPtr<ZuCommonNS::ZuNode> letterText =
+        m_document.createTextNodeElement(UnicodeString(m_lettersText).append(m_joiner), m_lettersBlock.get());
+    m_lettersBlock->appendChild(letterText.get());
+}
+
+void FOBlock::LettersDeployment::addLeadingPunctuation(Info& info)
+{
+    ZuPtr<FObject> punctuation = makeFO(name::inline_);
+    if (!punctuation)
+        return;
+    info.leadingPunctFlags = m_letters.leadingPunctFlags;
+    m_positionAmount = buildLeadingPunctuation(*punctuation, m_document, info, m_letters);
+    ZuPtr<ZuCommonNS::ZuNode> mark = m_document.createTextNodeElement(info.leadingPunctText, punctuation.get());
+    punctuation->appendChild(mark.get());
+    m_lettersBlock->appendChild(punctuation.get());
+}
+
+// The lines beside the letters belong to the paragraph block: the block itself, or a new block that takes the
+// first lines' content when the letters come from a block's own text.
+void FOBlock::LettersDeployment::makeParagraphBlock()
+{
+    m_paragraph = &m_block;
+    m_firstMarked = m_lettersParent->isInline() ? nullptr : m_lettersParent;
+    if (!zu_cast<FOBlock>(m_lettersParent))
+        return;
+    m_newBlock = makeFO(name::block);
+    if (!m_newBlock)
+        return;
+    m_paragraph = m_newBlock.get();
+    if (m_lettersParent != &m_block) {
+        m_lettersParent->getParentNode()->insertBefore(m_newBlock.get(), m_lettersParent);
+        m_newBlock->appendChild(m_lettersParent);
+        return;
+    }
+    // The new block takes the block's content up to the first block after the letters.
+    ZuCommonNS::ZuNode* first = m_block.getFirstChild();
+    m_block.insertBefore(m_newBlock.get(), first);
+    bool pastLetters = false;
+    for (ZuCommonNS::ZuNode* child = m_newBlock->getNextSibling(); child;) {
+        auto* childFO = zu_cast<FObject>(child);
+        if (child == m_container.get() || child == m_node)
+            pastLetters = true;
+        else if (pastLetters && childFO && !zu_cast<TextFO>(childFO) && !childFO->isInline() && childFO->isBlock())
+            break;
+        ZuCommonNS::ZuNode* next = child->getNextSibling();
+        m_newBlock->appendChild(child);
+        child = next;
+    }
+    m_firstMarked = m_newBlock.get();
+}
+
+// The blocks between the letters and this block take their letter container from their parent.
+void FOBlock::LettersDeployment::markBlocksBesideLetters() const
+{
+    FObject* start = m_firstMarked;
+    if (!start)
+        for (FObject* up = m_lettersParent->getParentFO(); up && !start; up = up->getParentFO())
+            if (zu_cast<FOBlock>(up))
+                start = up;
+    for (auto* marked = zu_cast<FOBlock>(start); marked && marked != &m_block;
+         marked = zu_cast<FOBlock>(marked->getParentFO()))
+        marked->setLetterContainerFromParent(true);
+}
+
+// The text object keeps what follows the letters, joined to them where the script joins, without a start edge
+// and without the capitalising that the letters took.
+void FOBlock::LettersDeployment::keepRestOfText(Info& info)
+{
+    FObject* edgeHolder = m_lettersParent == &m_block && m_newBlock ? m_newBlock.get() : m_lettersParent;
+    m_text->setText(UnicodeString(m_joiner).append(info.restText));
+    edgeHolder->setExplicitProperty(fp::padding_start, points(0.0f));
+    edgeHolder->setExplicitProperty(fp::border_start_style, keyword(name::none));
+    const UnicodeString transform = withoutCapitalize(*m_text);
+    if (transform.isEmpty())
+        return;
+    if (ZuPtr<FObject> wrapper = makeFO(name::inline_)) {
+        wrapper->setExplicitProperty(fp::text_transform, ZuValue(transform));
+        ZuPtr<ZuCommonNS::ZuNode> kept(m_text);
+        m_text->getParentNode()->insertBefore(wrapper.get(), m_text);
+        wrapper->appendChild(m_text);
+    }
+}
+
+// Nothing of the letters' object is left (a ruby with further bases stays): it goes, unless it is a graphic, which
+// has moved, and the letters may stand alone.
+void FOBlock::LettersDeployment::dropLettersObject(Info& info)
+{
+    if (!m_graphic && m_node->getParentNode())
+        m_node->getParentNode()->removeChild(m_node);
+    if (lettersStandAlone(*m_container, *m_lettersParent)) {
+        if (auto* inlineContainer = zu_cast<FOInlineContainer>(m_container.get()))
+            inlineContainer->setSolitaryInitialLetters(true);
+        if (!std::isnan(info.offset))
+            info.offset += (info.baseFontSize + float(info.lineHeight)) / 2.0f;
+        if (!info.graphic && !std::isnan(info.offset))
+            info.offset -= float(info.descentGap);
+    }
+    clearPaddingsAndBorders(*m_lettersParent);
+}
+
+// The letters' alignment and colour from the block's initial-letters properties (end, unless a side is named).
+void FOBlock::LettersDeployment::alignLetters() const
+{
+    ZuName lettersAlign = m_block.getComputedProperty(fp::initial_letters_align).getNameValue();
+    if (lettersAlign == name::auto_)
+        lettersAlign = m_block.getComputedProperty(fp::text_align).getNameValue();
+    switch (lettersAlign) {
+    case name::left:
+    case name::right:
+    case name::start:
+    case name::center:
+    case name::end:
+        break;
+    default:
+        lettersAlign = name::end;
+    }
+    m_lettersBlock->setExplicitProperty(fp::text_align, keyword(lettersAlign));
+    m_lettersBlock->setExplicitProperty(fp::text_align_last, keyword(lettersAlign));
+    const ZuValue colour = m_block.getComputedProperty(fp::initial_letters_color);
+    if (colour.isColor() && !colour.getColorValue().isInvalid())
+        m_lettersBlock->setExplicitProperty(fp::color, colour);
+}
+
+// The letters' block takes the background of the letters' parent and stays whole; the paragraph keeps at least as
+// many lines together as the letters sink; the record keeps the indents to give back and the structure's parts.
+void FOBlock::LettersDeployment::takeParagraphProperties(Info& info) const
+{
+    m_lettersBlock->setExplicitProperty(fp::background_color,
+                                        m_lettersParent->getComputedProperty(fp::background_color));
+    m_lettersBlock->setExplicitProperty(fp::keep_together, keyword(name::always));
+    const ZuValue orphans = m_lettersParent->getComputedProperty(fp::orphans);
+    if (orphans.isNumber() && orphans.getIntegerValue() < info.sinkLines)
+        m_paragraph->setExplicitProperty(fp::orphans, ZuValue(info.sinkLines));
+    info.savedTextIndent = lengthOf(m_lettersParent->getComputedProperty(fp::text_indent));
+    if (std::isnan(info.savedTextIndent))
+        info.savedTextIndent = 0.0f;
+    info.savedFirstOnPageIndent = m_lettersParent->getComputedProperty(fp::text_indent_if_first_on_page);
+    info.blockContainer = m_blockContainer.get();
+    info.paragraphBlock = m_paragraph;
+    info.lettersBlock = m_lettersBlock.get();
+    info.lettersParent = m_lettersParent;
+}
+
+bool FOBlock::redeployInitialLettersFO(const InitialLetters& values, bool again)
+{
+    if (again) {
+        InitialLetters letters = values;
+        return LettersDeployment::relayout(*this, letters);
+    }
     ZuCommonNS::ZuDocument* document = getOwnerDocument();
     if (!document)
         return false;
-    const ZuName foNamespace = getNamespaceUri();
-    const ZuName foPrefix = getPrefix();
-
-    // Only start-aligned and justified paragraphs take initial letters.
-    ZuName align = getComputedProperty(fp::text_align_first).getNameValue();
-    if (align == name::relative || align.isEmpty())
-        align = getComputedProperty(fp::text_align).getNameValue();
-    if (align != name::justify && align != name::start)
-        return false;
-
-    UnicodeString lettersText;
-    std::int32_t punctLength = 0;
-    FObject* node = getInitialLettersFO(lettersText, punctLength);
-    if (!node)
-        return false;
-    FObject* lettersParent = node->getParentFO();
-    if (!lettersParent)
-        return false;
-
-    const ZuName nodeName = node->getFOName();
-    const bool graphic = nodeName == name::external_graphic || nodeName == name::instream_foreign_object;
-    auto* ruby = zu_cast<KZNORuby>(node);
-    auto* text = zu_cast<TextFO>(node);
-    FObject* rubyBase = nullptr;
-    FObject* rubyText = nullptr;
-    UnicodeString restText;
-    if (ruby) {
-        for (FObject* part = ruby->getFirstChildFO(); part && !(rubyBase && rubyText);
-             part = part->getNextSiblingFO()) {
-            if (!rubyBase && part->getFOName() == name::ruby_base)
-                rubyBase = part;
-            else if (!rubyText && part->getFOName() == name::ruby_text)
-                rubyText = part;
-        }
-        if (!rubyBase)
-            return false;
-        lettersText = rubyBase->getInnerText();
-        if (lettersText.isEmpty())
-            return false;
-        prerefineForInitialLetters(rubyBase);
-    } else if (text) {
-        restText = UnicodeString(text->getText(), lettersText.length());
-        prerefineForInitialLetters(lettersParent);
-    } else if (!graphic) {
-        return false;
-    }
-
-    auto makeFO = [&](ZuName localName) {
-        ZuPtr<ZuCommonNS::ZuElement> element = document->createElementNS(foNamespace, foPrefix, localName);
-        return ZuPtr<FObject>(zu_cast<FObject>(element.get()));
-    };
-    ZuPtr<FObject> container = makeFO(name::inline_container);
-    ZuPtr<FObject> blockContainer = makeFO(name::block_container);
-    ZuPtr<FObject> lettersBlock = makeFO(name::block);
-    if (!container || !blockContainer || !lettersBlock)
-        return false;
-    m_initialLetterContainer = container.get();
-    Info& info = container->holdInitialLettersInfo();
-
-    info.graphic = graphic;
-    if (graphic) {
-        const auto* after = zu_cast<TextFO>(node->getNextSiblingFO());
-        info.lowercase = after && startsLowerCase(after->getText());
-    } else {
-        info.lowercase = startsLowerCase(lettersText);
-    }
-    if (punctLength > 0 && letters.isInitialLettersLeadingPunctuation()) {
-        info.leadingPunctText = UnicodeString(lettersText, 0, punctLength);
-        lettersText.remove(0, punctLength);
-    }
-    info.lettersText = lettersText;
-    info.restText = restText;
-
-    if (!makeInitialLettersInfo(info, letters, lettersParent)) {
-        m_initialLetterContainer = nullptr;
-        return false;
-    }
-
-    container->appendChild(blockContainer.get());
-    blockContainer->appendChild(lettersBlock.get());
-    lettersParent->insertBefore(container.get(), node);
-
-    const UnicodeString joiner = info.joiningScript ? UnicodeString(s_zeroWidthJoiner) : UnicodeString();
-    float positionAmount = std::nanf("");
-    if (graphic) {
-        node->setupInitialLettersGraphicProperties(info);
-        lettersBlock->appendChild(node);
-    } else if (ruby) {
-        ZuPtr<ZuCommonNS::ZuNode> copy = ruby->cloneNode(false);
-        copy->appendChild(rubyBase);
-        if (rubyText)
-            copy->appendChild(rubyText);
-        lettersBlock->appendChild(copy.get());
-    } else {
-        if (!info.leadingPunctText.isEmpty()) {
-            ZuPtr<FObject> punctuation = makeFO(name::inline_);
-            if (punctuation) {
-                info.leadingPunctFlags = letters.leadingPunctFlags;
-                positionAmount = buildLeadingPunctuation(*punctuation, *document, info, letters);
-                ZuPtr<ZuCommonNS::ZuNode> mark =
-                    document->createTextNodeElement(info.leadingPunctText, punctuation.get());
-                punctuation->appendChild(mark.get());
-                lettersBlock->appendChild(punctuation.get());
-            }
-        }
-        ZuPtr<ZuCommonNS::ZuNode> letterText =
-            document->createTextNodeElement(UnicodeString(lettersText).append(joiner), lettersBlock.get());
-        lettersBlock->appendChild(letterText.get());
-    }
-
-    // The lines beside the letters belong to the paragraph block: the block itself, or a new block that takes the
-    // first lines' content when the letters come from a block's own text.
-    FObject* paragraph = this;
-    FObject* firstMarked = lettersParent->isInline() ? nullptr : lettersParent;
-    ZuPtr<FObject> newBlock;
-    if (zu_cast<FOBlock>(lettersParent)) {
-        newBlock = makeFO(name::block);
-        if (newBlock) {
-            paragraph = newBlock.get();
-            if (lettersParent == this) {
-                ZuCommonNS::ZuNode* first = getFirstChild();
-                insertBefore(newBlock.get(), first);
-                bool pastLetters = false;
-                for (ZuCommonNS::ZuNode* child = newBlock->getNextSibling(); child;) {
-                    auto* childFO = zu_cast<FObject>(child);
-                    if (child == container.get() || child == node)
-                        pastLetters = true;
-                    else if (pastLetters && childFO && !zu_cast<TextFO>(childFO) && !childFO->isInline() &&
-                             childFO->isBlock())
-                        break;
-                    ZuCommonNS::ZuNode* next = child->getNextSibling();
-                    newBlock->appendChild(child);
-                    child = next;
-                }
-                firstMarked = newBlock.get();
-            } else {
-                lettersParent->getParentNode()->insertBefore(newBlock.get(), lettersParent);
-                newBlock->appendChild(lettersParent);
-            }
-        }
-    }
-    FObject* start = firstMarked;
-    if (!start)
-        for (FObject* up = lettersParent->getParentFO(); up && !start; up = up->getParentFO())
-            if (zu_cast<FOBlock>(up))
-                start = up;
-    for (auto* marked = zu_cast<FOBlock>(start); marked && marked != this;
-         marked = zu_cast<FOBlock>(marked->getParentFO()))
-        marked->setLetterContainerFromParent(true);
-
-    refine();
-
-    FObject* edgeHolder = lettersParent == this && newBlock ? newBlock.get() : lettersParent;
-    if (!info.restText.isEmpty() && text) {
-        text->setText(UnicodeString(joiner).append(info.restText));
-        edgeHolder->setExplicitProperty(fp::padding_start, points(0.0f));
-        edgeHolder->setExplicitProperty(fp::border_start_style, keyword(name::none));
-        const UnicodeString transform = withoutCapitalize(*text);
-        if (!transform.isEmpty()) {
-            if (ZuPtr<FObject> wrapper = makeFO(name::inline_)) {
-                wrapper->setExplicitProperty(fp::text_transform, ZuValue(transform));
-                ZuPtr<ZuCommonNS::ZuNode> kept(text);
-                text->getParentNode()->insertBefore(wrapper.get(), text);
-                wrapper->appendChild(text);
-            }
-        }
-    } else if (!(ruby && hasRubyBase(*ruby))) {
-        // Nothing of the node is left (a ruby with further bases stays): it goes, unless it is a graphic, which
-        // has moved, and the letters may stand alone.
-        if (!graphic && node->getParentNode())
-            node->getParentNode()->removeChild(node);
-        if (lettersStandAlone(*container, *lettersParent)) {
-            if (auto* inlineContainer = zu_cast<FOInlineContainer>(container.get()))
-                inlineContainer->setSolitaryInitialLetters(true);
-            if (!std::isnan(info.offset))
-                info.offset += (info.baseFontSize + float(info.lineHeight)) / 2.0f;
-            if (!info.graphic && !std::isnan(info.offset))
-                info.offset -= float(info.descentGap);
-        }
-        clearPaddingsAndBorders(*lettersParent);
-    }
-
-    if (!isCSS()) {
-        ZuName lettersAlign = getComputedProperty(fp::initial_letters_align).getNameValue();
-        if (lettersAlign == name::auto_)
-            lettersAlign = getComputedProperty(fp::text_align).getNameValue();
-        switch (lettersAlign) {
-        case name::left:
-        case name::right:
-        case name::start:
-        case name::center:
-        case name::end:
-            break;
-        default:
-            lettersAlign = name::end;
-        }
-        lettersBlock->setExplicitProperty(fp::text_align, keyword(lettersAlign));
-        lettersBlock->setExplicitProperty(fp::text_align_last, keyword(lettersAlign));
-        const ZuValue colour = getComputedProperty(fp::initial_letters_color);
-        if (colour.isColor() && !colour.getColorValue().isInvalid())
-            lettersBlock->setExplicitProperty(fp::color, colour);
-    }
-
-    lettersBlock->setExplicitProperty(fp::background_color, lettersParent->getComputedProperty(fp::background_color));
-    lettersBlock->setExplicitProperty(fp::keep_together, keyword(name::always));
-    const ZuValue orphans = lettersParent->getComputedProperty(fp::orphans);
-    if (orphans.isNumber() && orphans.getIntegerValue() < info.sinkLines)
-        paragraph->setExplicitProperty(fp::orphans, ZuValue(info.sinkLines));
-    info.savedTextIndent = lengthOf(lettersParent->getComputedProperty(fp::text_indent));
-    if (std::isnan(info.savedTextIndent))
-        info.savedTextIndent = 0.0f;
-    info.savedFirstOnPageIndent = lettersParent->getComputedProperty(fp::text_indent_if_first_on_page);
-    info.blockContainer = blockContainer.get();
-    info.paragraphBlock = paragraph;
-    info.lettersBlock = lettersBlock.get();
-    info.lettersParent = lettersParent;
-
-    finishInitialLettersFO(*container, info, positionAmount);
-    return true;
+    return LettersDeployment(*this, *document, values).run();
 }
 
 void FOBlock::finishInitialLettersFO(FObject& container, InitialLettersInfo& info, float positionAmount)
