@@ -169,6 +169,7 @@ public:
     bool usesBalancedCJKGlue() const { return m_balancedCJKGlue; }
 
 private:
+    class BreakApplier;
     friend class TotalFitPass;
     // The area of the first box after break `breakIndex + 1`, with which the line after the next one begins; null
     // when that line is the last one.

@@ -118,7 +118,307 @@ private:
     std::deque<ZuPtr<Area>> m_waiting;
 };
 
+// While the chosen breaks cut the lines the break search inside text knows that it serves them; it is told so until
+// the cutting ends, by whichever way.
+class ApplyingTotalFit
+{
+public:
+    explicit ApplyingTotalFit(FContext* context)
+        : m_context(context), m_saved(context && std::exchange(context->m_applyingTotalFit, true))
+    {
+    }
+    ~ApplyingTotalFit()
+    {
+        if (m_context)
+            m_context->m_applyingTotalFit = m_saved;
+    }
+    ApplyingTotalFit(const ApplyingTotalFit&) = delete;
+    ApplyingTotalFit& operator=(const ApplyingTotalFit&) = delete;
+
+private:
+    FContext* m_context;
+    bool m_saved;
+};
+
 } // namespace
+
+// Cutting the paragraph's line at the chosen breaks, one break after another. The fields are what the cuts share:
+// the line being cut, the text area the last break fell in and where its text now starts, and the areas held back.
+class ParagraphItems::BreakApplier
+{
+public:
+    BreakApplier(ParagraphItems& items, LineArea*& line)
+        : m_items(items), m_line(line), m_context(line->getFContext()), m_applying(m_context),
+          m_paragraph(line->getFObject()), m_later(line)
+    {
+    }
+
+    PIStatus run();
+
+private:
+    // Where one break cuts: the item that decides it and what follows from it.
+    struct Cut
+    {
+        int decisive = 0;
+        bool onGlue = false;
+        bool hanging = false;
+        int nextOffset = 0;
+        Area* before = nullptr;
+        bool byArea = true;
+    };
+
+    void markTotalFitLines();
+    Cut findDecisiveItem(int breakIndex);
+    void track(int index);
+    void cutTextAtGlue(const ParagraphItem& breakItem, int end, Cut& cut);
+    void cutTextAtPenalty(const ParagraphItem& breakItem, int end, Cut& cut);
+    void appendPreBreakCharacters(const ParagraphItem& breakItem, float spacing);
+    Area* cutByArea(const ParagraphItem& breakItem) const;
+    void markNewLine(LineArea& newLine, int breakIndex, int decisive) const;
+    bool floatLinesChanged(int made);
+
+    ParagraphItems& m_items;
+    LineArea*& m_line;
+    FContext* const m_context;
+    ApplyingTotalFit m_applying;
+    FObject* const m_paragraph;
+    int m_widows = 2;
+    bool m_highlighting = false;
+    int m_textOffset = 0;
+    Area* m_tracked = nullptr;
+    ZuPtr<TextArea> m_text;
+    LaterAreas m_later;
+};
+
+PIStatus ParagraphItems::BreakApplier::run()
+{
+    const ZuValue widowsValue = m_line->getTrait(fp::widows);
+    m_widows = widowsValue.isNumber() ? widowsValue.getIntegerValue() : 2;
+    markTotalFitLines();
+    const int lines = static_cast<int>(m_items.m_breaks.size());
+    if (lines <= 1)
+        return PIStatus::Done;
+
+    for (int k = 0; k + 1 < lines; ++k) {
+        m_line->setFlag3(AreaFlag3::LineTotalFitSplit);
+        Cut cut = findDecisiveItem(k);
+        const ParagraphItem& breakItem = m_items.item(cut.decisive);
+        const int end = breakItem.textStart + breakItem.textLength;
+        cut.nextOffset = end;
+        if (cut.onGlue)
+            cutTextAtGlue(breakItem, end, cut);
+        else if (m_text && !breakItem.hasFlag(ItemFlag::NonTextPenalty) && !breakItem.isForcedPenalty())
+            cutTextAtPenalty(breakItem, end, cut);
+        if (cut.byArea)
+            cut.before = cutByArea(breakItem);
+        if (!cut.before)
+            return PIStatus::Done;
+
+        m_later.holdThrough(m_items.firstAreaAfterNextBreak(k));
+        ZuPtr<LineArea> newLine = m_line->splitLineArea2(cut.before);
+        if (!newLine)
+            return PIStatus::Done;
+        m_later.setLine(newLine.get());
+        if (m_context && !m_context->splitLineArea(newLine.get(), m_widows))
+            return PIStatus::Done;
+        markNewLine(*newLine, k, cut.decisive);
+        m_line = newLine.get();
+        if (k == lines - 2)
+            return PIStatus::Done;
+        if (floatLinesChanged(k + 1))
+            return PIStatus::FloatLinesChanged;
+        m_textOffset = cut.nextOffset;
+    }
+    return PIStatus::Done;
+}
+
+// Lines of total fit may be shown in a colour of their own.
+void ParagraphItems::BreakApplier::markTotalFitLines()
+{
+    QmSettings* settings = m_line->getSettings();
+    const ZuColor highlight = settings ? settings->getLineBreakingKnuthPlasstHighlightColor() : ZuColor();
+    m_highlighting = !highlight.isInvalid() && !highlight.isNone();
+    if (m_highlighting) {
+        const ZuValue savedBackground = m_line->getTrait(fp::background_color);
+        m_line->setSavedBackgroundColor(savedBackground.isNull() ? ZuColor() : savedBackground.getColorValue());
+        m_line->setTrait(fp::background_color, ZuValue(highlight));
+        m_line->setBreakMark(LineBreakMark::Highlighted);
+    }
+    m_line->setBreakMark(LineBreakMark::TotalFit);
+}
+
+// The items that decide the cut: the last of the run of glues at the break, or the penalty.
+ParagraphItems::BreakApplier::Cut ParagraphItems::BreakApplier::findDecisiveItem(int breakIndex)
+{
+    Cut cut;
+    int p = m_items.m_breaks[static_cast<std::size_t>(breakIndex)]->position;
+    cut.decisive = p;
+    cut.onGlue = m_items.item(p).isGlue();
+    if (!cut.onGlue) {
+        track(p);
+        return cut;
+    }
+    const int count = m_items.itemCount();
+    while (p < count && m_items.item(p).isGlue()) {
+        if (m_items.item(p).hasFlag(ItemFlag::HangEnd))
+            cut.hanging = true;
+        track(p);
+        cut.decisive = p;
+        ++p;
+    }
+    return cut;
+}
+
+// Follows the text area of an item: a new area's text starts at its beginning.
+void ParagraphItems::BreakApplier::track(int index)
+{
+    Area* area = m_items.item(index).area.get();
+    if (area == m_tracked)
+        return;
+    m_tracked = area;
+    m_text = zu_cast<TextArea>(area);
+    m_textOffset = 0;
+}
+
+// A break at a space cuts the text after it; what follows goes on in a new piece.
+void ParagraphItems::BreakApplier::cutTextAtGlue(const ParagraphItem& breakItem, int end, Cut& cut)
+{
+    if (!m_text || !breakItem.area || !breakItem.area->isTextArea())
+        return;
+    const UnicodeString whole = m_text->getText();
+    const int at = std::clamp(end - m_textOffset, 0, whole.length());
+    const UnicodeString post = whole.tempSubString(at);
+    if (cut.hanging)
+        m_line->setFlag(AreaFlag::HangingEnd);
+    if (post.isEmpty())
+        return;
+    ZuPtr<TextArea> piece = m_text->splitTextArea2(
+        whole.tempSubString(0, at), post, breakItem.textLength != 0 ? BreakPosKind::Space : BreakPosKind::Plain);
+    if (piece) {
+        cut.before = piece.get();
+        m_text = piece;
+        cut.byArea = false;
+    }
+}
+
+// A break at a penalty inside a text cuts it there, with the pre-break text at the end of the line and the
+// post-break text at the start of the next.
+void ParagraphItems::BreakApplier::cutTextAtPenalty(const ParagraphItem& breakItem, int end, Cut& cut)
+{
+    const UnicodeString whole = m_text->getText();
+    UnicodeString pre = whole.tempSubString(0, std::clamp(breakItem.textStart - m_textOffset, 0, whole.length()));
+    pre.append(breakItem.getPreBreakText());
+    UnicodeString post = breakItem.getPostBreakText();
+    post.append(whole.tempSubString(std::clamp(end - m_textOffset, 0, whole.length())));
+    const BreakPosKind kind = breakItem.isFlagged() ? BreakPosKind::Hyphen : BreakPosKind::Plain;
+    if (!post.isEmpty()) {
+        if (ZuPtr<TextArea> piece = m_text->splitTextArea2(pre, post, kind)) {
+            cut.before = piece.get();
+            m_text = piece;
+            cut.byArea = false;
+            // The new piece begins with the post-break text, which stands before the rest of the text: later items
+            // of the area are found that much further on in the piece.
+            cut.nextOffset = end - breakItem.getPostBreakText().length();
+        }
+        return;
+    }
+    if (pre == whole)
+        return;
+    const float spacing = m_text->getLetterWordSpacing().value;
+    if (std::isnan(spacing) || 2.0f * spacing == 0.0f)
+        m_text->splitTextArea2(pre, UnicodeString(), kind);
+    else
+        appendPreBreakCharacters(breakItem, spacing);
+}
+
+// With letter spacing each character a break adds stands in an area of its own after the spacing of the last one.
+void ParagraphItems::BreakApplier::appendPreBreakCharacters(const ParagraphItem& breakItem, float spacing)
+{
+    const UnicodeString& added = breakItem.getPreBreakText();
+    ZuPtr<TextArea> after = m_text;
+    float position = float(m_text->getPosition(QmSide_start)) + float(m_text->getIPDimRange().value) + 2.0f * spacing;
+    for (int c = 0; c < added.length(); ++c) {
+        ZuPtr<TextArea> single = zu_cast<TextArea>(m_text->clone(true).get());
+        if (!single || !after->getParentArea())
+            break;
+        single->setText(UnicodeString(added[c]));
+        single->setTextWidthRange();
+        after->getParentArea()->insertBefore(single.get(), after->getNextSibling());
+        single->setPosition(QmSide_start, position);
+        position += float(single->getIPDimRange().value) + 2.0f * spacing;
+        after = single;
+    }
+    // The line ends after the added characters: the cut by area follows the last of them.
+    m_tracked = after.get();
+    m_text = after;
+}
+
+// A cut that no text split made: before the area of a retained space or a penalty outside text, else after the
+// area of the break item. A text item names the area as it was; the cut follows the piece of it that holds the
+// break now.
+Area* ParagraphItems::BreakApplier::cutByArea(const ParagraphItem& breakItem) const
+{
+    Area* at = m_text && breakItem.area && breakItem.area->isTextArea() ? static_cast<Area*>(m_text.get())
+                                                                        : breakItem.area.get();
+    if (breakItem.hasFlag(ItemFlag::SpaceStartGlue | ItemFlag::SpaceEndGlue | ItemFlag::NonTextPenalty))
+        return at;
+    return at ? areaAfter(at) : nullptr;
+}
+
+// The new line takes the spacing of a matched last line, the flush-zone and total-fit marks, the highlight and its
+// items.
+void ParagraphItems::BreakApplier::markNewLine(LineArea& newLine, int breakIndex, int decisive) const
+{
+    const ParagraphItemNode* n = m_items.m_breaks[static_cast<std::size_t>(breakIndex) + 1];
+    if (!std::isnan(float(n->lastLineSpacing)))
+        newLine.setExtraWidth(n->lastLineSpacing);
+    if (m_items.item(n->position).hasFlag(ItemFlag::JustifyForcedLine | ItemFlag::JustifyLastLine))
+        newLine.setBreakMark(LineBreakMark::EndsInFlushZone);
+    if (m_highlighting) {
+        newLine.setBreakMark(LineBreakMark::Highlighted);
+        newLine.setSavedBackgroundColor(m_line->getSavedBackgroundColor());
+    }
+    newLine.setBreakMark(LineBreakMark::TotalFit);
+    newLine.setTotalFitBreakRef(decisive);
+    newLine.setParagraphItems(&m_items);
+}
+
+// The lines beside a float must be the ones the search assumed. When the new line, the `made`th cut, is not as far
+// in as the float that the search put beside it, the line counts of the floats move to where the lines really are
+// and the paragraph is laid out again, a limited number of times.
+bool ParagraphItems::BreakApplier::floatLinesChanged(int made)
+{
+    std::vector<IntrusionFloat1>& intrusions = m_items.m_intrusions;
+    const bool restartsLeft = !m_paragraph || m_paragraph->m_totalFitRestarts < s_floatRestartLimit;
+    if (!restartsLeft || m_items.m_intrusionDisplace == name::block || intrusions.empty() ||
+        intrusions[0].lineCount <= 0 || made >= intrusions.back().lineCount)
+        return false;
+    const int size = static_cast<int>(intrusions.size());
+    int e = size - 1;
+    while (e > 0 && intrusions[static_cast<std::size_t>(e - 1)].lineCount > made)
+        --e;
+    const float adjustment = getLineIntrusionAdjustment(m_line);
+    const float t = ZuLength::tolerance();
+    if (!(std::fabs(adjustment - float(intrusions[static_cast<std::size_t>(e)].width)) > t))
+        return false;
+    int reference = e;
+    for (int j = e + 1; j < size; ++j) {
+        reference = j;
+        if (std::fabs(adjustment - float(intrusions[static_cast<std::size_t>(j)].width)) <= t) {
+            reference = j - 1;
+            break;
+        }
+    }
+    const int v = intrusions[static_cast<std::size_t>(reference)].lineCount;
+    int j = size - 1;
+    for (; j >= 0 && v <= intrusions[static_cast<std::size_t>(j)].lineCount; --j)
+        intrusions[static_cast<std::size_t>(j)].lineCount += made - v;
+    if (j >= 0 && intrusions[static_cast<std::size_t>(j)].lineCount > made)
+        intrusions[static_cast<std::size_t>(j)].lineCount = made;
+    if (m_paragraph)
+        ++m_paragraph->m_totalFitRestarts;
+    return true;
+}
 
 const Area* ParagraphItems::firstAreaAfterNextBreak(int breakIndex) const
 {
@@ -132,216 +432,7 @@ const Area* ParagraphItems::firstAreaAfterNextBreak(int breakIndex) const
 
 PIStatus ParagraphItems::breakLineArea(LineArea*& line)
 {
-    const int lines = static_cast<int>(m_breaks.size());
-    FContext* context = line->getFContext();
-    // While the chosen breaks cut the lines the break search inside text knows that it serves them; it is told so
-    // until this returns, by whichever way.
-    class ApplyingTotalFit
-    {
-    public:
-        explicit ApplyingTotalFit(FContext* context)
-            : m_context(context), m_saved(context && std::exchange(context->m_applyingTotalFit, true))
-        {
-        }
-        ~ApplyingTotalFit()
-        {
-            if (m_context)
-                m_context->m_applyingTotalFit = m_saved;
-        }
-        ApplyingTotalFit(const ApplyingTotalFit&) = delete;
-        ApplyingTotalFit& operator=(const ApplyingTotalFit&) = delete;
-
-    private:
-        FContext* m_context;
-        bool m_saved;
-    } applying(context);
-    const ZuValue widowsValue = line->getTrait(fp::widows);
-    const int widows = widowsValue.isNumber() ? widowsValue.getIntegerValue() : 2;
-
-    // Lines of total fit may be shown in a colour of their own.
-    QmSettings* settings = line->getSettings();
-    const ZuColor highlight = settings ? settings->getLineBreakingKnuthPlasstHighlightColor() : ZuColor();
-    const bool highlighting = !highlight.isInvalid() && !highlight.isNone();
-    ZuValue savedBackground;
-    if (highlighting) {
-        savedBackground = line->getTrait(fp::background_color);
-        line->setSavedBackgroundColor(savedBackground.isNull() ? ZuColor() : savedBackground.getColorValue());
-        line->setTrait(fp::background_color, ZuValue(highlight));
-        line->setBreakMark(LineBreakMark::Highlighted);
-    }
-    line->setBreakMark(LineBreakMark::TotalFit);
-    if (lines <= 1)
-        return PIStatus::Done;
-
-    FObject* paragraph = line->getFObject();
-    int textOffset = 0;
-    Area* tracked = nullptr;
-    ZuPtr<TextArea> text;
-    const int count = itemCount();
-    LaterAreas later(line);
-    for (int k = 0; k + 1 < lines; ++k) {
-        line->setFlag3(AreaFlag3::LineTotalFitSplit);
-
-        // The items that decide the cut: the run of glues at the break, or the penalty.
-        int p = m_breaks[static_cast<std::size_t>(k)]->position;
-        auto look = [&](int index) {
-            Area* area = item(index).area.get();
-            if (area != tracked) {
-                tracked = area;
-                text = zu_cast<TextArea>(area);
-                textOffset = 0;
-            }
-        };
-        bool hanging = false;
-        int decisive = p;
-        const bool onGlue = item(p).isGlue();
-        if (onGlue) {
-            while (p < count && item(p).isGlue()) {
-                if (item(p).hasFlag(ItemFlag::HangEnd))
-                    hanging = true;
-                look(p);
-                decisive = p;
-                ++p;
-            }
-        } else {
-            look(p);
-        }
-        const ParagraphItem& breakItem = item(decisive);
-        const int end = breakItem.textStart + breakItem.textLength;
-        int nextOffset = end;
-
-        Area* cutBefore = nullptr;
-        bool byArea = true;
-        if (onGlue) {
-            if (text && breakItem.area && breakItem.area->isTextArea()) {
-                const UnicodeString whole = text->getText();
-                const int at = std::clamp(end - textOffset, 0, whole.length());
-                const UnicodeString post = whole.tempSubString(at);
-                if (hanging)
-                    line->setFlag(AreaFlag::HangingEnd);
-                if (!post.isEmpty()) {
-                    ZuPtr<TextArea> piece =
-                        text->splitTextArea2(whole.tempSubString(0, at), post,
-                                             breakItem.textLength != 0 ? BreakPosKind::Space : BreakPosKind::Plain);
-                    if (piece) {
-                        cutBefore = piece.get();
-                        text = piece;
-                        byArea = false;
-                    }
-                }
-            }
-        } else if (text && !breakItem.hasFlag(ItemFlag::NonTextPenalty) && !breakItem.isForcedPenalty()) {
-            const UnicodeString whole = text->getText();
-            UnicodeString pre = whole.tempSubString(0, std::clamp(breakItem.textStart - textOffset, 0, whole.length()));
-            pre.append(breakItem.getPreBreakText());
-            UnicodeString post = breakItem.getPostBreakText();
-            post.append(whole.tempSubString(std::clamp(end - textOffset, 0, whole.length())));
-            const BreakPosKind kind = breakItem.isFlagged() ? BreakPosKind::Hyphen : BreakPosKind::Plain;
-            if (!post.isEmpty()) {
-                if (ZuPtr<TextArea> piece = text->splitTextArea2(pre, post, kind)) {
-                    cutBefore = piece.get();
-                    text = piece;
-                    byArea = false;
-                    // The new piece begins with the post-break text, which stands before the rest of the text:
-                    // later items of the area are found that much further on in the piece.
-                    nextOffset = end - breakItem.getPostBreakText().length();
-                }
-            } else if (pre != whole) {
-                const float spacing = text->getLetterWordSpacing().value;
-                if (std::isnan(spacing) || 2.0f * spacing == 0.0f) {
-                    text->splitTextArea2(pre, UnicodeString(), kind);
-                } else {
-                    // Each added character stands in an area of its own after the spacing of the last one.
-                    const UnicodeString added = breakItem.getPreBreakText();
-                    ZuPtr<TextArea> after = text;
-                    float position =
-                        float(text->getPosition(QmSide_start)) + float(text->getIPDimRange().value) + 2.0f * spacing;
-                    for (int c = 0; c < added.length(); ++c) {
-                        ZuPtr<TextArea> single = zu_cast<TextArea>(text->clone(true).get());
-                        if (!single || !after->getParentArea())
-                            break;
-                        single->setText(UnicodeString(added[c]));
-                        single->setTextWidthRange();
-                        after->getParentArea()->insertBefore(single.get(), after->getNextSibling());
-                        single->setPosition(QmSide_start, position);
-                        position += float(single->getIPDimRange().value) + 2.0f * spacing;
-                        after = single;
-                    }
-                    // The line ends after the added characters: the cut by area follows the last of them.
-                    tracked = after.get();
-                    text = after;
-                }
-            }
-        }
-        if (byArea) {
-            // A text item names the area as it was; the cut follows the piece of it that holds the break now.
-            Area* at = text && breakItem.area && breakItem.area->isTextArea() ? static_cast<Area*>(text.get())
-                                                                              : breakItem.area.get();
-            if (breakItem.hasFlag(ItemFlag::SpaceStartGlue | ItemFlag::SpaceEndGlue | ItemFlag::NonTextPenalty))
-                cutBefore = at;
-            else
-                cutBefore = at ? areaAfter(at) : nullptr;
-        }
-        if (!cutBefore)
-            return PIStatus::Done;
-        later.holdThrough(firstAreaAfterNextBreak(k));
-        ZuPtr<LineArea> newLine = line->splitLineArea2(cutBefore);
-        if (!newLine)
-            return PIStatus::Done;
-        later.setLine(newLine.get());
-        if (context && !context->splitLineArea(newLine.get(), widows))
-            return PIStatus::Done;
-
-        // The new line.
-        const ParagraphItemNode* n = m_breaks[static_cast<std::size_t>(k) + 1];
-        if (!std::isnan(float(n->lastLineSpacing)))
-            newLine->setExtraWidth(n->lastLineSpacing);
-        if (item(n->position).hasFlag(ItemFlag::JustifyForcedLine | ItemFlag::JustifyLastLine))
-            newLine->setBreakMark(LineBreakMark::EndsInFlushZone);
-        if (highlighting) {
-            newLine->setBreakMark(LineBreakMark::Highlighted);
-            newLine->setSavedBackgroundColor(line->getSavedBackgroundColor());
-        }
-        newLine->setBreakMark(LineBreakMark::TotalFit);
-        newLine->setTotalFitBreakRef(decisive);
-        newLine->setParagraphItems(this);
-        line = newLine.get();
-        if (k == lines - 2)
-            return PIStatus::Done;
-
-        // The lines beside a float must be the ones the search assumed.
-        const int made = k + 1;
-        const bool restartsLeft = !paragraph || paragraph->m_totalFitRestarts < s_floatRestartLimit;
-        if (restartsLeft && m_intrusionDisplace != name::block && !m_intrusions.empty() &&
-            m_intrusions[0].lineCount > 0 && made < m_intrusions.back().lineCount) {
-            int e = static_cast<int>(m_intrusions.size()) - 1;
-            while (e > 0 && m_intrusions[static_cast<std::size_t>(e - 1)].lineCount > made)
-                --e;
-            const float adjustment = getLineIntrusionAdjustment(line);
-            const float t = ZuLength::tolerance();
-            if (std::fabs(adjustment - float(m_intrusions[static_cast<std::size_t>(e)].width)) > t) {
-                int reference = e;
-                for (int j = e + 1; j < static_cast<int>(m_intrusions.size()); ++j) {
-                    reference = j;
-                    if (std::fabs(adjustment - float(m_intrusions[static_cast<std::size_t>(j)].width)) <= t) {
-                        reference = j - 1;
-                        break;
-                    }
-                }
-                const int v = m_intrusions[static_cast<std::size_t>(reference)].lineCount;
-                int j = static_cast<int>(m_intrusions.size()) - 1;
-                for (; j >= 0 && v <= m_intrusions[static_cast<std::size_t>(j)].lineCount; --j)
-                    m_intrusions[static_cast<std::size_t>(j)].lineCount += made - v;
-                if (j >= 0 && m_intrusions[static_cast<std::size_t>(j)].lineCount > made)
-                    m_intrusions[static_cast<std::size_t>(j)].lineCount = made;
-                if (paragraph)
-                    ++paragraph->m_totalFitRestarts;
-                return PIStatus::FloatLinesChanged;
-            }
-        }
-        textOffset = nextOffset;
-    }
-    return PIStatus::Done;
+    return BreakApplier(*this, line).run();
 }
 
 void ParagraphItems::avoidWidowWords(LineArea* line)
