@@ -135,6 +135,12 @@ public:
     FlowReferenceArea* getReflowReferenceArea() const;
 
 private:
+    class RelativeStart;
+    class AbsoluteStart;
+
+    // Resolves the float's percentages after refining its object with `reference` standing for the current area.
+    void resolvePercentagesIn(FContext& context, Area* reference) const;
+
     ZuName resolveInlineSide(ZuName side, bool resolve) const;
     ZuName resolveBlockSide(ZuName side) const;
     ZuLength resolveOffset(ZuName side, const ZuValue& value, bool inlineAxis) const;

@@ -239,4 +239,13 @@ void Floater::resolvePercentageReference() const
         (void)m_fo->getComputedProperty(FPName(key, true));
 }
 
+void Floater::resolvePercentagesIn(FContext& context, Area* reference) const
+{
+    ZuPtr<Area> kept = context.m_currentArea;
+    context.m_currentArea = reference;
+    m_fo->refine();
+    resolvePercentageReference();
+    context.m_currentArea = kept;
+}
+
 } // namespace GyrEngine

@@ -92,182 +92,271 @@ bool displacesAsBlock(const Area* block)
 
 } // namespace
 
-bool Floater::startRelativeFloat()
+// Starting a relative float: a zero-size anchor where the object stands, the float area in the anchor's flow, what
+// a float met again in a re-layout carries over from its old area, and the area's place and margin-box size. The
+// fields are what those steps share.
+class Floater::RelativeStart
 {
-    FContext* context = m_fo ? m_fo->getFContext() : nullptr;
-    if (!context)
-        return false;
-    const ZuName x = getFloatX();
-    if (!takesRelativeFloat(x))
-        return false;
-    if (context->m_currentLineArea && context->m_currentLineArea->endsWithHardBreak())
-        context->finishLineArea();
-    const ZuName wrap = getFloatWrap();
-    const bool css = m_fo->isCSS();
-    const bool note = isNote();
-
-    // The anchor: a zero-size mark where the object stands.
-    LineArea* line = context->m_currentLineArea.get();
-    Area* current = context->m_currentArea.get();
-    ZuPtr<Area> anchor = generateAnchor(line != nullptr, current);
-    if (!anchor)
-        return false;
-    const bool moveToFront = line && x != name::center && wrap != name::skip;
-    if (line) {
-        Area* parent = anchor->getParentArea();
-        Area* first = parent ? parent->getFirstChildArea() : nullptr;
-        if (moveToFront && current != line && first && first != anchor.get())
-            parent->insertBefore(anchor.get(), first);
-        line->setFlag3(AreaFlag3::LineFloatIntruded);
+public:
+    RelativeStart(Floater& floater, FContext& context)
+        : m_floater(floater), m_fo(*floater.m_fo), m_context(context), m_css(m_fo.isCSS()), m_note(floater.isNote())
+    {
     }
-    anchor->setIPDim(0.0f);
-    anchor->setBPDim(0.0f);
-    if (x == name::start)
-        context->adjustFlostInitialLetters(anchor.get());
-    context->beginArea(anchor.get());
-    context->finishArea();
-    if (line)
-        InlineProgressItem(anchor.get(), ProgressItem::ItemType::Close).recalcContentAmount();
-    context->checkLineOverAndWrapNoPage();
-    if (anchor->isInline())
-        if (auto* anchorLine = zu_cast<LineArea>(anchor->getParentArea()))
-            if (moveToFront && anchorLine->getFirstChildArea() != anchor.get()) {
-                anchorLine->insertBefore(anchor.get(), anchorLine->getFirstChildArea());
-                for (QmSide side : {QmSide_before, QmSide_after, QmSide_start, QmSide_end})
-                    anchor->setPosition(side, 0.0f);
-            }
 
-    // Percentages resolve against the reference area the float refers to.
-    const ZuName reference = getFloatReference();
-    AbsoluteReferenceArea* referred = m_referenceArea;
-    if (reference == name::auto_ || referred == context->m_currentArea.get()) {
-        resolvePercentageReference();
-    } else {
-        ZuPtr<Area> kept = context->m_currentArea;
-        context->m_currentArea = referred;
-        m_fo->refine();
-        resolvePercentageReference();
-        context->m_currentArea = kept;
-    }
+    bool run();
+
+private:
+    bool placeAnchor();
+    void resolvePercentages();
+    bool keepsAreaItHas();
+    bool reanchorAreaLeftBehind();
+    void takeOverOldArea();
+    void dropRemadeNoteArea();
+    RelativeFloatArea* makeArea();
+    void placeArea(RelativeFloatArea& area);
+    void sizeAndBegin(RelativeFloatArea& area);
+
+    Floater& m_floater;
+    FObject& m_fo;
+    FContext& m_context;
+    const bool m_css;
+    const bool m_note;
+    ZuName m_x;
+    ZuName m_reference;
+    AbsoluteReferenceArea* m_referred = nullptr;
+    ZuPtr<Area> m_anchor;
+    FlowReferenceArea* m_flow = nullptr;
+    Area* m_insertion = nullptr;
+
+    // What a float laid out again carries over from its old area.
+    int m_carriedState = FloatReferenceArea::InPlace;
+    float m_carriedBefore = 0.0f;
+    ZuLength m_carriedWidth = 0.0f;
+    ZuLength m_carriedHeight = 0.0f;
+};
+
+bool Floater::RelativeStart::run()
+{
+    m_x = m_floater.getFloatX();
+    if (!takesRelativeFloat(m_x))
+        return false;
+    if (m_context.m_currentLineArea && m_context.m_currentLineArea->endsWithHardBreak())
+        m_context.finishLineArea();
+    if (!placeAnchor())
+        return false;
+    resolvePercentages();
 
     // The float lives in the flow of its anchor.
-    auto* flow = zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(context->m_currentArea.get()));
-    if (!flow)
+    m_flow = zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(m_context.m_currentArea.get()));
+    if (!m_flow)
         return false;
-    m_referenceArea = flow;
-    Area* insertion = firstNormalChild(flow);
+    m_floater.m_referenceArea = m_flow;
+    m_insertion = firstNormalChild(m_flow);
+    if (keepsAreaItHas())
+        return true;
+    m_fo.m_floatDiscarded = false;
 
-    int carriedState = FloatReferenceArea::InPlace;
-    float carriedBefore = 0.0f;
-    ZuLength carriedWidth = 0.0f;
-    ZuLength carriedHeight = 0.0f;
-    if (!context->m_inReflow) {
-        if (getFloatMove() == name::next) {
-            carriedState = FloatReferenceArea::ToNext;
-        } else if (!note && m_fo->m_floatMade && !m_fo->m_floatDiscarded) {
-            // The float may have stayed behind in the piece of the flow before, while its anchor went on.
-            RelativeFloatArea* existing = relativeFloatOf(flow, m_fo, false);
-            if (!existing)
-                existing = relativeFloatOf(flow->getPreviousContinued(), m_fo, false);
-            if (existing) {
-                Area* oldAnchor = existing->getAnchorArea();
-                if (oldAnchor && oldAnchor != anchor.get() && oldAnchor->getParentNode())
-                    detach(oldAnchor);
-                existing->setAnchorArea(anchor.get());
-                return true;
-            }
-        }
-    } else if (!note) {
-        if (RelativeFloatArea* old = relativeFloatOf(flow, m_fo, true)) {
-            ZuPtr<Area> holdOld = old;
-            const float before = old->getPosition(QmSide_before);
-            insertion = old->getNextSiblingArea();
-            switch (old->getStoredFloatMove()) {
-            case FloatReferenceArea::Relocated:
-            case FloatReferenceArea::Fixed:
-                carriedState = old->getStoredFloatMove();
-                carriedBefore = before;
-                break;
-            case FloatReferenceArea::Relayout:
-                carriedState = FloatReferenceArea::ToNext;
-                carriedBefore = before;
-                break;
-            default:
-                break;
-            }
-            Area* oldAnchor = old->getAnchorArea();
-            if (oldAnchor && oldAnchor->getContainingReferenceArea() && oldAnchor != anchor.get()) {
-                if (insertion == anchor.get())
-                    insertion = nullptr;
-                detach(anchor.get());
-                anchor = oldAnchor;
-            }
-            carriedWidth = old->getPrevContentWidth();
-            carriedHeight = old->getPrevContentHeight();
-            context->removeArea(old);
-            if (insertion && insertion->getParentArea() != flow)
-                insertion = nullptr;
-        }
-        if (m_fo->m_floatMade && !m_fo->m_floatDiscarded) {
-            detach(anchor.get());
-            return true;
-        }
-    } else {
-        for (Area* child = flow->getFirstChildArea(); child; child = child->getNextSiblingArea())
-            if (auto* remade = zu_cast<RelativeFloatArea>(child))
-                if (remade->getFObject() == m_fo && remade->isRemade()) {
-                    insertion = remade->getNextSiblingArea();
-                    context->removeArea(remade);
-                    break;
-                }
-    }
-    m_fo->m_floatDiscarded = false;
-
-    // The float area, laid out with the context saved in the object.
-    m_fo->setFormatContextSave(new FContextSave(context, true));
-    if (reference != name::auto_ && referred)
-        context->m_currentArea = referred;
-    ZuPtr<Area> made = m_fo->generateArea(name::RelativeFloat, nullptr);
-    auto* area = zu_cast<RelativeFloatArea>(made.get());
+    RelativeFloatArea* area = makeArea();
     if (!area)
         return false;
-    m_floatArea = area;
-    area->setPrevContentSize(carriedWidth, carriedHeight);
-    flow->insertBefore(area, insertion && insertion->getParentArea() == flow ? insertion : nullptr);
+    placeArea(*area);
+    sizeAndBegin(*area);
+    return false;
+}
 
+// The anchor: a zero-size mark where the object stands, at the front of its line unless the float is centred or
+// skipped.
+bool Floater::RelativeStart::placeAnchor()
+{
+    const ZuName wrap = m_floater.getFloatWrap();
+    LineArea* line = m_context.m_currentLineArea.get();
+    Area* current = m_context.m_currentArea.get();
+    m_anchor = m_floater.generateAnchor(line != nullptr, current);
+    if (!m_anchor)
+        return false;
+    const bool moveToFront = line && m_x != name::center && wrap != name::skip;
+    if (line) {
+        Area* parent = m_anchor->getParentArea();
+        Area* first = parent ? parent->getFirstChildArea() : nullptr;
+        if (moveToFront && current != line && first && first != m_anchor.get())
+            parent->insertBefore(m_anchor.get(), first);
+        line->setFlag3(AreaFlag3::LineFloatIntruded);
+    }
+    m_anchor->setIPDim(0.0f);
+    m_anchor->setBPDim(0.0f);
+    if (m_x == name::start)
+        m_context.adjustFlostInitialLetters(m_anchor.get());
+    m_context.beginArea(m_anchor.get());
+    m_context.finishArea();
+    if (line)
+        InlineProgressItem(m_anchor.get(), ProgressItem::ItemType::Close).recalcContentAmount();
+    m_context.checkLineOverAndWrapNoPage();
+    if (m_anchor->isInline())
+        if (auto* anchorLine = zu_cast<LineArea>(m_anchor->getParentArea()))
+            if (moveToFront && anchorLine->getFirstChildArea() != m_anchor.get()) {
+                anchorLine->insertBefore(m_anchor.get(), anchorLine->getFirstChildArea());
+                for (QmSide side : {QmSide_before, QmSide_after, QmSide_start, QmSide_end})
+                    m_anchor->setPosition(side, 0.0f);
+            }
+    return true;
+}
+
+// Percentages resolve against the reference area the float refers to.
+void Floater::RelativeStart::resolvePercentages()
+{
+    m_reference = m_floater.getFloatReference();
+    m_referred = m_floater.m_referenceArea;
+    if (m_reference == name::auto_ || m_referred == m_context.m_currentArea.get())
+        m_floater.resolvePercentageReference();
+    else
+        m_floater.resolvePercentagesIn(m_context, m_referred);
+}
+
+// Whether the float keeps an area it has, so that nothing is to be made: outside a re-layout, one left behind in the
+// flow's previous piece; in a re-layout, any it made before. A float laid out again otherwise takes over what its
+// old area carries.
+bool Floater::RelativeStart::keepsAreaItHas()
+{
+    if (!m_context.m_inReflow) {
+        if (m_floater.getFloatMove() == name::next) {
+            m_carriedState = FloatReferenceArea::ToNext;
+            return false;
+        }
+        return !m_note && m_fo.m_floatMade && !m_fo.m_floatDiscarded && reanchorAreaLeftBehind();
+    }
+    if (m_note) {
+        dropRemadeNoteArea();
+        return false;
+    }
+    takeOverOldArea();
+    if (m_fo.m_floatMade && !m_fo.m_floatDiscarded) {
+        detach(m_anchor.get());
+        return true;
+    }
+    return false;
+}
+
+// The float may have stayed behind in the piece of the flow before, while its anchor went on: it takes the new
+// anchor.
+bool Floater::RelativeStart::reanchorAreaLeftBehind()
+{
+    RelativeFloatArea* existing = relativeFloatOf(m_flow, &m_fo, false);
+    if (!existing)
+        existing = relativeFloatOf(m_flow->getPreviousContinued(), &m_fo, false);
+    if (!existing)
+        return false;
+    Area* oldAnchor = existing->getAnchorArea();
+    if (oldAnchor && oldAnchor != m_anchor.get() && oldAnchor->getParentNode())
+        detach(oldAnchor);
+    existing->setAnchorArea(m_anchor.get());
+    return true;
+}
+
+// The old area of a float laid out again goes; the new one takes its place, its placed state and position, its
+// content size and the old anchor while that stands.
+void Floater::RelativeStart::takeOverOldArea()
+{
+    RelativeFloatArea* old = relativeFloatOf(m_flow, &m_fo, true);
+    if (!old)
+        return;
+    ZuPtr<Area> holdOld = old;
+    const float before = old->getPosition(QmSide_before);
+    m_insertion = old->getNextSiblingArea();
+    switch (old->getStoredFloatMove()) {
+    case FloatReferenceArea::Relocated:
+    case FloatReferenceArea::Fixed:
+        m_carriedState = old->getStoredFloatMove();
+        m_carriedBefore = before;
+        break;
+    case FloatReferenceArea::Relayout:
+        m_carriedState = FloatReferenceArea::ToNext;
+        m_carriedBefore = before;
+        break;
+    default:
+        break;
+    }
+    Area* oldAnchor = old->getAnchorArea();
+    if (oldAnchor && oldAnchor->getContainingReferenceArea() && oldAnchor != m_anchor.get()) {
+        if (m_insertion == m_anchor.get())
+            m_insertion = nullptr;
+        detach(m_anchor.get());
+        m_anchor = oldAnchor;
+    }
+    m_carriedWidth = old->getPrevContentWidth();
+    m_carriedHeight = old->getPrevContentHeight();
+    m_context.removeArea(old);
+    if (m_insertion && m_insertion->getParentArea() != m_flow)
+        m_insertion = nullptr;
+}
+
+// A note laid out again replaces the area it remade, in its place.
+void Floater::RelativeStart::dropRemadeNoteArea()
+{
+    for (Area* child = m_flow->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (auto* remade = zu_cast<RelativeFloatArea>(child))
+            if (remade->getFObject() == &m_fo && remade->isRemade()) {
+                m_insertion = remade->getNextSiblingArea();
+                m_context.removeArea(remade);
+                return;
+            }
+}
+
+// The float area, laid out with the context saved in the object, in the flow where the old one stood.
+RelativeFloatArea* Floater::RelativeStart::makeArea()
+{
+    m_fo.setFormatContextSave(new FContextSave(&m_context, true));
+    if (m_reference != name::auto_ && m_referred)
+        m_context.m_currentArea = m_referred;
+    ZuPtr<Area> made = m_fo.generateArea(name::RelativeFloat, nullptr);
+    auto* area = zu_cast<RelativeFloatArea>(made.get());
+    if (!area)
+        return nullptr;
+    m_floater.m_floatArea = area;
+    area->setPrevContentSize(m_carriedWidth, m_carriedHeight);
+    m_flow->insertBefore(area, m_insertion && m_insertion->getParentArea() == m_flow ? m_insertion : nullptr);
+    return area;
+}
+
+// A CSS float of the anchor's flow stands inside the intrusions at its anchor; any other at the flow's sides.
+void Floater::RelativeStart::placeArea(RelativeFloatArea& area)
+{
+    const bool besideIntrusions = m_css && m_reference == name::auto_;
     float start = 0.0f;
     float end = 0.0f;
-    if (css && reference == name::auto_) {
-        area->setAnchorArea(anchor.get());
-        const QmLengthRange range = area->getIPDimRange();
-        area->setIPDim(0.0f);
-        area->setIntrusionAdjustment(false);
-        area->setIPDimRange(range);
-        start = area->getIntrusionAdjustment(QmSide_start);
-        end = area->getIntrusionAdjustment(QmSide_end);
+    if (besideIntrusions) {
+        area.setAnchorArea(m_anchor.get());
+        const QmLengthRange range = area.getIPDimRange();
+        area.setIPDim(0.0f);
+        area.setIntrusionAdjustment(false);
+        area.setIPDimRange(range);
+        start = area.getIntrusionAdjustment(QmSide_start);
+        end = area.getIntrusionAdjustment(QmSide_end);
     }
-    area->setPosition(QmSide_start, start);
-    area->setPosition(QmSide_end, css && reference == name::auto_ ? end : 0.0f);
-    area->setPosition(QmSide_before, carriedBefore);
-    area->setPosition(QmSide_after, ZuLength::autoLength());
-    if (!css)
-        area->setTrait(fp::z_index, ZuValue(std::int32_t(1)));
+    area.setPosition(QmSide_start, start);
+    area.setPosition(QmSide_end, besideIntrusions ? end : 0.0f);
+    area.setPosition(QmSide_before, m_carriedBefore);
+    area.setPosition(QmSide_after, ZuLength::autoLength());
+    if (!m_css)
+        area.setTrait(fp::z_index, ZuValue(std::int32_t(1)));
+}
 
-    // The area is the float's margin box.
-    const bool borderBox = m_fo->getComputedProperty(fp::box_sizing).getNameValue() == name::border_box;
+// The area is the float's margin box; an auto inline size is at most the room beside the anchor's block.
+void Floater::RelativeStart::sizeAndBegin(RelativeFloatArea& area)
+{
+    const bool borderBox = m_fo.getComputedProperty(fp::box_sizing).getNameValue() == name::border_box;
     QmLengthRange ipd =
-        marginBox(m_fo, fp::inline_progression_dimension, fp::space_start, fp::space_end, fp::padding_start,
+        marginBox(&m_fo, fp::inline_progression_dimension, fp::space_start, fp::space_end, fp::padding_start,
                   fp::border_start_width, fp::padding_end, fp::border_end_width, borderBox);
     QmLengthRange bpd =
-        marginBox(m_fo, fp::block_progression_dimension, fp::space_before, fp::space_after, fp::padding_before,
+        marginBox(&m_fo, fp::block_progression_dimension, fp::space_before, fp::space_after, fp::padding_before,
                   fp::border_before_width, fp::padding_after, fp::border_after_width, borderBox);
     const bool crossed =
-        ZuCommonNS::isVertical(m_fo->getWritingMode()) != ZuCommonNS::isVertical(flow->getWritingMode());
-    const float flowWidth = flow->getIPDimRange().value;
+        ZuCommonNS::isVertical(m_fo.getWritingMode()) != ZuCommonNS::isVertical(m_flow->getWritingMode());
+    const float flowWidth = m_flow->getIPDimRange().value;
     if (!crossed && std::isnan(float(ipd.value)) && std::isnan(float(ipd.maximum))) {
         float room = flowWidth;
-        if (css && reference == name::auto_)
-            if (Area* block = anchorBlock(anchor.get())) {
+        if (m_css && m_reference == name::auto_)
+            if (Area* block = anchorBlock(m_anchor.get())) {
                 const bool asBlock = displacesAsBlock(block);
                 for (QmSide side : {QmSide_start, QmSide_end}) {
                     const float offset = asBlock ? block->getIndent(side) : block->getPosition(side);
@@ -279,12 +368,17 @@ bool Floater::startRelativeFloat()
     }
     if (crossed && std::isnan(float(bpd.value)) && std::isnan(float(bpd.maximum)))
         bpd.maximum = flowWidth;
-    beginFloatArea(*context, area, ipd, bpd, crossed);
-    tieToAnchor(area, anchor.get());
-    anchor->setFlag(AreaFlag::AnchorsFloat);
-    if (!note)
-        area->setFloatMove(carriedState);
-    return false;
+    m_floater.beginFloatArea(m_context, &area, ipd, bpd, crossed);
+    m_floater.tieToAnchor(&area, m_anchor.get());
+    m_anchor->setFlag(AreaFlag::AnchorsFloat);
+    if (!m_note)
+        area.setFloatMove(m_carriedState);
+}
+
+bool Floater::startRelativeFloat()
+{
+    FContext* context = m_fo ? m_fo->getFContext() : nullptr;
+    return context && RelativeStart(*this, *context).run();
 }
 
 void Floater::endRelativeFloat()
