@@ -136,161 +136,218 @@ private:
 
 } // namespace
 
-bool Floater::startAbsoluteFloat()
+// Starting an absolute float: a zero-size anchor where the object stands, then the float area registered in its
+// reference area, unless a float met again keeps the area it has. The fields are what those steps share.
+class Floater::AbsoluteStart
 {
-    FContext* context = m_fo ? m_fo->getFContext() : nullptr;
-    if (!context || !m_referenceArea)
-        return false;
-    Area* current = context->m_currentArea.get();
-    const bool css = m_fo->isCSS();
-    const bool note = isNote();
-    const bool inFlow = css ? selfOrAncestor<PageRegionReferenceArea>(current) != nullptr
-                            : selfOrAncestor<NormalFlowReferenceArea>(current) != nullptr;
+public:
+    AbsoluteStart(Floater& floater, FContext& context)
+        : m_floater(floater), m_fo(*floater.m_fo), m_reference(*floater.m_referenceArea), m_context(context),
+          m_css(m_fo.isCSS()), m_note(floater.isNote())
+    {
+    }
+
+    bool run();
+
+private:
+    bool placeAnchor();
+    bool keepsAreaInReflow();
+    bool keepsAreaItHas();
+    void dropEarlierNoteArea();
+    AbsoluteFloatArea* makeArea();
+    void placeArea(AbsoluteFloatArea& area, bool contentBox) const;
+    void sizeAndBegin(AbsoluteFloatArea& area, bool contentBox);
+
+    Floater& m_floater;
+    FObject& m_fo;
+    AbsoluteReferenceArea& m_reference;
+    FContext& m_context;
+    const bool m_css;
+    const bool m_note;
+    ZuPtr<Area> m_anchor;
+
+    // What a float laid out again carries over from the area it replaces.
+    bool m_remade = false;
+    ZuLength m_carriedWidth = 0.0f;
+    ZuLength m_carriedHeight = 0.0f;
+};
+
+bool Floater::AbsoluteStart::run()
+{
+    Area* current = m_context.m_currentArea.get();
+    const bool inFlow = m_css ? selfOrAncestor<PageRegionReferenceArea>(current) != nullptr
+                              : selfOrAncestor<NormalFlowReferenceArea>(current) != nullptr;
     if (!inFlow)
         return false;
     // A float inside a float is laid out in line.
-    if (!note && ancestorNamed(current, name::AbsoluteFloat))
+    if (!m_note && ancestorNamed(current, name::AbsoluteFloat))
         return false;
-
-    // The anchor: a zero-size mark where the object stands.
-    LineArea* line = context->m_currentLineArea.get();
-    ZuPtr<Area> anchor = generateAnchor(line != nullptr, current);
-    if (!anchor)
+    if (!placeAnchor())
         return false;
-    if (line && !context->m_footnoteMode && !context->m_sidenoteMode)
-        line->setFlag3(AreaFlag3::LineFloatIntruded);
-    anchor->setIPDim(0.0f);
-    anchor->setBPDim(0.0f);
-    context->beginArea(anchor.get());
-    context->finishArea();
-    context->checkLineOverAndWrapNoPage();
-
     // Percentages resolve against the reference area the float is placed in.
-    {
-        ZuPtr<Area> kept = context->m_currentArea;
-        context->m_currentArea = m_referenceArea;
-        m_fo->refine();
-        resolvePercentageReference();
-        context->m_currentArea = kept;
-    }
+    m_floater.resolvePercentagesIn(m_context, &m_reference);
+    if (m_context.m_inReflow && keepsAreaInReflow())
+        return true;
+    if (m_context.m_footnoteMode || m_context.m_sidenoteMode)
+        dropEarlierNoteArea();
+    else if (keepsAreaItHas())
+        return true;
+    m_fo.m_floatDiscarded = false;
 
-    // Met again while the flow is laid out again around it: the float keeps its area, or makes a new one.
-    bool remade = false;
-    ZuLength carriedWidth = 0.0f;
-    ZuLength carriedHeight = 0.0f;
-    if (context->m_inReflow) {
-        const bool requested = m_fo->hasFlag(FOFlag::FloatReflowRequested);
-        m_fo->clearFlag(FOFlag::FloatReflowRequested);
-        if (AbsoluteFloatArea* old = floatAreaOf(m_referenceArea, m_fo)) {
-            ZuPtr<Area> holdOld = old;
-            const int stateBefore = old->getFloatMove();
-            if (requested && stateBefore == FloatReferenceArea::InPlace)
-                checkFit(old, anchor.get());
-            if (m_referenceArea->alreadyRegistFloatReferenceArea(old)) {
-                old->setAnchorArea(anchor.get());
-                if (stateBefore == FloatReferenceArea::ToNext && getFloatMove() == name::keep) {
-                    m_floatArea = old;
-                    breakBefore();
-                }
-                if (getFloatYValue() == name::auto_)
-                    m_referenceArea->notifyAddFloatReferenceArea(nullptr);
-                if (context->m_footnoteMode)
-                    context->m_currentFootnoteArea = old;
-                else if (context->m_sidenoteMode)
-                    context->m_currentSidenoteArea = old;
-                return true;
-            }
-            // The old area is replaced; the anchor it had stays when it is still laid out.
-            Area* oldAnchor = old->getAnchorArea();
-            if (oldAnchor && oldAnchor != anchor.get() && oldAnchor->getContainingReferenceArea()) {
-                detach(anchor.get());
-                anchor = oldAnchor;
-            }
-            carriedWidth = old->getPrevContentWidth();
-            carriedHeight = old->getPrevContentHeight();
-            context->removeArea(old);
-            // Removing the area marked the object as having no float, so that a new one is made; a save may hold
-            // the old area a while longer, and its end must not mark the object again once the new one lives.
-            old->setReplaced();
-            remade = true;
-        }
-    }
-
-    if (context->m_footnoteMode || context->m_sidenoteMode) {
-        // One note area a page: the one made before for this kind of note goes.
-        for (ZuCommonNS::ZuNode* node = m_referenceArea->getFirstChild(); node; node = node->getNextSibling()) {
-            auto* child = zu_cast<Area>(node);
-            if (!child)
-                break;
-            auto* area = zu_cast<AbsoluteFloatArea>(child);
-            if (area && area->getFObject() && area->getFObject()->getLocalName() == m_fo->getLocalName()) {
-                m_referenceArea->deleteFloatReferenceArea(area);
-                break;
-            }
-        }
-    } else {
-        // A float that has its area is not made a second time, except in a repeated table header or footer.
-        const ZuName reference = getFloatReference();
-        const bool repeated =
-            !context->m_duplicateId.isEmpty() && (reference == name::auto_ || reference == name::normal);
-        if (m_fo->m_floatMade && !m_fo->m_floatDiscarded && !repeated) {
-            // The float keeps its area and its anchor, unless that anchor has gone with the layout undone: then
-            // the anchor just made is the float's, or the float would chase a gone anchor from page to page.
-            FloatReferenceArea* made = registeredFloatOf(m_referenceArea, m_fo);
-            if (made && !standsInAreaTree(made->getAnchorArea())) {
-                tieToAnchor(made, anchor.get());
-                return true;
-            }
-            detach(anchor.get());
-            return true;
-        }
-    }
-    m_fo->m_floatDiscarded = false;
-
-    // The float area, laid out with the context saved in the object.
-    m_fo->setFormatContextSave(new FContextSave(context, true));
-    context->m_currentArea = m_referenceArea;
-    ZuPtr<Area> made = m_fo->generateArea(name::AbsoluteFloat, nullptr);
-    auto* area = zu_cast<AbsoluteFloatArea>(made.get());
+    AbsoluteFloatArea* area = makeArea();
     if (!area)
         return false;
-    m_floatArea = area;
-    area->setPrevContentSize(carriedWidth, carriedHeight);
-    area->insertFloat(m_referenceArea);
-    area->setMoveTargetPage(getFloatMoveTargetPage());
+    const bool contentBox = m_fo.getComputedProperty(fp::box_sizing).getNameValue() != name::border_box;
+    placeArea(*area, contentBox);
+    sizeAndBegin(*area, contentBox);
+    return false;
+}
 
-    const bool contentBox = m_fo->getComputedProperty(fp::box_sizing).getNameValue() != name::border_box;
-    const bool ownEdges = !css || note;
-    float start = 0.0f;
-    float end = 0.0f;
-    if (ownEdges) {
-        start = m_fo->getComputedProperty(fp::space_start).getLengthValue();
-        end = m_fo->getComputedProperty(fp::space_end).getLengthValue();
-        if (contentBox) {
-            if (!std::isnan(start))
-                start += lengthOf(m_fo, fp::padding_start) + lengthOf(m_fo, fp::border_start_width);
-            if (!std::isnan(end))
-                end += lengthOf(m_fo, fp::padding_end) + lengthOf(m_fo, fp::border_end_width);
+// The anchor: a zero-size mark where the object stands.
+bool Floater::AbsoluteStart::placeAnchor()
+{
+    LineArea* line = m_context.m_currentLineArea.get();
+    m_anchor = m_floater.generateAnchor(line != nullptr, m_context.m_currentArea.get());
+    if (!m_anchor)
+        return false;
+    if (line && !m_context.m_footnoteMode && !m_context.m_sidenoteMode)
+        line->setFlag3(AreaFlag3::LineFloatIntruded);
+    m_anchor->setIPDim(0.0f);
+    m_anchor->setBPDim(0.0f);
+    m_context.beginArea(m_anchor.get());
+    m_context.finishArea();
+    m_context.checkLineOverAndWrapNoPage();
+    return true;
+}
+
+// Met again while the flow is laid out again around it: the float keeps its area while that is registered, or
+// makes a new one that carries the old one's content size and keeps its anchor while that stands.
+bool Floater::AbsoluteStart::keepsAreaInReflow()
+{
+    const bool requested = m_fo.hasFlag(FOFlag::FloatReflowRequested);
+    m_fo.clearFlag(FOFlag::FloatReflowRequested);
+    AbsoluteFloatArea* old = floatAreaOf(&m_reference, &m_fo);
+    if (!old)
+        return false;
+    ZuPtr<Area> holdOld = old;
+    const int stateBefore = old->getFloatMove();
+    if (requested && stateBefore == FloatReferenceArea::InPlace)
+        m_floater.checkFit(old, m_anchor.get());
+    if (m_reference.alreadyRegistFloatReferenceArea(old)) {
+        old->setAnchorArea(m_anchor.get());
+        if (stateBefore == FloatReferenceArea::ToNext && m_floater.getFloatMove() == name::keep) {
+            m_floater.m_floatArea = old;
+            m_floater.breakBefore();
+        }
+        if (m_floater.getFloatYValue() == name::auto_)
+            m_reference.notifyAddFloatReferenceArea(nullptr);
+        if (m_context.m_footnoteMode)
+            m_context.m_currentFootnoteArea = old;
+        else if (m_context.m_sidenoteMode)
+            m_context.m_currentSidenoteArea = old;
+        return true;
+    }
+    // The old area is replaced; the anchor it had stays when it is still laid out.
+    Area* oldAnchor = old->getAnchorArea();
+    if (oldAnchor && oldAnchor != m_anchor.get() && oldAnchor->getContainingReferenceArea()) {
+        detach(m_anchor.get());
+        m_anchor = oldAnchor;
+    }
+    m_carriedWidth = old->getPrevContentWidth();
+    m_carriedHeight = old->getPrevContentHeight();
+    m_context.removeArea(old);
+    // Removing the area marked the object as having no float, so that a new one is made; a save may hold the old
+    // area a while longer, and its end must not mark the object again once the new one lives.
+    old->setReplaced();
+    m_remade = true;
+    return false;
+}
+
+// A float that has its area is not made a second time, except in a repeated table header or footer.
+bool Floater::AbsoluteStart::keepsAreaItHas()
+{
+    const ZuName reference = m_floater.getFloatReference();
+    const bool repeated = !m_context.m_duplicateId.isEmpty() && (reference == name::auto_ || reference == name::normal);
+    if (!m_fo.m_floatMade || m_fo.m_floatDiscarded || repeated)
+        return false;
+    // The float keeps its area and its anchor, unless that anchor has gone with the layout undone: then the anchor
+    // just made is the float's, or the float would chase a gone anchor from page to page.
+    FloatReferenceArea* made = registeredFloatOf(&m_reference, &m_fo);
+    if (made && !standsInAreaTree(made->getAnchorArea()))
+        m_floater.tieToAnchor(made, m_anchor.get());
+    else
+        detach(m_anchor.get());
+    return true;
+}
+
+// One note area a page: the one made before for this kind of note goes.
+void Floater::AbsoluteStart::dropEarlierNoteArea()
+{
+    for (ZuCommonNS::ZuNode* node = m_reference.getFirstChild(); node; node = node->getNextSibling()) {
+        auto* child = zu_cast<Area>(node);
+        if (!child)
+            break;
+        auto* area = zu_cast<AbsoluteFloatArea>(child);
+        if (area && area->getFObject() && area->getFObject()->getLocalName() == m_fo.getLocalName()) {
+            m_reference.deleteFloatReferenceArea(area);
+            break;
         }
     }
-    area->setPosition(QmSide_start, start);
-    area->setPosition(QmSide_end, end);
-    area->setPosition(QmSide_before, 0.0f);
-    area->setPosition(QmSide_after, ZuLength::autoLength());
+}
 
-    // The dimensions: an auto one takes the room of the reference area (as a maximum for a float that shrinks to
-    // its content); a CSS float's given one grows by its margins (and paddings and borders).
-    QmLengthRange ipd(m_fo->getComputedProperty(fp::inline_progression_dimension));
-    QmLengthRange bpd(m_fo->getComputedProperty(fp::block_progression_dimension));
+// The float area, laid out with the context saved in the object, registered in the reference area.
+AbsoluteFloatArea* Floater::AbsoluteStart::makeArea()
+{
+    m_fo.setFormatContextSave(new FContextSave(&m_context, true));
+    m_context.m_currentArea = &m_reference;
+    ZuPtr<Area> made = m_fo.generateArea(name::AbsoluteFloat, nullptr);
+    auto* area = zu_cast<AbsoluteFloatArea>(made.get());
+    if (!area)
+        return nullptr;
+    m_floater.m_floatArea = area;
+    area->setPrevContentSize(m_carriedWidth, m_carriedHeight);
+    area->insertFloat(&m_reference);
+    area->setMoveTargetPage(m_floater.getFloatMoveTargetPage());
+    return area;
+}
+
+// An XSL float or a note stands inside its own spaces (and paddings and borders, unless sized by its border box).
+void Floater::AbsoluteStart::placeArea(AbsoluteFloatArea& area, bool contentBox) const
+{
+    float start = 0.0f;
+    float end = 0.0f;
+    if (!m_css || m_note) {
+        start = m_fo.getComputedProperty(fp::space_start).getLengthValue();
+        end = m_fo.getComputedProperty(fp::space_end).getLengthValue();
+        if (contentBox) {
+            if (!std::isnan(start))
+                start += lengthOf(&m_fo, fp::padding_start) + lengthOf(&m_fo, fp::border_start_width);
+            if (!std::isnan(end))
+                end += lengthOf(&m_fo, fp::padding_end) + lengthOf(&m_fo, fp::border_end_width);
+        }
+    }
+    area.setPosition(QmSide_start, start);
+    area.setPosition(QmSide_end, end);
+    area.setPosition(QmSide_before, 0.0f);
+    area.setPosition(QmSide_after, ZuLength::autoLength());
+}
+
+// The dimensions: an auto one takes the room of the reference area (as a maximum for a float that shrinks to its
+// content); a CSS float's given one grows by its margins (and paddings and borders).
+void Floater::AbsoluteStart::sizeAndBegin(AbsoluteFloatArea& area, bool contentBox)
+{
+    const FObject* fo = &m_fo;
+    QmLengthRange ipd(m_fo.getComputedProperty(fp::inline_progression_dimension));
+    QmLengthRange bpd(m_fo.getComputedProperty(fp::block_progression_dimension));
     const bool crossed =
-        ZuCommonNS::isVertical(m_fo->getWritingMode()) != ZuCommonNS::isVertical(m_referenceArea->getWritingMode());
-    const bool shrinks = shrinksToContent(getFloatXValue(false));
+        ZuCommonNS::isVertical(m_fo.getWritingMode()) != ZuCommonNS::isVertical(m_reference.getWritingMode());
+    const bool shrinks = shrinksToContent(m_floater.getFloatXValue(false));
     const auto room = [&](const BoxEdges& edges) {
-        float length = m_referenceArea->getIPDimRange().value;
-        if (!area->hasChildBlock() && !std::isnan(length)) {
-            length -= edges.spaces(m_fo);
+        float length = m_reference.getIPDimRange().value;
+        if (!area.hasChildBlock() && !std::isnan(length)) {
+            length -= edges.spaces(fo);
             if (contentBox)
-                length -= edges.frame(m_fo);
+                length -= edges.frame(fo);
         }
         return length;
     };
@@ -302,12 +359,12 @@ bool Floater::startAbsoluteFloat()
             range = QmLengthRange::fixed(length);
     };
     const auto grow = [&](QmLengthRange& range, const BoxEdges& edges) {
-        float extra = edges.spaces(m_fo);
+        float extra = edges.spaces(fo);
         if (contentBox)
-            extra += edges.frame(m_fo);
+            extra += edges.frame(fo);
         range += QmLengthRange(extra, extra, extra, extra);
     };
-    const bool cssBox = css && !note;
+    const bool cssBox = m_css && !m_note;
     if (std::isnan(float(ipd.value))) {
         if (!crossed)
             autoRange(ipd, s_inlineEdges);
@@ -320,10 +377,15 @@ bool Floater::startAbsoluteFloat()
     } else if (cssBox) {
         grow(bpd, s_blockEdges);
     }
-    beginFloatArea(*context, area, ipd, bpd, crossed);
-    tieToAnchor(area, anchor.get());
-    area->setRemade(remade);
-    return false;
+    m_floater.beginFloatArea(m_context, &area, ipd, bpd, crossed);
+    m_floater.tieToAnchor(&area, m_anchor.get());
+    area.setRemade(m_remade);
+}
+
+bool Floater::startAbsoluteFloat()
+{
+    FContext* context = m_fo ? m_fo->getFContext() : nullptr;
+    return context && m_referenceArea && AbsoluteStart(*this, *context).run();
 }
 
 void Floater::endAbsoluteFloat()
