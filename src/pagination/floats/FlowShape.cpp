@@ -112,18 +112,229 @@ bool isHorizontalSide(QmSide side)
     return side.getIndex() == QmSide_left || side.getIndex() == QmSide_right;
 }
 
+// The break tried, as far as it drops floats: a break in a column before the last one drops none.
+const Area* floatDroppingBreak(const Area* breakArea, const Area& reference)
+{
+    if (!breakArea)
+        return nullptr;
+    if (const Area* column = zu_cast<Area>(breakArea->getAncestorByName(name::ColumnRef)))
+        if (zu_cast<ColumnReferenceArea>(const_cast<Area*>(column)) && column->isDescendantOf(&reference) &&
+            column->getColumnNumber() < column->getColumnCount())
+            return nullptr;
+    return breakArea;
+}
+
+// The footnote area of the reference area, its first footnote-reference child, when its size is set.
+const Area* footnoteAreaOfSetSize(const Area& reference)
+{
+    for (const Area* child = reference.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == name::FootnoteRef)
+            return zu_cast<FootnoteReferenceArea>(const_cast<Area*>(child)) && isNumber(child->getBPDimRange().value)
+                       ? child
+                       : nullptr;
+    return nullptr;
+}
+
+// Takes the room of placed floats out of a flow shape: each float's content rectangle grown by its margins,
+// reaching to the area's edges where too little room is left beside it, and joined with its border rectangle.
+class FloatExclusion
+{
+public:
+    FloatExclusion(const AbsoluteReferenceArea& reference, const QmCompoundRect& shape, bool forText, const Area* limit)
+        : m_reference(reference), m_forText(forText), m_limit(limit)
+    {
+        const ZuWritingMode mode = reference.getWritingMode();
+        m_start = QmSide(QmSide_start).toAbsolute(mode);
+        m_end = QmSide(QmSide_end).toAbsolute(mode);
+        m_before = QmSide(QmSide_before).toAbsolute(mode);
+        m_after = QmSide(QmSide_after).toAbsolute(mode);
+        m_inlineExtent = reference.getIPDimRange().value;
+        m_blockExtent = reference.getBPDimRange().value;
+        m_afterLimit = afterLimit(shape);
+    }
+
+    // Excludes the placed floats at the head of `floats`, the before-floats or the after-floats.
+    void exclude(QmCompoundRect& shape, const std::vector<ZuNPtr<FloatReferenceArea>>& floats, bool afterSide) const;
+    // Excludes the strip of a footnote area aligned to the after edge.
+    void excludeNotes(QmCompoundRect& shape, const Area& notes) const;
+
+private:
+    float afterLimit(const QmCompoundRect& shape) const;
+    ZuAreaRect marginRect(const FloatReferenceArea& area, const Floater& floater, ZuLength& ms, ZuLength& me,
+                          ZuLength& mb, ZuLength& ma) const;
+    void reachBlockEdges(ZuAreaRect& rect, const FloatReferenceArea& area, const Floater& floater, ZuLength mb,
+                         ZuLength ma, bool first, bool afterSide) const;
+    void reachInlineEdges(ZuAreaRect& rect, const FloatReferenceArea& area, const Floater& floater, ZuLength ms,
+                          ZuLength me, bool afterSide) const;
+    static ZuAreaRect withBorderRect(const ZuAreaRect& rect, const FloatReferenceArea& area);
+
+    const AbsoluteReferenceArea& m_reference;
+    const bool m_forText;
+    const Area* m_limit;
+    QmSide m_start;
+    QmSide m_end;
+    QmSide m_before;
+    QmSide m_after;
+    float m_inlineExtent = 0.0f;
+    float m_blockExtent = 0.0f;
+    float m_afterLimit = 0.0f;
+};
+
+// The after limit of the shape inside the flow rectangle, measured from the before edge.
+float FloatExclusion::afterLimit(const QmCompoundRect& shape) const
+{
+    QmCompoundRect measured = shape;
+    measured.intersectRect(m_reference.getFlowRect(), ZuLength::tolerance());
+    const ZuAreaRect outer = measured.getOuterRect();
+    switch (m_after.getIndex()) {
+    case QmSide_left:
+        return m_blockExtent - float(outer.left);
+    case QmSide_top:
+        return m_blockExtent - float(outer.top);
+    case QmSide_right:
+        return outer.right;
+    default:
+        return outer.bottom;
+    }
+}
+
+void FloatExclusion::exclude(QmCompoundRect& shape, const std::vector<ZuNPtr<FloatReferenceArea>>& floats,
+                             bool afterSide) const
+{
+    bool first = true;
+    for (const auto& registered : floats) {
+        const FloatReferenceArea* area = registered.get();
+        const int state = area->getFloatMove();
+        if (state > Placed || (state != FloatReferenceArea::Relocated && area->isBreakNext(m_limit)))
+            break;
+        const Floater floater(area);
+        ZuLength ms = 0.0f;
+        ZuLength me = 0.0f;
+        ZuLength mb = 0.0f;
+        ZuLength ma = 0.0f;
+        ZuAreaRect rect = marginRect(*area, floater, ms, me, mb, ma);
+        reachBlockEdges(rect, *area, floater, mb, ma, first, afterSide);
+        first = false;
+        reachInlineEdges(rect, *area, floater, ms, me, afterSide);
+        rect = withBorderRect(rect, *area);
+        s_expandPageFloatWidth(&m_reference, rect);
+        shape.excludeRect(rect);
+    }
+}
+
+// The float's content rectangle grown by its margins: those against text, or those against other floats.
+ZuAreaRect FloatExclusion::marginRect(const FloatReferenceArea& area, const Floater& floater, ZuLength& ms,
+                                      ZuLength& me, ZuLength& mb, ZuLength& ma) const
+{
+    ZuAreaRect rect = area.getContentRect();
+    ms = m_forText ? floater.getFloatMarginX(name::start) : floater.getFloatFloatMarginX(name::start);
+    me = m_forText ? floater.getFloatMarginX(name::end) : floater.getFloatFloatMarginX(name::end);
+    mb = m_forText ? floater.getFloatMarginY(name::before) : floater.getFloatFloatMarginY(name::before);
+    ma = m_forText ? floater.getFloatMarginY(name::after) : floater.getFloatFloatMarginY(name::after);
+    grow(rect, m_start, ms);
+    grow(rect, m_end, me);
+    grow(rect, m_before, mb);
+    grow(rect, m_after, ma);
+    return rect;
+}
+
+// The block axis: the first float centred on it takes the whole extent; a before-float with too little room after
+// it reaches the after edge, an after-float with too little room before it the before edge.
+void FloatExclusion::reachBlockEdges(ZuAreaRect& rect, const FloatReferenceArea& area, const Floater& floater,
+                                     ZuLength mb, ZuLength ma, bool first, bool afterSide) const
+{
+    const QmSide centreSide = afterSide ? m_after : m_before;
+    if (first && floater.isAbsoluteFloatCenteringY()) {
+        if (isHorizontalSide(centreSide)) {
+            rect.left = 0.0f;
+            rect.right = m_blockExtent;
+        } else {
+            rect.top = 0.0f;
+            rect.bottom = m_blockExtent;
+        }
+    } else if (!afterSide) {
+        const float below = m_afterLimit - (float(area.getBPDimRange().value) + float(area.getPosition(QmSide_before)));
+        if (below < float(ma) + float(floater.getFloatMinWrapY()))
+            extendToEdge(rect, m_after, m_blockExtent, false);
+    } else if (float(area.getPosition(QmSide_before)) < float(mb) + float(floater.getFloatMinWrapY())) {
+        extendToEdge(rect, m_before, m_blockExtent, true);
+    }
+}
+
+// The inline axis: a float that skips or is centred takes the whole extent; one with too little room beside it
+// reaches that edge.
+void FloatExclusion::reachInlineEdges(ZuAreaRect& rect, const FloatReferenceArea& area, const Floater& floater,
+                                      ZuLength ms, ZuLength me, bool afterSide) const
+{
+    const float eps = ZuLength::tolerance();
+    if (floater.getFloatWrap() == name::skip || floater.isAbsoluteFloatCenteringX()) {
+        if (isHorizontalSide(m_before)) {
+            if (float(rect.top) > eps)
+                rect.top = 0.0f;
+            if (float(rect.bottom) < m_inlineExtent)
+                rect.bottom = m_inlineExtent;
+        } else {
+            if (float(rect.left) > eps)
+                rect.left = 0.0f;
+            if (float(rect.right) < m_inlineExtent)
+                rect.right = m_inlineExtent;
+        }
+        return;
+    }
+    const float wrap = floater.getFloatMinWrapX();
+    if (float(area.getPosition(QmSide_start)) < float(ms) + wrap)
+        extendToEdge(rect, m_start, m_inlineExtent, afterSide);
+    if (float(area.getPosition(QmSide_end)) < float(me) + wrap)
+        extendToEdge(rect, m_end, m_inlineExtent, afterSide);
+}
+
+// The rectangle joined with the float's border rectangle; a rectangle with no size or an undefined one gives way to
+// the border rectangle.
+ZuAreaRect FloatExclusion::withBorderRect(const ZuAreaRect& rect, const FloatReferenceArea& area)
+{
+    const ZuAreaRect border = area.getBorderRect();
+    const float width = rect.getWidth();
+    const float height = rect.getHeight();
+    const bool borderPositive = float(border.getWidth()) > 0.0f && float(border.getHeight()) > 0.0f;
+    if (!(width >= 0.0f) || !(height >= 0.0f))
+        return border;
+    if (!(width > 0.0f) || !(height > 0.0f))
+        return borderPositive ? border : ZuAreaRect();
+    if (!borderPositive)
+        return rect;
+    return ZuAreaRect(std::min(float(rect.left), float(border.left)), std::min(float(rect.top), float(border.top)),
+                      std::max(float(rect.right), float(border.right)),
+                      std::max(float(rect.bottom), float(border.bottom)));
+}
+
+void FloatExclusion::excludeNotes(QmCompoundRect& shape, const Area& notes) const
+{
+    ZuAreaRect strip = m_reference.getContentRect();
+    const ZuLength extent = notes.getBPDimRange().value;
+    switch (m_after.getIndex()) {
+    case QmSide_left:
+        strip.right = extent;
+        break;
+    case QmSide_top:
+        strip.bottom = extent;
+        break;
+    case QmSide_right:
+        strip.left = strip.right - extent;
+        break;
+    default:
+        strip.top = strip.bottom - extent;
+        break;
+    }
+    s_expandPageFloatWidth(&m_reference, strip);
+    shape.excludeRect(strip);
+}
+
 } // namespace
 
 QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Area* breakArea) const
 {
     const float eps = ZuLength::tolerance();
-    // A break tried in a column before the last one drops no float.
-    const Area* limit = breakArea;
-    if (limit)
-        if (const Area* column = zu_cast<Area>(limit->getAncestorByName(name::ColumnRef)))
-            if (zu_cast<ColumnReferenceArea>(const_cast<Area*>(column)) && column->isDescendantOf(this) &&
-                column->getColumnNumber() < column->getColumnCount())
-                limit = nullptr;
+    const Area* limit = floatDroppingBreak(breakArea, *this);
     // A column piece beyond the count belongs to a following page: what the areas around the column set leave on
     // this page does not bind it, or its content would meet this page's floats on every page and never settle.
     const auto* column = zu_cast<ColumnReferenceArea>(const_cast<AbsoluteReferenceArea*>(this));
@@ -151,13 +362,7 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
             shape.excludeRect(room);
         }
     }
-    const Area* notes = nullptr;
-    for (const Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea())
-        if (child->getAreaName() == name::FootnoteRef) {
-            if (zu_cast<FootnoteReferenceArea>(const_cast<Area*>(child)) && isNumber(child->getBPDimRange().value))
-                notes = child;
-            break;
-        }
+    const Area* notes = footnoteAreaOfSetSize(*this);
 
     // The footnote floats fitted above are finished again, the last fitted first, and the floats placed again.
     const auto finishFitted = [&] {
@@ -172,138 +377,12 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
         return shape;
     }
 
-    const ZuWritingMode mode = getWritingMode();
-    const QmSide start = QmSide(QmSide_start).toAbsolute(mode);
-    const QmSide end = QmSide(QmSide_end).toAbsolute(mode);
-    const QmSide before = QmSide(QmSide_before).toAbsolute(mode);
-    const QmSide after = QmSide(QmSide_after).toAbsolute(mode);
-    const float inlineExtent = getIPDimRange().value;
-    const float blockExtent = getBPDimRange().value;
-
-    // The after limit, measured from the before edge.
-    QmCompoundRect measured = shape;
-    measured.intersectRect(getFlowRect(), ZuLength::tolerance());
-    const ZuAreaRect outer = measured.getOuterRect();
-    float afterLimit = 0.0f;
-    switch (after.getIndex()) {
-    case QmSide_left:
-        afterLimit = blockExtent - float(outer.left);
-        break;
-    case QmSide_top:
-        afterLimit = blockExtent - float(outer.top);
-        break;
-    case QmSide_right:
-        afterLimit = outer.right;
-        break;
-    default:
-        afterLimit = outer.bottom;
-        break;
-    }
-
-    const auto excludeFloats = [&](const std::vector<ZuNPtr<FloatReferenceArea>>& floats, bool afterSide) {
-        bool first = true;
-        for (const auto& registered : floats) {
-            const FloatReferenceArea* area = registered.get();
-            const int state = area->getFloatMove();
-            if (state > Placed || (state != FloatReferenceArea::Relocated && area->isBreakNext(limit)))
-                break;
-            const Floater floater(area);
-            ZuAreaRect rect = area->getContentRect();
-            const ZuLength ms =
-                forText ? floater.getFloatMarginX(name::start) : floater.getFloatFloatMarginX(name::start);
-            const ZuLength me = forText ? floater.getFloatMarginX(name::end) : floater.getFloatFloatMarginX(name::end);
-            const ZuLength mb =
-                forText ? floater.getFloatMarginY(name::before) : floater.getFloatFloatMarginY(name::before);
-            const ZuLength ma =
-                forText ? floater.getFloatMarginY(name::after) : floater.getFloatFloatMarginY(name::after);
-            grow(rect, start, ms);
-            grow(rect, end, me);
-            grow(rect, before, mb);
-            grow(rect, after, ma);
-
-            // The block axis.
-            const QmSide centreSide = afterSide ? after : before;
-            if (first && floater.isAbsoluteFloatCenteringY()) {
-                if (isHorizontalSide(centreSide)) {
-                    rect.left = 0.0f;
-                    rect.right = blockExtent;
-                } else {
-                    rect.top = 0.0f;
-                    rect.bottom = blockExtent;
-                }
-            } else if (!afterSide) {
-                const float below =
-                    afterLimit - (float(area->getBPDimRange().value) + float(area->getPosition(QmSide_before)));
-                if (below < float(ma) + float(floater.getFloatMinWrapY()))
-                    extendToEdge(rect, after, blockExtent, false);
-            } else if (float(area->getPosition(QmSide_before)) < float(mb) + float(floater.getFloatMinWrapY())) {
-                extendToEdge(rect, before, blockExtent, true);
-            }
-            first = false;
-
-            // The inline axis.
-            if (floater.getFloatWrap() == name::skip || floater.isAbsoluteFloatCenteringX()) {
-                if (isHorizontalSide(before)) {
-                    if (float(rect.top) > eps)
-                        rect.top = 0.0f;
-                    if (float(rect.bottom) < inlineExtent)
-                        rect.bottom = inlineExtent;
-                } else {
-                    if (float(rect.left) > eps)
-                        rect.left = 0.0f;
-                    if (float(rect.right) < inlineExtent)
-                        rect.right = inlineExtent;
-                }
-            } else {
-                const float wrap = floater.getFloatMinWrapX();
-                if (float(area->getPosition(QmSide_start)) < float(ms) + wrap)
-                    extendToEdge(rect, start, inlineExtent, afterSide);
-                if (float(area->getPosition(QmSide_end)) < float(me) + wrap)
-                    extendToEdge(rect, end, inlineExtent, afterSide);
-            }
-
-            // With the float's border rectangle.
-            const ZuAreaRect border = area->getBorderRect();
-            const float width = rect.getWidth();
-            const float height = rect.getHeight();
-            const bool borderPositive = float(border.getWidth()) > 0.0f && float(border.getHeight()) > 0.0f;
-            if (!(width >= 0.0f) || !(height >= 0.0f))
-                rect = border;
-            else if (!(width > 0.0f) || !(height > 0.0f))
-                rect = borderPositive ? border : ZuAreaRect();
-            else if (borderPositive)
-                rect = ZuAreaRect(std::min(float(rect.left), float(border.left)),
-                                  std::min(float(rect.top), float(border.top)),
-                                  std::max(float(rect.right), float(border.right)),
-                                  std::max(float(rect.bottom), float(border.bottom)));
-            s_expandPageFloatWidth(this, rect);
-            shape.excludeRect(rect);
-        }
-    };
-
-    excludeFloats(m_beforeFloats, false);
-    if (notes && notes->getTrait(fp::display_align).getNameValue() == name::after) {
-        ZuAreaRect strip = getContentRect();
-        const ZuLength extent = notes->getBPDimRange().value;
-        switch (after.getIndex()) {
-        case QmSide_left:
-            strip.right = extent;
-            break;
-        case QmSide_top:
-            strip.bottom = extent;
-            break;
-        case QmSide_right:
-            strip.left = strip.right - extent;
-            break;
-        default:
-            strip.top = strip.bottom - extent;
-            break;
-        }
-        s_expandPageFloatWidth(this, strip);
-        shape.excludeRect(strip);
-    }
+    const FloatExclusion exclusion(*this, shape, forText, limit);
+    exclusion.exclude(shape, m_beforeFloats, false);
+    if (notes && notes->getTrait(fp::display_align).getNameValue() == name::after)
+        exclusion.excludeNotes(shape, *notes);
     if (!trial)
-        excludeFloats(m_afterFloats, true);
+        exclusion.exclude(shape, m_afterFloats, true);
     finishFitted();
     return shape;
 }
