@@ -258,194 +258,302 @@ float descentPerPoint(const GyrFont::QmFont& font)
     return font.getUnitsPerEm() > 0 ? float(font.getDescent()) / float(font.getUnitsPerEm()) : 0.0f;
 }
 
+// Laying out a block's deployed letters: their size in lines, how many lines they sink, their font size, height,
+// width, offset and rise, from the metrics of the paragraph's font and of the letters' own. The fields are the
+// quantities the steps share, each named after what it measures.
+class LettersMeasure
+{
+public:
+    LettersMeasure(FObject& block, FObject::InitialLettersInfo& info, FObject::InitialLetters& letters,
+                   FObject& lettersFO)
+        : m_block(block), m_info(info), m_letters(letters), m_lettersFO(lettersFO)
+    {
+    }
+
+    bool run();
+
+private:
+    void findFirstLetter();
+    bool readParagraphFont();
+    bool readLettersFont();
+    bool measureAdvance();
+    void classifyScript();
+    float referenceHeight() const;
+    bool sizeInLines();
+    void horizontalGeometry();
+    void verticalGeometry();
+    void recordSizes();
+    void alignDescents();
+
+    FObject& m_block;
+    FObject::InitialLettersInfo& m_info;
+    FObject::InitialLetters& m_letters;
+    FObject& m_lettersFO;
+
+    UnicodeString m_text; // the letters without white space and leading punctuation
+    UChar32 m_first = 0;  // their first character
+    ZuScript m_script;
+    float m_fontSize = 0.0f; // F: the paragraph's font size
+    const GyrFont::QmFont* m_blockFont = nullptr;
+    float m_ascent = 0.0f;    // A: the paragraph font's ascent
+    float m_capHeight = 0.0f; // K: its cap height (its ascent for em-box scripts)
+    const GyrFont::QmFont* m_font = nullptr;
+    float m_lettersAscent = 0.0f;    // a: the letters' font's ascent per point
+    float m_lettersCapHeight = 0.0f; // cL: its cap height per point
+    float m_advance = 0.0f;          // W: the first letter's advance in vertical text
+    float m_pitch = 0.0f;            // L: the line pitch
+    float m_height = 0.0f;           // H: the reference height the letters span
+    float m_sizeLines = 0.0f;        // N: the lines the letters span
+    float m_sinkLines = 0.0f;        // S: the lines they sink
+    float m_letterFontSize = 0.0f;   // z
+};
+
+bool LettersMeasure::run()
+{
+    findFirstLetter();
+    if (!readParagraphFont() || !readLettersFont() || !measureAdvance())
+        return false;
+    m_pitch = linePitchOf(m_block, m_fontSize);
+    if (!(m_pitch > 0.0f))
+        return false;
+    m_info.lineHeight = m_pitch;
+    classifyScript();
+    m_height = referenceHeight();
+    if (!sizeInLines())
+        return false;
+    m_sinkLines = std::isnan(m_letters.sink) ? std::trunc(m_sizeLines) : m_letters.sink;
+    if (!m_info.vertical)
+        horizontalGeometry();
+    else
+        verticalGeometry();
+    if (!m_block.isCSS()) {
+        const ZuValue width = m_block.getComputedProperty(fp::initial_letters_width);
+        if (width.isLength() || width.isPlainNumber()) {
+            m_info.widthGiven = true;
+            m_info.width = lengthOf(width);
+        }
+    }
+    recordSizes();
+    if (!m_info.vertical)
+        alignDescents();
+    return true;
+}
+
+// The letters without their white space and, unless it is split off, their leading punctuation; their first
+// character and script.
+void LettersMeasure::findFirstLetter()
+{
+    m_text = m_info.lettersText;
+    m_text.trim();
+    if (m_info.leadingPunctText.isEmpty()) {
+        std::int32_t start = 0;
+        while (start < m_text.length() && FObject::isFirstLetterPunct(m_text.char32At(start)))
+            start = m_text.moveIndex32(start, 1);
+        if (start < m_text.length())
+            m_text.remove(0, start);
+    }
+    m_first = m_text.isEmpty() ? s_noCharacter : m_text.char32At(0);
+    m_script = scriptOfLetters(m_lettersFO, m_text);
+}
+
+// The paragraph's font size, and the ascent and cap height of its font.
+bool LettersMeasure::readParagraphFont()
+{
+    m_fontSize = m_block.getFontSize();
+    if (!(m_fontSize > 0.0f))
+        return false;
+    m_blockFont = m_block.getFont(ZuScript(-1), QmLang(ZuCommonNS::ZuLang(icu::Locale::getRoot())), s_noCharacter,
+                                  GyrFont::QmFontManager::FallbackNone);
+    if (!m_blockFont || m_blockFont->getUnitsPerEm() <= 0)
+        return false;
+    m_ascent = m_fontSize * float(m_blockFont->getAscent()) / float(m_blockFont->getUnitsPerEm());
+    m_capHeight = m_blockFont->getCapHeight() * m_fontSize;
+    if (!(m_capHeight > 0.0f))
+        m_capHeight = m_ascent;
+    return m_capHeight > 0.0f;
+}
+
+// The ascent and cap height per point of the font the letters are set in.
+bool LettersMeasure::readLettersFont()
+{
+    QmLang lettersLang(m_lettersFO.getSpecifiedLanguage(nullptr));
+    m_font = m_lettersFO.getFont(m_script, lettersLang, m_first, GyrFont::QmFontManager::FallbackFamilies);
+    if (!m_font || m_font->getUnitsPerEm() <= 0)
+        return false;
+    m_lettersAscent = float(m_font->getAscent()) / float(m_font->getUnitsPerEm());
+    m_lettersCapHeight = m_font->getCapHeight();
+    if (!(m_lettersCapHeight > 0.0f))
+        m_lettersCapHeight = m_lettersAscent;
+    return m_lettersCapHeight > 0.0f;
+}
+
+// In vertical text the letters are measured by the first one's advance, unless it is not set upright.
+bool LettersMeasure::measureAdvance()
+{
+    m_advance = m_fontSize;
+    m_info.vertical = m_info.measureByAdvance = false;
+    if (!isVertical(m_block.getWritingMode()))
+        return true;
+    m_info.vertical = m_info.measureByAdvance = true;
+    if (m_first == s_noCharacter)
+        return true;
+    if (ZuCommonNS::ZuChar::isNoVerticalChar(m_first)) {
+        m_info.measureByAdvance = false;
+        return true;
+    }
+    m_advance = float(m_font->getCharWidth(m_fontSize, m_first));
+    return m_advance > 0.0f;
+}
+
+// Letters of an em-box script span their em box, those of a joining script join the text after them.
+void LettersMeasure::classifyScript()
+{
+    const int code = m_script.getCode();
+    m_info.emBox = m_info.joiningScript = false;
+    if (isEmBoxScript(code) || (code == USCRIPT_JAPANESE && m_first == s_noCharacter))
+        m_info.emBox = true;
+    else if (isJoiningScript(code))
+        m_info.joiningScript = true;
+    else if (m_first != s_noCharacter && isIdeographic(m_first))
+        m_info.emBox = true;
+    if (m_info.emBox)
+        m_capHeight = m_ascent;
+}
+
+// The reference height that the letters span from the first line's top: the cap height, or the x-height.
+float LettersMeasure::referenceHeight() const
+{
+    const float xHeight = m_blockFont->getXHeight() * m_fontSize;
+    switch (m_block.getComputedProperty(fp::initial_letters_height_basis).getNameValue()) {
+    case name::x_height:
+        return xHeight > 0.0f ? xHeight : m_capHeight;
+    case name::auto_:
+    case name::small_caps:
+        if (m_letters.isSizeInLines() && m_letters.size == m_letters.sink && m_info.lowercase &&
+            asksForCaps(m_lettersFO) && xHeight > 0.0f)
+            return xHeight;
+        return m_capHeight;
+    default:
+        return m_capHeight;
+    }
+}
+
+// The lines the letters span: as given in lines, or from their size; a size of less than one line is reported.
+bool LettersMeasure::sizeInLines()
+{
+    const float s = m_letters.size;
+    m_sizeLines = s;
+    if (m_letters.isSizeInLines())
+        return true;
+    const float f = m_fontSize;
+    const float l = m_pitch;
+    if (!m_info.vertical)
+        m_sizeLines = m_info.emBox ? (s - f) / l + 1.0f : (m_lettersCapHeight * s - m_height) / l + 1.0f;
+    else
+        m_sizeLines =
+            m_info.measureByAdvance ? (m_advance * s / f - f) / l + 1.0f : (m_lettersCapHeight * s - f) / l + 1.0f;
+    if (m_sizeLines >= 1.0f)
+        return true;
+    const ZuValue value = m_block.getComputedProperty(fp::initial_letters);
+    const FPName property(fp::initial_letters);
+    if (m_block.isCSS())
+        m_block.issueError(QmEngineErrorCode::CssInvalidPropertyValue, UnicodeString(),
+                           property.getCssName().toString(), value.toValueText(), nullptr);
+    else
+        m_block.issueError(QmEngineErrorCode::InvalidPropertyValue, property.getQName().toString(), value.toString(),
+                           UnicodeString(), nullptr);
+    return false;
+}
+
+void LettersMeasure::horizontalGeometry()
+{
+    const float f = m_fontSize;
+    const float l = m_pitch;
+    const float span = (m_sizeLines - 1.0f) * l; // P
+    const float sink = (m_sinkLines - 1.0f) * l; // B
+    float z = 0.0f;
+    if (m_info.emBox) {
+        z = span + f;
+        m_info.letterHeight = m_info.graphic ? z : m_ascent * z / f;
+        m_info.offset = -((m_sizeLines - m_sinkLines) * l + m_ascent);
+    } else {
+        z = (span + m_height) / m_lettersCapHeight;
+        m_info.letterHeight = m_lettersCapHeight * z;
+        if (!std::isnan(span))
+            m_info.offset = span - ((m_sizeLines - m_sinkLines) * l + m_ascent * z / f);
+    }
+    m_letterFontSize = z;
+    m_info.fontSize = z;
+    m_block.recalcLeadingPunctFontSize(m_info, m_letters, m_font);
+    m_info.width = m_info.leadingPunctWidth + float(m_font->getTextWidth1(z, m_info.lettersText));
+    m_info.rise = m_capHeight * z / f - sink - m_capHeight;
+    m_info.descentGap = f - m_ascent;
+}
+
+void LettersMeasure::verticalGeometry()
+{
+    const float f = m_fontSize;
+    const float l = m_pitch;
+    const float span = (m_sizeLines - 1.0f) * l; // P
+    const float sink = (m_sinkLines - 1.0f) * l; // B
+    const float total = span + f;
+    const float half = total / 2.0f;
+    const float halfSink = sink / 2.0f;
+    float z = 0.0f;
+    if (m_info.measureByAdvance) {
+        z = f * total / m_advance;
+        m_info.fontSize = z;
+        m_info.width = z;
+        m_block.recalcLeadingPunctFontSize(m_info, m_letters, m_font);
+        m_info.letterHeight = z;
+        m_info.offset = halfSink - half;
+    } else {
+        z = total / m_lettersCapHeight;
+        m_info.fontSize = z;
+        m_block.recalcLeadingPunctFontSize(m_info, m_letters, m_font);
+        m_info.width = m_info.leadingPunctWidth + float(m_font->getTextWidth1(z, m_info.lettersText));
+        m_info.letterHeight = m_lettersAscent * z;
+        m_info.offset = (halfSink - m_info.letterHeight) + half;
+    }
+    m_letterFontSize = z;
+    const float h = half - halfSink;
+    if (m_sizeLines > m_sinkLines) {
+        m_info.rise = (m_sizeLines - m_sinkLines) * l / 2.0f;
+        m_info.descentGap = std::isnan(h) ? h : h - (m_ascent - f / 2.0f);
+    }
+}
+
+void LettersMeasure::recordSizes()
+{
+    m_info.fontHeight =
+        m_letterFontSize * float(m_font->getAscent() + m_font->getDescent()) / float(m_font->getUnitsPerEm());
+    m_info.sizeLines = m_sizeLines;
+    m_info.sinkLines = std::int32_t(m_sinkLines);
+    m_info.extraLines = m_letters.extraLines;
+    m_info.baseFontSize = m_fontSize;
+    m_info.baseAscent = m_ascent;
+}
+
+// Letters set in another font than the paragraph's sit on its baseline by the difference of their descents.
+void LettersMeasure::alignDescents()
+{
+    const GyrFont::QmFont* lettersDefault =
+        m_lettersFO.getFont(ZuScript(-1), QmLang(ZuCommonNS::ZuLang(icu::Locale::getRoot())), s_noCharacter,
+                            GyrFont::QmFontManager::FallbackNone);
+    if (!lettersDefault || lettersDefault == m_blockFont)
+        return;
+    const float delta = descentPerPoint(*m_blockFont) - descentPerPoint(*lettersDefault);
+    if (!std::isnan(m_info.offset))
+        m_info.offset -= delta * m_letterFontSize;
+    if (delta < 0.0f && !std::isnan(m_info.offset))
+        m_info.offset -= delta * m_fontSize;
+}
+
 } // namespace
 
 bool FObject::makeInitialLettersInfo(InitialLettersInfo& info, InitialLetters& letters, FObject* lettersFO)
 {
-    if (!lettersFO)
-        return false;
-
-    // The letters without their white space and, unless it is split off, their leading punctuation.
-    UnicodeString text = info.lettersText;
-    text.trim();
-    if (info.leadingPunctText.isEmpty()) {
-        std::int32_t start = 0;
-        while (start < text.length() && isFirstLetterPunct(text.char32At(start)))
-            start = text.moveIndex32(start, 1);
-        if (start < text.length())
-            text.remove(0, start);
-    }
-    const UChar32 c = text.isEmpty() ? s_noCharacter : text.char32At(0);
-    const ZuScript script = scriptOfLetters(*lettersFO, text);
-
-    const float F = getFontSize();
-    if (!(F > 0.0f))
-        return false;
-    const GyrFont::QmFont* blockFont = getFont(ZuScript(-1), QmLang(ZuCommonNS::ZuLang(icu::Locale::getRoot())),
-                                               s_noCharacter, GyrFont::QmFontManager::FallbackNone);
-    if (!blockFont || blockFont->getUnitsPerEm() <= 0)
-        return false;
-    const float A = F * float(blockFont->getAscent()) / float(blockFont->getUnitsPerEm());
-    float K = blockFont->getCapHeight() * F;
-    if (!(K > 0.0f))
-        K = A;
-    if (!(K > 0.0f))
-        return false;
-
-    QmLang lettersLang(lettersFO->getSpecifiedLanguage(nullptr));
-    const GyrFont::QmFont* font = lettersFO->getFont(script, lettersLang, c, GyrFont::QmFontManager::FallbackFamilies);
-    if (!font || font->getUnitsPerEm() <= 0)
-        return false;
-    const float a = float(font->getAscent()) / float(font->getUnitsPerEm());
-    float cL = font->getCapHeight();
-    if (!(cL > 0.0f))
-        cL = a;
-    if (!(cL > 0.0f))
-        return false;
-
-    float W = F;
-    info.vertical = info.measureByAdvance = false;
-    if (isVertical(getWritingMode())) {
-        info.vertical = info.measureByAdvance = true;
-        if (c != s_noCharacter) {
-            if (ZuCommonNS::ZuChar::isNoVerticalChar(c)) {
-                info.measureByAdvance = false;
-            } else {
-                W = float(font->getCharWidth(F, c));
-                if (!(W > 0.0f))
-                    return false;
-            }
-        }
-    }
-
-    const float L = linePitchOf(*this, F);
-    if (!(L > 0.0f))
-        return false;
-    info.lineHeight = L;
-
-    const int code = script.getCode();
-    info.emBox = info.joiningScript = false;
-    if (isEmBoxScript(code) || (code == USCRIPT_JAPANESE && c == s_noCharacter))
-        info.emBox = true;
-    else if (isJoiningScript(code))
-        info.joiningScript = true;
-    else if (c != s_noCharacter && isIdeographic(c))
-        info.emBox = true;
-    if (info.emBox)
-        K = A;
-
-    // The reference height that the letters span from the first line's top.
-    const bool inLines = letters.isSizeInLines();
-    float H = K;
-    const float X = blockFont->getXHeight() * F;
-    switch (getComputedProperty(fp::initial_letters_height_basis).getNameValue()) {
-    case name::x_height:
-        H = X > 0.0f ? X : K;
-        break;
-    case name::auto_:
-    case name::small_caps:
-        if (inLines && letters.size == letters.sink && info.lowercase && asksForCaps(*lettersFO) && X > 0.0f)
-            H = X;
-        break;
-    default:
-        break;
-    }
-
-    const float s = letters.size;
-    float N = s;
-    if (!inLines) {
-        if (!info.vertical)
-            N = info.emBox ? (s - F) / L + 1.0f : (cL * s - H) / L + 1.0f;
-        else
-            N = info.measureByAdvance ? (W * s / F - F) / L + 1.0f : (cL * s - F) / L + 1.0f;
-        if (!(N >= 1.0f)) {
-            const ZuValue value = getComputedProperty(fp::initial_letters);
-            const FPName property(fp::initial_letters);
-            if (isCSS())
-                issueError(QmEngineErrorCode::CssInvalidPropertyValue, UnicodeString(),
-                           property.getCssName().toString(), value.toValueText(), nullptr);
-            else
-                issueError(QmEngineErrorCode::InvalidPropertyValue, property.getQName().toString(), value.toString(),
-                           UnicodeString(), nullptr);
-            return false;
-        }
-    }
-    const float S = std::isnan(letters.sink) ? std::trunc(N) : letters.sink;
-
-    const float P = (N - 1.0f) * L;
-    const float B = (S - 1.0f) * L;
-    float z = 0.0f;
-    if (!info.vertical) {
-        if (info.emBox) {
-            z = P + F;
-            info.letterHeight = info.graphic ? z : A * z / F;
-            info.offset = -((N - S) * L + A);
-        } else {
-            z = (P + H) / cL;
-            info.letterHeight = cL * z;
-            if (!std::isnan(P))
-                info.offset = P - ((N - S) * L + A * z / F);
-        }
-        info.fontSize = z;
-        recalcLeadingPunctFontSize(info, letters, font);
-        info.width = info.leadingPunctWidth + float(font->getTextWidth1(z, info.lettersText));
-        info.rise = K * z / F - B - K;
-        info.descentGap = F - A;
-    } else {
-        const float T = P + F;
-        const float half = T / 2.0f;
-        const float halfB = B / 2.0f;
-        if (info.measureByAdvance) {
-            z = F * T / W;
-            info.fontSize = z;
-            info.width = z;
-            recalcLeadingPunctFontSize(info, letters, font);
-            info.letterHeight = z;
-            info.offset = halfB - half;
-        } else {
-            z = T / cL;
-            info.fontSize = z;
-            recalcLeadingPunctFontSize(info, letters, font);
-            info.width = info.leadingPunctWidth + float(font->getTextWidth1(z, info.lettersText));
-            info.letterHeight = a * z;
-            info.offset = (halfB - info.letterHeight) + half;
-        }
-        const float h = half - halfB;
-        if (N > S) {
-            info.rise = (N - S) * L / 2.0f;
-            info.descentGap = std::isnan(h) ? h : h - (A - F / 2.0f);
-        }
-    }
-
-    if (!isCSS()) {
-        const ZuValue width = getComputedProperty(fp::initial_letters_width);
-        if (width.isLength() || width.isPlainNumber()) {
-            info.widthGiven = true;
-            info.width = lengthOf(width);
-        }
-    }
-
-    info.fontHeight = z * float(font->getAscent() + font->getDescent()) / float(font->getUnitsPerEm());
-    info.sizeLines = N;
-    info.sinkLines = std::int32_t(S);
-    info.extraLines = letters.extraLines;
-    info.baseFontSize = F;
-    info.baseAscent = A;
-
-    // Letters set in another font than the paragraph's sit on its baseline by the difference of their descents.
-    if (!info.vertical) {
-        const GyrFont::QmFont* lettersDefault =
-            lettersFO->getFont(ZuScript(-1), QmLang(ZuCommonNS::ZuLang(icu::Locale::getRoot())), s_noCharacter,
-                               GyrFont::QmFontManager::FallbackNone);
-        if (lettersDefault && lettersDefault != blockFont) {
-            const float delta = descentPerPoint(*blockFont) - descentPerPoint(*lettersDefault);
-            if (!std::isnan(info.offset))
-                info.offset -= delta * z;
-            if (delta < 0.0f && !std::isnan(info.offset))
-                info.offset -= delta * F;
-        }
-    }
-    return true;
+    return lettersFO && LettersMeasure(*this, info, letters, *lettersFO).run();
 }
 
 void FObject::recalcLeadingPunctFontSize(InitialLettersInfo& info, InitialLetters& letters, const GyrFont::QmFont* font)
