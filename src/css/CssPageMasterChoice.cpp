@@ -140,6 +140,255 @@ Area* RootManager::getMostBottomTextArea(Area* area)
 
 // --- The choice.
 
+// Choosing the master of one CSS page. The fields are what the steps share: the page's number, the copy a page made
+// again had, the element that names the page, and the page's name and position in its group.
+class RootManager::PageMasterChoice
+{
+public:
+    PageMasterChoice(RootManager& manager, FContext& context, XcssPageMasterSet& set, bool blank, bool last,
+                     Area* current, bool record)
+        : m_manager(manager), m_context(context), m_set(set), m_blank(blank), m_last(last), m_current(current),
+          m_record(record), m_n(context.m_absolutePageNumber)
+    {
+    }
+
+    XcssPageMaster* run();
+
+private:
+    void takeOverHeldCopy();
+    void findNamingElement();
+    void takeNamingElementOfForcedBreak();
+    void nameThePage();
+    ZuWritingMode documentWritingMode() const;
+    bool owesBlankPage(XcssPageMaster*& made);
+    XcssPageMaster* select(ZuName wantedPosition, ZuWritingMode& mode) const;
+    void takeFirstPageMaster(XcssPageMaster*& master, ZuWritingMode& mode) const;
+
+    RootManager& m_manager;
+    FContext& m_context;
+    XcssPageMasterSet& m_set;
+    const bool m_blank;
+    const bool m_last;
+    Area* const m_current;
+    const bool m_record;
+    const int m_n;
+
+    XcssPageMaster* m_known = nullptr;
+    XcssPageMaster* m_held = nullptr;
+    ZuPtr<XcssPageMaster> m_keep;
+    bool m_first = false;
+    XcssElement* m_element = nullptr;
+    ZuName m_position;
+    ZuName m_pageName;
+};
+
+XcssPageMaster* RootManager::PageMasterChoice::run()
+{
+    if (m_record)
+        takeOverHeldCopy();
+    if (!m_known)
+        if (PageViewportArea* page = m_context.m_currentPage.get(); page && page->getAbsPageNumber() == m_n)
+            m_known = zu_cast<XcssPageMaster>(page->getFOPageMaster());
+    m_first = m_context.m_pageNumber == m_context.m_initialPageNumber;
+    if (m_known && (m_known->getPagePosition() == name::first || m_known->getPagePosition() == name::only))
+        m_first = true;
+
+    m_element = zu_cast<XcssElement>(m_context.m_currentFO);
+    if (m_current && !m_blank)
+        findNamingElement();
+    nameThePage();
+    ZuWritingMode mode = documentWritingMode();
+    if (m_blank && !m_last && m_record)
+        if (XcssPageMaster* made = nullptr; owesBlankPage(made))
+            return made;
+
+    XcssPageMaster* master = select(m_position, mode);
+    if (!master)
+        return nullptr;
+    takeFirstPageMaster(master, mode);
+    if (!m_last && (master->getPagePosition() == name::last || master->getPagePosition() == name::only) && m_record)
+        master->setPagePosition(name::rest);
+
+    if (m_record) {
+        m_set.recordPageMaster(master, m_n);
+        master->copyNamedstringInfoMapFromContext();
+    }
+    // The page made again counts as it did the first time: its counters are those of the copy it replaces.
+    if (m_held)
+        master->copyCSSCounters(m_held);
+    return master;
+}
+
+// A page made again after a re-layout finds the copy made for it, unless the page now goes on without a forced
+// break, which makes the copies of the later pages stale.
+void RootManager::PageMasterChoice::takeOverHeldCopy()
+{
+    m_held = m_set.getPageMasterForPage(m_n);
+    if (!m_held)
+        return;
+    m_keep = m_held;
+    // Content laid out again from an earlier page starts from the counters this page's copy took.
+    const auto* onPage =
+        m_current ? zu_cast<Area>(m_current->getAncestorOrSelfByTypeID(PageViewportArea::s_typeID)) : nullptr;
+    if (m_current && (!onPage || onPage->getAbsPageNumber() != m_n))
+        m_held->startReflow();
+    if (auto* previous = zu_cast<XcssPageMaster>(m_context.m_currentPageMaster);
+        previous && previous->pageNumber != m_n - 1)
+        if (XcssPageMaster* before = m_set.getPageMasterForPage(m_n - 1))
+            m_context.m_currentPageMaster = before;
+    if (m_held != m_context.m_currentPageMaster)
+        m_set.removePageMaster(m_held);
+    m_known = m_held;
+    const bool heldFirst = m_held->getPagePosition() == name::first || m_held->getPagePosition() == name::only;
+    Area* next = m_current ? m_current->getNextContinued() : nullptr;
+    FlowReferenceArea* flow = flowHolding(next);
+    if (m_context.m_pageNumber != m_context.m_initialPageNumber && next && heldFirst && flow &&
+        flow->getBreakCondition().isAuto()) {
+        for (int later = m_n + 1; XcssPageMaster* stale = m_set.getPageMasterForPage(later); ++later)
+            m_set.removePageMaster(stale);
+        m_known = nullptr;
+        m_held = nullptr;
+    }
+}
+
+// The element that names the page: the one whose text goes on over the page's end, else the first text of the
+// next piece, else the last text of the flow or the element after a forced break.
+void RootManager::PageMasterChoice::findNamingElement()
+{
+    const auto take = [this](const Area* area) {
+        if (auto* fo = zu_cast<XcssElement>(objectOf(area)))
+            m_element = fo;
+    };
+    if (Area* next = m_current->getNextContinued()) {
+        Area* lastText = getMostBottomTextArea(m_current);
+        if (lastText && lastText->getNextContinued()) {
+            take(lastText);
+        } else if (Area* text = getMostTopTextArea(next)) {
+            take(text);
+        } else if (FlowReferenceArea* flow = flowHolding(next)) {
+            if (flow->getBreakCondition().isAuto()) {
+                Area* found = lastTextOfFlow(flow);
+                if (!found)
+                    found = firstFreshArea(flow);
+                take(found);
+            } else {
+                takeNamingElementOfForcedBreak();
+            }
+        }
+    } else if (FlowReferenceArea* flow = flowHolding(m_current)) {
+        if (Area* text = textBeforeEnd(m_current, flow))
+            take(text);
+        else if (!flow->getBreakCondition().isAuto())
+            takeNamingElementOfForcedBreak();
+    }
+}
+
+// After a forced break the first element that names a page names this one, and its break is spent.
+void RootManager::PageMasterChoice::takeNamingElementOfForcedBreak()
+{
+    XcssElement* named = XcssElement::getFirstPageName(m_element, nullptr);
+    if (named && named != m_element && !s_isNeedPageBreak(named, m_context)) {
+        named->refine_pageProperty();
+        named->setExplicitProperty(fp::page_break_before, ZuValue(ZuName(name::auto_)));
+        m_element = named;
+    }
+}
+
+// The page's name, from the copy it had or from its naming element, and its position in its page group.
+void RootManager::PageMasterChoice::nameThePage()
+{
+    m_position = m_first ? (m_last ? name::only : name::first) : (m_last ? name::last : name::rest);
+    if (m_known) {
+        m_pageName = m_known->getMasterName();
+        return;
+    }
+    const ZuName asked = m_last ? (m_first ? ZuName(name::only) : ZuName(name::last)) : ZuName();
+    const UnicodeString text = XcssElement::getPageNameWithIncCount(m_element, m_blank, asked, 1).toString();
+    if (!m_first && text.indexOf(u":first") >= 0) {
+        m_first = true;
+        m_position = m_last ? name::only : name::first;
+    }
+    const int colon = text.indexOf(u':');
+    const UnicodeString bare = colon >= 0 ? text.tempSubString(0, colon) : text;
+    m_pageName = bare.isEmpty() ? ZuName() : ZuName(bare);
+}
+
+// The writing mode the masters are chosen in: the root's, or left to right or right to left as the document's
+// direction says.
+ZuWritingMode RootManager::PageMasterChoice::documentWritingMode() const
+{
+    if (m_manager.m_root->documentDirection == name::ltr)
+        return static_cast<ZuWritingMode>(0);
+    if (m_manager.m_root->documentDirection == name::rtl)
+        return static_cast<ZuWritingMode>(2);
+    return static_cast<ZuWritingMode>(m_manager.getWritingMode());
+}
+
+// The blank pages the ending page group still owes, one a call: page making asks again for each blank page still
+// owed. True when this call makes one, `made`.
+bool RootManager::PageMasterChoice::owesBlankPage(XcssPageMaster*& made)
+{
+    auto* previous = zu_cast<XcssPageMaster>(m_context.m_currentPageMaster);
+    if (!previous || previous->getMasterName() == m_pageName)
+        return false;
+    if (m_manager.pageGroupName != previous->getMasterName()) {
+        m_manager.blankPagesOwed = FOPageSequence::getForcePageCount(previous).getLastBlankPages(&m_context, -1);
+        m_manager.pageGroupName = previous->getMasterName();
+    }
+    if (m_manager.blankPagesOwed <= 0) {
+        m_manager.pageGroupName = ZuName();
+        m_context.m_sequencePageCount = 1;
+        return false;
+    }
+    --m_manager.blankPagesOwed;
+    XcssElement::getPageNameWithIncCount(m_element, false, m_position, -1);
+    made = m_manager.getNextPageMaster(true, m_manager.blankPagesOwed == 0, m_current, true);
+    if (made)
+        made->setBlankOrNotBlank(name::blank);
+    return true;
+}
+
+XcssPageMaster* RootManager::PageMasterChoice::select(ZuName wantedPosition, ZuWritingMode& mode) const
+{
+    ZuName askedName = m_pageName;
+    ZuName askedPosition = wantedPosition;
+    ZuName askedSide = m_n % 2 == 0 ? name::even : name::odd;
+    ZuName askedBlank = m_blank ? name::blank : name::any;
+    return m_set.getPageMaster(askedName, askedPosition, askedSide, askedBlank, false, m_record, &mode);
+}
+
+// A first page takes a first-page master; an only page a last-page one when it has no first-page one.
+void RootManager::PageMasterChoice::takeFirstPageMaster(XcssPageMaster*& master, ZuWritingMode& mode) const
+{
+    const auto isEdge = [](ZuName p) { return p == name::first || p == name::only; };
+    if (!m_first || isEdge(master->getPagePosition()))
+        return;
+    if (!m_last) {
+        if (m_record)
+            master->setPagePosition(name::first);
+        return;
+    }
+    const auto retry = [&](ZuName wanted) {
+        XcssPageMaster* again = select(wanted, mode);
+        if (again && again != master) {
+            // A probe answers rule masters, which stay in the set; only a discarded copy leaves it.
+            if (m_record)
+                m_set.removePageMaster(master);
+            master = again;
+        } else if (!again && m_record) {
+            master->setPagePosition(wanted);
+        }
+    };
+    retry(name::last);
+    if (master->getPagePosition() != name::last) {
+        retry(name::first);
+        if (m_record)
+            master->setPagePosition(name::first);
+    } else if (m_record) {
+        master->setPagePosition(name::last);
+    }
+}
+
 XcssPageMaster* RootManager::getNextPageMaster(bool blank, bool last, Area* current, bool record)
 {
     FContext* context = this->context();
@@ -148,182 +397,7 @@ XcssPageMaster* RootManager::getNextPageMaster(bool blank, bool last, Area* curr
     XcssPageMasterSet* set = document ? document->getPageMasterSet() : nullptr;
     if (!context || !set)
         return nullptr;
-    const int n = context->m_absolutePageNumber;
-
-    // A page made again after a re-layout finds the copy made for it.
-    XcssPageMaster* known = nullptr;
-    XcssPageMaster* held = nullptr;
-    ZuPtr<XcssPageMaster> keep;
-    if (record) {
-        if ((held = set->getPageMasterForPage(n))) {
-            keep = held;
-            // Content laid out again from an earlier page starts from the counters this page's copy took.
-            const auto* onPage =
-                current ? zu_cast<Area>(current->getAncestorOrSelfByTypeID(PageViewportArea::s_typeID)) : nullptr;
-            if (current && (!onPage || onPage->getAbsPageNumber() != n))
-                held->startReflow();
-            if (auto* previous = zu_cast<XcssPageMaster>(context->m_currentPageMaster);
-                previous && previous->pageNumber != n - 1)
-                if (XcssPageMaster* before = set->getPageMasterForPage(n - 1))
-                    context->m_currentPageMaster = before;
-            if (held != context->m_currentPageMaster)
-                set->removePageMaster(held);
-            known = held;
-            const bool heldFirst = held->getPagePosition() == name::first || held->getPagePosition() == name::only;
-            Area* next = current ? current->getNextContinued() : nullptr;
-            FlowReferenceArea* flow = flowHolding(next);
-            if (context->m_pageNumber != context->m_initialPageNumber && next && heldFirst && flow &&
-                flow->getBreakCondition().isAuto()) {
-                // The page now goes on with text without a forced break: the later pages' copies are stale.
-                for (int later = n + 1; XcssPageMaster* stale = set->getPageMasterForPage(later); ++later)
-                    set->removePageMaster(stale);
-                known = nullptr;
-                held = nullptr;
-            }
-        }
-    }
-    if (!known)
-        if (PageViewportArea* page = context->m_currentPage.get(); page && page->getAbsPageNumber() == n)
-            known = zu_cast<XcssPageMaster>(page->getFOPageMaster());
-
-    bool first = context->m_pageNumber == context->m_initialPageNumber;
-    if (known && (known->getPagePosition() == name::first || known->getPagePosition() == name::only))
-        first = true;
-
-    // The element that names the page.
-    auto* element = zu_cast<XcssElement>(context->m_currentFO);
-    if (current && !blank) {
-        auto forcedBreak = [&] {
-            XcssElement* named = XcssElement::getFirstPageName(element, nullptr);
-            if (named && named != element && !s_isNeedPageBreak(named, *context)) {
-                named->refine_pageProperty();
-                named->setExplicitProperty(fp::page_break_before, ZuValue(ZuName(name::auto_)));
-                element = named;
-            }
-        };
-        if (Area* next = current->getNextContinued()) {
-            Area* lastText = getMostBottomTextArea(current);
-            if (lastText && lastText->getNextContinued()) {
-                if (auto* fo = zu_cast<XcssElement>(objectOf(lastText)))
-                    element = fo;
-            } else if (Area* text = getMostTopTextArea(next)) {
-                if (auto* fo = zu_cast<XcssElement>(objectOf(text)))
-                    element = fo;
-            } else if (FlowReferenceArea* flow = flowHolding(next)) {
-                if (flow->getBreakCondition().isAuto()) {
-                    Area* found = lastTextOfFlow(flow);
-                    if (!found)
-                        found = firstFreshArea(flow);
-                    if (auto* fo = zu_cast<XcssElement>(objectOf(found)))
-                        element = fo;
-                } else {
-                    forcedBreak();
-                }
-            }
-        } else if (FlowReferenceArea* flow = flowHolding(current)) {
-            if (Area* text = textBeforeEnd(current, flow)) {
-                if (auto* fo = zu_cast<XcssElement>(objectOf(text)))
-                    element = fo;
-            } else if (!flow->getBreakCondition().isAuto()) {
-                forcedBreak();
-            }
-        }
-    }
-
-    ZuName position = first ? (last ? name::only : name::first) : (last ? name::last : name::rest);
-    ZuName pageName;
-    if (known) {
-        pageName = known->getMasterName();
-    } else {
-        const ZuName asked = last ? (first ? ZuName(name::only) : ZuName(name::last)) : ZuName();
-        const UnicodeString text = XcssElement::getPageNameWithIncCount(element, blank, asked, 1).toString();
-        if (!first && text.indexOf(u":first") >= 0) {
-            first = true;
-            position = last ? name::only : name::first;
-        }
-        const int colon = text.indexOf(u':');
-        const UnicodeString bare = colon >= 0 ? text.tempSubString(0, colon) : text;
-        pageName = bare.isEmpty() ? ZuName() : ZuName(bare);
-    }
-
-    ZuWritingMode mode = static_cast<ZuWritingMode>(getWritingMode());
-    if (m_root->documentDirection == name::ltr)
-        mode = static_cast<ZuWritingMode>(0);
-    else if (m_root->documentDirection == name::rtl)
-        mode = static_cast<ZuWritingMode>(2);
-
-    // The blank pages the ending page group still owes.
-    if (blank && !last && record) {
-        auto* previous = zu_cast<XcssPageMaster>(context->m_currentPageMaster);
-        if (previous && previous->getMasterName() != pageName) {
-            if (pageGroupName != previous->getMasterName()) {
-                blankPagesOwed = FOPageSequence::getForcePageCount(previous).getLastBlankPages(context, -1);
-                pageGroupName = previous->getMasterName();
-            }
-            if (blankPagesOwed <= 0) {
-                pageGroupName = ZuName();
-                context->m_sequencePageCount = 1;
-            } else {
-                // One owed page a call: page making asks again for each blank page still owed.
-                --blankPagesOwed;
-                XcssElement::getPageNameWithIncCount(element, false, position, -1);
-                XcssPageMaster* made = getNextPageMaster(true, blankPagesOwed == 0, current, true);
-                if (made)
-                    made->setBlankOrNotBlank(name::blank);
-                return made;
-            }
-        }
-    }
-
-    ZuName oddOrEven = n % 2 == 0 ? name::even : name::odd;
-    const ZuName blankValue = blank ? name::blank : name::any;
-    auto select = [&](ZuName wantedPosition) {
-        ZuName askedName = pageName, askedPosition = wantedPosition, askedSide = oddOrEven, askedBlank = blankValue;
-        return set->getPageMaster(askedName, askedPosition, askedSide, askedBlank, false, record, &mode);
-    };
-    XcssPageMaster* master = select(position);
-    if (!master)
-        return nullptr;
-
-    // A first page takes a first-page master; an only page a last-page one when it has no first-page one.
-    const auto isEdge = [](ZuName p) { return p == name::first || p == name::only; };
-    if (first && !isEdge(master->getPagePosition())) {
-        if (!last) {
-            if (record)
-                master->setPagePosition(name::first);
-        } else {
-            auto retry = [&](ZuName wanted) {
-                XcssPageMaster* again = select(wanted);
-                if (again && again != master) {
-                    // A probe answers rule masters, which stay in the set; only a discarded copy leaves it.
-                    if (record)
-                        set->removePageMaster(master);
-                    master = again;
-                } else if (!again && record) {
-                    master->setPagePosition(wanted);
-                }
-            };
-            retry(name::last);
-            if (master->getPagePosition() != name::last) {
-                retry(name::first);
-                if (record)
-                    master->setPagePosition(name::first);
-            } else if (record) {
-                master->setPagePosition(name::last);
-            }
-        }
-    }
-    if (!last && (master->getPagePosition() == name::last || master->getPagePosition() == name::only) && record)
-        master->setPagePosition(name::rest);
-
-    if (record) {
-        set->recordPageMaster(master, n);
-        master->copyNamedstringInfoMapFromContext();
-    }
-    // The page made again counts as it did the first time: its counters are those of the copy it replaces.
-    if (held)
-        master->copyCSSCounters(held);
-    return master;
+    return PageMasterChoice(*this, *context, *set, blank, last, current, record).run();
 }
 
 } // namespace GyrEngine

@@ -67,6 +67,8 @@ public:
     static int quarterTurn(int degrees);
 
 private:
+    class PageMasterChoice;
+
     FContext* context() const;
     // The root element of the document being formatted, whose body page making reads and which generates the
     // pages: the html element under a wrapping top element.
