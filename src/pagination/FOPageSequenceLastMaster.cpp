@@ -200,6 +200,272 @@ void resetJustifiedSpaces(FlowReferenceArea* flow)
     BlockProgressItem(flow, ProgressItem::ItemType::Open).recalcContentAmount();
 }
 
+// Revising the master of the page being made once it is known to be the sequence's last (or no longer the last):
+// the page keeps its master, waits for the choice, or is made again from the new master, laid out again when its
+// body changed. The fields are what the steps share: the masters old and new, the page and its body.
+class MasterRevision
+{
+public:
+    MasterRevision(FOPageSequence& sequence, FContext& context, Area& root, bool pageIsLast, int pieces, bool final)
+        : m_sequence(sequence), m_context(context), m_root(root), m_pageIsLast(pageIsLast), m_pieces(pieces),
+          m_final(final), m_old(context.m_currentPageMaster), m_usedBefore(sequence.m_lastMasterUsed),
+          m_rejectedBefore(sequence.m_lastMasterRejected)
+    {
+    }
+
+    bool run();
+
+private:
+    bool keepOld() const
+    {
+        m_context.m_currentPageMaster = m_old.get();
+        return false;
+    }
+    void leaveChoicePending() const;
+    bool spreadStays() const;
+    bool findBodies();
+    bool mustRemake() const;
+    float contentEnd() const;
+    void remakePage();
+    void carryOutOfLineAreas(Area* flow) const;
+    FlowReferenceArea* reflowStart(bool remake) const;
+    void keepLayout(Area* flow) const;
+
+    FOPageSequence& m_sequence;
+    FContext& m_context;
+    Area& m_root;
+    const bool m_pageIsLast;
+    const int m_pieces;
+    const bool m_final;
+    const ZuPtr<FObject> m_old;
+    const bool m_usedBefore;
+    const bool m_rejectedBefore;
+
+    FObject* m_master = nullptr;
+    ZuPtr<Area> m_page;
+    Area* m_pageRef = nullptr;
+    MultiColumnReferenceArea* m_columns = nullptr;
+    Area* m_region = nullptr;
+    ColumnReferenceArea* m_firstColumn = nullptr;
+    const FObject* m_body = nullptr;
+    ZuPtr<Area> m_oldRegion;
+    ZuPtr<ColumnReferenceArea> m_carried;
+};
+
+bool MasterRevision::run()
+{
+    m_master = m_sequence.getNextPageMaster(false, m_pageIsLast);
+    m_sequence.m_lastMasterRejected = m_pageIsLast ? false : !m_sequence.m_lastMasterUsed;
+    // No master: the page keeps the one it has.
+    if (!m_master || m_master == m_old.get())
+        return keepOld();
+    if (m_sequence.m_waitingFlow && !m_sequence.m_waitingFlow->m_isFinished) {
+        // Another flow of the flow map still goes into this page: the choice waits for it.
+        leaveChoicePending();
+        return keepOld();
+    }
+    if (m_context.m_currentFlow != static_cast<FObject*>(m_sequence.m_mainFlow))
+        return keepOld();
+
+    m_page = m_root.getLastChildArea();
+    m_pageRef = childNamed(m_page.get(), name::PageRef);
+    if (!m_pageRef)
+        return keepOld();
+    if (m_pageIsLast && spreadStays())
+        return keepOld();
+    if (m_pageIsLast) {
+        // A last master without a body for the flow would lose what the page holds: the choice is left to the
+        // end of the sequence, which refuses that master and closes the sequence with a blank page of it.
+        const auto* region = zu_cast<RegionFO>(m_context.m_currentRegion);
+        if (region && !bodyNamed(m_master, region->getRegionName())) {
+            leaveChoicePending();
+            return keepOld();
+        }
+    }
+    if (m_rejectedBefore) {
+        // The page made from a last or only master was given up already: blank pages close the sequence.
+        keepOld();
+        return true;
+    }
+    if (!findBodies())
+        return keepOld();
+
+    const bool remake = mustRemake();
+    remakePage();
+    // What waits in the old region and stands on the old page goes to the new one before anything is laid out
+    // again, since laying out again may leave this call by the re-layout request.
+    Area* flow = m_context.getCurrentNormalFlowReferenceArea();
+    carryOutOfLineAreas(flow);
+    FlowReferenceArea* from = reflowStart(remake);
+    // Content laid out again makes its fixed viewports again; those of content that stays move.
+    if (m_context.m_currentPage)
+        moveFixedViewports(m_page.get(), m_context.m_currentPage.get(), remake ? firstContentObject(from) : nullptr);
+    if (!remake) {
+        keepLayout(flow);
+        return false;
+    }
+    if (from)
+        m_context.prepareReflow(from, false);
+    m_context.clearReservedReflow();
+    return false;
+}
+
+void MasterRevision::leaveChoicePending() const
+{
+    m_sequence.m_lastMasterPending = true;
+    m_sequence.m_lastMasterUsed = false;
+    m_sequence.m_lastMasterRejected = false;
+}
+
+// A page of two bodies (a spread) stays; only the choice is left pending, when the last master was taken now.
+bool MasterRevision::spreadStays() const
+{
+    for (Area* viewport = m_pageRef->getFirstChildArea(); viewport && viewport->getAreaName() == name::RegionViewport;
+         viewport = viewport->getNextSiblingArea()) {
+        const FObject* region = viewport->getFORegion();
+        if (region && region->getFOName() == name::region_body && region != m_context.m_currentRegion) {
+            if (m_sequence.m_lastMasterUsed && !m_usedBefore)
+                leaveChoicePending();
+            return true;
+        }
+    }
+    return false;
+}
+
+// The body of the page now, and the body that the new master would give it.
+bool MasterRevision::findBodies()
+{
+    Area* flowArea = m_context.getCurrentNormalFlowReferenceArea();
+    Area* main = nullptr;
+    for (Area* up = flowArea; up && !main; up = up->getParentArea())
+        if (up->getAreaName() == name::MainRef)
+            main = up;
+    if (!main || main->getContainingPage() != m_page.get())
+        for (Area* viewport : flowBodies(m_pageRef))
+            if (Body body(viewport); body.main && !main)
+                main = body.main;
+    m_columns = zu_cast<MultiColumnReferenceArea>(main);
+    m_region = main ? main->getParentArea() : nullptr;
+    m_firstColumn = m_columns ? m_columns->getFirstColumn() : nullptr;
+    m_body = firstBody(m_master);
+    return m_columns && m_region && m_firstColumn && m_body;
+}
+
+// Whether the content is laid out again on the new page: when its orientation, its body's width, the height a
+// rejected master gave, the room for what the columns hold or their number changed.
+bool MasterRevision::mustRemake() const
+{
+    const bool vertical = m_page->isVerticalWritingMode();
+    float bodyWidth = widthOf(m_pageRef) - lengthOf(m_body, fp::margin_left) - lengthOf(m_body, fp::margin_right);
+    float bodyHeight = heightOf(m_pageRef) - lengthOf(m_body, fp::margin_top) - lengthOf(m_body, fp::margin_bottom);
+    float oldWidth = widthOf(m_region);
+    float oldHeight = heightOf(m_region);
+    if (vertical) {
+        std::swap(bodyWidth, bodyHeight);
+        std::swap(oldWidth, oldHeight);
+    }
+    const ZuValue countValue = m_body->getComputedProperty(fp::column_count);
+    const int newColumns = countValue.isInteger() ? countValue.getIntegerValue() : 1;
+    const bool rejected = m_sequence.m_lastMasterRejected;
+    bool remake =
+        m_pageRef->getReferenceOrientation() !=
+        normalizeReferenceOrientation(m_master->getComputedProperty(fp::reference_orientation).getRealValue());
+    remake = remake || !ZuLength::nearlyEqual(bodyWidth, oldWidth);
+    remake = remake || (rejected && !ZuLength::nearlyEqual(bodyHeight, oldHeight));
+    if (!remake && bodyHeight < oldHeight) {
+        const float end = contentEnd();
+        remake = !std::isnan(end) && end > bodyHeight;
+    }
+    if (!remake)
+        remake = rejected ? m_columns->getColumnCount() != newColumns : m_columns->getColumnCount() > newColumns;
+    if (!remake)
+        remake = newColumns < m_pieces - 1 + m_firstColumn->getColumnNumber();
+    return remake;
+}
+
+// The end of the columns' content, NaN when the first column's amount is unknown.
+float MasterRevision::contentEnd() const
+{
+    float largest = NAN;
+    bool first = true;
+    for (ColumnReferenceArea* c = m_firstColumn; c; c = MultiColumnReferenceArea::getNextColumn(c)) {
+        const float amount = c->getContentAmount().value;
+        if (first && std::isnan(amount))
+            return NAN;
+        first = false;
+        if (!std::isnan(amount))
+            largest = std::isnan(largest) ? amount + float(c->getPosition(QmSide_before))
+                                          : std::max(largest, amount + float(c->getPosition(QmSide_before)));
+    }
+    return largest;
+}
+
+// The page is made again from the new master, carrying the first column on.
+void MasterRevision::remakePage()
+{
+    m_oldRegion = m_region;
+    m_carried = m_firstColumn;
+    m_sequence.dropLastPage();
+    if (m_sequence.m_mainFlow && m_sequence.m_mainFlow->m_isFinished)
+        m_sequence.m_mainFlow->m_isFinished = false;
+    m_context.m_currentPageMaster = m_old.get();
+    if (auto* registry = zu_cast<AbsoluteReferenceArea>(m_oldRegion.get()))
+        registry->setNextAllFloatReferenceArea();
+    m_columns->setNextAllFloatReferenceArea();
+    m_sequence.makePage(m_carried.get(), false, m_final);
+}
+
+// The before-floats and footnotes of the old region go to the region of the new page's flow.
+void MasterRevision::carryOutOfLineAreas(Area* flow) const
+{
+    Area* newRegion = nullptr;
+    for (Area* up = flow; up && !newRegion; up = up->getParentArea())
+        if (zu_cast<RegionReferenceArea>(up))
+            newRegion = up;
+    if (!flow || !newRegion)
+        return;
+    std::vector<ZuPtr<Area>> moving;
+    for (ZuName kind : {ZuName(name::BeforeFloatRef), ZuName(name::FootnoteRef)})
+        for (Area* child = m_oldRegion->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (child->getAreaName() == kind)
+                moving.emplace_back(child);
+    for (const ZuPtr<Area>& area : moving)
+        newRegion->appendChild(area.get());
+    if (!moving.empty())
+        m_sequence.intrudeOutOfLineAreas(flow);
+}
+
+// The flow laid out again from: the carried column's, or the next column's when the carried one holds no normal
+// content.
+FlowReferenceArea* MasterRevision::reflowStart(bool remake) const
+{
+    FlowReferenceArea* firstFlow = m_carried->getFlowReferenceArea();
+    if (!remake || !firstFlow ||
+        (firstFlow->getAreaName() == name::NormalFlowRef && firstFlow->getFirstChildNormalArea()))
+        return firstFlow;
+    auto* next = zu_cast<ColumnReferenceArea>(m_carried->getNextSiblingArea());
+    FlowReferenceArea* nextFlow = next ? next->getFlowReferenceArea() : nullptr;
+    if (next && next->getColumnNumber() == 1 && nextFlow && nextFlow != firstFlow &&
+        nextFlow->getAreaName() == name::NormalFlowRef)
+        return nextFlow;
+    return firstFlow;
+}
+
+// The content stays as laid out: a finished flow is finished again, its justified spaces reset when it overflows a
+// justified region.
+void MasterRevision::keepLayout(Area* flow) const
+{
+    m_context.clearReservedReflow();
+    auto* flowRef = zu_cast<FlowReferenceArea>(flow);
+    if (!flowRef || !flowRef->isFinished())
+        return;
+    if (auto* oldFlowRegion = zu_cast<FlowReferenceArea>(m_oldRegion.get());
+        oldFlowRegion && oldFlowRegion->getDisplayAlign() == name::justify &&
+        flowRef->getContentAmount().value > flowRef->getContentAmount().optimum)
+        resetJustifiedSpaces(flowRef);
+    flowRef->refinish();
+}
+
 } // namespace
 
 bool FOPageSequence::changeToLastOrOnlyPageMaster()
@@ -307,180 +573,7 @@ bool FOPageSequence::reviseCurrentPageMaster(bool pageIsLast, int pieces, bool f
     Area* root = tree ? tree->getAreaRoot() : nullptr;
     if (!context || !root)
         return false;
-    ZuPtr<FObject> old = context->m_currentPageMaster;
-    const bool usedBefore = m_lastMasterUsed;
-    const bool rejectedBefore = m_lastMasterRejected;
-    FObject* master = getNextPageMaster(false, pageIsLast);
-    m_lastMasterRejected = pageIsLast ? false : !m_lastMasterUsed;
-    auto keepOld = [&] {
-        context->m_currentPageMaster = old.get();
-        return false;
-    };
-    // No master: the page keeps the one it has.
-    if (!master || master == old.get())
-        return keepOld();
-    if (m_waitingFlow && !m_waitingFlow->m_isFinished) {
-        // Another flow of the flow map still goes into this page: the choice waits for it.
-        m_lastMasterPending = true;
-        m_lastMasterUsed = false;
-        m_lastMasterRejected = false;
-        return keepOld();
-    }
-    if (context->m_currentFlow != static_cast<FObject*>(m_mainFlow))
-        return keepOld();
-
-    ZuPtr<Area> page = root->getLastChildArea();
-    Area* pageRef = childNamed(page.get(), name::PageRef);
-    if (!pageRef)
-        return keepOld();
-    if (pageIsLast) {
-        // A page of two bodies (a spread) stays; only the choice is left pending.
-        for (Area* viewport = pageRef->getFirstChildArea(); viewport && viewport->getAreaName() == name::RegionViewport;
-             viewport = viewport->getNextSiblingArea()) {
-            const FObject* region = viewport->getFORegion();
-            if (region && region->getFOName() == name::region_body && region != context->m_currentRegion) {
-                if (m_lastMasterUsed && !usedBefore) {
-                    m_lastMasterPending = true;
-                    m_lastMasterUsed = false;
-                    m_lastMasterRejected = false;
-                }
-                return keepOld();
-            }
-        }
-    }
-    if (pageIsLast) {
-        // A last master without a body for the flow would lose what the page holds: the choice is left to the
-        // end of the sequence, which refuses that master and closes the sequence with a blank page of it.
-        const auto* region = zu_cast<RegionFO>(context->m_currentRegion);
-        if (region && !bodyNamed(master, region->getRegionName())) {
-            m_lastMasterPending = true;
-            m_lastMasterUsed = false;
-            m_lastMasterRejected = false;
-            return keepOld();
-        }
-    }
-    if (rejectedBefore) {
-        // The page made from a last or only master was given up already: blank pages close the sequence.
-        keepOld();
-        return true;
-    }
-
-    // The body of the page now, and the body that the new master would give it.
-    Area* flowArea = context->getCurrentNormalFlowReferenceArea();
-    Area* main = nullptr;
-    for (Area* up = flowArea; up && !main; up = up->getParentArea())
-        if (up->getAreaName() == name::MainRef)
-            main = up;
-    if (!main || main->getContainingPage() != page.get())
-        for (Area* viewport : flowBodies(pageRef))
-            if (Body body(viewport); body.main && !main)
-                main = body.main;
-    auto* columns = zu_cast<MultiColumnReferenceArea>(main);
-    Area* region = main ? main->getParentArea() : nullptr;
-    ColumnReferenceArea* firstColumn = columns ? columns->getFirstColumn() : nullptr;
-    const FObject* body = firstBody(master);
-    if (!columns || !region || !firstColumn || !body)
-        return keepOld();
-
-    const bool vertical = page->isVerticalWritingMode();
-    float bodyWidth = widthOf(pageRef) - lengthOf(body, fp::margin_left) - lengthOf(body, fp::margin_right);
-    float bodyHeight = heightOf(pageRef) - lengthOf(body, fp::margin_top) - lengthOf(body, fp::margin_bottom);
-    float oldWidth = widthOf(region);
-    float oldHeight = heightOf(region);
-    if (vertical) {
-        std::swap(bodyWidth, bodyHeight);
-        std::swap(oldWidth, oldHeight);
-    }
-    const ZuValue countValue = body->getComputedProperty(fp::column_count);
-    const int newColumns = countValue.isInteger() ? countValue.getIntegerValue() : 1;
-    const bool rejected = m_lastMasterRejected;
-    auto contentEnd = [&] {
-        float largest = NAN;
-        bool first = true;
-        for (ColumnReferenceArea* c = firstColumn; c; c = MultiColumnReferenceArea::getNextColumn(c)) {
-            const float amount = c->getContentAmount().value;
-            if (first && std::isnan(amount))
-                return NAN;
-            first = false;
-            if (!std::isnan(amount))
-                largest = std::isnan(largest) ? amount + float(c->getPosition(QmSide_before))
-                                              : std::max(largest, amount + float(c->getPosition(QmSide_before)));
-        }
-        return largest;
-    };
-    bool remake = pageRef->getReferenceOrientation() !=
-                  normalizeReferenceOrientation(master->getComputedProperty(fp::reference_orientation).getRealValue());
-    remake = remake || !ZuLength::nearlyEqual(bodyWidth, oldWidth);
-    remake = remake || (rejected && !ZuLength::nearlyEqual(bodyHeight, oldHeight));
-    if (!remake && bodyHeight < oldHeight) {
-        const float end = contentEnd();
-        remake = !std::isnan(end) && end > bodyHeight;
-    }
-    if (!remake)
-        remake = rejected ? columns->getColumnCount() != newColumns : columns->getColumnCount() > newColumns;
-    if (!remake)
-        remake = newColumns < pieces - 1 + firstColumn->getColumnNumber();
-
-    // The page is made again from the new master.
-    ZuPtr<Area> oldRegion = region;
-    ZuPtr<ColumnReferenceArea> carried = firstColumn;
-    dropLastPage();
-    if (m_mainFlow && m_mainFlow->m_isFinished)
-        m_mainFlow->m_isFinished = false;
-    context->m_currentPageMaster = old.get();
-    if (auto* registry = zu_cast<AbsoluteReferenceArea>(oldRegion.get()))
-        registry->setNextAllFloatReferenceArea();
-    columns->setNextAllFloatReferenceArea();
-    makePage(carried.get(), false, final);
-
-    // What waits in the old region and stands on the old page goes to the new one before anything is laid out
-    // again, since laying out again may leave this call by the re-layout request.
-    Area* flow = context->getCurrentNormalFlowReferenceArea();
-    Area* newRegion = nullptr;
-    for (Area* up = flow; up && !newRegion; up = up->getParentArea())
-        if (zu_cast<RegionReferenceArea>(up))
-            newRegion = up;
-    if (flow && newRegion) {
-        std::vector<ZuPtr<Area>> moving;
-        for (ZuName kind : {ZuName(name::BeforeFloatRef), ZuName(name::FootnoteRef)})
-            for (Area* child = oldRegion->getFirstChildArea(); child; child = child->getNextSiblingArea())
-                if (child->getAreaName() == kind)
-                    moving.emplace_back(child);
-        for (const ZuPtr<Area>& area : moving)
-            newRegion->appendChild(area.get());
-        if (!moving.empty())
-            intrudeOutOfLineAreas(flow);
-    }
-
-    FlowReferenceArea* firstFlow = carried->getFlowReferenceArea();
-    FlowReferenceArea* from = firstFlow;
-    if (remake && firstFlow &&
-        !(firstFlow->getAreaName() == name::NormalFlowRef && firstFlow->getFirstChildNormalArea())) {
-        auto* next = zu_cast<ColumnReferenceArea>(carried->getNextSiblingArea());
-        FlowReferenceArea* nextFlow = next ? next->getFlowReferenceArea() : nullptr;
-        if (next && next->getColumnNumber() == 1 && nextFlow && nextFlow != firstFlow &&
-            nextFlow->getAreaName() == name::NormalFlowRef)
-            from = nextFlow;
-    }
-    // Content laid out again makes its fixed viewports again; those of content that stays move.
-    if (context->m_currentPage)
-        moveFixedViewports(page.get(), context->m_currentPage.get(), remake ? firstContentObject(from) : nullptr);
-
-    if (!remake) {
-        context->clearReservedReflow();
-        if (auto* flowRef = zu_cast<FlowReferenceArea>(flow); flowRef && flowRef->isFinished()) {
-            if (auto* oldFlowRegion = zu_cast<FlowReferenceArea>(oldRegion.get());
-                oldFlowRegion && oldFlowRegion->getDisplayAlign() == name::justify &&
-                flowRef->getContentAmount().value > flowRef->getContentAmount().optimum)
-                resetJustifiedSpaces(flowRef);
-            flowRef->refinish();
-        }
-        return false;
-    }
-    if (from)
-        context->prepareReflow(from, false);
-    context->clearReservedReflow();
-    return false;
+    return MasterRevision(*this, *context, *root, pageIsLast, pieces, final).run();
 }
 
 } // namespace GyrEngine
