@@ -1,15 +1,20 @@
 // Small walks over the areas around floats that the float room, the flow shape and float relocation share: the
 // first normal child, whether there is one, whether a length is a number, the flow of a column, the flow of the
 // first column of a set, the amount at an edge, the next place a break is allowed, the line a citation stands on,
-// where a footnote breaks to end within a room and the room above a note float measured with the float set aside.
+// where a footnote breaks to end within a room, the room above a note float measured with the float set aside, the
+// footnote area of a set size, taking an area out of the tree and the room a float's box takes beside its content.
 #pragma once
 
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "engine/KeepBreak.h"
 #include "engine/ProgressItem.h"
+#include "fotree/FObject.h"
+#include "pagination/notes/FootnoteReferenceArea.h"
+#include "properties/FPNames.h"
 
 #include <cmath>
 
@@ -157,5 +162,49 @@ inline Area* breakWithin(const Area* footnote, float room)
     }
     return found;
 }
+
+// The footnote area of `reference`, its first footnote-reference child, when its size is set; null otherwise.
+inline const Area* footnoteAreaOfSetSize(const Area& reference)
+{
+    using ZuCommonNS::zu_cast;
+    for (const Area* child = reference.getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == ZuCommonNS::name::FootnoteRef)
+            return zu_cast<FootnoteReferenceArea>(const_cast<Area*>(child)) && isNumber(child->getBPDimRange().value)
+                       ? child
+                       : nullptr;
+    return nullptr;
+}
+
+// Takes `area`, when it is in a tree, out of it.
+inline void detach(Area* area)
+{
+    if (ZuCommonNS::ZuNode* parent = area ? area->getParentNode() : nullptr)
+        parent->removeChild(area);
+}
+
+// A computed length of `fo`, 0 when it has none.
+inline float lengthOf(const FObject* fo, FPName property)
+{
+    const float length = fo->getComputedProperty(property).getLengthValue();
+    return std::isnan(length) ? 0.0f : length;
+}
+
+// The room a float's box takes beside its content along one axis: its spaces, and unless it is sized by its border
+// box, its paddings and borders.
+struct BoxEdges
+{
+    FPName space1, space2, padding1, border1, padding2, border2;
+
+    float spaces(const FObject* fo) const { return lengthOf(fo, space1) + lengthOf(fo, space2); }
+    float frame(const FObject* fo) const
+    {
+        return lengthOf(fo, padding1) + lengthOf(fo, border1) + lengthOf(fo, padding2) + lengthOf(fo, border2);
+    }
+};
+
+inline const BoxEdges s_inlineEdges{fp::space_start,        fp::space_end,   fp::padding_start,
+                                    fp::border_start_width, fp::padding_end, fp::border_end_width};
+inline const BoxEdges s_blockEdges{fp::space_before,        fp::space_after,   fp::padding_before,
+                                   fp::border_before_width, fp::padding_after, fp::border_after_width};
 
 } // namespace GyrEngine::floatwalk

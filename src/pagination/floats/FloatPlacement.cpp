@@ -7,6 +7,7 @@
 #include "common/ZuNames.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
+#include "pagination/floats/FloatAreaWalks.h"
 #include "pagination/notes/FootnoteReferenceArea.h"
 #include "properties/FPNames.h"
 #include "traits/QmCompoundRect.h"
@@ -17,17 +18,14 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
+using floatwalk::footnoteAreaOfSetSize;
+using floatwalk::isNumber;
 using ZuCommonNS::zu_cast;
 using ZuLength = ZuCommonNS::ZuLength;
 
 namespace {
 
 constexpr int Placed = FloatReferenceArea::Fixed;
-
-bool isNumber(ZuLength length)
-{
-    return !std::isnan(float(length));
-}
 
 // Whether `rect` overlaps a placed float at the head of `list` (the first pending one ends the search).
 bool s_checkFloatRect(const ZuAreaRect& rect, const std::vector<ZuNPtr<FloatReferenceArea>>& list)
@@ -252,15 +250,8 @@ bool FloatPlacer::mustWaitForTheNextColumn() const
 // A footnote area of a set size stands at the after edge below the after-floats.
 const Area* FloatPlacer::findNotesAtAfterEdge() const
 {
-    for (const Area* child = m_reference.getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-        if (child->getAreaName() != name::FootnoteRef)
-            continue;
-        if (zu_cast<FootnoteReferenceArea>(const_cast<Area*>(child)) && isNumber(child->getBPDimRange().value) &&
-            child->getTrait(fp::display_align).getNameValue() == name::after)
-            return child;
-        return nullptr;
-    }
-    return nullptr;
+    const Area* notes = footnoteAreaOfSetSize(m_reference);
+    return notes && notes->getTrait(fp::display_align).getNameValue() == name::after ? notes : nullptr;
 }
 
 // Where a float at the before edge starts: at its offset, or below the edge of the available room.

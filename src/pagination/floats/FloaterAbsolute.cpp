@@ -22,6 +22,7 @@
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
+#include "pagination/floats/FloatAreaWalks.h"
 #include "properties/FPNames.h"
 #include "traits/QmLengthRange.h"
 
@@ -31,16 +32,15 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
+using floatwalk::BoxEdges;
+using floatwalk::detach;
+using floatwalk::lengthOf;
+using floatwalk::s_blockEdges;
+using floatwalk::s_inlineEdges;
 using ZuCommonNS::zu_cast;
 using ZuLength = ZuCommonNS::ZuLength;
 
 namespace {
-
-void detach(Area* area)
-{
-    if (ZuCommonNS::ZuNode* parent = area ? area->getParentNode() : nullptr)
-        parent->removeChild(area);
-}
 
 const Area* ancestorNamed(const Area* area, ZuCommonNS::ZuName areaName)
 {
@@ -48,12 +48,6 @@ const Area* ancestorNamed(const Area* area, ZuCommonNS::ZuName areaName)
         if (a->getAreaName() == areaName)
             return a;
     return nullptr;
-}
-
-float lengthOf(const FObject* fo, FPName property)
-{
-    const float length = fo->getComputedProperty(property).getLengthValue();
-    return std::isnan(length) ? 0.0f : length;
 }
 
 // The float area this object made earlier among the children of `reference` (the walk stops at the first node
@@ -96,24 +90,6 @@ bool shrinksToContent(ZuCommonNS::ZuName x)
     return x == name::start || x == name::end || x == name::inside || x == name::outside || x == name::alternate ||
            x == name::column_outside;
 }
-
-// The room a float's box takes beside its content along one axis: its spaces, and unless it is sized by its border
-// box, its paddings and borders.
-struct BoxEdges
-{
-    FPName space1, space2, padding1, border1, padding2, border2;
-
-    float spaces(const FObject* fo) const { return lengthOf(fo, space1) + lengthOf(fo, space2); }
-    float frame(const FObject* fo) const
-    {
-        return lengthOf(fo, padding1) + lengthOf(fo, border1) + lengthOf(fo, padding2) + lengthOf(fo, border2);
-    }
-};
-
-const BoxEdges s_inlineEdges{fp::space_start,        fp::space_end,   fp::padding_start,
-                             fp::border_start_width, fp::padding_end, fp::border_end_width};
-const BoxEdges s_blockEdges{fp::space_before,        fp::space_after,   fp::padding_before,
-                            fp::border_before_width, fp::padding_after, fp::border_after_width};
 
 // Keeps the context's reserved re-layout as it was across a trial that may reserve one on a copy.
 class ReservationGuard

@@ -10,6 +10,7 @@
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
+#include "pagination/floats/FloatAreaWalks.h"
 #include "properties/FPNames.h"
 #include "traits/QmLengthRange.h"
 #include "traits/QmSpace.h"
@@ -19,6 +20,11 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
+using floatwalk::BoxEdges;
+using floatwalk::detach;
+using floatwalk::firstNormalChild;
+using floatwalk::s_blockEdges;
+using floatwalk::s_inlineEdges;
 using ZuCommonNS::zu_cast;
 
 namespace {
@@ -39,36 +45,14 @@ RelativeFloatArea* relativeFloatOf(Area* flow, const FObject* fo, bool firstPiec
     return nullptr;
 }
 
-Area* firstNormalChild(Area* area)
-{
-    for (Area* child = area ? area->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
-        if (child->isNormalArea())
-            return child;
-    return nullptr;
-}
-
-void detach(Area* area)
-{
-    if (ZuCommonNS::ZuNode* parent = area ? area->getParentNode() : nullptr)
-        parent->removeChild(area);
-}
-
-float lengthOf(const ZuCommonNS::ZuValue& value)
-{
-    const float length = float(value.getLengthValue());
-    return std::isnan(length) ? 0.0f : length;
-}
-
 // A margin-box dimension: the given range grown by the spaces and (unless border-box sizing) the padding and
 // borders of both sides.
-QmLengthRange marginBox(const FObject* fo, FPName dimension, FPName space1, FPName space2, FPName padding1,
-                        FPName border1, FPName padding2, FPName border2, bool borderBox)
+QmLengthRange marginBox(const FObject* fo, FPName dimension, const BoxEdges& edges, bool borderBox)
 {
     QmLengthRange range(fo->getComputedProperty(dimension));
-    float grow = lengthOf(fo->getComputedProperty(space1)) + lengthOf(fo->getComputedProperty(space2));
+    float grow = edges.spaces(fo);
     if (!borderBox)
-        grow += lengthOf(fo->getComputedProperty(padding1)) + lengthOf(fo->getComputedProperty(border1)) +
-                lengthOf(fo->getComputedProperty(padding2)) + lengthOf(fo->getComputedProperty(border2));
+        grow += edges.frame(fo);
     range += QmLengthRange(grow, grow, grow, grow);
     range.normalize();
     return range;
@@ -344,12 +328,8 @@ void Floater::RelativeStart::placeArea(RelativeFloatArea& area)
 void Floater::RelativeStart::sizeAndBegin(RelativeFloatArea& area)
 {
     const bool borderBox = m_fo.getComputedProperty(fp::box_sizing).getNameValue() == name::border_box;
-    QmLengthRange ipd =
-        marginBox(&m_fo, fp::inline_progression_dimension, fp::space_start, fp::space_end, fp::padding_start,
-                  fp::border_start_width, fp::padding_end, fp::border_end_width, borderBox);
-    QmLengthRange bpd =
-        marginBox(&m_fo, fp::block_progression_dimension, fp::space_before, fp::space_after, fp::padding_before,
-                  fp::border_before_width, fp::padding_after, fp::border_after_width, borderBox);
+    QmLengthRange ipd = marginBox(&m_fo, fp::inline_progression_dimension, s_inlineEdges, borderBox);
+    QmLengthRange bpd = marginBox(&m_fo, fp::block_progression_dimension, s_blockEdges, borderBox);
     const bool crossed =
         ZuCommonNS::isVertical(m_fo.getWritingMode()) != ZuCommonNS::isVertical(m_flow->getWritingMode());
     const float flowWidth = m_flow->getIPDimRange().value;

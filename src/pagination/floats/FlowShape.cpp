@@ -7,6 +7,7 @@
 #include "areas/FloatReferenceArea.h"
 #include "common/ZuNames.h"
 #include "pagination/Floater.h"
+#include "pagination/floats/FloatAreaWalks.h"
 #include "pagination/notes/FootnoteReferenceArea.h"
 #include "properties/FPNames.h"
 #include "traits/QmCompoundRect.h"
@@ -17,17 +18,14 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
+using floatwalk::footnoteAreaOfSetSize;
+using floatwalk::isNumber;
 using ZuCommonNS::zu_cast;
 using ZuLength = ZuCommonNS::ZuLength;
 
 namespace {
 
 constexpr int Placed = FloatReferenceArea::Fixed;
-
-bool isNumber(float length)
-{
-    return !std::isnan(length);
-}
 
 // An exclusion that touches an inline edge of a region goes on over the page margin to the page's edge.
 void s_expandPageFloatWidth(const Area* area, ZuAreaRect& rect)
@@ -122,17 +120,6 @@ const Area* floatDroppingBreak(const Area* breakArea, const Area& reference)
             column->getColumnNumber() < column->getColumnCount())
             return nullptr;
     return breakArea;
-}
-
-// The footnote area of the reference area, its first footnote-reference child, when its size is set.
-const Area* footnoteAreaOfSetSize(const Area& reference)
-{
-    for (const Area* child = reference.getFirstChildArea(); child; child = child->getNextSiblingArea())
-        if (child->getAreaName() == name::FootnoteRef)
-            return zu_cast<FootnoteReferenceArea>(const_cast<Area*>(child)) && isNumber(child->getBPDimRange().value)
-                       ? child
-                       : nullptr;
-    return nullptr;
 }
 
 // Takes the room of placed floats out of a flow shape: each float's content rectangle grown by its margins,
