@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace GyrEngine {
 
@@ -211,6 +212,277 @@ bool anchoredAfter(const Area& area, const RelativeFloatArea& f, const Area& flo
     return !(orInside && anchor->isDescendantOf(&area));
 }
 
+// One question of getSideFloatSpaceStartEndPos: at a block position, how far the floats of the area's flow intrude
+// on its start and end sides, and whether it may stand there. The fields are what the steps share: the band of
+// positions the area takes, the intrusions found so far and the least room the floats leave beside them.
+class SideFloatSpace
+{
+public:
+    SideFloatSpace(const Area& area, const Area& flow, float position, ZuName clear)
+        : m_area(area), m_flow(flow), m_frame(area, flow), m_pos(position), m_clear(clear),
+          m_selfIsFloat(zu_cast<RelativeFloatArea>(&area) != nullptr), m_fontSize(area.getFontSize()),
+          m_unsized(std::isnan(float(area.getStoredBPDimRange().value)) && !area.isFinished() && !area.isLineArea())
+    {
+    }
+
+    // False when the area may not stand there; `start` and `end` take the intrusions found (NaN: none).
+    bool run(ZuLength& start, ZuLength& end, const QmCompoundRect& flowShape);
+
+private:
+    bool measureExtent();
+    std::optional<bool> answerForFloat();
+    bool freeBesideAbsoluteFloats(const QmCompoundRect& flowShape);
+    void keepAnchorBlockOffsets();
+    bool besideRelativeFloats();
+    bool intrudes(RelativeFloatArea& f, const std::pair<float, float>& spaces);
+    bool verdict(ZuLength& start, ZuLength& end);
+
+    const Area& m_area;
+    const Area& m_flow;
+    const FlowFrame m_frame;
+    float m_pos;
+    ZuName m_clear;
+    const bool m_selfIsFloat;
+    const float m_fontSize;
+    // Neither sized nor finished yet (a block still being laid out): it counts as one font size high.
+    const bool m_unsized;
+    float m_extent = 0.0f;
+    float m_q = 0.0f; // the end of the band, m_pos + m_extent
+    float m_s = ZuLength::autoLength();
+    float m_e = ZuLength::autoLength();
+    float m_minWrapStart = 0.0f;
+    float m_minWrapEnd = 0.0f;
+    float m_startLimit = 0.0f;
+    float m_endLimit = 0.0f;
+};
+
+bool SideFloatSpace::run(ZuLength& start, ZuLength& end, const QmCompoundRect& flowShape)
+{
+    if (!measureExtent())
+        return true;
+    if (m_selfIsFloat)
+        if (const std::optional<bool> answer = answerForFloat())
+            return *answer;
+    if (!freeBesideAbsoluteFloats(flowShape))
+        return false;
+    keepAnchorBlockOffsets();
+    if (!besideRelativeFloats())
+        return false;
+    return verdict(start, end);
+}
+
+// The extent of the band the area takes: its block-progression dimension, a font size while it has none, a line
+// with its space before; a CSS line no higher than the boxes around it. False when that leaves it no extent.
+bool SideFloatSpace::measureExtent()
+{
+    m_extent = m_area.getBPDimRange().value;
+    if (!(m_extent > 0.0f) || (m_unsized && m_clear == name::none))
+        m_extent = m_fontSize;
+    if (m_area.isLineArea()) {
+        m_extent += float(m_area.getSpace(QmSide_before).getLengthRange().value);
+        if (!(m_extent > 0.0f))
+            m_extent = 1.0f;
+    }
+    if (m_area.isLineArea() && m_area.isCSS()) {
+        for (const Area* a = m_area.getParentArea(); a && a != &m_flow; a = a->getParentArea())
+            if (!std::isnan(float(a->getStoredBPDimRange().value)))
+                m_extent = std::min(m_extent, float(a->getBPDimRange().value));
+        if (m_extent <= epsilon())
+            return false;
+    }
+    m_q = m_pos + m_extent;
+    return true;
+}
+
+// A float without size or margins stands anywhere; a float centred on the block axis takes the whole flow.
+std::optional<bool> SideFloatSpace::answerForFloat()
+{
+    const Floater self(&m_area);
+    if (m_clear == name::none && float(m_area.getBPDimRange().value) <= epsilon() && !hasArea(m_area.getBorderRect()) &&
+        ZuLength::nearlyZero(self.getFloatMarginY(name::before)) &&
+        ZuLength::nearlyZero(self.getFloatMarginY(name::after)) &&
+        ZuLength::nearlyZero(self.getFloatFloatMarginY(name::before)) &&
+        ZuLength::nearlyZero(self.getFloatFloatMarginY(name::after)))
+        return true;
+    if (self.isRelativeFloatCenteringY()) {
+        m_q = m_frame.bpd;
+        m_pos = 0.0f;
+    }
+    return std::nullopt;
+}
+
+// What absolute floats leave free: the band must meet the shape in one piece from its start, and the piece's
+// inline edges are the first intrusions. False when the band finds no such piece.
+bool SideFloatSpace::freeBesideAbsoluteFloats(const QmCompoundRect& flowShape)
+{
+    if (flowShape.isEmpty())
+        return true;
+    const ZuAreaRect o = flowShape.getOuterRect();
+    if (!hasArea(o))
+        return false;
+    if (!m_frame.reachesPast(o, m_pos))
+        return true;
+    QmCompoundRect free = flowShape;
+    if (!free.intersectRect(m_frame.band(m_pos, m_q), epsilon()))
+        return false;
+    const ZuName startSide = QmSide(QmSide_start).toAbsolute(m_area.getWritingMode()).getName();
+    if (!free.trim(startSide) || !free.isSimple())
+        return false;
+    const ZuAreaRect b = free.getOuterRect();
+    const bool checkEnd =
+        !std::isnan(float(m_area.getStoredBPDimRange().value)) && (m_clear == name::both || m_area.isLineArea());
+    const float height = m_frame.height;
+    const float width = m_frame.width;
+    switch (m_frame.before) {
+    case name::bottom:
+        if (float(b.bottom) < height - m_pos || (checkEnd && float(b.top) > 0.0f && float(b.top) > height - m_q))
+            return false;
+        break;
+    case name::left:
+        if (float(b.left) > m_pos || (checkEnd && float(b.right) < width && float(b.right) < m_q))
+            return false;
+        break;
+    case name::right:
+        if (float(b.right) < width - m_pos || (checkEnd && float(b.left) > 0.0f && float(b.left) > width - m_q))
+            return false;
+        break;
+    default:
+        if (float(b.top) > m_pos || (checkEnd && float(b.bottom) < height && float(b.bottom) < m_q))
+            return false;
+        break;
+    }
+    const bool horizontalBand = m_frame.before == name::top || m_frame.before == name::bottom;
+    const float near = horizontalBand ? b.left : b.top;
+    const float far = m_frame.ipd - (horizontalBand ? float(b.right) : float(b.bottom));
+    if (std::fabs(near) > epsilon())
+        m_s = near;
+    if (far > epsilon())
+        m_e = far;
+    if (startSide != (horizontalBand ? name::left : name::top))
+        std::swap(m_s, m_e);
+    return true;
+}
+
+// A CSS float beside the block of its anchor keeps at least that block's offsets.
+void SideFloatSpace::keepAnchorBlockOffsets()
+{
+    if (!m_selfIsFloat || !m_area.isCSS() || Floater(&m_area).getFloatReference() != name::auto_)
+        return;
+    Area* anchor = m_area.getAnchorArea();
+    if (anchor && anchor->isInline())
+        anchor = anchor->getContainingLineArea();
+    Area* block = anchor ? anchor->getParentArea() : nullptr;
+    if (!block || block->isReferenceArea())
+        return;
+    const bool asBlock = block->getTrait(fp::intrusion_displace).getNameValue() == name::block;
+    m_startLimit = orZero(asBlock ? block->getIndent(QmSide_start) : block->getPosition(QmSide_start));
+    m_endLimit = orZero(asBlock ? block->getIndent(QmSide_end) : block->getPosition(QmSide_end));
+    if (std::isnan(m_s) || m_s < m_startLimit)
+        m_s = m_startLimit;
+    if (std::isnan(m_e) || m_e < m_endLimit)
+        m_e = m_endLimit;
+}
+
+// The relative floats placed before this area, in anchor order. False when one of them forbids the band.
+bool SideFloatSpace::besideRelativeFloats()
+{
+    const auto spaces = spacesTowardFloats(m_area);
+    for (RelativeFloatArea* f = firstRelativeFloat(m_flow); f; f = nextRelativeFloat(*f)) {
+        if (f == &m_area || f->getFloatMove() > FloatReferenceArea::Fixed)
+            break;
+        if (m_unsized && m_extent != m_fontSize && !precedes(f->getFObject(), m_area.getFObject())) {
+            m_extent = m_fontSize;
+            m_q = m_pos + m_extent;
+        }
+        if (isIgnored(*f))
+            continue;
+        if (anchoredAfter(m_area, *f, m_flow, true))
+            break;
+        if (m_clear != name::none && m_area.isNormalArea() && !m_area.isLineArea() &&
+            !m_area.hasFlag(AreaFlag::HasPrevious) && !precedes(f->getFObject(), m_area.getFObject()))
+            m_clear = name::none;
+        if (!intrudes(*f, spaces))
+            return false;
+    }
+    return true;
+}
+
+// Takes the intrusion of one float on the band: false when the float forbids it (it is still to come below an area
+// that precedes its anchor, it stands on a side that is to be cleared, or it takes the whole width).
+bool SideFloatSpace::intrudes(RelativeFloatArea& f, const std::pair<float, float>& spaces)
+{
+    const SideFloat side(&f, m_selfIsFloat, spaces);
+    float fE = side.bottom;
+    if (!std::isnan(fE))
+        fE += side.marginAfter;
+    float fS = side.top;
+    if (side.centeredY) {
+        fS = 0.0f;
+        fE = m_frame.bpd;
+    } else if (!m_selfIsFloat && float(f.getPosition(QmSide_after)) - side.marginAfter < side.minWrapY &&
+               fE < m_frame.bpd) {
+        fE = m_frame.bpd;
+    }
+    const Area* anchor = f.getAnchorArea();
+    if (anchor && anchor->isDescendantOf(&m_flow) && m_pos < fS &&
+        (m_selfIsFloat || (!m_area.isLineArea() && !isInlineSide(side.side) && precedes(anchor, &m_area))))
+        return false;
+    if (!(fS + kOverlapSlack < m_q && m_pos + kOverlapSlack < fE))
+        return true;
+    if (side.side == m_clear || m_clear == name::both || side.side == name::center || side.side == name::none)
+        return false;
+    const Floater floater(&f);
+    const float wrap = floater.getFloatMinWrapX();
+    const float marginStart =
+        m_selfIsFloat ? floater.getFloatFloatMarginX(name::start) : floater.getFloatMarginX(name::start);
+    const float marginEnd =
+        m_selfIsFloat ? floater.getFloatFloatMarginX(name::end) : floater.getFloatMarginX(name::end);
+    const float width = f.getIPDimRange().value;
+    if (side.side == name::start) {
+        const float v = width + float(f.getPosition(QmSide_start)) + marginEnd;
+        if (std::isnan(m_s) || m_s < v) {
+            m_s = v;
+            m_minWrapStart = wrap;
+        }
+    } else if (side.side == name::end) {
+        const float v = marginStart + width + float(f.getPosition(QmSide_end));
+        if (std::isnan(m_e) || m_e < v) {
+            m_e = v;
+            m_minWrapEnd = wrap;
+        }
+    }
+    return true;
+}
+
+// The intrusions found, and whether the area may stand there: not where the room between them is less than a
+// float's minimum wrap, and only clear of the sides it is to clear.
+bool SideFloatSpace::verdict(ZuLength& start, ZuLength& end)
+{
+    if (!m_selfIsFloat) {
+        const float room = m_frame.ipd - orZero(m_s) - orZero(m_e);
+        if (room < m_minWrapStart || room < m_minWrapEnd) {
+            start = m_s;
+            end = m_e;
+            return false;
+        }
+        if (m_s <= epsilon())
+            m_s = ZuLength::autoLength();
+        if (m_e <= epsilon())
+            m_e = ZuLength::autoLength();
+    }
+    start = m_s;
+    end = m_e;
+    const bool startClear = std::isnan(m_s) || m_s <= m_startLimit;
+    const bool endClear = std::isnan(m_e) || m_e <= m_endLimit;
+    if (m_clear == name::start)
+        return startClear;
+    if (m_clear == name::end)
+        return endClear;
+    if (m_clear == name::both)
+        return startClear && endClear;
+    return true;
+}
+
 } // namespace
 
 bool Area::getSideFloatSpaceStartEndPos(ZuLength position, ZuName clear, ZuLength& start, ZuLength& end,
@@ -221,198 +493,7 @@ bool Area::getSideFloatSpaceStartEndPos(ZuLength position, ZuName clear, ZuLengt
     const Area* flow = getContainingReferenceArea();
     if (!zu_cast<FlowReferenceArea>(flow))
         return true;
-    const FlowFrame frame(*this, *flow);
-    float pos = position;
-    float minWrapStart = 0.0f;
-    float minWrapEnd = 0.0f;
-    float s = ZuLength::autoLength();
-    float e = ZuLength::autoLength();
-    const bool selfIsFloat = zu_cast<RelativeFloatArea>(this) != nullptr;
-    const float fontSize = getFontSize();
-
-    float extent = getBPDimRange().value;
-    if (!(extent > 0.0f) || (std::isnan(float(m_bpDim.value)) && !isFinished() && !isLineArea() && clear == name::none))
-        extent = fontSize;
-    if (isLineArea()) {
-        extent += float(getSpace(QmSide_before).getLengthRange().value);
-        if (!(extent > 0.0f))
-            extent = 1.0f;
-    }
-    if (isLineArea() && isCSS()) {
-        for (const Area* a = getParentArea(); a && a != flow; a = a->getParentArea())
-            if (!std::isnan(float(a->getStoredBPDimRange().value)))
-                extent = std::min(extent, float(a->getBPDimRange().value));
-        if (extent <= epsilon())
-            return true;
-    }
-    float q = pos + extent;
-
-    if (selfIsFloat) {
-        const Floater self(this);
-        if (clear == name::none && float(getBPDimRange().value) <= epsilon() && !hasArea(getBorderRect()) &&
-            ZuLength::nearlyZero(self.getFloatMarginY(name::before)) &&
-            ZuLength::nearlyZero(self.getFloatMarginY(name::after)) &&
-            ZuLength::nearlyZero(self.getFloatFloatMarginY(name::before)) &&
-            ZuLength::nearlyZero(self.getFloatFloatMarginY(name::after)))
-            return true;
-        if (self.isRelativeFloatCenteringY()) {
-            q = frame.bpd;
-            pos = 0.0f;
-        }
-    }
-
-    // What absolute floats leave free.
-    if (!flowShape.isEmpty()) {
-        const ZuAreaRect o = flowShape.getOuterRect();
-        if (!hasArea(o))
-            return false;
-        if (frame.reachesPast(o, pos)) {
-            QmCompoundRect free = flowShape;
-            if (!free.intersectRect(frame.band(pos, q), epsilon()))
-                return false;
-            const ZuName startSide = QmSide(QmSide_start).toAbsolute(getWritingMode()).getName();
-            if (!free.trim(startSide) || !free.isSimple())
-                return false;
-            const ZuAreaRect b = free.getOuterRect();
-            const bool checkEnd = !std::isnan(float(m_bpDim.value)) && (clear == name::both || isLineArea());
-            switch (frame.before) {
-            case name::bottom:
-                if (float(b.bottom) < frame.height - pos ||
-                    (checkEnd && float(b.top) > 0.0f && float(b.top) > frame.height - q))
-                    return false;
-                break;
-            case name::left:
-                if (float(b.left) > pos || (checkEnd && float(b.right) < frame.width && float(b.right) < q))
-                    return false;
-                break;
-            case name::right:
-                if (float(b.right) < frame.width - pos ||
-                    (checkEnd && float(b.left) > 0.0f && float(b.left) > frame.width - q))
-                    return false;
-                break;
-            default:
-                if (float(b.top) > pos || (checkEnd && float(b.bottom) < frame.height && float(b.bottom) < q))
-                    return false;
-                break;
-            }
-            const bool horizontalBand = frame.before == name::top || frame.before == name::bottom;
-            const float near = horizontalBand ? b.left : b.top;
-            const float far = frame.ipd - (horizontalBand ? float(b.right) : float(b.bottom));
-            if (std::fabs(near) > epsilon())
-                s = near;
-            if (far > epsilon())
-                e = far;
-            if (startSide != (horizontalBand ? name::left : name::top))
-                std::swap(s, e);
-        }
-    }
-
-    // A CSS float beside the block of its anchor keeps at least that block's offsets.
-    float startLimit = 0.0f;
-    float endLimit = 0.0f;
-    if (selfIsFloat && isCSS() && Floater(this).getFloatReference() == name::auto_) {
-        Area* anchor = getAnchorArea();
-        if (anchor && anchor->isInline())
-            anchor = anchor->getContainingLineArea();
-        Area* block = anchor ? anchor->getParentArea() : nullptr;
-        if (block && !block->isReferenceArea()) {
-            const bool asBlock = block->getTrait(fp::intrusion_displace).getNameValue() == name::block;
-            startLimit = orZero(asBlock ? block->getIndent(QmSide_start) : block->getPosition(QmSide_start));
-            endLimit = orZero(asBlock ? block->getIndent(QmSide_end) : block->getPosition(QmSide_end));
-            if (std::isnan(s) || s < startLimit)
-                s = startLimit;
-            if (std::isnan(e) || e < endLimit)
-                e = endLimit;
-        }
-    }
-
-    // The relative floats placed before this area.
-    const auto spaces = spacesTowardFloats(*this);
-    for (RelativeFloatArea* f = firstRelativeFloat(*flow); f; f = nextRelativeFloat(*f)) {
-        if (f == this || f->getFloatMove() > FloatReferenceArea::Fixed)
-            break;
-        if (std::isnan(float(m_bpDim.value)) && !isFinished() && !isLineArea() && extent != fontSize &&
-            !precedes(f->getFObject(), getFObject())) {
-            extent = fontSize;
-            q = pos + extent;
-        }
-        if (isIgnored(*f))
-            continue;
-        if (anchoredAfter(*this, *f, *flow, true))
-            break;
-        if (clear != name::none && isNormalArea() && !isLineArea() && !hasFlag(AreaFlag::HasPrevious) &&
-            !precedes(f->getFObject(), getFObject()))
-            clear = name::none;
-
-        SideFloat side(f, selfIsFloat, spaces);
-        float fE = side.bottom;
-        if (!std::isnan(fE))
-            fE += side.marginAfter;
-        float fS = side.top;
-        if (side.centeredY) {
-            fS = 0.0f;
-            fE = frame.bpd;
-        } else if (!selfIsFloat && float(f->getPosition(QmSide_after)) - side.marginAfter < side.minWrapY &&
-                   fE < frame.bpd) {
-            fE = frame.bpd;
-        }
-        const Area* anchor = f->getAnchorArea();
-        if (anchor && anchor->isDescendantOf(flow) && pos < fS) {
-            if (selfIsFloat || (!isLineArea() && !isInlineSide(side.side) && precedes(anchor, this))) {
-                start = ZuLength::autoLength();
-                end = ZuLength::autoLength();
-                return false;
-            }
-        }
-        if (fS + kOverlapSlack < q && pos + kOverlapSlack < fE) {
-            if (side.side == clear || clear == name::both || side.side == name::center || side.side == name::none)
-                return false;
-            const Floater floater(f);
-            const float wrap = floater.getFloatMinWrapX();
-            const float marginStart =
-                selfIsFloat ? floater.getFloatFloatMarginX(name::start) : floater.getFloatMarginX(name::start);
-            const float marginEnd =
-                selfIsFloat ? floater.getFloatFloatMarginX(name::end) : floater.getFloatMarginX(name::end);
-            const float width = f->getIPDimRange().value;
-            if (side.side == name::start) {
-                const float v = width + float(f->getPosition(QmSide_start)) + marginEnd;
-                if (std::isnan(s) || s < v) {
-                    s = v;
-                    minWrapStart = wrap;
-                }
-            } else if (side.side == name::end) {
-                const float v = marginStart + width + float(f->getPosition(QmSide_end));
-                if (std::isnan(e) || e < v) {
-                    e = v;
-                    minWrapEnd = wrap;
-                }
-            }
-        }
-    }
-
-    if (!selfIsFloat) {
-        const float room = frame.ipd - orZero(s) - orZero(e);
-        if (room < minWrapStart || room < minWrapEnd) {
-            start = s;
-            end = e;
-            return false;
-        }
-        if (s <= epsilon())
-            s = ZuLength::autoLength();
-        if (e <= epsilon())
-            e = ZuLength::autoLength();
-    }
-    start = s;
-    end = e;
-    const bool startClear = std::isnan(s) || s <= startLimit;
-    const bool endClear = std::isnan(e) || e <= endLimit;
-    if (clear == name::start)
-        return startClear;
-    if (clear == name::end)
-        return endClear;
-    if (clear == name::both)
-        return startClear && endClear;
-    return true;
+    return SideFloatSpace(*this, *flow, position, clear).run(start, end, flowShape);
 }
 
 ZuLength Area::getNextSideFloatSpacePosSub(ZuLength position, ZuName clear, const QmCompoundRect& flowShape) const
