@@ -198,6 +198,18 @@ BreakPositionSearch::Outcome BreakPositionSearch::prepareBalancing()
             m_balanceTarget = ZuLength::autoLength();
         if (!m_secondPass && viewport->getPosition(before) == 0.0f)
             m_secondPass = true;
+    } else if (m_cellFlow && set && set->getAreaName() == name::MultiColumnRef) {
+        // A cell in a column of a multi-column block is held to the room the block has on the page too, less how far
+        // down the column the cell stands: balancing stretches no cell of the first column past the page's foot.
+        Area* viewport = set->getParentArea();
+        if (viewport && viewport->getAreaName() == name::BlockViewport && viewport->getParentArea() &&
+            viewport->getParentArea()->isFlowReferenceArea() &&
+            KeepCondition(viewport->getTrait(fp::keep_together)).withinPage.isAuto()) {
+            ZuLength position = 0.0f;
+            for (Area* a = &m_flow; a && a != set; a = a->getParentArea())
+                position += a->getPosition(before);
+            m_balanceTarget = viewport->getAmountLimit(nullptr) - position;
+        }
     }
     if (m_options.balance && 1 < m_columnNumber && m_columnNumber < m_columnCount)
         m_balanceStep = (m_content.optimum - m_floatsAll) / ZuLength(float(m_columnCount - m_columnNumber + 1)) - kEps;

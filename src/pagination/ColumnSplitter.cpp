@@ -437,6 +437,7 @@ ColumnSplitter::Pass ColumnSplitter::balanceTarget()
     const float columnExtent = bpd(column);
     bool previousColumns = true;
     if (!m_normalFlow) {
+        const float room = m_number == 1 ? roomOnPage() : NAN;
         if (float(m_min) > target) {
             target = m_min;
         } else if (target > float(m_max)) {
@@ -445,6 +446,11 @@ ColumnSplitter::Pass ColumnSplitter::balanceTarget()
         } else if (overflowOf(&m_self) != name::condense && m_number > 1 && target > columnExtent) {
             target = columnExtent;
             previousColumns = false;
+        } else if (overflowOf(&m_self) != name::condense && target > room) {
+            // The first column of a block's set, shared over pages, takes no more than the block has room for on
+            // the page, as the flow's break search holds it: the columns past it start the next page, and content
+            // put below that room would stand past the page's foot.
+            target = room;
         }
     }
     if (previousColumns && m_number > 1 && columnExtent > target && !footnoteMode) {
@@ -488,6 +494,16 @@ ColumnSplitter::Pass ColumnSplitter::balanceTarget()
     column->setBPDim(ZuLength::autoLength());
     column->setPosition(QmSide_after, 0.0f);
     return noBalanceFallback();
+}
+
+// What the block viewport that holds the column's set leaves the column on its page; NaN (no bound) outside a
+// viewport and for a viewport kept together within the page, which moves on whole when it does not fit.
+float ColumnSplitter::roomOnPage() const
+{
+    const Area* holder = viewportAbove(m_column.get());
+    if (!holder || !KeepCondition(holder->getTrait(fp::keep_together)).withinPage.isAuto())
+        return NAN;
+    return float(holder->getAmountLimit(nullptr)) - float(m_column->getPosition(QmSide_before));
 }
 
 ColumnSplitter::Pass ColumnSplitter::noBalanceFallback()

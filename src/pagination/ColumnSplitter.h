@@ -53,6 +53,7 @@ private:
     Pass balanceTarget();
     ZuLength contentToShare(ZuLength& extra, ZuLength& footnoteCorrection) const;
     bool splittableFootnoteTarget(ZuLength& target) const;
+    float roomOnPage() const;
     Pass noBalanceFallback();
     Pass split(Split kind);
     FlowReferenceArea* retryOrEndPiece();

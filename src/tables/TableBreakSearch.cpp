@@ -478,12 +478,15 @@ private:
         if (!m_balancing)
             return;
         const auto* viewport = zu_cast<TableViewportArea>(m_table.getParentArea());
-        auto* flow = viewport ? zu_cast<FlowReferenceArea>(viewport->getParentArea()) : nullptr;
+        auto* flow = viewport ? zu_cast<FlowReferenceArea>(viewport->getContainingReferenceArea()) : nullptr;
         Area* column = flow ? flow->getParentArea() : nullptr;
         Area* holder = column ? column->getParentArea() : nullptr;
         if (!holder)
             return;
-        const float viewportBefore = float(viewport->getPosition(QmSide(QmSide_before)));
+        // A table inside blocks of the flow stands as far down as those blocks put it.
+        float viewportBefore = 0.0f;
+        for (const Area* a = viewport; a && a != flow; a = a->getParentArea())
+            viewportBefore += float(a->getPosition(QmSide(QmSide_before)));
         if (holder->getAreaName() == name::MainRef) {
             m_target = tolerance() + float(holder->getBPDimRange().value) -
                        float(column->getPosition(QmSide(QmSide_before))) - viewportBefore;
