@@ -483,6 +483,230 @@ bool SideFloatSpace::verdict(ZuLength& start, ZuLength& end)
     return true;
 }
 
+// One question of getNextSideFloatSpacePosSub: after a position where the area did not fit, the next position worth
+// trying, where the free region of the flow shape begins or clears the sides named, or where a relative float
+// beside the area ends. 0 when there is none. The fields are what the steps share.
+class NextSideFloatPosition
+{
+public:
+    NextSideFloatPosition(const Area& area, const Area& flow, float position, ZuName clear,
+                          const QmCompoundRect& flowShape)
+        : m_area(area), m_flow(flow), m_frame(area, flow), m_pos(position), m_clear(clear), m_shape(flowShape),
+          m_selfIsFloat(zu_cast<RelativeFloatArea>(&area) != nullptr)
+    {
+    }
+
+    float run();
+
+private:
+    void measureExtent();
+    std::optional<float> besideAbsoluteFloats();
+    std::optional<float> freeRegionAfterPosition(const ZuAreaRect& o) const;
+    std::optional<float> belowTheBand();
+    float clearOfSides() const;
+    float endOfRelativeFloats() const;
+
+    const Area& m_area;
+    const Area& m_flow;
+    const FlowFrame m_frame;
+    const float m_pos;
+    const ZuName m_clear;
+    const QmCompoundRect& m_shape;
+    const bool m_selfIsFloat;
+    float m_extent = 0.0f;
+    float m_q = 0.0f; // the end of the band the area takes
+    float m_c = 0.0f; // the candidate the flow shape gives
+};
+
+float NextSideFloatPosition::run()
+{
+    measureExtent();
+    if (!m_shape.isEmpty())
+        if (const std::optional<float> answer = besideAbsoluteFloats())
+            return *answer;
+    const float best = endOfRelativeFloats();
+    return best != 0.0f ? best : m_c;
+}
+
+// The band the area takes: its block-progression dimension, or a font size; a line with its spaces.
+void NextSideFloatPosition::measureExtent()
+{
+    m_extent = m_area.getStoredBPDimRange().value;
+    if (std::isnan(m_extent) || m_extent <= epsilon())
+        m_extent = m_area.getFontSize();
+    if (m_area.isLineArea())
+        m_extent += float(m_area.getSpace(QmSide_before).getLengthRange().value) +
+                    float(m_area.getSpace(QmSide_after).getLengthRange().value);
+    m_q = m_pos + m_extent;
+}
+
+// The next position the flow shape gives: an answer when the free region begins after the position or the band
+// finds no room below, else the candidate, below the band or clear of the sides named.
+std::optional<float> NextSideFloatPosition::besideAbsoluteFloats()
+{
+    const ZuAreaRect o = m_shape.getOuterRect();
+    if (!hasArea(o) && m_pos < m_frame.bpd)
+        return m_frame.bpd;
+    if (const std::optional<float> start = freeRegionAfterPosition(o))
+        return start;
+    if (m_clear == name::none) {
+        if (const std::optional<float> answer = belowTheBand())
+            return answer;
+    } else {
+        m_c = clearOfSides();
+    }
+    if (m_clear == name::both && !(m_c > m_pos))
+        m_c = m_q;
+    return std::nullopt;
+}
+
+// The free region begins after the position: that is the next position.
+std::optional<float> NextSideFloatPosition::freeRegionAfterPosition(const ZuAreaRect& o) const
+{
+    switch (m_frame.before) {
+    case name::bottom:
+        if (m_frame.height - float(o.bottom) > m_pos)
+            return m_frame.height - float(o.bottom);
+        break;
+    case name::left:
+        if (float(o.left) > m_pos)
+            return float(o.left);
+        break;
+    case name::right:
+        if (m_frame.width - float(o.right) > m_pos)
+            return m_frame.width - float(o.right);
+        break;
+    default:
+        if (float(o.top) > m_pos)
+            return float(o.top);
+        break;
+    }
+    return std::nullopt;
+}
+
+// Without sides to clear the candidate is the before edge of the shape below the band (a viewport beside a shape of
+// several rectangles may start where the band meets its next one); an answer when nothing is left below.
+std::optional<float> NextSideFloatPosition::belowTheBand()
+{
+    m_c = m_q;
+    if (zu_cast<BlockViewportArea>(&m_area) && !m_shape.isSimple()) {
+        QmCompoundRect free = m_shape;
+        if (free.intersectRect(m_frame.from(m_pos), epsilon()) && free.trim(m_frame.before)) {
+            const float t = m_frame.beforeEdge(free.getOuterRect());
+            if (m_pos < t && t < m_q)
+                m_c = t;
+        }
+    }
+    if (!hasArea(m_frame.from(m_c)))
+        return m_pos < m_frame.bpd ? m_frame.bpd : 0.0f;
+    QmCompoundRect free = m_shape;
+    m_c = free.intersectRect(m_frame.from(m_c), epsilon()) ? m_frame.beforeEdge(free.getOuterRect()) : 0.0f;
+    return std::nullopt;
+}
+
+// The first position clear of the sides named, found in the shape mapped so that u is the position and v the
+// distance from the flow's inline end edge.
+float NextSideFloatPosition::clearOfSides() const
+{
+    const ZuWritingMode mode = m_area.getWritingMode();
+    const int code = int(static_cast<std::uint8_t>(mode)) & 7;
+    QmCompoundRect mapped = m_shape;
+    float extentU;
+    float extentV;
+    if (!ZuCommonNS::isVertical(mode)) {
+        mapped.translate(ZuCommonNS::ZuTransMatrix(0, -1, 1, 0, 0, m_frame.width));
+        if (code == 1 || code == 5)
+            mapped.translate(ZuCommonNS::ZuTransMatrix(1, 0, 0, -1, 0, m_frame.width));
+        if (code == 4 || code == 5)
+            mapped.translate(ZuCommonNS::ZuTransMatrix(-1, 0, 0, 1, m_frame.height, 0));
+        extentU = m_frame.height;
+        extentV = m_frame.width;
+    } else {
+        if (code == 2 || code == 6)
+            mapped.translate(ZuCommonNS::ZuTransMatrix(1, 0, 0, -1, 0, m_frame.height));
+        if (code == 2 || code == 3)
+            mapped.translate(ZuCommonNS::ZuTransMatrix(-1, 0, 0, 1, m_frame.width, 0));
+        extentU = m_frame.width;
+        extentV = m_frame.height;
+    }
+    if (std::isnan(extentU))
+        return extentU;
+    if (m_pos >= extentU || !mapped.intersectRect(ZuAreaRect(m_pos, 0.0f, extentU, extentV), epsilon()))
+        return 0.0f;
+    float c = 0.0f;
+    float p = 0.0f;
+    if (m_clear == name::start || m_clear == name::both) {
+        QmCompoundRect mirrored = mapped;
+        mirrored.translate(ZuCommonNS::ZuTransMatrix(1, 0, 0, -1, 0, extentV));
+        p = mirrored.getClearPosition(m_extent);
+        if (std::isnan(p))
+            p = extentU;
+        else if (p <= m_pos)
+            p = 0.0f;
+        if (m_clear == name::start)
+            c = p;
+    }
+    if (m_clear == name::end || m_clear == name::both) {
+        float r = mapped.getClearPosition(m_extent);
+        if (!std::isnan(r) && r <= m_pos) {
+            c = p;
+        } else {
+            if (std::isnan(r))
+                r = extentU;
+            c = r > p ? r : p;
+        }
+    }
+    return c;
+}
+
+// The ends of the relative floats beside the area: the first one's, or with sides to clear the latest one's that
+// stands on such a side, else the earliest; 0 when none ends below the position.
+float NextSideFloatPosition::endOfRelativeFloats() const
+{
+    const auto spaces = spacesTowardFloats(m_area);
+    const bool empty = m_area.getStoredBPDimRange().isAllZero() && m_area.getStoredIPDimRange().isAllZero();
+    float best = 0.0f;
+    bool found = false;
+    float maxStart = 0.0f;
+    for (RelativeFloatArea* f = firstRelativeFloat(m_flow); f; f = nextRelativeFloat(*f)) {
+        if (f == &m_area || anchoredAfter(m_area, *f, m_flow, false))
+            break;
+        if (empty && precedes(m_area.getFObject(), f->getFObject()))
+            break;
+        if (f->getFloatMove() > FloatReferenceArea::Fixed)
+            break;
+        if (isIgnored(*f))
+            continue;
+        const SideFloat side(f, m_selfIsFloat, spaces);
+        const float fS = side.top;
+        if (m_c != 0.0f && fS >= m_q)
+            break;
+        float fE = side.bottom;
+        if (!(m_frame.bpd <= fE)) {
+            if (!std::isnan(fE))
+                fE += side.marginAfter;
+            if (fE > m_frame.bpd || side.centeredY || (!m_selfIsFloat && m_frame.bpd - fE < side.minWrapY))
+                fE = m_frame.bpd;
+        }
+        const bool skipChoice = (m_selfIsFloat && maxStart > fE) || fE <= m_pos;
+        if (!skipChoice) {
+            if (best == 0.0f) {
+                best = fE;
+            } else if (side.side == m_clear || m_clear == name::both) {
+                if (best > fS && (!found || fE > best)) {
+                    best = fE;
+                    found = true;
+                }
+            } else if (!found && fE < best) {
+                best = fE;
+            }
+        }
+        if (!std::isnan(fS))
+            maxStart = std::max(maxStart, fS);
+    }
+    return best;
+}
+
 } // namespace
 
 bool Area::getSideFloatSpaceStartEndPos(ZuLength position, ZuName clear, ZuLength& start, ZuLength& end,
@@ -501,154 +725,7 @@ ZuLength Area::getNextSideFloatSpacePosSub(ZuLength position, ZuName clear, cons
     const Area* flow = getContainingReferenceArea();
     if (!zu_cast<FlowReferenceArea>(flow))
         return 0.0f;
-    const FlowFrame frame(*this, *flow);
-    const float pos = position;
-    const bool selfIsFloat = zu_cast<RelativeFloatArea>(this) != nullptr;
-
-    float extent = m_bpDim.value;
-    if (std::isnan(extent) || extent <= epsilon())
-        extent = getFontSize();
-    if (isLineArea())
-        extent += float(getSpace(QmSide_before).getLengthRange().value) +
-                  float(getSpace(QmSide_after).getLengthRange().value);
-    const float q = pos + extent;
-
-    float c = 0.0f;
-    if (!flowShape.isEmpty()) {
-        const ZuAreaRect o = flowShape.getOuterRect();
-        if (!hasArea(o) && pos < frame.bpd)
-            return frame.bpd;
-        // The free region begins after pos: that is the next position.
-        switch (frame.before) {
-        case name::bottom:
-            if (frame.height - float(o.bottom) > pos)
-                return frame.height - float(o.bottom);
-            break;
-        case name::left:
-            if (float(o.left) > pos)
-                return o.left;
-            break;
-        case name::right:
-            if (frame.width - float(o.right) > pos)
-                return frame.width - float(o.right);
-            break;
-        default:
-            if (float(o.top) > pos)
-                return o.top;
-            break;
-        }
-        if (clear == name::none) {
-            c = q;
-            if (zu_cast<BlockViewportArea>(this) && !flowShape.isSimple()) {
-                QmCompoundRect free = flowShape;
-                if (free.intersectRect(frame.from(pos), epsilon()) && free.trim(frame.before)) {
-                    const float t = frame.beforeEdge(free.getOuterRect());
-                    if (pos < t && t < q)
-                        c = t;
-                }
-            }
-            if (!hasArea(frame.from(c)))
-                return pos < frame.bpd ? frame.bpd : 0.0f;
-            QmCompoundRect free = flowShape;
-            c = free.intersectRect(frame.from(c), epsilon()) ? frame.beforeEdge(free.getOuterRect()) : 0.0f;
-        } else {
-            // Map the shape so that u is the position and v the distance from the flow's inline end edge.
-            const ZuWritingMode mode = getWritingMode();
-            const int code = int(static_cast<std::uint8_t>(mode)) & 7;
-            QmCompoundRect mapped = flowShape;
-            float extentU;
-            float extentV;
-            if (!ZuCommonNS::isVertical(mode)) {
-                mapped.translate(ZuCommonNS::ZuTransMatrix(0, -1, 1, 0, 0, frame.width));
-                if (code == 1 || code == 5)
-                    mapped.translate(ZuCommonNS::ZuTransMatrix(1, 0, 0, -1, 0, frame.width));
-                if (code == 4 || code == 5)
-                    mapped.translate(ZuCommonNS::ZuTransMatrix(-1, 0, 0, 1, frame.height, 0));
-                extentU = frame.height;
-                extentV = frame.width;
-            } else {
-                if (code == 2 || code == 6)
-                    mapped.translate(ZuCommonNS::ZuTransMatrix(1, 0, 0, -1, 0, frame.height));
-                if (code == 2 || code == 3)
-                    mapped.translate(ZuCommonNS::ZuTransMatrix(-1, 0, 0, 1, frame.width, 0));
-                extentU = frame.width;
-                extentV = frame.height;
-            }
-            if (std::isnan(extentU)) {
-                c = extentU;
-            } else if (pos >= extentU || !mapped.intersectRect(ZuAreaRect(pos, 0.0f, extentU, extentV), epsilon())) {
-                c = 0.0f;
-            } else {
-                float p = 0.0f;
-                if (clear == name::start || clear == name::both) {
-                    QmCompoundRect mirrored = mapped;
-                    mirrored.translate(ZuCommonNS::ZuTransMatrix(1, 0, 0, -1, 0, extentV));
-                    p = mirrored.getClearPosition(extent);
-                    if (std::isnan(p))
-                        p = extentU;
-                    else if (p <= pos)
-                        p = 0.0f;
-                    if (clear == name::start)
-                        c = p;
-                }
-                if (clear == name::end || clear == name::both) {
-                    float r = mapped.getClearPosition(extent);
-                    if (!std::isnan(r) && r <= pos) {
-                        c = p;
-                    } else {
-                        if (std::isnan(r))
-                            r = extentU;
-                        c = r > p ? r : p;
-                    }
-                }
-            }
-        }
-        if (clear == name::both && !(c > pos))
-            c = q;
-    }
-
-    // The ends of the relative floats beside the area.
-    const auto spaces = spacesTowardFloats(*this);
-    float best = 0.0f;
-    bool found = false;
-    float maxStart = 0.0f;
-    for (RelativeFloatArea* f = firstRelativeFloat(*flow); f; f = nextRelativeFloat(*f)) {
-        if (f == this || anchoredAfter(*this, *f, *flow, false))
-            break;
-        if (m_bpDim.isAllZero() && m_ipDim.isAllZero() && precedes(getFObject(), f->getFObject()))
-            break;
-        if (f->getFloatMove() > FloatReferenceArea::Fixed)
-            break;
-        if (isIgnored(*f))
-            continue;
-        SideFloat side(f, selfIsFloat, spaces);
-        const float fS = side.top;
-        if (c != 0.0f && fS >= q)
-            break;
-        float fE = side.bottom;
-        if (!(frame.bpd <= fE)) {
-            if (!std::isnan(fE))
-                fE += side.marginAfter;
-            if (fE > frame.bpd || side.centeredY || (!selfIsFloat && frame.bpd - fE < side.minWrapY))
-                fE = frame.bpd;
-        }
-        const bool skipChoice = (selfIsFloat && maxStart > fE) || fE <= pos;
-        if (!skipChoice) {
-            if (best == 0.0f) {
-                best = fE;
-            } else if (side.side == clear || clear == name::both) {
-                if (best > fS && (!found || fE > best)) {
-                    best = fE;
-                    found = true;
-                }
-            } else if (!found && fE < best) {
-                best = fE;
-            }
-        }
-        if (!std::isnan(fS))
-            maxStart = std::max(maxStart, fS);
-    }
-    return best != 0.0f ? best : c;
+    return NextSideFloatPosition(*this, *flow, position, clear, flowShape).run();
 }
 
 ZuLength Area::getNextSideFloatSpacePos(ZuLength position, ZuName clear, const QmCompoundRect& flowShape) const
