@@ -287,8 +287,6 @@ private:
             reference->setFlag3(AreaFlag3::SpanSplit, false);
         m_column->setFlag3(AreaFlag3::SpanSplit, false);
         cutSetBefore(first);
-        for (ColumnReferenceArea* column = first; column; column = MultiColumnReferenceArea::getNextColumn(column))
-            column->setPosition(s_before, 0.0f);
     }
 
     // The set and its viewport are cut before `column`: the old pieces end, the new ones go on. As at the end of a
@@ -313,6 +311,11 @@ private:
             BlockProgressItem(reference, ProgressItem::ItemType::Open).recalcContentAmount();
         if (nextViewport && nextViewport->isFinished())
             nextViewport->setFlag(AreaFlag::Unfinished);
+        // The row cut off stands at the top of the new pieces before the page is checked: a page made there
+        // lays its flow out again, and a row left at its old place under the span was cut off anew there, and
+        // again on every page made for it, without end.
+        for (ColumnReferenceArea* c = column; c; c = MultiColumnReferenceArea::getNextColumn(c))
+            c->setPosition(s_before, 0.0f);
         // A page made here moves the cut pieces on: the row is then split again there, as after a page made
         // below (its pieces were cut to the room it left).
         m_movedOn = m_context.checkColumnOverAndPaginate(false, nullptr) || m_movedOn;
@@ -340,7 +343,6 @@ private:
         const int last = m_column->getColumnSpan() == 0 ? m_column->getColumnCount() : 1;
         const float spacing = m_columns->getColumnSpacing();
         const float width = m_column->getIPDimValue();
-        const float before = m_column->getPosition(s_before);
         int j = m_column->getColumnNumber() - 1;
         ColumnReferenceArea* column = m_column.get();
         for (int n = 0; n < pieces && column; ++n, column = MultiColumnReferenceArea::getNextColumn(column)) {
@@ -356,14 +358,14 @@ private:
             if (newPiece) {
                 if (zu_cast<BlockViewportArea>(m_columns->getParentArea())) {
                     cutSetBefore(column);
-                    column->setPosition(s_before, 0.0f);
                     m_column = column;
                 }
                 index = 0;
             }
+            // The columns of a row stand level with its first, which a cut has moved to the top of a new piece.
             column->setPosition(s_start, (width + spacing) * float(index));
             if (column != m_column.get())
-                column->setPosition(s_before, before);
+                column->setPosition(s_before, m_column->getPosition(s_before));
             j = index + 1;
         }
     }
@@ -380,7 +382,6 @@ private:
             const FlowReferenceArea* flow = column->getFlowReferenceArea();
             if (flow && float(flow->getContentAmount().minimum) - room > s_tolerance) {
                 cutSetBefore(m_columns->getFirstColumnInLastSpan(m_column.get()));
-                m_column->setPosition(s_before, 0.0f);
                 return;
             }
         }

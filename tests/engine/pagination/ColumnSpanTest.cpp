@@ -302,6 +302,29 @@ TEST(ColumnManager, ASpanInABlockContainerRunsOverPages)
     EXPECT_EQ(allWords(formatted), expected);
 }
 
+// Mended: the row under a span that does not fit under it is cut off to a new page, and the page made for it lays
+// its flow out again; the row kept its place under the span there, so it was cut off again, and again on every
+// page made for it, without end. It starts at the top of the new page.
+TEST(ColumnManager, ARowCutOffUnderASpanStartsAtTheTopOfItsPage)
+{
+    const FormattedFloats formatted = formatFloats(
+        floatDocument(R"(<fo:block-container column-count="2" column-gap="20pt">)" + blocks("a", 1, 3) +
+                      R"(<fo:block span="all">S1</fo:block>)" + blocks("b", 1, 10) +
+                      R"(<fo:block span="all">S2</fo:block></fo:block-container><fo:block>after</fo:block>)"));
+    ASSERT_LE(formatted.pages.size(), 4u);
+    std::vector<std::string> expected{"a1", "a2", "a3", "S1"};
+    for (int i = 1; i <= 10; ++i)
+        expected.push_back("b" + std::to_string(i));
+    expected.insert(expected.end(), {"S2", "after"});
+    EXPECT_EQ(allWords(formatted), expected);
+    std::vector<std::string> described;
+    for (const Area* set : areasNamed(formatted.pages[1], name::MultiColumnRef))
+        for (const Area* column = set->getFirstChildArea(); column; column = column->getNextSiblingArea())
+            described.push_back(describe(column));
+    ASSERT_FALSE(described.empty());
+    EXPECT_EQ(described[0], "C@0+0:b1 b2 b3 b4 b5");
+}
+
 // A block spanning two of three columns closes the row above it and takes the rest of the container into a span
 // two columns wide (mended: the span was laid over the open row).
 TEST(ColumnManager, APartialSpanStandsBelowTheRowItCloses)
