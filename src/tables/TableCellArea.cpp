@@ -206,10 +206,15 @@ ZuLength TableCellArea::getBorder2PlusPadding(QmSide side) const
         return getBorderPlusPadding(side);
     // Half of a collapsed border lies outside the cell.
     const QmSide relative = side.toRelative(getWritingMode());
-    const ZuLength border = m_borderPadding.getBorderWidth(QmSideEnum(relative.getIndex()));
+    const auto index = QmSideEnum(relative.getIndex());
+    const ZuLength border = m_borderPadding.getBorderWidth(index);
     if (border.isAuto())
         return border;
-    return float(border) / 2.0f + float(getPadding(relative));
+    // The padding is the record's, as Area::getPadding answers for a cell, read here without finding the cell
+    // again: the flow asks for these shares of the open row's cells after every line.
+    const float padding =
+        hasFlag(AreaFlag::Padding) && relative.isRelative() ? float(m_borderPadding.getPadding(index)) : 0.0f;
+    return float(border) / 2.0f + padding;
 }
 
 ZuLength TableCellArea::getBorder2PlusPaddingAfterConditional(bool discard) const
@@ -323,8 +328,9 @@ QmLengthRange TableCellArea::getFirstLineBaselineBefore() const
 
 bool TableCellArea::isRelativeAlignBaseline() const
 {
-    return getTrait(fp::display_align).getNameValue() == name::auto_ &&
-           getTrait(fp::relative_align).getNameValue() == name::baseline;
+    // relative-align first: it is seldom baseline, and the answer then needs no second trait.
+    return getTrait(fp::relative_align).getNameValue() == name::baseline &&
+           getTrait(fp::display_align).getNameValue() == name::auto_;
 }
 
 // --- Layout.

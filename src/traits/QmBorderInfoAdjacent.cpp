@@ -144,14 +144,17 @@ void QmBorderInfoAdjacent::addEdge(const AdjacentCellInfoHelper& self, int index
     };
 
     // The neighbour at the start of the edge.
-    if (const AdjacentCellInfoHelper firstNeighbour(cell, across, 0); firstNeighbour.getCell()) {
+    const AdjacentCellInfoHelper firstNeighbour(cell, across, 0);
+    if (firstNeighbour.getCell()) {
         if (QmBorderInfo& ownStart = m_infos[self.r(edge.ownStart)]; !ownStart.isVisible())
             ownStart = borderOf(firstNeighbour, self.r(edge.facing));
         if (firstAlong(firstNeighbour, edge) == first)
             continueCorner(firstNeighbour, edge.startCorner, edge.startSide, edge.endSide);
     }
-    // The neighbour at its end.
-    if (const AdjacentCellInfoHelper lastNeighbour(cell, across, span - 1); lastNeighbour.getCell()) {
+    // The neighbour at its end: along an edge of one unit, the same neighbour, which is not looked for again.
+    const AdjacentCellInfoHelper lastNeighbour =
+        span == 1 ? firstNeighbour : AdjacentCellInfoHelper(cell, across, span - 1);
+    if (lastNeighbour.getCell()) {
         if (nextAlong(lastNeighbour, edge) == next)
             continueCorner(lastNeighbour, edge.endCorner, edge.endSide, edge.startSide);
         if (QmBorderInfo& ownEnd = m_infos[self.r(edge.ownEnd)]; !ownEnd.isVisible())
