@@ -377,13 +377,17 @@ bool startsWithCarriedFootnote(const FlowReferenceArea& flow, const Area* holder
 
 Area* pageFootnoteHolderOf(const FlowReferenceArea& flow)
 {
-    if (flow.getAreaName() != name::NormalFlowRef)
+    // The cells of a table stand in the flow of the page's column, and share the room it leaves them.
+    const Area* pageFlow = &flow;
+    if (flow.getAreaName() == name::TableCell)
+        pageFlow = zu_cast<Area>(flow.getAncestorByName(name::NormalFlowRef));
+    if (!pageFlow || pageFlow->getAreaName() != name::NormalFlowRef)
         return nullptr;
-    Area* column = flow.getParentArea();
+    Area* column = pageFlow->getParentArea();
     Area* main = column && column->getAreaName() == name::ColumnRef ? column->getParentArea() : nullptr;
     Area* region = main && main->getAreaName() == name::MainRef ? main->getParentArea() : nullptr;
     // A piece numbered past the columns of the page belongs to a page still to be made.
-    if (!region || region->getAreaName() != name::RegionRef || flow.getColumnNumber() > flow.getColumnCount())
+    if (!region || region->getAreaName() != name::RegionRef || pageFlow->getColumnNumber() > pageFlow->getColumnCount())
         return nullptr;
     return region;
 }

@@ -60,8 +60,8 @@ ZuLength relatedSideFloatAfterPos(const FlowReferenceArea& flow, const ProgressI
 // earlier column or page whose citation is not in `flow`: the room it takes was the flow's.
 bool startsWithCarriedFootnote(const FlowReferenceArea& flow, const Area* holder);
 
-// The region reference area of the page when `flow` is the flow of a column of the page's body: the holder of the
-// page's footnotes, which take their room from every column. Null for any other flow.
+// The region reference area of the page when `flow` is the flow of a column of the page's body, or a table cell in
+// it: the holder of the page's footnotes, which take their room from every column. Null for any other flow.
 Area* pageFootnoteHolderOf(const FlowReferenceArea& flow);
 
 // A break before `at`, which nothing but its own ancestors precedes in `flow`, would leave the piece empty at the

@@ -627,6 +627,28 @@ TEST(FootnoteRelocation, TheRestOfALateFootnoteCutWithItsCellsGoesOnToTheNextPag
     EXPECT_THAT(words.at("n33"), ::testing::ElementsAre(2));
 }
 
+// Mended: where the rest of a footnote cited in a later cell filled the next page, the cells of the row's piece
+// there kept a line each, drawn over the footnote: a cell's break search did not count the page's footnotes carried
+// over, which may leave its piece empty, as it counted them for the page's own flow.
+TEST(FootnoteRelocation, TheCellsOfARowLeaveAPageToTheRestOfALateFootnoteThatFillsIt)
+{
+    const auto blocks = [](int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i)
+            text += "<fo:block> w" + std::to_string(i) + "</fo:block>";
+        return text;
+    };
+    std::string xml = document("<fo:table><fo:table-body><fo:table-row><fo:table-cell>" + blocks(1, 20) +
+                               "</fo:table-cell><fo:table-cell><fo:block> w21<fo:footnote><fo:inline> w22</fo:inline>"
+                               "<fo:footnote-body>" +
+                               blocks(23, 45) +
+                               "</fo:footnote-body></fo:footnote></fo:block></fo:table-cell></fo:table-row>"
+                               "</fo:table-body></fo:table><fo:block> w46</fo:block>");
+    xml.replace(xml.find(R"(page-height="145pt")"), 19, R"(page-height="200pt")");
+    expectEveryWordOnce(xml, "late footnote filling a page");
+    expectTextWithinItsPages(xml, "late footnote filling a page");
+}
+
 // Mended: the page's footnotes were weighed against the text only from the last column, so at the end of a flow
 // that ended in the first column of its page nothing was cut or sent on, and a footnote taller than the page ran
 // below its foot. Closing the page weighs them from any column.
