@@ -313,14 +313,14 @@ void RootManager::PageMasterChoice::nameThePage()
     m_pageName = bare.isEmpty() ? ZuName() : ZuName(bare);
 }
 
-// The writing mode the masters are chosen in: the root's, or left to right or right to left as the document's
-// direction says.
+// The writing mode the masters are chosen in: the root's, unless the document's direction sets the page
+// progression, left to right (lr-tb) or right to left (tb-rl, whose pages progress from the right as rl-tb's do).
 ZuWritingMode RootManager::PageMasterChoice::documentWritingMode() const
 {
     if (m_manager.m_root->documentDirection == name::ltr)
-        return static_cast<ZuWritingMode>(0);
+        return ZuWritingMode::lr_tb;
     if (m_manager.m_root->documentDirection == name::rtl)
-        return static_cast<ZuWritingMode>(2);
+        return ZuWritingMode::tb_rl;
     return static_cast<ZuWritingMode>(m_manager.getWritingMode());
 }
 

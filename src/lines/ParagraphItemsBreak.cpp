@@ -28,6 +28,9 @@ namespace {
 // beyond it, the lines stand as they are.
 constexpr int s_floatRestartLimit = 4;
 
+// The widows of a paragraph whose trait gives none: the property's initial value.
+constexpr int s_initialWidows = 2;
+
 // The area that begins the line after a cut behind `area`.
 Area* areaAfter(Area* area)
 {
@@ -182,7 +185,7 @@ private:
     FContext* const m_context;
     ApplyingTotalFit m_applying;
     FObject* const m_paragraph;
-    int m_widows = 2;
+    int m_widows = s_initialWidows;
     bool m_highlighting = false;
     int m_textOffset = 0;
     Area* m_tracked = nullptr;
@@ -193,7 +196,7 @@ private:
 PIStatus ParagraphItems::BreakApplier::run()
 {
     const ZuValue widowsValue = m_line->getTrait(fp::widows);
-    m_widows = widowsValue.isNumber() ? widowsValue.getIntegerValue() : 2;
+    m_widows = widowsValue.isNumber() ? widowsValue.getIntegerValue() : s_initialWidows;
     markTotalFitLines();
     const int lines = static_cast<int>(m_items.m_breaks.size());
     if (lines <= 1)
