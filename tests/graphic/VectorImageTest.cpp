@@ -106,7 +106,8 @@ TEST_F(VectorImages, ExternalEntitiesAreReadOnlyWhenAllowedAndPassTheFileAccessC
         const ZuPtr<QmGraphicLoader> fresh(new QmGraphicLoader);
         return fresh->loadFromFile(uri, &parameters);
     };
-    const std::string& bytes = *load(inside, true)->getBytes();
+    const auto allowed = load(inside, true);
+    const std::string& bytes = *allowed->getBytes();
     EXPECT_NE(bytes.find("inside"), std::string::npos);
     EXPECT_EQ(bytes.find("ENTITY"), std::string::npos);
     const auto corrupt = std::uint32_t(QmGraphicError::Corrupt);
