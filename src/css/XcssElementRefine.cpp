@@ -194,7 +194,20 @@ ZuName XcssElement::getFloatProperty() const
     if (move == name::hide || move == name::sidenote || move == name::footnote)
         return move;
 
-    const ZuValue value = getComputedProperty(cssPropertyName(name::float_), nullptr);
+    static const FPName s_cssFloat = cssPropertyName(name::float_);
+    const ZuValue value = getComputedProperty(s_cssFloat, nullptr);
+    // Mostly the value is one keyword, which is its only word.
+    if (value.isName()) {
+        const ZuName keyword = value.getNameValue();
+        if (keyword.isEmpty())
+            return name::none;
+        if (isFloatKeyword(keyword))
+            return keyword;
+        if (keyword == name::inherit) {
+            const XcssElement* parent = zu_cast<XcssElement>(getParentNode());
+            return parent ? parent->getFloatProperty() : ZuName(name::none);
+        }
+    }
     UnicodeString text = value.isName() ? value.getNameValue().toString() : value.toString();
     ZuName answer = name::none;
     for (int start = 0; start <= text.length();) {

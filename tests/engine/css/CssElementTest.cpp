@@ -295,7 +295,9 @@ TEST(CssRefinement, TheFloatKeywordIsTheFirstFloatWordOrTheParents)
         ZuName expected;
     };
     const Case cases[] = {
+        {u"p { float: left }", name::left},
         {u"p { float: foo left }", name::left},
+        {u"p { float: inherit left }", name::left},
         {u"doc { float: right } p { float: inherit }", name::right},
         {u"p { -zu-float-move: footnote }", name::footnote},
         {u"p { color: red }", name::none},
