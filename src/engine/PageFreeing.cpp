@@ -308,8 +308,15 @@ void Formatter::freeAreaAndFO(Area* area, bool freeFO)
     }
 
     Area* parent = area->getParentArea();
-    bool freesObject = fo && freeFO && !previous && !next && !(parent && parent->getFObject() == fo.get()) &&
-                       !fo->isLoading() && !FreeingRules(*this, area, fo.get()).keepsObject();
+    const bool lastAreaOfObject =
+        fo && freeFO && !previous && !next && !(parent && parent->getFObject() == fo.get()) && !fo->isLoading();
+    const bool freesObject = lastAreaOfObject && !FreeingRules(*this, area, fo.get()).keepsObject();
+    if (lastAreaOfObject && !freesObject && fo->isCSS()) {
+        // A CSS element stays for what later pages may still read of it, but the answers it kept while it was laid
+        // out and drawn are made again if it is asked: the element of every row of a long table would hold them to
+        // the end of the run.
+        fo->forgetKeptAnswers();
+    }
     if (freesObject) {
         // Readers of the object's properties do not see it half removed. (A cell's place in its table's grid of
         // occupied cells is cleared with the grid, once tables lay out.)

@@ -661,6 +661,8 @@ public:
     // for the ancestors it had, so none of them can be given again, and an object that the areas outliving their
     // pages still name (those of the id maps and the index) would otherwise keep them to the end of the run.
     void forgetKeptAnswers();
+    // Whether getComputedProperty keeps answers for the object now.
+    bool holdsKeptAnswers() const;
 
 protected:
     // Takes the next object number of the owner FO tree (-1 outside one).

@@ -303,6 +303,12 @@ void FObject::forgetKeptAnswers()
     m_answers = nullptr;
 }
 
+bool FObject::holdsKeptAnswers() const
+{
+    ZuCommonNS::ZuScopedLock hold(locks().computed);
+    return m_answers && !m_answers->empty();
+}
+
 ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FObject* requester,
                                      int columnNumber) const
 {

@@ -5,6 +5,7 @@
 #include "areas/PageViewportArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
+#include "fotree/FOTree.h"
 #include "properties/FPNames.h"
 
 #include <algorithm>
@@ -171,6 +172,39 @@ TEST(FreedPages, ABlankPageThatAnIdEndsOnIsFreedOnceFinished)
     ASSERT_EQ(lastPages.size(), 8u);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(lastPages[i], std::to_string(2 * i + (i < 7 ? 2 : 1))) << "section " << i;
+}
+
+// The cells of an HTML table stay in the tree when their pages are freed, for what later pages may read of them, but
+// drop the answers they kept for reading their properties: a long table would otherwise keep them for every row.
+TEST(FreedPages, TheCellsOfAnHtmlTableKeepNoAnswersOnceTheirPagesAreFreed)
+{
+    std::string rows;
+    for (int i = 0; i < 60; ++i)
+        rows += "<tr><td>row " + std::to_string(i) + "</td><td>cell</td></tr>";
+    HostDocument document = loadHostDocument(
+        Formatter::FormatterType::Html,
+        "<html><head><style>@page { size: 200pt 100pt; margin: 10pt } td { border: 1pt solid; padding: 1pt }"
+        "</style></head><body><table>" +
+            rows + "</table></body></html>",
+        u"file:///rows.html");
+    Formatter& formatter = *document.formatter;
+    ASSERT_GE(pullAsHost(formatter, [](Area&) {}), 5);
+
+    std::vector<const FObject*> cells;
+    for (ZuNode* node = formatter.getFODocument(); node;) {
+        if (auto* fo = zu_cast<FObject>(node); fo && fo->getLocalName() == ZuCommonNS::name::td)
+            cells.push_back(fo);
+        if (ZuNode* child = node->getFirstChild()) {
+            node = child;
+            continue;
+        }
+        while (node && !node->getNextSibling())
+            node = node->getParentNode();
+        node = node ? node->getNextSibling() : nullptr;
+    }
+    ASSERT_EQ(cells.size(), 120u);
+    EXPECT_FALSE(cells.front()->holdsKeptAnswers()) << "a cell of the first page";
+    EXPECT_TRUE(cells.back()->holdsKeptAnswers()) << "a cell of the last page, which is never freed";
 }
 
 } // namespace
