@@ -17,6 +17,7 @@
 #include "fotree/MarkerList.h"
 #include "fotree/TextFO.h"
 #include "properties/FPNames.h"
+#include "tables/TableCellArea.h"
 #include "text/QmBidiManager.h"
 
 #include <algorithm>
@@ -77,15 +78,65 @@ FObject* peekNext(FContext& context, bool& leaving)
     return fo;
 }
 
-// Detaches the last area of the current area that `fo` generated (searched backwards over the area siblings).
-void detachLastAreaOf(FContext& context, const FObject* fo)
+// The last area of the current area that `fo` generated (searched backwards over the area siblings), or null.
+Area* lastAreaOf(FContext& context, const FObject* fo)
 {
     Area* current = context.m_currentArea.get();
     for (Area* child = current ? current->getLastChildArea() : nullptr; child; child = child->getPreviousSiblingArea())
-        if (child->getFObject() == fo) {
-            current->removeChild(child);
-            return;
+        if (child->getFObject() == fo)
+            return child;
+    return nullptr;
+}
+
+// Detaches the last area of the current area that `fo` generated.
+void detachLastAreaOf(FContext& context, const FObject* fo)
+{
+    if (Area* area = lastAreaOf(context, fo))
+        context.m_currentArea->removeChild(area);
+}
+
+bool isWithin(const FObject* fo, const FObject* ancestor)
+{
+    return fo && (fo == ancestor || fo->isDescendantOf(ancestor));
+}
+
+// A cell just left in a row that goes on from an earlier page, beside a cell spanning rows that went on too: the
+// fresh layout has made only some of the row's cells again. Every cell of the row gets its area back before the
+// re-layout may stop: the first one without an area is the next to format, and an unfinished one that holds the
+// recorded position is laid out again. True when the loop is to be left (every cell has its area and the recorded
+// position lies in the row); false when the ordinary stop test decides.
+bool repairRowOfSpanningCell(FContext& context, const FObject* cell, const FObject* cursorFO)
+{
+    auto* spanning = zu_cast<TableCellArea>(lastAreaOf(context, cell));
+    Area* row = context.m_currentArea.get();
+    if (!spanning || !row || spanning->getRowspan() < 2 || !spanning->hasFlag(AreaFlag::HasPrevious))
+        return false;
+    if (spanning->getTableRowNumber() >= row->getTableRowNumber() && !row->hasFlag(AreaFlag::HasPrevious))
+        return false;
+    FObject* rowFO = row->getFObject();
+    if (!rowFO || !rowFO->isFO() || rowFO->getFOName() != name::table_row)
+        return false;
+
+    bool started = false;
+    for (ZuCommonNS::ZuNode* node = rowFO->getFirstChild(); node; node = node->getNextSibling()) {
+        auto* child = zu_cast<FObject>(node);
+        if (!child || !child->isFO())
+            continue;
+        if (!started && (child->isPoints() || child->isMarker()))
+            continue;
+        started = true;
+        Area* area = row->getFirstChildArea();
+        while (area && area->getFObject() != child)
+            area = area->getNextSiblingArea();
+        if (!area) {
+            context.setNextFO(child, false);
+            return false;
         }
+        if (!area->isFinished() && isWithin(cursorFO, child))
+            context.reserveReflow(area, false);
+    }
+    context.setNextFO(rowFO, true);
+    return isWithin(cursorFO, rowFO);
 }
 
 } // namespace
@@ -185,6 +236,9 @@ bool Reflower::reflow()
             if (met)
                 break;
         }
+        if (reachedAtEnd && reached->isFO() && reached->getFOName() == name::table_cell &&
+            repairRowOfSpanningCell(*context, reached, cursorFO))
+            break;
         // Until as many pages are made again as there were, formatting goes on wherever it stands.
         if (context->m_absolutePageNumber < m_pageCount)
             continue;

@@ -692,5 +692,42 @@ TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentOfTablesStandsOnThePagesOn
     }
 }
 
+// A cell spanning the rows of a table that goes on over pages, beside cells that cite footnotes: laying the rows out
+// again for the footnotes met the rows whose spanning cell went on from an earlier page with only some of their
+// cells made again, and formatted the others a second time (up to 55 words twice).
+TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
+{
+    for (int footnoteLines : {4, 7}) {
+        int word = 0;
+        const auto lines = [&word](int count) {
+            std::string blocks;
+            for (int i = 0; i < count; ++i)
+                blocks += "<fo:block> w" + std::to_string(word++) + "</fo:block>";
+            return blocks;
+        };
+        std::string rows;
+        for (int row = 0; row < 4; ++row) {
+            rows += "<fo:table-row>";
+            if (row == 0)
+                rows += R"(<fo:table-cell number-rows-spanned="4">)" + lines(50) + "</fo:table-cell>";
+            rows += "<fo:table-cell>" + lines(6);
+            if (row > 0)
+                rows += "<fo:block><fo:footnote><fo:inline> w" + std::to_string(word++) +
+                        "</fo:inline><fo:footnote-body>" + lines(footnoteLines) +
+                        "</fo:footnote-body></fo:footnote></fo:block>";
+            rows += "</fo:table-cell></fo:table-row>";
+        }
+        std::string xml = document(lines(3) +
+                                   R"(<fo:table table-layout="fixed">)"
+                                   R"(<fo:table-column column-width="130pt"/>)"
+                                   R"(<fo:table-column column-width="130pt"/><fo:table-body>)" +
+                                   rows + "</fo:table-body></fo:table>");
+        xml.replace(xml.find(R"(page-width="200pt" page-height="145pt" margin="20pt")"), 52,
+                    R"(page-width="300pt" page-height="200pt" margin="0pt")");
+        const std::string what = std::to_string(footnoteLines) + "-line footnotes";
+        expectEveryWordOnce(xml, what);
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
