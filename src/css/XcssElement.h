@@ -371,7 +371,7 @@ public:
     // The text a leader() repeats: ". " for dotted, "_" for solid, " " for space, else the pattern's own text.
     ZuValue leader(const ZuValue& pattern) const override;
     // The element's own counter of that name, or null; the same for a node that is a CSS element.
-    CSSCounter* getCSSCounter(ZuName name) const { return m_counterMap->get(name); }
+    CSSCounter* getCSSCounter(ZuName name) const { return m_counterMap ? m_counterMap->get(name) : nullptr; }
     static CSSCounter* getCSSCounter(const ZuNode* node, ZuName name);
     // The innermost counter of the name in scope at the element, and every one of them (outermost first).
     CSSCounter* findCSSCounter(ZuName name) const;
@@ -584,10 +584,13 @@ private:
     std::int32_t getTreeDepth() const;
     // The ::before child, when the element is not itself a pseudo-element.
     const XcssElement* getBeforePseudoElement() const;
-    // The counters the element instantiated, its snapshot, and copies of what its children instantiated.
-    mutable ZuPtr<CSSCounterMap> m_counterMap = ZuCommonNS::makeZu<CSSCounterMap>();
+    // The counters the element instantiated, its snapshot, and copies of what its children instantiated. Few
+    // elements instantiate counters, so the two maps are made when the first counter goes in (or when another
+    // element takes them over to share them).
+    mutable ZuPtr<CSSCounterMap> m_counterMap;
     ZuPtr<CSSCounterListMap> m_savedCounterListMap;
-    mutable ZuPtr<CSSCounterMap> m_scopeCounterMap = ZuCommonNS::makeZu<CSSCounterMap>();
+    mutable ZuPtr<CSSCounterMap> m_scopeCounterMap;
+    static CSSCounterMap& madeMap(ZuPtr<CSSCounterMap>& map);
 
     // The element's display value after the bidi and writing-mode adjustments of an inline box.
     ZuName adjustDisplayValue(ZuName display);

@@ -319,13 +319,13 @@ CSSCounter* XcssElement::createCSSCounter(ZuName counterName) const
     }
     auto counter = ZuCommonNS::makeZu<CSSCounter>(counterName, 0);
     counter->depth = getTreeDepth();
-    m_counterMap->set(counterName, counter.get());
+    madeMap(m_counterMap).set(counterName, counter.get());
     // The counter leaves the scope when the nearest CSS ancestor is left; a first line is no box of the tree.
     const XcssElement* parent = getParentElement(false);
     while (parent && parent->isA(CssTypeId::firstLinePseudoElement))
         parent = parent->getParentElement(false);
     if (parent)
-        parent->m_scopeCounterMap->set(counterName, counter->copy().get());
+        madeMap(parent->m_scopeCounterMap).set(counterName, counter->copy().get());
     return counter.get();
 }
 
@@ -389,7 +389,7 @@ const XcssElement* XcssElement::getBeforePseudoElement() const
 
 void XcssElement::closeCounterScope()
 {
-    if (m_scopeCounterMap->empty())
+    if (!m_scopeCounterMap || m_scopeCounterMap->empty())
         return;
     std::vector<ZuName> names;
     for (const auto& [counterName, counter] : m_scopeCounterMap->items())
@@ -534,13 +534,21 @@ UnicodeString XcssElement::counters(const ZuValue& value, const UnicodeString& s
 
 // --- Copying and restoring counter state.
 
+CSSCounterMap& XcssElement::madeMap(ZuPtr<CSSCounterMap>& map)
+{
+    if (!map)
+        map = ZuCommonNS::makeZu<CSSCounterMap>();
+    return *map;
+}
+
 void XcssElement::copyCSSCounters(const XcssElement* other)
 {
     if (!other)
         return;
-    m_counterMap = other->m_counterMap;
+    // The maps are shared, so that a counter either element instantiates is the other's too.
+    m_counterMap = &madeMap(other->m_counterMap);
     m_savedCounterListMap = other->m_savedCounterListMap;
-    m_scopeCounterMap = other->m_scopeCounterMap;
+    m_scopeCounterMap = &madeMap(other->m_scopeCounterMap);
     pageCounterValue = other->pageCounterValue;
     pageCounterChanged = other->pageCounterChanged;
     formattingStarted = other->formattingStarted;
@@ -549,7 +557,8 @@ void XcssElement::copyCSSCounters(const XcssElement* other)
 void XcssElement::removeCounters()
 {
     m_savedCounterListMap = nullptr;
-    m_counterMap->clear();
+    if (m_counterMap)
+        m_counterMap->clear();
 }
 
 void XcssElement::removeContextCounters()
