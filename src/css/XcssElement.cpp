@@ -137,8 +137,9 @@ bool roleIs(const DisplayModel* model, std::initializer_list<ZuName> roles)
 }
 
 // Answers a question about the element's kind with a display model from a cascade that is not kept, when it has
-// none yet: it is asked before the element's turn in the formatting loop.
-template <typename Question> auto askWithTemporaryModel(const XcssElement& element, Question question)
+// none yet: it is asked before the element's turn in the formatting loop. Only the element takes a model; its
+// ancestors keep what they have (askWithTemporaryModels gives them models too).
+template <typename Question> auto askWithOwnTemporaryModel(const XcssElement& element, Question question)
 {
     auto& self = const_cast<XcssElement&>(element);
     if (!self.needDisplayModel())
@@ -174,12 +175,12 @@ bool XcssElement::isInlineBlock() const
 
 bool XcssElement::isBlockOrBdo(bool onlyBlocks) const
 {
-    return askWithTemporaryModel(*this, [&] { return isBlock() || (!onlyBlocks && isBidiOverride()); });
+    return askWithOwnTemporaryModel(*this, [&] { return isBlock() || (!onlyBlocks && isBidiOverride()); });
 }
 
 bool XcssElement::isInline2() const
 {
-    return askWithTemporaryModel(*this, [&] { return isInline(); });
+    return askWithOwnTemporaryModel(*this, [&] { return isInline(); });
 }
 
 bool XcssElement::isBlockInsideModel() const
