@@ -167,7 +167,8 @@ int TextArea::correctPageNumberAndReformat()
         Area* target = context && context->getIdLastAreaMap()
                            ? context->getIdLastAreaMap()->find(nameOfValue(getTrait(fp::ref_id)))
                            : nullptr;
-        if (!target)
+        // A target in a float that waits for a later page is not where it will stand.
+        if (!target || FloatReferenceArea::waitsToMove(target))
             return -1;
         if (target->getAreaName() == name::AreaRoot && context->m_currentFO && context->m_currentFO->isRoot())
             target = target->getLastChildArea();

@@ -43,22 +43,23 @@ TEST_P(CitationPasses, ACitationOnPageOneOfAnIdOnPage25Reads25)
 }
 
 // A page float that finds no room on page 10 goes on to page 11, and so do the citations of it and of a block in
-// it: those laid out before it, the one at its anchor and the one after it on page 10, where the pending citations
-// are fixed while the float still waits. Mended: the waiting float answered the page it was leaving, so the fix at page
-// 10 wrote 10, and in the second pass a target laid out again counted as settled wherever it stood, so every citation
-// read 10.
+// it, last-page citations too: those laid out before it, the one at its anchor and the one after it on page 10, where
+// the pending citations are fixed while the float still waits. Mended: the waiting float answered the page it was
+// leaving, so the fix at page 10 wrote 10, and in the second pass a target laid out again counted as settled wherever
+// it stood, so every citation read 10; a last-page citation of the block, formatted to its end, read 10 in one pass.
 TEST_P(CitationPasses, ACitationOfAFloatThatGoesOnReadsThePageItGoesTo)
 {
     const std::string floated = "<fo:float float=\"before\" id=\"f\"><fo:block-container height=\"50pt\">"
                                 "<fo:block id=\"in\">F</fo:block></fo:block-container></fo:float>";
     const std::string flow = "<fo:block>See <fo:page-number-citation ref-id=\"f\"/> and "
-                             "<fo:page-number-citation ref-id=\"in\"/></fo:block>" +
+                             "<fo:page-number-citation ref-id=\"in\"/> last "
+                             "<fo:page-number-citation-last ref-id=\"in\"/></fo:block>" +
                              pages(2, 9) + "<fo:block break-before=\"page\">at " + floated +
                              "<fo:page-number-citation ref-id=\"f\"/></fo:block>"
                              "<fo:block>after <fo:page-number-citation ref-id=\"f\"/></fo:block>";
     FormattedPages formatted = formatPages(pagedDocument(flow, "", 3), GetParam());
     ASSERT_EQ(formatted.lines.size(), 11u);
-    EXPECT_EQ(formatted.page(1).front(), "See 11 and 11");
+    EXPECT_EQ(formatted.page(1).front(), "See 11 and 11 last 11");
     EXPECT_EQ(formatted.page(10), (std::vector<std::string>{"at 11", "after 11"}));
     EXPECT_EQ(formatted.page(11), (std::vector<std::string>{"F"}));
     EXPECT_TRUE(codesOf(formatted).empty());
