@@ -1,8 +1,9 @@
 // Layout, measured: prose documents of 10, 100 and 1000 pages' worth of text, made here, formatted through the
 // engine front with every page pulled, handed back and freed as a host does, and nothing drawn.
 //
-//     layout_bench                 the three sizes
+//     layout_bench                 the three sizes, in XSL-FO
 //     layout_bench 250 ...         the sizes given
+//     layout_bench --html ...      the same text and page in HTML with CSS
 //
 // Each size runs in a child process of its own, so that its peak resident size is its own. For each it prints the
 // pages the engine actually made, the wall time from parsing to the last page, pages per second, the time to the
@@ -53,13 +54,23 @@ std::vector<std::string_view> splitWords(std::string_view text)
     return words;
 }
 
+// Which family of input the documents are written in.
+enum class Family
+{
+    XslFo,
+    Html
+};
+
 // Prose of about `pages` pages, written as it is read: one page master, one flow of justified, hyphenated English
-// paragraphs. Making the text a paragraph at a time keeps the source out of the peak memory, as a file would be.
-// The words come from a fixed pseudo-random sequence, so every run formats the same text.
+// paragraphs, in XSL-FO or in HTML with CSS. Making the text a paragraph at a time keeps the source out of the peak
+// memory, as a file would be. The words come from a fixed pseudo-random sequence, so every run formats the same text.
 class ProseSource : public std::streambuf
 {
 public:
-    explicit ProseSource(int pages) : m_paragraphs(pages * paragraphsPerPage), m_words(splitWords(vocabularyText)) {}
+    ProseSource(int pages, Family family)
+        : m_paragraphs(pages * paragraphsPerPage), m_family(family), m_words(splitWords(vocabularyText))
+    {
+    }
 
 private:
     int_type underflow() override
@@ -76,7 +87,12 @@ private:
     bool writeNextPart()
     {
         m_part.clear();
-        if (m_written < 0) {
+        const bool html = m_family == Family::Html;
+        if (m_written < 0 && html) {
+            m_part = R"(<!DOCTYPE html><html lang="en"><head><style>@page { size: 210mm 297mm; margin: 20mm })"
+                     R"( body { margin: 0; font-size: 11pt; line-height: 14pt })"
+                     R"( p { margin: 0 0 6pt; text-align: justify; hyphens: auto }</style></head><body>)";
+        } else if (m_written < 0) {
             m_part = R"(<?xml version="1.0" encoding="UTF-8"?>)"
                      R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" language="en">)"
                      R"(<fo:layout-master-set><fo:simple-page-master master-name="page" page-width="210mm")"
@@ -84,16 +100,16 @@ private:
                      R"(</fo:layout-master-set><fo:page-sequence master-reference="page">)"
                      R"(<fo:flow flow-name="xsl-region-body" font-size="11pt" line-height="14pt">)";
         } else if (m_written < m_paragraphs) {
-            m_part = R"(<fo:block text-align="justify" hyphenate="true" space-after="6pt">)";
+            m_part = html ? "<p>" : R"(<fo:block text-align="justify" hyphenate="true" space-after="6pt">)";
             for (int word = 0; word < wordsPerParagraph; ++word) {
                 m_random = m_random * 1103515245u + 12345u;
                 if (word > 0)
                     m_part += ' ';
                 m_part += m_words[(m_random >> 16) % m_words.size()];
             }
-            m_part += ".</fo:block>";
+            m_part += html ? ".</p>" : ".</fo:block>";
         } else if (m_written == m_paragraphs) {
-            m_part = "</fo:flow></fo:page-sequence></fo:root>";
+            m_part = html ? "</body></html>" : "</fo:flow></fo:page-sequence></fo:root>";
         } else {
             return false;
         }
@@ -102,6 +118,7 @@ private:
     }
 
     const int m_paragraphs;
+    const Family m_family;
     const std::vector<std::string_view> m_words;
     int m_written = -1; // paragraphs written so far; -1 before the head
     unsigned m_random = 12345u;
@@ -128,21 +145,28 @@ struct RunFigures
     double totalMs = 0;
 };
 
-// Formats `source` as the host does: read it first, load it on demand, pull every page and give it back.
-RunFigures format(int pages)
+// Formats the prose as the host does: XSL-FO is read first and loaded on demand, HTML parsed whole; every page is
+// pulled and given back.
+RunFigures format(int pages, Family family)
 {
     RunFigures figures;
     const Clock::time_point start = Clock::now();
-    ProseSource firstSource(pages);
-    ProseSource loadSource(pages);
+    ProseSource firstSource(pages, family);
+    ProseSource loadSource(pages, family);
     std::istream firstRead(&firstSource);
     std::istream load(&loadSource);
 
-    ZuPtr<Formatter> formatter(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
+    const bool html = family == Family::Html;
+    ZuPtr<Formatter> formatter(
+        Formatter::create(html ? Formatter::FormatterType::Html : Formatter::FormatterType::XslFo, nullptr, false));
     formatter->release(); // create hands over the first reference
     formatter->getSettings()->loadHyphenation();
-    formatter->getFODocument()->readFlowEnds(firstRead, u"file:///prose.fo");
-    formatter->getFODocument()->load(load, u"file:///prose.fo");
+    if (html) {
+        formatter->loadDocument(load, u"file:///prose.html");
+    } else {
+        formatter->getFODocument()->readFlowEnds(firstRead, u"file:///prose.fo");
+        formatter->getFODocument()->load(load, u"file:///prose.fo");
+    }
     formatter->startFormatting();
     for (;;) {
         if (Area* page = formatter->nextPage()) {
@@ -165,10 +189,10 @@ RunFigures format(int pages)
 }
 
 // Runs one size and prints its line; the exit status says whether it got through.
-int measure(int pages)
+int measure(int pages, Family family)
 {
     try {
-        const RunFigures figures = format(pages);
+        const RunFigures figures = format(pages, family);
         const double seconds = figures.totalMs / 1000.0;
         std::printf("%6d | %6d | %10.1f | %9.1f | %14.1f | %9.1f | %d\n", pages, figures.pages, figures.totalMs,
                     seconds > 0 ? figures.pages / seconds : 0.0, figures.firstPageMs, peakResidentKiB() / 1024.0,
@@ -185,8 +209,13 @@ int measure(int pages)
 int main(int argc, char** argv)
 {
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
+    Family family = Family::XslFo;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--html")
+            family = Family::Html;
+        else
+            sizes.push_back(std::atoi(argv[i]));
+    }
     if (sizes.empty())
         sizes = {10, 100, 1000};
 
@@ -196,7 +225,7 @@ int main(int argc, char** argv)
     for (int pages : sizes) {
         const pid_t child = fork();
         if (child == 0) {
-            const int status = measure(pages);
+            const int status = measure(pages, family);
             std::fflush(stdout);
             _exit(status);
         }

@@ -2,8 +2,9 @@
 // columns of short text), formatted through the engine front with every page pulled, handed back and freed as a
 // host does, and nothing drawn.
 //
-//     table_bench                  2,000 and 20,000 rows
+//     table_bench                  2,000 and 20,000 rows, in XSL-FO
 //     table_bench 500 ...          the row counts given
+//     table_bench --html ...       the same table and page in HTML with CSS
 //
 // Each size runs in a child process of its own, so that its peak resident size is its own. For each it prints the
 // pages made, the wall time, rows per second, the peak resident size and the messages reported.
@@ -18,6 +19,7 @@
 #include <istream>
 #include <streambuf>
 #include <string>
+#include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,11 +30,18 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+// Which family of input the table is written in.
+enum class Family
+{
+    XslFo,
+    Html
+};
+
 // The table, written as it is read, a row a call: the source stays out of the peak memory, as a file would.
 class TableSource : public std::streambuf
 {
 public:
-    explicit TableSource(int rows) : m_rows(rows) {}
+    TableSource(int rows, Family family) : m_rows(rows), m_family(family) {}
 
 private:
     int_type underflow() override
@@ -48,7 +57,15 @@ private:
     // The document's head with the table's columns and header, then one row a call, then the tail.
     bool writeNextPart()
     {
-        if (m_written < 0) {
+        const bool html = m_family == Family::Html;
+        if (m_written < 0 && html) {
+            m_part = R"(<!DOCTYPE html><html lang="en"><head><style>@page { size: 210mm 297mm; margin: 20mm })"
+                     R"( body { margin: 0; font-size: 10pt })"
+                     R"( table { width: 100%; table-layout: fixed; border-collapse: separate })"
+                     R"( td { padding: 0; text-align: start; vertical-align: top }</style></head><body><table>)"
+                     R"(<col style="width: 20%"/><col style="width: 50%"/><col style="width: 30%"/>)"
+                     R"(<thead><tr><td>Number</td><td>Item</td><td>Amount</td></tr></thead><tbody>)";
+        } else if (m_written < 0) {
             m_part = R"(<?xml version="1.0" encoding="UTF-8"?>)"
                      R"(<fo:root xmlns:fo="http://www.w3.org/1999/XSL/Format" language="en">)"
                      R"(<fo:layout-master-set><fo:simple-page-master master-name="page" page-width="210mm")"
@@ -62,6 +79,10 @@ private:
                      R"(<fo:table-cell><fo:block>Item</fo:block></fo:table-cell>)"
                      R"(<fo:table-cell><fo:block>Amount</fo:block></fo:table-cell>)"
                      R"(</fo:table-row></fo:table-header><fo:table-body>)";
+        } else if (m_written < m_rows && html) {
+            const std::string n = std::to_string(m_written + 1);
+            m_part = "<tr><td>" + n + "</td><td>Item number " + n + " of the list</td><td>" +
+                     std::to_string((m_written * 37) % 1000) + ".00</td></tr>";
         } else if (m_written < m_rows) {
             const std::string n = std::to_string(m_written + 1);
             m_part = "<fo:table-row><fo:table-cell><fo:block>" + n +
@@ -72,7 +93,8 @@ private:
                      "<fo:table-cell><fo:block>" +
                      std::to_string((m_written * 37) % 1000) + ".00</fo:block></fo:table-cell></fo:table-row>";
         } else if (m_written == m_rows) {
-            m_part = "</fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
+            m_part = html ? "</tbody></table></body></html>"
+                          : "</fo:table-body></fo:table></fo:flow></fo:page-sequence></fo:root>";
         } else {
             return false;
         }
@@ -81,6 +103,7 @@ private:
     }
 
     const int m_rows;
+    const Family m_family;
     int m_written = -1; // rows written so far; -1 before the head
     std::string m_part;
 };
@@ -104,19 +127,27 @@ struct RunFigures
     double totalMs = 0;
 };
 
-RunFigures format(int rows)
+// Formats the table as the host does: XSL-FO is read first and loaded on demand, HTML parsed whole; every page is
+// pulled and given back.
+RunFigures format(int rows, Family family)
 {
     RunFigures figures;
     const Clock::time_point start = Clock::now();
-    TableSource firstSource(rows);
-    TableSource loadSource(rows);
+    TableSource firstSource(rows, family);
+    TableSource loadSource(rows, family);
     std::istream firstRead(&firstSource);
     std::istream load(&loadSource);
 
-    ZuPtr<Formatter> formatter(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
+    const bool html = family == Family::Html;
+    ZuPtr<Formatter> formatter(
+        Formatter::create(html ? Formatter::FormatterType::Html : Formatter::FormatterType::XslFo, nullptr, false));
     formatter->release(); // create hands over the first reference
-    formatter->getFODocument()->readFlowEnds(firstRead, u"file:///table.fo");
-    formatter->getFODocument()->load(load, u"file:///table.fo");
+    if (html) {
+        formatter->loadDocument(load, u"file:///table.html");
+    } else {
+        formatter->getFODocument()->readFlowEnds(firstRead, u"file:///table.fo");
+        formatter->getFODocument()->load(load, u"file:///table.fo");
+    }
     formatter->startFormatting();
     for (;;) {
         if (Area* page = formatter->nextPage()) {
@@ -137,10 +168,10 @@ RunFigures format(int rows)
     return figures;
 }
 
-int measure(int rows)
+int measure(int rows, Family family)
 {
     try {
-        const RunFigures figures = format(rows);
+        const RunFigures figures = format(rows, family);
         const double seconds = figures.totalMs / 1000.0;
         std::printf("%7d | %6d | %10.1f | %9.1f | %9.1f | %d\n", rows, figures.pages, figures.totalMs,
                     seconds > 0 ? rows / seconds : 0.0, peakResidentKiB() / 1024.0, figures.messages);
@@ -156,8 +187,13 @@ int measure(int rows)
 int main(int argc, char** argv)
 {
     std::vector<int> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atoi(argv[i]));
+    Family family = Family::XslFo;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string_view(argv[i]) == "--html")
+            family = Family::Html;
+        else
+            sizes.push_back(std::atoi(argv[i]));
+    }
     if (sizes.empty())
         sizes = {2000, 20000};
 
@@ -167,7 +203,7 @@ int main(int argc, char** argv)
     for (int rows : sizes) {
         const pid_t child = fork();
         if (child == 0) {
-            const int status = measure(rows);
+            const int status = measure(rows, family);
             std::fflush(stdout);
             _exit(status);
         }
