@@ -703,15 +703,23 @@ void TableRowArea::yieldToLateFootnotes()
         for (Area* child = piece->getFirstChildArea(); zu_cast<TableCellArea>(child);
              child = child->getNextSiblingArea())
             cells.emplace_back(zu_cast<TableCellArea>(child));
+        bool cut = false;
         for (const ZuPtr<TableCellArea>& cell : cells) {
             auto* following = zu_cast<TableCellArea>(cell->getNextContinued());
             if (cell->getRowspan() != 1 || !following || following->getParentArea() != next)
                 continue;
-            if (float(cell->getContentAmount().value) - float(cell->getAmountLimit(nullptr)) > tolerance())
+            if (float(cell->getContentAmount().value) - float(cell->getAmountLimit(nullptr)) > tolerance()) {
                 giveBackToNextPiece(*cell, *following);
+                cut = true;
+            }
         }
-        // Cutting a cell searches for its break, which sends on the footnotes that no longer fit beside the part
-        // that stays; they too go to the next page at once.
+        // The lines a cut gives to the next piece take their citations along: the footnotes they cite leave this
+        // page with them. Cutting a cell searches for its break, which sends on the footnotes that no longer fit
+        // beside the part that stays; they too go to the next page at once.
+        if (cut) {
+            sequence->relocateOutOfLineAreas(flow, nullptr, false, false, false);
+            sequence->intrudeOutOfLineAreas(flow);
+        }
         if (nextPage)
             sequence->carryWaitingFootnotesOnto(flow, nextFlow);
         piece = next;
