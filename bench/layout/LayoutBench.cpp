@@ -8,26 +8,23 @@
 // Each size runs in a child process of its own, so that its peak resident size is its own. For each it prints the
 // pages the engine actually made, the wall time from parsing to the last page, pages per second, the time to the
 // first page and the peak resident size, with the number of messages the run reported.
+#include "BenchRuns.h"
 #include "common/ZuError.h"
 #include "engine/Formatter.h"
 #include "fotree/FOTree.h"
 #include "settings/QmSettings.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
 #include <streambuf>
 #include <string>
 #include <string_view>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace GyrEngine;
-using Clock = std::chrono::steady_clock;
+using namespace GyrBench;
 
 namespace {
 
@@ -53,13 +50,6 @@ std::vector<std::string_view> splitWords(std::string_view text)
     }
     return words;
 }
-
-// Which family of input the documents are written in.
-enum class Family
-{
-    XslFo,
-    Html
-};
 
 // Prose of about `pages` pages, written as it is read: one page master, one flow of justified, hyphenated English
 // paragraphs, in XSL-FO or in HTML with CSS. Making the text a paragraph at a time keeps the source out of the peak
@@ -124,18 +114,6 @@ private:
     unsigned m_random = 12345u;
     std::string m_part;
 };
-
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-long peakResidentKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
 
 struct RunFigures
 {
@@ -208,32 +186,7 @@ int measure(int pages, Family family)
 
 int main(int argc, char** argv)
 {
-    std::vector<int> sizes;
-    Family family = Family::XslFo;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--html")
-            family = Family::Html;
-        else
-            sizes.push_back(std::atoi(argv[i]));
-    }
-    if (sizes.empty())
-        sizes = {10, 100, 1000};
-
+    const Arguments arguments = readArguments(argc, argv, {10, 100, 1000});
     std::printf("text of | pages  | wall ms    | pages/s   | first page ms  | peak MiB  | messages\n");
-    std::fflush(stdout);
-    int failures = 0;
-    for (int pages : sizes) {
-        const pid_t child = fork();
-        if (child == 0) {
-            const int status = measure(pages, family);
-            std::fflush(stdout);
-            _exit(status);
-        }
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::printf("%6d | run failed\n", pages);
-            ++failures;
-        }
-    }
-    return failures == 0 ? 0 : 1;
+    return measureEachInItsOwnProcess(arguments.sizes, 6, [&](int pages) { return measure(pages, arguments.family); });
 }

@@ -8,34 +8,24 @@
 //
 // Each size runs in a child process of its own, so that its peak resident size is its own. For each it prints the
 // pages made, the wall time, rows per second, the peak resident size and the messages reported.
+#include "BenchRuns.h"
 #include "common/ZuError.h"
 #include "engine/Formatter.h"
 #include "fotree/FOTree.h"
 #include "settings/QmSettings.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
 #include <streambuf>
 #include <string>
 #include <string_view>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace GyrEngine;
-using Clock = std::chrono::steady_clock;
+using namespace GyrBench;
 
 namespace {
-
-// Which family of input the table is written in.
-enum class Family
-{
-    XslFo,
-    Html
-};
 
 // The table, written as it is read, a row a call: the source stays out of the peak memory, as a file would.
 class TableSource : public std::streambuf
@@ -108,18 +98,6 @@ private:
     std::string m_part;
 };
 
-double millisecondsSince(Clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-long peakResidentKiB()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
 struct RunFigures
 {
     int pages = 0;
@@ -186,32 +164,7 @@ int measure(int rows, Family family)
 
 int main(int argc, char** argv)
 {
-    std::vector<int> sizes;
-    Family family = Family::XslFo;
-    for (int i = 1; i < argc; ++i) {
-        if (std::string_view(argv[i]) == "--html")
-            family = Family::Html;
-        else
-            sizes.push_back(std::atoi(argv[i]));
-    }
-    if (sizes.empty())
-        sizes = {2000, 20000};
-
+    const Arguments arguments = readArguments(argc, argv, {2000, 20000});
     std::printf("rows    | pages  | wall ms    | rows/s    | peak MiB  | messages\n");
-    std::fflush(stdout);
-    int failures = 0;
-    for (int rows : sizes) {
-        const pid_t child = fork();
-        if (child == 0) {
-            const int status = measure(rows, family);
-            std::fflush(stdout);
-            _exit(status);
-        }
-        int status = 0;
-        if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            std::printf("%7d | run failed\n", rows);
-            ++failures;
-        }
-    }
-    return failures == 0 ? 0 : 1;
+    return measureEachInItsOwnProcess(arguments.sizes, 7, [&](int rows) { return measure(rows, arguments.family); });
 }

@@ -4,6 +4,7 @@
 #include "common/ZuError.h"
 #include "common/ZuFileGate.h"
 #include "common/ZuUri.h"
+#include "common/ZuXmlInput.h"
 #include "graphic/QmGraphicLoader.h"
 
 #include <cmath>
@@ -68,19 +69,9 @@ xmlParserInputPtr loadGatedEntity(const char* url, const char* publicId, xmlPars
     std::string bytes;
     if (!ZuFileGate::readAll(target, bytes))
         return nullptr;
-    xmlParserInputBufferPtr buffer =
-        xmlParserInputBufferCreateMem(bytes.data(), int(bytes.size()), XML_CHAR_ENCODING_NONE);
-    if (!buffer)
-        return nullptr;
-    xmlParserInputPtr input = xmlNewIOInputStream(context, buffer, XML_CHAR_ENCODING_NONE);
-    if (!input) {
-        xmlFreeParserInputBuffer(buffer);
-        return nullptr;
-    }
     std::string name;
     target.toString().toUTF8String(name);
-    input->filename = reinterpret_cast<char*>(xmlStrdup(BAD_CAST name.c_str()));
-    return input;
+    return ZuCommonNS::makeXmlInputFromBytes(context, bytes, name);
 }
 
 // Parses the bytes; with external entities, their DTD is read and their references are replaced by their text.

@@ -6,6 +6,7 @@
 // tree is not its own, so both are counted here and end the parse with a fatal error.
 #include "common/ZuNames.h"
 #include "common/ZuXmlCatalogs.h"
+#include "common/ZuXmlInput.h"
 #include "xml/ResourceAccess.h"
 #include "xml/XmlEvents.h"
 
@@ -506,19 +507,9 @@ xmlParserInputPtr XmlSource::loadEntity(const char* url, const char* publicId, x
         return nullptr;
     }
     std::string bytes((std::istreambuf_iterator<char>(*in)), std::istreambuf_iterator<char>());
-    xmlParserInputBufferPtr buffer =
-        xmlParserInputBufferCreateMem(bytes.data(), int(bytes.size()), XML_CHAR_ENCODING_NONE);
-    if (!buffer)
-        return nullptr;
-    xmlParserInputPtr input = xmlNewIOInputStream(context, buffer, XML_CHAR_ENCODING_NONE);
-    if (!input) {
-        xmlFreeParserInputBuffer(buffer);
-        return nullptr;
-    }
     std::string name;
     target.toUTF8String(name);
-    input->filename = reinterpret_cast<char*>(xmlStrdup(BAD_CAST name.c_str()));
-    return input;
+    return makeXmlInputFromBytes(context, bytes, name);
 }
 
 } // namespace

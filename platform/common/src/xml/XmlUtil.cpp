@@ -1,6 +1,7 @@
 #include "common/ZuCommonErrorCode.h"
 #include "common/ZuNames.h"
 #include "common/ZuXmlCatalogs.h"
+#include "common/ZuXmlInput.h"
 #include "common/ZuXmlParser.h"
 #include "common/ZuXmlSerializer.h"
 #include "common/ZuXmlUtil.h"
@@ -71,6 +72,25 @@ UnicodeString ZuXmlUtil::makeQName(ZuName prefix, ZuName localName)
     name += u':';
     name += localName.toString();
     return name;
+}
+
+} // namespace ZuCommonNS
+
+namespace ZuCommonNS {
+
+xmlParserInputPtr makeXmlInputFromBytes(xmlParserCtxtPtr context, const std::string& bytes, const std::string& name)
+{
+    xmlParserInputBufferPtr buffer =
+        xmlParserInputBufferCreateMem(bytes.data(), int(bytes.size()), XML_CHAR_ENCODING_NONE);
+    if (!buffer)
+        return nullptr;
+    xmlParserInputPtr input = xmlNewIOInputStream(context, buffer, XML_CHAR_ENCODING_NONE);
+    if (!input) {
+        xmlFreeParserInputBuffer(buffer);
+        return nullptr;
+    }
+    input->filename = reinterpret_cast<char*>(xmlStrdup(BAD_CAST name.c_str()));
+    return input;
 }
 
 } // namespace ZuCommonNS
