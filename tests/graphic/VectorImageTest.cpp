@@ -116,6 +116,48 @@ TEST_F(VectorImages, ExternalEntitiesAreReadOnlyWhenAllowedAndPassTheFileAccessC
     EXPECT_FALSE(GYRParameters().externalEntities);
 }
 
+// A kept image serves a request only where it would be made the same: under limits that refuse a file it was made of
+// it is made again (here without the reference, with the warning), a request without external entities does not get
+// the image their text went into, and a PDF's other page under limits that refuse the PDF is refused. Where the limits
+// give the same verdicts, the kept object itself serves.
+TEST_F(VectorImages, AKeptImageServesOnlyRequestsThatWouldMakeItTheSame)
+{
+    write("outside.png", encodeImage("png", 4, 4));
+    write("doc/shape.xml", "<rect id='entity' width='5' height='5'/>");
+    const auto referring = write(
+        "doc/referring.svg", svg("width='10pt' height='10pt'", "<image width='5' height='5' href='../outside.png'/>"));
+    const auto entity = write("doc/entity.svg", "<!DOCTYPE svg [<!ENTITY e SYSTEM 'shape.xml'>]>" +
+                                                    svg("width='10pt' height='10pt'", "&e;"));
+    const auto pdf = write("three.pdf", makePdf(3, 200, 100));
+    const ZuFileAccess folder(ZuFileAccessMode::DescendantOrSelf, ZuUri(uriOf("doc/main.fo")));
+    const auto inlined = [](const ZuPtr<QmGraphicImage>& image) {
+        return image->getBytes()->find("data:image/png;base64,") != std::string::npos;
+    };
+
+    const auto unrestricted = loader->loadFromFile(referring, nullptr);
+    EXPECT_TRUE(inlined(unrestricted));
+    EXPECT_EQ(loader->loadFromFile(referring, nullptr).get(), unrestricted.get());
+    {
+        const ZuFileGate::Scope scope(folder);
+        const auto limited = loader->loadFromFile(referring, nullptr);
+        EXPECT_FALSE(inlined(limited));
+        ASSERT_EQ(limited->getErrors().size(), 1u);
+        EXPECT_EQ(limited->getErrors()[0].getCode(), std::uint32_t(QmGraphicError::ReferenceRefused));
+        EXPECT_EQ(loader->loadFromFile(referring, nullptr).get(), limited.get());
+    }
+    EXPECT_EQ(loader->loadFromFile(referring, nullptr).get(), unrestricted.get());
+
+    GYRParameters entities;
+    entities.externalEntities = true;
+    EXPECT_NE(loader->loadFromFile(entity, &entities)->getBytes()->find("entity"), std::string::npos);
+    EXPECT_EQ(thrownCode([&] { loader->loadFromFile(entity, nullptr); }), std::uint32_t(QmGraphicError::Corrupt));
+
+    loader->loadFromFile(pdf + u"#page=1", nullptr);
+    const ZuFileGate::Scope scope(folder);
+    EXPECT_EQ(thrownCode([&] { loader->loadFromFile(pdf + u"#page=2", nullptr); }),
+              std::uint32_t(QmGraphicError::CannotRead));
+}
+
 TEST_F(VectorImages, PdfPagesShareTheirDocumentAndKeepTheRangeEnd)
 {
     const auto uri = write("three.pdf", makePdf(3, 200, 100));

@@ -304,17 +304,30 @@ QmGraphicLoader::ImagePtr QmGraphicLoader::fromBytes(Bytes bytes, const icu::Uni
     return image;
 }
 
-QmGraphicLoader::ImagePtr QmGraphicLoader::cached(const icu::UnicodeString& key) const
+QmGraphicLoader::ImagePtr QmGraphicLoader::cached(const icu::UnicodeString& key, const GYRParameters* parameters) const
 {
+    const bool externalEntities = parameters && parameters->externalEntities;
     ZuScopedLock lock(&m_lock);
     const auto found = m_cache.find(key);
-    return found == m_cache.end() ? ImagePtr() : found->second;
+    if (found == m_cache.end())
+        return {};
+    for (const Kept& kept : found->second) {
+        // Only an SVG reads external entities, and one made with them differs from one made without.
+        if (kept.image->getKind() == QmGraphicKind::SVG && kept.externalEntities != externalEntities)
+            continue;
+        if (kept.trace.holdsNow())
+            return kept.image;
+    }
+    return {};
 }
 
-void QmGraphicLoader::remember(const icu::UnicodeString& key, const ImagePtr& image)
+void QmGraphicLoader::remember(const icu::UnicodeString& key, Kept kept)
 {
     ZuScopedLock lock(&m_lock);
-    m_cache[key] = image;
+    std::vector<Kept>& images = m_cache[key];
+    if (images.size() >= s_keptPerUri)
+        images.erase(images.begin());
+    images.push_back(std::move(kept));
 }
 
 QmGraphicLoader::ImagePtr QmGraphicLoader::loadFromFile(const icu::UnicodeString& text, const GYRParameters* parameters)
@@ -331,8 +344,7 @@ QmGraphicLoader::ImagePtr QmGraphicLoader::loadFromFile(const icu::UnicodeString
         return fromBytes(std::make_shared<const std::string>(std::move(bytes)), media, {}, parameters,
                          data.getPageNumber());
     }
-    // A cached image still has to pass the limits in force now.
-    if (ImagePtr image = cached(text); image && ZuFileGate::check(uri) == ZuAccessVerdict::Allowed)
+    if (ImagePtr image = cached(text, parameters))
         return image;
     const ZuUri file = uri.withoutFragment();
     ZuUri::ContentInfo info;
@@ -342,12 +354,18 @@ QmGraphicLoader::ImagePtr QmGraphicLoader::loadFromFile(const icu::UnicodeString
         info.backoff = parameters->connectBackoff;
         info.ignoreCertificateErrors = parameters->ignoreCertificateErrors;
     }
-    // The other pages of a PDF already read share its bytes.
+    // What the gate is asked for from here on is what the image is made of.
+    Kept kept;
+    kept.externalEntities = parameters && parameters->externalEntities;
+    ZuFileGate::Tracing tracing(kept.trace);
+    // The other pages of a PDF already read share its bytes, where the limits in force still let the file in.
     Bytes bytes;
-    {
+    if (ZuFileGate::check(file) == ZuAccessVerdict::Allowed) {
         ZuScopedLock lock(&m_lock);
-        if (const auto found = m_pdfBytes.find(file.toString()); found != m_pdfBytes.end())
+        if (const auto found = m_pdfBytes.find(file.toString()); found != m_pdfBytes.end()) {
             bytes = found->second;
+            kept.trace.note(file, true);
+        }
     }
     icu::UnicodeString mediaType;
     if (!bytes) {
@@ -368,7 +386,8 @@ QmGraphicLoader::ImagePtr QmGraphicLoader::loadFromFile(const icu::UnicodeString
                                     open.getNamedItem(ZuName(u"last-page")).getIntegerValue()};
     ImagePtr image = fromBytes(std::move(bytes), mediaType, text, parameters, pages);
     image->setOrigin(file.toString(), uri.getFragment());
-    remember(text, image);
+    kept.image = image;
+    remember(text, std::move(kept));
     if (image->getKind() == QmGraphicKind::PDF) {
         ZuScopedLock lock(&m_lock);
         m_pdfBytes[file.toString()] = image->getBytes();
@@ -423,11 +442,11 @@ QmGraphicLoader::ImagePtr QmGraphicLoader::loadFromTempStream(std::istream& stre
 QmGraphicLoader::ImagePtr QmGraphicLoader::makeBarcode(const ZuDataUri& uri, const GYRParameters* parameters)
 {
     const icu::UnicodeString key = uri.getUri().toString();
-    if (ImagePtr image = cached(key))
+    if (ImagePtr image = cached(key, parameters))
         return image;
     const std::string svg = makeBarcodeSvg(uri, parameters ? parameters->fontFamily : icu::UnicodeString());
     ImagePtr image = makeSvg(QmGraphicKind::Barcode, svg, {}, u"barcode", nullptr);
-    remember(key, image);
+    remember(key, {image, {}, false});
     return image;
 }
 
@@ -498,8 +517,10 @@ void QmGraphicLoader::clear()
 void QmGraphicLoader::abandonImage(const QmGraphicImage* image)
 {
     ZuScopedLock lock(&m_lock);
-    for (auto it = m_cache.begin(); it != m_cache.end();)
-        it = it->second.get() == image ? m_cache.erase(it) : std::next(it);
+    for (auto it = m_cache.begin(); it != m_cache.end();) {
+        std::erase_if(it->second, [image](const Kept& kept) { return kept.image.get() == image; });
+        it = it->second.empty() ? m_cache.erase(it) : std::next(it);
+    }
 }
 
 } // namespace GyrGraphic

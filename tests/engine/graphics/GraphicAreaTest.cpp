@@ -114,6 +114,109 @@ TEST_F(GraphicAccess, AFileOutsideTheDocumentsFolderIsRefused)
     }
 }
 
+// A kept image serves a later document of the same root settings only as that document could read it now: the image
+// and every file it was made of pass the asking document's file-access check, or the image is made again under it.
+// Each document here lies in its own folder under descendant-or-self-files; the first reads a picture whose parts lie
+// above the second one's folder, or an image only the first one may read.
+class KeptImageAccess : public GraphicFiles
+{
+protected:
+    FormattedGraphics formatAt(QmSettings& host, const std::string& document, const std::string& content,
+                               const std::string& configuration = "")
+    {
+        FormattedGraphics result;
+        result.parsed.formatter = ZuPtr<Formatter>(Formatter::create(Formatter::FormatterType::XslFo, &host, false));
+        result.parsed.formatter->release();
+        std::string text = pageDocument("<fo:block>" + content + "</fo:block>");
+        text.insert(text.find("</fo:layout-master-set>") + std::strlen("</fo:layout-master-set>"), configuration);
+        result.parsed.source = std::make_unique<std::istringstream>(text);
+        result.parsed.tree()->load(*result.parsed.source, UnicodeString::fromUTF8(uriOf(document)));
+        result.parsed.tree()->getDocumentElement()->finishLoading();
+        result.pages = formatPages(result.parsed, &result.errors);
+        return result;
+    }
+    static ZuPtr<QmSettings> hostSettings(int fileAccess, bool externalEntities)
+    {
+        ZuPtr<QmSettings> host(new QmSettings());
+        host->getFormatterSettings()->members().descendantOrSelfFiles = fileAccess;
+        host->getFormatterSettings()->members().externalEntity = externalEntities;
+        return host;
+    }
+    static std::string bytesOf(const FormattedGraphics& formatted)
+    {
+        const GraphicArea* area = formatted.graphic();
+        return area && area->getImage() ? *area->getImage()->getBytes() : std::string();
+    }
+};
+
+TEST_F(KeptImageAccess, WhatAnSvgReadForOneDocumentIsNotShownToAnotherThatMayNotReadIt)
+{
+    write("top/secret.xml", "<rect id='secret-entity' width='5' height='5'/>");
+    write("top/secret.svg", "<svg xmlns='http://www.w3.org/2000/svg'/>");
+    write("top/sub/entity.svg", "<!DOCTYPE svg [<!ENTITY e SYSTEM '../secret.xml'>]>"
+                                "<svg xmlns='http://www.w3.org/2000/svg' width='10pt' height='10pt'>&e;</svg>");
+    write("top/sub/reference.svg", "<svg xmlns='http://www.w3.org/2000/svg' width='10pt' height='10pt'>"
+                                   "<image width='5' height='5' href='../secret.svg'/></svg>");
+    const std::string tightened = R"(<fo:declarations><kzn:formatter-config><formatter-settings )"
+                                  R"(descendant-or-self-files="true"/></kzn:formatter-config></fo:declarations>)";
+    // The file an href names is put inline as data.
+    const char* inlined = "data:image/svg+xml;base64,";
+    struct Case
+    {
+        const char* picture;
+        const char* secret;
+        int hostAccess;     // the root settings' file access
+        const char* second; // the document that asks second, in a folder of its own
+        const char* configuration;
+    };
+    const Case cases[] = {
+        {"entity.svg", "secret-entity", 1, "top/sub/b.fo", ""},
+        {"reference.svg", inlined, 1, "top/sub/b.fo", ""},
+        // The root settings allow everything; the second document's own configuration limits it to its folder.
+        {"entity.svg", "secret-entity", 0, "top/sub/b.fo", tightened.c_str()},
+        {"reference.svg", inlined, 0, "top/sub/b.fo", tightened.c_str()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.picture) + " " + c.configuration);
+        const ZuPtr<QmSettings> host = hostSettings(c.hostAccess, true);
+        const std::string source = graphic(uriOf(std::string("top/sub/") + c.picture));
+        const FormattedGraphics first = formatAt(*host, "top/a.fo", source);
+        EXPECT_NE(bytesOf(first).find(c.secret), std::string::npos);
+        const FormattedGraphics second = formatAt(*host, c.second, source, c.configuration);
+        ASSERT_TRUE(second.graphic());
+        EXPECT_TRUE(second.graphic()->hasNonBrokenGraphicImage());
+        EXPECT_EQ(bytesOf(second).find(c.secret), std::string::npos);
+        // The first document asks again and is served as before.
+        const FormattedGraphics again = formatAt(*host, "top/a.fo", source);
+        EXPECT_NE(bytesOf(again).find(c.secret), std::string::npos);
+    }
+}
+
+// An image that another document read is refused to one outside whose folder it lies, as if it had never been read.
+TEST_F(KeptImageAccess, AKeptImageOutsideTheAskingDocumentsFolderIsRefusedAsIfNeverRead)
+{
+    const std::string png(pngImage());
+    std::string bytes;
+    ASSERT_TRUE(ZuCommonNS::ZuDataUri::decodeBase64(png.substr(png.find(',') + 1), bytes));
+    const std::string source = graphic(write("a/picture.png", bytes));
+    const auto refusals = [](const FormattedGraphics& formatted) {
+        std::vector<std::uint32_t> codes;
+        for (const ZuError& error : formatted.errors)
+            codes.push_back(error.getCode());
+        return codes;
+    };
+    const ZuPtr<QmSettings> fresh = hostSettings(1, false);
+    const FormattedGraphics uncached = formatAt(*fresh, "b/doc.fo", source);
+    ASSERT_TRUE(uncached.reported(std::uint32_t(QmEngineErrorCode::CannotAccessFile)));
+
+    const ZuPtr<QmSettings> host = hostSettings(1, false);
+    ASSERT_TRUE(formatAt(*host, "a/doc.fo", source).graphic()->hasNonBrokenGraphicImage());
+    const FormattedGraphics refused = formatAt(*host, "b/doc.fo", source);
+    ASSERT_TRUE(refused.graphic());
+    EXPECT_FALSE(refused.graphic()->hasNonBrokenGraphicImage());
+    EXPECT_EQ(refusals(refused), refusals(uncached));
+}
+
 TEST(GraphicAreas, ACropShowsPartOfTheImage)
 {
     // rect(top, right, bottom, left), each edge moved inward from its side of a 100 by 50 image.

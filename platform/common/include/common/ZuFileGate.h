@@ -18,6 +18,7 @@
 #include <istream>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ZuCommonNS {
 
@@ -60,6 +61,26 @@ private:
     ZuUri m_reference;
 };
 
+// The resources that something was made of, each with whether the limits let it in when it was asked for. What was
+// made (a kept image) may serve a later request only where the limits then in force give every resource the same
+// verdict: a resource let in may still be read, and one refused is still refused.
+class ZuAccessTrace
+{
+public:
+    void note(const ZuUri& uri, bool allowed) { m_entries.push_back({uri, allowed}); }
+    bool isEmpty() const { return m_entries.empty(); }
+    // True when the limits in force on this thread now give each resource the verdict it had.
+    bool holdsNow() const;
+
+private:
+    struct Entry
+    {
+        ZuUri uri;
+        bool allowed;
+    };
+    std::vector<Entry> m_entries;
+};
+
 class ZuFileGate
 {
 public:
@@ -72,6 +93,17 @@ public:
         ~Scope();
         Scope(const Scope&) = delete;
         Scope& operator=(const Scope&) = delete;
+    };
+
+    // Notes in a trace every resource that the gate opens, or refuses by its limits, on this thread until the scope
+    // ends: local files, remote resources and redirections, not data URIs. Traces nest, and each one in force is told.
+    class Tracing
+    {
+    public:
+        explicit Tracing(ZuAccessTrace& trace);
+        ~Tracing();
+        Tracing(const Tracing&) = delete;
+        Tracing& operator=(const Tracing&) = delete;
     };
 
     // The verdict of every limit in force on this thread: the first refusal, else Allowed.

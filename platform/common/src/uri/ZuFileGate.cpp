@@ -13,8 +13,18 @@ namespace ZuCommonNS {
 
 namespace {
 
-// The limits in force on this thread, outermost first.
+// The limits in force on this thread, outermost first, and the traces that note what is asked for.
 thread_local std::vector<ZuFileAccess> t_limits;
+thread_local std::vector<ZuAccessTrace*> t_traces;
+
+// The limits' verdict on a resource asked for, noted in every trace in force.
+ZuAccessVerdict checkAndTrace(const ZuUri& uri)
+{
+    const ZuAccessVerdict verdict = ZuFileGate::check(uri);
+    for (ZuAccessTrace* trace : t_traces)
+        trace->note(uri, verdict == ZuAccessVerdict::Allowed);
+    return verdict;
+}
 
 void report(ZuUri::ContentInfo* info, ZuOpenStatus status, const UnicodeString& message)
 {
@@ -49,7 +59,7 @@ void reportRefusal(ZuUri::ContentInfo* info, ZuAccessVerdict verdict, const ZuUr
 // Applies the limits to a local file and finds what to open. Empty when refused or not a regular file.
 std::string checkedLocalFile(const ZuUri& uri, ZuUri::ContentInfo* info)
 {
-    ZuAccessVerdict verdict = ZuFileGate::check(uri);
+    ZuAccessVerdict verdict = checkAndTrace(uri);
     if (verdict != ZuAccessVerdict::Allowed) {
         reportRefusal(info, verdict, uri);
         return {};
@@ -102,6 +112,24 @@ ZuFileGate::Scope::Scope(const ZuFileAccess& access)
 ZuFileGate::Scope::~Scope()
 {
     t_limits.pop_back();
+}
+
+ZuFileGate::Tracing::Tracing(ZuAccessTrace& trace)
+{
+    t_traces.push_back(&trace);
+}
+
+ZuFileGate::Tracing::~Tracing()
+{
+    t_traces.pop_back();
+}
+
+bool ZuAccessTrace::holdsNow() const
+{
+    for (const Entry& entry : m_entries)
+        if ((ZuFileGate::check(entry.uri) == ZuAccessVerdict::Allowed) != entry.allowed)
+            return false;
+    return true;
 }
 
 ZuAccessVerdict ZuFileGate::check(const ZuUri& uri)
@@ -164,7 +192,7 @@ std::unique_ptr<std::istream> ZuFileGate::open(const ZuUri& uri, ZuUri::ContentI
         report(info, ZuOpenStatus::Opened, {});
         return file;
     }
-    ZuAccessVerdict verdict = check(uri);
+    ZuAccessVerdict verdict = checkAndTrace(uri);
     if (verdict != ZuAccessVerdict::Allowed) {
         reportRefusal(info, verdict, uri);
         return nullptr;
@@ -199,7 +227,7 @@ bool ZuUri::checkRedirection(ContentInfo* info)
 {
     if (!isHttpScheme())
         return false;
-    ZuAccessVerdict verdict = ZuFileGate::check(*this);
+    ZuAccessVerdict verdict = checkAndTrace(*this);
     if (verdict != ZuAccessVerdict::Allowed) {
         reportRefusal(info, verdict, *this);
         return false;

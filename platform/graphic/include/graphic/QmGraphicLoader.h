@@ -1,6 +1,8 @@
 // QmGraphicLoader: makes images. One loader serves a whole run (the settings root holds it), so its placeholders
 // (the broken image, audio and video) are one object each, and the images it read stay in its cache by URI until
-// `clear`: an image named on every page is read, checked and decoded once.
+// `clear`: an image named on every page is read, checked and decoded once. A kept image serves a later request only
+// where the file-access limits in force then let in its file and every file it was made of, and refuse what was
+// refused to it (an SVG's references and external entities); elsewhere the image is made again, as if never read.
 //
 // A load that fails throws a ZuError whose code is a QmGraphicError (never fatal); what a load noticed without
 // failing is on the image's error list. The loader opens files and URIs only through the file gate, so the file-
@@ -8,6 +10,7 @@
 // file.
 #pragma once
 
+#include "common/ZuFileGate.h"
 #include "common/ZuMutex.h"
 #include "common/ZuPtr.h"
 #include "common/ZuRCObject.h"
@@ -17,6 +20,7 @@
 #include <istream>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace ZuCommonNS {
 class ZuDataUri;
@@ -71,15 +75,27 @@ public:
     static QmGraphicKind sniffKind(const std::string& bytes, const icu::UnicodeString& mediaType);
 
 private:
+    // An image kept for later requests of its URI, with what it was made of.
+    struct Kept
+    {
+        ImagePtr image;
+        ZuCommonNS::ZuAccessTrace trace; // its own file and every file it read, with the verdicts they had
+        bool externalEntities = false;   // the request let an SVG's external entities in
+    };
+    // The kept images of one URI are those made under limits that gave their files different verdicts; beyond this
+    // many, the oldest gives way.
+    static constexpr std::size_t s_keptPerUri = 4;
+
     ImagePtr fromBytes(std::shared_ptr<const std::string> bytes, const icu::UnicodeString& mediaType,
                        const icu::UnicodeString& base, const GYRParameters* parameters, std::pair<int, int> pages);
-    ImagePtr cached(const icu::UnicodeString& key) const;
-    void remember(const icu::UnicodeString& key, const ImagePtr& image);
+    // The kept image of `key` that the request may be served, null when none.
+    ImagePtr cached(const icu::UnicodeString& key, const GYRParameters* parameters) const;
+    void remember(const icu::UnicodeString& key, Kept kept);
     ImagePtr makePlaceholder(QmGraphicKind kind) const;
 
     GyrFont::QmFontManager* m_fontManager = nullptr;
     mutable ZuCommonNS::ZuMutex m_lock;
-    std::map<icu::UnicodeString, ImagePtr> m_cache;                 // by URI as asked for
+    std::map<icu::UnicodeString, std::vector<Kept>> m_cache;        // by URI as asked for
     std::map<icu::UnicodeString, QmGraphicImage::Bytes> m_pdfBytes; // by URI without the page
     ImagePtr m_broken;
     ImagePtr m_audio;
