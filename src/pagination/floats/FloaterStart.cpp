@@ -53,11 +53,12 @@ void Floater::startFloat()
     }
     if (!restartFloat())
         return;
+    // The content is not entered: the float keeps the area laid out before (or none), so the object is formatted
+    // to its end here, as the loop would mark it on leaving; a last-page citation of it waits for that mark.
     context->setCurrentFO(m_fo, true);
-    if (m_fo->isCSS()) {
-        m_fo->afterFormatting();
+    m_fo->afterFormatting();
+    if (m_fo->isCSS())
         throw m_fo;
-    }
 }
 
 bool Floater::restartFloat()

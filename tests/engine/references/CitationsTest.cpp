@@ -65,6 +65,24 @@ TEST_P(CitationPasses, ACitationOfAFloatThatGoesOnReadsThePageItGoesTo)
     EXPECT_TRUE(codesOf(formatted).empty());
 }
 
+// A last-page citation of a before float, or of a block in it, reads the page the float stands on, cited before the
+// float, at its anchor and after it. Mended: the flow laid out again around the float met it with its area kept and
+// skipped its content, so the float was never formatted to its end and its own last-page citation reported 10769.
+TEST_P(CitationPasses, ALastPageCitationOfAFloatReadsThePageItStandsOn)
+{
+    const std::string cited =
+        "<fo:page-number-citation-last ref-id=\"f\"/>/<fo:page-number-citation-last ref-id=\"in\"/>";
+    const std::string flow = "<fo:block>See " + cited + "</fo:block>" + pages(2, 3) +
+                             "<fo:block break-before=\"page\">at <fo:float float=\"before\" id=\"f\">"
+                             "<fo:block id=\"in\">F</fo:block></fo:float>" +
+                             cited + "</fo:block><fo:block>after " + cited + "</fo:block>";
+    FormattedPages formatted = formatPages(pagedDocument(flow, "", 3), GetParam());
+    ASSERT_EQ(formatted.lines.size(), 4u);
+    EXPECT_EQ(formatted.page(1).front(), "See 4/4");
+    EXPECT_EQ(formatted.page(4), (std::vector<std::string>{"at 4/4", "after 4/4", "F"})); // the float area comes last
+    EXPECT_TRUE(codesOf(formatted).empty());
+}
+
 INSTANTIATE_TEST_SUITE_P(OneAndTwoPasses, CitationPasses, ::testing::Bool());
 
 // An empty wrapper makes no content, yet an id it carries is a target: it stands as one empty area on its page,
