@@ -63,6 +63,11 @@ float heightWithSpace(const Area* area)
     return height;
 }
 
+float extentThrough(const Area* outOfLine)
+{
+    return BlockProgressItem(outOfLine, Item::Close).getItemAmount().value;
+}
+
 float anchorOffset(const Area* outOfLine, const Area* flow, float start)
 {
     Area* anchor = outOfLine->getAnchorArea();
@@ -164,12 +169,18 @@ private:
                               float maxHeight, float amount, float overflow, bool& noneKept);
     void moveFootnotes(int level, FootnoteReferenceArea* notes, FootnoteArea* from, bool noneKept);
     void reportOverflowingFootnote(const Area* holder, FootnoteArea* footnote) const;
+    void resettleFinishedPage(Area* target);
+    static NormalFlowReferenceArea* flowBeside(const Area* notes);
+    static NormalFlowReferenceArea* firstFlowOf(const Area* page);
     static FootnoteArea* firstFootnoteOf(FootnoteReferenceArea* notes);
     float amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const;
     float footnoteMaximumHeight(int pieceCount) const;
     // The page's footnotes are measured against the text of the column that ends the page: the last column, or
     // any column when the page must close now, since no later column of the page takes text any more.
     bool lastToTakePageFootnotes() const { return m_force || m_columnNumber == m_columnCount; }
+    // How far down the main area the text of the page's columns reaches.
+    float pageTextExtent() const;
+    static float footnoteExtent(const FootnoteArea* footnote);
     void closing();
 
     FOPageSequence& m_sequence;
@@ -552,7 +563,7 @@ bool Relocation::footnoteMoves(int level, Area* holder, FootnoteArea* footnote, 
             return true;
         const float start = amountUnderFootnoteKeep(footnote, limitActive);
         amount = notes::anchorOffset(footnote, anchorFlow, start);
-        const float height = notes::heightWithSpace(footnote);
+        const float height = footnoteExtent(footnote);
         if (level == 1) {
             if (m_breakArea && !m_fromIntrusion && anchorFlow == &m_flow && m_columnNumber == 1) {
                 const float columnExtent =
@@ -623,13 +634,16 @@ bool Relocation::footnoteMoves(int level, Area* holder, FootnoteArea* footnote, 
     }
 
     if (!skipOverflow && index > 1 && !m_breakArea && !m_fromIntrusion && (level == 0 || lastToTakePageFootnotes())) {
-        const float height = notes::heightWithSpace(footnote);
+        // The footnote fits when it ends within the room, below the footnotes kept before it; the page's footnotes
+        // stand below the text of every column of the page.
+        const float height = footnoteExtent(footnote);
         const float extent = holder->getBPDimValue();
         float avail = s_eps + extent;
         if (firstPiece) {
             if (level == 1)
-                avail -= float(m_main->getPosition(s_before));
-            avail -= float(m_flow.getContentAmount().value);
+                avail -= float(m_main->getPosition(s_before)) + pageTextExtent();
+            else
+                avail -= float(m_flow.getContentAmount().value);
         } else if (!limitActive) {
             avail -= 0.125f * extent;
         }
@@ -647,6 +661,23 @@ bool Relocation::footnoteMoves(int level, Area* holder, FootnoteArea* footnote, 
     return false;
 }
 
+// How far down its piece a footnote ends, below the footnotes kept before it. Footnotes in the columns of the
+// footnote region share the piece's height between its columns: each is weighed by its own height there.
+float Relocation::footnoteExtent(const FootnoteArea* footnote)
+{
+    auto* notes = zu_cast<FootnoteReferenceArea>(footnote->getParentArea());
+    if (notes && notes->getMulticolOuter())
+        return notes::heightWithSpace(footnote);
+    return notes::extentThrough(footnote);
+}
+
+float Relocation::pageTextExtent() const
+{
+    const float columns = m_main->getContentAmountMultiCol(m_main->getColumnCount()).value;
+    const float own = m_flow.getContentAmount().value;
+    return std::isnan(columns) || own > columns ? own : columns;
+}
+
 // A footnote too tall for what is left is cut there: its first part stays, the rest goes on with the footnotes
 // after it. False ends the level without a move (the only footnote cannot be cut and must stay).
 bool Relocation::splitAtMaximumHeight(Area* holder, FootnoteReferenceArea* notes, FootnoteArea*& footnote,
@@ -660,7 +691,7 @@ bool Relocation::splitAtMaximumHeight(Area* holder, FootnoteReferenceArea* notes
     if (std::isnan(overflow)) {
         cut = float(saved.value) - limit;
     } else {
-        limit = notes::heightWithSpace(footnote) - overflow;
+        limit = footnoteExtent(footnote) - overflow;
         cut = overflow;
     }
     FlowReferenceArea* continuation = nullptr;
@@ -765,6 +796,7 @@ void Relocation::moveFootnotes(int level, FootnoteReferenceArea* notes, Footnote
     if (separator && !separator->isSeparator())
         separator = nullptr;
     ZuPtr<Area> made;
+    const bool targetWaited = target != nullptr;
     if (target) {
         auto* candidate = zu_cast<FootnoteArea>(target->getFirstChildNormalArea());
         if (candidate && candidate->isSeparator())
@@ -902,6 +934,57 @@ void Relocation::moveFootnotes(int level, FootnoteReferenceArea* notes, Footnote
         }
     }
     m_footnotesMoved = true;
+    if (targetWaited)
+        resettleFinishedPage(target);
+}
+
+// Laying an earlier page out again can send footnotes on into the piece of a page already finished, which no
+// relocation of its own examines any more: that page weighs its footnotes against its text again, as it did when
+// it closed, and what it cannot keep goes on to the page after it.
+void Relocation::resettleFinishedPage(Area* target)
+{
+    for (Area* piece = target; piece;) {
+        Area* page = piece->getContainingPage();
+        if (!page || !page->isFinished() || page == m_flow.getContainingPage())
+            return;
+        NormalFlowReferenceArea* flow = flowBeside(piece);
+        if (!flow)
+            return;
+        m_sequence.relocateOutOfLineAreas(flow, nullptr, false, false, false);
+        if (!FOPageSequence::hasUnlocatedOutOfLineAreas(flow))
+            return;
+        Area* region = ancestorNamed(flow, name::RegionRef);
+        Area* waiting = region ? childNamed(region, name::FootnoteRef) : nullptr;
+        waiting = waiting ? waiting->getNextSiblingArea() : nullptr;
+        NormalFlowReferenceArea* next = firstFlowOf(page->getNextSiblingArea());
+        if (!next || !m_sequence.relocateOutOfLineReferenceAreas(flow, next))
+            return;
+        piece = waiting && waiting->getAreaName() == name::FootnoteRef ? waiting : nullptr;
+    }
+}
+
+// The flow whose page weighs the footnotes of `notes`: its column's, or the last column's of its page.
+NormalFlowReferenceArea* Relocation::flowBeside(const Area* notes)
+{
+    auto* column = zu_cast<ColumnReferenceArea>(notes->getParentArea());
+    if (!column) {
+        auto* main = zu_cast<MultiColumnReferenceArea>(childNamed(notes->getParentArea(), name::MainRef));
+        column = main ? main->getLastColumn() : nullptr;
+    }
+    return zu_cast<NormalFlowReferenceArea>(column ? column->getFlowReferenceArea() : nullptr);
+}
+
+// The flow of the first column of a page's body.
+NormalFlowReferenceArea* Relocation::firstFlowOf(const Area* page)
+{
+    Area* pageReference = page ? childNamed(page, name::PageRef) : nullptr;
+    for (Area* viewport = pageReference ? pageReference->getFirstChildArea() : nullptr; viewport;
+         viewport = viewport->getNextSiblingArea()) {
+        auto* main = zu_cast<MultiColumnReferenceArea>(childNamed(viewport->getFirstChildArea(), name::MainRef));
+        if (ColumnReferenceArea* column = main ? main->getFirstColumn() : nullptr)
+            return zu_cast<NormalFlowReferenceArea>(column->getFlowReferenceArea());
+    }
+    return nullptr;
 }
 
 void Relocation::closing()

@@ -17,6 +17,9 @@ bool reachesPastColumns(float offset, float columnExtent, int columnCount);
 // The extent of an out-of-line area with the space before it that resolution gave it.
 float heightWithSpace(const Area* area);
 
+// How far down its reference area an out-of-line area ends: its own extent with that of the areas above it.
+float extentThrough(const Area* outOfLine);
+
 // How far down `flow` the anchor of `outOfLine` ends (the close of its block or line), through the reference areas
 // between; `start` gives a measure of its own to walk up with (NaN: the anchor's own close).
 float anchorOffset(const Area* outOfLine, const Area* flow, float start);

@@ -674,17 +674,21 @@ TEST(FootnoteRelocation, TheFootnotesOfTheLastPageGoOnWhenItsTextEndsInTheFirstC
 // foot of its page gives way; seed 12, in one column and in two, since a piece cut before its page was made is laid
 // out again where the footnotes carried over onto that page leave it no room; 17 and 29 in columns, since the
 // footnotes of a page whose text ends in its first column go on when the page closes; 4 and 24 in columns, since the
-// footnotes cited in the lines that a row's cells give to its next piece on the next page go on with them.
+// footnotes cited in the lines that a row's cells give to its next piece on the next page go on with them; 3, 5, 18
+// and 25 in columns, since a footnote fits only where it ends within the room below the footnotes kept before it and
+// below the text of every column of the page, and a page already finished that a later page sends footnotes back
+// onto weighs them again.
 TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentOfTablesStandsOnThePagesOnce)
 {
     const struct
     {
         unsigned seed;
         bool columns;
-    } cases[] = {{1, false},  {2, false},  {3, false},  {4, false},  {5, false},  {6, false},  {7, false},  {8, false},
-                 {9, false},  {10, false}, {11, false}, {12, false}, {13, false}, {14, false}, {15, false}, {16, false},
-                 {22, false}, {2, true},   {6, true},   {7, true},   {8, true},   {9, true},   {10, true},  {11, true},
-                 {12, true},  {13, true},  {14, true},  {17, true},  {29, true},  {4, true},   {24, true}};
+    } cases[] = {{1, false},  {2, false},  {3, false},  {4, false},  {5, false},  {6, false},  {7, false},
+                 {8, false},  {9, false},  {10, false}, {11, false}, {12, false}, {13, false}, {14, false},
+                 {15, false}, {16, false}, {22, false}, {2, true},   {6, true},   {7, true},   {8, true},
+                 {9, true},   {10, true},  {11, true},  {12, true},  {13, true},  {14, true},  {17, true},
+                 {29, true},  {4, true},   {24, true},  {3, true},   {5, true},   {18, true},  {25, true}};
     for (const auto& c : cases) {
         const std::string xml = generatedTableDocument(c.seed, c.columns);
         const std::string what = "seed " + std::to_string(c.seed) + (c.columns ? " in columns" : "");
