@@ -145,6 +145,8 @@ ZuWritingMode FObject::getWritingMode() const
 void FObject::setWritingMode(ZuWritingMode mode)
 {
     const std::uint32_t bits = (static_cast<std::uint32_t>(mode) & 3u) << FOFlag::WritingModeShift;
+    if ((getFlags() & FOFlag::WritingModeMask) == bits)
+        return;
     setFlags((getFlags() & ~FOFlag::WritingModeMask) | bits);
     propertiesChanged();
 }

@@ -1,5 +1,6 @@
 // Property storage and resolution: explicit, computed, result and specified values, initial values, required
 // properties and the tests built on them.
+#include "common/ZuAttr.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
@@ -12,6 +13,7 @@
 #include "settings/QmSettings.h"
 #include "traits/QmSide.h"
 
+#include <bit>
 #include <cmath>
 
 namespace GyrEngine {
@@ -113,6 +115,30 @@ bool isTrialFormatting(const FContext* context)
     return context && context->m_dummyMode;
 }
 
+// Whether writing `written` over `stored` leaves the store as it was: the same scalar of the same unit, bit for
+// bit. A list, compound or object may be shared and changed through another copy, so it always counts as new.
+bool leavesStoreAsItWas(const ZuValue& stored, const ZuValue& written)
+{
+    using Kind = ZuValue::Kind;
+    if (stored.getKind() != written.getKind() || stored.getUnit() != written.getUnit())
+        return false;
+    switch (stored.getKind()) {
+    case Kind::null:
+        return true;
+    case Kind::integer:
+        return stored.getIntegerValue() == written.getIntegerValue();
+    case Kind::real:
+        return std::bit_cast<std::uint64_t>(stored.getRealValue()) ==
+               std::bit_cast<std::uint64_t>(written.getRealValue());
+    case Kind::name:
+        return stored.getNameValue() == written.getNameValue();
+    case Kind::string:
+        return stored.getStringValue() == written.getStringValue();
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 // --- Explicit properties.
@@ -126,6 +152,10 @@ ZuValue FObject::getExplicitProperty(FPName property) const
 void FObject::setExplicitProperty(FPName property, const ZuValue& value)
 {
     const FPName stored = storedName(property, *this);
+    // Writing what the store holds changes no answer: no stamp makes the answers kept of every object stale.
+    if (const ZuCommonNS::ZuAttr* held = getAttributeNodeNS(stored.getNamespaceUri(), stored.getLocalName());
+        held && held->getPrefix() == stored.getPrefix() && leavesStoreAsItWas(held->getValue(), value))
+        return;
     setAttributeNS(stored.getNamespaceUri(), stored.getPrefix(), stored.getLocalName(), value);
     propertiesChanged();
 }
@@ -144,6 +174,8 @@ bool FObject::hasExplicitProperty(ZuName namespaceUri, ZuName localName) const
 void FObject::removeExplicitProperty(FPName property)
 {
     const FPName stored = storedName(property, *this);
+    if (!hasAttributeNS(stored.getNamespaceUri(), stored.getLocalName()))
+        return;
     removeAttributeNS(stored.getNamespaceUri(), stored.getLocalName());
     propertiesChanged();
 }
@@ -182,6 +214,8 @@ void FObject::writeComputedCache(ZuName key, const ZuValue& value) const
         ZuCommonNS::ZuScopedLock hold(locks().computed);
         if (!m_computed)
             m_computed = ZuCommonNS::makeZu<ZuNamedValueMap>();
+        else if (m_computed->has(key) && leavesStoreAsItWas(m_computed->get(key), value))
+            return;
         m_computed->set(key, value);
     }
     propertiesChanged();

@@ -11,6 +11,7 @@
 using namespace GyrEngine;
 using namespace GyrEngine::testing;
 namespace name = ZuCommonNS::name;
+using ZuCommonNS::ZuUnitType;
 
 namespace {
 
@@ -312,4 +313,42 @@ TEST(FObjectEvaluation, InitialKeywordsEvaluateAndInvalidValuesAreReportedOnce)
     EXPECT_TRUE(block->hasComputedProperty(fp::font_weight));
     // A character written as one punctuation character is that character.
     EXPECT_EQ(block->getComputedProperty(fp::hyphenation_character).toString(), UnicodeString(u"-"));
+}
+
+// A write of what a store already holds is left out, so that it makes no kept answer stale; a value that only
+// compares equal to the one held (another unit of the same length, an integer for a real, zero of the other sign)
+// is still written, in both the explicit and the computed store.
+TEST(FObjectKeptAnswers, AValueThatOnlyComparesEqualToTheOneHeldIsStillWritten)
+{
+    struct Case
+    {
+        const char* what;
+        ZuValue held;
+        ZuValue written;
+    };
+    const Case cases[] = {
+        {"the same length", ZuValue(2.0, ZuUnitType::pt), ZuValue(2.0, ZuUnitType::pt)},
+        {"another unit", ZuValue(72.0, ZuUnitType::pt), ZuValue(1.0, ZuUnitType::in)},
+        {"an integer for a real", ZuValue(2.0), ZuValue(std::int32_t(2))},
+        {"zero of the other sign", ZuValue(0.0, ZuUnitType::pt), ZuValue(-0.0, ZuUnitType::pt)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParsedFO parsed = parseInFlow("", R"(<fo:block/>)");
+        FObject* block = firstInFlow(parsed);
+        block->setExplicitProperty(fp::padding_before, c.held);
+        block->setComputedProperty(fp::padding_after, c.held);
+        EXPECT_EQ(block->getExplicitProperty(fp::padding_before).toValueText(), c.held.toValueText());
+        EXPECT_EQ(block->getComputedProperty(fp::padding_after).toValueText(), c.held.toValueText());
+
+        block->setExplicitProperty(fp::padding_before, c.written);
+        block->setComputedProperty(fp::padding_after, c.written);
+        const ZuValue explicitValue = block->getExplicitProperty(fp::padding_before);
+        const ZuValue computedValue = block->getComputedProperty(fp::padding_after);
+        EXPECT_EQ(explicitValue.getKind(), c.written.getKind());
+        EXPECT_EQ(explicitValue.getUnit(), c.written.getUnit());
+        EXPECT_EQ(explicitValue.toValueText(), c.written.toValueText());
+        EXPECT_EQ(computedValue.getKind(), c.written.getKind());
+        EXPECT_EQ(computedValue.toValueText(), c.written.toValueText());
+    }
 }
