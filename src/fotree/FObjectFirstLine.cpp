@@ -5,6 +5,10 @@
 // and formats the copy until the block's first line is full. The content itself (the source) is followed step by
 // step without making areas, and takes over from the second line on: the second line is emptied and the source
 // begins it again, at the node and offset where the copy's second line began.
+//
+// Laid out again, the line is formatted from a fresh copy, except for the objects of the old copy that asked for the
+// re-layout (a note or float placed from the first line, whose area waits to be met again by its object): they take
+// their places in the new copy, so that the re-layout meets them again, as it meets every other object.
 #include "areas/LineArea.h"
 #include "areas/text/BidiOverrideImpl.h"
 #include "areas/text/BidiTree.h"
@@ -14,6 +18,7 @@
 #include "css/CssNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
+#include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "fotree/TextFO.h"
 #include "properties/FPNames.h"
@@ -193,6 +198,62 @@ void resolveBidiFrom(FContext& context, FObject* parent, FObject* first)
     }
 }
 
+// The elements of a copy that stand for elements of the content, in document order, the copy's root excluded: texts
+// and what laying the copy out made in it (generated content, the calls of notes) are left out, so that two copies
+// of the same content list the same elements.
+std::vector<FObject*> copiedElements(FObject& copy)
+{
+    std::vector<FObject*> elements;
+    ZuTreeIterator walk(&copy, ZuTreeIterator::MODE_BOTH);
+    for (ZuNode* node = walk.nextNode(); node; node = walk.nextNode()) {
+        FObject* fo = asFO(node);
+        if (!fo || fo == &copy || walk.isLeaving() || fo->isText())
+            continue;
+        if (fo->isPseudoElement())
+            walk.setCurrentNode(fo, true);
+        else
+            elements.push_back(fo);
+    }
+    return elements;
+}
+
+// An object of the previous copy that asked for the re-layout under way, and its place among the copy's elements.
+struct AwaitedObject
+{
+    std::size_t place;
+    ZuPtr<FObject> object;
+};
+
+// The objects of the copy laid out before that asked for a re-layout of their flow (Floater marks them): the areas
+// they placed wait for them. An object inside another such object goes with it.
+std::vector<AwaitedObject> objectsAwaitedByReflow(FObject& copy)
+{
+    std::vector<AwaitedObject> awaited;
+    const std::vector<FObject*> elements = copiedElements(copy);
+    for (std::size_t place = 0; place < elements.size(); ++place) {
+        FObject* fo = elements[place];
+        if (fo->hasFlag(FOFlag::FloatReflowRequested) &&
+            (awaited.empty() || !fo->isDescendantOf(awaited.back().object.get())))
+            awaited.push_back({place, ZuPtr<FObject>(fo)});
+    }
+    return awaited;
+}
+
+// Each awaited object takes the place of the element that stands for it in the new copy.
+void putBackAwaitedObjects(FObject& copy, const std::vector<AwaitedObject>& awaited)
+{
+    if (awaited.empty())
+        return;
+    const std::vector<FObject*> elements = copiedElements(copy);
+    for (const AwaitedObject& old : awaited) {
+        FObject* fresh = old.place < elements.size() ? elements[old.place] : nullptr;
+        ZuNode* parent = fresh ? fresh->getParentNode() : nullptr;
+        if (parent && fresh->getLocalName() == old.object->getLocalName() &&
+            fresh->getNamespaceUri() == old.object->getNamespaceUri())
+            parent->replaceChild(old.object.get(), fresh);
+    }
+}
+
 // The place in `untransformed` that `offset` of the copy's transformed text stands for: the first line's transform
 // may make more than one character of one (a ligature in capitals is two letters).
 int untransformedOffset(const FObject& copied, const UnicodeString& untransformed, int offset)
@@ -295,6 +356,7 @@ bool FirstLineFormatter::copyFollowingContent()
     m_firstSource = m_object.getNextSiblingFO();
     if (!m_firstSource || !m_parent)
         return false;
+    const std::vector<AwaitedObject> awaited = objectsAwaitedByReflow(m_object);
     const bool resolved = needsBidiRestructuring(m_parent, m_firstSource);
     if (resolved) {
         m_object.removeAllChildNodes();
@@ -311,6 +373,7 @@ bool FirstLineFormatter::copyFollowingContent()
         if (auto* copy = asFO(copied.get()); copy && resolved)
             copyBidiState(*source, *copy, true);
     }
+    putBackAwaitedObjects(m_object, awaited);
     return true;
 }
 
@@ -328,12 +391,16 @@ FirstLineFormatter::Step FirstLineFormatter::stepCopy()
     m_context.m_noPageBreak = noPageBreak;
     if (!answer)
         return Step::CopyDone;
+    // A step that ends outside the copy left it: a restart at an object outside, or a re-layout caught in the step,
+    // which formatted the line again from a copy of its own and went on past it.
+    if (!answer->isDescendantOf(&m_object))
+        return Step::Left;
     FObject* current = m_context.m_currentFO;
     if (answer == current)
         return Step::Made;
     if (!current)
         return Step::CopyDone;
-    if (!answer->isDescendantOf(&m_object) || !current->isDescendantOrSelfOf(&m_object))
+    if (!current->isDescendantOrSelfOf(&m_object))
         return Step::Left;
     // The loop jumped ahead (a skipped subtree): the source follows the copy to where the loop stands. A jump
     // back (boxes put in front of an element of the copy, where the loop restarts), or a copy that has grown

@@ -410,6 +410,45 @@ TEST_F(CssNotes, ASideNoteStandingInTheTextLeavesTheLineOfItsCallBesideIt)
     EXPECT_GE(beside, 2);
 }
 
+// Mended: a paragraph whose first line has a style of its own lays that line out from a copy of its content, made
+// anew for every layout of the line. The copy of the note that asked for the re-layout was made again in it, so that
+// its float stayed beside the text as a second note (numbered 2) over the line of the call. The note itself is met
+// again, whether text or the note begins the paragraph: one note, numbered 1, and the lines beside it end before it.
+TEST_F(CssNotes, ASideNoteCalledFromAStyledFirstLineStandsOnceBesideIt)
+{
+    const std::string note = "<span class='sn'>n1x n2x n3x</span>";
+    const std::string rest = " w4x w5x w6x w7x w8x w9x w10x w11x w12x w13x w14x</p>";
+    for (const std::string& body : {"<p>w0x</p><p>w1x w2x w3x" + note + rest, "<p>" + note + "w1x w2x w3x" + rest}) {
+        SCOPED_TRACE(body);
+        const auto pages = format(body, "p::first-line { color: blue }"
+                                        " @page { @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0 } }");
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_THAT(textsOf(linesOf(pages[0], name::SideNote)), ElementsAre("1.n1x", "n2x n3x"));
+        std::map<std::string, int> expected = wordsWritten(body);
+        expected.insert({{"n1x", 1}, {"n2x", 1}, {"n3x", 1}});
+        EXPECT_EQ(wordCounts(pages), expected);
+        const std::vector<const Area*> floats = areasNamed(pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u);
+        const ZuAreaRect noteRect = floats[0]->getPageRect();
+        const float noteBottom = float(noteRect.top) + float(floats[0]->getBPDimRange().value);
+        int beside = 0;
+        for (const Area* line : areasNamed(pages[0], name::Line)) {
+            const ZuAreaRect rect = line->getPageRect();
+            if (insideFloat(line) || insideArea(line, name::Line) || !(float(rect.top) < noteBottom))
+                continue;
+            if (float(rect.top) + float(line->getBPDimRange().value) <= float(noteRect.top))
+                continue;
+            ++beside;
+            EXPECT_LE(float(rect.left) + float(line->getIPDimRange().value), float(noteRect.left) + 0.01f)
+                << '"' << lineText(line) << "\" reaches into the note";
+            if (lineText(line).find("w1x") != std::string::npos) {
+                EXPECT_FLOAT_EQ(float(noteRect.top), float(rect.top)) << "the note level with its call";
+            }
+        }
+        EXPECT_GE(beside, 2);
+    }
+}
+
 // The call does not fit at the end of its line, which breaks before the word the note follows: the note stands
 // level with the line its call went on to, not beside the line before.
 TEST_F(CssNotes, ASideNoteStandsLevelWithTheLineItsCallIsCarriedTo)
