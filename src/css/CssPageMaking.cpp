@@ -550,8 +550,9 @@ void RootManager::finishPage()
         return;
     ZuPtr<Area> held = context->m_currentArea;
     Area* current = held.get();
+    const ZuPtr<PageViewportArea> page = context->m_currentPage;
     makePageMarginBoxes(*context);
-    Area* reference = childOfKind(context->m_currentPage.get(), name::PageRef);
+    Area* reference = childOfKind(page.get(), name::PageRef);
     if (!reference)
         return;
     for (Area* child = reference->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
@@ -583,6 +584,8 @@ void RootManager::finishPage()
     context->m_currentArea = reference;
     context->finishArea();
     context->finishArea();
+    // The page is final: a re-layout its flow was flagged for has run, and freeing need not keep the page before it.
+    page->setReflowCheck(false);
 }
 
 void RootManager::makeNextPage(PageRegionReferenceArea* moved, bool blank, bool last)

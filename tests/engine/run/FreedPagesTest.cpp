@@ -174,6 +174,29 @@ TEST(FreedPages, ABlankPageThatAnIdEndsOnIsFreedOnceFinished)
         EXPECT_EQ(lastPages[i], std::to_string(2 * i + (i < 7 ? 2 : 1))) << "section " << i;
 }
 
+// Left pages of an HTML document are narrower than right ones, so each page's flow is flagged for the re-layout a
+// new width asks for. Once a page is finished the flag is down: the first page, never flagged, is freed like the
+// rest rather than kept with the flagged page after it to the end of the run.
+TEST(FreedPages, HtmlPagesOfChangingWidthAreFreedOnceFinished)
+{
+    std::string paragraphs;
+    for (int i = 0; i < 60; ++i)
+        paragraphs += "<p>Paragraph " + std::to_string(i) + " fills a line or two of the small page.</p>";
+    HostDocument document = loadHostDocument(
+        Formatter::FormatterType::Html,
+        "<html><head><style>@page { size: 200pt 100pt; margin: 10pt } @page :left { margin-left: 30pt }"
+        "</style></head><body>" +
+            paragraphs + "</body></html>",
+        u"file:///pages.html");
+    Formatter& formatter = *document.formatter;
+    int mostHeld = 0;
+    const int handedOut =
+        pullAsHost(formatter, [&](Area&) { mostHeld = std::max(mostHeld, pagesInTree(formatter).held); });
+    ASSERT_GE(handedOut, 15);
+    EXPECT_LE(mostHeld, 4);
+    EXPECT_EQ(pagesInTree(formatter).nodes, 2) << "the first page is freed too";
+}
+
 // The cells of an HTML table stay in the tree when their pages are freed, for what later pages may read of them, but
 // drop the answers they kept for reading their properties: a long table would otherwise keep them for every row.
 TEST(FreedPages, TheCellsOfAnHtmlTableKeepNoAnswersOnceTheirPagesAreFreed)
