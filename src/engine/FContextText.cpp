@@ -58,14 +58,14 @@ bool isKeyword(const ZuValue& value, ZuName keyword)
     return value.getNameValue() == keyword;
 }
 
-// The splitting asked for by an object's typography, as the splitter's switches.
-GyrText::SplitOptions splitOptionsFor(const FObject& fo, const AreaRoot* root, const QmLang& lang,
+// The splitting asked for by an object's typography, as the splitter's switches; `variants` are the object's font
+// variants.
+GyrText::SplitOptions splitOptionsFor(const FObject& fo, const GyrText::QmText::FontVariants& variants,
+                                      const AreaRoot* root, const QmLang& lang,
                                       const std::pair<QmSpace, QmSpace>& spacing, const QmSettings& settings,
                                       GyrText::QmTextSplitter& splitter)
 {
     GyrText::SplitOptions options = LineBreakRuns;
-    GyrText::QmText::FontVariants variants;
-    fo.getFontVariants(variants);
     if (variants.hasSmallCaps())
         options |= CaseRuns;
     if ((fo.getLigatureMode() & 0x4) || (fo.getTextJustifyTrim() & 0x20) || (root && root->hasKanaScriptFonts()))
@@ -214,15 +214,15 @@ bool TextAreaMaker::prepare()
     const auto& scriptChars = m_settings->getFormatterSettings()->members().scriptChars;
     m_splitter.setScriptChars(scriptChars.empty() ? nullptr : &scriptChars);
 
+    m_fo.getFontVariants(m_variants);
     if (!m_singleRun) {
         Area* reference = m_context.getCurrentReferenceArea();
         if (!reference || !reference->isFlowReferenceArea())
             return false;
         m_spacing = m_fo.getTextSpacing(m_context.m_currentArea.get());
         AreaRoot* root = m_context.m_currentArea->getAreaRoot();
-        m_splitter.setOptions(splitOptionsFor(m_fo, root, m_lang, m_spacing, *m_settings, m_splitter));
+        m_splitter.setOptions(splitOptionsFor(m_fo, m_variants, root, m_lang, m_spacing, *m_settings, m_splitter));
     }
-    m_fo.getFontVariants(m_variants);
     const QmFontManager* fonts = m_settings->getFontManager();
     m_primaryAnswersCoverage =
         fonts && fonts->getFallbackSetting() <= 5 && !ZuCommonNS::isVertical(m_fo.getWritingMode());

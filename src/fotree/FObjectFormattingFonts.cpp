@@ -16,6 +16,7 @@
 #include "settings/QmSettings.h"
 #include "text/QmText.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -68,6 +69,37 @@ bool usesHorizontalFace(const FObject& object, const QmFont& font, UChar32 ch)
     return (orientation & s_orientationSideways) != 0;
 }
 
+// Whether a value holds only texts and names, items included: the values whose equality means the same text.
+bool holdsTextsOnly(const ZuValue& value)
+{
+    const auto textual = [](const ZuValue& item) { return item.isString() || item.isName(); };
+    if (!value.isList())
+        return textual(value);
+    for (int i = 0; i < value.getArrayCount(); ++i)
+        if (!textual(value.getNthItem(i)))
+            return false;
+    return true;
+}
+
+// The font family as font selection takes it, each family quoted. Quoting costs more than the rest of a font's
+// selection, and the objects asked one after the other nearly always share their family list, so the thread keeps
+// the text of the list it quoted last.
+UnicodeString quotedFamilies(const ZuValue& families)
+{
+    struct Last
+    {
+        ZuValue families;
+        UnicodeString text;
+    };
+    thread_local std::optional<Last> last;
+    if (last && holdsTextsOnly(families) && last->families == families)
+        return last->text;
+    UnicodeString text = families.toQuotedString(7);
+    if (holdsTextsOnly(families))
+        last = Last{families.clone(), text};
+    return text;
+}
+
 } // namespace
 
 QmFont* FObject::getFont(ZuScript script, ZuCommonNS::QmLang lang, int ch, int level) const
@@ -85,7 +117,7 @@ QmFont* FObject::getFont(ZuScript script, ZuCommonNS::QmLang lang, int ch, int l
         lang = ZuLang(languageText(getComputedProperty(fp::language)), languageText(getComputedProperty(fp::country)));
 
     const ZuWritingMode mode = getWritingMode();
-    const UnicodeString family = getComputedProperty(fp::font_family).toQuotedString(7);
+    const UnicodeString family = quotedFamilies(getComputedProperty(fp::font_family));
     const ZuValue weight = getComputedProperty(fp::font_weight);
     const ZuName style = getComputedProperty(fp::font_style).getNameValue();
     const ZuValue stretch = getComputedProperty(fp::font_stretch);
@@ -249,7 +281,11 @@ VariantKeywords variantKeywords(const UnicodeString& text)
 void FObject::getFontVariants(GyrText::QmText::FontVariants& out) const
 {
     const bool alreadySet = out.isSet();
-    VariantKeywords keywords = variantKeywords(valueText(getComputedProperty(fp::font_variant)));
+    // Nearly every text is set in font-variant normal, whose keywords are that one keyword alone.
+    const ZuValue variant = getComputedProperty(fp::font_variant);
+    VariantKeywords keywords = variant.isName() && variant.getNameValue() == name::normal
+                                   ? VariantKeywords{{ZuName(name::normal), {}}}
+                                   : variantKeywords(valueText(variant));
     // Each longhand speaks for its own family of keywords: what it gives replaces what font-variant gave of that
     // family, and its `normal` (the initial value) leaves font-variant in charge.
     static constexpr FPName s_longhands[] = {fp::font_variant_caps,       fp::font_variant_numeric,

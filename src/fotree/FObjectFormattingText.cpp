@@ -13,6 +13,7 @@
 #include "traits/QmCounter.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <unicode/brkiter.h>
 #include <unicode/normalizer2.h>
@@ -396,7 +397,14 @@ bool FObject::transformText(UnicodeString& text) const
 {
     if (text.isEmpty() || ZuChar::isEmptyOrWhitespace(text))
         return false;
-    const ZuLang lang(getComputedProperty(fp::language).toString(), getComputedProperty(fp::country).toString());
+    // The language decides only case changes and the quotation marks of Japanese text; most texts need neither.
+    std::optional<ZuLang> knownLang;
+    const auto lang = [this, &knownLang]() -> const ZuLang& {
+        if (!knownLang)
+            knownLang.emplace(getComputedProperty(fp::language).toString(),
+                              getComputedProperty(fp::country).toString());
+        return *knownLang;
+    };
     const UnicodeString entry = text;
     const auto isVertical = [this] {
         return isVerticalWritingMode(inheritedPropertyValue(fp::writing_mode).getNameValue());
@@ -419,11 +427,11 @@ bool FObject::transformText(UnicodeString& text) const
     // Case.
     int flags = getTextTransform();
     if (flags & s_uppercase)
-        transformUpperText(text, lang);
+        transformUpperText(text, lang());
     else if (flags & s_lowercase)
-        transformLowerText(text, lang);
+        transformLowerText(text, lang());
     else if (flags & (s_capitalize | s_capitalizeLowercase))
-        capitalizeText(text, lang, (flags & s_capitalize) != 0);
+        capitalizeText(text, lang(), (flags & s_capitalize) != 0);
 
     // Width and kana size.
     if ((flags & s_fullwidthIfVertical) && isVertical())
@@ -452,7 +460,7 @@ bool FObject::transformText(UnicodeString& text) const
 
     // Japanese double-prime quotation marks: the vertical forms in vertical writing, the usual ones elsewhere.
     const FormatterSettings::Members* options = formatterOptions(*this);
-    if (options && options->convertDoublePrimeQuotationMark && lang.getISO3Language() == u"jpn") {
+    if (options && options->convertDoublePrimeQuotationMark && lang().getISO3Language() == u"jpn") {
         if (isVertical()) {
             text.findAndReplace(UnicodeString(u'\u201C'), UnicodeString(u'\u301D'));
             text.findAndReplace(UnicodeString(u'\u201D'), UnicodeString(u'\u301F'));
