@@ -181,6 +181,7 @@ private:
     // How far down the main area the text of the page's columns reaches.
     float pageTextExtent() const;
     static float footnoteExtent(const FootnoteArea* footnote);
+    static float lastAreaEnd(const Area* flow);
     void closing();
 
     FOPageSequence& m_sequence;
@@ -434,7 +435,16 @@ void Relocation::relocateFootnotes(int level, Area* holder)
         // they are not cut at the maximum height (a column holds only a part of the footnotes' height).
         FootnoteReferenceArea* footnotes = notes->gatherColumns();
         const bool inColumns = footnotes != notes;
-        const float maxHeight = footnoteMaximumHeight(pieceCount);
+        float maxHeight = footnoteMaximumHeight(pieceCount);
+        // The footnotes of a page being closed stand below the text of its columns: where a piece laid out
+        // beside them reached below what they left it (a row's line carried onto a page its footnotes fill), the
+        // footnotes are cut at the room the text leaves.
+        if (level == 1 && pieceCount == 1 && !m_breakArea && !m_fromIntrusion && lastToTakePageFootnotes() &&
+            !std::isnan(maxHeight)) {
+            const float room = float(holder->getBPDimValue()) - float(m_main->getPosition(s_before)) - pageTextExtent();
+            if (room > s_eps && room < maxHeight)
+                maxHeight = room;
+        }
         const bool limitActive = !std::isnan(maxHeight) && maxHeight > s_eps && !m_fromIntrusion && !inColumns &&
                                  (level == 0 || lastToTakePageFootnotes());
         const bool goOn =
@@ -673,9 +683,39 @@ float Relocation::footnoteExtent(const FootnoteArea* footnote)
 
 float Relocation::pageTextExtent() const
 {
-    const float columns = m_main->getContentAmountMultiCol(m_main->getColumnCount()).value;
-    const float own = m_flow.getContentAmount().value;
-    return std::isnan(columns) || own > columns ? own : columns;
+    float extent = m_flow.getContentAmount().value;
+    const auto reach = [&extent](float end) {
+        if (!std::isnan(end) && !(end <= extent))
+            extent = end;
+    };
+    reach(m_main->getContentAmountMultiCol(m_main->getColumnCount()).value);
+    // A column cut under an area that goes on in the next column or page leaves that area out of its content
+    // amount; where the area's extent is settled, it reaches that far down all the same.
+    for (ColumnReferenceArea* column = m_main->getLastColumn(); column;
+         column = MultiColumnReferenceArea::getPreviousColumn(column)) {
+        if (column->getColumnNumber() <= m_columnCount)
+            if (FlowReferenceArea* flow = column->getFlowReferenceArea())
+                reach(float(column->getPosition(s_before)) + lastAreaEnd(flow));
+        if (column->getColumnNumber() <= 1)
+            break;
+    }
+    return extent;
+}
+
+// Where the last area of a flow ends in it, with all that it holds (a viewport held to less room than its content
+// shows it all the same); NaN while its extent is open.
+float Relocation::lastAreaEnd(const Area* flow)
+{
+    for (Area* area = flow->getLastChildArea(); area; area = area->getPreviousSiblingArea()) {
+        if (!area->isNormalArea())
+            continue;
+        float extent = area->getBPDimValue();
+        if (const float content = area->getContentAmount().value; content > extent)
+            extent = content;
+        const float before = area->getPosition(s_before);
+        return (std::isnan(before) ? 0.0f : before) + extent;
+    }
+    return 0.0f;
 }
 
 // A footnote too tall for what is left is cut there: its first part stays, the rest goes on with the footnotes
