@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <span>
 
 namespace GyrHost {
@@ -212,6 +213,74 @@ void fillRing(cairo_t* cr, const RoundedBorder& border, double from, double to)
     cairo_fill(cr);
 }
 
+// The sunken and raised styles, lit from the top left. A side that faces the light (the top and the left) is dark
+// where the band sinks and light where it rises; a side turned away from it is the other way round. Inset sinks the
+// whole band and outset raises it; groove sinks its outer half and raises the inner one, ridge raises the outer half.
+struct LitHalves
+{
+    bool outerDark;
+    bool innerDark;
+};
+
+std::optional<LitHalves> litHalves(ZuName style, bool facesLight)
+{
+    switch (style) {
+    case name::inset:
+        return LitHalves{facesLight, facesLight};
+    case name::outset:
+        return LitHalves{!facesLight, !facesLight};
+    case name::groove:
+        return LitHalves{facesLight, !facesLight};
+    case name::ridge:
+        return LitHalves{!facesLight, facesLight};
+    default:
+        return std::nullopt;
+    }
+}
+
+// The two shades of the border's colour (the current source): halfway to black and halfway to white, so that every
+// colour, black and white too, shows its light and its shadow.
+struct Shades
+{
+    std::array<double, 4> dark;
+    std::array<double, 4> light;
+
+    static std::optional<Shades> ofSource(cairo_t* cr)
+    {
+        double r = 0.0, g = 0.0, b = 0.0, a = 0.0;
+        if (cairo_pattern_get_rgba(cairo_get_source(cr), &r, &g, &b, &a) != CAIRO_STATUS_SUCCESS)
+            return std::nullopt;
+        return Shades{{r / 2, g / 2, b / 2, a}, {(1 + r) / 2, (1 + g) / 2, (1 + b) / 2, a}};
+    }
+    void set(cairo_t* cr, bool darkShade) const
+    {
+        const std::array<double, 4>& c = darkShade ? dark : light;
+        cairo_set_source_rgba(cr, c[0], c[1], c[2], c[3]);
+    }
+};
+
+// Paints a lit style's two halves, `fillPart(from, to)` filling the part of the band between those shares of its
+// width; false for the other styles and for a source that is no plain colour.
+template <class FillPart> bool paintLit(cairo_t* cr, ZuName style, bool facesLight, FillPart fillPart)
+{
+    const std::optional<LitHalves> halves = litHalves(style, facesLight);
+    const std::optional<Shades> shades = halves ? Shades::ofSource(cr) : std::nullopt;
+    if (!shades)
+        return false;
+    cairo_save(cr);
+    if (halves->outerDark == halves->innerDark) {
+        shades->set(cr, halves->outerDark);
+        fillPart(0.0, 1.0);
+    } else {
+        shades->set(cr, halves->outerDark);
+        fillPart(0.0, 0.5);
+        shades->set(cr, halves->innerDark);
+        fillPart(0.5, 1.0);
+    }
+    cairo_restore(cr);
+    return true;
+}
+
 // The line that splits a corner between its two sides: from the corner of the outer edge towards the corner of
 // the inner edge, as far as the corner's curves and the sides' bands reach. `inX` and `inY` are the directions
 // into the box (1 or -1), `across` and `down` the widths of the sides that meet there.
@@ -277,12 +346,15 @@ void paintRoundedBorderSide(cairo_t* cr, const RoundedBorder& border, RoundedBor
                             const BorderLines& lines)
 {
     const double width = border.widths[std::size_t(side)];
+    const auto fillPart = [&](double from, double to) { fillRing(cr, border, from, to); };
     cairo_save(cr);
     clipToSide(cr, border, side);
     if (style == name::dotted || style == name::dashed) {
         setDots(cr, style, width);
         border.edgeAt(0.5).addPath(cr);
         cairo_stroke(cr);
+    } else if (paintLit(cr, style, side == RoundedBorder::Top || side == RoundedBorder::Left, fillPart)) {
+        // Painted in its two shades.
     } else if (const std::vector<double> shares = bandShares(style, lines, width);
                !shares.empty() && width >= s_narrowestLines) {
         double from = 0.0;
@@ -367,6 +439,11 @@ void paintBorderSide(cairo_t* cr, const BorderSide& edge, ZuName style, const Bo
     default:
         break;
     }
+    // A band without a side of the box (a diagonal line, a collapsed cell border) faces no light: it is filled.
+    const bool facesLight = edge.side.getName() == name::top || edge.side.getName() == name::left;
+    if (!edge.side.isEmpty() &&
+        paintLit(cr, style, facesLight, [&](double from, double to) { fillBand(cr, slice(edge, from, to)); }))
+        return;
     const std::vector<double> shares = bandShares(style, lines, edge.width);
     if (shares.empty() || edge.width < s_narrowestLines)
         fillBand(cr, edge);

@@ -215,11 +215,54 @@ double givenLength(const ZuValue& value, double fontSize)
     return float(value.getLengthValue());
 }
 
+// A wavy score: a wave the thickness wide, swinging the thickness (at least half a point) to either side of the
+// score, four swings to a wave length. Its phase is counted from the frame's origin, so that the waves of two runs
+// side by side join.
+void drawWave(cairo_t* cr, double left, double right, double y, double thickness)
+{
+    const double swing = std::max(thickness, 0.5);
+    const double half = 2.0 * swing;
+    // A cubic curve whose two control points stand 4/3 of the swing off the score peaks at the swing.
+    const double control = swing * 4.0 / 3.0;
+    cairo_save(cr);
+    cairo_rectangle(cr, left, y - swing - thickness, right - left, 2.0 * (swing + thickness));
+    cairo_clip(cr);
+    double x = std::floor(left / (2.0 * half)) * 2.0 * half;
+    cairo_move_to(cr, x, y);
+    for (double side = -1.0; x < right; x += half, side = -side)
+        cairo_curve_to(cr, x + half / 3.0, y + side * control, x + 2.0 * half / 3.0, y + side * control, x + half, y);
+    cairo_set_line_width(cr, thickness);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
 // One score line across a run, from `left` to `right`, its middle `y` below the baseline's frame origin.
 void drawScore(cairo_t* cr, double left, double right, double y, double thickness, ZuName style)
 {
     if (!(thickness > 0.0) || !std::isfinite(thickness) || !std::isfinite(y) || !(right > left))
         return;
+    if (style == name::wavy) {
+        drawWave(cr, left, right, y, thickness);
+        return;
+    }
+    if (style == name::groove || style == name::ridge) {
+        // A rule lit from above: a groove's upper half lies in shadow, a ridge's lower half.
+        double r = 0.0, g = 0.0, b = 0.0, a = 0.0;
+        if (cairo_pattern_get_rgba(cairo_get_source(cr), &r, &g, &b, &a) == CAIRO_STATUS_SUCCESS) {
+            for (const bool upper : {true, false}) {
+                const bool dark = upper == (style == name::groove);
+                if (dark)
+                    cairo_set_source_rgba(cr, r / 2, g / 2, b / 2, a);
+                else
+                    cairo_set_source_rgba(cr, (1 + r) / 2, (1 + g) / 2, (1 + b) / 2, a);
+                cairo_rectangle(cr, left, upper ? y - thickness / 2 : y, right - left, thickness / 2);
+                cairo_fill(cr);
+            }
+            cairo_set_source_rgba(cr, r, g, b, a);
+            return;
+        }
+    }
     if (style == name::double_) {
         // Two lines of the thickness with one thickness between them, centred on the score.
         for (double shift : {-thickness, thickness}) {
@@ -366,6 +409,8 @@ void PageDrawer::drawArea(cairo_t* cr, const Area& area)
         drawBorders(cr, area, borderBox);
     if (area.getBorder() && area.hasFlag(GyrEngine::AreaFlag::SpecialBorder))
         drawDiagonalBorders(cr, area);
+    if (area.isCSS() && area.canHaveBorder())
+        drawOutline(cr, area, borderBox);
     if (area.isTextArea()) {
         drawLineMarkBackground(cr, static_cast<const TextArea&>(area));
         drawText(cr, static_cast<const TextArea&>(area));
@@ -657,6 +702,35 @@ void PageDrawer::drawBorders(cairo_t* cr, const Area& area, const RoundedBox& bo
         if (inParts)
             cairo_restore(cr);
     }
+}
+
+void PageDrawer::drawOutline(cairo_t* cr, const Area& area, const RoundedBox& borderBox)
+{
+    const ZuName style = area.getTrait(GyrEngine::fp::outline_style).getNameValue();
+    if (style.isEmpty() || style == name::none || style == name::hidden)
+        return;
+    // The inner boxes of an element (the block inside its viewport) leave the outline to the outermost.
+    if (const Area* parent = area.getParentArea();
+        parent && parent->getFObject() == area.getFObject() && parent->canHaveBorder())
+        return;
+    const ZuValue widthValue = area.getTrait(GyrEngine::fp::outline_width);
+    const double width = widthValue.isLength() ? double(float(widthValue.getLengthValue())) : 0.0;
+    const ZuAreaRect box = area.getBorderRect();
+    if (!(width > 0.0) || !std::isfinite(width) || !isDrawable(box))
+        return;
+    // An outline without a colour of its own (currentcolor) takes the area's.
+    const ZuColor given = area.getTrait(GyrEngine::fp::outline_color).getColorValue();
+    if (!setColor(cr, given.isInvalid() ? area.getColor() : given))
+        return;
+    const RoundedBox inner =
+        borderBox.isRounded() ? borderBox : RoundedBox{box.left, box.top, box.right, box.bottom, {}};
+    const RoundedBorder ring{inner.outset(width, true), {width, width, width, width}};
+    // `auto` leaves the look to the host: a solid line.
+    const ZuName painted = style == name::auto_ ? ZuName(name::solid) : style;
+    const BorderLines lines;
+    showWaitingText(cr);
+    for (const auto side : {RoundedBorder::Top, RoundedBorder::Right, RoundedBorder::Bottom, RoundedBorder::Left})
+        paintRoundedBorderSide(cr, ring, side, painted, lines);
 }
 
 void PageDrawer::drawDiagonalBorders(cairo_t* cr, const Area& area)

@@ -88,6 +88,9 @@ private:
     // rounded corners, and borders follow them.
     void drawBackground(cairo_t* cr, const GyrEngine::Area& area, const RoundedBox& borderBox);
     void drawBorders(cairo_t* cr, const GyrEngine::Area& area, const RoundedBox& borderBox);
+    // A CSS element's outline: a band of the outline's width round the border box of its outermost area, following
+    // its corners, in the outline's style and colour. It takes no room.
+    void drawOutline(cairo_t* cr, const GyrEngine::Area& area, const RoundedBox& borderBox);
     // A table cell's collapsed borders, joined with its neighbours' (TableBorderDrawer), rounded in the rounded
     // corners of its table.
     void drawCollapsedBorders(cairo_t* cr, const GyrEngine::Area& cell, const RoundedBox& borderBox);

@@ -1,4 +1,5 @@
-// Text decorations in the drawn PDF: a score line lies under an underlined word and under no plain one.
+// Text decorations in the drawn PDF: a score line lies under an underlined word and under no plain one; a wavy one
+// swings about it.
 #include "GyrCommand.h"
 #include "PdfReading.h"
 
@@ -47,6 +48,64 @@ bool hasLineUnder(cairo_surface_t* surface, PopplerPage* page, const char* word)
             return true;
     }
     return false;
+}
+
+// The share of the pixel columns across the word that are dark somewhere below its baseline, down to a third of the
+// word's height below its box: a word without descenders has ink there only where a score passes.
+double shareOfColumnsInkedBelow(cairo_surface_t* surface, PopplerPage* page, const char* word)
+{
+    GList* found = poppler_page_find_text(page, word);
+    if (!found) {
+        ADD_FAILURE() << word << " is not on the page";
+        return 0.0;
+    }
+    double pageWidth = 0, pageHeight = 0;
+    poppler_page_get_size(page, &pageWidth, &pageHeight);
+    const auto* box = static_cast<PopplerRectangle*>(found->data);
+    const double top = pageHeight - box->y2, bottom = pageHeight - box->y1;
+    const int left = int(box->x1 * s_scale), right = int(box->x2 * s_scale);
+    // The box reaches a fifth of its height below the baseline, to the font's descent.
+    const int from = int((bottom - (bottom - top) * 0.18) * s_scale);
+    const int to = int((bottom + (bottom - top) * 0.3) * s_scale);
+    g_list_free_full(found, [](gpointer b) { poppler_rectangle_free(static_cast<PopplerRectangle*>(b)); });
+    const unsigned char* data = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    const int height = cairo_image_surface_get_height(surface);
+    int inked = 0;
+    for (int x = left; x < right; ++x)
+        for (int y = std::max(0, from); y < std::min(height, to); ++y) {
+            const auto pixel = *reinterpret_cast<const std::uint32_t*>(data + y * stride + x * 4);
+            if (((pixel >> 16) & 0xFF) < 100 && ((pixel >> 8) & 0xFF) < 100 && (pixel & 0xFF) < 100) {
+                ++inked;
+                break;
+            }
+        }
+    return right > left ? double(inked) / (right - left) : 0.0;
+}
+
+TEST_F(GyrCommand, AWavyUnderlineSwingsUnderTheWholeWord)
+{
+    const fs::path input = write("wavy.html", "<html><head><style>@page { size: 300pt 200pt; margin: 20pt } "
+                                              "p { font-size: 20pt }</style></head><body>"
+                                              "<p><span style='text-decoration: underline wavy'>wavier</span> "
+                                              "<span style='text-decoration: underline'>oneness</span> "
+                                              "<span>mannerism</span></p></body></html>");
+    const fs::path output = folder / "wavy.pdf";
+    const Outcome outcome = run({input.string(), "-o", output.string()});
+    ASSERT_EQ(outcome.status, 0) << outcome.errors;
+    PopplerDocument* pdf = openPdf(output.string());
+    ASSERT_NE(pdf, nullptr);
+    PopplerPage* page = poppler_document_get_page(pdf, 0);
+    g_object_unref(pdf);
+    ASSERT_NE(page, nullptr);
+    cairo_surface_t* surface = renderPage(page, s_scale);
+    // The wave passes under every column of its word, but no row is dark across it, as a straight line is.
+    EXPECT_GT(shareOfColumnsInkedBelow(surface, page, "wavier"), 0.95);
+    EXPECT_FALSE(hasLineUnder(surface, page, "wavier"));
+    EXPECT_TRUE(hasLineUnder(surface, page, "oneness"));
+    EXPECT_LT(shareOfColumnsInkedBelow(surface, page, "mannerism"), 0.05);
+    cairo_surface_destroy(surface);
+    g_object_unref(page);
 }
 
 TEST_F(GyrCommand, UnderlinedWordGetsALineUnderItAndAPlainWordNone)

@@ -1,7 +1,8 @@
-// Where the drawn PDF puts the dots of a leader.
+// Where the drawn PDF puts the dots of a leader, and how it draws a rule.
 #include "GyrCommand.h"
 #include "PdfReading.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <poppler.h>
 #include <string>
@@ -37,6 +38,41 @@ TEST_F(GyrCommand, LeaderDotsStandOnePatternWidthApartAndFillTheLeader)
     const std::vector<double> bs = placesOf(output.string(), 'B');
     ASSERT_EQ(bs.size(), 1u);
     EXPECT_NEAR(bs[0] - dots.front(), 200.0, 0.05) << "the leader ends where B begins";
+}
+
+TEST_F(GyrCommand, AGroovedRuleLiesInShadowAboveAndARidgedOneBelow)
+{
+    struct Case
+    {
+        const char* style;
+        unsigned upper, lower;
+    };
+    // The rule's grey, halfway to black and halfway to white (a step either way for the rounding).
+    const Case cases[] = {{"groove", 0x404040, 0xC0C0C0}, {"ridge", 0xC0C0C0, 0x404040}, {"solid", 0x808080, 0x808080}};
+    for (const Case& c : cases) {
+        const fs::path input = write("rule.fo", document(std::string("<fo:block>A<fo:leader leader-pattern=\"rule\" "
+                                                                     "leader-length=\"200pt\" rule-thickness=\"8pt\" "
+                                                                     "color=\"#808080\" rule-style=\"") +
+                                                         c.style + "\"/>B</fo:block>"));
+        const fs::path output = folder / "rule.pdf";
+        ASSERT_EQ(run({input.string(), "-o", output.string()}).status, 0);
+        // The rows the rule paints in the middle of the leader, from the top.
+        const RenderedPage page(output.string());
+        std::vector<unsigned> rows;
+        for (double y = 0; y < 100; y += 0.25)
+            if (const unsigned colour = page.at(150, y); colour != 0xFFFFFF)
+                rows.push_back(colour);
+        ASSERT_GE(rows.size(), 24u) << c.style << ": 8pt at four rows a point";
+        const auto near = [](unsigned a, unsigned b) {
+            for (int shift : {0, 8, 16})
+                if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 1)
+                    return false;
+            return true;
+        };
+        EXPECT_TRUE(near(rows[rows.size() / 4], c.upper)) << c.style << std::hex << " " << rows[rows.size() / 4];
+        EXPECT_TRUE(near(rows[rows.size() * 3 / 4], c.lower))
+            << c.style << std::hex << " " << rows[rows.size() * 3 / 4];
+    }
 }
 
 } // namespace
