@@ -224,15 +224,23 @@ struct AwaitedObject
     ZuPtr<FObject> object;
 };
 
-// The objects of the copy laid out before that asked for a re-layout of their flow (Floater marks them): the areas
-// they placed wait for them. An object inside another such object goes with it.
+// Whether `fo` is a CSS footnote or side note that has been laid out: its call follows it.
+bool isNoteLaidOut(const FObject& fo)
+{
+    const auto* next = zu_cast<FObject>(fo.getNextSibling());
+    return next && (next->isA(CssTypeId::footnoteCallPseudoElement) || next->isA(CssTypeId::sidenoteCallPseudoElement));
+}
+
+// The objects of the copy laid out before that the layout waits to meet again: those that asked for a re-layout of
+// their flow (Floater marks them), whose areas wait for them, and the notes, numbered as they were met. An object
+// inside another such object goes with it.
 std::vector<AwaitedObject> objectsAwaitedByReflow(FObject& copy)
 {
     std::vector<AwaitedObject> awaited;
     const std::vector<FObject*> elements = copiedElements(copy);
     for (std::size_t place = 0; place < elements.size(); ++place) {
         FObject* fo = elements[place];
-        if (fo->hasFlag(FOFlag::FloatReflowRequested) &&
+        if ((fo->hasFlag(FOFlag::FloatReflowRequested) || isNoteLaidOut(*fo)) &&
             (awaited.empty() || !fo->isDescendantOf(awaited.back().object.get())))
             awaited.push_back({place, ZuPtr<FObject>(fo)});
     }

@@ -449,6 +449,20 @@ TEST_F(CssNotes, ASideNoteCalledFromAStyledFirstLineStandsOnceBesideIt)
     }
 }
 
+// Mended: a re-layout that a later float asks for lays a styled first line out again from a new copy, whose
+// footnote was numbered anew (2). The footnote is met again as itself and keeps its number; the float stands once.
+TEST_F(CssNotes, AFirstLineLaidOutAgainKeepsItsFootnoteNumberAndItsFloatOnce)
+{
+    const auto pages = format("<p>w1x<span class='fn'>n1x</span> w2x w3x</p>"
+                              "<p>w4x<span style='-zu-float: top page; height: 20pt'>t1x</span> w5x</p>",
+                              "p::first-line { color: blue }");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_THAT(textsOf(linesOf(pages[0], name::Footnote)), ElementsAre("1) n1x"));
+    const std::map<std::string, int> words = wordCounts(pages);
+    EXPECT_EQ(words, (std::map<std::string, int>{
+                         {"n1x", 1}, {"t1x", 1}, {"w1x", 1}, {"w2x", 1}, {"w3x", 1}, {"w4x", 1}, {"w5x", 1}}));
+}
+
 // The call does not fit at the end of its line, which breaks before the word the note follows: the note stands
 // level with the line its call went on to, not beside the line before.
 TEST_F(CssNotes, ASideNoteStandsLevelWithTheLineItsCallIsCarriedTo)
