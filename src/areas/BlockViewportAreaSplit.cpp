@@ -58,6 +58,17 @@ void reopen(Area& area)
     area.setFlag(AreaFlag::Unfinished);
 }
 
+// A CSS box of open height evens its columns out to the tallest one when it ends; a column that could not be cut
+// where the page ended (its set had no room left there) then stands taller than any page. When the page cuts the
+// set, such a column is cut at the room the page leaves it, not at its own extent, which would hold it whole.
+void fitColumnToRoom(const MultiColumnReferenceArea& columns, ColumnReferenceArea& column)
+{
+    const float room = float(columns.getAmountLimit(nullptr)) - float(column.getPosition(QmSide(QmSide_before)));
+    const float extent = column.getBPDimRange().value;
+    if (room > ZuLength::tolerance() && extent > room + ZuLength::tolerance())
+        column.setBPDim(ZuLength(room));
+}
+
 } // namespace
 
 BlockViewportArea* BlockViewportArea::splitBlockViewportArea(FObject* fo, const FlowSplitOptions& options,
@@ -205,6 +216,8 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
     const int number = last->getColumnNumber();
     if (startsNewPage(breakValue))
         return splitBeforeColumn(columns, last, breakValue);
+    if (isCSS() && !hasFlag(AreaFlag::FixedBPDim))
+        fitColumnToRoom(columns, *last);
 
     const int result = last->splitColumn(fo,
                                          FlowSplitOptions{.force = options.force,

@@ -72,17 +72,31 @@ class CssColumnSpan : public testing_css::CssDocumentFolder
 {
 };
 
+// Where an area stands on its page: its border rectangle, in the frame of its containing reference area, carried
+// through the content rectangles of the reference areas around it, as the page is drawn.
+ZuRectT<ZuLength> onPage(const Area* area, const Area* page)
+{
+    ZuRectT<ZuLength> rect = area->getBorderRect();
+    for (const Area* reference = area->getContainingReferenceArea(); reference && reference != page;
+         reference = reference->getContainingReferenceArea()) {
+        const ZuRectT<ZuLength> content = reference->getContentRect();
+        rect = ZuRectT<ZuLength>(rect.left + content.left, rect.top + content.top, rect.right + content.left,
+                                 rect.bottom + content.top);
+    }
+    return rect;
+}
+
 // Each page keeps its lines inside its body and apart from one another.
 void expectLinesApart(const std::vector<PageViewportArea*>& pages)
 {
     for (const PageViewportArea* page : pages) {
         const std::vector<const Area*> lines = linesOf(page);
         for (size_t i = 0; i < lines.size(); ++i) {
-            const ZuRectT<ZuLength> a = lines[i]->getPageRect();
+            const ZuRectT<ZuLength> a = onPage(lines[i], page);
             EXPECT_GE(float(a.top), 20.0f - 0.01f) << lineText(lines[i]);
             EXPECT_LE(float(a.bottom), 180.0f + 0.01f) << lineText(lines[i]) << " on page " << page->getAbsPageNumber();
             for (size_t j = i + 1; j < lines.size(); ++j) {
-                const ZuRectT<ZuLength> b = lines[j]->getPageRect();
+                const ZuRectT<ZuLength> b = onPage(lines[j], page);
                 const bool apart = float(a.bottom) <= float(b.top) + 0.01f || float(b.bottom) <= float(a.top) + 0.01f ||
                                    float(a.right) <= float(b.left) + 0.01f || float(b.right) <= float(a.left) + 0.01f;
                 EXPECT_TRUE(apart) << '"' << lineText(lines[i]) << "\" over \"" << lineText(lines[j]) << "\" on page "
@@ -219,6 +233,47 @@ TEST_F(CssColumnSpan, ATableCutAtTheFootOfAColumnKeepsItsRowBelowTheHeader)
     // The table pieces, their rows and their cells each have an extent, the cut ones included.
     for (const PageViewportArea* page : pages)
         expectTableExtents(page);
+}
+
+// A float that starts the columns of a page, the first paragraph having filled the page before: the columns there
+// could not be cut at the foot of the page they started on, and the page after held them in one column that ran far
+// below its foot, where the words were lost from sight. After a paragraph of either length, alone or after a float
+// cut over two columns, every word stays on its page once.
+TEST_F(CssColumnSpan, AFloatThatStartsAPageOfColumnsLeavesItsTextOnThePages)
+{
+    struct Case
+    {
+        int firstFloat; // words of a float before the first paragraph, none for 0
+        int paragraph;
+    };
+    for (const Case c : {Case{0, 100}, Case{0, 110}, Case{17, 77}, Case{5, 77}}) {
+        SCOPED_TRACE(std::to_string(c.firstFloat) + " " + std::to_string(c.paragraph));
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        int next = 0;
+        auto take = [&](int count) {
+            std::string text;
+            for (int i = 0; i < count; ++i) {
+                const std::string word = "w" + std::to_string(next++) + "x";
+                words[word] = 1;
+                text += (i ? " " : "") + word;
+            }
+            return text;
+        };
+        std::string body = "<div class='c'>";
+        if (c.firstFloat)
+            body += "<div class='f'>" + take(c.firstFloat) + "</div>";
+        body += "<p>" + take(c.paragraph) + "</p>";
+        body += "<div class='f'>" + take(5) + "</div>";
+        body += "<p>" + take(90) + "</p></div>";
+        const std::vector<PageViewportArea*> pages =
+            formatHtml("@page { size: 300pt 200pt; margin: 20pt } body { font-size: 10pt; margin: 0 }"
+                       " div.c { columns: 2 } div.f { float: left; width: 50pt; border: 1px solid }",
+                       body);
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(wordCounts(pages), words);
+        expectLinesApart(pages);
+    }
 }
 
 } // namespace
