@@ -553,11 +553,17 @@ private:
             return false;
         const float previous = m_limit;
         m_limit = float(m_table.getAmountLimit(nullptr));
-        if (m_limit > previous && !m_anchor) {
-            m_anchor = normalFlow->findFootnoteKeepAnchorOnNextColumnOrPage();
-            return !m_anchor;
-        }
-        return false;
+        if (!(m_limit > previous))
+            return false;
+        // A piece marked as running over its room breaks as late as it may; that room has grown, the mark no longer
+        // holds, and a walk that the mark started late starts again from the first row.
+        m_table.setFlag(AreaFlag::Overflowed, false);
+        if (m_start != m_table.getFirstTableRowArea())
+            return true;
+        if (m_anchor)
+            return false;
+        m_anchor = normalFlow->findFootnoteKeepAnchorOnNextColumnOrPage();
+        return !m_anchor;
     }
 
     void takeBest(TableRowArea* row, KeepStrength strength, const QmLengthRange& offset)

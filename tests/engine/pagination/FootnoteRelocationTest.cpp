@@ -678,18 +678,21 @@ TEST(FootnoteRelocation, TheFootnotesOfTheLastPageGoOnWhenItsTextEndsInTheFirstC
 // and 25 in columns, since a footnote fits only where it ends within the room below the footnotes kept before it and
 // below the text of every column of the page, and a page already finished that a later page sends footnotes back
 // onto weighs them again; 1, 15, 26, 27 and 28 in columns, since a page closes with its footnotes cut at the room
-// that the text of its columns leaves, a row's piece cut under an area that goes on counting that area whole.
+// that the text of its columns leaves, a row's piece cut under an area that goes on counting that area whole; 16 in
+// columns, since a table piece marked as running over its room is weighed from its first row once footnotes that
+// went on give it more.
 TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentOfTablesStandsOnThePagesOnce)
 {
     const struct
     {
         unsigned seed;
         bool columns;
-    } cases[] = {{1, false},  {2, false},  {3, false},  {4, false},  {5, false},  {6, false},  {7, false},  {8, false},
-                 {9, false},  {10, false}, {11, false}, {12, false}, {13, false}, {14, false}, {15, false}, {16, false},
-                 {22, false}, {2, true},   {6, true},   {7, true},   {8, true},   {9, true},   {10, true},  {11, true},
-                 {12, true},  {13, true},  {14, true},  {17, true},  {29, true},  {4, true},   {24, true},  {3, true},
-                 {5, true},   {18, true},  {25, true},  {1, true},   {15, true},  {26, true},  {27, true},  {28, true}};
+    } cases[] = {{1, false},  {2, false},  {3, false},  {4, false},  {5, false},  {6, false},  {7, false},
+                 {8, false},  {9, false},  {10, false}, {11, false}, {12, false}, {13, false}, {14, false},
+                 {15, false}, {16, false}, {22, false}, {2, true},   {6, true},   {7, true},   {8, true},
+                 {9, true},   {10, true},  {11, true},  {12, true},  {13, true},  {14, true},  {17, true},
+                 {29, true},  {4, true},   {24, true},  {3, true},   {5, true},   {18, true},  {25, true},
+                 {1, true},   {15, true},  {26, true},  {27, true},  {28, true},  {16, true}};
     for (const auto& c : cases) {
         const std::string xml = generatedTableDocument(c.seed, c.columns);
         const std::string what = "seed " + std::to_string(c.seed) + (c.columns ? " in columns" : "");
