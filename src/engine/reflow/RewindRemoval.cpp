@@ -145,6 +145,16 @@ bool continuesKeptFootnote(const Area* area, const Area* container)
     return first != area && first->getContainingPage() && !first->isDescendantOf(container);
 }
 
+// A footnote whose citation stands before the restart area in the laid-out tree stays: that citation is not taken
+// back, so nothing would make the footnote again. Its object may still follow the restart object: the cells of the
+// later rows beside a cell spanning them are laid out on pages before the spanning cell's content that follows
+// them in the document.
+bool citedBefore(const Area* area, const Area* at)
+{
+    const Area* anchor = zu_cast<FootnoteArea>(area) ? area->getAnchorArea() : nullptr;
+    return anchor && at && anchor->getContainingPage() && anchor->isPrecedingOf(at) && !at->isDescendantOf(anchor);
+}
+
 } // namespace
 
 void removeFootnoteOrBeforeFloatAreas(Area* at, Area* container, FContext* context)
@@ -164,7 +174,8 @@ void removeFootnoteOrBeforeFloatAreas(Area* at, Area* container, FContext* conte
                     separator = child;
                 else if (kind == name::FootnoteRef && child->isMultiColumnViewportArea())
                     removeColumnFootnotes(at, child, context);
-                else if (!generatedBefore(child, at) && !continuesKeptFootnote(child, container))
+                else if (!generatedBefore(child, at) && !continuesKeptFootnote(child, container) &&
+                         !citedBefore(child, at))
                     removeArea(child, context);
                 child = next;
             }

@@ -701,12 +701,41 @@ TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentOfTablesStandsOnThePagesOn
     }
 }
 
-// A cell spanning the rows of a table that goes on over pages, beside cells that cite footnotes: laying the rows out
-// again for the footnotes met the rows whose spanning cell went on from an earlier page with only some of their
-// cells made again, and formatted the others a second time (up to 55 words twice).
+// Every line stands within the region of its page: none runs below the page's foot, where its words are lost from
+// sight though they are in the tree.
+void expectLinesWithinTheirPages(const std::string& xml, const std::string& what)
+{
+    // A page rectangle is a corner and signed extents.
+    const auto foot = [](const Area* area) {
+        const ZuAreaRect rect = area->getPageRect();
+        return std::max(float(rect.top), float(rect.top) + float(rect.bottom));
+    };
+    ParsedFO parsed = parseFO(xml);
+    for (PageViewportArea* page : formatPages(parsed)) {
+        Area* region = firstAreaNamed(page, name::RegionRef);
+        ASSERT_NE(region, nullptr) << what;
+        for (Area* line : areasNamed(page, name::Line))
+            EXPECT_LE(foot(line), foot(region) + 0.01f)
+                << what << ": \"" << lineText(line) << "\" on page " << page->getAbsPageNumber();
+    }
+}
+
+// A table whose cell spans rows that go on over pages, the cell after it citing a footnote in each later row: the
+// fifty lines of the spanning cell go on long after the rows beside it. Laying the rows out again for the footnotes
+// met rows whose spanning cell went on from an earlier page with only some of their cells made again, and formatted
+// the others a second time (up to 55 words twice). Mended since: a footnote relocated to the next page was taken
+// back with the spanning cell's content laid out there, though its citation, laid out before, stayed (ten-line
+// footnotes).
 TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
 {
-    for (int footnoteLines : {4, 7}) {
+    const struct
+    {
+        int spanned;
+        int spanningColumn;
+        int columns;
+        int footnoteLines;
+    } cases[] = {{4, 0, 2, 4}, {4, 0, 2, 7}, {4, 0, 2, 10}, {3, 2, 3, 10}, {2, 1, 3, 7}};
+    for (const auto& c : cases) {
         int word = 0;
         const auto lines = [&word](int count) {
             std::string blocks;
@@ -715,26 +744,36 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
             return blocks;
         };
         std::string rows;
-        for (int row = 0; row < 4; ++row) {
+        for (int row = 0; row < c.spanned; ++row) {
             rows += "<fo:table-row>";
-            if (row == 0)
-                rows += R"(<fo:table-cell number-rows-spanned="4">)" + lines(50) + "</fo:table-cell>";
-            rows += "<fo:table-cell>" + lines(6);
-            if (row > 0)
-                rows += "<fo:block><fo:footnote><fo:inline> w" + std::to_string(word++) +
-                        "</fo:inline><fo:footnote-body>" + lines(footnoteLines) +
-                        "</fo:footnote-body></fo:footnote></fo:block>";
-            rows += "</fo:table-cell></fo:table-row>";
+            for (int column = 0; column < c.columns; ++column) {
+                if (column == c.spanningColumn) {
+                    if (row == 0)
+                        rows += "<fo:table-cell number-rows-spanned=\"" + std::to_string(c.spanned) + "\">" +
+                                lines(50) + "</fo:table-cell>";
+                    continue;
+                }
+                rows += "<fo:table-cell>" + lines(6);
+                if (row > 0 && column == (c.spanningColumn + 1) % c.columns)
+                    rows += "<fo:block><fo:footnote><fo:inline> w" + std::to_string(word++) +
+                            "</fo:inline><fo:footnote-body>" + lines(c.footnoteLines) +
+                            "</fo:footnote-body></fo:footnote></fo:block>";
+                rows += "</fo:table-cell>";
+            }
+            rows += "</fo:table-row>";
         }
-        std::string xml = document(lines(3) +
-                                   R"(<fo:table table-layout="fixed">)"
-                                   R"(<fo:table-column column-width="130pt"/>)"
-                                   R"(<fo:table-column column-width="130pt"/><fo:table-body>)" +
+        std::string columns;
+        for (int column = 0; column < c.columns; ++column)
+            columns += "<fo:table-column column-width=\"" + std::to_string(260 / c.columns) + "pt\"/>";
+        std::string xml = document(lines(3) + R"(<fo:table table-layout="fixed">)" + columns + "<fo:table-body>" +
                                    rows + "</fo:table-body></fo:table>");
         xml.replace(xml.find(R"(page-width="200pt" page-height="145pt" margin="20pt")"), 52,
                     R"(page-width="300pt" page-height="200pt" margin="0pt")");
-        const std::string what = std::to_string(footnoteLines) + "-line footnotes";
+        const std::string what = "spanning " + std::to_string(c.spanned) + " rows in column " +
+                                 std::to_string(c.spanningColumn + 1) + " of " + std::to_string(c.columns) + ", " +
+                                 std::to_string(c.footnoteLines) + "-line footnotes";
         expectEveryWordOnce(xml, what);
+        expectLinesWithinTheirPages(xml, what);
     }
 }
 
