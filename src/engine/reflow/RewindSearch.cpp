@@ -100,8 +100,10 @@ bool Rewinder::run()
     Area* found = searchRestartPosition();
     if (!found || !chooseRestartArea(found) || !chooseRestartObject())
         return false;
-    if (m_throughCell)
+    if (m_throughCell) {
+        joinKeptCellPieces();
         moveSpanningCellsBack();
+    }
     popBidiEmbeddings();
 
     takeBack();
@@ -426,6 +428,40 @@ bool Rewinder::chooseRestartObject()
                 m_restart = line;
         }
     return true;
+}
+
+// The cells beside the restart cell that formatting does not make again keep all their content. A cell spanning in
+// from an earlier row is passed over by the search (its object precedes the restart), and re-layout leaves a row
+// once each of its cells has an area; the pieces such a cell went on in stand in the later rows and pages that the
+// rewind takes back, with nothing to make them again. Each such cell is joined with its later pieces, and is cut
+// again where its row breaks anew. The later cells of the restart's own row that the take-back removes are made
+// again and are left as they are.
+void Rewinder::joinKeptCellPieces()
+{
+    Area* cell = rewind::ancestorNamed(m_restart.get(), name::TableCell, true);
+    Area* row = cell ? cell->getParentArea() : nullptr;
+    if (!row)
+        return;
+    const bool removesLaterOfRow = cell->getRowspan() == 1;
+    bool afterCell = false;
+    for (Area* other = row->getFirstChildArea(); other; other = other->getNextSiblingArea()) {
+        if (other == cell) {
+            afterCell = true;
+            continue;
+        }
+        if (other->getAreaName() != name::TableCell || !continuesLater(other) || !other->getNextContinued())
+            continue;
+        if (afterCell && removesLaterOfRow && other->getTableRowNumber() == cell->getTableRowNumber())
+            continue;
+        auto* kept = zu_cast<FlowReferenceArea>(other);
+        if (!kept)
+            continue;
+        kept->unsplitArea();
+        kept->recalcContentPosition();
+        if (!kept->isBPDimFixed())
+            kept->setBPDimRange(kept->getContentAmount());
+        kept->refinish();
+    }
 }
 
 // A row that begins on this page holds the pieces of cells that span into it from an earlier row; they go back

@@ -39,6 +39,7 @@ private:
     Area* descendIntoSpecialArea(Area* current, bool& endsHere);
     bool chooseRestartArea(Area* found);
     bool chooseRestartObject();
+    void joinKeptCellPieces();
     void moveSpanningCellsBack();
     void popBidiEmbeddings();
 
