@@ -56,6 +56,11 @@ public:
     bool hasCellSpannedWithPreviousRow() const;
     bool isFixedRowHeight(ZuLength tolerance) const;
 
+    // The first body row of a continued table takes the pieces of the cells that came down into it from the
+    // previous piece: they began in an earlier row, so no cell of this piece holds them. Done when the row finishes,
+    // and when it is cut before that, so that those cells are cut with it.
+    void takeCellsContinuedIntoTable();
+
     // --- Breaking a row.
     // Whether the row may break (at its before edge when `atRowStart`); `cell` is skipped.
     bool checkTableRowBreakable(Area* cell, bool atRowStart, KeepStrength keep, bool flagA, bool flagB);

@@ -103,6 +103,12 @@ public:
         m_row.AbsoluteReferenceArea::finish();
     }
 
+    void takeContinuedCells()
+    {
+        if (m_table)
+            takeCellsContinuedIntoTable();
+    }
+
 private:
     // The first body row of a continued table takes the pieces of the cells that came down from the previous
     // piece: they began in an earlier row, so no cell of this piece holds them.
@@ -383,6 +389,11 @@ private:
 void TableRowArea::finish()
 {
     RowFinisher(*this).run();
+}
+
+void TableRowArea::takeCellsContinuedIntoTable()
+{
+    RowFinisher(*this).takeContinuedCells();
 }
 
 // --- Sharing the height of row-spanning cells.

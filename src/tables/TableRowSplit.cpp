@@ -500,6 +500,7 @@ TableRowArea* TableRowArea::splitTableRowArea(FObject* fo, KeepStrength keep, bo
     if (!table)
         return nullptr;
     const int columns = table->getNColumns();
+    takeCellsContinuedIntoTable();
     RowSplit split(*this, flagB);
 
     const bool hadContinuation = zu_cast<TableRowArea>(getNextContinued()) != nullptr;

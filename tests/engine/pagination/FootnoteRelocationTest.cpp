@@ -725,8 +725,10 @@ void expectLinesWithinTheirPages(const std::string& xml, const std::string& what
 // met rows whose spanning cell went on from an earlier page with only some of their cells made again, and formatted
 // the others a second time (up to 55 words twice). Mended since: a footnote relocated to the next page was taken
 // back with the spanning cell's content laid out there, though its citation, laid out before, stayed (ten-line
-// footnotes); and the spanning cell's pieces in the rows and pages taken back were lost when the re-layout began in
-// a row beside it, since nothing formats that cell again (fifteen-line footnotes).
+// footnotes); the spanning cell's pieces in the rows and pages taken back were lost when the re-layout began in a
+// row beside it, since nothing formats that cell again (fifteen-line footnotes); and the cell's piece that a row
+// takes in from the table's previous piece was not cut with the row when the row broke before it was finished, and
+// ran below the page (the spanning cell in the middle of three).
 TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
 {
     const struct
@@ -735,7 +737,8 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
         int spanningColumn;
         int columns;
         int footnoteLines;
-    } cases[] = {{4, 0, 2, 4}, {4, 0, 2, 7}, {4, 0, 2, 10}, {4, 0, 3, 15}, {6, 0, 3, 15}, {3, 2, 3, 10}, {2, 1, 3, 7}};
+    } cases[] = {{4, 0, 2, 4},  {4, 0, 2, 7},  {4, 0, 2, 10}, {4, 0, 3, 15}, {6, 0, 3, 15},
+                 {4, 1, 3, 12}, {6, 1, 3, 12}, {3, 2, 3, 10}, {2, 1, 3, 7}};
     for (const auto& c : cases) {
         int word = 0;
         const auto lines = [&word](int count) {
