@@ -192,7 +192,10 @@ BreakPositionSearch::Outcome BreakPositionSearch::prepareBalancing()
             m_options.balance = false;
         }
     } else if (Area* viewport = m_flow.getMultiColumnBlockViewportArea();
-               viewport && viewport->getParentArea() && viewport->getParentArea()->isFlowReferenceArea()) {
+               viewport && viewport->getContainingReferenceArea() &&
+               viewport->getContainingReferenceArea()->isFlowReferenceArea()) {
+        // The viewport may stand in blocks of its flow (a CSS box inside the body's block): its room on the page
+        // bounds the balanced first column all the same.
         m_balanceTarget = viewport->getAmountLimit(nullptr);
         if (m_limit > m_balanceTarget && !KeepCondition(viewport->getTrait(fp::keep_together)).withinPage.isAuto())
             m_balanceTarget = ZuLength::autoLength();

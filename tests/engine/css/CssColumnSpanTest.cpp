@@ -276,5 +276,30 @@ TEST_F(CssColumnSpan, AFloatThatStartsAPageOfColumnsLeavesItsTextOnThePages)
     }
 }
 
+// Balanced columns above a heading over both columns, their set standing in the body's block: the balancing that
+// lets a first column run on a little past its share ran it past the page's foot, one item of two lines too far,
+// since only a set standing right in the page's flow was held to its room there. The heading opens a block or
+// stands alone.
+TEST_F(CssColumnSpan, BalancedColumnsAboveASpanEndAtThePageFoot)
+{
+    for (const bool inBlock : {true, false}) {
+        SCOPED_TRACE(inBlock ? "in a block" : "alone");
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        const std::string items = listItems(13, 0, words);
+        std::string tail = "<h2>w78x w79x</h2><p>w80x w81x w82x</p>";
+        words.insert({{"w78x", 1}, {"w79x", 1}, {"w80x", 1}, {"w81x", 1}, {"w82x", 1}});
+        if (inBlock)
+            tail = "<div>" + tail + "</div>";
+        const std::vector<PageViewportArea*> pages =
+            formatHtml("@page { size: 300pt 200pt; margin: 20pt } body { font-size: 10pt; margin: 0 }"
+                       " div.c { columns: 2 } h2 { column-span: all; font-size: 12pt; margin: 4pt 0 }",
+                       "<div class='c'><ul>" + items + "</ul>" + tail + "</div>");
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(wordCounts(pages), words);
+        expectLinesApart(pages);
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
