@@ -15,17 +15,13 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
+using ZuCommonNS::isNumber;
 
 namespace {
 
 float eps()
 {
     return ZuLength::tolerance();
-}
-
-bool isNumber(float length)
-{
-    return !std::isnan(length);
 }
 
 // The absolute side that a relative side of `area` stands on, by the area's writing mode.

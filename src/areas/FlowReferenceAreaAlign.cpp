@@ -24,11 +24,6 @@ namespace {
 const QmSide s_before(QmSide_before);
 const QmSide s_after(QmSide_after);
 
-bool isNumber(float x)
-{
-    return !std::isnan(x);
-}
-
 // Areas that the item walks pass over whole (a suppressed first block).
 bool isPassedOver(const Area* area)
 {

@@ -26,11 +26,6 @@ namespace {
 
 const QmSide s_before(QmSide_before);
 
-bool isNumber(float x)
-{
-    return !std::isnan(x);
-}
-
 // Where a line ends in the flow: its position plus its extent.
 ZuLength lineEnd(const Area* line)
 {

@@ -32,13 +32,9 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
+using ZuCommonNS::isNumber;
 
 namespace {
-
-bool isNumber(ZuLength v)
-{
-    return !std::isnan(float(v));
-}
 
 // An offset property of an absolute side.
 FPName offsetProperty(QmSideEnum side)

@@ -17,15 +17,11 @@
 
 namespace GyrEngine::NewLineBreaking {
 
+using ZuCommonNS::isNumber;
 using ZuCommonNS::ZuChar;
 using ItemType = ProgressItem::ItemType;
 
 namespace {
-
-bool isNumber(ZuLength length)
-{
-    return !std::isnan(float(length));
-}
 
 // Each component of `range` less `length`, where the component is a number.
 void subtractFromEach(QmLengthRange& range, ZuLength length)

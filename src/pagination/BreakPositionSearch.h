@@ -87,7 +87,6 @@ private:
     Area* areaAfterEnd(const ProgressItem& closeItem);
 
     // --- Small queries.
-    bool isNumber(ZuLength length) const { return length == length; }
     bool parentIsColumn() const;
     ZuLength parentBeforePosition() const;
     bool liesInsideRelativeFloat() const;

@@ -25,17 +25,13 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
+using ZuCommonNS::isNumber;
 
 namespace {
 
 float eps()
 {
     return ZuLength::tolerance();
-}
-
-bool isNumber(float length)
-{
-    return !std::isnan(length);
 }
 
 float bpd(const Area* area)

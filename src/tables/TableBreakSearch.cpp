@@ -24,6 +24,7 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
+using ZuCommonNS::isNumber;
 using ZuCommonNS::zu_cast;
 
 namespace {
@@ -39,11 +40,6 @@ constexpr float s_balanceSlack = 1.0f;
 float tolerance()
 {
     return float(ZuLength::tolerance());
-}
-
-bool isNumber(float length)
-{
-    return !std::isnan(length);
 }
 
 float lengthOf(const ZuValue& value)

@@ -28,6 +28,7 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
+using ZuCommonNS::isNumber;
 using ZuCommonNS::zu_cast;
 
 namespace {
@@ -44,11 +45,6 @@ float tolerance()
 QmSide side(QmSideEnum index)
 {
     return QmSide(index);
-}
-
-bool isNumber(float length)
-{
-    return !std::isnan(length);
 }
 
 // A length read from a limit value; NaN for `all`, for no value and for anything else that is no length.

@@ -20,11 +20,7 @@
 
 namespace GyrEngine::floatwalk {
 
-// A length that is not auto (NaN).
-inline bool isNumber(float length)
-{
-    return !std::isnan(length);
-}
+using ZuCommonNS::isNumber;
 
 inline Area* firstNormalChild(const Area* area)
 {

@@ -77,4 +77,10 @@ private:
     float m_points = 0.0f;
 };
 
+// A length that is a number: not auto or unset (NaN).
+inline bool isNumber(float length) noexcept
+{
+    return !std::isnan(length);
+}
+
 } // namespace ZuCommonNS
