@@ -75,27 +75,10 @@ bool UnbalancedSpreadAnalyzer::analyzeBlockViewport_Before(const Area* viewport,
     return true;
 }
 
-namespace {
-
-// Pages progress right to left in these writing modes: the odd page of a spread is then its left page.
-bool oddPageIsLeft(ZuWritingMode mode)
-{
-    switch (mode) {
-    case ZuWritingMode::rl_tb:
-    case ZuWritingMode::tb_rl:
-    case ZuWritingMode::bt_rl:
-    case ZuWritingMode::rl_bt:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
 bool UnbalancedSpreadAnalyzer::analyzePageViewport_After(const Area* page, Formatter* formatter)
 {
-    const bool oddIsLeft = oddPageIsLeft(page->getWritingMode());
+    // Where pages progress right to left, the odd page of a spread is its left page.
+    const bool oddIsLeft = ZuCommonNS::pagesProgressRightToLeft(page->getWritingMode());
     for (const auto& [region, odd] : m_oddExtents) {
         const auto even = m_evenBottoms.find(region);
         if (even == m_evenBottoms.end() || m_quietOdd || m_quietEven)

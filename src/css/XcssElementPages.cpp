@@ -21,12 +21,6 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
-bool isRightToLeftProgression(ZuWritingMode mode)
-{
-    return mode == ZuWritingMode::rl_tb || mode == ZuWritingMode::tb_rl || mode == ZuWritingMode::bt_rl ||
-           mode == ZuWritingMode::rl_bt;
-}
-
 // A pseudo-class part of a page-master name: lower-cased, without the engine's vendor prefix.
 ZuName pseudoClassName(UnicodeString text)
 {
@@ -105,7 +99,7 @@ void XcssElement::refine_pageProperty()
     case name::recto:
     case name::verso: {
         const bool recto = keyword == name::recto;
-        const bool rightToLeft = isRightToLeftProgression(mode);
+        const bool rightToLeft = ZuCommonNS::pagesProgressRightToLeft(mode);
         setExplicitProperty(breakBefore, ZuValue(ZuName(recto != rightToLeft ? name::right : name::left)));
         settled = true;
         break;

@@ -59,15 +59,7 @@ bool isSpreadRegion(const FObject* fo)
 
 bool isRightToLeftSpread(const FObject* spreadMaster)
 {
-    switch (spreadMaster->getWritingMode()) {
-    case ZuWritingMode::rl_tb:
-    case ZuWritingMode::tb_rl:
-    case ZuWritingMode::bt_rl:
-    case ZuWritingMode::rl_bt:
-        return true;
-    default:
-        return false;
-    }
+    return ZuCommonNS::pagesProgressRightToLeft(spreadMaster->getWritingMode());
 }
 
 bool isEven(int number)

@@ -169,13 +169,6 @@ ZuValue keepValue(Keep keep)
     }
 }
 
-// Whether pages progress from right to left: rl-tb, tb-rl, bt-rl and rl-bt.
-bool progressesRightToLeft(ZuWritingMode mode)
-{
-    return mode == ZuWritingMode::rl_tb || mode == ZuWritingMode::tb_rl || mode == ZuWritingMode::bt_rl ||
-           mode == ZuWritingMode::rl_bt;
-}
-
 template <typename Row> const Row* findRow(std::span<const Row> rows, ZuName value)
 {
     for (const Row& row : rows)
@@ -207,7 +200,7 @@ void Expansion::expandBreak(ZuName shorthand)
     if (rule->page && m_css && (value == name::left || value == name::right)) {
         // Left and right pages change places where pages progress from right to left.
         const std::optional<ZuWritingMode> pages = m_host.getPageMakerWritingMode();
-        if (pages && progressesRightToLeft(*pages))
+        if (pages && ZuCommonNS::pagesProgressRightToLeft(*pages))
             value = value == name::left ? name::right : name::left;
     }
     const BreakRow* row = findRow(rule->rows, value);

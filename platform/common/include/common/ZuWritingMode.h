@@ -29,4 +29,19 @@ constexpr bool isVertical(ZuWritingMode mode)
     return (static_cast<std::uint8_t>(mode) & 2) != 0;
 }
 
+// Whether pages, and the pages of a spread, progress from right to left: where lines run right to left (rl-tb,
+// rl-bt) or vertical lines follow each other to the left (tb-rl, bt-rl).
+constexpr bool pagesProgressRightToLeft(ZuWritingMode mode)
+{
+    switch (mode) {
+    case ZuWritingMode::rl_tb:
+    case ZuWritingMode::tb_rl:
+    case ZuWritingMode::bt_rl:
+    case ZuWritingMode::rl_bt:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace ZuCommonNS
