@@ -192,8 +192,47 @@ private:
     void settleScanStart();
     void prepareHyphenation();
 
+    // The gap between two characters of the joined text that the scan weighs as a break, with the characters on
+    // either side as joined and as prepared for the break rules.
+    struct Gap
+    {
+        int i = 0; // the character before
+        int j = 0; // the character after: the break position
+        UChar32 before = 0;
+        UChar32 after = 0;
+        UChar32 preBefore = 0;
+        UChar32 preAfter = 0;
+    };
+    // The single-word rules follow the text word by word: the word being read, whether the space run after it has
+    // begun, and the size of the last word.
+    struct WordWatch
+    {
+        int wordStart = 0;
+        bool inSpaceRun = false;
+        int wordSize = 0;
+    };
+    // A break after a soft hyphen or a hyphenation point: none there, one that shows the hyphen, or one forbidden.
+    enum class HyphenAt
+    {
+        None,
+        Shown,
+        Forbidden,
+    };
+
     // The scan and its rules for one candidate.
     ScanEnd scan();
+    // The gap after the character at `i`; a word of the exception dictionary and a number are passed over whole.
+    // Where the scan ends instead, how it ends.
+    std::optional<ScanEnd> nextGap(int i, int& sinceCheck, Gap& gap);
+    // Follows the words up to the gap; true where a single-letter word or an orphaned hyphen keeps it from
+    // breaking.
+    bool followWord(WordWatch& words, const Gap& gap) const;
+    // A break opportunity: taken as the last candidate that fits, or the end of the scan.
+    std::optional<ScanEnd> weighBreak(const Gap& gap, int& sinceCheck);
+    void keepShortWordBetweenSlashes(const Gap& gap);
+    bool leavesThaiPartTooShort(int j);
+    HyphenAt hyphenAt(UChar32 preBefore);
+    std::optional<ScanEnd> measureBreak(const Gap& gap, int end, int segmentStart, bool withHyphen, int& sinceCheck);
     bool isBreakOpportunity(int i, int j, UChar32 before, UChar32 after, UChar32 preBefore, UChar32 preAfter);
     QmLengthRange widthUpTo(int end, bool withHyphen) const;
     bool hyphenForbiddenHere();
@@ -227,6 +266,7 @@ private:
 
     bool isLatinBreakAll() const { return (m_breakAll || m_upright) && m_script.isLatinGroup(); }
     UChar32 joinedAt(int offset) const;
+    UChar32 preparedAt(int offset) const;
 
     LineArea& m_line;
     TextArea& m_text;

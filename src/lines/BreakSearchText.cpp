@@ -42,6 +42,12 @@ constexpr float s_widthCheckFactor = 1.5f;
 constexpr int s_windowThreshold = 4096;
 constexpr int s_windowMargin = 64;
 
+// What the scan reads past either end of the joined text.
+constexpr UChar32 s_noCharacter = 0xFFFF;
+// A break after either shows the hyphenation character: the second only where the text is hyphenated.
+constexpr UChar32 s_softHyphen = 0xAD;
+constexpr UChar32 s_zeroWidthNonJoiner = 0x200C;
+
 bool isSpaceOrZeroWidthSpace(UChar32 c)
 {
     return c == 0x20 || c == 0x200B;
@@ -54,7 +60,7 @@ bool isWhiteSpace(UChar32 c)
 
 bool isHyphen(UChar32 c)
 {
-    return c == 0xAD || c == 0x2D || c == 0x2010 || c == 0x2011;
+    return c == s_softHyphen || c == 0x2D || c == 0x2010 || c == 0x2011;
 }
 
 int lineBreakClass(UChar32 c)
@@ -447,7 +453,12 @@ bool TextBreakSearch::hyphenForbiddenHere()
 
 UChar32 TextBreakSearch::joinedAt(int offset) const
 {
-    return offset >= 0 && offset < m_joined.length() ? m_joined.char32At(offset) : UChar32(0xFFFF);
+    return offset >= 0 && offset < m_joined.length() ? m_joined.char32At(offset) : s_noCharacter;
+}
+
+UChar32 TextBreakSearch::preparedAt(int offset) const
+{
+    return offset < m_prepared.length() ? m_prepared.char32At(offset) : s_noCharacter;
 }
 
 QmLengthRange TextBreakSearch::widthUpTo(int end, bool withHyphen) const
@@ -494,7 +505,7 @@ bool TextBreakSearch::isBreakOpportunity(int i, int j, UChar32 before, UChar32 a
         return false;
     if (m_keepAll && !m_emergency && !LineArea::isBoundaryKeepWord(before, after))
         return false;
-    if (before != 0xFFFF && after != 0xFFFF) {
+    if (before != s_noCharacter && after != s_noCharacter) {
         if (ZuChar::isInseparableCharEx(m_joined, i, 2))
             return false;
         const int verdict = LineArea::isBoundary(before, after, preBefore, preAfter, m_context);
@@ -514,174 +525,188 @@ bool TextBreakSearch::isBreakOpportunity(int i, int j, UChar32 before, UChar32 a
 
 TextBreakSearch::ScanEnd TextBreakSearch::scan()
 {
-    // The state of the single-word rules: the word being read, the space run after it, the size of the last word.
-    int wordStart = m_scanStart;
-    bool inSpaceRun = isWhiteSpace(joinedAt(m_scanStart));
-    int wordSize = 0;
     const bool followWords = !m_characterMode && (m_avoidSingleWords || m_avoidOrphanHyphen);
+    WordWatch words{m_scanStart, isWhiteSpace(joinedAt(m_scanStart)), 0};
     int sinceCheck = 0;
-
     for (int i = m_scanStart;;) {
         if (i >= m_joined.length())
             return ScanEnd::Complete;
-        int j = m_joined.moveIndex32(i, 1);
-        m_lastExamined = j;
-        const ScanEnd pastLimit = m_window >= 0 ? ScanEnd::WindowExceeded : ScanEnd::PastLimit;
-        if (j > m_scanLimit)
-            return pastLimit;
-        if (++sinceCheck >= s_widthCheckInterval) {
-            if (float(widthUpTo(j - m_p, false).optimum) > s_widthCheckFactor * float(m_width)) {
-                m_lastExamined = INT_MAX;
-                return ScanEnd::PastLimit;
-            }
+        Gap gap;
+        if (const std::optional<ScanEnd> end = nextGap(i, sinceCheck, gap))
+            return *end;
+        const bool singleWordKept = followWords && followWord(words, gap);
+        if (!singleWordKept && isBreakOpportunity(gap.i, gap.j, gap.before, gap.after, gap.preBefore, gap.preAfter))
+            if (const std::optional<ScanEnd> end = weighBreak(gap, sinceCheck))
+                return *end;
+        i = gap.j;
+    }
+}
+
+std::optional<TextBreakSearch::ScanEnd> TextBreakSearch::nextGap(int i, int& sinceCheck, Gap& gap)
+{
+    int j = m_joined.moveIndex32(i, 1);
+    m_lastExamined = j;
+    const ScanEnd pastLimit = m_window >= 0 ? ScanEnd::WindowExceeded : ScanEnd::PastLimit;
+    if (j > m_scanLimit)
+        return pastLimit;
+    if (++sinceCheck >= s_widthCheckInterval) {
+        if (float(widthUpTo(j - m_p, false).optimum) > s_widthCheckFactor * float(m_width)) {
+            m_lastExamined = INT_MAX;
+            return ScanEnd::PastLimit;
+        }
+        sinceCheck = 0;
+    }
+    if (m_lookForExceptions) {
+        // The engine that the line's checkExceptionWord would look up, found once for the search.
+        const int word =
+            m_exceptionDictionary ? m_exceptionDictionary->checkExceptionWord(m_exceptionEngine, m_joined, i) : 0;
+        if (word < 0) {
+            m_lookForExceptions = false;
+        } else if (word >= 2) {
+            j = std::min(i + word, m_joined.length());
+            i = m_joined.moveIndex32(j, -1);
+            if (j > m_scanLimit)
+                return pastLimit;
+        }
+    }
+    if (!m_characterMode) {
+        const int numberLimit = m_window >= 0 ? m_joined.length() : m_scanLimit;
+        const int number = LineArea::checkNumericText(m_joined, i, numberLimit);
+        if (number >= 0 && number > i) {
+            i = number;
+            j = m_joined.moveIndex32(i, 1);
+            if (j > m_scanLimit)
+                return pastLimit;
+        }
+    }
+    gap = Gap{i, j, joinedAt(i), joinedAt(j), preparedAt(i), preparedAt(j)};
+    return std::nullopt;
+}
+
+bool TextBreakSearch::followWord(WordWatch& words, const Gap& gap) const
+{
+    bool kept = false;
+    if (isWhiteSpace(gap.after)) {
+        if (!words.inSpaceRun) {
+            words.inSpaceRun = true;
+            words.wordSize =
+                words.wordStart >= m_p && m_avoidSingleWords
+                    ? LineArea::checkAvoidSingleWordsEndOfLine(m_joined, words.wordStart, gap.j, m_characters.get())
+                    : 0;
+        }
+        kept = words.wordSize == 1;
+    } else {
+        if (words.inSpaceRun) {
+            words.inSpaceRun = false;
+            kept = words.wordSize == 1;
+            words.wordSize = 0;
+            words.wordStart = gap.j;
+        }
+        if (m_avoidOrphanHyphen && gap.i == words.wordStart && isHyphen(gap.before))
+            kept = true;
+    }
+    return kept;
+}
+
+std::optional<TextBreakSearch::ScanEnd> TextBreakSearch::weighBreak(const Gap& gap, int& sinceCheck)
+{
+    const int offset = gap.j - m_p;
+    // Read before a short word between slashes may take back the last candidate.
+    const int segmentStart = std::max(0, m_last.position - m_p);
+    if (offset <= 0 || offset <= segmentStart)
+        return std::nullopt;
+    keepShortWordBetweenSlashes(gap);
+    if (m_hyphenate && !std::isnan(float(m_zoneLimit)) && float(m_last.amount.optimum) >= float(m_zoneLimit)) {
+        // Past the hyphenation zone: Thai text has no break left, other text is no longer hyphenated.
+        if (m_thaiHyphenation)
+            return ScanEnd::Complete;
+        m_hyphenate = false;
+    }
+    if (m_thaiHyphenation && leavesThaiPartTooShort(gap.j))
+        return std::nullopt;
+    const HyphenAt hyphen = hyphenAt(gap.preBefore);
+    if (hyphen == HyphenAt::Forbidden)
+        return std::nullopt;
+    int end = gap.j;
+    if (m_trailingSpacesRemoved && isSpaceOrZeroWidthSpace(gap.before)) {
+        while (end > m_last.position && isSpaceOrZeroWidthSpace(m_joined[end - 1]))
+            --end;
+        if (end <= m_last.position) {
+            m_spacesOnlyBreak = offset;
+            return std::nullopt;
+        }
+    }
+    return measureBreak(gap, end, segmentStart, hyphen == HyphenAt::Shown, sinceCheck);
+}
+
+void TextBreakSearch::keepShortWordBetweenSlashes(const Gap& gap)
+{
+    // A short word between two slashes stays with what comes before it.
+    if (gap.before == u'/' && m_last.charBefore == u'/' &&
+        LineArea::checkAbbreviation(m_joined, m_abbreviationCount, m_last.position, gap.j - 1)) {
+        m_slashFallback = m_last.position;
+        popCandidate();
+        m_last.charBefore = u' ';
+    }
+    if (gap.before == u'/')
+        m_slashPosition = gap.j;
+}
+
+bool TextBreakSearch::leavesThaiPartTooShort(int j)
+{
+    const int visibleBefore = visibleThaiUpTo(j - m_p);
+    const int visibleAfter = visibleThaiUpTo(m_n) - visibleBefore;
+    return visibleBefore < m_info->remainCount || visibleAfter < m_info->pushCount ||
+           visibleBefore + visibleAfter < m_info->minimumWordLength;
+}
+
+TextBreakSearch::HyphenAt TextBreakSearch::hyphenAt(UChar32 preBefore)
+{
+    if (preBefore == s_softHyphen && m_softHyphensOff)
+        return HyphenAt::Forbidden;
+    if (preBefore != s_softHyphen && (preBefore != s_zeroWidthNonJoiner || !m_hyphenate))
+        return HyphenAt::None;
+    if (hyphenForbiddenHere())
+        return HyphenAt::Forbidden;
+    if (!m_hyphenMeasured) {
+        m_hyphenRange = m_text.calcTextWidthRange2(m_text.getHyphenationCharacter());
+        m_hyphenMeasured = true;
+    }
+    return HyphenAt::Shown;
+}
+
+std::optional<TextBreakSearch::ScanEnd> TextBreakSearch::measureBreak(const Gap& gap, int end, int segmentStart,
+                                                                      bool withHyphen, int& sinceCheck)
+{
+    const int j = gap.j;
+    const bool finalCandidate = j == m_scanLimit && end < j && (m_flags & TextBreakFlag::LastItemOfCompleteParagraph);
+    const int endInText = end - m_p;
+    QmLengthRange amount = widthUpTo(endInText, withHyphen);
+    if (m_thaiHyphenation && endInText < m_n)
+        addToEach(amount, m_hyphenWidth);
+
+    const float measured = (m_flags & TextBreakFlag::CompareMinimum) ? float(amount.minimum) : float(amount.optimum);
+    const bool withinContent = endInText <= m_contentLength;
+    const bool fits = measured <= float(m_width) && (withinContent || m_leader) &&
+                      !(j == m_scanLimit && (m_flags & TextBreakFlag::EarlierCandidateEvaluated));
+    if (fits && withinContent) {
+        if (!sameWithin(amount, m_startAmount) || (m_flags & TextBreakFlag::EarlierCandidateEvaluated)) {
+            m_candidates.push_back(m_last);
+            m_last = Break{j, amount, gap.before, segmentStart, endInText, endInText == m_contentLength};
             sinceCheck = 0;
         }
-        if (m_lookForExceptions) {
-            // The engine that the line's checkExceptionWord would look up, found once for the search.
-            const int word =
-                m_exceptionDictionary ? m_exceptionDictionary->checkExceptionWord(m_exceptionEngine, m_joined, i) : 0;
-            if (word < 0) {
-                m_lookForExceptions = false;
-            } else if (word >= 2) {
-                j = std::min(i + word, m_joined.length());
-                i = m_joined.moveIndex32(j, -1);
-                if (j > m_scanLimit)
-                    return pastLimit;
-            }
-        }
-        if (!m_characterMode) {
-            const int numberLimit = m_window >= 0 ? m_joined.length() : m_scanLimit;
-            const int number = LineArea::checkNumericText(m_joined, i, numberLimit);
-            if (number >= 0 && number > i) {
-                i = number;
-                j = m_joined.moveIndex32(i, 1);
-                if (j > m_scanLimit)
-                    return pastLimit;
-            }
-        }
-        const UChar32 before = joinedAt(i);
-        const UChar32 after = joinedAt(j);
-        const UChar32 preBefore = i < m_prepared.length() ? m_prepared.char32At(i) : UChar32(0xFFFF);
-        const UChar32 preAfter = j < m_prepared.length() ? m_prepared.char32At(j) : UChar32(0xFFFF);
-        auto skip = [&] { i = j; };
-
-        // Single-letter words and orphaned hyphens, followed word by word.
-        bool wordRuleSkips = false;
-        if (isWhiteSpace(after)) {
-            if (!inSpaceRun) {
-                inSpaceRun = true;
-                wordSize = wordStart >= m_p && m_avoidSingleWords
-                               ? LineArea::checkAvoidSingleWordsEndOfLine(m_joined, wordStart, j, m_characters.get())
-                               : 0;
-            }
-            wordRuleSkips = wordSize == 1;
-        } else {
-            if (inSpaceRun) {
-                inSpaceRun = false;
-                wordRuleSkips = wordSize == 1;
-                wordSize = 0;
-                wordStart = j;
-            }
-            if (m_avoidOrphanHyphen && i == wordStart && isHyphen(before))
-                wordRuleSkips = true;
-        }
-        if (followWords && wordRuleSkips) {
-            skip();
-            continue;
-        }
-
-        if (!isBreakOpportunity(i, j, before, after, preBefore, preAfter)) {
-            skip();
-            continue;
-        }
-        const int offset = j - m_p;
-        const int segmentStart = std::max(0, m_last.position - m_p);
-        if (offset <= 0 || offset <= segmentStart) {
-            skip();
-            continue;
-        }
-        // A short word between two slashes stays with what comes before it.
-        if (before == u'/' && m_last.charBefore == u'/' &&
-            LineArea::checkAbbreviation(m_joined, m_abbreviationCount, m_last.position, j - 1)) {
-            m_slashFallback = m_last.position;
-            popCandidate();
-            m_last.charBefore = 0x20;
-        }
-        if (before == u'/')
-            m_slashPosition = j;
-        if (m_hyphenate && !std::isnan(float(m_zoneLimit)) && float(m_last.amount.optimum) >= float(m_zoneLimit)) {
-            if (m_thaiHyphenation)
-                return ScanEnd::Complete;
-            m_hyphenate = false;
-        }
-        if (m_thaiHyphenation) {
-            const int visibleBefore = visibleThaiUpTo(j - m_p);
-            const int visibleAfter = visibleThaiUpTo(m_n) - visibleBefore;
-            if (visibleBefore < m_info->remainCount || visibleAfter < m_info->pushCount ||
-                visibleBefore + visibleAfter < m_info->minimumWordLength) {
-                skip();
-                continue;
-            }
-        }
-        bool withHyphen = false;
-        if (preBefore == 0xAD && m_softHyphensOff) {
-            skip();
-            continue;
-        }
-        if (preBefore == 0xAD || (preBefore == 0x200C && m_hyphenate)) {
-            if (hyphenForbiddenHere()) {
-                skip();
-                continue;
-            }
-            withHyphen = true;
-            if (!m_hyphenMeasured) {
-                m_hyphenRange = m_text.calcTextWidthRange2(m_text.getHyphenationCharacter());
-                m_hyphenMeasured = true;
-            }
-        }
-
-        int end = j;
-        if (m_trailingSpacesRemoved && isSpaceOrZeroWidthSpace(before)) {
-            while (end > m_last.position && isSpaceOrZeroWidthSpace(m_joined[end - 1]))
-                --end;
-            if (end <= m_last.position) {
-                m_spacesOnlyBreak = offset;
-                skip();
-                continue;
-            }
-        }
-        const bool finalCandidate =
-            j == m_scanLimit && end < j && (m_flags & TextBreakFlag::LastItemOfCompleteParagraph);
-        const int endInText = end - m_p;
-        QmLengthRange amount = widthUpTo(endInText, withHyphen);
-        if (m_thaiHyphenation && endInText < m_n)
-            addToEach(amount, m_hyphenWidth);
-
-        const float measured =
-            (m_flags & TextBreakFlag::CompareMinimum) ? float(amount.minimum) : float(amount.optimum);
-        const bool withinContent = endInText <= m_contentLength;
-        const bool fits = measured <= float(m_width) && (withinContent || m_leader) &&
-                          !(j == m_scanLimit && (m_flags & TextBreakFlag::EarlierCandidateEvaluated));
-        if (fits && withinContent) {
-            if (!sameWithin(amount, m_startAmount) || (m_flags & TextBreakFlag::EarlierCandidateEvaluated)) {
-                m_candidates.push_back(m_last);
-                m_last = Break{j, amount, before, segmentStart, endInText, endInText == m_contentLength};
-                sinceCheck = 0;
-            }
-            skip();
-            continue;
-        }
-        if (fits)
-            return ScanEnd::LeaderFits;
-        m_k = Overflow{j,
-                       endInText,
-                       amount,
-                       segmentStart,
-                       before,
-                       finalCandidate,
-                       m_window < 0 && (m_joined.moveIndex32(j, 1) > m_scanLimit || j >= m_joined.length())};
-        return ScanEnd::Overflow;
+        return std::nullopt;
     }
+    if (fits)
+        return ScanEnd::LeaderFits;
+    m_k = Overflow{j,
+                   endInText,
+                   amount,
+                   segmentStart,
+                   gap.before,
+                   finalCandidate,
+                   m_window < 0 && (m_joined.moveIndex32(j, 1) > m_scanLimit || j >= m_joined.length())};
+    return ScanEnd::Overflow;
 }
 
 void TextBreakSearch::popCandidate()
