@@ -59,6 +59,7 @@
 #include "areas/text/LeaderArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
+#include "engine/TableByName.h"
 #include "fotree/FObject.h"
 #include "graphics/FormFieldArea.h"
 #include "graphics/GraphicArea.h"
@@ -78,10 +79,87 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
-template <class Kind> ZuPtr<Area> make(AreaTree* tree, FObject* fo)
+template <class Class> ZuPtr<Area> make(AreaTree* tree, FObject* fo)
 {
-    return ZuPtr<Area>(new Kind(tree, fo));
+    return ZuPtr<Area>(new Class(tree, fo));
 }
+
+// One row per kind: the name the kind answers with getAreaName, and its class.
+struct Kind
+{
+    ZuName name;
+    ZuPtr<Area> (*make)(AreaTree*, FObject*);
+};
+
+constexpr std::array s_kindRows{
+    Kind{name::AbsoluteViewport, make<AbsoluteViewportArea>},
+    Kind{name::AreaRoot, make<AreaRoot>},
+    Kind{name::BeforeFloat, make<BeforeFloatArea>},
+    Kind{name::BeforeFloatRef, make<BeforeFloatReferenceArea>},
+    Kind{name::BidiOverride, make<BidiOverrideArea>},
+    Kind{name::BlockAnchor, make<BlockAnchorArea>},
+    Kind{name::Block, make<BlockArea>},
+    Kind{name::BlockViewport, make<BlockViewportArea>},
+    Kind{name::ColumnRef, make<ColumnReferenceArea>},
+    Kind{name::Columnrule, make<ColumnruleArea>},
+    Kind{name::FlowRef, make<FlowReferenceArea>},
+    Kind{name::Footnote, make<FootnoteArea>},
+    Kind{name::FootnoteRef, make<FootnoteReferenceArea>},
+    Kind{name::Form, make<FormArea>},
+    Kind{name::FormField, make<FormFieldArea>},
+    Kind{name::Glyph, make<GlyphArea>},
+    Kind{name::Graphic, make<GraphicArea>},
+    Kind{name::GraphicViewport, make<GraphicViewportArea>},
+    Kind{name::InlineAnchor, make<InlineAnchorArea>},
+    Kind{name::Inline, make<InlineArea>},
+    Kind{name::InlineViewport, make<InlineViewportArea>},
+    Kind{name::Leader, make<LeaderArea>},
+    Kind{name::Line, make<LineArea>},
+    Kind{name::ListBlock, make<ListBlockArea>},
+    Kind{name::ListItem, make<ListItemArea>},
+    Kind{name::ListItemBody, make<ListItemBodyArea>},
+    Kind{name::ListItemLabel, make<ListItemLabelArea>},
+    Kind{name::MainRef, make<MainReferenceArea>},
+    Kind{name::MultiColumnRef, make<MultiColumnReferenceArea>},
+    Kind{name::NormalFlowRef, make<NormalFlowReferenceArea>},
+    Kind{name::PageRef, make<PageReferenceArea>},
+    Kind{name::PageViewport, make<PageViewportArea>},
+    Kind{name::RegionRef, make<RegionReferenceArea>},
+    Kind{name::RegionViewport, make<RegionViewportArea>},
+    Kind{name::Revisionbar, make<RevisionbarArea>},
+    Kind{name::SideNote, make<SideNoteArea>},
+    Kind{name::SideNoteRef, make<SideNoteReferenceArea>},
+    Kind{name::SpanRef, make<SpanReferenceArea>},
+    Kind{name::Table, make<TableArea>},
+    Kind{name::TableAndCaption, make<TableAndCaptionArea>},
+    Kind{name::TableCaption, make<TableCaptionArea>},
+    Kind{name::TableCaptionViewport, make<TableCaptionViewportArea>},
+    Kind{name::TableCell, make<TableCellArea>},
+    Kind{name::TableColumn, make<TableColumnArea>},
+    Kind{name::TableColumnGroup, make<TableColumnGroupArea>},
+    Kind{name::TableRowGroup, make<TableRowGroupArea>},
+    Kind{name::TableFooterGroup, make<TableFooterGroupArea>},
+    Kind{name::TableHeaderGroup, make<TableHeaderGroupArea>},
+    Kind{name::TableRow, make<TableRowArea>},
+    Kind{name::TableViewport, make<TableViewportArea>},
+    Kind{name::Text, make<TextArea>},
+    Kind{name::FloatViewport, make<FloatViewportArea>},
+    Kind{name::MarginRegionRef, make<MarginRegionReferenceArea>},
+    Kind{name::MarginRegionViewport, make<MarginRegionViewportArea>},
+    Kind{name::Nop, make<NopArea>},
+    Kind{name::PageRegionViewport, make<PageRegionViewportArea>},
+    Kind{name::Emphasis, make<EmphasisArea>},
+    Kind{name::EllipsingText, make<EllipsingTextArea>},
+    Kind{name::FixedViewport, make<FixedViewportArea>},
+    Kind{name::PageRegionRef, make<PageRegionReferenceArea>},
+    Kind{name::AbsoluteFloat, make<AbsoluteFloatArea>},
+    Kind{name::RelativeFloat, make<RelativeFloatArea>},
+    Kind{name::Ruby, make<RubyArea>},
+    Kind{name::RubyBase, make<RubyBaseArea>},
+    Kind{name::RubyContainer, make<RubyContainerArea>},
+    Kind{name::RubyText, make<RubyTextArea>},
+};
+constexpr auto s_kinds = denseByName<idSpan(s_kindRows)>(s_kindRows);
 
 } // namespace
 
@@ -95,143 +173,8 @@ Area* AreaTree::getAreaRoot() const
 
 ZuPtr<Area> AreaTree::createArea(ZuName areaName, FObject* fo)
 {
-    // One row per kind: the name the kind answers with getAreaName, and its class.
-    switch (areaName) {
-    case name::AbsoluteViewport:
-        return make<AbsoluteViewportArea>(this, fo);
-    case name::AreaRoot:
-        return make<AreaRoot>(this, fo);
-    case name::BeforeFloat:
-        return make<BeforeFloatArea>(this, fo);
-    case name::BeforeFloatRef:
-        return make<BeforeFloatReferenceArea>(this, fo);
-    case name::BidiOverride:
-        return make<BidiOverrideArea>(this, fo);
-    case name::BlockAnchor:
-        return make<BlockAnchorArea>(this, fo);
-    case name::Block:
-        return make<BlockArea>(this, fo);
-    case name::BlockViewport:
-        return make<BlockViewportArea>(this, fo);
-    case name::ColumnRef:
-        return make<ColumnReferenceArea>(this, fo);
-    case name::Columnrule:
-        return make<ColumnruleArea>(this, fo);
-    case name::FlowRef:
-        return make<FlowReferenceArea>(this, fo);
-    case name::Footnote:
-        return make<FootnoteArea>(this, fo);
-    case name::FootnoteRef:
-        return make<FootnoteReferenceArea>(this, fo);
-    case name::Form:
-        return make<FormArea>(this, fo);
-    case name::FormField:
-        return make<FormFieldArea>(this, fo);
-    case name::Glyph:
-        return make<GlyphArea>(this, fo);
-    case name::Graphic:
-        return make<GraphicArea>(this, fo);
-    case name::GraphicViewport:
-        return make<GraphicViewportArea>(this, fo);
-    case name::InlineAnchor:
-        return make<InlineAnchorArea>(this, fo);
-    case name::Inline:
-        return make<InlineArea>(this, fo);
-    case name::InlineViewport:
-        return make<InlineViewportArea>(this, fo);
-    case name::Leader:
-        return make<LeaderArea>(this, fo);
-    case name::Line:
-        return make<LineArea>(this, fo);
-    case name::ListBlock:
-        return make<ListBlockArea>(this, fo);
-    case name::ListItem:
-        return make<ListItemArea>(this, fo);
-    case name::ListItemBody:
-        return make<ListItemBodyArea>(this, fo);
-    case name::ListItemLabel:
-        return make<ListItemLabelArea>(this, fo);
-    case name::MainRef:
-        return make<MainReferenceArea>(this, fo);
-    case name::MultiColumnRef:
-        return make<MultiColumnReferenceArea>(this, fo);
-    case name::NormalFlowRef:
-        return make<NormalFlowReferenceArea>(this, fo);
-    case name::PageRef:
-        return make<PageReferenceArea>(this, fo);
-    case name::PageViewport:
-        return make<PageViewportArea>(this, fo);
-    case name::RegionRef:
-        return make<RegionReferenceArea>(this, fo);
-    case name::RegionViewport:
-        return make<RegionViewportArea>(this, fo);
-    case name::Revisionbar:
-        return make<RevisionbarArea>(this, fo);
-    case name::SideNote:
-        return make<SideNoteArea>(this, fo);
-    case name::SideNoteRef:
-        return make<SideNoteReferenceArea>(this, fo);
-    case name::SpanRef:
-        return make<SpanReferenceArea>(this, fo);
-    case name::Table:
-        return make<TableArea>(this, fo);
-    case name::TableAndCaption:
-        return make<TableAndCaptionArea>(this, fo);
-    case name::TableCaption:
-        return make<TableCaptionArea>(this, fo);
-    case name::TableCaptionViewport:
-        return make<TableCaptionViewportArea>(this, fo);
-    case name::TableCell:
-        return make<TableCellArea>(this, fo);
-    case name::TableColumn:
-        return make<TableColumnArea>(this, fo);
-    case name::TableColumnGroup:
-        return make<TableColumnGroupArea>(this, fo);
-    case name::TableRowGroup:
-        return make<TableRowGroupArea>(this, fo);
-    case name::TableFooterGroup:
-        return make<TableFooterGroupArea>(this, fo);
-    case name::TableHeaderGroup:
-        return make<TableHeaderGroupArea>(this, fo);
-    case name::TableRow:
-        return make<TableRowArea>(this, fo);
-    case name::TableViewport:
-        return make<TableViewportArea>(this, fo);
-    case name::Text:
-        return make<TextArea>(this, fo);
-    case name::FloatViewport:
-        return make<FloatViewportArea>(this, fo);
-    case name::MarginRegionRef:
-        return make<MarginRegionReferenceArea>(this, fo);
-    case name::MarginRegionViewport:
-        return make<MarginRegionViewportArea>(this, fo);
-    case name::Nop:
-        return make<NopArea>(this, fo);
-    case name::PageRegionViewport:
-        return make<PageRegionViewportArea>(this, fo);
-    case name::Emphasis:
-        return make<EmphasisArea>(this, fo);
-    case name::EllipsingText:
-        return make<EllipsingTextArea>(this, fo);
-    case name::FixedViewport:
-        return make<FixedViewportArea>(this, fo);
-    case name::PageRegionRef:
-        return make<PageRegionReferenceArea>(this, fo);
-    case name::AbsoluteFloat:
-        return make<AbsoluteFloatArea>(this, fo);
-    case name::RelativeFloat:
-        return make<RelativeFloatArea>(this, fo);
-    case name::Ruby:
-        return make<RubyArea>(this, fo);
-    case name::RubyBase:
-        return make<RubyBaseArea>(this, fo);
-    case name::RubyContainer:
-        return make<RubyContainerArea>(this, fo);
-    case name::RubyText:
-        return make<RubyTextArea>(this, fo);
-    default:
-        break;
-    }
+    if (const Kind* kind = s_kinds.find(areaName))
+        return kind->make(this, fo);
     // A name outside the table is carried, not refused.
     return ZuPtr<Area>(new UnknownArea(this, areaName, fo));
 }
