@@ -21,49 +21,34 @@ ZuValue lengthOrNull(float length)
     return std::isnan(length) ? ZuValue() : ZuValue(ZuLength(length));
 }
 
-} // namespace
-
-ZuValue FObject::getPercentageReference(FPName property, const Area* area) const
+// What a property's percentages are of; an inline or block size is the first known from the working area
+// upward.
+enum class Basis
 {
-    const FContext* context = getFContext();
-    const Area* start = area ? area : (context ? context->m_currentArea.get() : nullptr);
-    const Area* working = start;
-    const ZuName key = property;
+    None,
+    ParentFontSize,    // font-size: the parent's font size
+    FontSize,          // sizes and offsets that scale with the font: the own font size
+    ParentLineHeight,  // baseline-shift: the parent's line height
+    InheritedVolume,   // volume: the inherited value
+    ReferenceInline,   // start- and end-indent: the inline size of the reference area (a CSS box's own)
+    CssBoxInline,      // space-before and -after: the inline size of a CSS box, nothing in XSL
+    LeaderInline,      // leader lengths: the first inline size known of any area upward
+    InlineAxis,        // inline-progression-dimension and its kind: the inline axis, turned with the object
+    BlockAxis,         // block-progression-dimension and its kind: the block axis, turned with the object
+    Width,             // width, min-, max-width, left and right
+    Height,            // height, min-, max-height, top and bottom
+    BoxInline,         // margins, paddings, inline spaces and indents: the inline size
+    ColumnWidth,       // the current area's inline size
+    ColumnGap,         // the region body's inline size
+    RegionExtent,      // the page's size across the region
+    FootnoteMaxHeight, // the region body's block size, in XSL
+};
 
-    if (isCSS() && start) {
-        // A CSS box measures against the box around the areas it generated itself.
-        working = start;
-        while (working && working->isNormalArea() && working->isBlock() && working->getFObject() == this)
-            working = zu_cast<Area>(working->getParentNode());
-        ZuValue position = start->getTrait(fp::relative_position);
-        if (working && start->isNormalArea() && position.isName() && position.getNameValue() == name::relative) {
-            // A relative offset along an axis whose size is not fixed computes to auto.
-            const bool vertical = working->isVerticalWritingMode();
-            const bool fixed = working->isBPDimFixed();
-            if ((key == name::top || key == name::bottom) && !vertical && !fixed)
-                return ZuValue(ZuName(name::auto_));
-            if ((key == name::left || key == name::right) && vertical && !fixed)
-                return ZuValue(ZuName(name::auto_));
-        }
-    }
-
-    bool rotated = false;
-    bool verticalSelf = false;
-    if (isReferenceAreaSetup()) {
-        const ZuValue orientation = getComputedProperty(fp::reference_orientation, nullptr, this, 0);
-        const int turn = orientation.isNumber() ? normalizeReferenceOrientation(orientation.getRealValue()) : 0;
-        rotated = turn == 90 || turn == 270;
-    }
-    verticalSelf = ZuCommonNS::isVertical(getWritingMode());
-    auto crossedFor = [&](const Area* a) {
-        return isReferenceAreaSetup() && ((verticalSelf == a->isVerticalWritingMode()) == rotated);
-    };
-
+Basis basisOf(ZuName key)
+{
     switch (key) {
-    case name::font_size: {
-        const FObject* parent = getParentFO();
-        return fromParent(property, parent);
-    }
+    case name::font_size:
+        return Basis::ParentFontSize;
     case name::line_height:
     case name::text_altitude:
     case name::text_depth:
@@ -78,31 +63,20 @@ ZuValue FObject::getPercentageReference(FPName property, const Area* area) const
     case name::ruby_minimum_font_size:
     case name::text_emphasis_offset:
     case name::ruby_offset:
-        return ZuValue(ZuLength(getFontSize()));
-    case name::baseline_shift: {
-        const FObject* parent = getParentFO();
-        ZuValue lineHeight = fromParent(fp::line_height, parent);
-        if (lineHeight.isCompound()) {
-            const ZuValue& optimum = lineHeight.getNamedItem(name::optimum);
-            lineHeight = optimum.isNull() ? lineHeight.getNamedItem(ZuName()) : optimum;
-        }
-        return lineHeight.isLength() ? ZuValue(lineHeight).normalizeUnit() : ZuValue();
-    }
+        return Basis::FontSize;
+    case name::baseline_shift:
+        return Basis::ParentLineHeight;
     case name::volume:
-        return inheritedPropertyValue(property, nullptr, nullptr, 0);
+        return Basis::InheritedVolume;
     case name::start_indent:
-    case name::end_indent: {
-        const Area* reference = isCSS() ? working : (context ? context->getCurrentReferenceArea() : nullptr);
-        return reference ? lengthOrNull(reference->getReferenceIPDim(false, false)) : ZuValue();
-    }
+    case name::end_indent:
+        return Basis::ReferenceInline;
     case name::space_before:
     case name::space_after:
-        if (!isCSS())
-            return ZuValue();
-        return working ? lengthOrNull(working->getReferenceIPDim(false, false)) : ZuValue();
+        return Basis::CssBoxInline;
     case name::leader_length:
     case name::leader_pattern_width:
-        return working ? lengthOrNull(working->getReferenceIPDim(false, true)) : ZuValue();
+        return Basis::LeaderInline;
     case name::inline_progression_dimension:
     // The extension lengths measured along the inline progression.
     case name::float_centering_x:
@@ -112,35 +86,25 @@ ZuValue FObject::getPercentageReference(FPName property, const Area* area) const
     case name::avoid_widow_words:
     case name::flush_zone:
     case name::hyphenation_zone:
-        return working ? lengthOrNull(working->getReferenceIPDim(crossedFor(working), false)) : ZuValue();
+        return Basis::InlineAxis;
     case name::block_progression_dimension:
     case name::float_centering_y:
     case name::float_float_margin_y:
     case name::float_margin_y:
     case name::float_min_wrap_y:
-        return working ? lengthOrNull(working->getReferenceBPDim(crossedFor(working), false)) : ZuValue();
+        return Basis::BlockAxis;
     case name::width:
     case name::min_width:
     case name::max_width:
     case name::left:
     case name::right:
-        if (!working)
-            return ZuValue();
-        if (isCSS() && working->isGraphic() && key != name::left && key != name::right)
-            return ZuValue();
-        if (isCSS() && isTableCaption())
-            return ZuValue();
-        return lengthOrNull(working->getReferenceWidth(rotated, false));
+        return Basis::Width;
     case name::height:
     case name::min_height:
     case name::max_height:
     case name::top:
     case name::bottom:
-        if (!working)
-            return ZuValue();
-        if (isCSS() && working->isGraphic() && key != name::top && key != name::bottom)
-            return ZuValue();
-        return lengthOrNull(working->getReferenceHeight(rotated, false));
+        return Basis::Height;
     case name::margin_top:
     case name::margin_bottom:
     case name::margin_left:
@@ -162,14 +126,130 @@ ZuValue FObject::getPercentageReference(FPName property, const Area* area) const
     case name::text_indent_if_first_on_page:
     case name::initial_letters_end_indent:
     case name::initial_letters_width:
-        return working ? lengthOrNull(working->getReferenceIPDim(false, false)) : ZuValue();
+        return Basis::BoxInline;
     case name::column_width:
+        return Basis::ColumnWidth;
+    case name::column_gap:
+        return Basis::ColumnGap;
+    case name::extent:
+        return Basis::RegionExtent;
+    case name::footnote_max_height:
+        return Basis::FootnoteMaxHeight;
+    default:
+        return Basis::None;
+    }
+}
+
+// A CSS box measures against the box around the areas it generated itself.
+const Area* boxAroundOwnAreas(const FObject& fo, const Area* start)
+{
+    const Area* working = start;
+    while (working && working->isNormalArea() && working->isBlock() && working->getFObject() == &fo)
+        working = zu_cast<Area>(working->getParentNode());
+    return working;
+}
+
+// A relative offset of a CSS box along an axis whose size is not fixed computes to auto.
+bool isAutoRelativeOffset(ZuName key, const Area* start, const Area* working)
+{
+    const ZuValue position = start->getTrait(fp::relative_position);
+    if (!working || !start->isNormalArea() || !position.isName() || position.getNameValue() != name::relative)
+        return false;
+    const bool vertical = working->isVerticalWritingMode();
+    const bool fixed = working->isBPDimFixed();
+    if ((key == name::top || key == name::bottom) && !vertical && !fixed)
+        return true;
+    return (key == name::left || key == name::right) && vertical && !fixed;
+}
+
+// Whether a reference area that the object sets up is turned a quarter or three quarters.
+bool isTurnedAcross(const FObject& fo)
+{
+    if (!fo.isReferenceAreaSetup())
+        return false;
+    const ZuValue orientation = fo.getComputedProperty(fp::reference_orientation, nullptr, &fo, 0);
+    const int turn = orientation.isNumber() ? normalizeReferenceOrientation(orientation.getRealValue()) : 0;
+    return turn == 90 || turn == 270;
+}
+
+ZuValue parentLineHeight(const FObject& fo)
+{
+    ZuValue lineHeight = fo.fromParent(fp::line_height, fo.getParentFO());
+    if (lineHeight.isCompound()) {
+        const ZuValue& optimum = lineHeight.getNamedItem(name::optimum);
+        lineHeight = optimum.isNull() ? lineHeight.getNamedItem(ZuName()) : optimum;
+    }
+    return lineHeight.isLength() ? ZuValue(lineHeight).normalizeUnit() : ZuValue();
+}
+
+} // namespace
+
+ZuValue FObject::getPercentageReference(FPName property, const Area* area) const
+{
+    const FContext* context = getFContext();
+    const Area* start = area ? area : (context ? context->m_currentArea.get() : nullptr);
+    const ZuName key = property;
+    const Area* working = start;
+    if (isCSS() && start) {
+        working = boxAroundOwnAreas(*this, start);
+        if (isAutoRelativeOffset(key, start, working))
+            return ZuValue(ZuName(name::auto_));
+    }
+
+    const bool rotated = isTurnedAcross(*this);
+    const bool verticalSelf = ZuCommonNS::isVertical(getWritingMode());
+    auto crossedFor = [&](const Area* a) {
+        return isReferenceAreaSetup() && ((verticalSelf == a->isVerticalWritingMode()) == rotated);
+    };
+
+    switch (basisOf(key)) {
+    case Basis::None:
+        return ZuValue();
+    case Basis::ParentFontSize:
+        return fromParent(property, getParentFO());
+    case Basis::FontSize:
+        return ZuValue(ZuLength(getFontSize()));
+    case Basis::ParentLineHeight:
+        return parentLineHeight(*this);
+    case Basis::InheritedVolume:
+        return inheritedPropertyValue(property, nullptr, nullptr, 0);
+    case Basis::ReferenceInline: {
+        const Area* reference = isCSS() ? working : (context ? context->getCurrentReferenceArea() : nullptr);
+        return reference ? lengthOrNull(reference->getReferenceIPDim(false, false)) : ZuValue();
+    }
+    case Basis::CssBoxInline:
+        if (!isCSS())
+            return ZuValue();
+        return working ? lengthOrNull(working->getReferenceIPDim(false, false)) : ZuValue();
+    case Basis::LeaderInline:
+        return working ? lengthOrNull(working->getReferenceIPDim(false, true)) : ZuValue();
+    case Basis::InlineAxis:
+        return working ? lengthOrNull(working->getReferenceIPDim(crossedFor(working), false)) : ZuValue();
+    case Basis::BlockAxis:
+        return working ? lengthOrNull(working->getReferenceBPDim(crossedFor(working), false)) : ZuValue();
+    case Basis::Width:
+        if (!working)
+            return ZuValue();
+        if (isCSS() && working->isGraphic() && key != name::left && key != name::right)
+            return ZuValue();
+        if (isCSS() && isTableCaption())
+            return ZuValue();
+        return lengthOrNull(working->getReferenceWidth(rotated, false));
+    case Basis::Height:
+        if (!working)
+            return ZuValue();
+        if (isCSS() && working->isGraphic() && key != name::top && key != name::bottom)
+            return ZuValue();
+        return lengthOrNull(working->getReferenceHeight(rotated, false));
+    case Basis::BoxInline:
+        return working ? lengthOrNull(working->getReferenceIPDim(false, false)) : ZuValue();
+    case Basis::ColumnWidth:
         return context && context->m_currentArea ? lengthOrNull(context->m_currentArea->getIPDimValue()) : ZuValue();
-    case name::column_gap: {
+    case Basis::ColumnGap: {
         const Area* body = context ? context->getCurrentRegionBodyArea() : nullptr;
         return body ? lengthOrNull(body->getIPDimValue()) : ZuValue();
     }
-    case name::extent: {
+    case Basis::RegionExtent: {
         const Area* page = context ? context->m_currentPage.get() : nullptr;
         if (!page)
             return ZuValue();
@@ -177,13 +257,12 @@ ZuValue FObject::getPercentageReference(FPName property, const Area* area) const
         const bool blockAxis = foName == name::region_before || foName == name::region_after;
         return lengthOrNull(blockAxis ? page->getBPDimValue() : page->getIPDimValue());
     }
-    case name::footnote_max_height: {
+    case Basis::FootnoteMaxHeight: {
         const Area* body = !isCSS() && context ? context->getCurrentRegionBodyArea() : nullptr;
         return body ? lengthOrNull(body->getBPDimValue()) : ZuValue();
     }
-    default:
-        return ZuValue();
     }
+    return ZuValue();
 }
 
 } // namespace GyrEngine
