@@ -68,6 +68,12 @@ private:
     void ruleBeforeCheck(FPName property, const ZuValue& specified, ZuValue& working, FPEvaluator& evaluator) const;
     Outcome rulesAfterCheck(FPName& property, const ZuValue& specified, ZuValue& working,
                             ZuCommonNS::ZuAttr& attribute);
+    void registerId(FPName property, const ZuValue& specified, const ZuValue& working);
+    void checkReservedRegionName(FPName property, const ZuValue& working, ZuCommonNS::ZuAttr& attribute) const;
+    // Where XSL gives glyph-orientation-vertical, the extension text-orientation is none unless given too.
+    void turnTextOrientationOff();
+    void reportObsoleteKeyword(FPName property, const ZuValue& working, ZuName obsolete) const;
+    void reportUnsupportedKeyword(FPName property, const ZuValue& working) const;
     void checkPageNumberReference(FPName property, ZuValue& working);
     void completeCompound(FPName property, ZuValue& working) const;
     Outcome extensionRules(FPName& property, ZuValue& working, ZuCommonNS::ZuAttr& attribute);

@@ -61,6 +61,25 @@ std::vector<ZuValue> tokensOf(const ZuValue& value)
     return tokens;
 }
 
+// A text-replacement value: blank, none, one quoted text or a name, or pairs of texts (what to replace, and by
+// what).
+bool isTextReplacement(const ZuValue& working)
+{
+    if (isBlankValue(working) || working.getNameValue() == name::none)
+        return true;
+    if (working.isName() || working.getUnit() == ZuUnitType::quotedString)
+        return false;
+    ZuTokenizer tokenizer(working.toString(), ZuTokenizer::xsl);
+    for (;;) {
+        const ZuValue from = tokenizer.nextTokenValue(false);
+        if (from.isNull())
+            return true;
+        const ZuValue to = tokenizer.nextTokenValue(false);
+        if (isBlankValue(from) || to.isNull())
+            return false;
+    }
+}
+
 } // namespace
 
 void RefinementPass::reportRuleError(FPName property, const ZuValue& working) const
@@ -98,32 +117,13 @@ Outcome RefinementPass::rulesAfterCheck(FPName& property, const ZuValue& specifi
     const ZuName local = property.getLocalName();
     const auto clear = [&attribute] { attribute.setNodeValue(ZuValue::NULL_VALUE); };
     switch (local) {
-    case name::id: {
-        if (property.getPrefix() == name::xml)
-            break;
-        const Formatter* formatter = m_fo.getFormatter();
-        FOTree* tree = m_fo.getFOTree();
-        // The copy a first line is formatted with registers nothing: the ids are its source's.
-        if (!tree || (formatter && formatter->getPassMode() == 2) || m_fo.hasFlag(FOFlag::IdRegistered) ||
-            m_fo.isInFirstLineCopy())
-            break;
-        const ZuName id = working.isName() ? working.getNameValue() : ZuName(working.toString());
-        // Only the object that holds the id is marked: the mark promises that the tree's map names it, and a
-        // marked object that outlived the tree would go back to a map that is gone.
-        if (!tree->registerId(id, &m_fo) && tree->getIdObject(id) != &m_fo)
-            m_fo.issueError(QmEngineErrorCode::DuplicateId, local.toString(), specified.toString(), UnicodeString(),
-                            nullptr);
+    case name::id:
+        if (property.getPrefix() != name::xml)
+            registerId(property, specified, working);
         break;
-    }
     case name::region_name:
-        if (!m_css) {
-            const UnicodeString text = working.toString();
-            for (const ReservedRegion& region : s_reservedRegions)
-                if (text == region.regionName && m_element != region.element) {
-                    reportRuleError(property, working);
-                    clear();
-                }
-        }
+        if (!m_css)
+            checkReservedRegionName(property, working, attribute);
         break;
     case name::position:
         if (m_reRefinement && !m_savedPosition.isEmpty())
@@ -169,14 +169,8 @@ Outcome RefinementPass::rulesAfterCheck(FPName& property, const ZuValue& specifi
         }
         break;
     case name::glyph_orientation_vertical:
-        if (!m_css) {
-            FPName orientation;
-            orientation.construct(name::ns_extensions, name::text_orientation, false);
-            if (!m_fo.hasExplicitProperty(orientation)) {
-                m_fo.setExplicitProperty(orientation, ZuValue(name::none));
-                m_fo.setComputedProperty(orientation, ZuValue(name::none));
-            }
-        }
+        if (!m_css)
+            turnTextOrientationOff();
         break;
     case name::text_orientation:
         if (working.getNameValue() == name::auto_ && m_settings)
@@ -189,27 +183,13 @@ Outcome RefinementPass::rulesAfterCheck(FPName& property, const ZuValue& specifi
         property.init(name::text_combine_horizontal, false, FPName::RESOLVE_ANY);
         break;
     case name::punctuation_trim:
-    case name::kerning_mode: {
-        const ZuName obsolete = local == name::punctuation_trim ? name::both : name::contextual;
-        for (int i = 0; i < std::max(1, working.getArrayCount()); ++i)
-            if (working.getNthItem(i).getNameValue() == obsolete)
-                m_fo.issueError(QmEngineErrorCode::ObsoletedPropertyValue, property.getQName().toString(),
-                                working.toString(), UnicodeString(), nullptr);
+    case name::kerning_mode:
+        reportObsoleteKeyword(property, working, local == name::punctuation_trim ? name::both : name::contextual);
         break;
-    }
     case name::leader_alignment:
-    case name::overflow: {
-        const ZuName keyword = working.getNameValue();
-        const ZuName unsupported = local == name::leader_alignment ? name::page : name::scroll;
-        const bool cssOnly = local == name::leader_alignment && keyword == name::reference_area;
-        if (keyword == unsupported && !m_css)
-            m_fo.issueError(QmEngineErrorCode::UnsupportedPropertyValue, property.getQName().toString(),
-                            working.toString(), UnicodeString(), nullptr);
-        else if ((keyword == unsupported || cssOnly) && m_css)
-            m_fo.issueError(QmEngineErrorCode::CssUnsupportedPropertyValue, UnicodeString(),
-                            property.getCssName().toString(), working.toValueText(), nullptr);
+    case name::overflow:
+        reportUnsupportedKeyword(property, working);
         break;
-    }
     case name::condense_method:
         if (!working.isName()) {
             if (m_css)
@@ -221,29 +201,12 @@ Outcome RefinementPass::rulesAfterCheck(FPName& property, const ZuValue& specifi
             return Outcome::done;
         }
         break;
-    case name::text_replacement: {
-        bool accepted = isBlankValue(working) || working.getNameValue() == name::none;
-        if (!accepted && !working.isName() && working.getUnit() != ZuUnitType::quotedString) {
-            // Pairs of texts: what to replace, and by what.
-            ZuTokenizer tokenizer(working.toString(), ZuTokenizer::xsl);
-            accepted = true;
-            for (;;) {
-                const ZuValue from = tokenizer.nextTokenValue(false);
-                if (from.isNull())
-                    break;
-                const ZuValue to = tokenizer.nextTokenValue(false);
-                if (isBlankValue(from) || to.isNull()) {
-                    accepted = false;
-                    break;
-                }
-            }
-        }
-        if (!accepted) {
+    case name::text_replacement:
+        if (!isTextReplacement(working)) {
             reportRuleError(property, working);
             clear();
         }
         break;
-    }
     case name::page_number_check:
         checkPageNumberReference(property, working);
         break;
@@ -251,6 +214,64 @@ Outcome RefinementPass::rulesAfterCheck(FPName& property, const ZuValue& specifi
         break;
     }
     return Outcome::store;
+}
+
+void RefinementPass::registerId(FPName property, const ZuValue& specified, const ZuValue& working)
+{
+    const Formatter* formatter = m_fo.getFormatter();
+    FOTree* tree = m_fo.getFOTree();
+    // The copy a first line is formatted with registers nothing: the ids are its source's.
+    if (!tree || (formatter && formatter->getPassMode() == 2) || m_fo.hasFlag(FOFlag::IdRegistered) ||
+        m_fo.isInFirstLineCopy())
+        return;
+    const ZuName id = working.isName() ? working.getNameValue() : ZuName(working.toString());
+    // Only the object that holds the id is marked: the mark promises that the tree's map names it, and a
+    // marked object that outlived the tree would go back to a map that is gone.
+    if (!tree->registerId(id, &m_fo) && tree->getIdObject(id) != &m_fo)
+        m_fo.issueError(QmEngineErrorCode::DuplicateId, property.getLocalName().toString(), specified.toString(),
+                        UnicodeString(), nullptr);
+}
+
+void RefinementPass::checkReservedRegionName(FPName property, const ZuValue& working, ZuAttr& attribute) const
+{
+    const UnicodeString text = working.toString();
+    for (const ReservedRegion& region : s_reservedRegions)
+        if (text == region.regionName && m_element != region.element) {
+            reportRuleError(property, working);
+            attribute.setNodeValue(ZuValue::NULL_VALUE);
+        }
+}
+
+void RefinementPass::turnTextOrientationOff()
+{
+    FPName orientation;
+    orientation.construct(name::ns_extensions, name::text_orientation, false);
+    if (!m_fo.hasExplicitProperty(orientation)) {
+        m_fo.setExplicitProperty(orientation, ZuValue(name::none));
+        m_fo.setComputedProperty(orientation, ZuValue(name::none));
+    }
+}
+
+void RefinementPass::reportObsoleteKeyword(FPName property, const ZuValue& working, ZuName obsolete) const
+{
+    for (int i = 0; i < std::max(1, working.getArrayCount()); ++i)
+        if (working.getNthItem(i).getNameValue() == obsolete)
+            m_fo.issueError(QmEngineErrorCode::ObsoletedPropertyValue, property.getQName().toString(),
+                            working.toString(), UnicodeString(), nullptr);
+}
+
+void RefinementPass::reportUnsupportedKeyword(FPName property, const ZuValue& working) const
+{
+    const ZuName local = property.getLocalName();
+    const ZuName keyword = working.getNameValue();
+    const ZuName unsupported = local == name::leader_alignment ? name::page : name::scroll;
+    const bool cssOnly = local == name::leader_alignment && keyword == name::reference_area;
+    if (keyword == unsupported && !m_css)
+        m_fo.issueError(QmEngineErrorCode::UnsupportedPropertyValue, property.getQName().toString(), working.toString(),
+                        UnicodeString(), nullptr);
+    else if ((keyword == unsupported || cssOnly) && m_css)
+        m_fo.issueError(QmEngineErrorCode::CssUnsupportedPropertyValue, UnicodeString(),
+                        property.getCssName().toString(), working.toValueText(), nullptr);
 }
 
 void RefinementPass::checkPageNumberReference(FPName property, ZuValue& working)
