@@ -67,6 +67,9 @@ public:
     // --- Page masters and pages.
     // The simple page master for the next page; null when none can be chosen.
     FObject* getNextPageMaster(bool blank, bool last);
+    // Its steps for a page-sequence master: the specifier that serves the page, then the master it names.
+    FObject* masterOfSequenceMaster(FContext& context, FObject* sequenceMaster, bool blank, bool last);
+    FObject* currentSpecifier(FContext& context, FObject* sequenceMaster, const UnicodeString& sequenceMasterName);
     // Makes the next page; `column` is the carried-over column whose content continues there (may be null).
     void makePage(ColumnReferenceArea* column, bool blank, bool last);
     // Breaks the column (and page) that overflows; true when it was broken into more than one piece.

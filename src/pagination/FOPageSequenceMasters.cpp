@@ -66,6 +66,109 @@ struct Alternative
     }
 };
 
+// The choice among the alternatives of a repeatable-page-master-alternatives for one page: the first whose
+// conditions the page meets; else the one a last or rest condition set aside while the page's place in the sequence
+// is unknown or against it. What the choice passed over or took for a last page is recorded for the sequence.
+class AlternativeChoice
+{
+public:
+    AlternativeChoice(const FContext& context, bool blank, bool last)
+        : m_context(context), m_blank(blank), m_last(last),
+          m_firstPage(context.m_pageNumber == context.m_initialPageNumber)
+    {
+    }
+
+    void run(FObject* firstAlternative, const UnicodeString& sequenceMasterName)
+    {
+        for (FObject* fo = firstAlternative; fo; fo = fo->getNextSiblingFO()) {
+            Alternative alternative(fo);
+            std::optional<std::vector<ZuName>> conditions = conditionsMet(alternative);
+            if (!conditions)
+                continue;
+            if (!chosen) {
+                const ZuName position = alternative.pagePosition;
+                if (position == name::only || position == name::last)
+                    lastMasterUsed = true;
+                if (position == name::rest && !m_last)
+                    lastMasterPending = true;
+                chosenConditions = std::move(*conditions);
+                chosen.emplace(alternative);
+            } else if (alternative.sameConditions(*chosen)) {
+                fo->issueError(QmEngineErrorCode::AmbiguousConditionalMasters, sequenceMasterName,
+                               chosen->masterReference.toString(), alternative.masterReference.toString());
+                break;
+            }
+        }
+    }
+
+    std::optional<Alternative> chosen;
+    std::vector<ZuName> chosenConditions;
+    FObject* fallback = nullptr;
+    ZuName fallbackName;
+    bool lastMasterPending = false;
+    bool lastMasterUsed = false;
+
+private:
+    // The conditions the page meets that the alternative states, or nothing where it fails one.
+    std::optional<std::vector<ZuName>> conditionsMet(const Alternative& alternative)
+    {
+        std::vector<ZuName> conditions;
+        const ZuName parity = alternative.oddOrEven;
+        if (parity == name::odd || parity == name::even) {
+            if ((m_context.m_pageNumber % 2 != 0) != (parity == name::odd))
+                return std::nullopt;
+            conditions.push_back(parity);
+        } else if (parity == name::odd_document || parity == name::even_document) {
+            if ((m_context.m_absolutePageNumber % 2 != 0) != (parity == name::odd_document))
+                return std::nullopt;
+            conditions.push_back(parity);
+        }
+
+        const ZuName blankness = alternative.blankOrNotBlank;
+        if (blankness == name::blank || blankness == name::not_blank) {
+            if (m_blank != (blankness == name::blank))
+                return std::nullopt;
+            conditions.push_back(blankness);
+        }
+
+        const ZuName position = alternative.pagePosition;
+        if (position == name::first) {
+            if (!m_firstPage)
+                return std::nullopt;
+        } else if (position == name::last || position == name::only) {
+            if (position == name::only && !m_firstPage)
+                return std::nullopt;
+            if (!m_last) {
+                // Whether the page is the last is not known yet: the page may be revised once it is.
+                lastMasterPending = true;
+                if (position == name::last && !fallback)
+                    setAside(alternative);
+                return std::nullopt;
+            }
+        } else if (position == name::rest) {
+            if (m_firstPage || m_last) {
+                setAside(alternative);
+                return std::nullopt;
+            }
+        } else {
+            return conditions;
+        }
+        conditions.push_back(position);
+        return conditions;
+    }
+
+    void setAside(const Alternative& alternative)
+    {
+        fallback = alternative.fo;
+        fallbackName = alternative.masterReference;
+    }
+
+    const FContext& m_context;
+    bool m_blank;
+    bool m_last;
+    bool m_firstPage;
+};
+
 } // namespace
 
 FObject* FOPageSequence::getNextPageMaster(bool blank, bool last)
@@ -86,134 +189,9 @@ FObject* FOPageSequence::getNextPageMaster(bool blank, bool last)
         context->m_currentConditions.clear();
         master = sequenceMaster;
     } else if (zu_cast<FOPageSequenceMaster>(sequenceMaster)) {
-        const UnicodeString sequenceMasterName =
-            nameOf(sequenceMaster->getComputedProperty(fp::master_name)).toString();
-
-        // The specifier that serves this page.
-        FObject* specifier = context->m_currentSubSequence;
-        if (!specifier) {
-            specifier = sequenceMaster->getFirstChildFO();
-            if (!specifier)
-                return nullptr;
-            context->m_currentSubSequence = specifier;
-            context->m_subSequencePageCount = 0;
-        }
-        if (context->m_subSequencePageCount >= specifierLimit(specifier)) {
-            if (FObject* next = specifier->getNextSiblingFO()) {
-                specifier = next;
-            } else if (isTrueKeyword(nameOf(sequenceMaster->getComputedProperty(fp::repeat_all)))) {
-                specifier = sequenceMaster->getFirstChildFO();
-            } else {
-                m_mastersExhausted = true;
-                issueError(QmEngineErrorCode::SubSequencesExhausted, sequenceMasterName);
-            }
-            if (!m_mastersExhausted) {
-                context->m_currentSubSequence = specifier;
-                context->m_subSequencePageCount = 0;
-            }
-        }
-
-        ZuName masterName;
-        if (!zu_cast<FORepeatablePageMasterAlternatives>(specifier)) {
-            masterName = nameOf(specifier->getRequiredProperty(fp::master_reference));
-            context->m_currentConditionalReference = nullptr;
-            context->m_currentConditions.clear();
-        } else {
-            FObject* firstAlternative = specifier->getFirstChildFO();
-            if (!firstAlternative) {
-                issueError(QmEngineErrorCode::NoSatisfiedConditionalMaster, sequenceMasterName);
-                return nullptr;
-            }
-            const bool firstPage = context->m_pageNumber == context->m_initialPageNumber;
-            std::optional<Alternative> chosen;
-            std::vector<ZuName> chosenConditions;
-            FObject* fallback = nullptr;
-            ZuName fallbackName;
-            for (FObject* fo = firstAlternative; fo; fo = fo->getNextSiblingFO()) {
-                Alternative alternative(fo);
-                std::vector<ZuName> conditions;
-
-                const ZuName parity = alternative.oddOrEven;
-                bool matches = true;
-                if (parity == name::odd || parity == name::even)
-                    matches = (context->m_pageNumber % 2 != 0) == (parity == name::odd);
-                else if (parity == name::odd_document || parity == name::even_document)
-                    matches = (context->m_absolutePageNumber % 2 != 0) == (parity == name::odd_document);
-                if (!matches)
-                    continue;
-                if (parity == name::odd || parity == name::even || parity == name::odd_document ||
-                    parity == name::even_document)
-                    conditions.push_back(parity);
-
-                const ZuName blankness = alternative.blankOrNotBlank;
-                if (blankness == name::blank || blankness == name::not_blank) {
-                    if (blank != (blankness == name::blank))
-                        continue;
-                    conditions.push_back(blankness);
-                }
-
-                const ZuName position = alternative.pagePosition;
-                if (position == name::first) {
-                    if (!firstPage)
-                        continue;
-                    conditions.push_back(position);
-                } else if (position == name::last || position == name::only) {
-                    const bool possible = position == name::last || firstPage;
-                    if (!possible)
-                        continue;
-                    if (!last) {
-                        m_lastMasterPending = true;
-                        if (position == name::last && !fallback) {
-                            fallback = fo;
-                            fallbackName = alternative.masterReference;
-                        }
-                        continue;
-                    }
-                    conditions.push_back(position);
-                } else if (position == name::rest) {
-                    if (firstPage || last) {
-                        fallback = fo;
-                        fallbackName = alternative.masterReference;
-                        continue;
-                    }
-                    conditions.push_back(position);
-                }
-
-                if (!chosen) {
-                    if (position == name::only || position == name::last)
-                        m_lastMasterUsed = true;
-                    if (position == name::rest && !last)
-                        m_lastMasterPending = true;
-                    chosenConditions = std::move(conditions);
-                    chosen.emplace(alternative);
-                } else if (alternative.sameConditions(*chosen)) {
-                    fo->issueError(QmEngineErrorCode::AmbiguousConditionalMasters, sequenceMasterName,
-                                   chosen->masterReference.toString(), alternative.masterReference.toString());
-                    break;
-                }
-            }
-            if (chosen) {
-                context->m_currentConditionalReference = chosen->fo;
-                context->m_currentConditions = std::move(chosenConditions);
-                masterName = chosen->masterReference;
-            } else if (fallback) {
-                context->m_currentConditionalReference = fallback;
-                context->m_currentConditions.clear();
-                masterName = fallbackName;
-            } else {
-                issueError(QmEngineErrorCode::NoSatisfiedConditionalMaster, sequenceMasterName);
-                return nullptr;
-            }
-        }
-
-        if (masterName.isEmpty())
+        master = masterOfSequenceMaster(*context, sequenceMaster, blank, last);
+        if (!master)
             return nullptr;
-        auto* masters = zu_cast<FOLayoutMasterSet>(getFOLayoutMasterSet());
-        master = masters ? masters->getMaster(masterName) : nullptr;
-        if (!isPageMasterKind(master)) {
-            issueError(QmEngineErrorCode::PageMasterNotFound, masterName.toString());
-            return nullptr;
-        }
     } else {
         return nullptr;
     }
@@ -223,6 +201,81 @@ FObject* FOPageSequence::getNextPageMaster(bool blank, bool last)
     if (master)
         context->m_currentPageMaster = master;
     return master;
+}
+
+FObject* FOPageSequence::masterOfSequenceMaster(FContext& context, FObject* sequenceMaster, bool blank, bool last)
+{
+    const UnicodeString sequenceMasterName = nameOf(sequenceMaster->getComputedProperty(fp::master_name)).toString();
+    FObject* specifier = currentSpecifier(context, sequenceMaster, sequenceMasterName);
+    if (!specifier)
+        return nullptr;
+
+    ZuName masterName;
+    if (!zu_cast<FORepeatablePageMasterAlternatives>(specifier)) {
+        masterName = nameOf(specifier->getRequiredProperty(fp::master_reference));
+        context.m_currentConditionalReference = nullptr;
+        context.m_currentConditions.clear();
+    } else {
+        FObject* firstAlternative = specifier->getFirstChildFO();
+        if (!firstAlternative) {
+            issueError(QmEngineErrorCode::NoSatisfiedConditionalMaster, sequenceMasterName);
+            return nullptr;
+        }
+        AlternativeChoice choice(context, blank, last);
+        choice.run(firstAlternative, sequenceMasterName);
+        m_lastMasterPending = choice.lastMasterPending;
+        m_lastMasterUsed = choice.lastMasterUsed;
+        if (choice.chosen) {
+            context.m_currentConditionalReference = choice.chosen->fo;
+            context.m_currentConditions = std::move(choice.chosenConditions);
+            masterName = choice.chosen->masterReference;
+        } else if (choice.fallback) {
+            context.m_currentConditionalReference = choice.fallback;
+            context.m_currentConditions.clear();
+            masterName = choice.fallbackName;
+        } else {
+            issueError(QmEngineErrorCode::NoSatisfiedConditionalMaster, sequenceMasterName);
+            return nullptr;
+        }
+    }
+
+    if (masterName.isEmpty())
+        return nullptr;
+    auto* masters = zu_cast<FOLayoutMasterSet>(getFOLayoutMasterSet());
+    FObject* master = masters ? masters->getMaster(masterName) : nullptr;
+    if (!isPageMasterKind(master)) {
+        issueError(QmEngineErrorCode::PageMasterNotFound, masterName.toString());
+        return nullptr;
+    }
+    return master;
+}
+
+FObject* FOPageSequence::currentSpecifier(FContext& context, FObject* sequenceMaster,
+                                          const UnicodeString& sequenceMasterName)
+{
+    FObject* specifier = context.m_currentSubSequence;
+    if (!specifier) {
+        specifier = sequenceMaster->getFirstChildFO();
+        if (!specifier)
+            return nullptr;
+        context.m_currentSubSequence = specifier;
+        context.m_subSequencePageCount = 0;
+    }
+    if (context.m_subSequencePageCount >= specifierLimit(specifier)) {
+        if (FObject* next = specifier->getNextSiblingFO()) {
+            specifier = next;
+        } else if (isTrueKeyword(nameOf(sequenceMaster->getComputedProperty(fp::repeat_all)))) {
+            specifier = sequenceMaster->getFirstChildFO();
+        } else {
+            m_mastersExhausted = true;
+            issueError(QmEngineErrorCode::SubSequencesExhausted, sequenceMasterName);
+        }
+        if (!m_mastersExhausted) {
+            context.m_currentSubSequence = specifier;
+            context.m_subSequencePageCount = 0;
+        }
+    }
+    return specifier;
 }
 
 } // namespace GyrEngine
