@@ -368,6 +368,14 @@ void FObject::releaseInitialLetters()
     m_initialLetters.reset();
 }
 
+namespace {
+
+// Room for the inherited values an object keeps while it is formatted, which asks for some thirty to a hundred
+// properties: a map growing one doubling at a time moved its values and rebuilt its index six times on the way.
+constexpr std::size_t s_inheritedRoom = 64;
+
+} // namespace
+
 void FObject::resetInheritedCache(bool make)
 {
     ZuCommonNS::ZuScopedLock hold(locks().inherited);
@@ -375,6 +383,8 @@ void FObject::resetInheritedCache(bool make)
     // are asked again.
     const bool held = m_inherited && !m_inherited->empty();
     m_inherited = make ? ZuCommonNS::makeZu<ZuNamedValueMap>() : nullptr;
+    if (m_inherited)
+        m_inherited->reserve(s_inheritedRoom);
     if (held)
         propertiesChanged();
 }

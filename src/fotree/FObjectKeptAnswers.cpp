@@ -108,6 +108,10 @@ struct KnownChain
 };
 
 constexpr std::size_t s_knownChains = 4096;
+
+// Room for the answers an object keeps: layout asks most objects for some thirty to a hundred properties, and a map
+// growing one doubling at a time moved its answers and rebuilt its index six times on the way.
+constexpr std::size_t s_answersRoom = 64;
 // How many objects without a known chain a read walks up over before it gives up keeping its answer.
 constexpr std::size_t s_longestChainWalk = 256;
 
@@ -358,10 +362,12 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
     if (!valid()) {
         // Answers that stopped being valid make room for the new ones: a table's cells invalidate the answers of
         // their content again and again while they are formatted, and the map need not grow from nothing each time.
-        if (m_answers)
+        if (m_answers) {
             m_answers->clear();
-        else
+        } else {
             m_answers = ZuCommonNS::makeZu<ZuNamedValueMap>();
+            m_answers->reserve(s_answersRoom);
+        }
         m_answersChain = chain;
         m_answersMarks = marks;
     }

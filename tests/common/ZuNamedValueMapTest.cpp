@@ -74,3 +74,27 @@ TEST(ZuNamedValueMap, AnswersAlikeSmallAndLarge)
     map.set(nameNumber(5), ZuValue(std::int32_t(5)));
     EXPECT_EQ(map.get(nameNumber(5)).getIntegerValue(), 5);
 }
+
+// A map given room beforehand indexes itself for that room: it must answer alike before the index, within the room,
+// past it, and when cleared and filled again in the room it kept.
+TEST(ZuNamedValueMap, AnswersAlikeWithRoomReserved)
+{
+    constexpr int names = 150;
+    for (const std::size_t room : {std::size_t(4), std::size_t(9), std::size_t(64)}) {
+        SCOPED_TRACE(room);
+        ZuNamedValueMap map;
+        map.reserve(room);
+        std::map<std::uint32_t, int> reference;
+        for (int round = 0; round < 2; ++round) {
+            for (int i = 0; i < names; ++i) {
+                map.set(nameNumber(i), ZuValue(std::int32_t(i + round)));
+                reference[nameNumber(i).getID()] = i + round;
+                if (i < 12 || i % 31 == 0 || i == 63 || i == 64 || i == 65)
+                    expectSame(map, reference, names);
+            }
+            map.clear();
+            reference.clear();
+            expectSame(map, reference, names);
+        }
+    }
+}

@@ -53,7 +53,7 @@ void ZuNamedValueMap::rebuildIndex()
     if (m_entries.size() <= s_indexThreshold)
         return;
     std::size_t slots = 32;
-    while (slots < m_entries.size() * 2)
+    while (slots < m_entries.capacity() * 2)
         slots *= 2;
     m_index.assign(slots, 0);
     for (std::size_t i = 0; i < m_entries.size(); ++i)

@@ -31,7 +31,11 @@ public:
     bool has(ZuName name) const noexcept { return find(name) != nullptr; }
     // Removes a name; later entries keep their order. Answers whether it was there.
     bool remove(ZuName name);
+    // Empties the map; the room it had stays.
     void clear();
+    // Makes room for `entries` names at once, for a map known to grow that far: on the way there it moves its
+    // entries and rebuilds its index no more.
+    void reserve(std::size_t entries) { m_entries.reserve(entries); }
 
     std::size_t size() const noexcept { return m_entries.size(); }
     bool empty() const noexcept { return m_entries.empty(); }
@@ -54,7 +58,8 @@ private:
 
     std::vector<Entry> m_entries;
     // Once the map is large: open addressing by name id, linear probing, each slot an entry position plus one (0 is
-    // empty). Its size is a power of two at least twice the entries, so a probe ends at an empty slot soon.
+    // empty). Its size is a power of two at least twice the entries the map has room for, so a probe ends at an
+    // empty slot soon, and the index is rebuilt only when the room grows.
     std::vector<std::uint32_t> m_index;
 };
 
