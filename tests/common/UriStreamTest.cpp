@@ -1,17 +1,13 @@
 // Memory streams, and remote fetches against a server of the test's own on 127.0.0.1.
+#include "TinyServer.h"
 #include "common/ZuFileGate.h"
 #include "common/ZuMemStream.h"
 
-#include <arpa/inet.h>
-#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sstream>
-#include <sys/socket.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace ZuCommonNS;
 
@@ -97,88 +93,37 @@ TEST(MemStream, AFailingSourceIsAnErrorNotAnEnd)
 
 namespace {
 
-// A one-thread HTTP server on 127.0.0.1 with canned answers by path. It serves a bounded number of requests and
-// stops when the test ends.
-class TinyServer
+// The canned answers of the fetch tests, by path. The first request for /flaky finds the server busy.
+std::string cannedAnswer(const std::string& path, int& flakyCalls)
+{
+    using ZuCommonNS::testing::TinyServer;
+    if (path == "/flaky")
+        return flakyCalls++ == 0 ? TinyServer::reply("503 Service Unavailable", "", "busy")
+                                 : TinyServer::reply("200 OK", "", "ok");
+    if (path == "/slow") {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        return TinyServer::reply("200 OK", "", "late");
+    }
+    if (path == "/style.css")
+        return TinyServer::reply("200 OK", "Content-Type: Text/CSS; charset=\"ISO-8859-1\"\r\n", "p { color: red }");
+    if (path == "/moved")
+        return TinyServer::reply("302 Found", "Location: /style.css\r\n", "");
+    if (path == "/big")
+        return TinyServer::reply("200 OK", "Content-Type: application/octet-stream\r\n", std::string(4096, 'b'));
+    if (path == "/to-file")
+        return TinyServer::reply("302 Found", "Location: file:///etc/passwd\r\n", "");
+    return TinyServer::reply("404 Not Found", "", "missing");
+}
+
+// The test server with those answers.
+class TinyServer : public ZuCommonNS::testing::TinyServer
 {
 public:
     TinyServer()
+        : ZuCommonNS::testing::TinyServer(
+              [flakyCalls = 0](const std::string& path) mutable { return cannedAnswer(path, flakyCalls); })
     {
-        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length);
-        m_port = ntohs(address.sin_port);
-        ::listen(m_socket, 8);
-        m_thread = std::thread([this] { serve(); });
     }
-    ~TinyServer()
-    {
-        m_stop = true;
-        ::shutdown(m_socket, SHUT_RDWR);
-        ::close(m_socket);
-        m_thread.join();
-    }
-
-    UnicodeString url(const char* path) const
-    {
-        return UnicodeString::fromUTF8("http://127.0.0.1:" + std::to_string(m_port) + path);
-    }
-    int requests() const { return m_requests; }
-
-private:
-    void serve()
-    {
-        for (int served = 0; served < 50 && !m_stop; ++served) {
-            int client = ::accept(m_socket, nullptr, nullptr);
-            if (client < 0)
-                return;
-            ++m_requests;
-            char request[2048] = {};
-            ::recv(client, request, sizeof request - 1, 0);
-            std::string line(request, std::strcspn(request, "\r\n"));
-            std::string path = line.substr(line.find(' ') + 1);
-            path = path.substr(0, path.find(' '));
-            std::string answer = respond(path);
-            ::send(client, answer.data(), answer.size(), MSG_NOSIGNAL);
-            ::close(client);
-        }
-    }
-
-    std::string respond(const std::string& path)
-    {
-        if (path == "/flaky")
-            return m_flakyCalls++ == 0 ? reply("503 Service Unavailable", "", "busy") : reply("200 OK", "", "ok");
-        if (path == "/slow") {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-            return reply("200 OK", "", "late");
-        }
-        if (path == "/style.css")
-            return reply("200 OK", "Content-Type: Text/CSS; charset=\"ISO-8859-1\"\r\n", "p { color: red }");
-        if (path == "/moved")
-            return reply("302 Found", "Location: /style.css\r\n", "");
-        if (path == "/big")
-            return reply("200 OK", "Content-Type: application/octet-stream\r\n", std::string(4096, 'b'));
-        if (path == "/to-file")
-            return reply("302 Found", "Location: file:///etc/passwd\r\n", "");
-        return reply("404 Not Found", "", "missing");
-    }
-
-    static std::string reply(const char* status, const std::string& headers, const std::string& body)
-    {
-        return std::string("HTTP/1.1 ") + status + "\r\n" + headers + "Content-Length: " + std::to_string(body.size()) +
-               "\r\nConnection: close\r\n\r\n" + body;
-    }
-
-    int m_socket = -1;
-    int m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_requests{0};
-    int m_flakyCalls = 0;
-    std::thread m_thread;
 };
 
 } // namespace
@@ -266,4 +211,34 @@ TEST(UriHttp, AnUnreachableServerFailsWithinItsRetries)
     info.backoff = 0;
     EXPECT_EQ(ZuUri(u"http://127.0.0.1:1/x").getIStream(&info), nullptr);
     EXPECT_EQ(info.status, ZuOpenStatus::Failed);
+}
+
+// A trace notes whether a fetch checked the server's certificate: a fetch or redirection check made with certificate
+// errors ignored holds for a later request only where that one ignores them too; a checked fetch holds for both.
+TEST(UriHttp, ATraceNotesWhetherAFetchCheckedItsCertificate)
+{
+    TinyServer server;
+    struct Case
+    {
+        const char* path;
+        bool ignoreCertificateErrors;
+        bool holdsWhenChecking;
+    };
+    const Case cases[] = {{"/style.css", false, true}, {"/style.css", true, false}, {"/moved", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.path) + (c.ignoreCertificateErrors ? " ignoring" : " checking"));
+        ZuAccessTrace trace;
+        {
+            const ZuFileGate::Tracing tracing(trace);
+            ZuUri::ContentInfo info;
+            info.ignoreCertificateErrors = c.ignoreCertificateErrors;
+            ZuUri uri(server.url(c.path));
+            std::string bytes;
+            EXPECT_TRUE(c.path == std::string("/moved") ? uri.checkRedirection(&info)
+                                                        : ZuFileGate::readAll(uri, bytes, &info));
+        }
+        EXPECT_FALSE(trace.isEmpty());
+        EXPECT_EQ(trace.holdsNow(true), c.holdsWhenChecking);
+        EXPECT_TRUE(trace.holdsNow(false));
+    }
 }

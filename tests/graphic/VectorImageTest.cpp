@@ -1,5 +1,6 @@
 // SVG, PDF pages, barcodes and the formats that are known but not drawn.
 #include "GraphicTestSupport.h"
+#include "TinyServer.h"
 #include "common/ZuDataUri.h"
 #include "common/ZuFileGate.h"
 #include "graphic/GYRParameters.h"
@@ -156,6 +157,40 @@ TEST_F(VectorImages, AKeptImageServesOnlyRequestsThatWouldMakeItTheSame)
     const ZuFileGate::Scope scope(folder);
     EXPECT_EQ(thrownCode([&] { loader->loadFromFile(pdf + u"#page=2", nullptr); }),
               std::uint32_t(QmGraphicError::CannotRead));
+}
+
+// An image fetched with certificate errors ignored serves no request that checks them: that one fetches it again,
+// while a checked image serves both kinds of request. The other pages of a PDF so fetched share its bytes only with
+// requests that ignore certificate errors too.
+TEST_F(VectorImages, AnImageFetchedWithoutItsCertificateCheckedServesNoRequestThatChecksIt)
+{
+    const std::string png = encodeImage("png", 4, 4);
+    const std::string pdf = makePdf(3, 200, 100);
+    using ZuCommonNS::testing::TinyServer;
+    TinyServer server(
+        [&](const std::string& path) { return TinyServer::reply("200 OK", "", path == "/three.pdf" ? pdf : png); });
+    GYRParameters ignoring, checking;
+    ignoring.ignoreCertificateErrors = true;
+    const auto fetchesFor = [&](const char* path, const GYRParameters& parameters) {
+        const int before = server.requests();
+        loader->loadFromFile(server.url(path), &parameters);
+        return server.requests() - before;
+    };
+
+    const auto unchecked = loader->loadFromFile(server.url("/unchecked.png"), &ignoring);
+    EXPECT_EQ(loader->loadFromFile(server.url("/unchecked.png"), &ignoring).get(), unchecked.get());
+    const auto checked = loader->loadFromFile(server.url("/unchecked.png"), &checking);
+    EXPECT_NE(checked.get(), unchecked.get());
+    EXPECT_EQ(server.requests(), 2);
+    EXPECT_EQ(loader->loadFromFile(server.url("/unchecked.png"), &checking).get(), checked.get());
+    EXPECT_EQ(fetchesFor("/unchecked.png", ignoring), 0);
+
+    EXPECT_EQ(fetchesFor("/checked.png", checking), 1);
+    EXPECT_EQ(fetchesFor("/checked.png", ignoring), 0);
+
+    EXPECT_EQ(fetchesFor("/three.pdf#page=1", ignoring), 1);
+    EXPECT_EQ(fetchesFor("/three.pdf#page=2", ignoring), 0);
+    EXPECT_EQ(fetchesFor("/three.pdf#page=3", checking), 1);
 }
 
 TEST_F(VectorImages, PdfPagesShareTheirDocumentAndKeepTheRangeEnd)

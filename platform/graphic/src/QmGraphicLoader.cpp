@@ -307,6 +307,7 @@ QmGraphicLoader::ImagePtr QmGraphicLoader::fromBytes(Bytes bytes, const icu::Uni
 QmGraphicLoader::ImagePtr QmGraphicLoader::cached(const icu::UnicodeString& key, const GYRParameters* parameters) const
 {
     const bool externalEntities = parameters && parameters->externalEntities;
+    const bool checkingCertificates = !(parameters && parameters->ignoreCertificateErrors);
     ZuScopedLock lock(&m_lock);
     const auto found = m_cache.find(key);
     if (found == m_cache.end())
@@ -315,7 +316,7 @@ QmGraphicLoader::ImagePtr QmGraphicLoader::cached(const icu::UnicodeString& key,
         // Only an SVG reads external entities, and one made with them differs from one made without.
         if (kept.image->getKind() == QmGraphicKind::SVG && kept.externalEntities != externalEntities)
             continue;
-        if (kept.trace.holdsNow())
+        if (kept.trace.holdsNow(checkingCertificates))
             return kept.image;
     }
     return {};
@@ -358,13 +359,18 @@ QmGraphicLoader::ImagePtr QmGraphicLoader::loadFromFile(const icu::UnicodeString
     Kept kept;
     kept.externalEntities = parameters && parameters->externalEntities;
     ZuFileGate::Tracing tracing(kept.trace);
-    // The other pages of a PDF already read share its bytes, where the limits in force still let the file in.
+    // The other pages of a PDF already read share its bytes, where the limits in force still let the file in and the
+    // request would have read them the same way (bytes fetched with certificate errors ignored serve no request that
+    // checks them).
     Bytes bytes;
+    bool certificateChecked = !(file.isHttpScheme() && info.ignoreCertificateErrors);
     if (ZuFileGate::check(file) == ZuAccessVerdict::Allowed) {
         ZuScopedLock lock(&m_lock);
-        if (const auto found = m_pdfBytes.find(file.toString()); found != m_pdfBytes.end()) {
-            bytes = found->second;
-            kept.trace.note(file, true);
+        if (const auto found = m_pdfBytes.find(file.toString());
+            found != m_pdfBytes.end() && (found->second.certificateChecked || info.ignoreCertificateErrors)) {
+            bytes = found->second.bytes;
+            certificateChecked = found->second.certificateChecked;
+            kept.trace.note(file, true, certificateChecked);
         }
     }
     icu::UnicodeString mediaType;
@@ -390,7 +396,7 @@ QmGraphicLoader::ImagePtr QmGraphicLoader::loadFromFile(const icu::UnicodeString
     remember(text, std::move(kept));
     if (image->getKind() == QmGraphicKind::PDF) {
         ZuScopedLock lock(&m_lock);
-        m_pdfBytes[file.toString()] = image->getBytes();
+        m_pdfBytes[file.toString()] = {image->getBytes(), certificateChecked};
     }
     return image;
 }

@@ -61,22 +61,28 @@ private:
     ZuUri m_reference;
 };
 
-// The resources that something was made of, each with whether the limits let it in when it was asked for. What was
-// made (a kept image) may serve a later request only where the limits then in force give every resource the same
-// verdict: a resource let in may still be read, and one refused is still refused.
+// The resources that something was made of, each with whether the limits let it in when it was asked for and, for a
+// fetch, whether the server's certificate was checked. What was made (a kept image) may serve a later request only
+// where the limits then in force give every resource the same verdict: a resource let in may still be read, one
+// refused is still refused, and what was fetched with certificate errors ignored serves no request that checks them.
 class ZuAccessTrace
 {
 public:
-    void note(const ZuUri& uri, bool allowed) { m_entries.push_back({uri, allowed}); }
+    void note(const ZuUri& uri, bool allowed, bool certificateChecked = true)
+    {
+        m_entries.push_back({uri, allowed, certificateChecked});
+    }
     bool isEmpty() const { return m_entries.empty(); }
-    // True when the limits in force on this thread now give each resource the verdict it had.
-    bool holdsNow() const;
+    // True when the limits in force on this thread now give each resource the verdict it had, for a request that
+    // checks certificates or ignores their errors.
+    bool holdsNow(bool checkingCertificates) const;
 
 private:
     struct Entry
     {
         ZuUri uri;
         bool allowed;
+        bool certificateChecked;
     };
     std::vector<Entry> m_entries;
 };

@@ -17,12 +17,15 @@ namespace {
 thread_local std::vector<ZuFileAccess> t_limits;
 thread_local std::vector<ZuAccessTrace*> t_traces;
 
-// The limits' verdict on a resource asked for, noted in every trace in force.
-ZuAccessVerdict checkAndTrace(const ZuUri& uri)
+// The limits' verdict on a resource asked for, noted in every trace in force with whether a fetch of it checks the
+// server's certificate. A fetch that ignores certificate errors ignores them on every redirection too, so an http
+// address is as unchecked as an https one.
+ZuAccessVerdict checkAndTrace(const ZuUri& uri, const ZuUri::ContentInfo* info = nullptr)
 {
     const ZuAccessVerdict verdict = ZuFileGate::check(uri);
+    const bool certificateChecked = !(uri.isHttpScheme() && info && info->ignoreCertificateErrors);
     for (ZuAccessTrace* trace : t_traces)
-        trace->note(uri, verdict == ZuAccessVerdict::Allowed);
+        trace->note(uri, verdict == ZuAccessVerdict::Allowed, certificateChecked);
     return verdict;
 }
 
@@ -124,11 +127,14 @@ ZuFileGate::Tracing::~Tracing()
     t_traces.pop_back();
 }
 
-bool ZuAccessTrace::holdsNow() const
+bool ZuAccessTrace::holdsNow(bool checkingCertificates) const
 {
-    for (const Entry& entry : m_entries)
+    for (const Entry& entry : m_entries) {
         if ((ZuFileGate::check(entry.uri) == ZuAccessVerdict::Allowed) != entry.allowed)
             return false;
+        if (checkingCertificates && entry.allowed && !entry.certificateChecked)
+            return false;
+    }
     return true;
 }
 
@@ -192,7 +198,7 @@ std::unique_ptr<std::istream> ZuFileGate::open(const ZuUri& uri, ZuUri::ContentI
         report(info, ZuOpenStatus::Opened, {});
         return file;
     }
-    ZuAccessVerdict verdict = checkAndTrace(uri);
+    ZuAccessVerdict verdict = checkAndTrace(uri, info);
     if (verdict != ZuAccessVerdict::Allowed) {
         reportRefusal(info, verdict, uri);
         return nullptr;
@@ -227,7 +233,7 @@ bool ZuUri::checkRedirection(ContentInfo* info)
 {
     if (!isHttpScheme())
         return false;
-    ZuAccessVerdict verdict = checkAndTrace(*this);
+    ZuAccessVerdict verdict = checkAndTrace(*this, info);
     if (verdict != ZuAccessVerdict::Allowed) {
         reportRefusal(info, verdict, *this);
         return false;

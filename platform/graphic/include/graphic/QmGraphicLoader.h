@@ -95,8 +95,14 @@ private:
 
     GyrFont::QmFontManager* m_fontManager = nullptr;
     mutable ZuCommonNS::ZuMutex m_lock;
-    std::map<icu::UnicodeString, std::vector<Kept>> m_cache;        // by URI as asked for
-    std::map<icu::UnicodeString, QmGraphicImage::Bytes> m_pdfBytes; // by URI without the page
+    std::map<icu::UnicodeString, std::vector<Kept>> m_cache; // by URI as asked for
+    // The bytes of a PDF read, shared by the images of its pages.
+    struct KeptBytes
+    {
+        QmGraphicImage::Bytes bytes;
+        bool certificateChecked = true; // false when fetched with certificate errors ignored
+    };
+    std::map<icu::UnicodeString, KeptBytes> m_pdfBytes; // by URI without the page
     ImagePtr m_broken;
     ImagePtr m_audio;
     ImagePtr m_video;
