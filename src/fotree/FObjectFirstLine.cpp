@@ -44,6 +44,19 @@ FObject* asFO(ZuNode* node)
     return fo && fo->isFO() ? fo : nullptr;
 }
 
+bool isFirstLineObject(const FObject* fo)
+{
+    return fo->getFOName() == ZuCommonNS::name::initial_property_set || fo->isA(CssTypeId::firstLinePseudoElement);
+}
+
+// Whether laying a copy out may have made `fo` in it, which its source then does not hold: a pseudo-element (the
+// call and the marker of a note, generated content), other than a first-line object nested in the copy, which
+// wraps the content that follows it.
+bool isMadeByLayout(const FObject* fo)
+{
+    return fo->isPseudoElement() && !isFirstLineObject(fo);
+}
+
 // The next (previous) visit of a formatting object inside the iterator's subtree, the subtree's root excluded; null
 // past its end (before its start).
 FObject* stepToFOInside(ZuTreeIterator& iterator, ZuNode* (ZuTreeIterator::*step)())
@@ -68,17 +81,25 @@ FObject* previousFOInside(ZuTreeIterator& iterator)
 }
 
 // The formatting objects of a subtree below `root` in document order, each once; `texts` keeps only text nodes.
+// What laying the copy out may have made in it is left out with all it holds, so that a copy and its source list
+// the same objects.
 std::vector<FObject*> objectsBelow(const FObject* root, const FObject* from, bool texts)
 {
     std::vector<FObject*> objects;
-    ZuTreeIterator walk(const_cast<FObject*>(root), ZuTreeIterator::MODE_ENTERING);
+    ZuTreeIterator walk(const_cast<FObject*>(root), ZuTreeIterator::MODE_BOTH);
     if (from) {
         walk.setCurrentNode(const_cast<FObject*>(from), false);
         walk.previousNode();
     }
-    for (ZuNode* node = walk.nextNode(); node; node = walk.nextNode())
-        if (FObject* fo = asFO(node); fo && fo != root && (!texts || fo->isText()))
+    for (ZuNode* node = walk.nextNode(); node; node = walk.nextNode()) {
+        FObject* fo = asFO(node);
+        if (!fo || fo == root || walk.isLeaving())
+            continue;
+        if (isMadeByLayout(fo))
+            walk.setCurrentNode(fo, true);
+        else if (!texts || fo->isText())
             objects.push_back(fo);
+    }
     return objects;
 }
 
@@ -199,8 +220,8 @@ void resolveBidiFrom(FContext& context, FObject* parent, FObject* first)
 }
 
 // The elements of a copy that stand for elements of the content, in document order, the copy's root excluded: texts
-// and what laying the copy out made in it (generated content, the calls of notes) are left out, so that two copies
-// of the same content list the same elements.
+// and what laying the copy out made in it are left out, so that two copies of the same content list the same
+// elements.
 std::vector<FObject*> copiedElements(FObject& copy)
 {
     std::vector<FObject*> elements;
@@ -209,7 +230,7 @@ std::vector<FObject*> copiedElements(FObject& copy)
         FObject* fo = asFO(node);
         if (!fo || fo == &copy || walk.isLeaving() || fo->isText())
             continue;
-        if (fo->isPseudoElement())
+        if (isMadeByLayout(fo))
             walk.setCurrentNode(fo, true);
         else
             elements.push_back(fo);
@@ -655,11 +676,6 @@ void FirstLineFormatter::endWithoutSplit()
     m_context.setNextFO(&m_object, true);
     m_context.nextFormatting(nullptr);
     m_context.setNextFO(m_parent, true);
-}
-
-bool isFirstLineObject(const FObject* fo)
-{
-    return fo->getFOName() == ZuCommonNS::name::initial_property_set || fo->isA(CssTypeId::firstLinePseudoElement);
 }
 
 } // namespace

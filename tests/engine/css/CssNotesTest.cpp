@@ -414,11 +414,15 @@ TEST_F(CssNotes, ASideNoteStandingInTheTextLeavesTheLineOfItsCallBesideIt)
 // anew for every layout of the line. The copy of the note that asked for the re-layout was made again in it, so that
 // its float stayed beside the text as a second note (numbered 2) over the line of the call. The note itself is met
 // again, whether text or the note begins the paragraph: one note, numbered 1, and the lines beside it end before it.
+// Mended too: the second line went on from the wrong place in the paragraph when inline elements followed the
+// note, counted with the note's call and marker, which the content does not hold (words were lost).
 TEST_F(CssNotes, ASideNoteCalledFromAStyledFirstLineStandsOnceBesideIt)
 {
     const std::string note = "<span class='sn'>n1x n2x n3x</span>";
     const std::string rest = " w4x w5x w6x w7x w8x w9x w10x w11x w12x w13x w14x</p>";
-    for (const std::string& body : {"<p>w0x</p><p>w1x w2x w3x" + note + rest, "<p>" + note + "w1x w2x w3x" + rest}) {
+    for (const std::string& body :
+         {"<p>w0x</p><p>w1x w2x w3x" + note + rest, "<p>" + note + "w1x w2x w3x" + rest,
+          "<p>w0x</p><p>w1x w2x w3x" + note + " w4x w5x <b>w6x</b> w7x w8x <i>w9x</i> w10x w11x w12x w13x w14x</p>"}) {
         SCOPED_TRACE(body);
         const auto pages = format(body, "p::first-line { color: blue }"
                                         " @page { @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0 } }");
