@@ -252,6 +252,8 @@ private:
         if (!m_columns)
             return false;
         m_revisionBar = m_flow->hasFlag(AreaFlag::RevisionBar);
+        if (movePieceOffFullPage())
+            return true;
         const bool balance = m_flow->hasChildNodes() && m_spanAll && !breaksSet();
         if (balance && !childNamed(m_flow.get(), name::RelativeFloat)) {
             QmLengthRange range = m_column->getBPDimRange();
@@ -270,6 +272,35 @@ private:
         } else {
             placePieces(pieces);
         }
+        return true;
+    }
+
+    // A piece of the set's viewport that its page could not cut off (a re-layout reserved for the floats that
+    // went with it held the cut back) stands at the page's foot with no room, where none of its rows can be cut:
+    // the page is cut before it first, and the change happens on the new page.
+    bool movePieceOffFullPage()
+    {
+        auto* viewport = zu_cast<BlockViewportArea>(m_columns->getParentArea());
+        if (!viewport || viewport->hasFlag(AreaFlag::FixedBPDim) || !viewport->getPreviousContinued() ||
+            viewport->getPreviousContinued() != viewport->getPreviousSiblingArea() || !m_flow->hasChildNodes())
+            return false;
+        const float room = float(viewport->getAmountLimit(nullptr)) - float(m_column->getPosition(s_before));
+        if (room > 2.0f * s_tolerance)
+            return false;
+        // The page sees the room the piece takes only once the piece has an extent of its own.
+        Area* reference = viewport->getContainingReferenceArea();
+        viewport->setBPDim(viewport->getContentAmount().value);
+        if (reference)
+            BlockProgressItem(reference, ProgressItem::ItemType::Open).recalcContentAmount();
+        const bool cut = m_context.checkColumnOverAndPaginate(false, nullptr);
+        viewport->setBPDim(ZuLength::autoLength());
+        m_columns->setBPDim(ZuLength::autoLength());
+        if (!cut) {
+            if (reference)
+                BlockProgressItem(reference, ProgressItem::ItemType::Open).recalcContentAmount();
+            return false;
+        }
+        m_movedOn = true;
         return true;
     }
 

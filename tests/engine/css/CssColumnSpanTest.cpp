@@ -70,6 +70,28 @@ std::string listItems(int count, int first, std::map<std::string, int>& words)
 
 class CssColumnSpan : public testing_css::CssDocumentFolder
 {
+protected:
+    // Formats the page as formatHtml does, but goes on past the messages queued on the way, as a host does (a
+    // float narrower than a word reports its overflow).
+    std::vector<PageViewportArea*> formatHtmlPastMessages(const std::string& css, const std::string& body)
+    {
+        std::vector<PageViewportArea*> pages;
+        if (!load("doc/page.html", "<html><head><style>" + css + "</style></head><body>" + body + "</body></html>"))
+            return pages;
+        formatter->startFormatting();
+        for (int guard = 0; guard < 100; ++guard) {
+            Area* page = formatter->nextPage();
+            if (!page && !formatter->hasError())
+                break;
+            if (!page) {
+                takeErrors();
+                continue;
+            }
+            if (auto* viewport = zu_cast<PageViewportArea>(page))
+                pages.push_back(viewport);
+        }
+        return pages;
+    }
 };
 
 // Where an area stands on its page: its border rectangle, in the frame of its containing reference area, carried
@@ -267,9 +289,9 @@ TEST_F(CssColumnSpan, AFloatThatStartsAPageOfColumnsLeavesItsTextOnThePages)
         body += "<div class='f'>" + take(5) + "</div>";
         body += "<p>" + take(90) + "</p></div>";
         const std::vector<PageViewportArea*> pages =
-            formatHtml("@page { size: 300pt 200pt; margin: 20pt } body { font-size: 10pt; margin: 0 }"
-                       " div.c { columns: 2 } div.f { float: left; width: 50pt; border: 1px solid }",
-                       body);
+            formatHtmlPastMessages("@page { size: 300pt 200pt; margin: 20pt } body { font-size: 10pt; margin: 0 }"
+                                   " div.c { columns: 2 } div.f { float: left; width: 50pt; border: 1px solid }",
+                                   body);
         ASSERT_GE(pages.size(), 2u);
         EXPECT_EQ(wordCounts(pages), words);
         expectLinesApart(pages);
@@ -295,6 +317,42 @@ TEST_F(CssColumnSpan, BalancedColumnsAboveASpanEndAtThePageFoot)
             formatHtml("@page { size: 300pt 200pt; margin: 20pt } body { font-size: 10pt; margin: 0 }"
                        " div.c { columns: 2 } h2 { column-span: all; font-size: 12pt; margin: 4pt 0 }",
                        "<div class='c'><ul>" + items + "</ul>" + tail + "</div>");
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(wordCounts(pages), words);
+        expectLinesApart(pages);
+    }
+}
+
+// A float and a paragraph after a paragraph that fills the first page, then a heading over both columns and a
+// paragraph: the piece of the set that went on with the float stood at the first page's foot with no room (the
+// re-layout reserved for the float held the page's cut back), and its row above the heading, found no break there,
+// stood in one column far past the next page's foot. The page is cut before such a piece first.
+TEST_F(CssColumnSpan, ARowAboveASpanMovesOffAFullPageWithItsFloat)
+{
+    for (int paragraph : {80, 100, 120}) {
+        SCOPED_TRACE(paragraph);
+        formatter = nullptr;
+        std::map<std::string, int> words;
+        int next = 0;
+        auto take = [&](int count) {
+            std::string text;
+            for (int i = 0; i < count; ++i) {
+                const std::string word = "w" + std::to_string(next++) + "x";
+                words[word] = 1;
+                text += (i ? " " : "") + word;
+            }
+            return text;
+        };
+        std::string body = "<div class='c'><p>" + take(paragraph) + "</p>";
+        body += "<div class='f'>" + take(5) + "</div>";
+        body += "<p>" + take(40) + "</p>";
+        body += "<h2>" + take(1) + "</h2>";
+        body += "<p>" + take(20) + "</p></div>";
+        const std::vector<PageViewportArea*> pages =
+            formatHtmlPastMessages("@page { size: 300pt 200pt; margin: 20pt } body { font-size: 10pt; margin: 0 }"
+                                   " div.c { columns: 2 } h2 { column-span: all; font-size: 12pt; margin: 4pt 0 }"
+                                   " div.f { float: left; width: 50pt; border: 1px solid }",
+                                   body);
         ASSERT_GE(pages.size(), 2u);
         EXPECT_EQ(wordCounts(pages), words);
         expectLinesApart(pages);
