@@ -118,6 +118,9 @@ public:
     void setFragmentNumber(int number) { m_fragmentNumber = number; }
     bool isRowspanJustified() const { return m_rowspanJustified; }
     void setRowspanJustified(bool on) { m_rowspanJustified = on; }
+    // The room that the break search found this piece running over when it marked it overflowing (NaN: none).
+    ZuLength getOverflowedRoom() const { return m_overflowedRoom; }
+    void setOverflowedRoom(ZuLength room) { m_overflowedRoom = room; }
 
 private:
     BreakCondition m_breakConditionAtSplit;
@@ -127,6 +130,7 @@ private:
     bool m_reformattedForBreak = false;
     int m_fragmentNumber = 1;
     bool m_rowspanJustified = false;
+    ZuLength m_overflowedRoom = ZuLength::autoLength();
     // The row areas of this piece by number (getTableRowArea); counted, so that an entry never dangles.
     mutable std::unordered_map<int, ZuPtr<TableRowArea>> m_rowIndex;
 

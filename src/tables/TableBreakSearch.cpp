@@ -449,10 +449,16 @@ private:
         if (auto* flow = ancestorOf<FlowReferenceArea>(&m_table))
             m_anchor = flow->findFootnoteKeepAnchorOnNextColumnOrPage();
         m_start = m_table.getFirstTableRowArea();
+        // The mark of a piece that ran over its room holds for that room: a piece that footnotes gone on, or a new
+        // column or page, have given more is weighed from its first row again.
+        if (m_table.hasFlag(AreaFlag::Overflowed) && m_limit > float(m_table.getOverflowedRoom()) + tolerance())
+            m_table.setFlag(AreaFlag::Overflowed, false);
         if (m_table.hasFlag(AreaFlag::Overflowed) && !m_table.isFinished()) {
-            // An overflowing piece that goes on breaks as late as it may.
+            // An overflowing piece that goes on breaks as late as it may, though never before a row that stands
+            // nowhere yet (a row after one whose extent is open): the rows before it are weighed, and cut.
             m_start = m_table.getLastTableRowArea();
-            while (m_start && keepWithPreviousRow(*m_start, m_omitHeader, m_omitFooter) > s_largestCandidateKeep) {
+            while (m_start && (keepWithPreviousRow(*m_start, m_omitHeader, m_omitFooter) > s_largestCandidateKeep ||
+                               std::isnan(float(m_start->getRowOffset().value)))) {
                 auto* previous = zu_cast<TableRowArea>(m_start->getPreviousSiblingArea());
                 if (!previous)
                     break;
@@ -551,9 +557,7 @@ private:
         m_limit = float(m_table.getAmountLimit(nullptr));
         if (!(m_limit > previous))
             return false;
-        // A piece marked as running over its room breaks as late as it may; that room has grown, the mark no longer
-        // holds, and a walk that the mark started late starts again from the first row.
-        m_table.setFlag(AreaFlag::Overflowed, false);
+        // A walk that the overflow mark started late starts again: the room it was marked for has grown.
         if (m_start != m_table.getFirstTableRowArea())
             return true;
         if (m_anchor)
@@ -753,6 +757,7 @@ private:
                 if (m_keep != KeepStrength::Always)
                     return nullptr;
                 m_table.setFlag(AreaFlag::Overflowed);
+                m_table.setOverflowedRoom(m_limit);
             }
         }
         if (!m_best)

@@ -8,6 +8,7 @@
 #include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
+#include "areas/PageViewportArea.h"
 #include "areas/RegionReferenceArea.h"
 #include "areas/kinds/BeforeFloatArea.h"
 #include "areas/kinds/BeforeFloatReferenceArea.h"
@@ -176,8 +177,9 @@ private:
     float amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const;
     float footnoteMaximumHeight(int pieceCount) const;
     // The page's footnotes are measured against the text of the column that ends the page: the last column, or
-    // any column when the page must close now, since no later column of the page takes text any more.
-    bool lastToTakePageFootnotes() const { return m_force || m_columnNumber == m_columnCount; }
+    // any column when the page must close now, since no later column of the page takes text any more, or when it
+    // closed already and is laid out again, since it closes no more.
+    bool lastToTakePageFootnotes() const { return m_force || m_columnNumber == m_columnCount || m_pageClosed; }
     // How far down the main area the text of the page's columns reaches.
     float pageTextExtent() const;
     static float footnoteExtent(const FootnoteArea* footnote);
@@ -200,6 +202,7 @@ private:
     int m_columnNumber = 1;
     int m_columnCount = 1;
 
+    bool m_pageClosed = false;
     bool m_flowCarriesFloats = false;
     bool m_beforeFloatsMoved = false;
     bool m_footnotesMoved = false;
@@ -219,6 +222,10 @@ bool Relocation::run()
     m_spanStart = m_main ? m_main->getFirstColumnInLastSpan(m_column) : nullptr;
     m_columnNumber = m_flow.getColumnNumber();
     m_columnCount = m_flow.getColumnCount();
+    // A page before the one being made is laid out again: its footnotes are weighed whichever column breaks.
+    const Area* page = m_flow.getContainingPage();
+    m_pageClosed = page && (page->isFinished() ||
+                            (m_context && m_context->m_currentPage && page != m_context->m_currentPage.get()));
 
     if (m_region && m_main)
         m_beforeFloatsMoved = relocateBeforeFloats();

@@ -680,19 +680,21 @@ TEST(FootnoteRelocation, TheFootnotesOfTheLastPageGoOnWhenItsTextEndsInTheFirstC
 // onto weighs them again; 1, 15, 26, 27 and 28 in columns, since a page closes with its footnotes cut at the room
 // that the text of its columns leaves, a row's piece cut under an area that goes on counting that area whole; 16 in
 // columns, since a table piece marked as running over its room is weighed from its first row once footnotes that
-// went on give it more.
+// went on give it more; 36 and 53 in columns, since that mark holds only for the room it was set in and never
+// starts the search at a row that stands nowhere yet; 34 in columns, since a page laid out again after it closed
+// weighs its footnotes whichever of its columns breaks.
 TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentOfTablesStandsOnThePagesOnce)
 {
     const struct
     {
         unsigned seed;
         bool columns;
-    } cases[] = {{1, false},  {2, false},  {3, false},  {4, false},  {5, false},  {6, false},  {7, false},
-                 {8, false},  {9, false},  {10, false}, {11, false}, {12, false}, {13, false}, {14, false},
-                 {15, false}, {16, false}, {22, false}, {2, true},   {6, true},   {7, true},   {8, true},
-                 {9, true},   {10, true},  {11, true},  {12, true},  {13, true},  {14, true},  {17, true},
-                 {29, true},  {4, true},   {24, true},  {3, true},   {5, true},   {18, true},  {25, true},
-                 {1, true},   {15, true},  {26, true},  {27, true},  {28, true},  {16, true}};
+    } cases[] = {{1, false},  {2, false},  {3, false},  {4, false},  {5, false},  {6, false},  {7, false},  {8, false},
+                 {9, false},  {10, false}, {11, false}, {12, false}, {13, false}, {14, false}, {15, false}, {16, false},
+                 {22, false}, {2, true},   {6, true},   {7, true},   {8, true},   {9, true},   {10, true},  {11, true},
+                 {12, true},  {13, true},  {14, true},  {17, true},  {29, true},  {4, true},   {24, true},  {3, true},
+                 {5, true},   {18, true},  {25, true},  {1, true},   {15, true},  {26, true},  {27, true},  {28, true},
+                 {16, true},  {34, true},  {36, true},  {53, true}};
     for (const auto& c : cases) {
         const std::string xml = generatedTableDocument(c.seed, c.columns);
         const std::string what = "seed " + std::to_string(c.seed) + (c.columns ? " in columns" : "");
