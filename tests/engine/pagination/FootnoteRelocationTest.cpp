@@ -739,8 +739,9 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
         int spanningColumn;
         int columns;
         int footnoteLines;
-    } cases[] = {{4, 0, 2, 4},  {4, 0, 2, 7},  {4, 0, 2, 10}, {4, 0, 3, 15}, {6, 0, 3, 15},
-                 {4, 1, 3, 12}, {6, 1, 3, 12}, {3, 2, 3, 10}, {2, 1, 3, 7}};
+        bool header = false;
+    } cases[] = {{4, 0, 2, 4},  {4, 0, 2, 7},  {4, 0, 2, 10}, {4, 0, 3, 15},       {6, 0, 3, 15},      {4, 1, 3, 12},
+                 {6, 1, 3, 12}, {3, 2, 3, 10}, {2, 1, 3, 7},  {3, 0, 3, 10, true}, {2, 1, 3, 12, true}};
     for (const auto& c : cases) {
         int word = 0;
         const auto lines = [&word](int count) {
@@ -768,16 +769,20 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
             }
             rows += "</fo:table-row>";
         }
-        std::string columns;
-        for (int column = 0; column < c.columns; ++column)
+        std::string columns, header;
+        for (int column = 0; column < c.columns; ++column) {
             columns += "<fo:table-column column-width=\"" + std::to_string(260 / c.columns) + "pt\"/>";
+            header += "<fo:table-cell><fo:block>Head</fo:block></fo:table-cell>";
+        }
+        if (c.header)
+            columns += "<fo:table-header><fo:table-row>" + header + "</fo:table-row></fo:table-header>";
         std::string xml = document(lines(3) + R"(<fo:table table-layout="fixed">)" + columns + "<fo:table-body>" +
                                    rows + "</fo:table-body></fo:table>");
         xml.replace(xml.find(R"(page-width="200pt" page-height="145pt" margin="20pt")"), 52,
                     R"(page-width="300pt" page-height="200pt" margin="0pt")");
         const std::string what = "spanning " + std::to_string(c.spanned) + " rows in column " +
                                  std::to_string(c.spanningColumn + 1) + " of " + std::to_string(c.columns) + ", " +
-                                 std::to_string(c.footnoteLines) + "-line footnotes";
+                                 std::to_string(c.footnoteLines) + "-line footnotes" + (c.header ? ", a header" : "");
         expectEveryWordOnce(xml, what);
         expectLinesWithinTheirPages(xml, what);
     }
