@@ -173,10 +173,13 @@ void Expansion::expandBorderLine(ZuName shorthand)
                 slot = &colour;
             else if (c.isNumber())
                 slot = &width;
-            else if (c.isName())
-                slot = styles.takesEnumToken(c.getNameValue())  ? &style
-                       : isBorderWidthKeyword(c.getNameValue()) ? &width
-                                                                : &colour;
+            else if (c.isName()) {
+                const ZuName keyword = c.getNameValue();
+                // An outline's style may also be auto, which no border takes (nor any colour).
+                const bool isStyle =
+                    styles.takesEnumToken(keyword) || (shorthand == name::outline && keyword == name::auto_);
+                slot = isStyle ? &style : isBorderWidthKeyword(keyword) ? &width : &colour;
+            }
             if (!slot || !slot->isNull()) {
                 m_error = true; // no slot fits, or the slot is taken: the first value stays
                 continue;

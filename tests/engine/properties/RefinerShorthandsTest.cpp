@@ -124,6 +124,9 @@ INSTANTIATE_TEST_SUITE_P(BoxSides, Expansion, ::testing::Values(
          {{u"border-left-width", "2pt"}, {u"border-left-style", "dashed"}, {u"border-top-width", "null"}}, {}},
     Case{"an inherited outline", true, u"lr-tb", {{u"outline", u"inherit"}},
          {{u"outline-width", "inherit"}, {u"outline-style", "inherit"}, {u"outline-color", "inherit"}}, {}},
+    // Mended: auto is an outline style; taken for a colour it was invalid, and the outline was not drawn.
+    Case{"an outline of style auto", true, u"lr-tb", {{u"outline", u"2pt auto"}},
+         {{u"outline-width", "2pt"}, {u"outline-style", "auto"}, {u"outline-color", "null"}}, {}},
     Case{"elliptical corners", true, u"lr-tb", {{u"border-radius", u"4pt 8pt"}},
          {{u"border-top-left-radius", "4pt 8pt"}, {u"border-bottom-right-radius", "4pt 8pt"}}, {}},
     Case{"three radii are invalid", true, u"lr-tb", {{u"border-radius", u"1pt 2pt 3pt"}},
