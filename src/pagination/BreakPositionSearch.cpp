@@ -340,19 +340,23 @@ void BreakPositionSearch::checkNestedOverflow()
 {
     if (!m_last || !m_last->isViewportArea())
         return;
-    ZuLength levelLimit = m_limit;
+    // Only a level whose content runs across the block axis can overflow unseen, so the amounts are measured
+    // there alone: the check runs after every line and row, through every level of nested viewports.
+    Area* enclosing = nullptr; // the viewport of the level above, whose room bounds this level's start
     for (Area* viewport = m_last; viewport && viewport->isViewportArea();) {
         Area* child = viewport->getFirstChildArea();
         if (!child)
             return;
-        const ZuLength before = BlockProgressItem(viewport, Item::Open).getAmountAtBreak().value;
-        if (child->isBpIpSwapped() && before < levelLimit &&
-            child->getContentAmount().value > child->getAmountLimit(nullptr) &&
-            child->getOverflow(false) != name::repeat) {
-            m_nestedOverflow = true;
-            return;
+        if (child->isBpIpSwapped()) {
+            const ZuLength levelLimit = enclosing ? enclosing->getAmountLimit(nullptr) : m_limit;
+            const ZuLength before = BlockProgressItem(viewport, Item::Open).getAmountAtBreak().value;
+            if (before < levelLimit && child->getContentAmount().value > child->getAmountLimit(nullptr) &&
+                child->getOverflow(false) != name::repeat) {
+                m_nestedOverflow = true;
+                return;
+            }
         }
-        levelLimit = viewport->getAmountLimit(nullptr);
+        enclosing = viewport;
         viewport = child->getLastUnfinishedNormalArea();
     }
 }
