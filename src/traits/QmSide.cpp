@@ -4,6 +4,8 @@
 #include "common/ZuNames.h"
 
 #include <array>
+#include <cstdint>
+#include <unordered_map>
 
 namespace GyrEngine {
 
@@ -112,27 +114,39 @@ struct SideOfName
     ZuName base;
 };
 
+// The tables by name, the first entry of a name winning: property names are turned into sides for every
+// declaration the cascade applies and every border a cell draws, too often to scan the tables each time.
+const std::unordered_map<std::uint32_t, SideOfName>& sidesByName()
+{
+    static const std::unordered_map<std::uint32_t, SideOfName> index = [] {
+        std::unordered_map<std::uint32_t, SideOfName> sides;
+        for (const LogicalMargin& margin : s_logicalMargins)
+            sides.try_emplace(margin.name, SideOfName{margin.side, ZuCommonNS::name::margin});
+        for (const SideFamily& family : s_families) {
+            if (!family.invertible)
+                continue;
+            for (int side = 0; side < 8; ++side) {
+                if (family.names[side].isEmpty())
+                    continue;
+                // The shared space and margin row answers the base that matches the family of the side.
+                ZuName base = family.base;
+                if (base == ZuCommonNS::name::space || base == ZuCommonNS::name::margin)
+                    base = side < QmSide_top ? ZuCommonNS::name::space : ZuCommonNS::name::margin;
+                sides.try_emplace(family.names[side], SideOfName{side, base});
+            }
+        }
+        return sides;
+    }();
+    return index;
+}
+
 SideOfName findSideOfName(ZuName name) noexcept
 {
     if (name.isEmpty())
         return {};
-    for (const LogicalMargin& margin : s_logicalMargins)
-        if (margin.name == name)
-            return {margin.side, ZuCommonNS::name::margin};
-    for (const SideFamily& family : s_families) {
-        if (!family.invertible)
-            continue;
-        for (int side = 0; side < 8; ++side) {
-            if (family.names[side] != name)
-                continue;
-            // The shared space and margin row answers the base that matches the family of the side.
-            ZuName base = family.base;
-            if (base == ZuCommonNS::name::space || base == ZuCommonNS::name::margin)
-                base = side < QmSide_top ? ZuCommonNS::name::space : ZuCommonNS::name::margin;
-            return {side, base};
-        }
-    }
-    return {};
+    const auto& sides = sidesByName();
+    const auto found = sides.find(name);
+    return found == sides.end() ? SideOfName{} : found->second;
 }
 
 int modeIndex(ZuWritingMode mode) noexcept
