@@ -77,6 +77,13 @@ private:
     void checkPageNumberReference(FPName property, ZuValue& working);
     void completeCompound(FPName property, ZuValue& working) const;
     Outcome extensionRules(FPName& property, ZuValue& working, ZuCommonNS::ZuAttr& attribute);
+    // margin-before, -after, -start and -end stand for the space of their side, unless that is given itself.
+    Outcome marginAsSpace(FPName& property, const ZuValue& working);
+    void resolveAgainstBaseUri(FPName property, ZuValue& working) const;
+    // letter-spacing-by-count and start-space-by-count set the property their length serves.
+    void takeSpaceByCount(FPName property, const ZuValue& working, ZuCommonNS::ZuAttr& attribute);
+    // Reports a value that a rule refuses, drops it and clears the attribute.
+    void refuseValue(FPName property, ZuValue& working, ZuCommonNS::ZuAttr& attribute) const;
     void reportDeprecation(FPName property);
     // Reports a value that a rule refuses, in the form of the object's vocabulary.
     void reportRuleError(FPName property, const ZuValue& working) const;

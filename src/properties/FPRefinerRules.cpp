@@ -148,11 +148,8 @@ Outcome RefinementPass::rulesAfterCheck(FPName& property, const ZuValue& specifi
     case name::font_weight:
     case name::annotation_font_weight:
     case name::text_emphasis_font_weight:
-        if (working.isPlainNumber() && (working.getIntegerValue() < 1 || working.getIntegerValue() > 1000)) {
-            reportRuleError(property, working);
-            working = ZuValue(ZuName());
-            clear();
-        }
+        if (working.isPlainNumber() && (working.getIntegerValue() < 1 || working.getIntegerValue() > 1000))
+            refuseValue(property, working, attribute);
         break;
     case name::column_gap:
         if (isNegativeNumber(working)) {
@@ -381,40 +378,33 @@ bool isValidInitialLettersValue(ZuName property, const ZuValue& value)
     }
 }
 
+// Tab stops: keywords of the property, texts and lengths that are not negative, none after an end of line.
+bool isTabStops(FPName property, const ZuValue& working)
+{
+    bool endOfLine = false;
+    for (const ZuValue& token : tokensOf(working)) {
+        const bool keyword = token.isName() && property.takesEnumToken(token.getNameValue());
+        if (endOfLine || !(keyword || token.isString() || (token.isNumber() && !isNegativeNumber(token))))
+            return false;
+        endOfLine = keyword && (token.getNameValue() == name::eol || token.getNameValue() == name::end_of_line);
+    }
+    return true;
+}
+
 } // namespace
 
 Outcome RefinementPass::extensionRules(FPName& property, ZuValue& working, ZuAttr& attribute)
 {
     const ZuName local = property.getLocalName();
-    const auto clear = [&attribute] { attribute.setNodeValue(ZuValue::NULL_VALUE); };
     switch (local) {
     case name::margin_before:
     case name::margin_after:
     case name::margin_start:
-    case name::margin_end: {
-        const ZuName space = local == name::margin_before  ? name::space_before
-                             : local == name::margin_after ? name::space_after
-                             : local == name::margin_start ? name::space_start
-                                                           : name::space_end;
-        const FPName spaceProperty(space, m_css);
-        if (m_fo.hasExplicitProperty(spaceProperty))
-            return Outcome::done;
-        property = spaceProperty;
-        if (space == name::space_start)
-            m_startMargin = working;
-        else if (space == name::space_end)
-            m_endMargin = working;
+    case name::margin_end:
+        return marginAsSpace(property, working);
+    case name::base_uri:
+        resolveAgainstBaseUri(property, working);
         break;
-    }
-    case name::base_uri: {
-        const UnicodeString base = m_fo.inheritedPropertyValue(property).toString();
-        const ZuCommonNS::ZuUri baseUri(base, ZuCommonNS::ZuUriKind::PathOrUri, nullptr);
-        if (baseUri.isAbsolute()) {
-            const ZuCommonNS::ZuUri resolved(baseUri, working.toString(), nullptr);
-            working = ZuValue(resolved.toString(), ZuUnitType::uri);
-        }
-        break;
-    }
     case name::border_radius:
     case name::border_top_left_radius:
     case name::border_top_right_radius:
@@ -434,68 +424,23 @@ Outcome RefinementPass::extensionRules(FPName& property, ZuValue& working, ZuAtt
             property.init(name::outline_item_color, false, FPName::RESOLVE_ANY);
         break;
     case name::letter_spacing_by_count:
-    case name::start_space_by_count: {
-        // Consumed here: the n-th length serves an object of that many characters.
-        const bool letters = local == name::letter_spacing_by_count;
-        if (working.getNameValue() == name::none) {
-            if (letters)
-                m_fo.setExplicitProperty(fp::letter_spacing, ZuValue(ZuLength(0)));
-            return Outcome::done;
-        }
-        const std::vector<ZuValue> tokens = tokensOf(working);
-        for (const ZuValue& token : tokens) {
-            const bool length = token.isNumber() && token.isLength();
-            if (!length && (letters || token.getNameValue() != name::none)) {
-                reportRuleError(property, working);
-                clear();
-                return Outcome::done;
-            }
-        }
-        const int n = static_cast<int>(tokens.size());
-        const int shift = letters ? 2 : 1;
-        const int index = m_fo.getInnerTextLength(n + shift) - shift;
-        if (index >= 0 && index < n && tokens[index].isNumber())
-            m_fo.setExplicitProperty(letters ? FPName(fp::letter_spacing) : FPName(fp::space_start), tokens[index]);
+    case name::start_space_by_count:
+        takeSpaceByCount(property, working, attribute);
         return Outcome::done;
-    }
-    case name::tab_stops: {
-        bool endOfLine = false;
-        bool valid = true;
-        for (const ZuValue& token : tokensOf(working)) {
-            const bool keyword = token.isName() && property.takesEnumToken(token.getNameValue());
-            const bool fits =
-                !endOfLine && (keyword || token.isString() || (token.isNumber() && !isNegativeNumber(token)));
-            if (!fits) {
-                valid = false;
-                break;
-            }
-            endOfLine = keyword && (token.getNameValue() == name::eol || token.getNameValue() == name::end_of_line);
-        }
-        if (!valid) {
-            reportRuleError(property, working);
-            working = ZuValue(ZuName());
-            clear();
-        }
+    case name::tab_stops:
+        if (!isTabStops(property, working))
+            refuseValue(property, working, attribute);
         break;
-    }
-    case name::overprint: {
-        QmOverprint setting;
-        if (!setting.parseOverprint(working.toString())) {
-            reportRuleError(property, working);
-            working = ZuValue(ZuName());
-            clear();
-        }
+    case name::overprint:
+        if (QmOverprint setting; !setting.parseOverprint(working.toString()))
+            refuseValue(property, working, attribute);
         break;
-    }
     case name::initial_letters:
     case name::initial_letters_leading_punctuation:
     case name::initial_letters_leading_punctuation_position:
     case name::initial_letters_leading_punctuation_shift:
-        if (!isValidInitialLettersValue(local, working)) {
-            reportRuleError(property, working);
-            working = ZuValue(ZuName());
-            clear();
-        }
+        if (!isValidInitialLettersValue(local, working))
+            refuseValue(property, working, attribute);
         break;
     case name::tab_width:
         if (working.isName()) {
@@ -504,15 +449,73 @@ Outcome RefinementPass::extensionRules(FPName& property, ZuValue& working, ZuAtt
             if (working.getIntegerValue() != 0)
                 m_fo.setFlag(FOFlag::WhiteSpaceSpecified);
         } else {
-            reportRuleError(property, working);
-            working = ZuValue(ZuName());
-            clear();
+            refuseValue(property, working, attribute);
         }
         break;
     default:
         break;
     }
     return Outcome::store;
+}
+
+Outcome RefinementPass::marginAsSpace(FPName& property, const ZuValue& working)
+{
+    const ZuName local = property.getLocalName();
+    const ZuName space = local == name::margin_before  ? name::space_before
+                         : local == name::margin_after ? name::space_after
+                         : local == name::margin_start ? name::space_start
+                                                       : name::space_end;
+    const FPName spaceProperty(space, m_css);
+    if (m_fo.hasExplicitProperty(spaceProperty))
+        return Outcome::done;
+    property = spaceProperty;
+    if (space == name::space_start)
+        m_startMargin = working;
+    else if (space == name::space_end)
+        m_endMargin = working;
+    return Outcome::store;
+}
+
+void RefinementPass::resolveAgainstBaseUri(FPName property, ZuValue& working) const
+{
+    const UnicodeString base = m_fo.inheritedPropertyValue(property).toString();
+    const ZuCommonNS::ZuUri baseUri(base, ZuCommonNS::ZuUriKind::PathOrUri, nullptr);
+    if (baseUri.isAbsolute()) {
+        const ZuCommonNS::ZuUri resolved(baseUri, working.toString(), nullptr);
+        working = ZuValue(resolved.toString(), ZuUnitType::uri);
+    }
+}
+
+void RefinementPass::takeSpaceByCount(FPName property, const ZuValue& working, ZuAttr& attribute)
+{
+    // Consumed here: the n-th length serves an object of that many characters.
+    const bool letters = property.getLocalName() == name::letter_spacing_by_count;
+    if (working.getNameValue() == name::none) {
+        if (letters)
+            m_fo.setExplicitProperty(fp::letter_spacing, ZuValue(ZuLength(0)));
+        return;
+    }
+    const std::vector<ZuValue> tokens = tokensOf(working);
+    for (const ZuValue& token : tokens) {
+        const bool length = token.isNumber() && token.isLength();
+        if (!length && (letters || token.getNameValue() != name::none)) {
+            reportRuleError(property, working);
+            attribute.setNodeValue(ZuValue::NULL_VALUE);
+            return;
+        }
+    }
+    const int n = static_cast<int>(tokens.size());
+    const int shift = letters ? 2 : 1;
+    const int index = m_fo.getInnerTextLength(n + shift) - shift;
+    if (index >= 0 && index < n && tokens[index].isNumber())
+        m_fo.setExplicitProperty(letters ? FPName(fp::letter_spacing) : FPName(fp::space_start), tokens[index]);
+}
+
+void RefinementPass::refuseValue(FPName property, ZuValue& working, ZuAttr& attribute) const
+{
+    reportRuleError(property, working);
+    working = ZuValue(ZuName());
+    attribute.setNodeValue(ZuValue::NULL_VALUE);
 }
 
 void RefinementPass::reportDeprecation(FPName property)
