@@ -24,6 +24,29 @@ bool isWordSeparator(UChar32 c)
     return c == u'\t' || c == u'\n' || c == u'\r' || c == u' ';
 }
 
+// How far from `start` the text holds the words of an unbreakable-words entry one after the other, separated by
+// white space that may run across lines; 0 where it does not. The first `skip` units are known to match.
+int matchedLength(const std::vector<UnicodeString>& words, const UnicodeString& text, int start, int end, int skip)
+{
+    int pos = start;
+    for (std::size_t w = 0; w < words.size(); ++w) {
+        const UnicodeString& word = words[w];
+        if (end - pos < word.length())
+            return 0;
+        for (int32_t i = w == 0 ? skip : 0; i < word.length(); ++i)
+            if (pos + i >= text.length() || text[pos + i] != word[i])
+                return 0;
+        pos += word.length();
+        if (w + 1 == words.size())
+            return pos - start;
+        if (pos >= end || !isWordSeparator(text.char32At(pos)))
+            return 0;
+        while (pos < end && isWordSeparator(text.char32At(pos)))
+            ++pos;
+    }
+    return 0;
+}
+
 std::vector<UnicodeString> wordsOf(const UnicodeString& line)
 {
     std::vector<UnicodeString> words;
@@ -128,37 +151,11 @@ int QmSettings::checkUnbreakableWords(const UnicodeString& text, int start, int 
     auto entry = index.find(first);
     if (entry == index.end() || entry->second.empty())
         return 0;
-    int skip = U16_LENGTH(first);
 
     // A longer list sorts after its own prefix, so trying from the last finds the longest match first.
-    for (auto list = entry->second.rbegin(); list != entry->second.rend(); ++list) {
-        int pos = start;
-        bool matches = true;
-        for (std::size_t w = 0; matches && w < list->size(); ++w) {
-            const UnicodeString& word = (*list)[w];
-            if (end - pos < word.length()) {
-                matches = false;
-                break;
-            }
-            for (int32_t i = w == 0 ? skip : 0; i < word.length(); ++i)
-                if (pos + i >= text.length() || text[pos + i] != word[i]) {
-                    matches = false;
-                    break;
-                }
-            if (!matches)
-                break;
-            pos += word.length();
-            if (w + 1 == list->size())
-                return pos - start;
-            // Words are separated by white space, which may run across lines.
-            if (pos >= end || !isWordSeparator(text.char32At(pos))) {
-                matches = false;
-                break;
-            }
-            while (pos < end && isWordSeparator(text.char32At(pos)))
-                ++pos;
-        }
-    }
+    for (auto list = entry->second.rbegin(); list != entry->second.rend(); ++list)
+        if (const int length = matchedLength(*list, text, start, end, U16_LENGTH(first)))
+            return length;
     return 0;
 }
 
