@@ -24,6 +24,8 @@
 #include "traits/QmLengthRange.h"
 #include "traits/QmSpace.h"
 
+#include <optional>
+
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
@@ -347,6 +349,95 @@ void Area::setColorTrait(const ZuColor& color)
 
 // --- Reading.
 
+namespace {
+
+// The internal traits, which are the area's own state rather than properties; the rest are its object's.
+ZuValue internalTrait(const Area& area, FPName property)
+{
+    switch (property.getLocalName()) {
+    case name::is_first:
+        return booleanValue(!area.hasFlag(AreaFlag::HasPrevious));
+    case name::is_last:
+        return booleanValue(!area.hasFlag(AreaFlag::HasNext));
+    case name::is_link:
+        return booleanValue(area.isLink());
+    case name::is_link_destination:
+        return booleanValue(area.isLinkDestination());
+    case name::is_reference_area:
+        return booleanValue(area.isReferenceArea());
+    case name::is_viewport_area:
+        return booleanValue(area.isViewportArea());
+    case name::area_class:
+        return ZuValue(area.getAreaClass());
+    case name::top_position:
+        return ZuValue(area.getPosition(QmSide_top));
+    case name::bottom_position:
+        return ZuValue(area.getPosition(QmSide_bottom));
+    case name::left_position:
+        return ZuValue(area.getPosition(QmSide_left));
+    case name::right_position:
+        return ZuValue(area.getPosition(QmSide_right));
+    case name::block_progression_direction:
+        return ZuValue(writingModeRow(area.getWritingMode()).blockProgression);
+    case name::inline_progression_direction:
+        return ZuValue(writingModeRow(area.getWritingMode()).inlineProgression);
+    case name::shift_direction:
+        return ZuValue(writingModeRow(area.getWritingMode()).shift);
+    case name::glyph_orientation:
+        return ZuValue(std::int32_t(area.getGlyphOrientation()));
+    case name::page_number:
+        return ZuValue(std::int32_t(area.getPageNumber()));
+    case name::absolute_page_number:
+        return ZuValue(std::int32_t(area.getAbsPageNumber()));
+    default:
+        return area.getFOTrait(property);
+    }
+}
+
+// A CSS box's clear: left and right become start and end by the inline direction of the containing reference
+// area.
+ZuValue cssClear(const Area& area, FPName property)
+{
+    ZuValue clear = area.getFOTrait(property);
+    const ZuName side = clear.getNameValue();
+    if (side != name::left && side != name::right)
+        return clear;
+    const Area* reference = area.getContainingReferenceArea();
+    const bool leftToRight = !reference || !ZuCommonNS::isRightToLeft(reference->getWritingMode());
+    const bool isStart = (side == name::left) == leftToRight;
+    return ZuValue(isStart ? name::start : name::end);
+}
+
+// The structure tag of the areas that take it from elsewhere than their own object; nothing where the object's
+// trait applies.
+std::optional<ZuValue> pdfTagOfKind(const Area& area, FObject& fo, FPName property)
+{
+    switch (area.getAreaName()) {
+    case name::FootnoteRef:
+    case name::BeforeFloatRef:
+        return ZuValue();
+    case name::Footnote:
+    case name::InlineAnchor: {
+        if (fo.hasComputedProperty(property))
+            return fo.getComputedProperty(property);
+        FObject* parent = fo.getParentFO();
+        if (parent && parent->getFOName() == name::footnote)
+            return parent->getComputedProperty(property);
+        return ZuValue();
+    }
+    case name::NormalFlowRef:
+        if (FObject* flow = area.getFOFlow())
+            return flow->getComputedProperty(property);
+        return std::nullopt;
+    case name::TableRow:
+        return fo.getFOName() == name::table_row ? fo.getComputedProperty(property) : ZuValue();
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
 ZuValue Area::getTrait(FPName property) const
 {
     const ZuValue& stored = getAttributeValueNS({}, property.toName());
@@ -360,47 +451,8 @@ ZuValue Area::getTrait(FPName property) const
             return ZuValue(name::auto_);
         return fontDefault(*this, local, true);
     }
-
-    if (!property.isResolved() || property.has(FPNameHelper::FPF_INTERNAL)) {
-        switch (local) {
-        case name::is_first:
-            return booleanValue(!hasFlag(AreaFlag::HasPrevious));
-        case name::is_last:
-            return booleanValue(!hasFlag(AreaFlag::HasNext));
-        case name::is_link:
-            return booleanValue(isLink());
-        case name::is_link_destination:
-            return booleanValue(isLinkDestination());
-        case name::is_reference_area:
-            return booleanValue(isReferenceArea());
-        case name::is_viewport_area:
-            return booleanValue(isViewportArea());
-        case name::area_class:
-            return ZuValue(getAreaClass());
-        case name::top_position:
-            return ZuValue(getPosition(QmSide_top));
-        case name::bottom_position:
-            return ZuValue(getPosition(QmSide_bottom));
-        case name::left_position:
-            return ZuValue(getPosition(QmSide_left));
-        case name::right_position:
-            return ZuValue(getPosition(QmSide_right));
-        case name::block_progression_direction:
-            return ZuValue(writingModeRow(getWritingMode()).blockProgression);
-        case name::inline_progression_direction:
-            return ZuValue(writingModeRow(getWritingMode()).inlineProgression);
-        case name::shift_direction:
-            return ZuValue(writingModeRow(getWritingMode()).shift);
-        case name::glyph_orientation:
-            return ZuValue(std::int32_t(getGlyphOrientation()));
-        case name::page_number:
-            return ZuValue(std::int32_t(getPageNumber()));
-        case name::absolute_page_number:
-            return ZuValue(std::int32_t(getAbsPageNumber()));
-        default:
-            return getFOTrait(property);
-        }
-    }
+    if (!property.isResolved() || property.has(FPNameHelper::FPF_INTERNAL))
+        return internalTrait(*this, property);
 
     bool vertical = hasFlag(AreaFlag::WritingModeVertical);
     switch (local) {
@@ -421,20 +473,11 @@ ZuValue Area::getTrait(FPName property) const
         }
         break;
     case name::clear:
-        if (isCSS()) {
-            ZuValue clear = getFOTrait(property);
-            ZuName side = clear.getNameValue();
-            if (side != name::left && side != name::right)
-                return clear;
-            // left and right become relative by the inline direction of the containing reference area.
-            Area* reference = getContainingReferenceArea();
-            bool leftToRight = !reference || (static_cast<int>(reference->getWritingMode()) & 1) == 0;
-            bool isStart = (side == name::left) == leftToRight;
-            return ZuValue(isStart ? name::start : name::end);
-        }
+        if (isCSS())
+            return cssClear(*this, property);
         break;
     case name::direction:
-        return ZuValue((static_cast<int>(getWritingMode()) & 1) ? name::rtl : name::ltr);
+        return ZuValue(ZuCommonNS::isRightToLeft(getWritingMode()) ? name::rtl : name::ltr);
     case name::block_progression_dimension:
         return getBPDimRange().toQmValue();
     case name::inline_progression_dimension:
@@ -454,30 +497,9 @@ ZuValue Area::getTrait(FPName property) const
     case name::writing_mode:
         return ZuValue(writingModeRow(getWritingMode()).keyword);
     case name::pdf_tag:
-        if (FObject* fo = getGeneratedByNode()) {
-            switch (getAreaName()) {
-            case name::FootnoteRef:
-            case name::BeforeFloatRef:
-                return {};
-            case name::Footnote:
-            case name::InlineAnchor: {
-                if (fo->hasComputedProperty(property))
-                    return fo->getComputedProperty(property);
-                FObject* parent = fo->getParentFO();
-                if (parent && parent->getFOName() == name::footnote)
-                    return parent->getComputedProperty(property);
-                return {};
-            }
-            case name::NormalFlowRef:
-                if (FObject* flow = getFOFlow())
-                    return flow->getComputedProperty(property);
-                break;
-            case name::TableRow:
-                return fo->getFOName() == name::table_row ? fo->getComputedProperty(property) : ZuValue();
-            default:
-                break;
-            }
-        }
+        if (FObject* fo = getGeneratedByNode())
+            if (std::optional<ZuValue> tag = pdfTagOfKind(*this, *fo, property))
+                return *tag;
         break;
     case name::line_snap:
         if (!isGridAvailable())
