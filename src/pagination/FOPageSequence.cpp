@@ -155,12 +155,43 @@ void FOPageSequence::startFormatting()
     // A sequence that makes no page is left at once: its content has no page to go into.
     const auto leaveWithoutPages = [&] { context->setNextFO(this, true); };
     auto* masters = zu_cast<FOLayoutMasterSet>(getFOLayoutMasterSet());
-    if (!masters)
+    if (!masters || !takePageMaster(*masters, masterReference))
         return leaveWithoutPages();
-    m_pageMaster = masters->getMaster(masterReference);
+
+    context->startPageSequence(this);
+    m_initialPageNumber = context->m_initialPageNumber;
+    m_firstAbsPageNumber = context->m_absolutePageNumber + 1;
+
+    FObject* firstFlow = formatChildrenBeforeFlows(*context);
+    if (!firstFlow) {
+        makePagesWithoutFlows(*context);
+        return;
+    }
+    FOFlow* assigned = firstAssignedFlow(firstFlow, *masters);
+    if (!assigned) {
+        issueError(QmEngineErrorCode::NotGiven, u"fo:flow");
+        return leaveWithoutPages();
+    }
+    context->setNextFO(assigned, false);
+    if (!makeFirstPageForFlow(*context, assigned))
+        return leaveWithoutPages();
+
+    if (FObject* region = context->m_currentRegion) {
+        m_footnotePosition = nameOf(region->getComputedProperty(fp::footnote_position));
+        m_columnSideFootnotes = m_footnotePosition == name::inside_column ||
+                                m_footnotePosition == name::outside_column ||
+                                m_footnotePosition == name::start_column || m_footnotePosition == name::end_column;
+    }
+    context->setNextFO(context->m_currentFlow, false);
+    m_mainFlow = zu_cast<FOFlow>(context->m_currentFlow);
+}
+
+bool FOPageSequence::takePageMaster(FOLayoutMasterSet& masters, ZuName masterReference)
+{
+    m_pageMaster = masters.getMaster(masterReference);
     if (!m_pageMaster) {
         issueError(QmEngineErrorCode::PageMasterNotFound, masterReference.toString());
-        return leaveWithoutPages();
+        return false;
     }
     if (QmSettings* settings = getSettings(); settings && settings->getFormatterSettings() &&
                                               settings->getFormatterSettings()->members().defaultFromPageMasterRegion) {
@@ -168,16 +199,14 @@ void FOPageSequence::startFormatting()
         m_referenceOrientationFromRegion = true;
     }
     const ZuName flowMapReference = nameOf(getComputedProperty(fp::flow_map_reference));
-    m_flowMap = masters->getFlowMap(flowMapReference);
+    m_flowMap = masters.getFlowMap(flowMapReference);
     if (!flowMapReference.isEmpty() && !m_flowMap)
         issueError(QmEngineErrorCode::FlowMapNotFound, flowMapReference.toString());
+    return true;
+}
 
-    context->startPageSequence(this);
-    m_initialPageNumber = context->m_initialPageNumber;
-    m_firstAbsPageNumber = context->m_absolutePageNumber + 1;
-
-    // The children before the first flow take their formatting step now.
-    FObject* firstFlow = nullptr;
+FObject* FOPageSequence::formatChildrenBeforeFlows(FContext& context)
+{
     for (FObject* child = getFirstChildFO(); child; child = child->getNextSiblingFO()) {
         child->refine();
         if (zu_cast<FOFolioPrefix>(child))
@@ -186,37 +215,37 @@ void FOPageSequence::startFormatting()
             setComputedProperty(fp::page_number_suffix, ZuValue(child->getInnerTextEx(false)));
         if (child->isPropertyApplicable(fp::flow_name)) {
             child->getRequiredProperty(fp::flow_name);
-            if (zu_cast<FOFlow>(child)) {
-                firstFlow = child;
-                break;
-            }
+            if (zu_cast<FOFlow>(child))
+                return child;
         }
-        context->setNextFO(child, false);
-        context->nextFormatting(nullptr);
+        context.setNextFO(child, false);
+        context.nextFormatting(nullptr);
     }
+    return nullptr;
+}
 
-    if (!firstFlow) {
-        // A sequence without flows makes only the blank pages its page count asks for.
-        const ForcePageCount rule = getForcePageCount(this);
-        if (rule.mode == ForcePageCount::Mode::Nothing)
-            issueError(QmEngineErrorCode::NotGivenOnObject, u"fo:flow");
-        else
-            for (int pages = rule.getLastBlankPages(context, 0); pages > 0; --pages)
-                makePage(nullptr, false, false);
-        context->setNextFO(this, true);
-        return;
-    }
+void FOPageSequence::makePagesWithoutFlows(FContext& context)
+{
+    // A sequence without flows makes only the blank pages its page count asks for.
+    const ForcePageCount rule = getForcePageCount(this);
+    if (rule.mode == ForcePageCount::Mode::Nothing)
+        issueError(QmEngineErrorCode::NotGivenOnObject, u"fo:flow");
+    else
+        for (int pages = rule.getLastBlankPages(&context, 0); pages > 0; --pages)
+            makePage(nullptr, false, false);
+    context.setNextFO(this, true);
+}
 
+FOFlow* FOPageSequence::firstAssignedFlow(FObject* firstFlow, const FOLayoutMasterSet& masters)
+{
     // Every flow needs a name of its own and a region that takes it.
     std::set<ZuName> seen;
     FOFlow* assigned = nullptr;
     const bool masterInSet = zu_cast<FOLayoutMasterSet>(m_pageMaster->getParentFO()) != nullptr;
     for (FObject* child = firstFlow; child; child = nextSequenceChild(child)) {
         auto* flow = zu_cast<FOFlow>(child);
-        if (!flow) {
-            issueError(QmEngineErrorCode::NotGiven, u"fo:flow");
-            return leaveWithoutPages();
-        }
+        if (!flow)
+            return nullptr;
         const ZuName flowName = nameOf(flow->getRequiredProperty(fp::flow_name));
         if (flowName.isEmpty()) {
             flow->m_isFinished = true;
@@ -228,7 +257,7 @@ void FOPageSequence::startFormatting()
             continue;
         }
         const bool isAssigned = masterInSet && ((m_flowMap && isAssignedByFlowMap(flowName, m_flowMap)) ||
-                                                isAssignedByMaster(flowName, m_pageMaster.get(), masters));
+                                                isAssignedByMaster(flowName, m_pageMaster.get(), &masters));
         if (!isAssigned) {
             flow->issueError(QmEngineErrorCode::UnassignedFlowName, flowName.toString());
             flow->m_isFinished = true;
@@ -236,50 +265,39 @@ void FOPageSequence::startFormatting()
             assigned = flow;
         }
     }
-    if (!assigned) {
-        issueError(QmEngineErrorCode::NotGiven, u"fo:flow");
-        return leaveWithoutPages();
-    }
+    return assigned;
+}
 
-    context->setNextFO(assigned, false);
+bool FOPageSequence::makeFirstPageForFlow(FContext& context, FOFlow* assigned)
+{
     makePage(nullptr, false, false);
-    if (!context->m_currentFlow) {
-        // Pages are made until one has a body region for the flow; a master that comes round again without one
-        // ends the search.
-        std::set<ZuName> masterNames{masterNameOf(context->m_currentPageMaster)};
-        while (!context->m_currentFlow) {
-            const std::int32_t pagesBefore = context->m_absolutePageNumber;
-            makePage(nullptr, false, false);
-            if (context->m_currentFlow || context->m_absolutePageNumber == pagesBefore)
-                break; // placed, or no page can be made at all
-            const ZuName masterName = masterNameOf(context->m_currentPageMaster);
-            if (masterNames.insert(masterName).second)
+    if (context.m_currentFlow)
+        return true;
+    // Pages are made until one has a body region for the flow; a master that comes round again without one ends
+    // the search.
+    std::set<ZuName> masterNames{masterNameOf(context.m_currentPageMaster)};
+    while (!context.m_currentFlow) {
+        const std::int32_t pagesBefore = context.m_absolutePageNumber;
+        makePage(nullptr, false, false);
+        if (context.m_currentFlow || context.m_absolutePageNumber == pagesBefore)
+            break; // placed, or no page can be made at all
+        const ZuName masterName = masterNameOf(context.m_currentPageMaster);
+        if (masterNames.insert(masterName).second)
+            continue;
+        for (FObject* fo = assigned; fo; fo = nextSequenceChild(fo)) {
+            auto* flow = zu_cast<FOFlow>(fo);
+            if (!flow || flow->m_isFinished)
                 continue;
-            for (FObject* fo = assigned; fo; fo = nextSequenceChild(fo)) {
-                auto* flow = zu_cast<FOFlow>(fo);
-                if (!flow || flow->m_isFinished)
-                    continue;
-                const ZuName flowName = nameOf(flow->getComputedProperty(fp::flow_name));
-                if (!flowName.isEmpty())
-                    flow->issueError(QmEngineErrorCode::UnassignedFlowName, flowName.toString());
-                flow->m_isFinished = true;
-            }
-            issueError(QmEngineErrorCode::MissingRegionBodyFlow, masterName.toString());
-            // The report ends the run when it is rated fatal; otherwise the sequence gives up its flows here.
-            context->setNextFO(this, true);
-            return;
+            const ZuName flowName = nameOf(flow->getComputedProperty(fp::flow_name));
+            if (!flowName.isEmpty())
+                flow->issueError(QmEngineErrorCode::UnassignedFlowName, flowName.toString());
+            flow->m_isFinished = true;
         }
-        if (!context->m_currentFlow)
-            return leaveWithoutPages();
+        issueError(QmEngineErrorCode::MissingRegionBodyFlow, masterName.toString());
+        // The report ends the run when it is rated fatal; otherwise the sequence gives up its flows here.
+        return false;
     }
-    if (FObject* region = context->m_currentRegion) {
-        m_footnotePosition = nameOf(region->getComputedProperty(fp::footnote_position));
-        m_columnSideFootnotes = m_footnotePosition == name::inside_column ||
-                                m_footnotePosition == name::outside_column ||
-                                m_footnotePosition == name::start_column || m_footnotePosition == name::end_column;
-    }
-    context->setNextFO(context->m_currentFlow, false);
-    m_mainFlow = zu_cast<FOFlow>(context->m_currentFlow);
+    return context.m_currentFlow != nullptr;
 }
 
 // ----- Leaving the sequence.

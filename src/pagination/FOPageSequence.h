@@ -19,6 +19,7 @@ class ColumnReferenceArea;
 class FContext;
 class FOFlow;
 class FOFlowMap;
+class FOLayoutMasterSet;
 class FlowFO;
 class PageViewportArea;
 class RegionFO;
@@ -53,6 +54,14 @@ public:
     // --- Hooks (the content rule and property list come from the table entry).
     void beforeFormatting() override;
     void startFormatting() override;
+    // The steps of entering the sequence, in order: its page master and flow map, the children before the flows,
+    // the pages of a sequence without flows, the first flow that a region takes and the first page with its region.
+    // A false or null answer leaves the sequence without pages.
+    bool takePageMaster(FOLayoutMasterSet& masters, ZuName masterReference);
+    FObject* formatChildrenBeforeFlows(FContext& context);
+    void makePagesWithoutFlows(FContext& context);
+    FOFlow* firstAssignedFlow(FObject* firstFlow, const FOLayoutMasterSet& masters);
+    bool makeFirstPageForFlow(FContext& context, FOFlow* assigned);
     void endFormatting() override;
     void abortFormatting() override;
     // The marks that from-page-master-region() and the formatter option set.
