@@ -294,6 +294,15 @@ bool CSSParser::readValueComponents(CSSPropertyDeclaration* declaration, std::ve
     return true;
 }
 
+const ZuCommonNS::ZuUri& CSSParser::styleSheetUri()
+{
+    if (!m_styleSheetUri || m_styleSheetUriOf != styleSheet) {
+        m_styleSheetUri = styleSheet ? styleSheet->getUri() : ZuCommonNS::ZuUri();
+        m_styleSheetUriOf = styleSheet;
+    }
+    return *m_styleSheetUri;
+}
+
 ZuPtr<CSSPropertyDeclaration> CSSParser::checkDeclaration(ZuPtr<CSSPropertyDeclaration> declaration,
                                                           const UnicodeString& propertyName)
 {
@@ -303,7 +312,7 @@ ZuPtr<CSSPropertyDeclaration> CSSParser::checkDeclaration(ZuPtr<CSSPropertyDecla
         return ZuCommonNS::ZuChar::isNCNameStr(propertyName) ? declaration : nullptr;
     if (!formatter)
         return declaration;
-    CSSValidator validator(formatter, styleSheet ? styleSheet->getUri() : ZuCommonNS::ZuUri());
+    CSSValidator validator(formatter, styleSheetUri());
     const CSSToken* firstValueToken = declaration->tokens->item(0);
     if (!validator.expandShorthandProperty(declaration.get())) {
         parseError(Code::CssInvalidPropertyValue, firstValueToken, propertyName,

@@ -15,6 +15,7 @@
 #include "css/CSSToken.h"
 #include "engine/Errors.h"
 
+#include <optional>
 #include <vector>
 
 namespace GyrEngine {
@@ -152,6 +153,11 @@ public:
     bool styleAttributeMode = false;
 
 private:
+    // The URI of `styleSheet`, which the validator of every declaration resolves against: found once for the sheet.
+    const ZuCommonNS::ZuUri& styleSheetUri();
+    std::optional<ZuCommonNS::ZuUri> m_styleSheetUri;
+    const CSSStyleSheet* m_styleSheetUriOf = nullptr;
+
     // One component of a declaration's value, while the declaration is read.
     struct ValueComponent
     {
