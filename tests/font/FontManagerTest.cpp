@@ -105,6 +105,39 @@ TEST(FontManager, WeightAndStyleChooseFacesOrSynthesiseThem)
     EXPECT_TRUE(slanted->isSyntheticBold());
 }
 
+// The configuration's choice for a generic family is made once in the process and serves every later manager,
+// for the family, weight and style it was made for and no other.
+TEST(FontManager, EveryManagerGetsTheGenericFaceItsFamilyWeightAndStyleChoose)
+{
+    struct Query
+    {
+        const char16_t* family;
+        int weight;
+        const char16_t* style;
+    };
+    const Query queries[] = {
+        {u"serif", 400, u"normal"}, {u"serif", 700, u"normal"},      {u"sans-serif", 400, u"normal"},
+        {u"serif", 400, u"italic"}, {u"sans-serif", 700, u"italic"},
+    };
+    auto chosen = [](const Query& query) {
+        QmFontManager manager;
+        QmFont* font = manager.selectFontEx(query.family, 0, USCRIPT_LATIN, icu::Locale::getRoot(), 'a',
+                                            QmFontManager::FallbackGeneric, query.weight, ZuName(query.style),
+                                            normalStretch(), ZuName(u"none"), false);
+        const auto* info = font->getFontInfo();
+        return std::make_tuple(font->getName(), info->getWeight(), info->isItalic());
+    };
+    std::vector<std::tuple<UnicodeString, int, bool>> first;
+    for (const Query& query : queries)
+        first.push_back(chosen(query));
+    EXPECT_NE(std::get<0>(first[0]), std::get<0>(first[2])); // serif and sans-serif
+    EXPECT_EQ(std::get<1>(first[1]), 700);
+    EXPECT_TRUE(std::get<2>(first[3]));
+    EXPECT_FALSE(std::get<2>(first[0]));
+    for (std::size_t i = 0; i < std::size(queries); ++i)
+        EXPECT_EQ(chosen(queries[i]), first[i]) << i;
+}
+
 TEST(FontManager, MetricsOfAnInstalledFont)
 {
     QmFontManager manager;

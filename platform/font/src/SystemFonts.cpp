@@ -6,6 +6,7 @@
 #include <fontconfig/fontconfig.h>
 #include <map>
 #include <mutex>
+#include <tuple>
 #include <unicode/uchar.h>
 #include <utility>
 
@@ -18,6 +19,7 @@ using ZuFontService_NS::FS_FontInfo;
 namespace {
 
 constexpr const char* s_configVariable = "KLQ70_64_FONT_CONFIGFILE";
+constexpr std::size_t s_keptGenericChoices = 1024;
 
 struct Service
 {
@@ -26,6 +28,9 @@ struct Service
     FcConfig* config = nullptr;
     std::vector<ZuError> errors;
     std::map<std::pair<std::string, int>, ZuPtr<FS_FontInfo>> faces;
+    // The configuration's choice for a generic family, by family, language, weight and style: it stays the same
+    // while the configuration does, and every font manager (one a formatter) asks it again for the same few.
+    std::map<std::tuple<std::string, std::string, int, FontStyle>, std::optional<Match>> genericChoices;
     // Every character some installed font has, gathered on first use: a character outside it needs no search.
     FcCharSet* coverage = nullptr;
 
@@ -168,13 +173,19 @@ std::optional<Match> matchGeneric(const UnicodeString& generic, const std::strin
     initialise();
     Service& s = service();
     std::lock_guard<std::mutex> guard(s.lock);
-    FcPattern* pattern = requestPattern(weight, style, language);
     std::string name = utf8(generic);
+    auto key = std::make_tuple(name, language, weight, style);
+    if (const auto known = s.genericChoices.find(key); known != s.genericChoices.end())
+        return known->second;
+    FcPattern* pattern = requestPattern(weight, style, language);
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
     FcPattern* font = bestMatch(s, pattern);
     FcPatternDestroy(pattern);
     std::optional<Match> match = matchOf(font);
     FcPatternDestroy(font);
+    // A document may name any number of families; past the bound the choices are made afresh.
+    if (s.genericChoices.size() < s_keptGenericChoices)
+        s.genericChoices.emplace(std::move(key), match);
     return match;
 }
 
