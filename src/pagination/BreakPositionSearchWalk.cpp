@@ -195,10 +195,13 @@ BreakPositionSearch::Outcome BreakPositionSearch::prepareBalancing()
                viewport && viewport->getContainingReferenceArea() &&
                viewport->getContainingReferenceArea()->isFlowReferenceArea()) {
         // The viewport may stand in blocks of its flow (a CSS box inside the body's block): its room on the page
-        // bounds the balanced first column all the same.
+        // bounds the balanced first column all the same, less how far down the set the column's row starts (a
+        // row below a span has only the rest of that room).
         m_balanceTarget = viewport->getAmountLimit(nullptr);
         if (m_limit > m_balanceTarget && !KeepCondition(viewport->getTrait(fp::keep_together)).withinPage.isAuto())
             m_balanceTarget = ZuLength::autoLength();
+        else if (column && isNumber(m_balanceTarget) && isNumber(column->getPosition(before)))
+            m_balanceTarget -= column->getPosition(before);
         if (!m_secondPass && viewport->getPosition(before) == 0.0f)
             m_secondPass = true;
     } else if (m_cellFlow && set && set->getAreaName() == name::MultiColumnRef) {

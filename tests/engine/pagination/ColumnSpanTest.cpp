@@ -6,6 +6,7 @@
 #include "areas/MultiColumnReferenceArea.h"
 #include "pagination/MultiColumnManager.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -273,12 +274,18 @@ TEST(ColumnManager, ASpanInALaterPieceOfABlockContainerStandsBelowTheRowItCloses
         std::string(R"(<fo:block>top</fo:block><fo:block-container column-count="2" column-gap="20pt">)") +
         R"(<fo:block span="all">S1</fo:block>)" + blocks("a", 1, 14) + R"(<fo:block span="all">S2</fo:block>)" +
         "<fo:block>z</fo:block></fo:block-container>"));
-    ASSERT_FALSE(formatted.pages.empty());
-    std::vector<std::string> described;
-    for (const Area* set : areasNamed(formatted.pages.back(), name::MultiColumnRef))
-        for (const Area* column = set->getFirstChildArea(); column; column = column->getNextSiblingArea())
-            described.push_back(describe(column));
-    EXPECT_THAT(described, ElementsAre("C@0+0:a11 a12", "C@0+90:a13 a14", "S@40+0:S2", "C@60+0:z"));
+    ASSERT_GE(formatted.pages.size(), 2u);
+    auto describedOn = [&](const Area* page) {
+        std::vector<std::string> described;
+        for (const Area* set : areasNamed(page, name::MultiColumnRef))
+            for (const Area* column = set->getFirstChildArea(); column; column = column->getNextSiblingArea())
+                described.push_back(describe(column));
+        return described;
+    };
+    // The row fills the page below the first span; the second span and what follows it start the next page.
+    EXPECT_THAT(describedOn(formatted.pages[formatted.pages.size() - 2]),
+                ElementsAre("C@0+0:a7 a8 a9 a10", "C@0+90:a11 a12 a13 a14"));
+    EXPECT_THAT(describedOn(formatted.pages.back()), ElementsAre("S@0+0:S2", "C@20+0:z"));
 }
 
 // A span in a block container that runs over pages: the container's pieces share one manager, which serves the
@@ -304,7 +311,7 @@ TEST(ColumnManager, ASpanInABlockContainerRunsOverPages)
 
 // Mended: the row under a span that does not fit under it is cut off to a new page, and the page made for it lays
 // its flow out again; the row kept its place under the span there, so it was cut off again, and again on every
-// page made for it, without end. It starts at the top of the new page.
+// page made for it, without end. What does not fit under the span starts at the top of the new page.
 TEST(ColumnManager, ARowCutOffUnderASpanStartsAtTheTopOfItsPage)
 {
     const FormattedFloats formatted = formatFloats(
@@ -321,8 +328,9 @@ TEST(ColumnManager, ARowCutOffUnderASpanStartsAtTheTopOfItsPage)
     for (const Area* set : areasNamed(formatted.pages[1], name::MultiColumnRef))
         for (const Area* column = set->getFirstChildArea(); column; column = column->getNextSiblingArea())
             described.push_back(describe(column));
+    // The row fills the room under the span and goes on at the top of the next page.
     ASSERT_FALSE(described.empty());
-    EXPECT_EQ(described[0], "C@0+0:b1 b2 b3 b4 b5");
+    EXPECT_EQ(described[0], "C@0+0:b5 b6 b7");
 }
 
 // A block spanning two of three columns closes the row above it and takes the rest of the container into a span
@@ -345,6 +353,39 @@ TEST(ColumnManager, APartialSpanStandsBelowTheRowItCloses)
     ASSERT_TRUE(span);
     EXPECT_NEAR(span->getIPDimRange().value, 2 * 40.0f + 20.0f, 0.01f);
     EXPECT_THAT(allWords(formatted), ElementsAre("a1", "a2", "a3", "P", "b1", "after"));
+}
+
+// A span that opens a block of a container's columns after one to twelve blocks: the row under it is balanced into
+// the room the page leaves below the span, not into the room the container has from its own top, which let the
+// row's first column run a line past the page's foot. Every column ends within its page, and every word stands
+// once.
+TEST(ColumnManager, TheRowUnderASpanEndsAtThePageFoot)
+{
+    for (int before = 1; before <= 12; ++before) {
+        SCOPED_TRACE(before);
+        const FormattedFloats formatted = formatFloats(
+            floatDocument(R"(<fo:block-container column-count="2" column-gap="20pt">)" + blocks("a", 1, before) +
+                          R"(<fo:block><fo:block span="all">S1</fo:block>)" + blocks("b", 1, 8) +
+                          "</fo:block></fo:block-container><fo:block>after</fo:block>"));
+        std::vector<std::string> expected;
+        for (int i = 1; i <= before; ++i)
+            expected.push_back("a" + std::to_string(i));
+        expected.push_back("S1");
+        for (int i = 1; i <= 8; ++i)
+            expected.push_back("b" + std::to_string(i));
+        expected.push_back("after");
+        std::vector<std::string> words = allWords(formatted);
+        std::sort(words.begin(), words.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(words, expected);
+        for (const Area* page : formatted.pages)
+            for (const Area* column : areasNamed(page, name::ColumnRef)) {
+                const float top = column->getPageRect().top;
+                const float extent =
+                    std::max(float(column->getBPDimRange().value), float(column->getContentAmount().value));
+                EXPECT_LE(top + extent, 125.0f + 0.01f) << describe(column) << " on page " << page->getAbsPageNumber();
+            }
+    }
 }
 
 } // namespace
