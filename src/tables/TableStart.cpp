@@ -373,8 +373,12 @@ void TableImpl::layOutCaptionsBefore(FObject* table, Area* viewport, Area* box)
         box->appendChild(viewport);
         if (!viewport->hasFlag(AreaFlag::FixedBPDim))
             viewport->setBPDimRange(QmLengthRange::allAuto());
-        if (auto* flow = ZuCommonNS::zu_cast<FlowReferenceArea>(box)) {
-            if (auto* first = ZuCommonNS::zu_cast<TableCaptionViewportArea>(flow->getFirstChildArea())) {
+        // The captions were begun behind the viewport, which stood open to the end of the room: the first of them
+        // takes the viewport's place, and the spaces around them are resolved again. Their box is the table-and-
+        // caption area in the flow, or the flow itself; the content amount made again is that of the flow.
+        Area* flow = box->isFlowReferenceArea() ? box : box->getContainingReferenceArea();
+        if (flow && flow->isFlowReferenceArea()) {
+            if (auto* first = ZuCommonNS::zu_cast<TableCaptionViewportArea>(box->getFirstChildArea())) {
                 const BlockProgressItem open(viewport, ProgressItem::ItemType::Open);
                 const BlockProgressItem captionOpen(first, ProgressItem::ItemType::Open);
                 QmLengthRange position = open.getItemPos() + captionOpen.getItemDim();

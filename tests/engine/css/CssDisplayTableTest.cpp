@@ -112,5 +112,35 @@ TEST(CssTableModels, ATableWithACaptionStandsInATableAndCaptionWrapper)
     EXPECT_THAT(lines, ElementsAre("Caption", "a"));
 }
 
+// A caption before its table stands above it, in a wrapper that holds both, and what follows comes below them: the
+// caption is laid out once the table's viewport is open to the end of the room, and takes the viewport's place. With
+// header and footer rows too. Rectangles are read in the frame of the flow that holds them all.
+TEST(CssTableModels, ACaptionBeforeItsTableStandsAboveItAndWhatFollowsBelowBoth)
+{
+    const std::string css = kTableCss + " p { display: block } h { display: table-header-group }"
+                                        " f { display: table-footer-group }";
+    for (const char* rows : {"<r><c>a</c></r>", "<h><r><c>head</c></r></h><f><r><c>foot</c></r></f><r><c>a</c></r>"}) {
+        SCOPED_TRACE(rows);
+        ParsedFO parsed =
+            parseCssInFlow(css, std::string("<p>Before</p><t><cap>Caption</cap>") + rows + "</t><p>After</p>");
+        std::vector<PageViewportArea*> pages = formatPages(parsed);
+        ASSERT_EQ(pages.size(), 1u);
+        const Area* box = firstAreaNamed(pages[0], name::TableAndCaption);
+        const Area* caption = firstAreaNamed(pages[0], name::TableCaptionViewport);
+        const Area* table = firstAreaNamed(pages[0], name::TableViewport);
+        const Area* after = nullptr;
+        for (const Area* line : areasNamed(pages[0], name::Line))
+            if (lineText(line) == "After")
+                after = line;
+        ASSERT_TRUE(box && caption && table && after);
+        const float tolerance = 0.01f;
+        EXPECT_NEAR(float(caption->getBorderRect().top), float(box->getBorderRect().top), tolerance);
+        EXPECT_GT(float(caption->getBorderRect().bottom), float(caption->getBorderRect().top));
+        EXPECT_NEAR(float(table->getBorderRect().top), float(caption->getBorderRect().bottom), tolerance);
+        EXPECT_NEAR(float(box->getBorderRect().bottom), float(table->getBorderRect().bottom), tolerance);
+        EXPECT_GE(float(after->getBorderRect().top), float(box->getBorderRect().bottom) - tolerance);
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
