@@ -161,14 +161,11 @@ void PageMarginBoxes::placeCorner(Box& box) const
     viewport.setHeight(ZuLength((top ? m_page.top : m_page.bottom) - box.extraTop - box.extraBottom));
 }
 
-void PageMarginBoxes::placeAlongSide(Box& box) const
+void PageMarginBoxes::placeAcrossSide(Box& box) const
 {
     MarginRegionViewportArea& viewport = *box.viewport;
     const MarginBoxSide side = box.kind->side;
     const bool horizontal = side == MarginBoxSide::top || side == MarginBoxSide::bottom;
-
-    // Across the side: the given breadth, else the margin band less the box's extras; the box stands at the
-    // page edge.
     float breadth = horizontal ? box.height : box.width;
     QmSide edge = s_top, inner = s_bottom;
     float edgeOffset = box.extraTop;
@@ -196,8 +193,14 @@ void PageMarginBoxes::placeAlongSide(Box& box) const
     viewport.setPosition(edge, ZuLength(edgeOffset));
     viewport.setPosition(inner, ZuLength(NAN));
     setLengthAlong(viewport, !horizontal, breadth);
+}
 
-    // Along the side.
+void PageMarginBoxes::placeAlongSide(Box& box) const
+{
+    placeAcrossSide(box);
+    MarginRegionViewportArea& viewport = *box.viewport;
+    const MarginBoxSide side = box.kind->side;
+    const bool horizontal = side == MarginBoxSide::top || side == MarginBoxSide::bottom;
     Along along{horizontal,
                 horizontal ? m_page.contentWidth() : m_page.contentHeight(),
                 horizontal ? m_page.left : m_page.top,

@@ -105,6 +105,9 @@ private:
     bool makeBox(XcssPageMarginMaster& margin);
     void placeCorner(Box& box) const;
     void placeAlongSide(Box& box) const;
+    // Across the side: the given breadth, else the margin band less the box's extras; the box stands at the page
+    // edge.
+    void placeAcrossSide(Box& box) const;
     void giveDefaultAlignments(Box& box) const;
     void runContent(Box& box, const ZuCommonNS::ZuValue& content);
     // Whether the box keeps its place after its content is measured.
