@@ -156,6 +156,11 @@ private:
     ZuValue evalAttr(ZuName function, const Arguments& args, FPName property);
     ZuValue evalContent(const Arguments& args, FPName property);
     ZuValue evalSymbols(const Arguments& args);
+    // rect() and inset(): the clip of the four sides, as inset() in XSL.
+    ZuValue evalClipShape(ZuName function, const Arguments& args) const;
+    // The repeat() of border parts and the transform and CSS-only functions are kept as their text.
+    static ZuValue repeatAsText(const Arguments& args);
+    static ZuValue functionAsText(ZuName function, const Arguments& args);
     static ZuValue readGradient(ZuTokenizer& tok);
 
     // --- Helpers of the keyword rules (FPEvaluatorKeywords.cpp).

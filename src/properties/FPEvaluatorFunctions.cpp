@@ -446,31 +446,10 @@ ZuValue FPEvaluator::applyFunction(ZuName function, Arguments& args, FPName prop
     case name::merge_property_values:
         return evalPropertyFunction(function, args, property);
     case name::rect:
-    case name::inset: {
-        if (args.count != 4)
-            return ZuValue::NULL_VALUE;
-        static constexpr ZuName s_sides[] = {name::top, name::right, name::bottom, name::left};
-        ZuValue sides = ZuValue::makeCompound();
-        for (int side = 0; side < 4; ++side)
-            sides.setNamedItem(s_sides[side],
-                               ZuParser::parse(args[side].toString(), ZuParser::numbersAndColors, getTokenizerType()));
-        // XSL-FO reads the clip of rect() as that of inset().
-        const ZuName shape = isCSSEvaluator() ? function : ZuName(name::inset);
-        ZuValue result(shape);
-        result.setNamedItem(shape, sides);
-        return result;
-    }
-    case name::repeat: {
-        if (!isBorderPartsProperty(property.toName()))
-            return ZuValue::NULL_VALUE;
-        UnicodeString text(u"repeat( ");
-        for (int i = 0; i < args.count; ++i) {
-            text += args[i].toString();
-            text += u' ';
-        }
-        text += u')';
-        return plainString(text);
-    }
+    case name::inset:
+        return evalClipShape(function, args);
+    case name::repeat:
+        return isBorderPartsProperty(property.toName()) ? repeatAsText(args) : ZuValue::NULL_VALUE;
     case name::symbols:
         return evalSymbols(args);
     default:
@@ -515,19 +494,50 @@ ZuValue FPEvaluator::applyFunction(ZuName function, Arguments& args, FPName prop
         break;
     }
 
-    if (isTransformFunction(function) || isCSSOnlyFunction(function)) {
-        // Transforms stay text for the transform property.
-        UnicodeString text = function.toString();
-        text += u'(';
-        for (int i = 0; i < args.count; ++i) {
-            if (i > 0)
-                text += u',';
-            text += args[i].toString();
-        }
-        text += u')';
-        return plainString(text);
-    }
+    // Transforms stay text for the transform property.
+    if (isTransformFunction(function) || isCSSOnlyFunction(function))
+        return functionAsText(function, args);
     return ZuValue::NULL_VALUE;
+}
+
+ZuValue FPEvaluator::evalClipShape(ZuName function, const Arguments& args) const
+{
+    if (args.count != 4)
+        return ZuValue::NULL_VALUE;
+    static constexpr ZuName s_sides[] = {name::top, name::right, name::bottom, name::left};
+    ZuValue sides = ZuValue::makeCompound();
+    for (int side = 0; side < 4; ++side)
+        sides.setNamedItem(s_sides[side],
+                           ZuParser::parse(args[side].toString(), ZuParser::numbersAndColors, getTokenizerType()));
+    // XSL-FO reads the clip of rect() as that of inset().
+    const ZuName shape = isCSSEvaluator() ? function : ZuName(name::inset);
+    ZuValue result(shape);
+    result.setNamedItem(shape, sides);
+    return result;
+}
+
+ZuValue FPEvaluator::repeatAsText(const Arguments& args)
+{
+    UnicodeString text(u"repeat( ");
+    for (int i = 0; i < args.count; ++i) {
+        text += args[i].toString();
+        text += u' ';
+    }
+    text += u')';
+    return plainString(text);
+}
+
+ZuValue FPEvaluator::functionAsText(ZuName function, const Arguments& args)
+{
+    UnicodeString text = function.toString();
+    text += u'(';
+    for (int i = 0; i < args.count; ++i) {
+        if (i > 0)
+            text += u',';
+        text += args[i].toString();
+    }
+    text += u')';
+    return plainString(text);
 }
 
 // The from-functions and their kin: of the property being computed, or of the one the argument names.
