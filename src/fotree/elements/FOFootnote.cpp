@@ -166,7 +166,12 @@ void FOFootnote::reflowFlowWithFloats(FContext& context)
         child = child->getParentArea();
     if (!child)
         return;
-    child->setPosition(QmSide(QmSide_after), notes->getContentAmount().value);
+    // The floats were placed with the room the footnotes leave once they took this one in: laying the flow out
+    // again then changes nothing, and each re-layout would end here again.
+    const ZuLength footnoteSpace = notes->getContentAmount().value;
+    if (ZuLength::nearlyEqual(child->getPosition(QmSide(QmSide_after)), footnoteSpace))
+        return;
+    child->setPosition(QmSide(QmSide_after), footnoteSpace);
     flow->setReflowSplit(false);
     context.prepareReflow(flow, false);
 }

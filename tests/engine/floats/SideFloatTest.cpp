@@ -153,5 +153,25 @@ TEST(SideFloatDocument, APageBreakAfterAFloatLaidOutAgainIsMade)
     EXPECT_TRUE(started) << "the block with the page break starts a page";
 }
 
+// Mended: a footnote cited on a page that holds a side float lays the flow out again once, for the room it takes
+// from the float; the re-layout met the footnote again and laid the flow out again for ever, until the guard gave up
+// with an overflow (and, with more pages, formatting did not end). Every word and the note are shown once.
+TEST(SideFloatDocument, AFootnoteBesideASideFloatLaysTheFlowOutAgainOnce)
+{
+    const std::string note = "<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>note</fo:block>"
+                             "</fo:footnote-body></fo:footnote>";
+    for (int blocks : {2, 12}) {
+        std::string content = "<fo:block>" + floatBox("float=\"start\"", 50, 35, "Side") + kText + "</fo:block>";
+        for (int i = 0; i < blocks; ++i)
+            content += "<fo:block>b" + std::to_string(i) + (i == 0 ? note : "") + " " + kText + "</fo:block>";
+        const auto formatted = formatFloats(floatDocument(content, 400));
+        for (const ZuError& error : formatted.errors)
+            ADD_FAILURE() << blocks << " blocks: " << error.getCode();
+        const auto words = allWords(formatted);
+        for (const std::string& word : std::vector<std::string>{"Side", "note", "b0", "b" + std::to_string(blocks - 1)})
+            EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << blocks << " blocks: " << word;
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
