@@ -92,6 +92,18 @@ struct RecentAnswer
     std::uint64_t epoch = 0;
     std::uint64_t ancestry = 0;
     ZuValue value;
+
+    // Writes an answer over the slot's: the value is assigned in place, with no copy made on the way.
+    void take(const FObject* asked, std::uint32_t askedFor, std::uint32_t withMarks, std::uint64_t atEpoch,
+              std::uint64_t withAncestry, const ZuValue& answer)
+    {
+        object = asked;
+        property = askedFor;
+        marks = withMarks;
+        epoch = atEpoch;
+        ancestry = withAncestry;
+        value = answer;
+    }
 };
 
 constexpr unsigned s_recentAnswerBits = 8;
@@ -334,9 +346,9 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
     if (recent.object == this && recent.property == std::uint32_t(key) && recent.epoch == epoch &&
         recent.marks == marks && recent.ancestry == ancestry)
         return recent.value;
-    const auto remember = [&](const ZuValue& value) {
+    const auto remember = [&](const ZuValue& value) -> const ZuValue& {
         if (holdsDataOnly(value))
-            recent = {this, std::uint32_t(key), marks, epoch, ancestry, value};
+            recent.take(this, std::uint32_t(key), marks, epoch, ancestry, value);
         return value;
     };
     auto valid = [&] {
