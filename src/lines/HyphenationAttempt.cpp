@@ -65,6 +65,34 @@ LetterRun gatherLetters(const TextArea* area, const QmHyphenation& hyphenator, c
     return run;
 }
 
+GyrHyphen::HyphenationLimits limitsOf(const LineArea::HyphenationTraitInfo& info)
+{
+    GyrHyphen::HyphenationLimits limits;
+    limits.remainCount = info.remainCount;
+    limits.pushCount = info.pushCount;
+    limits.minimumWordLength = info.minimumWordLength;
+    limits.remainFromDictionary = info.remainFromDictionary;
+    limits.pushFromDictionary = info.pushFromDictionary;
+    return limits;
+}
+
+// The letter spacing that the area's start and end spaces give each letter of a first part of more than one.
+void addLetterSpacing(const TextArea& area, int letters, QmLengthRange& width)
+{
+    if (letters <= 1)
+        return;
+    for (QmSideEnum side : {QmSide_start, QmSide_end}) {
+        const QmSpace space = area.getSpace(QmSide(side));
+        if (space.kind != QmSpace::SSLetterSpacing)
+            continue;
+        QmLengthRange spacing = space.range;
+        for (ZuLength* component : {&spacing.value, &spacing.minimum, &spacing.optimum, &spacing.maximum})
+            *component = float(*component) * float(letters);
+        width += spacing;
+        width.normalize();
+    }
+}
+
 } // namespace
 
 int LineArea::checkExceptionWord(const UnicodeString& text, int position, const QmLang& lang) const
@@ -147,12 +175,7 @@ bool LineArea::tryHyphenation(const TextArea* area, ZuLength room, const QmLengt
     const UnicodeString word(text, wordStart, wordEnd - wordStart);
     const int n = word.length();
 
-    GyrHyphen::HyphenationLimits limits;
-    limits.remainCount = info.remainCount;
-    limits.pushCount = info.pushCount;
-    limits.minimumWordLength = info.minimumWordLength;
-    limits.remainFromDictionary = info.remainFromDictionary;
-    limits.pushFromDictionary = info.pushFromDictionary;
+    const GyrHyphen::HyphenationLimits limits = limitsOf(info);
     int maxPos = n >= info.minimumWordLength ? n - info.pushCount : 0;
     int minPos = info.remainCount;
     if (wordStart > 0 && text[wordStart - 1] == u'/')
@@ -171,17 +194,7 @@ bool LineArea::tryHyphenation(const TextArea* area, ZuLength room, const QmLengt
         const int firstLength = first.length();
         QmLengthRange candidate = lineBefore + area->calcTextWidthRange2(first + hyphen);
         candidate.normalize();
-        if (const int letters = first.countChar32(); letters > 1)
-            for (QmSideEnum side : {QmSide_start, QmSide_end}) {
-                const QmSpace space = area->getSpace(QmSide(side));
-                if (space.kind != QmSpace::SSLetterSpacing)
-                    continue;
-                QmLengthRange spacing = space.range;
-                for (ZuLength* component : {&spacing.value, &spacing.minimum, &spacing.optimum, &spacing.maximum})
-                    *component = float(*component) * float(letters);
-                candidate += spacing;
-                candidate.normalize();
-            }
+        addLetterSpacing(*area, first.countChar32(), candidate);
         if (previousCount || nextCount) {
             // The letters of the neighbouring areas stay in their own areas.
             first.remove(0, std::min(previousCount, first.length() - 1));
