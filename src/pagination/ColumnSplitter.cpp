@@ -520,6 +520,7 @@ ColumnSplitter::Pass ColumnSplitter::split(Split kind)
     const bool balanced = kind == Split::Balanced;
     const FlowSplitOptions options{m_options.force, balanced, m_forceSplit, m_options.rawContentTest};
     const KeepStrength keep = balanced && !m_treatAsNormal ? KeepStrength(KeepStrength::Always) : m_passKeep;
+    const float room = float(column->getBPDimValue());
     ZuPtr<FlowReferenceArea> piece(flow->splitFlowReferenceArea(m_fo, options, keep));
 
     if (!piece)
@@ -549,6 +550,11 @@ ColumnSplitter::Pass ColumnSplitter::split(Split kind)
         m_emptyPrevious = true;
     else
         m_emptyPrevious = !zu_cast<Area>(piece->getFirstChild());
+    // A piece for the next page that this page leaves no room (its footnotes fill the region) and that kept nothing
+    // of its content, a repeated table header at most, made no progress: the next piece would do the same, without
+    // end. The rest goes on to the next page as it stands, where its room is known.
+    if (m_beyond && m_normalFlow && room <= eps() && !(float(flow->getContentAmount().value) > eps()))
+        m_emptyPrevious = true;
 
     if (!nextColumn)
         return Pass::Done;

@@ -4,6 +4,7 @@
 #include "ContainerFixture.h"
 #include "common/ZuNames.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <map>
 #include <sstream>
@@ -62,20 +63,33 @@ std::map<std::string, int> wordCounts(const std::vector<PageViewportArea*>& page
 
 // Every cell piece stands on its page and holds its lines, and no cell stands over another: the repeated header's
 // cells included. (A continued row settled without extent left its lines under the header of its column.)
+// The edges of an area on its page: a page rectangle is a corner and signed extents.
+struct Edges
+{
+    float left, top, right, bottom;
+};
+
+Edges pageEdges(const Area* area)
+{
+    const ZuAreaRect r = area->getPageRect();
+    const float x = float(r.left), y = float(r.top), w = float(r.right), h = float(r.bottom);
+    return {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
+}
+
 void expectCellsOnTheirPagesApart(const std::vector<PageViewportArea*>& pages)
 {
     for (const PageViewportArea* page : pages) {
         const std::vector<Area*> cells = areasNamed(page, name::TableCell);
         for (size_t i = 0; i < cells.size(); ++i) {
-            const ZuAreaRect a = cells[i]->getPageRect();
+            const Edges a = pageEdges(cells[i]);
             const std::string text = lineText(cells[i]);
-            EXPECT_LE(float(a.bottom), s_pageHeight + 0.01f) << text << " on page " << page->getAbsPageNumber();
+            EXPECT_LE(a.bottom, s_pageHeight + 0.01f) << text << " on page " << page->getAbsPageNumber();
             EXPECT_LE(float(cells[i]->getContentAmount().value), float(cells[i]->getBPDimRange().value) + 0.01f)
                 << text << " on page " << page->getAbsPageNumber();
             for (size_t j = i + 1; j < cells.size(); ++j) {
-                const ZuAreaRect b = cells[j]->getPageRect();
-                const bool apart = float(a.bottom) <= float(b.top) + 0.01f || float(b.bottom) <= float(a.top) + 0.01f ||
-                                   float(a.right) <= float(b.left) + 0.01f || float(b.right) <= float(a.left) + 0.01f;
+                const Edges b = pageEdges(cells[j]);
+                const bool apart = a.bottom <= b.top + 0.01f || b.bottom <= a.top + 0.01f ||
+                                   a.right <= b.left + 0.01f || b.right <= a.left + 0.01f;
                 EXPECT_TRUE(apart) << '"' << text << "\" over \"" << lineText(cells[j]) << "\" on page "
                                    << page->getAbsPageNumber();
             }
@@ -106,8 +120,7 @@ TEST(ColumnTable, ATableOverPagesOfTwoColumnsKeepsEveryRowOnItsPage)
         for (const PageViewportArea* page : pages) {
             const std::vector<Area*> columns = areasNamed(page, name::ColumnRef);
             for (const Area* column : columns)
-                EXPECT_LE(float(column->getPageRect().bottom), s_pageHeight + 0.01f)
-                    << "page " << page->getAbsPageNumber();
+                EXPECT_LE(pageEdges(column).bottom, s_pageHeight + 0.01f) << "page " << page->getAbsPageNumber();
             // Each column piece starts with the header again.
             for (const Area* row : areasNamed(page, name::TableRow)) {
                 if (row->getPreviousSiblingArea() == nullptr) {

@@ -740,8 +740,11 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
         int columns;
         int footnoteLines;
         bool header = false;
-    } cases[] = {{4, 0, 2, 4},  {4, 0, 2, 7},  {4, 0, 2, 10}, {4, 0, 3, 15},       {6, 0, 3, 15},      {4, 1, 3, 12},
-                 {6, 1, 3, 12}, {3, 2, 3, 10}, {2, 1, 3, 7},  {3, 0, 3, 10, true}, {2, 1, 3, 12, true}};
+        int bodyColumns = 1; // columns of the page body, whose footnotes may leave a column no room
+    } cases[] = {{4, 0, 2, 4},           {4, 0, 2, 7},           {4, 0, 2, 10},           {4, 0, 3, 15},
+                 {6, 0, 3, 15},          {4, 1, 3, 12},          {6, 1, 3, 12},           {3, 2, 3, 10},
+                 {2, 1, 3, 7},           {3, 0, 3, 10, true},    {2, 1, 3, 12, true},     {6, 0, 3, 10, true, 2},
+                 {6, 0, 3, 12, true, 2}, {6, 0, 3, 15, true, 2}, {6, 0, 3, 12, false, 2}, {4, 1, 3, 15, false, 2}};
     for (const auto& c : cases) {
         int word = 0;
         const auto lines = [&word](int count) {
@@ -771,7 +774,8 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
         }
         std::string columns, header;
         for (int column = 0; column < c.columns; ++column) {
-            columns += "<fo:table-column column-width=\"" + std::to_string(260 / c.columns) + "pt\"/>";
+            columns += "<fo:table-column column-width=\"" + std::to_string(c.bodyColumns == 1 ? 260 / c.columns : 40) +
+                       "pt\"/>";
             header += "<fo:table-cell><fo:block>Head</fo:block></fo:table-cell>";
         }
         if (c.header)
@@ -780,9 +784,14 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
                                    rows + "</fo:table-body></fo:table>");
         xml.replace(xml.find(R"(page-width="200pt" page-height="145pt" margin="20pt")"), 52,
                     R"(page-width="300pt" page-height="200pt" margin="0pt")");
+        if (c.bodyColumns > 1)
+            xml.replace(xml.find("<fo:region-body/>"), 17,
+                        R"(<fo:region-body column-count=")" + std::to_string(c.bodyColumns) +
+                            R"(" column-gap="10pt"/>)");
         const std::string what = "spanning " + std::to_string(c.spanned) + " rows in column " +
                                  std::to_string(c.spanningColumn + 1) + " of " + std::to_string(c.columns) + ", " +
-                                 std::to_string(c.footnoteLines) + "-line footnotes" + (c.header ? ", a header" : "");
+                                 std::to_string(c.footnoteLines) + "-line footnotes" + (c.header ? ", a header" : "") +
+                                 (c.bodyColumns > 1 ? ", in " + std::to_string(c.bodyColumns) + " body columns" : "");
         expectEveryWordOnce(xml, what);
         expectLinesWithinTheirPages(xml, what);
     }
