@@ -49,12 +49,22 @@ bool isFirstLineObject(const FObject* fo)
     return fo->getFOName() == ZuCommonNS::name::initial_property_set || fo->isA(CssTypeId::firstLinePseudoElement);
 }
 
-// Whether laying a copy out may have made `fo` in it, which its source then does not hold: a pseudo-element (the
-// call and the marker of a note, generated content), other than a first-line object nested in the copy, which
-// wraps the content that follows it.
+// Whether laying a copy out may have made `fo` in it, which its source then does not hold: the call and the marker
+// of a note, made as the note starts. Generated content is made before an object is formatted, which the source
+// that follows the copy is brought to as well, so both hold it.
 bool isMadeByLayout(const FObject* fo)
 {
-    return fo->isPseudoElement() && !isFirstLineObject(fo);
+    if (!fo->isPseudoElement())
+        return false;
+    switch (fo->getLocalName()) {
+    case ZuCommonNS::name::footnote_call:
+    case ZuCommonNS::name::footnote_marker:
+    case ZuCommonNS::name::sidenote_call:
+    case ZuCommonNS::name::sidenote_marker:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // The next (previous) visit of a formatting object inside the iterator's subtree, the subtree's root excluded; null

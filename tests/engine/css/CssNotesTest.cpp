@@ -467,6 +467,28 @@ TEST_F(CssNotes, AFirstLineLaidOutAgainKeepsItsFootnoteNumberAndItsFloatOnce)
                          {"n1x", 1}, {"t1x", 1}, {"w1x", 1}, {"w2x", 1}, {"w3x", 1}, {"w4x", 1}, {"w5x", 1}}));
 }
 
+// Mended: a styled first line that ends in the generated content of an element after a footnote lost the rest of its
+// paragraph. The generated content was left out of the count that finds where the second line goes on, with the
+// note's call and marker, though the content holds it as the copy does; only the call and marker are left out now.
+TEST_F(CssNotes, AFirstLineEndingInGeneratedContentAfterAFootnoteKeepsTheRestOfItsParagraph)
+{
+    const std::string css = "p::first-line { color: blue } .g::before { content: 'g1x g2x g3x g4x g5x g6x g7x ' }";
+    for (const std::string body :
+         {"<p>w1x w2x<span class='fn'>n1x</span> w3x <span class='g'>w4x</span> w5x w6x</p>",
+          "<p>w1x<span class='fn'>n1x</span> w2x <b>w3x</b> <span class='g'>w4x</span> w5x</p>",
+          "<p>w1x w2x w3x <span class='g'>w4x</span> w5x w6x</p>"}) {
+        SCOPED_TRACE(body);
+        const auto pages = format(body, css);
+        ASSERT_EQ(pages.size(), 1u);
+        std::map<std::string, int> expected = wordsWritten(body);
+        for (const char* word : {"g1x", "g2x", "g3x", "g4x", "g5x", "g6x", "g7x"})
+            expected[word] = 1;
+        if (body.find("'fn'") != std::string::npos)
+            expected["n1x"] = 1;
+        EXPECT_EQ(wordCounts(pages), expected);
+    }
+}
+
 // The call does not fit at the end of its line, which breaks before the word the note follows: the note stands
 // level with the line its call went on to, not beside the line before.
 TEST_F(CssNotes, ASideNoteStandsLevelWithTheLineItsCallIsCarriedTo)
