@@ -111,8 +111,10 @@ void Rewinder::takeBack()
     if (Area* reference = m_restart->getContainingReferenceArea(); reference && reference != m_flow.get())
         rewind::removeOutOfLineAreas(m_restart.get(), reference, m_context);
     findCeiling();
+    const std::vector<ZuPtr<Area>> citedLater = earlierFootnotesCitedFromTheRestartPage();
     removeFollowingContent();
     dropUnanchoredFloats();
+    dropFootnotesWhoseCitationsWent(citedLater);
     if (m_ceiling != m_flow.get() && m_ceiling->getAreaName() == name::NormalFlowRef)
         while (Area* next = m_ceiling->getNextContinued()) {
             Area* doomed = next->getParentArea() ? next->getParentArea() : next;
@@ -123,6 +125,98 @@ void Rewinder::takeBack()
     removeFollowingColumns();
     if (m_flow->getAreaName() == name::TableCell)
         rewind::removeFollowingSiblingTableCellAreas(m_flow.get(), m_context);
+}
+
+namespace {
+
+// The separator that the page sequence puts before the footnotes of a page.
+bool isFootnoteSeparator(const Area* area)
+{
+    const FObject* fo = area ? area->getFObject() : nullptr;
+    return fo && fo->getFOName() == name::page_sequence;
+}
+
+// The citation of a footnote and of every piece it goes on in is that of its first piece.
+Area* citationOf(const Area* note)
+{
+    const Area* first = note->getFirstContinued();
+    return first ? first->getAnchorArea() : nullptr;
+}
+
+// The footnotes that stand in a page's footnote areas: under its regions and under their columns. The text of its
+// flows holds none and is not walked.
+template <class Visit> void forEachFootnoteOf(Area* page, Visit visit)
+{
+    std::vector<Area*> open{page};
+    while (!open.empty()) {
+        Area* area = open.back();
+        open.pop_back();
+        for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+            const ZuName kind = child->getAreaName();
+            if (kind == name::FootnoteRef) {
+                for (Area* note = child->getFirstChildArea(); note; note = note->getNextSiblingArea())
+                    if (zu_cast<FootnoteArea>(note) && !isFootnoteSeparator(note))
+                        visit(note);
+            } else if (kind != name::NormalFlowRef && !child->isLineArea()) {
+                open.push_back(child);
+            }
+        }
+    }
+}
+
+} // namespace
+
+// A footnote may stand on a page before the one its citation stands on: a row that goes on over pages cuts its
+// cells after the footnotes cited there were made, and takes the lines with their citations on to its next piece.
+// The footnotes on the pages of the restart's table before the restart's page that are cited from that page on are
+// kept here; the removal of following content may take their citations back.
+std::vector<ZuPtr<Area>> Rewinder::earlierFootnotesCitedFromTheRestartPage() const
+{
+    std::vector<ZuPtr<Area>> found;
+    Area* restartPage = m_restart->getContainingPage();
+    const Area* table = nullptr;
+    for (const Area* up = rewind::ancestorNamed(m_restart.get(), name::Table, true); up;
+         up = rewind::ancestorNamed(up, name::Table, false))
+        table = up;
+    const Area* firstPage = table ? table->getFirstContinued()->getContainingPage() : nullptr;
+    if (!restartPage || !firstPage || firstPage == restartPage)
+        return found;
+    for (Area* page = restartPage->getPreviousSiblingArea(); zu_cast<PageViewportArea>(page);
+         page = page->getPreviousSiblingArea()) {
+        forEachFootnoteOf(page, [&](Area* note) {
+            const Area* citation = citationOf(note);
+            const Area* citationPage = citation ? citation->getContainingPage() : nullptr;
+            if (citationPage && (citationPage == restartPage || restartPage->isPrecedingOf(citationPage)))
+                found.emplace_back(note);
+        });
+        if (page == firstPage)
+            break;
+    }
+    return found;
+}
+
+// Those of the footnotes kept above whose citations the rewind took back go too: the footnote is made again with
+// its citation, and the one left on the earlier page stood there a second time.
+void Rewinder::dropFootnotesWhoseCitationsWent(const std::vector<ZuPtr<Area>>& notes)
+{
+    std::vector<Area*> doomed;
+    for (const ZuPtr<Area>& note : notes) {
+        const Area* citation = citationOf(note.get());
+        if (note->getParentArea() && (!citation || !citation->getContainingPage()))
+            doomed.push_back(note.get());
+    }
+    for (Area* note : doomed) {
+        Area* holder = note->getParentArea();
+        rewind::removeArea(note, m_context);
+        // The separator goes with the last footnote, and the footnote area with its last child.
+        Area* first = holder->getFirstChildArea();
+        if (isFootnoteSeparator(first) && !first->getNextSibling())
+            rewind::removeArea(first, m_context);
+        if (!holder->getFirstChild())
+            rewind::removeArea(holder, m_context);
+        else
+            holder->refinish();
+    }
 }
 
 // Side notes of the page that were made from the restart position on go; they are made again with their anchors.

@@ -49,6 +49,8 @@ private:
     void findCeiling();
     void removeFollowingContent();
     void dropUnanchoredFloats();
+    std::vector<ZuPtr<Area>> earlierFootnotesCitedFromTheRestartPage() const;
+    void dropFootnotesWhoseCitationsWent(const std::vector<ZuPtr<Area>>& notes);
     void removeFollowingColumns();
     void reopen();
     void reopenPath();
