@@ -226,6 +226,9 @@ void Area::unsplitArea()
         ZuPtr<Area> keep(merged);
         if (ZuCommonNS::ZuNode* parent = merged->getParentNode())
             parent->removeChild(merged);
+        // The merged piece leaves the chain on both sides: the piece it was cloned from may keep it alive as its
+        // last clone and die first, and a dead piece must not be named by one still alive.
+        merged->setPreviousContinued(nullptr);
         into->setNextContinued(nullptr);
         if (into == this || !into->getPreviousContinued())
             return;
