@@ -247,10 +247,10 @@ private:
     // shown, and nothing drawn.
     void formatWithoutOutput()
     {
-        m_formatter->prepareTwoPassFormatting(1);
+        m_formatter->prepareTwoPassFormatting(Formatter::s_firstPass);
         m_formatter->startFormatting();
         pullPages(nullptr, false);
-        m_formatter->prepareTwoPassFormatting(2);
+        m_formatter->prepareTwoPassFormatting(Formatter::s_secondPass);
     }
 
     // Pulls every page and draws it into `pdf`, when there is one, as soon as the engine counts it ready, and

@@ -104,7 +104,7 @@ void XcssFormatter::reportUnloadableSheet(const ZuUri& uri, int line)
     }
     // Without a line the sheet itself is named, not a place where the parser happens to be reading; the second
     // pass attaches the same sheets and says nothing again.
-    if (getPassMode() != 2)
+    if (!isSecondPass())
         pushError(error, nullptr);
 }
 
@@ -181,7 +181,7 @@ bool XcssFormatter::isMediaEnableForFormatter(const Formatter* formatter, const 
 void XcssFormatter::startFormatting(bool)
 {
     ZuCommonNS::ZuFileGate::Scope gate(documentAccess(*this));
-    if (getPassMode() != 2) {
+    if (!isSecondPass()) {
         GyrFont::QmFontManager::initFont();
         if (GyrFont::QmFontManager* fonts = getEffectiveSettings()->getFontManager())
             fonts->clearError(true);
@@ -204,7 +204,7 @@ void XcssFormatter::startFormatting(bool)
     if (!getAreaTree() || getAreaTree()->hasChildNodes())
         setAreaTree(new AreaTree(nullptr));
     // The second pass keeps the context that prepareTwoPassFormatting made, with the first pass's ids.
-    if (getPassMode() != 2 || !getContext())
+    if (!isSecondPass() || !getContext())
         setContext(new FContext());
     releaseHandedOutPages();
     FContext* context = getContext();

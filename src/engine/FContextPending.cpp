@@ -89,7 +89,7 @@ void FContext::addPendingArea(Area* area)
         return;
     Formatter* formatter = area->getFormatter();
     // The first pass of two-pass formatting resolves nothing: the second has the ids.
-    if (formatter && formatter->getPassMode() == 1)
+    if (formatter && formatter->isFirstPass())
         return;
     ZuCommonNS::ZuScopedLock hold(pendingAreaListLock());
     m_pendingAreas.emplace_back(area);
@@ -173,7 +173,7 @@ void fixPendingList(FContext& context, Area* page)
     FixingPendingAreas fixing(context);
     Formatter* formatter = formatterOf(context);
     auto& pending = context.m_pendingAreas;
-    bool secondPass = formatter && formatter->getPassMode() == 2;
+    bool secondPass = formatter && formatter->isSecondPass();
     for (auto entry = pending.begin(); entry != pending.end();) {
         ZuPtr<Area> area = *entry;
         auto* text = zu_cast<TextArea>(area.get());

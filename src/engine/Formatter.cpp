@@ -207,11 +207,11 @@ void Formatter::clearTrees()
 
 UnicodeString Formatter::takeHeaderFooterId()
 {
-    if (m_passMode == 2 && m_headerFooterIdIndex < static_cast<int>(m_headerFooterIds.size()))
+    if (isSecondPass() && m_headerFooterIdIndex < static_cast<int>(m_headerFooterIds.size()))
         return m_headerFooterIds[static_cast<std::size_t>(m_headerFooterIdIndex++)];
     // A second pass that repeats more headers than the first one recorded gets fresh identifiers for the rest.
     UnicodeString id = ZuCommonNS::ZuUUID().toString(ZuCommonNS::ZuUUID::Upper);
-    if (m_passMode == 1)
+    if (isFirstPass())
         m_headerFooterIds.push_back(id);
     return id;
 }

@@ -155,7 +155,13 @@ public:
     // Options the host sets for a run.
     bool isKeepOutput() const { return m_keepOutput; }
     void setKeepOutput(bool keep) { m_keepOutput = keep; }
+    // The pass of a run: its only pass, or the first or the second of two (prepareTwoPassFormatting).
+    static constexpr int s_onlyPass = 0;
+    static constexpr int s_firstPass = 1;
+    static constexpr int s_secondPass = 2;
     int getPassMode() const { return m_passMode; }
+    bool isFirstPass() const { return m_passMode == s_firstPass; }
+    bool isSecondPass() const { return m_passMode == s_secondPass; }
     int getOutputVolumeMode() const { return m_outputVolumeMode; }
     void setOutputVolumeMode(int mode) { m_outputVolumeMode = mode; }
     int getInitialPageNumber() const { return m_initialPageNumber; }
@@ -259,7 +265,7 @@ private:
     ZuPtr<Area> m_renderPage;
     // The page that `getPage` found last, where its next walk starts.
     mutable ZuPtr<Area> m_foundPage;
-    int m_passMode = 0;
+    int m_passMode = s_onlyPass;
     std::vector<UnicodeString> m_headerFooterIds;
     int m_headerFooterIdIndex = 0;
     std::set<FPName> m_reportedUnspecified;

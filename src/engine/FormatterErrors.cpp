@@ -65,7 +65,7 @@ void Formatter::issueError(const ZuError& error, Area* area, bool force)
     if (repeatedLater && m_context->m_dummyMode && code != toCode(QmEngineErrorCode::DuplicateId))
         return;
     // The second pass of a two-pass run repeats the first pass's messages; only what its issuer insists on stays.
-    if (!force && m_passMode == 2)
+    if (!force && isSecondPass())
         return;
     // A float tried at a break repeats every layout warning of its real placement, a duplicate id among them.
     if (repeatedLater && m_context->m_inReflow)

@@ -60,7 +60,7 @@ Area* asArea(ZuNode* node)
 void Formatter::startFormatting(bool)
 {
     ZuCommonNS::ZuFileGate::Scope gate(documentAccess(*this));
-    if (m_passMode != 2) {
+    if (!isSecondPass()) {
         GyrFont::QmFontManager::initFont();
         if (GyrFont::QmFontManager* fonts = getEffectiveSettings()->getFontManager())
             fonts->clearError(true);
@@ -74,7 +74,7 @@ void Formatter::startFormatting(bool)
     if (!m_areaTree || m_areaTree->hasChildNodes())
         setAreaTree(new AreaTree(nullptr));
     // The second pass keeps the context that prepareTwoPassFormatting made, with the first pass's ids.
-    if (m_passMode != 2 || !m_context)
+    if (!isSecondPass() || !m_context)
         setContext(new FContext());
     releaseHandedOutPages();
     m_areaTree->setBaseUri(m_foTree->getBaseUri());
@@ -343,11 +343,11 @@ void Formatter::setIdAreaMap(ZuName id, Area* area)
 void Formatter::prepareTwoPassFormatting(int pass)
 {
     ZuCommonNS::ZuXmlParser* parser = m_foTree ? m_foTree->getParser() : nullptr;
-    if (pass != 2) {
+    if (pass != s_secondPass) {
         m_passMode = pass;
         // A second pass follows only the first.
         if (parser)
-            parser->setPass(m_passMode == 1);
+            parser->setPass(isFirstPass());
         m_headerFooterIdIndex = 0;
         return;
     }
@@ -368,7 +368,7 @@ void Formatter::prepareTwoPassFormatting(int pass)
     previous = nullptr;
     // The second pass is set before the source is read again: the warnings of the reload repeat the first pass's
     // and are dropped as every other repeated message of the second pass.
-    m_passMode = 2;
+    m_passMode = s_secondPass;
     if (parser)
         parser->setPass(false);
     m_headerFooterIdIndex = 0;

@@ -121,7 +121,7 @@ bool FOTree::setLinkDestList(FContext* context, const UnicodeString& destination
         return false;
     ZuValue parsed = ZuCommonNS::ZuParser::parseInternalDestination(destination, 1);
     ZuName target = ZuName(parsed.getNamedItem(name::destination_id).toString());
-    if (target.getID() == 0 || (m_formatter && m_formatter->getPassMode() == 2))
+    if (target.getID() == 0 || (m_formatter && m_formatter->isSecondPass()))
         return true;
     m_linkDestinations.push_back(target);
     return true;

@@ -512,7 +512,7 @@ void FObject::registerId(FContext& context, ZuName id, Area* area) const
         area->setFlag(AreaFlag::HasIds);
     };
     const Formatter* formatter = getFormatter();
-    const bool secondPass = formatter && formatter->getPassMode() == 2;
+    const bool secondPass = formatter && formatter->isSecondPass();
     if (!secondPass) {
         if (!firstArea) {
             takeFirst();

@@ -218,7 +218,7 @@ void RefinementPass::registerId(FPName property, const ZuValue& specified, const
     const Formatter* formatter = m_fo.getFormatter();
     FOTree* tree = m_fo.getFOTree();
     // The copy a first line is formatted with registers nothing: the ids are its source's.
-    if (!tree || (formatter && formatter->getPassMode() == 2) || m_fo.hasFlag(FOFlag::IdRegistered) ||
+    if (!tree || (formatter && formatter->isSecondPass()) || m_fo.hasFlag(FOFlag::IdRegistered) ||
         m_fo.isInFirstLineCopy())
         return;
     const ZuName id = working.isName() ? working.getNameValue() : ZuName(working.toString());

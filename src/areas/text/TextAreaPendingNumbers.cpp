@@ -141,7 +141,7 @@ int TextArea::correctPageNumberAndReformat()
         if (FloatReferenceArea::waitsToMove(target))
             target = nullptr;
         const Formatter* formatter = getFormatter();
-        if (target && !(formatter && formatter->getPassMode() == 2)) {
+        if (target && !(formatter && formatter->isSecondPass())) {
             const Area* page = target->getContainingPage();
             if (!page || target->getAbsPageNumber() > page->getAbsPageNumber())
                 target = nullptr;

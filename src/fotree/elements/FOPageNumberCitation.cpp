@@ -53,8 +53,8 @@ Area* findTarget(const FContext& context, ZuName id)
         return nullptr;
     const Formatter* formatter = page->getFormatter();
     const Area* current = context.m_currentPage.get();
-    if (formatter && formatter->getPassMode() == 2 && current &&
-        page->getAbsPageNumber() >= current->getAbsPageNumber() && !isLaidOutInThisRun(context, target))
+    if (formatter && formatter->isSecondPass() && current && page->getAbsPageNumber() >= current->getAbsPageNumber() &&
+        !isLaidOutInThisRun(context, target))
         return nullptr;
     return target;
 }
@@ -163,8 +163,8 @@ void FOPageNumberCitation::startFormatting()
         // The first pass registers nothing. In the second, a target the first pass laid out stays where it was;
         // one laid out again in this pass may still move, as in a run of one pass.
         const Formatter* formatter = getFormatter();
-        const int pass = formatter ? formatter->getPassMode() : 0;
-        if (pass == 1 || (pass == 2 && !isLaidOutInThisRun(*context, target)))
+        if (formatter &&
+            (formatter->isFirstPass() || (formatter->isSecondPass() && !isLaidOutInThisRun(*context, target))))
             return;
         const Area* page = context->m_currentPage.get();
         const int citationPage = page ? page->getAbsPageNumber() : 0;
