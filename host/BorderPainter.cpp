@@ -171,6 +171,7 @@ void strokeWaves(cairo_t* cr, const BorderSide& edge, int waves, const GyrEngine
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     constexpr int s_stepsPerWave = 24;
+    constexpr double s_maxWavePoints = 1e6;
     for (int k = 0; k < waves; ++k) {
         const BorderSide middle = slice(edge, (k + 0.5) / waves, (k + 0.5) / waves);
         const Point& start = middle.corners[0];
@@ -188,8 +189,18 @@ void strokeWaves(cairo_t* cr, const BorderSide& edge, int waves, const GyrEngine
         const double ux = dx / run, uy = dy / run;
         const double reach = thickness + width;
         const double step = fitted / s_stepsPerWave;
+        // Each point by its own count, so that a side too long for its steps to tell apart ends; one whose wave
+        // would take more points than any page shows is drawn as its middle line.
+        const double steps = std::floor((run + 2 * reach + step) / step);
+        if (!(steps <= s_maxWavePoints)) {
+            cairo_move_to(cr, start[0], start[1]);
+            cairo_line_to(cr, end[0], end[1]);
+            cairo_stroke(cr);
+            continue;
+        }
         bool first = true;
-        for (double s = -reach; s <= run + reach + step; s += step) {
+        for (int point = 0; point <= int(steps); ++point) {
+            const double s = -reach + point * step;
             const double swing = height / 2 * std::sin(2 * std::numbers::pi * s / fitted);
             const double x = start[0] + ux * s - uy * swing;
             const double y = start[1] + uy * s + ux * swing;

@@ -218,6 +218,8 @@ double givenLength(const ZuValue& value, double fontSize)
 // A wavy score: a wave the thickness wide, swinging the thickness (at least half a point) to either side of the
 // score, four swings to a wave length. Its phase is counted from the frame's origin, so that the waves of two runs
 // side by side join.
+constexpr double s_maxWaveSwings = 1e6;
+
 void drawWave(cairo_t* cr, double left, double right, double y, double thickness)
 {
     const double swing = std::max(thickness, 0.5);
@@ -227,10 +229,25 @@ void drawWave(cairo_t* cr, double left, double right, double y, double thickness
     cairo_save(cr);
     cairo_rectangle(cr, left, y - swing - thickness, right - left, 2.0 * (swing + thickness));
     cairo_clip(cr);
-    double x = std::floor(left / (2.0 * half)) * 2.0 * half;
+    // Only the waves that the page shows are drawn, and each by its own count: a score far off the page, or longer
+    // than a step of the wave can tell apart from its start, makes none.
+    double clipLeft = 0.0, clipTop = 0.0, clipRight = 0.0, clipBottom = 0.0;
+    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    left = std::max(left, clipLeft);
+    right = std::min(right, clipRight);
+    const double x = std::floor(left / (2.0 * half)) * 2.0 * half;
+    const double swings = std::ceil((right - x) / half);
+    if (!(swings > 0.0) || !(swings <= s_maxWaveSwings) || !(x + half > x)) {
+        cairo_restore(cr);
+        return;
+    }
     cairo_move_to(cr, x, y);
-    for (double side = -1.0; x < right; x += half, side = -side)
-        cairo_curve_to(cr, x + half / 3.0, y + side * control, x + 2.0 * half / 3.0, y + side * control, x + half, y);
+    double side = -1.0;
+    for (int k = 0; k < int(swings); ++k, side = -side) {
+        const double from = x + k * half;
+        cairo_curve_to(cr, from + half / 3.0, y + side * control, from + 2.0 * half / 3.0, y + side * control,
+                       from + half, y);
+    }
     cairo_set_line_width(cr, thickness);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_stroke(cr);
