@@ -3,6 +3,7 @@
 
 #include "areas/Area.h"
 
+#include <map>
 #include <string>
 
 namespace GyrEngine::testing {
@@ -21,5 +22,28 @@ inline std::string lineText(const Area* line)
     }
     return text;
 }
+
+// Numbered words (w12x) for documents whose every word must come out once: each call hands on the next `count`
+// words, joined by spaces, and counts each once in `words`.
+class NumberedWords
+{
+public:
+    explicit NumberedWords(std::map<std::string, int>& words) : m_words(words) {}
+
+    std::string operator()(int count)
+    {
+        std::string text;
+        for (int i = 0; i < count; ++i) {
+            const std::string word = "w" + std::to_string(m_next++) + "x";
+            m_words[word] = 1;
+            text += (i ? " " : "") + word;
+        }
+        return text;
+    }
+
+private:
+    std::map<std::string, int>& m_words;
+    int m_next = 0;
+};
 
 } // namespace GyrEngine::testing

@@ -26,16 +26,7 @@ std::string cell(const std::string& text)
 // words each. The words go into `words`, once each.
 std::string tableOf(int rows, std::map<std::string, int>& words)
 {
-    int next = 0;
-    auto take = [&](int count) {
-        std::string text;
-        for (int i = 0; i < count; ++i) {
-            const std::string word = "w" + std::to_string(next++) + "x";
-            words[word] = 1;
-            text += (i ? " " : "") + word;
-        }
-        return text;
-    };
+    NumberedWords take(words);
     std::string body;
     for (int r = 0; r < rows; ++r) {
         const std::string main = take(r % 3 == 2 ? 25 : 3);

@@ -272,16 +272,7 @@ TEST_F(CssColumnSpan, AFloatThatStartsAPageOfColumnsLeavesItsTextOnThePages)
         SCOPED_TRACE(std::to_string(c.firstFloat) + " " + std::to_string(c.paragraph));
         formatter = nullptr;
         std::map<std::string, int> words;
-        int next = 0;
-        auto take = [&](int count) {
-            std::string text;
-            for (int i = 0; i < count; ++i) {
-                const std::string word = "w" + std::to_string(next++) + "x";
-                words[word] = 1;
-                text += (i ? " " : "") + word;
-            }
-            return text;
-        };
+        NumberedWords take(words);
         std::string body = "<div class='c'>";
         if (c.firstFloat)
             body += "<div class='f'>" + take(c.firstFloat) + "</div>";
@@ -333,16 +324,7 @@ TEST_F(CssColumnSpan, ARowAboveASpanMovesOffAFullPageWithItsFloat)
         SCOPED_TRACE(paragraph);
         formatter = nullptr;
         std::map<std::string, int> words;
-        int next = 0;
-        auto take = [&](int count) {
-            std::string text;
-            for (int i = 0; i < count; ++i) {
-                const std::string word = "w" + std::to_string(next++) + "x";
-                words[word] = 1;
-                text += (i ? " " : "") + word;
-            }
-            return text;
-        };
+        NumberedWords take(words);
         std::string body = "<div class='c'><p>" + take(paragraph) + "</p>";
         body += "<div class='f'>" + take(5) + "</div>";
         body += "<p>" + take(40) + "</p>";
