@@ -93,10 +93,7 @@ TEST_F(GyrCommand, AWavyUnderlineSwingsUnderTheWholeWord)
     const fs::path output = folder / "wavy.pdf";
     const Outcome outcome = run({input.string(), "-o", output.string()});
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
-    PopplerDocument* pdf = openPdf(output.string());
-    ASSERT_NE(pdf, nullptr);
-    PopplerPage* page = poppler_document_get_page(pdf, 0);
-    g_object_unref(pdf);
+    PopplerPage* page = openFirstPage(output.string());
     ASSERT_NE(page, nullptr);
     cairo_surface_t* surface = renderPage(page, s_scale);
     // The wave passes under every column of its word, but no row is dark across it, as a straight line is.
@@ -118,10 +115,7 @@ TEST_F(GyrCommand, UnderlinedWordGetsALineUnderItAndAPlainWordNone)
     fs::path output = folder / "decorated.pdf";
     Outcome outcome = run({input.string(), "-o", output.string()});
     ASSERT_EQ(outcome.status, 0) << outcome.errors;
-    PopplerDocument* pdf = openPdf(output.string());
-    ASSERT_NE(pdf, nullptr);
-    PopplerPage* page = poppler_document_get_page(pdf, 0);
-    g_object_unref(pdf);
+    PopplerPage* page = openFirstPage(output.string());
     ASSERT_NE(page, nullptr);
     cairo_surface_t* surface = renderPage(page, s_scale);
     EXPECT_TRUE(hasLineUnder(surface, page, "scored")) << "the underlined inline";

@@ -24,6 +24,19 @@ inline PopplerDocument* openPdf(const std::string& path)
     return document;
 }
 
+// The first page of the PDF at `path`, or null (with a test failure) when there is none. The caller unrefs it.
+inline PopplerPage* openFirstPage(const std::string& path)
+{
+    PopplerDocument* document = openPdf(path);
+    if (!document)
+        return nullptr;
+    PopplerPage* page = poppler_document_get_page(document, 0);
+    g_object_unref(document);
+    if (!page)
+        ADD_FAILURE() << path << " has no page";
+    return page;
+}
+
 // `page` rendered on white at `scale` pixels a point, in cairo's RGB24 (B, G, R, unused per pixel). The caller
 // destroys the surface.
 inline cairo_surface_t* renderPage(PopplerPage* page, double scale)
