@@ -133,6 +133,11 @@ public:
     // Takes the footnotes that wait on `from`'s page to the page of `to`, laid out already: they stand first among
     // the footnotes that page has; true when some moved.
     bool carryWaitingFootnotesOnto(Area* from, Area* to);
+    // The pages between the pages of `from` and `to`, finished already and left behind by the flow, weigh their
+    // footnotes again: a cell laid out late beside cells that went on over those pages puts the footnotes it cites
+    // into the last piece of its page's footnotes, which may stand on one of them. What a page cannot keep (a
+    // footnote cited on a later page, or one that no longer fits) goes on to the page after it.
+    void resettleFootnotesBetween(Area* from, Area* to);
     bool isNeededReflowColumn(Area* column) const;
     bool checkSideFloatForReflowColumn(Area* column) const;
 

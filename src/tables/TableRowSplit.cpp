@@ -717,8 +717,10 @@ void TableRowArea::yieldToLateFootnotes()
             sequence->relocateOutOfLineAreas(flow, nullptr, false, false, false);
             sequence->intrudeOutOfLineAreas(flow);
         }
-        if (nextPage)
+        if (nextPage) {
             sequence->carryWaitingFootnotesOnto(flow, nextFlow);
+            sequence->resettleFootnotesBetween(flow, nextFlow);
+        }
         piece = next;
     }
 }

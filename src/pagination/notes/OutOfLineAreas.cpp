@@ -493,4 +493,32 @@ bool FOPageSequence::carryWaitingFootnotesOnto(Area* from, Area* to)
     return moved;
 }
 
+void FOPageSequence::resettleFootnotesBetween(Area* from, Area* to)
+{
+    // The flow of a page's first or last column.
+    const auto columnFlow = [](const Area* page, bool last) -> NormalFlowReferenceArea* {
+        const Area* pageReference = childNamed(page, name::PageRef);
+        for (Area* viewport = pageReference ? pageReference->getFirstChildArea() : nullptr; viewport;
+             viewport = viewport->getNextSiblingArea()) {
+            auto* main = childOf<MultiColumnReferenceArea>(childNamed(viewport, name::RegionRef), name::MainRef);
+            if (ColumnReferenceArea* column = !main ? nullptr : last ? main->getLastColumn() : main->getFirstColumn())
+                return zu_cast<NormalFlowReferenceArea>(column->getFlowReferenceArea());
+        }
+        return nullptr;
+    };
+    Area* fromPage = from ? from->getContainingPage() : nullptr;
+    Area* toPage = to ? to->getContainingPage() : nullptr;
+    if (!fromPage || !toPage || fromPage == toPage)
+        return;
+    for (Area* page = fromPage->getNextSiblingArea(); page && page != toPage; page = page->getNextSiblingArea()) {
+        NormalFlowReferenceArea* flow = columnFlow(page, true);
+        if (!flow || !childNamed(ancestorOf<RegionReferenceArea>(flow), name::FootnoteRef))
+            continue;
+        relocateOutOfLineAreas(flow, nullptr, false, false, false);
+        Area* after = page->getNextSiblingArea();
+        if (Area* next = after == toPage ? to : after ? columnFlow(after, false) : nullptr)
+            carryWaitingFootnotesOnto(flow, next);
+    }
+}
+
 } // namespace GyrEngine

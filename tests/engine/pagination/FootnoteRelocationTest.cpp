@@ -6,6 +6,7 @@
 #include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
 #include "pagination/notes/OutOfLineRelocation.h"
+#include "tables/TableRowArea.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -747,6 +748,67 @@ void expectLinesWithinTheirPages(const std::string& xml, const std::string& what
     }
 }
 
+// Every line stands within its page: a line of the text within its column and above the page's footnotes, a line
+// of a footnote within its footnote area, and that area within the region. No piece of a table holds nothing but
+// its repeated header.
+void expectLinesWithinTheirColumnsAndFootnotes(const std::string& xml, const std::string& what)
+{
+    // A page rectangle is a corner and signed extents: its edges, top, bottom, left, right.
+    struct Edges
+    {
+        float top, bottom, left, right;
+    };
+    const auto edges = [](const Area* area) {
+        const ZuAreaRect rect = area->getPageRect();
+        const float y = float(rect.top), h = float(rect.bottom), x = float(rect.left), w = float(rect.right);
+        return Edges{std::min(y, y + h), std::max(y, y + h), std::min(x, x + w), std::max(x, x + w)};
+    };
+    const auto within = [](const Edges& inner, const Edges& outer) {
+        return inner.top >= outer.top - 0.01f && inner.bottom <= outer.bottom + 0.01f &&
+               inner.left >= outer.left - 0.01f && inner.right <= outer.right + 0.01f;
+    };
+    const auto ancestorNamed = [](Area* area, ZuName name) {
+        for (Area* up = area->getParentArea(); up; up = up->getParentArea())
+            if (up->getAreaName() == name)
+                return up;
+        return static_cast<Area*>(nullptr);
+    };
+    ParsedFO parsed = parseFO(xml);
+    for (PageViewportArea* page : formatPages(parsed)) {
+        const int number = page->getAbsPageNumber();
+        Area* region = firstAreaNamed(page, name::RegionRef);
+        ASSERT_NE(region, nullptr) << what;
+        const Edges body = edges(region);
+        // The text ends above the page's footnotes.
+        float textFoot = body.bottom;
+        for (Area* child = region->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (child->getAreaName() == name::FootnoteRef) {
+                const Edges notes = edges(child);
+                EXPECT_TRUE(within(notes, body)) << what << ": the footnotes leave the region of page " << number;
+                textFoot = std::min(textFoot, notes.top);
+            }
+        for (Area* line : areasNamed(page, name::Line)) {
+            const Edges at = edges(line);
+            const std::string where = what + ": \"" + lineText(line) + "\" on page " + std::to_string(number);
+            if (Area* notes = ancestorNamed(line, name::FootnoteRef)) {
+                EXPECT_TRUE(within(at, edges(notes))) << where << " outside its footnote area";
+                continue;
+            }
+            Area* column = ancestorNamed(line, name::ColumnRef);
+            ASSERT_NE(column, nullptr) << where;
+            EXPECT_TRUE(within(at, edges(column))) << where << " outside its column";
+            EXPECT_LE(at.bottom, textFoot + 0.01f) << where << " below the text's room";
+        }
+        for (Area* table : areasNamed(page, name::Table)) {
+            bool bodyRow = false;
+            for (Area* row = table->getFirstChildArea(); row; row = row->getNextSiblingArea())
+                if (auto* tableRow = ZuCommonNS::zu_cast<TableRowArea>(row))
+                    bodyRow = bodyRow || !tableRow->isTableHeader();
+            EXPECT_TRUE(bodyRow) << what << ": a table piece of nothing but its header on page " << number;
+        }
+    }
+}
+
 // A table whose cell spans rows that go on over pages, the cell after it citing a footnote in each later row: the
 // fifty lines of the spanning cell go on long after the rows beside it. Laying the rows out again for the footnotes
 // met rows whose spanning cell went on from an earlier page with only some of their cells made again, and formatted
@@ -758,7 +820,7 @@ void expectLinesWithinTheirPages(const std::string& xml, const std::string& what
 // ran below the page (the spanning cell in the middle of three).
 TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
 {
-    const struct
+    struct Variant
     {
         int spanned;
         int spanningColumn;
@@ -766,10 +828,16 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
         int footnoteLines;
         bool header = false;
         int bodyColumns = 1; // columns of the page body, whose footnotes may leave a column no room
-    } cases[] = {{4, 0, 2, 4},           {4, 0, 2, 7},           {4, 0, 2, 10},           {4, 0, 3, 15},
-                 {6, 0, 3, 15},          {4, 1, 3, 12},          {6, 1, 3, 12},           {3, 2, 3, 10},
-                 {2, 1, 3, 7},           {3, 0, 3, 10, true},    {2, 1, 3, 12, true},     {6, 0, 3, 10, true, 2},
-                 {6, 0, 3, 12, true, 2}, {6, 0, 3, 15, true, 2}, {6, 0, 3, 12, false, 2}, {4, 1, 3, 15, false, 2}};
+    };
+    std::vector<Variant> cases = {
+        {4, 0, 2, 4},           {4, 0, 2, 7},           {4, 0, 2, 10},           {4, 0, 3, 15},
+        {6, 0, 3, 15},          {4, 1, 3, 12},          {6, 1, 3, 12},           {3, 2, 3, 10},
+        {2, 1, 3, 7},           {3, 0, 3, 10, true},    {2, 1, 3, 12, true},     {6, 0, 3, 10, true, 2},
+        {6, 0, 3, 12, true, 2}, {6, 0, 3, 15, true, 2}, {6, 0, 3, 12, false, 2}, {4, 1, 3, 15, false, 2}};
+    // In two body columns, footnotes as tall as the page fill pages of their own, which the rows go on past: a
+    // footnote cited in a cell laid out late stood on such a page below the one before it, below the page's foot.
+    const Variant pagesOfFootnotes[] = {{4, 1, 3, 10, false, 2}, {6, 1, 3, 10, false, 2}, {6, 1, 3, 10, true, 2}};
+    cases.insert(cases.end(), std::begin(pagesOfFootnotes), std::end(pagesOfFootnotes));
     for (const auto& c : cases) {
         int word = 0;
         const auto lines = [&word](int count) {
@@ -819,6 +887,8 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
                                  (c.bodyColumns > 1 ? ", in " + std::to_string(c.bodyColumns) + " body columns" : "");
         expectEveryWordOnce(xml, what);
         expectLinesWithinTheirPages(xml, what);
+        if (c.bodyColumns > 1)
+            expectLinesWithinTheirColumnsAndFootnotes(xml, what);
     }
 }
 
