@@ -24,12 +24,6 @@ float eps()
     return ZuLength::tolerance();
 }
 
-// The absolute side that a relative side of `area` stands on, by the area's writing mode.
-QmSideEnum absoluteSide(const Area* area, QmSideEnum relative)
-{
-    return QmSideEnum(QmSide(relative).toAbsolute(area->getWritingMode()).getIndex());
-}
-
 bool isPlaced(const Area* floatArea)
 {
     auto* area = zu_cast<FloatReferenceArea>(floatArea);
@@ -104,7 +98,7 @@ QmLengthRange ColumnReferenceArea::getContentAmount() const
             shape.intersectRect(getContentRect(), eps());
             const ZuAreaRect outer = shape.getOuterRect();
             const float extent = parent->getBPDimValue();
-            switch (absoluteSide(this, QmSide_after)) {
+            switch (absoluteSide(getWritingMode(), QmSide_after)) {
             case QmSide_left:
                 room = extent - float(outer.left);
                 break;
@@ -184,23 +178,7 @@ QmLengthRange ColumnReferenceArea::getContentAmount() const
         flowOuter = flow->getFlowIntrusionRect(nullptr).getOuterRect();
         setOuter = flowOuter;
     }
-    float d = 0.0f;
-    switch (absoluteSide(this, QmSide_after)) {
-    case QmSide_left:
-        d = flowOuter.left - setOuter.left;
-        break;
-    case QmSide_right:
-        d = setOuter.right - flowOuter.right;
-        break;
-    case QmSide_top:
-        d = flowOuter.top - setOuter.top;
-        break;
-    case QmSide_bottom:
-        d = setOuter.bottom - flowOuter.bottom;
-        break;
-    default:
-        break;
-    }
+    const float d = insetOnSide(setOuter, flowOuter, absoluteSide(getWritingMode(), QmSide_after));
     amount += QmLengthRange::fixed(d);
 
     if (std::fabs(float(amount.value)) <= eps()) {
@@ -283,7 +261,7 @@ std::vector<ZuAreaRect> MultiColumnReferenceArea::getFollowingColumnPlaces(const
 {
     const int number = column->getColumnNumber(), count = column->getColumnCount();
     ZuAreaRect rect = column->getFlowRect();
-    const QmSideEnum start = absoluteSide(column, QmSide_start);
+    const QmSideEnum start = absoluteSide(column->getWritingMode(), QmSide_start);
     const bool alongX = start == QmSide_left || start == QmSide_right;
     const bool fromEnd = start == QmSide_right || start == QmSide_bottom;
     const float step = float(getColumnSpacing()) + (alongX ? rect.getWidth() : rect.getHeight());
@@ -312,7 +290,7 @@ static bool floatsIntrudeFollowingColumns(const ColumnReferenceArea* column, con
     const QmCompoundRect shape = multi->getFlowIntrusionRect(nullptr);
     const ZuAreaRect outer = shape.getOuterRect();
     const bool vertical = column->isVerticalWritingMode();
-    const QmSideEnum after = absoluteSide(column, QmSide_after);
+    const QmSideEnum after = absoluteSide(column->getWritingMode(), QmSide_after);
     const auto afterEdge = [after](const ZuAreaRect& r) -> float {
         switch (after) {
         case QmSide_left:

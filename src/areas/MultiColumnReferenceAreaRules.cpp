@@ -21,11 +21,6 @@ float eps()
     return ZuLength::tolerance();
 }
 
-QmSideEnum absoluteSide(ZuWritingMode mode, QmSideEnum relative)
-{
-    return QmSideEnum(QmSide(relative).toAbsolute(mode).getIndex());
-}
-
 // The rule length: a percentage of the set's extent, an expression summed on it, a length; a negative length
 // leaves that much of the extent free.
 float ruleLength(const Area* multi, float extent)
@@ -193,27 +188,8 @@ void MultiColumnReferenceArea::makeColumnRule(Area* target, ZuWritingMode writin
         target->removeChild(rule.get());
         return;
     }
-    float trimBefore = 0.0f, trimAfter = 0.0f;
-    switch (absoluteSide(writingMode, QmSide_before)) {
-    case QmSide_top:
-        trimBefore = o.top - r.top;
-        trimAfter = r.bottom - o.bottom;
-        break;
-    case QmSide_left:
-        trimBefore = o.left - r.left;
-        trimAfter = r.right - o.right;
-        break;
-    case QmSide_right:
-        trimBefore = r.right - o.right;
-        trimAfter = o.left - r.left;
-        break;
-    case QmSide_bottom:
-        trimBefore = r.bottom - o.bottom;
-        trimAfter = o.top - r.top;
-        break;
-    default:
-        break;
-    }
+    const float trimBefore = insetOnSide(r, o, absoluteSide(writingMode, QmSide_before));
+    const float trimAfter = insetOnSide(r, o, absoluteSide(writingMode, QmSide_after));
     if (std::fabs(trimBefore) > eps())
         rule->setPosition(QmSide_before, before + trimBefore);
     if (std::fabs(trimAfter) > eps())

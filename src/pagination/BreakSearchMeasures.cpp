@@ -106,22 +106,7 @@ ZuLength FlowReferenceArea::getFloatAmount(Area* area, bool withColumns) const
     }
 
     const ZuAreaRect flow = getFlowRect();
-    switch (QmSide(QmSide_after).toAbsolute(getWritingMode()).getName()) {
-    case name::left:
-        amount = outer.left - flow.left;
-        break;
-    case name::right:
-        amount = flow.right - outer.right;
-        break;
-    case name::top:
-        amount = outer.top - flow.top;
-        break;
-    case name::bottom:
-        amount = flow.bottom - outer.bottom;
-        break;
-    default:
-        break;
-    }
+    amount = insetOnSide(flow, outer, absoluteSide(getWritingMode(), QmSide_after));
 
     auto* multi = column ? zu_cast<MultiColumnReferenceArea>(column->getParentArea()) : nullptr;
     if (withColumns && isColumnFlowReferenceArea() && multi) {

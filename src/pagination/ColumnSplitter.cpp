@@ -660,7 +660,7 @@ ZuLength ColumnReferenceArea::getNextBeforeFloatOffset() const
     if (number >= count)
         return 0.0f;
     const QmCompoundRect shape = multi->getFlowIntrusionRect(nullptr);
-    const QmSideEnum before = QmSideEnum(QmSide(QmSide_before).toAbsolute(getWritingMode()).getIndex());
+    const QmSideEnum before = absoluteSide(getWritingMode(), QmSide_before);
     float total = 0.0f;
     for (const ZuAreaRect& place : multi->getFollowingColumnPlaces(this)) {
         QmCompoundRect part = shape;
@@ -669,22 +669,7 @@ ZuLength ColumnReferenceArea::getNextBeforeFloatOffset() const
         if (!isNumber(total))
             continue;
         // The distance from the column's before edge to where the floats leave room.
-        switch (before) {
-        case QmSide_top:
-            total += o.top - place.top;
-            break;
-        case QmSide_bottom:
-            total += place.bottom - o.bottom;
-            break;
-        case QmSide_left:
-            total += o.left - place.left;
-            break;
-        case QmSide_right:
-            total += place.right - o.right;
-            break;
-        default:
-            break;
-        }
+        total += insetOnSide(place, o, before);
     }
     return total;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "common/ZuName.h"
+#include "common/ZuRectT.h"
 #include "common/ZuWritingMode.h"
 
 #include <cstdint>
@@ -89,5 +90,30 @@ private:
     ZuCommonNS::ZuName m_name;
     std::int8_t m_index = -1; // the number of m_name in QmSideEnum order, -1 for the empty side
 };
+
+// The absolute side that a relative side stands on in a writing mode; absolute sides stay as they are.
+inline QmSideEnum absoluteSide(ZuCommonNS::ZuWritingMode mode, QmSideEnum side) noexcept
+{
+    return QmSideEnum(QmSide(side).toAbsolute(mode).getIndex());
+}
+
+// How far `inner`'s edge on an absolute side stands inside `outer`'s edge on that side (negative where it stands
+// outside); 0 for any other side.
+template <class T>
+float insetOnSide(const ZuCommonNS::ZuRectT<T>& outer, const ZuCommonNS::ZuRectT<T>& inner, QmSideEnum side)
+{
+    switch (side) {
+    case QmSide_left:
+        return inner.left - outer.left;
+    case QmSide_top:
+        return inner.top - outer.top;
+    case QmSide_right:
+        return outer.right - inner.right;
+    case QmSide_bottom:
+        return outer.bottom - inner.bottom;
+    default:
+        return 0.0f;
+    }
+}
 
 } // namespace GyrEngine

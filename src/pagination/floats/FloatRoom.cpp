@@ -459,18 +459,7 @@ ZuLength AbsoluteReferenceArea::absoluteFloatOffset(const Area* area, bool befor
         return 0.0f;
     if (!(float(outer.getWidth()) > 0.0f && float(outer.getHeight()) > 0.0f))
         return beforeSide ? getBPDimRange().value : ZuLength(0.0f);
-    switch (QmSide(beforeSide ? QmSide_before : QmSide_after).toAbsolute(getWritingMode()).getIndex()) {
-    case QmSide_left:
-        return outer.left - flowRect.left;
-    case QmSide_top:
-        return outer.top - flowRect.top;
-    case QmSide_right:
-        return flowRect.right - outer.right;
-    case QmSide_bottom:
-        return flowRect.bottom - outer.bottom;
-    default:
-        return 0.0f;
-    }
+    return insetOnSide(flowRect, outer, absoluteSide(getWritingMode(), beforeSide ? QmSide_before : QmSide_after));
 }
 
 ZuLength AbsoluteReferenceArea::getBeforeAbsoluteFloatOffset(const Area* area) const
