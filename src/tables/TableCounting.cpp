@@ -113,72 +113,94 @@ bool insideMarginBox(const Area* area)
 
 } // namespace
 
-void TableImpl::countTableColumns(FObject* table, bool countOnly)
+// One walk over the column elements: the column group it is in and the column numbers it has reached.
+class TableImpl::ColumnCounter
 {
-    if (!countOnly && m_separateBorders && m_columnCount == 0)
-        countTableColumns(table, true);
-    m_proportionalTotal = 0.0f;
-    m_columnLookups.clear();
+public:
+    ColumnCounter(TableImpl& impl, bool countOnly) : m_impl(impl), m_countOnly(countOnly) {}
 
-    // Measured widths hold while the table is laid out again, after its trial in an enclosing cell's measuring
-    // too: measuring every nested table afresh each time made the work grow with the power of the nesting depth.
-    // A re-layout, or a page-margin box formatted anew for another page, measures again.
-    const FContext* context = table->getFContext();
-    const bool resetWidths =
-        context && (context->m_reflowing || (!m_columns.empty() && insideMarginBox(context->m_currentArea.get())));
-    m_columns.clear();
-    if (!countOnly)
-        m_columnElements.clear();
-    if (m_columnCount != 0) {
-        m_columns.assign(m_columnCount, QmLengthRangeWithVolume());
+    // Forgets the column records of the last count (and, where the table is measured again, its cells' widths).
+    void clearRecords(const FObject* table)
+    {
+        m_impl.m_proportionalTotal = 0.0f;
+        m_impl.m_columnLookups.clear();
+
+        // Measured widths hold while the table is laid out again, after its trial in an enclosing cell's
+        // measuring too: measuring every nested table afresh each time made the work grow with the power of the
+        // nesting depth. A re-layout, or a page-margin box formatted anew for another page, measures again.
+        const FContext* context = table->getFContext();
+        const bool resetWidths =
+            context &&
+            (context->m_reflowing || (!m_impl.m_columns.empty() && insideMarginBox(context->m_currentArea.get())));
+        m_impl.m_columns.clear();
+        if (!m_countOnly)
+            m_impl.m_columnElements.clear();
+        if (m_impl.m_columnCount != 0)
+            m_impl.m_columns.assign(m_impl.m_columnCount, QmLengthRangeWithVolume());
+        if (resetWidths && m_impl.m_columnCount != 0)
+            forgetCellWidths();
+        else
+            m_impl.m_nonFixedColumn = false;
     }
-    if (resetWidths && m_columnCount != 0) {
-        ZuCommonNS::ZuScopedLock lock(&m_lock);
-        for (int row = 1; row <= m_grid.getRowCount(); ++row)
-            for (int column = 1; column <= m_columnCount; ++column)
-                if (FObject* cell = m_grid.get(row, column))
+
+    // Numbers and records each column element from `child` on; a group that holds columns after its columns.
+    void run(FObject* child)
+    {
+        while (child) {
+            if (!m_group && tablekind::isColumnGroup(child)) {
+                if (FObject* first = enterGroup(child)) {
+                    child = first;
+                    continue;
+                }
+            } else if (!tablekind::isColumn(child)) {
+                break;
+            }
+            const bool leavingGroup = child == m_group;
+            countElement(child, leavingGroup);
+            child = nextElement(child, leavingGroup);
+        }
+    }
+
+private:
+    void forgetCellWidths()
+    {
+        ZuCommonNS::ZuScopedLock lock(&m_impl.m_lock);
+        for (int row = 1; row <= m_impl.m_grid.getRowCount(); ++row)
+            for (int column = 1; column <= m_impl.m_columnCount; ++column)
+                if (FObject* cell = m_impl.m_grid.get(row, column))
                     if (TableCellImpl* impl = cell->getTableCellImpl())
                         impl->widths() = TableCellImpl::Widths{};
-    } else {
-        m_nonFixedColumn = false;
     }
 
-    FObject* group = nullptr; // the CSS column group whose columns are walked
-    int groupFirst = 0;
-    int groupEnd = 0; // the column after the group's last column
-    int nextColumn = 1;
-    FObject* child = skipFOMarker(table->getFirstChild());
-    while (child) {
-        bool leavingGroup = false;
-        if (!group && tablekind::isColumnGroup(child)) {
-            const int given = explicitInteger(child, fp::column_number);
-            groupFirst = given != 0 ? given : nextColumn;
-            if (given == 0)
-                child->setComputedProperty(fp::column_number, ZuValue(nextColumn));
-            FObject* first = skipFOPoints(child->getFirstChild());
-            if (first && tablekind::isColumn(first)) {
-                group = child;
-                nextColumn = groupFirst;
-                child = first;
-                continue;
-            }
-        } else if (!tablekind::isColumn(child)) {
-            break;
-        }
+    // Numbers a column group; its first column when it holds columns, which are then walked first.
+    FObject* enterGroup(FObject* group)
+    {
+        const int given = explicitInteger(group, fp::column_number);
+        m_groupFirst = given != 0 ? given : m_nextColumn;
+        if (given == 0)
+            group->setComputedProperty(fp::column_number, ZuValue(m_nextColumn));
+        FObject* first = skipFOPoints(group->getFirstChild());
+        if (!first || !tablekind::isColumn(first))
+            return nullptr;
+        m_group = group;
+        m_nextColumn = m_groupFirst;
+        return first;
+    }
 
-        // One column element (or a group, after its columns).
+    // Places one column element (or a group, after its columns) at its columns and records it.
+    void countElement(FObject* child, bool leavingGroup)
+    {
         TableColumnImpl* impl = child->getTableColumnImpl();
-        clearProportionalColumnWidthUnit();
+        m_impl.clearProportionalColumnWidthUnit();
         child->refine();
         const int given = explicitInteger(child, fp::column_number);
-        int column = given > 0 ? given : nextColumn;
+        int column = given > 0 ? given : m_nextColumn;
         int span = computedInteger(child, fp::number_columns_spanned, 1);
         int repeat = computedInteger(child, fp::number_columns_repeated, 1);
-        if (child == group) {
-            span = groupEnd - groupFirst;
+        if (leavingGroup) {
+            span = m_groupEnd - m_groupFirst;
             child->setComputedProperty(fp::number_columns_spanned, ZuValue(span));
-            column = groupFirst;
-            leavingGroup = true;
+            column = m_groupFirst;
         } else if (child->isCSS() && repeat == 1 && span >= 2 && !tablekind::isColumnGroup(child)) {
             repeat = span;
             span = 1;
@@ -186,63 +208,91 @@ void TableImpl::countTableColumns(FObject* table, bool countOnly)
         span = std::max(span, 1);
         repeat = std::max(repeat, 1);
         int covered = span * std::min(repeat, s_maxColumns);
-        capColumns(child, column, covered);
+        m_impl.capColumns(child, column, covered);
         repeat = std::max(1, covered / span);
         if (impl)
             impl->set(column, span, repeat);
-        if (!countOnly)
-            m_columnElements.push_back({child, tablekind::isColumnGroup(child) || span >= 2});
-        nextColumn = column + span * repeat;
-        if (nextColumn - 1 > m_columnCount) {
-            m_columnCount = nextColumn - 1;
-            if (!countOnly)
-                m_columns.resize(m_columnCount);
+        if (!m_countOnly)
+            m_impl.m_columnElements.push_back({child, tablekind::isColumnGroup(child) || span >= 2});
+        m_nextColumn = column + span * repeat;
+        if (m_nextColumn - 1 > m_impl.m_columnCount) {
+            m_impl.m_columnCount = m_nextColumn - 1;
+            if (!m_countOnly)
+                m_impl.m_columns.resize(m_impl.m_columnCount);
         }
-
-        if (!countOnly) {
-            // Line numbering: each column's state, a copy for each repetition.
-            m_lineNumberColumns.resize(m_columnCount);
-            auto state = ZuCommonNS::makeZu<QmLineNumberColumn>(child);
-            for (int k = 0; k < repeat; ++k) {
-                const int at = column + k * span;
-                if (at >= 1 && at <= m_columnCount)
-                    m_lineNumberColumns[at - 1] = k == 0 ? state : ZuCommonNS::makeZu<QmLineNumberColumn>(*state);
-            }
-
-            const ZuValue specified = child->isCSS() ? child->getExplicitProperty(fp::width) : ZuValue();
-            const bool flexible = m_fixedLayout && child->isCSS() &&
-                                  (specified.getUnit() == ZuCommonNS::ZuUnitType::percent ||
-                                   (specified.isString() && !specified.getStringValue().isEmpty()));
-            ZuValue width =
-                child->getComputedProperty(child->isCSS() ? fp::inline_progression_dimension : fp::column_width);
-            if (width.isNull() || (width.isName() && width.getNameValue().isEmpty()) ||
-                (width.isString() && width.getStringValue().isEmpty()))
-                width = ZuValue(name::auto_);
-            const QmLengthRange range(width);
-            if (!range.isExact())
-                m_nonFixedColumn = true;
-            if (span == 1) {
-                const bool skip = tablekind::isColumnGroup(child) && (m_fixedLayout || range.isAllAuto());
-                for (int k = 0; k < repeat && !skip; ++k)
-                    if (column + k >= 1 && column + k <= m_columnCount)
-                        m_columns[column + k - 1] = QmLengthRangeWithVolume(range, 0.0f, flexible);
-                m_proportionalTotal += m_proportionalSum * static_cast<float>(repeat);
-            }
-        }
-
-        // The next element; after a group's last column the group itself.
-        FObject* next = skipFOPoints(child->getNextSibling());
-        if (leavingGroup) {
-            group = nullptr;
-            child = next;
-        } else if (group && !(next && tablekind::isColumn(next) && !tablekind::isColumnGroup(next))) {
-            groupEnd = nextColumn;
-            nextColumn = groupFirst;
-            child = group;
-        } else {
-            child = next;
+        if (!m_countOnly) {
+            recordLineNumbering(child, column, span, repeat);
+            recordWidth(child, column, span, repeat);
         }
     }
+
+    // Line numbering: each column's state, a copy for each repetition.
+    void recordLineNumbering(FObject* child, int column, int span, int repeat)
+    {
+        m_impl.m_lineNumberColumns.resize(m_impl.m_columnCount);
+        auto state = ZuCommonNS::makeZu<QmLineNumberColumn>(child);
+        for (int k = 0; k < repeat; ++k) {
+            const int at = column + k * span;
+            if (at >= 1 && at <= m_impl.m_columnCount)
+                m_impl.m_lineNumberColumns[at - 1] = k == 0 ? state : ZuCommonNS::makeZu<QmLineNumberColumn>(*state);
+        }
+    }
+
+    // The width the element gives each column it stands for, and its share of the proportional total.
+    void recordWidth(FObject* child, int column, int span, int repeat)
+    {
+        const ZuValue specified = child->isCSS() ? child->getExplicitProperty(fp::width) : ZuValue();
+        const bool flexible = m_impl.m_fixedLayout && child->isCSS() &&
+                              (specified.getUnit() == ZuCommonNS::ZuUnitType::percent ||
+                               (specified.isString() && !specified.getStringValue().isEmpty()));
+        ZuValue width =
+            child->getComputedProperty(child->isCSS() ? fp::inline_progression_dimension : fp::column_width);
+        if (width.isNull() || (width.isName() && width.getNameValue().isEmpty()) ||
+            (width.isString() && width.getStringValue().isEmpty()))
+            width = ZuValue(name::auto_);
+        const QmLengthRange range(width);
+        if (!range.isExact())
+            m_impl.m_nonFixedColumn = true;
+        if (span != 1)
+            return;
+        const bool skip = tablekind::isColumnGroup(child) && (m_impl.m_fixedLayout || range.isAllAuto());
+        for (int k = 0; k < repeat && !skip; ++k)
+            if (column + k >= 1 && column + k <= m_impl.m_columnCount)
+                m_impl.m_columns[column + k - 1] = QmLengthRangeWithVolume(range, 0.0f, flexible);
+        m_impl.m_proportionalTotal += m_impl.m_proportionalSum * static_cast<float>(repeat);
+    }
+
+    // The element after `child`; after a group's last column the group itself.
+    FObject* nextElement(FObject* child, bool leavingGroup)
+    {
+        FObject* next = skipFOPoints(child->getNextSibling());
+        if (leavingGroup) {
+            m_group = nullptr;
+            return next;
+        }
+        if (m_group && !(next && tablekind::isColumn(next) && !tablekind::isColumnGroup(next))) {
+            m_groupEnd = m_nextColumn;
+            m_nextColumn = m_groupFirst;
+            return m_group;
+        }
+        return next;
+    }
+
+    TableImpl& m_impl;
+    const bool m_countOnly;
+    FObject* m_group = nullptr; // the CSS column group whose columns are walked
+    int m_groupFirst = 0;
+    int m_groupEnd = 0; // the column after the group's last column
+    int m_nextColumn = 1;
+};
+
+void TableImpl::countTableColumns(FObject* table, bool countOnly)
+{
+    if (!countOnly && m_separateBorders && m_columnCount == 0)
+        countTableColumns(table, true);
+    ColumnCounter counter(*this, countOnly);
+    counter.clearRecords(table);
+    counter.run(skipFOMarker(table->getFirstChild()));
     clearProportionalColumnWidthUnit();
     // What was looked up while the columns were refined may have changed since.
     m_columnLookups.clear();
