@@ -128,6 +128,131 @@ bool fallBack(FObject* fo, const CondenseLimit& lim)
     return true;
 }
 
+// The line height is a length, not `normal` or a factor of the font size: a smaller font then leaves the lines
+// as tall as they were.
+bool hasFixedLineHeight(FObject* fo, FlowReferenceArea* flow)
+{
+    ZuValue lineHeight = fo->getSpecifiedPropertyValue(fp::line_height, flow, fo, 0);
+    if (lineHeight.isCompound())
+        lineHeight =
+            lineHeight.hasNamedItem(ZuName()) ? lineHeight.getNamedItem(ZuName()) : ZuValue(ZuName(name::normal));
+    return !(lineHeight.isNull() || lineHeight.getNameValue() == name::normal || lineHeight.isPlainNumber());
+}
+
+// The next smaller font size, by the share of the width the text fitted into, within the size limit.
+int condenseByFontSize(FlowReferenceArea* flow, FObject* fo)
+{
+    const float eps = ZuLength::tolerance();
+    CondenseLimit lim(fo, fp::font_size_condense_limit);
+    ZuLength overflowText = 0.0f, widest = 0.0f;
+    ZuLength longest = flow->getContentTextWidth(&overflowText, &widest, nullptr, nullptr, nullptr, nullptr, nullptr);
+    const ZuLength width = flow->getIPDimRange().value;
+    if (hasFixedLineHeight(fo, flow) && width > longest + eps)
+        return 0;
+    ZuLength x = overflowText;
+    if (x > width) {
+        if (!std::isnan(float(longest)))
+            longest = longest - (x - width);
+        x = x - width;
+    }
+    float r = 0.0f;
+    if (x == 0.0f) {
+        if (widest <= width + eps)
+            return 0;
+        r = width / widest;
+    } else {
+        r = fittedRatio(longest, x, width);
+    }
+    if (r >= 1.0f - eps || r <= eps)
+        r = s_slightly;
+    else if (r < s_mostPerStep)
+        r = s_mostPerStep;
+    if (std::isnan(r))
+        return 0;
+    const ZuLength size = fo->getComputedProperty(fp::font_size, flow).getLengthValue();
+    if (lim.limit > size)
+        lim.limit = size;
+    ZuLength newSize = std::isnan(float(size)) ? size : ZuLength(r * size);
+    if (lim.limit > eps && newSize < lim.limit)
+        newSize = lim.limit;
+    if (newSize < size) {
+        fo->setResultProperty(fp::font_size, ZuValue(newSize));
+        fo->setFlag(FOFlag::FontSizeSpecified);
+        justifyLastLine(fo);
+        return 1;
+    }
+    return fallBack(fo, lim) ? 1 : 0;
+}
+
+// The next narrower font stretch, within the stretch limit; `wrap` lines beyond the first in a paragraph.
+int condenseByFontStretch(FlowReferenceArea* flow, FObject* fo, int wrap, ZuLength lineWidth)
+{
+    const float eps = ZuLength::tolerance();
+    CondenseLimit lim(fo, fp::font_stretch_condense_limit);
+    ZuLength overflowText = 0.0f, widest = 0.0f;
+    const ZuLength longest =
+        flow->getContentTextWidth(&overflowText, &widest, nullptr, nullptr, nullptr, nullptr, nullptr);
+    const float ratio = GyrFont::QmFontManager::getFontStretchRatio(fo->getComputedProperty(fp::font_stretch, flow));
+    if (std::fabs(ratio - lim.limit) <= eps)
+        return fallBack(fo, lim) ? 1 : 0;
+    const ZuLength width = flow->getIPDimRange().value;
+    float r = 0.0f;
+    if (wrap == 1) {
+        r = lineWidth > longest ? (longest + width - lineWidth) / longest : width / longest;
+        if (fo->hasResultProperty(fp::font_stretch) && r >= 1.0f + eps)
+            return 0;
+        if (r >= 1.0f - eps)
+            r = s_slightly;
+    } else {
+        if (overflowText == 0.0f) {
+            if (widest <= width + eps)
+                return 0;
+            r = width / widest;
+        } else {
+            r = fittedRatio(longest, overflowText, width);
+        }
+        if (r >= 1.0f - eps || r <= eps) {
+            r = s_slightly;
+        } else {
+            const float h = std::max(s_mostPerStep, (r + s_mostPerStep) * 0.5f);
+            if (h > r)
+                r = std::sqrt(r);
+        }
+    }
+    const float newRatio = r * ratio;
+    if (!(newRatio < 1.0f))
+        return 0;
+    fo->setResultProperty(fp::font_stretch, ZuValue(double(std::max<float>(lim.limit, newRatio))));
+    justifyLastLine(fo);
+    return 1;
+}
+
+// Letter or word spacing made smaller by the overflow shared among the spaces of that kind.
+int condenseBySpacing(FlowReferenceArea* flow, FObject* fo, bool letters, int wrap, ZuLength lineWidth)
+{
+    ZuLength overflowText = 0.0f, widest = 0.0f;
+    int paragraphs = 0, lines = 0;
+    flow->getContentTextWidth(&overflowText, &widest, &paragraphs, &lines, nullptr, nullptr, nullptr);
+    const int n = flow->getSpaceCount(letters ? QmSpace::SSLetterSpacing : QmSpace::SSWordSpacing) - lines + 1;
+    if (n < 1 || lines < 1)
+        return 0;
+    const ZuLength width = flow->getIPDimRange().value;
+    const FPName property = letters ? fp::letter_spacing : fp::word_spacing;
+    const ZuValue spacing = fo->getComputedProperty(property, flow);
+    const ZuLength s = spacing.getNameValue() == name::normal ? ZuLength(0.0f) : spacing.getLengthValue();
+    ZuLength d = 0.0f;
+    if (wrap == 1)
+        d = (lineWidth - width) / float(n);
+    else if (paragraphs <= 1 || overflowText > 0.0f)
+        d = overflowText / float(n);
+    else if (widest <= width + ZuLength::tolerance())
+        return 0;
+    else
+        d = (widest - width) / float(n);
+    fo->setResultProperty(property, ZuValue(std::isnan(float(s)) ? s : ZuLength(s - d)));
+    return 1;
+}
+
 } // namespace
 
 int FlowReferenceArea::condenseOverflow(ZuLength lineWidth, ZuLength)
@@ -142,124 +267,13 @@ int FlowReferenceArea::condenseOverflow(ZuLength lineWidth, ZuLength)
     if (!methodValue.isName())
         return 0;
     const ZuName method = methodValue.getNameValue();
-    const float eps = ZuLength::tolerance();
-    ZuLength overflowText = 0.0f, widest = 0.0f;
-
-    if (method == name::auto_ || method == name::font_size) {
-        CondenseLimit lim(fo, fp::font_size_condense_limit);
-        ZuLength longest = getContentTextWidth(&overflowText, &widest, nullptr, nullptr, nullptr, nullptr, nullptr);
-        const ZuLength width = getIPDimRange().value;
-        ZuValue lineHeight = fo->getSpecifiedPropertyValue(fp::line_height, this, fo, 0);
-        if (lineHeight.isCompound())
-            lineHeight =
-                lineHeight.hasNamedItem(ZuName()) ? lineHeight.getNamedItem(ZuName()) : ZuValue(ZuName(name::normal));
-        const bool fixedHeight =
-            !(lineHeight.isNull() || lineHeight.getNameValue() == name::normal || lineHeight.isPlainNumber());
-        if (fixedHeight && width > longest + eps)
-            return 0;
-        ZuLength x = overflowText;
-        if (x > width) {
-            if (!std::isnan(float(longest)))
-                longest = longest - (x - width);
-            x = x - width;
-        }
-        float r = 0.0f;
-        if (x == 0.0f) {
-            if (widest <= width + eps)
-                return 0;
-            r = width / widest;
-        } else {
-            r = fittedRatio(longest, x, width);
-        }
-        if (r >= 1.0f - eps || r <= eps)
-            r = s_slightly;
-        else if (r < s_mostPerStep)
-            r = s_mostPerStep;
-        if (std::isnan(r))
-            return 0;
-        const ZuLength size = fo->getComputedProperty(fp::font_size, this).getLengthValue();
-        if (lim.limit > size)
-            lim.limit = size;
-        ZuLength newSize = std::isnan(float(size)) ? size : ZuLength(r * size);
-        if (lim.limit > eps && newSize < lim.limit)
-            newSize = lim.limit;
-        if (newSize < size) {
-            fo->setResultProperty(fp::font_size, ZuValue(newSize));
-            fo->setFlag(FOFlag::FontSizeSpecified);
-            justifyLastLine(fo);
-            return 1;
-        }
-        return fallBack(fo, lim) ? 1 : 0;
-    }
-
-    if (method == name::font_stretch) {
-        if (wrap == 0)
-            return 0;
-        CondenseLimit lim(fo, fp::font_stretch_condense_limit);
-        const ZuLength longest =
-            getContentTextWidth(&overflowText, &widest, nullptr, nullptr, nullptr, nullptr, nullptr);
-        const float ratio =
-            GyrFont::QmFontManager::getFontStretchRatio(fo->getComputedProperty(fp::font_stretch, this));
-        if (std::fabs(ratio - lim.limit) <= eps)
-            return fallBack(fo, lim) ? 1 : 0;
-        const ZuLength width = getIPDimRange().value;
-        float r = 0.0f;
-        if (wrap == 1) {
-            r = lineWidth > longest ? (longest + width - lineWidth) / longest : width / longest;
-            if (fo->hasResultProperty(fp::font_stretch) && r >= 1.0f + eps)
-                return 0;
-            if (r >= 1.0f - eps)
-                r = s_slightly;
-        } else {
-            if (overflowText == 0.0f) {
-                if (widest <= width + eps)
-                    return 0;
-                r = width / widest;
-            } else {
-                r = fittedRatio(longest, overflowText, width);
-            }
-            if (r >= 1.0f - eps || r <= eps) {
-                r = s_slightly;
-            } else {
-                const float h = std::max(s_mostPerStep, (r + s_mostPerStep) * 0.5f);
-                if (h > r)
-                    r = std::sqrt(r);
-            }
-        }
-        const float newRatio = r * ratio;
-        if (!(newRatio < 1.0f))
-            return 0;
-        fo->setResultProperty(fp::font_stretch, ZuValue(double(std::max<float>(lim.limit, newRatio))));
-        justifyLastLine(fo);
-        return 1;
-    }
-
-    if (method == name::letter_spacing || method == name::word_spacing) {
-        if (wrap == 0)
-            return 0;
-        int paragraphs = 0, lines = 0;
-        getContentTextWidth(&overflowText, &widest, &paragraphs, &lines, nullptr, nullptr, nullptr);
-        const bool letters = method == name::letter_spacing;
-        const int n = getSpaceCount(letters ? QmSpace::SSLetterSpacing : QmSpace::SSWordSpacing) - lines + 1;
-        if (n < 1 || lines < 1)
-            return 0;
-        const ZuLength width = getIPDimRange().value;
-        const FPName property = letters ? fp::letter_spacing : fp::word_spacing;
-        const ZuValue spacing = fo->getComputedProperty(property, this);
-        const ZuLength s = spacing.getNameValue() == name::normal ? ZuLength(0.0f) : spacing.getLengthValue();
-        ZuLength d = 0.0f;
-        if (wrap == 1)
-            d = (lineWidth - width) / float(n);
-        else if (paragraphs <= 1 || overflowText > 0.0f)
-            d = overflowText / float(n);
-        else if (widest <= width + eps)
-            return 0;
-        else
-            d = (widest - width) / float(n);
-        fo->setResultProperty(property, ZuValue(std::isnan(float(s)) ? s : ZuLength(s - d)));
-        return 1;
-    }
-
+    if (method == name::auto_ || method == name::font_size)
+        return condenseByFontSize(this, fo);
+    // Stretch and spacing share out what overflows the lines a paragraph wraps to.
+    if (method == name::font_stretch)
+        return wrap == 0 ? 0 : condenseByFontStretch(this, fo, wrap, lineWidth);
+    if (method == name::letter_spacing || method == name::word_spacing)
+        return wrap == 0 ? 0 : condenseBySpacing(this, fo, method == name::letter_spacing, wrap, lineWidth);
     if (method == name::line_height)
         condenseColumnLineHeights(fo);
     // The areas have changed in place: nothing is formatted again.
