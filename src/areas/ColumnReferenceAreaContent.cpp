@@ -67,67 +67,165 @@ static QmLengthRange stackedFlowAmount(const ColumnReferenceArea* column)
     return total;
 }
 
-QmLengthRange ColumnReferenceArea::getContentAmount() const
+// The flow's own amount less the room its floats take; nothing when the flow holds nothing.
+static QmLengthRange flowAmountLessFloats(const FlowReferenceArea* flow)
 {
-    FlowReferenceArea* flow = getFlowReferenceArea();
-    if (!flow || !flow->hasAbsoluteFloatArea(nullptr))
-        return stackedFlowAmount(this);
-
     QmLengthRange amount = flow->getContentAmount();
     if (!(float(amount.value) == 0.0f)) {
         amount += QmLengthRange::fixed(-float(flow->getFloatAmount(nullptr, true)));
         if (!flow->hasChildNodes())
             amount = QmLengthRange(0.0f, 0.0f, 0.0f, 0.0f);
     }
-    Area* parent = getParentArea();
-    auto* self = const_cast<ColumnReferenceArea*>(this);
+    return amount;
+}
 
-    if (flow->getAreaName() == name::NormalFlowRef) {
-        if (!hasChildAbsoluteFloatArea(nullptr) && !flow->hasChildAbsoluteFloatArea(nullptr)) {
-            for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea())
-                if (child->getAreaName() == name::FootnoteRef) {
-                    amount += child->getContentAmount();
-                    break;
-                }
-            return amount;
-        }
-        // Absolute floats narrow the column from its after edge: measure the flow against the room they leave.
-        float room = 0.0f;
-        if (parent) {
-            QmCompoundRect shape = parent->getFlowIntrusionRect(nullptr);
-            shape.intersectRect(getContentRect(), eps());
-            const ZuAreaRect outer = shape.getOuterRect();
-            const float extent = parent->getBPDimValue();
-            switch (absoluteSide(getWritingMode(), QmSide_after)) {
-            case QmSide_left:
-                room = extent - float(outer.left);
-                break;
-            case QmSide_top:
-                room = extent - float(outer.top);
-                break;
-            case QmSide_right:
-                room = outer.right;
-                break;
-            case QmSide_bottom:
-                room = outer.bottom;
-                break;
-            default:
+// Where the absolute floats that narrow the column from its after edge leave its flow room to, in the column's set.
+static float floatRoomEdge(const ColumnReferenceArea* column)
+{
+    const Area* parent = column->getParentArea();
+    if (!parent)
+        return 0.0f;
+    QmCompoundRect shape = parent->getFlowIntrusionRect(nullptr);
+    shape.intersectRect(column->getContentRect(), eps());
+    const ZuAreaRect outer = shape.getOuterRect();
+    const float extent = parent->getBPDimValue();
+    switch (absoluteSide(column->getWritingMode(), QmSide_after)) {
+    case QmSide_left:
+        return extent - float(outer.left);
+    case QmSide_top:
+        return extent - float(outer.top);
+    case QmSide_right:
+        return outer.right;
+    case QmSide_bottom:
+        return outer.bottom;
+    default:
+        return 0.0f;
+    }
+}
+
+// The room those floats leave a normal flow, measured from the column's before edge.
+static float roomBesideAbsoluteFloats(const ColumnReferenceArea* column)
+{
+    float room = floatRoomEdge(column);
+    if (isNumber(room))
+        room -= float(column->getPosition(QmSide_before));
+    return room;
+}
+
+// A normal flow's amount: with the column's footnotes below it, or, where absolute floats narrow the column, with
+// the offset those floats take once the flow is laid against the room they leave.
+static QmLengthRange normalFlowAmount(ColumnReferenceArea* column, FlowReferenceArea* flow, QmLengthRange amount)
+{
+    if (!column->hasChildAbsoluteFloatArea(nullptr) && !flow->hasChildAbsoluteFloatArea(nullptr)) {
+        for (Area* child = column->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (child->getAreaName() == name::FootnoteRef) {
+                amount += child->getContentAmount();
                 break;
             }
-        }
-        if (isNumber(room))
-            room -= float(getPosition(QmSide_before));
-        const QmLengthRange columnRange = getStoredBPDimRange();
-        const QmLengthRange flowRange = flow->getStoredBPDimRange();
-        self->setBPDim(room);
-        flow->setBPDim(ZuLength::autoLength());
-        self->notifyAddFloatReferenceArea(nullptr);
-        amount += QmLengthRange::fixed(flow->getAfterAbsoluteFloatOffset(nullptr));
-        self->setBPDimRange(columnRange);
-        flow->setBPDimRange(flowRange);
-        self->notifyAddFloatReferenceArea(nullptr);
         return amount;
     }
+    const float room = roomBesideAbsoluteFloats(column);
+    const QmLengthRange columnRange = column->getStoredBPDimRange();
+    const QmLengthRange flowRange = flow->getStoredBPDimRange();
+    column->setBPDim(room);
+    flow->setBPDim(ZuLength::autoLength());
+    column->notifyAddFloatReferenceArea(nullptr);
+    amount += QmLengthRange::fixed(flow->getAfterAbsoluteFloatOffset(nullptr));
+    column->setBPDimRange(columnRange);
+    flow->setBPDimRange(flowRange);
+    column->notifyAddFloatReferenceArea(nullptr);
+    return amount;
+}
+
+// The outer rectangles of the room the column set leaves its flows (clipped to the flow) and of the flow's own,
+// taken with the set measured to the column's own extent; the set's range is restored where that moved it.
+static void setAndFlowOuterRects(ColumnReferenceArea* column, FlowReferenceArea* flow, MultiColumnReferenceArea* multi,
+                                 ZuAreaRect& setOuter, ZuAreaRect& flowOuter)
+{
+    const QmLengthRange flowRange = flow->getStoredBPDimRange();
+    const QmLengthRange columnRange = column->getStoredBPDimRange();
+    const QmLengthRange setRange = multi->getStoredBPDimRange();
+    const bool flowSet = isNumber(flowRange.value), columnSet = isNumber(columnRange.value);
+    if (flowSet)
+        flow->setBPDimRange(QmLengthRange::allAuto());
+    if (columnSet)
+        column->setBPDimRange(QmLengthRange::allAuto());
+    const QmLengthRange ownRange = column->getBPDimRange();
+    if (!(float(multi->getBPDimValue()) == float(ownRange.value) + float(column->getPosition(QmSide_before)))) {
+        QmLengthRange shifted = ownRange;
+        shifted += QmLengthRange::fixed(column->getPosition(QmSide_before));
+        shifted.normalize();
+        multi->setBPDimRange(shifted);
+    }
+    multi->notifyAddFloatReferenceArea(nullptr);
+    QmCompoundRect setShape = QmCompoundRect(multi->getFlowParentIntrusionRect(true).getOuterRect());
+    flowOuter = flow->getFlowIntrusionRect(nullptr).getOuterRect();
+    if (!setShape.intersectRect(flow->getFlowRect(), 0.0f) || setShape.getOuterRect().isEmpty())
+        setOuter = ZuAreaRect(0.0f, 0.0f, 0.0f, 0.0f);
+    else
+        setOuter = setShape.getOuterRect();
+    if (flowSet)
+        flow->setBPDimRange(flowRange);
+    if (columnSet)
+        column->setBPDimRange(columnRange);
+    const QmLengthRange now = multi->getStoredBPDimRange();
+    const auto moved = [](float a, float b) {
+        return !(std::isnan(a) && std::isnan(b)) && !(std::fabs(a - b) <= QmLengthRange::s_exactEpsilon);
+    };
+    if (moved(now.value, setRange.value) || moved(now.minimum, setRange.minimum) ||
+        moved(now.optimum, setRange.optimum) || moved(now.maximum, setRange.maximum)) {
+        multi->setBPDimRange(setRange);
+        multi->notifyAddFloatReferenceArea(nullptr);
+    }
+}
+
+// The room that after-side floats take from the flow: the flow's shape against the shape of the whole set.
+static float afterFloatsRoom(ColumnReferenceArea* column, FlowReferenceArea* flow)
+{
+    ZuAreaRect setOuter{}, flowOuter{};
+    if (auto* multi = zu_cast<MultiColumnReferenceArea>(column->getParentArea())) {
+        setAndFlowOuterRects(column, flow, multi, setOuter, flowOuter);
+    } else {
+        flowOuter = flow->getFlowIntrusionRect(nullptr).getOuterRect();
+        setOuter = flowOuter;
+    }
+    return insetOnSide(setOuter, flowOuter, absoluteSide(column->getWritingMode(), QmSide_after));
+}
+
+// The extent that the placed before and after floats of the column and its flow make.
+static QmLengthRange placedFloatsExtent(const ColumnReferenceArea* column, const FlowReferenceArea* flow,
+                                        QmLengthRange amount)
+{
+    const auto beforeFloats = [&amount](const AbsoluteReferenceArea* holder) {
+        for (const auto& area : holder->getBeforeFloats()) {
+            if (!area || area->getFloatMove() > FloatReferenceArea::Fixed)
+                break;
+            amount = QmLengthRange::fixed(floatReach(area.get(), QmSide_before));
+        }
+    };
+    const auto firstAfterFloat = [&amount](const AbsoluteReferenceArea* holder) {
+        const auto& after = holder->getAfterFloats();
+        if (!after.empty() && after.front() && after.front()->getFloatMove() <= FloatReferenceArea::Fixed)
+            amount += QmLengthRange::fixed(floatReach(after.front().get(), QmSide_after));
+    };
+    beforeFloats(column);
+    beforeFloats(flow);
+    firstAfterFloat(column);
+    firstAfterFloat(flow);
+    return amount;
+}
+
+QmLengthRange ColumnReferenceArea::getContentAmount() const
+{
+    FlowReferenceArea* flow = getFlowReferenceArea();
+    if (!flow || !flow->hasAbsoluteFloatArea(nullptr))
+        return stackedFlowAmount(this);
+
+    // Measuring lays the floats out again against trial extents, each restored before the answer.
+    auto* self = const_cast<ColumnReferenceArea*>(this);
+    QmLengthRange amount = flowAmountLessFloats(flow);
+    if (flow->getAreaName() == name::NormalFlowRef)
+        return normalFlowAmount(self, flow, amount);
 
     if (!flow->hasChildNodes() && isFootnoteSplittable()) {
         const bool pending = flow->hasPendingFloatReferenceArea() || hasPendingFloatReferenceArea();
@@ -135,71 +233,10 @@ QmLengthRange ColumnReferenceArea::getContentAmount() const
         return QmLengthRange::fixed(x);
     }
 
-    // The room that after-side floats take: the flow's shape against the shape of the whole set.
-    auto* multi = zu_cast<MultiColumnReferenceArea>(parent);
-    ZuAreaRect setOuter{}, flowOuter{};
-    if (multi) {
-        const QmLengthRange flowRange = flow->getStoredBPDimRange();
-        const QmLengthRange columnRange = getStoredBPDimRange();
-        const QmLengthRange setRange = multi->getStoredBPDimRange();
-        const bool flowSet = isNumber(flowRange.value), columnSet = isNumber(columnRange.value);
-        if (flowSet)
-            flow->setBPDimRange(QmLengthRange::allAuto());
-        if (columnSet)
-            self->setBPDimRange(QmLengthRange::allAuto());
-        const QmLengthRange ownRange = getBPDimRange();
-        if (!(float(multi->getBPDimValue()) == float(ownRange.value) + float(getPosition(QmSide_before)))) {
-            QmLengthRange shifted = ownRange;
-            shifted += QmLengthRange::fixed(getPosition(QmSide_before));
-            shifted.normalize();
-            multi->setBPDimRange(shifted);
-        }
-        multi->notifyAddFloatReferenceArea(nullptr);
-        QmCompoundRect setShape = QmCompoundRect(multi->getFlowParentIntrusionRect(true).getOuterRect());
-        flowOuter = flow->getFlowIntrusionRect(nullptr).getOuterRect();
-        if (!setShape.intersectRect(flow->getFlowRect(), 0.0f) || setShape.getOuterRect().isEmpty())
-            setOuter = ZuAreaRect(0.0f, 0.0f, 0.0f, 0.0f);
-        else
-            setOuter = setShape.getOuterRect();
-        if (flowSet)
-            flow->setBPDimRange(flowRange);
-        if (columnSet)
-            self->setBPDimRange(columnRange);
-        const QmLengthRange now = multi->getStoredBPDimRange();
-        const auto moved = [](float a, float b) {
-            return !(std::isnan(a) && std::isnan(b)) && !(std::fabs(a - b) <= QmLengthRange::s_exactEpsilon);
-        };
-        if (moved(now.value, setRange.value) || moved(now.minimum, setRange.minimum) ||
-            moved(now.optimum, setRange.optimum) || moved(now.maximum, setRange.maximum)) {
-            multi->setBPDimRange(setRange);
-            multi->notifyAddFloatReferenceArea(nullptr);
-        }
-    } else {
-        flowOuter = flow->getFlowIntrusionRect(nullptr).getOuterRect();
-        setOuter = flowOuter;
-    }
-    const float d = insetOnSide(setOuter, flowOuter, absoluteSide(getWritingMode(), QmSide_after));
-    amount += QmLengthRange::fixed(d);
-
-    if (std::fabs(float(amount.value)) <= eps()) {
-        // Nothing measurable in the flow: the placed before and after floats make the extent.
-        const auto beforeFloats = [&amount](const AbsoluteReferenceArea* holder) {
-            for (const auto& area : holder->getBeforeFloats()) {
-                if (!area || area->getFloatMove() > FloatReferenceArea::Fixed)
-                    break;
-                amount = QmLengthRange::fixed(floatReach(area.get(), QmSide_before));
-            }
-        };
-        const auto firstAfterFloat = [&amount](const AbsoluteReferenceArea* holder) {
-            const auto& after = holder->getAfterFloats();
-            if (!after.empty() && after.front() && after.front()->getFloatMove() <= FloatReferenceArea::Fixed)
-                amount += QmLengthRange::fixed(floatReach(after.front().get(), QmSide_after));
-        };
-        beforeFloats(this);
-        beforeFloats(flow);
-        firstAfterFloat(this);
-        firstAfterFloat(flow);
-    }
+    amount += QmLengthRange::fixed(afterFloatsRoom(self, flow));
+    // Nothing measurable in the flow: the placed before and after floats make the extent.
+    if (std::fabs(float(amount.value)) <= eps())
+        amount = placedFloatsExtent(this, flow, amount);
     return amount;
 }
 
