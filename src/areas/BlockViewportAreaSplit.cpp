@@ -69,6 +69,38 @@ void fitColumnToRoom(const MultiColumnReferenceArea& columns, ColumnReferenceAre
         column.setBPDim(ZuLength(room));
 }
 
+// The column pieces that a cut makes after the last column take their extent from the set, and an open set that
+// is not finished takes the extent its content is expected to reach once balanced, which can pass the page's foot
+// (a float beside the columns weighs in whole). While the page cuts such a set, the set is held to the room the
+// page leaves it, so that each piece made on the page ends at the page's foot; its own extent comes back after.
+class SetHeldToRoom
+{
+public:
+    SetHeldToRoom(MultiColumnReferenceArea& columns, bool open)
+        : m_columns(columns), m_stored(columns.getStoredBPDimRange())
+    {
+        const float room = columns.getAmountLimit(nullptr);
+        const float extent = columns.getBPDimRange().value;
+        if (!open || columns.isFinished() || !std::isnan(float(m_stored.value)) ||
+            !(room > ZuLength::tolerance() && extent > room + ZuLength::tolerance()))
+            return;
+        m_held = true;
+        columns.setBPDim(ZuLength(room));
+    }
+    ~SetHeldToRoom()
+    {
+        if (m_held)
+            m_columns.setBPDimRange(m_stored);
+    }
+    SetHeldToRoom(const SetHeldToRoom&) = delete;
+    SetHeldToRoom& operator=(const SetHeldToRoom&) = delete;
+
+private:
+    MultiColumnReferenceArea& m_columns;
+    const QmLengthRange m_stored;
+    bool m_held = false;
+};
+
 } // namespace
 
 BlockViewportArea* BlockViewportArea::splitBlockViewportArea(FObject* fo, const FlowSplitOptions& options,
@@ -216,14 +248,19 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
     const int number = last->getColumnNumber();
     if (startsNewPage(breakValue))
         return splitBeforeColumn(columns, last, breakValue);
-    if (isCSS() && !hasFlag(AreaFlag::FixedBPDim))
+    const bool openCss = isCSS() && !hasFlag(AreaFlag::FixedBPDim);
+    if (openCss)
         fitColumnToRoom(columns, *last);
 
-    const int result = last->splitColumn(fo,
-                                         FlowSplitOptions{.force = options.force,
-                                                          .forceSplit = options.forceSplit,
-                                                          .rawContentTest = options.rawContentTest},
-                                         keep);
+    int result = 1;
+    {
+        const SetHeldToRoom held(columns, openCss);
+        result = last->splitColumn(fo,
+                                   FlowSplitOptions{.force = options.force,
+                                                    .forceSplit = options.forceSplit,
+                                                    .rawContentTest = options.rawContentTest},
+                                   keep);
+    }
     if (result >= 2 && zu_cast<SpanReferenceArea>(last))
         last->setFlag3(AreaFlag3::SpanSplit);
     if (result == 0)

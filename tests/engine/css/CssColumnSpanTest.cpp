@@ -341,5 +341,33 @@ TEST_F(CssColumnSpan, ARowAboveASpanMovesOffAFullPageWithItsFloat)
     }
 }
 
+// A float that starts the second page's columns after a paragraph cut over the first page, then a paragraph of
+// sixty words and a heading over both columns: the second column of that page ran a line past its foot, and the
+// heading's row began with the paragraph's last two lines on the next page. Every line stays on its page.
+TEST_F(CssColumnSpan, ARowAboveASpanAfterAFloatEndsAtThePageFoot)
+{
+    for (const char* side : {"left", "right"})
+        for (int paragraph : {121, 122, 123}) {
+            SCOPED_TRACE(std::string(side) + " " + std::to_string(paragraph));
+            formatter = nullptr;
+            std::map<std::string, int> words;
+            NumberedWords take(words);
+            std::string body = "<div class='c'><p>" + take(paragraph) + "</p>";
+            body += "<div class='f'>" + take(5) + "</div>";
+            body += "<p>" + take(60) + "</p>";
+            body += "<h2>" + take(1) + "</h2>";
+            body += "<p>" + take(5) + "</p></div>";
+            const std::vector<PageViewportArea*> pages =
+                formatHtmlPastMessages("@page { size: 300pt 200pt; margin: 20pt } body { font-size: 10pt; margin: 0 }"
+                                       " div.c { columns: 2 } h2 { column-span: all; font-size: 12pt; margin: 4pt 0 }"
+                                       " div.f { float: " +
+                                           std::string(side) + "; width: 50pt; border: 1px solid }",
+                                       body);
+            ASSERT_GE(pages.size(), 2u);
+            EXPECT_EQ(wordCounts(pages), words);
+            expectLinesApart(pages);
+        }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
