@@ -243,12 +243,19 @@ void SideFloatWalk::run(Area* first)
 // A piece carried on from a float that began in an earlier column or page has nothing here to stand level with: it
 // goes on where the float left off, at the top, after the pieces placed before it (in this flow, and in the margin
 // beside the columns before), in place. Left where it was parked below the text, it was carried from page to page
-// without end.
+// without end. It stands clear of the absolute floats over the flow where the room below them holds it (a before
+// float placed on the page later pushes it down with the text); moved below the flow's limit, it would be carried
+// on again and again.
 void SideFloatWalk::placeCarriedPiece(RelativeFloatArea& floatArea, Area* anchor)
 {
-    const FloatReading reading(floatArea);
+    Placement f{floatArea, FloatReading(floatArea), anchor};
+    const FloatReading& reading = f.reading;
     const float height = floatArea.getBPDimRange().value;
-    const float y = belowNotesOfEarlierColumns(floatArea, m_flow, m_previousEnd, height);
+    const float top = belowNotesOfEarlierColumns(floatArea, m_flow, m_previousEnd, height);
+    f.height = height;
+    f.y = top;
+    findFreeSpace(f);
+    const float y = f.goesOn || f.y + height > m_limit + tolerance() ? top : f.y;
     floatArea.setPosition(QmSide_before, y);
     if (m_updateMove)
         floatArea.setFloatMove(FloatReferenceArea::InPlace);

@@ -1,6 +1,7 @@
 // Side floats in formatted documents: the lines beside a float are narrowed by it, those below it have the full
 // measure again, clear moves a block below the float, and a float that cannot fit goes on or overflows.
 #include "FloatFixture.h"
+#include "areas/AreaFlags.h"
 #include "areas/FloatReferenceArea.h"
 #include "engine/Errors.h"
 
@@ -171,6 +172,49 @@ TEST(SideFloatDocument, AFootnoteBesideASideFloatLaysTheFlowOutAgainOnce)
         for (const std::string& word : std::vector<std::string>{"Side", "note", "b0", "b" + std::to_string(blocks - 1)})
             EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << blocks << " blocks: " << word;
     }
+}
+
+// An area's extent on its page: (left, top, right, bottom).
+ZuAreaRect pageExtent(const Area* area)
+{
+    const ZuAreaRect corner = area->getPageRect();
+    const float x2 = float(corner.left) + float(corner.right), y2 = float(corner.top) + float(corner.bottom);
+    return ZuAreaRect(std::min(float(corner.left), x2), std::min(float(corner.top), y2),
+                      std::max(float(corner.left), x2), std::max(float(corner.top), y2));
+}
+
+// Mended: the piece of a side float carried on to the next page stood at the top of its flow even when a before
+// float cited on that page took the top, and the two were drawn over each other; the text beside them moved down.
+TEST(SideFloatDocument, ACarriedPieceStandsBelowABeforeFloatOfItsPage)
+{
+    std::string side, text;
+    for (int i = 0; i < 14; ++i)
+        side += "s" + std::to_string(i) + " ";
+    for (int i = 0; i < 20; ++i)
+        text += "w" + std::to_string(i) + " ";
+    const std::string content =
+        "<fo:block>" + text +
+        "</fo:block><fo:block>lead <fo:float float=\"start\"><fo:block-container width=\"50pt\">"
+        "<fo:block>" +
+        side + "</fo:block></fo:block-container></fo:float>" + kText +
+        "</fo:block>"
+        "<fo:block>cite<fo:float float=\"before\"><fo:block>Top</fo:block></fo:float> " +
+        kText + "</fo:block>";
+    const auto formatted = formatFloats(floatDocument(content));
+    int shared = 0;
+    for (const Area* page : formatted.pages)
+        for (const Area* piece : areasNamed(page, name::RelativeFloat)) {
+            if (!piece->hasFlag(AreaFlag::HasPrevious))
+                continue;
+            for (const Area* top : areasNamed(page, name::AbsoluteFloat)) {
+                ++shared;
+                EXPECT_GE(float(pageExtent(piece).top) + 0.01f, float(pageExtent(top).bottom));
+            }
+        }
+    EXPECT_EQ(shared, 1) << "one page holds the carried piece and the before float";
+    const auto words = allWords(formatted);
+    for (const char* word : {"s0", "s13", "Top", "w19", "kkkk"})
+        EXPECT_GE(std::count(words.begin(), words.end(), word), 1) << word;
 }
 
 } // namespace
