@@ -434,8 +434,10 @@ bool Rewinder::chooseRestartObject()
 // from an earlier row is passed over by the search (its object precedes the restart), and re-layout leaves a row
 // once each of its cells has an area; the pieces such a cell went on in stand in the later rows and pages that the
 // rewind takes back, with nothing to make them again. Each such cell is joined with its later pieces, and is cut
-// again where its row breaks anew. The later cells of the restart's own row that the take-back removes are made
-// again and are left as they are.
+// again where its row breaks anew. A cell whose last piece was still being laid out stays open: the re-layout, on
+// leaving the restart cell's row, lays such a cell out again from its first block, and the content it had still to
+// make is made then (it was lost when the joined cell counted as finished). The later cells of the restart's own
+// row that the take-back removes are made again and are left as they are.
 void Rewinder::joinKeptCellPieces()
 {
     Area* cell = rewind::ancestorNamed(m_restart.get(), name::TableCell, true);
@@ -456,7 +458,10 @@ void Rewinder::joinKeptCellPieces()
         auto* kept = zu_cast<FlowReferenceArea>(other);
         if (!kept)
             continue;
+        const bool laidOutWhole = kept->getLastContinued()->isFinished();
         kept->unsplitArea();
+        if (!laidOutWhole)
+            kept->setFlag(AreaFlag::Unfinished);
         kept->recalcContentPosition();
         if (!kept->isBPDimFixed())
             kept->setBPDimRange(kept->getContentAmount());

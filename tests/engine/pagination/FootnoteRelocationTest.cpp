@@ -892,5 +892,58 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
     }
 }
 
+// The same table with a before float anchored in each later row's cell in place of a footnote. A re-layout that
+// began in the spanning cell's content joined the cell beside it with the piece it was still being laid out in,
+// and counted it finished: the rest of that cell, the float's anchor and the float were never made (up to 19 words
+// lost).
+TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
+{
+    const struct
+    {
+        int spanned;
+        int floatLines;
+        bool inSpanningCell = false; // a float in the spanning cell's content as well
+    } cases[] = {{3, 7}, {3, 12}, {3, 15}, {4, 7}, {4, 12}, {4, 15}};
+    for (const auto& c : cases) {
+        int word = 0;
+        const auto lines = [&word](int count) {
+            std::string blocks;
+            for (int i = 0; i < count; ++i)
+                blocks += "<fo:block> w" + std::to_string(word++) + "</fo:block>";
+            return blocks;
+        };
+        const auto anchoredFloat = [&] {
+            const std::string anchor = " w" + std::to_string(word++);
+            return "<fo:block>" + anchor + R"(<fo:float float="before">)" + lines(c.floatLines) +
+                   "</fo:float></fo:block>";
+        };
+        std::string rows;
+        for (int row = 0; row < c.spanned; ++row) {
+            rows += "<fo:table-row>";
+            if (row == 0) {
+                rows += "<fo:table-cell number-rows-spanned=\"" + std::to_string(c.spanned) + "\">" + lines(20);
+                if (c.inSpanningCell)
+                    rows += anchoredFloat();
+                rows += lines(30) + "</fo:table-cell>";
+            }
+            rows += "<fo:table-cell>" + lines(6);
+            if (row > 0)
+                rows += anchoredFloat();
+            rows += "</fo:table-cell></fo:table-row>";
+        }
+        std::string xml = document(lines(3) +
+                                   R"(<fo:table table-layout="fixed"><fo:table-column column-width="130pt"/>)"
+                                   R"(<fo:table-column column-width="130pt"/><fo:table-body>)" +
+                                   rows + "</fo:table-body></fo:table>");
+        xml.replace(xml.find(R"(page-width="200pt" page-height="145pt" margin="20pt")"), 52,
+                    R"(page-width="300pt" page-height="200pt" margin="0pt")");
+        xml.replace(xml.find(R"(line-height="20pt")"), 18, R"(line-height="12pt")");
+        const std::string what = "spanning " + std::to_string(c.spanned) + " rows, " + std::to_string(c.floatLines) +
+                                 "-line floats" + (c.inSpanningCell ? ", one in the spanning cell" : "");
+        expectEveryWordOnce(xml, what);
+        expectLinesWithinTheirPages(xml, what);
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
