@@ -151,8 +151,9 @@ public:
     // Places anew the floats registered here whose room changed; true when one was.
     bool reflowFloat();
     // Before a re-layout that starts again at `restart` takes `laterPage` back: the floats that relocation carried
-    // onto it from objects before `restart` (which are not laid out again) wait again, sent on, in the last area
-    // of the same kind on `keptPage`, so that page making carries them once more instead of losing them.
+    // onto it from objects before `restart`, or from anchors that stay laid out on `keptPage` or before it (neither
+    // is laid out again), wait again, sent on, in the last area of the same kind on `keptPage`, so that page making
+    // carries them once more instead of losing them.
     static void takeBackCarriedFloats(Area* laterPage, Area* keptPage, const FObject* restart);
     // Marks every placed float registered here to move on with the content (the page holding them is made again);
     // false when none was placed.

@@ -82,6 +82,16 @@ AbsoluteReferenceArea* lastLike(Area* area, const AbsoluteReferenceArea& like)
     return found;
 }
 
+// Whether the float's anchor stands on `page` or on a page before it. The cells of the later rows beside a cell
+// spanning them are laid out before the spanning cell's content that follows them in the document: a float anchored
+// there is not made again by a re-layout that begins in that content, though its object follows the restart.
+bool anchoredUpTo(const FloatReferenceArea& floatArea, const Area* page)
+{
+    const Area* anchor = floatArea.getAnchorArea();
+    const Area* anchorPage = anchor ? anchor->getContainingPage() : nullptr;
+    return anchorPage && (anchorPage == page || anchorPage->isPrecedingOf(page));
+}
+
 ZuLength blockRoom(const ZuAreaRect& rect, bool vertical)
 {
     return vertical ? rect.right - rect.left : rect.bottom - rect.top;
@@ -468,7 +478,8 @@ void AbsoluteReferenceArea::takeBackCarriedFloats(Area* laterPage, Area* keptPag
         if (!reference)
             continue;
         for (const auto& registered : reference->m_floats)
-            if (const FObject* fo = registered->getFObject(); fo && fo->isPrecedingOf(restart))
+            if (const FObject* fo = registered->getFObject();
+                fo && (fo->isPrecedingOf(restart) || anchoredUpTo(*registered, keptPage)))
                 carried.push_back({reference, registered.get()});
     }
     for (const Carried& c : carried) {

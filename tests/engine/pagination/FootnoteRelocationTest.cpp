@@ -895,7 +895,9 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
 // The same table with a before float anchored in each later row's cell in place of a footnote. A re-layout that
 // began in the spanning cell's content joined the cell beside it with the piece it was still being laid out in,
 // and counted it finished: the rest of that cell, the float's anchor and the float were never made (up to 19 words
-// lost).
+// lost). With a float in the spanning cell too, a float anchored in a later row's cell that page making had sent on
+// to a page the re-layout took back was lost with that page: its object follows the restart, but its anchor,
+// laid out before the spanning cell's content, stayed.
 TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
 {
     const struct
@@ -903,7 +905,7 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
         int spanned;
         int floatLines;
         bool inSpanningCell = false; // a float in the spanning cell's content as well
-    } cases[] = {{3, 7}, {3, 12}, {3, 15}, {4, 7}, {4, 12}, {4, 15}};
+    } cases[] = {{3, 7}, {3, 12}, {3, 15}, {4, 7}, {4, 12}, {4, 15}, {2, 12, true}, {2, 15, true}};
     for (const auto& c : cases) {
         int word = 0;
         const auto lines = [&word](int count) {
