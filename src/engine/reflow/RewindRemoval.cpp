@@ -11,6 +11,7 @@
 #include "engine/FContext.h"
 #include "fotree/FObject.h"
 #include "fotree/Indexing.h"
+#include "tables/TableRowArea.h"
 
 #include <vector>
 
@@ -53,6 +54,13 @@ void moveFloatsBefore(Area* first)
         parent->insertBefore(floatArea.get(), first);
 }
 
+void cutNextLink(Area* area)
+{
+    area->setNextContinued(nullptr);
+    if (auto* row = zu_cast<TableRowArea>(area))
+        row->setSplitPending(false);
+}
+
 void forgetArea(Area* area, FContext* context)
 {
     // A row still open has its finishing pass owed; it is done before the row goes.
@@ -65,7 +73,7 @@ void forgetArea(Area* area, FContext* context)
     context->removePendingArea(area);
     // The chain is cut on both sides: what follows is made anew.
     if (Area* previous = area->getPreviousContinued())
-        previous->setNextContinued(nullptr);
+        cutNextLink(previous);
     if (Area* next = area->getNextContinued())
         next->setPreviousContinued(nullptr);
     area->setPreviousContinued(nullptr);

@@ -500,12 +500,12 @@ void Rewinder::moveCursor()
 {
     ZuPtr<Area> parent = m_restart->getParentArea();
     if (Area* previous = m_restart->getPreviousContinued())
-        previous->setNextContinued(nullptr);
+        rewind::cutNextLink(previous);
     // Nothing on the way up goes on in a next piece any more: that is made anew.
     for (Area* up = parent.get(); up && !zu_cast<PageViewportArea>(up); up = up->getParentArea()) {
         if (!m_pageReached && up == m_flow.get())
             break;
-        up->setNextContinued(nullptr);
+        rewind::cutNextLink(up);
     }
     if (!m_pageReached) {
         if (Area* next = m_flow->getNextContinued())
