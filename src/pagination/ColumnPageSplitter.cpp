@@ -484,6 +484,24 @@ bool ColumnPageSplitter::waitingAfterPageTurn()
     return retry;
 }
 
+// The new page's column holds more than the page leaves it: true asks for the split again. The rest of a flow that
+// ends went on whole over pages that their footnotes filled, and no formatting follows that would cut it for the
+// room it has here.
+bool ColumnPageSplitter::overrunsPageTurn()
+{
+    if (!m_placedFinal || m_column->getColumnNumber() - 1 + m_pieces != m_perPage + 1)
+        return false;
+    auto* flow = zu_cast<NormalFlowReferenceArea>(m_context.m_currentArea.get());
+    if (!flow || ZuLength::fitsWithin(flow->getContentAmount().value, flow->getBPDimValue()))
+        return false;
+    bind(flow);
+    if (!m_column)
+        return false;
+    if (m_column->isFinished())
+        m_column->setFlag(AreaFlag::Unfinished);
+    return true;
+}
+
 // ----- The closing of a flow (final set).
 
 bool ColumnPageSplitter::closeFlow(bool& result)
@@ -738,6 +756,11 @@ bool ColumnPageSplitter::run()
         if (waitingAfterPageTurn()) {
             if (cycleWithoutPlacing(retryMasters))
                 break;
+            continue;
+        }
+        // A page that takes text is no cycle: each split leaves its first piece something.
+        if (overrunsPageTurn()) {
+            retryMasters.clear();
             continue;
         }
         final = closing;

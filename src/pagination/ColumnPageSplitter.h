@@ -54,6 +54,7 @@ private:
     void reportContinuations();
     bool place(bool final);
     bool waitingAfterPageTurn();
+    bool overrunsPageTurn();
     bool closeFlow(bool& result);
     void addClosingPages(ClosingPages when, bool endFlag);
     void correctCurrentArea();

@@ -836,10 +836,14 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
         {6, 0, 3, 12, true, 2}, {6, 0, 3, 15, true, 2}, {6, 0, 3, 12, false, 2}, {4, 1, 3, 15, false, 2}};
     // In two body columns, footnotes as tall as the page fill pages of their own, which the rows go on past. Mended:
     // a footnote cited in a cell laid out late stood on such a page below the one before it, below the page's foot;
-    // and a row whose continuation a re-layout took back stayed marked as split, never took its height, and the
-    // rest of the table stood below the page in its first column.
-    const Variant pagesOfFootnotes[] = {
-        {4, 1, 3, 10, false, 2}, {6, 1, 3, 10, false, 2}, {6, 1, 3, 10, true, 2}, {6, 1, 3, 7, true, 2}};
+    // a row whose continuation a re-layout took back stayed marked as split, never took its height, and the rest of
+    // the table stood below the page in its first column; and the rest of the table, carried over such pages as the
+    // flow ended, went whole onto the page after them, where nothing cut it for that page's room.
+    const Variant pagesOfFootnotes[] = {{4, 1, 3, 10, false, 2},
+                                        {6, 1, 3, 10, false, 2},
+                                        {6, 1, 3, 10, true, 2},
+                                        {6, 1, 3, 7, true, 2},
+                                        {4, 0, 3, 10, true, 2}};
     cases.insert(cases.end(), std::begin(pagesOfFootnotes), std::end(pagesOfFootnotes));
     for (const auto& c : cases) {
         int word = 0;
