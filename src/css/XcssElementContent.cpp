@@ -205,7 +205,9 @@ void XcssElement::checkBeforeAfterContent(ZuName pseudoName)
     if (!pseudo)
         return;
     pseudo->applyCssRules(false, true);
-    const ZuValue content = pseudo->getExplicitProperty(fp::content);
+    // Content that waits for later layout has left the explicit store for the pending values: a box laid out again
+    // (the columns of a page cut from a set) still generates it.
+    const ZuValue content = pseudo->getExplicitContentProperty();
     const ZuName keyword = content.isName() ? content.getNameValue() : ZuName();
     if (content.isNull() || keyword == name::none || keyword == name::normal) {
         ZuPtr<ZuNode> removed = removeChild(pseudo);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace GyrEngine::testing {
 namespace {
@@ -177,6 +178,42 @@ TEST_F(CssTargets, APendingPageReferenceShowsThePlaceholderNumber)
     for (Area* line : areasNamed(first.get(), name::Line))
         lines.push_back(lineText(line));
     EXPECT_EQ(lines, std::vector<std::string>{"a p. 77 b p. 501"});
+}
+
+// Mended: in a box of columns, the page references of every page after the first stayed empty. Each page cut from
+// the box's set lays out its content again, and the element formatted again dropped its ::after, whose content
+// waiting for its target was no longer its explicit content. Every reference shows the page its target starts on.
+TEST_F(CssTargets, PageReferencesInColumnsAfterTheFirstPageShowTheirNumbers)
+{
+    std::string body;
+    for (int i = 0; i < 6; ++i) {
+        body += "<p id='t" + std::to_string(i) + "'>start" + std::to_string(i) + " ref <a href='#t" +
+                std::to_string(i + 1) + "'>to</a>";
+        for (int k = 0; k < 60; ++k)
+            body += " f" + std::to_string(k);
+        body += "</p>";
+    }
+    body += "<p id='t6'>start6</p>";
+    load("doc/page.html",
+         "<html><head><style>@page { size: 300pt 200pt; margin: 20pt } body { margin: 0; font: 10pt/20pt serif;"
+         " columns: 2 } p { margin: 0 } a::after { content: ' p' target-counter(attr(href url), page) }"
+         "</style></head><body>" +
+             body + "</body></html>");
+    const std::vector<ZuPtr<Area>> pages = formatHeldPages();
+    ASSERT_GE(pages.size(), 4u);
+    std::map<std::string, std::size_t> startsOn;
+    std::vector<std::string> references;
+    for (std::size_t page = 0; page < pages.size(); ++page)
+        for (Area* line : areasNamed(pages[page].get(), name::Line)) {
+            const std::string text = lineText(line);
+            if (text.rfind("start", 0) == 0)
+                startsOn[text.substr(5, 1)] = page + 1;
+            if (const std::size_t ref = text.find("ref to"); ref != std::string::npos)
+                references.push_back(text.substr(ref, text.find(" f0", ref) - ref));
+        }
+    ASSERT_EQ(references.size(), 6u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(references[i], "ref to p" + std::to_string(startsOn[std::to_string(i + 1)])) << "reference " << i;
 }
 
 } // namespace
