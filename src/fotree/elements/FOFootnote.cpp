@@ -263,10 +263,12 @@ void FOFootnoteBody::startFormatting()
     Area* found = childNamed(container, name::FootnoteRef);
     Area* anchor = lastAreaOf(context->m_currentArea.get());
 
-    // Laid out again: the footnote area made the first time stays, and now belongs to the new citation.
+    // Laid out again: the footnote area made the first time stays, and now belongs to the new citation, with
+    // every piece it goes on in.
     if (auto* own = zu_cast<FootnoteArea>(findOwnFootnoteArea(found, anchor))) {
-        if (own->getAnchorArea() != anchor)
-            own->setAnchorArea(anchor);
+        for (auto* piece = zu_cast<FootnoteArea>(own->getFirstContinued()); piece;
+             piece = piece->hasFlag(AreaFlag::HasNext) ? zu_cast<FootnoteArea>(piece->getNextContinued()) : nullptr)
+            piece->setAnchorArea(anchor);
         context->setNextFO(this, true);
         return;
     }

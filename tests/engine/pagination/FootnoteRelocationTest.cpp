@@ -550,8 +550,7 @@ void expectTextWithinItsPages(const std::string& xml, const std::string& what)
 }
 
 // No footnote stands before its citation's page: each piece of a footnote stands on the page of the citation's
-// first piece or later. (The pieces a footnote goes on in are read through its first one, which is anchored anew
-// when the footnote is laid out again.)
+// first piece or later. Every piece names the citation, also once the footnote was laid out again with it.
 void expectFootnotesFromTheirCitationsPage(const std::string& xml, const std::string& what)
 {
     ParsedFO parsed = parseFO(xml);
@@ -561,7 +560,7 @@ void expectFootnotesFromTheirCitationsPage(const std::string& xml, const std::st
         pageIndex[pages[p]] = p;
     for (size_t p = 0; p < pages.size(); ++p)
         for (Area* note : areasNamed(pages[p], name::Footnote)) {
-            const Area* anchor = note->getFirstContinued()->getAnchorArea();
+            const Area* anchor = note->getAnchorArea();
             ASSERT_NE(anchor, nullptr) << what << ", page " << p + 1;
             const auto citation = pageIndex.find(anchor->getFirstContinued()->getContainingPage());
             ASSERT_NE(citation, pageIndex.end()) << what << ": a citation on no page, its footnote on " << p + 1;
