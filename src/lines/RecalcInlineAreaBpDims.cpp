@@ -86,68 +86,104 @@ bool RecalcInlineAreaBpDims::snapsBaseline(const LineArea* line)
     return m_snapsBaseline;
 }
 
-bool RecalcInlineAreaBpDims::recalc(Area* area)
+namespace {
+
+// How far initial letters sinking beside a later piece of their block's line reach below it: to their descent gap
+// on the piece they end beside, and by whole lines further where they sink past it.
+struct LetterSink
 {
-    const bool css = area->isCSS();
-    LineArea* line = zu_cast<LineArea>(area);
-    const bool isLine = line != nullptr;
-    if (!line)
-        line = zu_cast<LineArea>(area->getContainingLineArea());
-    if (isLine)
-        initialLettersOnly = false;
-    FObject* fo = area->getFObject();
+    float nearEnd = 0.0f;
+    float farEnd = 0.0f;
+};
 
-    // Initial letters sinking beside this piece reach below it.
-    float sinkNear = 0.0f;
-    float sinkFar = 0.0f;
-    if (isLine && line->getPieceIndex() >= 1 && fo && fo->isBlock()) {
-        const Area* first = line->getFirstContinued();
-        const FObject* firstFO = first ? first->getFObject() : nullptr;
-        const FObject* container = firstFO ? firstFO->getInitialLetterContainer() : nullptr;
-        if (const FObject::InitialLettersInfo* info = container ? container->getInitialLettersInfo() : nullptr) {
-            const int k = info->sinkLines - line->getPieceIndex() - 1;
-            if (k == 0 || (line->isVerticalWritingMode() && !line->getNextContinued() && k > 0)) {
-                sinkNear = info->descentGap;
-                sinkFar = k > 1 ? sinkNear + float(k - 1) * float(info->lineHeight) : sinkNear;
-            }
-        }
-    }
-    const FObject::InitialLettersInfo* letters = zu_cast<FOInlineContainer>(fo) ? fo->getInitialLettersInfo() : nullptr;
+LetterSink initialLetterSink(const LineArea* line, const FObject* fo)
+{
+    if (line->getPieceIndex() < 1 || !fo || !fo->isBlock())
+        return {};
+    const Area* first = line->getFirstContinued();
+    const FObject* firstFO = first ? first->getFObject() : nullptr;
+    const FObject* container = firstFO ? firstFO->getInitialLetterContainer() : nullptr;
+    const FObject::InitialLettersInfo* info = container ? container->getInitialLettersInfo() : nullptr;
+    if (!info)
+        return {};
+    const int k = info->sinkLines - line->getPieceIndex() - 1;
+    if (!(k == 0 || (line->isVerticalWritingMode() && !line->getNextContinued() && k > 0)))
+        return {};
+    const float nearEnd = info->descentGap;
+    return {nearEnd, k > 1 ? nearEnd + float(k - 1) * float(info->lineHeight) : nearEnd};
+}
 
-    // Where the area's baseline lies from the line's.
-    bool deferred = false;
-    if (area->isInline()) {
-        const ZuName alignment = area->getTrait(fp::alignment_baseline).getNameValue();
-        if (alignment == name::before_edge) {
-            beforeEdgeSeen = true;
-            deferred = deferBeforeEdge;
-        } else if (alignment == name::after_edge) {
-            afterEdgeSeen = true;
-            deferred = deferAfterEdge;
-        } else {
-            otherAlignSeen = true;
-        }
+// The line and the inline containers whose extents are their children's; every other inline area is atomic.
+bool isMeasuredThroughChildren(const Area* area, const FObject* fo, bool isLine, bool css)
+{
+    const ZuName areaName = area->getAreaName();
+    const bool throughChildren =
+        isLine || areaName == name::Inline || areaName == name::BidiOverride || (areaName == name::FormField && !css) ||
+        (areaName == name::Leader && fo &&
+         fo->getComputedProperty(fp::leader_pattern, area).getNameValue() == name::use_content);
+    return throughChildren && (isLine || css || area->getFirstChildArea());
+}
+
+// How far the box of initial letters reaches below its baseline beside further content: by their descent gap on
+// the line where they sink no further.
+float initialLettersDepth(const FObject::InitialLettersInfo& letters, const LineArea* line)
+{
+    const bool sinksHere =
+        letters.sizeLines <= letters.sinkLines || (line && letters.sinkLines == line->getPieceIndex() + 1);
+    return sinksHere ? float(letters.descentGap) : 0.0f;
+}
+
+// A CSS line with nothing but empty inline areas has no height: no strut props it up.
+bool holdsOnlyEmptyInlines(const LineArea* line)
+{
+    bool empty = true;
+    for (const Area* child = line->getFirstChildArea(); child && empty; child = child->getNextSiblingArea()) {
+        const ZuName childName = child->getAreaName();
+        empty = (childName == name::Inline || childName == name::FormField) && !child->getFirstChildArea() &&
+                float(child->getBPDimRange().value) == 0.0f;
     }
-    if (deferred && css)
+    return empty;
+}
+
+} // namespace
+
+bool RecalcInlineAreaBpDims::isDeferred(const Area* area)
+{
+    if (!area->isInline())
         return false;
-    float shift = 0.0f;
-    if (!deferred && area->isInline()) {
-        for (Area* a = area; a && a->isInline(); a = a->getParentArea()) {
-            const float offset = a->getBaselineOffset();
-            shift += offset;
-            if (!css || a == area)
-                a->setBaselineOffset(offset);
-            if (disregardShifts)
-                if (const auto* inlineArea = zu_cast<InlineArea>(a))
-                    shift -= float(inlineArea->getBaselineShift());
-        }
+    const ZuName alignment = area->getTrait(fp::alignment_baseline).getNameValue();
+    if (alignment == name::before_edge) {
+        beforeEdgeSeen = true;
+        return deferBeforeEdge;
     }
+    if (alignment == name::after_edge) {
+        afterEdgeSeen = true;
+        return deferAfterEdge;
+    }
+    otherAlignSeen = true;
+    return false;
+}
 
-    // Half-leading.
-    const Area* parent = area->getParentArea();
+float RecalcInlineAreaBpDims::shiftFromLine(Area* area, bool css) const
+{
+    float shift = 0.0f;
+    for (Area* a = area; a && a->isInline(); a = a->getParentArea()) {
+        const float offset = a->getBaselineOffset();
+        shift += offset;
+        if (!css || a == area)
+            a->setBaselineOffset(offset);
+        if (disregardShifts)
+            if (const auto* inlineArea = zu_cast<InlineArea>(a))
+                shift -= float(inlineArea->getBaselineShift());
+    }
+    return shift;
+}
+
+RecalcInlineAreaBpDims::Leading RecalcInlineAreaBpDims::halfLeading(const Area* area, const LineArea* line, bool css,
+                                                                    float fontSize)
+{
     QmSpace lineHeight(area->getTrait(fp::line_height), QmSpace::SSNormal);
     float lh = lineHeight.suppressed ? 0.0f : float(lineHeight.range.value);
-    float fontSize = area->isText() ? (parent ? float(parent->getFontSize()) : 0.0f) : float(area->getFontSize());
     // CSS leads from the font's ascent and descent, so that a line of one font is exactly its line-height high;
     // XSL-FO from the font size.
     float leadFrom = fontSize;
@@ -160,6 +196,47 @@ bool RecalcInlineAreaBpDims::recalc(Area* area)
         lh = leadFrom;
     Leading leading;
     leading.above = leading.below = (lh - leadFrom) * 0.5f;
+    return leading;
+}
+
+void RecalcInlineAreaBpDims::measureInitialLetters(const Area* area, const LineArea* line, float depth, float shift)
+{
+    if (endsItsLine(area, line)) {
+        initialLettersOnly = true;
+        above = shift;
+        below = -shift;
+    } else {
+        const float up = allocationHeight(area) - float(area->getBaselineAfter());
+        above = shift + up;
+        below = depth - shift;
+    }
+    leadedAbove = above;
+    leadedBelow = below;
+}
+
+bool RecalcInlineAreaBpDims::recalc(Area* area)
+{
+    const bool css = area->isCSS();
+    LineArea* line = zu_cast<LineArea>(area);
+    const bool isLine = line != nullptr;
+    if (!line)
+        line = zu_cast<LineArea>(area->getContainingLineArea());
+    if (isLine)
+        initialLettersOnly = false;
+    FObject* fo = area->getFObject();
+
+    const LetterSink sink = isLine ? initialLetterSink(line, fo) : LetterSink{};
+    const FObject::InitialLettersInfo* letters = zu_cast<FOInlineContainer>(fo) ? fo->getInitialLettersInfo() : nullptr;
+
+    // Where the area's baseline lies from the line's.
+    const bool deferred = isDeferred(area);
+    if (deferred && css)
+        return false;
+    const float shift = !deferred && area->isInline() ? shiftFromLine(area, css) : 0.0f;
+
+    const Area* parent = area->getParentArea();
+    float fontSize = area->isText() ? (parent ? float(parent->getFontSize()) : 0.0f) : float(area->getFontSize());
+    const Leading leading = halfLeading(area, line, css, fontSize);
 
     if (!area->isInline() && !isLine) {
         above = below = leadedAbove = leadedBelow = 0.0f;
@@ -169,36 +246,11 @@ bool RecalcInlineAreaBpDims::recalc(Area* area)
         measureText(area, shift, leading);
         return true;
     }
-
-    const ZuName areaName = area->getAreaName();
-    bool throughChildren = isLine || areaName == name::Inline || areaName == name::BidiOverride ||
-                           (areaName == name::FormField && !css) ||
-                           (areaName == name::Leader && fo &&
-                            fo->getComputedProperty(fp::leader_pattern, area).getNameValue() == name::use_content);
-    if (!isLine && !css && !area->getFirstChildArea())
-        throughChildren = false;
-    if (!throughChildren) {
-        if (letters && !endsItsLine(area, line)) {
-            // Beside further content the letters' box reaches down by its descent gap where it sinks no further.
-            const float up = allocationHeight(area) - float(area->getBaselineAfter());
-            const bool sinksHere =
-                letters->sizeLines <= letters->sinkLines || (line && letters->sinkLines == line->getPieceIndex() + 1);
-            const float down = sinksHere ? float(letters->descentGap) : 0.0f;
-            above = shift + up;
-            below = down - shift;
-            leadedAbove = above;
-            leadedBelow = below;
-            return true;
-        }
-        if (letters) {
-            initialLettersOnly = true;
-            above = shift;
-            below = -shift;
-            leadedAbove = above;
-            leadedBelow = below;
-            return true;
-        }
-        measureAtomic(area, line, shift, deferred, leading);
+    if (!isMeasuredThroughChildren(area, fo, isLine, css)) {
+        if (letters)
+            measureInitialLetters(area, line, initialLettersDepth(*letters, line), shift);
+        else
+            measureAtomic(area, line, shift, deferred, leading);
         return true;
     }
 
@@ -209,22 +261,13 @@ bool RecalcInlineAreaBpDims::recalc(Area* area)
     if (!area->getFirstChildArea())
         answer = !css;
 
-    if (sinkFar > 0.0f) {
-        below = std::max(float(below), sinkNear);
-        leadedBelow = std::max(float(leadedBelow), sinkFar);
+    if (sink.farEnd > 0.0f) {
+        below = std::max(float(below), sink.nearEnd);
+        leadedBelow = std::max(float(leadedBelow), sink.farEnd);
     }
-
-    // A CSS line with nothing but empty inline areas has no height: no strut props it up.
-    if (css && isLine && ZuLength::nearlyZero(above + below) && !isFirstPieceOfInlineFootnote(line)) {
-        bool empty = true;
-        for (const Area* child = line->getFirstChildArea(); child && empty; child = child->getNextSiblingArea()) {
-            const ZuName childName = child->getAreaName();
-            empty = (childName == name::Inline || childName == name::FormField) && !child->getFirstChildArea() &&
-                    float(child->getBPDimRange().value) == 0.0f;
-        }
-        if (empty)
-            fontSize = 0.0f;
-    }
+    if (css && isLine && ZuLength::nearlyZero(above + below) && !isFirstPieceOfInlineFootnote(line) &&
+        holdsOnlyEmptyInlines(line))
+        fontSize = 0.0f;
     if (!initialLettersOnly)
         addStrut(area, shift, fontSize, leading);
 

@@ -51,6 +51,15 @@ private:
     const LineArea* m_snapLine = nullptr;
     bool m_snapsBaseline = false;
 
+    // Notes the area's alignment to the before or after edge; true when this pass leaves such areas out.
+    bool isDeferred(const Area* area);
+    // How far the baseline of an inline area lies from the line's: the offsets of the area and its inline
+    // ancestors, each stored back.
+    float shiftFromLine(Area* area, bool css) const;
+    Leading halfLeading(const Area* area, const LineArea* line, bool css, float fontSize);
+    // The box of initial letters, reaching `depth` below its baseline beside further content; alone at its line's
+    // end it leaves the line without a strut.
+    void measureInitialLetters(const Area* area, const LineArea* line, float depth, float shift);
     bool measureChildren(Area* area, ZuLength& plainAbove, ZuLength& plainBelow, Area*& lastRuby);
     void measureAtomic(Area* area, const LineArea* line, float shift, bool deferred, const Leading& leading);
     void measureText(const Area* text, float shift, const Leading& leading);
