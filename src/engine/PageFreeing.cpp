@@ -161,6 +161,102 @@ bool anchorsFloatOnLaterPage(const Area* anchor)
     return false;
 }
 
+// A body region of a page with two of them (a spread): the other region still reads the objects.
+bool isBodyBesideAnotherBody(Area* area)
+{
+    auto* viewport = zu_cast<RegionViewportArea>(area);
+    FObject* region = viewport ? viewport->getFORegion() : nullptr;
+    if (!region || region->getFOName() != name::region_body)
+        return false;
+    int bodies = 0;
+    Area* parent = area->getParentArea();
+    for (Area* sibling = parent ? parent->getFirstChildArea() : nullptr;
+         sibling && zu_cast<RegionViewportArea>(sibling); sibling = sibling->getNextSiblingArea()) {
+        FObject* siblingRegion = sibling->getFORegion();
+        if (siblingRegion && siblingRegion->getFOName() == name::region_body)
+            ++bodies;
+    }
+    return bodies >= 2;
+}
+
+// Whether an emptied area stays because content not yet freed still reaches it: the anchor of a float not yet
+// placed, a footnote's inline beside its body, a footnote that goes on, the anchor of a side float that goes on on a
+// later page, or of a CSS note still laid out. The last piece of a float marks its object's float done.
+bool isStillReached(Area* area, FObject* fo, const Area* next, FContext* context)
+{
+    if (fo) {
+        if (fo->m_floatMade && !fo->isPseudoElement()) {
+            if (area->getAreaClass() == name::xsl_anchor && !fo->hasFlag(FOFlag::FloatDone))
+                return true;
+            if (zu_cast<FloatReferenceArea>(area) && !area->hasFlag(AreaFlag::HasNext))
+                fo->setFlag(FOFlag::FloatDone);
+        }
+        // A footnote's inline is kept beside its body. An object still being read has no next sibling yet, and
+        // asking for one would read the rest of it, for a page sequence the rest of the document: past an object
+        // that is not a footnote's part, a footnote-body is one the content model refuses.
+        if (!fo->isCSS() && (!fo->isLoading() || isFootnotePart(fo))) {
+            FObject* sibling = fo->getNextSiblingFO();
+            if (sibling && sibling->getFOName() == name::footnote_body)
+                return true;
+        }
+    }
+    if (area->getAreaName() == name::Footnote && next)
+        return true;
+    // The anchor of a side float that goes on on a later page stays with its line, as it would on a page the host
+    // holds: freeing the pages already output changes no layout.
+    if (area->getAreaClass() == name::xsl_anchor && area->hasFlag(AreaFlag::AnchorsFloat) &&
+        anchorsFloatOnLaterPage(area))
+        return true;
+    if (fo && fo->isCSS() && area->getAreaClass() == name::xsl_anchor && context) {
+        for (Area* notes : {context->getCurrentFootnoteArea(), context->getCurrentSidenoteArea()})
+            for (Area* note = notes ? notes->getFirstChildArea() : nullptr; note; note = note->getNextSiblingArea())
+                if (note->getAnchorArea() == area)
+                    return true;
+    }
+    return false;
+}
+
+// The object of an area freed as its only one goes too, unless a later page still serves it.
+void freeObjectOfLastArea(Formatter& formatter, Area* area, FObject* fo)
+{
+    if (FreeingRules(formatter, area, fo).keepsObject()) {
+        // A CSS element stays for what later pages may still read of it, but the answers it kept while it was laid
+        // out and drawn are made again if it is asked: the element of every row of a long table would hold them to
+        // the end of the run.
+        if (fo->isCSS())
+            fo->forgetKeptAnswers();
+        return;
+    }
+    // Readers of the object's properties do not see it half removed. (A cell's place in its table's grid of
+    // occupied cells is cleared with the grid, once tables lay out.)
+    ZuCommonNS::ZuScopedLock lock(&fo->getRefinementLock());
+    // Floats whose areas are still to be placed survive their parent.
+    for (FObject* child = fo->getFirstChildFO(); child;) {
+        FObject* following = child->getNextSiblingFO();
+        if (child->m_floatMade && !child->hasFlag(FOFlag::FloatDone))
+            if (ZuNode* foParent = fo->getParentNode())
+                foParent->insertBefore(child, fo);
+        child = following;
+    }
+    formatter.freeDomTree(fo);
+}
+
+// References to an area that holds ids or index ranges still name its page (and column) once the page is gone.
+void keepPageForReferences(Area* area)
+{
+    if (!area->hasFlag(AreaFlag::HasIds) && !area->hasFlag(AreaFlag::IndexRange))
+        return;
+    Area* page = area->getContainingPage();
+    if (!page || page == area)
+        return;
+    area->setTrait(fp::page, ZuValue(static_cast<ZuCommonNS::ZuRCObject*>(page)));
+    int columns = area->getColumnCount();
+    if (columns > 1) {
+        area->setTrait(fp::column_count, ZuValue(columns));
+        area->setTrait(fp::column, ZuValue(area->getColumnNumber()));
+    }
+}
+
 } // namespace
 
 void Formatter::freeDomTreeDoneOutput()
@@ -238,23 +334,8 @@ void Formatter::freeAreaAndFO(Area* area, bool freeFO)
     if (!area)
         return;
     ZuPtr<Area> hold = area;
-    if (freeFO && m_context && m_context->m_currentPage && !area->isCSS())
-        if (auto* viewport = zu_cast<RegionViewportArea>(area)) {
-            // A page with two body regions (a spread) keeps the objects: the other region still reads them.
-            FObject* region = viewport->getFORegion();
-            if (region && region->getFOName() == name::region_body) {
-                int bodies = 0;
-                Area* parent = area->getParentArea();
-                for (Area* sibling = parent ? parent->getFirstChildArea() : nullptr;
-                     sibling && zu_cast<RegionViewportArea>(sibling); sibling = sibling->getNextSiblingArea()) {
-                    FObject* siblingRegion = sibling->getFORegion();
-                    if (siblingRegion && siblingRegion->getFOName() == name::region_body)
-                        ++bodies;
-                }
-                if (bodies >= 2)
-                    freeFO = false;
-            }
-        }
+    if (freeFO && m_context && m_context->m_currentPage && !area->isCSS() && isBodyBesideAnotherBody(area))
+        freeFO = false;
 
     for (Area* child = area->getLastChildArea(); child;) {
         Area* previous = child->getPreviousSiblingArea();
@@ -277,60 +358,12 @@ void Formatter::freeAreaAndFO(Area* area, bool freeFO)
     ZuPtr<FObject> fo = area->getFObject();
     Area* previous = area->getPreviousContinued();
     Area* next = area->getNextContinued();
-    if (fo) {
-        if (fo->m_floatMade && !fo->isPseudoElement()) {
-            if (area->getAreaClass() == name::xsl_anchor && !fo->hasFlag(FOFlag::FloatDone))
-                return;
-            if (zu_cast<FloatReferenceArea>(area) && !area->hasFlag(AreaFlag::HasNext))
-                fo->setFlag(FOFlag::FloatDone);
-        }
-        // A footnote's inline is kept beside its body. An object still being read has no next sibling yet, and
-        // asking for one would read the rest of it, for a page sequence the rest of the document: past an object
-        // that is not a footnote's part, a footnote-body is one the content model refuses.
-        if (!fo->isCSS() && (!fo->isLoading() || isFootnotePart(fo.get()))) {
-            FObject* sibling = fo->getNextSiblingFO();
-            if (sibling && sibling->getFOName() == name::footnote_body)
-                return;
-        }
-    }
-    if (area->getAreaName() == name::Footnote && next)
+    if (isStillReached(area, fo.get(), next, m_context.get()))
         return;
-    // The anchor of a side float that goes on on a later page stays with its line, as it would on a page the host
-    // holds: freeing the pages already output changes no layout.
-    if (area->getAreaClass() == name::xsl_anchor && area->hasFlag(AreaFlag::AnchorsFloat) &&
-        anchorsFloatOnLaterPage(area))
-        return;
-    if (fo && fo->isCSS() && area->getAreaClass() == name::xsl_anchor && m_context) {
-        for (Area* notes : {m_context->getCurrentFootnoteArea(), m_context->getCurrentSidenoteArea()})
-            for (Area* note = notes ? notes->getFirstChildArea() : nullptr; note; note = note->getNextSiblingArea())
-                if (note->getAnchorArea() == area)
-                    return;
-    }
 
     Area* parent = area->getParentArea();
-    const bool lastAreaOfObject =
-        fo && freeFO && !previous && !next && !(parent && parent->getFObject() == fo.get()) && !fo->isLoading();
-    const bool freesObject = lastAreaOfObject && !FreeingRules(*this, area, fo.get()).keepsObject();
-    if (lastAreaOfObject && !freesObject && fo->isCSS()) {
-        // A CSS element stays for what later pages may still read of it, but the answers it kept while it was laid
-        // out and drawn are made again if it is asked: the element of every row of a long table would hold them to
-        // the end of the run.
-        fo->forgetKeptAnswers();
-    }
-    if (freesObject) {
-        // Readers of the object's properties do not see it half removed. (A cell's place in its table's grid of
-        // occupied cells is cleared with the grid, once tables lay out.)
-        ZuCommonNS::ZuScopedLock lock(&fo->getRefinementLock());
-        // Floats whose areas are still to be placed survive their parent.
-        for (FObject* child = fo->getFirstChildFO(); child;) {
-            FObject* following = child->getNextSiblingFO();
-            if (child->m_floatMade && !child->hasFlag(FOFlag::FloatDone))
-                if (ZuNode* foParent = fo->getParentNode())
-                    foParent->insertBefore(child, fo.get());
-            child = following;
-        }
-        freeDomTree(fo.get());
-    }
+    if (fo && freeFO && !previous && !next && !(parent && parent->getFObject() == fo.get()) && !fo->isLoading())
+        freeObjectOfLastArea(*this, area, fo.get());
 
     if (previous)
         previous->setNextContinued(next);
@@ -338,19 +371,7 @@ void Formatter::freeAreaAndFO(Area* area, bool freeFO)
         next->setPreviousContinued(previous);
     area->setPreviousContinued(nullptr);
     area->setNextContinued(nullptr);
-
-    if (area->hasFlag(AreaFlag::HasIds) || area->hasFlag(AreaFlag::IndexRange)) {
-        Area* page = area->getContainingPage();
-        if (page && page != area) {
-            // References to the area still name its page once the page is gone.
-            area->setTrait(fp::page, ZuValue(static_cast<ZuCommonNS::ZuRCObject*>(page)));
-            int columns = area->getColumnCount();
-            if (columns > 1) {
-                area->setTrait(fp::column_count, ZuValue(columns));
-                area->setTrait(fp::column, ZuValue(area->getColumnNumber()));
-            }
-        }
-    }
+    keepPageForReferences(area);
     if (m_context) {
         if (m_context->m_currentFootnoteArea.get() == area)
             m_context->m_currentFootnoteArea = nullptr;
