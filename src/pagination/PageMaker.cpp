@@ -411,6 +411,38 @@ void PageMaker::buildRegion(FObject* master, RegionFO* region, ColumnReferenceAr
 void PageMaker::buildBody(RegionFO* region, ColumnReferenceArea* column)
 {
     m_regions.bodyMet = true;
+    placeBodyRegion(region);
+    if (zu_cast<KZNOSpreadRegion>(region) && SpreadPageMasterImpl::isOnSecondPage(region)) {
+        showSpreadSource(region, column);
+        return;
+    }
+
+    auto* main =
+        zu_cast<MultiColumnReferenceArea>(m_sequence.generateArea(name::MainRef, m_regionReference.get()).get());
+    if (!main)
+        return;
+    m_context.beginArea(main);
+    if (!m_regionFlow) {
+        m_context.finishArea();
+        return;
+    }
+    auto* flow = zu_cast<FOFlow>(m_regionFlow);
+    BodyColumn body = openBodyColumn(main, flow, column);
+    if (!body.column)
+        return;
+    setRelativePositions(main, 0.0f);
+    setRelativePositions(body.column, 0.0f);
+    if (body.flowArea)
+        setRelativePositions(body.flowArea, 0.0f);
+    bringWaitingOutOfLineAreas(main, flow, column, body);
+    setColumnWidth(region, main, body.column);
+    reportNoRoom(region, body.column);
+    moveFloatsOfPreviousPage(main, column);
+    m_regionFlowArea = body.flowArea;
+}
+
+void PageMaker::placeBodyRegion(RegionFO* region)
+{
     Area* viewport = m_regionViewport.get();
     RegionReferenceArea* reference = m_regionReference.get();
     const ZuLength top = lengthOf(region, fp::margin_top), bottom = lengthOf(region, fp::margin_bottom);
@@ -430,37 +462,28 @@ void PageMaker::buildBody(RegionFO* region, ColumnReferenceArea* column)
     setPositions(reference, 0.0f, 0.0f, 0.0f, 0.0f);
     const bool quarter = m_regionOrientation == 90 || m_regionOrientation == 270;
     setDimensions(reference, reference->isVerticalWritingMode(), quarter ? c2 : c1, quarter ? c1 : c2);
+}
 
-    if (zu_cast<KZNOSpreadRegion>(region) && SpreadPageMasterImpl::isOnSecondPage(region)) {
-        // The second page of a spread shows what the first laid out in the region of the same source name.
-        const UnicodeString source = SpreadPageMasterImpl::getSourceRegionName(region);
-        const auto recorded = m_context.m_regionMap.find(source);
-        Area* first = recorded != m_context.m_regionMap.end() && recorded->second
-                          ? recorded->second->getFirstChildArea()
-                          : nullptr;
-        if (!first) {
-            m_sequence.issueError(QmEngineErrorCode::NoAreaOnFirstSpreadPage, source);
-            return;
-        }
-        ZuPtr<Area> copy = first->clone(false);
-        reference->appendChild(copy.get());
-        for (Area* child = first->getFirstChildArea(); child && child != column; child = child->getNextSiblingArea())
-            copy->appendChild(child->clone(true).get());
+// The second page of a spread shows what the first laid out in the region of the same source name.
+void PageMaker::showSpreadSource(RegionFO* region, const ColumnReferenceArea* column)
+{
+    const UnicodeString source = SpreadPageMasterImpl::getSourceRegionName(region);
+    const auto recorded = m_context.m_regionMap.find(source);
+    Area* first =
+        recorded != m_context.m_regionMap.end() && recorded->second ? recorded->second->getFirstChildArea() : nullptr;
+    if (!first) {
+        m_sequence.issueError(QmEngineErrorCode::NoAreaOnFirstSpreadPage, source);
         return;
     }
+    ZuPtr<Area> copy = first->clone(false);
+    m_regionReference->appendChild(copy.get());
+    for (Area* child = first->getFirstChildArea(); child && child != column; child = child->getNextSiblingArea())
+        copy->appendChild(child->clone(true).get());
+}
 
-    auto* main = zu_cast<MultiColumnReferenceArea>(m_sequence.generateArea(name::MainRef, reference).get());
-    if (!main)
-        return;
-    m_context.beginArea(main);
-    if (!m_regionFlow) {
-        m_context.finishArea();
-        return;
-    }
-    auto* flow = zu_cast<FOFlow>(m_regionFlow);
-    ColumnReferenceArea* regionColumn = nullptr;
-    NormalFlowReferenceArea* flowArea = nullptr;
-    bool resumed = false;
+PageMaker::BodyColumn PageMaker::openBodyColumn(MultiColumnReferenceArea* main, FOFlow* flow,
+                                                ColumnReferenceArea* column)
+{
     if (flow && flow != m_sequence.m_mainFlow && !flow->m_isFinished && flow->getCarriedColumn()) {
         // A suspended flow goes on with the columns it carried.
         ZuPtr<ColumnReferenceArea> carried = flow->takeCarriedColumn();
@@ -472,10 +495,9 @@ void PageMaker::buildBody(RegionFO* region, ColumnReferenceArea* column)
                 moving->refinish();
             moving = following;
         }
-        regionColumn = carried.get();
-        flowArea = zu_cast<NormalFlowReferenceArea>(regionColumn->getFlowReferenceArea());
-        resumed = true;
-    } else if (column && column->getFOFlow() == m_regionFlow) {
+        return {carried.get(), zu_cast<NormalFlowReferenceArea>(carried->getFlowReferenceArea()), true};
+    }
+    if (column && column->getFOFlow() == m_regionFlow) {
         // The column that overflowed on the previous page, with the columns after it. (Finishing that page has
         // already cleared the context's current flow, so the column's own flow is what tells.)
         ZuPtr<ColumnReferenceArea> moving(column);
@@ -486,23 +508,22 @@ void PageMaker::buildBody(RegionFO* region, ColumnReferenceArea* column)
                 moving->refinish();
             moving = following;
         }
-        regionColumn = column;
-        flowArea = zu_cast<NormalFlowReferenceArea>(column->getFlowReferenceArea());
-    } else {
-        regionColumn = zu_cast<ColumnReferenceArea>(m_sequence.generateArea(name::ColumnRef, main).get());
-        if (!regionColumn)
-            return;
-        m_context.beginArea(regionColumn);
-        flowArea = zu_cast<NormalFlowReferenceArea>(m_sequence.generateArea(name::NormalFlowRef, regionColumn).get());
-        if (flowArea)
-            m_context.beginArea(flowArea);
+        return {column, zu_cast<NormalFlowReferenceArea>(column->getFlowReferenceArea()), false};
     }
-    setRelativePositions(main, 0.0f);
-    setRelativePositions(regionColumn, 0.0f);
+    auto* fresh = zu_cast<ColumnReferenceArea>(m_sequence.generateArea(name::ColumnRef, main).get());
+    if (!fresh)
+        return {};
+    m_context.beginArea(fresh);
+    auto* flowArea = zu_cast<NormalFlowReferenceArea>(m_sequence.generateArea(name::NormalFlowRef, fresh).get());
     if (flowArea)
-        setRelativePositions(flowArea, 0.0f);
+        m_context.beginArea(flowArea);
+    return {fresh, flowArea, false};
+}
 
-    // The piece of the flow on the page before, whose waiting out-of-line areas come along.
+// The piece of the flow on the page before, whose waiting out-of-line areas come along to this page's flow.
+void PageMaker::bringWaitingOutOfLineAreas(MultiColumnReferenceArea* main, FOFlow* flow, ColumnReferenceArea* column,
+                                           BodyColumn& body)
+{
     Area* previousPiece = nullptr;
     Area* previousFlow = m_previousFlowArea.get();
     auto lastColumnFlow = [&]() -> Area* {
@@ -511,14 +532,14 @@ void PageMaker::buildBody(RegionFO* region, ColumnReferenceArea* column)
     };
     if (flow == m_sequence.m_mainFlow) {
         bool takeFirstOfLastSpan = false;
-        if (previousFlow && previousFlow != flowArea) {
+        if (previousFlow && previousFlow != body.flowArea) {
             // A flow that came onto this page among the moved columns no longer stands on the page left behind:
             // what waits there is reached through the last column that stayed.
             previousPiece = previousFlow->isDescendantOf(main) ? lastColumnFlow() : previousFlow;
             takeFirstOfLastSpan = true;
         } else if (previousFlow) {
             previousPiece = lastColumnFlow();
-        } else if (!flowArea) {
+        } else if (!body.flowArea) {
             previousPiece = lastColumnFlow();
         } else if (column) {
             previousPiece =
@@ -528,41 +549,45 @@ void PageMaker::buildBody(RegionFO* region, ColumnReferenceArea* column)
         }
         if (takeFirstOfLastSpan && m_previousMain && !m_previousMain->getFirstChildArea())
             if (ColumnReferenceArea* first = main->getFirstColumnInLastSpan(nullptr))
-                flowArea = zu_cast<NormalFlowReferenceArea>(first->getFlowReferenceArea());
-    } else if (resumed) {
-        previousPiece = flowArea ? flowArea->getPreviousContinued() : nullptr;
+                body.flowArea = zu_cast<NormalFlowReferenceArea>(first->getFlowReferenceArea());
+    } else if (body.resumed) {
+        previousPiece = body.flowArea ? body.flowArea->getPreviousContinued() : nullptr;
     } else if (FContextSave* save = flow ? flow->getSavedContext() : nullptr) {
         previousPiece = save->getSaved() ? save->getSaved()->m_currentArea.get() : nullptr;
     }
-    if (previousPiece && previousPiece != flowArea && m_sequence.hasUnlocatedOutOfLineAreas(previousPiece))
-        m_sequence.relocateOutOfLineReferenceAreas(previousPiece, flowArea);
+    if (previousPiece && previousPiece != body.flowArea && m_sequence.hasUnlocatedOutOfLineAreas(previousPiece))
+        m_sequence.relocateOutOfLineReferenceAreas(previousPiece, body.flowArea);
+}
 
-    // The column's width on this page.
+// The column's width on this page: one column's of the set, or the whole set's.
+void PageMaker::setColumnWidth(RegionFO* region, MultiColumnReferenceArea* main, ColumnReferenceArea* column)
+{
     const ZuValue count = region->getComputedProperty(fp::column_count);
     const int columns = count.isInteger() ? count.getIntegerValue() : 1;
-    if (regionColumn->getColumnSpan() == 0 && columns > 1) {
+    if (column->getColumnSpan() == 0 && columns > 1) {
         const ZuLength columnWidth = main->getColumnWidth();
-        if (differs(regionColumn->getIPDimValue(), columnWidth))
+        if (differs(column->getIPDimValue(), columnWidth))
             m_regions.widthChanged = true;
-        regionColumn->setIPDim(columnWidth);
-        regionColumn->setPosition(s_end, NAN);
+        column->setIPDim(columnWidth);
+        column->setPosition(s_end, NAN);
     } else {
-        if (differs(regionColumn->getIPDimValue(), main->getIPDimValue()))
+        if (differs(column->getIPDimValue(), main->getIPDimValue()))
             m_regions.widthChanged = true;
-        regionColumn->setIPDim(NAN);
+        column->setIPDim(NAN);
     }
-    if (FlowReferenceArea* columnFlow = regionColumn->getFlowReferenceArea())
+    if (FlowReferenceArea* columnFlow = column->getFlowReferenceArea())
         columnFlow->setIPDim(NAN);
-    reportNoRoom(region, regionColumn);
+}
 
-    // Floats of the previous page that no longer fit there move here; the moved flow is laid out again once they
-    // are placed. Both areas are asked, whatever the first answers.
+// Floats of the previous page that no longer fit there move here; the moved flow is laid out again once they are
+// placed. Both areas are asked, whatever the first answers.
+void PageMaker::moveFloatsOfPreviousPage(MultiColumnReferenceArea* main, ColumnReferenceArea* column)
+{
     const bool mainMoved = m_previousMain && m_previousMain->relocateFloatReferenceArea(main);
-    const bool regionMoved = m_previousRegion && m_previousRegion->relocateFloatReferenceArea(reference);
+    const bool regionMoved = m_previousRegion && m_previousRegion->relocateFloatReferenceArea(m_regionReference.get());
     if ((mainMoved || regionMoved) && column)
         if (FlowReferenceArea* moved = column->getFlowReferenceArea())
             m_context.reserveReflow(moved, false);
-    m_regionFlowArea = flowArea;
 }
 
 // Margins, borders and padding (or the gaps of too many columns) that take the whole page leave the flow no room:

@@ -59,6 +59,20 @@ private:
     void buildPageReferenceArea(FObject* master);
     void buildRegion(FObject* master, RegionFO* region, ColumnReferenceArea* column);
     void buildBody(RegionFO* region, ColumnReferenceArea* column);
+    // The steps of buildBody.
+    struct BodyColumn
+    {
+        ColumnReferenceArea* column = nullptr;
+        NormalFlowReferenceArea* flowArea = nullptr;
+        bool resumed = false; // a suspended flow goes on in the columns it carried
+    };
+    void placeBodyRegion(RegionFO* region);
+    void showSpreadSource(RegionFO* region, const ColumnReferenceArea* column);
+    BodyColumn openBodyColumn(MultiColumnReferenceArea* main, FOFlow* flow, ColumnReferenceArea* column);
+    void bringWaitingOutOfLineAreas(MultiColumnReferenceArea* main, FOFlow* flow, ColumnReferenceArea* column,
+                                    BodyColumn& body);
+    void setColumnWidth(RegionFO* region, MultiColumnReferenceArea* main, ColumnReferenceArea* column);
+    void moveFloatsOfPreviousPage(MultiColumnReferenceArea* main, ColumnReferenceArea* column);
     void buildBeforeAfter(FObject* master, RegionFO* region);
     void buildStartEnd(FObject* master, RegionFO* region);
     void reportNoRoom(RegionFO* region, const ColumnReferenceArea* column);
