@@ -208,13 +208,13 @@ void fixPendingList(FContext& context, Area* page)
             entry = pending.erase(entry);
             continue;
         }
-        int result = text->correctPageNumberAndReformat();
+        const TextArea::NumberCorrection result = text->correctPageNumberAndReformat();
         // Reformatting may change the list.
         entry = std::find(pending.begin(), pending.end(), area);
         if (entry == pending.end())
             break;
         FObject* fo = text->getFObject();
-        if (result == -1) {
+        if (result == TextArea::NumberCorrection::Pending) {
             if (page && !secondPass) {
                 ++entry;
                 continue;
@@ -226,7 +226,8 @@ void fixPendingList(FContext& context, Area* page)
                 formatter->issueError(error, nullptr, true);
             }
             entry = pending.erase(entry);
-        } else if (result == 1 && fo && fo->getFOName() == name::page_number_citation_last && text->getParentNode()) {
+        } else if (result == TextArea::NumberCorrection::Corrected && fo &&
+                   fo->getFOName() == name::page_number_citation_last && text->getParentNode()) {
             // A citation of the last page re-formats as its last text child, which waits on in its place.
             Area* parent = text->getParentArea();
             Area* last = nullptr;

@@ -304,9 +304,15 @@ public:
     bool isJAutospJaChar(int ch) const;
     bool isSquareCharArea() const;
 
-    // --- Pending number texts. Corrects the text from what it numbers: -1 while that is not known (the area
-    // stays pending), 0 when nothing changed, 1 when the text was replaced.
-    int correctPageNumberAndReformat();
+    // --- Pending number texts.
+    enum class NumberCorrection
+    {
+        Pending,   // what the text numbers is not known yet: the area stays pending
+        Unchanged, // the text was right
+        Corrected, // the text was replaced and laid out again
+    };
+    // Corrects the text from what it numbers.
+    NumberCorrection correctPageNumberAndReformat();
     // The id that keeps the area pending: its origin-id when that names nothing, else its ref-id.
     ZuName getUnresolvedId() const;
     // The origin of backward numbering for the page of `area`: 0 when the text does not count backwards, -1 while
@@ -344,7 +350,16 @@ protected:
 private:
     int formatPageNumberOf(const Area* numbered, const Area* origin, UnicodeString& number, UnicodeString* prefix,
                            UnicodeString* suffix) const;
-    int correctScalingValue();
+    // The steps of correctPageNumberAndReformat, one for each kind of number; `origin` is the area that numbering
+    // counts from (null for none).
+    NumberCorrection correctPageNumber(FObject* fo, ZuName kind, const Area* origin);
+    NumberCorrection correctPageNumberCitation(FObject* fo, const FContext* context, ZuName kind, const Area* origin,
+                                               bool originMissing);
+    NumberCorrection correctLastPageCitation(FObject* fo, const FContext* context, const Area* origin,
+                                             bool originMissing);
+    NumberCorrection correctFootnoteNumber(FObject* fo);
+    NumberCorrection correctFootnoteNumberCitation(const FContext* context);
+    NumberCorrection correctScalingValue();
 
     void takeGlyphOrientation(int orientation);
     struct OrientationQuery;

@@ -103,137 +103,164 @@ int TextArea::formatPageNumberOf(const Area* numbered, const Area* origin, Unico
     return 0;
 }
 
-int TextArea::correctPageNumberAndReformat()
+TextArea::NumberCorrection TextArea::correctPageNumberAndReformat()
 {
     FObject* fo = getFObject();
     if (!fo || fo->isCSS())
-        return 0;
+        return NumberCorrection::Unchanged;
     const FContext* context = contextOf(*this);
     const ZuName kind = getTrait(fp::number_kind).getNameValue();
     const ZuName originId = nameOfValue(getTrait(fp::origin_id));
-    Area* origin = findFirstArea(context, originId);
+    const Area* origin = findFirstArea(context, originId);
     const bool originMissing = !originId.isEmpty() && !origin;
-    UnicodeString number;
-    UnicodeString prefix;
-    UnicodeString suffix;
-
     switch (fo->getFOName()) {
-    case name::page_number: {
-        if (countsPage(kind)) {
-            if (originMissing || formatPageNumberOf(this, origin, number, nullptr, nullptr) < 0)
-                return -1;
-        }
-        if (countsColumn(kind)) {
-            UnicodeString column = getFormattedPageNumber(nullptr, nullptr, nullptr, COLUMN_NUMBER, 0, 0);
-            fo->transformText(column);
-            number += column;
-        }
-        if (number == getText())
-            return 0;
-        if (fo->hasLetterWordSpacing())
-            remakePageNumberArea(number, {}, {}, nullptr);
-        else
-            setTextAndReformat(number);
-        return 1;
-    }
-    case name::page_number_citation: {
-        Area* target = findFirstArea(context, nameOfValue(getTrait(fp::ref_id)));
-        if (FloatReferenceArea::waitsToMove(target))
-            target = nullptr;
-        const Formatter* formatter = getFormatter();
-        if (target && !(formatter && formatter->isSecondPass())) {
-            const Area* page = target->getContainingPage();
-            if (!page || target->getAbsPageNumber() > page->getAbsPageNumber())
-                target = nullptr;
-        }
-        if (originMissing || !target)
-            return -1;
-        const bool withPrefix = !isTrue(fo->getComputedProperty(fp::omit_prefix));
-        const bool withSuffix = !isTrue(fo->getComputedProperty(fp::omit_suffix));
-        if (countsPage(kind) && formatPageNumberOf(target, origin, number, withPrefix ? &prefix : nullptr,
-                                                   withSuffix ? &suffix : nullptr) < 0)
-            return -1;
-        if (countsColumn(kind)) {
-            UnicodeString column = target->getFormattedPageNumber(nullptr, nullptr, nullptr, COLUMN_NUMBER, 0, 0);
-            fo->transformText(column);
-            number += column;
-        }
-        if (number == getText())
-            return 0;
-        remakePageNumberArea(number, prefix, suffix, target);
-        return 1;
-    }
-    case name::page_number_citation_last: {
-        Area* target = context && context->getIdLastAreaMap()
-                           ? context->getIdLastAreaMap()->find(nameOfValue(getTrait(fp::ref_id)))
-                           : nullptr;
-        // A target in a float that waits for a later page is not where it will stand.
-        if (!target || FloatReferenceArea::waitsToMove(target))
-            return -1;
-        if (target->getAreaName() == name::AreaRoot && context->m_currentFO && context->m_currentFO->isRoot())
-            target = target->getLastChildArea();
-        else if (!target->getFObject() || !target->getFObject()->hasFlag(FOFlag::Formatted))
-            return -1;
-        Area* page = target ? target->getContainingPage() : nullptr;
-        if (!page)
-            return 0;
-        const ZuName strategy = getTrait(fp::page_citation_strategy).getNameValue();
-        for (auto* viewport = zu_cast<PageViewportArea>(page); viewport && strategy != name::all;) {
-            const bool passOver = strategy == name::non_blank ? viewport->isBlankPage() : !viewport->isContentPage();
-            if (!passOver)
-                break;
-            Area* previous = viewport->getPreviousSiblingArea();
-            if (!previous)
-                break;
-            viewport = zu_cast<PageViewportArea>(previous);
-            if (!viewport)
-                return 0;
-            page = viewport;
-        }
-        // An origin that never comes is reported as unresolved, where it used to show 0 in silence.
-        if (originMissing)
-            return -1;
-        const bool withPrefix = !isTrue(fo->getComputedProperty(fp::omit_prefix));
-        const bool withSuffix = !isTrue(fo->getComputedProperty(fp::omit_suffix));
-        if (formatPageNumberOf(page, origin, number, withPrefix ? &prefix : nullptr, withSuffix ? &suffix : nullptr) <
-            0)
-            return -1;
-        if (number == getText())
-            return 0;
-        remakePageNumberArea(number, prefix, suffix, page);
-        return 1;
-    }
-    case name::footnote_number: {
-        int footnote = 0;
-        number = getFormattedPageNumber(nullptr, nullptr, &footnote, FOOTNOTE_NUMBER, 0, 0);
-        fo->transformText(number);
-        if (number == getText())
-            return 0;
-        if (auto* owner = zu_cast<KZNOFootnoteNumber>(fo))
-            owner->setFootnoteNumber(footnote);
-        setTextAndReformat(number);
-        return 1;
-    }
-    case name::footnote_number_citation: {
-        const Area* target = findFirstArea(context, nameOfValue(getTrait(fp::ref_id)));
-        const Area* last = target ? target->getLastChildArea() : nullptr;
-        if (!last)
-            return 0;
-        number = last->getText();
-        if (number.isEmpty() || number == getText())
-            return 0;
-        setTextAndReformat(number);
-        return 1;
-    }
+    case name::page_number:
+        return originMissing && countsPage(kind) ? NumberCorrection::Pending : correctPageNumber(fo, kind, origin);
+    case name::page_number_citation:
+        return correctPageNumberCitation(fo, context, kind, origin, originMissing);
+    case name::page_number_citation_last:
+        return correctLastPageCitation(fo, context, origin, originMissing);
+    case name::footnote_number:
+        return correctFootnoteNumber(fo);
+    case name::footnote_number_citation:
+        return correctFootnoteNumberCitation(context);
     case name::scaling_value_citation:
         return correctScalingValue();
     default:
-        return 0;
+        return NumberCorrection::Unchanged;
     }
 }
 
+// The number of this page (and column), counted from the origin.
+TextArea::NumberCorrection TextArea::correctPageNumber(FObject* fo, ZuName kind, const Area* origin)
+{
+    UnicodeString number;
+    if (countsPage(kind) && formatPageNumberOf(this, origin, number, nullptr, nullptr) < 0)
+        return NumberCorrection::Pending;
+    if (countsColumn(kind)) {
+        UnicodeString column = getFormattedPageNumber(nullptr, nullptr, nullptr, COLUMN_NUMBER, 0, 0);
+        fo->transformText(column);
+        number += column;
+    }
+    if (number == getText())
+        return NumberCorrection::Unchanged;
+    if (fo->hasLetterWordSpacing())
+        remakePageNumberArea(number, {}, {}, nullptr);
+    else
+        setTextAndReformat(number);
+    return NumberCorrection::Corrected;
+}
+
+// The number of the page (and column) of the cited area; a target on a later page than the one it stands on now
+// (in a float that moves on) is not known until the second pass.
+TextArea::NumberCorrection TextArea::correctPageNumberCitation(FObject* fo, const FContext* context, ZuName kind,
+                                                               const Area* origin, bool originMissing)
+{
+    Area* target = findFirstArea(context, nameOfValue(getTrait(fp::ref_id)));
+    if (FloatReferenceArea::waitsToMove(target))
+        target = nullptr;
+    const Formatter* formatter = getFormatter();
+    if (target && !(formatter && formatter->isSecondPass())) {
+        const Area* page = target->getContainingPage();
+        if (!page || target->getAbsPageNumber() > page->getAbsPageNumber())
+            target = nullptr;
+    }
+    if (originMissing || !target)
+        return NumberCorrection::Pending;
+    UnicodeString number;
+    UnicodeString prefix;
+    UnicodeString suffix;
+    const bool withPrefix = !isTrue(fo->getComputedProperty(fp::omit_prefix));
+    const bool withSuffix = !isTrue(fo->getComputedProperty(fp::omit_suffix));
+    if (countsPage(kind) &&
+        formatPageNumberOf(target, origin, number, withPrefix ? &prefix : nullptr, withSuffix ? &suffix : nullptr) < 0)
+        return NumberCorrection::Pending;
+    if (countsColumn(kind)) {
+        UnicodeString column = target->getFormattedPageNumber(nullptr, nullptr, nullptr, COLUMN_NUMBER, 0, 0);
+        fo->transformText(column);
+        number += column;
+    }
+    if (number == getText())
+        return NumberCorrection::Unchanged;
+    remakePageNumberArea(number, prefix, suffix, target);
+    return NumberCorrection::Corrected;
+}
+
+// The number of the last page of the cited object, passing over the pages that the citation strategy leaves out.
+TextArea::NumberCorrection TextArea::correctLastPageCitation(FObject* fo, const FContext* context, const Area* origin,
+                                                             bool originMissing)
+{
+    Area* target = context && context->getIdLastAreaMap()
+                       ? context->getIdLastAreaMap()->find(nameOfValue(getTrait(fp::ref_id)))
+                       : nullptr;
+    // A target in a float that waits for a later page is not where it will stand.
+    if (!target || FloatReferenceArea::waitsToMove(target))
+        return NumberCorrection::Pending;
+    if (target->getAreaName() == name::AreaRoot && context->m_currentFO && context->m_currentFO->isRoot())
+        target = target->getLastChildArea();
+    else if (!target->getFObject() || !target->getFObject()->hasFlag(FOFlag::Formatted))
+        return NumberCorrection::Pending;
+    Area* page = target ? target->getContainingPage() : nullptr;
+    if (!page)
+        return NumberCorrection::Unchanged;
+    const ZuName strategy = getTrait(fp::page_citation_strategy).getNameValue();
+    for (auto* viewport = zu_cast<PageViewportArea>(page); viewport && strategy != name::all;) {
+        const bool passOver = strategy == name::non_blank ? viewport->isBlankPage() : !viewport->isContentPage();
+        if (!passOver)
+            break;
+        Area* previous = viewport->getPreviousSiblingArea();
+        if (!previous)
+            break;
+        viewport = zu_cast<PageViewportArea>(previous);
+        if (!viewport)
+            return NumberCorrection::Unchanged;
+        page = viewport;
+    }
+    // An origin that never comes is reported as unresolved, where it used to show 0 in silence.
+    if (originMissing)
+        return NumberCorrection::Pending;
+    UnicodeString number;
+    UnicodeString prefix;
+    UnicodeString suffix;
+    const bool withPrefix = !isTrue(fo->getComputedProperty(fp::omit_prefix));
+    const bool withSuffix = !isTrue(fo->getComputedProperty(fp::omit_suffix));
+    if (formatPageNumberOf(page, origin, number, withPrefix ? &prefix : nullptr, withSuffix ? &suffix : nullptr) < 0)
+        return NumberCorrection::Pending;
+    if (number == getText())
+        return NumberCorrection::Unchanged;
+    remakePageNumberArea(number, prefix, suffix, page);
+    return NumberCorrection::Corrected;
+}
+
+TextArea::NumberCorrection TextArea::correctFootnoteNumber(FObject* fo)
+{
+    int footnote = 0;
+    UnicodeString number = getFormattedPageNumber(nullptr, nullptr, &footnote, FOOTNOTE_NUMBER, 0, 0);
+    fo->transformText(number);
+    if (number == getText())
+        return NumberCorrection::Unchanged;
+    if (auto* owner = zu_cast<KZNOFootnoteNumber>(fo))
+        owner->setFootnoteNumber(footnote);
+    setTextAndReformat(number);
+    return NumberCorrection::Corrected;
+}
+
+// The text of the cited footnote's number.
+TextArea::NumberCorrection TextArea::correctFootnoteNumberCitation(const FContext* context)
+{
+    const Area* target = findFirstArea(context, nameOfValue(getTrait(fp::ref_id)));
+    const Area* last = target ? target->getLastChildArea() : nullptr;
+    if (!last)
+        return NumberCorrection::Unchanged;
+    const UnicodeString number = last->getText();
+    if (number.isEmpty() || number == getText())
+        return NumberCorrection::Unchanged;
+    setTextAndReformat(number);
+    return NumberCorrection::Corrected;
+}
+
 // The scale at which the cited graphic was placed, as a number in the citation's format.
-int TextArea::correctScalingValue()
+TextArea::NumberCorrection TextArea::correctScalingValue()
 {
     FObject* fo = getFObject();
     const Area* target = findFirstArea(contextOf(*this), nameOfValue(getTrait(fp::ref_id)));
@@ -243,7 +270,7 @@ int TextArea::correctScalingValue()
     if (!target) {
         if (value != getText())
             setTextAndReformat(value);
-        return -1;
+        return NumberCorrection::Pending;
     }
     if (graphicScalingFactors(target, horizontal, vertical)) {
         const float scale =
@@ -264,9 +291,9 @@ int TextArea::correctScalingValue()
         fo->transformText(value);
     }
     if (value == getText())
-        return 0;
+        return NumberCorrection::Unchanged;
     setTextAndReformat(value);
-    return 1;
+    return NumberCorrection::Corrected;
 }
 
 // --- Laying a corrected text out again.
