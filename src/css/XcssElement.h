@@ -17,7 +17,7 @@
 // - Its names are the ones it was made with; `getLocalNameLow` is the local name lower-cased, for selectors.
 // - A cascade collects once; a later call before the element's formatting ends only repeats the steps after the
 //   collection, unless the display model was cleared in between (then the records are collected again, which
-//   applies the same values).
+//   applies the same values; after a temporary cascade that left the element as it is, they are not applied).
 // - Running elements it keeps are owned (counted), so a map entry never names a freed element.
 // - Tree walks (document order, page-name search, SVG style text) are loops, not recursion, so no document depth
 //   exhausts the stack.
@@ -43,6 +43,7 @@ namespace GyrEngine {
 
 class Area;
 class CSSPropertyDeclaration;
+class CSSPropertyWithPriority;
 class CSSPropertyWithPrioritySet;
 class CSSRule;
 class CSSRuleList;
@@ -172,8 +173,9 @@ public:
     FObject* applyCssRules(bool temporary, bool check) override;
     void applyBidiCssRules() override { applyCssRules(false, true); }
     // Collects the records of the rules that match (found through the document's rule index, in the order of a walk
-    // over every sheet) and of the `style` attribute, and applies them.
-    void applyCssRulesProperty();
+    // over every sheet) and of the `style` attribute, and applies them. A temporary collection is kept for the
+    // element's own, which it may spare (KeptCascade).
+    void applyCssRulesProperty(bool temporary = false);
     // Collects the records of one sheet (and what it imports), and of one rule.
     void applyStyleSheet(CSSStyleSheet* sheet);
     void applyRule(CSSRule* rule);
@@ -637,6 +639,33 @@ private:
     ZuName m_namespaceUri;
     ZuPtr<DisplayModel> m_displayModel;
     ZuPtr<CSSPropertyWithPrioritySet> m_cascadedProperties;
+    // What a temporary cascade collected, and the element's attributes and writing mode as applying it left them.
+    // Once the temporary model is dropped, the element's own cascade collects again: when it finds the same
+    // declarations and the element as that cascade left it, applying them again would write what is there, and
+    // the stores stay as they are. Kept until the next collection or the end of the element's formatting.
+    struct KeptCascade
+    {
+        struct Attribute
+        {
+            ZuName namespaceUri;
+            ZuName prefix;
+            ZuName localName;
+            ZuValue value;
+        };
+        // The records of the collection, in the order they were made, and the number of records of the set.
+        std::vector<const CSSPropertyWithPriority*> records;
+        std::size_t recordCount = 0;
+        std::vector<Attribute> attributes;
+        ZuWritingMode writingMode{};
+        ZuWritingMode sourceWritingMode{};
+        bool hasSource = false;
+    };
+    std::unique_ptr<KeptCascade> m_keptCascade;
+    std::unique_ptr<KeptCascade> keepCascade(std::vector<const CSSPropertyWithPriority*> collected) const;
+    // Whether the element is as the kept cascade left it (its records, attributes and writing modes).
+    bool keptCascadeStands(const KeptCascade& kept) const;
+    // The object whose writing mode the element's starts from.
+    const FObject* writingModeSource() const;
     std::int32_t m_cascadeOrigin = 0;
     std::int32_t m_declarationSequence = 0;
     bool m_cascadeDone = false;

@@ -293,15 +293,17 @@ bool isRightToLeftKeyword(const UnicodeString& direction)
 
 } // namespace
 
+const FObject* XcssElement::writingModeSource() const
+{
+    if (isA(XcssPageMaster::s_typeID))
+        return getFORoot();
+    return zu_cast<FObject>(getParentNode());
+}
+
 void XcssElement::refine_writingModeProperty()
 {
     const FContext* context = getFContext();
-    const FObject* source = nullptr;
-    if (isA(XcssPageMaster::s_typeID))
-        source = getFORoot();
-    else
-        source = zu_cast<FObject>(getParentNode());
-    if (source)
+    if (const FObject* source = writingModeSource())
         setWritingMode(source->getWritingMode());
     const ZuWritingMode inherited = getWritingMode();
 

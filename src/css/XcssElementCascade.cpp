@@ -2,6 +2,8 @@
 // priority records, the adjustments after the cascade (list markers, blocks), the temporary cascade that answers
 // questions about elements not yet formatted, and the style text of embedded SVG.
 #include "areas/Area.h"
+#include "common/ZuAttr.h"
+#include "common/ZuNamedNodeMap.h"
 #include "common/ZuNames.h"
 #include "css/CSSImportRule.h"
 #include "css/CSSMediaRule.h"
@@ -51,13 +53,39 @@ float lengthOf(const ZuValue& value)
     return value.isNumber() ? static_cast<float>(value.getLengthValue()) : std::nanf("");
 }
 
+// Whether a collection makes, one for one and in order, the records kept: the same declarations with the same
+// rank and sheet.
+bool makesKeptRecords(const std::vector<const CSSPropertyWithPriority*>& kept,
+                      const std::vector<RuleIndex::Match>& matches, const CSSStyleDeclaration* style)
+{
+    std::size_t next = 0;
+    auto isNextRecord = [&](const CSSPropertyDeclaration* declaration, const SelectorSpecificity& specificity,
+                            const CSSStyleSheet* sheet, std::int32_t origin) {
+        if (next == kept.size())
+            return false;
+        const CSSPropertyWithPriority& record = *kept[next++];
+        return record.declaration.get() == declaration && record.specificity.compare(specificity) == 0 &&
+               record.styleSheet.get() == sheet && record.origin == origin;
+    };
+    for (const RuleIndex::Match& match : matches)
+        for (const ZuPtr<CSSPropertyDeclaration>& declaration : match.entry->rule->style->declarations)
+            if (!isNextRecord(declaration.get(), match.selector->specificity, match.entry->styleSheet,
+                              match.entry->origin))
+                return false;
+    if (style)
+        for (const ZuPtr<CSSPropertyDeclaration>& declaration : style->declarations)
+            if (!isNextRecord(declaration.get(), s_styleAttributeSpecificity, nullptr, StyleSheet::ORIGIN_AUTHOR))
+                return false;
+    return next == kept.size();
+}
+
 } // namespace
 
 // --- The entry.
 
 FObject* XcssElement::applyCssRules(bool temporary, bool check)
 {
-    applyCssRulesProperty();
+    applyCssRulesProperty(temporary);
     setPositionPropertyRelationships();
     if (isA(CssTypeId::markerPseudoElement))
         applyMarkerPosition();
@@ -129,57 +157,117 @@ void XcssElement::setMarkerHangingOffset()
 
 // --- Collecting.
 
-void XcssElement::applyCssRulesProperty()
+void XcssElement::applyCssRulesProperty(bool temporary)
 {
     if (m_cascadeDone && m_displayModel)
         return;
+    std::unique_ptr<KeptCascade> kept = std::move(m_keptCascade);
     if (!m_cascadedProperties)
         m_cascadedProperties = ZuCommonNS::makeZu<CSSPropertyWithPrioritySet>();
 
-    if (XcssDocument* document = cssDocumentOf(*this)) {
-        if (isSvgFragmentRoot()) {
-            // Each sheet in the order applying it would visit it: its own rules, then the sheets it imports.
-            const std::function<void(const CSSRuleList*)> collectImports = [&](const CSSRuleList* rules) {
-                for (const ZuPtr<CSSRule>& rule : rules->rules)
-                    if (rule->getType() == CSSRule::IMPORT_RULE) {
-                        auto* import = static_cast<CSSImportRule*>(rule.get());
-                        CSSStyleSheet* sheet = import->styleSheet.get();
-                        if (sheet && sheet->cssRules && isMediaEnableForFormatter(import->media.get()) &&
-                            isMediaEnableForFormatter(sheet->media.get())) {
-                            collectSvgStyleText(sheet);
-                            collectImports(sheet->cssRules.get());
-                        }
-                    } else if (rule->getType() == CSSRule::MEDIA_RULE) {
-                        auto* media = static_cast<CSSMediaRule*>(rule.get());
-                        if (media->cssRules && isMediaEnableForFormatter(media->media.get()))
-                            collectImports(media->cssRules.get());
+    XcssDocument* document = cssDocumentOf(*this);
+    if (document && isSvgFragmentRoot()) {
+        // Each sheet in the order applying it would visit it: its own rules, then the sheets it imports.
+        const std::function<void(const CSSRuleList*)> collectImports = [&](const CSSRuleList* rules) {
+            for (const ZuPtr<CSSRule>& rule : rules->rules)
+                if (rule->getType() == CSSRule::IMPORT_RULE) {
+                    auto* import = static_cast<CSSImportRule*>(rule.get());
+                    CSSStyleSheet* sheet = import->styleSheet.get();
+                    if (sheet && sheet->cssRules && isMediaEnableForFormatter(import->media.get()) &&
+                        isMediaEnableForFormatter(sheet->media.get())) {
+                        collectSvgStyleText(sheet);
+                        collectImports(sheet->cssRules.get());
                     }
-            };
-            const StyleSheetList* sheets = document->getStyleSheets();
-            for (int i = 0; i < sheets->getLength(); ++i)
-                if (auto* sheet = zu_cast<CSSStyleSheet>(sheets->item(i));
-                    sheet && sheet->cssRules && isMediaEnableForFormatter(sheet->media.get())) {
-                    collectSvgStyleText(sheet);
-                    collectImports(sheet->cssRules.get());
+                } else if (rule->getType() == CSSRule::MEDIA_RULE) {
+                    auto* media = static_cast<CSSMediaRule*>(rule.get());
+                    if (media->cssRules && isMediaEnableForFormatter(media->media.get()))
+                        collectImports(media->cssRules.get());
                 }
-        }
-        // The index gives the rules that match in the order of a walk over every sheet, so the records are those
-        // that applying each sheet would collect, in the same order.
-        for (const RuleIndex::Match& match : document->getRuleIndex().match(this)) {
-            m_cascadeOrigin = match.entry->origin;
-            for (const ZuPtr<CSSPropertyDeclaration>& declaration : match.entry->rule->style->declarations)
-                addRecord(declaration.get(), match.selector->specificity, match.entry->styleSheet);
-        }
+        };
+        const StyleSheetList* sheets = document->getStyleSheets();
+        for (int i = 0; i < sheets->getLength(); ++i)
+            if (auto* sheet = zu_cast<CSSStyleSheet>(sheets->item(i));
+                sheet && sheet->cssRules && isMediaEnableForFormatter(sheet->media.get())) {
+                collectSvgStyleText(sheet);
+                collectImports(sheet->cssRules.get());
+            }
     }
-
+    // The index gives the rules that match in the order of a walk over every sheet, so the records are those
+    // that applying each sheet would collect, in the same order.
+    const std::vector<RuleIndex::Match> matches =
+        document ? document->getRuleIndex().match(this) : std::vector<RuleIndex::Match>();
     m_cascadeOrigin = StyleSheet::ORIGIN_AUTHOR;
     attachStyle();
+    if (kept && m_cascadeDone && keptCascadeStands(*kept) && makesKeptRecords(kept->records, matches, m_style.get())) {
+        if (temporary)
+            m_keptCascade = std::move(kept);
+        return;
+    }
+
+    const std::size_t firstRecord = m_cascadedProperties->records.size();
+    for (const RuleIndex::Match& match : matches) {
+        m_cascadeOrigin = match.entry->origin;
+        for (const ZuPtr<CSSPropertyDeclaration>& declaration : match.entry->rule->style->declarations)
+            addRecord(declaration.get(), match.selector->specificity, match.entry->styleSheet);
+    }
+    m_cascadeOrigin = StyleSheet::ORIGIN_AUTHOR;
     if (m_style)
         for (const ZuPtr<CSSPropertyDeclaration>& declaration : m_style->declarations)
             addRecord(declaration.get(), s_styleAttributeSpecificity, nullptr);
 
+    std::vector<const CSSPropertyWithPriority*> collected;
+    if (temporary)
+        for (std::size_t i = firstRecord; i < m_cascadedProperties->records.size(); ++i)
+            collected.push_back(m_cascadedProperties->records[i].get());
     applyProperty();
     m_cascadeDone = true;
+    if (temporary)
+        m_keptCascade = keepCascade(std::move(collected));
+}
+
+std::unique_ptr<XcssElement::KeptCascade>
+XcssElement::keepCascade(std::vector<const CSSPropertyWithPriority*> collected) const
+{
+    // SVG elements take their style as text, which their fragment's root collects anew at each cascade.
+    if (m_namespaceUri == name::ns_svg)
+        return nullptr;
+    auto kept = std::make_unique<KeptCascade>();
+    kept->records = std::move(collected);
+    kept->recordCount = m_cascadedProperties->records.size();
+    if (const ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes())
+        for (const ZuPtr<ZuCommonNS::ZuAttr>& attribute : *attributes)
+            kept->attributes.push_back({attribute->getNamespaceUri(), attribute->getPrefix(), attribute->getLocalName(),
+                                        attribute->getValue()});
+    kept->writingMode = getWritingMode();
+    if (const FObject* source = writingModeSource())
+        kept->sourceWritingMode = source->getWritingMode();
+    kept->hasSource = writingModeSource() != nullptr;
+    return kept;
+}
+
+// Applying the same records again over the values they left writes each property's last value again: the
+// element's stores stay as they are. That holds while nothing else was collected or written since, and the
+// writing mode that relative names are turned into absolute ones by starts from the same.
+bool XcssElement::keptCascadeStands(const KeptCascade& kept) const
+{
+    if (m_cascadedProperties->records.size() != kept.recordCount || getWritingMode() != kept.writingMode)
+        return false;
+    const FObject* source = writingModeSource();
+    if ((source != nullptr) != kept.hasSource || (source && source->getWritingMode() != kept.sourceWritingMode))
+        return false;
+
+    const ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes();
+    if ((attributes ? static_cast<std::size_t>(attributes->getLength()) : 0) != kept.attributes.size())
+        return false;
+    for (std::size_t i = 0; i < kept.attributes.size(); ++i) {
+        const ZuCommonNS::ZuAttr* now = attributes->item(static_cast<int>(i));
+        const KeptCascade::Attribute& then = kept.attributes[i];
+        if (now->getNamespaceUri() != then.namespaceUri || now->getLocalName() != then.localName ||
+            now->getPrefix() != then.prefix || !leavesStoreAsItWas(then.value, now->getValue()))
+            return false;
+    }
+
+    return true;
 }
 
 void XcssElement::addRecord(CSSPropertyDeclaration* declaration, const SelectorSpecificity& specificity,

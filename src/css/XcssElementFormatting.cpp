@@ -334,6 +334,7 @@ void XcssElement::afterFormatting()
             context && context->m_currentArea && context->m_currentArea->isBPDimFixed())
             context->checkColumnOverAndPaginate(false, this);
     FObject::afterFormatting();
+    m_keptCascade = nullptr;
     m_cascadedProperties = nullptr;
 }
 

@@ -531,6 +531,9 @@ public:
     bool hasExplicitPropertyByName(ZuName name) const override;
     void setExplicitPropertyByName(ZuName name, const ZuValue& value) override;
     ZuValue getExplicitPropertyByName(ZuName name) const override;
+    // Whether writing `written` over `stored` leaves a store as it was: the same scalar of the same unit, bit for
+    // bit. A list, compound or object may be shared and changed through another copy, so it always counts as new.
+    static bool leavesStoreAsItWas(const ZuValue& stored, const ZuValue& written);
 
     // --- Computed properties.
     // The value of the property for `area` (null: the context's), asked by `requester`, in table column

@@ -115,9 +115,11 @@ bool isTrialFormatting(const FContext* context)
     return context && context->m_dummyMode;
 }
 
-// Whether writing `written` over `stored` leaves the store as it was: the same scalar of the same unit, bit for
-// bit. A list, compound or object may be shared and changed through another copy, so it always counts as new.
-bool leavesStoreAsItWas(const ZuValue& stored, const ZuValue& written)
+} // namespace
+
+// --- Explicit properties.
+
+bool FObject::leavesStoreAsItWas(const ZuValue& stored, const ZuValue& written)
 {
     using Kind = ZuValue::Kind;
     if (stored.getKind() != written.getKind() || stored.getUnit() != written.getUnit())
@@ -138,10 +140,6 @@ bool leavesStoreAsItWas(const ZuValue& stored, const ZuValue& written)
         return false;
     }
 }
-
-} // namespace
-
-// --- Explicit properties.
 
 ZuValue FObject::getExplicitProperty(FPName property) const
 {

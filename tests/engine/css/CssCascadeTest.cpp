@@ -12,6 +12,7 @@
 #include "css/XcssPseudoElement.h"
 #include "properties/FPNames.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace GyrEngine::testing_css {
@@ -368,6 +369,45 @@ TEST(CssCascade, TheTemporaryCascadeAnswersWithoutKeepingAModel)
     EXPECT_FALSE(em->doneApplyCssTemporart());
     for (XcssElement* e : {root, div, em})
         EXPECT_TRUE(e->needDisplayModel());
+}
+
+// The element's own cascade after a temporary one that asked for its display gives what a single cascade of the
+// element as it then stands gives, whatever changed in between.
+TEST(CssCascade, TheOwnCascadeAfterATemporaryOneFollowsWhatChangedMeanwhile)
+{
+    struct Case
+    {
+        const char* change;
+        std::function<void(CssDocument&, XcssElement& parent, XcssElement& p)> apply;
+        FPName property;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"nothing", [](CssDocument&, XcssElement&, XcssElement&) {}, fp::color, "red"},
+        {"a value written over the rule's",
+         [](CssDocument&, XcssElement&, XcssElement& p) { p.setExplicitProperty(fp::color, ZuValue(u"yellow")); },
+         fp::color, "red"},
+        {"another class",
+         [](CssDocument&, XcssElement&, XcssElement& p) { p.setAttributeEx(ZuName(), ZuName(), name::class_, u"b"); },
+         fp::color, "green"},
+        {"a sheet added", [](CssDocument& doc, XcssElement&, XcssElement&) { doc.sheet(u"p.a { color: blue }"); },
+         fp::color, "blue"},
+        {"the parent's writing mode",
+         [](CssDocument&, XcssElement& parent, XcssElement&) { parent.setWritingMode(ZuWritingMode::rl_tb); },
+         cssProperty(name::padding_right), "5pt"},
+    };
+    for (const Case& c : cases) {
+        CssDocument doc;
+        doc.sheet(u"p { padding-start: 5pt } .a { color: red } .b { color: green }");
+        XcssElement* root = doc.add(nullptr, u"root");
+        XcssElement* p = doc.add(root, u"p");
+        p->setAttributeEx(ZuName(), ZuName(), name::class_, u"a");
+        root->applyCssRules(false, true);
+        EXPECT_TRUE(p->isInline3()) << c.change;
+        c.apply(doc, *root, *p);
+        p->applyCssRules(false, true);
+        EXPECT_EQ(specified(p, c.property), c.expected) << c.change;
+    }
 }
 
 TEST(CssCascade, AnSvgFragmentRootCollectsTheTextOfEachRuleThatStylesItOnce)
