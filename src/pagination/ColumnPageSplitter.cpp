@@ -2,9 +2,11 @@
 // flow.
 #include "pagination/ColumnPageSplitter.h"
 
+#include "areas/AbsoluteReferenceArea.h"
 #include "areas/AreaChildren.h"
 #include "areas/AreaTree.h"
 #include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/PageViewportArea.h"
@@ -49,7 +51,9 @@ NormalFlowReferenceArea* flowOf(const ColumnReferenceArea* column)
 }
 
 // Whether the page of `flow` holds a before float or footnote of its own (not only a separator) in the pieces
-// that stand there: the page took some of what waited.
+// that stand there, or a float placed in its region, column or flow: the page took some of what waited. (A page
+// that took only floats placed as floats of the region once counted as taking nothing: the second such page ended
+// the closing, reported as an overflow, and the floats still waiting stood stacked past the foot of the last page.)
 bool holdsOutOfLineContent(const Area* flow)
 {
     const Area* column = flow ? flow->getParentArea() : nullptr;
@@ -63,7 +67,17 @@ bool holdsOutOfLineContent(const Area* flow)
                 return true;
         return false;
     };
-    return holds(region, name::BeforeFloatRef) || holds(region, name::FootnoteRef) || holds(column, name::FootnoteRef);
+    const auto placesFloat = [](const Area* holder) {
+        const auto* reference = zu_cast<AbsoluteReferenceArea>(const_cast<Area*>(holder));
+        if (!reference)
+            return false;
+        for (const auto& registered : reference->getFloats())
+            if (registered->getFloatMove() <= FloatReferenceArea::Fixed && registered->isDescendantOf(holder))
+                return true;
+        return false;
+    };
+    return holds(region, name::BeforeFloatRef) || holds(region, name::FootnoteRef) ||
+           holds(column, name::FootnoteRef) || placesFloat(region) || placesFloat(column) || placesFloat(flow);
 }
 
 bool isOverflowed(const Area* flow)

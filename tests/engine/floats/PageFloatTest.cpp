@@ -122,6 +122,28 @@ TEST(PageFloat, AFloatWithoutRoomGoesOnAndTheLaterOnesFollowIt)
         EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
 }
 
+// Floats still waiting when the text ends each get a page of their own, whatever their number, and stand within
+// it (mended: the second page made for them ended the closing as though it had taken nothing, reported as an
+// overflow, and the floats still waiting stood stacked on the last page, below its foot).
+TEST(PageFloat, FloatsWaitingAtTheEndOfTheTextEachGetAPage)
+{
+    std::string body = "<fo:block>a1";
+    for (int i = 1; i <= 4; ++i)
+        body += pageFloat("kzn:float-y=\"before\"", "F" + std::to_string(i), 80);
+    body += "</fo:block>";
+    const auto formatted = formatFloats(floatDocument(body));
+    EXPECT_TRUE(std::none_of(formatted.errors.begin(), formatted.errors.end(), [](const ZuError& e) {
+        return e.getCode() == std::uint32_t(QmEngineErrorCode::AreaOverflow);
+    }));
+    ASSERT_EQ(formatted.pages.size(), 4u);
+    for (size_t p = 0; p < formatted.pages.size(); ++p) {
+        const auto floats = areasNamed(formatted.pages[p], name::AbsoluteFloat);
+        ASSERT_EQ(floats.size(), 1u) << "page " << p + 1;
+        EXPECT_EQ(pageWords(formatted.pages[p]).back(), "F" + std::to_string(p + 1));
+        EXPECT_LE(pageBottom(floats[0]), 125.0f + 0.01f) << "page " << p + 1;
+    }
+}
+
 // A float taller than any page has no better place: it stands overflowing on a page of its own, reported once,
 // and formatting ends. At either edge it starts at the top of the body, so that its start shows (mended: one at the
 // after edge stood on the foot of the page and began far above the page).
