@@ -163,6 +163,24 @@ bool citedBefore(const Area* area, const Area* at)
     return anchor && at && anchor->getContainingPage() && anchor->isPrecedingOf(at) && !at->isDescendantOf(anchor);
 }
 
+// A footnote cited in a cell that the take-back keeps beside a cell holding the restart area stays too: the later
+// cells of a row piece stand beside a cell spanning rows, and cells of other rows beside any cell, and are not laid
+// out again (their citations stayed, and the footnotes were lost).
+bool citedInKeptCell(const Area* area, const Area* at)
+{
+    const Area* anchor = zu_cast<FootnoteArea>(area) ? area->getAnchorArea() : nullptr;
+    if (!anchor || !anchor->getContainingPage())
+        return false;
+    for (const Area* cell = ancestorNamed(at, name::TableCell, true); cell;
+         cell = ancestorNamed(cell, name::TableCell, false))
+        for (const Area* other = cell->getNextSiblingArea(); other; other = other->getNextSiblingArea())
+            if (other->getAreaName() == name::TableCell &&
+                (cell->getRowspan() != 1 || other->getTableRowNumber() != cell->getTableRowNumber()) &&
+                anchor->isDescendantOf(other))
+                return true;
+    return false;
+}
+
 } // namespace
 
 void removeFootnoteOrBeforeFloatAreas(Area* at, Area* container, FContext* context)
@@ -183,7 +201,7 @@ void removeFootnoteOrBeforeFloatAreas(Area* at, Area* container, FContext* conte
                 else if (kind == name::FootnoteRef && child->isMultiColumnViewportArea())
                     removeColumnFootnotes(at, child, context);
                 else if (!generatedBefore(child, at) && !continuesKeptFootnote(child, container) &&
-                         !citedBefore(child, at))
+                         !citedBefore(child, at) && !citedInKeptCell(child, at))
                     removeArea(child, context);
                 child = next;
             }

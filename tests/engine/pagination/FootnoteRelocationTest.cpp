@@ -903,7 +903,8 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
 // and counted it finished: the rest of that cell, the float's anchor and the float were never made (up to 19 words
 // lost). With a float in the spanning cell too, a float anchored in a later row's cell that page making had sent on
 // to a page the re-layout took back was lost with that page: its object follows the restart, but its anchor,
-// laid out before the spanning cell's content, stayed.
+// laid out before the spanning cell's content, stayed. A footnote cited after the float in the same cell was taken
+// back by a re-layout beginning in the spanning cell, though the cell that cites it stood beside and stayed.
 TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
 {
     const struct
@@ -911,7 +912,9 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
         int spanned;
         int floatLines;
         bool inSpanningCell = false; // a float in the spanning cell's content as well
-    } cases[] = {{3, 7}, {3, 12}, {3, 15}, {4, 7}, {4, 12}, {4, 15}, {2, 12, true}, {2, 15, true}};
+        int footnoteLines = 0;       // a footnote cited after the float, in the same cell
+    } cases[] = {{3, 7},  {3, 12},       {3, 15},       {4, 7},           {4, 12},
+                 {4, 15}, {2, 12, true}, {2, 15, true}, {3, 5, false, 2}, {4, 5, false, 2}};
     for (const auto& c : cases) {
         int word = 0;
         const auto lines = [&word](int count) {
@@ -937,6 +940,10 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
             rows += "<fo:table-cell>" + lines(6);
             if (row > 0)
                 rows += anchoredFloat();
+            if (row > 0 && c.footnoteLines)
+                rows += "<fo:block><fo:footnote><fo:inline> w" + std::to_string(word++) +
+                        "</fo:inline><fo:footnote-body>" + lines(c.footnoteLines) +
+                        "</fo:footnote-body></fo:footnote></fo:block>";
             rows += "</fo:table-cell></fo:table-row>";
         }
         std::string xml = document(lines(3) +
@@ -947,7 +954,8 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
                     R"(page-width="300pt" page-height="200pt" margin="0pt")");
         xml.replace(xml.find(R"(line-height="20pt")"), 18, R"(line-height="12pt")");
         const std::string what = "spanning " + std::to_string(c.spanned) + " rows, " + std::to_string(c.floatLines) +
-                                 "-line floats" + (c.inSpanningCell ? ", one in the spanning cell" : "");
+                                 "-line floats" + (c.inSpanningCell ? ", one in the spanning cell" : "") +
+                                 (c.footnoteLines ? ", footnotes after them" : "");
         expectEveryWordOnce(xml, what);
         expectLinesWithinTheirPages(xml, what);
     }
