@@ -239,6 +239,22 @@ TEST_F(VectorImages, ABarcodeWidensWithItsData)
     }
 }
 
+TEST_F(VectorImages, ABarcodeIsKeptByItsDataAndItsFont)
+{
+    const ZuDataUri uri("data:application/barcode;type=code128,AB-12");
+    GYRParameters serif, mono;
+    serif.fontFamily = u"serif";
+    mono.fontFamily = u"monospace";
+    const auto first = loader->makeBarcode(uri, &serif);
+    const auto other = loader->makeBarcode(uri, &mono);
+    ASSERT_TRUE(first && other);
+    EXPECT_NE(first.get(), other.get());
+    EXPECT_NE(first->getBytes()->find("font-family='serif'"), std::string::npos);
+    EXPECT_NE(other->getBytes()->find("font-family='monospace'"), std::string::npos);
+    // The same data in the same font is the picture already made.
+    EXPECT_EQ(loader->makeBarcode(uri, &serif).get(), first.get());
+}
+
 TEST_F(VectorImages, MathMlCgmAndEpsAreKnownButUnsupported)
 {
     const std::pair<std::string, std::string> cases[] = {

@@ -447,10 +447,14 @@ QmGraphicLoader::ImagePtr QmGraphicLoader::loadFromTempStream(std::istream& stre
 
 QmGraphicLoader::ImagePtr QmGraphicLoader::makeBarcode(const ZuDataUri& uri, const GYRParameters* parameters)
 {
-    const icu::UnicodeString key = uri.getUri().toString();
+    // The picture is made of the data URI and the font family of its human-readable text, so a barcode asked for in
+    // another font is another picture. No URI holds a U+0000, so the key cannot be mistaken for a file's.
+    const icu::UnicodeString family = parameters ? parameters->fontFamily : icu::UnicodeString();
+    icu::UnicodeString key = uri.getUri().toString();
+    key.append(char16_t(0)).append(family);
     if (ImagePtr image = cached(key, parameters))
         return image;
-    const std::string svg = makeBarcodeSvg(uri, parameters ? parameters->fontFamily : icu::UnicodeString());
+    const std::string svg = makeBarcodeSvg(uri, family);
     ImagePtr image = makeSvg(QmGraphicKind::Barcode, svg, {}, u"barcode", nullptr);
     remember(key, {image, {}, false});
     return image;
