@@ -203,6 +203,14 @@ TextArea::NumberCorrection TextArea::correctLastPageCitation(FObject* fo, const 
     Area* page = target ? target->getContainingPage() : nullptr;
     if (!page)
         return NumberCorrection::Unchanged;
+    // The page being made can still pass its last lines on to the next one (correcting the numbers it shows
+    // reformats them): a target that ends there has its last page once a later page is being made, or at the end
+    // of the document.
+    const Formatter* formatter = getFormatter();
+    const Area* making = context->m_currentPage.get();
+    if (making && page->getAbsPageNumber() >= making->getAbsPageNumber() && !context->m_finalFixMode &&
+        !(formatter && formatter->isSecondPass()))
+        return NumberCorrection::Pending;
     const ZuName strategy = getTrait(fp::page_citation_strategy).getNameValue();
     for (auto* viewport = zu_cast<PageViewportArea>(page); viewport && strategy != name::all;) {
         const bool passOver = strategy == name::non_blank ? viewport->isBlankPage() : !viewport->isContentPage();

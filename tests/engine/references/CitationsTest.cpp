@@ -4,6 +4,7 @@
 #include "engine/Errors.h"
 
 #include <gtest/gtest.h>
+#include <regex>
 
 using namespace GyrEngine;
 using namespace GyrEngine::testing;
@@ -170,4 +171,69 @@ TEST(Citations, APageNumberCheckWithoutAnIdExpectsItsOffsetAsThePage)
         EXPECT_EQ(codes, c.codes) << c.check;
         EXPECT_NE(messages.find(c.message), std::string::npos) << c.check << ": " << messages;
     }
+}
+
+// Mended: a last-page citation read the page its target ended on when that page was finished, before the numbers
+// the page itself shows were corrected; those corrections made the target's lines longer and carried its last line
+// on to the next page, and the citation kept the page before (thirty blocks citing one another, block 22 read 10 to
+// 10 of a block on pages 10 and 11). A target that ends on the page being made waits for a later page.
+TEST(Citations, ALastPageCitationReadsThePageItsTargetEndsOnOnceItsPageIsCorrected)
+{
+    constexpr int blocks = 30;
+    std::string flow;
+    std::vector<std::string> firstWords;
+    for (int i = 0, word = 0; i < blocks; ++i) {
+        firstWords.push_back("w" + std::to_string(word) + "x");
+        flow += "<fo:block id=\"b" + std::to_string(i) + "\">";
+        for (int k = 0; k < 30 + (i * 13) % 50; ++k)
+            flow += "w" + std::to_string(word++) + "x ";
+        const std::string cited = "b" + std::to_string((i + 7) % blocks);
+        flow += "See <fo:page-number-citation ref-id=\"" + cited + "\"/> to <fo:page-number-citation-last ref-id=\"" +
+                cited + "\"/> and <fo:page-number-citation ref-id=\"end\"/>.</fo:block>";
+    }
+    const std::string xml =
+        std::string("<fo:root") + foNamespaces +
+        R"( font-size="10pt" font-family="DejaVu Serif"><fo:layout-master-set><fo:simple-page-master )"
+        R"(master-name="p" page-width="148mm" page-height="105mm" margin="10mm"><fo:region-body/>)"
+        R"(</fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="p">)"
+        R"(<fo:flow flow-name="xsl-region-body"><fo:block id="whole">)" +
+        flow + R"(<fo:block id="end">The end</fo:block></fo:block></fo:flow></fo:page-sequence></fo:root>)";
+    FormattedPages formatted = formatPages(xml);
+    // Each block's page numbers as cited, and the pages it starts and ends on.
+    struct Cited
+    {
+        int first, last, startsOn, endsOn;
+    };
+    std::vector<Cited> cited;
+    const std::regex citation(R"(See (\d+) to (\d+) and \d+\.)");
+    std::string text;
+    std::vector<std::pair<std::size_t, int>> pageStarts; // offset in `text`, page
+    for (std::size_t page = 1; page <= formatted.lines.size(); ++page) {
+        pageStarts.emplace_back(text.size(), int(page));
+        for (const std::string& line : formatted.page(page))
+            text += line + " ";
+    }
+    auto pageAt = [&](std::size_t offset) {
+        int page = 0;
+        for (const auto& [start, number] : pageStarts)
+            if (start <= offset)
+                page = number;
+        return page;
+    };
+    std::size_t from = 0;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), citation); match != std::sregex_iterator();
+         ++match) {
+        const std::size_t start = text.find(firstWords.at(cited.size()) + " ", from);
+        ASSERT_NE(start, std::string::npos);
+        cited.push_back({std::stoi((*match)[1]), std::stoi((*match)[2]), pageAt(start),
+                         pageAt(std::size_t(match->position(0) + match->length(0)) - 1)});
+        from = std::size_t(match->position(0) + match->length(0));
+    }
+    ASSERT_EQ(cited.size(), std::size_t(blocks));
+    for (int i = 0; i < blocks; ++i) {
+        const Cited& target = cited[(i + 7) % blocks];
+        EXPECT_EQ(cited[i].first, target.startsOn) << "block " << i;
+        EXPECT_EQ(cited[i].last, target.endsOn) << "block " << i;
+    }
+    EXPECT_TRUE(codesOf(formatted).empty());
 }
