@@ -174,6 +174,7 @@ private:
     static NormalFlowReferenceArea* flowBeside(const Area* notes);
     static NormalFlowReferenceArea* firstFlowOf(const Area* page);
     static FootnoteArea* firstFootnoteOf(FootnoteReferenceArea* notes);
+    bool citedOnALaterPage(const FootnoteArea* footnote) const;
     float amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const;
     float footnoteMaximumHeight(int pieceCount) const;
     // The page's footnotes are measured against the text of the column that ends the page: the last column, or
@@ -506,6 +507,11 @@ bool Relocation::examinePiece(int level, Area* holder, FootnoteReferenceArea* no
     bool noneKept = true;
     int index = 1;
     for (FootnoteArea* footnote = first; footnote; ++index) {
+        // Cited on a later page, the footnote goes there whole: no part of it stays before its citation.
+        if (citedOnALaterPage(footnote)) {
+            moveFootnotes(level, notes, footnote, noneKept);
+            return true;
+        }
         float amount = 0.0f;
         if (footnoteMoves(level, holder, footnote, index, firstPiece, firstRepeated, mode, maxHeight, limitActive,
                           amount, overflow)) {
@@ -526,6 +532,17 @@ bool Relocation::examinePiece(int level, Area* holder, FootnoteReferenceArea* no
         footnote = zu_cast<FootnoteArea>(nextNormalSibling(footnote));
     }
     return true;
+}
+
+// A footnote never stands before the page of its citation. A cell laid out beside cells that went on over pages
+// may cite it on a page the flow had left, and a cut then takes the citation on to a later page.
+bool Relocation::citedOnALaterPage(const FootnoteArea* footnote) const
+{
+    if (m_fromIntrusion)
+        return false;
+    auto* anchorFlow = ancestorNamed(footnote->getAnchorArea(), name::NormalFlowRef);
+    return zu_cast<NormalFlowReferenceArea>(anchorFlow) &&
+           anchorFlow->getContainingPage() != m_flow.getContainingPage() && m_flow.isPrecedingOf(anchorFlow);
 }
 
 float Relocation::amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const
@@ -567,11 +584,6 @@ bool Relocation::footnoteMoves(int level, Area* holder, FootnoteArea* footnote, 
     }
     bool skipOverflow = false;
     auto* anchorFlow = zu_cast<NormalFlowReferenceArea>(ancestorNamed(anchor, name::NormalFlowRef));
-    // A footnote never stands before the page of its citation. A cell laid out beside cells that went on over
-    // pages may cite it on a page the flow had left, and then take the citation on to the next.
-    if (anchorFlow && !m_fromIntrusion && anchorFlow->getContainingPage() != m_flow.getContainingPage() &&
-        m_flow.isPrecedingOf(anchorFlow))
-        return true;
     if (!anchorFlow) {
         if (m_flow.getNextContinued() && m_context && m_flow.getNextContinued() == m_context->getReservedReflow())
             return true;

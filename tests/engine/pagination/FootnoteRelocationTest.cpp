@@ -323,8 +323,8 @@ std::string generatedDocument(unsigned seed, Generated kind = {})
     return xml;
 }
 
-// Every word of a document, in the text or in a footnote, stands on the pages exactly once.
-void expectEveryWordOnce(const std::string& xml, const std::string& what)
+// Every word of a document, in the text or in a footnote, stands on the pages it was formatted into exactly once.
+void expectEveryWordOnce(const std::string& xml, const std::vector<PageViewportArea*>& pages, const std::string& what)
 {
     std::map<std::string, int> expected;
     for (size_t at = xml.find(" w"); at != std::string::npos; at = xml.find(" w", at + 1)) {
@@ -333,8 +333,6 @@ void expectEveryWordOnce(const std::string& xml, const std::string& what)
             ++end;
         ++expected[xml.substr(at + 1, end - at - 1)];
     }
-    ParsedFO parsed = parseFO(xml);
-    const auto pages = formatPages(parsed);
     std::map<std::string, int> found;
     for (PageViewportArea* page : pages)
         for (Area* line : areasNamed(page, name::Line)) {
@@ -349,6 +347,12 @@ void expectEveryWordOnce(const std::string& xml, const std::string& what)
     for (const auto& [word, count] : expected)
         EXPECT_EQ(found[word], count) << what << ": " << word;
     EXPECT_EQ(found.size(), expected.size()) << what;
+}
+
+void expectEveryWordOnce(const std::string& xml, const std::string& what)
+{
+    ParsedFO parsed = parseFO(xml);
+    expectEveryWordOnce(xml, formatPages(parsed), what);
 }
 
 // Two columns whose footnotes stand under their column, at most 40pt of them: a long footnote is cut at that
@@ -551,10 +555,8 @@ void expectTextWithinItsPages(const std::string& xml, const std::string& what)
 
 // No footnote stands before its citation's page: each piece of a footnote stands on the page of the citation's
 // first piece or later. Every piece names the citation, also once the footnote was laid out again with it.
-void expectFootnotesFromTheirCitationsPage(const std::string& xml, const std::string& what)
+void expectFootnotesFromTheirCitationsPage(const std::vector<PageViewportArea*>& pages, const std::string& what)
 {
-    ParsedFO parsed = parseFO(xml);
-    const auto pages = formatPages(parsed);
     std::map<const Area*, size_t> pageIndex;
     for (size_t p = 0; p < pages.size(); ++p)
         pageIndex[pages[p]] = p;
@@ -567,6 +569,12 @@ void expectFootnotesFromTheirCitationsPage(const std::string& xml, const std::st
             EXPECT_GE(p, citation->second)
                 << what << ": a footnote cited on page " << citation->second + 1 << " stands on page " << p + 1;
         }
+}
+
+void expectFootnotesFromTheirCitationsPage(const std::string& xml, const std::string& what)
+{
+    ParsedFO parsed = parseFO(xml);
+    expectFootnotesFromTheirCitationsPage(formatPages(parsed), what);
 }
 
 // Mended: the second cell of a row that goes on over pages is laid out after the first, in the row's first piece;
@@ -687,6 +695,39 @@ TEST(FootnoteRelocation, TheFootnotesOfTheLastPageGoOnWhenItsTextEndsInTheFirstC
     expectTextWithinItsPages(xml, "two columns");
 }
 
+// Mended: a row kept together that goes on over pages lays its second cell out in its first piece, beside the
+// first. The footnote that the second cell cites was made in the last piece of the first page's footnotes, on the
+// next page, which the first cell's footnote fills, and the cut of the cell took the citation's line on to the page
+// after it; weighed again there, the footnote kept the part that fitted on the page before its citation's. It goes
+// on whole with its citation.
+TEST(FootnoteRelocation, AFootnoteWhoseCitationACutTakesPastItsPageGoesOnWhole)
+{
+    const auto blocks = [](int first, int last) {
+        std::string text;
+        for (int i = first; i <= last; ++i)
+            text += "<fo:block> w" + std::to_string(i) + "</fo:block>";
+        return text;
+    };
+    const auto footnote = [&blocks](int citation, int first, int last) {
+        return "<fo:footnote><fo:inline> w" + std::to_string(citation) + "</fo:inline><fo:footnote-body>" +
+               blocks(first, last) + "</fo:footnote-body></fo:footnote>";
+    };
+    std::string xml = document(
+        R"(<fo:table><fo:table-body><fo:table-row keep-together.within-page="always"><fo:table-cell><fo:block> w1)" +
+        footnote(2, 100, 105) + "</fo:block>" + blocks(3, 12) + "</fo:table-cell><fo:table-cell>" + blocks(40, 49) +
+        "<fo:block> w80" + footnote(81, 200, 203) +
+        "</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table><fo:block> w90</fo:block>");
+    xml.replace(xml.find(R"(page-height="145pt")"), 19, R"(page-height="200pt")");
+    expectEveryWordOnce(xml, "a citation cut on past its footnote");
+    expectFootnotesFromTheirCitationsPage(xml, "a citation cut on past its footnote");
+
+    ParsedFO parsed = parseFO(xml);
+    const auto words = footnoteWords(formatPages(parsed));
+    EXPECT_THAT(words.at("w100"), ::testing::ElementsAre(2));
+    EXPECT_THAT(words.at("w200"), ::testing::ElementsAre(3));
+    EXPECT_THAT(words.at("w203"), ::testing::ElementsAre(3));
+}
+
 // Rows that go on over pages with the footnotes their cells cite, in one column and in two. Other seeds of the
 // generator still leave the last lines of a row below the foot of a page whose footnotes went on to the next one.
 // Seeds 2, 8, 14 and 15, and 6, 9, 11 and 14 in columns, keep their pages whole since a footnote cited in a later
@@ -704,8 +745,7 @@ TEST(FootnoteRelocation, TheFootnotesOfTheLastPageGoOnWhenItsTextEndsInTheFirstC
 // went on give it more; 36 and 53 in columns, since that mark holds only for the room it was set in and never
 // starts the search at a row that stands nowhere yet; 34 in columns, since a page laid out again after it closed
 // weighs its footnotes whichever of its columns breaks; 53, since a footnote left on a page before its citation's,
-// where a row cut its cells and took the citation on, goes when a re-layout takes the citation back. No footnote
-// stands before its citation's page but in seeds 1 and 13 in columns (and 39 and 55).
+// where a row cut its cells and took the citation on, goes when a re-layout takes the citation back.
 TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentOfTablesStandsOnThePagesOnce)
 {
     const struct
@@ -723,9 +763,34 @@ TEST(FootnoteRelocation, EveryWordOfAGeneratedDocumentOfTablesStandsOnThePagesOn
         const std::string what = "seed " + std::to_string(c.seed) + (c.columns ? " in columns" : "");
         expectEveryWordOnce(xml, what);
         expectTextWithinItsPages(xml, what);
-        if (!(c.columns && (c.seed == 1 || c.seed == 13)))
-            expectFootnotesFromTheirCitationsPage(xml, what);
+        expectFootnotesFromTheirCitationsPage(xml, what);
     }
+}
+
+// Every generated document of tables up to seed 60 has every word once and no footnote before its citation's
+// page, also those whose rows still run below the foot of a page. Mended: seeds 1, 39 and 55 in columns, since a
+// footnote whose citation a row's cut takes on past the page the footnote stands on goes on whole to the citation's
+// page, where a part of it stayed behind.
+void expectGeneratedTablesInOrder(bool columns)
+{
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        const std::string xml = generatedTableDocument(seed, columns);
+        const std::string what = "seed " + std::to_string(seed) + (columns ? " in columns" : "");
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        expectEveryWordOnce(xml, pages, what);
+        expectFootnotesFromTheirCitationsPage(pages, what);
+    }
+}
+
+TEST(FootnoteRelocation, NoFootnoteOfAGeneratedDocumentOfTablesStandsBeforeItsCitationsPage)
+{
+    expectGeneratedTablesInOrder(false);
+}
+
+TEST(FootnoteRelocation, NoFootnoteOfAGeneratedDocumentOfTablesInColumnsStandsBeforeItsCitationsPage)
+{
+    expectGeneratedTablesInOrder(true);
 }
 
 // Every line stands within the region of its page: none runs below the page's foot, where its words are lost from
