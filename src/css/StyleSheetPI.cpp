@@ -75,6 +75,25 @@ void rewind(std::istream& in)
     in.seekg(0);
 }
 
+// Sets the parser on the document as the scan for associations reads it, standing before the first event; false
+// (the stream rewound) when the document cannot be parsed.
+bool startScan(ZuXmlParser& parser, std::istream& in, const ZuUri::ContentInfo* info, const UnicodeString& extension,
+               const UnicodeString& base)
+{
+    for (int feature :
+         {ZuXmlParser::FEATURE_NAMESPACES, ZuXmlParser::FEATURE_ENTITIES, ZuXmlParser::FEATURE_IGNORE_WHITESPACE,
+          ZuXmlParser::FEATURE_PROCESSING_INSTRUCTIONS, ZuXmlParser::FEATURE_SNIFF_KIND})
+        parser.setFeature(feature);
+    parser.setContentInfo(info, extension);
+    try {
+        parser.parse(in, base);
+    } catch (const ZuCommonNS::ZuError&) {
+        rewind(in);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void StyleSheetPI::init()
@@ -292,18 +311,9 @@ bool StyleSheetPI::getAllStyleSheetPI(std::istream& in, const ZuUri::ContentInfo
         }
     }
     rewind(in);
-    for (int feature :
-         {ZuXmlParser::FEATURE_NAMESPACES, ZuXmlParser::FEATURE_ENTITIES, ZuXmlParser::FEATURE_IGNORE_WHITESPACE,
-          ZuXmlParser::FEATURE_PROCESSING_INSTRUCTIONS, ZuXmlParser::FEATURE_SNIFF_KIND})
-        parser->setFeature(feature);
-    parser->setContentInfo(info, extension);
     out->clear();
-    try {
-        parser->parse(in, base);
-    } catch (const ZuCommonNS::ZuError&) {
-        rewind(in);
+    if (!startScan(*parser, in, info, extension, base))
         return false;
-    }
 
     int counter = 0;
     auto take = [&](const ZuPtr<StyleSheetPI>& record) {
@@ -486,6 +496,18 @@ ZuPtr<StyleSheetPI> StyleSheetPI::getPriorStyleSheetPIs(const UnicodeString& uri
                                  selectedUri);
 }
 
+bool StyleSheetPI::holdsStyleSheetPI(std::istream& in, const ZuUri::ContentInfo* info, const UnicodeString& extension,
+                                     const UnicodeString& base)
+{
+    ZuPtr<ZuXmlParser> parser = ZuCommonNS::ZuXmlUtil::createXmlParser();
+    if (!parser || !startScan(*parser, in, info, extension, base))
+        return false;
+    // The HTML parser knows no processing instructions: a document it reads holds none, and need not be read.
+    const bool holds = !parser->isHTMLSyntax() && getNextStyleSheetPI(parser.get());
+    rewind(in);
+    return holds;
+}
+
 void StyleSheetPI::applyCSSStyleSheetPI(Formatter* formatter, const UnicodeString& uri, const UnicodeString& base,
                                         const UnicodeString& title, const UnicodeString& modes)
 {
@@ -493,8 +515,19 @@ void StyleSheetPI::applyCSSStyleSheetPI(Formatter* formatter, const UnicodeStrin
     formatter->m_viewMode = modes;
     ZuUri baseUri(base);
     baseUri.checkRedirection();
+    const ZuUri document(ZuUri(baseUri.toString()), uri);
+    ZuUri::ContentInfo info;
+    std::unique_ptr<std::istream> opened = document.getIStream(&info);
+    if (!opened)
+        return;
+    ZuCommonNS::ZuMemStream in(std::move(opened), 8192);
+    // Only the sheets of processing instructions are attached; the links of an HTML head only rank them. Without
+    // an instruction nothing is attached, and the rest of the document is not read (the DOM's own parse reads it).
+    if (!holdsStyleSheetPI(in, &info, document.getExtension(), baseUri.toString()))
+        return;
     List chosen;
-    getPriorStyleSheetPIs(uri, baseUri.toString(), SortParam::CSS_ONLY, title, &chosen, formatter, modes);
+    getPriorStyleSheetPIs(in, &info, document.getExtension(), SortParam::CSS_ONLY, title, &chosen, baseUri.toString(),
+                          formatter, modes);
     for (const ZuPtr<StyleSheetPI>& record : chosen) {
         if (!record->isCSS() || record->isStyleSheetLink)
             continue;

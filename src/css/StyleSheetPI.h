@@ -106,6 +106,10 @@ public:
                                                      SortParam::ValidStyleSheetType validType,
                                                      const UnicodeString& title, List* out, Formatter* formatter,
                                                      const UnicodeString& selectedUri);
+    // Whether the document's prologue holds an xml-stylesheet instruction that makes a record; the stream is
+    // rewound.
+    static bool holdsStyleSheetPI(std::istream& in, const ZuCommonNS::ZuUri::ContentInfo* info,
+                                  const UnicodeString& extension, const UnicodeString& base);
     // Attaches the CSS sheets that a document's processing instructions name, as author sheets.
     static void applyCSSStyleSheetPI(Formatter* formatter, const UnicodeString& uri, const UnicodeString& base,
                                      const UnicodeString& title, const UnicodeString& modes);

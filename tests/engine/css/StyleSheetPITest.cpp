@@ -162,4 +162,58 @@ TEST_F(StyleSheetFolder, SheetsOutsideTheDocumentFolderAreNotAttached)
     EXPECT_EQ(formatter->popError().getCode(), static_cast<unsigned>(QmEngineErrorCode::CannotAccessFile));
 }
 
+// Only the instructions of a document's prologue make records that attaching needs: one read as HTML holds none.
+TEST_F(StyleSheetFolder, OnlyAPrologueReadAsXmlHoldsInstructions)
+{
+    struct Case
+    {
+        const char* name;
+        const char* text;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"d.xml", "<?xml-stylesheet href='a.css'?><d/>", true},
+        {"d.xhtml", "<?xml-stylesheet href='a.css'?><html xmlns='http://www.w3.org/1999/xhtml'/>", true},
+        {"none.xml", "<d><?xml-stylesheet href='a.css'?></d>", false},
+        {"nohref.xml", "<?xml-stylesheet type='text/css'?><d/>", false},
+        {"d.html", "<?xml-stylesheet href='a.css'?><html><head><link rel=stylesheet href=a.css></head></html>", false},
+    };
+    for (const Case& c : cases) {
+        const std::string doc = write(std::string("doc/") + c.name, c.text);
+        std::ifstream in(doc);
+        EXPECT_EQ(StyleSheetPI::holdsStyleSheetPI(in, nullptr, u"", UnicodeString::fromUTF8(doc)), c.holds) << c.name;
+        // The stream stands at its start again.
+        std::string first;
+        std::getline(in, first);
+        EXPECT_EQ(first, c.text) << c.name;
+    }
+}
+
+// The links of an HTML document are attached and checked as its head is formatted, not by the instructions'
+// step, which finds no instruction there and attaches nothing.
+TEST_F(StyleSheetFolder, TheLinksOfAnHtmlDocumentAreLeftToItsHead)
+{
+    struct Attaching : Formatter
+    {
+        Attaching() : Formatter(nullptr, false) {}
+        void attachAuthorCSS(const ZuUri& uri, int, const UnicodeString&) override
+        {
+            attached.push_back(utf8(uri.toString()));
+        }
+        std::vector<std::string> attached;
+    };
+    write("outside.css", "o{x:y}");
+    const std::string doc =
+        write("doc/d.html", "<html><head><link rel=stylesheet href=../outside.css></head><body>x</body></html>");
+    ZuCommonNS::ZuFileGate::Scope scope(
+        ZuCommonNS::ZuFileAccess(ZuCommonNS::ZuFileAccessMode::DescendantOrSelf, ZuUri(UnicodeString::fromUTF8(doc))));
+    auto formatter = makeZu<Attaching>();
+    StyleSheetPI::applyCSSStyleSheetPI(formatter.get(), UnicodeString::fromUTF8(doc), UnicodeString::fromUTF8(doc),
+                                       u"T", u"night");
+    EXPECT_TRUE(formatter->attached.empty());
+    EXPECT_FALSE(formatter->hasError());
+    EXPECT_EQ(formatter->m_preferredStyleSheetTitle, u"T");
+    EXPECT_EQ(formatter->m_viewMode, u"night");
+}
+
 } // namespace
