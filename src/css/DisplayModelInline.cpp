@@ -83,7 +83,7 @@ int InlineModel::mergePageNumber(int* span) const
         return 0;
     const QmSettings* settings = element.getSettings();
     const bool merge = element.mergePageNumbers && settings && settings->isMergeFfJust3();
-    const UnicodeString* texts = element.pageNumberTexts;
+    const XcssElement::PageNumberTexts& texts = element.getPageNumberTexts();
     // The number is what the content shows: the text its cross reference made, which the citations before it on
     // the line show too. The content value itself still holds the unevaluated function.
     UnicodeString number = element.getSelfOnlyText();
@@ -115,7 +115,7 @@ void InlineModel::startFormatting()
         // The page distance a more-following-pages suffix stands for, which the next citation's merge reads.
         shown->setAttributeNS(name::ns_internal, name::span, ZuValue(span));
         context->beginArea(shown.get());
-        context->makeTextAreas(element.pageNumberTexts[merged.text], &element);
+        context->makeTextAreas(element.getPageNumberTexts()[merged.text], &element);
         context->finishArea();
         context->m_currentArea = current;
     }

@@ -479,10 +479,34 @@ void XcssElement::takeRunningElementsFromContext()
     const FContext* context = getFContext();
     if (!context || context->m_dummyMode || runningElementsTaken)
         return;
-    startRunningElements = context->m_startRunningElements;
-    assignedRunningElements = context->m_assignedRunningElements;
-    lastRunningElements = context->m_lastRunningElements;
+    if (context->m_startRunningElements.empty() && context->m_assignedRunningElements.empty() &&
+        context->m_lastRunningElements.empty())
+        m_runningElements = nullptr;
+    else
+        m_runningElements = std::make_unique<RunningElementsInForce>(RunningElementsInForce{
+            context->m_startRunningElements, context->m_assignedRunningElements, context->m_lastRunningElements});
     runningElementsTaken = true;
+}
+
+namespace {
+
+const RunningElementMap s_noRunningElements;
+
+} // namespace
+
+const RunningElementMap& XcssElement::getStartRunningElements() const
+{
+    return m_runningElements ? m_runningElements->start : s_noRunningElements;
+}
+
+const RunningElementMap& XcssElement::getAssignedRunningElements() const
+{
+    return m_runningElements ? m_runningElements->assigned : s_noRunningElements;
+}
+
+const RunningElementMap& XcssElement::getLastRunningElements() const
+{
+    return m_runningElements ? m_runningElements->last : s_noRunningElements;
 }
 
 void XcssElement::enterRunningElement(ZuName runningName)
@@ -598,8 +622,8 @@ XcssElement* XcssElement::element_searchStartByArea(Area* page, ZuName runningNa
         }
         if (!element)
             break;
-        auto entry = element->startRunningElements.find(runningName);
-        if (entry != element->startRunningElements.end())
+        auto entry = element->getStartRunningElements().find(runningName);
+        if (entry != element->getStartRunningElements().end())
             return entry->second.get();
         break;
     }
@@ -620,11 +644,11 @@ XcssElement* XcssElement::element_searchFirstByArea(Area* page, ZuName runningNa
         XcssElement* element = elementOf(candidate);
         if (continuesEarlierPiece(*candidate) || !candidate->isNormalArea() || !element)
             continue;
-        if (auto assigned = element->assignedRunningElements.find(runningName);
-            assigned != element->assignedRunningElements.end())
+        if (auto assigned = element->getAssignedRunningElements().find(runningName);
+            assigned != element->getAssignedRunningElements().end())
             return assigned->second.get();
-        auto entry = element->startRunningElements.find(runningName);
-        if (entry == element->startRunningElements.end())
+        auto entry = element->getStartRunningElements().find(runningName);
+        if (entry == element->getStartRunningElements().end())
             marker = element;
         else if (!marker)
             marker = entry->second.get();
@@ -659,7 +683,8 @@ XcssElement* XcssElement::element_searchLastByArea(Area* page, ZuName runningNam
         }
         if (!element)
             continue;
-        if (auto entry = element->lastRunningElements.find(runningName); entry != element->lastRunningElements.end())
+        if (auto entry = element->getLastRunningElements().find(runningName);
+            entry != element->getLastRunningElements().end())
             return entry->second.get();
     }
     return nullptr;

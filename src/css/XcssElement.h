@@ -28,6 +28,7 @@
 #include "fotree/FObject.h"
 #include "fotree/OverflowCondense.h"
 
+#include <array>
 #include <list>
 #include <map>
 #include <memory>
@@ -468,10 +469,11 @@ public:
     // The element belongs to a placed copy of the running element of that name (empty otherwise).
     ZuName runningCopyOf;
 
-    // The running elements in force when the element was entered (start of span, assigned since, last).
-    RunningElementMap startRunningElements;
-    RunningElementMap assignedRunningElements;
-    RunningElementMap lastRunningElements;
+    // The running elements in force when the element was entered (start of span, assigned since, last); empty
+    // maps in a document that has none.
+    const RunningElementMap& getStartRunningElements() const;
+    const RunningElementMap& getAssignedRunningElements() const;
+    const RunningElementMap& getLastRunningElements() const;
     bool runningElementsTaken = false;
     // Absolute page numbers of the last formatting pass through the element.
     std::int32_t startPageNumber = 0;
@@ -486,11 +488,12 @@ public:
     bool pendingInCallOrMarker = false;
     // A page-number citation: the element's content is the page number of a citation (`mergePageNumbers`: it may
     // merge with the citation before it on the line, as the options say), and the three texts a merge shows in its
-    // place (range separator, suffix of one following page, suffix of several).
+    // place (range separator, suffix of one following page, suffix of several), empty until noted.
     // target-counter() of the page writes them on the citing element while its content is evaluated.
     mutable bool pageNumberCitation = false;
     mutable bool mergePageNumbers = false;
-    mutable UnicodeString pageNumberTexts[3];
+    using PageNumberTexts = std::array<UnicodeString, 3>;
+    const PageNumberTexts& getPageNumberTexts() const;
     // A list item whose marker box was placed inside a descendant, or outside the item.
     bool markerInDescendant = false;
     bool markerOutsideItem = false;
@@ -679,6 +682,15 @@ private:
     ZuName m_rootAutoPageName;
     bool m_cssRefined = false;
     std::map<ZuName, ZuPtr<CSSStyleSheet>> m_propertySheets;
+    // State that few elements hold, made on first use: a long document holds many elements.
+    mutable std::unique_ptr<PageNumberTexts> m_pageNumberTexts;
+    struct RunningElementsInForce
+    {
+        RunningElementMap start;
+        RunningElementMap assigned;
+        RunningElementMap last;
+    };
+    std::unique_ptr<RunningElementsInForce> m_runningElements;
 };
 
 // XcssPageMaster: the page master of a CSS page, with the page position it was chosen for.

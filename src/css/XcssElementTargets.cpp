@@ -101,11 +101,20 @@ struct MergeText
 
 } // namespace
 
+const XcssElement::PageNumberTexts& XcssElement::getPageNumberTexts() const
+{
+    static const PageNumberTexts s_none;
+    return m_pageNumberTexts ? *m_pageNumberTexts : s_none;
+}
+
 void XcssElement::noteCitationSettings() const
 {
     pageNumberCitation = isTrueKeyword(getComputedProperty(fp::suppress_duplicate_page_number, nullptr).getNameValue());
     const ZuName mode = getComputedProperty(fp::merge_sequential_page_numbers, nullptr).getNameValue();
     mergePageNumbers = true;
+    if (!m_pageNumberTexts)
+        m_pageNumberTexts = std::make_unique<PageNumberTexts>();
+    PageNumberTexts& pageNumberTexts = *m_pageNumberTexts;
     for (UnicodeString& text : pageNumberTexts)
         text.remove();
     // Each mode shows the texts of the ones before it: merge the range separator, merge-f also the suffix of one

@@ -113,7 +113,7 @@ TEST_F(CssTargets, APageReferenceCitesTheLastPageAndNotesHowItMerges)
         EXPECT_EQ(after->pageNumberCitation, c.citation);
         EXPECT_EQ(after->mergePageNumbers, c.merge);
         std::vector<std::string> texts;
-        for (const UnicodeString& text : after->pageNumberTexts)
+        for (const UnicodeString& text : after->getPageNumberTexts())
             texts.push_back(utf8(text));
         std::vector<std::string> expected;
         for (const std::string& text : c.texts)
