@@ -100,6 +100,25 @@ private:
     void scan();
     void writeBreakBetweenSegments(int cur, int next);
 
+    // The steps of the scan.
+    struct ScanState;
+    enum class Candidate
+    {
+        Break,   // a break may fall between the two code points
+        NoBreak, // none may
+        Passed,  // the candidate is passed over: it closes no segment
+    };
+    void stepScan(ScanState& scan) const;
+    // Jumps over an exception word or a number, in which no break falls; false when that ends the scan.
+    bool skipUnbreakableRun(ScanState& scan, int ownEnd);
+    // Follows the words for avoiding single words and orphan hyphens; true for a hyphen that starts a word.
+    bool followWords(ScanState& scan, UChar32 tCur, UChar32 tNext);
+    Candidate judgeCandidate(const ScanState& scan, UChar32 tCur, UChar32 tNext, const FContext* context) const;
+    // The shrink a candidate without a break leaves pending, and whether it still ends a segment.
+    bool endsSegmentWithoutBreak(const ScanState& scan, UChar32 tCur, int ownEnd);
+    // The items of the segment that the candidate closes.
+    void writeSegment(ScanState& scan, int ownEnd);
+
     // The items of the segment [start, end) of the combined text; true when they already end with the break.
     bool piBreakText(int start, int end, int abbreviationCount, int& hyphenIndex, const Positions& positions,
                      bool unbreakableBreak) const;

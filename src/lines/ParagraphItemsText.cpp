@@ -334,6 +334,128 @@ icu::BreakIterator* FindBreakPosInParagraphText::iteratorFor(int next) const
     return m_followingIterator;
 }
 
+// Where the scan stands: the candidate break between the code points at `cur` and `next`, the segment it closes
+// and the word it is in.
+struct FindBreakPosInParagraphText::ScanState
+{
+    int segStart;
+    int cur;
+    int next;
+    int wordStart;
+    int afterBlank = -1;
+    bool lastNoBreak = false;
+};
+
+void FindBreakPosInParagraphText::stepScan(ScanState& scan) const
+{
+    scan.cur = scan.next;
+    scan.next = m_preparedText.moveIndex32(scan.cur, 1);
+    if (scan.next == scan.cur)
+        scan.next = scan.cur + 1;
+}
+
+bool FindBreakPosInParagraphText::skipUnbreakableRun(ScanState& scan, int ownEnd)
+{
+    if (m_exceptionWords) {
+        const int n = m_line->checkExceptionWord(m_combinedText, scan.cur, m_lang);
+        if (n < 0) {
+            m_exceptionWords = false;
+        } else if (n >= 2) {
+            // No break inside an exception word: jump to its last character.
+            scan.cur = m_combinedText.getChar32Start(scan.cur - 1 + n);
+            scan.next = m_preparedText.moveIndex32(scan.cur, 1);
+            if (scan.next > ownEnd) {
+                scan.lastNoBreak = false;
+                return false;
+            }
+        }
+    }
+    if (!m_breakingInfo.skipWordRules) {
+        const int numberEnd = LineArea::checkNumericText(m_combinedText, scan.cur, ownEnd);
+        if (numberEnd >= 0) {
+            // No break inside the number: the next candidate is the one after its last character.
+            scan.cur = numberEnd;
+            scan.next = m_preparedText.moveIndex32(scan.cur, 1);
+            scan.lastNoBreak = false;
+            if (scan.next <= scan.cur || scan.next > ownEnd)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool FindBreakPosInParagraphText::followWords(ScanState& scan, UChar32 tCur, UChar32 tNext)
+{
+    if (isBreakWhiteSpace(tNext)) {
+        if (scan.afterBlank < 0) {
+            scan.afterBlank = scan.next;
+            if (m_avoidSingleWords)
+                m_singleWord = LineArea::checkAvoidSingleWordsEndOfLine(m_combinedText, scan.wordStart, scan.next,
+                                                                        m_charIterator.get()) == 1;
+        }
+        return false;
+    }
+    if (scan.afterBlank < 0)
+        m_singleWord = false;
+    else
+        scan.wordStart = scan.next;
+    scan.afterBlank = -1;
+    return m_avoidOrphanHyphen && scan.wordStart == scan.cur && isHyphenChar(tCur);
+}
+
+FindBreakPosInParagraphText::Candidate FindBreakPosInParagraphText::judgeCandidate(const ScanState& scan, UChar32 tCur,
+                                                                                   UChar32 tNext,
+                                                                                   const FContext* context) const
+{
+    if (tNext == s_beyondText || tCur == s_beyondText)
+        return Candidate::Break;
+    if (m_breakingInfo.keepNonSpaces && !LineArea::isBoundaryKeepNonSpaces(tCur, tNext))
+        return Candidate::Passed;
+    if (ZuChar::isInseparableCharEx(m_combinedText, scan.cur, 2))
+        return Candidate::NoBreak;
+    bool isBreak = false;
+    const int verdict =
+        LineArea::isBoundary(tCur, tNext, charAt(m_preparedText, scan.cur), charAt(m_preparedText, scan.next), context);
+    if (verdict == 1) {
+        isBreak = true;
+    } else if (verdict == 2) {
+        icu::BreakIterator* iterator = iteratorFor(scan.next);
+        isBreak = iterator && iterator->isBoundary(scan.next);
+    }
+    if (m_breakingInfo.charBreak && !m_breakingInfo.uprightBreakable) {
+        const UChar32 pNext = charAt(m_preparedText, scan.next);
+        isBreak = pNext != 0x20 && pNext != 0x200B;
+    }
+    return isBreak ? Candidate::Break : Candidate::NoBreak;
+}
+
+bool FindBreakPosInParagraphText::endsSegmentWithoutBreak(const ScanState& scan, UChar32 tCur, int ownEnd)
+{
+    if (m_isCJKJustify) {
+        const ZuLength shrink = getShrinkSpaceEnd(m_area, scan.next == ownEnd);
+        if (!std::isnan(float(m_pendingShrink)))
+            m_pendingShrink = float(m_pendingShrink) - float(shrink);
+    }
+    // A no-break space that takes part in justification ends its word: it becomes a no-break glue.
+    return tCur == 0x00A0 && m_area->hasTextFlag(TextFlag::NoBreakSpaceJustify);
+}
+
+void FindBreakPosInParagraphText::writeSegment(ScanState& scan, int ownEnd)
+{
+    bool unbreakableBreak = m_breakingInfo.unbreakable;
+    if (scan.next == ownEnd) {
+        Area* nextSibling = m_area->getNextSiblingArea();
+        const Area* parent = m_area->getParentArea();
+        unbreakableBreak = nextSibling ? (parent && parent->isUnbreakable()) : m_line->isUnbreakable();
+    }
+    const bool written =
+        piBreakText(scan.segStart, scan.next, m_abbreviationCount, m_hyphenIndex, m_positions, unbreakableBreak);
+    // With no text after the area, the walk decides about a break at its end.
+    if (!written && !unbreakableBreak && scan.next < ownEnd + m_followingLength)
+        writeBreakBetweenSegments(scan.cur, scan.next);
+    scan.segStart = scan.next;
+}
+
 void FindBreakPosInParagraphText::scan()
 {
     const int ownStart = m_prefixLength;
@@ -341,125 +463,33 @@ void FindBreakPosInParagraphText::scan()
     if (m_ownLength == 0)
         return;
     const FContext* context = m_line->getFContext();
-    int segStart = ownStart;
-    int cur = ownStart;
-    int next = m_preparedText.moveIndex32(cur, 1);
-    bool lastNoBreak = false;
-    int wordStart = ownStart;
-    int afterBlank = -1;
-    auto step = [&] {
-        cur = next;
-        next = m_preparedText.moveIndex32(cur, 1);
-        if (next == cur)
-            next = cur + 1;
-    };
+    const bool followsWords = !m_breakingInfo.skipWordRules && (m_avoidSingleWords || m_avoidOrphanHyphen);
+    ScanState scan{ownStart, ownStart, m_preparedText.moveIndex32(ownStart, 1), ownStart};
 
-    while (cur < next && next <= ownEnd) {
-        if (m_exceptionWords) {
-            const int n = m_line->checkExceptionWord(m_combinedText, cur, m_lang);
-            if (n < 0) {
-                m_exceptionWords = false;
-            } else if (n >= 2) {
-                // No break inside an exception word: jump to its last character.
-                cur = m_combinedText.getChar32Start(cur - 1 + n);
-                next = m_preparedText.moveIndex32(cur, 1);
-                if (next > ownEnd) {
-                    lastNoBreak = false;
-                    break;
-                }
-            }
-        }
-        if (!m_breakingInfo.skipWordRules) {
-            const int numberEnd = LineArea::checkNumericText(m_combinedText, cur, ownEnd);
-            if (numberEnd >= 0) {
-                // No break inside the number: the next candidate is the one after its last character.
-                cur = numberEnd;
-                next = m_preparedText.moveIndex32(cur, 1);
-                lastNoBreak = false;
-                if (next <= cur || next > ownEnd)
-                    break;
-            }
-        }
-        const UChar32 tCur = charAt(m_combinedText, cur);
-        const UChar32 tNext = charAt(m_combinedText, next);
-        if (!m_breakingInfo.skipWordRules && (m_avoidSingleWords || m_avoidOrphanHyphen)) {
-            if (isBreakWhiteSpace(tNext)) {
-                if (afterBlank < 0) {
-                    afterBlank = next;
-                    if (m_avoidSingleWords)
-                        m_singleWord = LineArea::checkAvoidSingleWordsEndOfLine(m_combinedText, wordStart, next,
-                                                                                m_charIterator.get()) == 1;
-                }
-            } else {
-                if (afterBlank < 0)
-                    m_singleWord = false;
-                else
-                    wordStart = next;
-                afterBlank = -1;
-                if (m_avoidOrphanHyphen && wordStart == cur && isHyphenChar(tCur)) {
-                    lastNoBreak = false;
-                    step();
-                    continue;
-                }
-            }
-        }
-
-        bool isBreak = false;
-        bool segmentEnd = false;
-        if (tNext == s_beyondText || tCur == s_beyondText) {
-            isBreak = true;
-        } else if (m_breakingInfo.keepNonSpaces && !LineArea::isBoundaryKeepNonSpaces(tCur, tNext)) {
-            lastNoBreak = false;
-            step();
-            continue;
-        } else if (!ZuChar::isInseparableCharEx(m_combinedText, cur, 2)) {
-            const int verdict =
-                LineArea::isBoundary(tCur, tNext, charAt(m_preparedText, cur), charAt(m_preparedText, next), context);
-            if (verdict == 1) {
-                isBreak = true;
-            } else if (verdict == 2) {
-                icu::BreakIterator* iterator = iteratorFor(next);
-                isBreak = iterator && iterator->isBoundary(next);
-            }
-            if (m_breakingInfo.charBreak && !m_breakingInfo.uprightBreakable) {
-                const UChar32 pNext = charAt(m_preparedText, next);
-                isBreak = pNext != 0x20 && pNext != 0x200B;
-            }
-        }
-        if (isBreak) {
-            lastNoBreak = false;
-            segmentEnd = true;
+    while (scan.cur < scan.next && scan.next <= ownEnd) {
+        if (!skipUnbreakableRun(scan, ownEnd))
+            break;
+        const UChar32 tCur = charAt(m_combinedText, scan.cur);
+        const UChar32 tNext = charAt(m_combinedText, scan.next);
+        // A hyphen that starts a word is passed over, as is a candidate that a keep of non-spaces holds.
+        const Candidate candidate = followsWords && followWords(scan, tCur, tNext)
+                                        ? Candidate::Passed
+                                        : judgeCandidate(scan, tCur, tNext, context);
+        if (candidate == Candidate::Passed) {
+            scan.lastNoBreak = false;
         } else {
-            lastNoBreak = true;
-            if (m_isCJKJustify) {
-                const ZuLength shrink = getShrinkSpaceEnd(m_area, next == ownEnd);
-                if (!std::isnan(float(m_pendingShrink)))
-                    m_pendingShrink = float(m_pendingShrink) - float(shrink);
-            }
-            // A no-break space that takes part in justification ends its word: it becomes a no-break glue.
-            segmentEnd = tCur == 0x00A0 && m_area->hasTextFlag(TextFlag::NoBreakSpaceJustify);
+            scan.lastNoBreak = candidate == Candidate::NoBreak;
+            const bool segmentEnd = candidate == Candidate::Break || endsSegmentWithoutBreak(scan, tCur, ownEnd);
+            if (segmentEnd && scan.segStart < scan.next)
+                writeSegment(scan, ownEnd);
         }
-        if (segmentEnd && segStart < next) {
-            bool unbreakableBreak = m_breakingInfo.unbreakable;
-            if (next == ownEnd) {
-                Area* nextSibling = m_area->getNextSiblingArea();
-                const Area* parent = m_area->getParentArea();
-                unbreakableBreak = nextSibling ? (parent && parent->isUnbreakable()) : m_line->isUnbreakable();
-            }
-            const bool written =
-                piBreakText(segStart, next, m_abbreviationCount, m_hyphenIndex, m_positions, unbreakableBreak);
-            // With no text after the area, the walk decides about a break at its end.
-            if (!written && !unbreakableBreak && next < ownEnd + m_followingLength)
-                writeBreakBetweenSegments(cur, next);
-            segStart = next;
-        }
-        step();
+        stepScan(scan);
     }
 
-    if (next > ownEnd && segStart < ownEnd)
-        piBreakText(segStart, ownEnd, m_abbreviationCount, m_hyphenIndex, m_positions, lastNoBreak);
+    if (scan.next > ownEnd && scan.segStart < ownEnd)
+        piBreakText(scan.segStart, ownEnd, m_abbreviationCount, m_hyphenIndex, m_positions, scan.lastNoBreak);
     if (float(m_pendingShrink) != 0.0f) // true for NaN too
-        m_line->getParagraphItems()->piGlue(0.0f, 0.0f, m_pendingShrink, m_area, next - m_prefixLength, 0, true);
+        m_line->getParagraphItems()->piGlue(0.0f, 0.0f, m_pendingShrink, m_area, scan.next - m_prefixLength, 0, true);
     m_positions.clear();
 }
 
