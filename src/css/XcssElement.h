@@ -555,6 +555,8 @@ private:
         Stop,
     };
     static MatchStep matchBidiText(const std::vector<XcssText*>& texts, const ZuValue& item, std::size_t& k);
+    // The steps of resolveContentProperty over one content value.
+    class ContentResolver;
     // Whether the value is exactly element(name[, which]); applied, the running element is placed.
     bool isElementFunction(const ZuValue& value, bool apply);
     // The text a pending number shows until it is known.

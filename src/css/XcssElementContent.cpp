@@ -326,156 +326,237 @@ void XcssElement::ResolveContentFlags::check(std::vector<ZuValue>* values)
         checkFunctionInfo(info.function, info.arguments);
 }
 
-bool XcssElement::resolveContentProperty(ZuValue value, bool apply)
+// One resolution of a content value into the element's text children: the items with what their calls say, the
+// texts that show the content now, and what the walk over the items has done so far.
+class XcssElement::ContentResolver
 {
-    auto* document = zu_cast<XcssDocument>(getOwnerDocument());
-    if (!document)
-        return true;
-    FContext* context = getFContext();
+public:
+    ContentResolver(XcssElement& element, XcssDocument& document, const ZuValue& value, bool apply)
+        : m_element(element), m_document(document), m_context(element.getFContext()), m_value(value), m_apply(apply),
+          m_items(splitContentItems(value))
+    {
+        auto [pseudos, texts] = contentChildren(element);
+        m_pseudos = std::move(pseudos);
+        m_texts = std::move(texts);
+        element.resolveContentPropertySub(&m_items, &m_flags, &m_results);
+    }
 
-    value = inheritedContent(*this, value);
-    if (isElementFunction(value, apply))
-        return true;
+    // Whether no item is left pending.
+    bool run()
+    {
+        if (m_items.empty())
+            return true;
+        m_inMarginBox = m_context && s_isInPageMarginBox(m_context->m_currentArea.get());
+        const bool bidiAffected = m_element.isBidiAffected();
+        // Texts that the bidi restructuring moved or split are found again by the item they show, in order.
+        m_match = bidiAffected && !m_texts.empty();
+        m_reuse = m_texts.size() == m_items.size() && !bidiAffected;
+        m_written = m_value.isList() ? m_value.getArrayCount() : 1;
 
-    std::vector<ZuValue> items = splitContentItems(value);
-    auto [pseudos, texts] = contentChildren(*this);
-
-    std::vector<ResolveContentFlags> flags;
-    std::vector<ZuValue> results;
-    resolveContentPropertySub(&items, &flags, &results);
-    if (items.empty())
-        return true;
-
-    const bool inMarginBox = context && s_isInPageMarginBox(context->m_currentArea.get());
-    const bool bidiAffected = isBidiAffected();
-    // Texts that the bidi restructuring moved or split are found again by the item they show, in order.
-    const bool match = bidiAffected && !texts.empty();
-    const bool reuse = texts.size() == items.size() && !bidiAffected;
-    std::size_t k = 0;
-    bool resolved = true;
-    bool anyPending = false;
-    bool childrenRemoved = false;
-    ZuValue remaining = ZuValue::makeList();
-    const int written = value.isList() ? value.getArrayCount() : 1;
-
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const std::uint8_t f = flags[i].flags;
-        ZuValue r = results[i];
-        if (apply) {
-            const ZuValue original =
-                value.isList() ? (static_cast<int>(i) < written ? value.getNthItem(static_cast<int>(i)) : r) : value;
-            const bool plainString = r.isString() && r.getUnit() == ZuUnitType::none;
-            remaining.addItem(plainString ? original : r);
+        for (std::size_t i = 0; i < m_items.size(); ++i) {
+            const std::uint8_t f = m_flags[i].flags;
+            ZuValue r = m_results[i];
+            if (m_apply)
+                keepAsWritten(i, r);
+            const bool pending = settle(r, f);
+            UnicodeString text;
+            const ItemKind kind = textOf(r, text);
+            if (kind == ItemKind::Last)
+                break;
+            const UnicodeString before = text;
+            if (pending && text.isEmpty())
+                text = (f & kNumber) ? m_element.placeholderNumber(f, m_context) : UnicodeString(u".");
+            if (text.isEmpty() && kind != ItemKind::Url)
+                continue;
+            const Placement placement = place(i, r, text, before, kind == ItemKind::Url, pending);
+            if (placement.last)
+                break;
+            if (placement.node)
+                mark(placement.node, f, pending, m_items[i]);
         }
+        finish();
+        return m_resolved;
+    }
 
-        bool pending = false;
+private:
+    enum class ItemKind
+    {
+        Text,
+        Url,
+        Last, // the item sets the element's content itself: no item after it counts
+    };
+    struct Placement
+    {
+        XcssText* node = nullptr; // the text that shows the item, if any
+        bool last = false;        // no item after it is placed
+    };
+
+    // What is kept for an item laid out again: as written, unless it resolved to more than a plain string.
+    void keepAsWritten(std::size_t i, const ZuValue& r)
+    {
+        const ZuValue original = m_value.isList()
+                                     ? (static_cast<int>(i) < m_written ? m_value.getNthItem(static_cast<int>(i)) : r)
+                                     : m_value;
+        const bool plainString = r.isString() && r.getUnit() == ZuUnitType::none;
+        m_remaining.addItem(plainString ? original : r);
+    }
+
+    // Whether the item waits for later layout; a final number laid out only to be measured shows the number the
+    // element assumes, when it gives one.
+    bool settle(ZuValue& r, std::uint8_t f)
+    {
         if ((f & kLaterLayout) == 0) {
-            // Final; a number laid out only to be measured shows the number the element assumes, when it gives one.
-            if (context && context->m_dummyMode && (f & kNumber))
-                if (const UnicodeString assumed = assumedNumber(); !assumed.isEmpty())
+            if (m_context && m_context->m_dummyMode && (f & kNumber))
+                if (const UnicodeString assumed = m_element.assumedNumber(); !assumed.isEmpty())
                     r = ZuValue(assumed, ZuUnitType::quotedString);
-        } else {
-            const bool bogus = r.isString() && r.getStringValue().isBogus();
-            if (bogus) {
-                r = ZuValue(UnicodeString(), ZuUnitType::quotedString);
-                pending = true;
-            } else {
-                pending = (f & (inMarginBox ? kLastPage : (kLastPage | kPage))) != 0;
-            }
-            if (pending) {
-                resolved = false;
-                anyPending = true;
-                if (f & kLastPage)
-                    pendingNeedsLastPage = true;
-            }
+            return false;
         }
+        bool pending = false;
+        if (r.isString() && r.getStringValue().isBogus()) {
+            r = ZuValue(UnicodeString(), ZuUnitType::quotedString);
+            pending = true;
+        } else {
+            pending = (f & (m_inMarginBox ? kLastPage : (kLastPage | kPage))) != 0;
+        }
+        if (pending) {
+            m_resolved = false;
+            m_anyPending = true;
+            if (f & kLastPage)
+                m_element.pendingNeedsLastPage = true;
+        }
+        return pending;
+    }
 
-        UnicodeString text;
-        bool isUrl = false;
+    // The text an item shows; an item that sets the element's content itself (none, normal, a lone URL, nothing
+    // at all) sets it here.
+    ItemKind textOf(const ZuValue& r, UnicodeString& text)
+    {
         if (r.isNull()) {
-            setComputedProperty(fp::content, ZuValue());
-            break;
+            m_element.setComputedProperty(fp::content, ZuValue());
+            return ItemKind::Last;
         }
         if (r.isString() && r.getUnit() == ZuUnitType::uri) {
-            if (items.size() == 1) {
-                setComputedProperty(fp::content, r);
-                break;
+            if (m_items.size() == 1) {
+                m_element.setComputedProperty(fp::content, r);
+                return ItemKind::Last;
             }
-            isUrl = true;
-        } else if (r.isName()) {
+            return ItemKind::Url;
+        }
+        if (r.isName()) {
             const ZuName keyword = plainKeyword(r.getNameValue());
             if (keyword == name::none || keyword == name::normal) {
-                setComputedProperty(fp::content, ZuValue(ZuName(name::normal)));
-                break;
+                m_element.setComputedProperty(fp::content, ZuValue(ZuName(name::normal)));
+                return ItemKind::Last;
             }
-            if (!quoteText(keyword, context, text))
+            if (!m_element.quoteText(keyword, m_context, text))
                 text = r.getNameValue().toString();
-        } else {
-            text = r.isString() ? r.getStringValue() : r.toString();
+            return ItemKind::Text;
         }
+        text = r.isString() ? r.getStringValue() : r.toString();
+        return ItemKind::Text;
+    }
 
-        const UnicodeString before = text;
-        if (pending && text.isEmpty())
-            text = (f & kNumber) ? placeholderNumber(f, context) : UnicodeString(u".");
-
-        if (text.isEmpty() && !isUrl)
-            continue;
-        XcssText* node = nullptr;
-        if (match) {
-            const MatchStep step = matchBidiText(texts, items[i], k);
+    // The text child that shows item `i`: the one bidi restructuring left for it, the one in its place, or a new
+    // one (a URL among other items gets an anonymous box of its own instead).
+    Placement place(std::size_t i, const ZuValue& r, const UnicodeString& text, const UnicodeString& before, bool isUrl,
+                    bool pending)
+    {
+        if (m_match) {
+            const MatchStep step = matchBidiText(m_texts, m_items[i], m_k);
             if (step == MatchStep::Stop)
-                break;
+                return {nullptr, true};
             if (step == MatchStep::Skip)
-                continue;
-            node = texts[k - 1];
+                return {};
+            XcssText* node = m_texts[m_k - 1];
             node->setText(text);
-        } else if (reuse) {
-            node = texts[i];
-            if (node->getText() != before && (node->getText().isEmpty() || !apply || !pending))
-                node->setText(text);
-        } else {
-            if (i == 0 || !childrenRemoved) {
-                while (ZuNode* child = getFirstChild())
-                    removeChild(child);
-                childrenRemoved = true;
-            }
-            if (isUrl) {
-                ZuPtr<XcssElement> box = document->createPseudoElement(name::anonymous);
-                box->setComputedProperty(fp::content, r);
-                box->generatedContent = true;
-                appendChild(box.get());
-                continue;
-            }
-            ZuPtr<ZuNode> made = document->createTextNodeElement(text, this);
-            node = zu_cast<XcssText>(made.get());
-            if (!node)
-                continue;
-            appendChild(node);
+            return {node};
         }
+        if (m_reuse) {
+            XcssText* node = m_texts[i];
+            if (node->getText() != before && (node->getText().isEmpty() || !m_apply || !pending))
+                node->setText(text);
+            return {node};
+        }
+        if (i == 0 || !m_childrenRemoved) {
+            while (ZuNode* child = m_element.getFirstChild())
+                m_element.removeChild(child);
+            m_childrenRemoved = true;
+        }
+        if (isUrl) {
+            ZuPtr<XcssElement> box = m_document.createPseudoElement(name::anonymous);
+            box->setComputedProperty(fp::content, r);
+            box->generatedContent = true;
+            m_element.appendChild(box.get());
+            return {};
+        }
+        ZuPtr<ZuNode> made = m_document.createTextNodeElement(text, &m_element);
+        auto* node = zu_cast<XcssText>(made.get());
+        if (node)
+            m_element.appendChild(node);
+        return {node};
+    }
+
+    // A text that shows a leader makes its block a leader block; one that waits names its element and item.
+    void mark(XcssText* node, std::uint8_t f, bool pending, const ZuValue& item)
+    {
         node->leader = (f & kLeader) != 0;
-        if (pending && apply) {
-            node->pendingElement = this;
-            node->pendingValue = items[i];
-            pendingAnchorSuppressed = true;
+        if (pending && m_apply) {
+            node->pendingElement = &m_element;
+            node->pendingValue = item;
+            m_element.pendingAnchorSuppressed = true;
         }
         if (f & kLeader)
-            for (XcssElement* block = this; block; block = block->getParentElement(false))
+            for (XcssElement* block = &m_element; block; block = block->getParentElement(false))
                 if (block->isBlock()) {
                     block->m_leaderBlock = true;
                     break;
                 }
     }
 
-    if (apply && anyPending) {
-        pendingContentValues[name::content] = remaining;
-        removeExplicitProperty(fp::content);
+    // Items that wait are kept to be resolved later; children replaced get the element's pseudo-elements back.
+    void finish()
+    {
+        if (m_apply && m_anyPending) {
+            m_element.pendingContentValues[name::content] = m_remaining;
+            m_element.removeExplicitProperty(fp::content);
+        }
+        if (m_childrenRemoved) {
+            m_element.appendedPseudoElementNames.clear();
+            for (const ZuPtr<XcssPseudoElement>& pseudo : m_pseudos)
+                m_element.makePseudoElement_appedChild(pseudo.get());
+        }
     }
-    if (childrenRemoved) {
-        appendedPseudoElementNames.clear();
-        for (const ZuPtr<XcssPseudoElement>& pseudo : pseudos)
-            makePseudoElement_appedChild(pseudo.get());
-    }
-    return resolved;
+
+    XcssElement& m_element;
+    XcssDocument& m_document;
+    FContext* m_context;
+    const ZuValue m_value;
+    const bool m_apply;
+    std::vector<ZuValue> m_items;
+    std::vector<ZuPtr<XcssPseudoElement>> m_pseudos;
+    std::vector<XcssText*> m_texts;
+    std::vector<ResolveContentFlags> m_flags;
+    std::vector<ZuValue> m_results;
+    bool m_inMarginBox = false;
+    bool m_match = false;
+    bool m_reuse = false;
+    int m_written = 1;
+    std::size_t m_k = 0; // the running index of the bidi match
+    bool m_resolved = true;
+    bool m_anyPending = false;
+    bool m_childrenRemoved = false;
+    ZuValue m_remaining = ZuValue::makeList();
+};
+
+bool XcssElement::resolveContentProperty(ZuValue value, bool apply)
+{
+    auto* document = zu_cast<XcssDocument>(getOwnerDocument());
+    if (!document)
+        return true;
+    value = inheritedContent(*this, value);
+    if (isElementFunction(value, apply))
+        return true;
+    return ContentResolver(*this, *document, value, apply).run();
 }
 
 ZuValue XcssElement::leader(const ZuValue& pattern) const
