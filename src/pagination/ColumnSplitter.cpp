@@ -17,7 +17,9 @@
 #include "pagination/FOPageSequence.h"
 #include "pagination/Floater.h"
 #include "properties/FPNames.h"
+#include "tables/TableArea.h"
 #include "tables/TableRowArea.h"
+#include "tables/TableViewportArea.h"
 
 #include <algorithm>
 #include <cmath>
@@ -513,6 +515,22 @@ ColumnSplitter::Pass ColumnSplitter::noBalanceFallback()
 
 // ----- The split and the next piece.
 
+namespace {
+
+// What a flow piece holds of its own: its content less the header that a table it continues repeats at its top.
+float ownContentAmount(const FlowReferenceArea& flow)
+{
+    float amount = flow.getContentAmount().value;
+    Area* first = flow.getFirstChildNormalArea();
+    auto* viewport = first && first->hasFlag(AreaFlag::HasPrevious) ? zu_cast<TableViewportArea>(first) : nullptr;
+    if (auto* table = viewport ? zu_cast<TableArea>(childNamed(viewport, name::Table)) : nullptr)
+        if (const float header = table->getTableHeaderHeight().value; header > 0.0f)
+            amount -= header;
+    return amount;
+}
+
+} // namespace
+
 ColumnSplitter::Pass ColumnSplitter::split(Split kind)
 {
     ColumnReferenceArea* column = m_column.get();
@@ -520,7 +538,6 @@ ColumnSplitter::Pass ColumnSplitter::split(Split kind)
     const bool balanced = kind == Split::Balanced;
     const FlowSplitOptions options{m_options.force, balanced, m_forceSplit, m_options.rawContentTest};
     const KeepStrength keep = balanced && !m_treatAsNormal ? KeepStrength(KeepStrength::Always) : m_passKeep;
-    const float room = float(column->getBPDimValue());
     ZuPtr<FlowReferenceArea> piece(flow->splitFlowReferenceArea(m_fo, options, keep));
 
     if (!piece)
@@ -550,10 +567,11 @@ ColumnSplitter::Pass ColumnSplitter::split(Split kind)
         m_emptyPrevious = true;
     else
         m_emptyPrevious = !zu_cast<Area>(piece->getFirstChild());
-    // A piece for the next page that this page leaves no room (its footnotes fill the region) and that kept nothing
-    // of its content, a repeated table header at most, made no progress: the next piece would do the same, without
-    // end. The rest goes on to the next page as it stands, where its room is known.
-    if (m_beyond && m_normalFlow && room <= eps() && !(float(flow->getContentAmount().value) > eps()))
+    // A piece for the next page that kept nothing of its content but the header of the table it continues made no
+    // progress: this page's footnotes leave every later piece the room they left it (none, or no more than the
+    // header), and the next piece would do the same, without end. The rest goes on to the next page as it stands,
+    // where its room is known.
+    if (m_beyond && m_normalFlow && !(ownContentAmount(*flow) > eps()))
         m_emptyPrevious = true;
 
     if (!nextColumn)

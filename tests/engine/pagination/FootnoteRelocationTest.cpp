@@ -902,12 +902,12 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
     // a footnote cited in a cell laid out late stood on such a page below the one before it, below the page's foot;
     // a row whose continuation a re-layout took back stayed marked as split, never took its height, and the rest of
     // the table stood below the page in its first column; and the rest of the table, carried over such pages as the
-    // flow ended, went whole onto the page after them, where nothing cut it for that page's room.
-    const Variant pagesOfFootnotes[] = {{4, 1, 3, 10, false, 2},
-                                        {6, 1, 3, 10, false, 2},
-                                        {6, 1, 3, 10, true, 2},
-                                        {6, 1, 3, 7, true, 2},
-                                        {4, 0, 3, 10, true, 2}};
+    // flow ended, went whole onto the page after them, where nothing cut it for that page's room. Where the page's
+    // footnotes left the columns no more room than the repeated header (nine-line footnotes), each piece for the
+    // next page kept the header alone and formatting never ended.
+    const Variant pagesOfFootnotes[] = {{4, 1, 3, 10, false, 2}, {6, 1, 3, 10, false, 2}, {6, 1, 3, 10, true, 2},
+                                        {6, 1, 3, 7, true, 2},   {4, 0, 3, 10, true, 2},  {2, 0, 3, 9, true, 2},
+                                        {2, 1, 3, 9, true, 2},   {2, 2, 3, 9, true, 2}};
     cases.insert(cases.end(), std::begin(pagesOfFootnotes), std::end(pagesOfFootnotes));
     for (const auto& c : cases) {
         int word = 0;
