@@ -718,6 +718,10 @@ private:
     // What getComputedProperty answers straight from the stores: a layout result, or a cached value with nothing
     // to resolve (no percentage, expression or range) that no asker changes; null when resolution has more to do.
     ZuValue storedFinalValue(FPName name) const;
+    // Whether the object has nothing of its own for the property, so that its value is what it inherits
+    // (inheritedPropertyValue): no layout result, no cached value, no explicit value and no rule of resolution that
+    // answers first.
+    bool leavesToInheritance(FPName name) const;
     // getComputedProperty without the kept answers.
     ZuValue resolveComputedProperty(FPName name, const Area* area, const FObject* requester, int columnNumber) const;
     // What the kept answers are valid for: the chain of ancestors and the latest store written along it.

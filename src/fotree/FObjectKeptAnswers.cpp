@@ -355,6 +355,7 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
         return m_answers && m_answersChain.ancestry == chain.ancestry &&
                m_answersChain.latestStore == chain.latestStore && m_answersMarks == marks;
     };
+    bool inherits = false;
     {
         ZuCommonNS::ZuScopedLock hold(locks().computed);
         // A value final in the stores is its own answer: nothing to keep, and no chain to walk.
@@ -364,9 +365,13 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
             if (const ZuValue* kept = m_answers->find(key))
                 return remember(*kept);
         }
+        inherits = leavesToInheritance(property);
     }
     ContextDependenceWatch watch(answers, this);
-    ZuValue value = resolveComputedProperty(property, area, requester, columnNumber);
+    // Most answers resolved afresh are inherited by an object that has nothing of its own for them: they are asked
+    // of the parent at once, without the steps that look again into the stores just read.
+    ZuValue value = inherits ? inheritedPropertyValue(property, area, requester, columnNumber).normalizeUnit()
+                             : resolveComputedProperty(property, area, requester, columnNumber);
     // Something stored while resolving (a resolved percentage, a generated id) may change the next answer.
     if (watch.seen() || currentEpoch() != epoch)
         return value;

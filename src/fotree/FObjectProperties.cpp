@@ -294,6 +294,29 @@ ZuValue FObject::storedFinalValue(FPName property) const
     return *cached;
 }
 
+// Read under the first lock, which getComputedProperty holds for it. The steps that resolution takes before it
+// inherits (resolveComputedProperty, resolveUncachedValue, getSpecifiedPropertyValue): none of them may decide.
+bool FObject::leavesToInheritance(FPName property) const
+{
+    if (isCSS() || !property.getDef().isInherited() || property == fp::id)
+        return false;
+    const ZuName key = property;
+    if (key == name::line_height || key == name::writing_mode)
+        return false;
+    const ZuName group = property.getGroup();
+    if (group == name::common_border_padding_and_background || group == name::line_numbering)
+        return false;
+    if (m_results) {
+        if (const ZuValue* result = m_results->find(property); result && !result->isNull())
+            return false;
+    }
+    if (m_computed) {
+        if (const ZuValue* cached = m_computed->find(key); cached && !cached->isNull())
+            return false;
+    }
+    return getExplicitProperty(property).isNull();
+}
+
 ZuValue FObject::resolveComputedProperty(FPName property, const Area* area, const FObject* requester,
                                          int columnNumber) const
 {

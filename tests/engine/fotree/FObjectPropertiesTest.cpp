@@ -179,6 +179,29 @@ TEST(FObjectKeptAnswers, AReadAfterAChangeSeesTheChange)
     EXPECT_EQ(family(), UnicodeString(u"Sans"));
 }
 
+// An object being formatted holds what it inherited; a value of its own, written later in any store, comes first.
+TEST(FObjectKeptAnswers, AnObjectsOwnValueComesBeforeWhatItInherited)
+{
+    ParsedFO parsed = parseInFlow(R"( font-family="Serif")", R"(<fo:block/>)");
+    FObject* block = firstInFlow(parsed);
+    auto family = [&] { return block->getComputedProperty(fp::font_family).toString(); };
+    auto text = [](const char16_t* value) { return ZuValue(UnicodeString(value)); };
+
+    block->beforeFormatting();
+    EXPECT_EQ(family(), UnicodeString(u"Serif"));
+    block->setExplicitProperty(fp::font_family, text(u"Sans"));
+    EXPECT_EQ(family(), UnicodeString(u"Sans"));
+    block->setComputedProperty(fp::font_family, text(u"Mono"));
+    EXPECT_EQ(family(), UnicodeString(u"Mono"));
+    block->setResultProperty(fp::font_family, text(u"Laid out"));
+    EXPECT_EQ(family(), UnicodeString(u"Laid out"));
+    block->deleteResultProperties();
+    block->setComputedProperty(fp::font_family, ZuValue());
+    block->removeExplicitProperty(fp::font_family);
+    EXPECT_EQ(family(), UnicodeString(u"Serif"));
+    block->afterFormatting();
+}
+
 // An object's own line height is kept; an asker of another size still gets the height scaled by its own.
 TEST(FObjectKeptAnswers, ALineHeightIsKeptOnlyForTheObjectItself)
 {
