@@ -10,6 +10,7 @@
 #include "traits/QmLengthRange.h"
 #include "traits/QmSide.h"
 
+#include <array>
 #include <cmath>
 
 namespace GyrEngine {
@@ -40,6 +41,31 @@ FPName sideProperty(FPName base, QmSide side, bool css)
     FPName property;
     property.init(side.concatName(base.getLocalName()), css, FPName::RESOLVE_ANY);
     return property;
+}
+
+// The border style, width and colour of each of the eight sides, resolved once for each kind of object: every
+// block, cell and inline with a border asks for all twenty-four.
+struct SideBorder
+{
+    FPName style;
+    FPName width;
+    FPName colour;
+};
+
+const std::array<SideBorder, 8>& sideBorders(bool css)
+{
+    static const std::array<std::array<SideBorder, 8>, 2> resolved = [] {
+        std::array<std::array<SideBorder, 8>, 2> table;
+        for (bool kind : {false, true})
+            for (int index = 0; index < 8; ++index) {
+                const QmSide side(static_cast<QmSideEnum>(index));
+                table[kind][index] = {sideProperty(FPName(fp::border_style), side, kind),
+                                      sideProperty(FPName(fp::border_width), side, kind),
+                                      sideProperty(FPName(fp::border_color), side, kind)};
+            }
+        return table;
+    }();
+    return resolved[css];
 }
 
 // A length, or the length of a conditional or ranged compound; NaN for anything else.
@@ -74,11 +100,7 @@ void FPRefiner::finishBorder()
         width.setNamedItem(name::conditionality, ZuValue(name::retain));
 
     const bool column = m_fo->getFOName() == name::table_column;
-    for (int index = 0; index < 8; ++index) {
-        const QmSide side(static_cast<QmSideEnum>(index));
-        const FPName styleName = sideProperty(FPName(fp::border_style), side, css);
-        const FPName widthName = sideProperty(FPName(fp::border_width), side, css);
-        const FPName colourName = sideProperty(FPName(fp::border_color), side, css);
+    for (const auto& [styleName, widthName, colourName] : sideBorders(css)) {
         const ZuName style = m_fo->getComputedProperty(styleName, nullptr, m_fo, 0).getNameValue();
         if (style == name::none || style == name::hidden) {
             if (!(column && m_fo->hasComputedProperty(widthName)))
