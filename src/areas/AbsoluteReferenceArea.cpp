@@ -108,6 +108,12 @@ ZuLength AbsoluteReferenceArea::getPosition(QmSide side) const
     return ZuLength::nearlyZero(p) ? ZuLength(0.0f) : p;
 }
 
+ZuLength AbsoluteReferenceArea::getGivenPosition(QmSide side) const
+{
+    const int slot = side.toRelative(getWritingMode()).getIndex();
+    return slot >= QmSide_before && slot <= QmSide_end ? m_position[slot] : ZuLength::autoLength();
+}
+
 void AbsoluteReferenceArea::setPosition(QmSide side, ZuLength length)
 {
     const int slot = side.toRelative(getWritingMode()).getIndex();

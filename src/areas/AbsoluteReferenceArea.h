@@ -43,6 +43,8 @@ public:
     bool canHaveBackground() const override { return false; }
     ZuLength getPosition(QmSide side) const override;
     void setPosition(QmSide side, ZuLength length) override;
+    // The offset on a side as it was set: NaN where `getPosition` derives it from the opposite side.
+    ZuLength getGivenPosition(QmSide side) const;
     QmLengthRange getBPDimRange() const override;
     QmLengthRange getIPDimRange() const override;
     void setBPDimRange(const QmLengthRange& range) override;

@@ -289,12 +289,15 @@ void SideFloatWalk::place(RelativeFloatArea& floatArea, Area* anchor)
     park(f);
 }
 
-// A float placed against one side and still positioned from the other is placed again first.
+// A float placed against one side and still positioned from the other is placed again first. Only an offset set on
+// the other side tells: the derived one is a number whenever the float stands anywhere, and placing every float
+// again, with its own floats and its whole subtree refinished, made each level of floats nested in floats double
+// the work of the levels inside it.
 void SideFloatWalk::relocateIfPlacedFromOtherSide(Placement& f)
 {
     RelativeFloatArea& floatArea = f.area;
-    if ((f.reading.side == name::start && !std::isnan(float(floatArea.getPosition(QmSide_end)))) ||
-        (f.reading.side == name::end && !std::isnan(float(floatArea.getPosition(QmSide_start))))) {
+    if ((f.reading.side == name::start && !std::isnan(float(floatArea.getGivenPosition(QmSide_end)))) ||
+        (f.reading.side == name::end && !std::isnan(float(floatArea.getGivenPosition(QmSide_start))))) {
         Floater(&floatArea).relocateRelativeFloat();
         floatArea.adjustSideFloatPos(true);
         floatArea.refinish2();

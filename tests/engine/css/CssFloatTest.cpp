@@ -82,5 +82,26 @@ TEST_F(CssFloats, ClearMovesABlockBelowTheFloatsOfTheSideItNames)
                                                             FlowLine{"PastBoth", 100, 20}));
 }
 
+TEST_F(CssFloats, FloatsNestedDeepInFloatsAreEachPlacedOnce)
+{
+    // Each level of floats once laid out the levels inside it again twice over: 24 levels did not finish.
+    constexpr int depth = 24;
+    std::string body;
+    for (int level = 0; level < depth; ++level)
+        body += level % 2 ? "<div class='right'>" : "<div class='left'>";
+    body += "core";
+    for (int level = 0; level < depth; ++level)
+        body += "</div>";
+    std::vector<PageViewportArea*> pages =
+        format(".left { float: left } .right { float: right }", body + "<p>after</p>");
+    ASSERT_EQ(pages.size(), 1u);
+    EXPECT_EQ(areasNamed(pages[0], name::RelativeFloat).size(), std::size_t(depth));
+    std::vector<std::string> texts;
+    for (Area* line : areasNamed(pages[0], name::Line))
+        texts.push_back(lineText(line));
+    EXPECT_THAT(texts, ::testing::Contains("core"));
+    EXPECT_THAT(texts, ::testing::Contains("after"));
+}
+
 } // namespace
 } // namespace GyrEngine::testing
