@@ -127,7 +127,7 @@ private:
     void prepareRegion();
     void search();
     bool fitsAt();
-    void takePreviousPieceAdjustments(BlockViewportArea& previous);
+    bool takePreviousPieceAdjustments(BlockViewportArea& previous);
     float need() const;
     void settleAtLastPosition();
     void moveTo(float next);
@@ -382,8 +382,7 @@ bool IntrusionSearch::fitsAt()
 {
     if (!m_area.getSideFloatSpaceStartEndPos(m_position, m_probe, m_start, m_end, m_region))
         return false;
-    if (m_previousViewport)
-        takePreviousPieceAdjustments(*m_previousViewport);
+    const bool heldByPreviousPiece = m_previousViewport && takePreviousPieceAdjustments(*m_previousViewport);
     m_startAdj = orZero(m_start);
     m_endAdj = orZero(m_end);
     const float room = m_refIPD - m_startAdj - m_endAdj + kFitSlack;
@@ -395,19 +394,25 @@ bool IntrusionSearch::fitsAt()
         if (word <= kShortWordLength && room >= float(m_area.getFontSize()) * word * 0.5f)
             return true;
     }
-    return false;
+    // A continued viewport is never wider than its previous piece, wherever it stands: where the floats take no
+    // more than that piece's adjustments, moving on cannot give it more room, so it stays with them.
+    return heldByPreviousPiece;
 }
 
-// A continued viewport is at least as far in as its previous piece, and falls back on that piece's widths.
-void IntrusionSearch::takePreviousPieceAdjustments(BlockViewportArea& previous)
+// A continued viewport is at least as far in as its previous piece, and falls back on that piece's widths. True
+// when the floats at this position intrude no further than that piece's adjustments.
+bool IntrusionSearch::takePreviousPieceAdjustments(BlockViewportArea& previous)
 {
     const Area::IntrusionAdjustment* before = previous.getIntrusionAdjustmentPair();
+    const bool held = !(orZero(m_start) > orZero(before->start) + float(ZuLength::tolerance())) &&
+                      !(orZero(m_end) > orZero(before->end) + float(ZuLength::tolerance()));
     if (!std::isnan(float(before->start)) && !(float(m_start) >= float(before->start)))
         m_start = before->start;
     if (!std::isnan(float(before->end)) && !(float(m_end) >= float(before->end)))
         m_end = before->end;
     m_fallbackMinimum = previous.getStoredIPDimRange().minimum;
     m_fallbackOptimum = previous.getStoredIPDimRange().optimum;
+    return held;
 }
 
 // The least inline room that counts as fitting.

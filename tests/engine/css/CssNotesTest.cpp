@@ -638,6 +638,59 @@ TEST_F(CssNotes, AFootnoteInACellOfARowThatSplitsKeepsWhatFollowsTheCell)
     }
 }
 
+// Mended: a table with collapsed borders that went on over three pages or more, its cells citing footnotes, stood
+// with a later piece below the foot of its page and lost the words of its rows: a piece carried on is kept at least
+// as far in as the piece before it, which the border outdents, so beside the page's footnotes it found no room at
+// any place and was moved on past them.
+TEST_F(CssNotes, ATableGoingOnOverPagesBesideFootnotesKeepsItsRowsAboveThem)
+{
+    struct Case
+    {
+        int rows;
+        int longCell; // the words of every other first cell; the others hold two
+        bool header;
+    };
+    const Case cases[] = {{7, 12, false}, {5, 16, false}, {7, 8, false}, {7, 12, true}};
+    for (const Case& c : cases) {
+        int next = 0;
+        const auto words = [&](int n) {
+            std::string text;
+            for (int i = 0; i < n; ++i)
+                text += (i ? " w" : "w") + std::to_string(next++) + "x";
+            return text;
+        };
+        std::string body = "<p>" + words(3) + "</p><table>";
+        if (c.header)
+            body += "<thead><tr><th>h1x</th><th>h2x</th></tr></thead>";
+        for (int row = 0; row < c.rows; ++row) {
+            body += "<tr><td>" + words(2);
+            body += "<span class='fn'>" + words(2) + "</span> ";
+            body += words(row % 2 ? 2 : c.longCell) + "</td><td>";
+            body += words(2) + "</td></tr>";
+        }
+        body += "</table>";
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = format(body, "td, th { border: 0.5pt solid; padding: 0; vertical-align: top }"
+                                        " table { border-collapse: collapse; width: 100% } th { line-height: 2 }");
+        ASSERT_GE(pages.size(), 4u);
+        std::map<std::string, int> counts = wordCounts(pages);
+        // The header row stands again on every page of the table.
+        for (const char* header : {"h1x", "h2x"})
+            if (c.header) {
+                EXPECT_EQ(counts[header], int(pages.size())) << header;
+                counts.erase(header);
+            }
+        EXPECT_EQ(counts, wordsWritten(body));
+        for (const PageViewportArea* page : pages) {
+            const std::vector<PageLine> notes = linesOf(page, name::Footnote);
+            const float notesTop = notes.empty() ? 125.0f : notes.front().top;
+            for (const PageLine& line : linesOf(page))
+                EXPECT_LE(line.top + 20.0f, notesTop) << line << " on page " << page->getAbsPageNumber();
+        }
+    }
+}
+
 TEST_F(CssNotes, EveryWordOfTheseDocumentsIsOnThePagesOnce)
 {
     const char* documents[] = {
