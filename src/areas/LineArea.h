@@ -250,8 +250,14 @@ public:
     UnicodeString preprocessCJKText(const UnicodeString& text, bool relaxNonStarters) const;
     static char16_t preprocessCJKChar(char16_t c);
     static UnicodeString preprocessCJKLastChar(const UnicodeString& text);
-    // The boundary verdict between code points `before` and `after`.
-    static int isBoundary(int before, int after, int preBefore, int preAfter, const FContext* context);
+    // Whether a line may break between code points `before` and `after` (`pre...` as prepared for break analysis).
+    enum class BoundaryVerdict
+    {
+        NoBreak,
+        Break,
+        IteratorDecides, // the line-break iterator of the text's script tells
+    };
+    static BoundaryVerdict isBoundary(int before, int after, int preBefore, int preAfter, const FContext* context);
     static bool isBoundaryKeepWord(int before, int after);
     static bool isBoundaryKeepNonSpaces(int before, int after);
     // The offset of the last character of the number that begins at `start`, or -1.

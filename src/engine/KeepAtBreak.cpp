@@ -534,12 +534,12 @@ private:
             asItIs ? UnicodeString() : prepare(textBefore, scriptBefore) + prepare(textAfter, scriptAfter);
         const UnicodeString& prepared = asItIs ? text : preparedParts;
         const auto preparedAt = [&](int index) { return index < prepared.length() ? prepared.char32At(index) : 0; };
-        const int verdict = LineArea::isBoundary(text.char32At(previousIndex), text.char32At(at),
-                                                 preparedAt(previousIndex), preparedAt(at), m_context);
-        if (verdict == 2)
+        const LineArea::BoundaryVerdict verdict = LineArea::isBoundary(
+            text.char32At(previousIndex), text.char32At(at), preparedAt(previousIndex), preparedAt(at), m_context);
+        if (verdict == LineArea::BoundaryVerdict::IteratorDecides)
             return progress::keepAtTextBoundary(keepBreakIterator(m_area->getSettings(), scriptBefore), prepared, at,
                                                 m_keep);
-        return verdict == 0 ? KeepStrength(s_forbidden) : m_keep;
+        return verdict == LineArea::BoundaryVerdict::NoBreak ? KeepStrength(s_forbidden) : m_keep;
     }
 
     const ProgressItem& m_item;

@@ -508,10 +508,11 @@ bool TextBreakSearch::isBreakOpportunity(int i, int j, UChar32 before, UChar32 a
     if (before != s_noCharacter && after != s_noCharacter) {
         if (ZuChar::isInseparableCharEx(m_joined, i, 2))
             return false;
-        const int verdict = LineArea::isBoundary(before, after, preBefore, preAfter, m_context);
-        if (verdict == 0)
+        const LineArea::BoundaryVerdict verdict = LineArea::isBoundary(before, after, preBefore, preAfter, m_context);
+        if (verdict == LineArea::BoundaryVerdict::NoBreak)
             return false;
-        if (verdict == 2 && !isIteratorBoundary(j > m_p ? m_primary : m_boundary, m_prepared, j)) {
+        if (verdict == LineArea::BoundaryVerdict::IteratorDecides &&
+            !isIteratorBoundary(j > m_p ? m_primary : m_boundary, m_prepared, j)) {
             // A hyphen inside the word tells the hyphenation that the word already holds one.
             if (!m_info->hyphenateHyphenatedWords && isHyphen(before))
                 m_last.charBefore = before;

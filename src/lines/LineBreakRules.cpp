@@ -109,27 +109,28 @@ bool isTrueValue(const ZuValue& value)
 
 } // namespace
 
-int LineArea::isBoundary(int before, int after, int preBefore, int preAfter, const FContext* context)
+LineArea::BoundaryVerdict LineArea::isBoundary(int before, int after, int preBefore, int preAfter,
+                                               const FContext* context)
 {
     if (context) {
         if (context->m_nonStarterChars.count(after))
-            return 0;
+            return BoundaryVerdict::NoBreak;
         if (context->m_nonEndChars.count(before))
-            return 0;
+            return BoundaryVerdict::NoBreak;
         if (context->m_starterChars.count(after))
-            return 1;
+            return BoundaryVerdict::Break;
         if (context->m_endChars.count(before))
-            return 1;
+            return BoundaryVerdict::Break;
         if (!context->m_ideographicSpaceNonStarter && preAfter == 0x3000)
-            return 1;
+            return BoundaryVerdict::Break;
     }
     if (lineBreakClass(preBefore) == U_LB_WORD_JOINER || lineBreakClass(preAfter) == U_LB_WORD_JOINER ||
         preBefore == 0x200D || preAfter == 0x200D)
-        return 0;
+        return BoundaryVerdict::NoBreak;
     if (preBefore == 0x2060 || preAfter == 0x2060)
-        return 0;
+        return BoundaryVerdict::NoBreak;
     if (preBefore == 0x200C)
-        return preAfter == 0x200C ? 0 : 1;
+        return preAfter == 0x200C ? BoundaryVerdict::NoBreak : BoundaryVerdict::Break;
     switch (after) {
     case 0x3001:
     case 0x3002:
@@ -138,43 +139,43 @@ int LineArea::isBoundary(int before, int after, int preBefore, int preAfter, con
     case 0x102B:
     case 0x102C:
     case 0x1039:
-        return 0;
+        return BoundaryVerdict::NoBreak;
     default:
         break;
     }
     if (before == 0x1031 || before == 0x1039 || before == 0x103C)
-        return 0;
+        return BoundaryVerdict::NoBreak;
     if (isDashOrLeader(preBefore) && isDashOrLeader(preAfter))
-        return 1;
+        return BoundaryVerdict::Break;
 
     const bool wideBefore = isWide(preBefore);
-    const int wideAnswer = wideBefore ? 1 : 0;
+    const BoundaryVerdict wideAnswer = wideBefore ? BoundaryVerdict::Break : BoundaryVerdict::NoBreak;
     const int lbBefore = lineBreakClass(preBefore);
     const int lbAfter = lineBreakClass(preAfter);
     if (!wideBefore && isWide(preAfter) && isOpeningPunctuation(preAfter) && ZuChar::isHalf(preBefore) &&
         isAlphaNumericClass(lbBefore, false))
-        return 1;
+        return BoundaryVerdict::Break;
     if (wideBefore && isClosingPunctuation(preBefore) && ZuChar::isHalf(preAfter) &&
         isAlphaNumericClass(lbAfter, false))
-        return 1;
+        return BoundaryVerdict::Break;
     if (isClosingPunctuation(preBefore)) {
         if (lbAfter == U_LB_AMBIGUOUS)
-            return 1;
+            return BoundaryVerdict::Break;
         if (isAlphaNumericClass(lbAfter, true))
             return wideAnswer;
     }
     if (isOpeningPunctuation(preAfter)) {
         if (lbBefore == U_LB_AMBIGUOUS)
-            return 1;
+            return BoundaryVerdict::Break;
         if (isAlphaNumericClass(lbBefore, true))
             return wideAnswer;
     }
     if (wideBefore && lbAfter == U_LB_INSEPARABLE) {
         int width = u_getIntPropertyValue(propertyChar(preAfter), UCHAR_EAST_ASIAN_WIDTH);
         if (width == U_EA_AMBIGUOUS || width == U_EA_FULLWIDTH || width == U_EA_WIDE)
-            return lbBefore == U_LB_IDEOGRAPHIC ? 1 : 2;
+            return lbBefore == U_LB_IDEOGRAPHIC ? BoundaryVerdict::Break : BoundaryVerdict::IteratorDecides;
     }
-    return 2;
+    return BoundaryVerdict::IteratorDecides;
 }
 
 bool LineArea::isBoundaryKeepWord(int before, int after)

@@ -414,11 +414,11 @@ FindBreakPosInParagraphText::Candidate FindBreakPosInParagraphText::judgeCandida
     if (ZuChar::isInseparableCharEx(m_combinedText, scan.cur, 2))
         return Candidate::NoBreak;
     bool isBreak = false;
-    const int verdict =
+    const LineArea::BoundaryVerdict verdict =
         LineArea::isBoundary(tCur, tNext, charAt(m_preparedText, scan.cur), charAt(m_preparedText, scan.next), context);
-    if (verdict == 1) {
+    if (verdict == LineArea::BoundaryVerdict::Break) {
         isBreak = true;
-    } else if (verdict == 2) {
+    } else if (verdict == LineArea::BoundaryVerdict::IteratorDecides) {
         icu::BreakIterator* iterator = iteratorFor(scan.next);
         isBreak = iterator && iterator->isBoundary(scan.next);
     }

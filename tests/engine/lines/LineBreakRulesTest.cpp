@@ -16,24 +16,30 @@ namespace {
 using namespace GyrEngine::testing;
 using ZuCommonNS::QmLang;
 
+using Verdict = LineArea::BoundaryVerdict;
+
 struct BoundaryCase
 {
-    int before, after, preBefore, preAfter, verdict;
+    int before, after, preBefore, preAfter;
+    Verdict verdict;
 };
 
 TEST(LineBreakRules, BoundaryVerdictsFollowTheRulesInOrder)
 {
     const BoundaryCase cases[] = {
-        {u'a', 0xFF08, u'a', 0xFF08, 1},     // Latin letter before a full-width opening bracket
-        {u'a', u'(', u'a', u'(', 0},         // Latin letter before "(": no break
-        {0x6F22, u'(', 0x6F22, u'(', 2},     // an ideograph before "(" is left to the iterator
-        {0x2014, 0x2014, 0x2014, 0x2014, 1}, // inside a run of dashes
-        {0x6F22, 0x3001, 0x6F22, 0x309B, 0}, // never before an ideographic comma, whatever the copy holds
-        {0x200C, u'a', 0x200C, u'a', 1},     // after a zero-width non-joiner
-        {0x200C, 0x200C, 0x200C, 0x200C, 0}, {u'a', 0x2060, u'a', 0x2060, 0}, // word joiner
-        {u'a', 0x200D, u'a', 0x200D, 0},                                      // zero-width joiner
-        {u'a', u'b', u'a', u'b', 2},                                          // left to the iterator
-        {u'a', 0x3000, u'a', 0x3000, 2}, // without a context the ideographic space is not let through
+        {u'a', 0xFF08, u'a', 0xFF08, Verdict::Break},           // Latin letter before a full-width opening bracket
+        {u'a', u'(', u'a', u'(', Verdict::NoBreak},             // Latin letter before "(": no break
+        {0x6F22, u'(', 0x6F22, u'(', Verdict::IteratorDecides}, // an ideograph before "(" is left to the iterator
+        {0x2014, 0x2014, 0x2014, 0x2014, Verdict::Break},       // inside a run of dashes
+        {0x6F22, 0x3001, 0x6F22, 0x309B,
+         Verdict::NoBreak},                           // never before an ideographic comma, whatever the copy holds
+        {0x200C, u'a', 0x200C, u'a', Verdict::Break}, // after a zero-width non-joiner
+        {0x200C, 0x200C, 0x200C, 0x200C, Verdict::NoBreak},
+        {u'a', 0x2060, u'a', 0x2060, Verdict::NoBreak},     // word joiner
+        {u'a', 0x200D, u'a', 0x200D, Verdict::NoBreak},     // zero-width joiner
+        {u'a', u'b', u'a', u'b', Verdict::IteratorDecides}, // left to the iterator
+        {u'a', 0x3000, u'a', 0x3000,
+         Verdict::IteratorDecides}, // without a context the ideographic space is not let through
     };
     for (const BoundaryCase& c : cases)
         EXPECT_EQ(LineArea::isBoundary(c.before, c.after, c.preBefore, c.preAfter, nullptr), c.verdict)
