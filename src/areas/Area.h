@@ -241,6 +241,8 @@ public:
     // Set the links and the has-previous (has-next) flag exactly when the link is not null.
     void setPreviousContinued(Area* area);
     void setNextContinued(Area* area);
+    // Takes the area out of its chain of pieces: the pieces before and after it are linked to each other.
+    void leaveContinuedChain();
     Area* getFirstContinued() const;
     Area* getLastContinued() const;
     // Splits this area and the areas down to `at`, so that `at` and what follows go into new pieces; answers the

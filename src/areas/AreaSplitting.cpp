@@ -83,6 +83,18 @@ void Area::setNextContinued(Area* area)
     setFlag(AreaFlag::HasNext, area != nullptr);
 }
 
+void Area::leaveContinuedChain()
+{
+    Area* previous = getPreviousContinued();
+    Area* next = getNextContinued();
+    if (previous)
+        previous->setNextContinued(next);
+    if (next)
+        next->setPreviousContinued(previous);
+    setPreviousContinued(nullptr);
+    setNextContinued(nullptr);
+}
+
 Area* Area::getFirstContinued() const
 {
     const Area* a = this;

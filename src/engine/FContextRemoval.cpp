@@ -55,14 +55,7 @@ void removeAreaSub(Area* area, FContext* context)
     // Read while the area still knows whether it goes on in a next piece.
     if (auto* floatArea = zu_cast<FloatReferenceArea>(area))
         floatArea->clear();
-    Area* previous = area->getPreviousContinued();
-    Area* next = area->getNextContinued();
-    if (previous)
-        previous->setNextContinued(next);
-    if (next)
-        next->setPreviousContinued(previous);
-    area->setPreviousContinued(nullptr);
-    area->setNextContinued(nullptr);
+    area->leaveContinuedChain();
 }
 
 } // namespace

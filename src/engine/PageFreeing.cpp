@@ -365,12 +365,7 @@ void Formatter::freeAreaAndFO(Area* area, bool freeFO)
     if (fo && freeFO && !previous && !next && !(parent && parent->getFObject() == fo.get()) && !fo->isLoading())
         freeObjectOfLastArea(*this, area, fo.get());
 
-    if (previous)
-        previous->setNextContinued(next);
-    if (next)
-        next->setPreviousContinued(previous);
-    area->setPreviousContinued(nullptr);
-    area->setNextContinued(nullptr);
+    area->leaveContinuedChain();
     keepPageForReferences(area);
     if (m_context) {
         if (m_context->m_currentFootnoteArea.get() == area)

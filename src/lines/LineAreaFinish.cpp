@@ -239,14 +239,7 @@ InlineProgressItem LineArea::removeEmptiedText(TextArea* text)
 void LineArea::removeTextArea(TextArea* text)
 {
     ZuPtr<TextArea> keep(text);
-    Area* previous = text->getPreviousContinued();
-    Area* next = text->getNextContinued();
-    if (previous)
-        previous->setNextContinued(next);
-    if (next)
-        next->setPreviousContinued(previous);
-    text->setPreviousContinued(nullptr);
-    text->setNextContinued(nullptr);
+    text->leaveContinuedChain();
     if (m_pendingTab == text)
         m_pendingTab = nullptr;
     if (FContext* context = getFContext())
