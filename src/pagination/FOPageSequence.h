@@ -86,6 +86,7 @@ public:
     static ColumnReferenceArea* breakPageAtPrevColumnIfNeeded(ColumnReferenceArea* column);
     void correctIdLastAreaRefs(PageViewportArea* page, Area* column);
     void finishPage();
+    class PageFinisher;
     // Takes the newest page back: it leaves the area tree and the page counts, and the ids of its areas resolve no
     // more, but for those in its columns, which go on to the page made in its place.
     void dropLastPage();

@@ -95,126 +95,96 @@ void FOPageSequence::doStaticContentFormatting(FObject* fo)
     }
 }
 
-void FOPageSequence::finishPage()
+namespace {
+
+// The region before or after `viewport` among its siblings that `nextRegion` names; `before` tells which.
+RegionViewportArea* nextRegionViewport(const RegionViewportArea* viewport, const RegionFO* nextRegion, bool& before)
 {
-    FContext* context = getFContext();
-    if (!context || !context->m_currentPage)
-        return;
-    ZuPtr<PageViewportArea> page = context->m_currentPage;
-    ZuPtr<FObject> mainFlow(zu_cast<FlowFO>(context->m_currentFlow));
-    ZuPtr<FObject> region(zu_cast<RegionFO>(context->m_currentRegion));
-    ZuPtr<Area> currentArea = context->m_currentArea;
-    if (mainFlow && mainFlow.get() != static_cast<FObject*>(m_mainFlow))
-        m_mainFlow = zu_cast<FOFlow>(mainFlow.get());
+    before = false;
+    if (!nextRegion)
+        return nullptr;
+    for (Area* a = viewport->getPreviousSiblingArea(); a; a = a->getPreviousSiblingArea()) {
+        auto* candidate = zu_cast<RegionViewportArea>(a);
+        if (!candidate)
+            break;
+        if (candidate->getFORegion() == nextRegion) {
+            before = true;
+            return candidate;
+        }
+    }
+    for (Area* a = viewport->getNextSiblingArea(); a; a = a->getNextSiblingArea()) {
+        auto* candidate = zu_cast<RegionViewportArea>(a);
+        if (!candidate)
+            break;
+        if (candidate->getFORegion() == nextRegion)
+            return candidate;
+    }
+    return nullptr;
+}
 
-    FOFlow* previousWaiting = m_waitingFlow;
-    m_waitingFlow = nullptr;
-    bool waitingSet = false;
-    PageContent content;
+} // namespace
 
-    Area* pageReference = nullptr;
-    for (Area* child = page->getFirstChildArea(); child && !pageReference; child = child->getNextSiblingArea())
-        if (child->getAreaName() == name::PageRef)
-            pageReference = child;
+// One finish of a page: its regions walked in order, what they turned out to hold, and where the main flow is put
+// back once content was formatted out of the main loop's turn.
+class FOPageSequence::PageFinisher
+{
+public:
+    PageFinisher(FOPageSequence& sequence, FContext& context, PageViewportArea* page)
+        : m_sequence(sequence), m_context(context), m_mainFlow(zu_cast<FlowFO>(context.m_currentFlow)),
+          m_region(zu_cast<RegionFO>(context.m_currentRegion)), m_currentArea(context.m_currentArea),
+          m_previousWaiting(sequence.m_waitingFlow)
+    {
+        if (m_mainFlow && m_mainFlow.get() != static_cast<FObject*>(sequence.m_mainFlow))
+            sequence.m_mainFlow = zu_cast<FOFlow>(m_mainFlow.get());
+        sequence.m_waitingFlow = nullptr;
+        for (Area* child = page->getFirstChildArea(); child && !m_pageReference; child = child->getNextSiblingArea())
+            if (child->getAreaName() == name::PageRef)
+                m_pageReference = child;
+    }
 
-    for (Area* child = pageReference ? pageReference->getFirstChildArea() : nullptr; child;
-         child = child->getNextSiblingArea()) {
-        auto* viewport = zu_cast<RegionViewportArea>(child);
-        if (!viewport)
-            continue;
+    Area* pageReference() const { return m_pageReference; }
+    const PageContent& content() const { return m_content; }
+
+    void finishRegions()
+    {
+        for (Area* child = m_pageReference ? m_pageReference->getFirstChildArea() : nullptr; child;
+             child = child->getNextSiblingArea())
+            if (auto* viewport = zu_cast<RegionViewportArea>(child))
+                finishRegion(viewport);
+    }
+
+    // A flow that waited for this page's region and found none goes on waiting; once it has ended, and the main
+    // flow too, the page is split again where the main flow stood: true then.
+    bool resumesMainFlow()
+    {
+        if (!m_previousWaiting || m_waitingSet)
+            return false;
+        if (!m_previousWaiting->m_isFinished) {
+            m_sequence.m_waitingFlow = m_previousWaiting;
+            return false;
+        }
+        if (!m_sequence.m_mainFlow || !m_sequence.m_mainFlow->m_isFinished)
+            return false;
+        m_context.m_currentArea = m_currentArea;
+        m_context.m_currentFlow = m_sequence.m_mainFlow;
+        return true;
+    }
+
+private:
+    void finishRegion(RegionViewportArea* viewport)
+    {
         auto* regionArea = zu_cast<RegionReferenceArea>(viewport->getFirstChildArea());
         auto* flow = zu_cast<FlowFO>(viewport->getFOFlow());
         auto* regionFO = zu_cast<RegionFO>(viewport->getFORegion());
-        if (flow && regionArea && flow == mainFlow.get()) {
-            alignFootnote(regionArea);
-            finishAndScanRegion(regionArea, zu_cast<FOFlow>(flow) != nullptr, content);
+        if (flow && regionArea && flow == m_mainFlow.get()) {
+            m_sequence.alignFootnote(regionArea);
+            finishAndScanRegion(regionArea, zu_cast<FOFlow>(flow) != nullptr, m_content);
         } else if (flow && regionArea) {
-            // Static content, or a further flow of a flow map, formatted into its region now.
-            Area* target = regionArea;
-            Area* main = nullptr;
-            if (zu_cast<FORegionBody>(regionFO))
-                for (Area* c = regionArea->getFirstChildArea(); c && !main; c = c->getNextSiblingArea())
-                    if (c->getAreaName() == name::MainRef)
-                        main = c;
-            if (main) {
-                auto* multi = zu_cast<MultiColumnReferenceArea>(main);
-                ColumnReferenceArea* last = multi ? multi->getLastColumn() : nullptr;
-                target = last && last->getFlowReferenceArea() ? static_cast<Area*>(last->getFlowReferenceArea()) : main;
-            }
-            context->m_currentArea = target;
-            context->m_currentFlow = flow;
-            context->m_currentRegion = regionFO;
-            if (!zu_cast<FOFlow>(flow)) {
-                while (ZuCommonNS::ZuNode* node = target->getFirstChild())
-                    target->removeChild(node);
-                regionArea->setFlag(AreaFlag::Unfinished);
-                doStaticContentFormatting(flow);
-                if (context->m_currentArea.get() == regionArea && regionArea->isErrorIfOverflow()) {
-                    const float excess =
-                        float(regionArea->getContentAmount().minimum) - float(regionArea->getBPDimRange().value);
-                    if (!ZuLength::fitsWithin(excess, 0.0f))
-                        issueAreaOverflow(regionFO, 0.0f, excess, regionArea, {});
-                }
-            } else {
-                auto* further = zu_cast<FOFlow>(flow);
-                if (further->getCarriedColumn() && context->m_currentArea.get() == main) {
-                    context->m_currentArea = regionArea;
-                    main->appendChild(further->getCarriedColumn());
-                    if (auto* multi = zu_cast<MultiColumnReferenceArea>(main))
-                        multi->repositionColumns();
-                }
-                if (zu_cast<FlowReferenceArea>(context->m_currentArea.get()))
-                    doSubFlowFormatting(further);
-                alignFootnote(regionArea);
-                finishAndScanRegion(regionArea, true, content);
-                if (FlowFO* goingOn = nextUnfinishedFlow(further)) {
-                    RegionFO* nextRegion = regionFO ? regionFO->m_nextTargetRegion : nullptr;
-                    RegionViewportArea* nextViewport = nullptr;
-                    bool before = false;
-                    for (Area* a = viewport->getPreviousSiblingArea(); nextRegion && a && !nextViewport;
-                         a = a->getPreviousSiblingArea()) {
-                        auto* candidate = zu_cast<RegionViewportArea>(a);
-                        if (!candidate)
-                            break;
-                        if (candidate->getFORegion() == nextRegion) {
-                            nextViewport = candidate;
-                            before = true;
-                        }
-                    }
-                    for (Area* a = viewport->getNextSiblingArea(); nextRegion && a && !nextViewport;
-                         a = a->getNextSiblingArea()) {
-                        auto* candidate = zu_cast<RegionViewportArea>(a);
-                        if (!candidate)
-                            break;
-                        if (candidate->getFORegion() == nextRegion)
-                            nextViewport = candidate;
-                    }
-                    if (nextViewport) {
-                        if (before)
-                            pageReference->insertBefore(nextViewport, viewport->getNextSibling());
-                        nextViewport->setFOFlow(goingOn);
-                    } else if (!waitingSet) {
-                        m_waitingFlow = zu_cast<FOFlow>(goingOn);
-                        waitingSet = true;
-                    }
-                }
-            }
-            while (Area* open = context->m_currentArea.get()) {
-                if (open == regionArea)
-                    break;
-                if (!open->isFinished())
-                    context->finishArea();
-                else
-                    context->m_currentArea = open->getParentArea();
-            }
-            // The main flow goes on where it was: the column it overflowed from moves onto the next page.
-            context->m_currentFlow = mainFlow.get();
-            context->m_currentRegion = region.get();
-            context->m_currentArea = currentArea;
+            formatOutOfTurn(viewport, regionArea, flow, regionFO);
         }
         if (regionArea) {
             if (zu_cast<KZNOSpreadRegion>(regionFO) && !SpreadPageMasterImpl::isOnSecondPage(regionFO))
-                context->m_regionMap[SpreadPageMasterImpl::getSourceRegionName(regionFO)] =
+                m_context.m_regionMap[SpreadPageMasterImpl::getSourceRegionName(regionFO)] =
                     ZuPtr<RegionReferenceArea>(regionArea);
             if (!regionArea->isFinished())
                 regionArea->finish();
@@ -223,23 +193,122 @@ void FOPageSequence::finishPage()
             viewport->finish();
     }
 
-    page->setBlankPage(!content.anyFlowArea);
-    page->setContentPage(content.normalArea);
+    // Static content, or a further flow of a flow map, formatted into its region now.
+    void formatOutOfTurn(RegionViewportArea* viewport, RegionReferenceArea* regionArea, FlowFO* flow,
+                         RegionFO* regionFO)
+    {
+        Area* target = regionArea;
+        Area* main = nullptr;
+        if (zu_cast<FORegionBody>(regionFO))
+            for (Area* c = regionArea->getFirstChildArea(); c && !main; c = c->getNextSiblingArea())
+                if (c->getAreaName() == name::MainRef)
+                    main = c;
+        if (main) {
+            auto* multi = zu_cast<MultiColumnReferenceArea>(main);
+            ColumnReferenceArea* last = multi ? multi->getLastColumn() : nullptr;
+            target = last && last->getFlowReferenceArea() ? static_cast<Area*>(last->getFlowReferenceArea()) : main;
+        }
+        m_context.m_currentArea = target;
+        m_context.m_currentFlow = flow;
+        m_context.m_currentRegion = regionFO;
+        if (auto* further = zu_cast<FOFlow>(flow))
+            formatFurtherFlow(viewport, regionArea, regionFO, further, main);
+        else
+            formatStaticContent(regionArea, regionFO, flow, target);
+        closeOpenAreas(regionArea);
+        // The main flow goes on where it was: the column it overflowed from moves onto the next page.
+        m_context.m_currentFlow = m_mainFlow.get();
+        m_context.m_currentRegion = m_region.get();
+        m_context.m_currentArea = m_currentArea;
+    }
 
-    if (previousWaiting && !waitingSet) {
-        if (!previousWaiting->m_isFinished) {
-            m_waitingFlow = previousWaiting;
-        } else if (m_mainFlow && m_mainFlow->m_isFinished) {
-            context->m_currentArea = currentArea;
-            context->m_currentFlow = m_mainFlow;
-            splitColumnAndPage(true, false, true, nullptr);
-            finishPage();
-            return;
+    void formatStaticContent(RegionReferenceArea* regionArea, RegionFO* regionFO, FlowFO* flow, Area* target)
+    {
+        while (ZuCommonNS::ZuNode* node = target->getFirstChild())
+            target->removeChild(node);
+        regionArea->setFlag(AreaFlag::Unfinished);
+        m_sequence.doStaticContentFormatting(flow);
+        if (m_context.m_currentArea.get() == regionArea && regionArea->isErrorIfOverflow()) {
+            const float excess =
+                float(regionArea->getContentAmount().minimum) - float(regionArea->getBPDimRange().value);
+            if (!ZuLength::fitsWithin(excess, 0.0f))
+                m_sequence.issueAreaOverflow(regionFO, 0.0f, excess, regionArea, {});
         }
     }
 
+    // A further flow resumes in its region (with the column it carried), and what it leaves goes on in the next
+    // region of its chain on this page, or waits for the next page.
+    void formatFurtherFlow(RegionViewportArea* viewport, RegionReferenceArea* regionArea, RegionFO* regionFO,
+                           FOFlow* further, Area* main)
+    {
+        if (further->getCarriedColumn() && m_context.m_currentArea.get() == main) {
+            m_context.m_currentArea = regionArea;
+            main->appendChild(further->getCarriedColumn());
+            if (auto* multi = zu_cast<MultiColumnReferenceArea>(main))
+                multi->repositionColumns();
+        }
+        if (zu_cast<FlowReferenceArea>(m_context.m_currentArea.get()))
+            m_sequence.doSubFlowFormatting(further);
+        m_sequence.alignFootnote(regionArea);
+        finishAndScanRegion(regionArea, true, m_content);
+        FlowFO* goingOn = nextUnfinishedFlow(further);
+        if (!goingOn)
+            return;
+        bool before = false;
+        RegionViewportArea* nextViewport =
+            nextRegionViewport(viewport, regionFO ? regionFO->m_nextTargetRegion : nullptr, before);
+        if (nextViewport) {
+            if (before)
+                m_pageReference->insertBefore(nextViewport, viewport->getNextSibling());
+            nextViewport->setFOFlow(goingOn);
+        } else if (!m_waitingSet) {
+            m_sequence.m_waitingFlow = zu_cast<FOFlow>(goingOn);
+            m_waitingSet = true;
+        }
+    }
+
+    // Closes the areas that formatting out of turn left open inside the region.
+    void closeOpenAreas(const RegionReferenceArea* regionArea)
+    {
+        while (Area* open = m_context.m_currentArea.get()) {
+            if (open == regionArea)
+                break;
+            if (!open->isFinished())
+                m_context.finishArea();
+            else
+                m_context.m_currentArea = open->getParentArea();
+        }
+    }
+
+    FOPageSequence& m_sequence;
+    FContext& m_context;
+    const ZuPtr<FObject> m_mainFlow;
+    const ZuPtr<FObject> m_region;
+    const ZuPtr<Area> m_currentArea;
+    FOFlow* const m_previousWaiting;
+    Area* m_pageReference = nullptr;
+    bool m_waitingSet = false;
+    PageContent m_content;
+};
+
+void FOPageSequence::finishPage()
+{
+    FContext* context = getFContext();
+    if (!context || !context->m_currentPage)
+        return;
+    ZuPtr<PageViewportArea> page = context->m_currentPage;
+    PageFinisher finisher(*this, *context, page.get());
+    finisher.finishRegions();
+    page->setBlankPage(!finisher.content().anyFlowArea);
+    page->setContentPage(finisher.content().normalArea);
+    if (finisher.resumesMainFlow()) {
+        splitColumnAndPage(true, false, true, nullptr);
+        finishPage();
+        return;
+    }
+
     refinishSideNoteAreas(page.get());
-    if (pageReference) {
+    if (Area* pageReference = finisher.pageReference()) {
         context->m_currentArea = pageReference;
         context->finishArea();
         context->finishArea();
