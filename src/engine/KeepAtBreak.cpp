@@ -9,6 +9,7 @@
 #include "areas/AreaFlags.h"
 #include "areas/LineArea.h"
 #include "areas/kinds/BlockAnchorArea.h"
+#include "areas/text/TextArea.h"
 #include "common/ZuChar.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
@@ -437,53 +438,71 @@ private:
         if (!before.isContentItem() || !fo)
             return m_keep;
 
-        UnicodeString textBefore = before.getArea()->getText();
+        UnicodeString heldBefore;
+        UnicodeString heldAfter;
+        const UnicodeString& textBefore = textOf(before.getArea(), heldBefore);
         const ZuScript scriptBefore = before.getArea()->getScript();
-        UnicodeString textAfter;
+        const UnicodeString* textAfter = &heldAfter;
         ZuScript scriptAfter;
         if (after.getArea()) {
-            textAfter = after.getArea()->getText();
+            textAfter = &textOf(after.getArea(), heldAfter);
             scriptAfter = after.getArea()->getScript();
         } else {
-            textAfter = fo->getInnerText();
+            heldAfter = fo->getInnerText();
             scriptAfter = m_area->getScript();
             if (scriptAfter.isUndetermined())
-                scriptAfter = scriptOfText(textAfter);
+                scriptAfter = scriptOfText(heldAfter);
         }
-        if (zu_cast<FOPageNumber>(fo) || zu_cast<FOPageNumberCitation>(fo))
-            textAfter = u"A"; // a number not known yet
-        if (startsWithSpace(textAfter) && endsWithSpace(textBefore) && fo->suppressAtLineBreak(0x20)) {
+        if (zu_cast<FOPageNumber>(fo) || zu_cast<FOPageNumberCitation>(fo)) {
+            heldAfter = u"A"; // a number not known yet
+            textAfter = &heldAfter;
+        }
+        // The leading spaces of the text after that the break suppresses are skipped, not removed.
+        int skipped = 0;
+        if (startsWithSpace(*textAfter) && endsWithSpace(textBefore) && fo->suppressAtLineBreak(0x20)) {
             const ZuName treatment = fo->getComputedProperty(fp::white_space_treatment).getNameValue();
-            if (treatment == name::ignore_if_before_linefeed || treatment == name::ignore_if_surrounding_linefeed) {
-                int leading = 0;
-                while (leading < textAfter.length() && isSpace(textAfter.charAt(leading)))
-                    ++leading;
-                textAfter.remove(0, leading);
-            }
+            if (treatment == name::ignore_if_before_linefeed || treatment == name::ignore_if_surrounding_linefeed)
+                while (skipped < textAfter->length() && isSpace(textAfter->charAt(skipped)))
+                    ++skipped;
         }
-        if (textBefore.isEmpty() || textAfter.isEmpty())
+        if (textBefore.isEmpty() || textAfter->length() == skipped)
             return m_keep;
-        if (joinsAcross(textBefore.charAt(textBefore.length() - 1), textAfter.charAt(0)))
+        if (joinsAcross(textBefore.charAt(textBefore.length() - 1), textAfter->charAt(skipped)))
             return s_forbidden;
 
-        // A little context on both sides, for the rules that look past one character.
+        // Both sides go into one text, with a little context on each, for the rules that look past one character.
+        UnicodeString text;
         for (ProgressItem back = ProgressItem(before).previousContentItem(); back.getType() == Type::Text;
              back.previousContentItem()) {
-            const UnicodeString text = back.getArea()->getText();
-            textBefore.insert(0, text);
-            if (textBefore.length() > 1 && !isOneSpace(text))
+            UnicodeString held;
+            const UnicodeString& piece = textOf(back.getArea(), held);
+            text.insert(0, piece);
+            if (text.length() + textBefore.length() > 1 && !isOneSpace(piece))
                 break;
         }
-        if (startsWithSpace(textAfter) && after.getArea()) {
+        text.append(textBefore);
+        const int split = text.length();
+        text.append(*textAfter, skipped, INT32_MAX);
+        if (isSpace(textAfter->charAt(skipped)) && after.getArea()) {
             for (ProgressItem next = ProgressItem(after).nextContentItem(); next.getType() == Type::Text;
                  next.nextContentItem()) {
-                const UnicodeString text = next.getArea()->getText();
-                textAfter.append(text);
-                if (!startsWithSpace(text))
+                UnicodeString held;
+                const UnicodeString& piece = textOf(next.getArea(), held);
+                text.append(piece);
+                if (!startsWithSpace(piece))
                     break;
             }
         }
-        return textBoundaryKeep(textBefore, scriptBefore, textAfter, scriptAfter);
+        return textBoundaryKeep(text, split, scriptBefore, scriptAfter);
+    }
+
+    // The text of a content area: the area's own where it holds one, else a copy in `held`.
+    static const UnicodeString& textOf(const Area* area, UnicodeString& held)
+    {
+        if (const auto* text = zu_cast<TextArea>(area))
+            return text->getTextRef();
+        held = area->getText();
+        return held;
     }
 
     // A joiner, or a closing or non-starting character after an object, keeps the two texts together.
@@ -500,11 +519,11 @@ private:
         return last == 0x200D || first == 0x200D || last == 0x2060 || first == 0x2060;
     }
 
-    KeepStrength textBoundaryKeep(const UnicodeString& textBefore, const ZuScript& scriptBefore,
-                                  const UnicodeString& textAfter, const ZuScript& scriptAfter) const
+    // The keep between the two sides of `text`, which part at `split`.
+    KeepStrength textBoundaryKeep(const UnicodeString& text, int split, const ZuScript& scriptBefore,
+                                  const ZuScript& scriptAfter) const
     {
-        const UnicodeString text = textBefore + textAfter;
-        int at = textBefore.length();
+        int at = split;
         while (at < text.length() && isSpace(text.charAt(at)))
             ++at;
         if (at <= 0 || at >= text.length())
@@ -530,8 +549,9 @@ private:
         };
         // Text without a quotation mark and outside CJK is prepared as it is.
         const bool asItIs = !scriptBefore.isCJK() && !scriptAfter.isCJK() && !holdsQuotationMark(text);
-        const UnicodeString preparedParts =
-            asItIs ? UnicodeString() : prepare(textBefore, scriptBefore) + prepare(textAfter, scriptAfter);
+        const UnicodeString preparedParts = asItIs ? UnicodeString()
+                                                   : prepare(text.tempSubString(0, split), scriptBefore) +
+                                                         prepare(text.tempSubString(split), scriptAfter);
         const UnicodeString& prepared = asItIs ? text : preparedParts;
         const auto preparedAt = [&](int index) { return index < prepared.length() ? prepared.char32At(index) : 0; };
         const LineArea::BoundaryVerdict verdict = LineArea::isBoundary(

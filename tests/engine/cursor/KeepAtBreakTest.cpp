@@ -7,6 +7,7 @@
 #include "properties/FPNames.h"
 
 #include <climits>
+#include <vector>
 
 namespace GyrEngine::testing {
 namespace {
@@ -148,6 +149,51 @@ TEST(KeepAtBreakInLine, JoinersAndWordsKeepTextsTogetherAndSpacesLetThemPart)
     EXPECT_EQ(TwoTexts(u"wo", u"rd").keep(), KeepStrength::Forbidden);
     EXPECT_EQ(TwoTexts(u"word", u" next").keep(), INT_MIN);
     EXPECT_EQ(TwoTexts(u"word ", u"next").keep(), INT_MIN);
+}
+
+// Text areas of one text node side by side in a line of a parsed block; the keep is asked before the last.
+struct TextsInLine
+{
+    ParsedFO parsed =
+        parseFO(std::string("<fo:root") + foNamespaces + ">" + inFlow("<fo:block>word next</fo:block>") + "</fo:root>");
+    ZuPtr<LineArea> line;
+    std::vector<ZuPtr<TextArea>> texts;
+
+    explicit TextsInLine(const std::vector<UnicodeString>& runs)
+    {
+        AreaTree* tree = parsed.formatter->getAreaTree();
+        FObject* block = firstInFlow(parsed);
+        FObject* text = zu_cast<FObject>(block->getFirstChild());
+        line = ZuCommonNS::makeZu<LineArea>(tree, block);
+        for (const UnicodeString& run : runs) {
+            texts.push_back(ZuCommonNS::makeZu<TextArea>(tree, text));
+            line->appendChild(texts.back());
+            texts.back()->setText(run);
+        }
+    }
+    KeepStrength keep() const
+    {
+        return InlineProgressItem(texts.back().get(), Type::Open).getKeepStrengthWithPrevious(nullptr);
+    }
+};
+
+// The texts before and after the break are read with the runs around them, and the break is tested where they meet.
+TEST(KeepAtBreakInLine, TheRunsAroundTheBreakAreReadWithIt)
+{
+    const struct
+    {
+        std::vector<UnicodeString> runs;
+        std::int32_t keep;
+    } cases[] = {
+        {{u"ab", u"c", u" d"}, INT_MIN},
+        {{u"a ", u"b", u"c"}, KeepStrength::Forbidden},
+        {{u"a", u" ", u"b"}, INT_MIN},
+        {{u"ab", u"c", u" ", u"d"}, INT_MIN},
+    };
+    for (const auto& c : cases) {
+        TextsInLine texts(c.runs);
+        EXPECT_EQ(texts.keep(), c.keep) << texts.texts.size();
+    }
 }
 
 } // namespace
