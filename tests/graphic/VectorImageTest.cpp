@@ -239,6 +239,48 @@ TEST_F(VectorImages, ABarcodeWidensWithItsData)
     }
 }
 
+TEST_F(VectorImages, ABarcodeOfSizesNoPictureCanHoldIsRefused)
+{
+    // Zero, negative, non-finite and huge sizes are refused; the largest that are kept give a bounded picture.
+    const struct
+    {
+        const char* parameters;
+        bool refused;
+    } cases[] = {
+        {"module=0pt", true},
+        {"module=-1pt", true},
+        {"module=nan", true},
+        {"module=inf", true},
+        {"module=1e9pt", true},
+        {"module=51pt", true},
+        {"module=1e40pt", true},
+        {"height=0mm", true},
+        {"height=-3pt", true},
+        {"height=inf", true},
+        {"height=1e12pt", true},
+        {"module=1pt;height=1e30pt", true},
+        {"quiet=99999999999999", true},
+        {"module=50pt;height=99990pt", true},
+        {"module=50pt", false},
+        {"module=1pt;height=1999pt", false},
+        {"module=0.001pt;height=1pt", false},
+    };
+    for (const auto& [parameters, refused] : cases) {
+        const ZuDataUri uri(icu::UnicodeString::fromUTF8(std::string("data:application/barcode;type=code128;") +
+                                                         parameters + ",ABC123"));
+        if (refused) {
+            EXPECT_EQ(thrownCode([&] { loader->makeBarcode(uri, nullptr); }),
+                      std::uint32_t(QmGraphicError::InvalidBarcode))
+                << parameters;
+            continue;
+        }
+        const auto image = loader->makeBarcode(uri, nullptr);
+        ASSERT_TRUE(image) << parameters;
+        for (const float side : {image->getWidth(0, 12, 6, 0), image->getHeight(0, 12, 6, 0)})
+            EXPECT_TRUE(side > 0 && side <= 1e5f) << parameters << ": " << side;
+    }
+}
+
 TEST_F(VectorImages, ABarcodeIsKeptByItsDataAndItsFont)
 {
     const ZuDataUri uri("data:application/barcode;type=code128,AB-12");

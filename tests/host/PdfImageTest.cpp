@@ -167,3 +167,31 @@ TEST_F(GyrCommand, ASavedTreeDrawsTheImagesItCarriesWhereverItLies)
 
 } // namespace
 } // namespace GyrHostTest
+
+namespace GyrHostTest {
+namespace {
+
+// A barcode of sizes no picture can hold is refused as the document is formatted; the largest that is kept, its text
+// included, is drawn quickly and without a complaint of the text library.
+TEST_F(GyrCommand, ABarcodeIsDrawnOnlyWithinSizesItsPictureCanHold)
+{
+    std::string flow;
+    for (const char* parameters :
+         {"module=50pt", "module=1e9pt", "module=1e9pt;height=1e12pt", "module=inf", "height=1e38pt", "module=0pt"})
+        flow += std::string("<fo:block><fo:external-graphic src=\"url(data:application/barcode;type=code128;") +
+                parameters + ",ABC123)\"/></fo:block>";
+    const fs::path input = write("barcodes.fo", document(flow));
+    const auto start = std::chrono::steady_clock::now();
+    const Outcome outcome = run({input.string(), "-o", (folder / "barcodes.pdf").string()});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_EQ(outcome.status, 1) << outcome.errors;
+    std::size_t refused = 0;
+    for (std::size_t at = outcome.errors.find("error 19206"); at != std::string::npos;
+         at = outcome.errors.find("error 19206", at + 1))
+        ++refused;
+    EXPECT_EQ(refused, 5u) << outcome.errors;
+    EXPECT_EQ(outcome.errors.find("Pango"), std::string::npos) << outcome.errors;
+}
+
+} // namespace
+} // namespace GyrHostTest

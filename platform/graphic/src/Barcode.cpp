@@ -4,6 +4,7 @@
 #include "common/ZuDataUri.h"
 #include "graphic/QmGraphicImage.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -71,19 +72,28 @@ int findSymbology(const std::string& name)
     return 0;
 }
 
-// A length parameter in points; `fallback` when absent, refused when unreadable or not positive.
-float lengthParameter(const ZuDataUri& uri, const char16_t* name, float fallback)
+// The largest module, in points (some 18mm): the drawing asks the text library for the human-readable text at a size
+// that grows with the square of the module, which from a module of about 90pt the text library can no longer hold.
+constexpr float s_maxModulePoints = 50.0f;
+// The largest side of a barcode picture, in points: some 35 metres, larger than any page.
+constexpr float s_maxSidePoints = 1.0e5f;
+
+// A length parameter in points; `fallback` when absent, refused when unreadable, not positive or beyond `largest`.
+float lengthParameter(const ZuDataUri& uri, const char16_t* name, float fallback, float largest)
 {
     const std::string text = utf8(uri.getParameter(name));
     if (text.empty())
         return fallback;
     QmGraphicSVG::Dimension dimension;
     if (!parseSvgLength(text, dimension) || dimension.unit == ZuUnitType::percent || dimension.unit == ZuUnitType::em ||
-        dimension.unit == ZuUnitType::ex || !(dimension.value > 0))
+        dimension.unit == ZuUnitType::ex || !(dimension.value > 0) || !std::isfinite(dimension.value))
         refuse("the parameter " + utf8(name) + " is no length: " + text);
     // A px is taken at 96 to the inch.
-    return dimension.unit == ZuUnitType::px ? dimension.value * 0.75f
-                                            : dimension.value * float(pointsPerUnit(dimension.unit));
+    const float points = dimension.unit == ZuUnitType::px ? dimension.value * 0.75f
+                                                          : dimension.value * float(pointsPerUnit(dimension.unit));
+    if (!(points > 0) || !(points <= largest))
+        refuse("the parameter " + utf8(name) + " is out of range: " + text);
+    return points;
 }
 
 std::string colourParameter(const ZuDataUri& uri, const char16_t* name, const char* fallback)
@@ -140,8 +150,8 @@ std::string makeBarcodeSvg(const ZuDataUri& uri, const icu::UnicodeString& fontF
     if (!uri.decode(data) || data.empty())
         refuse("no data to encode");
 
-    const float module = lengthParameter(uri, u"module", 0.33f * 72.0f / 25.4f);
-    const float barHeight = lengthParameter(uri, u"height", 15.0f * module);
+    const float module = lengthParameter(uri, u"module", 0.33f * 72.0f / 25.4f, s_maxModulePoints);
+    const float barHeight = lengthParameter(uri, u"height", 15.0f * module, s_maxSidePoints);
     const std::string text = utf8(uri.getParameter(u"text"));
     const std::string quiet = utf8(uri.getParameter(u"quiet"));
 
@@ -152,8 +162,13 @@ std::string makeBarcodeSvg(const ZuDataUri& uri, const icu::UnicodeString& fontF
     symbol->scale = 0.5f; // vector units of one module
     symbol->height = barHeight / module;
     symbol->show_hrt = text == "no" || text == "false" ? 0 : 1;
-    if (!quiet.empty())
-        symbol->whitespace_width = std::max(0, std::atoi(quiet.c_str()));
+    if (!quiet.empty()) {
+        // Read as its leading whole number, none counting as zero, as before; one beyond an int is refused.
+        int modules = 0;
+        if (std::from_chars(quiet.data(), quiet.data() + quiet.size(), modules).ec == std::errc::result_out_of_range)
+            refuse("the parameter quiet is out of range: " + quiet);
+        symbol->whitespace_width = std::max(0, modules);
+    }
     if (symbology == BARCODE_GS1_128)
         symbol->input_mode = GS1_MODE;
     const int status = ZBarcode_Encode_and_Buffer_Vector(
@@ -162,6 +177,8 @@ std::string makeBarcodeSvg(const ZuDataUri& uri, const icu::UnicodeString& fontF
         refuse(symbol->errtxt);
 
     const zint_vector& vector = *symbol->vector;
+    if (!(vector.width * module <= s_maxSidePoints) || !(vector.height * module <= s_maxSidePoints))
+        refuse("the symbol is larger than " + number(s_maxSidePoints) + "pt");
     const std::string bars = colourParameter(uri, u"color", "000000");
     const std::string spaces = colourParameter(uri, u"background", "ffffff");
     std::string family = utf8(fontFamily);
