@@ -14,6 +14,7 @@
 #include "pagination/MultiColumnManager.h"
 #include "pagination/notes/FootnoteReferenceArea.h"
 #include "pagination/notes/NoteAreaLookups.h"
+#include "pagination/notes/OutOfLineRelocation.h"
 #include "pagination/notes/SideNoteReferenceArea.h"
 #include "properties/FPNames.h"
 #include "traits/QmSide.h"
@@ -495,28 +496,19 @@ bool FOPageSequence::carryWaitingFootnotesOnto(Area* from, Area* to)
 
 void FOPageSequence::resettleFootnotesBetween(Area* from, Area* to)
 {
-    // The flow of a page's first or last column.
-    const auto columnFlow = [](const Area* page, bool last) -> NormalFlowReferenceArea* {
-        const Area* pageReference = childNamed(page, name::PageRef);
-        for (Area* viewport = pageReference ? pageReference->getFirstChildArea() : nullptr; viewport;
-             viewport = viewport->getNextSiblingArea()) {
-            auto* main = childOf<MultiColumnReferenceArea>(childNamed(viewport, name::RegionRef), name::MainRef);
-            if (ColumnReferenceArea* column = !main ? nullptr : last ? main->getLastColumn() : main->getFirstColumn())
-                return zu_cast<NormalFlowReferenceArea>(column->getFlowReferenceArea());
-        }
-        return nullptr;
-    };
     Area* fromPage = from ? from->getContainingPage() : nullptr;
     Area* toPage = to ? to->getContainingPage() : nullptr;
     if (!fromPage || !toPage || fromPage == toPage)
         return;
     for (Area* page = fromPage->getNextSiblingArea(); page && page != toPage; page = page->getNextSiblingArea()) {
-        NormalFlowReferenceArea* flow = columnFlow(page, true);
+        NormalFlowReferenceArea* flow = notes::bodyColumnFlow(page, notes::BodyColumn::Last);
         if (!flow || !childNamed(ancestorOf<RegionReferenceArea>(flow), name::FootnoteRef))
             continue;
         relocateOutOfLineAreas(flow, nullptr, false, false, false);
         Area* after = page->getNextSiblingArea();
-        if (Area* next = after == toPage ? to : after ? columnFlow(after, false) : nullptr)
+        if (Area* next = after == toPage ? to
+                         : after         ? notes::bodyColumnFlow(after, notes::BodyColumn::First)
+                                         : nullptr)
             carryWaitingFootnotesOnto(flow, next);
     }
 }

@@ -91,6 +91,21 @@ float anchorOffset(const Area* outOfLine, const Area* flow, float start)
     return offset;
 }
 
+NormalFlowReferenceArea* bodyColumnFlow(const Area* page, BodyColumn which)
+{
+    Area* pageReference = page ? childNamed(page, name::PageRef) : nullptr;
+    for (Area* viewport = pageReference ? pageReference->getFirstChildArea() : nullptr; viewport;
+         viewport = viewport->getNextSiblingArea()) {
+        auto* main = zu_cast<MultiColumnReferenceArea>(childNamed(viewport->getFirstChildArea(), name::MainRef));
+        ColumnReferenceArea* column = !main                        ? nullptr
+                                      : which == BodyColumn::First ? main->getFirstColumn()
+                                                                   : main->getLastColumn();
+        if (column)
+            return zu_cast<NormalFlowReferenceArea>(column->getFlowReferenceArea());
+    }
+    return nullptr;
+}
+
 } // namespace notes
 
 namespace {
@@ -172,7 +187,6 @@ private:
     void reportOverflowingFootnote(const Area* holder, FootnoteArea* footnote) const;
     void resettleFinishedPage(Area* target);
     static NormalFlowReferenceArea* flowBeside(const Area* notes);
-    static NormalFlowReferenceArea* firstFlowOf(const Area* page);
     static FootnoteArea* firstFootnoteOf(FootnoteReferenceArea* notes);
     bool citedOnALaterPage(const FootnoteArea* footnote) const;
     float amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const;
@@ -1015,7 +1029,7 @@ void Relocation::resettleFinishedPage(Area* target)
         Area* region = ancestorNamed(flow, name::RegionRef);
         Area* waiting = region ? childNamed(region, name::FootnoteRef) : nullptr;
         waiting = waiting ? waiting->getNextSiblingArea() : nullptr;
-        NormalFlowReferenceArea* next = firstFlowOf(page->getNextSiblingArea());
+        NormalFlowReferenceArea* next = notes::bodyColumnFlow(page->getNextSiblingArea(), notes::BodyColumn::First);
         if (!next || !m_sequence.relocateOutOfLineReferenceAreas(flow, next))
             return;
         piece = waiting && waiting->getAreaName() == name::FootnoteRef ? waiting : nullptr;
@@ -1031,19 +1045,6 @@ NormalFlowReferenceArea* Relocation::flowBeside(const Area* notes)
         column = main ? main->getLastColumn() : nullptr;
     }
     return zu_cast<NormalFlowReferenceArea>(column ? column->getFlowReferenceArea() : nullptr);
-}
-
-// The flow of the first column of a page's body.
-NormalFlowReferenceArea* Relocation::firstFlowOf(const Area* page)
-{
-    Area* pageReference = page ? childNamed(page, name::PageRef) : nullptr;
-    for (Area* viewport = pageReference ? pageReference->getFirstChildArea() : nullptr; viewport;
-         viewport = viewport->getNextSiblingArea()) {
-        auto* main = zu_cast<MultiColumnReferenceArea>(childNamed(viewport->getFirstChildArea(), name::MainRef));
-        if (ColumnReferenceArea* column = main ? main->getFirstColumn() : nullptr)
-            return zu_cast<NormalFlowReferenceArea>(column->getFlowReferenceArea());
-    }
-    return nullptr;
 }
 
 void Relocation::closing()

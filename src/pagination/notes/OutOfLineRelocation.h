@@ -6,6 +6,7 @@
 namespace GyrEngine {
 
 class Area;
+class NormalFlowReferenceArea;
 
 namespace notes {
 
@@ -23,6 +24,14 @@ float extentThrough(const Area* outOfLine);
 // How far down `flow` the anchor of `outOfLine` ends (the close of its block or line), through the reference areas
 // between; `start` gives a measure of its own to walk up with (NaN: the anchor's own close).
 float anchorOffset(const Area* outOfLine, const Area* flow, float start);
+
+enum class BodyColumn
+{
+    First,
+    Last,
+};
+// The flow of the first or the last column of a page's body; none on a page without one.
+NormalFlowReferenceArea* bodyColumnFlow(const Area* page, BodyColumn which);
 
 } // namespace notes
 } // namespace GyrEngine

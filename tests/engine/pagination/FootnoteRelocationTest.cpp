@@ -29,6 +29,15 @@ std::string document(const std::string& flow)
            flow + "</fo:flow></fo:page-sequence></fo:root>";
 }
 
+// Blocks of one word each, w`first` to w`last`.
+std::string blocks(int first, int last)
+{
+    std::string text;
+    for (int i = first; i <= last; ++i)
+        text += "<fo:block> w" + std::to_string(i) + "</fo:block>";
+    return text;
+}
+
 // A footnote whose body is one word a line.
 std::string tallFootnote(int lines)
 {
@@ -406,12 +415,6 @@ TEST(FootnoteRelocation, AColumnFootnoteTallerThanItsColumnAboveASpanStandsOnThe
 // goes on over the pages.
 TEST(FootnoteRelocation, TheTextNeverStandsOverTheRestOfAFootnoteCarriedOn)
 {
-    const auto blocks = [](int first, int last) {
-        std::string text;
-        for (int i = first; i <= last; ++i)
-            text += "<fo:block> w" + std::to_string(i) + "</fo:block>";
-        return text;
-    };
     const std::string footnote = "<fo:footnote><fo:inline> w1</fo:inline><fo:footnote-body>" + blocks(2, 16) +
                                  "</fo:footnote-body></fo:footnote>";
     const struct
@@ -661,12 +664,6 @@ TEST(FootnoteRelocation, TheRestOfALateFootnoteCutWithItsCellsGoesOnToTheNextPag
 // over, which may leave its piece empty, as it counted them for the page's own flow.
 TEST(FootnoteRelocation, TheCellsOfARowLeaveAPageToTheRestOfALateFootnoteThatFillsIt)
 {
-    const auto blocks = [](int first, int last) {
-        std::string text;
-        for (int i = first; i <= last; ++i)
-            text += "<fo:block> w" + std::to_string(i) + "</fo:block>";
-        return text;
-    };
     std::string xml = document("<fo:table><fo:table-body><fo:table-row><fo:table-cell>" + blocks(1, 20) +
                                "</fo:table-cell><fo:table-cell><fo:block> w21<fo:footnote><fo:inline> w22</fo:inline>"
                                "<fo:footnote-body>" +
@@ -702,13 +699,7 @@ TEST(FootnoteRelocation, TheFootnotesOfTheLastPageGoOnWhenItsTextEndsInTheFirstC
 // on whole with its citation.
 TEST(FootnoteRelocation, AFootnoteWhoseCitationACutTakesPastItsPageGoesOnWhole)
 {
-    const auto blocks = [](int first, int last) {
-        std::string text;
-        for (int i = first; i <= last; ++i)
-            text += "<fo:block> w" + std::to_string(i) + "</fo:block>";
-        return text;
-    };
-    const auto footnote = [&blocks](int citation, int first, int last) {
+    const auto footnote = [](int citation, int first, int last) {
         return "<fo:footnote><fo:inline> w" + std::to_string(citation) + "</fo:inline><fo:footnote-body>" +
                blocks(first, last) + "</fo:footnote-body></fo:footnote>";
     };
