@@ -51,9 +51,8 @@ NormalFlowReferenceArea* flowOf(const ColumnReferenceArea* column)
 }
 
 // Whether the page of `flow` holds a before float or footnote of its own (not only a separator) in the pieces
-// that stand there, or a float placed in its region, column or flow: the page took some of what waited. (A page
-// that took only floats placed as floats of the region once counted as taking nothing: the second such page ended
-// the closing, reported as an overflow, and the floats still waiting stood stacked past the foot of the last page.)
+// that stand there, or a float placed in its region, column or flow: the page took some of what waited, and the
+// closing goes on making pages while it does. A page that places only floats takes some of them too.
 bool holdsOutOfLineContent(const Area* flow)
 {
     const Area* column = flow ? flow->getParentArea() : nullptr;
@@ -68,7 +67,7 @@ bool holdsOutOfLineContent(const Area* flow)
         return false;
     };
     const auto placesFloat = [](const Area* holder) {
-        const auto* reference = zu_cast<AbsoluteReferenceArea>(const_cast<Area*>(holder));
+        const auto* reference = zu_cast<AbsoluteReferenceArea>(holder);
         if (!reference)
             return false;
         for (const auto& registered : reference->getFloats())
@@ -475,45 +474,44 @@ bool ColumnPageSplitter::place(bool final)
     return true;
 }
 
-// The new page's column keeps footnotes or floats that wait: true asks for the split again.
-bool ColumnPageSplitter::waitingAfterPageTurn()
+// The flow of the column that the final placement's last piece opened a new page with, bound as the splitter's
+// column; none when the placement opened no page.
+NormalFlowReferenceArea* ColumnPageSplitter::bindNewPageColumn()
 {
     if (!m_placedFinal || m_column->getColumnNumber() - 1 + m_pieces != m_perPage + 1)
-        return false;
+        return nullptr;
     auto* flow = zu_cast<NormalFlowReferenceArea>(m_context.m_currentArea.get());
     if (!flow)
-        return false;
+        return nullptr;
     bind(flow);
-    if (!m_column)
-        return false;
+    return m_column ? flow : nullptr;
+}
+
+// The split runs again on the bound column: a finished column is opened for it.
+void ColumnPageSplitter::reopenColumn()
+{
+    if (m_column->isFinished())
+        m_column->setFlag(AreaFlag::Unfinished);
+}
+
+// The new page's column keeps footnotes or floats that wait: true asks for the split again.
+bool ColumnPageSplitter::waitingAfterPageTurn(NormalFlowReferenceArea& flow)
+{
     bool retry = false;
     if (childNamed(m_column.get(), name::FootnoteRef)) {
-        m_sequence.relocateOutOfLineAreas(flow, nullptr, false, false, true);
+        m_sequence.relocateOutOfLineAreas(&flow, nullptr, false, false, true);
         Area* footnotes = childNamed(m_column.get(), name::FootnoteRef);
         retry = footnotes && footnotes->getNextSiblingArea();
     }
-    retry = retry || m_column->hasPendingFloatReferenceArea() || flow->hasPendingFloatReferenceArea();
-    if (retry && m_column->isFinished())
-        m_column->setFlag(AreaFlag::Unfinished);
-    return retry;
+    return retry || m_column->hasPendingFloatReferenceArea() || flow.hasPendingFloatReferenceArea();
 }
 
 // The new page's column holds more than the page leaves it: true asks for the split again. The rest of a flow that
 // ends went on whole over pages that their footnotes filled, and no formatting follows that would cut it for the
 // room it has here.
-bool ColumnPageSplitter::overrunsPageTurn()
+bool ColumnPageSplitter::overrunsPageTurn(const NormalFlowReferenceArea& flow)
 {
-    if (!m_placedFinal || m_column->getColumnNumber() - 1 + m_pieces != m_perPage + 1)
-        return false;
-    auto* flow = zu_cast<NormalFlowReferenceArea>(m_context.m_currentArea.get());
-    if (!flow || ZuLength::fitsWithin(flow->getContentAmount().value, flow->getBPDimValue()))
-        return false;
-    bind(flow);
-    if (!m_column)
-        return false;
-    if (m_column->isFinished())
-        m_column->setFlag(AreaFlag::Unfinished);
-    return true;
+    return !ZuLength::fitsWithin(flow.getContentAmount().value, flow.getBPDimValue());
 }
 
 // ----- The closing of a flow (final set).
@@ -766,16 +764,20 @@ bool ColumnPageSplitter::run()
             place(true);
             m_placedFinal = true;
         }
-        // The new page's column keeps areas that wait.
-        if (waitingAfterPageTurn()) {
-            if (cycleWithoutPlacing(retryMasters))
-                break;
-            continue;
-        }
-        // A page that takes text is no cycle: each split leaves its first piece something.
-        if (overrunsPageTurn()) {
-            retryMasters.clear();
-            continue;
+        // The new page's column keeps areas that wait, or more than the page leaves it; a page that takes text is
+        // no cycle, since each split leaves its first piece something.
+        if (NormalFlowReferenceArea* newPageFlow = bindNewPageColumn()) {
+            if (waitingAfterPageTurn(*newPageFlow)) {
+                reopenColumn();
+                if (cycleWithoutPlacing(retryMasters))
+                    break;
+                continue;
+            }
+            if (overrunsPageTurn(*newPageFlow)) {
+                reopenColumn();
+                retryMasters.clear();
+                continue;
+            }
         }
         final = closing;
         break;

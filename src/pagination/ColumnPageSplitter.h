@@ -53,8 +53,10 @@ private:
     void reportColumn();
     void reportContinuations();
     bool place(bool final);
-    bool waitingAfterPageTurn();
-    bool overrunsPageTurn();
+    NormalFlowReferenceArea* bindNewPageColumn();
+    void reopenColumn();
+    bool waitingAfterPageTurn(NormalFlowReferenceArea& flow);
+    bool overrunsPageTurn(const NormalFlowReferenceArea& flow);
     bool closeFlow(bool& result);
     void addClosingPages(ClosingPages when, bool endFlag);
     void correctCurrentArea();
