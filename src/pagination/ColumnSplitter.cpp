@@ -517,15 +517,17 @@ ColumnSplitter::Pass ColumnSplitter::noBalanceFallback()
 
 namespace {
 
-// What a flow piece holds of its own: its content less the header that a table it continues repeats at its top.
+// What a flow piece holds of its own: its content less the header and the footer that a table it continues
+// repeats in it.
 float ownContentAmount(const FlowReferenceArea& flow)
 {
     float amount = flow.getContentAmount().value;
     Area* first = flow.getFirstChildNormalArea();
     auto* viewport = first && first->hasFlag(AreaFlag::HasPrevious) ? zu_cast<TableViewportArea>(first) : nullptr;
     if (auto* table = viewport ? zu_cast<TableArea>(childNamed(viewport, name::Table)) : nullptr)
-        if (const float header = table->getTableHeaderHeight().value; header > 0.0f)
-            amount -= header;
+        for (const float repeated : {table->getTableHeaderHeight().value, table->getTableFooterHeight().value})
+            if (repeated > 0.0f)
+                amount -= repeated;
     return amount;
 }
 
@@ -567,10 +569,10 @@ ColumnSplitter::Pass ColumnSplitter::split(Split kind)
         m_emptyPrevious = true;
     else
         m_emptyPrevious = !zu_cast<Area>(piece->getFirstChild());
-    // A piece for the next page that kept nothing of its content but the header of the table it continues made no
-    // progress: this page's footnotes leave every later piece the room they left it (none, or no more than the
-    // header), and the next piece would do the same, without end. The rest goes on to the next page as it stands,
-    // where its room is known.
+    // A piece for the next page that kept nothing of its content but the header and footer of the table it
+    // continues made no progress: this page's footnotes leave every later piece the room they left it (none, or no
+    // more than those), and the next piece would do the same, without end. The rest goes on to the next page as it
+    // stands, where its room is known.
     if (m_beyond && m_normalFlow && !(ownContentAmount(*flow) > eps()))
         m_emptyPrevious = true;
 

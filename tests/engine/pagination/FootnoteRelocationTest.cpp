@@ -883,6 +883,7 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
         int footnoteLines;
         bool header = false;
         int bodyColumns = 1; // columns of the page body, whose footnotes may leave a column no room
+        bool footer = false;
     };
     std::vector<Variant> cases = {
         {4, 0, 2, 4},           {4, 0, 2, 7},           {4, 0, 2, 10},           {4, 0, 3, 15},
@@ -895,10 +896,11 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
     // the table stood below the page in its first column; and the rest of the table, carried over such pages as the
     // flow ended, went whole onto the page after them, where nothing cut it for that page's room. Where the page's
     // footnotes left the columns no more room than the repeated header (nine-line footnotes), each piece for the
-    // next page kept the header alone and formatting never ended.
-    const Variant pagesOfFootnotes[] = {{4, 1, 3, 10, false, 2}, {6, 1, 3, 10, false, 2}, {6, 1, 3, 10, true, 2},
-                                        {6, 1, 3, 7, true, 2},   {4, 0, 3, 10, true, 2},  {2, 0, 3, 9, true, 2},
-                                        {2, 1, 3, 9, true, 2},   {2, 2, 3, 9, true, 2}};
+    // next page kept the header alone (or the header and the footer) and formatting never ended.
+    const Variant pagesOfFootnotes[] = {
+        {4, 1, 3, 10, false, 2},     {6, 1, 3, 10, false, 2},     {6, 1, 3, 10, true, 2},     {6, 1, 3, 7, true, 2},
+        {4, 0, 3, 10, true, 2},      {2, 0, 3, 9, true, 2},       {2, 1, 3, 9, true, 2},      {2, 2, 3, 9, true, 2},
+        {2, 0, 3, 8, true, 2, true}, {3, 1, 3, 8, true, 2, true}, {4, 0, 3, 9, true, 2, true}};
     cases.insert(cases.end(), std::begin(pagesOfFootnotes), std::end(pagesOfFootnotes));
     for (const auto& c : cases) {
         int word = 0;
@@ -927,14 +929,17 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
             }
             rows += "</fo:table-row>";
         }
-        std::string columns, header;
+        std::string columns, header, footer;
         for (int column = 0; column < c.columns; ++column) {
             columns += "<fo:table-column column-width=\"" + std::to_string(c.bodyColumns == 1 ? 260 / c.columns : 40) +
                        "pt\"/>";
             header += "<fo:table-cell><fo:block>Head</fo:block></fo:table-cell>";
+            footer += "<fo:table-cell><fo:block>Foot</fo:block></fo:table-cell>";
         }
         if (c.header)
             columns += "<fo:table-header><fo:table-row>" + header + "</fo:table-row></fo:table-header>";
+        if (c.footer)
+            columns += "<fo:table-footer><fo:table-row>" + footer + "</fo:table-row></fo:table-footer>";
         std::string xml = document(lines(3) + R"(<fo:table table-layout="fixed">)" + columns + "<fo:table-body>" +
                                    rows + "</fo:table-body></fo:table>");
         xml.replace(xml.find(R"(page-width="200pt" page-height="145pt" margin="20pt")"), 52,
@@ -946,6 +951,7 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
         const std::string what = "spanning " + std::to_string(c.spanned) + " rows in column " +
                                  std::to_string(c.spanningColumn + 1) + " of " + std::to_string(c.columns) + ", " +
                                  std::to_string(c.footnoteLines) + "-line footnotes" + (c.header ? ", a header" : "") +
+                                 (c.footer ? ", a footer" : "") +
                                  (c.bodyColumns > 1 ? ", in " + std::to_string(c.bodyColumns) + " body columns" : "");
         expectEveryWordOnce(xml, what);
         expectLinesWithinTheirPages(xml, what);
