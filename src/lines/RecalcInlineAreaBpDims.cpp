@@ -7,6 +7,7 @@
 #include "areas/text/InlineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
+#include "css/FirstLetterPseudoElement.h"
 #include "font/QmFont.h"
 #include "fotree/FObject.h"
 #include "fotree/InitialLetters.h"
@@ -196,6 +197,19 @@ RecalcInlineAreaBpDims::Leading RecalcInlineAreaBpDims::halfLeading(const Area* 
         lh = leadFrom;
     Leading leading;
     leading.above = leading.below = (lh - leadFrom) * 0.5f;
+    if (css) {
+        // A first letter whose line-height was set for it stands on its line at its parent's size: its depths are
+        // divided by how much larger it is, and it adds no negative leading above.
+        const Area* letter = area->isText() ? area->getParentArea() : area;
+        const auto* firstLetter = letter ? zu_cast<FirstLetterPseudoElement>(letter->getFObject()) : nullptr;
+        if (firstLetter && firstLetter->lineHeightAdjusted) {
+            const Area* around = letter->getParentArea();
+            const float aroundSize = around ? float(around->getFontSize()) : 0.0f;
+            leading.ratio = aroundSize > 0.0f ? float(letter->getFontSize()) / aroundSize : 0.0f;
+            if (leading.above < 0.0f)
+                leading.above = 0.0f;
+        }
+    }
     return leading;
 }
 

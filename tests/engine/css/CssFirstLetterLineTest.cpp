@@ -177,6 +177,28 @@ TEST_F(CssFirstLineLayout, CountersOfTheFirstLineCountOnInTheLinesAfterIt)
                 ::testing::ElementsAre("1a 2b 3c 4d 5e", "6f 7g"));
 }
 
+// A first letter larger than its paragraph, whose line-height the first-letter option set, stands within its line
+// and leads nothing negative above it, and its depth counts at the paragraph's size, divided by how much larger it is.
+TEST_F(CssFirstLineLayout, ALargeFirstLetterStandsWithinItsLineAndItsDepthCountsAtTheParagraphsSize)
+{
+    const auto pages = formatHtml("@page { size: 200pt 400pt; margin: 10pt } body { margin: 0; font: 10pt/12pt serif }"
+                                  " p { margin: 0 } p::first-letter { font-size: 30pt }",
+                                  "<p>Once upon a time a letter stood larger than its neighbours.</p>");
+    ASSERT_FALSE(pages.empty());
+    Area* line = firstAreaNamed(pages[0], name::Line);
+    ASSERT_NE(line, nullptr);
+    Area* letter = nullptr;
+    for (Area* inlineArea : areasNamed(pages[0], name::Inline))
+        if (zu_cast<FirstLetterPseudoElement>(inlineArea->getFObject()))
+            letter = inlineArea;
+    ASSERT_NE(letter, nullptr);
+    const float altitude = float(letter->getTextAltitude());
+    const float depth = float(letter->getTextDepth());
+    const float height = float(line->getBPDimValue());
+    EXPECT_GE(height, altitude - 0.01f);
+    EXPECT_LT(height, altitude + depth);
+}
+
 // What the first line's text-transform does stays on the first line, whatever stands before the break, and a first
 // line of the body nested with the paragraph's formats that line once.
 TEST_F(CssFirstLineLayout, TheRestOfTheParagraphIsTheSourcesOwnText)
