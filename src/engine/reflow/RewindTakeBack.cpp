@@ -33,6 +33,7 @@
 #include "tables/TableRowArea.h"
 #include "text/QmTextSplitter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -556,6 +557,7 @@ void Rewinder::removeLaterPages(Area* page)
     Area* root = kept ? kept->getParentArea() : nullptr;
     if (!root)
         return;
+    takeBackCarriedFootnotes(kept);
     while (root->getLastChildArea() && root->getLastChildArea() != kept) {
         ZuPtr<Area> last = root->getLastChildArea();
         ZuCommonNS::ZuScopedLock lock(last->getPagePendingAreaLock());
@@ -576,6 +578,106 @@ void Rewinder::removeLaterPages(Area* page)
     kept->setFlag(AreaFlag::Unfinished);
     if (Area* first = kept->getFirstChildArea())
         first->setFlag(AreaFlag::Unfinished);
+}
+
+namespace {
+
+bool onOrBefore(const Area* area, const Area* page)
+{
+    const Area* on = area ? area->getContainingPage() : nullptr;
+    return on && (on == page || on->isPrecedingOf(page));
+}
+
+// The region a page-level area stands in: its region viewport's object.
+const FObject* regionOf(const Area* area)
+{
+    for (const Area* a = area; a; a = a->getParentArea())
+        if (a->getAreaName() == name::RegionViewport)
+            return a->getFORegion();
+    return nullptr;
+}
+
+// The last area of `page` (its flows' content not entered) named as `like` is, in the same region.
+Area* lastLike(Area* page, const Area& like)
+{
+    Area* found = nullptr;
+    std::vector<Area*> open{page};
+    while (!open.empty()) {
+        Area* area = open.back();
+        open.pop_back();
+        if (area->getAreaName() == like.getAreaName() && regionOf(area) == regionOf(&like) &&
+            (!found || found->isPrecedingOf(area)))
+            found = area;
+        for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (child->getAreaName() != name::NormalFlowRef && child->getAreaName() != name::FootnoteRef &&
+                !child->isFloat() && !child->isLineArea())
+                open.push_back(child);
+    }
+    return found;
+}
+
+} // namespace
+
+// The footnotes that relocation moved on to the pages after `kept` and whose citations stand on `kept` or before
+// it come back before those pages go: their citations are not laid out again, so nothing would make them again
+// (the counterpart of the floats carried back). A footnote goes back to the end of the footnote area of its level
+// on the kept page, and relocation moves it on again once that page is made anew; the rest of a footnote cut on
+// the kept page or before is joined with the part it continues.
+void Rewinder::takeBackCarriedFootnotes(Area* kept)
+{
+    for (Area* page = kept->getNextSiblingArea(); page; page = page->getNextSiblingArea()) {
+        std::vector<ZuPtr<Area>> carried;
+        forEachFootnoteOf(page, [&](Area* note) {
+            if (onOrBefore(citationOf(note), kept))
+                carried.emplace_back(note);
+        });
+        std::vector<Area*> changed;
+        for (const ZuPtr<Area>& note : carried) {
+            Area* home = nullptr;
+            if (Area* previous = note->hasFlag(AreaFlag::HasPrevious) ? note->getPreviousContinued() : nullptr) {
+                if (!onOrBefore(previous, kept))
+                    continue;
+                previous->unsplitArea();
+                home = previous->getParentArea();
+            } else if (Area* level = lastLike(kept, *note->getParentArea()->getParentArea())) {
+                home = keptFootnoteArea(*note->getParentArea(), *level, carried);
+                home->appendChild(note.get());
+            }
+            if (home && std::find(changed.begin(), changed.end(), home) == changed.end())
+                changed.push_back(home);
+        }
+        for (Area* notes : changed)
+            notes->refinish();
+    }
+}
+
+// The footnote area of `level` (a region or column of the kept page) that takes back the `carried` footnotes of
+// `later`, a footnote area on a page that goes: the last piece of the one standing there on that page or, when
+// the take-back removed the one relocation had emptied, `later` itself, moved there with nothing left in it but
+// its separator and the footnotes carried back.
+Area* Rewinder::keptFootnoteArea(Area& later, Area& level, const std::vector<ZuPtr<Area>>& carried)
+{
+    const Area* page = level.getContainingPage();
+    if (Area* notes = childNamed(&level, name::FootnoteRef)) {
+        while (notes->getNextContinued() && notes->getNextContinued()->getContainingPage() == page)
+            notes = notes->getNextContinued();
+        return notes;
+    }
+    for (Area* child = later.getFirstChildArea(); child;) {
+        Area* next = child->getNextSiblingArea();
+        const auto isCarried = [child](const ZuPtr<Area>& note) { return note.get() == child; };
+        if (!isFootnoteSeparator(child) && std::none_of(carried.begin(), carried.end(), isCarried))
+            rewind::removeArea(child, m_context);
+        child = next;
+    }
+    if (Area* previous = later.getPreviousContinued())
+        previous->setNextContinued(nullptr);
+    if (Area* next = later.getNextContinued())
+        next->setPreviousContinued(nullptr);
+    later.setPreviousContinued(nullptr);
+    later.setNextContinued(nullptr);
+    level.appendChild(&later);
+    return &later;
 }
 
 // A body row formatted again that no footer row precedes has its table's footer formatted after the body.

@@ -58,6 +58,8 @@ private:
     Area* nextOnPath(Area* area);
     void moveCursor();
     void removeLaterPages(Area* page);
+    void takeBackCarriedFootnotes(Area* kept);
+    Area* keptFootnoteArea(Area& later, Area& level, const std::vector<ZuPtr<Area>>& carried);
     void deferFooterAfterBody();
     void dropUnanchoredNotes(Area* holder, ZuCommonNS::ZuName noteName);
 

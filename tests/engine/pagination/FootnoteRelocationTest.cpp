@@ -966,7 +966,8 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
 // lost). With a float in the spanning cell too, a float anchored in a later row's cell that page making had sent on
 // to a page the re-layout took back was lost with that page: its object follows the restart, but its anchor,
 // laid out before the spanning cell's content, stayed. A footnote cited after the float in the same cell was taken
-// back by a re-layout beginning in the spanning cell, though the cell that cites it stood beside and stayed.
+// back by a re-layout beginning in the spanning cell, though the cell that cites it stood beside and stayed; and one
+// that relocation had moved on to the next page was lost when a re-layout took that page back, its citation kept.
 TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
 {
     const struct
@@ -975,8 +976,11 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
         int floatLines;
         bool inSpanningCell = false; // a float in the spanning cell's content as well
         int footnoteLines = 0;       // a footnote cited after the float, in the same cell
-    } cases[] = {{3, 7},  {3, 12},       {3, 15},       {4, 7},           {4, 12},
-                 {4, 15}, {2, 12, true}, {2, 15, true}, {3, 5, false, 2}, {4, 5, false, 2}};
+        int spanningColumn = 0;
+        int columns = 2;
+        int bodyColumns = 1;
+    } cases[] = {{3, 7},        {3, 12},       {3, 15},          {4, 7},           {4, 12},          {4, 15},
+                 {2, 12, true}, {2, 15, true}, {3, 5, false, 2}, {4, 5, false, 2}, {2, 12, true, 2}, {2, 15, true, 5}};
     for (const auto& c : cases) {
         int word = 0;
         const auto lines = [&word](int count) {
@@ -993,31 +997,46 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
         std::string rows;
         for (int row = 0; row < c.spanned; ++row) {
             rows += "<fo:table-row>";
-            if (row == 0) {
-                rows += "<fo:table-cell number-rows-spanned=\"" + std::to_string(c.spanned) + "\">" + lines(20);
-                if (c.inSpanningCell)
+            for (int column = 0; column < c.columns; ++column) {
+                if (column == c.spanningColumn) {
+                    if (row > 0)
+                        continue;
+                    rows += "<fo:table-cell number-rows-spanned=\"" + std::to_string(c.spanned) + "\">" + lines(20);
+                    if (c.inSpanningCell)
+                        rows += anchoredFloat();
+                    rows += lines(30) + "</fo:table-cell>";
+                    continue;
+                }
+                rows += "<fo:table-cell>" + lines(6);
+                if (row > 0 && column == (c.spanningColumn + 1) % c.columns) {
                     rows += anchoredFloat();
-                rows += lines(30) + "</fo:table-cell>";
+                    if (c.footnoteLines)
+                        rows += "<fo:block><fo:footnote><fo:inline> w" + std::to_string(word++) +
+                                "</fo:inline><fo:footnote-body>" + lines(c.footnoteLines) +
+                                "</fo:footnote-body></fo:footnote></fo:block>";
+                }
+                rows += "</fo:table-cell>";
             }
-            rows += "<fo:table-cell>" + lines(6);
-            if (row > 0)
-                rows += anchoredFloat();
-            if (row > 0 && c.footnoteLines)
-                rows += "<fo:block><fo:footnote><fo:inline> w" + std::to_string(word++) +
-                        "</fo:inline><fo:footnote-body>" + lines(c.footnoteLines) +
-                        "</fo:footnote-body></fo:footnote></fo:block>";
-            rows += "</fo:table-cell></fo:table-row>";
+            rows += "</fo:table-row>";
         }
-        std::string xml = document(lines(3) +
-                                   R"(<fo:table table-layout="fixed"><fo:table-column column-width="130pt"/>)"
-                                   R"(<fo:table-column column-width="130pt"/><fo:table-body>)" +
+        std::string columns;
+        for (int column = 0; column < c.columns; ++column)
+            columns += "<fo:table-column column-width=\"" +
+                       std::to_string((c.bodyColumns == 1 ? 260 : 130) / c.columns) + "pt\"/>";
+        std::string xml = document(lines(3) + R"(<fo:table table-layout="fixed">)" + columns + "<fo:table-body>" +
                                    rows + "</fo:table-body></fo:table>");
         xml.replace(xml.find(R"(page-width="200pt" page-height="145pt" margin="20pt")"), 52,
                     R"(page-width="300pt" page-height="200pt" margin="0pt")");
         xml.replace(xml.find(R"(line-height="20pt")"), 18, R"(line-height="12pt")");
-        const std::string what = "spanning " + std::to_string(c.spanned) + " rows, " + std::to_string(c.floatLines) +
-                                 "-line floats" + (c.inSpanningCell ? ", one in the spanning cell" : "") +
-                                 (c.footnoteLines ? ", footnotes after them" : "");
+        if (c.bodyColumns > 1)
+            xml.replace(xml.find("<fo:region-body/>"), 17,
+                        R"(<fo:region-body column-count=")" + std::to_string(c.bodyColumns) +
+                            R"(" column-gap="10pt"/>)");
+        const std::string what =
+            "spanning " + std::to_string(c.spanned) + " rows in column " + std::to_string(c.spanningColumn + 1) +
+            " of " + std::to_string(c.columns) + ", " + std::to_string(c.floatLines) + "-line floats" +
+            (c.inSpanningCell ? ", one in the spanning cell" : "") + (c.footnoteLines ? ", footnotes after them" : "") +
+            (c.bodyColumns > 1 ? ", in " + std::to_string(c.bodyColumns) + " body columns" : "");
         expectEveryWordOnce(xml, what);
         expectLinesWithinTheirPages(xml, what);
     }
