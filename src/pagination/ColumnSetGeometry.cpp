@@ -222,16 +222,17 @@ BreakCondition ColumnReferenceArea::getBreakCondition() const
 
 QmLengthRange ColumnReferenceArea::getBPDimRange() const
 {
-    const QmLengthRange own = AbsoluteReferenceArea::getBPDimRange();
-    if (!std::isnan(float(own.value)))
-        return own;
-    // A column of the following page takes the room of the region it will stand in.
+    const QmLengthRange& stored = getStoredBPDimRange();
+    if (!std::isnan(float(stored.value)))
+        return stored;
+    // A column of the following page takes the room of the region it will stand in, not what this page's
+    // footnotes leave of its body.
     const Area* parent = getParentArea();
     const Area* region = parent ? parent->getParentArea() : nullptr;
     if (region && getColumnNumber() > getColumnCount() && parent->getAreaName() == name::MainRef &&
         region->isA(RegionReferenceArea::s_typeID))
         return region->getBPDimRange();
-    return own;
+    return AbsoluteReferenceArea::getBPDimRange();
 }
 
 int ColumnReferenceArea::getPageNumber() const

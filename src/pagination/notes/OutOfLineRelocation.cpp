@@ -188,7 +188,7 @@ private:
     void resettleFinishedPage(Area* target);
     static NormalFlowReferenceArea* flowBeside(const Area* notes);
     static FootnoteArea* firstFootnoteOf(FootnoteReferenceArea* notes);
-    bool citedOnALaterPage(const FootnoteArea* footnote) const;
+    bool citedOnALaterPage(const FootnoteArea* footnote, bool firstPiece) const;
     float amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const;
     float footnoteMaximumHeight(int pieceCount) const;
     // The page's footnotes are measured against the text of the column that ends the page: the last column, or
@@ -522,7 +522,7 @@ bool Relocation::examinePiece(int level, Area* holder, FootnoteReferenceArea* no
     int index = 1;
     for (FootnoteArea* footnote = first; footnote; ++index) {
         // Cited on a later page, the footnote goes there whole: no part of it stays before its citation.
-        if (citedOnALaterPage(footnote)) {
+        if (citedOnALaterPage(footnote, firstPiece)) {
             moveFootnotes(level, notes, footnote, noneKept);
             return true;
         }
@@ -550,13 +550,19 @@ bool Relocation::examinePiece(int level, Area* holder, FootnoteReferenceArea* no
 
 // A footnote never stands before the page of its citation. A cell laid out beside cells that went on over pages
 // may cite it on a page the flow had left, and a cut then takes the citation on to a later page.
-bool Relocation::citedOnALaterPage(const FootnoteArea* footnote) const
+bool Relocation::citedOnALaterPage(const FootnoteArea* footnote, bool firstPiece) const
 {
     if (m_fromIntrusion)
         return false;
-    auto* anchorFlow = ancestorNamed(footnote->getAnchorArea(), name::NormalFlowRef);
-    return zu_cast<NormalFlowReferenceArea>(anchorFlow) &&
-           anchorFlow->getContainingPage() != m_flow.getContainingPage() && m_flow.isPrecedingOf(anchorFlow);
+    auto* anchorFlow = zu_cast<NormalFlowReferenceArea>(ancestorNamed(footnote->getAnchorArea(), name::NormalFlowRef));
+    if (!anchorFlow || !m_flow.isPrecedingOf(anchorFlow))
+        return false;
+    // The first piece stands on the flow's page, and a citation in a piece of the flow that waits for the next page
+    // is already past it. A later piece is bound for a later page itself: only a citation laid out on a page made
+    // since counts, or each piece would hand the footnote to a new one without end.
+    if (firstPiece)
+        return anchorFlow->getAbsPageNumber() > m_flow.getAbsPageNumber();
+    return anchorFlow->getContainingPage() != m_flow.getContainingPage();
 }
 
 float Relocation::amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const

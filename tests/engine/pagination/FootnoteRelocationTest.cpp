@@ -805,7 +805,7 @@ void expectLinesWithinTheirPages(const std::string& xml, const std::string& what
 
 // Every line stands within its page: a line of the text within its column and above the page's footnotes, a line
 // of a footnote within its footnote area, and that area within the region. No piece of a table holds nothing but
-// its repeated header.
+// its repeated header and footer: a piece of a body row with no line in it counts for no row.
 void expectLinesWithinTheirColumnsAndFootnotes(const std::string& xml, const std::string& what)
 {
     // A page rectangle is a corner and signed extents: its edges, top, bottom, left, right.
@@ -858,7 +858,7 @@ void expectLinesWithinTheirColumnsAndFootnotes(const std::string& xml, const std
             bool bodyRow = false;
             for (Area* row = table->getFirstChildArea(); row; row = row->getNextSiblingArea())
                 if (auto* tableRow = ZuCommonNS::zu_cast<TableRowArea>(row))
-                    bodyRow = bodyRow || !tableRow->isTableHeader();
+                    bodyRow = bodyRow || (tableRow->isTableBody() && firstAreaNamed(row, name::Line));
             EXPECT_TRUE(bodyRow) << what << ": a table piece of nothing but its header on page " << number;
         }
     }
@@ -896,7 +896,9 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
     // the table stood below the page in its first column; and the rest of the table, carried over such pages as the
     // flow ended, went whole onto the page after them, where nothing cut it for that page's room. Where the page's
     // footnotes left the columns no more room than the repeated header (nine-line footnotes), each piece for the
-    // next page kept the header alone (or the header and the footer) and formatting never ended.
+    // next page kept the header alone (or the header and the footer) and formatting never ended; and a column piece
+    // for the next page took the room that this page's footnotes left its body, not the region's, and held the
+    // repeated header over an empty piece of a row.
     const Variant pagesOfFootnotes[] = {
         {4, 1, 3, 10, false, 2},     {6, 1, 3, 10, false, 2},     {6, 1, 3, 10, true, 2},     {6, 1, 3, 7, true, 2},
         {4, 0, 3, 10, true, 2},      {2, 0, 3, 9, true, 2},       {2, 1, 3, 9, true, 2},      {2, 2, 3, 9, true, 2},
