@@ -87,6 +87,7 @@ void RuleIndex::clear()
     m_byType.clear();
     m_byPseudoElement.clear();
     m_byAttribute.clear();
+    m_readsEarlierSiblings = false;
 }
 
 void RuleIndex::build(const std::vector<ZuPtr<StyleSheet>>& sheets, const Formatter* formatter)
@@ -152,8 +153,10 @@ void RuleIndex::addRule(CSSRule* rule, CSSStyleSheet* sheet, std::int32_t origin
 void RuleIndex::fileRule(const Entry& entry)
 {
     std::vector<Key> keys;
-    for (const ZuPtr<Selector>& selector : entry.rule->selectorList->selectors)
+    for (const ZuPtr<Selector>& selector : entry.rule->selectorList->selectors) {
         collectKeys(selector.get(), keys);
+        m_readsEarlierSiblings = m_readsEarlierSiblings || readsEarlierSiblings(selector.get());
+    }
     // A rule filed twice under one key would only be found twice; candidates() drops such doubles anyway.
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const bool seen = std::any_of(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(i),
@@ -179,6 +182,47 @@ void RuleIndex::collectKeys(const Selector* selector, std::vector<Key>& keys)
         }
     }
     keys.push_back(subjectKey(selector));
+}
+
+bool RuleIndex::readsEarlierSiblings(const Selector* selector)
+{
+    if (!selector)
+        return false;
+    switch (selector->getSelectorType()) {
+    case Selector::sibling:
+    case Selector::directAdjacent:
+        return true;
+    case Selector::descendant:
+    case Selector::child: {
+        const auto* combinator = static_cast<const CombinatorSelector*>(selector);
+        return readsEarlierSiblings(combinator->first.get()) || readsEarlierSiblings(combinator->second.get());
+    }
+    case Selector::negative: {
+        const auto* negative = static_cast<const NegativeSelector*>(selector);
+        return readsEarlierSiblings(negative->first.get()) || readsEarlierSiblings(negative->second.get());
+    }
+    case Selector::conditional: {
+        const auto* conditional = static_cast<const ConditionalSelector*>(selector);
+        return readsEarlierSiblings(conditional->condition.get()) || readsEarlierSiblings(conditional->selector.get());
+    }
+    default:
+        return false;
+    }
+}
+
+bool RuleIndex::readsEarlierSiblings(const Condition* condition)
+{
+    if (!condition)
+        return false;
+    if (const auto* both = ZuCommonNS::zu_cast<CombinatorCondition>(condition))
+        return readsEarlierSiblings(both->first.get()) || readsEarlierSiblings(both->second.get());
+    if (const auto* negative = ZuCommonNS::zu_cast<NegativeCondition>(condition))
+        return readsEarlierSiblings(negative->negated.get());
+    if (const auto* position = ZuCommonNS::zu_cast<PositionalCondition>(condition))
+        return !position->fromLast;
+    if (const auto* pseudoClass = ZuCommonNS::zu_cast<PseudoClassCondition>(condition))
+        return pseudoClass->value == u"only-child" || pseudoClass->value == u"only-of-type";
+    return false;
 }
 
 RuleIndex::Key RuleIndex::subjectKey(const Selector* selector)

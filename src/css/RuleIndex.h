@@ -30,6 +30,7 @@ using ZuCommonNS::ZuPtr;
 
 class CSSRule;
 class CSSStyleRule;
+class Condition;
 class CSSStyleSheet;
 class Formatter;
 class Selector;
@@ -77,6 +78,11 @@ public:
     // The candidates that match, in source order, each with its best selector (SelectorList::getMatchSelector).
     std::vector<Match> match(XcssElement* element) const;
 
+    // Whether a filed selector reads the siblings before its element: a sibling combinator, or a position counted
+    // from the first sibling (`:first-child`, `:nth-of-type()`, `:only-child`). Such a selector still reads
+    // elements whose pages are done, so they stay in the tree.
+    bool readsEarlierSiblings() const noexcept { return m_readsEarlierSiblings; }
+
 private:
     // What a rightmost compound requires of an element.
     enum class KeyKind : std::uint8_t
@@ -102,6 +108,8 @@ private:
     void addRule(CSSRule* rule, CSSStyleSheet* sheet, std::int32_t origin, const Formatter* formatter, int depth);
     void fileRule(const Entry& entry);
     static void collectKeys(const Selector* selector, std::vector<Key>& keys);
+    static bool readsEarlierSiblings(const Selector* selector);
+    static bool readsEarlierSiblings(const Condition* condition);
     static Key subjectKey(const Selector* selector);
     void file(const Key& key, std::uint32_t order);
     static void appendBucket(const std::unordered_map<std::uint32_t, Bucket>& buckets, ZuName name,
@@ -114,6 +122,7 @@ private:
     std::unordered_map<std::uint32_t, Bucket> m_byType;
     std::unordered_map<std::uint32_t, Bucket> m_byPseudoElement;
     std::unordered_map<std::uint32_t, Bucket> m_byAttribute;
+    bool m_readsEarlierSiblings = false;
 };
 
 } // namespace GyrEngine

@@ -375,6 +375,8 @@ public:
     ZuValue leader(const ZuValue& pattern) const override;
     // The element's own counter of that name, or null; the same for a node that is a CSS element.
     CSSCounter* getCSSCounter(ZuName name) const { return m_counterMap ? m_counterMap->get(name) : nullptr; }
+    // Whether the element instantiated a counter.
+    bool holdsCounters() const { return m_counterMap && !m_counterMap->empty(); }
     static CSSCounter* getCSSCounter(const ZuNode* node, ZuName name);
     // The innermost counter of the name in scope at the element, and every one of them (outermost first).
     CSSCounter* findCSSCounter(ZuName name) const;

@@ -11,6 +11,9 @@
 #include "areas/RegionViewportArea.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
+#include "css/RuleIndex.h"
+#include "css/XcssDocument.h"
+#include "css/XhtmlElement.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
 #include "fotree/FOFlags.h"
@@ -65,13 +68,150 @@ public:
     bool keepsObject() const
     {
         if (!isFlowContent(m_fo))
-            // Outside a flow (static content, markers) an object is read again on later pages. CSS elements that
-            // later layout no longer reads are freed by CSS documents, which come with their own rules.
-            return true;
+            // Outside a flow (static content, markers) an object is read again on later pages; CSS content,
+            // which knows no flow, comes with rules of its own.
+            return !m_fo->isCSS() || keepsCssObject();
         return keepsForTable() || keepsInline() || keepsForSpreadRegion() || keepsForMarker();
     }
 
 private:
+    // A CSS element goes with the last area of a finished page unless the document still needs it: the root, the
+    // html and body elements, an element that instantiated counters, one whose parent is no CSS element, a child of
+    // the root with no CSS element after it, and table structure and inlines as in a flow. Only HTML elements and
+    // pseudo-elements go; of the rest only text. What the engine reads of elements after their pages keeps more: an
+    // object still being formatted, page masters and margin boxes, an element with an id with its content and the
+    // elements around it (target-counter() and target-text() read them), and every element while a selector reads
+    // the siblings before its subject, which would count and match fewer.
+    bool keepsCssObject() const
+    {
+        // An object not formatted to its end has content still to come on a later page, which may not be made yet
+        // (the rest of a text after a footnote that fills pages).
+        if (m_area->getAreaClass() == name::xsl_anchor || !m_fo->hasFlag(FOFlag::Formatted) ||
+            m_fo->hasFlag(FOFlag::InFormatting))
+            return true;
+        auto* element = zu_cast<XcssElement>(m_fo);
+        if (element) {
+            if (!element->isPseudoElement() && !zu_cast<XhtmlElement>(element))
+                return true;
+            if (element->holdsCounters() || element->isRoot() || element->isBody())
+                return true;
+            auto* parent = zu_cast<XcssElement>(element->getParentNode());
+            if (!parent || (parent->isRoot() && !hasLaterCssElement(element)))
+                return true;
+        } else if (!m_fo->isText()) {
+            return true;
+        }
+        return !isBodyContentWithoutId(m_fo) || keepsCssForTable() || keepsCssInline() ||
+               (element && (holdsCssTarget(element) || siblingsAreRead(element)));
+    }
+
+    // Whether `fo` lies in the document's body, and neither it nor an element around it declares an id. Page
+    // masters, margin boxes and the other boxes of pages serve every page.
+    static bool isBodyContentWithoutId(const FObject* fo)
+    {
+        for (const ZuNode* node = fo; node; node = node->getParentNode()) {
+            const auto* element = zu_cast<XcssElement>(node);
+            if (element && declaresId(*element))
+                return false;
+            if (element && element->isBody())
+                return true;
+        }
+        return false;
+    }
+
+    static bool hasLaterCssElement(const FObject* fo)
+    {
+        for (FObject* later = fo->getNextSiblingFO(); later; later = later->getNextSiblingFO())
+            if (zu_cast<XcssElement>(later))
+                return true;
+        return false;
+    }
+
+    // The table rules of a flow, for CSS tables: a body row after a header or footer row is one of them, only a
+    // group going on keeps its header and footer rows, and an object in a row that still has content stays.
+    bool keepsCssForTable() const
+    {
+        bool inRow = false;
+        for (Area* a = m_area; a; a = a->getParentArea()) {
+            if (a->getAreaName() == name::TableCell && a->getNextContinued() &&
+                isTrueKeyword(a->getTrait(fp::repeat_cell_content).getNameValue()))
+                return true;
+            if (a->getAreaName() == name::TableRow) {
+                inRow = true;
+                Area* group = a->getParentArea();
+                if (isHeaderOrFooterRow(a) && group && group->getNextContinued())
+                    return true;
+            }
+        }
+        if (inRow && m_fo->hasChildNodes())
+            return true;
+        Area* parent = m_area->getParentArea();
+        if (parent && parent->getAreaName() == name::Table) {
+            if (m_fo->hasChildNodes())
+                return true;
+            if (m_fo->getFOName() != name::table_row && (parent->getPreviousContinued() || parent->getNextContinued()))
+                return true;
+        }
+        return false;
+    }
+
+    // A header or footer row, or the body row right after one.
+    static bool isHeaderOrFooterRow(const Area* row)
+    {
+        if (row->getRowGroupType() != name::table_body)
+            return true;
+        const Area* before = row->getPreviousSiblingArea();
+        return before && before->getAreaName() == name::TableRow && before->getRowGroupType() != name::table_body;
+    }
+
+    // An inline holding a block, outside inline-blocks and out-of-line elements: the block's areas may go on.
+    bool keepsCssInline() const
+    {
+        if (!m_fo->isInline())
+            return false;
+        const auto entered = [](const XcssElement& element) {
+            return !element.isInlineBlock() && !element.isOutOfLine();
+        };
+        return findCssElementBelow(m_fo, entered, [](const XcssElement& element) { return element.isBlock(); });
+    }
+
+    // Whether a CSS element below `root` answers `sought`, looked for in document order through the elements that
+    // `entered` answers true for.
+    template <typename Entered, typename Sought>
+    static bool findCssElementBelow(const ZuNode* root, Entered entered, Sought sought)
+    {
+        const ZuNode* node = root->getFirstChild();
+        while (node) {
+            const auto* element = zu_cast<XcssElement>(node);
+            if (element && sought(*element))
+                return true;
+            const ZuNode* next = element && entered(*element) ? node->getFirstChild() : nullptr;
+            for (const ZuNode* up = node; !next && up != root; up = up->getParentNode())
+                next = up->getNextSibling();
+            node = next;
+        }
+        return false;
+    }
+
+    static bool declaresId(const XcssElement& element)
+    {
+        return !element.getAttributeValueNS(ZuName(), name::id).isNull() ||
+               !element.getAttributeValueNS(name::ns_xml, name::id).isNull();
+    }
+
+    // Whether an element still below `element` declares an id: it stays, and so does its place in the tree.
+    static bool holdsCssTarget(const XcssElement* element)
+    {
+        return findCssElementBelow(
+            element, [](const XcssElement&) { return true; }, declaresId);
+    }
+
+    static bool siblingsAreRead(XcssElement* element)
+    {
+        auto* document = zu_cast<XcssDocument>(element->getOwnerDocument());
+        return !document || document->getRuleIndex().readsEarlierSiblings();
+    }
+
     // Table structure that a later page still uses: a cell whose content continues and is repeated, a header or
     // footer row whose group goes on, a table's children, and every part of a table that continues.
     bool keepsForTable() const

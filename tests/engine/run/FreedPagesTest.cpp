@@ -197,22 +197,9 @@ TEST(FreedPages, HtmlPagesOfChangingWidthAreFreedOnceFinished)
     EXPECT_EQ(pagesInTree(formatter).nodes, 2) << "the first page is freed too";
 }
 
-// The cells of an HTML table stay in the tree when their pages are freed, for what later pages may read of them, but
-// drop the answers they kept for reading their properties: a long table would otherwise keep them for every row.
-TEST(FreedPages, TheCellsOfAnHtmlTableKeepNoAnswersOnceTheirPagesAreFreed)
+// The cells of a table in the tree once every page is pulled: the cells of pages already freed have left it.
+std::vector<const FObject*> cellsInTree(Formatter& formatter)
 {
-    std::string rows;
-    for (int i = 0; i < 60; ++i)
-        rows += "<tr><td>row " + std::to_string(i) + "</td><td>cell</td></tr>";
-    HostDocument document = loadHostDocument(
-        Formatter::FormatterType::Html,
-        "<html><head><style>@page { size: 200pt 100pt; margin: 10pt } td { border: 1pt solid; padding: 1pt }"
-        "</style></head><body><table>" +
-            rows + "</table></body></html>",
-        u"file:///rows.html");
-    Formatter& formatter = *document.formatter;
-    ASSERT_GE(pullAsHost(formatter, [](Area&) {}), 5);
-
     std::vector<const FObject*> cells;
     for (ZuNode* node = formatter.getFODocument(); node;) {
         if (auto* fo = zu_cast<FObject>(node); fo && fo->getLocalName() == ZuCommonNS::name::td)
@@ -225,9 +212,50 @@ TEST(FreedPages, TheCellsOfAnHtmlTableKeepNoAnswersOnceTheirPagesAreFreed)
             node = node->getParentNode();
         node = node ? node->getNextSibling() : nullptr;
     }
-    ASSERT_EQ(cells.size(), 120u);
-    EXPECT_FALSE(cells.front()->holdsKeptAnswers()) << "a cell of the first page";
-    EXPECT_TRUE(cells.back()->holdsKeptAnswers()) << "a cell of the last page, which is never freed";
+    return cells;
+}
+
+// The elements of an HTML table go with their pages, as the objects of a flow do, unless the document may still read
+// them: kept output, or a selector that counts or matches the siblings before its element (which would find fewer).
+// Cells of the last page, which is never freed, stay with the answers they keep.
+TEST(FreedPages, TheCellsOfAnHtmlTableGoWithTheirPagesUnlessTheirSiblingsAreRead)
+{
+    std::string rows;
+    for (int i = 0; i < 60; ++i)
+        rows += "<tr><td>row " + std::to_string(i) + "</td><td>cell</td></tr>";
+    struct Case
+    {
+        const char* label;
+        const char* css;
+        bool keepOutput;
+        bool freed;
+    };
+    for (const Case& c : {
+             Case{"freed", "", false, true},
+             Case{"output kept", "", true, false},
+             Case{"rows counted", "tr:nth-child(even) { background-color: #EEE }", false, false},
+             Case{"rows counted from the last", "tr:nth-last-child(2) { background-color: #EEE }", false, true},
+             Case{"cells after cells", "td + td { font-style: italic }", false, false},
+             Case{"cells among cells", "td:only-of-type { color: red }", false, false},
+         }) {
+        SCOPED_TRACE(c.label);
+        HostDocument document = loadHostDocument(
+            Formatter::FormatterType::Html,
+            "<html><head><style>@page { size: 200pt 100pt; margin: 10pt } td { border: 1pt solid; padding: 1pt }" +
+                std::string(c.css) + "</style></head><body><table>" + rows + "</table></body></html>",
+            u"file:///rows.html");
+        Formatter& formatter = *document.formatter;
+        formatter.setKeepOutput(c.keepOutput);
+        ASSERT_GE(pullAsHost(formatter, [](Area&) {}), 5);
+        const std::vector<const FObject*> cells = cellsInTree(formatter);
+        if (!c.freed) {
+            EXPECT_EQ(cells.size(), 120u);
+            continue;
+        }
+        ASSERT_FALSE(cells.empty());
+        EXPECT_LT(cells.size(), 40u);
+        EXPECT_TRUE(cells.back()->holdsKeptAnswers()) << "a cell of the last page";
+    }
 }
 
 } // namespace

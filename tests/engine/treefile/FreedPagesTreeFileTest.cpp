@@ -55,12 +55,30 @@ TEST(FreedPagesTreeFile, TheFileIsTheSameWhetherOutputPagesAreFreedOrKept)
         std::string text;
         const char16_t* uri;
     };
+    // A long HTML table whose rows go with their pages: a repeated header, footnotes in cells, a paragraph citing a
+    // row by id before and after it, and text that a footnote taller than the room left sends on.
+    std::string rows;
+    for (int row = 0; row < 90; ++row)
+        rows += "<tr" + std::string(row == 40 ? " id=\"r40\"" : "") + "><td>" + std::to_string(row) + "</td><td>row " +
+                std::to_string(row) +
+                (row % 9 == 4 ? "<span class=\"fn\">A note on row " + std::to_string(row) +
+                                    " that runs over a line or two of the page.</span>"
+                              : "") +
+                "</td></tr>";
+    const std::string table =
+        "<html><head><style>@page { size: 220pt 160pt; margin: 16pt }"
+        " body { font: 9pt 'DejaVu Sans' } .fn { float: footnote } td, th { border: 0.5pt solid; padding: 1pt }"
+        " table { border-collapse: collapse } a::after { content: ' (page ' target-counter(attr(href url), page) ')' }"
+        " tr:nth-last-child(3) { background-color: #EEE }</style></head><body><p><a href=\"#r40\">Row 40</a></p>"
+        "<table><thead><tr><th>N</th><th>Row</th></tr></thead><tbody>" +
+        rows + "</tbody></table><p><a href=\"#r40\">Row 40 again</a></p></body></html>";
     std::string columns = foSampleBook("typesetter", 10);
     columns.replace(columns.find("<fo:region-body"), 15, R"(<fo:region-body column-count="2" column-gap="8pt")");
     for (const Case& c : {
              Case{"XSL-FO", Formatter::FormatterType::XslFo, foSampleBook("reader", 10), u"file:///book.fo"},
              Case{"XSL-FO in columns", Formatter::FormatterType::XslFo, columns, u"file:///columns.fo"},
              Case{"HTML", Formatter::FormatterType::Html, htmlSampleBook("reader", 10), u"file:///book.html"},
+             Case{"HTML table", Formatter::FormatterType::Html, table, u"file:///table.html"},
          }) {
         SCOPED_TRACE(c.label);
         const Saved kept = saveAsHost(c.type, c.text, c.uri, true);
