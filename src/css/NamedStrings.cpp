@@ -496,17 +496,17 @@ const RunningElementMap s_noRunningElements;
 
 const RunningElementMap& XcssElement::getStartRunningElements() const
 {
-    return m_runningElements ? m_runningElements->start : s_noRunningElements;
+    return m_runningElements ? m_runningElements->startRunningElements : s_noRunningElements;
 }
 
 const RunningElementMap& XcssElement::getAssignedRunningElements() const
 {
-    return m_runningElements ? m_runningElements->assigned : s_noRunningElements;
+    return m_runningElements ? m_runningElements->assignedRunningElements : s_noRunningElements;
 }
 
 const RunningElementMap& XcssElement::getLastRunningElements() const
 {
-    return m_runningElements ? m_runningElements->last : s_noRunningElements;
+    return m_runningElements ? m_runningElements->lastRunningElements : s_noRunningElements;
 }
 
 void XcssElement::enterRunningElement(ZuName runningName)

@@ -690,9 +690,9 @@ private:
     mutable std::unique_ptr<PageNumberTexts> m_pageNumberTexts;
     struct RunningElementsInForce
     {
-        RunningElementMap start;
-        RunningElementMap assigned;
-        RunningElementMap last;
+        RunningElementMap startRunningElements;
+        RunningElementMap assignedRunningElements;
+        RunningElementMap lastRunningElements;
     };
     std::unique_ptr<RunningElementsInForce> m_runningElements;
 };
