@@ -214,9 +214,14 @@ private:
         need.toLargerEachValue(atLeastMinimum(need));
         need = addToKnown(need, afterShare(cell) + beforeShare(cell));
         need.normalize();
+        // A cell spanning rows needs of its last row what the rows above leave it short of; where they already give
+        // it more than its content takes, it asks nothing of this row, never a height below nothing, which would
+        // pull the rows after it up over the rows before.
         if (cell.getRowspan() > 1)
-            if (const auto* holder = zu_cast<TableRowArea>(cell.getParentArea()))
+            if (const auto* holder = zu_cast<TableRowArea>(cell.getParentArea())) {
                 need = subtractFromKnown(need, difference(m_row.getRowOffset(), holder->getRowOffset()));
+                need.toNonNegative();
+            }
         return need;
     }
 

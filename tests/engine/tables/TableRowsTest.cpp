@@ -146,6 +146,23 @@ TEST(TableRows, ACellSpanningRowsGivesItsLastRowWhatItNeedsBeyondTheRowsAbove)
     EXPECT_EQ(cells[2]->getAdjacentCell(QmSide(QmSide_start), 0), cells[0]);
 }
 
+// The second row ends only a short cell spanning from the first, which that row already gives more than it needs,
+// and begins a cell spanning into the third: it takes no height from either, and the third row stands below it.
+TEST(TableRows, ARowWhereOnlyAShortSpanningCellEndsIsNeverShorterThanNothing)
+{
+    FormattedTable t = format(table("", row(cell(1, R"(number-rows-spanned="2")") + cell(3)) +
+                                            row(cell(2, R"(number-rows-spanned="2")")) + row(cell(1))));
+    ASSERT_NE(t.table, nullptr);
+    std::vector<TableRowArea*> rows = t.rows();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_FLOAT_EQ(rows[0]->getBPDimRange().value, 60.0f);
+    EXPECT_FLOAT_EQ(rows[1]->getRowOffset().value, 60.0f);
+    EXPECT_FLOAT_EQ(rows[1]->getBPDimRange().value, 0.0f);
+    EXPECT_FLOAT_EQ(rows[2]->getRowOffset().value, 60.0f);
+    EXPECT_FLOAT_EQ(rows[2]->getBPDimRange().value, 40.0f);
+    EXPECT_FLOAT_EQ(t.table->getBPDimRange().value, 100.0f);
+}
+
 TEST(TableRows, HeaderRowsComeFirstAndTheirHeightIsSummedWithTheSpacing)
 {
     const std::string header = "<fo:table-header>" + row(cell(1) + cell(1)) + row(cell(1) + cell(1)) +
