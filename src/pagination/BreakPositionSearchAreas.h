@@ -5,6 +5,7 @@
 
 namespace GyrEngine {
 
+class FContext;
 class FlowReferenceArea;
 class FootnoteArea;
 class ProgressItem;
@@ -72,6 +73,12 @@ bool leavesFreshPieceEmpty(FlowReferenceArea& flow, Area* at);
 // The footnote kept with its citation that stands in a later column or page than its citation in `flow` (a column's
 // flow on an XSL-FO page); null when there is none.
 FootnoteArea* footnoteKeptOnNextColumnOrPage(FlowReferenceArea& flow);
+
+// The citation of the first footnote of a CSS page, cited before `breakArea`, of which nothing stands on the page
+// once its footnotes are fitted to a break there: it went on whole, its citation staying behind. Null when every
+// footnote cited before the break starts on the page, or when the one that does not may go without its citation
+// (footnote-keep none).
+const Area* cssFootnoteLeftWithoutItsStart(const FContext* context, const Area* breakArea);
 
 } // namespace breaksearch
 } // namespace GyrEngine

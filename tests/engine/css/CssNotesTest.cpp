@@ -691,6 +691,81 @@ TEST_F(CssNotes, ATableGoingOnOverPagesBesideFootnotesKeepsItsRowsAboveThem)
     }
 }
 
+// The page (from 0) of every call "[n]" in the text and of every footnote marked "n) ".
+std::map<int, int> pagesOfCalls(const std::vector<PageViewportArea*>& pages, ZuName kind)
+{
+    std::map<int, int> found;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        for (const PageLine& line : linesOf(pages[i], kind)) {
+            if (kind.isEmpty()) {
+                for (std::size_t at = line.text.find('['); at != std::string::npos; at = line.text.find('[', at + 1))
+                    found.emplace(std::atoi(line.text.c_str() + at + 1), int(i));
+            } else if (!line.text.empty() && std::isdigit(static_cast<unsigned char>(line.text.front()))) {
+                found.emplace(std::atoi(line.text.c_str()), int(i));
+            }
+        }
+    return found;
+}
+
+// Every word once, every footnote on the page of its call, every line of text within the page's body and above
+// its footnotes (pages of 125pt whose body ends 20pt above the foot, lines of 20pt).
+void expectNotesWithTheirCalls(const std::vector<PageViewportArea*>& pages, const std::string& body)
+{
+    EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+    EXPECT_EQ(pagesOfCalls(pages, ZuName(name::Footnote)), pagesOfCalls(pages, ZuName()))
+        << "footnote number to page, then call number to page";
+    for (const PageViewportArea* page : pages) {
+        const std::vector<PageLine> notes = linesOf(page, name::Footnote);
+        const float notesTop = notes.empty() ? 125.0f : notes.front().top;
+        for (const PageLine& line : linesOf(page))
+            EXPECT_LE(line.top + 20.0f, notesTop) << line << " on page " << page->getAbsPageNumber();
+    }
+}
+
+// Mended: a footnote that could not start on the page of its call, a footnote cited above it taking the room, was
+// sent on whole while its call stayed behind on the last line of the page; now the call's line goes with it.
+TEST_F(CssNotes, AFootnoteCitedOnTheLastLineOfAFullPageTakesTheLineWithIt)
+{
+    const auto words = [](int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i)
+            text += (i > from ? " w" : "w") + std::to_string(i) + "x";
+        return text;
+    };
+    const auto note = [&](int from, int to) { return "<span class='fn'>" + words(from, to) + "</span>"; };
+    struct Case
+    {
+        const char* what;
+        std::string body;
+        std::size_t notesStaying; // the footnotes cited above, which stay on the first page
+    };
+    const Case cases[] = {
+        {"at the end of its paragraph",
+         "<p>" + words(1, 5) + note(101, 101) + " " + words(6, 19) + note(102, 102) + "</p><p>" + words(20, 40) +
+             "</p>",
+         1},
+        {"a footnote of two lines",
+         "<p>" + words(1, 5) + note(101, 101) + " " + words(6, 19) + note(102, 111) + "</p><p>" + words(20, 40) +
+             "</p>",
+         1},
+        {"inside its paragraph",
+         "<p>" + words(1, 5) + note(101, 101) + " " + words(6, 19) + note(102, 102) + " " + words(20, 40) + "</p>", 1},
+        {"after two footnotes cited above",
+         "<p>" + words(1, 2) + note(101, 101) + " " + words(3, 4) + note(102, 102) + " " + words(5, 13) +
+             note(103, 103) + " w14x</p><p>" + words(20, 40) + "</p>",
+         2},
+    };
+    for (const char* area : {"", "@page { @footnote { padding-top: 4pt; border-top: 1pt solid } }"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " " + area);
+            formatter = nullptr;
+            const auto pages = format(c.body, area);
+            ASSERT_GE(pages.size(), 2u);
+            EXPECT_EQ(linesOf(pages[0], name::Footnote).size(), c.notesStaying);
+            expectNotesWithTheirCalls(pages, c.body);
+        }
+}
+
 TEST_F(CssNotes, EveryWordOfTheseDocumentsIsOnThePagesOnce)
 {
     const char* documents[] = {
