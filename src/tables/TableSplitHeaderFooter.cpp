@@ -70,11 +70,6 @@ private:
     std::list<ZuPtr<Area>> m_aside;
 };
 
-bool isFootnote(const Area* area)
-{
-    return area && area->getAreaName() == name::Footnote;
-}
-
 Area* firstChildNamed(const Area* parent, ZuName kind)
 {
     for (Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
@@ -129,43 +124,25 @@ public:
         m_lastBefore = notes->getLastChildNormalArea();
     }
 
-    // The footnotes of the copy go before the carried-over ones, and the footnote area's notes are one chain of
-    // continued pieces again.
+    // The footnotes of the copy go before the carried-over ones. Each keeps the chain of its own pieces: the
+    // footnotes of one footnote area are not pieces of one another, and a re-layout that finds one of them again
+    // by its chain gave every footnote of the area that footnote's citation, or joined them into one.
     void putCopiesFirst(const FObject* header, const FObject* footer)
     {
         if (!m_first)
             return;
         const FObject* fo = m_first->getGeneratedByNode();
-        const bool fromCopy = fo && ((header && fo->isDescendantOf(header)) || (footer && fo->isDescendantOf(footer)));
-        if (!fromCopy) {
-            std::vector<Area*> made;
-            for (Area* note = m_lastBefore ? nextNormalSibling(m_lastBefore) : nullptr; note;
-                 note = nextNormalSibling(note))
-                made.push_back(note);
-            for (Area* note : made)
-                m_notes->insertBefore(note, m_first);
-        }
-        relink();
+        if (fo && ((header && fo->isDescendantOf(header)) || (footer && fo->isDescendantOf(footer))))
+            return;
+        std::vector<Area*> made;
+        for (Area* note = m_lastBefore ? nextNormalSibling(m_lastBefore) : nullptr; note;
+             note = nextNormalSibling(note))
+            made.push_back(note);
+        for (Area* note : made)
+            m_notes->insertBefore(note, m_first);
     }
 
 private:
-    void relink()
-    {
-        std::vector<Area*> chain;
-        for (Area* note = m_notes->getFirstChildNormalArea(); isFootnote(note); note = nextNormalSibling(note))
-            chain.push_back(note);
-        for (std::size_t i = 0; i < chain.size(); ++i) {
-            Area* note = chain[i];
-            if (Area* oldPrevious = note->getPreviousContinued();
-                oldPrevious && oldPrevious->getNextContinued() == note)
-                oldPrevious->setNextContinued(nullptr);
-            if (Area* oldNext = note->getNextContinued(); oldNext && oldNext->getPreviousContinued() == note)
-                oldNext->setPreviousContinued(nullptr);
-            note->setPreviousContinued(i > 0 ? chain[i - 1] : nullptr);
-            note->setNextContinued(i + 1 < chain.size() ? chain[i + 1] : nullptr);
-        }
-    }
-
     Area* m_notes = nullptr;
     Area* m_first = nullptr;
     Area* m_lastBefore = nullptr;

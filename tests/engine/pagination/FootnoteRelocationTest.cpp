@@ -719,6 +719,73 @@ TEST(FootnoteRelocation, AFootnoteWhoseCitationACutTakesPastItsPageGoesOnWhole)
     EXPECT_THAT(words.at("w203"), ::testing::ElementsAre(3));
 }
 
+// Mended: laying a table's header out again on the next page beside footnotes carried over from an earlier one
+// linked every footnote of the footnote area into one chain of pieces, the separator too. A re-layout that found
+// one of them again by its chain gave them all its citation and took them back with it, and joining the rest of a
+// cut footnote with its first part took the other footnotes in: in longer tables a footnote was lost, or stood
+// twice, or the take-back of later pages met a footnote that the join had taken out of its area and crashed. Each
+// footnote's pieces are its own. Rows citing a footnote each, one a before float, beside a cell spanning them or not.
+TEST(FootnoteRelocation, AFootnoteBesideARepeatedTableHeaderIsAPieceOfNoOtherFootnote)
+{
+    const struct
+    {
+        int rows;
+        int floatRow; // the row whose cell anchors a before float, or -1
+        bool spanningCell;
+    } cases[] = {{5, -1, false}, {5, -1, true}, {6, 4, false}};
+    for (const auto& c : cases) {
+        int word = 0;
+        const auto lines = [&word](int count) {
+            std::string text;
+            for (int i = 0; i < count; ++i)
+                text += "<fo:block> w" + std::to_string(word++) + "</fo:block>";
+            return text;
+        };
+        const auto anchored = [&word, &lines](const char* start, const char* end) {
+            std::string text = "<fo:block> w" + std::to_string(word++) + " " + start;
+            text += lines(3) + end;
+            return text;
+        };
+        std::string rows;
+        for (int row = 0; row < c.rows; ++row) {
+            rows +=
+                "<fo:table-row><fo:table-cell>" + anchored("<fo:footnote><fo:inline>[n]</fo:inline><fo:footnote-body>",
+                                                           "</fo:footnote-body></fo:footnote></fo:block>");
+            rows += lines(2);
+            if (row == c.floatRow)
+                rows += anchored(R"(<fo:float float="before">)", "</fo:float></fo:block>");
+            rows += "</fo:table-cell>";
+            if (c.spanningCell && row == 0)
+                rows += R"(<fo:table-cell number-rows-spanned=")" + std::to_string(c.rows) + R"(">)" +
+                        lines(3 * c.rows) + "</fo:table-cell>";
+            rows += "</fo:table-row>";
+        }
+        const int columns = c.spanningCell ? 2 : 1;
+        std::string head;
+        for (int column = 0; column < columns; ++column)
+            head += "<fo:table-cell><fo:block>Head</fo:block></fo:table-cell>";
+        std::string xml =
+            document(R"(<fo:table table-layout="fixed">)" +
+                     std::string(c.spanningCell ? R"(<fo:table-column column-width="80pt"/>)"
+                                                  R"(<fo:table-column column-width="80pt"/>)"
+                                                : "") +
+                     "<fo:table-header><fo:table-row>" + head + "</fo:table-row></fo:table-header><fo:table-body>" +
+                     rows + "</fo:table-body></fo:table>");
+        xml.replace(xml.find(R"(page-height="145pt")"), 19, R"(page-height="200pt")");
+        const std::string what = std::to_string(c.rows) + " rows" + (c.floatRow >= 0 ? ", a float" : "") +
+                                 (c.spanningCell ? ", a spanning cell" : "");
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        ASSERT_GE(pages.size(), 2u) << what;
+        for (PageViewportArea* page : pages)
+            for (Area* note : areasNamed(page, name::Footnote))
+                for (const Area* piece = note->getFirstContinued(); piece; piece = piece->getNextContinued())
+                    EXPECT_EQ(piece->getFObject(), note->getFObject())
+                        << what << ": a footnote on page " << page->getAbsPageNumber() << " goes on in another";
+        expectEveryWordOnce(xml, pages, what);
+    }
+}
+
 // Rows that go on over pages with the footnotes their cells cite, in one column and in two. Other seeds of the
 // generator still leave the last lines of a row below the foot of a page whose footnotes went on to the next one.
 // Seeds 2, 8, 14 and 15, and 6, 9, 11 and 14 in columns, keep their pages whole since a footnote cited in a later
