@@ -708,10 +708,17 @@ void XcssElement::finishPositionedBox(Area& box)
     const ZuLength bottom = lengthOf(getComputedProperty(fp::bottom, &box));
     const ZuLength left = lengthOf(getComputedProperty(fp::left, &box));
     const ZuLength right = lengthOf(getComputedProperty(fp::right, &box));
-    // A size given as a length, a percentage or an expression is set; auto is not.
+    // A size given as a length, a percentage or an expression is set; auto is not, whether it computes to the
+    // keyword or, once the box's begin computed the sizes against the containing block, to a range whose length
+    // is automatic (NaN).
     auto given = [&](FPName size) {
         const ZuValue value = getComputedProperty(size, &box);
-        return !value.isNull() && !(value.isName() && value.getNameValue() == name::auto_);
+        if (value.isNull() || (value.isName() && value.getNameValue() == name::auto_))
+            return false;
+        auto isGivenNumber = [](const ZuValue& v) { return v.isNumber() && !std::isnan(v.getRealValue()); };
+        if (value.isCompound())
+            return isGivenNumber(value.getNamedItem(ZuName())) || isGivenNumber(value.getNamedItem(name::optimum));
+        return !value.isNumber() || isGivenNumber(value);
     };
     bool widthSet = given(fp::width);
     bool heightSet = given(fp::height);

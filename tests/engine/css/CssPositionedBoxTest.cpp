@@ -229,6 +229,32 @@ TEST_F(CssPositionedBoxes, ABoxOfParagraphsShrinksToItsWidestLine)
     EXPECT_NEAR(at.x + at.width, 180.0f, 0.01) << "against the page area's right edge";
 }
 
+// A box given one size still fits the other to its content: the given one must not make the other count as given.
+TEST_F(CssPositionedBoxes, ABoxGivenOneSizeFitsTheOtherToItsContent)
+{
+    struct Case
+    {
+        const char* rule;
+        float width, height; // NaN: the content's
+    };
+    const float content = std::nanf("");
+    for (const Case& c : {Case{"top: 30pt; right: 0; width: 80pt", 80.0f, content},
+                          Case{"bottom: 30pt; left: 0; width: 50%", 80.0f, content},
+                          Case{"top: 30pt; left: 10pt; height: 30pt", content, 30.0f}}) {
+        SCOPED_TRACE(c.rule);
+        formatter = nullptr;
+        const std::vector<PageViewportArea*> pages =
+            format(std::string("#box { position: absolute; ") + c.rule + " }", "<p>Flow</p><p id=\"box\">Box</p>");
+        ASSERT_EQ(pages.size(), 1u);
+        Area* box = boxOf(pages[0], "box");
+        Area* line = areaOf(pages[0], byId("box"), name::Line);
+        ASSERT_TRUE(box && line);
+        const Placed at = placed(box);
+        EXPECT_NEAR(at.width, std::isnan(c.width) ? float(line->getContentAmount().value) : c.width, 0.01);
+        EXPECT_NEAR(at.height, std::isnan(c.height) ? line->getHeight() : c.height, 0.01);
+    }
+}
+
 TEST_F(CssPositionedBoxes, AFixedBoxIgnoresItsPositionedAncestorsAndStandsInThePageArea)
 {
     const std::vector<PageViewportArea*> pages =
