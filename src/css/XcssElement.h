@@ -198,7 +198,8 @@ public:
     void applyPropertySub(bool writingModeOnly);
     static bool isWritingModePropertyName(FPName name);
     // Maps a CSS name (and in a few cases its value) to the engine property to set.
-    void substituteProperty(FPName* name, ZuValue* value) const;
+    // `declared` is the name as the sheet wrote it, which a name CSS does not know (a descriptor) is still read by.
+    void substituteProperty(FPName* name, ZuValue* value, ZuName declared) const;
     // Removes the specified longhands of a shorthand about to be written.
     void deleteShorthandProperties(ZuName shorthand);
     // Settles the element's writing-mode bits from its source and its direction and block progression.

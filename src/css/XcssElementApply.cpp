@@ -99,7 +99,7 @@ void XcssElement::applyRecord(const CSSPropertyWithPriority& record)
         for (const auto& [longhand, item] : *declaration->value.getNamedValueMap()) {
             FPName property(longhand, true);
             ZuValue value = item;
-            substituteProperty(&property, &value);
+            substituteProperty(&property, &value, longhand);
             if (!property.isResolved())
                 propertyError(QmEngineErrorCode::CssUnknownProperty, declaration, longhand.toString());
             else if (isPropertyApplicable(property))
@@ -111,7 +111,7 @@ void XcssElement::applyRecord(const CSSPropertyWithPriority& record)
     const ZuName declared = declaration->name;
     FPName property = cssPropertyName(declared);
     ZuValue value = declaration->value;
-    substituteProperty(&property, &value);
+    substituteProperty(&property, &value, declared);
     if (!property.isResolved()) {
         // An unknown property is kept as an attribute, for selectors and generated content to read.
         setAttributeNS(name::ns_css, name::css, declared, value);
@@ -138,9 +138,9 @@ CSSStyleSheet* XcssElement::getPropertySheet(ZuName property) const
 
 // --- Names.
 
-void XcssElement::substituteProperty(FPName* property, ZuValue* value) const
+void XcssElement::substituteProperty(FPName* property, ZuValue* value, ZuName declared) const
 {
-    const ZuName local = property->getLocalName();
+    const ZuName local = property->isResolved() ? property->getLocalName() : declared;
     const ZuWritingMode mode = getWritingMode();
     const bool vertical = ZuCommonNS::isVertical(mode);
     switch (local) {
@@ -219,6 +219,12 @@ void XcssElement::substituteProperty(FPName* property, ZuValue* value) const
     case name::text_decoration_color:
     case name::text_decoration_style:
         property->init(local, false, FPName::RESOLVE_ANY);
+        return;
+    case name::src:
+        // The source descriptor of @font-face is the font-face declaration's property, which CSS has no name for;
+        // anywhere else src is no CSS property.
+        if (isA(XcssFontFace::s_typeID))
+            property->init(local, false, FPName::RESOLVE_ANY);
         return;
     default:
         break;

@@ -125,8 +125,10 @@ void FontFaceDeclaration::run()
     const bool list =
         source.getUnit() == ZuUnitType::none || source.isList() || text.indexOf(u',') >= 0 || text.indexOf(u'(') >= 0;
     if (!list) {
-        // A single url(): a CSS sheet has resolved it already.
-        const bool resolved = m_declaration.isCSS() && source.getUnit() == ZuUnitType::uri;
+        // A single url(): a CSS sheet that checked it has resolved it already, to an absolute address; one it
+        // passed on as written is still relative to the sheet.
+        const bool resolved = m_declaration.isCSS() && source.getUnit() == ZuUnitType::uri &&
+                              ZuUri(text, ZuUriKind::Reference).isAbsolute();
         tryFile(text, ZuFontService_NS::FS_FontFileUnknown, !resolved);
         return;
     }

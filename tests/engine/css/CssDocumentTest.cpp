@@ -16,7 +16,9 @@
 #include "css/XcssText.h"
 #include "css/XhtmlDocument.h"
 #include "css/XhtmlElement.h"
+#include "font/QmFontManager.h"
 #include "properties/FPNames.h"
+#include "settings/QmSettings.h"
 
 namespace GyrEngine::testing_css {
 namespace {
@@ -335,6 +337,32 @@ TEST(CssPseudoElements, HoldersTakeBlocksInOrderAtTheirSheetsOrigin)
         << "normal user declarations before author ones, each block in its order";
     holder->applyProperty();
     EXPECT_EQ(utf8(holder->getComputedProperty(fp::font_family, nullptr).toString()), "B");
+}
+
+// The descriptors that CSS has no property for reach their holders: the source of @font-face, resolved against the
+// sheet it stands in, and the generic families of @script-font.
+TEST_F(CssDocumentFolder, FontFaceAndScriptFontDescriptorsRegisterTheirFonts)
+{
+    std::filesystem::create_directories(m_folder / "doc" / "css");
+    std::filesystem::create_directories(m_folder / "doc" / "fonts");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
+                               m_folder / "doc" / "fonts" / "mine.ttf");
+    write("doc/css/fonts.css", "@font-face { font-family: Linked; src: url(../fonts/mine.ttf) }");
+    load("doc/page.html", "<html><head><link rel=stylesheet href='css/fonts.css'><style>"
+                          "@font-face { font-family: Listed; src: local(NoSuchFontAnywhere), url(fonts/mine.ttf)"
+                          " format('TrueType') } @script-font { script: Latn; serif: Listed }"
+                          "</style></head><body><p>x</p></body></html>");
+    formatter->startFormatting();
+    EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
+    GyrFont::QmFontManager* fonts = formatter->getEffectiveSettings()->getFontManager();
+    ASSERT_NE(fonts, nullptr);
+    for (const char16_t* family : {u"Linked", u"Listed"}) {
+        SCOPED_TRACE(utf8(UnicodeString(family)));
+        UnicodeString registered;
+        EXPECT_TRUE(fonts->checkFontExists(family, &registered));
+        EXPECT_EQ(utf8(registered), "DejaVu Sans Mono");
+    }
+    EXPECT_EQ(utf8(fonts->getGenericFontFamily(name::serif, ZuCommonNS::ZuScript(u"Latn"))), "Listed");
 }
 
 TEST(CssPseudoElements, AttrOfANoteCallWithoutAnElementBeforeItIsTheFallback)
