@@ -163,6 +163,8 @@ ZuTransMatrix childFrame(const Area& reference, const ZuAreaRect& content)
 }
 
 const cairo_user_data_key_t s_faceKey{};
+// The FreeType face of a document's font and the font whose bytes it reads.
+const cairo_user_data_key_t s_documentFontKey{};
 
 // Where the font puts its score lines, in points below the baseline (negative above it), and how thick they are.
 struct ScoreMetrics
@@ -365,6 +367,9 @@ FT_Library freeType()
 PageDrawer::~PageDrawer()
 {
     for (auto& [key, face] : m_faces)
+        if (face)
+            cairo_font_face_destroy(face);
+    for (auto& [font, face] : m_documentFaces)
         if (face)
             cairo_font_face_destroy(face);
 }
@@ -1101,10 +1106,47 @@ cairo_font_face_t* PageDrawer::fontFace(const ZuFontService_NS::FS_FontInfo& fac
     if (&face != m_lastFace.get()) {
         std::string path;
         face.getFilePath().toUTF8String(path);
-        m_lastFontFace = fontFace(path, face.getFaceIndex());
+        m_lastFontFace = path.empty() ? documentFontFace(face) : fontFace(path, face.getFaceIndex());
         m_lastFace = &face;
     }
     return m_lastFontFace;
+}
+
+cairo_font_face_t* PageDrawer::documentFontFace(const ZuFontService_NS::FS_FontInfo& face)
+{
+    auto [entry, isNew] = m_documentFaces.try_emplace(&face, nullptr);
+    if (!isNew)
+        return entry->second;
+    const std::string_view data = face.getFontData();
+    FT_Library library = freeType();
+    FT_Face ftFace = nullptr;
+    if (!library || data.empty() ||
+        FT_New_Memory_Face(library, reinterpret_cast<const FT_Byte*>(data.data()), FT_Long(data.size()),
+                           face.getFaceIndex(), &ftFace) != 0)
+        return nullptr;
+    // FreeType reads the bytes that the font's face holds, so the font stays until the FreeType face is done, with
+    // the last reference to the cairo face (which cairo's caches may keep past the drawer).
+    struct Owned
+    {
+        FT_Face ftFace;
+        ZuCommonNS::ZuPtr<const ZuFontService_NS::FS_FontInfo> font;
+    };
+    auto* owned = new Owned{ftFace, &face};
+    cairo_font_face_t* made = cairo_ft_font_face_create_for_ft_face(ftFace, 0);
+    if (cairo_font_face_set_user_data(made, &s_documentFontKey, owned, [](void* data) {
+            auto* done = static_cast<Owned*>(data);
+            FT_Done_Face(done->ftFace);
+            delete done;
+        }) != CAIRO_STATUS_SUCCESS) {
+        cairo_font_face_destroy(made);
+        FT_Done_Face(ftFace);
+        delete owned;
+        return nullptr;
+    }
+    // The face's own metrics are read through the key every face has; the owner above frees it.
+    cairo_font_face_set_user_data(made, &s_faceKey, ftFace, nullptr);
+    entry->second = made;
+    return made;
 }
 
 cairo_font_face_t* PageDrawer::fontFace(const std::string& path, int faceIndex)

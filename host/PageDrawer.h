@@ -109,6 +109,8 @@ private:
     cairo_font_face_t* fontFace(const std::string& path, int faceIndex);
     // The face of the font a run was shaped with.
     cairo_font_face_t* fontFace(const ZuFontService_NS::FS_FontInfo& face);
+    // The face of a font that a document brought (it has bytes, no path), null when FreeType cannot open it.
+    cairo_font_face_t* documentFontFace(const ZuFontService_NS::FS_FontInfo& face);
 
     // Text waiting to be shown, with everything that has to be the same for a run to join it.
     struct WaitingText
@@ -128,6 +130,8 @@ private:
     void showWaitingText(cairo_t* cr);
 
     std::map<std::pair<std::string, int>, cairo_font_face_t*> m_faces;
+    // Each document font's face, found by the font (which the face keeps).
+    std::map<const ZuFontService_NS::FS_FontInfo*, cairo_font_face_t*> m_documentFaces;
     // The face drawn last, and its cairo face.
     ZuCommonNS::ZuPtr<const ZuFontService_NS::FS_FontInfo> m_lastFace;
     cairo_font_face_t* m_lastFontFace = nullptr;

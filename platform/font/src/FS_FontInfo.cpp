@@ -220,6 +220,15 @@ int FS_FontInfo::getFaceIndex() const noexcept
 {
     return m_impl->faceIndex;
 }
+std::string_view FS_FontInfo::getFontData() const noexcept
+{
+    // The face holds its blob, so the bytes outlive the reference taken here.
+    hb_blob_t* blob = hb_face_reference_blob(m_impl->face);
+    unsigned int size = 0;
+    const char* data = hb_blob_get_data(blob, &size);
+    hb_blob_destroy(blob);
+    return data ? std::string_view(data, size) : std::string_view();
+}
 int FS_FontInfo::getWeight() const noexcept
 {
     return m_impl->weight;

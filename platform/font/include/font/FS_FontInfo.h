@@ -11,6 +11,7 @@
 #include "font/FontTypes.h"
 
 #include <memory>
+#include <string_view>
 
 namespace ZuFontService_NS {
 
@@ -31,8 +32,12 @@ public:
     const UnicodeString& getStyleName() const noexcept;
     const UnicodeString& getFullName() const noexcept;
     const UnicodeString& getPostScriptName() const noexcept;
+    // The local path of an installed font's file; empty for a face opened from a document's bytes (openData).
     const UnicodeString& getFilePath() const noexcept;
     int getFaceIndex() const noexcept;
+    // The bytes of the font the face was opened from, a WOFF or WOFF2 file unpacked: what a renderer hands FreeType
+    // for a face that has no path. They live as long as the face.
+    std::string_view getFontData() const noexcept;
     // The CSS weight (100 to 900) and whether the face is italic or oblique by design.
     int getWeight() const noexcept;
     bool isItalic() const noexcept;
