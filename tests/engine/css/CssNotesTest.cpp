@@ -9,6 +9,7 @@
 #include "common/ZuNames.h"
 
 #include <algorithm>
+#include <cmath>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
@@ -764,6 +765,59 @@ TEST_F(CssNotes, AFootnoteCitedOnTheLastLineOfAFullPageTakesTheLineWithIt)
             EXPECT_EQ(linesOf(pages[0], name::Footnote).size(), c.notesStaying);
             expectNotesWithTheirCalls(pages, c.body);
         }
+}
+
+// Mended: in vertical-rl the footnotes of a page stood at its physical bottom, where the default style sheet put
+// them, as a narrow float at the end of the lines, and the cells of a table laid out before them ran under them.
+// They now stand at the foot of the page in its writing mode, at its left, across the whole length of the lines.
+TEST_F(CssNotes, InVerticalTextTheFootnotesStandAtTheFootOfThePageBesideTheTable)
+{
+    const auto words = [](int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i)
+            text += (i > from ? " w" : "w") + std::to_string(i) + "x";
+        return text;
+    };
+    const auto note = [&](int from, int to) { return "<span class='fn'>" + words(from, to) + "</span>"; };
+    const std::string bodies[] = {
+        "<table><tr><td>" + words(1, 6) + note(101, 102) + "</td><td>" + words(7, 12) + "</td></tr><tr><td>" +
+            words(13, 20) + note(103, 103) + "</td><td>" + words(21, 24) + "</td></tr></table><p>" + words(25, 40) +
+            note(104, 105) + " " + words(41, 60) + "</p>",
+        "<p>" + words(1, 30) + note(101, 108) + " " + words(31, 50) + note(109, 109) + " " + words(51, 70) + "</p>",
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = format(body, "html { writing-mode: vertical-rl } td { border: 0.5pt solid; padding: 0 }");
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+        EXPECT_EQ(pagesOfCalls(pages, ZuName(name::Footnote)), pagesOfCalls(pages, ZuName()));
+        for (const PageViewportArea* page : pages) {
+            // The lines stand from right to left: the footnotes' lines at the left of the body, the text's right
+            // of them.
+            // A page rectangle is a corner and signed extents.
+            const auto leftAndRight = [](const Area* line) {
+                const ZuAreaRect rect = line->getPageRect();
+                const float x = rect.left, width = rect.right;
+                return std::pair{std::min(x, x + width), std::max(x, x + width)};
+            };
+            float notesRight = 20.0f;
+            for (const Area* line : areasNamed(page, name::Line))
+                if (insideArea(line, name::Footnote) && !insideArea(line, name::Line)) {
+                    const auto [left, right] = leftAndRight(line);
+                    EXPECT_GE(left, 20.0f - 0.01f) << lineText(line);
+                    EXPECT_GE(std::fabs(float(line->getPageRect().bottom)), 100.0f)
+                        << lineText(line) << " runs the length of a line";
+                    notesRight = std::max(notesRight, right);
+                }
+            for (const Area* line : areasNamed(page, name::Line)) {
+                if (insideFloat(line) || insideArea(line, name::Line))
+                    continue;
+                EXPECT_GE(leftAndRight(line).first, notesRight - 0.01f)
+                    << lineText(line) << " on page " << page->getAbsPageNumber();
+            }
+        }
+    }
 }
 
 TEST_F(CssNotes, EveryWordOfTheseDocumentsIsOnThePagesOnce)
