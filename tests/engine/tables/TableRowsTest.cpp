@@ -1,6 +1,7 @@
 // Rows, cells and table areas: rows stack below each other with the block spacing, cells stand in their columns as
 // wide as the columns they span, a row is as tall as the cells that end in it, cells of one column line their
 // first lines up on an alignment string, and the table takes its height from its rows or from its own dimension.
+#include "../../support/AreaText.h"
 #include "../containers/ContainerFixture.h"
 #include "areas/AreaFlags.h"
 #include "areas/LineArea.h"
@@ -16,6 +17,8 @@
 #include "tables/TableRowArea.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <sstream>
 
 using namespace GyrEngine;
 using namespace GyrEngine::testing;
@@ -380,5 +383,64 @@ TEST(TableRows, ARowCutOverThreePagesSettlesEveryPiece)
         EXPECT_FLOAT_EQ(piece->getBPDimRange().value, 20.0f * float(expected[n])) << n;
         for (const Area* cell = piece->getFirstChildArea(); cell; cell = cell->getNextSiblingArea())
             EXPECT_FLOAT_EQ(cell->getBPDimRange().value, piece->getBPDimRange().value) << n;
+    }
+}
+
+// Rows covered wholly by cells spanning into them from the rows above, in a table that goes on into the next body
+// column: a spanning cell whose earlier pieces already hold its content gave such a row the shortfall, a negative
+// height, and the rows after it stood above it, their lines over the rows before and above the top of the page,
+// where a cell's words were lost from sight.
+TEST(TableRows, ARowCoveredWhollyBySpanningCellsIsNeverOfNegativeHeight)
+{
+    for (int lines : {5, 6, 7, 8}) {
+        int word = 0;
+        const auto cellOf = [&word, lines](int spanned) {
+            std::string text = spanned > 1
+                                   ? R"(<fo:table-cell number-rows-spanned=")" + std::to_string(spanned) + R"(">)"
+                                   : std::string("<fo:table-cell>");
+            for (int i = 0; i < lines; ++i)
+                text += "<fo:block> w" + std::to_string(word++) + "</fo:block>";
+            return text + "</fo:table-cell>";
+        };
+        // Two columns: the first cell spans five rows, the fifth of them covered wholly (its other column by a cell
+        // spanning three), and the cells that follow cover the eighth row wholly too.
+        const std::string cells[] = {
+            cellOf(5) + cellOf(1), cellOf(1), cellOf(1), cellOf(3), "", cellOf(4), cellOf(2), "", cellOf(1)};
+        std::string rows;
+        for (const std::string& inRow : cells)
+            rows += row(inRow);
+        std::string xml = pageDocument(R"(<fo:table table-layout="fixed" width="120pt">)"
+                                       R"(<fo:table-column column-width="60pt"/><fo:table-column column-width="60pt"/>)"
+                                       "<fo:table-body>" +
+                                           rows + "</fo:table-body></fo:table>",
+                                       300, 300, R"(font-family="Liberation Mono" line-height="20pt")");
+        xml.replace(xml.find("<fo:region-body/>"), 17, R"(<fo:region-body column-count="2" column-gap="10pt"/>)");
+        ParsedFO parsed = parseFO(xml);
+        const std::vector<PageViewportArea*> pages = formatPages(parsed);
+        std::map<std::string, int> found;
+        for (PageViewportArea* page : pages) {
+            for (Area* tableRow : areasNamed(page, name::TableRow))
+                EXPECT_GE(float(tableRow->getBPDimValue()), 0.0f) << lines << " lines a cell";
+            // Every line stands within its column, which is the body's full height. A page rectangle is a corner
+            // and signed extents.
+            const auto span = [](const Area* area) {
+                const ZuAreaRect rect = area->getPageRect();
+                const float top = float(rect.top), height = float(rect.bottom);
+                return std::pair(std::min(top, top + height), std::max(top, top + height));
+            };
+            for (Area* column : areasNamed(page, name::ColumnRef)) {
+                const auto room = span(column);
+                for (Area* line : areasNamed(column, name::Line)) {
+                    const auto at = span(line);
+                    EXPECT_GE(at.first, room.first - 0.01f) << lines << " lines: " << lineText(line);
+                    EXPECT_LE(at.second, room.second + 0.01f) << lines << " lines: " << lineText(line);
+                    std::istringstream words(lineText(line));
+                    for (std::string w; words >> w;)
+                        ++found[w];
+                }
+            }
+        }
+        for (int i = 0; i < word; ++i)
+            EXPECT_EQ(found["w" + std::to_string(i)], 1) << lines << " lines a cell: w" << i;
     }
 }
