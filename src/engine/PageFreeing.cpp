@@ -133,8 +133,7 @@ private:
     {
         bool inRow = false;
         for (Area* a = m_area; a; a = a->getParentArea()) {
-            if (a->getAreaName() == name::TableCell && a->getNextContinued() &&
-                isTrueKeyword(a->getTrait(fp::repeat_cell_content).getNameValue()))
+            if (isContinuedRepeatingCell(a))
                 return true;
             if (a->getAreaName() == name::TableRow) {
                 inRow = true;
@@ -145,14 +144,25 @@ private:
         }
         if (inRow && m_fo->hasChildNodes())
             return true;
-        Area* parent = m_area->getParentArea();
-        if (parent && parent->getAreaName() == name::Table) {
-            if (m_fo->hasChildNodes())
-                return true;
-            if (m_fo->getFOName() != name::table_row && (parent->getPreviousContinued() || parent->getNextContinued()))
-                return true;
-        }
-        return false;
+        return keepsAsTablePart();
+    }
+
+    // A cell that goes on on the next page and repeats its content there.
+    static bool isContinuedRepeatingCell(const Area* area)
+    {
+        return area->getAreaName() == name::TableCell && area->getNextContinued() &&
+               isTrueKeyword(area->getTrait(fp::repeat_cell_content).getNameValue());
+    }
+
+    // A child of a table area stays while it holds children, and any part but a row while the table continues.
+    bool keepsAsTablePart() const
+    {
+        const Area* parent = m_area->getParentArea();
+        if (!parent || parent->getAreaName() != name::Table)
+            return false;
+        if (m_fo->hasChildNodes())
+            return true;
+        return m_fo->getFOName() != name::table_row && (parent->getPreviousContinued() || parent->getNextContinued());
     }
 
     // A header or footer row, or the body row right after one.
@@ -217,8 +227,7 @@ private:
     bool keepsForTable() const
     {
         for (Area* a = m_area; a; a = a->getParentArea()) {
-            if (a->getAreaName() == name::TableCell && a->getNextContinued() &&
-                isTrueKeyword(a->getTrait(fp::repeat_cell_content).getNameValue()))
+            if (isContinuedRepeatingCell(a))
                 return true;
             if (a->getAreaName() == name::TableRow && a->getRowGroupType() != name::table_body) {
                 Area* group = a->getParentArea();
@@ -226,14 +235,7 @@ private:
                     return true;
             }
         }
-        Area* parent = m_area->getParentArea();
-        if (parent && parent->getAreaName() == name::Table) {
-            if (m_fo->hasChildNodes())
-                return true;
-            if (m_fo->getFOName() != name::table_row && (parent->getPreviousContinued() || parent->getNextContinued()))
-                return true;
-        }
-        return false;
+        return keepsAsTablePart();
     }
 
     // An inline whose content ends in a block: the block's areas may go on.

@@ -350,6 +350,8 @@ protected:
 private:
     int formatPageNumberOf(const Area* numbered, const Area* origin, UnicodeString& number, UnicodeString* prefix,
                            UnicodeString* suffix) const;
+    int formatCitedPageNumber(FObject* fo, const Area* cited, const Area* origin, UnicodeString& number,
+                              UnicodeString& prefix, UnicodeString& suffix) const;
     // The steps of correctPageNumberAndReformat, one for each kind of number; `origin` is the area that numbering
     // counts from (null for none).
     NumberCorrection correctPageNumber(FObject* fo, ZuName kind, const Area* origin);

@@ -103,6 +103,15 @@ int TextArea::formatPageNumberOf(const Area* numbered, const Area* origin, Unico
     return 0;
 }
 
+// The number a citation shows for the page of `cited`, with the prefix and suffix that `fo` does not omit.
+int TextArea::formatCitedPageNumber(FObject* fo, const Area* cited, const Area* origin, UnicodeString& number,
+                                    UnicodeString& prefix, UnicodeString& suffix) const
+{
+    const bool withPrefix = !isTrue(fo->getComputedProperty(fp::omit_prefix));
+    const bool withSuffix = !isTrue(fo->getComputedProperty(fp::omit_suffix));
+    return formatPageNumberOf(cited, origin, number, withPrefix ? &prefix : nullptr, withSuffix ? &suffix : nullptr);
+}
+
 TextArea::NumberCorrection TextArea::correctPageNumberAndReformat()
 {
     FObject* fo = getFObject();
@@ -170,10 +179,7 @@ TextArea::NumberCorrection TextArea::correctPageNumberCitation(FObject* fo, cons
     UnicodeString number;
     UnicodeString prefix;
     UnicodeString suffix;
-    const bool withPrefix = !isTrue(fo->getComputedProperty(fp::omit_prefix));
-    const bool withSuffix = !isTrue(fo->getComputedProperty(fp::omit_suffix));
-    if (countsPage(kind) &&
-        formatPageNumberOf(target, origin, number, withPrefix ? &prefix : nullptr, withSuffix ? &suffix : nullptr) < 0)
+    if (countsPage(kind) && formatCitedPageNumber(fo, target, origin, number, prefix, suffix) < 0)
         return NumberCorrection::Pending;
     if (countsColumn(kind)) {
         UnicodeString column = target->getFormattedPageNumber(nullptr, nullptr, nullptr, COLUMN_NUMBER, 0, 0);
@@ -230,9 +236,7 @@ TextArea::NumberCorrection TextArea::correctLastPageCitation(FObject* fo, const 
     UnicodeString number;
     UnicodeString prefix;
     UnicodeString suffix;
-    const bool withPrefix = !isTrue(fo->getComputedProperty(fp::omit_prefix));
-    const bool withSuffix = !isTrue(fo->getComputedProperty(fp::omit_suffix));
-    if (formatPageNumberOf(page, origin, number, withPrefix ? &prefix : nullptr, withSuffix ? &suffix : nullptr) < 0)
+    if (formatCitedPageNumber(fo, page, origin, number, prefix, suffix) < 0)
         return NumberCorrection::Pending;
     if (number == getText())
         return NumberCorrection::Unchanged;
