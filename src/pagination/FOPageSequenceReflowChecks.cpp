@@ -27,11 +27,6 @@ using Item = ProgressItem::ItemType;
 
 namespace {
 
-bool isIntruded(const Area* area)
-{
-    return area->hasFlag(AreaFlag::IntrusionAdjusted);
-}
-
 bool hasFloatChild(const Area* area)
 {
     for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
@@ -117,7 +112,7 @@ bool FOPageSequence::checkSideFloatForReflowColumn(Area* column) const
     if (!previous)
         return false;
     BlockProgressItem end(previous, Item::Close);
-    if (!end.isNone() && end.getArea() && isIntruded(end.getArea()))
+    if (!end.isNone() && end.getArea() && end.getArea()->hasFlag(AreaFlag::IntrusionAdjusted))
         return true;
     BlockProgressItem item(flow, Item::Open);
     for (; !item.isNone() && !item.isContentItem(); item.nextItem()) {
@@ -130,13 +125,13 @@ bool FOPageSequence::checkSideFloatForReflowColumn(Area* column) const
         return false;
     auto* first = zu_cast<LineArea>(item.getEditableArea());
     // Which dimension this test reads differs from the reflower's own test; each keeps its own.
-    if (!first || (!isIntruded(first) && std::isnan(float(first->getBPDimValue()))))
+    if (!first || (!first->hasFlag(AreaFlag::IntrusionAdjusted) && std::isnan(float(first->getBPDimValue()))))
         return false;
     BlockProgressItem back(previous, Item::Close);
     while (!back.isNone() && !back.isContentItem())
         back.previousItem();
     const auto* last = back.isNone() ? nullptr : zu_cast<LineArea>(back.getArea());
-    if (!last || !isIntruded(last))
+    if (!last || !last->hasFlag(AreaFlag::IntrusionAdjusted))
         return false;
     first->setFlag(AreaFlag::IntrusionAdjusted, false);
     first->setBPDimRange(QmLengthRange());

@@ -21,11 +21,6 @@ using Item = ProgressItem::ItemType;
 
 namespace {
 
-bool isIntruded(const Area* area)
-{
-    return area->hasFlag(AreaFlag::IntrusionAdjusted);
-}
-
 // A later piece whose first line was narrowed by side floats of the previous piece must be laid out again; the
 // line is then reset so that the new layout measures it afresh.
 bool checkSideFloatForReflowColumn(FlowReferenceArea* flow)
@@ -43,7 +38,7 @@ bool checkSideFloatForReflowColumn(FlowReferenceArea* flow)
     if (item.isNone())
         return false;
     auto* first = zu_cast<LineArea>(const_cast<Area*>(item.getArea()));
-    if (!first || (!isIntruded(first) && std::isnan(float(first->getIPDimValue()))))
+    if (!first || (!first->hasFlag(AreaFlag::IntrusionAdjusted) && std::isnan(float(first->getIPDimValue()))))
         return false;
     if (!previous)
         return false;
@@ -53,7 +48,7 @@ bool checkSideFloatForReflowColumn(FlowReferenceArea* flow)
     if (back.isNone())
         return false;
     const auto* last = zu_cast<LineArea>(back.getArea());
-    if (!last || !isIntruded(last))
+    if (!last || !last->hasFlag(AreaFlag::IntrusionAdjusted))
         return false;
     first->setFlag(AreaFlag::IntrusionAdjusted, false);
     first->setIPDimRange(QmLengthRange());
