@@ -446,7 +446,7 @@ bool AbsoluteReferenceArea::hasPrecedingPendingFloat(const Area* area, bool skip
             if (!floatArea)
                 continue;
             const int state = floatArea->getFloatMove();
-            if (state <= FloatReferenceArea::Fixed || (state == FloatReferenceArea::Held && skipHeld))
+            if (FloatReferenceArea::isPlacedMove(state) || (state == FloatReferenceArea::Held && skipHeld))
                 continue;
             // The first float still waiting decides.
             if (!area)
@@ -473,7 +473,7 @@ bool AbsoluteReferenceArea::hasFixedAbsoluteFloatArea() const
             const FloatReferenceArea* floatArea = registered.get();
             if (!floatArea)
                 continue;
-            if (floatArea->getFloatMove() > FloatReferenceArea::Fixed)
+            if (!floatArea->isPlaced())
                 break;
             if (Floater(floatArea).getFloatY() == name::center)
                 return true;

@@ -388,7 +388,7 @@ bool SideFloatSpace::besideRelativeFloats()
 {
     const auto spaces = spacesTowardFloats(m_area);
     for (RelativeFloatArea* f = firstRelativeFloat(m_flow); f; f = nextRelativeFloat(*f)) {
-        if (f == &m_area || f->getFloatMove() > FloatReferenceArea::Fixed)
+        if (f == &m_area || !f->isPlaced())
             break;
         if (m_unsized && m_extent != m_fontSize && !precedes(f->getFObject(), m_area.getFObject())) {
             m_extent = m_fontSize;
@@ -673,7 +673,7 @@ float NextSideFloatPosition::endOfRelativeFloats() const
             break;
         if (empty && precedes(m_area.getFObject(), f->getFObject()))
             break;
-        if (f->getFloatMove() > FloatReferenceArea::Fixed)
+        if (!f->isPlaced())
             break;
         if (isIgnored(*f))
             continue;

@@ -27,7 +27,7 @@ float eps()
 bool isPlaced(const Area* floatArea)
 {
     auto* area = zu_cast<FloatReferenceArea>(floatArea);
-    return area && area->getFloatMove() <= FloatReferenceArea::Fixed;
+    return area && area->isPlaced();
 }
 
 // The end of a placed float along the block direction: its extent and its before (after) position.
@@ -198,14 +198,14 @@ static QmLengthRange placedFloatsExtent(const ColumnReferenceArea* column, const
 {
     const auto beforeFloats = [&amount](const AbsoluteReferenceArea* holder) {
         for (const auto& area : holder->getBeforeFloats()) {
-            if (!area || area->getFloatMove() > FloatReferenceArea::Fixed)
+            if (!area || !area->isPlaced())
                 break;
             amount = QmLengthRange::fixed(floatReach(area.get(), QmSide_before));
         }
     };
     const auto firstAfterFloat = [&amount](const AbsoluteReferenceArea* holder) {
         const auto& after = holder->getAfterFloats();
-        if (!after.empty() && after.front() && after.front()->getFloatMove() <= FloatReferenceArea::Fixed)
+        if (!after.empty() && after.front() && after.front()->isPlaced())
             amount += QmLengthRange::fixed(floatReach(after.front().get(), QmSide_after));
     };
     beforeFloats(column);

@@ -42,6 +42,10 @@ public:
     // --- The move state.
     int getFloatMove() const;
     int getStoredFloatMove() const { return m_floatMove; }
+    // Whether a move state keeps the float where it stands (in place, relocated or fixed) rather than waiting for a
+    // later column or page.
+    static constexpr bool isPlacedMove(int state) { return state <= Fixed; }
+    bool isPlaced() const { return isPlacedMove(getFloatMove()); }
     // A pending state also forgets where the anchor stood.
     void setFloatMove(int state);
     // Whether `area` is, or lies in, a float that waits for a later column or page: where it stands now is not where

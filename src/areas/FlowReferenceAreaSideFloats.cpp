@@ -153,7 +153,7 @@ float belowNotesOfEarlierColumns(const RelativeFloatArea& floatArea, const FlowR
         for (const Area* child = otherFlow ? otherFlow->getFirstChildArea() : nullptr; child;
              child = child->getNextSiblingArea()) {
             const auto* note = zu_cast<RelativeFloatArea>(const_cast<Area*>(child));
-            if (!note || !Floater::isNote(note->getFObject()) || note->getFloatMove() > FloatReferenceArea::Fixed)
+            if (!note || !Floater::isNote(note->getFObject()) || !note->isPlaced())
                 continue;
             const ZuAreaRect placed = pageExtent(*note);
             if (float(placed.right) > float(own.left) && float(own.right) > float(placed.left))
@@ -352,7 +352,7 @@ bool SideFloatWalk::positionByAnchor(Placement& f) const
         // The anchor stands on an earlier piece: the float comes first here.
         if (f.move == name::next)
             f.move = name::auto_next;
-        if (m_updateMove && f.area.getFloatMove() > FloatReferenceArea::Fixed)
+        if (m_updateMove && !f.area.isPlaced())
             f.area.setFloatMove(FloatReferenceArea::InPlace);
         f.anchorPosition = f.dy = f.top = 0.0f;
     } else if (Area* nextPiece = m_flow.getNextContinued();
@@ -361,7 +361,7 @@ bool SideFloatWalk::positionByAnchor(Placement& f) const
         const int state = f.area.getFloatMove();
         if (f.move == name::auto_move && (state == FloatReferenceArea::Relocated || state == FloatReferenceArea::Fixed))
             return false;
-        if (state <= FloatReferenceArea::Fixed && f.reading.centeredY)
+        if (FloatReferenceArea::isPlacedMove(state) && f.reading.centeredY)
             if (FContext* context = m_flow.getFContext())
                 context->reserveReflow(&m_flow, false);
         f.goesOn = true;

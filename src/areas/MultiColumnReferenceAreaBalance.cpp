@@ -107,15 +107,6 @@ QmLengthRange MultiColumnReferenceArea::getContentAmountMultiCol(int limit) cons
     return result;
 }
 
-namespace {
-
-bool isPlaced(const FloatReferenceArea* area)
-{
-    return area && area->getFloatMove() <= FloatReferenceArea::Fixed;
-}
-
-} // namespace
-
 void MultiColumnReferenceArea::finish()
 {
     ColumnReferenceArea* first = getFirstColumnInLastSpan(nullptr);
@@ -164,12 +155,12 @@ void MultiColumnReferenceArea::finish()
         // Floats at the before and after edges of the set take room beside the balanced columns.
         float beforeEnd = 0.0f;
         for (const auto& area : m_beforeFloats) {
-            if (!isPlaced(area.get()))
+            if (!area || !area->isPlaced())
                 break;
             beforeEnd = area->getBPDimValue() + float(area->getBorderPlusPadding(QmSide_after)) +
                         float(area->getPosition(QmSide_before));
         }
-        if (!m_afterFloats.empty() && isPlaced(m_afterFloats.front().get()) && total == 0.0f)
+        if (!m_afterFloats.empty() && m_afterFloats.front() && m_afterFloats.front()->isPlaced() && total == 0.0f)
             total = getBPDimValue() + beforeEnd - float(m_afterFloats.front()->getPosition(QmSide_before));
         const float height = std::max(beforeEnd, total);
         if (!isBpIpSwapped()) {

@@ -123,7 +123,7 @@ bool BreakPositionSearch::countsTrailingSideFloats() const
         auto* floatArea = zu_cast<RelativeFloatArea>(child);
         if (!floatArea)
             break;
-        if (floatArea->getFloatMove() <= FloatReferenceArea::Fixed)
+        if (floatArea->isPlaced())
             trailing = floatArea;
     }
     if (!trailing)

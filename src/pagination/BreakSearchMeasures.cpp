@@ -158,7 +158,7 @@ ZuLength FlowReferenceArea::getSideFloatAfterPosMax(Area* before, bool splitFloa
                 anchor = line;
         const bool keep = Floater(floatArea).getFloatMove() == name::keep;
 
-        if (moved || floatArea->getFloatMove() > FloatReferenceArea::Fixed) {
+        if (moved || !floatArea->isPlaced()) {
             moved = true;
             if (!splitFloats && !before && getColumnNumber() >= getColumnCount())
                 return max;

@@ -71,7 +71,7 @@ bool holdsOutOfLineContent(const Area* flow)
         if (!reference)
             return false;
         for (const auto& registered : reference->getFloats())
-            if (registered->getFloatMove() <= FloatReferenceArea::Fixed && registered->isDescendantOf(holder))
+            if (registered->isPlaced() && registered->isDescendantOf(holder))
                 return true;
         return false;
     };

@@ -73,7 +73,7 @@ template <class FloatKind> std::vector<FloatKind*> floatRun(const Area* parent, 
 
 bool isPending(const FloatReferenceArea* floatArea)
 {
-    return floatArea->getFloatMove() > FloatReferenceArea::Fixed;
+    return !floatArea->isPlaced();
 }
 
 class FlowSplit

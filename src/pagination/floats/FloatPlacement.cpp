@@ -25,13 +25,11 @@ using ZuLength = ZuCommonNS::ZuLength;
 
 namespace {
 
-constexpr int Placed = FloatReferenceArea::Fixed;
-
 // Whether `rect` overlaps a placed float at the head of `list` (the first pending one ends the search).
 bool s_checkFloatRect(const ZuAreaRect& rect, const std::vector<ZuNPtr<FloatReferenceArea>>& list)
 {
     for (const auto& registered : list) {
-        if (registered->getFloatMove() > Placed)
+        if (!registered->isPlaced())
             return false;
         const ZuAreaRect other = registered->getContentRect();
         const float width =
@@ -109,7 +107,7 @@ private:
     bool restackAfterFloats(ZuLength a) const;
     void enterLists();
     void sendOn() { m_area.setFloatMove(FloatReferenceArea::ToNext); }
-    bool isPlaced() const { return m_area.getFloatMove() <= Placed; }
+    bool isPlaced() const { return m_area.isPlaced(); }
 
     AbsoluteReferenceArea& m_reference;
     FloatReferenceArea& m_area;
@@ -222,7 +220,7 @@ void FloatPlacer::sendOnBeforePlacing()
         return;
     if (m_count == 1 && m_last && Floater(m_last).isAbsoluteFloatCenteringY()) {
         sendOn();
-    } else if (m_last && m_last->getFloatMove() > Placed) {
+    } else if (m_last && !m_last->isPlaced()) {
         sendOn();
     } else if (const Area* anchor = m_area.getAnchorArea()) {
         if (const Area* anchorReference = anchor->getContainingReferenceArea()) {

@@ -29,8 +29,6 @@ using ZuLength = ZuCommonNS::ZuLength;
 
 namespace {
 
-constexpr int Placed = FloatReferenceArea::Fixed;
-
 bool isAfterFloat(const FloatReferenceArea* area)
 {
     return Floater(area).getFloatY() == name::after;
@@ -44,7 +42,7 @@ void restoreState(FloatReferenceArea* area, int former)
         return;
     }
     area->setFloatMove(former);
-    if (former > Placed)
+    if (!FloatReferenceArea::isPlacedMove(former))
         area->setAnchorPosition(ZuLength::autoLength());
 }
 
@@ -143,7 +141,7 @@ void AbsoluteReferenceArea::addFloatReferenceArea(FloatReferenceArea* area)
             if (number > count) {
                 if (former != FloatReferenceArea::Held)
                     area->setFloatMove(former);
-                if (former == FloatReferenceArea::Held || former > Placed)
+                if (former == FloatReferenceArea::Held || !FloatReferenceArea::isPlacedMove(former))
                     area->setAnchorPosition(ZuLength::autoLength());
                 const ZuLength height = area->getBPDimRange().value;
                 if ((!ZuLength::nearlyZero(height) || std::isnan(float(height))) &&
@@ -153,7 +151,7 @@ void AbsoluteReferenceArea::addFloatReferenceArea(FloatReferenceArea* area)
             }
         }
     }
-    if (area->getFloatMove() > Placed)
+    if (!area->isPlaced())
         return;
     if (!notifyAddFloatReferenceAreaChild(area)) {
         area->setFloatMove(FloatReferenceArea::ToNext);
@@ -182,10 +180,10 @@ bool AbsoluteReferenceArea::notifyAddFloatReferenceArea(const Area* added)
     const bool lastColumn = !column || column->getColumnNumber() >= column->getColumnCount();
 
     // A float sent on before the added one holds it back: nothing is placed again.
-    if (added && !m_floats.empty() && m_floats.back()->getFloatMove() > Placed) {
+    if (added && !m_floats.empty() && !m_floats.back()->isPlaced()) {
         for (const auto& registered : m_floats) {
             FloatReferenceArea* moved = registered.get();
-            if (moved->getFloatMove() <= Placed)
+            if (moved->isPlaced())
                 continue;
             const Area* anchor = moved->getAnchorArea();
             if (!lastColumn && !addedAfter && anchor && column && anchor->isDescendantOf(column))
@@ -250,7 +248,7 @@ bool AbsoluteReferenceArea::notifyAddFloatReferenceArea(const Area* added)
             FloatReferenceArea* area = floats[i].get();
             const int former = area->getFloatMove();
             addFloatReferenceAreaSub(area, available);
-            if (area->getFloatMove() <= Placed)
+            if (area->isPlaced())
                 continue;
             if (!std::isnan(float(room))) {
                 const Floater floater(area);
@@ -364,10 +362,10 @@ void AbsoluteReferenceArea::clearFloatInfo()
 
 bool AbsoluteReferenceArea::setNextAllFloatReferenceArea()
 {
-    if (m_floats.empty() || m_floats.front()->getFloatMove() > Placed)
+    if (m_floats.empty() || !m_floats.front()->isPlaced())
         return false;
     for (const auto& registered : m_floats) {
-        if (registered->getFloatMove() > Placed)
+        if (!registered->isPlaced())
             break;
         registered->setFloatMove(FloatReferenceArea::ToNext);
     }
@@ -379,7 +377,7 @@ void AbsoluteReferenceArea::finishFloatArea()
     const float room = getBPDimRange().value;
     for (const auto& registered : m_floats) {
         FloatReferenceArea* area = registered.get();
-        if (area->getFloatMove() > Placed)
+        if (!area->isPlaced())
             break;
         // A float taller than its whole reference area fits on no page: it stays, overflowing, reported once.
         const float excess = float(area->getBPDimRange().value) - room;
@@ -396,7 +394,7 @@ void AbsoluteReferenceArea::finishFloatArea()
 bool AbsoluteReferenceArea::needReflowFloat() const
 {
     for (const auto& registered : m_floats) {
-        if (registered->getFloatMove() > Placed)
+        if (!registered->isPlaced())
             break;
         if (registered->needReflow())
             return true;
@@ -412,7 +410,7 @@ bool AbsoluteReferenceArea::reflowFloat()
     bool changed = false;
     for (std::size_t i = 0; i < floats.size(); ++i) {
         FloatReferenceArea* area = floats[i].get();
-        if (area->getFloatMove() > Placed) {
+        if (!area->isPlaced()) {
             for (std::size_t j = i; j < floats.size(); ++j)
                 addFloatReferenceArea(floats[j].get());
             break;

@@ -40,8 +40,6 @@ using namespace floatwalk;
 
 namespace {
 
-constexpr int Placed = FloatReferenceArea::Fixed;
-
 FlowReferenceArea* asFlow(Area* area)
 {
     return zu_cast<FlowReferenceArea>(area);
@@ -122,7 +120,7 @@ void AbsoluteReferenceArea::Relocation::chooseTarget(FloatReferenceArea* f, Area
             k = up;
         if (FlowReferenceArea* first = firstColumnFlowOf(&area))
             k = first;
-        else if (f->getFloatMove() <= Placed && anchor->isDescendantOf(&destination))
+        else if (f->isPlaced() && anchor->isDescendantOf(&destination))
             k = asFlow(k->getPreviousContinued());
         if (!k)
             return;
@@ -379,7 +377,7 @@ void AbsoluteReferenceArea::afterRelocateFloatReferenceArea(bool reAdd)
             }
     }
 
-    if (!m_beforeFloats.empty() && m_beforeFloats.front()->getFloatMove() <= Placed) {
+    if (!m_beforeFloats.empty() && m_beforeFloats.front()->isPlaced()) {
         FlowReferenceArea* flow = flowOf(this);
         if (flow)
             flow->setReflowSplit(false);
@@ -424,7 +422,7 @@ bool AbsoluteReferenceArea::relocateNoteFloats(Relocation& relocation)
         Area* breakAt = nullptr;
         if (!first) {
             relocation.noteTarget = nullptr;
-        } else if (note->getFloatMove() > Placed) {
+        } else if (!note->isPlaced()) {
             breakAt = first;
         } else {
             if (isFootnoteSplittable())

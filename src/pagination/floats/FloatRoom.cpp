@@ -37,8 +37,6 @@ using namespace floatwalk;
 
 namespace {
 
-constexpr int Placed = FloatReferenceArea::Fixed;
-
 float eps()
 {
     return ZuLength::tolerance();
@@ -346,7 +344,7 @@ bool AbsoluteReferenceArea::hasFootNoteArea(const Area* area) const
 
 bool AbsoluteReferenceArea::hasPendingAfterFloatReferenceArea() const
 {
-    return !m_afterFloats.empty() && m_afterFloats.back()->getFloatMove() > Placed;
+    return !m_afterFloats.empty() && !m_afterFloats.back()->isPlaced();
 }
 
 bool AbsoluteReferenceArea::hasChildAbsoluteFloatArea(const Area* area) const
@@ -446,7 +444,7 @@ bool AbsoluteReferenceArea::hasPendingFloatReferenceArea() const
         if (float(getBPDimRange().value) < end + content)
             return true;
     }
-    return !m_floats.empty() && m_floats.back()->getFloatMove() > Placed;
+    return !m_floats.empty() && !m_floats.back()->isPlaced();
 }
 
 ZuLength AbsoluteReferenceArea::absoluteFloatOffset(const Area* area, bool beforeSide) const
@@ -523,7 +521,7 @@ ZuLength AbsoluteReferenceArea::pendingFloatHeight(bool afterSide) const
 {
     const auto& floats = afterSide ? m_afterFloats : m_beforeFloats;
     std::size_t i = 0;
-    while (i < floats.size() && floats[i]->getFloatMove() <= Placed)
+    while (i < floats.size() && floats[i]->isPlaced())
         ++i;
     float sum = 0.0f;
     for (; i < floats.size(); ++i) {

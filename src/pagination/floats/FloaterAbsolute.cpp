@@ -398,8 +398,7 @@ void Floater::endAbsoluteFloat()
     if (context->m_footnoteMode || context->m_sidenoteMode)
         return;
     const ZuName move = getFloatMove();
-    if (m_fo->hasFlag(FOFlag::BreakingBeforeAnchor) ||
-        (move == name::keep && area->getFloatMove() > FloatReferenceArea::Fixed)) {
+    if (m_fo->hasFlag(FOFlag::BreakingBeforeAnchor) || (move == name::keep && !area->isPlaced())) {
         // A float kept with its anchor that must go on takes the anchor's block along.
         if (move == name::keep) {
             m_referenceArea->forceNextFloatReferenceArea(area);
@@ -500,7 +499,7 @@ void Floater::checkFit(FloatReferenceArea* old, Area* anchor)
     if (!examined)
         return;
     examined->setReflowSplit(true);
-    if (old->getFloatMove() <= FloatReferenceArea::Fixed)
+    if (old->isPlaced())
         return;
     // The side floats above the anchor stand where they are while the flow is laid out again.
     bool passed = false;

@@ -25,8 +25,6 @@ using ZuLength = ZuCommonNS::ZuLength;
 
 namespace {
 
-constexpr int Placed = FloatReferenceArea::Fixed;
-
 // An exclusion that touches an inline edge of a region goes on over the page margin to the page's edge.
 void s_expandPageFloatWidth(const Area* area, ZuAreaRect& rect)
 {
@@ -192,7 +190,8 @@ void FloatExclusion::exclude(QmCompoundRect& shape, const std::vector<ZuNPtr<Flo
     for (const auto& registered : floats) {
         const FloatReferenceArea* area = registered.get();
         const int state = area->getFloatMove();
-        if (state > Placed || (state != FloatReferenceArea::Relocated && area->isBreakNext(m_limit)))
+        if (!FloatReferenceArea::isPlacedMove(state) ||
+            (state != FloatReferenceArea::Relocated && area->isBreakNext(m_limit)))
             break;
         const Floater floater(area);
         ZuLength ms = 0.0f;

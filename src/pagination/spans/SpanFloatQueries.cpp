@@ -9,7 +9,7 @@ namespace {
 
 bool firstIsPlaced(const std::vector<ZuNPtr<FloatReferenceArea>>& floats)
 {
-    return !floats.empty() && floats.front()->getFloatMove() < FloatReferenceArea::ToNext;
+    return !floats.empty() && floats.front()->isPlaced();
 }
 
 } // namespace
