@@ -8,6 +8,8 @@
 #include "graphic/QmGraphicPDF.h"
 #include "graphic/QmGraphicSVG.h"
 
+#include <regex>
+
 namespace GyrGraphic::testing {
 namespace {
 
@@ -278,6 +280,35 @@ TEST_F(VectorImages, ABarcodeOfSizesNoPictureCanHoldIsRefused)
         ASSERT_TRUE(image) << parameters;
         for (const float side : {image->getWidth(0, 12, 6, 0), image->getHeight(0, 12, 6, 0)})
             EXPECT_TRUE(side > 0 && side <= 1e5f) << parameters << ": " << side;
+    }
+}
+
+TEST_F(VectorImages, TheBarsOfABarcodeAreAsHighAsAsked)
+{
+    // Bars of a small module stand over a thousand modules high: their height keeps its digits.
+    const struct
+    {
+        const char* parameters;
+        float module, height;
+    } cases[] = {
+        {"module=0.1pt;height=123.456pt", 0.1f, 123.456f},
+        {"module=0.05pt;height=99.99pt", 0.05f, 99.99f},
+        {"module=1pt;height=1234.5pt", 1.0f, 1234.5f},
+        {"module=1pt;height=20pt", 1.0f, 20.0f},
+    };
+    const std::regex bar("<rect x='[^']*' y='[^']*' width='[^']*' height='([^']*)'");
+    for (const auto& [parameters, module, height] : cases) {
+        const ZuDataUri uri(icu::UnicodeString::fromUTF8(std::string("data:application/barcode;type=code128;") +
+                                                         parameters + ";text=no,AB12"));
+        const auto image = loader->makeBarcode(uri, nullptr);
+        ASSERT_TRUE(image) << parameters;
+        const std::string& picture = *image->getBytes();
+        int bars = 0;
+        for (auto it = std::sregex_iterator(picture.begin(), picture.end(), bar); it != std::sregex_iterator();
+             ++it, ++bars)
+            EXPECT_NEAR(std::stof((*it)[1]) * module, height, 1e-3f) << parameters << ": " << (*it)[1];
+        EXPECT_GT(bars, 5) << parameters;
+        EXPECT_NEAR(image->getHeight(0, 12, 6, 0), height, 1e-3f) << parameters;
     }
 }
 

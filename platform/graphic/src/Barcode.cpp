@@ -6,7 +6,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <memory>
 #include <zint.h>
 
@@ -108,11 +107,12 @@ std::string colourParameter(const ZuDataUri& uri, const char16_t* name, const ch
     return text;
 }
 
+// A coordinate or size as the float it is: the fewest digits that read back to it, never an exponent, which would
+// round the coordinates of a picture over a thousand modules wide or high.
 std::string number(float value)
 {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.4g", double(value));
-    return buffer;
+    char buffer[64]; // the longest, the least denormal, takes 47
+    return std::string(buffer, std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed).ptr);
 }
 
 std::string escapeXml(const unsigned char* text)
