@@ -267,7 +267,8 @@ public:
     // the nesting depth of open quotes across the run (it may fall below 0).
     struct Quotes
     {
-        std::vector<std::vector<UnicodeString>> marks;
+        // The level in force where no element has set quotes: double marks outside, single ones inside.
+        std::vector<std::vector<UnicodeString>> marks{{u"\u201C", u"\u201D", u"\u2018", u"\u2019"}};
         std::int32_t depth = 0;
         void pushMarks(const ZuValue& quotes);
         void popMarks();

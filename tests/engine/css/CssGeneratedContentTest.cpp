@@ -68,6 +68,20 @@ TEST(CssGeneratedContent, QuotesBelowZeroDepthShowNothing)
     EXPECT_EQ(textOf(parsed, u"c"), "x(y)!");
 }
 
+// Where no element sets quotes, the quote keywords show curly double marks outside and single ones inside; an
+// element's own marks end with it.
+TEST(CssGeneratedContent, QuotesWithoutAQuotesValueAreCurlyAndAnElementsOwnEndWithIt)
+{
+    ParsedFO parsed = parseCssInFlow(
+        "p { display: block } .own { quotes: '<' '>' } q::before { content: open-quote }"
+        " q::after { content: close-quote }",
+        R"(<p id="plain"><q>a <q>b</q></q></p><p class="own" id="own"><q>c</q></p><p id="after"><q>d</q></p>)");
+    formatPages(parsed);
+    EXPECT_EQ(textOf(parsed, u"plain"), "\u201Ca \u2018b\u2019\u201D");
+    EXPECT_EQ(textOf(parsed, u"own"), "<c>");
+    EXPECT_EQ(textOf(parsed, u"after"), "\u201Cd\u201D");
+}
+
 // leader() repeats the text of its pattern: the three keywords stand for their marks, a string for itself.
 TEST(CssGeneratedContent, LeaderPatternsGiveTheirMarks)
 {
