@@ -89,6 +89,18 @@ TEST_F(PatternFiles, RespellingsChangeTheWordOnEitherSideOfThePoint)
     }
 }
 
+// Published files have patterns with two digits in a row; the last one counts, and the file is not refused.
+TEST_F(PatternFiles, OfDigitsInARowTheLastCounts)
+{
+    write("hyph_qaa.dic", "UTF-8\na21b\nc12d\n");
+    QmHyphenatorCH hyphenator(folderPath());
+    Heard heard;
+    HyphenationEngine* engine = hyphenator.getEngine(u"qaa", Heard::listen, &heard);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_TRUE(heard.errors.empty());
+    EXPECT_EQ(hyphenated(hyphenator, engine, "ab cd", HyphenationLimits{1, 1}), "a-b cd");
+}
+
 TEST_F(PatternFiles, LettersBeyondAsciiMapToTheirUnitsInEveryCharacterSet)
 {
     write("hyph_qaa.dic", "UTF-8\nä1b\n\xF0\x90\x90\xB7"
@@ -116,7 +128,6 @@ TEST_F(PatternFiles, DamagedFilesGiveAnErrorAndNoEngine)
         {"multi-byte character set", "Shift_JIS\na1b\n"},
         {"no patterns", "UTF-8\nLEFTHYPHENMIN 2\n"},
         {"invalid UTF-8", "UTF-8\na1\xC3\n"},
-        {"two digits", "UTF-8\na12b\n"},
         {"dot inside", "UTF-8\na.1b\n"},
         {"digits only", "UTF-8\n12\n"},
         {"respelling without equals", "UTF-8\na1b/ab,1,2\n"},

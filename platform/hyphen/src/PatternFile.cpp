@@ -155,8 +155,10 @@ private:
         return text;
     }
 
-    // A pattern is letters with single digits between them, a dot at either end for the word's edges, and, for a
-    // respelling, "/before=after" with the optional start and length of the respelled letters.
+    // A pattern is letters with digits between them, a dot at either end for the word's edges, and, for a
+    // respelling, "/before=after" with the optional start and length of the respelled letters. Where digits follow
+    // each other the last one counts, as the pattern library reads them: published files have such patterns (the
+    // German one has "blut11harn1stoff").
     void checkPattern(std::string_view bytes)
     {
         UnicodeString pattern = decoded(bytes);
@@ -164,16 +166,10 @@ private:
         UnicodeString core = slash < 0 ? pattern : UnicodeString(pattern, 0, slash);
         int length = 0;
         int letters = 0;
-        bool afterDigit = false;
         for (int i = 0; i < core.length(); i = core.moveIndex32(i, 1)) {
             UChar32 c = core.char32At(i);
-            if (c >= u'0' && c <= u'9') {
-                if (afterDigit)
-                    fail(u"two digits follow each other");
-                afterDigit = true;
+            if (c >= u'0' && c <= u'9')
                 continue;
-            }
-            afterDigit = false;
             if (c == u'.') {
                 if (i != 0 && i != core.length() - 1)
                     fail(u"a dot stands inside a pattern");
