@@ -245,12 +245,6 @@ private:
         height.toLargerEachValue(atLeastMinimum(height));
         if (std::isnan(height.value))
             height = QmLengthRange::fixed(0.0f);
-        // A cell spanning rows that the rows above already hold asks nothing of its last row, and no row is
-        // shorter than nothing: a row of nothing but such cells took their shortfall as a negative height, and the
-        // rows after it stood above it, over the rows before and above the top of the page.
-        for (ZuLength* extent : {&height.value, &height.minimum, &height.optimum, &height.maximum})
-            if (float(*extent) < 0.0f)
-                *extent = 0.0f;
         if (m_row.isSplitPending())
             return;
         m_row.setBPDimRange(height);
