@@ -348,6 +348,8 @@ public:
     // The reserved re-layout: its start area, and the flag handed to the reflower.
     ZuPtr<Area> m_reservedReflow;
     bool m_reservedFlag = false;
+    // The reserved re-layout was tried and waits for formatting to reach the place it resumes from.
+    bool m_reflowPostponed = false;
     // Re-layouts asked for in a row at one cursor position with no page made between (compared, never read):
     // capped, so that a layout that keeps asking ends.
     const void* m_reflowCursor = nullptr;

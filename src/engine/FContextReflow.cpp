@@ -146,7 +146,10 @@ void FContext::checkReservedReflow()
             reservedCell->getTableRowNumber() == currentCell->getTableRowNumber())
             return;
         ZuPtr<Area> area = m_reservedReflow;
+        m_reflowPostponed = false;
         prepareReflow(area.get(), m_reservedFlag);
+        if (m_reflowPostponed)
+            return;
     }
     clearReservedReflow();
 }
@@ -179,6 +182,12 @@ bool FContext::prepareReflow(Area* area, bool flag)
     Reflower reflower(start.get(), flag);
     if (reflower.rewind())
         throw Reflower(reflower);
+    if (reflower.isPostponed()) {
+        m_reservedReflow = start;
+        m_reservedFlag = flag;
+        m_reflowPostponed = true;
+        return false;
+    }
     reflower.reflowFloat();
     if (flow) {
         flow->recalcContentPosition();

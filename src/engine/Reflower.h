@@ -49,6 +49,9 @@ public:
     bool isCursorAtEnd() const { return m_cursorAtEnd; }
     // Whether `rewind` removed whole pages after the page of the flow.
     bool werePagesRemoved() const { return m_pagesRemoved; }
+    // Whether `rewind` took nothing back because formatting has not reached the place it would resume from: the
+    // request stands until it has.
+    bool isPostponed() const { return m_postponed; }
     // The pages made in the run when the request was made.
     std::int32_t getPageCount() const { return m_pageCount; }
 
@@ -76,6 +79,7 @@ private:
     unsigned m_bidiStatus = 0;
     ZuCommonNS::ZuPtr<GyrText::QmBidiManager> m_bidiManager;
     bool m_pagesRemoved = false;
+    bool m_postponed = false;
     std::int32_t m_pageCount = 0;
 };
 

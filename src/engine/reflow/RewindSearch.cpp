@@ -98,7 +98,14 @@ bool Rewinder::run()
         return false;
     prepareFlow();
     Area* found = searchRestartPosition();
-    if (!found || !chooseRestartArea(found) || !chooseRestartObject())
+    if (!found || !chooseRestartArea(found))
+        return false;
+    if (restartsAheadOfTheCursor()) {
+        m_request.m_postponed = true;
+        m_flow->setReflowable(true);
+        return false;
+    }
+    if (!chooseRestartObject())
         return false;
     if (m_throughCell) {
         joinKeptCellPieces();
@@ -394,6 +401,17 @@ bool Rewinder::chooseRestartArea(Area* found)
             parent->removeChild(anchor->get());
     m_restart = area;
     return true;
+}
+
+// Layout does not always follow the document: the rest of a cell spanning rows is laid out beside the rows after
+// it, in their pieces, once their own cells are. A request made while that rest is formatted (page making moving
+// floats onto the page of those pieces) would resume at the later rows, after the cursor in the document, and pass
+// over the rest of the cell, which nothing formats then. It waits until formatting has gone past where it resumes.
+bool Rewinder::restartsAheadOfTheCursor() const
+{
+    const FObject* cursor = m_request.getCursorFO();
+    const FObject* restart = m_restart ? m_restart->getFObject() : nullptr;
+    return cursor && restart && cursor != restart && !restart->isDescendantOf(cursor) && cursor->isPrecedingOf(restart);
 }
 
 bool Rewinder::chooseRestartObject()

@@ -38,6 +38,7 @@ private:
     Area* searchRestartPosition();
     Area* descendIntoSpecialArea(Area* current, bool& endsHere);
     bool chooseRestartArea(Area* found);
+    bool restartsAheadOfTheCursor() const;
     bool chooseRestartObject();
     void joinKeptCellPieces();
     void moveSpanningCellsBack();

@@ -1037,9 +1037,11 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
 // laid out before the spanning cell's content, stayed. A footnote cited after the float in the same cell was taken
 // back by a re-layout beginning in the spanning cell, though the cell that cites it stood beside and stayed; and one
 // that relocation had moved on to the next page was lost when a re-layout took that page back, its citation kept.
+// In two body columns, a re-layout that page making asked for while the spanning cell's rest was being formatted
+// resumed at the later rows beside it and passed over that rest (its last 14 lines lost).
 TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
 {
-    const struct
+    struct Variant
     {
         int spanned;
         int floatLines;
@@ -1048,8 +1050,13 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
         int spanningColumn = 0;
         int columns = 2;
         int bodyColumns = 1;
-    } cases[] = {{3, 7},        {3, 12},       {3, 15},          {4, 7},           {4, 12},          {4, 15},
-                 {2, 12, true}, {2, 15, true}, {3, 5, false, 2}, {4, 5, false, 2}, {2, 12, true, 2}, {2, 15, true, 5}};
+    };
+    std::vector<Variant> cases = {{3, 7},           {3, 12},          {3, 15},          {4, 7},
+                                  {4, 12},          {4, 15},          {2, 12, true},    {2, 15, true},
+                                  {3, 5, false, 2}, {4, 5, false, 2}, {2, 12, true, 2}, {2, 15, true, 5}};
+    // In two body columns.
+    const Variant elsewhere[] = {{6, 7, false, 0, 0, 2, 2}};
+    cases.insert(cases.end(), std::begin(elsewhere), std::end(elsewhere));
     for (const auto& c : cases) {
         int word = 0;
         const auto lines = [&word](int count) {
