@@ -45,12 +45,14 @@ namespace notes {
 bool reachesPastColumns(float offset, float columnExtent, int columnCount)
 {
     int columns = 1;
-    for (float rest = offset; rest > columnExtent; rest -= columnExtent) {
+    float rest = offset;
+    while (rest > columnExtent) {
         if (++columns > columnCount)
             return true;
         // A column too small to take anything off the rest at this size reaches no further.
         if (!(rest - columnExtent < rest))
             return true;
+        rest -= columnExtent;
     }
     return false;
 }
@@ -183,7 +185,21 @@ private:
                        Mode mode, float maxHeight, bool limitActive, float& amount, float& overflow);
     bool splitAtMaximumHeight(Area* holder, FootnoteReferenceArea* notes, FootnoteArea*& footnote, FootnoteArea* first,
                               float maxHeight, float amount, float overflow, bool& noneKept);
+    // Moving footnotes on: `from` and every footnote after it go to the next piece of their area.
+    struct ReceivingPiece
+    {
+        ZuPtr<Area> made; // a piece made for them, held while they move
+        FootnoteReferenceArea* area = nullptr;
+        Area* firstWaiting = nullptr; // what the moved footnotes go ahead of; null: they go at the end
+        bool waited = false;          // the piece was there before
+    };
     void moveFootnotes(int level, FootnoteReferenceArea* notes, FootnoteArea* from, bool noneKept);
+    ReceivingPiece receivingPiece(int level, FootnoteReferenceArea* notes, FootnoteReferenceArea* pieceOf,
+                                  FootnoteArea* from, FootnoteArea* separator, bool noneKept);
+    static void moveFootnoteAreas(FootnoteArea* from, const ReceivingPiece& next);
+    static void moveFloatsOfMovedFootnotes(Area* notes, Area* target);
+    static void finishReceivingPiece(FootnoteReferenceArea* target);
+    static bool reflowForMovedFootnotes(Area* target);
     void reportOverflowingFootnote(const Area* holder, FootnoteArea* footnote) const;
     void resettleFinishedPage(Area* target);
     static NormalFlowReferenceArea* flowBeside(const Area* notes);
@@ -689,8 +705,10 @@ bool Relocation::footnoteMoves(int level, Area* holder, FootnoteArea* footnote, 
         const float extent = holder->getBPDimValue();
         float avail = s_eps + extent;
         if (firstPiece) {
+            // The page's footnotes (level 1) are relocated only where the flow stands in a main area (run).
             if (level == 1)
-                avail -= float(m_main->getPosition(s_before)) + pageTextExtent();
+                avail -= float(m_main->getPosition(s_before)) + // NOLINT(clang-analyzer-core.CallAndMessage)
+                         pageTextExtent();
             else
                 avail -= float(m_flow.getContentAmount().value);
         } else if (!limitActive) {
@@ -866,65 +884,145 @@ void Relocation::moveFootnotes(int level, FootnoteReferenceArea* notes, Footnote
     // Footnotes in the columns of the footnote region go on in the columns of the next piece of the page's area.
     FootnoteReferenceArea* outer = notes->getMulticolOuter();
     FootnoteReferenceArea* pieceOf = outer && outer != notes ? outer : notes;
-    Area* next = pieceOf->hasFlag(AreaFlag::HasNext) ? pieceOf->getNextContinued() : nullptr;
-    auto* target = zu_cast<FootnoteReferenceArea>(next);
-    if (target && pieceOf != notes)
-        target = target->gatherColumns();
-    Area* nextFirst = nullptr;
     auto* separator = zu_cast<FootnoteArea>(pieceOf->getFirstChildNormalArea());
     if (separator && !separator->isSeparator())
         separator = nullptr;
-    ZuPtr<Area> made;
-    const bool targetWaited = target != nullptr;
-    if (target) {
-        auto* candidate = zu_cast<FootnoteArea>(target->getFirstChildNormalArea());
+    const ReceivingPiece next = receivingPiece(level, notes, pieceOf, from, separator, noneKept);
+    if (!next.area)
+        return;
+    moveFootnoteAreas(from, next);
+    moveFloatsOfMovedFootnotes(notes, next.area);
+    if (separator && pieceOf->getFirstChild() == separator && pieceOf->getLastChild() == separator)
+        pieceOf->removeChild(separator);
+    finishOrRefinish(notes);
+    finishReceivingPiece(next.area);
+    if (m_flowCarriesFloats && !m_reflowNow)
+        m_reflowNow = reflowForMovedFootnotes(next.area);
+    m_footnotesMoved = true;
+    if (next.waited)
+        resettleFinishedPage(next.area);
+}
+
+// The next piece of the footnotes' area: the one that waits already, from its first footnote not repeated with a
+// table part (the repeated ones before it count as its own from now on), or one made here for the page or column
+// where the flow goes on, which takes the separator.
+Relocation::ReceivingPiece Relocation::receivingPiece(int level, FootnoteReferenceArea* notes,
+                                                      FootnoteReferenceArea* pieceOf, FootnoteArea* from,
+                                                      FootnoteArea* separator, bool noneKept)
+{
+    ReceivingPiece next;
+    Area* waiting = pieceOf->hasFlag(AreaFlag::HasNext) ? pieceOf->getNextContinued() : nullptr;
+    next.area = zu_cast<FootnoteReferenceArea>(waiting);
+    if (next.area) {
+        if (pieceOf != notes)
+            next.area = next.area->gatherColumns();
+        next.waited = true;
+        auto* candidate = zu_cast<FootnoteArea>(next.area->getFirstChildNormalArea());
         if (candidate && candidate->isSeparator())
             candidate = zu_cast<FootnoteArea>(nextNormalSibling(candidate));
         while (candidate && candidate->hasFootnoteFlags(FootnoteArea::RepeatedTablePart)) {
             candidate->clearFootnoteFlags(FootnoteArea::RepeatedTablePart);
             candidate = zu_cast<FootnoteArea>(nextNormalSibling(candidate));
         }
-        nextFirst = candidate;
-    } else {
-        made = pieceOf->splitArea(nullptr);
-        target = zu_cast<FootnoteReferenceArea>(made.get());
-        if (!target)
-            return;
-        if (Area* nextFlow = m_flow.getNextContinued(); nextFlow && zu_cast<NormalFlowReferenceArea>(nextFlow)) {
-            Area* last = nextFlow->getLastContinued();
-            if (level == 0) {
-                if (Area* column = last->getParentArea(); column && column->getAreaName() == name::ColumnRef)
-                    column->appendChild(target);
-            } else if (Area* later = laterRegionOf(&m_flow, m_region)) {
-                later->appendChild(target);
-            }
-        }
-        if (!separator)
-            clearSpaceBefore(from);
-        else if (noneKept)
-            target->appendChild(separator);
-        else
-            target->appendChild(separator->clone(true).get());
-        if (pieceOf != notes) {
-            Area* viewport = pieceOf->getLastChildArea();
-            FObject* footnoteRegion = viewport ? viewport->getFObject() : nullptr;
-            target = footnoteRegion ? zu_cast<FootnoteReferenceArea>(
-                                          m_sequence.generateFootnoteColumns(target, footnoteRegion, nullptr))
-                                    : nullptr;
-            if (!target)
-                return;
-            clearSpaceBefore(from);
-        }
+        next.firstWaiting = candidate;
+        return next;
     }
 
-    // Hidden duplicates are decided again in the receiving area.
-    const ZuValue suppress = from->getTrait(fp::suppress_duplicate_footnote);
-    const bool suppressing = suppress.isName() && isTrueKeyword(suppress.getNameValue());
-    std::set<UnicodeString> texts;
-    if (suppressing)
-        for (Area* a = target->getFirstChildArea(); a && a != nextFirst; a = a->getNextSiblingArea())
+    next.made = pieceOf->splitArea(nullptr);
+    next.area = zu_cast<FootnoteReferenceArea>(next.made.get());
+    if (!next.area)
+        return next;
+    if (Area* nextFlow = m_flow.getNextContinued(); nextFlow && zu_cast<NormalFlowReferenceArea>(nextFlow)) {
+        Area* last = nextFlow->getLastContinued();
+        if (level == 0) {
+            if (Area* column = last->getParentArea(); column && column->getAreaName() == name::ColumnRef)
+                column->appendChild(next.area);
+        } else if (Area* later = laterRegionOf(&m_flow, m_region)) {
+            later->appendChild(next.area);
+        }
+    }
+    if (!separator)
+        clearSpaceBefore(from);
+    else if (noneKept)
+        next.area->appendChild(separator);
+    else
+        next.area->appendChild(separator->clone(true).get());
+    if (pieceOf != notes) {
+        Area* viewport = pieceOf->getLastChildArea();
+        FObject* footnoteRegion = viewport ? viewport->getFObject() : nullptr;
+        next.area =
+            footnoteRegion
+                ? zu_cast<FootnoteReferenceArea>(m_sequence.generateFootnoteColumns(next.area, footnoteRegion, nullptr))
+                : nullptr;
+        if (next.area)
+            clearSpaceBefore(from);
+    }
+    return next;
+}
+
+namespace {
+
+// The texts of the footnotes a receiving area shows, when the footnotes moved suppress duplicates: each text is
+// shown once, by the first footnote that has it.
+class DuplicateFootnotes
+{
+public:
+    explicit DuplicateFootnotes(const Area* moved)
+    {
+        const ZuValue suppress = moved->getTrait(fp::suppress_duplicate_footnote);
+        m_active = suppress.isName() && isTrueKeyword(suppress.getNameValue());
+    }
+
+    bool isActive() const { return m_active; }
+
+    // The footnotes that stand before the moved ones come first.
+    void noteShown(Area* from, const Area* until)
+    {
+        for (Area* a = from; a && a != until; a = a->getNextSiblingArea())
             if (auto* note = zu_cast<FootnoteArea>(a); note && !note->isSeparator())
-                texts.insert(note->getInnerTextWithoutFootnoteCitation(nullptr));
+                m_texts.insert(note->getInnerTextWithoutFootnoteCitation(nullptr));
+    }
+
+    // A moved footnote hidden as a duplicate is shown when its text is new here.
+    void showIfFirst(FootnoteArea* note)
+    {
+        Area* cited = nullptr;
+        const UnicodeString text = note->getInnerTextWithoutFootnoteCitation(&cited);
+        if (note->isSuppressed() && !m_texts.count(text)) {
+            note->setSuppress(false);
+            if (auto* number = cited ? zu_cast<KZNOFootnoteNumber>(cited->getFObject()) : nullptr)
+                number->unsuppressFootnoteNumber();
+        }
+        m_texts.insert(text);
+    }
+
+    // A footnote after the moved ones is hidden when one of them, or one before, shows its text already.
+    void hideIfRepeated(FootnoteArea* note)
+    {
+        Area* cited = nullptr;
+        const UnicodeString text = note->getInnerTextWithoutFootnoteCitation(&cited);
+        if (!note->isSuppressed() && m_texts.count(text)) {
+            note->setSuppress(true);
+            if (auto* number = cited ? zu_cast<KZNOFootnoteNumber>(cited->getFObject()) : nullptr)
+                number->suppressFootnoteNumber(-1);
+        }
+        m_texts.insert(text);
+    }
+
+private:
+    bool m_active = false;
+    std::set<UnicodeString> m_texts;
+};
+
+} // namespace
+
+// Moves `from` and the footnotes after it ahead of the footnotes waiting in the next piece; those repeated with a
+// table part go ahead of the others moved.
+void Relocation::moveFootnoteAreas(FootnoteArea* from, const ReceivingPiece& next)
+{
+    DuplicateFootnotes duplicates(from);
+    if (duplicates.isActive())
+        duplicates.noteShown(next.area->getFirstChildArea(), next.firstWaiting);
 
     std::vector<ZuPtr<FootnoteArea>> moving;
     for (auto* a = from; a; a = zu_cast<FootnoteArea>(nextNormalSibling(a)))
@@ -934,40 +1032,27 @@ void Relocation::moveFootnotes(int level, FootnoteReferenceArea* notes, Footnote
         note->setFootnoteFlags(FootnoteArea::Relocated);
         if (auto* footnote = zu_cast<FOFootnote>(note->getFObject() ? note->getFObject()->getParentFO() : nullptr))
             footnote->m_relocated = true;
-        if (suppressing) {
-            Area* cited = nullptr;
-            const UnicodeString text = note->getInnerTextWithoutFootnoteCitation(&cited);
-            if (note->isSuppressed() && !texts.count(text)) {
-                note->setSuppress(false);
-                if (auto* number = cited ? zu_cast<KZNOFootnoteNumber>(cited->getFObject()) : nullptr)
-                    number->unsuppressFootnoteNumber();
-            }
-            texts.insert(text);
-        }
+        if (duplicates.isActive())
+            duplicates.showIfFirst(note.get());
         if (!note->hasFootnoteFlags(FootnoteArea::RepeatedTablePart)) {
-            insertBeforeOrAppend(target, note.get(), nextFirst);
+            insertBeforeOrAppend(next.area, note.get(), next.firstWaiting);
             if (!firstMoved)
                 firstMoved = note.get();
         } else {
-            insertBeforeOrAppend(target, note.get(), firstMoved);
+            insertBeforeOrAppend(next.area, note.get(), firstMoved);
         }
     }
-    target->markCitationsForRenumbering();
-    if (suppressing)
-        for (auto* a = zu_cast<FootnoteArea>(nextFirst); a; a = zu_cast<FootnoteArea>(nextNormalSibling(a))) {
-            if (a->isSeparator())
-                continue;
-            Area* cited = nullptr;
-            const UnicodeString text = a->getInnerTextWithoutFootnoteCitation(&cited);
-            if (!a->isSuppressed() && texts.count(text)) {
-                a->setSuppress(true);
-                if (auto* number = cited ? zu_cast<KZNOFootnoteNumber>(cited->getFObject()) : nullptr)
-                    number->suppressFootnoteNumber(-1);
-            }
-            texts.insert(text);
-        }
+    next.area->markCitationsForRenumbering();
+    if (duplicates.isActive())
+        for (auto* a = zu_cast<FootnoteArea>(next.firstWaiting); a; a = zu_cast<FootnoteArea>(nextNormalSibling(a)))
+            if (!a->isSeparator())
+                duplicates.hideIfRepeated(a);
+}
 
-    // Side floats that stood in the footnotes go with the footnotes they belong to.
+// Side floats that stood in the footnotes go with the footnotes they belong to: from the first whose anchor left
+// the area, ahead of all the next piece holds.
+void Relocation::moveFloatsOfMovedFootnotes(Area* notes, Area* target)
+{
     Area* targetFirst = target->getFirstChildArea();
     Area* floats = childNamed(notes, name::RelativeFloat);
     while (floats && floats->getAreaName() == name::RelativeFloat) {
@@ -981,40 +1066,40 @@ void Relocation::moveFootnotes(int level, FootnoteReferenceArea* notes, Footnote
         movingFloats.emplace_back(f);
     for (const ZuPtr<Area>& f : movingFloats)
         insertBeforeOrAppend(target, f.get(), targetFirst);
+}
 
-    if (separator && pieceOf->getFirstChild() == separator && pieceOf->getLastChild() == separator)
-        pieceOf->removeChild(separator);
-    finishOrRefinish(notes);
+void Relocation::finishReceivingPiece(FootnoteReferenceArea* target)
+{
     target->recalcContentPosition();
     if (!target->isFinished()) {
         target->finish();
-    } else {
-        Area* firstNormal = target->getFirstChildNormalArea();
-        if (firstNormal && nextNormalSibling(firstNormal))
-            target->recalcContentPosition();
-        target->refinish();
+        return;
     }
+    Area* firstNormal = target->getFirstChildNormalArea();
+    if (firstNormal && nextNormalSibling(firstNormal))
+        target->recalcContentPosition();
+    target->refinish();
+}
 
-    if (m_flowCarriesFloats && !m_reflowNow) {
-        bool fresh = false;
-        std::vector<FOFootnote*> footnotes;
-        for (Area* a = target->getFirstChildArea(); a; a = a->getNextSiblingArea()) {
-            auto* note = zu_cast<FootnoteArea>(a);
-            FObject* body = note && !note->isSeparator() ? note->getFObject() : nullptr;
-            if (auto* footnote = body ? zu_cast<FOFootnote>(body->getParentFO()) : nullptr) {
-                footnotes.push_back(footnote);
-                fresh = fresh || !footnote->m_relocationReflowed;
-            }
-        }
-        if (fresh) {
-            for (FOFootnote* footnote : footnotes)
-                footnote->m_relocationReflowed = true;
-            m_reflowNow = true;
+// A flow that carries floats is laid out again at once when footnotes come to the piece that its relocation has
+// not laid out again for yet; each footnote of the piece is marked, so that it asks once.
+bool Relocation::reflowForMovedFootnotes(Area* target)
+{
+    bool fresh = false;
+    std::vector<FOFootnote*> footnotes;
+    for (Area* a = target->getFirstChildArea(); a; a = a->getNextSiblingArea()) {
+        auto* note = zu_cast<FootnoteArea>(a);
+        FObject* body = note && !note->isSeparator() ? note->getFObject() : nullptr;
+        if (auto* footnote = body ? zu_cast<FOFootnote>(body->getParentFO()) : nullptr) {
+            footnotes.push_back(footnote);
+            fresh = fresh || !footnote->m_relocationReflowed;
         }
     }
-    m_footnotesMoved = true;
-    if (targetWaited)
-        resettleFinishedPage(target);
+    if (!fresh)
+        return false;
+    for (FOFootnote* footnote : footnotes)
+        footnote->m_relocationReflowed = true;
+    return true;
 }
 
 // Laying an earlier page out again can send footnotes on into the piece of a page already finished, which no
