@@ -61,7 +61,7 @@ bool isFootnotePart(const FObject* fo)
 class FreeingRules
 {
 public:
-    FreeingRules(const Formatter& formatter, Area* area, FObject* fo) : m_formatter(formatter), m_area(area), m_fo(fo)
+    FreeingRules(const Formatter& formatter, Area& area, FObject* fo) : m_formatter(formatter), m_area(area), m_fo(fo)
     {
     }
 
@@ -86,7 +86,7 @@ private:
     {
         // An object not formatted to its end has content still to come on a later page, which may not be made yet
         // (the rest of a text after a footnote that fills pages).
-        if (m_area->getAreaClass() == name::xsl_anchor || !m_fo->hasFlag(FOFlag::Formatted) ||
+        if (m_area.getAreaClass() == name::xsl_anchor || !m_fo->hasFlag(FOFlag::Formatted) ||
             m_fo->hasFlag(FOFlag::InFormatting))
             return true;
         auto* element = zu_cast<XcssElement>(m_fo);
@@ -132,7 +132,7 @@ private:
     bool keepsCssForTable() const
     {
         bool inRow = false;
-        for (Area* a = m_area; a; a = a->getParentArea()) {
+        for (Area* a = &m_area; a; a = a->getParentArea()) {
             if (isContinuedRepeatingCell(a))
                 return true;
             if (a->getAreaName() == name::TableRow) {
@@ -157,7 +157,7 @@ private:
     // A child of a table area stays while it holds children, and any part but a row while the table continues.
     bool keepsAsTablePart() const
     {
-        const Area* parent = m_area->getParentArea();
+        const Area* parent = m_area.getParentArea();
         if (!parent || parent->getAreaName() != name::Table)
             return false;
         if (m_fo->hasChildNodes())
@@ -226,7 +226,7 @@ private:
     // footer row whose group goes on, a table's children, and every part of a table that continues.
     bool keepsForTable() const
     {
-        for (Area* a = m_area; a; a = a->getParentArea()) {
+        for (Area* a = &m_area; a; a = a->getParentArea()) {
             if (isContinuedRepeatingCell(a))
                 return true;
             if (a->getAreaName() == name::TableRow && a->getRowGroupType() != name::table_body) {
@@ -254,7 +254,7 @@ private:
 
     bool keepsForSpreadRegion() const
     {
-        for (Area* a = m_area; a; a = a->getParentArea())
+        for (Area* a = &m_area; a; a = a->getParentArea())
             if (auto* viewport = zu_cast<RegionViewportArea>(a))
                 return zu_cast<KZNOSpreadRegion>(viewport->getFORegion()) != nullptr;
         return false;
@@ -276,7 +276,7 @@ private:
     }
 
     const Formatter& m_formatter;
-    Area* m_area;
+    Area& m_area;
     FObject* m_fo;
 };
 
@@ -359,7 +359,7 @@ bool isStillReached(Area* area, FObject* fo, const Area* next, FContext* context
 }
 
 // The object of an area freed as its only one goes too, unless a later page still serves it.
-void freeObjectOfLastArea(Formatter& formatter, Area* area, FObject* fo)
+void freeObjectOfLastArea(Formatter& formatter, Area& area, FObject* fo)
 {
     if (FreeingRules(formatter, area, fo).keepsObject()) {
         // A CSS element stays for what later pages may still read of it, but the answers it kept while it was laid
@@ -505,7 +505,7 @@ void Formatter::freeAreaAndFO(Area* area, bool freeFO)
 
     Area* parent = area->getParentArea();
     if (fo && freeFO && !previous && !next && !(parent && parent->getFObject() == fo.get()) && !fo->isLoading())
-        freeObjectOfLastArea(*this, area, fo.get());
+        freeObjectOfLastArea(*this, *area, fo.get());
 
     area->leaveContinuedChain();
     keepPageForReferences(area);
