@@ -183,6 +183,19 @@ private:
                       bool limitActive, bool& splitDone, float& overflow);
     bool footnoteMoves(int level, Area* holder, FootnoteArea* footnote, int index, bool firstPiece, bool firstRepeated,
                        Mode mode, float maxHeight, bool limitActive, float& amount, float& overflow);
+    bool repeatedWithALaterTablePart(const FootnoteArea* footnote, const Area* anchor) const;
+    bool pageLacksRoomBeside(FootnoteArea* footnote, Area* anchor, NormalFlowReferenceArea* anchorFlow, float amount);
+    bool columnLacksRoomBeside(FootnoteArea* footnote, Area* anchor, NormalFlowReferenceArea* anchorFlow, Mode mode,
+                               float amount) const;
+    enum class CitationKeep
+    {
+        None,
+        MovesOn,
+        StaysBesideIt,
+    };
+    CitationKeep keepWithCitation(int level, const FootnoteArea* footnote, Area* anchor) const;
+    bool overflowsItsPiece(int level, Area* holder, FootnoteArea* footnote, bool firstPiece, bool limitActive,
+                           float& overflow) const;
     bool splitAtMaximumHeight(Area* holder, FootnoteReferenceArea* notes, FootnoteArea*& footnote, FootnoteArea* first,
                               float maxHeight, float amount, float overflow, bool& noneKept);
     // Moving footnotes on: `from` and every footnote after it go to the next piece of their area.
@@ -608,16 +621,15 @@ float Relocation::amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActi
     return amount;
 }
 
+// The rules that send a footnote on, in their order; the first that says so decides. `amount` is where the
+// footnote's citation stands in its flow, `overflow` how far the footnote reaches beyond its piece.
 bool Relocation::footnoteMoves(int level, Area* holder, FootnoteArea* footnote, int index, bool firstPiece,
                                bool firstRepeated, Mode mode, float maxHeight, bool limitActive, float& amount,
                                float& overflow)
 {
     Area* anchor = footnote->getAnchorArea();
-    if (!firstRepeated && footnote->hasFootnoteFlags(FootnoteArea::RepeatedTablePart)) {
-        const int page = anchor ? anchor->getPageNumber() : 0;
-        if (!m_context || m_context->m_lastFootnotePage == 0 || page == 0 || page > m_context->m_lastFootnotePage)
-            return true;
-    }
+    if (!firstRepeated && repeatedWithALaterTablePart(footnote, anchor))
+        return true;
     bool skipOverflow = false;
     auto* anchorFlow = zu_cast<NormalFlowReferenceArea>(ancestorNamed(anchor, name::NormalFlowRef));
     if (!anchorFlow) {
@@ -626,106 +638,143 @@ bool Relocation::footnoteMoves(int level, Area* holder, FootnoteArea* footnote, 
     } else if (firstPiece && m_main && anchor->isDescendantOf(m_main)) {
         if (!m_span ? anchorFlow->getColumnNumber() > m_columnCount : m_flow.isPrecedingOf(anchorFlow))
             return true;
-        const float start = amountUnderFootnoteKeep(footnote, limitActive);
-        amount = notes::anchorOffset(footnote, anchorFlow, start);
-        const float height = footnoteExtent(footnote);
-        if (level == 1) {
-            if (m_breakArea && !m_fromIntrusion && anchorFlow == &m_flow && m_columnNumber == 1) {
-                const float columnExtent =
-                    float(m_flow.getAmountLimit(nullptr)) + float(footnote->getPosition(s_after));
-                if (!(columnExtent > s_eps) || notes::reachesPastColumns(amount, columnExtent, m_columnCount))
-                    return true;
-            }
-            if (m_spanStart && m_spanStart != anchorFlow->getParentArea() && m_spanStart->isPrecedingOf(anchorFlow)) {
-                const float avail = float(m_region->getBPDimValue()) - float(m_main->getPosition(s_before)) -
-                                    float(m_main->getContentAmountMultiCol(anchorFlow->getColumnNumber() - 1).value);
-                if (avail < height)
-                    return true;
-            }
-            if (!m_fromIntrusion && anchorFlow == &m_flow && m_flow.getNextContinued()) {
-                Area* cell = ancestorNamed(anchor, name::TableCell);
-                Area* table = cell ? cell->getTableArea() : nullptr;
-                if (table && table->getNextContinued()) {
-                    const float avail = float(m_region->getAmountLimit(nullptr)) -
-                                        float(m_main->getPosition(s_before)) -
-                                        float(m_main->getContentAmountMultiCol(m_main->getColumnCount()).value);
-                    if (avail < height)
-                        return true;
-                }
-            }
-        } else if (!m_fromIntrusion && m_breakArea && anchorFlow == &m_flow) {
-            const float columnExtent = m_column->getBPDimValue();
-            float room = columnExtent - float(m_flow.getPosition(s_after)) + float(footnote->getPosition(s_after));
-            const auto moves = [&] { return !(room > s_eps) || room < amount; };
-            if (!m_tolerant) {
-                if (mode != Mode::None && room > s_eps) {
-                    const int k = m_columnCount - m_columnNumber + 1;
-                    room =
-                        float(k) * columnExtent - (columnExtent - room) - float(k) * (m_sequence.getFontSize() / 3.0f);
-                }
-                if (moves())
-                    return true;
-            } else if (mode == Mode::None) {
-                if (columnExtent < amount) {
-                    if (moves())
-                        return true;
-                } else {
-                    Area* a = anchor->isBlock() ? anchor : static_cast<Area*>(anchor->getContainingLineArea());
-                    BlockProgressItem item(a, Item::Open);
-                    for (int guard = 0; guard < (1 << 20); ++guard) {
-                        item.previousItem();
-                        if (item.isNone() || !item.getArea())
-                            break;
-                        if (int(item.getKeepStrengthWithPrevious(nullptr)) != KeepStrength::Always) {
-                            if (moves())
-                                return true;
-                            break;
-                        }
-                    }
-                }
-            }
-        }
-        // Kept with its citation, which went on after this flow.
-        if (footnote->getFootnoteKeep() != name::none && !m_fromIntrusion && !m_breakArea &&
-            m_flow.isPrecedingOf(anchor) && !anchor->isDescendantOf(&m_flow)) {
-            if ((level == 1 || (m_sequence.m_columnSideFootnotes && !m_span)) && anchor->getColumnNumber() != 1) {
-                if (anchor->getColumnNumber() > anchor->getColumnCount())
-                    return true;
-                skipOverflow = true;
-            } else {
-                return true;
-            }
-        }
-    }
-
-    if (!skipOverflow && index > 1 && !m_breakArea && !m_fromIntrusion && (level == 0 || lastToTakePageFootnotes())) {
-        // The footnote fits when it ends within the room, below the footnotes kept before it; the page's footnotes
-        // stand below the text of every column of the page.
-        const float height = footnoteExtent(footnote);
-        const float extent = holder->getBPDimValue();
-        float avail = s_eps + extent;
-        if (firstPiece) {
-            // The page's footnotes (level 1) are relocated only where the flow stands in a main area (run).
-            if (level == 1)
-                avail -= float(m_main->getPosition(s_before)) + // NOLINT(clang-analyzer-core.CallAndMessage)
-                         pageTextExtent();
-            else
-                avail -= float(m_flow.getContentAmount().value);
-        } else if (!limitActive) {
-            avail -= 0.125f * extent;
-        }
-        if (height > avail + s_eps) {
-            if (!(limitActive && m_force))
-                overflow = height - avail;
+        amount = notes::anchorOffset(footnote, anchorFlow, amountUnderFootnoteKeep(footnote, limitActive));
+        if (level == 1 ? pageLacksRoomBeside(footnote, anchor, anchorFlow, amount)
+                       : columnLacksRoomBeside(footnote, anchor, anchorFlow, mode, amount))
             return true;
+        switch (keepWithCitation(level, footnote, anchor)) {
+        case CitationKeep::MovesOn:
+            return true;
+        case CitationKeep::StaysBesideIt:
+            skipOverflow = true;
+            break;
+        case CitationKeep::None:
+            break;
         }
     }
+    if (!skipOverflow && index > 1 && !m_breakArea && !m_fromIntrusion && (level == 0 || lastToTakePageFootnotes()) &&
+        overflowsItsPiece(level, holder, footnote, firstPiece, limitActive, overflow))
+        return true;
     if (limitActive && (firstPiece || m_force) &&
         float(footnote->getBPDimValue()) + float(footnote->getPosition(s_before)) - maxHeight > s_eps) {
         amount = 0.0f;
         return true;
     }
     return false;
+}
+
+// A footnote repeated with a table header or footer waits for the page the citation of its table part stands on,
+// unless no footnote has gone to a page yet.
+bool Relocation::repeatedWithALaterTablePart(const FootnoteArea* footnote, const Area* anchor) const
+{
+    if (!footnote->hasFootnoteFlags(FootnoteArea::RepeatedTablePart))
+        return false;
+    const int page = anchor ? anchor->getPageNumber() : 0;
+    return !m_context || m_context->m_lastFootnotePage == 0 || page == 0 || page > m_context->m_lastFootnotePage;
+}
+
+// A page's footnote whose citation stands in the first piece of the main area moves on where the columns of the
+// page cannot hold the text up to the citation, or where a later column of a span, or a table that goes on, leaves
+// no room for it.
+bool Relocation::pageLacksRoomBeside(FootnoteArea* footnote, Area* anchor, NormalFlowReferenceArea* anchorFlow,
+                                     float amount)
+{
+    if (m_breakArea && !m_fromIntrusion && anchorFlow == &m_flow && m_columnNumber == 1) {
+        const float columnExtent = float(m_flow.getAmountLimit(nullptr)) + float(footnote->getPosition(s_after));
+        if (!(columnExtent > s_eps) || notes::reachesPastColumns(amount, columnExtent, m_columnCount))
+            return true;
+    }
+    const float height = footnoteExtent(footnote);
+    if (m_spanStart && m_spanStart != anchorFlow->getParentArea() && m_spanStart->isPrecedingOf(anchorFlow)) {
+        const float avail = float(m_region->getBPDimValue()) - float(m_main->getPosition(s_before)) -
+                            float(m_main->getContentAmountMultiCol(anchorFlow->getColumnNumber() - 1).value);
+        if (avail < height)
+            return true;
+    }
+    if (!m_fromIntrusion && anchorFlow == &m_flow && m_flow.getNextContinued()) {
+        Area* cell = ancestorNamed(anchor, name::TableCell);
+        Area* table = cell ? cell->getTableArea() : nullptr;
+        if (table && table->getNextContinued()) {
+            const float avail = float(m_region->getAmountLimit(nullptr)) - float(m_main->getPosition(s_before)) -
+                                float(m_main->getContentAmountMultiCol(m_main->getColumnCount()).value);
+            if (avail < height)
+                return true;
+        }
+    }
+    return false;
+}
+
+// A column's footnote cited in the flow being broken moves on where the column ends above its citation. Unless
+// the search is tolerant, the columns after this one count their room too where footnotes keep to one column;
+// a tolerant search weighs the room only at the first place before the citation where the text may break.
+bool Relocation::columnLacksRoomBeside(FootnoteArea* footnote, Area* anchor, NormalFlowReferenceArea* anchorFlow,
+                                       Mode mode, float amount) const
+{
+    if (m_fromIntrusion || !m_breakArea || anchorFlow != &m_flow)
+        return false;
+    const float columnExtent = m_column->getBPDimValue();
+    float room = columnExtent - float(m_flow.getPosition(s_after)) + float(footnote->getPosition(s_after));
+    const auto lacksRoom = [&] { return !(room > s_eps) || room < amount; };
+    if (!m_tolerant) {
+        if (mode != Mode::None && room > s_eps) {
+            const int k = m_columnCount - m_columnNumber + 1;
+            room = float(k) * columnExtent - (columnExtent - room) - float(k) * (m_sequence.getFontSize() / 3.0f);
+        }
+        return lacksRoom();
+    }
+    if (mode != Mode::None)
+        return false;
+    if (columnExtent < amount)
+        return lacksRoom();
+    Area* a = anchor->isBlock() ? anchor : static_cast<Area*>(anchor->getContainingLineArea());
+    BlockProgressItem item(a, Item::Open);
+    for (int guard = 0; guard < (1 << 20); ++guard) {
+        item.previousItem();
+        if (item.isNone() || !item.getArea())
+            return false;
+        if (int(item.getKeepStrengthWithPrevious(nullptr)) != KeepStrength::Always)
+            return lacksRoom();
+    }
+    return false;
+}
+
+// A footnote kept with its citation, which went on after this flow, goes on with it; in a later column of the
+// page (page footnotes, or footnotes at the side of their columns) it stays while the citation stays on the page,
+// and is then not weighed against the room of its piece.
+Relocation::CitationKeep Relocation::keepWithCitation(int level, const FootnoteArea* footnote, Area* anchor) const
+{
+    if (footnote->getFootnoteKeep() == name::none || m_fromIntrusion || m_breakArea || !m_flow.isPrecedingOf(anchor) ||
+        anchor->isDescendantOf(&m_flow))
+        return CitationKeep::None;
+    if ((level == 1 || (m_sequence.m_columnSideFootnotes && !m_span)) && anchor->getColumnNumber() != 1)
+        return anchor->getColumnNumber() > anchor->getColumnCount() ? CitationKeep::MovesOn
+                                                                    : CitationKeep::StaysBesideIt;
+    return CitationKeep::MovesOn;
+}
+
+// The footnote fits when it ends within the room, below the footnotes kept before it; the page's footnotes stand
+// below the text of every column of the page. A later piece keeps an eighth of its area for what follows.
+bool Relocation::overflowsItsPiece(int level, Area* holder, FootnoteArea* footnote, bool firstPiece, bool limitActive,
+                                   float& overflow) const
+{
+    const float height = footnoteExtent(footnote);
+    const float extent = holder->getBPDimValue();
+    float avail = s_eps + extent;
+    if (firstPiece) {
+        // The page's footnotes (level 1) are relocated only where the flow stands in a main area (run).
+        if (level == 1)
+            avail -= float(m_main->getPosition(s_before)) + // NOLINT(clang-analyzer-core.CallAndMessage)
+                     pageTextExtent();
+        else
+            avail -= float(m_flow.getContentAmount().value);
+    } else if (!limitActive) {
+        avail -= 0.125f * extent;
+    }
+    if (!(height > avail + s_eps))
+        return false;
+    if (!(limitActive && m_force))
+        overflow = height - avail;
+    return true;
 }
 
 // How far down its piece a footnote ends, below the footnotes kept before it. Footnotes in the columns of the
