@@ -679,7 +679,11 @@ void PageDrawer::drawRule(cairo_t* cr, const Area& area, ZuName style)
         return;
     showWaitingText(cr);
     cairo_save(cr);
-    drawScore(cr, box.left, box.right, (box.top + box.bottom) / 2, box.getHeight(), style);
+    // A rule's thickness is its whole height: a double rule's two lines and the space between them take a third
+    // each, where a double score of text takes its thickness for each line.
+    const double height = box.getHeight();
+    const double thickness = style == name::double_ ? height / 3 : height;
+    drawScore(cr, box.left, box.right, (box.top + box.bottom) / 2, thickness, style);
     cairo_restore(cr);
 }
 

@@ -75,4 +75,28 @@ TEST_F(GyrCommand, AGroovedRuleLiesInShadowAboveAndARidgedOneBelow)
     }
 }
 
+// A double rule keeps to its thickness: two lines of a third of it with a third between them.
+TEST_F(GyrCommand, ADoubleRuleTakesNoMoreThanItsThickness)
+{
+    const fs::path input = write("rule.fo", document("<fo:block>A<fo:leader leader-pattern=\"rule\" "
+                                                     "leader-length=\"200pt\" rule-thickness=\"9pt\" "
+                                                     "rule-style=\"double\"/>B</fo:block>"));
+    const fs::path output = folder / "rule.pdf";
+    ASSERT_EQ(run({input.string(), "-o", output.string()}).status, 0);
+    // The first and last rows painted down the leader's middle, and the white rows between them.
+    const RenderedPage page(output.string());
+    double first = -1, last = -1;
+    for (double y = 0; y < 100; y += 0.25)
+        if (page.at(150, y) != 0xFFFFFF) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    ASSERT_GE(first, 0.0);
+    EXPECT_NEAR(last - first, 9.0, 0.6) << "from the top of the upper line to the bottom of the lower one";
+    int between = 0;
+    for (double y = first; y <= last; y += 0.25)
+        between += page.at(150, y) == 0xFFFFFF;
+    EXPECT_NEAR(between / 4.0, 3.0, 0.6) << "a third of the thickness between the lines";
+}
+
 } // namespace
