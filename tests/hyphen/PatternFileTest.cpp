@@ -101,6 +101,17 @@ TEST_F(PatternFiles, OfDigitsInARowTheLastCounts)
     EXPECT_EQ(hyphenated(hyphenator, engine, "ab cd", HyphenationLimits{1, 1}), "a-b cd");
 }
 
+// A file may give one pattern twice with other digits: the later counts, as the pattern library reads them, and the
+// earlier is never handed to the library, which would lose what it made of it.
+TEST_F(PatternFiles, OfTwoPatternsOfTheSameLettersTheLaterCounts)
+{
+    write("hyph_qaa.dic", "UTF-8\na1b\nc2d\na2b\nc1d\n");
+    QmHyphenatorCH hyphenator(folderPath());
+    HyphenationEngine* engine = hyphenator.getEngine(u"qaa", nullptr, nullptr);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(hyphenated(hyphenator, engine, "ab cd", HyphenationLimits{1, 1}), "ab c-d");
+}
+
 TEST_F(PatternFiles, LettersBeyondAsciiMapToTheirUnitsInEveryCharacterSet)
 {
     write("hyph_qaa.dic", "UTF-8\nä1b\n\xF0\x90\x90\xB7"

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <unordered_map>
 
 namespace GyrHyphen {
 
@@ -88,6 +89,12 @@ public:
         if (m_patternCount == 0)
             fail(u"it holds no patterns");
         m_file.m_alphabet.assign(m_alphabet.begin(), m_alphabet.end());
+        for (const std::string& kept : m_lines) {
+            if (kept.empty())
+                continue;
+            m_file.m_cleanText.append(kept);
+            m_file.m_cleanText.push_back('\n');
+        }
     }
 
 private:
@@ -133,6 +140,7 @@ private:
             emit(std::string(keyword) + ' ' + std::to_string(value));
         } else if (keyword == "NEXTLEVEL") {
             emit(keyword);
+            m_patternLines.clear();
         } else if (keyword == "NOHYPHEN") {
             if (words.size() < 2)
                 return;
@@ -140,6 +148,14 @@ private:
             emit(std::string(keyword) + ' ' + std::string(words[1]));
         } else {
             checkPattern(keyword);
+            // Of two patterns of the same letters in one level the later counts, as the pattern library reads them;
+            // the earlier is left out, since the library would lose what it made of it (a German file has 134).
+            std::string letters(keyword.substr(0, keyword.find('/')));
+            std::erase_if(letters, [](char c) { return c >= '0' && c <= '9'; });
+            if (auto [earlier, isNew] = m_patternLines.try_emplace(letters, m_lines.size()); !isNew) {
+                m_lines[earlier->second].clear();
+                earlier->second = m_lines.size();
+            }
             emit(keyword);
             ++m_patternCount;
         }
@@ -211,17 +227,17 @@ private:
             fail(u"a respelling's start and length do not fit its pattern");
     }
 
-    void emit(std::string_view line)
-    {
-        m_file.m_cleanText.append(line);
-        m_file.m_cleanText.push_back('\n');
-    }
+    void emit(std::string_view line) { m_lines.emplace_back(line); }
 
     PatternFile& m_file;
     const UnicodeString& m_source;
     int m_line = 0;
     int m_patternCount = 0;
     std::set<UChar32> m_alphabet;
+    // The lines the library will read, in order (one left out is empty), and the line of each pattern's letters in
+    // the current level.
+    std::vector<std::string> m_lines;
+    std::unordered_map<std::string, size_t> m_patternLines;
 };
 
 PatternFile PatternFile::parse(std::string_view bytes, const UnicodeString& source)
