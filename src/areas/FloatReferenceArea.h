@@ -94,6 +94,10 @@ public:
     // Still to be placed: float placement places it again before the flow it is in goes on.
     bool isPlacementPending() const { return m_placementPending; }
     void setPlacementPending(bool pending) { m_placementPending = pending; }
+    // Sent on from a page whose next page was made already (FOPageSequence::sendOnFloatsBetween): a re-layout
+    // that takes its anchor back keeps it for its object, which finds it again.
+    bool isSentOnLate() const { return m_sentOnLate; }
+    void setSentOnLate() { m_sentOnLate = true; }
 
 protected:
     ZuPtr<Area> m_anchorArea;
@@ -104,6 +108,7 @@ protected:
     bool m_replaced = false;
     bool m_reflowing = false;
     bool m_placementPending = false;
+    bool m_sentOnLate = false;
     ZuLength m_prevContentWidth = 0.0f;
     ZuLength m_prevContentHeight = 0.0f;
     ZuLength m_refContentWidth = 0.0f;

@@ -139,6 +139,11 @@ public:
     // into the last piece of its page's footnotes, which may stand on one of them. What a page cannot keep (a
     // footnote cited on a later page, or one that no longer fits) goes on to the page after it.
     void resettleFootnotesBetween(Area* from, Area* to);
+    // The floats sent on from the pages of `from` up to the page of `to`, each of which has its next page made
+    // already, go on to that next page, as page making moves them when it makes it; the text of the page that
+    // receives them is laid out again around them. A cell laid out late beside cells that went on over those pages
+    // anchors floats on its first piece's page, finished already, after page making moved that page's floats.
+    void sendOnFloatsBetween(Area* from, Area* to);
     bool isNeededReflowColumn(Area* column) const;
     bool checkSideFloatForReflowColumn(Area* column) const;
 

@@ -13,6 +13,7 @@
 #include "font/QmStringWithGlyphInfo.h"
 #include "fotree/FOMarker.h"
 #include "fotree/FObject.h"
+#include "pagination/FOPageSequence.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
 #include "tables/TableArea.h"
@@ -282,6 +283,8 @@ void TableCellImpl::endFormatting(FObject* fo)
     if (row->hasFlag(AreaFlag::HasNext) && !context->m_dummyMode) {
         carryOverRowPieces(*context, *cell, *row, table);
         row->yieldToLateFootnotes();
+        if (auto* sequence = zu_cast<FOPageSequence>(fo->getFOPageSequence()))
+            sequence->sendOnFloatsBetween(row, context->m_currentArea.get());
     }
 
     // A row of cells placed directly in a row group ends after its last cell, or where a cell says so.

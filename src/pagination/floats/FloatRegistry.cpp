@@ -90,6 +90,15 @@ bool anchoredUpTo(const FloatReferenceArea& floatArea, const Area* page)
     return anchorPage && (anchorPage == page || anchorPage->isPrecedingOf(page));
 }
 
+// A float sent on from a page that had its next page already, by a cell laid out late, whose anchor the take-back
+// has removed: made again, it would be made on that earlier page and sent on once more, and the page that receives
+// it laid out again, without end. It comes back, and its object finds it when it makes its anchor again.
+bool sentOnLateFromItsAnchor(const FloatReferenceArea& floatArea)
+{
+    const Area* anchor = floatArea.getAnchorArea();
+    return floatArea.isSentOnLate() && anchor && !anchor->getContainingPage();
+}
+
 ZuLength blockRoom(const ZuAreaRect& rect, bool vertical)
 {
     return vertical ? rect.right - rect.left : rect.bottom - rect.top;
@@ -477,7 +486,8 @@ void AbsoluteReferenceArea::takeBackCarriedFloats(Area* laterPage, Area* keptPag
             continue;
         for (const auto& registered : reference->m_floats)
             if (const FObject* fo = registered->getFObject();
-                fo && (fo->isPrecedingOf(restart) || anchoredUpTo(*registered, keptPage)))
+                fo && (fo->isPrecedingOf(restart) || anchoredUpTo(*registered, keptPage) ||
+                       sentOnLateFromItsAnchor(*registered)))
                 carried.push_back({reference, registered.get()});
     }
     for (const Carried& c : carried) {

@@ -2,6 +2,7 @@
 // room from the text, footnotes aligned after the text, waiting pieces moving to their column or page, and the
 // side-note areas of a finished page.
 #include "areas/ColumnReferenceArea.h"
+#include "areas/FloatReferenceArea.h"
 #include "areas/MultiColumnReferenceArea.h"
 #include "areas/NormalFlowReferenceArea.h"
 #include "areas/RegionReferenceArea.h"
@@ -510,6 +511,43 @@ void FOPageSequence::resettleFootnotesBetween(Area* from, Area* to)
                          : after         ? notes::bodyColumnFlow(after, notes::BodyColumn::First)
                                          : nullptr)
             carryWaitingFootnotesOnto(flow, next);
+    }
+}
+
+void FOPageSequence::sendOnFloatsBetween(Area* from, Area* to)
+{
+    Area* fromPage = from ? from->getContainingPage() : nullptr;
+    Area* toPage = to ? to->getContainingPage() : nullptr;
+    if (!fromPage || !toPage || fromPage == toPage)
+        return;
+    FContext* context = getFContext();
+    for (Area* page = fromPage; page && page != toPage; page = page->getNextSiblingArea()) {
+        NormalFlowReferenceArea* flow = notes::bodyColumnFlow(page, notes::BodyColumn::Last);
+        NormalFlowReferenceArea* next = notes::bodyColumnFlow(page->getNextSiblingArea(), notes::BodyColumn::First);
+        if (!flow || !next)
+            continue;
+        // The floats of the page's body and region, as page making moves them when it makes the next page.
+        auto* main = ancestorOf<MultiColumnReferenceArea>(flow);
+        auto* nextMain = ancestorOf<MultiColumnReferenceArea>(next);
+        auto* region = ancestorOf<RegionReferenceArea>(flow);
+        auto* nextRegion = ancestorOf<RegionReferenceArea>(next);
+        bool moved = false;
+        const auto sendOn = [&moved](AbsoluteReferenceArea* holder, AbsoluteReferenceArea* onward) {
+            if (!holder || !onward || !holder->hasPendingFloatReferenceArea())
+                return;
+            std::vector<ZuPtr<FloatReferenceArea>> pending;
+            for (const auto& registered : holder->getFloats())
+                if (!registered->isPlaced())
+                    pending.emplace_back(registered.get());
+            moved = holder->relocateFloatReferenceArea(onward) || moved;
+            for (const ZuPtr<FloatReferenceArea>& floatArea : pending)
+                if (floatArea->getParentArea() == onward)
+                    floatArea->setSentOnLate();
+        };
+        sendOn(main, nextMain);
+        sendOn(region, nextRegion);
+        if (moved && context)
+            context->reserveReflow(next, false);
     }
 }
 

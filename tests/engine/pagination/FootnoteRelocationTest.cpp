@@ -1037,8 +1037,10 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
 // laid out before the spanning cell's content, stayed. A footnote cited after the float in the same cell was taken
 // back by a re-layout beginning in the spanning cell, though the cell that cites it stood beside and stayed; and one
 // that relocation had moved on to the next page was lost when a re-layout took that page back, its citation kept.
-// In two body columns, a re-layout that page making asked for while the spanning cell's rest was being formatted
-// resumed at the later rows beside it and passed over that rest (its last 14 lines lost).
+// Beside a spanning cell in the middle of three, a float anchored in a cell laid out late, on a page whose next page
+// was made already, was sent on there and stood past that page's foot, since page making had moved the page's
+// floats before. In two body columns, a re-layout that page making asked for while the spanning cell's rest was
+// being formatted resumed at the later rows beside it and passed over that rest (its last 14 lines lost).
 TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
 {
     struct Variant
@@ -1054,8 +1056,8 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
     std::vector<Variant> cases = {{3, 7},           {3, 12},          {3, 15},          {4, 7},
                                   {4, 12},          {4, 15},          {2, 12, true},    {2, 15, true},
                                   {3, 5, false, 2}, {4, 5, false, 2}, {2, 12, true, 2}, {2, 15, true, 5}};
-    // In two body columns.
-    const Variant elsewhere[] = {{6, 7, false, 0, 0, 2, 2}};
+    // The spanning cell in the middle of three, and in the first of two in two body columns.
+    const Variant elsewhere[] = {{3, 12, false, 0, 1, 3}, {6, 7, false, 0, 0, 2, 2}};
     cases.insert(cases.end(), std::begin(elsewhere), std::end(elsewhere));
     for (const auto& c : cases) {
         int word = 0;
