@@ -131,6 +131,9 @@ public:
     ZuName getFootnoteStacking(const Area* footnote) const;
     // Footnotes placed here may be split across columns or pages.
     bool isFootnoteSplittable() const;
+    // The footnotes fitted to a break tried at `breakArea`, as the flow shape fits them: the citation of the first
+    // footnote cited before the break that goes on whole, or null.
+    const Area* citationLeftBehindAt(const Area* breakArea) const;
     // The footnote-keep keyword that applies to a footnote area placed here.
     ZuName getFootnoteKeep(const Area* footnote) const;
     // The block-progression room that the footnotes placed here take.
@@ -191,7 +194,13 @@ private:
     // Shrinks each page footnote float to the footnotes cited before a break tried at `breakArea`, splitting the
     // last one that does not end in the room below its citation; true when a float changed. The floats to be
     // finished again are appended to `refinish`, in order.
-    bool fitFootnoteFloats(const Area* breakArea, std::vector<FloatReferenceArea*>& refinish) const;
+    // `leftBehind`, when given, receives the citation of the first footnote cited before the break that goes on
+    // whole, nothing of it standing on the page of its citation (one whose footnote-keep is none excepted).
+    bool fitFootnoteFloats(const Area* breakArea, std::vector<FloatReferenceArea*>& refinish,
+                           const Area** leftBehind = nullptr) const;
+    // The room the columns before the one `breakArea` stands in leave below their content, when that column is a
+    // later column of a column set inside this area; NaN otherwise.
+    float roomBelowEarlierColumns(const Area* breakArea) const;
     // The room the footnote `footnote` of `notes` has below the first place its citation may break after.
     ZuLength roomBelowCitation(FloatReferenceArea* notes, const Area* footnote) const;
     // Empties the three float lists (not the note floats) and answers what `m_floats` held.

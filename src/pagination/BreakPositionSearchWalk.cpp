@@ -240,7 +240,8 @@ BreakPositionSearch::Step BreakPositionSearch::atOpenItem(ProgressItem& item)
         return answer(a);
 
     const QmLengthRange range = item.getAmountAtBreak();
-    if (m_css && m_cellFlow && !m_options.balance && m_holder && m_holder->getAreaName() == name::PageRegionRef)
+    if (m_css && (m_cellFlow || parentIsColumn()) && !m_options.balance && m_holder &&
+        m_holder->getAreaName() == name::PageRegionRef)
         m_limit = m_limit2 = m_flow.getAmountLimit(a);
 
     if (!liesInsideRelativeFloat()) {
@@ -377,7 +378,8 @@ BreakPositionSearch::Step BreakPositionSearch::accept(const ProgressItem& item, 
     }
     // On a CSS page a footnote starts on the page of its citation: where a break here would send one on whole and
     // leave its citation behind, the break falls before the citation, when that leaves something on the page.
-    if (m_css && m_candidate && m_candidateRange.minimum - m_flowStart > kEps)
+    if (m_css && m_candidate && m_candidateRange.minimum - m_flowStart > kEps &&
+        !liesInsideRelativeFloat())
         if (const Area* citation = cssFootnoteLeftWithoutItsStart(m_context, a);
             citation && m_candidate->isPrecedingOf(citation))
             return answer(m_candidate);

@@ -111,27 +111,9 @@ Area* cssFootnoteBeyondArea(const FContext* context)
 
 const Area* breaksearch::cssFootnoteLeftWithoutItsStart(const FContext* context, const Area* breakArea)
 {
-    auto* area = zu_cast<FloatReferenceArea>(context ? context->getCurrentFootnoteArea() : nullptr);
-    auto* parent = area ? zu_cast<AbsoluteReferenceArea>(area->getParentArea()) : nullptr;
-    if (!breakArea || !parent || !parent->isFootnoteSplittable())
-        return nullptr;
-    const ZuLength dim = area->getBPDimValue();
-    for (Area* child = area->getFirstChildNormalArea(); child; child = child->getNextSiblingArea()) {
-        if (!child->isNormalArea())
-            continue;
-        auto* footnote = zu_cast<FootnoteArea>(child);
-        if (!footnote)
-            break;
-        const Area* citation = footnote->getAnchorArea();
-        // The footnotes stand in the order of their citations: the rest are cited after the break.
-        if (!citation || !citation->getParentArea() || !citation->isPrecedingOf(breakArea))
-            break;
-        if (footnote->hasFlag(AreaFlag::HasPrevious) || parent->getFootnoteKeep(footnote) == name::none)
-            continue;
-        if (dim - footnote->getPosition(QmSide(QmSide_before)) <= kEps)
-            return citation;
-    }
-    return nullptr;
+    auto* notes = zu_cast<FloatReferenceArea>(context ? context->getCurrentFootnoteArea() : nullptr);
+    auto* holder = notes ? zu_cast<AbsoluteReferenceArea>(notes->getParentArea()) : nullptr;
+    return holder ? holder->citationLeftBehindAt(breakArea) : nullptr;
 }
 
 Area* FlowReferenceArea::findFootnoteKeepAnchorOnNextColumnOrPage()

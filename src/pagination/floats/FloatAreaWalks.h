@@ -16,6 +16,7 @@
 #include "pagination/notes/FootnoteReferenceArea.h"
 #include "properties/FPNames.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace GyrEngine::floatwalk {
@@ -113,6 +114,28 @@ inline float amountInFlow(const ProgressItem& item, const Area* holder, const Ar
     for (const Area* a = holder; a && a != flow && isNumber(amount); a = a->getContainingReferenceArea())
         amount += float(a->getPosition(QmSide_before));
     return amount;
+}
+
+// The end, measured in `flow`, of the content of the columns of the row `column` stands in, from the row's first
+// column up to `column` (itself included when `withColumn`): 0 when none holds anything.
+inline float endOfColumns(const ColumnReferenceArea* column, const Area* flow, bool withColumn)
+{
+    float end = 0.0f;
+    const BlockProgressItem ranOut(nullptr, ProgressItem::ItemType::None);
+    const auto take = [&](const ColumnReferenceArea* c) {
+        if (const FlowReferenceArea* columnFlow = c->getFlowReferenceArea())
+            if (const float columnEnd = amountInFlow(ranOut, columnFlow, flow); isNumber(columnEnd))
+                end = std::max(end, columnEnd);
+    };
+    if (column && withColumn)
+        take(column);
+    for (int guard = column ? column->getColumnNumber() : 0; column && column->getColumnNumber() > 1 && guard > 0;
+         --guard) {
+        column = MultiColumnReferenceArea::getPreviousColumn(column);
+        if (column)
+            take(column);
+    }
+    return end;
 }
 
 // While it lives, a note float takes no room from `flow`, so that the room above the float can be measured; the

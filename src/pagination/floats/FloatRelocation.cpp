@@ -473,7 +473,16 @@ Area* AbsoluteReferenceArea::searchNoteBreak(FloatReferenceArea* note, Area* fir
         flow = asFlow(flow->getNextContinued());
     float extent = getBPDimRange().value;
     if (flow) {
-        const float content = flow->contentAmount().value;
+        float content = flow->contentAmount().value;
+        // In a column set the footnotes stand below every column of the row their citations stand in.
+        if (auto* column = zu_cast<ColumnReferenceArea>(flow->getParentArea());
+            column && column->isDescendantOf(this)) {
+            for (ColumnReferenceArea* next = MultiColumnReferenceArea::getNextColumn(column);
+                 next && next->getColumnNumber() > column->getColumnNumber();
+                 next = MultiColumnReferenceArea::getNextColumn(next))
+                column = next;
+            content = endOfColumns(column, flowOf(this), true);
+        }
         if (hasNormalChild(firstColumnFlow(flow)))
             extent = std::min(spacing + most, extent - content);
     }

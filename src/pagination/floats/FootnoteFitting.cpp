@@ -88,37 +88,37 @@ ZuLength AbsoluteReferenceArea::roomBelowCitation(FloatReferenceArea* notes, con
     return room;
 }
 
-bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector<FloatReferenceArea*>& refinish) const
+float AbsoluteReferenceArea::roomBelowEarlierColumns(const Area* breakArea) const
+{
+    const ColumnReferenceArea* column = nullptr;
+    for (const Area* a = breakArea; a && a != this && !column; a = a->getParentArea())
+        column = zu_cast<ColumnReferenceArea>(const_cast<Area*>(a));
+    FlowReferenceArea* flow = flowOf(this);
+    if (!column || !flow || !column->isDescendantOf(this) || column->getColumnNumber() < 2)
+        return ZuLength::autoLength();
+    const float end = endOfColumns(column, flow, false);
+    const NotesSetAside aside(m_footnoteFloats.front().get(), flow);
+    return float(flow->getAmountLimit(nullptr)) - end;
+}
+
+bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector<FloatReferenceArea*>& refinish,
+                                              const Area** leftBehind) const
 {
     const float eps = ZuLength::tolerance();
     const bool splittable = isFootnoteSplittable();
 
-    // The limit: the break, or in a column set the start of the second column when the last footnote of the first
-    // float is cited before the break and is not kept whole.
+    // The footnotes cited before the break stay. Cited in a later column of a column set, they stand below the
+    // columns before it too, laid out already to the foot of the room the footnotes left them then.
     const Area* limit = breakArea;
-    FloatReferenceArea* firstNotes = m_footnoteFloats.front().get();
-    if (auto* last = zu_cast<FootnoteArea>(firstNotes->getLastChildArea());
-        last && getFootnoteKeep(last) != name::always)
-        if (const Area* anchor = last->getAnchorArea();
-            anchor && anchor->getContainingReferenceArea() && anchor->isPrecedingOf(breakArea))
-            if (auto* column = zu_cast<ColumnReferenceArea>(anchor->getContainingReferenceArea()->getParentArea());
-                column && column->isDescendantOf(this)) {
-                for (int guard = column->getColumnNumber(); column->getColumnNumber() > 2 && guard > 0; --guard) {
-                    ColumnReferenceArea* previous = MultiColumnReferenceArea::getPreviousColumn(column);
-                    if (!previous)
-                        break;
-                    column = previous;
-                }
-                if (column->getColumnNumber() == 2)
-                    if (const Area* start = firstNormalChild(column->getFlowReferenceArea());
-                        start && start->isPrecedingOf(breakArea))
-                        limit = start;
-            }
-
+    const float belowEarlierColumns = roomBelowEarlierColumns(breakArea);
     bool changed = false;
     for (const auto& registered : m_footnoteFloats) {
         FloatReferenceArea* notes = registered.get();
-        const float most = getFootnoteMaxHeight(false);
+        float most = getFootnoteMaxHeight(false);
+        const bool bounded = isNumber(belowEarlierColumns);
+        const float bound = bounded ? belowEarlierColumns - float(getFootnoteBlockProgressSpace(notes)) : most;
+        if (bounded)
+            most = isNumber(most) ? std::min(most, bound) : bound;
         const bool limited = isNumber(most) && most > eps;
 
         // The first footnote that does not belong on this page.
@@ -166,6 +166,22 @@ bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector
             }
         }
 
+        // Below the earlier columns nothing may reach past the room they leave, not even a first footnote.
+        if (bounded)
+            for (Area* child = notes->getFirstChildArea(); child && child != stop; child = child->getNextSiblingArea())
+                if (amountAt(child, Item::Close) - bound > eps) {
+                    stop = child;
+                    break;
+                }
+
+        // A footnote that goes on from its start, cited before the break, leaves its citation behind.
+        if (leftBehind && !*leftBehind)
+            if (auto* footnote = zu_cast<FootnoteArea>(stop);
+                footnote && !footnote->hasFlag(AreaFlag::HasPrevious) && getFootnoteKeep(footnote) != name::none)
+                if (const Area* citation = citationOf(stop);
+                    citation && citation->getParentArea() && citation->isPrecedingOf(limit))
+                    *leftBehind = citation;
+
         // The float's extent: up to the first footnote that goes, or its whole content.
         const float extent = notes->getBPDimRange().value;
         const float fitted = stop ? amountBefore(stop) : amountAt(notes, Item::Close);
@@ -197,6 +213,20 @@ bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector
     if (changed)
         const_cast<AbsoluteReferenceArea*>(this)->notifyAddFloatReferenceArea(nullptr);
     return changed;
+}
+
+const Area* AbsoluteReferenceArea::citationLeftBehindAt(const Area* breakArea) const
+{
+    if (!breakArea || m_footnoteFloats.empty() || hasFlag2(AreaFlag2::TrialRange))
+        return nullptr;
+    std::vector<FloatReferenceArea*> refinish;
+    const Area* citation = nullptr;
+    if (fitFootnoteFloats(breakArea, refinish, &citation)) {
+        for (auto it = refinish.rbegin(); it != refinish.rend(); ++it)
+            (*it)->refinish();
+        const_cast<AbsoluteReferenceArea*>(this)->notifyAddFloatReferenceArea(nullptr);
+    }
+    return citation;
 }
 
 } // namespace GyrEngine

@@ -767,6 +767,36 @@ TEST_F(CssNotes, AFootnoteCitedOnTheLastLineOfAFullPageTakesTheLineWithIt)
         }
 }
 
+// Mended: footnotes cited in the second column of a box of two took the room of the page's foot below the first
+// column too, which had been filled to the foot before them: its last line stood over the footnotes, or, cited in
+// a table cell there, the footnote stood a page after its call. The footnotes stand below every column of the row
+// laid out before them; one that no longer fits there goes on with its call's line.
+TEST_F(CssNotes, FootnotesCitedInALaterColumnStandBelowTheColumnsBeforeIt)
+{
+    const auto words = [](int from, int to) {
+        std::string text;
+        for (int i = from; i <= to; ++i)
+            text += (i > from ? " w" : "w") + std::to_string(i) + "x";
+        return text;
+    };
+    const auto note = [&](int from, int to) { return "<span class='fn'>" + words(from, to) + "</span>"; };
+    const std::string columns = "<div style='columns: 2; column-gap: 10pt'><p>" + words(1, 10) + "</p>";
+    const std::string bodies[] = {
+        columns + "<p>w11x w12x" + note(101, 102) + " w13x w14x w15x" + note(103, 104) + " " + words(16, 60) +
+            "</p></div>",
+        columns + "<table><tr><td>w11x w12x" + note(101, 102) + " w13x w14x w15x" + note(103, 104) +
+            " w16x</td></tr><tr><td>" + words(17, 40) + "</td></tr></table></div>",
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = format(body);
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(linesOf(pages[0], name::Footnote).size(), 1u) << "one footnote fits below the first column";
+        expectNotesWithTheirCalls(pages, body);
+    }
+}
+
 // Mended: in vertical-rl the footnotes of a page stood at its physical bottom, where the default style sheet put
 // them, as a narrow float at the end of the lines, and the cells of a table laid out before them ran under them.
 // They now stand at the foot of the page in its writing mode, at its left, across the whole length of the lines.
