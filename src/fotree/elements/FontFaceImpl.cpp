@@ -28,6 +28,9 @@ using ZuFontService_NS::FS_FontFileType;
 
 namespace {
 
+constexpr int s_normalWeight = 400;
+constexpr int s_boldWeight = 700;
+
 // The font file types of the format hints.
 struct FontFormat
 {
@@ -95,7 +98,7 @@ private:
     GyrFont::QmFontManager* m_fonts;
     UnicodeString m_family;
     int m_style = 0;
-    int m_weight = 400;
+    int m_weight = s_normalWeight;
     // The first installed name that did not register, tried as a file at the end.
     UnicodeString m_fallback;
 };
@@ -112,9 +115,13 @@ void FontFaceDeclaration::run()
     if (m_declaration.hasExplicitProperty(fp::font_style))
         m_style = GyrFont::QmFontManager::name2style(m_declaration.getComputedProperty(fp::font_style).getNameValue());
     if (m_declaration.hasExplicitProperty(fp::font_weight)) {
+        // An @font-face rule's holder is never refined, so its weight may still be the keyword that the evaluator
+        // would have made 700 of (normal is the 400 it starts with).
         const ZuValue weight = m_declaration.getComputedProperty(fp::font_weight);
         if (weight.isNumber())
             m_weight = weight.getIntegerValue();
+        else if (weight.getNameValue() == name::bold)
+            m_weight = s_boldWeight;
     }
     const ZuValue source = m_declaration.getRequiredProperty(fp::src);
     if (source.isEmpty())

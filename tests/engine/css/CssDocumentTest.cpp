@@ -16,6 +16,8 @@
 #include "css/XcssText.h"
 #include "css/XhtmlDocument.h"
 #include "css/XhtmlElement.h"
+#include "font/FS_FontInfo.h"
+#include "font/QmFont.h"
 #include "font/QmFontManager.h"
 #include "properties/FPNames.h"
 #include "settings/QmSettings.h"
@@ -347,10 +349,13 @@ TEST_F(CssDocumentFolder, FontFaceAndScriptFontDescriptorsRegisterTheirFonts)
     std::filesystem::create_directories(m_folder / "doc" / "fonts");
     std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf",
                                m_folder / "doc" / "fonts" / "mine.ttf");
+    std::filesystem::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf",
+                               m_folder / "doc" / "fonts" / "mine-bold.ttf");
     write("doc/css/fonts.css", "@font-face { font-family: Linked; src: url(../fonts/mine.ttf) }");
     load("doc/page.html", "<html><head><link rel=stylesheet href='css/fonts.css'><style>"
                           "@font-face { font-family: Listed; src: local(NoSuchFontAnywhere), url(fonts/mine.ttf)"
-                          " format('TrueType') } @script-font { script: Latn; serif: Listed }"
+                          " format('TrueType') } @font-face { font-family: Listed; src: url(fonts/mine-bold.ttf);"
+                          " font-weight: bold } @script-font { script: Latn; serif: Listed }"
                           "</style></head><body><p>x</p></body></html>");
     formatter->startFormatting();
     EXPECT_EQ(takeCodes(), std::vector<unsigned>{});
@@ -363,6 +368,12 @@ TEST_F(CssDocumentFolder, FontFaceAndScriptFontDescriptorsRegisterTheirFonts)
         EXPECT_EQ(utf8(registered), "DejaVu Sans Mono");
     }
     EXPECT_EQ(utf8(fonts->getGenericFontFamily(name::serif, ZuCommonNS::ZuScript(u"Latn"))), "Listed");
+    // The face of weight bold is the one bold text of the family takes.
+    for (const int weight : {400, 700}) {
+        GyrFont::QmFont* font = fonts->createFont(u"Listed", weight, 0, 0, ZuValue(ZuName(name::normal)), true);
+        ASSERT_TRUE(font && font->getFontInfo());
+        EXPECT_EQ(font->getFontInfo()->getWeight(), weight);
+    }
 }
 
 TEST(CssPseudoElements, AttrOfANoteCallWithoutAnElementBeforeItIsTheFallback)
