@@ -909,6 +909,38 @@ void PageDrawer::drawLineMarkBackground(cairo_t* cr, const TextArea& mark)
     }
 }
 
+namespace {
+
+// How a run's glyphs are painted: filled in its colour, outlined where it has a stroke; false when neither shows.
+bool paintOfText(const TextArea& text, GlyphPaint& paint)
+{
+    // Text without a colour of its own still shows its outline, when it has one.
+    const bool filled = rgbaOf(text.getColor(), paint.color);
+    // A finished run with an outline says so in its attributes; only such a run is asked for its stroke, which
+    // every run inherits.
+    ZuColor strokeColor;
+    if (text.hasAttributeNS(ZuName(), name::text_stroke_width)) {
+        const double strokeWidth = text.getTextStroke(strokeColor);
+        if (strokeWidth > 0.0 && std::isfinite(strokeWidth) && rgbaOf(strokeColor, paint.strokeColor))
+            paint.strokeWidth = strokeWidth;
+    }
+    return filled || paint.strokeWidth != 0.0;
+}
+
+} // namespace
+
+// The glyphs of a horizontal run as one text of the PDF, and how far they reach.
+struct PageDrawer::HorizontalRunText
+{
+    std::vector<cairo_glyph_t> glyphs;
+    std::vector<cairo_text_cluster_t> clusters;
+    std::string utf8;
+    double natural = 0.0; // the advances of every glyph of the run
+    // Where the clusters that a cut line keeps begin and end.
+    double shownLeft = std::numeric_limits<double>::infinity();
+    double shownRight = -std::numeric_limits<double>::infinity();
+};
+
 void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
 {
     const GyrFont::QmStringWithGlyphInfo* run = text.getTextWithGlyphInfo();
@@ -921,49 +953,59 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     if (!(size > 0.0) || !std::isfinite(size) || !std::isfinite(float(box.left)) || !std::isfinite(baseline))
         return;
     cairo_font_face_t* fontFace = this->fontFace(*face);
-    // Text without a colour of its own still shows its outline, when it has one.
     GlyphPaint paint;
-    const bool filled = rgbaOf(text.getColor(), paint.color);
-    // A finished run with an outline says so in its attributes; only such a run is asked for its stroke, which
-    // every run inherits.
-    ZuColor strokeColor;
-    if (text.hasAttributeNS(ZuName(), name::text_stroke_width)) {
-        const double strokeWidth = text.getTextStroke(strokeColor);
-        if (strokeWidth > 0.0 && std::isfinite(strokeWidth) && rgbaOf(strokeColor, paint.strokeColor))
-            paint.strokeWidth = strokeWidth;
-    }
-    if (!fontFace || (!filled && paint.strokeWidth == 0.0))
+    if (!fontFace || !paintOfText(text, paint))
         return;
     // The decoration traits say whether the text may have shadows.
     if (text.getTextDecoration()) {
         paint.shadowsOf = &text;
         cairo_get_matrix(cr, &m_textFrame);
     }
-    const std::array<double, 4>& color = paint.color;
     if (ZuCommonNS::isVertical(text.getWritingMode())) {
         drawVerticalText(cr, text, fontFace, paint);
         return;
     }
 
-    // Each cluster of the run becomes one text cluster of the PDF: its characters and the glyphs drawn for them.
-    // The clusters are kept in reading order. A run at an odd bidi level reads from right to left, so its first
-    // cluster ends at the right edge of the run and each one after it stands to the left of the one before; the
-    // glyphs inside a cluster are always in drawing order.
     // A condensed or expanded font is the face scaled across: its advances and its outlines.
     const GyrFont::QmFont* font = text.getFont(false);
     const double stretch = font && font->getStretchFactor() > 0.0f ? double(font->getStretchFactor()) : 1.0;
-    const double scale = size / face->getUnitsPerEm();
+    HorizontalRunText shown;
+    layOutClusters(text, *run, size / face->getUnitsPerEm(), stretch, box.left, baseline, shown);
+    if (shown.glyphs.empty())
+        return;
+    if (m_cut.active && !m_cut.hasBaseline) {
+        m_cut.baseline = baseline;
+        m_cut.hasBaseline = true;
+    }
+    addText(cr, fontFace, size, stretch, paint, shown.glyphs, shown.clusters, shown.utf8);
+    if (const QmTextDecoration* decoration = text.getTextDecoration()) {
+        double scoreLeft = box.left, scoreRight = box.left + shown.natural;
+        if (m_cut.active) {
+            scoreLeft = shown.shownLeft;
+            scoreRight = shown.shownRight;
+        }
+        // The text shows first, so that the scores lie on it in the order of painting.
+        showWaitingText(cr);
+        drawDecoration(cr, *decoration, scoreMetrics(fontFace, *face, size), size, paint.color, scoreLeft, scoreRight,
+                       baseline);
+    }
+}
+
+// Each cluster of the run becomes one text cluster of the PDF: its characters and the glyphs drawn for them.
+// The clusters are kept in reading order. A run at an odd bidi level reads from right to left, so its first
+// cluster ends at the right edge of the run and each one after it stands to the left of the one before; the
+// glyphs inside a cluster are always in drawing order.
+void PageDrawer::layOutClusters(const TextArea& text, const GyrFont::QmStringWithGlyphInfo& run, double scale,
+                                double stretch, double left, double baseline, HorizontalRunText& shown)
+{
     const double across = scale * stretch;
     const bool fromEnd = (text.getBidiLevel() & 1) != 0;
-    const UnicodeString& characters = run->getText();
-    const auto records = run->getGlyphPositions();
+    const UnicodeString& characters = run.getText();
+    const auto records = run.getGlyphPositions();
     // A cluster has a glyph and a character or two, mostly: made room for at once, as every word is drawn so.
-    std::vector<cairo_glyph_t> glyphs;
-    glyphs.reserve(static_cast<std::size_t>(run->length()));
-    std::vector<cairo_text_cluster_t> clusters;
-    clusters.reserve(static_cast<std::size_t>(run->length()));
-    std::string utf8;
-    utf8.reserve(static_cast<std::size_t>(run->length()) * 2);
+    shown.glyphs.reserve(static_cast<std::size_t>(run.length()));
+    shown.clusters.reserve(static_cast<std::size_t>(run.length()));
+    shown.utf8.reserve(static_cast<std::size_t>(run.length()) * 2);
     auto advanceOf = [across](std::span<const GyrFont::ShapedGlyph> cluster) {
         double advance = 0.0;
         for (const GyrFont::ShapedGlyph& glyph : cluster)
@@ -972,41 +1014,38 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
     };
     // The copies of a leader's pattern stand one pattern width apart: the text area is as wide as the copies and
     // the gaps between them, so what its width adds to the glyphs' own advances is shared out after each copy.
-    double natural = 0.0;
-    for (int offset = 0; offset < run->length(); ++offset)
-        natural += advanceOf(run->getClusterGlyphs(offset));
-    const auto [copyLength, copyGap] = leaderCopySpacing(text, run->length(), natural);
+    for (int offset = 0; offset < run.length(); ++offset)
+        shown.natural += advanceOf(run.getClusterGlyphs(offset));
+    const auto [copyLength, copyGap] = leaderCopySpacing(text, run.length(), shown.natural);
     const auto gapAfter = [&, copyLength = copyLength, copyGap = copyGap](int end) {
-        return copyLength > 0 && end % copyLength == 0 && end < run->length() ? copyGap : 0.0;
+        return copyLength > 0 && end % copyLength == 0 && end < run.length() ? copyGap : 0.0;
     };
-    double shownLeft = std::numeric_limits<double>::infinity();
-    double shownRight = -shownLeft;
-    double x = box.left;
+    double x = left;
     if (fromEnd) {
         // The gaps stand between whole copies of the leader pattern only.
-        const int wholeCopies = copyLength > 0 ? run->length() / copyLength : 0;
-        x += natural + (copyLength > 0 ? copyGap * (wholeCopies - 1) : 0.0);
+        const int wholeCopies = copyLength > 0 ? run.length() / copyLength : 0;
+        x += shown.natural + (copyLength > 0 ? copyGap * (wholeCopies - 1) : 0.0);
     }
-    for (int offset = 0; offset < run->length();) {
+    for (int offset = 0; offset < run.length();) {
         const auto index = static_cast<std::size_t>(offset);
         const int units =
             index < records.size() && records[index].startsCluster() ? std::max<int>(1, records[index].count) : 1;
-        const std::span<const GyrFont::ShapedGlyph> clusterGlyphs = run->getClusterGlyphs(offset);
+        const std::span<const GyrFont::ShapedGlyph> clusterGlyphs = run.getClusterGlyphs(offset);
         const double advance = advanceOf(clusterGlyphs);
         if (fromEnd)
             x -= advance;
         double pen = x;
         int glyphCount = 0;
         // A line cut for its ellipsis drops the clusters that would run under the marker.
-        const bool shown = !m_cut.active || m_cut.keeps(x, x + advance);
-        if (shown && m_cut.active) {
+        const bool kept = !m_cut.active || m_cut.keeps(x, x + advance);
+        if (kept && m_cut.active) {
             m_cut.kept(x, x + advance);
-            shownLeft = std::min(shownLeft, x);
-            shownRight = std::max(shownRight, x + advance);
+            shown.shownLeft = std::min(shown.shownLeft, x);
+            shown.shownRight = std::max(shown.shownRight, x + advance);
         }
         for (const GyrFont::ShapedGlyph& glyph : clusterGlyphs) {
-            if (shown && glyph.glyphID != GyrFont::s_noGlyph) {
-                glyphs.push_back({glyph.glyphID, pen + glyph.xOffset * across, baseline - glyph.yOffset * scale});
+            if (kept && glyph.glyphID != GyrFont::s_noGlyph) {
+                shown.glyphs.push_back({glyph.glyphID, pen + glyph.xOffset * across, baseline - glyph.yOffset * scale});
                 ++glyphCount;
             }
             pen += glyph.xAdvance * across;
@@ -1015,28 +1054,10 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
             x += advance + gapAfter(offset + units);
         else
             x -= gapAfter(offset + units);
-        const std::size_t characterBytes = shown ? appendUtf8(utf8, characters, offset, units) : 0;
+        const std::size_t characterBytes = kept ? appendUtf8(shown.utf8, characters, offset, units) : 0;
         if (characterBytes > 0 || glyphCount > 0)
-            clusters.push_back({static_cast<int>(characterBytes), glyphCount});
+            shown.clusters.push_back({static_cast<int>(characterBytes), glyphCount});
         offset += units;
-    }
-    if (glyphs.empty())
-        return;
-    if (m_cut.active && !m_cut.hasBaseline) {
-        m_cut.baseline = baseline;
-        m_cut.hasBaseline = true;
-    }
-    addText(cr, fontFace, size, stretch, paint, glyphs, clusters, utf8);
-    if (const QmTextDecoration* decoration = text.getTextDecoration()) {
-        double scoreLeft = box.left, scoreRight = box.left + natural;
-        if (m_cut.active) {
-            scoreLeft = shownLeft;
-            scoreRight = shownRight;
-        }
-        // The text shows first, so that the scores lie on it in the order of painting.
-        showWaitingText(cr);
-        drawDecoration(cr, *decoration, scoreMetrics(fontFace, *face, size), size, color, scoreLeft, scoreRight,
-                       baseline);
     }
 }
 

@@ -36,6 +36,10 @@ class Area;
 class TextArea;
 } // namespace GyrEngine
 
+namespace GyrFont {
+class QmStringWithGlyphInfo;
+} // namespace GyrFont
+
 namespace GyrHost {
 
 class PdfDocument;
@@ -98,6 +102,11 @@ private:
     // its style, as a border side is painted.
     void drawDiagonalBorders(cairo_t* cr, const GyrEngine::Area& area);
     void drawText(cairo_t* cr, const GyrEngine::TextArea& text);
+    // The glyphs of a horizontal run at its place, `scale` font units to the point and `stretch` across; a cut
+    // line keeps only the clusters before its marker.
+    struct HorizontalRunText;
+    void layOutClusters(const GyrEngine::TextArea& text, const GyrFont::QmStringWithGlyphInfo& run, double scale,
+                        double stretch, double left, double baseline, HorizontalRunText& shown);
     // A run of vertical text (PageDrawerVertical.cpp): upright glyphs down the middle of the line, the others
     // turned a quarter clockwise on the run's baseline.
     void drawVerticalText(cairo_t* cr, const GyrEngine::TextArea& text, cairo_font_face_t* face,
