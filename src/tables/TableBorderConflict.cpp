@@ -271,6 +271,25 @@ private:
 
     void resolveInline(QmSide side);
     void resolveBottomEdge(Winner& winner);
+    // What stands below the cell's last row in this piece: a row whose cells and group meet the cell's after side,
+    // the table's after edge, or nothing (the cell goes on in a later piece).
+    struct RowBelow
+    {
+        enum class Edge
+        {
+            Neighbours,
+            TableEdge,
+            None,
+        };
+        int number = 0;               // the row number below
+        TableRowArea* area = nullptr; // its area, or the cell's last row's when no other stands below
+        bool crossing = false;        // of another group than the cell's row (a footer after the body)
+        bool spanGap = false;         // rows of the cell were left out of this piece
+        Edge edge = Edge::Neighbours;
+    };
+    RowBelow rowBelow(int lastRow, TableRowArea* lastRowArea, bool continues, bool continuedHeader) const;
+    std::pair<FObject*, bool> cellBelow(const RowBelow& below) const;
+    void challengeRowBelow(Winner& winner, const RowBelow& below, FObject* first) const;
     // The after side of a cell that goes on in a later piece is written over whoever won it.
     void writeAfter(const SideResult& result) const;
     // The walk along a side shared by neighbours whose borders differ.
@@ -514,66 +533,21 @@ void CellResolver::resolveAfter()
         return;
     }
 
-    int nextNumber = m_table.advanceRowNumber(m_tableFO, m_r, m_rs);
-    TableRowArea* nextRowArea = lastRowArea;
-    bool crossing = false;
-    bool spanGap = false;
-    bool neighbours = true;
-    bool atEdge = false;
-    const FContext* context = m_fo->getFContext();
     const bool continuedHeader = m_row->isTableHeader() && m_tableArea->hasFlag(AreaFlag::HasPrevious);
-    if (context && context->m_duplicateId.isEmpty() && !context->m_repeatingHeaderFooter &&
-        (m_tableArea->hasFlag(AreaFlag::HasNext) || continuedHeader)) {
-        // In a piece that continues, the row laid out next may be of another group (a footer after the body).
-        int passed = 0;
-        TableRowArea* found = nullptr;
-        for (TableRowArea* walk = m_row; walk; walk = walk->getNextTableRowArea()) {
-            const int number = walk->getTableRowNumber();
-            if (number < m_r || number > lastRow) {
-                found = walk;
-                break;
-            }
-            ++passed;
-        }
-        if (found && found->getRowGroupType() != m_row->getRowGroupType()) {
-            nextRowArea = found;
-            crossing = true;
-            nextNumber = found->getTableRowNumber();
-            spanGap = passed != m_rs;
-        } else if (found || m_tableArea->hasFlag(AreaFlag::HasNext)) {
-            if (found)
-                nextRowArea = found;
-            const TableRowArea* last = m_tableArea->getLastTableRowArea();
-            atEdge = (last && last->getTableRowNumber() == lastRow) || continues;
-        } else if (continues) {
-            neighbours = false;
-        }
-    } else if (continues) {
-        neighbours = false;
-    }
-    if (atEdge)
+    const RowBelow below = rowBelow(lastRow, lastRowArea, continues, continuedHeader);
+    if (below.edge == RowBelow::Edge::TableEdge)
         resolveBottomEdge(winner);
-    if (atEdge || !neighbours) {
+    if (below.edge != RowBelow::Edge::Neighbours) {
         writeAfter(result);
         return;
     }
 
-    FObject* first = m_cell.hasEmptyAdjacent(m_fo, side, nextNumber, m_firstBodyRow)
-                         ? nullptr
-                         : m_cell.getAdjacentFOTableCell(m_fo, side, nullptr, nextNumber, m_firstBodyRow);
-    bool test = false;
-    if (first && crossing && nextRowArea && nextRowArea->isTableBody()) {
-        const TableCellArea* below = m_tableArea->getOccupantTableCellArea(nextNumber, m_c);
-        if (below)
-            test = below->hasFlag(AreaFlag::HasPrevious);
-        else
-            first = nullptr;
-    }
+    const auto [first, test] = cellBelow(below);
     if (first) {
         if (m_cell.isPartialAdjacent(m_fo, side, first, m_firstBodyRow) &&
-            m_cell.hasMixedAdjacentBorder(m_fo, side, nextNumber, m_firstBodyRow)) {
-            partWalk(result, side, first, facing, nextNumber, test, false);
-        } else if (spanGap && !continuedHeader && (!m_row->isTableBody() || continues)) {
+            m_cell.hasMixedAdjacentBorder(m_fo, side, below.number, m_firstBodyRow)) {
+            partWalk(result, side, first, facing, below.number, test, false);
+        } else if (below.spanGap && !continuedHeader && (!m_row->isTableBody() || continues)) {
             // Rows of the cell were left out of this piece: the border below is the neighbour's, as the cell's.
             TableCellImpl::overrideBorder(first, facing, m_area, sideIndex(side),
                                           BorderPadding::Overridden::NotOverridden);
@@ -582,13 +556,79 @@ void CellResolver::resolveAfter()
             challenge(winner, first, facing, test);
         }
     }
+    challengeRowBelow(winner, below, first);
+    writeAfter(result);
+}
 
+CellResolver::RowBelow CellResolver::rowBelow(int lastRow, TableRowArea* lastRowArea, bool continues,
+                                              bool continuedHeader) const
+{
+    RowBelow below{m_table.advanceRowNumber(m_tableFO, m_r, m_rs), lastRowArea};
+    const FContext* context = m_fo->getFContext();
+    if (!context || !context->m_duplicateId.isEmpty() || context->m_repeatingHeaderFooter ||
+        !(m_tableArea->hasFlag(AreaFlag::HasNext) || continuedHeader)) {
+        if (continues)
+            below.edge = RowBelow::Edge::None;
+        return below;
+    }
+    // In a piece that continues, the row laid out next may be of another group (a footer after the body).
+    int passed = 0;
+    TableRowArea* found = nullptr;
+    for (TableRowArea* walk = m_row; walk; walk = walk->getNextTableRowArea()) {
+        const int number = walk->getTableRowNumber();
+        if (number < m_r || number > lastRow) {
+            found = walk;
+            break;
+        }
+        ++passed;
+    }
+    if (found && found->getRowGroupType() != m_row->getRowGroupType()) {
+        below.area = found;
+        below.crossing = true;
+        below.number = found->getTableRowNumber();
+        below.spanGap = passed != m_rs;
+    } else if (found || m_tableArea->hasFlag(AreaFlag::HasNext)) {
+        if (found)
+            below.area = found;
+        const TableRowArea* last = m_tableArea->getLastTableRowArea();
+        if ((last && last->getTableRowNumber() == lastRow) || continues)
+            below.edge = RowBelow::Edge::TableEdge;
+    } else if (continues) {
+        below.edge = RowBelow::Edge::None;
+    }
+    return below;
+}
+
+// The cell below, and whether its border's conditionality counts: a body cell across a group change counts only
+// where its own piece continues one before, and one that stands in no cell area of this piece is none.
+std::pair<FObject*, bool> CellResolver::cellBelow(const RowBelow& below) const
+{
+    const QmSide side(QmSide_after);
+    FObject* first = m_cell.hasEmptyAdjacent(m_fo, side, below.number, m_firstBodyRow)
+                         ? nullptr
+                         : m_cell.getAdjacentFOTableCell(m_fo, side, nullptr, below.number, m_firstBodyRow);
+    bool test = false;
+    if (first && below.crossing && below.area && below.area->isTableBody()) {
+        const TableCellArea* cellArea = m_tableArea->getOccupantTableCellArea(below.number, m_c);
+        if (cellArea)
+            test = cellArea->hasFlag(AreaFlag::HasPrevious);
+        else
+            first = nullptr;
+    }
+    return {first, test};
+}
+
+// The row below and its group, when it is another group than the cell's.
+void CellResolver::challengeRowBelow(Winner& winner, const RowBelow& below, FObject* first) const
+{
+    const QmSide side(QmSide_after);
+    const QmSide facing(QmSide_before);
     FObject* nextObject = nullptr;
     FObject* following = m_rowObject ? m_rowObject->getNextSiblingFO() : nullptr;
-    if (m_rowObject && m_row->getTableRowNumber() + 1 == nextNumber && following)
+    if (m_rowObject && m_row->getTableRowNumber() + 1 == below.number && following)
         nextObject = following;
     else
-        nextObject = m_table.getFOTableRow(m_tableFO, nextNumber);
+        nextObject = m_table.getFOTableRow(m_tableFO, below.number);
     FObject* nextGroup = nullptr;
     if (nextObject)
         nextGroup = rowGroupOf(nextObject);
@@ -597,19 +637,17 @@ void CellResolver::resolveAfter()
     if (nextGroup == m_rowGroup)
         nextGroup = nullptr;
 
-    const bool intoBody = crossing && nextRowArea && nextRowArea->isTableBody();
+    const bool intoBody = below.crossing && below.area && below.area->isTableBody();
     if (nextObject)
-        challenge(winner, nextObject, facing, intoBody && nextRowArea->hasFlag(AreaFlag::HasPrevious));
+        challenge(winner, nextObject, facing, intoBody && below.area->hasFlag(AreaFlag::HasPrevious));
     if (nextGroup) {
-        if (crossing)
+        if (below.crossing)
             challenge(winner, nextGroup, facing,
-                      intoBody && (nextRowArea->hasFlag(AreaFlag::HasPrevious) ||
+                      intoBody && (below.area->hasFlag(AreaFlag::HasPrevious) ||
                                    (nextObject && nextObject->getPreviousSiblingFO())));
         else if (m_cell.isTableRowGroupEdge(m_fo, side))
             challenge(winner, nextGroup, facing, false);
     }
-
-    writeAfter(result);
 }
 
 void CellResolver::writeAfter(const SideResult& result) const
