@@ -241,6 +241,11 @@ private:
 
     // The decision at the first candidate that does not fit.
     Step resolve();
+    bool weighFollowing(const InlineProgressItem& following);
+    Step withdrawFromTheTextEnd();
+    std::optional<Step> breakAtTheNearestCandidate();
+    std::optional<Step> keepAbbreviationWhole();
+    void settleTheLastCandidate();
     Step finishResolution();
     bool tryHanging();
     // Whether the first candidate that does not fit may end the line all the same, marked as overflowing, or

@@ -738,27 +738,7 @@ TextBreakSearch::Step TextBreakSearch::resolve()
     if (atTextEnd)
         while (!following.isNone() && following.getType() == ItemType::Close)
             stepForward(following);
-
-    bool spill = false;
-    if (atTextEnd) {
-        if (m_k.end > m_contentLength && m_keepAll) {
-            m_keepNext = true;
-        } else if (!following.isNone()) {
-            m_nextStartsWithSpace = following.getArea()->getText().startsWith(u" ");
-            const std::int32_t keep = following.getKeepStrengthWithPrevious(nullptr);
-            if (keep >= KeepStrength::Forbidden) {
-                m_keepNext = true;
-            } else if (KeepStrength(keep).isAuto()) {
-                spill = true;
-            } else {
-                const std::int32_t together = KeepCondition(m_text.getTrait(fp::keep_together)).withinLine;
-                m_keepNext = together < keep;
-                spill = keep <= together;
-            }
-        }
-        if (m_k.end > m_n)
-            spill = true;
-    }
+    const bool spill = atTextEnd && weighFollowing(following);
     const bool tryHang =
         !atTextEnd || spill || (m_flags & TextBreakFlag::AvoidWidowWordsMinimumFits) || following.isNone();
     if (tryHang && tryHanging()) {
@@ -766,41 +746,11 @@ TextBreakSearch::Step TextBreakSearch::resolve()
         return finishResolution();
     }
 
-    bool skipToKeep = false;
-    if (m_keepNext) {
-        if (m_k.end <= m_contentLength || !m_last.atContentEnd) {
-            skipToKeep = true;
-        } else {
-            // The text's end may not be left at the line's end: the break moves back into the text.
-            const Break withdrawn = m_last;
-            popCandidate();
-            if (m_hyphenate && withdrawn.charBefore && m_last.position >= m_p &&
-                !(m_flags & TextBreakFlag::Recursive)) {
-                const GyrFont::QmFont* font = m_line.getFont(false);
-                const float last =
-                    font ? float(font->getTextWidth1(m_line.getFontSize(), UnicodeString(withdrawn.charBefore))) : 0.0f;
-                m_result = m_line.findBreakPosInText(&m_text, float(withdrawn.amount.value) - last, m_before, m_after,
-                                                     m_flags | TextBreakFlag::Recursive);
-                return Step::Return;
-            }
-            return finishResolution();
-        }
-    }
-    if (!skipToKeep) {
-        if (!m_k.finalCandidate && (m_k.end < m_n || (m_flags & TextBreakFlag::MinimumFits))) {
-            switch (nearestBreak()) {
-            case NearestBreak::Overflowing:
-                takeCandidate();
-                m_takeK = true;
-                return finishResolution();
-            case NearestBreak::OneMoreCharacter:
-                takeCandidate();
-                return finishResolution();
-            case NearestBreak::None:
-                break;
-            }
-        }
-        m_takeK = takesOverflowingCandidate();
+    if (!m_keepNext) {
+        if (std::optional<Step> step = breakAtTheNearestCandidate())
+            return *step;
+    } else if (m_k.end > m_contentLength && m_last.atContentEnd) {
+        return withdrawFromTheTextEnd();
     }
 
     if ((m_flags & TextBreakFlag::AvoidWidowWordsMinimumFits) && m_k.end > m_contentLength && !m_nextStartsWithSpace) {
@@ -814,18 +764,92 @@ TextBreakSearch::Step TextBreakSearch::resolve()
         m_result = *hyphenated;
         return Step::Return;
     }
-    const int s = m_k.segmentStart;
-    if (m_abbreviationCount > 0 && m_last.charBefore == u'/' &&
-        LineArea::checkAbbreviation(m_joined, m_abbreviationCount, m_p + s, m_p + m_k.end)) {
-        if (m_tailMustStay && m_p + m_k.end >= m_joined.length()) {
-            m_result = finish(TextCut::KeepWithFollowing);
-            return Step::Return;
-        }
-        popCandidate();
-        m_takeK = false;
-        return finishResolution();
-    }
+    if (std::optional<Step> step = keepAbbreviationWhole())
+        return *step;
+    settleTheLastCandidate();
+    return finishResolution();
+}
 
+// At the end of the text, the keep with what follows decides whether the break may fall at the end or must stay
+// before it (m_keepNext), and whether the candidate may spill into what follows (the answer).
+bool TextBreakSearch::weighFollowing(const InlineProgressItem& following)
+{
+    bool spill = false;
+    if (m_k.end > m_contentLength && m_keepAll) {
+        m_keepNext = true;
+    } else if (!following.isNone()) {
+        m_nextStartsWithSpace = following.getArea()->getText().startsWith(u" ");
+        const std::int32_t keep = following.getKeepStrengthWithPrevious(nullptr);
+        if (keep >= KeepStrength::Forbidden) {
+            m_keepNext = true;
+        } else if (KeepStrength(keep).isAuto()) {
+            spill = true;
+        } else {
+            const std::int32_t together = KeepCondition(m_text.getTrait(fp::keep_together)).withinLine;
+            m_keepNext = together < keep;
+            spill = keep <= together;
+        }
+    }
+    return spill || m_k.end > m_n;
+}
+
+// The text's end may not be left at the line's end: the break moves back into the text, and where the character
+// before the withdrawn break allows a hyphen, the search runs again in front of it.
+TextBreakSearch::Step TextBreakSearch::withdrawFromTheTextEnd()
+{
+    const Break withdrawn = m_last;
+    popCandidate();
+    if (m_hyphenate && withdrawn.charBefore && m_last.position >= m_p && !(m_flags & TextBreakFlag::Recursive)) {
+        const GyrFont::QmFont* font = m_line.getFont(false);
+        const float last =
+            font ? float(font->getTextWidth1(m_line.getFontSize(), UnicodeString(withdrawn.charBefore))) : 0.0f;
+        m_result = m_line.findBreakPosInText(&m_text, float(withdrawn.amount.value) - last, m_before, m_after,
+                                             m_flags | TextBreakFlag::Recursive);
+        return Step::Return;
+    }
+    return finishResolution();
+}
+
+// The candidate that does not fit ends the line where it may; otherwise whether it is still taken, overflowing.
+std::optional<TextBreakSearch::Step> TextBreakSearch::breakAtTheNearestCandidate()
+{
+    if (!m_k.finalCandidate && (m_k.end < m_n || (m_flags & TextBreakFlag::MinimumFits))) {
+        switch (nearestBreak()) {
+        case NearestBreak::Overflowing:
+            takeCandidate();
+            m_takeK = true;
+            return finishResolution();
+        case NearestBreak::OneMoreCharacter:
+            takeCandidate();
+            return finishResolution();
+        case NearestBreak::None:
+            break;
+        }
+    }
+    m_takeK = takesOverflowingCandidate();
+    return std::nullopt;
+}
+
+// A break after a slash that would leave an abbreviation's short part alone keeps it whole.
+std::optional<TextBreakSearch::Step> TextBreakSearch::keepAbbreviationWhole()
+{
+    const int s = m_k.segmentStart;
+    if (m_abbreviationCount <= 0 || m_last.charBefore != u'/' ||
+        !LineArea::checkAbbreviation(m_joined, m_abbreviationCount, m_p + s, m_p + m_k.end))
+        return std::nullopt;
+    if (m_tailMustStay && m_p + m_k.end >= m_joined.length()) {
+        m_result = finish(TextCut::KeepWithFollowing);
+        return Step::Return;
+    }
+    popCandidate();
+    m_takeK = false;
+    return finishResolution();
+}
+
+// The break the search settles on: the overflowing candidate where it was taken, else the last that fits, a break
+// anywhere in an emergency, or the candidate itself where nothing else may end the line.
+void TextBreakSearch::settleTheLastCandidate()
+{
     if (m_takeK) {
         if (m_last.position == 0) {
             if (m_slashFallback >= 0)
@@ -849,7 +873,6 @@ TextBreakSearch::Step TextBreakSearch::resolve()
     } else if (m_spacesOnlyBreak < 0 || m_cjkMode) {
         takeCandidate();
     }
-    return finishResolution();
 }
 
 TextBreakSearch::Step TextBreakSearch::finishResolution()
