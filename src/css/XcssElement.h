@@ -601,6 +601,10 @@ private:
     ZuPtr<CSSCounterListMap> m_savedCounterListMap;
     mutable ZuPtr<CSSCounterMap> m_scopeCounterMap;
     static CSSCounterMap& madeMap(ZuPtr<CSSCounterMap>& map);
+    // The float keyword as the computed values give it, and the answer kept: layout asks whether an element is out
+    // of line, or sets up a reference area, a dozen times over.
+    ZuName readFloatProperty() const;
+    mutable KeptName m_floatKeyword;
 
     // The element's display value after the bidi and writing-mode adjustments of an inline box.
     ZuName adjustDisplayValue(ZuName display);

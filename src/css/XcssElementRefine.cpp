@@ -186,6 +186,13 @@ void XcssElement::refine_virticalAlignProperty()
 
 ZuName XcssElement::getFloatProperty() const
 {
+    return keptName(m_floatKeyword, [](const FObject& element) {
+        return static_cast<const XcssElement&>(element).readFloatProperty();
+    });
+}
+
+ZuName XcssElement::readFloatProperty() const
+{
     if (const ZuName x = getComputedProperty(fp::float_x, nullptr).getNameValue(); !x.isEmpty() && x != name::none)
         return x;
     if (const ZuName y = getComputedProperty(fp::float_y, nullptr).getNameValue(); !y.isEmpty() && y != name::none)

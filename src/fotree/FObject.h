@@ -678,6 +678,21 @@ protected:
     // The two inheritance caches' lifetime: beforeFormatting makes the inherited cache, afterFormatting drops it.
     void resetInheritedCache(bool make);
 
+    // A name that the object derives from its computed properties, kept by the rule of the kept answers of
+    // getComputedProperty: it stands while no property store of the object or of an ancestor is written, the object
+    // keeps its ancestors and the marks of its flag word that resolution reads, and deriving it read nothing but
+    // those stores. Layout asks some derived names (a CSS element's float keyword) many times an object.
+    class KeptName
+    {
+        friend class FObject;
+        std::uint64_t m_ancestry = 0;
+        std::uint64_t m_latestStore = 0; // 0: nothing kept
+        std::uint32_t m_marks = 0;
+        ZuName m_value;
+    };
+    // The name kept in `kept` while it stands; otherwise `derive(*this)`, kept there when it may be.
+    ZuName keptName(KeptName& kept, ZuName (*derive)(const FObject&)) const;
+
     // Cached answers of the typographic getters, each with bit 0 marking it computed.
     mutable std::uint16_t m_textAutoSpace = 0;
     mutable std::uint16_t m_punctuationTrim = 0;

@@ -276,6 +276,33 @@ FObject::AnswerChain FObject::answerChain() const
     return aboveChain;
 }
 
+ZuName FObject::keptName(KeptName& kept, ZuName (*derive)(const FObject&)) const
+{
+    ThreadAnswers& answers = threadAnswers();
+    // As getComputedProperty learns of each read: one of an object outside the chain being resolved for keeping.
+    if (answers.resolving && !isSelfOrAncestorOf(answers.resolving))
+        answers.dependsOnContext = true;
+    const std::uint64_t epoch = currentEpoch();
+    const std::uint32_t marks = getFlags() & s_resolutionMarks;
+    const AnswerChain chain = answerChain();
+    {
+        ZuCommonNS::ZuScopedLock hold(locks().computed);
+        if (kept.m_latestStore != 0 && kept.m_marks == marks && kept.m_ancestry == chain.ancestry &&
+            kept.m_latestStore == chain.latestStore)
+            return kept.m_value;
+    }
+    ContextDependenceWatch watch(answers, this);
+    const ZuName value = derive(*this);
+    // As for a kept answer: nothing but the chain's stores read, and nothing stored meanwhile.
+    const bool keepable = !watch.seen() && currentEpoch() == epoch;
+    ZuCommonNS::ZuScopedLock hold(locks().computed);
+    kept.m_ancestry = chain.ancestry;
+    kept.m_latestStore = keepable ? chain.latestStore : 0;
+    kept.m_marks = marks;
+    kept.m_value = value;
+    return value;
+}
+
 bool FObject::takeCurrentRefinement(const FContext* context)
 {
     const AnswerChain noted = m_currentRefinement;

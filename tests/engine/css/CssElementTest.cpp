@@ -1,6 +1,7 @@
 // The CSS element: its names, identity and clone, the answers it gives without a display model, anonymous table and
 // ruby boxes, refinement (floats, vertical alignment, page breaks) and named pages.
 #include "CssCascadeFixture.h"
+#include "css/CssNames.h"
 #include "css/DisplayModel.h"
 #include "css/XcssPseudoElement.h"
 #include "properties/FPNames.h"
@@ -310,6 +311,28 @@ TEST(CssRefinement, TheFloatKeywordIsTheFirstFloatWordOrTheParents)
         cascadeAll(root);
         EXPECT_EQ(p->getFloatProperty(), c.expected) << utf8(c.css);
     }
+}
+
+TEST(CssRefinement, AKeptFloatKeywordFollowsAWriteToItsChainAndAMove)
+{
+    CssDocument doc;
+    doc.sheet(u"doc { float: right } q { float: left } p { float: inherit }");
+    XcssElement* root = doc.add(nullptr, u"doc");
+    XcssElement* p = doc.add(root, u"p");
+    XcssElement* q = doc.add(root, u"q");
+    cascadeAll(root);
+    EXPECT_EQ(p->getFloatProperty(), name::right);
+    EXPECT_EQ(p->getFloatProperty(), name::right);
+
+    root->setComputedProperty(cssPropertyName(name::float_), ZuValue(ZuName(name::top)));
+    EXPECT_EQ(p->getFloatProperty(), name::top);
+    p->setComputedProperty(fp::float_x, ZuValue(ZuName(name::end)));
+    EXPECT_EQ(p->getFloatProperty(), name::end);
+    p->setComputedProperty(fp::float_x, ZuValue(ZuName(name::none)));
+    EXPECT_EQ(p->getFloatProperty(), name::top);
+
+    q->appendChild(p);
+    EXPECT_EQ(p->getFloatProperty(), name::left);
 }
 
 TEST(CssRefinement, VerticalAlignPlacesCellContentAndPassesThroughElsewhere)
