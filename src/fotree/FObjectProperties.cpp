@@ -150,11 +150,16 @@ ZuValue FObject::getExplicitProperty(FPName property) const
 void FObject::setExplicitProperty(FPName property, const ZuValue& value)
 {
     const FPName stored = storedName(property, *this);
-    // Writing what the store holds changes no answer: no stamp makes the answers kept of every object stale.
-    if (const ZuCommonNS::ZuAttr* held = getAttributeNodeNS(stored.getNamespaceUri(), stored.getLocalName());
-        held && held->getPrefix() == stored.getPrefix() && leavesStoreAsItWas(held->getValue(), value))
-        return;
-    setAttributeNS(stored.getNamespaceUri(), stored.getPrefix(), stored.getLocalName(), value);
+    ZuCommonNS::ZuAttr* held = getAttributeNodeNS(stored.getNamespaceUri(), stored.getLocalName());
+    if (held && held->getPrefix() == stored.getPrefix()) {
+        // Writing what the store holds changes no answer: no stamp makes the answers kept of every object stale.
+        if (leavesStoreAsItWas(held->getValue(), value))
+            return;
+        // The attribute found takes the value in place, as setting it by name would, without a second search.
+        held->setNodeValue(value);
+    } else {
+        setAttributeNS(stored.getNamespaceUri(), stored.getPrefix(), stored.getLocalName(), value);
+    }
     propertiesChanged();
 }
 
@@ -314,7 +319,9 @@ bool FObject::leavesToInheritance(FPName property) const
         if (const ZuValue* cached = m_computed->find(key); cached && !cached->isNull())
             return false;
     }
-    return getExplicitProperty(property).isNull();
+    // Read in place: the answer needs no copy of the value.
+    const FPName stored = storedName(property, *this);
+    return getAttributeValueNS(stored.getNamespaceUri(), stored.getLocalName()).isNull();
 }
 
 ZuValue FObject::resolveComputedProperty(FPName property, const Area* area, const FObject* requester,
