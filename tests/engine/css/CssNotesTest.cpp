@@ -692,6 +692,20 @@ TEST_F(CssNotes, ATableGoingOnOverPagesBesideFootnotesKeepsItsRowsAboveThem)
     }
 }
 
+// The words "w<from>x" to "w<to>x", one space apart, and a footnote of such words.
+std::string words(int from, int to)
+{
+    std::string text;
+    for (int i = from; i <= to; ++i)
+        text += (i > from ? " w" : "w") + std::to_string(i) + "x";
+    return text;
+}
+
+std::string note(int from, int to)
+{
+    return "<span class='fn'>" + words(from, to) + "</span>";
+}
+
 // The page (from 0) of every call "[n]" in the text and of every footnote marked "n) ".
 std::map<int, int> pagesOfCalls(const std::vector<PageViewportArea*>& pages, ZuName kind)
 {
@@ -727,13 +741,6 @@ void expectNotesWithTheirCalls(const std::vector<PageViewportArea*>& pages, cons
 // sent on whole while its call stayed behind on the last line of the page; now the call's line goes with it.
 TEST_F(CssNotes, AFootnoteCitedOnTheLastLineOfAFullPageTakesTheLineWithIt)
 {
-    const auto words = [](int from, int to) {
-        std::string text;
-        for (int i = from; i <= to; ++i)
-            text += (i > from ? " w" : "w") + std::to_string(i) + "x";
-        return text;
-    };
-    const auto note = [&](int from, int to) { return "<span class='fn'>" + words(from, to) + "</span>"; };
     struct Case
     {
         const char* what;
@@ -773,13 +780,6 @@ TEST_F(CssNotes, AFootnoteCitedOnTheLastLineOfAFullPageTakesTheLineWithIt)
 // laid out before them; one that no longer fits there goes on with its call's line.
 TEST_F(CssNotes, FootnotesCitedInALaterColumnStandBelowTheColumnsBeforeIt)
 {
-    const auto words = [](int from, int to) {
-        std::string text;
-        for (int i = from; i <= to; ++i)
-            text += (i > from ? " w" : "w") + std::to_string(i) + "x";
-        return text;
-    };
-    const auto note = [&](int from, int to) { return "<span class='fn'>" + words(from, to) + "</span>"; };
     const std::string columns = "<div style='columns: 2; column-gap: 10pt'><p>" + words(1, 10) + "</p>";
     const std::string bodies[] = {
         columns + "<p>w11x w12x" + note(101, 102) + " w13x w14x w15x" + note(103, 104) + " " + words(16, 60) +
@@ -802,13 +802,6 @@ TEST_F(CssNotes, FootnotesCitedInALaterColumnStandBelowTheColumnsBeforeIt)
 // They now stand at the foot of the page in its writing mode, at its left, across the whole length of the lines.
 TEST_F(CssNotes, InVerticalTextTheFootnotesStandAtTheFootOfThePageBesideTheTable)
 {
-    const auto words = [](int from, int to) {
-        std::string text;
-        for (int i = from; i <= to; ++i)
-            text += (i > from ? " w" : "w") + std::to_string(i) + "x";
-        return text;
-    };
-    const auto note = [&](int from, int to) { return "<span class='fn'>" + words(from, to) + "</span>"; };
     const std::string bodies[] = {
         "<table><tr><td>" + words(1, 6) + note(101, 102) + "</td><td>" + words(7, 12) + "</td></tr><tr><td>" +
             words(13, 20) + note(103, 103) + "</td><td>" + words(21, 24) + "</td></tr></table><p>" + words(25, 40) +
