@@ -89,27 +89,28 @@ TEST_F(PatternFiles, RespellingsChangeTheWordOnEitherSideOfThePoint)
     }
 }
 
-// Published files have patterns with two digits in a row; the last one counts, and the file is not refused.
-TEST_F(PatternFiles, OfDigitsInARowTheLastCounts)
+// Published files hold patterns the pattern library reads in its own way, which load without a message: where
+// digits follow each other the last one counts, and of one pattern given twice in a level the later counts (the
+// earlier is never handed to the library, which would lose what it made of it).
+TEST_F(PatternFiles, PatternsAreReadAsThePatternLibraryReadsThem)
 {
-    write("hyph_qaa.dic", "UTF-8\na21b\nc12d\n");
-    QmHyphenatorCH hyphenator(folderPath());
-    Heard heard;
-    HyphenationEngine* engine = hyphenator.getEngine(u"qaa", Heard::listen, &heard);
-    ASSERT_NE(engine, nullptr);
-    EXPECT_TRUE(heard.errors.empty());
-    EXPECT_EQ(hyphenated(hyphenator, engine, "ab cd", HyphenationLimits{1, 1}), "a-b cd");
-}
-
-// A file may give one pattern twice with other digits: the later counts, as the pattern library reads them, and the
-// earlier is never handed to the library, which would lose what it made of it.
-TEST_F(PatternFiles, OfTwoPatternsOfTheSameLettersTheLaterCounts)
-{
-    write("hyph_qaa.dic", "UTF-8\na1b\nc2d\na2b\nc1d\n");
-    QmHyphenatorCH hyphenator(folderPath());
-    HyphenationEngine* engine = hyphenator.getEngine(u"qaa", nullptr, nullptr);
-    ASSERT_NE(engine, nullptr);
-    EXPECT_EQ(hyphenated(hyphenator, engine, "ab cd", HyphenationLimits{1, 1}), "ab c-d");
+    struct Case
+    {
+        const char* what;
+        const char* file;
+        const char* hyphenated;
+    };
+    for (const Case& c : {Case{"digits in a row", "UTF-8\na21b\nc12d\n", "a-b cd"},
+                          Case{"a pattern given twice", "UTF-8\na1b\nc2d\na2b\nc1d\n", "ab c-d"}}) {
+        SCOPED_TRACE(c.what);
+        write("hyph_qaa.dic", c.file);
+        QmHyphenatorCH hyphenator(folderPath());
+        Heard heard;
+        HyphenationEngine* engine = hyphenator.getEngine(u"qaa", Heard::listen, &heard);
+        ASSERT_NE(engine, nullptr);
+        EXPECT_TRUE(heard.errors.empty());
+        EXPECT_EQ(hyphenated(hyphenator, engine, "ab cd", HyphenationLimits{1, 1}), c.hyphenated);
+    }
 }
 
 TEST_F(PatternFiles, LettersBeyondAsciiMapToTheirUnitsInEveryCharacterSet)
