@@ -214,6 +214,7 @@ private:
     static void finishReceivingPiece(FootnoteReferenceArea* target);
     static bool reflowForMovedFootnotes(Area* target);
     void reportOverflowingFootnote(const Area* holder, FootnoteArea* footnote) const;
+    FootnoteReferenceArea* takeLaterPageFootnotes(FootnoteReferenceArea& notes) const;
     void resettleFinishedPage(Area* target);
     static NormalFlowReferenceArea* flowBeside(const Area* notes);
     static FootnoteArea* firstFootnoteOf(FootnoteReferenceArea* notes);
@@ -952,9 +953,9 @@ void Relocation::moveFootnotes(int level, FootnoteReferenceArea* notes, Footnote
         resettleFinishedPage(next.area);
 }
 
-// The next piece of the footnotes' area: the one that waits already, from its first footnote not repeated with a
-// table part (the repeated ones before it count as its own from now on), or one made here for the page or column
-// where the flow goes on, which takes the separator.
+// The next piece of the footnotes' area: the one that waits already, or the footnote area of a later page made
+// already, from its first footnote not repeated with a table part (the repeated ones before it count as its own
+// from now on), or one made here for the page or column where the flow goes on, which takes the separator.
 Relocation::ReceivingPiece Relocation::receivingPiece(int level, FootnoteReferenceArea* notes,
                                                       FootnoteReferenceArea* pieceOf, FootnoteArea* from,
                                                       FootnoteArea* separator, bool noneKept)
@@ -962,6 +963,8 @@ Relocation::ReceivingPiece Relocation::receivingPiece(int level, FootnoteReferen
     ReceivingPiece next;
     Area* waiting = pieceOf->hasFlag(AreaFlag::HasNext) ? pieceOf->getNextContinued() : nullptr;
     next.area = zu_cast<FootnoteReferenceArea>(waiting);
+    if (!next.area && level == 1 && pieceOf == notes)
+        next.area = takeLaterPageFootnotes(*notes);
     if (next.area) {
         if (pieceOf != notes)
             next.area = next.area->gatherColumns();
@@ -1149,6 +1152,22 @@ bool Relocation::reflowForMovedFootnotes(Area* target)
     for (FOFootnote* footnote : footnotes)
         footnote->m_relocationReflowed = true;
     return true;
+}
+
+// Where the flow goes on to a later page whose region holds footnotes of its own, those are the next piece of this
+// page's footnotes, and the footnotes that go on stand before them. (Laid out again after the later page was made,
+// an earlier page otherwise left them in a footnote area of their own after that page's, which reads as one
+// waiting for the page after it: each page made took it on again, pages past its citation's.) A footnote area of
+// the later page that already goes on from another stays as it is.
+FootnoteReferenceArea* Relocation::takeLaterPageFootnotes(FootnoteReferenceArea& notes) const
+{
+    Area* later = laterRegionOf(&m_flow, m_region);
+    auto* own = later ? zu_cast<FootnoteReferenceArea>(childNamed(later, name::FootnoteRef)) : nullptr;
+    if (!own || own->hasFlag(AreaFlag::HasPrevious) || own->getMulticolOuter())
+        return nullptr;
+    notes.setNextContinued(own);
+    own->setPreviousContinued(&notes);
+    return own;
 }
 
 // Laying an earlier page out again can send footnotes on into the piece of a page already finished, which no

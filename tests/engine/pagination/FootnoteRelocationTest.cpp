@@ -851,6 +851,111 @@ TEST(FootnoteRelocation, NoFootnoteOfAGeneratedDocumentOfTablesInColumnsStandsBe
     expectGeneratedTablesInOrder(true);
 }
 
+// Reports made from a seed: paragraphs and headed tables of two or three columns whose cells span up to six rows,
+// cite footnotes of three to forty words and anchor before floats, on pages of some 25 lines.
+std::string generatedReport(unsigned seed)
+{
+    unsigned state = seed * 2654435761u + 1u;
+    const auto next = [&state](unsigned below) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    };
+    int word = 0;
+    const auto words = [&word](unsigned count) {
+        std::string text;
+        for (unsigned i = 0; i < count; ++i)
+            text += " w" + std::to_string(word++);
+        return text;
+    };
+    const auto cell = [&](unsigned spanned) {
+        std::string text = words(2 + next(24));
+        const unsigned kind = next(20);
+        if (kind < 7) {
+            text += " <fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block font-size=\"8pt\" "
+                    "line-height=\"10pt\">";
+            text += words(3 + next(38)) + "</fo:block></fo:footnote-body></fo:footnote>" + words(1 + next(5));
+        } else if (kind < 10) {
+            text += R"( <fo:float float="before"><fo:block>)";
+            text += words(5 + next(46)) + "</fo:block></fo:float>" + words(1 + next(5));
+        }
+        const std::string span =
+            spanned > 1 ? R"( number-rows-spanned=")" + std::to_string(spanned) + R"(")" : std::string();
+        return "<fo:table-cell" + span + R"( border="0.5pt solid gray" padding="2pt"><fo:block>)" + text +
+               "</fo:block></fo:table-cell>";
+    };
+    std::string flow;
+    const unsigned tables = 2 + next(3);
+    for (unsigned t = 0; t < tables; ++t) {
+        flow += R"(<fo:block space-after="4pt">)" + words(20 + next(61)) + "</fo:block>";
+        const unsigned columns = 2 + next(2), rows = 5 + next(8);
+        std::string table = R"(<fo:table table-layout="fixed" inline-progression-dimension="100%">)";
+        std::string head;
+        for (unsigned c = 0; c < columns; ++c) {
+            table += R"x(<fo:table-column column-width="proportional-column-width(1)"/>)x";
+            head += "<fo:table-cell><fo:block>Head</fo:block></fo:table-cell>";
+        }
+        table += "<fo:table-header><fo:table-row>" + head + "</fo:table-row></fo:table-header><fo:table-body>";
+        std::vector<unsigned> covered(columns, 0);
+        for (unsigned r = 0; r < rows; ++r) {
+            table += "<fo:table-row>";
+            for (unsigned c = 0; c < columns; ++c) {
+                if (covered[c] > 0) {
+                    --covered[c];
+                    continue;
+                }
+                unsigned spanned = 1;
+                if (next(4) == 0 && r + 1 < rows) {
+                    spanned = 2 + next(std::min(6u, rows - r) - 1);
+                    covered[c] = spanned - 1;
+                }
+                table += cell(spanned);
+            }
+            table += "</fo:table-row>";
+        }
+        flow += table + "</fo:table-body></fo:table>";
+    }
+    return std::string("<fo:root") + foNamespaces +
+           R"( font-family="Liberation Serif" font-size="10pt" line-height="12pt"><fo:layout-master-set>)"
+           R"(<fo:simple-page-master master-name="p" page-width="420pt" page-height="360pt" margin="24pt">)"
+           R"(<fo:region-body/></fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="p">)"
+           R"(<fo:flow flow-name="xsl-region-body">)" +
+           flow + "</fo:flow></fo:page-sequence></fo:root>";
+}
+
+// How many pages after its citation's page each footnote stands, at most.
+size_t farthestFootnoteFromItsCitation(const std::vector<PageViewportArea*>& pages)
+{
+    std::map<const Area*, size_t> pageIndex;
+    for (size_t p = 0; p < pages.size(); ++p)
+        pageIndex[pages[p]] = p;
+    size_t farthest = 0;
+    for (size_t p = 0; p < pages.size(); ++p)
+        for (Area* note : areasNamed(pages[p], name::Footnote)) {
+            const Area* anchor = note->getAnchorArea();
+            const auto citation =
+                anchor ? pageIndex.find(anchor->getFirstContinued()->getContainingPage()) : pageIndex.end();
+            if (citation != pageIndex.end() && p > citation->second)
+                farthest = std::max(farthest, p - citation->second);
+        }
+    return farthest;
+}
+
+// Mended: where a row of a table goes on over pages, a cell laid out late is cut in the row's first piece, and the
+// break search weighs that page's footnotes again once the next page is made. A footnote that had to go on was put
+// in a footnote area of its own after that page's, which reads as one waiting for the page after it: each page made
+// took it on again, up to five pages past its citation's. It goes before the next page's own footnotes.
+TEST(FootnoteRelocation, AFootnoteAnEarlierPageSendsOnStandsOnTheNextPage)
+{
+    for (unsigned seed : {97u, 118u, 121u, 148u, 150u, 164u, 219u}) {
+        const std::string xml = generatedReport(seed);
+        const std::string what = "report " + std::to_string(seed);
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        EXPECT_LE(farthestFootnoteFromItsCitation(pages), 1u) << what;
+        expectEveryWordOnce(xml, pages, what);
+    }
+}
+
 // Every line stands within the region of its page: none runs below the page's foot, where its words are lost from
 // sight though they are in the tree.
 void expectLinesWithinTheirPages(const std::string& xml, const std::string& what)
