@@ -131,8 +131,8 @@ public:
     ZuName getFootnoteStacking(const Area* footnote) const;
     // Footnotes placed here may be split across columns or pages.
     bool isFootnoteSplittable() const;
-    // The footnotes fitted to a break tried at `breakArea`, as the flow shape fits them: the citation of the first
-    // footnote cited before the break that goes on whole, or null.
+    // The footnotes fitted to a break tried at `breakArea` (null: after all the content), as the flow shape fits
+    // them: the citation of the first footnote cited before the break that goes on whole, or null.
     const Area* citationLeftBehindAt(const Area* breakArea) const;
     // The footnote-keep keyword that applies to a footnote area placed here.
     ZuName getFootnoteKeep(const Area* footnote) const;

@@ -473,6 +473,14 @@ BreakPositionSearch::Outcome BreakPositionSearch::footnoteKeptWithAnchor()
     Area* anchor = m_css      ? m_flow.findFootnoteKeepAnchorOnNextColumnOrPage()
                    : footnote ? footnote->getAnchorArea()
                               : nullptr;
+    // On a CSS page a footnote also starts on the page of its citation: one that the room left below the page's
+    // content sends on whole takes the line of its citation with it, when something stays on the page.
+    bool startKept = false;
+    const auto* notes = m_context ? m_context->getCurrentFootnoteArea() : nullptr;
+    if (m_css && m_options.forceSplit && !anchor && notes && notes->getParentArea() == &m_flow) {
+        anchor = const_cast<Area*>(cssFootnoteLeftWithoutItsStart(m_context, nullptr));
+        startKept = anchor != nullptr;
+    }
     if (m_flow.getColumnNumber() > m_flow.getColumnCount() || !(m_mainFlow || m_css) || !anchor ||
         anchor->getContainingReferenceArea() != &m_flow)
         return nullptr;
@@ -481,10 +489,16 @@ BreakPositionSearch::Outcome BreakPositionSearch::footnoteKeptWithAnchor()
             anchor = line;
     ProgressItem item = BlockProgressItem(anchor, Item::Open);
     for (int guard = 0; !item.isNone() && guard < kMaxWalk; ++guard) {
-        if (item.getKeepStrengthWithPrevious(nullptr) < KeepStrength::Forbidden)
-            return item.getEditableArea();
+        if (item.getKeepStrengthWithPrevious(nullptr) < KeepStrength::Forbidden) {
+            Area* before = item.getEditableArea();
+            if (startKept && (!before || before->isLeadingIn(&m_flow)))
+                return nullptr;
+            return before;
+        }
         item.previousItem();
     }
+    if (startKept)
+        return nullptr;
     // Nothing before the citation can go: the whole piece follows its footnote to the next column, unless the
     // footnote is taller than the body region, where it would send the citation on from page to page for ever.
     if (m_flow.hasFlag(AreaFlag::HasPrevious) && !(footnote && tallerThanTheBody(*footnote))) {

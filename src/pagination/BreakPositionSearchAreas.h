@@ -74,9 +74,9 @@ bool leavesFreshPieceEmpty(FlowReferenceArea& flow, Area* at);
 // flow on an XSL-FO page); null when there is none.
 FootnoteArea* footnoteKeptOnNextColumnOrPage(FlowReferenceArea& flow);
 
-// The citation of the first footnote of a CSS page, cited before `breakArea`, of which nothing would stand on the
-// page of its citation with a break there: fitted to the break, it went on whole. Null when every footnote cited
-// before the break starts on the page, or when the one that does not may go without its citation (footnote-keep
+// The citation of the first footnote of a CSS page, cited before `breakArea` (null: anywhere), of which nothing would
+// stand on the page of its citation with a break there: fitted to the break, it went on whole. Null when every footnote
+// cited before the break starts on the page, or when the one that does not may go without its citation (footnote-keep
 // none).
 const Area* cssFootnoteLeftWithoutItsStart(const FContext* context, const Area* breakArea);
 

@@ -128,7 +128,7 @@ bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector
             const Area* citation = citationOf(child);
             const bool gone = citation && !citation->getParentArea();
             const bool tooLow = limited && float(child->getPosition(QmSide_before)) > most;
-            const bool citedLater = citation && !citation->isPrecedingOf(limit);
+            const bool citedLater = citation && limit && !citation->isPrecedingOf(limit);
             if (gone || tooLow || citedLater)
                 stop = child;
             else
@@ -179,7 +179,7 @@ bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector
             if (auto* footnote = zu_cast<FootnoteArea>(stop);
                 footnote && !footnote->hasFlag(AreaFlag::HasPrevious) && getFootnoteKeep(footnote) != name::none)
                 if (const Area* citation = citationOf(stop);
-                    citation && citation->getParentArea() && citation->isPrecedingOf(limit))
+                    citation && citation->getParentArea() && (!limit || citation->isPrecedingOf(limit)))
                     *leftBehind = citation;
 
         // The float's extent: up to the first footnote that goes, or its whole content.
@@ -217,7 +217,7 @@ bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector
 
 const Area* AbsoluteReferenceArea::citationLeftBehindAt(const Area* breakArea) const
 {
-    if (!breakArea || m_footnoteFloats.empty() || hasFlag2(AreaFlag2::TrialRange))
+    if (m_footnoteFloats.empty() || hasFlag2(AreaFlag2::TrialRange))
         return nullptr;
     std::vector<FloatReferenceArea*> refinish;
     const Area* citation = nullptr;

@@ -756,6 +756,8 @@ TEST_F(CssNotes, AFootnoteCitedOnTheLastLineOfAFullPageTakesTheLineWithIt)
          "<p>" + words(1, 5) + note(101, 101) + " " + words(6, 19) + note(102, 111) + "</p><p>" + words(20, 40) +
              "</p>",
          1},
+        {"at the end of the document",
+         "<p>" + words(1, 5) + note(101, 101) + " " + words(6, 19) + note(102, 102) + "</p>", 1},
         {"inside its paragraph",
          "<p>" + words(1, 5) + note(101, 101) + " " + words(6, 19) + note(102, 102) + " " + words(20, 40) + "</p>", 1},
         {"after two footnotes cited above",
