@@ -22,16 +22,13 @@ TEST_F(GyrCommand, TextInAFontTheDocumentBringsIsDrawnInThatFont)
         @font-face { font-family: Mine; src: url(mine.ttf) }
         @page { size: 300pt 200pt; margin: 20pt }
         p { font-family: Mine }</style></head><body><p>Shown in mine</p></body></html>)";
-    const std::string fo =
-        std::string(documentStart)
-            .replace(
-                std::string(documentStart).find("<fo:page-sequence"), 0,
-                R"(<fo:declarations><kzn:font-face xmlns:kzn="urn:gyr:extensions" font-family="Mine" src="mine.ttf"/>)"
-                "</fo:declarations>");
-    for (const Case& c : {Case{"doc.html", html}, Case{"doc.fo", fo +
-                                                                     "<fo:block font-family=\"Mine\">Shown in mine"
-                                                                     "</fo:block>" +
-                                                                     documentEnd}}) {
+    // The declaration stands before the page sequence.
+    std::string fo = documentStart;
+    fo.insert(fo.find("<fo:page-sequence"),
+              R"(<fo:declarations><kzn:font-face xmlns:kzn="urn:gyr:extensions" font-family="Mine" src="mine.ttf"/>)"
+              "</fo:declarations>");
+    fo += std::string("<fo:block font-family=\"Mine\">Shown in mine</fo:block>") + documentEnd;
+    for (const Case& c : {Case{"doc.html", html}, Case{"doc.fo", fo}}) {
         SCOPED_TRACE(c.name);
         fs::path input = write(c.name, c.text);
         fs::path output = folder / "out.pdf";
