@@ -378,8 +378,7 @@ BreakPositionSearch::Step BreakPositionSearch::accept(const ProgressItem& item, 
     }
     // On a CSS page a footnote starts on the page of its citation: where a break here would send one on whole and
     // leave its citation behind, the break falls before the citation, when that leaves something on the page.
-    if (m_css && m_candidate && m_candidateRange.minimum - m_flowStart > kEps &&
-        !liesInsideRelativeFloat())
+    if (m_css && m_candidate && m_candidateRange.minimum - m_flowStart > kEps && !liesInsideRelativeFloat())
         if (const Area* citation = cssFootnoteLeftWithoutItsStart(m_context, a);
             citation && m_candidate->isPrecedingOf(citation))
             return answer(m_candidate);
