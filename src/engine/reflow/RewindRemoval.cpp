@@ -121,27 +121,6 @@ void removeFollowingSiblingTableCellAreas(Area* cell, FContext* context)
 
 namespace {
 
-void removeLaterChildren(Area* at, Area* parent, FContext* context)
-{
-    for (Area* child = parent->getFirstChildArea(); child;) {
-        Area* next = child->getNextSiblingArea();
-        if (!generatedBefore(child, at))
-            removeArea(child, context);
-        child = next;
-    }
-}
-
-// The footnotes laid out in the columns of the footnote region stand in the footnote areas of those columns, which
-// stay for the footnotes to come.
-void removeColumnFootnotes(Area* at, Area* viewport, FContext* context)
-{
-    for (Area* set = viewport->getFirstChildArea(); set; set = set->getNextSiblingArea())
-        for (Area* column = set->getFirstChildArea(); column; column = column->getNextSiblingArea())
-            for (Area* notes = column->getFirstChildArea(); notes; notes = notes->getNextSiblingArea())
-                if (notes->getAreaName() == name::FootnoteRef)
-                    removeLaterChildren(at, notes, context);
-}
-
 // The rest of a footnote cut at the foot of an earlier page that stays: its citation stands there and is not taken
 // back, so nothing would make this piece again. (A footnote cited in a cell laid out beside cells that went on
 // over pages follows those cells' content in the tree, though it stands before it on the pages.)
@@ -181,6 +160,31 @@ bool citedInKeptCell(const Area* area, const Area* at)
     return false;
 }
 
+// Whether a footnote or before float of `container` that the take-back meets is made again from `at` on.
+bool madeAgain(const Area* area, const Area* at, const Area* container)
+{
+    return !generatedBefore(area, at) && !continuesKeptFootnote(area, container) && !citedBefore(area, at) &&
+           !citedInKeptCell(area, at);
+}
+
+// The footnotes laid out in the columns of the footnote region stand in the footnote areas of those columns, which
+// stay for the footnotes to come; those the take-back keeps, it keeps as it keeps the page's own footnotes.
+void removeColumnFootnotes(Area* at, Area* viewport, Area* container, FContext* context)
+{
+    for (Area* set = viewport->getFirstChildArea(); set; set = set->getNextSiblingArea())
+        for (Area* column = set->getFirstChildArea(); column; column = column->getNextSiblingArea())
+            for (Area* notes = column->getFirstChildArea(); notes; notes = notes->getNextSiblingArea()) {
+                if (notes->getAreaName() != name::FootnoteRef)
+                    continue;
+                for (Area* child = notes->getFirstChildArea(); child;) {
+                    Area* next = child->getNextSiblingArea();
+                    if (madeAgain(child, at, container))
+                        removeArea(child, context);
+                    child = next;
+                }
+            }
+}
+
 } // namespace
 
 void removeFootnoteOrBeforeFloatAreas(Area* at, Area* container, FContext* context)
@@ -199,9 +203,8 @@ void removeFootnoteOrBeforeFloatAreas(Area* at, Area* container, FContext* conte
                 if (fo && fo->getFOName() == name::page_sequence)
                     separator = child;
                 else if (kind == name::FootnoteRef && child->isMultiColumnViewportArea())
-                    removeColumnFootnotes(at, child, context);
-                else if (!generatedBefore(child, at) && !continuesKeptFootnote(child, container) &&
-                         !citedBefore(child, at) && !citedInKeptCell(child, at))
+                    removeColumnFootnotes(at, child, container, context);
+                else if (madeAgain(child, at, container))
                     removeArea(child, context);
                 child = next;
             }

@@ -1056,6 +1056,7 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
         bool header = false;
         int bodyColumns = 1; // columns of the page body, whose footnotes may leave a column no room
         bool footer = false;
+        bool footnoteColumns = false; // the footnotes in the two columns of a footnote region
     };
     std::vector<Variant> cases = {
         {4, 0, 2, 4},           {4, 0, 2, 7},           {4, 0, 2, 10},           {4, 0, 3, 15},
@@ -1076,6 +1077,9 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
         {4, 0, 3, 10, true, 2},      {2, 0, 3, 9, true, 2},       {2, 1, 3, 9, true, 2},      {2, 2, 3, 9, true, 2},
         {2, 0, 3, 8, true, 2, true}, {3, 1, 3, 8, true, 2, true}, {4, 0, 3, 9, true, 2, true}};
     cases.insert(cases.end(), std::begin(pagesOfFootnotes), std::end(pagesOfFootnotes));
+    // Mended: the re-layout kept a footnote whose citation it kept beside the restart only among the page's own
+    // footnotes; one in the columns of a footnote region was taken back, and nothing made it again.
+    cases.push_back({3, 0, 3, 7, false, 1, false, true});
     for (const auto& c : cases) {
         int word = 0;
         const auto lines = [&word](int count) {
@@ -1122,10 +1126,14 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
             xml.replace(xml.find("<fo:region-body/>"), 17,
                         R"(<fo:region-body column-count=")" + std::to_string(c.bodyColumns) +
                             R"(" column-gap="10pt"/>)");
+        if (c.footnoteColumns)
+            xml.replace(
+                xml.find("<fo:region-body/>"), 17,
+                R"(<fo:region-body><kzn:footnote-region column-count="2" column-gap="10pt"/></fo:region-body>)");
         const std::string what = "spanning " + std::to_string(c.spanned) + " rows in column " +
                                  std::to_string(c.spanningColumn + 1) + " of " + std::to_string(c.columns) + ", " +
                                  std::to_string(c.footnoteLines) + "-line footnotes" + (c.header ? ", a header" : "") +
-                                 (c.footer ? ", a footer" : "") +
+                                 (c.footer ? ", a footer" : "") + (c.footnoteColumns ? ", in footnote columns" : "") +
                                  (c.bodyColumns > 1 ? ", in " + std::to_string(c.bodyColumns) + " body columns" : "");
         expectEveryWordOnce(xml, what);
         expectLinesWithinTheirPages(xml, what);
