@@ -71,6 +71,15 @@ bool isPositionedAbsolutely(const FObject* fo)
     return ZuName(fo->getComputedProperty(fp::absolute_position).getNameValue()) == name::absolute;
 }
 
+bool beginsOwnCell(const Area* row)
+{
+    for (const Area* cell = row->getFirstChildArea(); cell && cell->getAreaName() == name::TableCell;
+         cell = cell->getNextSiblingArea())
+        if (!continuesEarlier(cell))
+            return true;
+    return false;
+}
+
 } // namespace
 
 Rewinder::Rewinder(Reflower& request) : m_request(request) {}
@@ -335,7 +344,11 @@ Area* Rewinder::descendIntoSpecialArea(Area* current, bool& endsHere)
         Area* row = tableArea ? tableArea->getTableBodyRowArea() : nullptr;
         if (!row)
             return nullptr;
-        const bool rowContinues = continuesEarlier(row);
+        // A row that begins here beside cells spanning into it from the rows above may begin no cell of its own:
+        // the pieces of those cells are all it holds, and it is searched as a row going on from before. Passing
+        // over them found no restart position, and the page kept the breaks chosen before a float took its room.
+        m_rowOfSpanningPieces = !continuesEarlier(row) && !beginsOwnCell(row);
+        const bool rowContinues = continuesEarlier(row) || m_rowOfSpanningPieces;
         for (Area* cell = row->getFirstChildArea(); cell && cell->getAreaName() == name::TableCell;
              cell = cell->getNextSiblingArea()) {
             if (!cell->getFirstChildNormalArea())
@@ -488,13 +501,14 @@ void Rewinder::joinKeptCellPieces()
 }
 
 // A row that begins on this page holds the pieces of cells that span into it from an earlier row; they go back
-// to the row of their previous piece, hidden, and are laid out again with that row.
+// to the row of their previous piece, hidden, and are laid out again with that row. A row of nothing but such
+// pieces is laid out again from one of them, as a row going on from before: the others stay beside it.
 void Rewinder::moveSpanningCellsBack()
 {
     Area* cell = rewind::ancestorNamed(m_restart.get(), name::TableCell, true);
     Area* row = cell ? cell->getParentArea() : nullptr;
     auto* table = zu_cast<TableArea>(row ? row->getParentArea() : nullptr);
-    if (!table || !continuesEarlier(table) || continuesEarlier(row))
+    if (!table || !continuesEarlier(table) || continuesEarlier(row) || m_rowOfSpanningPieces)
         return;
     std::vector<ZuPtr<Area>> moving;
     for (Area* other = row->getFirstChildArea(); other; other = other->getNextSiblingArea())

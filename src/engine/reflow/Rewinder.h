@@ -71,6 +71,8 @@ private:
     ZuPtr<FObject> m_restartFO;
     // The search went through a table cell.
     bool m_throughCell = false;
+    // The restart lies in a row that begins here and holds only the pieces of cells spanning into it.
+    bool m_rowOfSpanningPieces = false;
     // The area up to which following content is removed, and whether the climb to it reached the page's flow.
     ZuPtr<Area> m_ceiling;
     bool m_pageReached = false;

@@ -1233,5 +1233,58 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
     }
 }
 
+// A table in two body columns whose cells spanning rows all go on into the next page past the row they began in,
+// so that the page's first row begins there and holds nothing but their pieces; a before float anchored lower on
+// that page takes room at its head. The re-layout it asks for found no place to begin in such a row, and the page
+// kept the breaks chosen without the float: the lines pushed past its foot were lost (up to 21 words).
+TEST(FootnoteRelocation, AFloatBelowARowOfNothingButSpanningPiecesLaysThePageOutAgain)
+{
+    const struct
+    {
+        int leading;
+        int spanningLines;
+        int floatLines;
+    } cases[] = {{27, 16, 2}, {27, 17, 5}, {28, 15, 5}, {29, 15, 2}};
+    for (const auto& c : cases) {
+        int word = 0;
+        const auto lines = [&word](int count) {
+            std::string blocks;
+            for (int i = 0; i < count; ++i)
+                blocks += "<fo:block> w" + std::to_string(word++) + "</fo:block>";
+            return blocks;
+        };
+        const auto cell = [&](int count, int spanned = 1, bool anchor = false) {
+            std::string content = lines(count);
+            if (anchor) {
+                content += "<fo:block> w" + std::to_string(word++) + R"(<fo:float float="before">)" +
+                           lines(c.floatLines) + "</fo:float></fo:block>" + lines(1);
+            }
+            const std::string span =
+                spanned > 1 ? R"( number-rows-spanned=")" + std::to_string(spanned) + R"(")" : std::string();
+            return "<fo:table-cell" + span + ">" + content + "</fo:table-cell>";
+        };
+        const auto row = [](const std::string& cells) { return "<fo:table-row>" + cells + "</fo:table-row>"; };
+        const std::string leading = lines(c.leading);
+        std::string rows = row(cell(2) + cell(2) + cell(2));
+        rows += row(cell(c.spanningLines, 2) + cell(c.spanningLines, 2) + cell(c.spanningLines + 2, 3));
+        rows += row("");
+        rows += row(cell(3) + cell(3));
+        for (int r = 0; r < 8; ++r)
+            rows += row(cell(3, 1, r == 4) + cell(3) + cell(3));
+        std::string xml =
+            document(leading + R"(<fo:table table-layout="fixed">)" + R"(<fo:table-column column-width="45pt"/>)" +
+                     R"(<fo:table-column column-width="45pt"/>)" + R"(<fo:table-column column-width="45pt"/>)" +
+                     "<fo:table-body>" + rows + "</fo:table-body></fo:table>" + lines(30));
+        xml.replace(xml.find(R"(page-width="200pt" page-height="145pt" margin="20pt")"), 52,
+                    R"(page-width="300pt" page-height="200pt" margin="0pt")");
+        xml.replace(xml.find(R"(line-height="20pt")"), 18, R"(line-height="12pt")");
+        xml.replace(xml.find("<fo:region-body/>"), 17, R"(<fo:region-body column-count="2" column-gap="10pt"/>)");
+        const std::string what = std::to_string(c.leading) + " lines before, " + std::to_string(c.spanningLines) +
+                                 "-line spanning cells, " + std::to_string(c.floatLines) + "-line float";
+        expectEveryWordOnce(xml, what);
+        expectLinesWithinTheirPages(xml, what);
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
