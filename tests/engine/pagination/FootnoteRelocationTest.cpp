@@ -332,6 +332,15 @@ std::string generatedDocument(unsigned seed, Generated kind = {})
     return xml;
 }
 
+// `count` blocks of one word each, w<word> numbered on from `word`, which counts on past them.
+std::string numberedLines(int& word, int count)
+{
+    std::string blocks;
+    for (int i = 0; i < count; ++i)
+        blocks += "<fo:block> w" + std::to_string(word++) + "</fo:block>";
+    return blocks;
+}
+
 // Every word of a document, in the text or in a footnote, stands on the pages it was formatted into exactly once.
 void expectEveryWordOnce(const std::string& xml, const std::vector<PageViewportArea*>& pages, const std::string& what)
 {
@@ -735,12 +744,7 @@ TEST(FootnoteRelocation, AFootnoteBesideARepeatedTableHeaderIsAPieceOfNoOtherFoo
     } cases[] = {{5, -1, false}, {5, -1, true}, {6, 4, false}};
     for (const auto& c : cases) {
         int word = 0;
-        const auto lines = [&word](int count) {
-            std::string text;
-            for (int i = 0; i < count; ++i)
-                text += "<fo:block> w" + std::to_string(word++) + "</fo:block>";
-            return text;
-        };
+        const auto lines = [&word](int count) { return numberedLines(word, count); };
         const auto anchored = [&word, &lines](const char* start, const char* end) {
             std::string text = "<fo:block> w" + std::to_string(word++) + " " + start;
             text += lines(3) + end;
@@ -1082,12 +1086,7 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
     cases.push_back({3, 0, 3, 7, false, 1, false, true});
     for (const auto& c : cases) {
         int word = 0;
-        const auto lines = [&word](int count) {
-            std::string blocks;
-            for (int i = 0; i < count; ++i)
-                blocks += "<fo:block> w" + std::to_string(word++) + "</fo:block>";
-            return blocks;
-        };
+        const auto lines = [&word](int count) { return numberedLines(word, count); };
         std::string rows;
         for (int row = 0; row < c.spanned; ++row) {
             rows += "<fo:table-row>";
@@ -1174,12 +1173,7 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
     cases.insert(cases.end(), std::begin(elsewhere), std::end(elsewhere));
     for (const auto& c : cases) {
         int word = 0;
-        const auto lines = [&word](int count) {
-            std::string blocks;
-            for (int i = 0; i < count; ++i)
-                blocks += "<fo:block> w" + std::to_string(word++) + "</fo:block>";
-            return blocks;
-        };
+        const auto lines = [&word](int count) { return numberedLines(word, count); };
         const auto anchoredFloat = [&] {
             const std::string anchor = " w" + std::to_string(word++);
             return "<fo:block>" + anchor + R"(<fo:float float="before">)" + lines(c.floatLines) +
