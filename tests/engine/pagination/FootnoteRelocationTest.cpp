@@ -1241,12 +1241,7 @@ TEST(FootnoteRelocation, AFloatBelowARowOfNothingButSpanningPiecesLaysThePageOut
     } cases[] = {{27, 16, 2}, {27, 17, 5}, {28, 15, 5}, {29, 15, 2}};
     for (const auto& c : cases) {
         int word = 0;
-        const auto lines = [&word](int count) {
-            std::string blocks;
-            for (int i = 0; i < count; ++i)
-                blocks += "<fo:block> w" + std::to_string(word++) + "</fo:block>";
-            return blocks;
-        };
+        const auto lines = [&word](int count) { return numberedLines(word, count); };
         const auto cell = [&](int count, int spanned = 1, bool anchor = false) {
             std::string content = lines(count);
             if (anchor) {
