@@ -171,6 +171,11 @@ public:
     bool run();
 
 private:
+    // The room beside the text.
+    bool anchorPastTheColumns(const Area* outOfLine, const NormalFlowReferenceArea* anchorFlow, float offset) const;
+    bool inALaterColumnOfTheSpan(const NormalFlowReferenceArea* anchorFlow) const;
+    float roomBesideText(float extent, QmSide otherKindSide, int columns) const;
+    bool continuedTableLeavesNoRoom(const Area* anchor, QmSide otherKindSide, float height) const;
     // Before floats.
     bool relocateBeforeFloats();
     bool beforeFloatStays(Area* floatArea, int index, int piece);
@@ -283,6 +288,44 @@ bool Relocation::run()
     return m_beforeFloatsMoved || m_footnotesMoved;
 }
 
+// ----- The room beside the text, which before floats and the page's footnotes weigh alike.
+
+// Where the break search fills the first column, an out-of-line area anchored `offset` down the flow goes on when
+// its anchor lies past the last column the page fills.
+bool Relocation::anchorPastTheColumns(const Area* outOfLine, const NormalFlowReferenceArea* anchorFlow,
+                                      float offset) const
+{
+    if (!m_breakArea || m_fromIntrusion || anchorFlow != &m_flow || m_columnNumber != 1)
+        return false;
+    const float columnExtent = float(m_flow.getAmountLimit(nullptr)) + float(outOfLine->getPosition(s_after));
+    return !(columnExtent > s_eps) || notes::reachesPastColumns(offset, columnExtent, m_columnCount);
+}
+
+bool Relocation::inALaterColumnOfTheSpan(const NormalFlowReferenceArea* anchorFlow) const
+{
+    return m_spanStart && m_spanStart != anchorFlow->getParentArea() && m_spanStart->isPrecedingOf(anchorFlow);
+}
+
+// An out-of-line area stands among those of its own kind already, so its room is what the region's `extent` leaves
+// beside the text of the main area's first `columns` columns and the areas of the other kind, which stand on the
+// main area's `otherKindSide` (the before floats before it, the page's footnotes after it).
+float Relocation::roomBesideText(float extent, QmSide otherKindSide, int columns) const
+{
+    return extent - float(m_main->getPosition(otherKindSide)) - float(m_main->getContentAmountMultiCol(columns).value);
+}
+
+// A table that goes on past this page takes the rest of its columns: an out-of-line area cited in one of its cells
+// stays only where the room beside the text of every column still holds it.
+bool Relocation::continuedTableLeavesNoRoom(const Area* anchor, QmSide otherKindSide, float height) const
+{
+    if (!m_flow.getNextContinued())
+        return false;
+    const Area* cell = ancestorNamed(anchor, name::TableCell);
+    const Area* table = cell ? cell->getTableArea() : nullptr;
+    return table && table->getNextContinued() &&
+           roomBesideText(m_region->getAmountLimit(nullptr), otherKindSide, m_main->getColumnCount()) < height;
+}
+
 // ----- Before floats.
 
 bool Relocation::relocateBeforeFloats()
@@ -348,30 +391,17 @@ bool Relocation::beforeFloatPassesAnchorTests(Area* floatArea, int index, int pi
                                               NormalFlowReferenceArea* anchorFlow)
 {
     const float offset = notes::anchorOffset(floatArea, anchorFlow, ZuLength::autoLength());
-    if (m_breakArea && !m_fromIntrusion && anchorFlow == &m_flow && m_columnNumber == 1) {
-        const float columnExtent = float(m_flow.getAmountLimit(nullptr)) + float(floatArea->getPosition(s_after));
-        if (!(columnExtent > s_eps) || notes::reachesPastColumns(offset, columnExtent, m_columnCount))
-            return false;
-    }
+    if (anchorPastTheColumns(floatArea, anchorFlow, offset))
+        return false;
+    // A before float is weighed against the text and the page's footnotes, which stand after the main area.
     const float height = notes::heightWithSpace(floatArea);
-    if (m_spanStart && m_spanStart != anchorFlow->getParentArea() && m_spanStart->isPrecedingOf(anchorFlow)) {
-        const float avail = float(m_region->getAmountLimit(nullptr)) - float(m_main->getPosition(s_after)) -
-                            float(m_main->getContentAmountMultiCol(anchorFlow->getColumnNumber() - 1).value);
-        if (avail < height)
-            return false;
-    }
+    if (inALaterColumnOfTheSpan(anchorFlow) &&
+        roomBesideText(m_region->getAmountLimit(nullptr), s_after, anchorFlow->getColumnNumber() - 1) < height)
+        return false;
     if (m_fromIntrusion)
         return true;
-    if (anchorFlow == &m_flow && m_flow.getNextContinued()) {
-        Area* cell = ancestorNamed(floatArea->getAnchorArea(), name::TableCell);
-        Area* table = cell ? cell->getTableArea() : nullptr;
-        if (table && table->getNextContinued()) {
-            const float avail = float(m_region->getAmountLimit(nullptr)) - float(m_main->getPosition(s_after)) -
-                                float(m_main->getContentAmountMultiCol(m_main->getColumnCount()).value);
-            if (avail < height)
-                return false;
-        }
-    }
+    if (anchorFlow == &m_flow && continuedTableLeavesNoRoom(floatArea->getAnchorArea(), s_after, height))
+        return false;
     return beforeFloatPassesHeightTest(floatArea, index, piece);
 }
 
@@ -680,29 +710,14 @@ bool Relocation::repeatedWithALaterTablePart(const FootnoteArea* footnote, const
 bool Relocation::pageLacksRoomBeside(FootnoteArea* footnote, Area* anchor, NormalFlowReferenceArea* anchorFlow,
                                      float amount)
 {
-    if (m_breakArea && !m_fromIntrusion && anchorFlow == &m_flow && m_columnNumber == 1) {
-        const float columnExtent = float(m_flow.getAmountLimit(nullptr)) + float(footnote->getPosition(s_after));
-        if (!(columnExtent > s_eps) || notes::reachesPastColumns(amount, columnExtent, m_columnCount))
-            return true;
-    }
+    if (anchorPastTheColumns(footnote, anchorFlow, amount))
+        return true;
+    // A page's footnote is weighed against the text and the before floats, which stand before the main area.
     const float height = footnoteExtent(footnote);
-    if (m_spanStart && m_spanStart != anchorFlow->getParentArea() && m_spanStart->isPrecedingOf(anchorFlow)) {
-        const float avail = float(m_region->getBPDimValue()) - float(m_main->getPosition(s_before)) -
-                            float(m_main->getContentAmountMultiCol(anchorFlow->getColumnNumber() - 1).value);
-        if (avail < height)
-            return true;
-    }
-    if (!m_fromIntrusion && anchorFlow == &m_flow && m_flow.getNextContinued()) {
-        Area* cell = ancestorNamed(anchor, name::TableCell);
-        Area* table = cell ? cell->getTableArea() : nullptr;
-        if (table && table->getNextContinued()) {
-            const float avail = float(m_region->getAmountLimit(nullptr)) - float(m_main->getPosition(s_before)) -
-                                float(m_main->getContentAmountMultiCol(m_main->getColumnCount()).value);
-            if (avail < height)
-                return true;
-        }
-    }
-    return false;
+    if (inALaterColumnOfTheSpan(anchorFlow) &&
+        roomBesideText(m_region->getBPDimValue(), s_before, anchorFlow->getColumnNumber() - 1) < height)
+        return true;
+    return !m_fromIntrusion && anchorFlow == &m_flow && continuedTableLeavesNoRoom(anchor, s_before, height);
 }
 
 // A column's footnote cited in the flow being broken moves on where the column ends above its citation. Unless
