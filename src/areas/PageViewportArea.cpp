@@ -288,4 +288,16 @@ void RegionViewportArea::setFOFlow(FObject* flow)
         setTrait(fp::flow, ZuValue(ZuName(flow->getFOName())));
 }
 
+RegionViewportArea* RegionViewportArea::findInRun(Area* from, const FObject* region, Towards towards)
+{
+    for (Area* a = from; a; a = towards == Towards::Next ? a->getNextSiblingArea() : a->getPreviousSiblingArea()) {
+        auto* viewport = zu_cast<RegionViewportArea>(a);
+        if (!viewport)
+            return nullptr;
+        if (viewport->getFORegion() == region)
+            return viewport;
+    }
+    return nullptr;
+}
+
 } // namespace GyrEngine

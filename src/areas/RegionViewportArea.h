@@ -20,6 +20,15 @@ public:
     void setFORegion(FObject* region);
     void setFOFlow(FObject* flow);
 
+    enum class Towards
+    {
+        Previous,
+        Next,
+    };
+    // The viewport of `region` in the run of region viewports that begins at `from` and goes on through its siblings
+    // the way `towards` says; null where the run ends before it.
+    static RegionViewportArea* findInRun(Area* from, const FObject* region, Towards towards);
+
 protected:
     ZuPtr<FObject> m_foRegion;
     ZuPtr<FObject> m_foFlow;

@@ -100,26 +100,16 @@ namespace {
 // The region before or after `viewport` among its siblings that `nextRegion` names; `before` tells which.
 RegionViewportArea* nextRegionViewport(const RegionViewportArea* viewport, const RegionFO* nextRegion, bool& before)
 {
+    using Towards = RegionViewportArea::Towards;
     before = false;
     if (!nextRegion)
         return nullptr;
-    for (Area* a = viewport->getPreviousSiblingArea(); a; a = a->getPreviousSiblingArea()) {
-        auto* candidate = zu_cast<RegionViewportArea>(a);
-        if (!candidate)
-            break;
-        if (candidate->getFORegion() == nextRegion) {
-            before = true;
-            return candidate;
-        }
+    if (RegionViewportArea* earlier =
+            RegionViewportArea::findInRun(viewport->getPreviousSiblingArea(), nextRegion, Towards::Previous)) {
+        before = true;
+        return earlier;
     }
-    for (Area* a = viewport->getNextSiblingArea(); a; a = a->getNextSiblingArea()) {
-        auto* candidate = zu_cast<RegionViewportArea>(a);
-        if (!candidate)
-            break;
-        if (candidate->getFORegion() == nextRegion)
-            return candidate;
-    }
-    return nullptr;
+    return RegionViewportArea::findInRun(viewport->getNextSiblingArea(), nextRegion, Towards::Next);
 }
 
 } // namespace

@@ -183,16 +183,8 @@ bool PageMaker::continueInNextRegion(ColumnReferenceArea* column)
     Area* pageReference = childNamed(m_context.m_currentPage.get(), name::PageRef);
     if (!next || !pageReference)
         return false;
-    RegionViewportArea* viewport = nullptr;
-    for (Area* child = pageReference->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
-        auto* candidate = zu_cast<RegionViewportArea>(child);
-        if (!candidate)
-            break;
-        if (candidate->getFORegion() == next) {
-            viewport = candidate;
-            break;
-        }
-    }
+    RegionViewportArea* viewport =
+        RegionViewportArea::findInRun(pageReference->getFirstChildArea(), next, RegionViewportArea::Towards::Next);
     if (!viewport)
         return false;
     viewport->setFOFlow(flow);
