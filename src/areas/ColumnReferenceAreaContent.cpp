@@ -19,11 +19,6 @@ using ZuCommonNS::isNumber;
 
 namespace {
 
-float eps()
-{
-    return ZuLength::tolerance();
-}
-
 bool isPlaced(const Area* floatArea)
 {
     auto* area = zu_cast<FloatReferenceArea>(floatArea);
@@ -86,7 +81,7 @@ static float floatRoomEdge(const ColumnReferenceArea* column)
     if (!parent)
         return 0.0f;
     QmCompoundRect shape = parent->getFlowIntrusionRect(nullptr);
-    shape.intersectRect(column->getContentRect(), eps());
+    shape.intersectRect(column->getContentRect(), ZuLength::tolerance());
     const ZuAreaRect outer = shape.getOuterRect();
     const float extent = parent->getBPDimValue();
     switch (absoluteSide(column->getWritingMode(), QmSide_after)) {
@@ -235,7 +230,7 @@ QmLengthRange ColumnReferenceArea::getContentAmount() const
 
     amount += QmLengthRange::fixed(afterFloatsRoom(self, flow));
     // Nothing measurable in the flow: the placed before and after floats make the extent.
-    if (std::fabs(float(amount.value)) <= eps())
+    if (std::fabs(float(amount.value)) <= ZuLength::tolerance())
         amount = placedFloatsExtent(this, flow, amount);
     return amount;
 }
@@ -288,7 +283,7 @@ static bool hasKeptFootnoteAtBottom(const ColumnReferenceArea* column)
         if (!note->isNormalArea())
             continue;
         if (!note->hasFlag(AreaFlag::HasPrevious) && holder->getFootnoteKeep(note) == name::always &&
-            height - float(note->getPosition(QmSide_before)) <= eps())
+            height - float(note->getPosition(QmSide_before)) <= ZuLength::tolerance())
             return true;
     }
     return false;
@@ -342,13 +337,14 @@ static bool floatsIntrudeFollowingColumns(const ColumnReferenceArea* column, con
     };
     for (const ZuAreaRect& place : multi->getFollowingColumnPlaces(column)) {
         QmCompoundRect part = shape;
-        part.intersectRect(place, eps());
+        part.intersectRect(place, ZuLength::tolerance());
         if (!part.isSimple())
             return true;
         const ZuAreaRect o = part.getOuterRect();
         const float extent = vertical ? o.getHeight() : o.getWidth();
         const float expected = vertical ? place.getHeight() : place.getWidth();
-        if (!(std::fabs(extent - expected) <= eps()) || !(std::fabs(afterEdge(o) - afterEdge(outer)) <= eps()))
+        if (!(std::fabs(extent - expected) <= ZuLength::tolerance()) ||
+            !(std::fabs(afterEdge(o) - afterEdge(outer)) <= ZuLength::tolerance()))
             return true;
     }
     return false;
@@ -365,8 +361,8 @@ bool ColumnReferenceArea::isBalanceColumn() const
     const FlowReferenceArea* flow = getFlowReferenceArea();
     if (!flow)
         return isSimpleFlow(false);
-    if (isBPDimFixed() &&
-        !(std::fabs(float(flow->getFloatAmount(nullptr, false)) - float(flow->getFootNoteHeight())) <= eps()))
+    if (isBPDimFixed() && !(std::fabs(float(flow->getFloatAmount(nullptr, false)) - float(flow->getFootNoteHeight())) <=
+                            ZuLength::tolerance()))
         return false;
     return flow->isSimpleFlow(true);
 }

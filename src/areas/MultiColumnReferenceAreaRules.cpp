@@ -16,11 +16,6 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
-float eps()
-{
-    return ZuLength::tolerance();
-}
-
 // The rule length: a percentage of the set's extent, an expression summed on it, a length; a negative length
 // leaves that much of the extent free.
 float ruleLength(const Area* multi, float extent)
@@ -39,7 +34,7 @@ float ruleLength(const Area* multi, float extent)
         result = length.getLengthValue();
     else
         result = float(length.getRealValue());
-    if (result < 0.0f && std::fabs(result) > eps())
+    if (result < 0.0f && std::fabs(result) > ZuLength::tolerance())
         result = extent + result;
     return result;
 }
@@ -58,7 +53,8 @@ void MultiColumnReferenceArea::drawColumnRules()
         align = name::center;
     if (display.isEmpty())
         display = name::gap;
-    const bool draw = !style.isEmpty() && style != name::none && float(width) > eps() && !color.isInvalid();
+    const bool draw =
+        !style.isEmpty() && style != name::none && float(width) > ZuLength::tolerance() && !color.isInvalid();
 
     const int count = getColumnCount();
     const int page = getPageNumber();
@@ -71,7 +67,7 @@ void MultiColumnReferenceArea::drawColumnRules()
         clip = getFlowIntrusionRect(nullptr);
         if (clip.isEmpty())
             clip = ZuAreaRect(0.0f, 0.0f, 0.0f, 0.0f);
-        else if (length - extent > eps()) {
+        else if (length - extent > ZuLength::tolerance()) {
             const float grow = length - extent;
             if (isVerticalWritingMode())
                 clip.inflate(grow, 0.0f);
@@ -102,14 +98,14 @@ void MultiColumnReferenceArea::drawColumnRules()
             remembered = column;
             continue;
         }
-        if (length > eps())
+        if (length > ZuLength::tolerance())
             makeColumnRule(between ? remembered : column, mode, style, width, color, gap, align, length, extent, 0.0f,
                            0.0f, 0.0f, clip);
         remembered = column;
     }
 
     // Display "all" also draws the rules of the columns that hold no area yet.
-    if (display == name::all && draw && remembered && lastNumber < count - 1 && length > eps()) {
+    if (display == name::all && draw && remembered && lastNumber < count - 1 && length > ZuLength::tolerance()) {
         const float step = remembered->getIPDimValue() + float(width) + float(gap);
         for (int j = 1; j <= count - 1 - lastNumber; ++j)
             makeColumnRule(remembered, mode, style, width, color, gap, align, length, extent, 0.0f, 0.0f,
@@ -182,7 +178,7 @@ void MultiColumnReferenceArea::makeColumnRule(Area* target, ZuWritingMode writin
         break;
     }
     QmCompoundRect part = clip;
-    part.intersectRect(r, eps());
+    part.intersectRect(r, ZuLength::tolerance());
     const ZuAreaRect o = part.getOuterRect();
     if (!(o.getWidth() > 0.0f) || !(o.getHeight() > 0.0f)) {
         target->removeChild(rule.get());
@@ -190,9 +186,9 @@ void MultiColumnReferenceArea::makeColumnRule(Area* target, ZuWritingMode writin
     }
     const float trimBefore = insetOnSide(r, o, absoluteSide(writingMode, QmSide_before));
     const float trimAfter = insetOnSide(r, o, absoluteSide(writingMode, QmSide_after));
-    if (std::fabs(trimBefore) > eps())
+    if (std::fabs(trimBefore) > ZuLength::tolerance())
         rule->setPosition(QmSide_before, before + trimBefore);
-    if (std::fabs(trimAfter) > eps())
+    if (std::fabs(trimAfter) > ZuLength::tolerance())
         rule->setPosition(QmSide_after, after + trimAfter);
 }
 
@@ -284,7 +280,7 @@ ZuLength MultiColumnReferenceArea::resolveGrUnit(const ZuValue& value, QmSide si
     const float room = getIPDimValue();
     if (result + float(offset) > room)
         result = room - float(offset);
-    return result <= eps() ? 0.0f : result;
+    return result <= ZuLength::tolerance() ? 0.0f : result;
 }
 
 } // namespace GyrEngine

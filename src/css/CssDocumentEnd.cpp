@@ -31,8 +31,6 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
-constexpr float s_tolerance = ZuCommonNS::ZuLength::tolerance();
-
 bool isLastPosition(const FObject* master)
 {
     const auto* page = zu_cast<XcssPageMaster>(const_cast<FObject*>(master));
@@ -279,7 +277,7 @@ void RootManager::remakeLastPage()
     if (!flow)
         return;
     const float now = float(flow->getIPDimRange().value);
-    if (std::fabs(now - width) <= s_tolerance &&
+    if (std::fabs(now - width) <= ZuCommonNS::ZuLength::tolerance() &&
         float(flow->getContentAmount().value) <= float(flow->getAmountLimit(nullptr)))
         flow->refinish();
     else

@@ -38,9 +38,6 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
-// Moves within this are no change of width.
-constexpr float s_tolerance = 0.001f * 72.0f / 25.4f;
-
 const QmSide s_top(QmSide_top), s_bottom(QmSide_bottom), s_left(QmSide_left), s_right(QmSide_right);
 
 bool isVertical(const Area* area)
@@ -625,7 +622,7 @@ void RootManager::makeNextPage(PageRegionReferenceArea* moved, bool blank, bool 
     if (blank)
         return;
     const float now = float(moved->getIPDimRange().value);
-    if (std::fabs(now - width) > s_tolerance || Reflower::isNeededReflowColumn(moved)) {
+    if (std::fabs(now - width) > ZuLength::tolerance() || Reflower::isNeededReflowColumn(moved)) {
         // The check flags the page when it answers; a new width is as much a reason to lay the page out again.
         if (auto* page = zu_cast<PageViewportArea>(moved->getContainingPage()))
             page->setReflowCheck(true);
@@ -648,7 +645,7 @@ bool RootManager::checkColumnOverAndPaginate(bool force, FObject* fo)
         ZuPtr<PageRegionReferenceArea> held(next);
         if (flow->isErrorIfOverflow()) {
             const float excess = float(flow->getContentAmount().value) - float(flow->getOverflowLimit());
-            if (excess > s_tolerance)
+            if (excess > ZuLength::tolerance())
                 if (FObject* owner = flow->getFObject())
                     owner->issueAreaOverflow(owner, ZuLength(0.0f), ZuLength(excess), flow, UnicodeString());
         }

@@ -21,8 +21,6 @@ namespace {
 
 const QmSide s_top(QmSide_top), s_bottom(QmSide_bottom), s_left(QmSide_left), s_right(QmSide_right);
 
-// A measured length must pass what the box has by more than this to be claimed again.
-const float s_tolerance = float(ZuLength(0.001, ZuCommonNS::ZuUnitType::mm));
 // Sharing a side again and again converges on what its content claims; past this many rounds the boxes keep the
 // lengths they have.
 constexpr int s_maxShareRounds = 64;
@@ -392,14 +390,14 @@ void PageMarginBoxes::shareSide(MarginBoxSide side)
             const float divisor = (box == centre || centre) ? 3.0f : 2.0f;
             if (box->autoWidth) {
                 const float current = box->getWidth(), measured = float(box->contentWidth);
-                if (measured < page.contentWidth() / divisor && measured - current > s_tolerance) {
+                if (measured < page.contentWidth() / divisor && measured - current > ZuLength::tolerance()) {
                     box->contentWidth = 2.0f * measured - current;
                     raised = true;
                 }
             }
             if (box->autoHeight) {
                 const float current = box->getHeight(), measured = float(box->contentHeight);
-                if (measured < page.contentHeight() / divisor && measured - current > s_tolerance) {
+                if (measured < page.contentHeight() / divisor && measured - current > ZuLength::tolerance()) {
                     box->contentHeight = 2.0f * measured - current;
                     raised = true;
                 }

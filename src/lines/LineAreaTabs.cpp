@@ -26,12 +26,6 @@ namespace {
 
 constexpr char16_t kTab = 0x9;
 
-const float& eps()
-{
-    static const float tolerance = ZuLength::tolerance();
-    return tolerance;
-}
-
 // No value, the empty keyword or an empty string: what ends a stop list, and what names no alignment.
 bool isEmptyValue(const ZuValue& value)
 {
@@ -170,7 +164,7 @@ LineArea::TabStop LineArea::getTabPosition(ZuLength x) const
             return found;
         }
         running += float(stop.position);
-        if (running > target || (!(stop.position > eps()) && running >= target)) {
+        if (running > target || (!(stop.position > ZuLength::tolerance()) && running >= target)) {
             found = {stop.index, stop.value, running - base};
             clampTabStop(found);
             return found;
@@ -182,7 +176,7 @@ LineArea::TabStop LineArea::getTabPosition(ZuLength x) const
     const float repeat = last.position;
     found.index = last.index + 1;
     found.value = last.value;
-    if (repeat > eps()) {
+    if (repeat > ZuLength::tolerance()) {
         const float steps = std::floor((target - running) / repeat) + 1.0f;
         found.position = running + steps * repeat - base;
     } else {
@@ -205,7 +199,7 @@ bool LineArea::nextTabPosition(TabStop& stop) const
         stop.position = following.position < 0.0f ? width : float(stop.position) + float(following.position);
     } else {
         const float repeat = m_tabStops->back().position;
-        if (!(repeat > eps()))
+        if (!(repeat > ZuLength::tolerance()))
             return false;
         stop.index += 1;
         stop.position = float(stop.position) + repeat;

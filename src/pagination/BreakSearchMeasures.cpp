@@ -23,9 +23,6 @@ using Item = ProgressItem::ItemType;
 
 namespace {
 
-// The tolerance of every length comparison of the break search: 0.001 mm.
-constexpr float kEps = 0.00283465f;
-
 bool isLegalBreak(const ProgressItem& item)
 {
     return item.getKeepStrengthWithPrevious(nullptr) <= KeepStrength::Forbidden - 1;
@@ -130,7 +127,7 @@ ZuLength FlowReferenceArea::getFloatAmount(Area* area, bool withColumns) const
         for (int next = number + 1; next <= count; ++next) {
             move(step);
             QmCompoundRect region = multi->getFlowIntrusionRect(nullptr);
-            region.intersectRect(rect, kEps);
+            region.intersectRect(rect, ZuLength::tolerance());
             const QmCompoundRect::Rect bounds = region.getOuterRect();
             const ZuLength extent =
                 alongY ? column->getBPDimValue() - bounds.getWidth() : column->getBPDimValue() - bounds.getHeight();

@@ -135,7 +135,7 @@ void MultiColumnReferenceArea::repositionColumns()
         flow->setPosition(QmSide_start, 0.0f);
         flow->setPosition(QmSide_end, none);
         flow->setIPDimRange(extent);
-        if (!(std::fabs(start - before) > 0.00283465f))
+        if (!(std::fabs(start - before) > ZuLength::tolerance()))
             continue;
         // The column moved: its relative floats follow their anchors.
         Area* child = flow->getFirstChildArea();

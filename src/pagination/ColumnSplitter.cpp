@@ -31,11 +31,6 @@ using ZuCommonNS::isNumber;
 
 namespace {
 
-float eps()
-{
-    return ZuLength::tolerance();
-}
-
 float bpd(const Area* area)
 {
     return area->getBPDimValue();
@@ -318,7 +313,7 @@ ColumnSplitter::Pass ColumnSplitter::withoutBalancing()
         if (overflow != name::repeat) {
             // A block of fixed extent that already ends below its room keeps its last column whole.
             if (Area* holder = viewportAbove(m_column.get());
-                holder && float(holder->getPosition(QmSide_after)) - bpd(holder) >= -eps())
+                holder && float(holder->getPosition(QmSide_after)) - bpd(holder) >= -ZuLength::tolerance())
                 return Pass::Done;
         }
     }
@@ -363,7 +358,7 @@ ZuLength ColumnSplitter::contentToShare(ZuLength& extra, ZuLength& footnoteCorre
     footnoteCorrection = 0.0f;
     if ((column->hasChildAbsoluteFloatArea(nullptr) || flow->hasChildAbsoluteFloatArea(nullptr)) && m_multi) {
         QmCompoundRect shape = m_multi->getFlowIntrusionRect(nullptr);
-        shape.intersectRect(column->getContentRect(), eps());
+        shape.intersectRect(column->getContentRect(), ZuLength::tolerance());
         const ZuAreaRect outer = shape.getOuterRect();
         const QmLengthRange saved = column->getStoredBPDimRange();
         column->setBPDim(m_self.isVerticalWritingMode() ? outer.getWidth() : outer.getHeight());
@@ -476,7 +471,7 @@ ColumnSplitter::Pass ColumnSplitter::balanceTarget()
         return noBalanceFallback();
 
     const float afterFloats = column->getAfterAbsoluteFloatOffset(nullptr);
-    if ((target > columnExtent + eps() && m_viewportKeep && m_number == 1 &&
+    if ((target > columnExtent + ZuLength::tolerance() && m_viewportKeep && m_number == 1 &&
          hasAncestorNamed(column, name::TableCell)) ||
         (afterFloats > 0.0f && target > columnExtent - afterFloats) ||
         (float(extra) > 0.0f && target > columnExtent - float(extra)))
@@ -486,7 +481,7 @@ ColumnSplitter::Pass ColumnSplitter::balanceTarget()
     column->setPosition(QmSide_after, ZuLength::autoLength());
     const float roomBelow = column->getPosition(QmSide_after);
     flow->setBPDim(ZuLength::autoLength());
-    if (!m_treatAsNormal || !(roomBelow <= eps()))
+    if (!m_treatAsNormal || !(roomBelow <= ZuLength::tolerance()))
         return split(Split::Balanced);
     // A target that leaves no room below the column cannot balance a page's flow.
     column->setBPDim(ZuLength::autoLength());
@@ -573,7 +568,7 @@ ColumnSplitter::Pass ColumnSplitter::split(Split kind)
     // continues made no progress: this page's footnotes leave every later piece the room they left it (none, or no
     // more than those), and the next piece would do the same, without end. The rest goes on to the next page as it
     // stands, where its room is known.
-    if (m_beyond && m_normalFlow && !(ownContentAmount(*flow) > eps()))
+    if (m_beyond && m_normalFlow && !(ownContentAmount(*flow) > ZuLength::tolerance()))
         m_emptyPrevious = true;
 
     if (!nextColumn)
@@ -684,7 +679,7 @@ ZuLength ColumnReferenceArea::getNextBeforeFloatOffset() const
     float total = 0.0f;
     for (const ZuAreaRect& place : multi->getFollowingColumnPlaces(this)) {
         QmCompoundRect part = shape;
-        part.intersectRect(place, eps());
+        part.intersectRect(place, ZuLength::tolerance());
         const ZuAreaRect o = part.getOuterRect();
         if (!isNumber(total))
             continue;

@@ -27,16 +27,11 @@ namespace name = ZuCommonNS::name;
 
 namespace {
 
-float eps()
-{
-    return ZuLength::tolerance();
-}
-
 bool movedBeyondTolerance(float before, float after)
 {
     if (std::isnan(before) && std::isnan(after))
         return false;
-    return !(std::fabs(before - after) <= eps());
+    return !(std::fabs(before - after) <= ZuLength::tolerance());
 }
 
 // The first child of `fo` worth formatting: white-space text and nodes that are no formatting objects are passed
@@ -354,7 +349,7 @@ void ContentRepositioning::refinishBelowViewport(Area* viewport)
                     context->m_fixingPendingAreas = true;
                 const float old = cell->getBPDimValue();
                 cell->reflow();
-                if (old > cell->getBPDimValue() + eps())
+                if (old > cell->getBPDimValue() + ZuLength::tolerance())
                     cell->setBPDim(old); // a cell never comes out shorter than it was laid out
                 cell->refinish();
                 if (context)

@@ -31,9 +31,6 @@ const QmSide s_before(QmSide_before);
 const QmSide s_start(QmSide_start);
 const QmSide s_end(QmSide_end);
 
-// Columns differ in their positions by more than the tolerance.
-constexpr float s_tolerance = 0.00283465f;
-
 ZuLength lengthOf(const ZuValue& value)
 {
     return value.isNumber() ? value.getLengthValue() : ZuLength::autoLength();
@@ -267,7 +264,7 @@ private:
             restartAtSplitSpan();
             // A row or span that found no break in its content goes on whole where the room under it ends.
             if (zu_cast<BlockViewportArea>(m_columns->getParentArea()) &&
-                std::fabs(float(m_column->getPosition(s_before))) > s_tolerance)
+                std::fabs(float(m_column->getPosition(s_before))) > ZuLength::tolerance())
                 cutWhereTheRoomEnds();
         } else {
             placePieces(pieces);
@@ -285,7 +282,7 @@ private:
             viewport->getPreviousContinued() != viewport->getPreviousSiblingArea() || !m_flow->hasChildNodes())
             return false;
         const float room = float(viewport->getAmountLimit(nullptr)) - float(m_column->getPosition(s_before));
-        if (room > 2.0f * s_tolerance)
+        if (room > 2.0f * ZuLength::tolerance())
             return false;
         // The page sees the room the piece takes only once the piece has an extent of its own.
         Area* reference = viewport->getContainingReferenceArea();
@@ -369,7 +366,7 @@ private:
     void placePieces(int pieces)
     {
         if (zu_cast<BlockViewportArea>(m_columns->getParentArea()) &&
-            std::fabs(float(m_column->getPosition(s_before))) > s_tolerance)
+            std::fabs(float(m_column->getPosition(s_before))) > ZuLength::tolerance())
             cutWhereTheRoomEnds();
         const int last = m_column->getColumnSpan() == 0 ? m_column->getColumnCount() : 1;
         const float spacing = m_columns->getColumnSpacing();
@@ -411,7 +408,7 @@ private:
         for (ColumnReferenceArea* column = m_columns->getFirstColumnInLastSpan(m_column.get());
              column && column->getColumnNumber() <= count; column = MultiColumnReferenceArea::getNextColumn(column)) {
             const FlowReferenceArea* flow = column->getFlowReferenceArea();
-            if (flow && float(flow->getContentAmount().minimum) - room > s_tolerance) {
+            if (flow && float(flow->getContentAmount().minimum) - room > ZuLength::tolerance()) {
                 cutSetBefore(m_columns->getFirstColumnInLastSpan(m_column.get()));
                 return;
             }

@@ -37,11 +37,6 @@ using namespace floatwalk;
 
 namespace {
 
-float eps()
-{
-    return ZuLength::tolerance();
-}
-
 bool isPageFootnoteArea(const Area* area)
 {
     const FObject* fo = area ? area->getFObject() : nullptr;
@@ -218,11 +213,11 @@ ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool withAnchors) const
     const float limit = maxHeight.isPercent()
                             ? available * float(maxHeight.getRealValue(ZuCommonNS::ZuUnitType::number))
                             : float(maxHeight.getLengthValue());
-    float most = isNumber(limit) && limit > eps() && limit <= available ? limit : available;
-    if (most > eps())
+    float most = isNumber(limit) && limit > ZuLength::tolerance() && limit <= available ? limit : available;
+    if (most > ZuLength::tolerance())
         most -= float(getFootnoteBlockProgressSpace(notes));
     float result = most;
-    if (!withAnchors || !isNumber(most) || most <= eps())
+    if (!withAnchors || !isNumber(most) || most <= ZuLength::tolerance())
         return result;
     if (!firstNormalChild(notes))
         return 0.0f;
@@ -409,7 +404,7 @@ bool AbsoluteReferenceArea::hasPendingFloatReferenceArea() const
             if (const Area* first = notes->getFirstChildArea(); first && first->getNextSiblingArea())
                 return true;
         const float most = getFootnoteMaxHeight(true);
-        if (!(isNumber(most) && most > eps()))
+        if (!(isNumber(most) && most > ZuLength::tolerance()))
             continue;
         float end = amountAt(notes, Item::Close);
         if (end > most)
@@ -481,7 +476,7 @@ bool AbsoluteReferenceArea::hasBeforeAbsoluteFloatOffset() const
 bool AbsoluteReferenceArea::hasAfterAbsoluteFloatOffset() const
 {
     const float offset = getAfterAbsoluteFloatOffset(nullptr);
-    return offset > eps() || !isNumber(offset);
+    return offset > ZuLength::tolerance() || !isNumber(offset);
 }
 
 bool AbsoluteReferenceArea::hasOverlappingAbsoluteFloatArea(const Area* area) const
@@ -531,7 +526,7 @@ ZuLength AbsoluteReferenceArea::pendingFloatHeight(bool afterSide) const
             for (QmSide side : {QmSide(QmSide_start), QmSide(QmSide_end)}) {
                 const float free = float(area->getPosition(side)) - float(area->getBorderPlusPadding(side)) -
                                    float(floater.getFloatMarginX(side.getName())) - 5.0f;
-                if (free > eps())
+                if (free > ZuLength::tolerance())
                     return sum;
             }
         }
