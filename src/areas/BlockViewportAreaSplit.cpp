@@ -215,6 +215,23 @@ BlockViewportArea* BlockViewportArea::splitTableContent(TableArea& table, FObjec
     return nullptr;
 }
 
+// Formatting that stands between the blocks of a column's flow, when the column is split, goes on in the flow's
+// last piece: the blocks laid out from now on follow the ones the split moved there. A line or block being laid
+// out moves with its piece and needs nothing.
+void BlockViewportArea::followSplitColumn(ColumnReferenceArea& column)
+{
+    FContext* context = getFContext();
+    FlowReferenceArea* flow = column.getFlowReferenceArea();
+    if (!context || !flow)
+        return;
+    Area* current = context->m_currentArea.get();
+    if (current != flow && current != &column)
+        return;
+    Area* last = current->getLastContinued();
+    if (last && last != current)
+        context->m_currentArea = last;
+}
+
 BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceArea& columns, FObject* fo,
                                                          const FlowSplitOptions& options, KeepStrength keep)
 {
@@ -263,6 +280,8 @@ BlockViewportArea* BlockViewportArea::splitColumnContent(MultiColumnReferenceAre
     }
     if (result >= 2 && zu_cast<SpanReferenceArea>(last))
         last->setFlag3(AreaFlag3::SpanSplit);
+    if (result >= 2)
+        followSplitColumn(*last);
     if (result == 0)
         return splitBeforeColumn(columns, last, breakValue);
     ColumnReferenceArea* from = last;

@@ -799,6 +799,21 @@ TEST_F(CssNotes, FootnotesCitedInALaterColumnStandBelowTheColumnsBeforeIt)
     }
 }
 
+// Mended: a box of two columns is laid out in its first column and broken into columns where the page checks its
+// room. A paragraph ending with a footnote's call has the page checked between it and the next paragraph, while
+// formatting stands in the first column's flow itself; the break search split the column there and the next
+// paragraphs went on in the first column, below the page's foot and over its footnotes, and again on the next
+// page (each word twice). Formatting goes on in the column where the flow now ends.
+TEST_F(CssNotes, AParagraphAfterAColumnBrokenBesideFootnotesGoesOnInTheNextColumn)
+{
+    const std::string body = "<div style='columns: 2; column-gap: 10pt'><p>" + words(1, 9) + note(101, 104) + " " +
+                             words(10, 17) + note(105, 108) + "</p><p>" + words(18, 19) + note(109, 111) + " " +
+                             words(20, 30) + "</p></div>";
+    const auto pages = format(body);
+    ASSERT_GE(pages.size(), 2u);
+    expectNotesWithTheirCalls(pages, body);
+}
+
 // Mended: in vertical-rl the footnotes of a page stood at its physical bottom, where the default style sheet put
 // them, as a narrow float at the end of the lines, and the cells of a table laid out before them ran under them.
 // They now stand at the foot of the page in its writing mode, at its left, across the whole length of the lines.
