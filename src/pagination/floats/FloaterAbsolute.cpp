@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -65,13 +66,43 @@ AbsoluteFloatArea* floatAreaOf(Area* reference, const FObject* fo)
     return nullptr;
 }
 
-// The float of this object registered in `reference` or in one of its later pieces; null when there is none.
+// The float of this object registered in `reference` itself; null when there is none.
+FloatReferenceArea* registeredIn(const AbsoluteReferenceArea& reference, const FObject* fo)
+{
+    for (const auto& registered : reference.getFloats())
+        if (registered->getFObject() == fo)
+            return registered.get();
+    return nullptr;
+}
+
+// The float of this object registered on `page`, in any of its reference areas (floats hold none of the page's).
+FloatReferenceArea* registeredOnPage(Area* page, const FObject* fo)
+{
+    std::vector<Area*> pending{page};
+    while (!pending.empty()) {
+        Area* area = pending.back();
+        pending.pop_back();
+        if (auto* reference = zu_cast<AbsoluteReferenceArea>(area))
+            if (FloatReferenceArea* found = registeredIn(*reference, fo))
+                return found;
+        for (Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea())
+            if (!child->isFloat() && !child->isLineArea())
+                pending.push_back(child);
+    }
+    return nullptr;
+}
+
+// The float of this object registered in `reference` or in one of its later pieces, or, sent on from there, on a
+// later page (a page's region is no piece of the one before); null when there is none.
 FloatReferenceArea* registeredFloatOf(AbsoluteReferenceArea* reference, const FObject* fo)
 {
     for (auto* piece = reference; piece; piece = zu_cast<AbsoluteReferenceArea>(piece->getNextContinued()))
-        for (const auto& registered : piece->getFloats())
-            if (registered->getFObject() == fo)
-                return registered.get();
+        if (FloatReferenceArea* found = registeredIn(*piece, fo))
+            return found;
+    Area* page = reference->getContainingPage();
+    for (Area* later = page ? page->getNextSiblingArea() : nullptr; later; later = later->getNextSiblingArea())
+        if (FloatReferenceArea* found = registeredOnPage(later, fo))
+            return found;
     return nullptr;
 }
 

@@ -856,8 +856,9 @@ TEST(FootnoteRelocation, NoFootnoteOfAGeneratedDocumentOfTablesInColumnsStandsBe
 }
 
 // Reports made from a seed: paragraphs and headed tables of two or three columns whose cells span up to six rows,
-// cite footnotes of three to forty words and anchor before floats, on pages of some 25 lines.
-std::string generatedReport(unsigned seed)
+// cite footnotes of three to forty words and anchor before floats, on pages of some 25 lines. The header stands on
+// every page of a table, or only on its first with `omitHeaderAtBreak`.
+std::string generatedReport(unsigned seed, bool omitHeaderAtBreak = false)
 {
     unsigned state = seed * 2654435761u + 1u;
     const auto next = [&state](unsigned below) {
@@ -892,7 +893,8 @@ std::string generatedReport(unsigned seed)
     for (unsigned t = 0; t < tables; ++t) {
         flow += R"(<fo:block space-after="4pt">)" + words(20 + next(61)) + "</fo:block>";
         const unsigned columns = 2 + next(2), rows = 5 + next(8);
-        std::string table = R"(<fo:table table-layout="fixed" inline-progression-dimension="100%">)";
+        std::string table = R"(<fo:table table-layout="fixed" inline-progression-dimension="100%")";
+        table += omitHeaderAtBreak ? R"( table-omit-header-at-break="true">)" : ">";
         std::string head;
         for (unsigned c = 0; c < columns; ++c) {
             table += R"x(<fo:table-column column-width="proportional-column-width(1)"/>)x";
@@ -957,6 +959,19 @@ TEST(FootnoteRelocation, AFootnoteAnEarlierPageSendsOnStandsOnTheNextPage)
         const auto pages = formatPages(parsed);
         EXPECT_LE(farthestFootnoteFromItsCitation(pages), 1u) << what;
         expectEveryWordOnce(xml, pages, what);
+    }
+}
+
+// Mended: a float of a cell laid out late beside a cell spanning rows, sent on to the next page, was met again by a
+// re-layout of the cell's first piece on the page before. Its object looked for it only there, found none, and so
+// kept the anchor that re-layout had taken back: sent on from page to page after the gone anchor, the float went
+// with the page a later re-layout took back, and nothing made it again (seed 121 without a repeated header lost a
+// float of 42 words).
+TEST(FootnoteRelocation, AFloatSentOnBeforeARelayoutOfItsCellStandsOnce)
+{
+    for (unsigned seed : {121u}) {
+        const std::string xml = generatedReport(seed, true);
+        expectEveryWordOnce(xml, "report " + std::to_string(seed) + " without a repeated header");
     }
 }
 
