@@ -18,12 +18,11 @@ ZuLength QmBorder::getBorderWidth(QmSide side, bool resolved) const
     return area ? area->getBorderWidth(side, resolved) : ZuLength(0.0f);
 }
 
-ZuName QmBorder::getBorderStyle(QmSide side) const
+namespace {
+
+// The style and colour of a side that no neighbour overrides, `relative` being the side in the area's writing mode.
+ZuName styleOf(const Area* area, QmSide relative)
 {
-    const Area* area = borderArea();
-    if (!area || area->getAreaName() == name::TableRow || area->isBorderOverridden(side))
-        return name::none;
-    const QmSide relative = side.toRelative(area->getWritingMode());
     if (area->getAreaName() == name::TableCell)
         return getCellBorderStyle(area, relative);
     const ZuValue style = area->getTrait(FPName(relative.concatName(name::border_style)));
@@ -32,16 +31,40 @@ ZuName QmBorder::getBorderStyle(QmSide side) const
     return style.getNameValue();
 }
 
+ZuColor colorOf(const Area* area, QmSide relative)
+{
+    if (area->getAreaName() == name::TableCell)
+        return getCellBorderColor(area, relative);
+    const ZuValue color = area->getTrait(FPName(relative.concatName(name::border_color)));
+    return color.isEmpty() ? ZuColor::noColor() : color.getColorValue();
+}
+
+} // namespace
+
+ZuName QmBorder::getBorderStyle(QmSide side) const
+{
+    const Area* area = borderArea();
+    if (!area || area->getAreaName() == name::TableRow || area->isBorderOverridden(side))
+        return name::none;
+    return styleOf(area, side.toRelative(area->getWritingMode()));
+}
+
 ZuColor QmBorder::getBorderColor(QmSide side) const
 {
     const Area* area = borderArea();
     if (!area || area->isBorderOverridden(side))
         return ZuColor::noColor();
+    return colorOf(area, side.toRelative(area->getWritingMode()));
+}
+
+QmBorder::StyleAndColor QmBorder::getBorderStyleAndColor(QmSide side) const
+{
+    const Area* area = borderArea();
+    if (!area || area->isBorderOverridden(side))
+        return {name::none, ZuColor::noColor()};
     const QmSide relative = side.toRelative(area->getWritingMode());
-    if (area->getAreaName() == name::TableCell)
-        return getCellBorderColor(area, relative);
-    const ZuValue color = area->getTrait(FPName(relative.concatName(name::border_color)));
-    return color.isEmpty() ? ZuColor::noColor() : color.getColorValue();
+    const ZuName style = area->getAreaName() == name::TableRow ? ZuName(name::none) : styleOf(area, relative);
+    return {style, colorOf(area, relative)};
 }
 
 const std::vector<bool>* QmBorder::getBorderPartialOverridden(QmSide side) const

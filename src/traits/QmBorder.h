@@ -76,6 +76,14 @@ public:
     virtual ZuName getBorderStyle(QmSide side) const;
     // The colour of a side; no colour for overridden or absent borders.
     virtual ZuColor getBorderColor(QmSide side) const;
+    // The style and the colour of a side together, as the two operations above answer them; a table cell is asked
+    // once whether a neighbour's border overrides the side.
+    struct StyleAndColor
+    {
+        ZuName style;
+        ZuColor color;
+    };
+    virtual StyleAndColor getBorderStyleAndColor(QmSide side) const;
     // A table cell's vector of the stretches of a side where a neighbour's border is drawn; null for other areas
     // and for sides that are not partly overridden. The vector lives as long as the cell area.
     virtual const std::vector<bool>* getBorderPartialOverridden(QmSide side) const;

@@ -12,8 +12,9 @@ QmBorderInfo::QmBorderInfo(const QmBorder* border, QmSide side)
     if (!border)
         return;
     m_width = border->getBorderWidth(side, true);
-    m_style = border->getBorderStyle(side);
-    m_color = border->getBorderColor(side);
+    const QmBorder::StyleAndColor line = border->getBorderStyleAndColor(side);
+    m_style = line.style;
+    m_color = line.color;
     m_visible = float(m_width) > float(ZuLength::tolerance()) && m_style != name::none && m_style != name::hidden;
     if (!m_visible)
         m_width = 0.0f;

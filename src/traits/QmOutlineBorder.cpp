@@ -21,6 +21,11 @@ ZuColor QmOutlineBorder::getBorderColor(QmSide) const
     return m_color;
 }
 
+QmBorder::StyleAndColor QmOutlineBorder::getBorderStyleAndColor(QmSide) const
+{
+    return {m_style, m_color};
+}
+
 const std::vector<bool>* QmOutlineBorder::getBorderPartialOverridden(QmSide) const
 {
     return nullptr;

@@ -16,6 +16,7 @@ public:
     ZuLength getBorderWidth(QmSide side, bool resolved) const override;
     ZuName getBorderStyle(QmSide side) const override;
     ZuColor getBorderColor(QmSide side) const override;
+    StyleAndColor getBorderStyleAndColor(QmSide side) const override;
     const std::vector<bool>* getBorderPartialOverridden(QmSide side) const override;
     bool isReverseDiagonalDirection(DiagonalDirection direction) const override;
     ZuLength getDiagonalBorderWidth(DiagonalDirection direction) const override;
