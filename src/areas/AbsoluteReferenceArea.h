@@ -133,7 +133,7 @@ public:
     bool isFootnoteSplittable() const;
     // The footnotes fitted to a break tried at `breakArea` (null: after all the content), as the flow shape fits
     // them: the citation of the first footnote cited before the break that goes on whole, or null.
-    const Area* citationLeftBehindAt(const Area* breakArea) const;
+    const Area* citationLeftBehindAt(const Area* breakArea);
     // The footnote-keep keyword that applies to a footnote area placed here.
     ZuName getFootnoteKeep(const Area* footnote) const;
     // The block-progression room that the footnotes placed here take.
@@ -197,7 +197,7 @@ private:
     // `leftBehind`, when given, receives the citation of the first footnote cited before the break that goes on
     // whole, nothing of it standing on the page of its citation (one whose footnote-keep is none excepted).
     bool fitFootnoteFloats(const Area* breakArea, std::vector<FloatReferenceArea*>& refinish,
-                           const Area** leftBehind = nullptr) const;
+                           const Area** leftBehind = nullptr);
     // The room the columns before the one `breakArea` stands in leave below their content, when that column is a
     // later column of a column set inside this area; NaN otherwise.
     float roomBelowEarlierColumns(const Area* breakArea) const;

@@ -334,12 +334,15 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
         }
 
     const bool trial = hasFlag2(AreaFlag2::TrialRange);
+    // Asking the shape for a break fits the page's footnote floats to it, and finishes them again once the shape is
+    // measured: the query changes them for the time it takes.
+    auto* self = const_cast<AbsoluteReferenceArea*>(this);
     std::vector<FloatReferenceArea*> refinish;
     bool fitted = false;
     if (!trial && !m_footnoteFloats.empty() && !ZuLength::nearlyZero(m_footnoteFloats.front()->getBPDimRange().value)) {
         // A break being tried: the page's footnotes are first fitted to the citations before it.
         if (breakArea)
-            fitted = fitFootnoteFloats(breakArea, refinish);
+            fitted = self->fitFootnoteFloats(breakArea, refinish);
         for (const auto& note : m_footnoteFloats) {
             if (!(float(note->getBPDimRange().value) > eps))
                 continue;
@@ -356,7 +359,7 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
             return;
         for (auto it = refinish.rbegin(); it != refinish.rend(); ++it)
             (*it)->refinish();
-        const_cast<AbsoluteReferenceArea*>(this)->notifyAddFloatReferenceArea(nullptr);
+        self->notifyAddFloatReferenceArea(nullptr);
     };
     if (m_beforeFloats.empty() && m_afterFloats.empty() && !notes) {
         finishFitted();

@@ -102,21 +102,21 @@ float AbsoluteReferenceArea::roomBelowEarlierColumns(const Area* breakArea) cons
 }
 
 bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector<FloatReferenceArea*>& refinish,
-                                              const Area** leftBehind) const
+                                              const Area** leftBehind)
 {
     const float eps = ZuLength::tolerance();
     const bool splittable = isFootnoteSplittable();
 
     // The footnotes cited before the break stay. Cited in a later column of a column set, they stand below the
     // columns before it too, laid out already to the foot of the room the footnotes left them then.
-    const Area* limit = breakArea;
     const float belowEarlierColumns = roomBelowEarlierColumns(breakArea);
+    const bool bounded = isNumber(belowEarlierColumns);
     bool changed = false;
     for (const auto& registered : m_footnoteFloats) {
         FloatReferenceArea* notes = registered.get();
+        // The room below the earlier columns (NaN where there are none), which no footnote passes.
+        const float bound = belowEarlierColumns - float(getFootnoteBlockProgressSpace(notes));
         float most = getFootnoteMaxHeight(false);
-        const bool bounded = isNumber(belowEarlierColumns);
-        const float bound = bounded ? belowEarlierColumns - float(getFootnoteBlockProgressSpace(notes)) : most;
         if (bounded)
             most = isNumber(most) ? std::min(most, bound) : bound;
         const bool limited = isNumber(most) && most > eps;
@@ -128,7 +128,7 @@ bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector
             const Area* citation = citationOf(child);
             const bool gone = citation && !citation->getParentArea();
             const bool tooLow = limited && float(child->getPosition(QmSide_before)) > most;
-            const bool citedLater = citation && limit && !citation->isPrecedingOf(limit);
+            const bool citedLater = citation && breakArea && !citation->isPrecedingOf(breakArea);
             if (gone || tooLow || citedLater)
                 stop = child;
             else
@@ -179,7 +179,7 @@ bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector
             if (auto* footnote = zu_cast<FootnoteArea>(stop);
                 footnote && !footnote->hasFlag(AreaFlag::HasPrevious) && getFootnoteKeep(footnote) != name::none)
                 if (const Area* citation = citationOf(stop);
-                    citation && citation->getParentArea() && (!limit || citation->isPrecedingOf(limit)))
+                    citation && citation->getParentArea() && (!breakArea || citation->isPrecedingOf(breakArea)))
                     *leftBehind = citation;
 
         // The float's extent: up to the first footnote that goes, or its whole content.
@@ -197,25 +197,25 @@ bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector
         const Area* holder = citation ? citation->getContainingReferenceArea() : nullptr;
         const bool here = holder && (holder == this || holder->getParentArea() == this);
         bool queue = !splittable || ZuLength::nearlyZero(fitted) || !here;
-        if (!queue && limit && limit->isNormalArea() &&
-            (limit->isReferenceArea() || limit->isSpecialNonReferenceNormalArea())) {
+        if (!queue && breakArea && breakArea->isNormalArea() &&
+            (breakArea->isReferenceArea() || breakArea->isSpecialNonReferenceNormalArea())) {
             const auto* lastNote = zu_cast<FootnoteArea>(lastNormalChild(notes));
             const Area* lastCitation = lastNote ? lastNote->getAnchorArea() : nullptr;
-            BlockProgressItem after(limit, Item::Close);
+            BlockProgressItem after(breakArea, Item::Close);
             bool opensLater = false;
             for (after.nextItem(); !after.isNone() && after.getArea() && !opensLater; after.nextItem())
                 opensLater = after.getType() == Item::Open;
-            queue = lastCitation && lastCitation->isDescendantOf(limit) && !opensLater;
+            queue = lastCitation && lastCitation->isDescendantOf(breakArea) && !opensLater;
         }
         if (queue)
             refinish.push_back(notes);
     }
     if (changed)
-        const_cast<AbsoluteReferenceArea*>(this)->notifyAddFloatReferenceArea(nullptr);
+        notifyAddFloatReferenceArea(nullptr);
     return changed;
 }
 
-const Area* AbsoluteReferenceArea::citationLeftBehindAt(const Area* breakArea) const
+const Area* AbsoluteReferenceArea::citationLeftBehindAt(const Area* breakArea)
 {
     if (m_footnoteFloats.empty() || hasFlag2(AreaFlag2::TrialRange))
         return nullptr;
@@ -224,7 +224,7 @@ const Area* AbsoluteReferenceArea::citationLeftBehindAt(const Area* breakArea) c
     if (fitFootnoteFloats(breakArea, refinish, &citation)) {
         for (auto it = refinish.rbegin(); it != refinish.rend(); ++it)
             (*it)->refinish();
-        const_cast<AbsoluteReferenceArea*>(this)->notifyAddFloatReferenceArea(nullptr);
+        notifyAddFloatReferenceArea(nullptr);
     }
     return citation;
 }
