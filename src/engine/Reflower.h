@@ -69,6 +69,9 @@ public:
 private:
     friend class Rewinder;
 
+    // Before and after formatting again: the objects, markers and floats told of it, and the state put back.
+    void beginFormattingAgain(FContext& context);
+    void endFormattingAgain(FContext& context) const;
     void dropResultsUpToCursor(FContext& context) const;
 
     ZuCommonNS::ZuPtr<Area> m_start;

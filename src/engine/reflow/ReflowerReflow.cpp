@@ -139,6 +139,154 @@ bool repairRowOfSpanningCell(FContext& context, const FObject* cell, const FObje
     return isWithin(cursorFO, rowFO);
 }
 
+// Formatting forward again after a rewind, one step of the main loop at a time, until it is back where the request
+// was made: what the steps share.
+class FormattingAgain
+{
+public:
+    FormattingAgain(FContext& context, const Reflower& request, FlowReferenceArea* flow, unsigned bidiStatus)
+        : m_context(context), m_flow(flow), m_cursorFO(request.getCursorFO()), m_cursorAtEnd(request.isCursorAtEnd()),
+          m_wholeFlow(request.isWholeFlow()), m_pageCount(request.getPageCount()), m_bidiStatus(bidiStatus),
+          m_startReflowDone(!request.werePagesRemoved())
+    {
+        const auto* startFlow = zu_cast<FlowReferenceArea>(request.getStartArea());
+        m_splitStep = startFlow && startFlow->getBreakCondition().value != name::auto_ && startFlow->isReflowSplit();
+    }
+
+    void run();
+
+private:
+    void enter(FObject* fo);
+    FObject* formatStep(FObject* fo, bool atEnd);
+    FObject* formatThroughAColumnBreak();
+    bool isDoneAfter(FObject* reached, bool reachedAtEnd);
+    bool passedTheSplitText(FObject* reached, bool reachedAtEnd) const;
+
+    FContext& m_context;
+    FlowReferenceArea* m_flow;
+    FObject* m_cursorFO;
+    const bool m_cursorAtEnd;
+    const bool m_wholeFlow;
+    const std::int32_t m_pageCount;
+    const unsigned m_bidiStatus;
+    // Where the rewind removed whole pages, each object entered is told that formatting starts again (a CSS element
+    // puts its counters back), until one answers that this is done.
+    bool m_startReflowDone;
+    // The first step in a start flow cut at a break condition is formatted without the flow's split for a re-layout.
+    bool m_splitStep = false;
+    // A column break that an object left asked for after it, honoured by the next object entered.
+    ZuName m_pendingColumnBreak = name::auto_;
+};
+
+void FormattingAgain::run()
+{
+    for (;;) {
+        if (m_wholeFlow && m_flow && m_flow->isFinished())
+            return;
+        bool atEnd = false;
+        FObject* fo = peekNext(m_context, atEnd);
+        if (!fo || (fo == m_cursorFO && !m_cursorAtEnd))
+            return;
+        if (!atEnd)
+            enter(fo);
+        FObject* reached = formatStep(fo, atEnd);
+        m_splitStep = false;
+        if (!reached || isDoneAfter(reached, m_context.m_leaving))
+            return;
+    }
+}
+
+void FormattingAgain::enter(FObject* fo)
+{
+    if (!m_startReflowDone)
+        m_startReflowDone = fo->startReflow();
+    if (m_wholeFlow)
+        fo->deleteResultProperties();
+    if (fo->isFO() && fo->getFOName() == name::table_cell)
+        detachLastAreaOf(m_context, fo);
+}
+
+FObject* FormattingAgain::formatStep(FObject* fo, bool atEnd)
+{
+    if (m_splitStep && m_flow) {
+        m_flow->setReflowSplit(false);
+        FObject* reached = m_context.nextFormatting(nullptr);
+        m_flow->setReflowSplit(true);
+        return reached;
+    }
+    if (atEnd) {
+        if (m_pendingColumnBreak == name::auto_)
+            m_pendingColumnBreak = breakValue(fo, fp::break_after);
+        return m_context.nextFormatting(nullptr);
+    }
+    if (fo == m_cursorFO || (!m_context.m_noPageBreak && m_flow && m_flow->isReflowSplit()))
+        return m_context.nextFormatting(nullptr);
+    if (m_flow && (m_pendingColumnBreak == name::column || breakValue(fo, fp::break_before) == name::column))
+        return formatThroughAColumnBreak();
+    return m_context.nextFormatting(nullptr);
+}
+
+// A column break met while formatting again is honoured: overflow checks may make the column.
+FObject* FormattingAgain::formatThroughAColumnBreak()
+{
+    const bool noPageBreak = m_context.m_noPageBreak;
+    const bool reflowSplit = m_flow->isReflowSplit();
+    m_context.m_noPageBreak = false;
+    m_flow->setReflowSplit(true);
+    FObject* reached = m_context.nextFormatting(nullptr);
+    if (m_flow->hasFlag(AreaFlag::HasNext) || (reached && !reached->isInline()))
+        m_pendingColumnBreak = name::auto_;
+    m_context.m_noPageBreak = noPageBreak;
+    m_flow->setReflowSplit(reflowSplit);
+    return reached;
+}
+
+// Whether formatting is back where the request was made once it has reached `reached` (left it, with
+// `reachedAtEnd`).
+bool FormattingAgain::isDoneAfter(FObject* reached, bool reachedAtEnd)
+{
+    if (reached == m_cursorFO && (reachedAtEnd || !m_cursorAtEnd)) {
+        // When the request was made the block's own paragraph context was still open, one bidi status above the
+        // present one: stopping at the block's end opens it again.
+        GyrText::QmBidiManager* manager = reachedAtEnd ? m_context.getBidiManager() : nullptr;
+        if (manager && m_bidiStatus == manager->getBidiStatus() + 1 && m_cursorFO->isBlock() &&
+            !m_cursorFO->hasFlag(FOFlag::EmbedResetPushed))
+            Bidi::pushResetEmbedLevel(m_cursorFO);
+        return true;
+    }
+    if (passedTheSplitText(reached, reachedAtEnd))
+        return true;
+    if (reachedAtEnd && reached->isFO() && reached->getFOName() == name::table_cell &&
+        repairRowOfSpanningCell(m_context, reached, m_cursorFO))
+        return true;
+    // Until as many pages are made again as there were, formatting goes on wherever it stands.
+    if (m_context.m_absolutePageNumber < m_pageCount)
+        return false;
+    // An object after the recorded one has just been left. One inside it is not after its end, where a request
+    // made as it was left stood: the rest of a table cell laid out beside cells that went on over pages was lost
+    // when the re-layout stopped at the end of the cell's first block.
+    return reachedAtEnd && m_cursorFO && m_cursorFO->isPrecedingOf(reached) &&
+           !(m_cursorAtEnd && reached->isDescendantOf(m_cursorFO));
+}
+
+// A text split by the rewind: the recorded text node lies before the one formatting reached, with nothing but text
+// between them.
+bool FormattingAgain::passedTheSplitText(FObject* reached, bool reachedAtEnd) const
+{
+    if (!m_cursorFO || !zu_cast<TextFO>(reached) || !zu_cast<TextFO>(m_cursorFO) || m_cursorAtEnd != reachedAtEnd)
+        return false;
+    for (ZuCommonNS::ZuNode* node = reached->getPreviousSibling(); node; node = node->getPreviousSibling()) {
+        auto* fo = zu_cast<FObject>(node);
+        if (!fo || !fo->isFO())
+            continue;
+        if (!zu_cast<TextFO>(fo))
+            return false;
+        if (fo == m_cursorFO)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool Reflower::reflow()
@@ -147,120 +295,41 @@ bool Reflower::reflow()
     if (!context)
         return true;
     auto* flow = zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(m_start.get()));
-    auto* startFlow = zu_cast<FlowReferenceArea>(m_start.get());
-    FObject* cursorFO = m_cursorFO.get();
-
     context->m_currentTextArea = nullptr;
     context->m_inReflow = true;
+    beginFormattingAgain(*context);
+    FormattingAgain(*context, *this, flow, m_bidiStatus).run();
+    endFormattingAgain(*context);
+    return true;
+}
 
-    // The objects the cursor stood in are told that their content is formatted again.
+// The objects the cursor stood in are told that their content is formatted again, the markers registered after it
+// are forgotten, and the floats of the start area are placed anew.
+void Reflower::beginFormattingAgain(FContext& context)
+{
+    FObject* cursorFO = m_cursorFO.get();
     bool leaving = false;
-    if (FObject* parent = parentFO(peekNext(*context, leaving)); parent && cursorFO && cursorFO->isDescendantOf(parent))
+    if (FObject* parent = parentFO(peekNext(context, leaving)); parent && cursorFO && cursorFO->isDescendantOf(parent))
         for (FObject* fo = cursorFO; fo && fo != parent; fo = parentFO(fo))
             fo->beforeReflow();
+    dropLaterMarkers(context, m_start.get());
+    if (reflowFloat())
+        if (auto* startFlow = zu_cast<FlowReferenceArea>(m_start.get()))
+            startFlow->recalcContentPosition();
+}
 
-    dropLaterMarkers(*context, m_start.get());
-    if (reflowFloat() && startFlow)
-        startFlow->recalcContentPosition();
-
-    bool splitStep = startFlow && startFlow->getBreakCondition().value != name::auto_ && startFlow->isReflowSplit();
-    bool startReflowDone = !m_pagesRemoved;
-    ZuName pendingColumnBreak = name::auto_;
-    for (;;) {
-        if (m_wholeFlow && flow && flow->isFinished())
-            break;
-        bool atEnd = false;
-        FObject* fo = peekNext(*context, atEnd);
-        if (!fo || (fo == cursorFO && !m_cursorAtEnd))
-            break;
-        if (!atEnd) {
-            if (!startReflowDone)
-                startReflowDone = fo->startReflow();
-            if (m_wholeFlow)
-                fo->deleteResultProperties();
-            if (fo->isFO() && fo->getFOName() == name::table_cell)
-                detachLastAreaOf(*context, fo);
-        }
-
-        FObject* reached = nullptr;
-        if (splitStep && flow) {
-            flow->setReflowSplit(false);
-            reached = context->nextFormatting(nullptr);
-            flow->setReflowSplit(true);
-        } else if (atEnd) {
-            if (pendingColumnBreak == name::auto_)
-                pendingColumnBreak = breakValue(fo, fp::break_after);
-            reached = context->nextFormatting(nullptr);
-        } else if (fo == cursorFO || (!context->m_noPageBreak && flow && flow->isReflowSplit())) {
-            reached = context->nextFormatting(nullptr);
-        } else if (flow && (pendingColumnBreak == name::column || breakValue(fo, fp::break_before) == name::column)) {
-            // A column break met while formatting again is honoured: overflow checks may make the column.
-            const bool noPageBreak = context->m_noPageBreak;
-            const bool reflowSplit = flow->isReflowSplit();
-            context->m_noPageBreak = false;
-            flow->setReflowSplit(true);
-            reached = context->nextFormatting(nullptr);
-            if (flow->hasFlag(AreaFlag::HasNext) || (reached && !reached->isInline()))
-                pendingColumnBreak = name::auto_;
-            context->m_noPageBreak = noPageBreak;
-            flow->setReflowSplit(reflowSplit);
-        } else {
-            reached = context->nextFormatting(nullptr);
-        }
-        splitStep = false;
-
-        const bool reachedAtEnd = context->m_leaving;
-        if (!reached)
-            break;
-        if (reached == cursorFO && (reachedAtEnd || !m_cursorAtEnd)) {
-            if (reachedAtEnd) {
-                GyrText::QmBidiManager* manager = context->getBidiManager();
-                if (manager && m_bidiStatus == manager->getBidiStatus() + 1 && cursorFO->isBlock() &&
-                    !cursorFO->hasFlag(FOFlag::EmbedResetPushed))
-                    Bidi::pushResetEmbedLevel(cursorFO);
-            }
-            break;
-        }
-        // A text split by the rewind: the recorded text node lies before the one formatting reached.
-        if (cursorFO && zu_cast<TextFO>(reached) && zu_cast<TextFO>(cursorFO) && m_cursorAtEnd == reachedAtEnd) {
-            bool met = false;
-            for (ZuCommonNS::ZuNode* node = reached->getPreviousSibling(); node && !met;
-                 node = node->getPreviousSibling()) {
-                auto* fo2 = zu_cast<FObject>(node);
-                if (!fo2 || !fo2->isFO())
-                    continue;
-                if (!zu_cast<TextFO>(fo2))
-                    break;
-                met = fo2 == cursorFO;
-            }
-            if (met)
-                break;
-        }
-        if (reachedAtEnd && reached->isFO() && reached->getFOName() == name::table_cell &&
-            repairRowOfSpanningCell(*context, reached, cursorFO))
-            break;
-        // Until as many pages are made again as there were, formatting goes on wherever it stands.
-        if (context->m_absolutePageNumber < m_pageCount)
-            continue;
-        // An object after the recorded one has just been left. One inside it is not after its end, where a
-        // request made as it was left stood: the rest of a table cell laid out beside cells that went on over pages
-        // was lost when the re-layout stopped at the end of the cell's first block.
-        if (reachedAtEnd && cursorFO && cursorFO->isPrecedingOf(reached) &&
-            !(m_cursorAtEnd && reached->isDescendantOf(cursorFO)))
-            break;
-    }
-
+void Reflower::endFormattingAgain(FContext& context) const
+{
     if (m_wholeFlow)
-        dropResultsUpToCursor(*context);
-    if (context->m_currentFootnoteArea)
-        context->m_currentFootnoteArea->refinish();
-    if (context->m_currentSidenoteArea)
-        context->m_currentSidenoteArea->refinish();
-    if (m_bidiManager && m_bidiManager != context->m_bidiManager)
-        context->m_bidiManager = m_bidiManager;
-    context->m_inReflow = false;
-    context->m_reflowing = true;
-    return true;
+        dropResultsUpToCursor(context);
+    if (context.m_currentFootnoteArea)
+        context.m_currentFootnoteArea->refinish();
+    if (context.m_currentSidenoteArea)
+        context.m_currentSidenoteArea->refinish();
+    if (m_bidiManager && m_bidiManager != context.m_bidiManager)
+        context.m_bidiManager = m_bidiManager;
+    context.m_inReflow = false;
+    context.m_reflowing = true;
 }
 
 // Whole-flow mode: the objects between where formatting stopped and the recorded position lose the results that
