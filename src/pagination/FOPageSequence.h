@@ -14,6 +14,7 @@
 
 namespace GyrEngine {
 
+class AbsoluteReferenceArea;
 class Area;
 class ColumnReferenceArea;
 class FContext;
@@ -144,6 +145,18 @@ public:
     // receives them is laid out again around them. A cell laid out late beside cells that went on over those pages
     // anchors floats on its first piece's page, finished already, after page making moved that page's floats.
     void sendOnFloatsBetween(Area* from, Area* to);
+    // How the floats of a page go on to the next page: as page making moves them when it makes that page, or late,
+    // from a page whose next page was made already.
+    enum class FloatsGoOn
+    {
+        WithPageMaking,
+        Late,
+    };
+    // The floats that a page's body (`main`) and its `region` could not place go on to `nextMain` and `nextRegion`
+    // on the next page: both are asked, whatever the first answers; true when any went. Sent late, they go only from
+    // an area where some wait, and each is marked as sent on late.
+    static bool sendFloatsOn(AbsoluteReferenceArea* main, Area* nextMain, AbsoluteReferenceArea* region,
+                             Area* nextRegion, FloatsGoOn how);
     bool isNeededReflowColumn(Area* column) const;
     bool checkSideFloatForReflowColumn(Area* column) const;
 

@@ -572,12 +572,12 @@ void PageMaker::setColumnWidth(RegionFO* region, MultiColumnReferenceArea* main,
 }
 
 // Floats of the previous page that no longer fit there move here; the moved flow is laid out again once they are
-// placed. Both areas are asked, whatever the first answers.
+// placed.
 void PageMaker::moveFloatsOfPreviousPage(MultiColumnReferenceArea* main, ColumnReferenceArea* column)
 {
-    const bool mainMoved = m_previousMain && m_previousMain->relocateFloatReferenceArea(main);
-    const bool regionMoved = m_previousRegion && m_previousRegion->relocateFloatReferenceArea(m_regionReference.get());
-    if ((mainMoved || regionMoved) && column)
+    const bool sent = FOPageSequence::sendFloatsOn(m_previousMain.get(), main, m_previousRegion.get(),
+                                                   m_regionReference.get(), FOPageSequence::FloatsGoOn::WithPageMaking);
+    if (sent && column)
         if (FlowReferenceArea* moved = column->getFlowReferenceArea())
             m_context.reserveReflow(moved, false);
 }

@@ -527,28 +527,37 @@ void FOPageSequence::sendOnFloatsBetween(Area* from, Area* to)
         if (!flow || !next)
             continue;
         // The floats of the page's body and region, as page making moves them when it makes the next page.
-        auto* main = ancestorOf<MultiColumnReferenceArea>(flow);
-        auto* nextMain = ancestorOf<MultiColumnReferenceArea>(next);
-        auto* region = ancestorOf<RegionReferenceArea>(flow);
-        auto* nextRegion = ancestorOf<RegionReferenceArea>(next);
-        bool moved = false;
-        const auto sendOn = [&moved](AbsoluteReferenceArea* holder, AbsoluteReferenceArea* onward) {
-            if (!holder || !onward || !holder->hasPendingFloatReferenceArea())
-                return;
-            std::vector<ZuPtr<FloatReferenceArea>> pending;
-            for (const auto& registered : holder->getFloats())
-                if (!registered->isPlaced())
-                    pending.emplace_back(registered.get());
-            moved = holder->relocateFloatReferenceArea(onward) || moved;
-            for (const ZuPtr<FloatReferenceArea>& floatArea : pending)
-                if (floatArea->getParentArea() == onward)
-                    floatArea->setSentOnLate();
-        };
-        sendOn(main, nextMain);
-        sendOn(region, nextRegion);
-        if (moved && context)
+        const bool sent = sendFloatsOn(
+            ancestorOf<MultiColumnReferenceArea>(flow), ancestorOf<MultiColumnReferenceArea>(next),
+            ancestorOf<RegionReferenceArea>(flow), ancestorOf<RegionReferenceArea>(next), FloatsGoOn::Late);
+        if (sent && context)
             context->reserveReflow(next, false);
     }
+}
+
+bool FOPageSequence::sendFloatsOn(AbsoluteReferenceArea* main, Area* nextMain, AbsoluteReferenceArea* region,
+                                  Area* nextRegion, FloatsGoOn how)
+{
+    const auto sendOn = [how](AbsoluteReferenceArea* holder, Area* onward) {
+        if (!holder)
+            return false;
+        if (how == FloatsGoOn::WithPageMaking)
+            return holder->relocateFloatReferenceArea(onward);
+        if (!onward || !holder->hasPendingFloatReferenceArea())
+            return false;
+        std::vector<ZuPtr<FloatReferenceArea>> pending;
+        for (const auto& registered : holder->getFloats())
+            if (!registered->isPlaced())
+                pending.emplace_back(registered.get());
+        const bool moved = holder->relocateFloatReferenceArea(onward);
+        for (const ZuPtr<FloatReferenceArea>& floatArea : pending)
+            if (floatArea->getParentArea() == onward)
+                floatArea->setSentOnLate();
+        return moved;
+    };
+    const bool mainSent = sendOn(main, nextMain);
+    const bool regionSent = sendOn(region, nextRegion);
+    return mainSent || regionSent;
 }
 
 } // namespace GyrEngine
