@@ -460,8 +460,12 @@ bool ColumnPageSplitter::place(bool final)
         if (currentFlow && currentFlow != static_cast<FlowFO*>(m_sequence.m_mainFlow) && zu_cast<FOFlow>(currentFlow) &&
             currentFlow->m_suspended)
             break;
+        // A piece is laid out again where a break changed what its content was laid out against, and, short of
+        // the last, where the page made for it took room for the out-of-line areas that waited for it: the piece
+        // was cut for the whole region.
         if (piece.get() != column && m_context.m_currentFlow == m_sequence.m_mainFlow)
-            if (NormalFlowReferenceArea* flow = flowOf(piece.get()); flow && m_sequence.isNeededReflowColumn(flow)) {
+            if (NormalFlowReferenceArea* flow = flowOf(piece.get());
+                flow && (m_sequence.isNeededReflowColumn(flow) || (next && overrunsPageTurn(*flow)))) {
                 m_context.reserveReflow(flow, false);
                 m_context.checkReservedReflow();
             }
@@ -472,6 +476,18 @@ bool ColumnPageSplitter::place(bool final)
         piece = next;
     }
     return true;
+}
+
+// Whether a column of the page the split began on keeps some of the text: a page whose footnotes fill some of its
+// columns may leave the text to the others.
+bool ColumnPageSplitter::splitPageTookText() const
+{
+    const Area* page = m_flow ? m_flow->getContainingPage() : nullptr;
+    for (const Area* piece = m_flow.get(); piece && piece->getContainingPage() == page;
+         piece = piece->hasFlag(AreaFlag::HasNext) ? piece->getNextContinued() : nullptr)
+        if (amountOf(piece) > epsilon())
+            return true;
+    return false;
 }
 
 // The flow of the column that the final placement's last piece opened a new page with, bound as the splitter's
@@ -500,6 +516,9 @@ bool ColumnPageSplitter::waitingAfterPageTurn(NormalFlowReferenceArea& flow)
     bool retry = false;
     if (childNamed(m_column.get(), name::FootnoteRef)) {
         m_sequence.relocateOutOfLineAreas(&flow, nullptr, false, false, true);
+        // The footnotes that came to the column with the page take their room before the column is cut again, also
+        // where the relocation moved none of them on.
+        m_sequence.intrudeOutOfLineAreas(&flow);
         Area* footnotes = childNamed(m_column.get(), name::FootnoteRef);
         retry = footnotes && footnotes->getNextSiblingArea();
     }
@@ -765,11 +784,15 @@ bool ColumnPageSplitter::run()
             m_placedFinal = true;
         }
         // The new page's column keeps areas that wait, or more than the page leaves it; a page that takes text is
-        // no cycle, since each split leaves its first piece something.
+        // no cycle, since each split leaves its first piece something (in any of the page's columns: footnotes
+        // may fill the first).
+        const bool tookText = splitPageTookText();
         if (NormalFlowReferenceArea* newPageFlow = bindNewPageColumn()) {
             if (waitingAfterPageTurn(*newPageFlow)) {
                 reopenColumn();
-                if (cycleWithoutPlacing(retryMasters))
+                if (tookText)
+                    retryMasters.clear();
+                else if (cycleWithoutPlacing(retryMasters))
                     break;
                 continue;
             }

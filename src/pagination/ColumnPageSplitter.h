@@ -57,6 +57,7 @@ private:
     void reopenColumn();
     bool waitingAfterPageTurn(NormalFlowReferenceArea& flow);
     bool overrunsPageTurn(const NormalFlowReferenceArea& flow);
+    bool splitPageTookText() const;
     bool closeFlow(bool& result);
     void addClosingPages(ClosingPages when, bool endFlag);
     void correctCurrentArea();

@@ -994,9 +994,9 @@ void expectLinesWithinTheirPages(const std::string& xml, const std::string& what
     }
 }
 
-// Every line stands within its page: a line of the text within its column and above the page's footnotes, a line
-// of a footnote within its footnote area, and that area within the region. No piece of a table holds nothing but
-// its repeated header and footer: a piece of a body row with no line in it counts for no row.
+// Every line stands within its page: a line of the text within its column and above the page's footnotes and its
+// column's, a line of a footnote within its footnote area, and that area within the region. No piece of a table holds
+// nothing but its repeated header and footer: a piece of a body row with no line in it counts for no row.
 void expectLinesWithinTheirColumnsAndFootnotes(const std::string& xml, const std::string& what)
 {
     // A page rectangle is a corner and signed extents: its edges, top, bottom, left, right.
@@ -1044,6 +1044,11 @@ void expectLinesWithinTheirColumnsAndFootnotes(const std::string& xml, const std
             ASSERT_NE(column, nullptr) << where;
             EXPECT_TRUE(within(at, edges(column))) << where << " outside its column";
             EXPECT_LE(at.bottom, textFoot + 0.01f) << where << " below the text's room";
+            // The footnotes placed in the column stand below its text too.
+            for (Area* child = column->getFirstChildArea(); child; child = child->getNextSiblingArea())
+                if (child->getAreaName() == name::FootnoteRef && firstAreaNamed(child, name::Line)) {
+                    EXPECT_LE(at.bottom, edges(child).top + 0.01f) << where << " over its column's footnotes";
+                }
         }
         for (Area* table : areasNamed(page, name::Table)) {
             bool bodyRow = false;
@@ -1066,6 +1071,14 @@ void expectLinesWithinTheirColumnsAndFootnotes(const std::string& xml, const std
 // ran below the page (the spanning cell in the middle of three).
 TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
 {
+    // Where the footnotes stand: below the page's columns, in the column that cites them, or in the two columns of a
+    // footnote region.
+    enum class Placement
+    {
+        Page,
+        Column,
+        RegionColumns
+    };
     struct Variant
     {
         int spanned;
@@ -1075,7 +1088,7 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
         bool header = false;
         int bodyColumns = 1; // columns of the page body, whose footnotes may leave a column no room
         bool footer = false;
-        bool footnoteColumns = false; // the footnotes in the two columns of a footnote region
+        Placement placement = Placement::Page;
     };
     std::vector<Variant> cases = {
         {4, 0, 2, 4},           {4, 0, 2, 7},           {4, 0, 2, 10},           {4, 0, 3, 15},
@@ -1098,7 +1111,21 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
     cases.insert(cases.end(), std::begin(pagesOfFootnotes), std::end(pagesOfFootnotes));
     // Mended: the re-layout kept a footnote whose citation it kept beside the restart only among the page's own
     // footnotes; one in the columns of a footnote region was taken back, and nothing made it again.
-    cases.push_back({3, 0, 3, 7, false, 1, false, true});
+    cases.push_back({3, 0, 3, 7, false, 1, false, Placement::RegionColumns});
+    // Footnotes in the columns, of the page body or of a footnote region, beside two body columns. Mended: at the
+    // flow's end, the rest of the table went on page by page behind footnotes that wait, and a page on which
+    // footnotes filled the first column counted as one that took nothing though the second took text: after two
+    // such pages the rest stood whole in the first column of the next, below its foot. The column of a new page
+    // took its footnotes' room only after it was cut, and its lines stood over them. And the pieces of a split for
+    // a page that its waiting footnotes then reached kept the room of the whole region, their rows below the text's.
+    const Variant inColumns[] = {{6, 0, 3, 12, false, 2, false, Placement::Column},
+                                 {6, 0, 3, 12, true, 2, false, Placement::Column},
+                                 {6, 1, 3, 10, true, 2, false, Placement::Column},
+                                 {4, 1, 3, 15, false, 2, false, Placement::Column},
+                                 {3, 1, 3, 8, true, 2, true, Placement::RegionColumns},
+                                 {4, 1, 3, 10, false, 2, false, Placement::RegionColumns},
+                                 {4, 0, 3, 10, true, 2, false, Placement::RegionColumns}};
+    cases.insert(cases.end(), std::begin(inColumns), std::end(inColumns));
     for (const auto& c : cases) {
         int word = 0;
         const auto lines = [&word](int count) { return numberedLines(word, count); };
@@ -1114,9 +1141,10 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
                 }
                 rows += "<fo:table-cell>" + lines(6);
                 if (row > 0 && column == (c.spanningColumn + 1) % c.columns)
-                    rows += "<fo:block><fo:footnote><fo:inline> w" + std::to_string(word++) +
-                            "</fo:inline><fo:footnote-body>" + lines(c.footnoteLines) +
-                            "</fo:footnote-body></fo:footnote></fo:block>";
+                    rows += std::string("<fo:block><fo:footnote") +
+                            (c.placement == Placement::Column ? R"( kzn:footnote-position="column")" : "") +
+                            "><fo:inline> w" + std::to_string(word++) + "</fo:inline><fo:footnote-body>" +
+                            lines(c.footnoteLines) + "</fo:footnote-body></fo:footnote></fo:block>";
                 rows += "</fo:table-cell>";
             }
             rows += "</fo:table-row>";
@@ -1136,18 +1164,21 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
                                    rows + "</fo:table-body></fo:table>");
         xml.replace(xml.find(R"(page-width="200pt" page-height="145pt" margin="20pt")"), 52,
                     R"(page-width="300pt" page-height="200pt" margin="0pt")");
-        if (c.bodyColumns > 1)
-            xml.replace(xml.find("<fo:region-body/>"), 17,
-                        R"(<fo:region-body column-count=")" + std::to_string(c.bodyColumns) +
-                            R"(" column-gap="10pt"/>)");
-        if (c.footnoteColumns)
-            xml.replace(
-                xml.find("<fo:region-body/>"), 17,
-                R"(<fo:region-body><kzn:footnote-region column-count="2" column-gap="10pt"/></fo:region-body>)");
+        const std::string region =
+            (c.bodyColumns > 1 ? R"( column-count=")" + std::to_string(c.bodyColumns) + R"(" column-gap="10pt")"
+                               : std::string());
+        xml.replace(xml.find("<fo:region-body/>"), 17,
+                    c.placement == Placement::RegionColumns
+                        ? "<fo:region-body" + region +
+                              R"(><kzn:footnote-region column-count="2" column-gap="10pt"/></fo:region-body>)"
+                        : "<fo:region-body" + region + "/>");
         const std::string what = "spanning " + std::to_string(c.spanned) + " rows in column " +
                                  std::to_string(c.spanningColumn + 1) + " of " + std::to_string(c.columns) + ", " +
                                  std::to_string(c.footnoteLines) + "-line footnotes" + (c.header ? ", a header" : "") +
-                                 (c.footer ? ", a footer" : "") + (c.footnoteColumns ? ", in footnote columns" : "") +
+                                 (c.footer ? ", a footer" : "") +
+                                 (c.placement == Placement::Column          ? ", in their column"
+                                  : c.placement == Placement::RegionColumns ? ", in footnote columns"
+                                                                            : "") +
                                  (c.bodyColumns > 1 ? ", in " + std::to_string(c.bodyColumns) + " body columns" : "");
         expectEveryWordOnce(xml, what);
         expectLinesWithinTheirPages(xml, what);
