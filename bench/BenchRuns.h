@@ -1,6 +1,10 @@
-// What the document benchmarks share: the family their documents are written in, their command line, and running
-// each size in a child process of its own so that its peak resident size is its own.
+// What the document benchmarks share: the family their documents are written in, their command line, pulling the
+// pages of a run as the host does, and running each size in a child process of its own so that its peak resident
+// size is its own.
 #pragma once
+
+#include "common/ZuError.h"
+#include "engine/Formatter.h"
 
 #include <chrono>
 #include <cstdio>
@@ -54,6 +58,40 @@ inline long peakResidentKiB()
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
+}
+
+// What a run's pages gave: how many, the messages among them, and when the first page was there (-1: none was).
+struct RunFigures
+{
+    int pages = 0;
+    int messages = 0;
+    double firstPageMs = -1;
+    double totalMs = 0;
+};
+
+// Pulls every page of a started run as the host does, giving each back to be freed, and takes the messages off the
+// queue as they come (the first three go to standard error). The times count from `start`.
+inline RunFigures pullEveryPage(GyrEngine::Formatter& formatter, Clock::time_point start)
+{
+    RunFigures figures;
+    for (;;) {
+        if (GyrEngine::Area* page = formatter.nextPage()) {
+            if (figures.pages++ == 0)
+                figures.firstPageMs = millisecondsSince(start);
+            formatter.setDoneOutput(page);
+            formatter.freeDomTreeDoneOutput();
+            continue;
+        }
+        if (!formatter.hasError())
+            break;
+        while (formatter.hasError()) {
+            const ZuCommonNS::ZuError error = formatter.popError();
+            if (figures.messages++ < 3)
+                std::fprintf(stderr, "  message: %s\n", error.what());
+        }
+    }
+    figures.totalMs = millisecondsSince(start);
+    return figures;
 }
 
 // Runs `measure` for each size in a child process of its own, which prints the size's line; a child that fails

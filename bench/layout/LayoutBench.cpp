@@ -115,19 +115,10 @@ private:
     std::string m_part;
 };
 
-struct RunFigures
-{
-    int pages = 0;
-    int messages = 0;
-    double firstPageMs = -1;
-    double totalMs = 0;
-};
-
 // Formats the prose as the host does: XSL-FO is read first and loaded on demand, HTML parsed whole; every page is
 // pulled and given back.
 RunFigures format(int pages, Family family)
 {
-    RunFigures figures;
     const Clock::time_point start = Clock::now();
     ProseSource firstSource(pages, family);
     ProseSource loadSource(pages, family);
@@ -146,24 +137,7 @@ RunFigures format(int pages, Family family)
         formatter->getFODocument()->load(load, u"file:///prose.fo");
     }
     formatter->startFormatting();
-    for (;;) {
-        if (Area* page = formatter->nextPage()) {
-            if (figures.pages++ == 0)
-                figures.firstPageMs = millisecondsSince(start);
-            formatter->setDoneOutput(page);
-            formatter->freeDomTreeDoneOutput();
-            continue;
-        }
-        if (!formatter->hasError())
-            break;
-        while (formatter->hasError()) {
-            const ZuError error = formatter->popError();
-            if (figures.messages++ < 3)
-                std::fprintf(stderr, "  message: %s\n", error.what());
-        }
-    }
-    figures.totalMs = millisecondsSince(start);
-    return figures;
+    return pullEveryPage(*formatter, start);
 }
 
 // Runs one size and prints its line; the exit status says whether it got through.

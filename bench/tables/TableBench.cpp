@@ -98,18 +98,10 @@ private:
     std::string m_part;
 };
 
-struct RunFigures
-{
-    int pages = 0;
-    int messages = 0;
-    double totalMs = 0;
-};
-
 // Formats the table as the host does: XSL-FO is read first and loaded on demand, HTML parsed whole; every page is
 // pulled and given back.
 RunFigures format(int rows, Family family)
 {
-    RunFigures figures;
     const Clock::time_point start = Clock::now();
     TableSource firstSource(rows, family);
     TableSource loadSource(rows, family);
@@ -127,23 +119,7 @@ RunFigures format(int rows, Family family)
         formatter->getFODocument()->load(load, u"file:///table.fo");
     }
     formatter->startFormatting();
-    for (;;) {
-        if (Area* page = formatter->nextPage()) {
-            ++figures.pages;
-            formatter->setDoneOutput(page);
-            formatter->freeDomTreeDoneOutput();
-            continue;
-        }
-        if (!formatter->hasError())
-            break;
-        while (formatter->hasError()) {
-            const ZuError error = formatter->popError();
-            if (figures.messages++ < 3)
-                std::fprintf(stderr, "  message: %s\n", error.what());
-        }
-    }
-    figures.totalMs = millisecondsSince(start);
-    return figures;
+    return pullEveryPage(*formatter, start);
 }
 
 int measure(int rows, Family family)
