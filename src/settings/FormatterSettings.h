@@ -98,8 +98,9 @@ public:
         friend bool operator==(const MultimediaTypes&, const MultimediaTypes&) = default;
     };
 
-    // Every option value. Each topic of options keeps its fields together under its own heading.
-    struct Members
+    // Every option value. Each topic of options keeps its fields together under its own heading, in the order the
+    // reader follows rather than the order that packs them tightest, at some 70 bytes of padding a settings object.
+    struct Members // NOLINT(clang-analyzer-optin.performance.Padding)
     {
         // --- Resources, network and run.
         bool twoPassFormatting = false;
