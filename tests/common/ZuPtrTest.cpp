@@ -1,6 +1,7 @@
 #include "common/ZuPtr.h"
 
 #include "common/ZuNPtr.h"
+#include "common/ZuNode.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,35 @@ TEST(ZuPtr, TypeIdsNamesAndIsA)
     EXPECT_TRUE(s->isA<ZuRCObject>());
     EXPECT_TRUE(s->isA<ZuObjectBase>());
     EXPECT_FALSE(s->isA<Circle>());
+}
+
+// isA<T>() looks at one entry of the object's type path and isA(id) searches it: both answer alike, also for a class
+// that lies deeper than the object's own and for one beside it.
+TEST(ZuPtr, IsAByClassAndById)
+{
+    struct Case
+    {
+        ZuPtr<Shape> object;
+        bool shape, circle, square;
+    };
+    const Case cases[] = {
+        {makeZu<Shape>(), true, false, false},
+        {makeZu<Circle>(), true, true, false},
+        {makeZu<Square>(), true, false, true},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        SCOPED_TRACE(c.object->getTypeName().toUTF8String(name));
+        EXPECT_TRUE(c.object->isA<ZuObjectBase>());
+        EXPECT_TRUE(c.object->isA<ZuRCObject>());
+        EXPECT_EQ(c.object->isA<Shape>(), c.shape);
+        EXPECT_EQ(c.object->isA<Circle>(), c.circle);
+        EXPECT_EQ(c.object->isA<Square>(), c.square);
+        EXPECT_EQ(c.object->isA(Shape::s_typeID), c.shape);
+        EXPECT_EQ(c.object->isA(Circle::s_typeID), c.circle);
+        EXPECT_EQ(c.object->isA(Square::s_typeID), c.square);
+        EXPECT_FALSE(c.object->isA<ZuNode>());
+    }
 }
 
 // Saved area trees and callers in other libraries test the common bases by number, so these ids are fixed.

@@ -11,21 +11,40 @@
 //         ...
 //     };
 //
-// which gives it `s_typeID`, `s_typeName` and the three overrides. A class with two typed bases writes the overrides
-// itself and asks both bases in isA.
+// which gives it `s_typeID`, `s_typeName`, `s_typePath` and the overrides. A class has one typed base.
+//
+// The type path of a class lists its ids from the root down, its own last, and is made when the library is built.
+// Since a class stands at the same depth in the path of every class derived from it, `isA<T>()` looks at one entry
+// only: layout asks what an area is millions of times a document, and walking the bases cost a comparison for each.
 #pragma once
 
 #include "common/ZuDefs.h"
 
+#include <array>
+#include <cstddef>
+#include <span>
+
 namespace ZuCommonNS {
 
 using ZuTypeID = std::uint32_t;
+
+// The type path of a class whose base has the path `base`.
+template <std::size_t N>
+constexpr std::array<ZuTypeID, N + 1> zuExtendTypePath(const std::array<ZuTypeID, N>& base, ZuTypeID id)
+{
+    std::array<ZuTypeID, N + 1> path{};
+    for (std::size_t i = 0; i < N; ++i)
+        path[i] = base[i];
+    path[N] = id;
+    return path;
+}
 
 class ZuObjectBase
 {
 public:
     static constexpr ZuTypeID s_typeID = 0xDF537371;
     static constexpr const char16_t* s_typeName = u"ZuObjectBase";
+    static constexpr std::array<ZuTypeID, 1> s_typePath{s_typeID};
 
     ZuObjectBase() = default;
     ZuObjectBase(const ZuObjectBase&) = default;
@@ -33,22 +52,38 @@ public:
     virtual ~ZuObjectBase() = default;
 
     virtual ZuTypeID getTypeID() const { return s_typeID; }
-    virtual bool isA(ZuTypeID typeID) const { return typeID == s_typeID; }
     virtual UnicodeString getTypeName() const { return UnicodeString(s_typeName); }
+    // The ids of the object's class and of its bases, from the root down.
+    virtual std::span<const ZuTypeID> getTypePath() const { return s_typePath; }
+
+    // True when the object's class has the id or derives from the class that has it.
+    bool isA(ZuTypeID typeID) const
+    {
+        const std::span<const ZuTypeID> path = getTypePath();
+        for (std::size_t i = path.size(); i-- > 0;)
+            if (path[i] == typeID)
+                return true;
+        return false;
+    }
 
     // True when the object is a T or derives from it.
-    template <class T> bool isA() const { return isA(T::s_typeID); }
+    template <class T> bool isA() const
+    {
+        constexpr std::size_t depth = T::s_typePath.size() - 1;
+        const std::span<const ZuTypeID> path = getTypePath();
+        return path.size() > depth && path[depth] == T::s_typeID;
+    }
 };
 
 // Down-casts through isA: null when the object is null or not a T.
 template <class T, class U> T* zu_cast(U* object)
 {
-    return object && object->isA(T::s_typeID) ? static_cast<T*>(object) : nullptr;
+    return object && object->template isA<T>() ? static_cast<T*>(object) : nullptr;
 }
 
 template <class T, class U> const T* zu_cast(const U* object)
 {
-    return object && object->isA(T::s_typeID) ? static_cast<const T*>(object) : nullptr;
+    return object && object->template isA<T>() ? static_cast<const T*>(object) : nullptr;
 }
 
 } // namespace ZuCommonNS
@@ -58,16 +93,16 @@ template <class T, class U> const T* zu_cast(const U* object)
 public:                                                                                                                \
     static constexpr ::ZuCommonNS::ZuTypeID s_typeID = (id);                                                           \
     static constexpr const char16_t* s_typeName = u"" #Class;                                                          \
+    static constexpr auto s_typePath = ::ZuCommonNS::zuExtendTypePath(Base::s_typePath, s_typeID);                     \
     ::ZuCommonNS::ZuTypeID getTypeID() const override                                                                  \
     {                                                                                                                  \
         return s_typeID;                                                                                               \
-    }                                                                                                                  \
-    bool isA(::ZuCommonNS::ZuTypeID typeID) const override                                                             \
-    {                                                                                                                  \
-        return typeID == s_typeID || Base::isA(typeID);                                                                \
     }                                                                                                                  \
     ::icu::UnicodeString getTypeName() const override                                                                  \
     {                                                                                                                  \
         return ::icu::UnicodeString(s_typeName);                                                                       \
     }                                                                                                                  \
-    using ::ZuCommonNS::ZuObjectBase::isA;
+    std::span<const ::ZuCommonNS::ZuTypeID> getTypePath() const override                                               \
+    {                                                                                                                  \
+        return s_typePath;                                                                                             \
+    }
