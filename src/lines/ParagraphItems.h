@@ -22,6 +22,7 @@ class QmHyphenationDic;
 } // namespace GyrHyphen
 namespace GyrEngine {
 class Area;
+class FObject;
 class LineArea;
 class QmHyphenation;
 enum class PIStatus : std::int32_t;
@@ -169,6 +170,14 @@ public:
     bool usesBalancedCJKGlue() const { return m_balancedCJKGlue; }
 
 private:
+    // The steps of makeParagraphsIntoLines before and after the walk.
+    void forgetTheLastParagraph();
+    bool takeLineExtent(const LineArea* line);
+    ZuLength takeLineWidth(LineArea* line);
+    void takeIntrusions(LineArea* line);
+    void takeLastLineRules(FObject* fo);
+    void closeTheLastLine();
+
     class BreakApplier;
     friend class TotalFitPass;
     // The area of the first box after break `breakIndex + 1`, with which the line after the next one begins; null

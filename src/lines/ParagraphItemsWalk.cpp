@@ -302,6 +302,34 @@ ZuLength ParagraphItems::getLineWidth(int n, LineArea* line) const
 
 PIStatus ParagraphItems::makeParagraphsIntoLines(LineArea* line)
 {
+    forgetTheLastParagraph();
+    if (!takeLineExtent(line))
+        return PIStatus::NoExtent;
+    const ZuLength firstIndent = takeLineWidth(line);
+    takeIntrusions(line);
+    if (FContext* context = line->getFContext())
+        context->m_totalFitRestarted = false;
+
+    QmSettings* settings = line->getSettings();
+    const float leastWidth = (settings ? settings->getBpilMinimumLineWidth() : 8.0f) * float(m_fontSize);
+    if (!(float(m_fontSize) > 0.0f) || float(m_lineWidth) <= leastWidth)
+        return PIStatus::NarrowerWidth;
+    piBoxNonChar(firstIndent);
+    takeLastLineRules(line->getFObject());
+
+    ParagraphWalk walk(*this, line);
+    if (const PIStatus refused = walk.run(); refused != PIStatus::Broken)
+        return refused;
+    walk.closeItems();
+    if (itemCount() < 2)
+        return PIStatus::SingleLine;
+    avoidWidowWords(line);
+    closeTheLastLine();
+    return TotalFitPass(*this, line).run();
+}
+
+void ParagraphItems::forgetTheLastParagraph()
+{
     m_items.clear();
     deletePiNodes();
     m_breaks.clear();
@@ -310,18 +338,25 @@ PIStatus ParagraphItems::makeParagraphsIntoLines(LineArea* line)
     m_afterLastBox = 0;
     m_unsupportedArea = nullptr;
     m_lineWidthWidened = false;
-    FObject* fo = line->getFObject();
+}
 
-    // The extents of one line.
+// The extent of one line, its spaces included in XSL-FO, and its font size; false when either is too small.
+bool ParagraphItems::takeLineExtent(const LineArea* line)
+{
     const QmLengthRange height = line->getBPDimRange();
     m_lineHeight = height.value;
     if (!line->isCSS())
         m_lineHeight = float(m_lineHeight) + float(unsuppressedValue(line->getSpace(QmSide_after))) +
                        float(unsuppressedValue(line->getSpace(QmSide_before)));
     m_fontSize = line->getFontSize();
-    if (!(float(m_lineHeight) > s_leastExtent) || !(float(m_fontSize) > s_leastExtent))
-        return PIStatus::NoExtent;
+    return float(m_lineHeight) > s_leastExtent && float(m_fontSize) > s_leastExtent;
+}
 
+// The width of the lines, with the first line's indent and what a footnote beside it takes; the indent is
+// answered.
+ZuLength ParagraphItems::takeLineWidth(LineArea* line)
+{
+    const FObject* fo = line->getFObject();
     m_hyphenationZone = fo ? ZuLength(fo->getHyphanationZone()) : ZuLength::autoLength();
     m_textIndent = line->getTextIndent();
     m_textIndentLines = fo ? fo->getTextIndentLines() : 0;
@@ -333,76 +368,74 @@ PIStatus ParagraphItems::makeParagraphsIntoLines(LineArea* line)
         m_firstLineReduction = line->getIntrusionAdjustment(QmSide_start);
         m_lineWidth = plus(m_lineWidth, m_firstLineReduction);
     }
+    return firstIndent;
+}
 
-    // The floats beside the paragraph: the counts an earlier attempt saved, or those the float depths give.
+// The floats beside the paragraph: the counts an earlier attempt saved, or those the float depths give.
+void ParagraphItems::takeIntrusions(LineArea* line)
+{
     m_intrusions.assign(1, IntrusionFloat1{});
-    if (line->hasFlag3(AreaFlag3::LineIntrusionRecorded)) {
-        m_intrusions[0].width = float(getLineIntrusionAdjustment(line)) - float(m_firstLineReduction);
-        if (float(m_intrusions[0].width) > 0.0f) {
-            std::vector<int>* saved = nullptr;
-            const int counter = fo ? fo->m_lineCounter : 0;
-            if (fo && counter >= 1 && counter <= static_cast<int>(fo->m_lineIntrusions.size()) &&
-                !fo->m_lineIntrusions[static_cast<std::size_t>(counter - 1)].empty())
-                saved = &fo->m_lineIntrusions[static_cast<std::size_t>(counter - 1)];
-            auto countOf = [&](int j) {
-                return saved && j < static_cast<int>(saved->size()) ? (*saved)[static_cast<std::size_t>(j)]
-                                                                    : getIntrudeLineCount(line, j);
-            };
-            m_intrusions[0].lineCount = countOf(0);
-            if (m_intrusions[0].lineCount >= 1) {
-                m_lineWidth = plus(m_lineWidth, m_intrusions[0].width);
-                const auto& floats = line->getIntrusionFloats();
-                if (m_intrusionDisplace != name::block && floats.size() >= 2) {
-                    m_intrusions.resize(floats.size());
-                    for (std::size_t j = 1; j < floats.size(); ++j)
-                        m_intrusions[j] = {countOf(static_cast<int>(j)), floats[j].width};
-                }
-            }
-            if (saved)
-                saved->clear();
+    if (!line->hasFlag3(AreaFlag3::LineIntrusionRecorded))
+        return;
+    m_intrusions[0].width = float(getLineIntrusionAdjustment(line)) - float(m_firstLineReduction);
+    if (!(float(m_intrusions[0].width) > 0.0f))
+        return;
+    FObject* fo = line->getFObject();
+    std::vector<int>* saved = nullptr;
+    const int counter = fo ? fo->m_lineCounter : 0;
+    if (fo && counter >= 1 && counter <= static_cast<int>(fo->m_lineIntrusions.size()) &&
+        !fo->m_lineIntrusions[static_cast<std::size_t>(counter - 1)].empty())
+        saved = &fo->m_lineIntrusions[static_cast<std::size_t>(counter - 1)];
+    auto countOf = [&](int j) {
+        return saved && j < static_cast<int>(saved->size()) ? (*saved)[static_cast<std::size_t>(j)]
+                                                            : getIntrudeLineCount(line, j);
+    };
+    m_intrusions[0].lineCount = countOf(0);
+    if (m_intrusions[0].lineCount >= 1) {
+        m_lineWidth = plus(m_lineWidth, m_intrusions[0].width);
+        const auto& floats = line->getIntrusionFloats();
+        if (m_intrusionDisplace != name::block && floats.size() >= 2) {
+            m_intrusions.resize(floats.size());
+            for (std::size_t j = 1; j < floats.size(); ++j)
+                m_intrusions[j] = {countOf(static_cast<int>(j)), floats[j].width};
         }
     }
-    if (FContext* context = line->getFContext())
-        context->m_totalFitRestarted = false;
+    if (saved)
+        saved->clear();
+}
 
-    QmSettings* settings = line->getSettings();
-    const float leastWidth = (settings ? settings->getBpilMinimumLineWidth() : 8.0f) * float(m_fontSize);
-    if (!(float(m_fontSize) > 0.0f) || float(m_lineWidth) <= leastWidth)
-        return PIStatus::NarrowerWidth;
-    piBoxNonChar(firstIndent);
-
-    // What the paragraph asks of its lines.
+// What the paragraph asks of its last line and of a lone last word.
+void ParagraphItems::takeLastLineRules(FObject* fo)
+{
     m_lastLineEndIndent = 0.0f;
     m_avoidWidowWords = false;
     m_avoidWidowWordsWidth = ZuLength::autoLength();
     m_flushZone = ZuLength::autoLength();
     m_matchLastLineSpacing = m_lastLineAsOthers = false;
-    if (fo) {
-        const ZuLength endIndent = QmLengthRange::lengthOf(fo->getComputedProperty(fp::last_line_end_indent));
-        m_lastLineEndIndent = std::isnan(float(endIndent)) ? ZuLength(0.0f) : endIndent;
-        ZuLength widowWidth = ZuLength::autoLength();
-        m_avoidWidowWords = fo->getAvoidWidowWords(&widowWidth) != 0;
-        m_avoidWidowWordsWidth = widowWidth;
-        const ZuName align = keywordOf(fo->getComputedProperty(fp::text_align));
-        const ZuName alignLast = keywordOf(fo->getComputedProperty(fp::text_align_last));
-        if (align == name::justify && alignLast != name::justify)
-            m_flushZone = fo->getFlushZone();
-        m_matchLastLineSpacing = alignLast != name::justify && align == name::justify &&
-                                 isTrueKeyword(keywordOf(fo->getComputedProperty(fp::match_last_line_spacing)));
-        const ZuName asOthers = keywordOf(fo->getComputedProperty(fp::last_line_as_others));
-        if (asOthers == name::auto_ || asOthers.isEmpty())
-            m_lastLineAsOthers = (align == name::justify || align == name::center) && alignLast == align;
-        else
-            m_lastLineAsOthers = isTrueKeyword(asOthers);
-    }
+    if (!fo)
+        return;
+    const ZuLength endIndent = QmLengthRange::lengthOf(fo->getComputedProperty(fp::last_line_end_indent));
+    m_lastLineEndIndent = std::isnan(float(endIndent)) ? ZuLength(0.0f) : endIndent;
+    ZuLength widowWidth = ZuLength::autoLength();
+    m_avoidWidowWords = fo->getAvoidWidowWords(&widowWidth) != 0;
+    m_avoidWidowWordsWidth = widowWidth;
+    const ZuName align = keywordOf(fo->getComputedProperty(fp::text_align));
+    const ZuName alignLast = keywordOf(fo->getComputedProperty(fp::text_align_last));
+    if (align == name::justify && alignLast != name::justify)
+        m_flushZone = fo->getFlushZone();
+    m_matchLastLineSpacing = alignLast != name::justify && align == name::justify &&
+                             isTrueKeyword(keywordOf(fo->getComputedProperty(fp::match_last_line_spacing)));
+    const ZuName asOthers = keywordOf(fo->getComputedProperty(fp::last_line_as_others));
+    if (asOthers == name::auto_ || asOthers.isEmpty())
+        m_lastLineAsOthers = (align == name::justify || align == name::center) && alignLast == align;
+    else
+        m_lastLineAsOthers = isTrueKeyword(asOthers);
+}
 
-    ParagraphWalk walk(*this, line);
-    if (const PIStatus refused = walk.run(); refused != PIStatus::Broken)
-        return refused;
-    walk.closeItems();
-    if (itemCount() < 2)
-        return PIStatus::SingleLine;
-    avoidWidowWords(line);
+// The items that end the paragraph's last line: its end indent, the glue that fills it unless it is set as the
+// others, and the forced break, which carries what hangs past the line's end.
+void ParagraphItems::closeTheLastLine()
+{
     if (!m_items.empty() && m_items.back().isForcedPenalty()) {
         m_items.pop_back();
         piBox(0.0f, nullptr, 0, 0, 0.0f, 0.0f);
@@ -415,8 +448,6 @@ PIStatus ParagraphItems::makeParagraphsIntoLines(LineArea* line)
     last->flags |= m_closingHangBits;
     if (m_closingHangBits)
         last->stretch = m_closingHangWidth;
-
-    return TotalFitPass(*this, line).run();
 }
 
 } // namespace GyrEngine::NewLineBreaking
