@@ -23,14 +23,6 @@ using ZuCommonNS::zu_cast;
 
 namespace {
 
-bool isOrLiesInside(Area* area, ZuName areaName)
-{
-    for (Area* a = area; a; a = a->getParentArea())
-        if (a->getAreaName() == areaName)
-            return true;
-    return false;
-}
-
 Area* selfOrAncestorNamed(Area* area, ZuName areaName)
 {
     for (Area* a = area; a; a = a->getParentArea())
@@ -38,6 +30,51 @@ Area* selfOrAncestorNamed(Area* area, ZuName areaName)
             return a;
     return nullptr;
 }
+
+bool isBodyRow(const Area* row)
+{
+    return row->getRowGroupType() == name::table_body;
+}
+
+// What the current area lies in (itself included), read in one walk up the area tree: the check runs after every
+// line and row of a table, and each of its questions walked up the tree again.
+struct Enclosure
+{
+    bool ruby = false;
+    bool relativeFloat = false;
+    bool absoluteViewport = false;
+    bool fixedViewport = false;
+    bool normalFlow = false;
+    bool headerOrFooterRow = false;
+
+    explicit Enclosure(Area* area)
+    {
+        for (Area* a = area; a; a = a->getParentArea()) {
+            switch (a->getAreaName()) {
+            case name::Ruby:
+                ruby = true;
+                break;
+            case name::RelativeFloat:
+                relativeFloat = true;
+                break;
+            case name::AbsoluteViewport:
+                absoluteViewport = true;
+                break;
+            case name::FixedViewport:
+                fixedViewport = true;
+                break;
+            case name::NormalFlowRef:
+                normalFlow = true;
+                break;
+            case name::TableRow:
+                headerOrFooterRow = headerOrFooterRow || !isBodyRow(a);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+};
 
 // Whether the column's content fits its room, nothing out of line (footnotes, floats) shares the column or waits
 // for it, and no forced break waits at its end: then the page maker would find no break to make.
@@ -57,11 +94,6 @@ bool columnHasRoom(FlowReferenceArea& flow, const FOPageSequence& sequence, FObj
     BlockProgressItem end(&flow, ProgressItem::ItemType::Close);
     end.lastFinishedCloseItem();
     return end.getBreakConditionWithNextFO(fo).isAuto();
-}
-
-bool isBodyRow(const Area* row)
-{
-    return row->getRowGroupType() == name::table_body;
 }
 
 // While a total-fit paragraph is still arriving below both limits, it is broken as a whole later: no page now.
@@ -112,12 +144,12 @@ bool tableForbidsCssBreak(Area* current)
 }
 
 // The CSS page maker decides.
-bool checkCssColumnOver(FContext& context, bool force, FObject* fo)
+bool checkCssColumnOver(FContext& context, const Enclosure& enclosure, bool force, FObject* fo)
 {
     if (context.m_footnoteMode || context.m_sidenoteMode)
         return false;
     Area* current = context.m_currentArea.get();
-    if (isOrLiesInside(current, name::AbsoluteViewport) || isOrLiesInside(current, name::FixedViewport))
+    if (enclosure.absoluteViewport || enclosure.fixedViewport)
         return false;
     if (tableForbidsCssBreak(current))
         return false;
@@ -142,25 +174,21 @@ bool FContext::checkColumnOverAndPaginateSub(bool force, FObject* fo)
         return false;
     if (!force && m_noPageBreak)
         return false;
-    if (isOrLiesInside(m_currentArea.get(), name::Ruby))
+    const Enclosure enclosure(m_currentArea.get());
+    if (enclosure.ruby)
         return false;
     if (isCollectingTotalFitParagraph(*this))
         return false;
     if (m_currentPageSequence->isCSS())
-        return checkCssColumnOver(*this, force, fo);
+        return checkCssColumnOver(*this, enclosure, force, fo);
 
     // XSL-FO: only the main flow's normal-flow column breaks, and never inside table headers and footers.
     FObject* flow = m_currentFlow;
     if (!flow || flow->getFOName() != name::flow || m_dummyMode)
         return false;
     Area* current = m_currentArea.get();
-    if (isOrLiesInside(current, name::RelativeFloat) || isOrLiesInside(current, name::AbsoluteViewport))
+    if (enclosure.relativeFloat || enclosure.absoluteViewport || !enclosure.normalFlow || enclosure.headerOrFooterRow)
         return false;
-    if (!selfOrAncestorNamed(current, name::NormalFlowRef))
-        return false;
-    for (Area* a = current; a; a = a->getParentArea())
-        if (a->getAreaName() == name::TableRow && !isBodyRow(a))
-            return false;
     for (FObject* o = m_currentFO; o; o = zu_cast<FObject>(o->getParentNode()))
         if (zu_cast<FOTableHeaderFooter>(o))
             return false;
