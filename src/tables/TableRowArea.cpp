@@ -16,6 +16,8 @@
 #include "tables/TableLengths.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -306,8 +308,43 @@ QmLengthRange TableRowArea::getContentAmount() const
     return result;
 }
 
+namespace {
+
+// The answers of the later pages asked during one question of a row: a page that the pieces of several rows reach
+// is walked once, however many of them ask it, and each asks only the pages after its own.
+struct LaterPages
+{
+    int depth = 0;
+    std::vector<std::pair<const Area*, bool>> finished;
+};
+thread_local LaterPages t_laterPages;
+
+bool isLaterPageFinished(const Area* page)
+{
+    for (const auto& [asked, finished] : t_laterPages.finished)
+        if (asked == page)
+            return finished;
+    ++t_laterPages.depth;
+    const bool finished = page->isFinished();
+    --t_laterPages.depth;
+    t_laterPages.finished.emplace_back(page, finished);
+    return finished;
+}
+
+} // namespace
+
 bool TableRowArea::hasUnfinishedAreas() const
 {
+    // The answers hold for this question only: the tree changes between questions.
+    struct Forget
+    {
+        ~Forget()
+        {
+            if (t_laterPages.depth == 0)
+                t_laterPages.finished.clear();
+        }
+    } forget;
+
     if (!isTableBody())
         return false;
     if (m_splitPending || Area::hasUnfinishedAreas())
@@ -319,10 +356,15 @@ bool TableRowArea::hasUnfinishedAreas() const
             continue;
         if (piece->getParentNode() == this)
             return true;
-        // Open, not finished: a piece still standing on this row's own page (a table cut but not yet moved on)
-        // would otherwise ask that page whether it is finished, which asks this row again.
         const Area* page = piece->getContainingPage();
         if (!page || page->hasFlag(AreaFlag::Unfinished))
+            return true;
+        // A later page that is closed but not finished can still be laid out again, and a re-layout there reaches
+        // back through the cells' earlier pieces to this row: a cell begun again begins in the row's first piece.
+        // A piece on this row's own page (a table cut but not yet moved on) is asked by the open mark alone, since
+        // that page asks this row.
+        const Area* own = getContainingPage();
+        if (own && page->getAbsPageNumber() > own->getAbsPageNumber() && !isLaterPageFinished(page))
             return true;
     }
     return false;

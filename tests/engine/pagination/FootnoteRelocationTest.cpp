@@ -2,6 +2,7 @@
 // the room left is cut there, and every word of a footnote stands on the pages exactly once.
 #include "../containers/ContainerFixture.h"
 #include "AreaText.h"
+#include "HostPulling.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
@@ -341,8 +342,8 @@ std::string numberedLines(int& word, int count)
     return blocks;
 }
 
-// Every word of a document, in the text or in a footnote, stands on the pages it was formatted into exactly once.
-void expectEveryWordOnce(const std::string& xml, const std::vector<PageViewportArea*>& pages, const std::string& what)
+// The words w<n> of a document, each with the number of times it occurs.
+std::map<std::string, int> expectedWords(const std::string& xml)
 {
     std::map<std::string, int> expected;
     for (size_t at = xml.find(" w"); at != std::string::npos; at = xml.find(" w", at + 1)) {
@@ -351,20 +352,48 @@ void expectEveryWordOnce(const std::string& xml, const std::vector<PageViewportA
             ++end;
         ++expected[xml.substr(at + 1, end - at - 1)];
     }
-    std::map<std::string, int> found;
-    for (PageViewportArea* page : pages)
-        for (Area* line : areasNamed(page, name::Line)) {
-            // Lines inside a footnote's line (none here) would count twice; a line's own text is enough.
-            if (firstAreaNamed(line, name::Line))
-                continue;
-            std::istringstream text(lineText(line));
-            for (std::string w; text >> w;)
-                if (w.size() > 1 && w[0] == 'w')
-                    ++found[w];
-        }
+    return expected;
+}
+
+// Counts the words w<n> of the lines of a page, in the text or in a footnote, into `found`.
+void countWords(const Area* page, std::map<std::string, int>& found)
+{
+    for (Area* line : areasNamed(page, name::Line)) {
+        // Lines inside a footnote's line (none here) would count twice; a line's own text is enough.
+        if (firstAreaNamed(line, name::Line))
+            continue;
+        std::istringstream text(lineText(line));
+        for (std::string w; text >> w;)
+            if (w.size() > 1 && w[0] == 'w')
+                ++found[w];
+    }
+}
+
+void expectWords(const std::map<std::string, int>& expected, std::map<std::string, int>& found, const std::string& what)
+{
     for (const auto& [word, count] : expected)
         EXPECT_EQ(found[word], count) << what << ": " << word;
     EXPECT_EQ(found.size(), expected.size()) << what;
+}
+
+// Every word of a document, in the text or in a footnote, stands on the pages it was formatted into exactly once.
+void expectEveryWordOnce(const std::string& xml, const std::vector<PageViewportArea*>& pages, const std::string& what)
+{
+    std::map<std::string, int> found;
+    for (PageViewportArea* page : pages)
+        countWords(page, found);
+    expectWords(expectedWords(xml), found, what);
+}
+
+// Every word stands once on the pages as the host draws them, each page as it stood when the engine handed it out
+// and then freed: a page handed out must never change, or what a later layout moves onto it or off it is lost or
+// drawn twice.
+void expectEveryWordOnceAsDrawn(const std::string& xml, const std::string& what)
+{
+    HostDocument document = loadHostDocument(Formatter::FormatterType::XslFo, xml, u"file:///drawn.fo");
+    std::map<std::string, int> drawn;
+    pullAsHost(*document.formatter, [&drawn](Area& page) { countWords(&page, drawn); });
+    expectWords(expectedWords(xml), drawn, what + ", as drawn");
 }
 
 void expectEveryWordOnce(const std::string& xml, const std::string& what)
@@ -1198,7 +1227,11 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
 // Beside a spanning cell in the middle of three, a float anchored in a cell laid out late, on a page whose next page
 // was made already, was sent on there and stood past that page's foot, since page making had moved the page's
 // floats before. In two body columns, a re-layout that page making asked for while the spanning cell's rest was
-// being formatted resumed at the later rows beside it and passed over that rest (its last 14 lines lost).
+// being formatted resumed at the later rows beside it and passed over that rest (its last 14 lines lost). The pages
+// are also counted as drawn, each as it was handed out: with the spanning cell last of three, citing a footnote
+// every ten lines, a page was handed out while the next page, closed, still held the rows going on from it; a float
+// anchored there laid that page out again, the re-layout reached back through the cells' pieces to the page drawn,
+// and one of its footnotes went on to the next page and was drawn on both.
 TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
 {
     struct Variant
@@ -1210,12 +1243,14 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
         int spanningColumn = 0;
         int columns = 2;
         int bodyColumns = 1;
+        int leading = 3;           // lines before the table
+        int spanningFootnotes = 0; // a four-line footnote cited after every so many lines of the spanning cell
     };
     std::vector<Variant> cases = {{3, 7},           {3, 12},          {3, 15},          {4, 7},
                                   {4, 12},          {4, 15},          {2, 12, true},    {2, 15, true},
                                   {3, 5, false, 2}, {4, 5, false, 2}, {2, 12, true, 2}, {2, 15, true, 5}};
     // The spanning cell in the middle of three, and in the first of two in two body columns.
-    const Variant elsewhere[] = {{3, 12, false, 0, 1, 3}, {6, 7, false, 0, 0, 2, 2}};
+    const Variant elsewhere[] = {{3, 12, false, 0, 1, 3}, {6, 7, false, 0, 0, 2, 2}, {6, 5, false, 6, 2, 3, 2, 20, 10}};
     cases.insert(cases.end(), std::begin(elsewhere), std::end(elsewhere));
     for (const auto& c : cases) {
         int word = 0;
@@ -1225,6 +1260,11 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
             return "<fo:block>" + anchor + R"(<fo:float float="before">)" + lines(c.floatLines) +
                    "</fo:float></fo:block>";
         };
+        const auto footnote = [&](int count) {
+            const std::string citation = " w" + std::to_string(word++);
+            return "<fo:block><fo:footnote><fo:inline>" + citation + "</fo:inline><fo:footnote-body>" + lines(count) +
+                   "</fo:footnote-body></fo:footnote></fo:block>";
+        };
         std::string rows;
         for (int row = 0; row < c.spanned; ++row) {
             rows += "<fo:table-row>";
@@ -1232,19 +1272,22 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
                 if (column == c.spanningColumn) {
                     if (row > 0)
                         continue;
-                    rows += "<fo:table-cell number-rows-spanned=\"" + std::to_string(c.spanned) + "\">" + lines(20);
-                    if (c.inSpanningCell)
-                        rows += anchoredFloat();
-                    rows += lines(30) + "</fo:table-cell>";
+                    rows += "<fo:table-cell number-rows-spanned=\"" + std::to_string(c.spanned) + "\">";
+                    for (int line = 1; line <= 50; ++line) {
+                        rows += lines(1);
+                        if (line == 20 && c.inSpanningCell)
+                            rows += anchoredFloat();
+                        if (c.spanningFootnotes && line % c.spanningFootnotes == 0)
+                            rows += footnote(4);
+                    }
+                    rows += "</fo:table-cell>";
                     continue;
                 }
                 rows += "<fo:table-cell>" + lines(6);
                 if (row > 0 && column == (c.spanningColumn + 1) % c.columns) {
                     rows += anchoredFloat();
                     if (c.footnoteLines)
-                        rows += "<fo:block><fo:footnote><fo:inline> w" + std::to_string(word++) +
-                                "</fo:inline><fo:footnote-body>" + lines(c.footnoteLines) +
-                                "</fo:footnote-body></fo:footnote></fo:block>";
+                        rows += footnote(c.footnoteLines);
                 }
                 rows += "</fo:table-cell>";
             }
@@ -1254,8 +1297,8 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
         for (int column = 0; column < c.columns; ++column)
             columns += "<fo:table-column column-width=\"" +
                        std::to_string((c.bodyColumns == 1 ? 260 : 130) / c.columns) + "pt\"/>";
-        std::string xml = document(lines(3) + R"(<fo:table table-layout="fixed">)" + columns + "<fo:table-body>" +
-                                   rows + "</fo:table-body></fo:table>");
+        std::string xml = document(lines(c.leading) + R"(<fo:table table-layout="fixed">)" + columns +
+                                   "<fo:table-body>" + rows + "</fo:table-body></fo:table>");
         xml.replace(xml.find(R"(page-width="200pt" page-height="145pt" margin="20pt")"), 52,
                     R"(page-width="300pt" page-height="200pt" margin="0pt")");
         xml.replace(xml.find(R"(line-height="20pt")"), 18, R"(line-height="12pt")");
@@ -1267,8 +1310,10 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
             "spanning " + std::to_string(c.spanned) + " rows in column " + std::to_string(c.spanningColumn + 1) +
             " of " + std::to_string(c.columns) + ", " + std::to_string(c.floatLines) + "-line floats" +
             (c.inSpanningCell ? ", one in the spanning cell" : "") + (c.footnoteLines ? ", footnotes after them" : "") +
-            (c.bodyColumns > 1 ? ", in " + std::to_string(c.bodyColumns) + " body columns" : "");
+            (c.spanningFootnotes ? ", footnotes in the spanning cell" : "") + ", " + std::to_string(c.leading) +
+            " lines before" + (c.bodyColumns > 1 ? ", in " + std::to_string(c.bodyColumns) + " body columns" : "");
         expectEveryWordOnce(xml, what);
+        expectEveryWordOnceAsDrawn(xml, what);
         expectLinesWithinTheirPages(xml, what);
     }
 }
