@@ -1231,7 +1231,9 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
 // are also counted as drawn, each as it was handed out: with the spanning cell last of three, citing a footnote
 // every ten lines, a page was handed out while the next page, closed, still held the rows going on from it; a float
 // anchored there laid that page out again, the re-layout reached back through the cells' pieces to the page drawn,
-// and one of its footnotes went on to the next page and was drawn on both.
+// and one of its footnotes went on to the next page and was drawn on both. With the spanning cell in the middle of
+// three and ten lines before the table, the same re-layout took back the lines of a later row's cell that stood on
+// the page drawn and made them there again after it was handed out: three lines were drawn on no page.
 TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
 {
     struct Variant
@@ -1250,7 +1252,10 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
                                   {4, 12},          {4, 15},          {2, 12, true},    {2, 15, true},
                                   {3, 5, false, 2}, {4, 5, false, 2}, {2, 12, true, 2}, {2, 15, true, 5}};
     // The spanning cell in the middle of three, and in the first of two in two body columns.
-    const Variant elsewhere[] = {{3, 12, false, 0, 1, 3}, {6, 7, false, 0, 0, 2, 2}, {6, 5, false, 6, 2, 3, 2, 20, 10}};
+    const Variant elsewhere[] = {{3, 12, false, 0, 1, 3},
+                                 {6, 7, false, 0, 0, 2, 2},
+                                 {6, 5, false, 6, 2, 3, 2, 20, 10},
+                                 {4, 5, false, 2, 1, 3, 2, 10}};
     cases.insert(cases.end(), std::begin(elsewhere), std::end(elsewhere));
     for (const auto& c : cases) {
         int word = 0;
