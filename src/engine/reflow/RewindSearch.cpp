@@ -25,6 +25,7 @@
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
 #include "tables/TableArea.h"
+#include "tables/TableRowArea.h"
 
 #include <cmath>
 #include <vector>
@@ -296,6 +297,27 @@ Area* Rewinder::searchRestartPosition()
     return nullptr;
 }
 
+// The content of the first cell of `row` at which a re-layout can begin: one with content that does not go on
+// from an earlier row, unless the row itself goes on (or holds nothing but such pieces), and then not one that
+// repeats its content in every piece.
+Area* Rewinder::firstCellContent(Area* row)
+{
+    const bool rowContinues = continuesEarlier(row) || m_rowOfSpanningPieces;
+    for (Area* cell = row->getFirstChildArea(); cell && cell->getAreaName() == name::TableCell;
+         cell = cell->getNextSiblingArea()) {
+        if (!cell->getFirstChildNormalArea())
+            continue;
+        if (!rowContinues && continuesEarlier(cell))
+            continue;
+        if (rowContinues && continuesEarlier(cell) &&
+            isTrueKeyword(cell->getTrait(fp::repeat_cell_content).getNameValue()))
+            continue;
+        m_throughCell = true;
+        return cell->getFirstChildNormalArea();
+    }
+    return nullptr;
+}
+
 // One step into a special area at the restart position: the area whose block children the search goes on with,
 // or null when there is no restart position inside. `endsHere` is set when the search ends at the area itself.
 Area* Rewinder::descendIntoSpecialArea(Area* current, bool& endsHere)
@@ -341,25 +363,21 @@ Area* Rewinder::descendIntoSpecialArea(Area* current, bool& endsHere)
         // Rows that stand body before footer are put back in their order of formatting first.
         if (tableArea && tableArea->isBodyFooterOrdered())
             tableArea->sortRowAreas(false, false);
-        Area* row = tableArea ? tableArea->getTableBodyRowArea() : nullptr;
-        if (!row)
-            return nullptr;
+        TableRowArea* row = tableArea ? tableArea->getTableBodyRowArea() : nullptr;
         // A row that begins here beside cells spanning into it from the rows above may begin no cell of its own:
         // the pieces of those cells are all it holds, and it is searched as a row going on from before. Passing
         // over them found no restart position, and the page kept the breaks chosen before a float took its room.
-        m_rowOfSpanningPieces = !continuesEarlier(row) && !beginsOwnCell(row);
-        const bool rowContinues = continuesEarlier(row) || m_rowOfSpanningPieces;
-        for (Area* cell = row->getFirstChildArea(); cell && cell->getAreaName() == name::TableCell;
-             cell = cell->getNextSiblingArea()) {
-            if (!cell->getFirstChildNormalArea())
-                continue;
-            if (!rowContinues && continuesEarlier(cell))
-                continue;
-            if (rowContinues && continuesEarlier(cell) &&
-                isTrueKeyword(cell->getTrait(fp::repeat_cell_content).getNameValue()))
-                continue;
-            m_throughCell = true;
-            return cell->getFirstChildNormalArea();
+        // Where those pieces hold nothing (the cells' content all stands on earlier pages), the row has no place
+        // to begin at and the search goes on in the row after it: the float's re-layout did nothing there either,
+        // and the page's content was only moved down by the float, below the foot and over the footnotes.
+        for (; row; row = zu_cast<TableRowArea>(row->getNextSiblingArea())) {
+            if (!row->isTableBody())
+                return nullptr;
+            m_rowOfSpanningPieces = !continuesEarlier(row) && !beginsOwnCell(row);
+            if (Area* found = firstCellContent(row))
+                return found;
+            if (!m_rowOfSpanningPieces)
+                return nullptr;
         }
         return nullptr;
     }

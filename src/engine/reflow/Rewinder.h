@@ -37,6 +37,7 @@ private:
     // The area at which the search for the restart position ends (a line or a block); null when none.
     Area* searchRestartPosition();
     Area* descendIntoSpecialArea(Area* current, bool& endsHere);
+    Area* firstCellContent(Area* row);
     bool chooseRestartArea(Area* found);
     bool restartsAheadOfTheCursor() const;
     bool chooseRestartObject();
