@@ -995,12 +995,33 @@ TEST(FootnoteRelocation, AFootnoteAnEarlierPageSendsOnStandsOnTheNextPage)
 // re-layout of the cell's first piece on the page before. Its object looked for it only there, found none, and so
 // kept the anchor that re-layout had taken back: sent on from page to page after the gone anchor, the float went
 // with the page a later re-layout took back, and nothing made it again (seed 121 without a repeated header lost a
-// float of 42 words).
+// float of 42 words). Where it stayed, every break of the page it stood on took it for a float that goes on with
+// the break and left its room out, and the text ran below the page's foot by that much (seeds 1, 10 and 11 kept a
+// float anchored nowhere).
 TEST(FootnoteRelocation, AFloatSentOnBeforeARelayoutOfItsCellStandsOnce)
 {
-    for (unsigned seed : {121u}) {
-        const std::string xml = generatedReport(seed, true);
-        expectEveryWordOnce(xml, "report " + std::to_string(seed) + " without a repeated header");
+    const struct
+    {
+        unsigned seed;
+        bool omitHeaderAtBreak;
+    } cases[] = {{121, true}, {1, false}, {10, false}, {11, false}};
+    for (const auto& c : cases) {
+        const std::string xml = generatedReport(c.seed, c.omitHeaderAtBreak);
+        const std::string what =
+            "report " + std::to_string(c.seed) + (c.omitHeaderAtBreak ? " without a repeated header" : "");
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        for (size_t p = 0; p < pages.size(); ++p)
+            for (Area* floatArea : areasNamed(pages[p], name::AbsoluteFloat)) {
+                const Area* anchor = floatArea->getAnchorArea();
+                const Area* anchorPage = anchor ? anchor->getContainingPage() : nullptr;
+                EXPECT_NE(anchorPage, nullptr) << what << ": a float on page " << p + 1 << " anchored nowhere";
+                if (anchorPage) {
+                    EXPECT_TRUE(anchorPage == pages[p] || anchorPage->isPrecedingOf(pages[p]))
+                        << what << ": a float on page " << p + 1 << " before its anchor's page";
+                }
+            }
+        expectEveryWordOnce(xml, pages, what);
     }
 }
 
