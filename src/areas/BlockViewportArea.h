@@ -71,7 +71,7 @@ private:
     BlockViewportArea* splitBeforeColumn(MultiColumnReferenceArea& columns, ColumnReferenceArea* column,
                                          const BreakCondition& pageBreak);
     BlockViewportArea* moveLastColumn(MultiColumnReferenceArea& columns, ColumnReferenceArea* last);
-    // After `column` was split: formatting that stood in its flow itself goes on in the flow's last piece.
+    // After `column` was split: formatting that stood in its flow, or in the column, goes on in its last piece.
     void followSplitColumn(ColumnReferenceArea& column);
     BlockViewportArea* refuseColumnSplit(MultiColumnReferenceArea& columns);
     // After a split: refinish or finish the pieces; `content` and `nextContent` are the split content's pieces.

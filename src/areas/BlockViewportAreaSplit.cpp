@@ -215,9 +215,9 @@ BlockViewportArea* BlockViewportArea::splitTableContent(TableArea& table, FObjec
     return nullptr;
 }
 
-// Formatting that stands between the blocks of a column's flow, when the column is split, goes on in the flow's
-// last piece: the blocks laid out from now on follow the ones the split moved there. A line or block being laid
-// out moves with its piece and needs nothing.
+// Formatting that stands between the blocks of a column's flow, or in the column itself, when the column is split,
+// goes on in the last piece of that flow or column: the blocks laid out from now on follow the ones the split moved
+// there. A line or block being laid out moves with its piece and needs nothing.
 void BlockViewportArea::followSplitColumn(ColumnReferenceArea& column)
 {
     FContext* context = getFContext();

@@ -75,7 +75,8 @@ FloatReferenceArea* registeredIn(const AbsoluteReferenceArea& reference, const F
     return nullptr;
 }
 
-// The float of this object registered on `page`, in any of its reference areas (floats hold none of the page's).
+// The float of this object registered on `page`, in any of its reference areas. Floats and lines are not walked: a
+// float sent on to a page is registered in the page's own reference areas, not in one within a float or a line.
 FloatReferenceArea* registeredOnPage(Area* page, const FObject* fo)
 {
     std::vector<Area*> pending{page};
