@@ -355,6 +355,11 @@ public:
     const void* m_reflowCursor = nullptr;
     std::int32_t m_reflowPageCount = 0;
     std::int32_t m_repeatedReflows = 0;
+    // Re-layouts formatting again at this moment, each inside the one before it (a re-layout that asks for another
+    // formats that one within its own): capped too, since a chain whose every link makes a page and stands at
+    // another cursor passes the cap above and would nest until the stack ran out.
+    std::int32_t m_nestedReflows = 0;
+    bool m_nestedReflowsReported = false;
 
     // Per-run flags of image loading and of tables (captions, footer deferral).
     bool m_imageLoading = false;

@@ -135,7 +135,18 @@ FObject* reflowCaught(FContext& context, const Reflower& request)
     }
     context.m_breakFloat = false;
     const std::vector<FContextSave*> openBefore = context.m_saves;
-    reflower.reflow();
+    {
+        // Counted while it formats again, also when a restart or a further re-layout leaves it by a throw.
+        struct Nesting
+        {
+            std::int32_t& depth;
+            explicit Nesting(std::int32_t& d) : depth(d) { ++depth; }
+            ~Nesting() { --depth; }
+            Nesting(const Nesting&) = delete;
+            Nesting& operator=(const Nesting&) = delete;
+        } nesting(context.m_nestedReflows);
+        reflower.reflow();
+    }
     context.m_noPageBreak = noPageBreak;
     // A save opened in the re-layout and still open after it (a float whose content goes on) copied the flag
     // raised for the re-layout; it puts back the flag as it now is, or every page break after it would be lost.

@@ -106,6 +106,19 @@ bool isReflowImpossible(const FContext& context)
     return false;
 }
 
+// A re-layout given up on leaves the layout it would have changed: that is reported as an overflow of the object
+// whose area it started from.
+void reportReflowGivenUp(const FContext& context, Area* start)
+{
+    const FObject* fo = nullptr;
+    for (const Area* area = start; area && !fo; area = area->getParentArea())
+        fo = area->getFObject();
+    if (!fo)
+        fo = context.m_currentFO;
+    if (fo)
+        fo->issueAreaOverflow(fo, 0.0f, 0.0f, start, UnicodeString());
+}
+
 // A re-layout from the place where the last one brought the cursor back, with no page made since, repeats it; one
 // that repeats more often than this would never end, and the layout reached stays (reported once).
 constexpr int kMaxRepeatedReflows = 16;
@@ -120,14 +133,23 @@ bool isRepeatedReflow(FContext& context, Area* start)
     }
     if (++context.m_repeatedReflows <= kMaxRepeatedReflows)
         return false;
-    if (context.m_repeatedReflows == kMaxRepeatedReflows + 1) {
-        const FObject* fo = nullptr;
-        for (const Area* area = start; area && !fo; area = area->getParentArea())
-            fo = area->getFObject();
-        if (!fo)
-            fo = context.m_currentFO;
-        if (fo)
-            fo->issueAreaOverflow(fo, 0.0f, 0.0f, start, UnicodeString());
+    if (context.m_repeatedReflows == kMaxRepeatedReflows + 1)
+        reportReflowGivenUp(context, start);
+    return true;
+}
+
+// A re-layout asked for while this many are formatting again, one inside the other, is refused: the layout reached
+// stays (reported once in the run). Each re-layout is formatted within the one that asked for it, so a chain of
+// them that never ends would otherwise end only when the stack ran out.
+constexpr int kMaxNestedReflows = 16;
+
+bool isNestedTooDeep(FContext& context, Area* start)
+{
+    if (context.m_nestedReflows < kMaxNestedReflows)
+        return false;
+    if (!context.m_nestedReflowsReported) {
+        context.m_nestedReflowsReported = true;
+        reportReflowGivenUp(context, start);
     }
     return true;
 }
@@ -177,7 +199,7 @@ bool FContext::prepareReflow(Area* area, bool flag)
             return false;
     }
     clearReservedReflow();
-    if (!isReflowableFlow() || isRepeatedReflow(*this, start.get()))
+    if (!isReflowableFlow() || isRepeatedReflow(*this, start.get()) || isNestedTooDeep(*this, start.get()))
         return false;
     Reflower reflower(start.get(), flag);
     if (reflower.rewind())

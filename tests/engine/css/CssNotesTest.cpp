@@ -9,12 +9,18 @@
 #include "common/ZuNames.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <mutex>
 #include <random>
 #include <sstream>
+#include <thread>
 
 namespace GyrEngine::testing {
 namespace {
@@ -812,6 +818,64 @@ TEST_F(CssNotes, AParagraphAfterAColumnBrokenBesideFootnotesGoesOnInTheNextColum
     const auto pages = format(body);
     ASSERT_GE(pages.size(), 2u);
     expectNotesWithTheirCalls(pages, body);
+}
+
+// Ends the test process, naming what did not finish, when the scope is not left in time: a layout that never ends
+// fails the test instead of holding up the suite.
+class Deadline
+{
+public:
+    Deadline(const char* what, std::chrono::seconds limit) : m_what(what), m_thread([this, limit] { watch(limit); }) {}
+    ~Deadline()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_one();
+        m_thread.join();
+    }
+    Deadline(const Deadline&) = delete;
+    Deadline& operator=(const Deadline&) = delete;
+
+private:
+    void watch(std::chrono::seconds limit)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (!m_wake.wait_for(lock, limit, [this] { return m_done; })) {
+            std::fprintf(stderr, "%s did not finish in time\n", m_what);
+            std::abort();
+        }
+    }
+
+    const char* m_what;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::thread m_thread;
+};
+
+// Mended: in a box of two columns, a footnote taller than the page cited near the box's end had the column split
+// at the box's end move it and ask for a re-layout, which reached the box's end again and asked once more from
+// within the first; each round made a page and stood at another cursor, so the cap on repeated re-layouts never
+// caught the chain, and it nested until the stack ran out. Dropping any one paragraph made it end.
+TEST_F(CssNotes, AFootnoteTallerThanThePageAtTheEndOfABoxOfColumnsEnds)
+{
+    const std::string body = "<div style='columns: 2; column-gap: 10pt'><p>" + words(0, 19) + note(20, 20) + " " +
+                             words(21, 23) + " </p><p>" + words(24, 42) + " </p><p>" + words(43, 51) + " </p><p>" +
+                             words(52, 64) + note(65, 67) + " " + words(68, 75) + " </p><p>" + words(76, 78) +
+                             note(79, 82) + " " + words(83, 96) + note(97, 119) + " </p></div>";
+    std::vector<PageViewportArea*> pages;
+    {
+        const Deadline deadline("the box of columns with a tall footnote", std::chrono::seconds(60));
+        pages = format(body);
+    }
+    ASSERT_FALSE(pages.empty());
+    const std::map<std::string, int> counts = wordCounts(pages);
+    for (const auto& [word, n] : counts)
+        EXPECT_EQ(n, 1) << word;
+    for (int i = 97; i <= 119; ++i)
+        EXPECT_EQ(counts.count("w" + std::to_string(i) + "x"), 1u) << "the tall footnote's word w" << i << "x";
 }
 
 // Mended: in vertical-rl the footnotes of a page stood at its physical bottom, where the default style sheet put
