@@ -83,24 +83,43 @@ bool holdsDataOnly(const ZuValue& value)
 // The answers this thread gave last, by object and property. The same question asked again while no property store
 // was written anywhere (the epoch is the same), of an object with the same ancestors and marks, has the same answer,
 // which is taken from here without a lock or a look into the object's stores: layout asks each object for the same
-// few properties once for every word.
+// few properties once for every word. While no subtree moved either, an object with the same parent has the same
+// ancestors (as answerChain has it), so the question is answered without finding the object's chain; after a move
+// (the rows and cells of a table move often) the chain found tells.
 struct RecentAnswer
 {
     const FObject* object = nullptr;
     std::uint32_t property = 0;
     std::uint32_t marks = 0;
     std::uint64_t epoch = 0;
+    std::uint64_t moves = 0;
+    const ZuCommonNS::ZuNode* parent = nullptr;
     std::uint64_t ancestry = 0;
     ZuValue value;
 
+    bool answers(const FObject* asked, std::uint32_t askedFor, std::uint32_t withMarks, std::uint64_t atEpoch,
+                 std::uint64_t atMoves) const
+    {
+        return object == asked && property == askedFor && epoch == atEpoch && marks == withMarks && moves == atMoves &&
+               parent == asked->getParentNode();
+    }
+    bool answersForAncestry(const FObject* asked, std::uint32_t askedFor, std::uint32_t withMarks,
+                            std::uint64_t atEpoch, std::uint64_t withAncestry) const
+    {
+        return object == asked && property == askedFor && epoch == atEpoch && marks == withMarks &&
+               ancestry == withAncestry;
+    }
+
     // Writes an answer over the slot's: the value is assigned in place, with no copy made on the way.
     void take(const FObject* asked, std::uint32_t askedFor, std::uint32_t withMarks, std::uint64_t atEpoch,
-              std::uint64_t withAncestry, const ZuValue& answer)
+              std::uint64_t atMoves, std::uint64_t withAncestry, const ZuValue& answer)
     {
         object = asked;
         property = askedFor;
         marks = withMarks;
         epoch = atEpoch;
+        moves = atMoves;
+        parent = asked->getParentNode();
         ancestry = withAncestry;
         value = answer;
     }
@@ -367,18 +386,19 @@ ZuValue FObject::getComputedProperty(FPName property, const Area* area, const FO
 
     const ZuName key = property;
     const std::uint64_t epoch = currentEpoch();
+    const std::uint64_t moves = ZuCommonNS::ZuNode::subtreeMoves();
     const std::uint32_t marks = getFlags() & s_resolutionMarks;
+    RecentAnswer& recent = recentAnswerSlot(answers, this, key);
+    if (recent.answers(this, std::uint32_t(key), marks, epoch, moves))
+        return recent.value;
     const AnswerChain chain = answerChain();
     if (chain.latestStore == 0)
         return resolveComputedProperty(property, area, requester, columnNumber);
-    const std::uint64_t ancestry = chain.ancestry;
-    RecentAnswer& recent = recentAnswerSlot(answers, this, key);
-    if (recent.object == this && recent.property == std::uint32_t(key) && recent.epoch == epoch &&
-        recent.marks == marks && recent.ancestry == ancestry)
+    if (recent.answersForAncestry(this, std::uint32_t(key), marks, epoch, chain.ancestry))
         return recent.value;
     const auto remember = [&](const ZuValue& value) -> const ZuValue& {
         if (holdsDataOnly(value))
-            recent.take(this, std::uint32_t(key), marks, epoch, ancestry, value);
+            recent.take(this, std::uint32_t(key), marks, epoch, moves, chain.ancestry, value);
         return value;
     };
     auto valid = [&] {
