@@ -20,13 +20,25 @@ namespace {
 
 namespace name = ZuCommonNS::name;
 
-std::string document(const std::string& flow)
+// The font, line height and page of a document; the default page body holds five lines.
+struct PageSettings
 {
-    return std::string("<fo:root") + foNamespaces +
-           R"( font-family="Liberation Mono" font-size="10pt" line-height="20pt"><fo:layout-master-set>)"
-           R"(<fo:simple-page-master master-name="p" page-width="200pt" page-height="145pt" margin="20pt">)"
-           R"(<fo:region-body/></fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="p">)"
-           R"(<fo:flow flow-name="xsl-region-body">)" +
+    std::string font = "Liberation Mono";
+    std::string lineHeight = "20pt";
+    std::string width = "200pt";
+    std::string height = "145pt";
+    std::string margin = "20pt";
+};
+
+// A document of one page sequence whose body holds `flow`, in 10pt type.
+std::string document(const std::string& flow, const PageSettings& page = {})
+{
+    return std::string("<fo:root") + foNamespaces + R"( font-family=")" + page.font +
+           R"(" font-size="10pt" line-height=")" + page.lineHeight +
+           R"("><fo:layout-master-set><fo:simple-page-master master-name="p" page-width=")" + page.width +
+           R"(" page-height=")" + page.height + R"(" margin=")" + page.margin +
+           R"("><fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
+           R"(<fo:page-sequence master-reference="p"><fo:flow flow-name="xsl-region-body">)" +
            flow + "</fo:flow></fo:page-sequence></fo:root>";
 }
 
@@ -237,12 +249,7 @@ TEST(FootnoteRelocation, InlineStackedFootnotesLaidOutAgainKeepEveryWordOnce)
                              words(68, 82) + "</fo:block><fo:block>" + words(83, 105) + note(106, 112, kept) +
                              note(113, 115, kept) + words(116, 123) + "</fo:block>";
     const std::string xml =
-        std::string("<fo:root") + foNamespaces +
-        R"( font-family="Liberation Serif" font-size="10pt" line-height="12pt"><fo:layout-master-set>)"
-        R"(<fo:simple-page-master master-name="p" page-width="300pt" page-height="200pt" margin="20pt">)"
-        R"(<fo:region-body/></fo:simple-page-master></fo:layout-master-set>)"
-        R"(<fo:page-sequence master-reference="p"><fo:flow flow-name="xsl-region-body">)" +
-        flow + "</fo:flow></fo:page-sequence></fo:root>";
+        document(flow, {.font = "Liberation Serif", .lineHeight = "12pt", .width = "300pt", .height = "200pt"});
     ParsedFO parsed = parseFO(xml);
     const auto pages = formatPages(parsed);
     std::map<std::string, int> found;
@@ -949,12 +956,9 @@ std::string generatedReport(unsigned seed, bool omitHeaderAtBreak = false)
         }
         flow += table + "</fo:table-body></fo:table>";
     }
-    return std::string("<fo:root") + foNamespaces +
-           R"( font-family="Liberation Serif" font-size="10pt" line-height="12pt"><fo:layout-master-set>)"
-           R"(<fo:simple-page-master master-name="p" page-width="420pt" page-height="360pt" margin="24pt">)"
-           R"(<fo:region-body/></fo:simple-page-master></fo:layout-master-set><fo:page-sequence master-reference="p">)"
-           R"(<fo:flow flow-name="xsl-region-body">)" +
-           flow + "</fo:flow></fo:page-sequence></fo:root>";
+    return document(
+        flow,
+        {.font = "Liberation Serif", .lineHeight = "12pt", .width = "420pt", .height = "360pt", .margin = "24pt"});
 }
 
 // How many pages after its citation's page each footnote stands, at most.
