@@ -5,11 +5,13 @@
 
 #include "common/ZuError.h"
 #include "engine/Formatter.h"
+#include "fotree/FOTree.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <istream>
 #include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -92,6 +94,29 @@ inline RunFigures pullEveryPage(GyrEngine::Formatter& formatter, Clock::time_poi
     }
     figures.totalMs = millisecondsSince(start);
     return figures;
+}
+
+// Formats an XSL-FO document read from `source` and pulls every page, keeping the pages and dropping the messages,
+// for the benchmarks whose figures count the pages a run holds. The pages made.
+inline int formatKeepingEveryPage(std::istream& source, const char16_t* uri)
+{
+    ZuCommonNS::ZuPtr<GyrEngine::Formatter> formatter(
+        GyrEngine::Formatter::create(GyrEngine::Formatter::FormatterType::XslFo, nullptr, false));
+    formatter->release(); // create hands over the first reference
+    formatter->getFODocument()->load(source, uri);
+    formatter->startFormatting();
+    int pages = 0;
+    for (int guard = 0; guard < 1000000; ++guard) {
+        if (formatter->nextPage()) {
+            ++pages;
+            continue;
+        }
+        if (!formatter->hasError())
+            break;
+        while (formatter->hasError())
+            formatter->popError();
+    }
+    return pages;
 }
 
 // Runs `measure` for each size in a child process of its own, which prints the size's line; a child that fails

@@ -6,18 +6,16 @@
 //
 // For each count it prints the pages, the wall time and the time per footnote, and at the end the ratio of the
 // largest count's time to the smallest's (the budget is 12 for 5000 against 500).
-#include "engine/Formatter.h"
-#include "fotree/FOTree.h"
 
-#include <chrono>
+#include "BenchRuns.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
-using namespace GyrEngine;
-using Clock = std::chrono::steady_clock;
+using namespace GyrBench;
 
 namespace {
 
@@ -46,22 +44,8 @@ double measure(int count)
 {
     std::istringstream source(document(count));
     const Clock::time_point start = Clock::now();
-    ZuPtr<Formatter> formatter(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
-    formatter->release(); // create hands over the first reference
-    formatter->getFODocument()->load(source, u"file:///footnotes.fo");
-    formatter->startFormatting();
-    int pages = 0;
-    for (int guard = 0; guard < 1000000; ++guard) {
-        if (formatter->nextPage()) {
-            ++pages;
-            continue;
-        }
-        if (!formatter->hasError())
-            break;
-        while (formatter->hasError())
-            formatter->popError();
-    }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const int pages = formatKeepingEveryPage(source, u"file:///footnotes.fo");
+    const double ms = millisecondsSince(start);
     std::printf("%6d | %6d | %10.1f | %9.3f\n", count, pages, ms, ms / count);
     return ms;
 }

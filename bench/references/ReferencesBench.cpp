@@ -11,20 +11,16 @@
 //
 // For each kind and count it prints the pages, the wall time and the time per item; what grows linearly keeps
 // the last figure flat (the budget is 12 times the time of 500 for 5000).
-#include "areas/Area.h"
-#include "areas/AreaTree.h"
-#include "engine/Formatter.h"
-#include "fotree/FOTree.h"
 
-#include <chrono>
+#include "BenchRuns.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
 
-using namespace GyrEngine;
-using Clock = std::chrono::steady_clock;
+using namespace GyrBench;
 
 namespace {
 
@@ -98,22 +94,8 @@ double measure(const char* kind, int count, const std::string& text)
 {
     std::istringstream source(text);
     const Clock::time_point start = Clock::now();
-    ZuPtr<Formatter> formatter(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
-    formatter->release(); // create hands over the first reference
-    formatter->getFODocument()->load(source, u"file:///references.fo");
-    formatter->startFormatting();
-    int pages = 0;
-    for (int guard = 0; guard < 1000000; ++guard) {
-        if (formatter->nextPage()) {
-            ++pages;
-            continue;
-        }
-        if (!formatter->hasError())
-            break;
-        while (formatter->hasError())
-            formatter->popError();
-    }
-    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    const int pages = formatKeepingEveryPage(source, u"file:///references.fo");
+    const double ms = millisecondsSince(start);
     std::printf("%-10s | %6d | %6d | %10.1f | %9.3f\n", kind, count, pages, ms, ms / count);
     return ms;
 }
