@@ -109,7 +109,8 @@ public:
     static FObject* getOccupantFOTableCell(const FObject* table, int row, int column);
     // Writes a slot and reports a collision outside trial layout (11148); a null cell empties it.
     void setOccupantFOTableCell(FObject* table, int row, int column, FObject* cell);
-    // Empties the slots a cell freed with its page occupies, so that the grid lets go of it and of its content.
+    // Empties the slots a cell freed with its page occupies, so that the grid lets go of it and of its content, and
+    // forgets that its numbers were reported.
     static void releaseFreedCell(const FObject* cell);
     ZuCommonNS::ZuMutex& getGridLock() const { return m_lock; }
 
