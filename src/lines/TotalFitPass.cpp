@@ -210,118 +210,135 @@ void TotalFitPass::deactivate(ParagraphItemNode* node, ParagraphItemNode* before
 PIStatus TotalFitPass::search()
 {
     const int count = m_items.itemCount();
-    m_ladderLimit = hyphenationLadderLimit();
-    m_totals = {};
-    m_wordStart = 0.0f;
-    m_items.m_triedLines = 0;
-    bool inWord = false;
-    m_deactivated = nullptr;
-    m_active = m_activeTail = m_items.createParagraphItemNode();
-    m_startSpace.assign(static_cast<std::size_t>(count) + 1, NAN);
-    m_shrinkBefore.assign(static_cast<std::size_t>(count), 0.0f);
-
-    struct Tried
-    {
-        ParagraphItemNode* node;
-        double demerits;
-    };
-    std::vector<Tried> overfull;
+    beginSearch(count);
+    CandidateBreaks breaks;
     for (int i = 0; i < count; ++i) {
         const ParagraphItem& item = m_items.m_items[static_cast<std::size_t>(i)];
         m_shrinkBefore[static_cast<std::size_t>(i)] = m_totals.shrink;
         float breakWidth = 0.0f;
         float endSpace = 0.0f;
         if (isCandidate(i, breakWidth, endSpace)) {
-            std::array<Best, 4> best;
-            for (Best& b : best)
-                b.demerits = DBL_MAX;
-            double minDemerits = DBL_MAX;
-            double minFitting = DBL_MAX;
-            overfull.clear();
-            ParagraphItemNode* before = nullptr;
-            for (ParagraphItemNode* a = m_active; a;) {
-                ParagraphItemNode* next = a->link;
-                ++m_items.m_triedLines;
-                const float width =
-                    (m_totals.width - float(a->totalWidth)) + breakWidth - endSpace - startSpaceOf(a->position);
-                const float lineWidth = m_items.getLineWidth(a->line + 1, m_line);
-                float diff = lineWidth - width;
-                if (std::fabs(diff) < lineWidth / 10000.0f)
-                    diff = 0.0f;
-                bool overfullWithoutShrink = false;
-                const double ratio = ratioOf(item, i, *a, diff, overfullWithoutShrink);
-                bool removed = false;
-                if (ratio < -1.0 || item.penalty < s_forcedPenalty + 1) {
-                    deactivate(a, before);
-                    removed = true;
-                }
-                if (ratio >= -1.0 && ratio < DBL_MAX) {
-                    FitnessClass fitness = ratio < -0.5   ? FitnessClass::Tight
-                                           : ratio <= 0.5 ? FitnessClass::Decent
-                                           : ratio <= 1.0 ? FitnessClass::Loose
-                                                          : FitnessClass::VeryLoose;
-                    const double demerits = demeritsOf(item, i, *a, ratio, fitness);
-                    Best& slot = best[static_cast<std::size_t>(fitness)];
-                    if (demerits < slot.demerits) {
-                        slot = {a, demerits, diff};
-                        minDemerits = std::min(minDemerits, demerits);
-                    }
-                    if (overfullWithoutShrink && !removed)
-                        overfull.push_back({a, demerits});
-                    else if (!overfullWithoutShrink)
-                        minFitting = std::min(minFitting, demerits);
-                }
-                if (!removed)
-                    before = a;
-                a = next;
-            }
-            // A line that is overfull with nothing to shrink, beaten here by a line that fits, only grows
-            // longer at the breaks to come: its node is done.
-            if (minFitting < DBL_MAX) {
-                for (const Tried& tried : overfull) {
-                    if (tried.demerits <= minFitting)
-                        continue;
-                    ParagraphItemNode* prior = nullptr;
-                    for (ParagraphItemNode* a = m_active; a && a != tried.node; a = a->link)
-                        prior = a;
-                    deactivate(tried.node, prior);
-                }
-            }
-            if (minDemerits < DBL_MAX) {
-                const Totals after = totalsAfterBreak(i);
-                for (int c = 0; c < 4; ++c) {
-                    const Best& b = best[static_cast<std::size_t>(c)];
-                    if (b.demerits > minDemerits + m_incompatibleFitness)
-                        continue;
-                    ParagraphItemNode* node =
-                        m_items.createParagraphItemNode(i, b.node->line + 1, after.width, after.stretch, after.shrink,
-                                                        FitnessClass(c), b.demerits, b.node, nullptr, b.freeSpace);
-                    if (m_activeTail)
-                        m_activeTail->link = node;
-                    else
-                        m_active = node;
-                    m_activeTail = node;
-                }
-            }
+            tryActiveNodes(i, item, breakWidth, endSpace, breaks);
+            dropBeatenOverfullNodes(breaks);
+            activateBestBreaks(i, breaks);
             if (!m_active)
                 return PIStatus::NoActiveNode;
         }
-        // Item i joins the running totals.
-        if (item.isGlue()) {
-            m_totals.width += item.width;
-            m_totals.stretch += item.stretch;
-            m_totals.shrink += item.shrink;
-            inWord = false;
-        } else if (item.isBox()) {
-            if (!inWord)
-                m_wordStart = m_totals.width;
-            m_totals.width += float(item.width) + float(item.stretch) + float(item.shrink);
-            inWord = true;
-        } else if (item.type == ParagraphItemType::Penalty) {
-            inWord = false;
-        }
+        addToTotals(item);
     }
     return PIStatus::Broken;
+}
+
+void TotalFitPass::beginSearch(int count)
+{
+    m_ladderLimit = hyphenationLadderLimit();
+    m_totals = {};
+    m_wordStart = 0.0f;
+    m_inWord = false;
+    m_items.m_triedLines = 0;
+    m_deactivated = nullptr;
+    m_active = m_activeTail = m_items.createParagraphItemNode();
+    m_startSpace.assign(static_cast<std::size_t>(count) + 1, NAN);
+    m_shrinkBefore.assign(static_cast<std::size_t>(count), 0.0f);
+}
+
+void TotalFitPass::tryActiveNodes(int i, const ParagraphItem& item, float breakWidth, float endSpace,
+                                  CandidateBreaks& breaks)
+{
+    for (Best& b : breaks.best)
+        b.demerits = DBL_MAX;
+    breaks.minDemerits = DBL_MAX;
+    breaks.minFitting = DBL_MAX;
+    breaks.overfull.clear();
+    ParagraphItemNode* before = nullptr;
+    for (ParagraphItemNode* a = m_active; a;) {
+        ParagraphItemNode* next = a->link;
+        ++m_items.m_triedLines;
+        const float width = (m_totals.width - float(a->totalWidth)) + breakWidth - endSpace - startSpaceOf(a->position);
+        const float lineWidth = m_items.getLineWidth(a->line + 1, m_line);
+        float diff = lineWidth - width;
+        if (std::fabs(diff) < lineWidth / 10000.0f)
+            diff = 0.0f;
+        bool overfullWithoutShrink = false;
+        const double ratio = ratioOf(item, i, *a, diff, overfullWithoutShrink);
+        bool removed = false;
+        if (ratio < -1.0 || item.penalty < s_forcedPenalty + 1) {
+            deactivate(a, before);
+            removed = true;
+        }
+        if (ratio >= -1.0 && ratio < DBL_MAX) {
+            FitnessClass fitness = ratio < -0.5   ? FitnessClass::Tight
+                                   : ratio <= 0.5 ? FitnessClass::Decent
+                                   : ratio <= 1.0 ? FitnessClass::Loose
+                                                  : FitnessClass::VeryLoose;
+            const double demerits = demeritsOf(item, i, *a, ratio, fitness);
+            Best& slot = breaks.best[static_cast<std::size_t>(fitness)];
+            if (demerits < slot.demerits) {
+                slot = {a, demerits, diff};
+                breaks.minDemerits = std::min(breaks.minDemerits, demerits);
+            }
+            if (overfullWithoutShrink && !removed)
+                breaks.overfull.push_back({a, demerits});
+            else if (!overfullWithoutShrink)
+                breaks.minFitting = std::min(breaks.minFitting, demerits);
+        }
+        if (!removed)
+            before = a;
+        a = next;
+    }
+}
+
+void TotalFitPass::dropBeatenOverfullNodes(const CandidateBreaks& breaks)
+{
+    // A line that is overfull with nothing to shrink, beaten here by a line that fits, only grows longer at the
+    // breaks to come: its node is done.
+    if (breaks.minFitting == DBL_MAX)
+        return;
+    for (const CandidateBreaks::Tried& tried : breaks.overfull) {
+        if (tried.demerits <= breaks.minFitting)
+            continue;
+        ParagraphItemNode* prior = nullptr;
+        for (ParagraphItemNode* a = m_active; a && a != tried.node; a = a->link)
+            prior = a;
+        deactivate(tried.node, prior);
+    }
+}
+
+void TotalFitPass::activateBestBreaks(int i, const CandidateBreaks& breaks)
+{
+    if (breaks.minDemerits == DBL_MAX)
+        return;
+    const Totals after = totalsAfterBreak(i);
+    for (int c = 0; c < 4; ++c) {
+        const Best& b = breaks.best[static_cast<std::size_t>(c)];
+        if (b.demerits > breaks.minDemerits + m_incompatibleFitness)
+            continue;
+        ParagraphItemNode* node =
+            m_items.createParagraphItemNode(i, b.node->line + 1, after.width, after.stretch, after.shrink,
+                                            FitnessClass(c), b.demerits, b.node, nullptr, b.freeSpace);
+        if (m_activeTail)
+            m_activeTail->link = node;
+        else
+            m_active = node;
+        m_activeTail = node;
+    }
+}
+
+void TotalFitPass::addToTotals(const ParagraphItem& item)
+{
+    if (item.isGlue()) {
+        m_totals.width += item.width;
+        m_totals.stretch += item.stretch;
+        m_totals.shrink += item.shrink;
+        m_inWord = false;
+    } else if (item.isBox()) {
+        if (!m_inWord)
+            m_wordStart = m_totals.width;
+        m_totals.width += float(item.width) + float(item.stretch) + float(item.shrink);
+        m_inWord = true;
+    } else if (item.type == ParagraphItemType::Penalty) {
+        m_inWord = false;
+    }
 }
 
 ParagraphItemNode* TotalFitPass::finalLineNode() const

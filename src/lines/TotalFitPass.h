@@ -36,7 +36,29 @@ private:
         double freeSpace = 0.0;
     };
 
+    // What the active nodes give at one legal break: the best line of each fitness class, the least demerits of
+    // all and of the lines that fit, and the lines that are overfull with nothing to shrink.
+    struct CandidateBreaks
+    {
+        struct Tried
+        {
+            ParagraphItemNode* node;
+            double demerits;
+        };
+        std::array<Best, 4> best;
+        double minDemerits = 0.0;
+        double minFitting = 0.0;
+        std::vector<Tried> overfull;
+    };
+
+    // The search: each legal break is tried against the active nodes, the overfull lines it beats are dropped and
+    // its best lines become active nodes, before the item joins the running totals.
     PIStatus search();
+    void beginSearch(int count);
+    void tryActiveNodes(int i, const ParagraphItem& item, float breakWidth, float endSpace, CandidateBreaks& breaks);
+    void dropBeatenOverfullNodes(const CandidateBreaks& breaks);
+    void activateBestBreaks(int i, const CandidateBreaks& breaks);
+    void addToTotals(const ParagraphItem& item);
     PIStatus chooseBreaks();
     // Marks the lines that the flush zone justifies; true when it marked one.
     bool applyFlushZone();
@@ -65,6 +87,7 @@ private:
     // State of one search.
     Totals m_totals;
     float m_wordStart = 0.0f;
+    bool m_inWord = false; // the last item added is a box of the word that m_wordStart begins
     ParagraphItemNode* m_active = nullptr;
     ParagraphItemNode* m_activeTail = nullptr;
     ParagraphItemNode* m_deactivated = nullptr;
