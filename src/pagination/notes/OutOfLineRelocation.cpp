@@ -26,6 +26,7 @@
 #include "properties/TrueKeyword.h"
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
+#include "tables/TableArea.h"
 
 #include <climits>
 #include <cmath>
@@ -150,6 +151,14 @@ Area* laterRegionOf(const Area* flow, const Area* region)
     return other && other != region ? other : nullptr;
 }
 
+// The rows of a table going on past the page whose cells cite out-of-line areas that the rest of the table can leave
+// no room for.
+enum class CitingRows
+{
+    Every,
+    TheLastOnly,
+};
+
 enum class Mode
 {
     None,
@@ -175,7 +184,7 @@ private:
     bool anchorPastTheColumns(const Area* outOfLine, const NormalFlowReferenceArea* anchorFlow, float offset) const;
     bool inALaterColumnOfTheSpan(const NormalFlowReferenceArea* anchorFlow) const;
     float roomBesideText(float extent, QmSide otherKindSide, int columns) const;
-    bool continuedTableLeavesNoRoom(const Area* anchor, QmSide otherKindSide, float height) const;
+    bool continuedTableLeavesNoRoom(const Area* anchor, QmSide otherKindSide, float height, CitingRows rows) const;
     // Before floats.
     bool relocateBeforeFloats();
     bool beforeFloatStays(Area* floatArea, int index, int piece);
@@ -315,15 +324,23 @@ float Relocation::roomBesideText(float extent, QmSide otherKindSide, int columns
 }
 
 // A table that goes on past this page takes the rest of its columns: an out-of-line area cited in one of its cells
-// stays only where the room beside the text of every column still holds it.
-bool Relocation::continuedTableLeavesNoRoom(const Area* anchor, QmSide otherKindSide, float height) const
+// stays only where the room beside the text of every column still holds it. A before float is weighed so from any
+// row, a page footnote only from a cell of the table's last row on the page, the row that goes on.
+bool Relocation::continuedTableLeavesNoRoom(const Area* anchor, QmSide otherKindSide, float height,
+                                            CitingRows rows) const
 {
     if (!m_flow.getNextContinued())
         return false;
     const Area* cell = ancestorNamed(anchor, name::TableCell);
     const Area* table = cell ? cell->getTableArea() : nullptr;
-    return table && table->getNextContinued() &&
-           roomBesideText(m_region->getAmountLimit(nullptr), otherKindSide, m_main->getColumnCount()) < height;
+    if (!table || !table->getNextContinued())
+        return false;
+    if (rows == CitingRows::TheLastOnly) {
+        const auto* tableArea = zu_cast<TableArea>(table);
+        if (!tableArea || tableArea->getLastTableRowArea() != cell->getParentArea())
+            return false;
+    }
+    return roomBesideText(m_region->getAmountLimit(nullptr), otherKindSide, m_main->getColumnCount()) < height;
 }
 
 // ----- Before floats.
@@ -400,7 +417,8 @@ bool Relocation::beforeFloatPassesAnchorTests(Area* floatArea, int index, int pi
         return false;
     if (m_fromIntrusion)
         return true;
-    if (anchorFlow == &m_flow && continuedTableLeavesNoRoom(floatArea->getAnchorArea(), s_after, height))
+    if (anchorFlow == &m_flow &&
+        continuedTableLeavesNoRoom(floatArea->getAnchorArea(), s_after, height, CitingRows::Every))
         return false;
     return beforeFloatPassesHeightTest(floatArea, index, piece);
 }
@@ -717,7 +735,8 @@ bool Relocation::pageLacksRoomBeside(FootnoteArea* footnote, Area* anchor, Norma
     if (inALaterColumnOfTheSpan(anchorFlow) &&
         roomBesideText(m_region->getBPDimValue(), s_before, anchorFlow->getColumnNumber() - 1) < height)
         return true;
-    return !m_fromIntrusion && anchorFlow == &m_flow && continuedTableLeavesNoRoom(anchor, s_before, height);
+    return !m_fromIntrusion && anchorFlow == &m_flow &&
+           continuedTableLeavesNoRoom(anchor, s_before, height, CitingRows::TheLastOnly);
 }
 
 // A column's footnote cited in the flow being broken moves on where the column ends above its citation. Unless

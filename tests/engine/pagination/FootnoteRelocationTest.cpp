@@ -764,6 +764,42 @@ TEST(FootnoteRelocation, AFootnoteWhoseCitationACutTakesPastItsPageGoesOnWhole)
     EXPECT_THAT(words.at("w203"), ::testing::ElementsAre(3));
 }
 
+// A table going on past a page weighs a footnote against the room that the rest of the table leaves only where the
+// citing cell stands in the table's last row on the page, the row that goes on. Weighed from any row, the footnote
+// of a row above the last went on to the next page when the page closed, away from its citation and the line kept for
+// it: a before float on the page leaves the text and the footnote just the room they take.
+TEST(FootnoteRelocation, AFootnoteCitedAboveTheLastRowOfATableGoingOnStandsOnItsCitationsPage)
+{
+    for (int citingRow : {9, 13}) {
+        std::string rows;
+        for (int row = 1; row <= 24; ++row) {
+            rows += "<fo:table-row><fo:table-cell><fo:block> w" + std::to_string(row);
+            if (row == citingRow)
+                rows += " <fo:footnote><fo:inline>[1]</fo:inline><fo:footnote-body><fo:block> w100</fo:block>"
+                        "</fo:footnote-body></fo:footnote>";
+            rows += "</fo:block></fo:table-cell><fo:table-cell><fo:block> w" + std::to_string(50 + row);
+            if (row == 12)
+                rows += R"(<fo:float float="before"><fo:block> w99</fo:block></fo:float>)";
+            rows += "</fo:block></fo:table-cell></fo:table-row>";
+        }
+        std::string xml = document("<fo:table><fo:table-body>" + rows + "</fo:table-body></fo:table>");
+        xml.replace(xml.find(R"(page-height="145pt")"), 19, R"(page-height="200pt")");
+        const std::string what = "cited in row " + std::to_string(citingRow);
+
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        ASSERT_GE(pages.size(), 3u) << what;
+        int citationPage = 0;
+        for (size_t p = 0; p < pages.size() && !citationPage; ++p)
+            for (Area* line : areasNamed(firstAreaNamed(pages[p], name::NormalFlowRef), name::Line))
+                if (lineText(line).find("w" + std::to_string(citingRow) + " [1]") != std::string::npos)
+                    citationPage = static_cast<int>(p) + 1;
+        EXPECT_EQ(citationPage, 2) << what;
+        EXPECT_THAT(footnoteWords(pages).at("w100"), ::testing::ElementsAre(citationPage)) << what;
+        expectEveryWordOnce(xml, pages, what);
+    }
+}
+
 // Mended: laying a table's header out again on the next page beside footnotes carried over from an earlier one
 // linked every footnote of the footnote area into one chain of pieces, the separator too. A re-layout that found
 // one of them again by its chain gave them all its citation and took them back with it, and joining the rest of a
