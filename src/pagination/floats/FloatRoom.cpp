@@ -269,6 +269,11 @@ ZuLength AbsoluteReferenceArea::getFootnoteMaxHeight(bool withAnchors) const
         if (getFootnoteKeep(last) == name::always)
             break;
         Area* previous = previousArea(last);
+        // A first footnote taller than the room of a whole page, of which nothing fits below its anchor, cannot
+        // start here: taken whole, it would leave the columns beside it no room at all, and its anchor would go on
+        // with it from page to page. Where a page holds a piece of it, it starts on a later page with its anchor.
+        if (!previous && amountAt(last, Item::Close) > result && breakWithin(last, result))
+            return 0.0f;
         if (!previous)
             break;
         if (float(last->getPosition(QmSide_before)) > room) {

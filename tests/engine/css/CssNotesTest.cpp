@@ -859,23 +859,38 @@ private:
 // at the box's end move it and ask for a re-layout, which reached the box's end again and asked once more from
 // within the first; each round made a page and stood at another cursor, so the cap on repeated re-layouts never
 // caught the chain, and it nested until the stack ran out. Dropping any one paragraph made it end.
+//
+// Mended too: the cap ended it with fifteen empty pages, and the words of the last column lost. Nothing of the
+// footnote fitted below its call, and no part of it could be cut there, so it was taken whole, taller than the page;
+// the first column then had no room at all, its call's line went on with it to the next page, and there the same
+// again. It now starts on the next page with its call, is cut there and ends on the page after.
 TEST_F(CssNotes, AFootnoteTallerThanThePageAtTheEndOfABoxOfColumnsEnds)
 {
-    const std::string body = "<div style='columns: 2; column-gap: 10pt'><p>" + words(0, 19) + note(20, 20) + " " +
-                             words(21, 23) + " </p><p>" + words(24, 42) + " </p><p>" + words(43, 51) + " </p><p>" +
-                             words(52, 64) + note(65, 67) + " " + words(68, 75) + " </p><p>" + words(76, 78) +
-                             note(79, 82) + " " + words(83, 96) + note(97, 119) + " </p></div>";
-    std::vector<PageViewportArea*> pages;
-    {
-        const Deadline deadline("the box of columns with a tall footnote", std::chrono::seconds(60));
-        pages = format(body);
+    const std::string paragraphs = "<p>" + words(0, 19) + note(20, 20) + " " + words(21, 23) + " </p><p>" +
+                                   words(24, 42) + " </p><p>" + words(43, 51) + " </p><p>" + words(52, 64) +
+                                   note(65, 67) + " " + words(68, 75) + " </p><p>" + words(76, 78) + note(79, 82) +
+                                   " " + words(83, 96) + note(97, 119) + " </p>";
+    const std::string bodies[] = {
+        "<div style='columns: 2; column-gap: 10pt'>" + paragraphs + "</div>",
+        "<div>" + paragraphs + "</div>",
+        "<div style='columns: 2; column-gap: 10pt'>" + paragraphs + "<p>" + words(400, 410) + note(500, 530) + " " +
+            words(411, 420) + "</p></div>",
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        std::vector<PageViewportArea*> pages;
+        {
+            const Deadline deadline("the box of columns with a tall footnote", std::chrono::seconds(60));
+            pages = format(body);
+        }
+        ASSERT_FALSE(pages.empty());
+        expectNotesWithTheirCalls(pages, body);
+        for (const PageViewportArea* page : pages)
+            EXPECT_FALSE(linesOf(page).empty() && linesOf(page, name::Footnote).empty())
+                << "page " << page->getAbsPageNumber() << " is empty";
+        EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "nothing overflows, no re-layout is given up on";
     }
-    ASSERT_FALSE(pages.empty());
-    const std::map<std::string, int> counts = wordCounts(pages);
-    for (const auto& [word, n] : counts)
-        EXPECT_EQ(n, 1) << word;
-    for (int i = 97; i <= 119; ++i)
-        EXPECT_EQ(counts.count("w" + std::to_string(i) + "x"), 1u) << "the tall footnote's word w" << i << "x";
 }
 
 // Mended: in vertical-rl the footnotes of a page stood at its physical bottom, where the default style sheet put
