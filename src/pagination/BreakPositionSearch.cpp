@@ -363,20 +363,35 @@ void BreakPositionSearch::checkNestedOverflow()
 
 namespace breaksearch {
 
-bool startsWithCarriedFootnote(const FlowReferenceArea& flow, const Area* holder)
+namespace {
+
+// The first footnote of a footnote reference area, past its separator; in the columns of a footnote region, the
+// first of the first column that holds one.
+const FootnoteArea* firstFootnoteIn(const Area* footnotes)
 {
-    Area* footnotes = holder ? firstChildNamed(holder, name::FootnoteRef) : nullptr;
     for (Area* child = footnotes ? footnotes->getFirstChildArea() : nullptr; child;
          child = child->getNextSiblingArea()) {
-        auto* footnote = zu_cast<FootnoteArea>(child);
-        if (!footnote || footnote->isSeparator())
-            continue;
-        // A footnote relocated beside the text that cites it goes on with that text: leaving the column to it
-        // would only send both on again, column after column.
-        const Area* anchor = footnote->getAnchorArea();
-        return footnote->isCarriedOver() && !(anchor && anchor->isDescendantOf(&flow));
+        if (auto* footnote = zu_cast<FootnoteArea>(child)) {
+            if (!footnote->isSeparator())
+                return footnote;
+        } else if (const FootnoteArea* inner = firstFootnoteIn(child)) {
+            return inner;
+        }
     }
-    return false;
+    return nullptr;
+}
+
+} // namespace
+
+bool startsWithCarriedFootnote(const FlowReferenceArea& flow, const Area* holder)
+{
+    const FootnoteArea* footnote = firstFootnoteIn(holder ? firstChildNamed(holder, name::FootnoteRef) : nullptr);
+    if (!footnote)
+        return false;
+    // A footnote relocated beside the text that cites it goes on with that text: leaving the column to it would
+    // only send both on again, column after column.
+    const Area* anchor = footnote->getAnchorArea();
+    return footnote->isCarriedOver() && !(anchor && anchor->isDescendantOf(&flow));
 }
 
 Area* pageFootnoteHolderOf(const FlowReferenceArea& flow)

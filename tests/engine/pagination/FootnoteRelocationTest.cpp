@@ -1208,12 +1208,17 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
     // such pages the rest stood whole in the first column of the next, below its foot. The column of a new page
     // took its footnotes' room only after it was cut, and its lines stood over them. And the pieces of a split for
     // a page that its waiting footnotes then reached kept the room of the whole region, their rows below the text's.
+    // Two footnotes carried over into the columns of a footnote region that fill the page, beside a six-row span in
+    // the middle of three: the page's first column held the rest of a row cut on the page before, and could not be
+    // left empty for them, since a carried footnote was looked for only among the region's own children; the rows
+    // after it ran below the foot of that page and of the next.
     const Variant inColumns[] = {{6, 0, 3, 12, false, 2, false, Placement::Column},
                                  {6, 0, 3, 12, true, 2, false, Placement::Column},
                                  {6, 1, 3, 10, true, 2, false, Placement::Column},
                                  {4, 1, 3, 15, false, 2, false, Placement::Column},
                                  {3, 1, 3, 8, true, 2, true, Placement::RegionColumns},
                                  {4, 1, 3, 10, false, 2, false, Placement::RegionColumns},
+                                 {6, 1, 3, 10, false, 2, false, Placement::RegionColumns},
                                  {4, 0, 3, 10, true, 2, false, Placement::RegionColumns}};
     cases.insert(cases.end(), std::begin(inColumns), std::end(inColumns));
     for (const auto& c : cases) {
