@@ -303,10 +303,13 @@ ZuValue FObject::storedFinalValue(FPName property) const
 // inherits (resolveComputedProperty, resolveUncachedValue, getSpecifiedPropertyValue): none of them may decide.
 bool FObject::leavesToInheritance(FPName property) const
 {
-    if (isCSS() || !property.getDef().isInherited() || property == fp::id)
+    if (!property.getDef().isInherited() || property == fp::id)
         return false;
     const ZuName key = property;
     if (key == name::line_height || key == name::writing_mode)
+        return false;
+    // A CSS element's display-align is its own box's alignment, never inherited (getSpecifiedPropertyValue).
+    if (key == name::display_align && isCSS())
         return false;
     const ZuName group = property.getGroup();
     if (group == name::common_border_padding_and_background || group == name::line_numbering)

@@ -105,6 +105,34 @@ TEST(CssElement, KeptAnswersFollowTheDisplayModelsOfTheElementAndItsAncestors)
     EXPECT_EQ(direction(inner), name::rtl);
 }
 
+// An element with nothing of its own for an inherited property asks its parent at once, but for what comes first.
+TEST(CssElement, AnInheritedValueComesAfterTheElementsOwnStoresAndNeverForItsAlignment)
+{
+    CssDocument doc;
+    XcssElement* root = doc.add(nullptr, u"doc");
+    XcssElement* cell = doc.add(root, u"cell");
+    XcssElement* inner = doc.add(cell, u"inner");
+    cell->setExplicitProperty(fp::display_align, ZuValue(ZuName(name::center)));
+    cell->setExplicitProperty(fp::font_style, ZuValue(ZuName(name::italic)));
+    const auto computed = [](const XcssElement* element, FPName property) {
+        return element->getComputedProperty(property, nullptr).getNameValue();
+    };
+
+    // Each store of the element, written after the inherited answer was kept, comes before it, and the inherited
+    // value returns when the store is cleared.
+    EXPECT_EQ(computed(inner, fp::font_style), name::italic);
+    inner->setExplicitProperty(fp::font_style, ZuValue(ZuName(name::oblique)));
+    EXPECT_EQ(computed(inner, fp::font_style), name::oblique);
+    inner->removeExplicitProperty(fp::font_style);
+    EXPECT_EQ(computed(inner, fp::font_style), name::italic);
+    inner->setComputedProperty(fp::font_style, ZuValue(ZuName(name::normal)));
+    EXPECT_EQ(computed(inner, fp::font_style), name::normal);
+
+    // A box's vertical alignment is its own: what the cell holds does not inherit it.
+    EXPECT_EQ(computed(cell, fp::display_align), name::center);
+    EXPECT_EQ(computed(inner, fp::display_align), name::auto_);
+}
+
 TEST(CssElement, ClassesAndIdsAreReadOnlyFromMathAndSvgElements)
 {
     CssDocument doc;
