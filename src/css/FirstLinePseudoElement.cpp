@@ -27,6 +27,12 @@ constexpr ZuName s_lineProperties[] = {name::letter_spacing, name::line_height, 
 FirstLinePseudoElement::FirstLinePseudoElement(ZuDocument* document, ZuName localName)
     : XcssPseudoElement(document, localName)
 {
+    s_alive.fetch_add(1, std::memory_order_relaxed);
+}
+
+FirstLinePseudoElement::~FirstLinePseudoElement()
+{
+    s_alive.fetch_sub(1, std::memory_order_relaxed);
 }
 
 bool FirstLinePseudoElement::isPropertyApplicable(FPName property) const

@@ -6,6 +6,9 @@
 
 #include "css/XcssPseudoElement.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace GyrEngine {
 
 class FirstLinePseudoElement : public XcssPseudoElement
@@ -13,6 +16,11 @@ class FirstLinePseudoElement : public XcssPseudoElement
     ZU_DECLARE_TYPE(FirstLinePseudoElement, XcssPseudoElement, 0x46847E95)
 public:
     FirstLinePseudoElement(ZuDocument* document, ZuName localName);
+    ~FirstLinePseudoElement() override;
+
+    // Whether any ::first-line of any document is alive: inheritance looks for the first line an element lies in
+    // at every level of every read, and where there is none nothing can lie in one.
+    static bool anyAlive() noexcept { return s_alive.load(std::memory_order_relaxed) != 0; }
 
     bool isPropertyApplicable(FPName property) const override;
     // Moves into the first block after it and restarts formatting there; else formats in place.
@@ -24,6 +32,9 @@ public:
     // From the next sibling on: the first non-blank text, non-CSS object, or CSS element that is not a
     // pseudo-element; null when none.
     FObject* nextAvailableElement() const;
+
+private:
+    static inline std::atomic<std::int64_t> s_alive{0};
 };
 
 } // namespace GyrEngine

@@ -4,6 +4,7 @@
 // property.
 #include "common/ZuNames.h"
 #include "css/CssNames.h"
+#include "css/FirstLinePseudoElement.h"
 #include "css/XcssElement.h"
 
 #include <cstdint>
@@ -19,12 +20,12 @@ const ZuName s_firstLine(u"first-line");
 
 const FObject* passPageMasterSet(const FObject* p)
 {
-    return p && p->isA(CssTypeId::pageMasterSet) ? p->getParentFO() : p;
+    return p && p->isA<XcssPageMasterSet>() ? p->getParentFO() : p;
 }
 
 bool isFirstLine(const FObject* fo)
 {
-    return fo->getLocalName() == s_firstLine && fo->isA(CssTypeId::firstLinePseudoElement);
+    return fo->getLocalName() == s_firstLine && fo->isA<FirstLinePseudoElement>();
 }
 
 // The ::first-line pseudo-element that `p` is or lies in; null when none. Every inherited read asks, at every level
@@ -82,13 +83,13 @@ const FObject* FObject::cssInheritanceSource(const FObject* parent, FPName prope
     if (isRoot())
         return nullptr;
     const FObject* p = passPageMasterSet(parent);
-    if (isA(CssTypeId::markerPseudoElement)) {
+    if (isA<MarkerPseudoElement>()) {
         for (const FObject* up = p; up; up = up->getParentFO())
             if (up->getFOName() == name::list_item)
                 return up;
         return p;
     }
-    if (needDisplayModel())
+    if (needDisplayModel() || !FirstLinePseudoElement::anyAlive())
         return p;
     const FObject* line = enclosingFirstLine(p);
     if (!line)
