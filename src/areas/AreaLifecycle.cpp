@@ -239,7 +239,9 @@ bool Area::hasPendingContent() const
 
 bool Area::hasUnfinishedAreas() const
 {
-    for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+    // What is still open stands at the end: a page's last rows are the ones that go on, so the walk starts there and
+    // stops at the first unfinished area, without passing everything finished before it.
+    for (Area* child = getLastChildArea(); child; child = child->getPreviousSiblingArea()) {
         if (child->hasUnfinishedAreas())
             return true;
     }

@@ -347,8 +347,11 @@ bool TableRowArea::hasUnfinishedAreas() const
 
     if (!isTableBody())
         return false;
-    if (m_splitPending || Area::hasUnfinishedAreas())
+    if (m_splitPending)
         return true;
+    // The cells' next pieces are asked before the content of the cells, which is far larger: a row that goes on
+    // answers from its cells alone.
+    const Area* own = nullptr;
     for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea()) {
         const auto* cell = zu_cast<TableCellArea>(child);
         Area* piece = cell ? cell->getNextContinued() : nullptr;
@@ -363,11 +366,12 @@ bool TableRowArea::hasUnfinishedAreas() const
         // back through the cells' earlier pieces to this row: a cell begun again begins in the row's first piece.
         // A piece on this row's own page (a table cut but not yet moved on) is asked by the open mark alone, since
         // that page asks this row.
-        const Area* own = getContainingPage();
+        if (!own)
+            own = getContainingPage();
         if (own && page->getAbsPageNumber() > own->getAbsPageNumber() && !isLaterPageFinished(page))
             return true;
     }
-    return false;
+    return Area::hasUnfinishedAreas();
 }
 
 ZuPtr<Area> TableRowArea::clone(bool deep) const
