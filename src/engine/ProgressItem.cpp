@@ -371,7 +371,11 @@ bool ProgressItem::hasPreviousItem() const
         return false;
     if (m_type != ItemType::Open)
         return true;
-    const ProgressItem previous = getPreviousItem();
+    return isPreviousInOwner(getPreviousItem());
+}
+
+bool ProgressItem::isPreviousInOwner(const ProgressItem& previous) const
+{
     if (previous.isNone() || !previous.m_area)
         return false;
     const Area* parent = m_area->getParentArea();

@@ -55,6 +55,9 @@ public:
     ProgressItem getPreviousItem() const;
     bool hasNextItem() const;
     bool hasPreviousItem() const;
+    // hasPreviousItem for an open item whose previous item (getPreviousItem) is at hand: whether that item lies
+    // within the same owner.
+    bool isPreviousInOwner(const ProgressItem& previous) const;
 
     // --- Queries.
     // The line (inline cursor) or reference area (block cursor) that bounds the walk.

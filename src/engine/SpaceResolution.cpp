@@ -199,17 +199,17 @@ bool isLiveMarginConditional(const ProgressItem& item, const QmSpace& space)
     return isCssBlockMarginAtContainerEdge(item);
 }
 
-// The items one walk of checkSpaceConditional passed, in order. A walk passes one item or two nearly always, and
-// runs are resolved for every edge laid out: so many are kept in place, without an allocation.
-class PassedItems
+// A short list kept in place: the walks of space resolution pass one item or two nearly always, and runs are
+// resolved for every edge laid out, so the first few entries take no allocation.
+template <class T> class InPlaceList
 {
 public:
-    void push_back(const ProgressItem& item)
+    void push_back(const T& entry)
     {
         if (m_count < m_inPlace.size())
-            m_inPlace[m_count].emplace(item);
+            m_inPlace[m_count].emplace(entry);
         else
-            m_more.push_back(item);
+            m_more.push_back(entry);
         ++m_count;
     }
     void clear()
@@ -218,16 +218,19 @@ public:
         m_more.clear();
     }
     std::size_t size() const { return m_count; }
-    const ProgressItem& operator[](std::size_t i) const
+    const T& operator[](std::size_t i) const
     {
         return i < m_inPlace.size() ? *m_inPlace[i] : m_more[i - m_inPlace.size()];
     }
 
 private:
-    std::array<std::optional<ProgressItem>, 4> m_inPlace;
-    std::vector<ProgressItem> m_more;
+    std::array<std::optional<T>, 4> m_inPlace;
+    std::vector<T> m_more;
     std::size_t m_count = 0;
 };
+
+// The items one walk of checkSpaceConditional passed, in order.
+using PassedItems = InPlaceList<ProgressItem>;
 
 // Whether the space of an edge item is conditional where it stands: discarded at the start or end of a reference
 // area or at a break. Each item the walk passed before it decided is appended to `passed`, when given: the answer
@@ -300,17 +303,27 @@ public:
         resolveCssContainer();
         if (!marked) {
             findStart();
-            if (!dropLeadingSpaces() && !keepForcingSpaces()) {
-                if (m_css && !m_item.isInline())
-                    collapseMargins();
-                else
-                    chooseSpace();
+            if (!dropLeadingSpaces()) {
+                gatherRun();
+                if (!keepForcingSpaces()) {
+                    if (m_css && !m_item.isInline())
+                        collapseMargins();
+                    else
+                        chooseSpace();
+                }
             }
         }
         relay();
     }
 
 private:
+    // An edge item of the run with its space as it stood when the run was gathered.
+    struct RunEdge
+    {
+        ProgressItem item;
+        QmSpace space;
+    };
+
     // The close item of the area of a content item.
     static ProgressItem closeOf(const ProgressItem& item)
     {
@@ -428,13 +441,16 @@ private:
     {
         std::optional<ProgressItem> collapsedBlock;
         ProgressItem item(m_end);
-        while (item.hasPreviousItem()) {
+        while (item.getArea()) {
+            // One step back answers both whether there is an item before and which it is.
+            const ProgressItem previous = item.getPreviousItem();
+            if (isOpen(item) && !item.isPreviousInOwner(previous))
+                break;
             visitSpace(item);
             if (!isEdge(item)) {
                 item.nextItem();
                 break;
             }
-            const ProgressItem previous = item.getPreviousItem();
             if (previous.isNone())
                 break;
             if (item.getType() == Type::Close) {
@@ -538,23 +554,31 @@ private:
         return close;
     }
 
-    // Calls `visit` on each edge item of the run, from its start to its end.
-    template <class Visit> void forEachInRun(Visit visit) const
+    // The edge items from the run's start to its end, once its ends are settled. The choice reads each space two
+    // or three times and the walk between them is the same each time; nothing writes a space of the run before the
+    // run is marked, which happens once.
+    void gatherRun()
     {
         for (ProgressItem item(m_start); item.getArea(); item.nextItem()) {
             if (isEdge(item))
-                visit(item);
+                m_run.push_back({item, spaceOf(item)});
             if (item == m_end)
                 break;
         }
     }
 
+    // Calls `visit` on each edge item of the run, from its start to its end.
+    template <class Visit> void forEachInRun(Visit visit) const
+    {
+        for (std::size_t i = 0; i < m_run.size(); ++i)
+            visit(m_run[i]);
+    }
+
     // Spaces above near-force always stay; the others stay only when `keeps` says so.
     template <class Keeps> void markRun(Keeps keeps) const
     {
-        forEachInRun([&](const ProgressItem& item) {
-            const QmSpace current = spaceOf(item);
-            setSuppressed(item, current, current.precedence < s_nearForce && !keeps(item));
+        forEachInRun([&](const RunEdge& edge) {
+            setSuppressed(edge.item, edge.space, edge.space.precedence < s_nearForce && !keeps(edge.item));
         });
     }
 
@@ -563,7 +587,7 @@ private:
     {
         bool forced = false;
         forEachInRun(
-            [&](const ProgressItem& item) { forced = forced || precedenceOf(item) == QmSpace::s_forcePrecedence; });
+            [&](const RunEdge& edge) { forced = forced || edge.space.precedence == QmSpace::s_forcePrecedence; });
         if (forced)
             markRun([](const ProgressItem&) { return false; });
         return forced;
@@ -639,8 +663,9 @@ private:
             choice.optimum = m_largestBehind;
             choice.mostNegative = m_mostNegativeBehind;
         }
-        forEachInRun([&](const ProgressItem& item) {
-            const QmSpace space = spaceOf(item);
+        forEachInRun([&](const RunEdge& edge) {
+            const ProgressItem& item = edge.item;
+            const QmSpace& space = edge.space;
             if (space.precedence >= s_nearForce)
                 return;
             choice.consider(item, space, m_css);
@@ -689,9 +714,9 @@ private:
         if (!choice.winner) {
             // Nothing to choose among: the spaces that resolution never suppresses stay, whatever an earlier
             // resolution of the run marked.
-            forEachInRun([&](const ProgressItem& item) {
-                if (const QmSpace current = spaceOf(item); current.precedence >= s_nearForce)
-                    setSuppressed(item, current, false);
+            forEachInRun([&](const RunEdge& edge) {
+                if (edge.space.precedence >= s_nearForce)
+                    setSuppressed(edge.item, edge.space, false);
             });
             return;
         }
@@ -847,6 +872,7 @@ private:
     bool m_collapsedThrough = false;
     ZuLength m_mostNegativeBehind = 0.0f;
     ZuLength m_largestBehind = 0.0f;
+    InPlaceList<RunEdge> m_run;
 };
 
 } // namespace
