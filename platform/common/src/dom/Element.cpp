@@ -8,6 +8,9 @@ namespace ZuCommonNS {
 
 namespace {
 
+// The room an element's attribute list gets with its first attribute.
+constexpr std::size_t s_firstAttributeRoom = 4;
+
 const ZuValue& nullValue()
 {
     static const ZuValue value{};
@@ -69,6 +72,10 @@ ZuAttr* ZuNamedNodeMap::setValue(ZuName namespaceUri, ZuName prefix, ZuName loca
     ZuDocument* document = m_owner ? m_owner->getOwnerDocument() : nullptr;
     ZuPtr<ZuAttr> attribute(new ZuAttr(document, namespaceUri, prefix, localName, value));
     attribute->m_ownerElement = m_owner;
+    // An element that has one attribute mostly gets a few: a layout area writes its flags, colour and pieces one
+    // after another as it is finished. Room for them at once saves the list growing one doubling at a time.
+    if (m_items.empty())
+        m_items.reserve(s_firstAttributeRoom);
     m_items.push_back(attribute);
     return attribute.get();
 }
