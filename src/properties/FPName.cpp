@@ -6,7 +6,10 @@
 #include "properties/FPPrefix.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <unordered_map>
 
 namespace GyrEngine {
@@ -56,6 +59,42 @@ ZuName knownMainPart(ZuName compound)
     if (dot <= 0)
         return ZuName();
     return ZuName::find(UnicodeString(text, 0, dot));
+}
+
+// The form under which a CSS element stores an XSL-FO-only property: the record of its CSS twin (0 when it has
+// none) and the prefix. It depends on the definition table alone, and CSS elements read their attributes by it
+// again and again, so each record's form is worked out once for the process, by whichever thread asks first (two
+// that ask at once find the same form).
+struct CssForm
+{
+    std::uint32_t twin = 0;
+    ZuName prefix;
+};
+
+CssForm cssFormOf(FPName property)
+{
+    // A form is kept as the twin's record above two bits of its prefix and one that says it is known, so that 0 is
+    // a form not worked out yet.
+    constexpr std::uint64_t known = 1;
+    constexpr std::uint64_t css = 2;
+    constexpr std::uint64_t extension = 4;
+    static const std::unique_ptr<std::atomic<std::uint64_t>[]> s_forms(new std::atomic<std::uint64_t>[s_fpdefCount]());
+    std::atomic<std::uint64_t>& slot = s_forms[property.getIndex()];
+    std::uint64_t form = slot.load(std::memory_order_relaxed);
+    if (form == 0) {
+        const FPDef& def = property.getDef();
+        FPName twin;
+        std::uint64_t prefix = def.has(FPF_EXTENSION) ? extension : 0;
+        std::uint64_t twinIndex = 0;
+        if (twin.init(def.name, true, FPName::RESOLVE_CSS | FPName::RESOLVE_EXTENSION)) {
+            twinIndex = twin.getIndex();
+            prefix = hasPlainCSSName(twin.getType()) ? css : extension;
+        }
+        form = (twinIndex << 3) | prefix | known;
+        slot.store(form, std::memory_order_relaxed);
+    }
+    const ZuName prefix = (form & css) ? FPPrefix::CSS : (form & extension) ? FPPrefix::EXTENSION_CSS : FPPrefix::FO;
+    return {static_cast<std::uint32_t>(form >> 3), prefix};
 }
 
 } // namespace
@@ -271,31 +310,12 @@ void FPName::fixPrefix(bool onCSSElement)
     case FP_FO:
     case FP_FO_EXTENSION: {
         // An XSL-FO-only property may have a CSS twin; without one it stays in the XSL-FO or extension namespace.
-        // The twin depends on the property alone, and CSS elements read their attributes by it again and again:
-        // each thread remembers the twins it found last.
-        struct Twin
-        {
-            const FPDef* of = nullptr;
-            const FPDef* twin = nullptr;
-            ZuName prefix;
-        };
-        thread_local Twin twins[64];
-        Twin& known = twins[getIndex() % 64];
-        const FPDef* old = m_def;
-        if (known.of != old) {
-            const ZuName asked = m_askedName;
-            if (!init(old->name, true, RESOLVE_CSS | RESOLVE_EXTENSION))
-                known = {old, nullptr, old->has(FPF_EXTENSION) ? FPPrefix::EXTENSION_CSS : FPPrefix::FO};
-            else
-                known = {old, m_def, hasPlainCSSName(m_def->type) ? FPPrefix::CSS : FPPrefix::EXTENSION_CSS};
-            m_def = old;
-            m_askedName = asked;
+        const CssForm form = cssFormOf(*this);
+        if (form.twin != 0) {
+            m_askedName = m_def->name;
+            m_def = &s_fpdefs[form.twin];
         }
-        if (known.twin) {
-            m_def = known.twin;
-            m_askedName = old->name;
-        }
-        m_prefix = known.prefix;
+        m_prefix = form.prefix;
         break;
     }
     default:
