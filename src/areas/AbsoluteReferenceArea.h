@@ -172,6 +172,9 @@ private:
     Area* searchNoteBreak(FloatReferenceArea* note, Area* first);
     Area* checkNote(FloatReferenceArea* note, Relocation& relocation);
     void splitNote(FloatReferenceArea* note, Area* at, Relocation& relocation);
+    // Reports, once for its element, the first footnote of a note that stays here though it is taller than all of
+    // this area's room.
+    void reportFootnoteTallerThanTheRoom(const FloatReferenceArea* note) const;
     static void relayoutStackedFootnotes(FContext& context, FootnoteArea* footnote);
     QmLengthRange derivedRange(const QmLengthRange& stored, bool blockDirection) const;
     void beginInViewport(const Area* viewport);

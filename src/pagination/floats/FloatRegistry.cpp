@@ -398,6 +398,22 @@ void AbsoluteReferenceArea::finishFloatArea()
         if (Floater(area).finishFloatArea())
             break;
     }
+    for (const auto& note : m_footnoteFloats)
+        reportFootnoteTallerThanTheRoom(note.get());
+}
+
+void AbsoluteReferenceArea::reportFootnoteTallerThanTheRoom(const FloatReferenceArea* note) const
+{
+    const Area* footnote = note && Floater(note).isFootNote() ? note->getFirstChildNormalArea() : nullptr;
+    FObject* fo = footnote ? footnote->getFObject() : nullptr;
+    if (!fo || fo->hasFlag(FOFlag::FloatOverflowReported))
+        return;
+    const float room = float(getBPDimRange().value) - float(getFootnoteBlockProgressSpace(note));
+    const float excess = float(footnote->getBPDimRange().value) - room;
+    if (!(excess > float(ZuLength::tolerance())))
+        return;
+    fo->setFlag(FOFlag::FloatOverflowReported);
+    fo->issueAreaOverflow(fo, 0.0f, excess, const_cast<Area*>(footnote), {});
 }
 
 bool AbsoluteReferenceArea::needReflowFloat() const

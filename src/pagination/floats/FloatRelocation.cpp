@@ -429,8 +429,11 @@ bool AbsoluteReferenceArea::relocateNoteFloats(Relocation& relocation)
                 breakAt = searchNoteBreak(note.get(), first);
             if (!breakAt) {
                 breakAt = checkNote(note.get(), relocation);
-                if (!breakAt)
+                if (!breakAt) {
                     relocation.noteTarget = nullptr;
+                    // The note stays whole: a first footnote that no page holds stands here overflowing.
+                    reportFootnoteTallerThanTheRoom(note.get());
+                }
             }
         }
         if (breakAt) {

@@ -893,6 +893,37 @@ TEST_F(CssNotes, AFootnoteTallerThanThePageAtTheEndOfABoxOfColumnsEnds)
     }
 }
 
+// Mended: a footnote that no page can hold and that cannot be cut (a box taller than the page) stood on the page of
+// its call, taken whole and overflowing, and nothing said so. It is reported once, as an overflow of its element by
+// what it passes the page's room.
+TEST_F(CssNotes, AFootnoteNoPageHoldsIsReportedAsOverflowingOnce)
+{
+    const std::string tall = "<span class='fn'><span style='display: inline-block; height: 130pt; width: 40pt'>w300x"
+                             "</span></span>";
+    const std::string body = "<p>" + words(0, 10) + tall + " " + words(11, 20) + "</p><p>" + words(21, 40) + "</p>";
+    ASSERT_TRUE(
+        load("doc/page.html", "<html><head><style>" + s_pageCss + "</style></head><body>" + body + "</body></html>"));
+    formatter->startFormatting();
+    // The host's loop: a page that reported something comes after its messages are read.
+    std::vector<PageViewportArea*> pages;
+    std::vector<std::string> messages;
+    for (int guard = 0; guard < 50; ++guard) {
+        Area* page = formatter->nextPage();
+        for (const ZuCommonNS::ZuError& error : takeErrors()) {
+            std::string text;
+            messages.push_back(std::to_string(error.getCode()) + " " + error.getMessage().toUTF8String(text));
+        }
+        if (auto* viewport = ZuCommonNS::zu_cast<PageViewportArea>(page))
+            pages.push_back(viewport);
+        else if (!page && !formatter->hasError() && formatter->isDoneFormatting())
+            break;
+    }
+    ASSERT_FALSE(pages.empty());
+    EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+    EXPECT_EQ(pagesOfCalls(pages, ZuName(name::Footnote)), pagesOfCalls(pages, ZuName()));
+    EXPECT_THAT(messages, ElementsAre(::testing::MatchesRegex("14850 Area overflow: span@[0-9]+ \\(block 25pt\\).*")));
+}
+
 // Mended: in vertical-rl the footnotes of a page stood at its physical bottom, where the default style sheet put
 // them, as a narrow float at the end of the lines, and the cells of a table laid out before them ran under them.
 // They now stand at the foot of the page in its writing mode, at its left, across the whole length of the lines.
