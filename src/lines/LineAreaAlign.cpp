@@ -77,7 +77,7 @@ ZuName LineArea::getResolvedTextAlign() const
         if (!item.isContentItem())
             continue;
         const auto* text = zu_cast<TextArea>(item.getArea());
-        if (text && text->getText() == tab) {
+        if (text && text->getTextRef() == tab) {
             m_tabStartAlign = true;
             return name::start;
         }

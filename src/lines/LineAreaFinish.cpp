@@ -254,16 +254,16 @@ void LineArea::removeZeroWidthSpaces()
     const QmSettings* settings = getSettings();
     if (!settings || settings->getFormatterSettings()->members().zwspMode <= 5)
         return;
+    // Few texts hold one: a text is looked at further, and copied, only when it does.
+    static const UnicodeString zwsp(char16_t(0x200B));
     std::vector<TextArea*> texts;
     for (InlineProgressItem item(this, ProgressItem::ItemType::Open); !item.isNone(); item.nextItem())
         if (item.getType() == ProgressItem::ItemType::Text)
-            if (auto* text = zu_cast<TextArea>(item.getEditableArea()); text && text->getBidiLevel() == 0)
+            if (auto* text = zu_cast<TextArea>(item.getEditableArea());
+                text && text->getTextRef().indexOf(zwsp) >= 0 && text->getBidiLevel() == 0)
                 texts.push_back(text);
-    static const UnicodeString zwsp(char16_t(0x200B));
     for (TextArea* text : texts) {
         UnicodeString content = text->getText();
-        if (content.indexOf(zwsp) < 0)
-            continue;
         content.findAndReplace(zwsp, UnicodeString());
         if (!content.isEmpty()) {
             text->setText(content);
