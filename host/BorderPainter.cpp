@@ -97,23 +97,23 @@ std::vector<double> bandShares(ZuName style, const BorderLines& lines, double wi
     switch (style) {
     case name::double_:
         shares = {1, 1, 1};
-        given = &lines.threeBands;
+        given = &lines.threeBands();
         break;
     case name::thick_thin:
         shares = {2, 1, 1};
-        given = &lines.threeBands;
+        given = &lines.threeBands();
         break;
     case name::thin_thick:
         shares = {1, 1, 2};
-        given = &lines.threeBands;
+        given = &lines.threeBands();
         break;
     case name::triple:
         shares = {1, 1, 1, 1, 1};
-        given = &lines.fiveBands;
+        given = &lines.fiveBands();
         break;
     case name::thin_thick_thin:
         shares = {1, 1, 2, 1, 1};
-        given = &lines.fiveBands;
+        given = &lines.fiveBands();
         break;
     default:
         return {};
@@ -414,10 +414,19 @@ GyrEngine::QmBorder::BorderWaveForm BorderLines::defaultWaveForm()
 BorderLines BorderLines::of(const GyrEngine::Area& area)
 {
     BorderLines lines;
-    const GyrEngine::QmBorder* border = area.getBorder();
+    lines.m_area = &area;
+    return lines;
+}
+
+const BorderLines::Lines& BorderLines::read() const
+{
+    if (m_lines)
+        return *m_lines;
+    Lines& lines = m_lines.emplace();
+    const GyrEngine::QmBorder* border = m_area ? m_area->getBorder() : nullptr;
     if (!border)
         return lines;
-    if (const ZuValue thicknesses = area.getTrait(GyrEngine::fp::border_thicknesses); !thicknesses.isEmpty()) {
+    if (const ZuValue thicknesses = m_area->getTrait(GyrEngine::fp::border_thicknesses); !thicknesses.isEmpty()) {
         auto read = [&](std::vector<ZuValue>& list, int count) {
             list.resize(std::size_t(count));
             if (!border->getBorderThicknesses(thicknesses, list.data(), count))
@@ -426,7 +435,7 @@ BorderLines BorderLines::of(const GyrEngine::Area& area)
         read(lines.threeBands, 3);
         read(lines.fiveBands, 5);
     }
-    if (const ZuValue wave = area.getTrait(GyrEngine::fp::border_wave_form); !wave.isEmpty())
+    if (const ZuValue wave = m_area->getTrait(GyrEngine::fp::border_wave_form); !wave.isEmpty())
         if (!border->getBorderWaveForm(wave, &lines.wave))
             lines.wave = defaultWaveForm();
     return lines;
@@ -441,11 +450,11 @@ void paintBorderSide(cairo_t* cr, const BorderSide& edge, ZuName style, const Bo
         return;
     case name::wave:
     case name::wavy:
-        strokeWaves(cr, edge, 1, lines.wave);
+        strokeWaves(cr, edge, 1, lines.wave());
         return;
     case name::double_wave:
     case name::double_wavy:
-        strokeWaves(cr, edge, 2, lines.wave);
+        strokeWaves(cr, edge, 2, lines.wave());
         return;
     default:
         break;

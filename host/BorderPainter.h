@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cairo.h>
+#include <optional>
 #include <vector>
 
 namespace GyrEngine {
@@ -46,16 +47,33 @@ struct BorderSide
     bool horizontal;
 };
 
-// What an area says of the lines of its multi-line and wave borders, read once for all its sides.
-struct BorderLines
+// What an area says of the lines of its multi-line and wave borders, read once for all its sides, and only when a
+// side in such a style asks: most borders are of one band, and a table has thousands of them.
+class BorderLines
 {
+public:
+    // No lines of an area's own: the default thicknesses and wave.
+    BorderLines() = default;
+    static BorderLines of(const GyrEngine::Area& area);
+
     // The thicknesses of the lines and gaps for the styles of three bands and of five; empty when none are given.
-    std::vector<ZuCommonNS::ZuValue> threeBands;
-    std::vector<ZuCommonNS::ZuValue> fiveBands;
-    GyrEngine::QmBorder::BorderWaveForm wave = defaultWaveForm();
+    const std::vector<ZuCommonNS::ZuValue>& threeBands() const { return read().threeBands; }
+    const std::vector<ZuCommonNS::ZuValue>& fiveBands() const { return read().fiveBands; }
+    const GyrEngine::QmBorder::BorderWaveForm& wave() const { return read().wave; }
 
     static GyrEngine::QmBorder::BorderWaveForm defaultWaveForm();
-    static BorderLines of(const GyrEngine::Area& area);
+
+private:
+    struct Lines
+    {
+        std::vector<ZuCommonNS::ZuValue> threeBands;
+        std::vector<ZuCommonNS::ZuValue> fiveBands;
+        GyrEngine::QmBorder::BorderWaveForm wave = defaultWaveForm();
+    };
+    const Lines& read() const;
+
+    const GyrEngine::Area* m_area = nullptr;
+    mutable std::optional<Lines> m_lines;
 };
 
 // Paints the side in `style` with the current source colour.
