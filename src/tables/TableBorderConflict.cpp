@@ -11,6 +11,7 @@
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
+#include "tables/SidePropertyNames.h"
 #include "tables/TableArea.h"
 #include "tables/TableCellArea.h"
 #include "tables/TableCellImpl.h"
@@ -29,19 +30,10 @@ namespace GyrEngine {
 namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
 
-namespace {
-
-QmSideEnum sideIndex(QmSide side)
-{
-    return static_cast<QmSideEnum>(side.getIndex() & 3);
-}
-
-// The side-qualified name of a border property (style, width, colour or precedence) of a side: resolution reads
-// them for every candidate it compares, so the names of the relative sides are made once.
 FPName sidePropertyName(QmSide side, ZuName base)
 {
-    static constexpr std::array<ZuName, 4> bases{name::border_style, name::border_width, name::border_color,
-                                                 name::border_precedence};
+    static constexpr std::array<ZuName, 5> bases{name::border_style, name::border_width, name::border_color,
+                                                 name::border_precedence, name::padding};
     static const auto names = [] {
         std::array<std::array<FPName, 4>, bases.size()> table;
         for (std::size_t b = 0; b < bases.size(); ++b)
@@ -54,6 +46,13 @@ FPName sidePropertyName(QmSide side, ZuName base)
     if (s < QmSide_before || s > QmSide_end || b == bases.size())
         return FPName(side.concatName(base));
     return names[b][static_cast<std::size_t>(s)];
+}
+
+namespace {
+
+QmSideEnum sideIndex(QmSide side)
+{
+    return static_cast<QmSideEnum>(side.getIndex() & 3);
 }
 
 ZuValue sideProperty(const FObject* fo, QmSide side, ZuName base)

@@ -16,6 +16,7 @@
 #include "pagination/FOPageSequence.h"
 #include "properties/FPNames.h"
 #include "properties/TrueKeyword.h"
+#include "tables/SidePropertyNames.h"
 #include "tables/TableArea.h"
 #include "tables/TableCellArea.h"
 #include "tables/TableCellImpl.h"
@@ -145,10 +146,10 @@ void TableCellImpl::readBorderPadding(const FObject* fo)
 {
     for (int side = QmSide_before; side <= QmSide_end; ++side) {
         const QmSide relative(static_cast<QmSideEnum>(side));
-        const ZuValue style = fo->getComputedProperty(FPName(relative.concatName(name::border_style)));
-        const ZuValue color = fo->getComputedProperty(FPName(relative.concatName(name::border_color)));
-        const ZuValue width = fo->getComputedProperty(FPName(relative.concatName(name::border_width)));
-        const ZuValue padding = fo->getComputedProperty(FPName(relative.concatName(name::padding)));
+        const ZuValue style = fo->getComputedProperty(sidePropertyName(relative, name::border_style));
+        const ZuValue color = fo->getComputedProperty(sidePropertyName(relative, name::border_color));
+        const ZuValue width = fo->getComputedProperty(sidePropertyName(relative, name::border_width));
+        const ZuValue padding = fo->getComputedProperty(sidePropertyName(relative, name::padding));
         m_borderPadding.setBorder(side, style.getNameValue().isEmpty() ? ZuName(name::none) : style.getNameValue(),
                                   color.getColorValue(), QmLengthConditional(width, true).length);
         m_borderPadding.setPadding(side, QmLengthConditional(padding, true).length);
