@@ -5,6 +5,8 @@
 //     table_bench                  2,000 and 20,000 rows, in XSL-FO
 //     table_bench 500 ...          the row counts given
 //     table_bench --html ...       the same table and page in HTML with CSS
+//     table_bench --tall ...       rows whose first cell holds 70 lines, so that every row goes on over a page
+//                                  break and a run of pages waits for the rows that go on from it
 //
 // Each size runs in a child process of its own, so that its peak resident size is its own. For each it prints the
 // pages made, the wall time, rows per second, the peak resident size and the messages reported.
@@ -14,6 +16,7 @@
 #include "fotree/FOTree.h"
 #include "settings/QmSettings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
@@ -31,7 +34,7 @@ namespace {
 class TableSource : public std::streambuf
 {
 public:
-    TableSource(int rows, Family family) : m_rows(rows), m_family(family) {}
+    TableSource(int rows, Family family, bool tall) : m_rows(rows), m_family(family), m_tall(tall) {}
 
 private:
     int_type underflow() override
@@ -71,12 +74,13 @@ private:
                      R"(</fo:table-row></fo:table-header><fo:table-body>)";
         } else if (m_written < m_rows && html) {
             const std::string n = std::to_string(m_written + 1);
-            m_part = "<tr><td>" + n + "</td><td>Item number " + n + " of the list</td><td>" +
-                     std::to_string((m_written * 37) % 1000) + ".00</td></tr>";
+            m_part = "<tr><td>" + n + tallLines("<div>", "</div>") + "</td><td>Item number " + n +
+                     " of the list</td><td>" + std::to_string((m_written * 37) % 1000) + ".00</td></tr>";
         } else if (m_written < m_rows) {
             const std::string n = std::to_string(m_written + 1);
-            m_part = "<fo:table-row><fo:table-cell><fo:block>" + n +
-                     "</fo:block></fo:table-cell>"
+            m_part = "<fo:table-row><fo:table-cell><fo:block>" + n + "</fo:block>" +
+                     tallLines("<fo:block>", "</fo:block>") +
+                     "</fo:table-cell>"
                      "<fo:table-cell><fo:block>Item number " +
                      n +
                      " of the list</fo:block></fo:table-cell>"
@@ -92,19 +96,30 @@ private:
         return true;
     }
 
+    // The lines of a tall row's first cell, each in a block of its own; nothing for a row of one line.
+    std::string tallLines(const char* open, const char* close) const
+    {
+        std::string lines;
+        for (int line = 1; m_tall && line <= s_tallLines; ++line)
+            lines += open + ("line " + std::to_string(line) + " of the row") + close;
+        return lines;
+    }
+
+    static constexpr int s_tallLines = 70;
     const int m_rows;
     const Family m_family;
+    const bool m_tall;
     int m_written = -1; // rows written so far; -1 before the head
     std::string m_part;
 };
 
 // Formats the table as the host does: XSL-FO is read first and loaded on demand, HTML parsed whole; every page is
 // pulled and given back.
-RunFigures format(int rows, Family family)
+RunFigures format(int rows, Family family, bool tall)
 {
     const Clock::time_point start = Clock::now();
-    TableSource firstSource(rows, family);
-    TableSource loadSource(rows, family);
+    TableSource firstSource(rows, family, tall);
+    TableSource loadSource(rows, family, tall);
     std::istream firstRead(&firstSource);
     std::istream load(&loadSource);
 
@@ -122,10 +137,10 @@ RunFigures format(int rows, Family family)
     return pullEveryPage(*formatter, start);
 }
 
-int measure(int rows, Family family)
+int measure(int rows, Family family, bool tall)
 {
     try {
-        const RunFigures figures = format(rows, family);
+        const RunFigures figures = format(rows, family, tall);
         const double seconds = figures.totalMs / 1000.0;
         std::printf("%7d | %6d | %10.1f | %9.1f | %9.1f | %d\n", rows, figures.pages, figures.totalMs,
                     seconds > 0 ? rows / seconds : 0.0, peakResidentKiB() / 1024.0, figures.messages);
@@ -140,7 +155,16 @@ int measure(int rows, Family family)
 
 int main(int argc, char** argv)
 {
-    const Arguments arguments = readArguments(argc, argv, {2000, 20000});
+    // --tall is this benchmark's own; the shared arguments are read from the rest.
+    std::vector<char*> rest(argv, argv + argc);
+    const auto tallFlag = std::find_if(rest.begin() + 1, rest.end(),
+                                       [](const char* argument) { return std::string_view(argument) == "--tall"; });
+    const bool tall = tallFlag != rest.end();
+    if (tall)
+        rest.erase(tallFlag);
+    const Arguments arguments = readArguments(static_cast<int>(rest.size()), rest.data(),
+                                              tall ? std::vector<int>{100, 400} : std::vector<int>{2000, 20000});
     std::printf("rows    | pages  | wall ms    | rows/s    | peak MiB  | messages\n");
-    return measureEachInItsOwnProcess(arguments.sizes, 7, [&](int rows) { return measure(rows, arguments.family); });
+    return measureEachInItsOwnProcess(arguments.sizes, 7,
+                                      [&](int rows) { return measure(rows, arguments.family, tall); });
 }
