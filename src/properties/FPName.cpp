@@ -71,29 +71,37 @@ struct CssForm
     ZuName prefix;
 };
 
-CssForm cssFormOf(FPName property)
+// A form is kept as the twin's record above two bits of its prefix and one that says it is known, so that 0 is a
+// form not worked out yet.
+constexpr std::uint64_t s_formKnown = 1;
+constexpr std::uint64_t s_formCss = 2;
+constexpr std::uint64_t s_formExtension = 4;
+
+std::uint64_t workOutCssForm(const FPDef& def)
 {
-    // A form is kept as the twin's record above two bits of its prefix and one that says it is known, so that 0 is
-    // a form not worked out yet.
-    constexpr std::uint64_t known = 1;
-    constexpr std::uint64_t css = 2;
-    constexpr std::uint64_t extension = 4;
+    FPName twin;
+    std::uint64_t prefix = def.has(FPF_EXTENSION) ? s_formExtension : 0;
+    std::uint64_t twinIndex = 0;
+    if (twin.init(def.name, true, FPName::RESOLVE_CSS | FPName::RESOLVE_EXTENSION)) {
+        twinIndex = twin.getIndex();
+        prefix = hasPlainCSSName(twin.getType()) ? s_formCss : s_formExtension;
+    }
+    return (twinIndex << 3) | prefix | s_formKnown;
+}
+
+// Out of line: the other kinds of property, which CSS elements read far more often, then carry none of its weight.
+[[gnu::noinline]] CssForm cssFormOf(FPName property)
+{
     static const std::unique_ptr<std::atomic<std::uint64_t>[]> s_forms(new std::atomic<std::uint64_t>[s_fpdefCount]());
     std::atomic<std::uint64_t>& slot = s_forms[property.getIndex()];
     std::uint64_t form = slot.load(std::memory_order_relaxed);
     if (form == 0) {
-        const FPDef& def = property.getDef();
-        FPName twin;
-        std::uint64_t prefix = def.has(FPF_EXTENSION) ? extension : 0;
-        std::uint64_t twinIndex = 0;
-        if (twin.init(def.name, true, FPName::RESOLVE_CSS | FPName::RESOLVE_EXTENSION)) {
-            twinIndex = twin.getIndex();
-            prefix = hasPlainCSSName(twin.getType()) ? css : extension;
-        }
-        form = (twinIndex << 3) | prefix | known;
+        form = workOutCssForm(property.getDef());
         slot.store(form, std::memory_order_relaxed);
     }
-    const ZuName prefix = (form & css) ? FPPrefix::CSS : (form & extension) ? FPPrefix::EXTENSION_CSS : FPPrefix::FO;
+    const ZuName prefix = (form & s_formCss)         ? FPPrefix::CSS
+                          : (form & s_formExtension) ? FPPrefix::EXTENSION_CSS
+                                                     : FPPrefix::FO;
     return {static_cast<std::uint32_t>(form >> 3), prefix};
 }
 
