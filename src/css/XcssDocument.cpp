@@ -35,7 +35,7 @@ namespace {
 
 template <typename Class> ZuPtr<XcssElement> make(XcssDocument* document, ZuName pseudoName)
 {
-    return ZuPtr<XcssElement>(makeZu<Class>(document, pseudoName).get());
+    return makeZu<Class>(document, pseudoName);
 }
 
 bool hasDisplayModel(const ZuNode* node)
@@ -165,7 +165,7 @@ ZuPtr<ZuElement> XcssDocument::createElementNS(ZuName namespaceUri, ZuName prefi
 ZuPtr<ZuNode> XcssDocument::createTextNodeElement(const UnicodeString& text, ZuNode* parent)
 {
     if (parent && parent->isA(XcssElement::s_typeID))
-        return ZuPtr<ZuNode>(makeZu<XcssText>(this, text).get());
+        return makeZu<XcssText>(this, text);
     return FOTree::createTextNodeElement(text, parent);
 }
 

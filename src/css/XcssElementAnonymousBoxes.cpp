@@ -233,8 +233,9 @@ void XcssElement::pairRubyChildren()
     while (child) {
         // The base: this child, or a new one holding the children up to the next base or text.
         ZuNode* base = child;
+        ZuPtr<XcssElement> box; // a new base, held until the ruby's text is paired with it
         if (displayOf(child) != name::ruby_base) {
-            ZuPtr<XcssElement> box = makeRubyBox(this, name::ruby_base);
+            box = makeRubyBox(this, name::ruby_base);
             insertBefore(box.get(), child);
             while (child) {
                 const ZuName childDisplay = displayOf(child);
@@ -257,9 +258,9 @@ void XcssElement::pairRubyChildren()
             after = removeHidden(after->getNextSibling());
         ZuPtr<ZuNode> text(after);
         if (!after || displayOf(after) != name::ruby_text) {
-            ZuPtr<XcssElement> box = makeRubyBox(this, name::ruby_text);
-            insertBefore(box.get(), after);
-            text = box.get();
+            ZuPtr<XcssElement> textBox = makeRubyBox(this, name::ruby_text);
+            insertBefore(textBox.get(), after);
+            text = ZuPtr<ZuNode>(std::move(textBox));
         }
         if (text.get() != base->getNextSibling())
             insertBefore(text.get(), base->getNextSibling());

@@ -17,7 +17,7 @@ namespace name = ZuCommonNS::name;
 
 ZuPtr<ZuNode> XcssText::cloneNode(bool) const
 {
-    return ZuPtr<ZuNode>(ZuCommonNS::makeZu<XcssText>(getOwnerDocument(), getText()).get());
+    return ZuCommonNS::makeZu<XcssText>(getOwnerDocument(), getText());
 }
 
 GyrText::BidiProcIF* XcssText::asBidiProcIF(bool)

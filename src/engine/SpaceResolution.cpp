@@ -837,7 +837,8 @@ private:
                         area->refinish();
                     }
                 }
-                if (!snapped.empty() && snapped.back() == area) {
+                // Blocks are snapped to the grid only in a flow.
+                if (flow && !snapped.empty() && snapped.back() == area) {
                     flow->setCloseGridPosition(snapped.back(), true);
                     snapped.pop_back();
                 }

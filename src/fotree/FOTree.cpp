@@ -62,7 +62,7 @@ ZuPtr<ZuElement> FOTree::createElementNS(ZuName namespaceUri, ZuName prefix, ZuN
 ZuPtr<ZuNode> FOTree::createTextNodeElement(const UnicodeString& text, ZuNode* parent)
 {
     if (parent && parent->isA(FObject::s_typeID))
-        return ZuPtr<ZuNode>(ZuCommonNS::makeZu<TextFO>(this, text).get());
+        return ZuCommonNS::makeZu<TextFO>(this, text);
     return ZuDocument::createTextNodeElement(text, parent);
 }
 

@@ -21,7 +21,7 @@ ZuPtr<ZuNode> TextFO::cloneNode(bool deep) const
     copy->m_treatedBeforeCombining = m_treatedBeforeCombining;
     copyInto(copy.get(), deep);
     copyFormattingStateInto(*copy, deep);
-    return ZuPtr<ZuNode>(copy.get());
+    return copy;
 }
 
 namespace {

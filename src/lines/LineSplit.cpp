@@ -130,8 +130,9 @@ LineArea* LineArea::splitAtRuby(Area* brk)
         return splitLineArea2(brk);
     ZuPtr<Area> copy = clone(true);
     auto* trial = zu_cast<LineArea>(copy.get());
-    if (trial)
-        trial->markTrialCopy();
+    if (!trial)
+        return splitLineArea2(brk);
+    trial->markTrialCopy();
     parent->appendChild(copy.get());
 
     // The copy's areas correspond to this line's in walking order.

@@ -50,6 +50,8 @@ ZuLength shrinkOf(const QmSpace& space)
 ParagraphItem::ParagraphItem(const ParagraphItem& other)
     : type(other.type), width(other.width), stretch(other.stretch), shrink(other.shrink), penalty(other.penalty),
       flags(other.flags), area(other.area), textStart(other.textStart), textLength(other.textLength),
+      // The members own the copies; the analyzer loses them in the move of the copy assignment.
+      // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
       m_preBreakText(copyText(other.m_preBreakText)), m_postBreakText(copyText(other.m_postBreakText))
 {
 }

@@ -140,7 +140,8 @@ bool FPEvaluator::isCSSEvaluator() const
 
 bool FPEvaluator::isCSSMode() const
 {
-    return m_fo->isCSSElement();
+    // A plain evaluator always has its object; only the CSS evaluator, which answers this itself, may have none.
+    return m_fo->isCSSElement(); // NOLINT(clang-analyzer-core.CallAndMessage)
 }
 
 Formatter* FPEvaluator::getFormatter() const

@@ -329,11 +329,7 @@ template <class Group> struct OptionKeys
     static Key text(std::u16string_view name, UnicodeString Record::*field, std::u16string_view fallback = {},
                     Save save = Save::Always)
     {
-        auto format = [](const UnicodeString& t) { return t; };
-        return {name, [field](Group& g, const OptionValue& v) { optionField(g, field) = v.text(); },
-                writer(field, optionText::fromView(fallback), save, format),
-                [field, fallback](Group& g) { optionField(g, field) = optionText::fromView(fallback); },
-                shower(field, format)};
+        return textRead(name, field, &OptionValue::text, fallback, save);
     }
 
     // The attribute's own text, trimmed, not parsed.
@@ -341,11 +337,7 @@ template <class Group> struct OptionKeys
     static Key rawText(std::u16string_view name, UnicodeString Record::*field, std::u16string_view fallback = {},
                        Save save = Save::Always)
     {
-        auto format = [](const UnicodeString& t) { return t; };
-        return {name, [field](Group& g, const OptionValue& v) { optionField(g, field) = v.trimmed(); },
-                writer(field, optionText::fromView(fallback), save, format),
-                [field, fallback](Group& g) { optionField(g, field) = optionText::fromView(fallback); },
-                shower(field, format)};
+        return textRead(name, field, &OptionValue::trimmed, fallback, save);
     }
 
     // The parsed value kept whole, written in its text form.
@@ -462,6 +454,21 @@ private:
             return format(stored);
         };
     }
+
+    // A text key whose value `read` takes from the attribute. The analyzer loses the writer's function in the
+    // key's aggregate and reports it leaked.
+    // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
+    template <class Record>
+    static Key textRead(std::u16string_view name, UnicodeString Record::*field,
+                        UnicodeString (OptionValue::*read)() const, std::u16string_view fallback, Save save)
+    {
+        auto format = [](const UnicodeString& t) { return t; };
+        return {name, [field, read](Group& g, const OptionValue& v) { optionField(g, field) = (v.*read)(); },
+                writer(field, optionText::fromView(fallback), save, format),
+                [field, fallback](Group& g) { optionField(g, field) = optionText::fromView(fallback); },
+                shower(field, format)};
+    }
+    // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
     template <class Record, class T, class Format>
     static std::function<std::optional<UnicodeString>(const Group&)> writer(T Record::*field, T fallback, Save save,

@@ -14,7 +14,7 @@ namespace {
 
 template <class Class> ZuPtr<FObject> make(FOTree* tree)
 {
-    return ZuPtr<FObject>(makeZu<Class>(tree).get());
+    return makeZu<Class>(tree);
 }
 
 // The class that an element of a local name makes.

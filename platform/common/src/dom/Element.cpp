@@ -76,8 +76,8 @@ ZuAttr* ZuNamedNodeMap::setValue(ZuName namespaceUri, ZuName prefix, ZuName loca
     // after another as it is finished. Room for them at once saves the list growing one doubling at a time.
     if (m_items.empty())
         m_items.reserve(s_firstAttributeRoom);
-    m_items.push_back(attribute);
-    return attribute.get();
+    m_items.push_back(std::move(attribute));
+    return m_items.back().get();
 }
 
 ZuAttr* ZuNamedNodeMap::setNamedItemNS(ZuAttr* attribute)
