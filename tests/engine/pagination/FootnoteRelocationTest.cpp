@@ -929,8 +929,8 @@ TEST(FootnoteRelocation, NoFootnoteOfAGeneratedDocumentOfTablesInColumnsStandsBe
 
 // Reports made from a seed: paragraphs and headed tables of two or three columns whose cells span up to six rows,
 // cite footnotes of three to forty words and anchor before floats, on pages of some 25 lines. The header stands on
-// every page of a table, or only on its first with `omitHeaderAtBreak`.
-std::string generatedReport(unsigned seed, bool omitHeaderAtBreak = false)
+// every page of a table, or only on its first with `omitHeaderAtBreak`; the page body has `bodyColumns` columns.
+std::string generatedReport(unsigned seed, bool omitHeaderAtBreak = false, int bodyColumns = 1)
 {
     unsigned state = seed * 2654435761u + 1u;
     const auto next = [&state](unsigned below) {
@@ -992,9 +992,13 @@ std::string generatedReport(unsigned seed, bool omitHeaderAtBreak = false)
         }
         flow += table + "</fo:table-body></fo:table>";
     }
-    return document(
+    std::string xml = document(
         flow,
         {.font = "Liberation Serif", .lineHeight = "12pt", .width = "420pt", .height = "360pt", .margin = "24pt"});
+    if (bodyColumns > 1)
+        xml.replace(xml.find("<fo:region-body/>"), 17,
+                    R"(<fo:region-body column-count=")" + std::to_string(bodyColumns) + R"(" column-gap="12pt"/>)");
+    return xml;
 }
 
 // How many pages after its citation's page each footnote stands, at most.
@@ -1085,8 +1089,9 @@ void expectLinesWithinTheirPages(const std::string& xml, const std::string& what
 }
 
 // Every line stands within its page: a line of the text within its column and above the page's footnotes and its
-// column's, a line of a footnote within its footnote area, and that area within the region. No piece of a table holds
-// nothing but its repeated header and footer: a piece of a body row with no line in it counts for no row.
+// column's, a line of a footnote within its footnote area, and that area within the region, a line of a float within
+// the region. No piece of a table holds nothing but its repeated header and footer: a piece of a body row with no
+// line in it counts for no row.
 void expectLinesWithinTheirColumnsAndFootnotes(const std::string& xml, const std::string& what)
 {
     // A page rectangle is a corner and signed extents: its edges, top, bottom, left, right.
@@ -1130,6 +1135,10 @@ void expectLinesWithinTheirColumnsAndFootnotes(const std::string& xml, const std
                 EXPECT_TRUE(within(at, edges(notes))) << where << " outside its footnote area";
                 continue;
             }
+            if (ancestorNamed(line, name::AbsoluteFloat)) {
+                EXPECT_TRUE(within(at, body)) << where << " outside the region";
+                continue;
+            }
             Area* column = ancestorNamed(line, name::ColumnRef);
             ASSERT_NE(column, nullptr) << where;
             EXPECT_TRUE(within(at, edges(column))) << where << " outside its column";
@@ -1147,6 +1156,18 @@ void expectLinesWithinTheirColumnsAndFootnotes(const std::string& xml, const std
                     bodyRow = bodyRow || (tableRow->isTableBody() && firstAreaNamed(row, name::Line));
             EXPECT_TRUE(bodyRow) << what << ": a table piece of nothing but its header on page " << number;
         }
+    }
+}
+
+// Reports in two body columns, with a repeated header: the text of each column stands above the page's footnotes
+// and within its column, and every word stands once.
+TEST(FootnoteRelocation, AGeneratedReportInTwoColumnsKeepsItsTextAboveTheFootnotes)
+{
+    for (unsigned seed : {44u, 121u, 184u, 599u}) {
+        const std::string xml = generatedReport(seed, false, 2);
+        const std::string what = "report " + std::to_string(seed) + " in two columns";
+        expectEveryWordOnce(xml, what);
+        expectLinesWithinTheirColumnsAndFootnotes(xml, what);
     }
 }
 
