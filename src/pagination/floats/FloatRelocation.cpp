@@ -112,7 +112,10 @@ void AbsoluteReferenceArea::Relocation::chooseTarget(FloatReferenceArea* f, Area
         return;
     }
     const ZuCommonNS::ZuName reference = Floater(f).getFloatReference();
-    Area* anchorReference = anchor->getContainingReferenceArea();
+    // An anchor that a re-layout took back, and has not made again yet, stands in no flow of a page: the flow it
+    // last stood in is gone with it, and a re-layout of that flow would lay out nothing. The page the float leaves
+    // is laid out again as for an anchor outside every flow.
+    Area* anchorReference = anchor->getContainingPage() ? anchor->getContainingReferenceArea() : nullptr;
     if (FlowReferenceArea* k = asFlow(anchorReference)) {
         for (FlowReferenceArea* up = properAncestor<FlowReferenceArea>(k);
              up && (up->isDescendantOf(&area) || up->isDescendantOf(&destination));

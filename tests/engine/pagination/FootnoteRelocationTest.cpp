@@ -1035,6 +1035,33 @@ TEST(FootnoteRelocation, AFootnoteAnEarlierPageSendsOnStandsOnTheNextPage)
     }
 }
 
+// The text of every column begins at the top of its page, or right below the before floats that stand there: a
+// page keeps no room for a float that went on from it.
+void expectTextFromTheTopOrBelowItsFloats(const std::vector<PageViewportArea*>& pages, const std::string& what)
+{
+    const auto top = [](const Area* area) {
+        const ZuAreaRect rect = area->getPageRect();
+        return std::min(float(rect.top), float(rect.top) + float(rect.bottom));
+    };
+    const auto bottom = [](const Area* area) {
+        const ZuAreaRect rect = area->getPageRect();
+        return std::max(float(rect.top), float(rect.top) + float(rect.bottom));
+    };
+    for (size_t p = 0; p < pages.size(); ++p) {
+        Area* region = firstAreaNamed(pages[p], name::RegionRef);
+        ASSERT_NE(region, nullptr) << what;
+        float head = top(region);
+        for (Area* floatArea : areasNamed(region, name::AbsoluteFloat))
+            head = std::max(head, bottom(floatArea));
+        for (Area* flow : areasNamed(region, name::NormalFlowRef)) {
+            Area* first = flow->getFirstChildArea();
+            if (first && first->isNormalArea()) {
+                EXPECT_LE(top(first), head + 0.01f) << what << ": room kept at the head of page " << p + 1;
+            }
+        }
+    }
+}
+
 // Mended: a float of a cell laid out late beside a cell spanning rows, sent on to the next page, was met again by a
 // re-layout of the cell's first piece on the page before. Its object looked for it only there, found none, and so
 // kept the anchor that re-layout had taken back: sent on from page to page after the gone anchor, the float went
@@ -1042,19 +1069,29 @@ TEST(FootnoteRelocation, AFootnoteAnEarlierPageSendsOnStandsOnTheNextPage)
 // float of 42 words). Where it stayed, every break of the page it stood on took it for a float that goes on with
 // the break and left its room out, and the text ran below the page's foot by that much (seeds 1, 10 and 11 kept a
 // float anchored nowhere).
+//
+// In two body columns, a page whose floats ask for its layout again from its first column has the anchor of a
+// float at its head taken back with the rest; the row that held it goes on over the page before the anchor's cell
+// is laid out anew, and making the next page sent the float on after its gone anchor. The re-layout that sending
+// on asks for was to lay the page out again from the flow the anchor stood in, which went with the anchor, so the
+// page kept the float's room at its head with nothing in it (seed 41 without a repeated header, page 4, and 44 with
+// one, page 6).
 TEST(FootnoteRelocation, AFloatSentOnBeforeARelayoutOfItsCellStandsOnce)
 {
     const struct
     {
         unsigned seed;
         bool omitHeaderAtBreak;
-    } cases[] = {{121, true}, {1, false}, {10, false}, {11, false}};
+        int bodyColumns = 1;
+    } cases[] = {{121, true}, {1, false}, {10, false}, {11, false}, {41, true, 2}, {44, false, 2}};
     for (const auto& c : cases) {
-        const std::string xml = generatedReport(c.seed, c.omitHeaderAtBreak);
-        const std::string what =
-            "report " + std::to_string(c.seed) + (c.omitHeaderAtBreak ? " without a repeated header" : "");
+        const std::string xml = generatedReport(c.seed, c.omitHeaderAtBreak, c.bodyColumns);
+        const std::string what = "report " + std::to_string(c.seed) +
+                                 (c.omitHeaderAtBreak ? " without a repeated header" : "") +
+                                 (c.bodyColumns > 1 ? " in two body columns" : "");
         ParsedFO parsed = parseFO(xml);
         const auto pages = formatPages(parsed);
+        expectTextFromTheTopOrBelowItsFloats(pages, what);
         for (size_t p = 0; p < pages.size(); ++p)
             for (Area* floatArea : areasNamed(pages[p], name::AbsoluteFloat)) {
                 const Area* anchor = floatArea->getAnchorArea();
@@ -1404,7 +1441,10 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
             (c.inSpanningCell ? ", one in the spanning cell" : "") + (c.footnoteLines ? ", footnotes after them" : "") +
             (c.spanningFootnotes ? ", footnotes in the spanning cell" : "") + ", " + std::to_string(c.leading) +
             " lines before" + (c.bodyColumns > 1 ? ", in " + std::to_string(c.bodyColumns) + " body columns" : "");
-        expectEveryWordOnce(xml, what);
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        expectEveryWordOnce(xml, pages, what);
+        expectTextFromTheTopOrBelowItsFloats(pages, what);
         expectEveryWordOnceAsDrawn(xml, what);
         expectLinesWithinTheirPages(xml, what);
     }
