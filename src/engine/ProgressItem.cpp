@@ -128,9 +128,12 @@ public:
                 position.atEnd = forward; // not an area: pass over whatever it holds
                 continue;
             }
-            const bool ellipsing = area->getAreaName() == name::EllipsingText;
-            const bool bounding = area->isFlowReferenceArea() && area == bound();
-            if (!(area->isNormalArea() || bounding || ellipsing) || isLineNumberArea(area)) {
+            // Nearly every area met is a normal one; the two kinds of other area that the walk stops at are told
+            // apart only when it is not.
+            const bool normal = area->isNormalArea();
+            const bool ellipsing = !normal && area->getAreaName() == name::EllipsingText;
+            const bool bounding = !normal && area->isFlowReferenceArea() && area == bound();
+            if (!(normal || bounding || ellipsing) || isLineNumberArea(area)) {
                 position.atEnd = forward;
                 continue;
             }
@@ -142,7 +145,7 @@ public:
                 m_item.m_type = forward ? Type::Close : Type::Open;
                 return;
             }
-            if (!area->isNormalArea())
+            if (!normal)
                 return end();
             if (isSuppressed(area)) {
                 position.atEnd = forward;
