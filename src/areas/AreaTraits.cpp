@@ -605,7 +605,7 @@ std::optional<ZuValue> Area::referenceAreaTrait(FPName property) const
         if (local == name::pdf_tag) {
             FObject* parent = fo->getParentFO();
             ZuName group = parent ? parent->getFOName() : ZuName();
-            if (group == name::table_body || group == name::table_header || group == name::table_footer)
+            if (parent && (group == name::table_body || group == name::table_header || group == name::table_footer))
                 return parent->getComputedProperty(property);
         }
         return std::nullopt;

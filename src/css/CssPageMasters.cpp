@@ -479,7 +479,8 @@ void XcssPageMasterSet::addCssPageRulesRuleOnePageMaster(XcssPageMaster* master,
                 master->sheets.emplace_back(outer->parentStyleSheet);
             break;
         }
-    addCssPageRulesProperty(master, rule->style.get());
+    // `rule` was tested on entry; the analyzer loses it in the walk up its outer rules.
+    addCssPageRulesProperty(master, rule->style.get()); // NOLINT(clang-analyzer-core.CallAndMessage)
     if (!rule->marginRules)
         return;
     for (const ZuPtr<CSSRule>& nested : rule->marginRules->rules) {

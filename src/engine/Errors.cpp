@@ -60,7 +60,8 @@ constexpr Slots quote0{From::Arg1Quoted, From::Arg2, From::Arg3};
 constexpr Slots quote1{From::Arg1, From::Arg2Quoted, From::Arg3};
 constexpr Slots quote12{From::Arg1, From::Arg2Quoted, From::Arg3Quoted};
 
-struct Piece
+// Its fields stand in the order its rows are written, not the order that packs them tightest.
+struct Piece // NOLINT(clang-analyzer-optin.performance.Padding)
 {
     Code code;
     When when;

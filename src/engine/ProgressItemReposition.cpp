@@ -142,7 +142,7 @@ void ProgressItem::recalcContentAmount()
                     snapped.push_back(block);
                 }
             }
-        } else if (item.m_type == Type::Close && !snapped.empty() && snapped.back() == area) {
+        } else if (item.m_type == Type::Close && flow && !snapped.empty() && snapped.back() == area) {
             flow->setCloseGridPosition(snapped.back(), true);
             snapped.pop_back();
         }

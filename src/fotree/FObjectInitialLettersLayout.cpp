@@ -606,7 +606,7 @@ bool FObject::InitialLettersInfo::getMaxGlyphAscentDescent(const TextArea& text,
     const std::span<const GyrFont::GlyphIDPosition> records =
         glyphs && glyphs->hasGlyphs() ? glyphs->getGlyphPositions() : std::span<const GyrFont::GlyphIDPosition>();
     // Shaped glyph ids belong to the face the run was shaped with, which may be a fallback of the font's own.
-    if (!records.empty() && glyphs->getShapedFace())
+    if (glyphs && !records.empty() && glyphs->getShapedFace())
         face = glyphs->getShapedFace();
     const UnicodeString characters = text.getText();
     const std::uint16_t reference = referenceGlyph(*font, characters, records);

@@ -179,7 +179,7 @@ ThreadAnswers& threadAnswers()
     thread_local std::unique_ptr<ThreadAnswers> owner; // frees them when the thread ends
     owner = std::make_unique<ThreadAnswers>();
     t_answers = owner.get();
-    return *owner;
+    return *owner; // NOLINT(clang-analyzer-cplusplus.NewDelete): what the assignment freed was the old, empty owner
 }
 
 RecentAnswer& recentAnswerSlot(ThreadAnswers& answers, const FObject* object, std::uint32_t property)

@@ -268,7 +268,7 @@ UnicodeString makeLinearGradientTag(ZuTokenizer& tokens, ZuLength& gradientLengt
             const double d = std::sqrt(w * w + h * h);
             const double c = d > 0 ? std::acos(w / d) : 0.0;
             const double t = a * s_pi / 180.0;
-            double u = t, x1 = 0, y1 = h, cx = 1, cy = -1, ox = 0, oy = h;
+            double u, x1, y1, cx, cy, ox, oy;
             if (t < s_pi / 2) {
                 u = t, x1 = 0, y1 = h, ox = 0, oy = h, cx = 1, cy = -1;
             } else if (t < s_pi) {

@@ -130,7 +130,9 @@ private:
     EmergencyText m_emergency;
 };
 
-class TextBreakSearch
+// The state of one break search in a text. One stands on the stack for each search, and its fields stand by the
+// step that uses them rather than in the order that packs them tightest.
+class TextBreakSearch // NOLINT(clang-analyzer-optin.performance.Padding)
 {
 public:
     // `windowed`: a long text may be searched in a window of its start first.

@@ -608,13 +608,13 @@ bool LineArea::Justifier::alignContent(ZuLength contentWidth)
 
     if (m_align == name::end) {
         line.m_contentAlignOffset = m_width - contentWidth;
-        if (line.m_contentAlignOffset < 0.0f && overflowEdge == name::start) {
+        if (line.m_contentAlignOffset < 0.0f && container && overflowEdge == name::start) {
             const float limit = container->getPosition(QmSide_start);
             if (std::fabs(float(line.m_contentAlignOffset)) > limit)
                 line.m_contentAlignOffset = -limit;
         }
     } else if (m_align == name::start) {
-        if (contentWidth > m_width && overflowEdge == name::end) {
+        if (contentWidth > m_width && container && overflowEdge == name::end) {
             const Area* outer = container->getContainingLineArea();
             const float room = outer ? float(outer->getIPDimRange().value) : 0.0f;
             const float offset = room - (container->getPosition(QmSide_start) + contentWidth);

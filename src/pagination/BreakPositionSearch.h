@@ -25,7 +25,9 @@ class ColumnReferenceArea;
 class FContext;
 class FootnoteArea;
 
-class BreakPositionSearch
+// The state of one search for a column or page break. One stands on the stack for each search, and its fields
+// stand by the step that uses them rather than in the order that packs them tightest.
+class BreakPositionSearch // NOLINT(clang-analyzer-optin.performance.Padding)
 {
 public:
     BreakPositionSearch(FlowReferenceArea& flow, FObject* fo, BreakCondition& breakCondition,

@@ -419,7 +419,9 @@ private:
     bool closeRow()
     {
         Area* flow = FContext::getCurrentFlowReferenceArea(m_context.m_currentArea.get());
-        flow = flow ? flow->getLastContinued() : nullptr;
+        if (!flow)
+            return false;
+        flow = flow->getLastContinued();
         m_column = columnOf(flow);
         m_columns = zu_cast<MultiColumnReferenceArea>(m_column ? m_column->getParentArea() : nullptr);
         if (!m_columns)

@@ -141,7 +141,8 @@ KeywordRule ruleOf(ZuName property) noexcept
 }
 
 // The absolute font sizes: the factor on the default font size, dividing for the small ones.
-struct FontSizeStep
+// Its fields stand in the order its rows are written, not the order that packs them tightest.
+struct FontSizeStep // NOLINT(clang-analyzer-optin.performance.Padding)
 {
     ZuName keyword;
     double factor;

@@ -124,7 +124,8 @@ constexpr BreakRow s_columnBreakRows[] = {
 };
 
 // The break shorthands: the break and keep they write, and their rows. The page forms take keywords only.
-struct BreakShorthand
+// Its fields stand in the order its rows are written, not the order that packs them tightest.
+struct BreakShorthand // NOLINT(clang-analyzer-optin.performance.Padding)
 {
     ZuName shorthand;
     ZuName breakProperty;

@@ -161,8 +161,9 @@ public:
         std::int32_t threshold = 1800;
     };
 
-    // Every option, each named by the key that reads it.
-    struct Members
+    // Every option, each named by the key that reads it. The fields stand by topic, in the order the reader follows
+    // rather than the order that packs them tightest, as in the formatter settings.
+    struct Members // NOLINT(clang-analyzer-optin.performance.Padding)
     {
         EMBEDALLFONT embedAllFonts = EMBED_ALL;
         bool errorOnMissingGlyph = false;

@@ -48,7 +48,8 @@ public:
         CONVERSION_JPEG_ALL = 3,
     };
 
-    struct Members
+    // The fields stand by topic, in the order the reader follows rather than the order that packs them tightest.
+    struct Members // NOLINT(clang-analyzer-optin.performance.Padding)
     {
         SVGVERSION svgVersion = SVG_1_1;
         bool gzipCompression = false;

@@ -325,7 +325,7 @@ void TableImpl::measureFirstRowSpecified(FObject* table)
 {
     FObject* group = skipFOTableColumn(skipFOMarker(table->getFirstChild()));
     FObject* first = group ? skipFOMarker(group->getFirstChild()) : nullptr;
-    FObject* cell = tablekind::isRow(first) ? skipFOMarker(first->getFirstChild()) : first;
+    FObject* cell = first && tablekind::isRow(first) ? skipFOMarker(first->getFirstChild()) : first;
     for (; cell && tablekind::isCell(cell); cell = skipFOPoints(cell->getNextSibling())) {
         if (!calcMinMaxCellWidth(table, cell, true))
             continue;

@@ -37,7 +37,8 @@ enum class Writing : std::uint8_t
     NoListStyle, // not a list style type; only its marker suffix is known
 };
 
-struct ListStyle
+// Its fields stand in the order its rows are written, not the order that packs them tightest.
+struct ListStyle // NOLINT(clang-analyzer-optin.performance.Padding)
 {
     ZuName name;
     Writing writing;

@@ -19,7 +19,8 @@ using namespace ZuCommonNS;
 namespace {
 
 // One decoration: the bit that marks it decided (shifted up by 8: suppressed) and the traits it writes.
-struct Decoration
+// Its fields stand in the order its rows are written, not the order that packs them tightest.
+struct Decoration // NOLINT(clang-analyzer-optin.performance.Padding)
 {
     ZuName on;
     ZuName off;

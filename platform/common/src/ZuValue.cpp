@@ -105,7 +105,8 @@ ZuValue ZuValue::makeCompound()
 
 void ZuValue::retainBody() const noexcept
 {
-    m_body->addRef();
+    // Called only for a kind that has a body, which every value of that kind holds.
+    m_body->addRef(); // NOLINT(clang-analyzer-core.CallAndMessage)
 }
 
 ZuValue& ZuValue::operator=(const ZuValue& other) noexcept

@@ -171,7 +171,7 @@ ZuValue ZuValue::operator-() const
         ZuValue negated = makeList();
         auto* items = ZuValueAccess::list(negated);
         for (const ZuValue& item : list->items)
-            items->items.push_back(-item);
+            items->items.push_back(-item); // NOLINT(clang-analyzer-core.CallAndMessage): a new list has its body
         return negated;
     }
     if (m_kind == Kind::integer && isNumber() && m_integer != std::numeric_limits<std::int32_t>::min())

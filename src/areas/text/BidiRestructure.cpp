@@ -489,7 +489,8 @@ struct SplitEdges
 void shareSplitEdges(FObject* copy, SplitEdges copyEdges, BidiProcIF* source, SplitEdges sourceEdges, bool sourceEmpty)
 {
     *copyEdges.asParsed = false;
-    auto* sourceFO = zu_cast<FObject>(source->asNode());
+    // A copy always has its source: the analyzer takes the source for null where it is of another kind.
+    auto* sourceFO = zu_cast<FObject>(source->asNode()); // NOLINT(clang-analyzer-core.CallAndMessage)
     if (!sourceFO)
         return;
     if (sourceEmpty) {

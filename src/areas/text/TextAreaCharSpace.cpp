@@ -232,7 +232,8 @@ public:
             spaceOwnSide(*m_previous, QmSide_end, m_firstOfPrevious, letter, word);
         if (m_next)
             spaceOwnSide(*m_next, QmSide_start, m_c2, letter, word);
-        if (m_c1 != s_none && m_c2 != s_none) {
+        // Both characters are read only from the texts on either side.
+        if (m_previous && m_next && m_c1 != s_none && m_c2 != s_none) {
             const bool uprightP = m_previous->checkGlyphOrientationAndUpright(m_c1);
             const bool uprightT = m_next->checkGlyphOrientationAndUpright(m_c2);
             if (!(uprightP && uprightT) && !autospace()) {
@@ -568,7 +569,7 @@ private:
                     tp |= Trim::End;
             }
             trim = (tp & Trim::End) && (!m_next || isBreakCharacter(m_c2)) ? -em * 0.5f : 0.0f;
-            if (realC2 && (tp & Trim::Adjacent)) {
+            if (realC2 && m_next && (tp & Trim::Adjacent)) {
                 if (m_next->isCloseParenEx(m_c2, closeExtra) || isMiddleDot(m_c2) || ignoreT.indexOf(m_c2) >= 0)
                     trim = -em * 0.5f;
                 else if (isWideForTrimming(m_c2)) {

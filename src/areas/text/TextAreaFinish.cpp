@@ -16,7 +16,8 @@ namespace name = ZuCommonNS::name;
 namespace {
 
 // The attributes of a glyph area, one per field of the glyph record, with the rule for writing each.
-struct GlyphAttribute
+// Its fields stand in the order its rows are written, not the order that packs them tightest.
+struct GlyphAttribute // NOLINT(clang-analyzer-optin.performance.Padding)
 {
     ZuName name;
     std::int32_t (*field)(const GyrFont::GlyphIDPosition&);

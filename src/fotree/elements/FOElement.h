@@ -89,7 +89,8 @@ enum class FOPlacement : std::uint8_t
 };
 
 // The table entry of one element.
-struct FOElementSpec
+// Its fields stand in the order its rows are written, not the order that packs them tightest.
+struct FOElementSpec // NOLINT(clang-analyzer-optin.performance.Padding)
 {
     ZuName element;
     ZuName namespaceUri;

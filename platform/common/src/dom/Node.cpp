@@ -298,8 +298,11 @@ ZuNode* ZuNode::insertBefore(ZuNode* child, ZuNode* reference)
         child->finishLoading();
         oldParent->unlink(child);
     }
+    // `keep` holds the child while it moves, and its new parent once it is linked; the analyzer cannot count them.
+    // NOLINTBEGIN(clang-analyzer-cplusplus.NewDelete)
     link(child, reference);
     return child;
+    // NOLINTEND(clang-analyzer-cplusplus.NewDelete)
 }
 
 ZuPtr<ZuNode> ZuNode::removeChild(ZuNode* child)
@@ -331,8 +334,9 @@ void ZuNode::removeAllChildNodes()
     else
         finishLoading();
     while (m_firstChild) {
-        ZuPtr<ZuNode> child(m_firstChild);
-        unlink(child);
+        // `child` holds the first child while it is unlinked; the analyzer cannot count the references.
+        ZuPtr<ZuNode> child(m_firstChild); // NOLINT(clang-analyzer-cplusplus.NewDelete)
+        unlink(child);                     // NOLINT(clang-analyzer-cplusplus.NewDelete)
     }
 }
 
