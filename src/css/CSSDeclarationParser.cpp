@@ -98,67 +98,12 @@ ZuPtr<CSSStyleDeclaration> CSSParser::parseStyle(ZuPtr<CSSStyleDeclaration> bloc
 
 ZuPtr<CSSPropertyDeclaration> CSSParser::parseDeclaration(ZuPtr<CSSPropertyDeclaration> declaration)
 {
-    std::int32_t kind = nextToken(skipTrivia);
-    switch (kind) {
-    case u'(':
-    case u'[':
-        parseError(Code::CssUnexpectedToken, m_token.get());
-        m_pushBack = true;
-        skipUnits(nullptr, false);
+    const std::int32_t kind = nextToken(skipTrivia);
+    if (!mayStartDeclaration(kind))
         return nullptr;
-    case u')':
-    case u';':
-    case u']':
-    case u'}':
-        m_pushBack = true;
+    UnicodeString propertyName;
+    if (!readPropertyName(kind, declaration, propertyName))
         return nullptr;
-    case u'{':
-        parseError(Code::CssUnexpectedToken, m_token.get());
-        m_pushBack = true;
-        skipBlock();
-        skipUnits(nullptr, false);
-        return nullptr;
-    case tokEnd:
-        return nullptr;
-    default:
-        break;
-    }
-
-    // A hack such as "*zoom" names the property after the character.
-    if (kind > 32 && nextToken(skipComments) != tokIdent)
-        kind = m_token->kind;
-    else if (kind > 32)
-        kind = tokIdent;
-    if (kind != tokIdent) {
-        if (kind == tokEnd)
-            return nullptr;
-        m_pushBack = true;
-        if (kind == tokAtKeyword)
-            return nullptr;
-        parseError(Code::CssInvalidDeclaration, m_token.get());
-        skipUnits(nullptr, false);
-        return nullptr;
-    }
-
-    if (!declaration)
-        declaration = makeZu<CSSPropertyDeclaration>();
-    declaration->setupPreTokens();
-    declaration->setupTokens();
-    declaration->preTokens->append(m_token.get());
-    UnicodeString propertyName = m_token->text;
-
-    // "-zu-foo.bar" is one name: a component of an extension property.
-    if (nextToken(skipTrivia) == u'.' && propertyName.startsWith(u"-zu-") && nextToken(skipTrivia) == tokIdent) {
-        propertyName.append(u'.').append(m_token->text);
-        nextToken(skipTrivia);
-    }
-    if (m_token->kind != u':') {
-        parseError(Code::CssInvalidDeclaration, m_token.get());
-        m_pushBack = true;
-        skipUnits(nullptr, false);
-        return nullptr;
-    }
-    declaration->preTokens->append(m_token.get());
     // An empty value drops the declaration without a word.
     if (nextToken(skipTrivia) == u';') {
         m_pushBack = true;
@@ -173,7 +118,81 @@ ZuPtr<CSSPropertyDeclaration> CSSParser::parseDeclaration(ZuPtr<CSSPropertyDecla
     propertyName.toLower(icu::Locale::getRoot());
     declaration->name = ZuName(propertyName);
     declaration->baseUri = baseUri;
+    takeValueAndPriority(*declaration, components);
+    return checkDeclaration(declaration, propertyName);
+}
 
+bool CSSParser::mayStartDeclaration(std::int32_t kind)
+{
+    switch (kind) {
+    case u'(':
+    case u'[':
+        parseError(Code::CssUnexpectedToken, m_token.get());
+        m_pushBack = true;
+        skipUnits(nullptr, false);
+        return false;
+    case u')':
+    case u';':
+    case u']':
+    case u'}':
+        m_pushBack = true;
+        return false;
+    case u'{':
+        parseError(Code::CssUnexpectedToken, m_token.get());
+        m_pushBack = true;
+        skipBlock();
+        skipUnits(nullptr, false);
+        return false;
+    case tokEnd:
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool CSSParser::readPropertyName(std::int32_t kind, ZuPtr<CSSPropertyDeclaration>& declaration,
+                                 UnicodeString& propertyName)
+{
+    // A hack such as "*zoom" names the property after the character.
+    if (kind > 32 && nextToken(skipComments) != tokIdent)
+        kind = m_token->kind;
+    else if (kind > 32)
+        kind = tokIdent;
+    if (kind != tokIdent) {
+        if (kind == tokEnd)
+            return false;
+        m_pushBack = true;
+        if (kind == tokAtKeyword)
+            return false;
+        parseError(Code::CssInvalidDeclaration, m_token.get());
+        skipUnits(nullptr, false);
+        return false;
+    }
+
+    if (!declaration)
+        declaration = makeZu<CSSPropertyDeclaration>();
+    declaration->setupPreTokens();
+    declaration->setupTokens();
+    declaration->preTokens->append(m_token.get());
+    propertyName = m_token->text;
+
+    // "-zu-foo.bar" is one name: a component of an extension property.
+    if (nextToken(skipTrivia) == u'.' && propertyName.startsWith(u"-zu-") && nextToken(skipTrivia) == tokIdent) {
+        propertyName.append(u'.').append(m_token->text);
+        nextToken(skipTrivia);
+    }
+    if (m_token->kind != u':') {
+        parseError(Code::CssInvalidDeclaration, m_token.get());
+        m_pushBack = true;
+        skipUnits(nullptr, false);
+        return false;
+    }
+    declaration->preTokens->append(m_token.get());
+    return true;
+}
+
+void CSSParser::takeValueAndPriority(CSSPropertyDeclaration& declaration, const std::vector<ValueComponent>& components)
+{
     // The value text, up to an empty component or the priority.
     UnicodeString valueText;
     std::size_t count = 0;
@@ -188,7 +207,7 @@ ZuPtr<CSSPropertyDeclaration> CSSParser::parseDeclaration(ZuPtr<CSSPropertyDecla
                                                   : rest == u"important";
             if (important) {
                 static const ZuName s_important(u"important");
-                declaration->priority = s_important;
+                declaration.priority = s_important;
                 break;
             }
         }
@@ -199,17 +218,16 @@ ZuPtr<CSSPropertyDeclaration> CSSParser::parseDeclaration(ZuPtr<CSSPropertyDecla
     valueText.trim();
 
     if (count == 1) {
-        declaration->value = components[0].value;
-    } else if (count >= 2 && keepsComponentList(declaration->name)) {
+        declaration.value = components[0].value;
+    } else if (count >= 2 && keepsComponentList(declaration.name)) {
         ZuValue list = ZuValue::makeList();
         for (std::size_t i = 0; i < count; ++i)
             list.addItem(components[i].value);
-        declaration->value = list;
+        declaration.value = list;
     } else {
-        declaration->value = cssValue(valueText);
+        declaration.value = cssValue(valueText);
     }
-    declaration->valueText = valueText;
-    return checkDeclaration(declaration, propertyName);
+    declaration.valueText = valueText;
 }
 
 bool CSSParser::readValueComponents(CSSPropertyDeclaration* declaration, std::vector<ValueComponent>& components)

@@ -167,9 +167,15 @@ private:
     };
 
     std::int32_t readToken();
+    // The steps of parseDeclaration: whether the first token may start one (what cannot is skipped and reported),
+    // the property's name up to the colon (with the declaration, made there when none is given), its value's
+    // components, and the value and priority they make.
+    bool mayStartDeclaration(std::int32_t kind);
+    bool readPropertyName(std::int32_t kind, ZuPtr<CSSPropertyDeclaration>& declaration, UnicodeString& propertyName);
     bool readValueComponents(CSSPropertyDeclaration* declaration, std::vector<ValueComponent>& components);
     ZuPtr<CSSPropertyDeclaration> checkDeclaration(ZuPtr<CSSPropertyDeclaration> declaration,
                                                    const UnicodeString& propertyName);
+    void takeValueAndPriority(CSSPropertyDeclaration& declaration, const std::vector<ValueComponent>& components);
     void readName();
     void readUrl();
     void readNumber();
