@@ -257,8 +257,17 @@ private:
     void growToWidth(const FObject* table, float extra);
     // Whether a cell of the column alone gave it its width (a CSS cell's explicit width).
     bool isColumnWidthGiven(const FObject* table, int column) const;
-    // The last fit of every layout: flexible columns, auto columns and proportional widths.
+    // The last fit of every layout: flexible columns, auto columns and proportional widths. Its steps tally the
+    // columns, and then the table takes the width of its exact columns where nothing is left for the open ones,
+    // spreads its room over the columns, or gives the open columns their proportional widths.
     void fitColumnsFinally(FObject* table, Area* tableArea);
+    struct FinalColumns;
+    FinalColumns tallyColumnsFinally();
+    void fitToFixedColumns(FObject* table, Area* tableArea, const FinalColumns& columns, float spacing,
+                           float tableWidth);
+    void spreadOverColumns(const FinalColumns& columns, float room);
+    void fitProportionalColumns(FObject* table, Area* tableArea, const FinalColumns& columns, float spacing,
+                                float free);
     // --- The table's start.
     void placeUnderOwnBorder(FObject* table, Area* tableArea);
     void readSpacing(const FObject* table);

@@ -638,62 +638,36 @@ bool TableImpl::isColumnWidthGiven(const FObject* table, int column) const
     return false;
 }
 
-void TableImpl::fitColumnsFinally(FObject* table, Area* tableArea)
+// What the last fit reads of the columns: which are exact and which have no width at all, the sum of the exact
+// widths and of the columns with a width, and how many are open and how many have no width.
+struct TableImpl::FinalColumns
 {
-    const float spacing = m_separateBorders ? static_cast<float>(m_columnCount + 1) * m_inlineSpacing : 0.0f;
-    std::vector<bool> markedFixed(m_columns.size(), false);
-    std::vector<bool> isAuto(m_columns.size(), false);
+    std::vector<bool> markedFixed;
+    std::vector<bool> isAuto;
     float fixedSum = 0.0f;
     int nonFixed = 0;
     int autoColumns = 0;
-    QmLengthRange sum(0.0f, 0.0f, 0.0f, 0.0f);
-    for (std::size_t i = 0; i < m_columns.size(); ++i) {
-        QmLengthRangeWithVolume& record = m_columns[i];
-        if (record.flexible) {
-            if (known(record.minimum))
-                record.minimum /= 2.0f;
-            if (known(record.maximum))
-                record.maximum *= 2.0f;
-        }
-        if (record.isExact()) {
-            fixedSum += record.value;
-            record.maximum *= 2.0f;
-            markedFixed[i] = true;
-        } else {
-            ++nonFixed;
-        }
-        if (record.isAllAuto()) {
-            isAuto[i] = true;
-            ++autoColumns;
-        } else {
-            sum += record;
-        }
-    }
+    QmLengthRange sum{0.0f, 0.0f, 0.0f, 0.0f};
+};
+
+void TableImpl::fitColumnsFinally(FObject* table, Area* tableArea)
+{
+    const float spacing = m_separateBorders ? static_cast<float>(m_columnCount + 1) * m_inlineSpacing : 0.0f;
+    FinalColumns columns = tallyColumnsFinally();
     float tableWidth = tableArea->getIPDimRange().value;
-    if (autoColumns > 0 && sum.value + spacing > tableWidth) {
+    if (columns.autoColumns > 0 && columns.sum.value + spacing > tableWidth) {
         // No room is left for columns without widths: they count neither as open nor as auto.
-        nonFixed -= autoColumns;
-        autoColumns = 0;
+        columns.nonFixed -= columns.autoColumns;
+        columns.autoColumns = 0;
     }
     const bool proportional = m_proportionalTotal != 0.0f;
-    if ((nonFixed == 0 || fixedSum + spacing > tableWidth) && !proportional) {
-        fixedSum += spacing;
-        if (m_fixedLayout && table->isCSS() && sum.value > 0.0f && tableWidth > fixedSum) {
-            const float deviation = sum.getDeviation(tableWidth + sum.value - fixedSum);
-            for (auto& record : m_columns)
-                record.value = record.getLengthByDeviation(deviation);
-        } else {
-            tableArea->setIPDim(fixedSum);
-            if (Area* viewport = tableArea->getParentArea())
-                viewport->setIPDim(fixedSum);
-            for (std::size_t i = 0; i < m_columns.size(); ++i)
-                if (!markedFixed[i])
-                    m_columns[i] = QmLengthRangeWithVolume(QmLengthRange::fixed(0.0f), 0.0f, false);
-        }
+    const bool noOpenRoom = columns.nonFixed == 0 || columns.fixedSum + spacing > tableWidth;
+    if (noOpenRoom && !proportional) {
+        fitToFixedColumns(table, tableArea, columns, spacing, tableWidth);
         return;
     }
-    if (nonFixed == 0 || fixedSum + spacing > tableWidth)
-        nonFixed = 0;
+    if (noOpenRoom)
+        columns.nonFixed = 0;
 
     // The table's own limits hold its width.
     const QmLengthRange limits(table->getComputedProperty(fp::inline_progression_dimension));
@@ -703,37 +677,91 @@ void TableImpl::fitColumnsFinally(FObject* table, Area* tableArea)
         tableWidth = limits.minimum;
     tableArea->setIPDim(tableWidth);
     const float room = tableWidth - spacing;
-    const float free = room - fixedSum;
+    if (proportional)
+        fitProportionalColumns(table, tableArea, columns, spacing, room - columns.fixedSum);
+    else
+        spreadOverColumns(columns, room);
+}
 
-    if (!proportional) {
-        if (autoColumns == 0) {
-            const float deviation = sum.getDeviation(room);
-            for (std::size_t i = 0; i < m_columns.size(); ++i) {
-                if (isAuto[i])
-                    m_columns[i] = QmLengthRangeWithVolume(QmLengthRange::fixed(0.0f), 0.0f, false);
-                else
-                    m_columns[i].value = m_columns[i].getLengthByDeviation(deviation);
-            }
+TableImpl::FinalColumns TableImpl::tallyColumnsFinally()
+{
+    FinalColumns columns;
+    columns.markedFixed.assign(m_columns.size(), false);
+    columns.isAuto.assign(m_columns.size(), false);
+    for (std::size_t i = 0; i < m_columns.size(); ++i) {
+        QmLengthRangeWithVolume& record = m_columns[i];
+        if (record.flexible) {
+            if (known(record.minimum))
+                record.minimum /= 2.0f;
+            if (known(record.maximum))
+                record.maximum *= 2.0f;
+        }
+        if (record.isExact()) {
+            columns.fixedSum += record.value;
+            record.maximum *= 2.0f;
+            columns.markedFixed[i] = true;
         } else {
-            const float each = (room - sum.value) / static_cast<float>(autoColumns);
-            for (std::size_t i = 0; i < m_columns.size(); ++i)
-                if (isAuto[i])
-                    m_columns[i] = QmLengthRangeWithVolume::fixedAt(each);
+            ++columns.nonFixed;
+        }
+        if (record.isAllAuto()) {
+            columns.isAuto[i] = true;
+            ++columns.autoColumns;
+        } else {
+            columns.sum += record;
+        }
+    }
+    return columns;
+}
+
+void TableImpl::fitToFixedColumns(FObject* table, Area* tableArea, const FinalColumns& columns, float spacing,
+                                  float tableWidth)
+{
+    const float fixedWidth = columns.fixedSum + spacing;
+    if (m_fixedLayout && table->isCSS() && columns.sum.value > 0.0f && tableWidth > fixedWidth) {
+        const float deviation = columns.sum.getDeviation(tableWidth + columns.sum.value - fixedWidth);
+        for (auto& record : m_columns)
+            record.value = record.getLengthByDeviation(deviation);
+        return;
+    }
+    tableArea->setIPDim(fixedWidth);
+    if (Area* viewport = tableArea->getParentArea())
+        viewport->setIPDim(fixedWidth);
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        if (!columns.markedFixed[i])
+            m_columns[i] = QmLengthRangeWithVolume(QmLengthRange::fixed(0.0f), 0.0f, false);
+}
+
+void TableImpl::spreadOverColumns(const FinalColumns& columns, float room)
+{
+    if (columns.autoColumns == 0) {
+        const float deviation = columns.sum.getDeviation(room);
+        for (std::size_t i = 0; i < m_columns.size(); ++i) {
+            if (columns.isAuto[i])
+                m_columns[i] = QmLengthRangeWithVolume(QmLengthRange::fixed(0.0f), 0.0f, false);
+            else
+                m_columns[i].value = m_columns[i].getLengthByDeviation(deviation);
         }
         return;
     }
+    const float each = (room - columns.sum.value) / static_cast<float>(columns.autoColumns);
+    for (std::size_t i = 0; i < m_columns.size(); ++i)
+        if (columns.isAuto[i])
+            m_columns[i] = QmLengthRangeWithVolume::fixedAt(each);
+}
 
-    // Proportional widths: every open column counts as factor 1, and each column's width is evaluated again now
-    // that the unit is known.
-    const float total = m_proportionalTotal + static_cast<float>(nonFixed);
+void TableImpl::fitProportionalColumns(FObject* table, Area* tableArea, const FinalColumns& columns, float spacing,
+                                       float free)
+{
+    // Every open column counts as factor 1, and each column's width is evaluated again now that the unit is known.
+    const float total = m_proportionalTotal + static_cast<float>(columns.nonFixed);
     m_proportionalUnit = free / total;
     if (free < 0.0f) {
         // Fixed columns wider than the table leave the others nothing, not less than nothing: the table takes the
         // fixed columns' width, as it does when no column is proportional.
         m_proportionalUnit = 0.0f;
-        tableArea->setIPDim(fixedSum + spacing);
+        tableArea->setIPDim(columns.fixedSum + spacing);
         if (Area* viewport = tableArea->getParentArea())
-            viewport->setIPDim(fixedSum + spacing);
+            viewport->setIPDim(columns.fixedSum + spacing);
     }
     FObject* child = skipFOMarker(table->getFirstChild());
     if (child && tablekind::isColumnGroup(child) && skipFOPoints(child->getFirstChild()))
@@ -755,7 +783,7 @@ void TableImpl::fitColumnsFinally(FObject* table, Area* tableArea)
             m_columns[c - 1] = QmLengthRangeWithVolume::fixedAt(width);
     }
     for (std::size_t i = 0; i < m_columns.size(); ++i)
-        if (!markedFixed[i])
+        if (!columns.markedFixed[i])
             m_columns[i] = QmLengthRangeWithVolume::fixedAt(m_proportionalUnit);
 }
 
