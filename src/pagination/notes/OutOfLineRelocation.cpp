@@ -30,6 +30,7 @@
 
 #include <climits>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace GyrEngine {
@@ -232,6 +233,7 @@ private:
     void resettleFinishedPage(Area* target);
     static NormalFlowReferenceArea* flowBeside(const Area* notes);
     static FootnoteArea* firstFootnoteOf(FootnoteReferenceArea* notes);
+    static bool putInCitationOrder(FootnoteReferenceArea* notes);
     bool citedOnALaterPage(const FootnoteArea* footnote, bool firstPiece) const;
     float amountUnderFootnoteKeep(FootnoteArea* footnote, bool limitActive) const;
     float footnoteMaximumHeight(int pieceCount) const;
@@ -527,6 +529,8 @@ void Relocation::relocateFootnotes(int level, Area* holder)
         if (mode == Mode::FirstColumn && pieceCount + m_columnNumber > m_columnCount)
             break;
         ++pieceCount;
+        if (putInCitationOrder(notes))
+            notes->recalcContentPosition();
         notes->refinish();
         const int columnIndex = pieceCount + m_columnNumber;
         if (pieceCount > 1 && alternating && m_columnCount > 0 && (columnIndex - 2) % m_columnCount == 0)
@@ -568,6 +572,99 @@ FootnoteArea* Relocation::firstFootnoteOf(FootnoteReferenceArea* notes)
 {
     auto* top = zu_cast<FootnoteArea>(notes->getFirstChildNormalArea());
     return top && top->isSeparator() ? zu_cast<FootnoteArea>(nextNormalSibling(top)) : top;
+}
+
+namespace {
+
+// Where a footnote is cited: the citation, the column flow of the page it stands in and how far down that flow its
+// line ends. The rest of a footnote cut on an earlier page is cited where its first part is.
+struct Citation
+{
+    const Area* anchor = nullptr;
+    const Area* page = nullptr;
+    const NormalFlowReferenceArea* flow = nullptr;
+    float offset = 0.0f;
+};
+
+std::optional<Citation> citationOf(const FootnoteArea* footnote)
+{
+    if (footnote->isSeparator() || footnote->hasFootnoteFlags(FootnoteArea::RepeatedTablePart))
+        return std::nullopt;
+    const Area* first = footnote->getFirstContinued();
+    Citation citation;
+    citation.anchor = first ? first->getAnchorArea() : nullptr;
+    citation.page = citation.anchor ? citation.anchor->getContainingPage() : nullptr;
+    citation.flow =
+        citation.page ? zu_cast<NormalFlowReferenceArea>(ancestorNamed(citation.anchor, name::NormalFlowRef)) : nullptr;
+    if (!citation.flow)
+        return std::nullopt;
+    citation.offset = notes::anchorOffset(first, citation.flow, ZuLength::autoLength());
+    return citation;
+}
+
+// Whether the citation `a` stands before `b` on the pages: on an earlier page, in an earlier column, higher up the
+// same column, or earlier in the same line.
+bool standsBefore(const Citation& a, const Citation& b)
+{
+    if (a.page != b.page)
+        return a.page->isPrecedingOf(b.page);
+    if (a.flow != b.flow)
+        return a.flow->isPrecedingOf(b.flow);
+    if (std::isnan(a.offset) || std::isnan(b.offset))
+        return false;
+    if (std::fabs(a.offset - b.offset) > s_eps)
+        return a.offset < b.offset;
+    return a.anchor->isPrecedingOf(b.anchor);
+}
+
+// Whether `later`, which stands after `earlier`, is cited before it both in the document and on the pages.
+bool citedAheadOf(const FootnoteArea* later, const FootnoteArea* earlier)
+{
+    const FObject* laterBody = later->getFObject();
+    const FObject* earlierBody = earlier->getFObject();
+    if (!laterBody || !earlierBody || laterBody == earlierBody || !laterBody->isPrecedingOf(earlierBody))
+        return false;
+    const std::optional<Citation> laterCitation = citationOf(later);
+    const std::optional<Citation> earlierCitation = citationOf(earlier);
+    return laterCitation && earlierCitation && standsBefore(*laterCitation, *earlierCitation);
+}
+
+FootnoteArea* previousFootnote(const FootnoteArea* footnote)
+{
+    auto* previous = zu_cast<FootnoteArea>(footnote->getPreviousSiblingNormalArea());
+    return previous && !previous->isSeparator() ? previous : nullptr;
+}
+
+} // namespace
+
+// The footnotes of a piece are weighed in the order of their citations, the first that must go taking every one
+// after it. Layout that moves a citation once its footnote was placed can leave a footnote after one it is cited
+// before: a cut that takes a late cell's lines on to the next page, where the footnote they cite went before those
+// of that page's own, or a re-layout that keeps the footnote of a cell beside the one laid out again and makes the
+// footnotes of that one anew behind it. Such a footnote goes up before those it is cited ahead of, in the document
+// and on the pages both; where the two disagree (a cell spanning rows cites in lines beside the later rows), the
+// order stands. (Footnotes stacked inline run on from each other, each after the one before it, and keep their
+// order.)
+bool Relocation::putInCitationOrder(FootnoteReferenceArea* notes)
+{
+    bool moved = false;
+    FootnoteArea* first = firstFootnoteOf(notes);
+    if (!first || first->getFootnoteStacking() == name::inline_)
+        return false;
+    for (auto* footnote = zu_cast<FootnoteArea>(nextNormalSibling(first)); footnote;) {
+        auto* following = zu_cast<FootnoteArea>(nextNormalSibling(footnote));
+        FootnoteArea* ahead = nullptr;
+        for (FootnoteArea* earlier = previousFootnote(footnote); earlier && citedAheadOf(footnote, earlier);
+             earlier = previousFootnote(earlier))
+            ahead = earlier;
+        if (ahead) {
+            ZuPtr<FootnoteArea> hold = footnote;
+            notes->insertBefore(footnote, ahead);
+            moved = true;
+        }
+        footnote = following;
+    }
+    return moved;
 }
 
 // False ends the level.

@@ -4,6 +4,7 @@
 #include "AreaText.h"
 #include "HostPulling.h"
 #include "areas/FlowReferenceArea.h"
+#include "areas/LineArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "common/ZuNames.h"
 #include "pagination/notes/OutOfLineRelocation.h"
@@ -12,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -1059,6 +1061,67 @@ void expectTextFromTheTopOrBelowItsFloats(const std::vector<PageViewportArea*>& 
                 EXPECT_LE(top(first), head + 0.01f) << what << ": room kept at the head of page " << p + 1;
             }
         }
+    }
+}
+
+// The footnotes of each footnote area, in the order they stand, that stand after a footnote cited after them both in
+// the document and on the pages: on a later page, or lower on the same page (the reports have one column). Where the
+// two disagree, beside a cell spanning rows, either order is right.
+std::vector<std::string> footnotesAfterOnesCitedLater(const std::vector<PageViewportArea*>& pages)
+{
+    std::map<const Area*, size_t> pageIndex;
+    for (size_t p = 0; p < pages.size(); ++p)
+        pageIndex[pages[p]] = p;
+    // The page of the citation's line and how far down it that line stands, from its top to its foot.
+    struct Line
+    {
+        size_t page;
+        float top, foot;
+    };
+    const auto citationLine = [&pageIndex](const Area* note) -> std::optional<Line> {
+        const Area* anchor = note->getFirstContinued()->getAnchorArea();
+        const Area* line = anchor ? anchor->getContainingLineArea() : nullptr;
+        const auto page = line ? pageIndex.find(line->getContainingPage()) : pageIndex.end();
+        if (page == pageIndex.end())
+            return std::nullopt;
+        const ZuAreaRect corner = line->getPageRect(); // a corner and signed extents
+        const float y = float(corner.top), height = float(corner.bottom);
+        return Line{page->second, std::min(y, y + height), std::max(y, y + height)};
+    };
+    std::vector<std::string> found;
+    for (size_t p = 0; p < pages.size(); ++p)
+        for (Area* notes : areasNamed(pages[p], name::FootnoteRef)) {
+            const Area* before = nullptr;
+            for (Area* note = notes->getFirstChildArea(); note; note = note->getNextSiblingArea()) {
+                if (!zu_cast<FootnoteArea>(note) || !note->getAnchorArea())
+                    continue;
+                const auto earlier = before ? citationLine(before) : std::nullopt;
+                const auto later = citationLine(note);
+                const bool citedBefore =
+                    earlier && later &&
+                    (later->page < earlier->page || (later->page == earlier->page && later->foot <= earlier->top));
+                if (citedBefore && note->getFObject()->isPrecedingOf(before->getFObject()))
+                    found.push_back("page " + std::to_string(p + 1) + ": " + lineText(note).substr(0, 12));
+                before = note;
+            }
+        }
+    return found;
+}
+
+// Mended: layout that moves a citation once its footnote stands left the footnote after one cited below it and after
+// it in the document. A cut of a cell laid out late in its row's first piece took the line of a citation on to the
+// next page, whose footnotes the footnote had already gone before; and a re-layout that began in a cell spanning rows
+// kept the cells beside it with their footnotes, and made the spanning cell's footnotes anew behind them. Relocation
+// weighs a page's footnotes from the first that must go, with every one after it, and puts them back in the order of
+// their citations first (seed 5 shows the re-layout, seed 3 the cut).
+TEST(FootnoteRelocation, TheFootnotesOfAGeneratedReportStandInTheOrderOfTheirCitations)
+{
+    for (unsigned seed : {3u, 5u, 23u, 80u, 82u, 100u, 118u}) {
+        const std::string xml = generatedReport(seed);
+        const std::string what = "report " + std::to_string(seed);
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        EXPECT_THAT(footnotesAfterOnesCitedLater(pages), ::testing::IsEmpty()) << what;
     }
 }
 
