@@ -290,8 +290,13 @@ bool Relocation::run()
 
     if (m_region && m_main)
         m_beforeFloatsMoved = relocateBeforeFloats();
+    // The page's before floats shape the flow as much as its own: where they and the footnotes left the text no
+    // room, its first block stands at the foot of that room, and only laying the flow out again puts it back below
+    // the floats once the footnotes went on.
+    auto* regionFloats = zu_cast<AbsoluteReferenceArea>(m_region);
     m_flowCarriesFloats = childNamed(&m_flow, name::RelativeFloat) || m_flow.hasChildAbsoluteFloatArea(nullptr) ||
-                          m_column->hasChildAbsoluteFloatArea(nullptr);
+                          m_column->hasChildAbsoluteFloatArea(nullptr) ||
+                          (regionFloats && regionFloats->hasChildAbsoluteFloatArea(nullptr));
     relocateFootnotes(0, m_column);
     if (m_region && m_main)
         relocateFootnotes(1, m_region);

@@ -1420,7 +1420,11 @@ TEST(FootnoteRelocation, RowsBesideACellSpanningThemAreLaidOutAgainOnce)
 // anchored there laid that page out again, the re-layout reached back through the cells' pieces to the page drawn,
 // and one of its footnotes went on to the next page and was drawn on both. With the spanning cell in the middle of
 // three and ten lines before the table, the same re-layout took back the lines of a later row's cell that stood on
-// the page drawn and made them there again after it was handed out: three lines were drawn on no page.
+// the page drawn and made them there again after it was handed out: three lines were drawn on no page. In one
+// column, beside a spanning cell in the middle of three, a fifteen-line float that moved to the next page left the
+// text no room there with the footnote cited after it, and the rest of the spanning cell stood at the foot of that
+// room; once the footnote went on, the page was not laid out again, its break was sought from there, and two lines
+// stood below the page's foot (w20 and w21).
 TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
 {
     struct Variant
@@ -1442,7 +1446,8 @@ TEST(FootnoteRelocation, FloatsBesideACellSpanningRowsKeepEveryWordOnce)
     const Variant elsewhere[] = {{3, 12, false, 0, 1, 3},
                                  {6, 7, false, 0, 0, 2, 2},
                                  {6, 5, false, 6, 2, 3, 2, 20, 10},
-                                 {4, 5, false, 2, 1, 3, 2, 10}};
+                                 {4, 5, false, 2, 1, 3, 2, 10},
+                                 {3, 15, false, 3, 1, 3}};
     cases.insert(cases.end(), std::begin(elsewhere), std::end(elsewhere));
     for (const auto& c : cases) {
         int word = 0;
