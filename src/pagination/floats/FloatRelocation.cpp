@@ -480,9 +480,11 @@ Area* AbsoluteReferenceArea::searchNoteBreak(FloatReferenceArea* note, Area* fir
     float extent = getBPDimRange().value;
     if (flow) {
         float content = flow->contentAmount().value;
-        // In a column set the footnotes stand below every column of the row their citations stand in.
-        if (auto* column = zu_cast<ColumnReferenceArea>(flow->getParentArea());
-            column && column->isDescendantOf(this)) {
+        // In a column set the footnotes stand below every column of the row their citations stand in, a citation
+        // in a table cell or a box counting from the column around it.
+        if (auto* column = selfOrAncestor<ColumnReferenceArea>(flow->getParentArea());
+            column && column->isDescendantOf(this) && column->getFlowReferenceArea()) {
+            flow = column->getFlowReferenceArea();
             for (ColumnReferenceArea* next = MultiColumnReferenceArea::getNextColumn(column);
                  next && next->getColumnNumber() > column->getColumnNumber();
                  next = MultiColumnReferenceArea::getNextColumn(next))

@@ -805,6 +805,28 @@ TEST_F(CssNotes, FootnotesCitedInALaterColumnStandBelowTheColumnsBeforeIt)
     }
 }
 
+// Mended: a footnote cited in a table cell in the second column of a box of two was weighed against the room the
+// cell's own content leaves, not the first column, filled to the room the page's first footnote left it: both
+// footnotes stayed, and the second stood below the page's foot. It goes on to the next page.
+TEST_F(CssNotes, AFootnoteCitedInACellOfALaterColumnStaysAboveThePagesFoot)
+{
+    const std::string body = "<div style='columns: 2; column-gap: 10pt'><p>w1x w2x</p><table><tr><td>" + words(3, 5) +
+                             "</td><td>" + words(6, 11) + note(101, 101) + " w12x</td></tr><tr><td>w13x" +
+                             note(102, 102) + " w14x</td><td>" + words(15, 18) + "</td></tr></table></div>";
+    const auto pages = format(body);
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+    EXPECT_EQ(textsOf(linesOf(pages[0], name::Footnote)), std::vector<std::string>{"1) w101x"});
+    for (const PageViewportArea* page : pages) {
+        const std::vector<PageLine> notes = linesOf(page, name::Footnote);
+        for (const PageLine& line : notes)
+            EXPECT_LE(line.top + 20.0f, 125.0f) << line << " on page " << page->getAbsPageNumber();
+        const float notesTop = notes.empty() ? 125.0f : notes.front().top;
+        for (const PageLine& line : linesOf(page))
+            EXPECT_LE(line.top + 20.0f, notesTop) << line << " on page " << page->getAbsPageNumber();
+    }
+}
+
 // Mended: a box of two columns is laid out in its first column and broken into columns where the page checks its
 // room. A paragraph ending with a footnote's call has the page checked between it and the next paragraph, while
 // formatting stands in the first column's flow itself; the break search split the column there and the next
