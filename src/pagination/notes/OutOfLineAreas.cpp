@@ -324,6 +324,7 @@ void FOPageSequence::intrudeOutOfLineAreas(Area* flow)
     const bool limited = !std::isnan(limit) && limit > epsilon;
 
     float afterAmount = 0.0f;
+    bool footnotesResized = false;
     if (auto* notes = childOf<FootnoteReferenceArea>(region, name::FootnoteRef)) {
         // Footnotes in the columns of the footnote region are balanced again before they are measured.
         if (FootnoteReferenceArea* inner = notes->getMulticolInner(); inner && inner != notes)
@@ -331,10 +332,16 @@ void FOPageSequence::intrudeOutOfLineAreas(Area* flow)
         afterAmount = notes->getContentAmount().value;
         if (limited && afterAmount > limit && pageClampApplies(notes, region))
             afterAmount = limit;
+        footnotesResized = !ZuLength::nearlyEqual(notes->getBPDimValue(), afterAmount);
         notes->setBPDim(afterAmount);
         placeAtFoot(notes, region, afterAmount);
     }
     main->setPosition(s_after, afterAmount);
+    // The page's after floats stand on its footnotes: once these are sized anew, the floats are placed again and
+    // leave the text the room above them. The refinish of the footnotes that follows finds its extent set already
+    // and does not tell the region.
+    if (footnotesResized && region && !region->getFloats().empty())
+        region->notifyAddFloatReferenceArea(nullptr);
 
     const QmSide afterSide = s_after.toAbsolute(main->getWritingMode());
     QmCompoundRect shape;

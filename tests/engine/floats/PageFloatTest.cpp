@@ -231,6 +231,48 @@ TEST(PageFloat, AColumnFloatWaitingBesideALaterPieceComesBackWhenItIsLaidOutAgai
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// An after float of the page stands on the page's footnotes, and moves up when a footnote cited below it makes
+// them taller, and the text then ends above it (mended: when the footnotes were sized before their area was
+// finished again, as on a page that a cut footnote goes on to, the float stayed where the smaller footnotes had
+// left it, over the new footnote, and the text ran on into the room the float had taken).
+TEST(PageFloat, AnAfterFloatMovesUpWhenTheFootnotesBelowItGrow)
+{
+    const auto footnote = [](const std::string& call, const std::string& body) {
+        return "<fo:footnote><fo:inline>" + call + "</fo:inline><fo:footnote-body>" + body +
+               "</fo:footnote-body></fo:footnote>";
+    };
+    std::string longNote;
+    for (int i = 1; i <= 6; ++i)
+        longNote += "<fo:block>n" + std::to_string(i) + "</fo:block>";
+    std::string after;
+    for (int i = 3; i <= 8; ++i)
+        after += "<fo:block>b" + std::to_string(i) + "</fo:block>";
+    // The note cut on page 1 takes 40pt of page 2 before the float and the second note come.
+    const auto formatted = formatFloats(floatDocument(
+        "<fo:block>a1</fo:block><fo:block>a2</fo:block><fo:block>a3</fo:block><fo:block>a4" + footnote("1", longNote) +
+            "</fo:block><fo:block>b1" + pageFloat("kzn:float-y=\"after\"", "Foot") + "</fo:block><fo:block>b2" +
+            footnote("2", "<fo:block>Note</fo:block>") + "</fo:block>" + after,
+        205));
+    ASSERT_EQ(formatted.pages.size(), 3u);
+    const Area* page = formatted.pages[1];
+    const auto floats = areasNamed(page, name::AbsoluteFloat);
+    const auto notes = areasNamed(page, name::FootnoteRef);
+    ASSERT_EQ(floats.size(), 1u);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NEAR(float(notes[0]->getBPDimRange().value), 60.0f, 0.01f); // n5, n6 and Note
+    // The float and the footnotes stand in the same region.
+    EXPECT_NEAR(float(floats[0]->getContentRect().bottom), float(notes[0]->getContentRect().top), 0.01f);
+    const float floatTop = pageTop(notes[0]) - float(floats[0]->getBPDimRange().value);
+    std::vector<std::string> below;
+    for (const Area* line : areasNamed(page, name::Line))
+        if (lineText(line)[0] == 'b' && pageBottom(line) > floatTop + 0.01f)
+            below.push_back(lineText(line));
+    EXPECT_TRUE(below.empty()) << below.front();
+    const auto words = allWords(formatted);
+    for (const char* word : {"b1", "b8", "Foot", "Note", "n6"})
+        EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
+}
+
 // What a float with a block side becomes: dropped whole by "hide", laid out in line inside another page float,
 // and an absolute float of its page otherwise.
 TEST(PageFloat, HiddenAndNestedFloats)
