@@ -261,6 +261,7 @@ public:
     const XcssElement* getConstPageMasterByAbsPageNumber(int n) const { return getPageMasterByAbsPageNumber(n); }
     XcssElement* getCurrentPageMaster() const;
     const XcssElement* getConstCurrentPageMaster() const { return getCurrentPageMaster(); }
+    XcssElement* noteCountingPageMaster() const;
     XcssElement* getCurrentFootnoteMaster() const;
     XcssElement* getCurrentSidenoteMaster() const;
     // Whether the element's overflow needs a viewport of its own; `appliesToPage` is set for the root and body,

@@ -404,14 +404,26 @@ XcssElement* masterChild(const XcssElement* master, ZuName localName, ZuCommonNS
 
 } // namespace
 
+// The page master whose note masters count the notes met now: the one of the page the context makes pages from.
+// The cells of a table row are laid out from the row's first page after a later page that the row goes on to is
+// made, and that page's note masters took over the count of the page before when it was made: a note counted on
+// the earlier page's master was lost to every later one. Without such a master, the current page's.
+XcssElement* XcssElement::noteCountingPageMaster() const
+{
+    const FContext* context = getFContext();
+    if (auto* making = context ? zu_cast<XcssPageMaster>(context->m_currentPageMaster) : nullptr)
+        return making;
+    return getCurrentPageMaster();
+}
+
 XcssElement* XcssElement::getCurrentFootnoteMaster() const
 {
-    return masterChild(getCurrentPageMaster(), name::page_footnote_master, CssTypeId::pageFootnoteMaster);
+    return masterChild(noteCountingPageMaster(), name::page_footnote_master, CssTypeId::pageFootnoteMaster);
 }
 
 XcssElement* XcssElement::getCurrentSidenoteMaster() const
 {
-    return masterChild(getCurrentPageMaster(), name::page_sidenote_master, CssTypeId::pageSidenoteMaster);
+    return masterChild(noteCountingPageMaster(), name::page_sidenote_master, CssTypeId::pageSidenoteMaster);
 }
 
 bool XcssElement::isNeedViewport(bool& appliesToPage) const

@@ -743,6 +743,33 @@ void expectNotesWithTheirCalls(const std::vector<PageViewportArea*>& pages, cons
     }
 }
 
+// Mended: the cells of a row are laid out from the row's first page after a cell before them went on to the next
+// page and made it; a footnote cited there was counted by the note master of the row's first page, whose count
+// the next page had taken over already, so the next footnote was given the same number. The numbers follow the
+// calls, and a page that resets them numbers its own footnotes from one.
+TEST_F(CssNotes, FootnotesCitedInARowGoingOnOverAPageAreNumberedInOrder)
+{
+    struct Case
+    {
+        const char* css;
+        std::vector<std::string> secondPage; // the footnotes of the second page
+    };
+    const std::string body = "<p>w1x" + note(31, 31) + "</p><p>w0x</p><table><tr><td>" + words(2, 13) + "</td><td>" +
+                             words(20, 26) + note(30, 30) + " w27x</td></tr><tr><td>w40x" + note(41, 41) +
+                             "</td><td>w42x</td></tr></table><p>w50x</p>";
+    for (const Case& c :
+         {Case{"", {"2) w30x", "3) w41x"}}, Case{"@page { counter-reset: footnote }", {"1) w30x", "2) w41x"}}}) {
+        SCOPED_TRACE(c.css);
+        formatter = nullptr;
+        const auto pages = format(body, std::string("td { padding: 0 } table { border-spacing: 0 } ") + c.css);
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_THAT(textsOf(linesOf(pages[0], name::Footnote)), ElementsAre("1) w31x"));
+        EXPECT_THAT(textsOf(linesOf(pages[1], name::Footnote)), ::testing::ElementsAreArray(c.secondPage));
+        EXPECT_EQ(pagesOfCalls(pages, ZuName(name::Footnote)), pagesOfCalls(pages, ZuName()));
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+    }
+}
+
 // Mended: a footnote that could not start on the page of its call, a footnote cited above it taking the room, was
 // sent on whole while its call stayed behind on the last line of the page; now the call's line goes with it.
 TEST_F(CssNotes, AFootnoteCitedOnTheLastLineOfAFullPageTakesTheLineWithIt)
