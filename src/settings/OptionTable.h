@@ -372,7 +372,9 @@ template <class Group> struct OptionKeys
     }
 
     // The trimmed text kept as written (it is what is saved), and the colour it names: the colour of the word
-    // 0xFFFFFFFF when the text is empty or names no colour.
+    // 0xFFFFFFFF when the text is empty or names no colour. The analyzer loses the writer's function in the key's
+    // aggregate and reports it leaked.
+    // NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
     template <class Record>
     static Key colour(std::u16string_view name, UnicodeString Record::*text, ZuCommonNS::ZuColor Record::*colour,
                       std::u16string_view fallback, Save save = Save::Always)
@@ -386,6 +388,7 @@ template <class Group> struct OptionKeys
                 writer(text, optionText::fromView(fallback), save, format),
                 [assign, fallback](Group& g) { assign(g, optionText::fromView(fallback)); }, shower(text, format)};
     }
+    // NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
     // A language tag; written as its three-letter code, with "-" and the country when it has one.
     template <class Record>
