@@ -410,7 +410,9 @@ void FlowSplit::carryRelativeFloatsAcross()
     SavedBPDimRange range(&m_flow);
     m_flow.setBPDimRange(QmLengthRange::allAuto());
     const QmLengthRange content = m_flow.getContentAmount(false, true);
-    if (content.value == content.value)
+    // The flow keeps the room it is given unless the content that stays passes it: a float below that content is
+    // cut against the room, as the break search measured it.
+    if (m_flow.getBPDimValue() < content.value)
         m_flow.setBPDimRange(content);
 
     for (RelativeFloatArea* floatArea : m_relativeFloats) {

@@ -217,5 +217,35 @@ TEST(SideFloatDocument, ACarriedPieceStandsBelowABeforeFloatOfItsPage)
         EXPECT_GE(std::count(words.begin(), words.end(), word), 1) << word;
 }
 
+// Mended: a side float below the last line of a page, in a block kept together, stood whole below the foot of the
+// page: the break search cut the float against the room of the page, and the split that carries the floats over
+// the break measured them against the content that stays, which ends above the float, so the float, whose lines
+// inherit the keep, could not be cut at all. Each piece now stands within its page (whose body ends at 112pt), and
+// every word stands once, with or without the keep and a page break after the block.
+TEST(SideFloatDocument, AFloatBelowTheLastLineIsCutWithinThePage)
+{
+    for (const char* keep : {"", " keep-together.within-page=\"always\""})
+        for (const char* pageBreak : {"", " break-before=\"page\""}) {
+            const std::string content =
+                "<fo:block>aaaa bbbb cccc dddd eeee ffff gggg hhhh iiii jjjj</fo:block><fo:block" + std::string(keep) +
+                ">kkkk llll mmmm nnnn oooo lead <fo:float float=\"right\"><fo:block-container width=\"36pt\">"
+                "<fo:block font-size=\"8pt\" line-height=\"10pt\" border=\"0.5pt solid black\">s10 s11 s12 s13"
+                "</fo:block></fo:block-container></fo:float> tail</fo:block><fo:block" +
+                pageBreak + ">after</fo:block>";
+            const auto formatted = formatFloats(floatDocument(content, 132));
+            const std::string label = std::string(keep) + pageBreak;
+            int pieces = 0;
+            for (const Area* page : formatted.pages)
+                for (const Area* piece : areasNamed(page, name::RelativeFloat)) {
+                    ++pieces;
+                    EXPECT_LE(float(pageExtent(piece).bottom), 112.01f) << label;
+                }
+            EXPECT_EQ(pieces, 2) << label;
+            const auto words = allWords(formatted);
+            for (const char* word : {"lead", "s10", "s13", "tail", "after"})
+                EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << label << " " << word;
+        }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
