@@ -239,10 +239,15 @@ bool Area::hasPendingContent() const
 
 bool Area::hasUnfinishedAreas() const
 {
-    // What is still open stands at the end: a page's last rows are the ones that go on, so the walk starts there and
-    // stops at the first unfinished area, without passing everything finished before it.
-    for (Area* child = getLastChildArea(); child; child = child->getPreviousSiblingArea()) {
-        if (child->hasUnfinishedAreas())
+    // The children asked are those before the first that is not an area. What is still open stands at their end: a
+    // page's last rows are the ones that go on, so they are asked from the last and the walk stops at the first
+    // unfinished one, without passing everything finished before it.
+    ZuCommonNS::ZuNode* end = getFirstChild();
+    while (end && ZuCommonNS::zu_cast<Area>(end))
+        end = end->getNextSibling();
+    for (ZuCommonNS::ZuNode* node = end ? end->getPreviousSibling() : getLastChild(); node;
+         node = node->getPreviousSibling()) {
+        if (ZuCommonNS::zu_cast<Area>(node)->hasUnfinishedAreas())
             return true;
     }
     return false;

@@ -47,5 +47,23 @@ TEST(AreaRelativeRect, OffsetsApplyOnceThePageIsClosedEvenWhileItWaitsForLaterPa
     EXPECT_FLOAT_EQ(block->getBorderRect().left, 3.0f);
 }
 
+// An area answers from its children up to the first that is not an area: an open one past such a child is not asked.
+TEST(AreaUnfinished, TheChildrenAskedEndAtTheFirstThatIsNotAnArea)
+{
+    AreaFixture f;
+    Area* page = f.page(1);
+    f.add(name::Block, page);
+    auto waiting = ZuCommonNS::makeZu<AwaitingArea>(f.tree.get());
+    page->appendChild(waiting.get());
+    EXPECT_TRUE(page->hasUnfinishedAreas());
+
+    page->insertBefore(f.tree->createTextNode(u"x").get(), waiting.get());
+    EXPECT_FALSE(page->hasUnfinishedAreas());
+
+    auto before = ZuCommonNS::makeZu<AwaitingArea>(f.tree.get());
+    page->insertBefore(before.get(), page->getFirstChild());
+    EXPECT_TRUE(page->hasUnfinishedAreas());
+}
+
 } // namespace
 } // namespace GyrEngine::testing
