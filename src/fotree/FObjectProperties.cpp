@@ -29,6 +29,14 @@ FPName storedName(FPName property, const FObject& object)
     return property;
 }
 
+// A CSS element's display-align is the vertical alignment of its own box (a table cell's or a margin box's
+// vertical-align): CSS does not inherit vertical-align, so the blocks inside an aligned cell are not aligned boxes
+// themselves (each would become a viewport, which never splits).
+bool isOwnBoxAlignment(FPName property, const FObject& object)
+{
+    return object.isCSS() && ZuName(property) == name::display_align;
+}
+
 bool isPercentOrExpression(const ZuValue& value)
 {
     return value.isPercent() || (value.isList() && value.getArrayCount() > 0);
@@ -308,8 +316,7 @@ bool FObject::leavesToInheritance(FPName property) const
     const ZuName key = property;
     if (key == name::line_height || key == name::writing_mode)
         return false;
-    // A CSS element's display-align is its own box's alignment, never inherited (getSpecifiedPropertyValue).
-    if (key == name::display_align && isCSS())
+    if (isOwnBoxAlignment(property, *this))
         return false;
     const ZuName group = property.getGroup();
     if (group == name::common_border_padding_and_background || group == name::line_numbering)
@@ -525,11 +532,7 @@ ZuValue FObject::getSpecifiedPropertyValue(FPName property, const Area* area, co
         writeComputedCache(property, generated);
         return generated;
     }
-    // A CSS element's display-align is the vertical alignment of its own box (a table cell's or a margin box's
-    // vertical-align): CSS does not inherit vertical-align, so the blocks inside an aligned cell are not aligned
-    // boxes themselves (each would become a viewport, which never splits).
-    const bool ownAlignment = isCSS() && ZuName(property) == name::display_align;
-    if (property.getDef().isInherited() && !ownAlignment)
+    if (property.getDef().isInherited() && !isOwnBoxAlignment(property, *this))
         return inheritedPropertyValue(property, area, requester, columnNumber);
     return getInitialPropertyValue(property);
 }
