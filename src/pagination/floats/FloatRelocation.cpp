@@ -473,7 +473,14 @@ Area* AbsoluteReferenceArea::searchNoteBreak(FloatReferenceArea* note, Area* fir
 {
     const float spacing = getFootnoteBlockProgressSpace(note);
     const float most = getFootnoteMaxHeight(true);
+    // The room is what the text of this page leaves: footnotes carried over from a page before count from the
+    // first one cited here.
     Area* anchor = first->getAnchorArea();
+    for (Area* child = first; child; child = child->getNextSiblingArea())
+        if (Area* cited = child->getAnchorArea(); cited && cited->isDescendantOf(this)) {
+            anchor = cited;
+            break;
+        }
     FlowReferenceArea* flow = asFlow(anchor ? anchor->getContainingReferenceArea() : nullptr);
     while (flow && !flow->isDescendantOrSelfOf(this))
         flow = asFlow(flow->getNextContinued());

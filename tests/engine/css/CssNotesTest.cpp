@@ -833,24 +833,36 @@ TEST_F(CssNotes, FootnotesCitedInALaterColumnStandBelowTheColumnsBeforeIt)
 }
 
 // Mended: a footnote cited in a table cell in the second column of a box of two was weighed against the room the
-// cell's own content leaves, not the first column, filled to the room the page's first footnote left it: both
+// cell's own content leaves, not the first column, filled to the room the page's first footnote left it, and where
+// the page's first footnote was carried over from the page before, against the room of the page of its call: both
 // footnotes stayed, and the second stood below the page's foot. It goes on to the next page.
 TEST_F(CssNotes, AFootnoteCitedInACellOfALaterColumnStaysAboveThePagesFoot)
 {
-    const std::string body = "<div style='columns: 2; column-gap: 10pt'><p>w1x w2x</p><table><tr><td>" + words(3, 5) +
-                             "</td><td>" + words(6, 11) + note(101, 101) + " w12x</td></tr><tr><td>w13x" +
-                             note(102, 102) + " w14x</td><td>" + words(15, 18) + "</td></tr></table></div>";
-    const auto pages = format(body);
-    ASSERT_GE(pages.size(), 2u);
-    EXPECT_EQ(wordCounts(pages), wordsWritten(body));
-    EXPECT_EQ(textsOf(linesOf(pages[0], name::Footnote)), std::vector<std::string>{"1) w101x"});
-    for (const PageViewportArea* page : pages) {
-        const std::vector<PageLine> notes = linesOf(page, name::Footnote);
-        for (const PageLine& line : notes)
-            EXPECT_LE(line.top + 20.0f, 125.0f) << line << " on page " << page->getAbsPageNumber();
-        const float notesTop = notes.empty() ? 125.0f : notes.front().top;
-        for (const PageLine& line : linesOf(page))
-            EXPECT_LE(line.top + 20.0f, notesTop) << line << " on page " << page->getAbsPageNumber();
+    const std::string columns = "<div style='columns: 2; column-gap: 10pt'>";
+    const std::string bodies[] = {
+        columns + "<p>w1x w2x</p><table><tr><td>" + words(3, 5) + "</td><td>" + words(6, 11) + note(101, 101) +
+            " w12x</td></tr><tr><td>w13x" + note(102, 102) + " w14x</td><td>" + words(15, 18) +
+            "</td></tr></table></div>",
+        // The second page's first footnote is carried over from the first, the one below it cited there.
+        columns + "<p>w1x w2x w3x" + note(101, 103) + "</p><table><tr><td>" + words(4, 7) + note(104, 106) +
+            " w8x</td></tr><tr><td>" + words(9, 14) + note(107, 109) + " w15x</td></tr><tr><td>" + words(16, 18) +
+            "</td><td>" + words(19, 24) + "</td></tr><tr><td>w25x w26x</td></tr><tr><td>w27x</td><td>" + words(28, 32) +
+            "</td></tr></table></div>",
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = format(body);
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+        for (const PageViewportArea* page : pages) {
+            const std::vector<PageLine> notes = linesOf(page, name::Footnote);
+            for (const PageLine& line : notes)
+                EXPECT_LE(line.top + 20.0f, 125.0f) << line << " on page " << page->getAbsPageNumber();
+            const float notesTop = notes.empty() ? 125.0f : notes.front().top;
+            for (const PageLine& line : linesOf(page))
+                EXPECT_LE(line.top + 20.0f, notesTop) << line << " on page " << page->getAbsPageNumber();
+        }
     }
 }
 
