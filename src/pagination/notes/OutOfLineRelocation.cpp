@@ -292,7 +292,8 @@ bool Relocation::run()
         m_beforeFloatsMoved = relocateBeforeFloats();
     // The page's before floats shape the flow as much as its own: where they and the footnotes left the text no
     // room, its first block stands at the foot of that room, and only laying the flow out again puts it back below
-    // the floats once the footnotes went on.
+    // the floats once the footnotes went on. (The region's note floats count as its floats too, but they are the
+    // notes of CSS pages, which have none of these footnotes to send on.)
     auto* regionFloats = zu_cast<AbsoluteReferenceArea>(m_region);
     m_flowCarriesFloats = childNamed(&m_flow, name::RelativeFloat) || m_flow.hasChildAbsoluteFloatArea(nullptr) ||
                           m_column->hasChildAbsoluteFloatArea(nullptr) ||
