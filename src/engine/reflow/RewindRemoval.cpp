@@ -231,7 +231,9 @@ void removePageNotes(Area* at, Area* container, FContext* context)
         bool removed = false;
         for (Area* child = note->getFirstChildArea(); child;) {
             Area* next = child->getNextSiblingArea();
-            if (zu_cast<FootnoteArea>(child) && !generatedBefore(child, at)) {
+            // A note whose citation the take-back keeps stays, as a page's own footnotes do: nothing makes it again.
+            if (zu_cast<FootnoteArea>(child) && !generatedBefore(child, at) && !citedBefore(child, at) &&
+                !citedInKeptCell(child, at)) {
                 removeArea(child, context);
                 removed = true;
             }

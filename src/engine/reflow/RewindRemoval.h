@@ -23,7 +23,8 @@ void removeFollowingSiblingTableCellAreas(Area* cell, FContext* context);
 // Removes from `container`'s footnote and before-float reference areas what was generated from `at` on.
 void removeFootnoteOrBeforeFloatAreas(Area* at, Area* container, FContext* context);
 // Removes from the page footnote and side-note floats of `container` (a CSS page's region or column) the notes
-// generated from `at` on: each float shrinks to the notes that stay, and one left without notes goes.
+// generated from `at` on whose citations go too: each float shrinks to the notes that stay, and one left without
+// notes goes.
 void removePageNotes(Area* at, Area* container, FContext* context);
 // Removes from `container` the absolutely positioned areas generated from `at` on.
 void removeOutOfLineAreas(Area* at, Area* container, FContext* context);

@@ -645,6 +645,37 @@ TEST_F(CssNotes, AFootnoteInACellOfARowThatSplitsKeepsWhatFollowsTheCell)
     }
 }
 
+// Mended: a footnote cited in a cell spanning a row left empty, beside a cell spanning more rows, was lost whole
+// or in part: the take-back that laid out the spanning cell again took the footnote from the page's footnotes,
+// though it kept the cell that cites it, and nothing made the footnote again.
+TEST_F(CssNotes, AFootnoteCitedInACellKeptBesideACellLaidOutAgainStaysOnThePages)
+{
+    const auto words = [](int from, int count) {
+        std::string text;
+        for (int i = from; i < from + count; ++i)
+            text += (i == from ? "w" : " w") + std::to_string(i) + "x";
+        return text;
+    };
+    struct Case
+    {
+        int spanning; // the words of the cell spanning three rows
+        int citing;   // the words of the cell before its call
+        int note;     // the words of the footnote
+    };
+    for (const Case& c : {Case{2, 2, 30}, Case{6, 2, 12}, Case{12, 6, 12}}) {
+        const std::string body = "<table><tr><td>w200x</td><td>w201x w202x</td><td rowspan='4'>w203x</td></tr>"
+                                 "<tr><td rowspan='3'>" +
+                                 words(20, c.spanning) + "</td><td rowspan='2'>" + words(40, c.citing) +
+                                 "<span class='fn'>" + words(100, c.note) +
+                                 "</span> w60x</td></tr><tr></tr><tr><td>w70x w71x</td></tr></table><p>w80x</p>";
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = format(body, "td { padding: 0 } table { border-spacing: 0 }");
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+    }
+}
+
 // Mended: a table with collapsed borders that went on over three pages or more, its cells citing footnotes, stood
 // with a later piece below the foot of its page and lost the words of its rows: a piece carried on is kept at least
 // as far in as the piece before it, which the border outdents, so beside the page's footnotes it found no room at
