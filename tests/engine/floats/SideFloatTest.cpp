@@ -247,5 +247,35 @@ TEST(SideFloatDocument, AFloatBelowTheLastLineIsCutWithinThePage)
         }
 }
 
+// Mended: a side float cut at the foot of the first of two columns is cut against the room of its own column. The
+// flow that stays was measured with the room that a page float takes from the second column, and so made taller
+// than its column, and the float, measured against that extent, was not cut and ran below the foot of the page.
+TEST(SideFloatDocument, AFloatInTheFirstColumnIsCutAtItsFoot)
+{
+    std::string floatWords;
+    for (int i = 10; i < 34; ++i)
+        floatWords += "s" + std::to_string(i) + " ";
+    std::string xml = floatDocument(
+        "<fo:block>aaaa <fo:float kzn:float-y=\"before\" kzn:float-reference=\"page\"><fo:block>top</fo:block>"
+        "</fo:float>bbbb cccc dddd eeee ffff</fo:block><fo:block>lead <fo:float float=\"right\"><fo:block-container "
+        "width=\"36pt\"><fo:block font-size=\"8pt\" line-height=\"10pt\">" +
+            floatWords +
+            "</fo:block></fo:block-container></fo:float>tail mmmm nnnn oooo pppp qqqq rrrr ssss tttt uuuu</fo:block>",
+        185);
+    const std::string body = "<fo:region-body/>";
+    xml.replace(xml.find(body), body.size(), "<fo:region-body column-count=\"2\" column-gap=\"10pt\"/>");
+    const auto formatted = formatFloats(xml);
+    int pieces = 0;
+    for (const Area* page : formatted.pages)
+        for (const Area* piece : areasNamed(page, name::RelativeFloat)) {
+            ++pieces;
+            EXPECT_LE(float(pageExtent(piece).bottom), 165.01f);
+        }
+    EXPECT_EQ(pieces, 2);
+    const auto words = allWords(formatted);
+    for (const char* word : {"top", "lead", "s10", "s33", "tail", "uuuu"})
+        EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
+}
+
 } // namespace
 } // namespace GyrEngine::testing
