@@ -121,10 +121,15 @@ void AbsoluteReferenceArea::Relocation::chooseTarget(FloatReferenceArea* f, Area
              up && (up->isDescendantOf(&area) || up->isDescendantOf(&destination));
              up = properAncestor<FlowReferenceArea>(k))
             k = up;
-        if (FlowReferenceArea* first = firstColumnFlowOf(&area))
+        if (FlowReferenceArea* first = firstColumnFlowOf(&area)) {
             k = first;
-        else if (f->isPlaced() && anchor->isDescendantOf(&destination))
+        } else if (f->isPlaced() && anchor->isDescendantOf(&destination) && k->getPreviousContinued()) {
+            // The page that a placed float leaves after its anchor is laid out again from the piece of the
+            // anchor's flow that stayed on it. A flow that went on whole with its column (below a span that had no
+            // room for it) left no piece there: it is laid out again itself, below the float that now stands over
+            // it.
             k = asFlow(k->getPreviousContinued());
+        }
         if (!k)
             return;
         if (pageWide(reference)) {

@@ -273,6 +273,38 @@ TEST(PageFloat, AnAfterFloatMovesUpWhenTheFootnotesBelowItGrow)
         EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
 }
 
+// Two body columns 75pt wide, 10pt apart.
+std::string inTwoColumns(std::string xml)
+{
+    const std::string body = "<fo:region-body/>";
+    xml.replace(xml.find(body), body.size(), R"(<fo:region-body column-count="2" column-gap="10pt"/>)");
+    return xml;
+}
+
+// A before float of the page whose anchor's column went on whole to the next page, below a span that had no room
+// for it there, goes on with it, and the column is laid out again below the float (mended: the float went on in
+// place, the page it left was to be laid out again from the piece of the anchor's flow that stayed, and a column
+// that went on whole left none, so the column's first lines stood under the float).
+TEST(PageFloat, ABeforeFloatGoingOnWithItsAnchorsWholeColumnStandsAboveIt)
+{
+    const auto formatted = formatFloats(inTwoColumns(floatDocument(
+        "<fo:block>a1 a2 a3 a4 a5 a6</fo:block><fo:block span=\"all\">s1 s2</fo:block><fo:block>c1 c2 c3 c4 c5 c6 " +
+        pageFloat("kzn:float-y=\"before\"", "Top") + "c7 c8 c9</fo:block>")));
+    ASSERT_EQ(formatted.pages.size(), 2u);
+    const Area* page = formatted.pages[1];
+    const auto floats = areasNamed(page, name::AbsoluteFloat);
+    ASSERT_EQ(floats.size(), 1u);
+    const float floatBottom = pageBottom(floats[0]);
+    for (const char* text : {"c1 c2 c3 c4", "c9"}) {
+        const Area* line = lineNamed(page, text);
+        ASSERT_TRUE(line) << text;
+        EXPECT_GE(pageTop(line) + 0.01f, floatBottom) << text;
+    }
+    const auto shown = allWords(formatted);
+    for (const char* word : {"a1", "s2", "c1", "c9", "Top"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 // What a float with a block side becomes: dropped whole by "hide", laid out in line inside another page float,
 // and an absolute float of its page otherwise.
 TEST(PageFloat, HiddenAndNestedFloats)
