@@ -250,8 +250,12 @@ void AbsoluteReferenceArea::relocateFloats(Relocation& relocation)
             if (anchorFO)
                 anchorFO->clearFlag(FOFlag::FloatAnchorKept);
         } else if (state == FloatReferenceArea::InPlace && f->isBreakNext(&relocation.destination)) {
+            // A placed float after it keeps it here, ahead of that one, only while its anchor has not gone on: a
+            // cut of a cell spanning rows can carry the anchor's line into the next area after a cell beside it,
+            // laid out later, anchored a float that stays, and kept so the float would stand before its anchor.
+            const bool anchorWentOn = anchor && anchor->isDescendantOf(&relocation.destination);
             const bool followedByPlaced =
-                i + 1 < floats.size() && floats[i + 1]->getFloatMove() == FloatReferenceArea::InPlace;
+                !anchorWentOn && i + 1 < floats.size() && floats[i + 1]->getFloatMove() == FloatReferenceArea::InPlace;
             if (move == name::auto_move &&
                 float(f->getAnchorPosition()) >= 2.0f * float(f->getAnchorPosition(anchor, QmSide_before))) {
                 f->setFloatMove(FloatReferenceArea::Relocated);

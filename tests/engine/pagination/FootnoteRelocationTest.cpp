@@ -1064,6 +1064,21 @@ void expectTextFromTheTopOrBelowItsFloats(const std::vector<PageViewportArea*>& 
     }
 }
 
+// Every float stands on the page of its anchor or on a later one, and every anchor on a page.
+void expectFloatsFromTheirAnchorsPage(const std::vector<PageViewportArea*>& pages, const std::string& what)
+{
+    for (size_t p = 0; p < pages.size(); ++p)
+        for (Area* floatArea : areasNamed(pages[p], name::AbsoluteFloat)) {
+            const Area* anchor = floatArea->getAnchorArea();
+            const Area* anchorPage = anchor ? anchor->getContainingPage() : nullptr;
+            EXPECT_NE(anchorPage, nullptr) << what << ": a float on page " << p + 1 << " anchored nowhere";
+            if (anchorPage) {
+                EXPECT_TRUE(anchorPage == pages[p] || anchorPage->isPrecedingOf(pages[p]))
+                    << what << ": a float on page " << p + 1 << " before its anchor's page";
+            }
+        }
+}
+
 // The footnotes of each footnote area, in the order they stand, that stand after a footnote cited after them both in
 // the document and on the pages: on a later page, or lower on the same page (the reports have one column). Where the
 // two disagree, beside a cell spanning rows, either order is right.
@@ -1155,16 +1170,56 @@ TEST(FootnoteRelocation, AFloatSentOnBeforeARelayoutOfItsCellStandsOnce)
         ParsedFO parsed = parseFO(xml);
         const auto pages = formatPages(parsed);
         expectTextFromTheTopOrBelowItsFloats(pages, what);
-        for (size_t p = 0; p < pages.size(); ++p)
-            for (Area* floatArea : areasNamed(pages[p], name::AbsoluteFloat)) {
-                const Area* anchor = floatArea->getAnchorArea();
-                const Area* anchorPage = anchor ? anchor->getContainingPage() : nullptr;
-                EXPECT_NE(anchorPage, nullptr) << what << ": a float on page " << p + 1 << " anchored nowhere";
-                if (anchorPage) {
-                    EXPECT_TRUE(anchorPage == pages[p] || anchorPage->isPrecedingOf(pages[p]))
-                        << what << ": a float on page " << p + 1 << " before its anchor's page";
-                }
-            }
+        expectFloatsFromTheirAnchorsPage(pages, what);
+        expectEveryWordOnce(xml, pages, what);
+    }
+}
+
+// Mended: a cut of a cell spanning rows carried the line of a float's anchor on to the next page after the cell
+// beside it, laid out later, had anchored a float on this page. The float anchored in the spanning cell was placed
+// first, and relocation kept a float whose anchor went on wherever a placed float followed it, so that it stood
+// ahead of that one on the page before its anchor's. It now goes on with its anchor, and the page, laid out again
+// without it, may take its anchor back: the float then stands on the page after its anchor's.
+TEST(FootnoteRelocation, AFloatWhoseAnchorACutOfACellSpanningRowsCarriesOnGoesWithIt)
+{
+    const struct
+    {
+        int spanningLines; // the lines of the cell spanning the table's three rows
+        int anchorAfter;   // the line of it after which its float is anchored
+        int lastRowLines;  // the lines of the third row's cell beside it
+    } cases[] = {{6, 6, 4}, {8, 6, 4}, {8, 6, 8}};
+    for (const auto& c : cases) {
+        int word = 0;
+        const auto lines = [&word](int count) { return numberedLines(word, count); };
+        const auto anchoredFloat = [&](int floatLines) {
+            const std::string anchor = " w" + std::to_string(word++);
+            return "<fo:block>" + anchor + R"(<fo:float float="before">)" + lines(floatLines) +
+                   "</fo:float></fo:block>";
+        };
+        const std::string leading = lines(4);
+        std::string spanning;
+        for (int line = 1; line <= c.spanningLines; ++line)
+            spanning += lines(1) + (line == c.anchorAfter ? anchoredFloat(4) : std::string());
+        const std::string beside = lines(1) + anchoredFloat(2) + lines(1);
+        const std::string rows = R"(<fo:table-row><fo:table-cell number-rows-spanned="3">)" + spanning +
+                                 "</fo:table-cell><fo:table-cell>" + beside +
+                                 "</fo:table-cell></fo:table-row><fo:table-row><fo:table-cell>" + lines(2) +
+                                 "</fo:table-cell></fo:table-row><fo:table-row><fo:table-cell>" +
+                                 lines(c.lastRowLines) + "</fo:table-cell></fo:table-row>";
+        std::string xml = document(leading + R"(<fo:table table-layout="fixed">)" +
+                                   R"(<fo:table-column column-width="130pt"/><fo:table-column column-width="130pt"/>)" +
+                                   "<fo:table-body>" + rows + "</fo:table-body></fo:table>" + lines(3));
+        xml.replace(xml.find(R"(page-width="200pt" page-height="145pt" margin="20pt")"), 52,
+                    R"(page-width="300pt" page-height="200pt" margin="0pt")");
+        xml.replace(xml.find(R"(line-height="20pt")"), 18, R"(line-height="12pt")");
+        const std::string what = std::to_string(c.spanningLines) + " spanning lines, the float after line " +
+                                 std::to_string(c.anchorAfter) + ", " + std::to_string(c.lastRowLines) +
+                                 " lines in the last row";
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        EXPECT_GE(pages.size(), 2u) << what;
+        expectFloatsFromTheirAnchorsPage(pages, what);
+        expectTextFromTheTopOrBelowItsFloats(pages, what);
         expectEveryWordOnce(xml, pages, what);
     }
 }
