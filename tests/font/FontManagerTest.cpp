@@ -164,6 +164,26 @@ TEST(FontManager, MetricsOfAnInstalledFont)
     EXPECT_FALSE(font->getGlyphIDCacheInfo('a').hasFlag(GlyphIDCacheInfo::EmWide));
 }
 
+// The font keeps the glyphs it was asked for: characters asked again, among others that share their low bits and
+// outside the code points, still get the face's own glyph and advance.
+TEST(FontManager, GlyphsAskedAgainAreTheFacesOwn)
+{
+    QmFontManager manager;
+    QmFont* font = installedFont(manager, u"Liberation Serif");
+    ASSERT_NE(font, nullptr);
+    const ZuFontService_NS::FS_FontInfo* face = font->getFontInfo();
+    const UChar32 characters[] = {'a', 0x0461, 0x0861, 0x1061, 0x2061, 0x10461, 0x65E5, 0x10FFFF, -1, 0x110000};
+    for (int round = 0; round < 2; ++round) {
+        for (const UChar32 ch : characters) {
+            const GlyphIDCacheInfo info = font->getGlyphIDCacheInfo(ch);
+            const std::uint16_t glyph = face->getGlyphID(ch);
+            EXPECT_EQ(info.glyphID, glyph) << std::hex << ch;
+            EXPECT_EQ(info.advance, glyph == s_noGlyph ? 0 : face->getHorizontalAdvance(glyph)) << std::hex << ch;
+        }
+    }
+    EXPECT_NE(font->getGlyphIDCacheInfo('a').glyphID, font->getGlyphIDCacheInfo(0x0461).glyphID);
+}
+
 TEST(FontManager, AvailableStrings)
 {
     QmFontManager manager;

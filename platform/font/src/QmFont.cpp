@@ -7,7 +7,10 @@
 #include "font/QmStringWithGlyphInfo.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unicode/uchar.h>
 #include <unordered_map>
@@ -30,24 +33,30 @@ constexpr int s_standInAdvance = 500;
 constexpr int s_shortTextLength = 32;
 constexpr std::size_t s_shortCacheSize = 4096;
 
-// The cache key of a shaping request: the options, then the text. The options are written into a buffer of their
-// own first, the language tag byte by byte (a tag is ASCII), and join the text in one key made large enough at once.
+// The cache key of a shaping request: the options, then the text. The key is sized once and written in place,
+// the language tag unit by unit (a tag is ASCII), each feature as its tag's two halves and its value.
 UnicodeString shapeKey(const ShapeOptions& options, const UnicodeString& text)
 {
-    std::u16string head;
-    head.push_back(char16_t(options.script.getCode() + 2));
-    head.push_back(char16_t((options.rightToLeft ? 1 : 0) | (options.kerning ? 2 : 0) | (options.ligatures ? 4 : 0)));
+    const std::map<ZuFontService_NS::FS_Tag, int>& features = options.features.getFeatures();
+    const int32_t length = 2 + int32_t(options.language.size()) + 1 + 3 * int32_t(features.size()) + 1 + text.length();
+    UnicodeString key;
+    char16_t* unit = key.getBuffer(length);
+    if (!unit)
+        return key; // no room: an empty key, which nothing is kept under
+    *unit++ = char16_t(options.script.getCode() + 2);
+    *unit++ = char16_t((options.rightToLeft ? 1 : 0) | (options.kerning ? 2 : 0) | (options.ligatures ? 4 : 0));
     for (const char byte : options.language)
-        head.push_back(char16_t(static_cast<unsigned char>(byte)));
-    head.push_back(u'\0');
-    for (const auto& [tag, value] : options.features.getFeatures()) {
-        head.push_back(char16_t(tag >> 16));
-        head.push_back(char16_t(tag & 0xFFFF));
-        head.push_back(char16_t(value & 0xFFFF));
+        *unit++ = char16_t(static_cast<unsigned char>(byte));
+    *unit++ = u'\0';
+    for (const auto& [tag, value] : features) {
+        *unit++ = char16_t(tag >> 16);
+        *unit++ = char16_t(tag & 0xFFFF);
+        *unit++ = char16_t(value & 0xFFFF);
     }
-    head.push_back(u'\0');
-    UnicodeString key(int32_t(head.size()) + text.length(), UChar32(0), 0);
-    return key.append(head.data(), int32_t(head.size())).append(text);
+    *unit++ = u'\0';
+    text.extract(0, text.length(), unit);
+    key.releaseBuffer(length);
+    return key;
 }
 
 std::int16_t clamp16(std::int64_t value)
@@ -169,10 +178,58 @@ ZuPtr<ShapedRun> standInRun(const UnicodeString& text)
     return run;
 }
 
+// The glyph and horizontal advance of the characters a font was asked for lately, by the character's low bits:
+// layout asks for those of every character of every word (to choose the font of its run and to check that the font
+// has it), and the face looks each one up afresh. An entry is one word, read and written whole, so that the threads
+// that share a font need no lock for it: the character plus one (an empty entry, 0, matches none), the glyph and the
+// advance. An advance too large for its bits is never kept, and is looked up each time.
+class GlyphLookups
+{
+public:
+    struct Found
+    {
+        std::uint16_t glyphID;
+        std::int32_t advance;
+    };
+
+    std::optional<Found> find(UChar32 ch) const noexcept
+    {
+        const std::uint64_t entry = slotOf(ch).load(std::memory_order_relaxed);
+        if (entry >> s_keyShift != keyOf(ch))
+            return std::nullopt;
+        const auto glyphID = std::uint16_t(entry >> s_advanceBits);
+        // The advance's bits, sign and all, moved to the top of the word and back.
+        const auto advance = std::int32_t(std::int64_t(entry << (64 - s_advanceBits)) >> (64 - s_advanceBits));
+        return Found{glyphID, advance};
+    }
+
+    void keep(UChar32 ch, std::uint16_t glyphID, std::int32_t advance) noexcept
+    {
+        if (advance < -s_advanceLimit || advance >= s_advanceLimit)
+            return;
+        const std::uint64_t entry = (keyOf(ch) << s_keyShift) | (std::uint64_t(glyphID) << s_advanceBits) |
+                                    (std::uint64_t(std::int64_t(advance)) & ((std::uint64_t(1) << s_advanceBits) - 1));
+        slotOf(ch).store(entry, std::memory_order_relaxed);
+    }
+
+private:
+    // 21 bits of character (every code point plus one fits), 16 of glyph, 27 of advance.
+    static constexpr int s_advanceBits = 27;
+    static constexpr int s_keyShift = s_advanceBits + 16;
+    static constexpr std::int32_t s_advanceLimit = std::int32_t(1) << (s_advanceBits - 1);
+    static constexpr std::size_t s_entries = 1024;
+
+    static std::uint64_t keyOf(UChar32 ch) noexcept { return std::uint64_t(std::uint32_t(ch) + 1); }
+    std::atomic<std::uint64_t>& slotOf(UChar32 ch) const noexcept { return m_entries[std::uint32_t(ch) % s_entries]; }
+
+    mutable std::array<std::atomic<std::uint64_t>, s_entries> m_entries{};
+};
+
 } // namespace
 
 struct QmFont::Caches
 {
+    GlyphLookups glyphs;
     struct TextHash
     {
         std::size_t operator()(const UnicodeString& text) const noexcept { return std::size_t(text.hashCode()); }
@@ -247,11 +304,18 @@ GlyphIDCacheInfo QmFont::getGlyphIDCacheInfo(UChar32 ch) const
         info.advance = s_standInAdvance;
         return info;
     }
-    info.glyphID = m_face->getGlyphID(ch);
-    if (info.glyphID == s_noGlyph)
-        return info;
-    info.advance = m_face->getHorizontalAdvance(info.glyphID);
-    if (info.advance == m_face->getUnitsPerEm())
+    const bool codePoint = ch >= 0 && ch <= UCHAR_MAX_VALUE;
+    if (const std::optional<GlyphLookups::Found> found = codePoint ? m_caches->glyphs.find(ch) : std::nullopt) {
+        info.glyphID = found->glyphID;
+        info.advance = found->advance;
+    } else {
+        info.glyphID = m_face->getGlyphID(ch);
+        if (info.glyphID != s_noGlyph)
+            info.advance = m_face->getHorizontalAdvance(info.glyphID);
+        if (codePoint)
+            m_caches->glyphs.keep(ch, info.glyphID, info.advance);
+    }
+    if (info.glyphID != s_noGlyph && info.advance == m_face->getUnitsPerEm())
         info.flags |= GlyphIDCacheInfo::EmWide;
     return info;
 }
