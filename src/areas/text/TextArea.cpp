@@ -70,17 +70,8 @@ bool isPendingNumberObject(const FObject* fo)
 TextArea::TextArea(ZuCommonNS::ZuDocument* document, FObject* generatedBy)
     : InlineArea(document, generatedBy), QmTextDecoration(this)
 {
-    if (getTrait(fp::soft_hyphen_treatment).getNameValue() == name::preserve)
-        setTextFlag(TextFlag::SoftHyphensPreserved);
-    if (const QmSettings* settings = getSettings())
-        if (GyrFont::QmFontManager* fonts = settings->getFontManager(); fonts && fonts->isGlyphFallback())
-            setTextFlag(TextFlag::GlyphFallback);
-    m_textFont.setTextJustify(getTrait(fp::text_justify).getNameValue());
-    if (isTrueKeyword(getTrait(fp::no_break_space_justify).getNameValue()))
-        setTextFlag(TextFlag::NoBreakSpaceJustify);
     FObject* fo = getFObject();
-    if (fo && fo->getComputedProperty(fp::direction, this).getNameValue() == name::rtl)
-        setTextFlag(TextFlag::RightToLeft);
+    takeTraitSwitches(fo);
     if (!fo)
         return;
     takeGlyphOrientation(fo->checkGlyphOrientation());
@@ -115,6 +106,12 @@ namespace {
 thread_local TextArea::SharedReads* s_sharedReads = nullptr;
 } // namespace
 
+struct TextArea::SharedReads::Traits
+{
+    std::uint32_t textFlags;
+    ZuName textJustify;
+};
+
 struct TextArea::SharedReads::Switches
 {
     bool pairKerning, latinLigatures, kanaLigatures, jamoLigatures;
@@ -137,6 +134,36 @@ const std::pair<QmSpace, QmSpace>* TextArea::SharedReads::textSpacingOf(const FO
 TextArea::SharedReads::~SharedReads()
 {
     s_sharedReads = m_outer;
+}
+
+// A new area has no traits of its own yet: what it reads comes from its object, the same for every run of the
+// object's text that a producer makes.
+void TextArea::takeTraitSwitches(const FObject* fo)
+{
+    SharedReads* shared = s_sharedReads;
+    const bool sharable = fo && shared && &shared->m_fo == fo;
+    if (sharable && !shared->m_traits)
+        shared->m_traits.reset(new SharedReads::Traits(readTraitSwitches()));
+    const SharedReads::Traits traits = sharable ? *shared->m_traits : readTraitSwitches();
+    setTextFlag(traits.textFlags);
+    m_textFont.setTextJustify(traits.textJustify);
+}
+
+TextArea::SharedReads::Traits TextArea::readTraitSwitches() const
+{
+    SharedReads::Traits traits{0, ZuName()};
+    if (getTrait(fp::soft_hyphen_treatment).getNameValue() == name::preserve)
+        traits.textFlags |= TextFlag::SoftHyphensPreserved;
+    if (const QmSettings* settings = getSettings())
+        if (GyrFont::QmFontManager* fonts = settings->getFontManager(); fonts && fonts->isGlyphFallback())
+            traits.textFlags |= TextFlag::GlyphFallback;
+    traits.textJustify = getTrait(fp::text_justify).getNameValue();
+    if (isTrueKeyword(getTrait(fp::no_break_space_justify).getNameValue()))
+        traits.textFlags |= TextFlag::NoBreakSpaceJustify;
+    const FObject* fo = getFObject();
+    if (fo && fo->getComputedProperty(fp::direction, this).getNameValue() == name::rtl)
+        traits.textFlags |= TextFlag::RightToLeft;
+    return traits;
 }
 
 void TextArea::takeFontSwitches(const FObject& fo)

@@ -167,9 +167,9 @@ public:
     const ZuFontService_NS::FS_FontFeatureSettings& getFontFeatureSettings() const { return m_featureSettings; }
 
     // What the runs that a producer makes of one object's text have in common, read for the first run and shared
-    // by the others while an instance lives: what the object's font switches come to (kerning, ligatures, glyph
-    // variants, OpenType features) and whether the object's text is decorated at all. Instances nest; a run of
-    // another object reads its own.
+    // by the others while an instance lives: the switches its traits give a new area (soft hyphens, justification,
+    // direction), what the object's font switches come to (kerning, ligatures, glyph variants, OpenType features)
+    // and whether the object's text is decorated at all. Instances nest; a run of another object reads its own.
     class SharedReads
     {
     public:
@@ -184,10 +184,12 @@ public:
 
     private:
         friend class TextArea;
+        struct Traits;
         struct Switches;
         const FObject& m_fo;
         const std::pair<QmSpace, QmSpace>* m_spacing;
         SharedReads* m_outer;
+        std::unique_ptr<Traits> m_traits;     // read when the first run is made
         std::unique_ptr<Switches> m_switches; // read when the first run is made
         bool m_decorationRead = false;
         bool m_undecorated = false; // the first run found no decoration, and no run of the object can find one
@@ -363,6 +365,8 @@ private:
     NumberCorrection correctFootnoteNumberCitation(const FContext* context);
     NumberCorrection correctScalingValue();
 
+    void takeTraitSwitches(const FObject* fo);
+    SharedReads::Traits readTraitSwitches() const;
     void takeGlyphOrientation(int orientation);
     struct OrientationQuery;
     class CharSpacePairing;

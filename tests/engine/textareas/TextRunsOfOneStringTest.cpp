@@ -58,6 +58,21 @@ TEST(TextRunsOfOneString, EveryRunCarriesTheDecorationAndTheSwitchesOfItsObject)
     }
 }
 
+TEST(TextRunsOfOneString, EveryRunTakesTheTraitSwitchesOfItsOwnObject)
+{
+    const FormattedPages pages = formatPages(
+        pagedDocument(R"(<fo:block>alpha beta <fo:inline kzn:soft-hyphen-treatment="preserve" )"
+                      R"(kzn:no-break-space-justify="false">gamma delta</fo:inline> epsilon zeta</fo:block>)",
+                      "", 6));
+    const std::vector<const TextArea*> words = wordsOf(pages);
+    ASSERT_EQ(words.size(), 6u);
+    for (const TextArea* word : words) {
+        const bool inInline = blockOf(word)->getFOName() == name::inline_;
+        EXPECT_EQ(word->hasTextFlag(TextFlag::SoftHyphensPreserved), inInline) << detail::utf8(word->getText());
+        EXPECT_EQ(word->hasTextFlag(TextFlag::NoBreakSpaceJustify), !inInline) << detail::utf8(word->getText());
+    }
+}
+
 TEST(TextRunsOfOneString, MarkerContentTakesTheDecorationOfWhereItIsRetrieved)
 {
     const FormattedPages pages = formatPages(pagedDocument(
