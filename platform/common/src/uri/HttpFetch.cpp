@@ -2,7 +2,8 @@
 
 #include <chrono>
 #include <curl/curl.h>
-#include <mutex>
+#include <dlfcn.h>
+#include <optional>
 #include <thread>
 #include <unicode/locid.h>
 
@@ -30,19 +31,61 @@ std::size_t writeBody(char* data, std::size_t size, std::size_t count, void* use
     return n;
 }
 
-void ensureGlobalInit()
+// libcurl and the entry points the fetch calls. The library, with the many it needs for TLS, name lookup and
+// authentication, is loaded when a document first names a remote resource, not with the engine: binding all of
+// their symbols took a third of the start-up of every run, most of which fetch nothing.
+struct Curl
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    static constexpr const char* s_soname = "libcurl.so.4";
+
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+};
+
+template <class Function> bool bind(void* library, const char* symbol, Function& function)
+{
+    function = reinterpret_cast<Function>(dlsym(library, symbol));
+    return function;
+}
+
+// The library once loaded and initialised; null when it cannot be loaded or lacks an entry point. It stays loaded
+// for the life of the process, as a library linked in would.
+const Curl* curl()
+{
+    static const std::optional<Curl> loaded = []() -> std::optional<Curl> {
+        void* library = dlopen(Curl::s_soname, RTLD_NOW | RTLD_LOCAL);
+        if (!library)
+            return std::nullopt;
+        Curl entries;
+        if (!bind(library, "curl_global_init", entries.globalInit) ||
+            !bind(library, "curl_easy_init", entries.easyInit) ||
+            !bind(library, "curl_easy_cleanup", entries.easyCleanup) ||
+            !bind(library, "curl_easy_setopt", entries.easySetopt) ||
+            !bind(library, "curl_easy_perform", entries.easyPerform) ||
+            !bind(library, "curl_easy_getinfo", entries.easyGetinfo) ||
+            !bind(library, "curl_easy_strerror", entries.easyStrerror)) {
+            dlclose(library);
+            return std::nullopt;
+        }
+        entries.globalInit(CURL_GLOBAL_DEFAULT);
+        return entries;
+    }();
+    return loaded ? &*loaded : nullptr;
 }
 
 struct Easy
 {
-    CURL* handle = curl_easy_init();
+    const Curl& curl;
+    CURL* handle = curl.easyInit();
     ~Easy()
     {
         if (handle)
-            curl_easy_cleanup(handle);
+            curl.easyCleanup(handle);
     }
 };
 
@@ -96,7 +139,13 @@ void readContentType(const char* header, ZuUri::ContentInfo& info)
 
 bool fetch(const ZuUri& uri, ZuUri::ContentInfo& info, std::string& body, Method method)
 {
-    ensureGlobalInit();
+    const Curl* library = curl();
+    if (!library) {
+        info.status = ZuOpenStatus::Failed;
+        info.message = UnicodeString(u"Cannot load the network library ") + UnicodeString::fromUTF8(Curl::s_soname);
+        return false;
+    }
+    const Curl& c = *library;
     const std::int32_t connectTimeout = info.timeout >= 0 ? info.timeout : ZuUri::getInternetConnectTimeout();
     const std::int32_t retries = info.retries >= 0 ? info.retries : ZuUri::getInternetConnectRetries();
     const std::int32_t backoff = info.backoff >= 0 ? info.backoff : ZuUri::getInternetConnectBackoff();
@@ -104,7 +153,7 @@ bool fetch(const ZuUri& uri, ZuUri::ContentInfo& info, std::string& body, Method
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(transferLimit);
 
     for (std::int32_t attempt = 0;; ++attempt) {
-        Easy easy;
+        Easy easy{c};
         if (!easy.handle) {
             info.status = ZuOpenStatus::Failed;
             info.message = u"Cannot start a network transfer";
@@ -113,35 +162,35 @@ bool fetch(const ZuUri& uri, ZuUri::ContentInfo& info, std::string& body, Method
         body.clear();
         Sink sink{&body, ZuUri::getFetchSizeLimit()};
         CURL* h = easy.handle;
-        curl_easy_setopt(h, CURLOPT_URL, uri.getText().c_str());
-        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(h, CURLOPT_MAXREDIRS, 10L);
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(connectTimeout));
-        curl_easy_setopt(h, CURLOPT_TIMEOUT, long(transferLimit));
-        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(sink.limit));
-        curl_easy_setopt(h, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(h, CURLOPT_USERAGENT, "Gyr/7");
-        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, writeBody);
-        curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+        c.easySetopt(h, CURLOPT_URL, uri.getText().c_str());
+        c.easySetopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+        c.easySetopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        c.easySetopt(h, CURLOPT_FOLLOWLOCATION, 1L);
+        c.easySetopt(h, CURLOPT_MAXREDIRS, 10L);
+        c.easySetopt(h, CURLOPT_NOSIGNAL, 1L);
+        c.easySetopt(h, CURLOPT_CONNECTTIMEOUT, long(connectTimeout));
+        c.easySetopt(h, CURLOPT_TIMEOUT, long(transferLimit));
+        c.easySetopt(h, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(sink.limit));
+        c.easySetopt(h, CURLOPT_ACCEPT_ENCODING, "");
+        c.easySetopt(h, CURLOPT_USERAGENT, "Gyr/7");
+        c.easySetopt(h, CURLOPT_WRITEFUNCTION, writeBody);
+        c.easySetopt(h, CURLOPT_WRITEDATA, &sink);
         if (method == Method::Head)
-            curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+            c.easySetopt(h, CURLOPT_NOBODY, 1L);
         if (info.ignoreCertificateErrors) {
-            curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 0L);
-            curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 0L);
+            c.easySetopt(h, CURLOPT_SSL_VERIFYPEER, 0L);
+            c.easySetopt(h, CURLOPT_SSL_VERIFYHOST, 0L);
         }
 
-        CURLcode code = curl_easy_perform(h);
+        CURLcode code = c.easyPerform(h);
         long status = 0;
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+        c.easyGetinfo(h, CURLINFO_RESPONSE_CODE, &status);
         info.httpStatus = std::int32_t(status);
         char* effective = nullptr;
-        if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+        if (c.easyGetinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
             info.finalUri = UnicodeString::fromUTF8(effective);
         char* contentType = nullptr;
-        if (curl_easy_getinfo(h, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK)
+        if (c.easyGetinfo(h, CURLINFO_CONTENT_TYPE, &contentType) == CURLE_OK)
             readContentType(contentType, info);
 
         if (code == CURLE_OK && status < 400) {
@@ -157,7 +206,7 @@ bool fetch(const ZuUri& uri, ZuUri::ContentInfo& info, std::string& body, Method
         info.status = code == CURLE_OPERATION_TIMEDOUT ? ZuOpenStatus::TimedOut : ZuOpenStatus::Failed;
         info.message = code == CURLE_OK
                            ? UnicodeString(u"HTTP status ") + UnicodeString::fromUTF8(std::to_string(status))
-                           : UnicodeString::fromUTF8(curl_easy_strerror(code));
+                           : UnicodeString::fromUTF8(c.easyStrerror(code));
         if (attempt >= retries || !isTransient(code, status))
             return false;
         auto wait = std::chrono::seconds(std::int64_t(backoff) << std::min(attempt, 10));

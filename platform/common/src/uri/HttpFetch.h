@@ -1,4 +1,4 @@
-// Remote fetches over libcurl: http and https only, with the time, size and retry limits of ZuUri.
+// Remote fetches over libcurl, loaded on the first: http and https only, with the time, size and retry limits of ZuUri.
 // Only the file gate calls this, after the limits in force allowed the URI.
 #pragma once
 
