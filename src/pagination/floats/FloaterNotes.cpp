@@ -58,7 +58,8 @@ Area* leaveAnchor(FContext& context, FObject* fo)
 }
 
 // Notes this object made in the flow before (the flow laid out again): the first of them and every area after it
-// go. A footnote counts only once its citation has left the tree.
+// go. A footnote counts only once its citation has left the page's tree: a citation taken back with the cell or
+// block around it keeps its line, though no page holds them any more.
 void removeStaleNotes(FContext& context, Area* flow, const FObject* fo, bool footnote)
 {
     Area* stale = nullptr;
@@ -69,7 +70,7 @@ void removeStaleNotes(FContext& context, Area* flow, const FObject* fo, bool foo
             stale = child;
         } else if (auto* note = zu_cast<FootnoteArea>(child)) {
             const Area* anchor = note->getAnchorArea();
-            if (!anchor || !anchor->getParentArea())
+            if (!anchor || !anchor->getContainingPage())
                 stale = child;
         }
     }

@@ -801,6 +801,46 @@ TEST_F(CssNotes, FootnotesCitedInARowGoingOnOverAPageAreNumberedInOrder)
     }
 }
 
+// Mended: a row whose first cell spans rows went on to the next page with the footnote cited in a later cell, and
+// the page's text was laid out again from the spanning cell, the citing cell with it. The footnote made before
+// stayed beside the one made anew, since its call, gone with the cell taken back, still had its line: it stood
+// twice, on its page and on the next, and on a longer page the text was cut as if it had gone and ran over it.
+TEST_F(CssNotes, AFootnoteCitedBesideASpanningCellLaidOutAgainOnTheNextPageStandsOnce)
+{
+    struct Case
+    {
+        int before;   // the words of the paragraph before the table
+        bool header;  // a header row repeated on each page
+        int firstRow; // the words of the first row's first cell
+    };
+    for (const Case& c : {Case{0, true, 6}, Case{4, false, 6}, Case{4, true, 2}}) {
+        std::string body = c.before ? "<p>" + words(1, c.before) + "</p><table>" : "<table>";
+        if (c.header)
+            body += "<thead><tr><th>k1x</th><th>k2x</th><th>k3x</th></tr></thead>";
+        body += "<tr><td>" + words(100, 99 + c.firstRow) + "</td><td>w90x" + note(80, 81) +
+                "</td><td>w91x</td></tr><tr><td rowspan='3'>w200x w201x</td><td>w300x w301x" + note(400, 403) +
+                " w99x</td><td>w98x</td></tr><tr><td>w97x</td><td>w96x</td></tr><tr><td>w95x</td><td>w94x</td></tr>"
+                "</table><p>w93x</p>";
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = format(body, "td { padding: 0 } table { border-spacing: 0 }");
+        ASSERT_GE(pages.size(), 2u);
+        std::map<std::string, int> counts = wordCounts(pages);
+        for (const char* header : {"k1x", "k2x", "k3x"})
+            if (c.header) {
+                EXPECT_GE(counts[header], 1) << header;
+                counts.erase(header);
+            }
+        EXPECT_EQ(counts, wordsWritten(body));
+        for (const PageViewportArea* page : pages) {
+            const std::vector<PageLine> notes = linesOf(page, name::Footnote);
+            const float notesTop = notes.empty() ? 125.0f : notes.front().top;
+            for (const PageLine& line : linesOf(page))
+                EXPECT_LE(line.top + 20.0f, notesTop) << line << " on page " << page->getAbsPageNumber();
+        }
+    }
+}
+
 // Mended: a footnote that could not start on the page of its call, a footnote cited above it taking the room, was
 // sent on whole while its call stayed behind on the last line of the page; now the call's line goes with it.
 TEST_F(CssNotes, AFootnoteCitedOnTheLastLineOfAFullPageTakesTheLineWithIt)
