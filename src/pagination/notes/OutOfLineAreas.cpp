@@ -343,7 +343,6 @@ void FOPageSequence::intrudeOutOfLineAreas(Area* flow)
     if (footnotesResized && region && !region->getFloats().empty())
         region->notifyAddFloatReferenceArea(nullptr);
 
-    const QmSide afterSide = s_after.toAbsolute(main->getWritingMode());
     QmCompoundRect shape;
     if (main->hasAbsoluteFloatArea(nullptr))
         shape = main->getFlowIntrusionRect(nullptr);
@@ -362,26 +361,8 @@ void FOPageSequence::intrudeOutOfLineAreas(Area* flow)
             amount = limit;
         notes->setBPDim(amount);
         placeAtFoot(notes, c, amount);
-        if (!shape.isEmpty() && !std::isnan(amount)) {
-            QmCompoundRect reach = shape;
-            const ZuAreaRect r = c->getContentRect();
-            reach.intersectRect(r, epsilon);
-            const ZuAreaRect o = reach.isEmpty() ? ZuAreaRect() : reach.getOuterRect();
-            switch (afterSide.getIndex()) {
-            case QmSide_left:
-                amount += float(o.left) - float(r.left);
-                break;
-            case QmSide_right:
-                amount += float(r.right) - float(o.right);
-                break;
-            case QmSide_top:
-                amount += float(o.top) - float(r.top);
-                break;
-            default:
-                amount += float(r.bottom) - float(o.bottom);
-                break;
-            }
-        }
+        if (!shape.isEmpty() && !std::isnan(amount))
+            amount += notes::floatsAtFoot(shape, c);
         columnFlow->setPosition(s_after, amount);
     }
 

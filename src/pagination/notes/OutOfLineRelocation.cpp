@@ -27,6 +27,7 @@
 #include "settings/FormatterSettings.h"
 #include "settings/QmSettings.h"
 #include "tables/TableArea.h"
+#include "traits/QmCompoundRect.h"
 
 #include <climits>
 #include <cmath>
@@ -93,6 +94,25 @@ float anchorOffset(const Area* outOfLine, const Area* flow, float start)
         }
     }
     return offset;
+}
+
+float floatsAtFoot(const QmCompoundRect& shape, const Area* column)
+{
+    QmCompoundRect reach = shape;
+    const ZuAreaRect r = column->getContentRect();
+    reach.intersectRect(r, ZuLength::tolerance());
+    const ZuAreaRect o = reach.isEmpty() ? ZuAreaRect() : reach.getOuterRect();
+    const Area* parent = column->getParentArea();
+    switch (QmSide(QmSide_after).toAbsolute((parent ? parent : column)->getWritingMode()).getIndex()) {
+    case QmSide_left:
+        return float(o.left) - float(r.left);
+    case QmSide_right:
+        return float(r.right) - float(o.right);
+    case QmSide_top:
+        return float(o.top) - float(r.top);
+    default:
+        return float(r.bottom) - float(o.bottom);
+    }
 }
 
 NormalFlowReferenceArea* bodyColumnFlow(const Area* page, BodyColumn which)
@@ -185,6 +205,7 @@ private:
     bool anchorPastTheColumns(const Area* outOfLine, const NormalFlowReferenceArea* anchorFlow, float offset) const;
     bool inALaterColumnOfTheSpan(const NormalFlowReferenceArea* anchorFlow) const;
     float roomBesideText(float extent, QmSide otherKindSide, int columns) const;
+    float afterFloatsBelowText(int columns) const;
     bool continuedTableLeavesNoRoom(const Area* anchor, QmSide otherKindSide, float height, CitingRows rows) const;
     // Before floats.
     bool relocateBeforeFloats();
@@ -241,7 +262,7 @@ private:
     // any column when the page must close now, since no later column of the page takes text any more, or when it
     // closed already and is laid out again, since it closes no more.
     bool lastToTakePageFootnotes() const { return m_force || m_columnNumber == m_columnCount || m_pageClosed; }
-    // How far down the main area the text of the page's columns reaches.
+    // How far down the main area the text of the page's columns reaches, with the after floats below it.
     float pageTextExtent() const;
     static float footnoteExtent(const FootnoteArea* footnote);
     static float lastAreaEnd(const Area* flow);
@@ -328,7 +349,30 @@ bool Relocation::inALaterColumnOfTheSpan(const NormalFlowReferenceArea* anchorFl
 // main area's `otherKindSide` (the before floats before it, the page's footnotes after it).
 float Relocation::roomBesideText(float extent, QmSide otherKindSide, int columns) const
 {
-    return extent - float(m_main->getPosition(otherKindSide)) - float(m_main->getContentAmountMultiCol(columns).value);
+    return extent - float(m_main->getPosition(otherKindSide)) - float(m_main->getContentAmountMultiCol(columns).value) -
+           afterFloatsBelowText(columns);
+}
+
+// How far the page's after floats reach up from the foot of the main area's first `columns` columns (of its last
+// span). They stand on the footnotes, below the text of the columns they stand over, and the columns' content
+// leaves them out: an out-of-line area weighed against that alone would take their room, and the floats, moved up
+// on the footnotes, would stand over text already laid out.
+float Relocation::afterFloatsBelowText(int columns) const
+{
+    if (!m_main->hasAbsoluteFloatArea(nullptr))
+        return 0.0f;
+    const QmCompoundRect shape = m_main->getFlowIntrusionRect(nullptr);
+    if (shape.isEmpty())
+        return 0.0f;
+    float reach = 0.0f;
+    for (auto* column = zu_cast<ColumnReferenceArea>(m_spanStart); column && column->getColumnNumber() <= columns;
+         column = MultiColumnReferenceArea::getNextColumn(column)) {
+        if (const float foot = notes::floatsAtFoot(shape, column); foot > reach)
+            reach = foot;
+        if (column->getColumnNumber() >= m_columnCount)
+            break;
+    }
+    return reach;
 }
 
 // A table that goes on past this page takes the rest of its columns: an out-of-line area cited in one of its cells
@@ -927,12 +971,14 @@ float Relocation::footnoteExtent(const FootnoteArea* footnote)
 
 float Relocation::pageTextExtent() const
 {
+    // The flow's own content takes in the after floats below it; the columns' content leaves them out.
     float extent = m_flow.getContentAmount().value;
     const auto reach = [&extent](float end) {
         if (!std::isnan(end) && !(end <= extent))
             extent = end;
     };
-    reach(m_main->getContentAmountMultiCol(m_main->getColumnCount()).value);
+    reach(float(m_main->getContentAmountMultiCol(m_main->getColumnCount()).value) +
+          afterFloatsBelowText(m_main->getColumnCount()));
     // A column cut under an area that goes on in the next column or page leaves that area out of its content
     // amount; where the area's extent is settled, it reaches that far down all the same.
     for (ColumnReferenceArea* column = m_main->getLastColumn(); column;

@@ -7,6 +7,7 @@ namespace GyrEngine {
 
 class Area;
 class NormalFlowReferenceArea;
+class QmCompoundRect;
 
 namespace notes {
 
@@ -24,6 +25,11 @@ float extentThrough(const Area* outOfLine);
 // How far down `flow` the anchor of `outOfLine` ends (the close of its block or line), through the reference areas
 // between; `start` gives a measure of its own to walk up with (NaN: the anchor's own close).
 float anchorOffset(const Area* outOfLine, const Area* flow, float start);
+
+// How far up from the after edge of `column` the floats of a flow shape reach: the part of the column's content
+// rectangle at its after end that `shape`, the room the floats leave the flow in the coordinates of the column's
+// parent, does not reach.
+float floatsAtFoot(const QmCompoundRect& shape, const Area* column);
 
 enum class BodyColumn
 {

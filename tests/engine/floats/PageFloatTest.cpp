@@ -305,6 +305,34 @@ TEST(PageFloat, ABeforeFloatGoingOnWithItsAnchorsWholeColumnStandsAboveIt)
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// An after float of the page stands on its footnotes below the text of the first column; a footnote cited in the
+// second column that finds no room left below that text and the float goes on to the next page (mended: the room
+// below the first column's text was weighed without the float, the footnote stayed, and the float, moved up on the
+// taller footnotes, stood over the column's last line).
+TEST(PageFloat, AFootnoteOfALaterColumnLeavesTheAfterFloatBelowTheFirstColumnsText)
+{
+    const auto footnote = [](const std::string& call, const std::string& body) {
+        return "<fo:footnote><fo:inline>" + call + "</fo:inline><fo:footnote-body><fo:block>" + body +
+               "</fo:block></fo:footnote-body></fo:footnote>";
+    };
+    const auto formatted = formatFloats(inTwoColumns(
+        floatDocument("<fo:block>a1 a2 " + pageFloat("kzn:float-y=\"after\"", "Foot") + "a3" + footnote("1", "N1") +
+                      " a4 a5 a6 a7 a8 a9 a10 a11</fo:block><fo:block break-before=\"column\">b1" +
+                      footnote("2", "N2") + " b2</fo:block>")));
+    ASSERT_EQ(formatted.pages.size(), 2u);
+    const Area* page = formatted.pages[0];
+    const auto floats = areasNamed(page, name::AbsoluteFloat);
+    ASSERT_EQ(floats.size(), 1u);
+    const Area* last = lineNamed(page, "a9 a10 a11");
+    ASSERT_TRUE(last);
+    EXPECT_LE(pageBottom(last), pageTop(floats[0]) + 0.01f);
+    const auto first = pageWords(page);
+    EXPECT_EQ(std::count(first.begin(), first.end(), "N2"), 0);
+    const auto shown = allWords(formatted);
+    for (const char* word : {"a1", "a11", "b2", "Foot", "N1", "N2"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 // What a float with a block side becomes: dropped whole by "hide", laid out in line inside another page float,
 // and an absolute float of its page otherwise.
 TEST(PageFloat, HiddenAndNestedFloats)
