@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 namespace GyrEngine::floatwalk {
 
@@ -161,6 +163,35 @@ private:
     FloatReferenceArea* m_notes;
     FlowReferenceArea* m_flow;
     QmLengthRange m_kept;
+};
+
+// The page footnote floats as they stood before they were fitted to a break being tried. Those the fit queues are
+// finished again from the extent they had: a page that goes on already keeps its footnote area as tall as it is
+// when finished again, and would keep the fitted extent, a query's, with footnotes below it past the page's foot.
+class NotesBeforeFit
+{
+public:
+    explicit NotesBeforeFit(const std::vector<ZuNPtr<FloatReferenceArea>>& notes)
+    {
+        m_kept.reserve(notes.size());
+        for (const auto& note : notes)
+            m_kept.emplace_back(note.get(), note->getBPDimRange());
+    }
+
+    // Finishes the queued floats again, the last queued first.
+    void finishAgain(const std::vector<FloatReferenceArea*>& queued) const
+    {
+        for (auto it = queued.rbegin(); it != queued.rend(); ++it) {
+            const auto kept =
+                std::find_if(m_kept.begin(), m_kept.end(), [&](const auto& entry) { return entry.first == *it; });
+            if (kept != m_kept.end())
+                (*it)->setBPDimRange(kept->second);
+            (*it)->refinish();
+        }
+    }
+
+private:
+    std::vector<std::pair<FloatReferenceArea*, QmLengthRange>> m_kept;
 };
 
 // Where `footnote` breaks to end within `room`: the last opening edge inside it, from its first line on, that the

@@ -14,12 +14,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
 using floatwalk::footnoteAreaOfSetSize;
 using floatwalk::isNumber;
+using floatwalk::NotesBeforeFit;
 using ZuCommonNS::zu_cast;
 using ZuLength = ZuCommonNS::ZuLength;
 
@@ -338,11 +340,14 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
     // measured: the query changes them for the time it takes.
     auto* self = const_cast<AbsoluteReferenceArea*>(this);
     std::vector<FloatReferenceArea*> refinish;
+    std::optional<NotesBeforeFit> beforeFit;
     bool fitted = false;
     if (!trial && !m_footnoteFloats.empty() && !ZuLength::nearlyZero(m_footnoteFloats.front()->getBPDimRange().value)) {
         // A break being tried: the page's footnotes are first fitted to the citations before it.
-        if (breakArea)
+        if (breakArea) {
+            beforeFit.emplace(m_footnoteFloats);
             fitted = self->fitFootnoteFloats(breakArea, refinish);
+        }
         for (const auto& note : m_footnoteFloats) {
             if (!(float(note->getBPDimRange().value) > eps))
                 continue;
@@ -357,8 +362,7 @@ QmCompoundRect AbsoluteReferenceArea::getFlowCompoundRect(bool forText, const Ar
     const auto finishFitted = [&] {
         if (!fitted)
             return;
-        for (auto it = refinish.rbegin(); it != refinish.rend(); ++it)
-            (*it)->refinish();
+        beforeFit->finishAgain(refinish);
         self->notifyAddFloatReferenceArea(nullptr);
     };
     if (m_beforeFloats.empty() && m_afterFloats.empty() && !notes) {

@@ -220,10 +220,10 @@ const Area* AbsoluteReferenceArea::citationLeftBehindAt(const Area* breakArea)
     if (m_footnoteFloats.empty() || hasFlag2(AreaFlag2::TrialRange))
         return nullptr;
     std::vector<FloatReferenceArea*> refinish;
+    const NotesBeforeFit beforeFit(m_footnoteFloats);
     const Area* citation = nullptr;
     if (fitFootnoteFloats(breakArea, refinish, &citation)) {
-        for (auto it = refinish.rbegin(); it != refinish.rend(); ++it)
-            (*it)->refinish();
+        beforeFit.finishAgain(refinish);
         notifyAddFloatReferenceArea(nullptr);
     }
     return citation;

@@ -937,6 +937,52 @@ TEST_F(CssNotes, AFootnoteCitedInACellOfALaterColumnStaysAboveThePagesFoot)
     }
 }
 
+// Mended: once the next page was made, a cell of the row that the page cuts, in the second column of a box of two,
+// was cut again on the page; the page's footnotes were fitted to a break inside it and finished again, and a page
+// that goes on keeps its footnote area as tall as it stands, the fitted extent of that query, one footnote short:
+// the footnote cited in the first column stood below the page's foot. They are finished again from the extent they
+// had. (Pages and cells as in the generated reports of issue 8, where the fault was met.)
+TEST_F(CssNotes, TheFootnotesOfAPageGoneOnKeepTheirRoomWhenACellIsCutThereAgain)
+{
+    // The pages of the report; its footnote area, calls and markers are the default style sheet's.
+    const std::string css = "@page { size: 420pt 360pt; margin: 24pt }"
+                            " body { font: 10pt/12pt 'Liberation Serif'; margin: 0 } p { margin: 0 0 4pt }"
+                            " .fn { float: footnote; font-size: 8pt; line-height: 10pt }"
+                            " h3 { column-span: all; font-size: 10pt; margin: 4pt 0 }"
+                            " table { border-collapse: collapse; width: 100% }"
+                            " td { border: 0.5pt solid gray; padding: 2pt; vertical-align: top }";
+    const auto plain = [](int from, int to, char letter) {
+        std::string text;
+        for (int i = from; i <= to; ++i)
+            text += (i > from ? " " : "") + std::string(1, letter) + std::to_string(i);
+        return text;
+    };
+    const auto footnote = [&](int n, int from, int to) {
+        return "<span class='fn'>F" + std::to_string(n) + "x " + plain(from, to, 'f') + "</span>";
+    };
+    const std::string body =
+        "<div style='columns: 2; column-gap: 12pt'><p style='break-inside: avoid'>" + plain(22, 82, 'w') +
+        footnote(1, 83, 94) + " w95</p><h3>" + plain(96, 100, 's') + "</h3><p>" + plain(101, 123, 'w') +
+        "</p><table><tr><td>" + plain(127, 132, 'w') + "</td><td>" + plain(133, 139, 'w') + "</td><td>" +
+        plain(140, 151, 'w') + footnote(2, 152, 156) + " w157</td></tr><tr><td>" + plain(158, 169, 'w') + "</td><td>" +
+        plain(170, 187, 'w') + "</td><td>" + plain(188, 197, 'w') + "</td></tr><tr><td rowspan='2'>" +
+        plain(198, 205, 'w') + "</td><td>w206 w207" + footnote(3, 208, 215) + " " + plain(233, 237, 'w') + "</td><td>" +
+        plain(238, 245, 'w') + "</td></tr><tr><td>w246</td><td>w252</td></tr></table></div>";
+    const auto pages = formatHtml(css, body);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_THAT(textsOf(linesOf(pages[0], name::Footnote)),
+                ElementsAre(::testing::HasSubstr("F1x"), ::testing::HasSubstr("F2x"), ::testing::HasSubstr("F3x")));
+    for (const PageViewportArea* page : pages) {
+        const std::vector<PageLine> notes = linesOf(page, name::Footnote);
+        for (const PageLine& line : notes)
+            EXPECT_LE(line.top + 10.0f, 336.0f + ZuLength::tolerance())
+                << line << " on page " << page->getAbsPageNumber();
+        const float notesTop = notes.empty() ? 336.0f : notes.front().top;
+        for (const PageLine& line : linesOf(page))
+            EXPECT_LE(line.top + 12.0f, notesTop) << line << " on page " << page->getAbsPageNumber();
+    }
+}
+
 // Mended: a box of two columns is laid out in its first column and broken into columns where the page checks its
 // room. A paragraph ending with a footnote's call has the page checked between it and the next paragraph, while
 // formatting stands in the first column's flow itself; the break search split the column there and the next
