@@ -58,25 +58,24 @@ Area* leaveAnchor(FContext& context, FObject* fo)
 }
 
 // Notes this object made in the flow before (the flow laid out again): the first of them and every area after it
-// go. A footnote counts only once its citation has left the page's tree: a citation taken back with the cell or
-// block around it keeps its line, though no page holds them any more.
+// go. A footnote counts only once its citation has left the page's tree (a citation taken back with the cell or
+// block around it keeps its line, though no page holds them any more), and of the footnotes after it only those
+// whose citations have left it too go: one cited on a page stands, made already in this layout or kept by it.
 void removeStaleNotes(FContext& context, Area* flow, const FObject* fo, bool footnote)
 {
+    const auto citationGone = [](const Area* child) {
+        const auto* note = zu_cast<FootnoteArea>(const_cast<Area*>(child));
+        const Area* anchor = note ? note->getAnchorArea() : nullptr;
+        return note && (!anchor || !anchor->getContainingPage());
+    };
     Area* stale = nullptr;
-    for (Area* child = flow->getFirstChildArea(); child && !stale; child = child->getNextSiblingArea()) {
-        if (child->getFObject() != fo)
-            continue;
-        if (!footnote) {
+    for (Area* child = flow->getFirstChildArea(); child && !stale; child = child->getNextSiblingArea())
+        if (child->getFObject() == fo && (!footnote || citationGone(child)))
             stale = child;
-        } else if (auto* note = zu_cast<FootnoteArea>(child)) {
-            const Area* anchor = note->getAnchorArea();
-            if (!anchor || !anchor->getContainingPage())
-                stale = child;
-        }
-    }
     while (stale) {
         Area* next = stale->getNextSiblingArea();
-        context.removeArea(stale);
+        if (!footnote || citationGone(stale))
+            context.removeArea(stale);
         stale = next;
     }
 }

@@ -805,6 +805,8 @@ TEST_F(CssNotes, FootnotesCitedInARowGoingOnOverAPageAreNumberedInOrder)
 // the page's text was laid out again from the spanning cell, the citing cell with it. The footnote made before
 // stayed beside the one made anew, since its call, gone with the cell taken back, still had its line: it stood
 // twice, on its page and on the next, and on a longer page the text was cut as if it had gone and ran over it.
+// Where the spanning cell cites a footnote too, made anew after the old one, that new footnote stays when the old
+// one goes (it went with it, and was lost).
 TEST_F(CssNotes, AFootnoteCitedBesideASpanningCellLaidOutAgainOnTheNextPageStandsOnce)
 {
     struct Case
@@ -812,13 +814,21 @@ TEST_F(CssNotes, AFootnoteCitedBesideASpanningCellLaidOutAgainOnTheNextPageStand
         int before;   // the words of the paragraph before the table
         bool header;  // a header row repeated on each page
         int firstRow; // the words of the first row's first cell
+        int spanning; // the words of the spanning cell
+        bool noted;   // the spanning cell cites a footnote
     };
-    for (const Case& c : {Case{0, true, 6}, Case{4, false, 6}, Case{4, true, 2}}) {
+    const Case cases[] = {{0, true, 6, 2, false},
+                          {4, false, 6, 2, false},
+                          {4, true, 2, 2, false},
+                          {0, false, 2, 4, true},
+                          {0, false, 6, 2, true}};
+    for (const Case& c : cases) {
         std::string body = c.before ? "<p>" + words(1, c.before) + "</p><table>" : "<table>";
         if (c.header)
             body += "<thead><tr><th>k1x</th><th>k2x</th><th>k3x</th></tr></thead>";
         body += "<tr><td>" + words(100, 99 + c.firstRow) + "</td><td>w90x" + note(80, 81) +
-                "</td><td>w91x</td></tr><tr><td rowspan='3'>w200x w201x</td><td>w300x w301x" + note(400, 403) +
+                "</td><td>w91x</td></tr><tr><td rowspan='3'>" + words(200, 199 + c.spanning) +
+                (c.noted ? note(500, 501) + " w502x" : "") + "</td><td>w300x w301x" + note(400, 403) +
                 " w99x</td><td>w98x</td></tr><tr><td>w97x</td><td>w96x</td></tr><tr><td>w95x</td><td>w94x</td></tr>"
                 "</table><p>w93x</p>";
         SCOPED_TRACE(body);
