@@ -70,26 +70,6 @@ QmLengthRange QmLengthRange::operator+(const QmLengthRange& other) const
     return sum;
 }
 
-QmLengthRange& QmLengthRange::operator+=(const QmLengthRange& other)
-{
-    auto mine = components(*this);
-    auto theirs = components(other);
-    for (std::size_t i = 0; i < mine.size(); ++i)
-        if (isSet(*mine[i]))
-            *mine[i] += *theirs[i];
-    return *this;
-}
-
-QmLengthRange& QmLengthRange::operator-=(const QmLengthRange& other)
-{
-    auto mine = components(*this);
-    auto theirs = components(other);
-    for (std::size_t i = 0; i < mine.size(); ++i)
-        if (isSet(*mine[i]))
-            *mine[i] -= *theirs[i];
-    return *this;
-}
-
 bool QmLengthRange::isAllZero() const
 {
     return value == 0.0f && minimum == 0.0f && optimum == 0.0f && maximum == 0.0f;

@@ -9,6 +9,7 @@
 
 #include "common/ZuLength.h"
 
+#include <cmath>
 #include <limits>
 
 namespace ZuCommonNS {
@@ -49,9 +50,24 @@ struct QmLengthRange
 
     // Component by component; the sum is normalised.
     QmLengthRange operator+(const QmLengthRange& other) const;
-    // Change only the components that are set here (auto stays auto); not normalised.
-    QmLengthRange& operator+=(const QmLengthRange& other);
-    QmLengthRange& operator-=(const QmLengthRange& other);
+    // Change only the components that are set here (auto stays auto); not normalised. Layout adds up the ranges of
+    // every item of a line several times over, so these stand here, where the compiler sees them.
+    QmLengthRange& operator+=(const QmLengthRange& other) noexcept
+    {
+        addWhereSet(value, other.value);
+        addWhereSet(minimum, other.minimum);
+        addWhereSet(optimum, other.optimum);
+        addWhereSet(maximum, other.maximum);
+        return *this;
+    }
+    QmLengthRange& operator-=(const QmLengthRange& other) noexcept
+    {
+        subtractWhereSet(value, other.value);
+        subtractWhereSet(minimum, other.minimum);
+        subtractWhereSet(optimum, other.optimum);
+        subtractWhereSet(maximum, other.maximum);
+        return *this;
+    }
 
     bool isAllZero() const;       // every component exactly 0
     bool isAllZeroOrAuto() const; // every component 0 or NaN
@@ -99,6 +115,16 @@ struct QmLengthRange
     static bool nearlyEqual(float a, float b) noexcept { return ZuLength::nearlyEqual(a, b); }
 
 private:
+    static void addWhereSet(ZuLength& component, float change) noexcept
+    {
+        if (!std::isnan(float(component)))
+            component += change;
+    }
+    static void subtractWhereSet(ZuLength& component, float change) noexcept
+    {
+        if (!std::isnan(float(component)))
+            component -= change;
+    }
     // Takes the other's limits where this one's are auto or where asked to, its optimum and value where this
     // one's are auto, and normalises.
     void combineWith(const QmLengthRange& other, bool takeMinimum, bool takeMaximum);
