@@ -219,7 +219,7 @@ private:
     static constexpr std::int32_t s_advanceLimit = std::int32_t(1) << (s_advanceBits - 1);
     static constexpr std::size_t s_entries = 1024;
 
-    static std::uint64_t keyOf(UChar32 ch) noexcept { return std::uint64_t(std::uint32_t(ch) + 1); }
+    static std::uint64_t keyOf(UChar32 ch) noexcept { return std::uint64_t(std::uint32_t(ch)) + 1; }
     std::atomic<std::uint64_t>& slotOf(UChar32 ch) const noexcept { return m_entries[std::uint32_t(ch) % s_entries]; }
 
     mutable std::array<std::atomic<std::uint64_t>, s_entries> m_entries{};
