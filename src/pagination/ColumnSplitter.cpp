@@ -16,6 +16,7 @@
 #include "fotree/elements/FOFlow.h"
 #include "pagination/FOPageSequence.h"
 #include "pagination/Floater.h"
+#include "pagination/floats/FloatAreaWalks.h"
 #include "properties/FPNames.h"
 #include "tables/TableArea.h"
 #include "tables/TableRowArea.h"
@@ -60,9 +61,12 @@ bool hasAncestorNamed(const Area* area, ZuName areaName)
     return false;
 }
 
+// Whether floats of the column wait for a later column or page: its registered floats and footnotes, and the side
+// floats of its flow, which no registry holds.
 bool hasPendingFloat(const AbsoluteReferenceArea* flow, const AbsoluteReferenceArea* column)
 {
-    return flow->hasPendingFloatReferenceArea() || column->hasPendingFloatReferenceArea();
+    return flow->hasPendingFloatReferenceArea() || column->hasPendingFloatReferenceArea() ||
+           floatwalk::holdsWaitingSideFloat(flow);
 }
 
 void finishIfOpen(Area* area)

@@ -48,6 +48,18 @@ inline bool hasNormalChild(const Area* area)
     return lastNormalChild(area) != nullptr;
 }
 
+// Whether the flow holds a side float that waits for a later column or page. It goes there only when the flow is
+// split again, and the flow's registered floats do not count it.
+inline bool holdsWaitingSideFloat(const Area* flow)
+{
+    for (Area* child = flow ? flow->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
+        if (child->getAreaName() == ZuCommonNS::name::RelativeFloat)
+            if (const auto* floatArea = ZuCommonNS::zu_cast<FloatReferenceArea>(child);
+                floatArea && !floatArea->isPlaced())
+                return true;
+    return false;
+}
+
 // The area itself when it is a flow, else the flow of the column it is.
 inline FlowReferenceArea* flowOf(const Area* area)
 {

@@ -277,5 +277,33 @@ TEST(SideFloatDocument, AFloatInTheFirstColumnIsCutAtItsFoot)
         EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
 }
 
+// Mended: a float that goes on from the last of two columns balanced above a span goes on to the next page. The
+// finished column was not split again for it, as no registry holds a side float, and the float stood where it
+// waited, over the span and below the page's foot, with its last lines on no page.
+TEST(SideFloatDocument, AFloatGoingOnBeforeASpanStandsOnTheNextPage)
+{
+    std::string floatWords;
+    for (int i = 10; i < 22; ++i)
+        floatWords += "s" + std::to_string(i) + " ";
+    std::string xml = floatDocument(
+        "<fo:block>aaaa bbbb cccc dddd eeee ffff gggg hhhh</fo:block><fo:block>lead <fo:float float=\"right\" "
+        "kzn:float-move=\"next\"><fo:block-container width=\"36pt\"><fo:block font-size=\"8pt\" "
+        "line-height=\"10pt\">" +
+        floatWords +
+        "</fo:block></fo:block-container></fo:float> tail</fo:block><fo:block span=\"all\">span</fo:block>");
+    const std::string body = "<fo:region-body/>";
+    xml.replace(xml.find(body), body.size(), "<fo:region-body column-count=\"2\" column-gap=\"10pt\"/>");
+    const auto formatted = formatFloats(xml);
+    ASSERT_EQ(formatted.pages.size(), 2u);
+    for (const Area* page : formatted.pages)
+        for (const Area* piece : areasNamed(page, name::RelativeFloat))
+            EXPECT_LE(float(pageExtent(piece).bottom), 125.01f);
+    const auto first = pageWords(formatted.pages[0]);
+    EXPECT_EQ(std::count(first.begin(), first.end(), "s10"), 0) << "the float goes on";
+    const auto words = allWords(formatted);
+    for (const char* word : {"lead", "s10", "s21", "tail", "span"})
+        EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
+}
+
 } // namespace
 } // namespace GyrEngine::testing
