@@ -97,6 +97,7 @@ private:
     void placeInline();
     void readBlockQuantities(const QmCompoundRect& available);
     void sendOnBeforePlacing();
+    bool standsBelowASpan() const;
     bool mustWaitForTheNextColumn() const;
     const Area* findNotesAtAfterEdge() const;
     ZuLength beforeStart() const;
@@ -213,8 +214,8 @@ void FloatPlacer::readBlockQuantities(const QmCompoundRect& available)
 // can take, one behind a centred or pending float, and one whose anchor's flow holds a pending float before it.
 void FloatPlacer::sendOnBeforePlacing()
 {
-    if (isPlaced() && !m_last && float(m_area.getBPDimRange().value) > float(m_room) && m_parentHasFloats &&
-        mustWaitForTheNextColumn())
+    if (isPlaced() && !m_last && float(m_area.getBPDimRange().value) > float(m_room) &&
+        (m_parentHasFloats || standsBelowASpan()) && mustWaitForTheNextColumn())
         sendOn();
     if (!isPlaced())
         return;
@@ -229,6 +230,13 @@ void FloatPlacer::sendOnBeforePlacing()
                 sendOn();
         }
     }
+}
+
+// A column below a span of its page has the room the span leaves it, and the columns of the next page have more:
+// a float taller than that room goes on as where floats in the columns' parent take the room.
+bool FloatPlacer::standsBelowASpan() const
+{
+    return zu_cast<ColumnReferenceArea>(&m_reference) && float(m_reference.getPosition(QmSide_before)) > float(m_eps);
 }
 
 // Whether a column after this one is still to come on the page; the last column of a piece that continues one of

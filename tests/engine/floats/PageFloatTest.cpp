@@ -333,6 +333,28 @@ TEST(PageFloat, AFootnoteOfALaterColumnLeavesTheAfterFloatBelowTheFirstColumnsTe
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// A column float taller than the room that a span leaves the columns below it goes on to the columns of the next
+// page (mended: a float taller than its room went on only where floats of the columns' parent took the room, and
+// stood below the span past the foot of the page, reported as overflowing).
+TEST(PageFloat, AColumnFloatTallerThanTheRoomBelowASpanGoesOnToTheNextPage)
+{
+    std::string words;
+    for (int i = 1; i <= 20; ++i)
+        words += " a" + std::to_string(i);
+    const auto formatted = formatFloats(inTwoColumns(floatDocument(
+        "<fo:block>" + words +
+        "</fo:block><fo:block span=\"all\">s1 s2</fo:block><fo:block><fo:float "
+        "kzn:float-reference=\"column\" kzn:float-y=\"before\"><fo:block>b1 b2 b3 b4 b5 b6 b7 b8</fo:block>"
+        "</fo:float></fo:block>")));
+    ASSERT_EQ(formatted.pages.size(), 2u);
+    EXPECT_TRUE(formatted.errors.empty());
+    EXPECT_TRUE(areasNamed(formatted.pages[0], name::AbsoluteFloat).empty());
+    ASSERT_EQ(areasNamed(formatted.pages[1], name::AbsoluteFloat).size(), 1u);
+    const auto shown = allWords(formatted);
+    for (const char* word : {"a1", "a20", "s2", "b1", "b8"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 // What a float with a block side becomes: dropped whole by "hide", laid out in line inside another page float,
 // and an absolute float of its page otherwise.
 TEST(PageFloat, HiddenAndNestedFloats)
