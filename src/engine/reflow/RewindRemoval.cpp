@@ -5,6 +5,7 @@
 #include "areas/Area.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
+#include "areas/kinds/SideNoteArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 #include "common/ZuNodeIterator.h"
@@ -217,7 +218,11 @@ void removeFootnoteOrBeforeFloatAreas(Area* at, Area* container, FContext* conte
     }
 }
 
-void removePageNotes(Area* at, Area* container, FContext* context)
+namespace {
+
+// Removes from the page footnote and side-note floats of `container` the notes that `goes` picks: each float shrinks
+// to the notes that stay, and one left without notes goes.
+template <class Goes> void removePageNotesThat(Area* container, FContext* context, Goes goes)
 {
     auto* holder = zu_cast<AbsoluteReferenceArea>(container);
     if (!holder || holder->getFootnoteFloats().empty())
@@ -231,9 +236,7 @@ void removePageNotes(Area* at, Area* container, FContext* context)
         bool removed = false;
         for (Area* child = note->getFirstChildArea(); child;) {
             Area* next = child->getNextSiblingArea();
-            // A note whose citation the take-back keeps stays, as a page's own footnotes do: nothing makes it again.
-            if (zu_cast<FootnoteArea>(child) && !generatedBefore(child, at) && !citedBefore(child, at) &&
-                !citedInKeptCell(child, at)) {
+            if (zu_cast<FootnoteArea>(child) && goes(child)) {
                 removeArea(child, context);
                 removed = true;
             }
@@ -251,6 +254,25 @@ void removePageNotes(Area* at, Area* container, FContext* context)
             context->m_currentSidenoteArea = nullptr;
         holder->deleteFloatReferenceArea(note.get());
     }
+}
+
+} // namespace
+
+void removePageNotes(Area* at, Area* container, FContext* context)
+{
+    // A note whose citation the take-back keeps stays, as a page's own footnotes do: nothing makes it again.
+    removePageNotesThat(container, context, [at](const Area* note) {
+        return !generatedBefore(note, at) && !citedBefore(note, at) && !citedInKeptCell(note, at);
+    });
+}
+
+void removeUnanchoredPageFootnotes(Area* container, FContext* context)
+{
+    // A side note waits for its object to meet it again (see Rewinder::dropUnanchoredNotes).
+    removePageNotesThat(container, context, [](const Area* note) {
+        const Area* anchor = note->getAnchorArea();
+        return !zu_cast<SideNoteArea>(note) && (!anchor || !anchor->getContainingPage());
+    });
 }
 
 void removeOutOfLineAreas(Area* at, Area* container, FContext* context)

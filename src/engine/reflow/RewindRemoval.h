@@ -26,6 +26,8 @@ void removeFootnoteOrBeforeFloatAreas(Area* at, Area* container, FContext* conte
 // generated from `at` on whose citations go too: each float shrinks to the notes that stay, and one left without
 // notes goes.
 void removePageNotes(Area* at, Area* container, FContext* context);
+// Removes from the page footnote floats of `container` the footnotes whose citations stand on no page.
+void removeUnanchoredPageFootnotes(Area* container, FContext* context);
 // Removes from `container` the absolutely positioned areas generated from `at` on.
 void removeOutOfLineAreas(Area* at, Area* container, FContext* context);
 

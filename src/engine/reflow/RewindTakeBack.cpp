@@ -125,7 +125,24 @@ void Rewinder::takeBack()
         }
     removeFollowingColumns();
     if (m_flow->getAreaName() == name::TableCell)
-        rewind::removeFollowingSiblingTableCellAreas(m_flow.get(), m_context);
+        removeLaterCellsOfTheRow(m_flow.get());
+}
+
+// The cells after `cell` in its row go, in its piece and in the earlier pieces of the row, and with them the
+// footnotes they cite that stand below those pieces on earlier pages: laid out again, the cells make them anew.
+void Rewinder::removeLaterCellsOfTheRow(Area* cell)
+{
+    std::vector<Area*> holders;
+    if (cell->getRowspan() == 1)
+        for (Area* piece = cell; piece; piece = piece->getPreviousContinued())
+            for (Area* up = piece->getParentArea(); up; up = up->getParentArea())
+                if (auto* holder = zu_cast<AbsoluteReferenceArea>(up);
+                    holder && !holder->getFootnoteFloats().empty() &&
+                    std::find(holders.begin(), holders.end(), up) == holders.end())
+                    holders.push_back(up);
+    rewind::removeFollowingSiblingTableCellAreas(cell, m_context);
+    for (Area* holder : holders)
+        rewind::removeUnanchoredPageFootnotes(holder, m_context);
 }
 
 namespace {
@@ -466,7 +483,7 @@ Area* Rewinder::nextOnPath(Area* area)
 {
     if (zu_cast<FlowReferenceArea>(area)) {
         if (area->getAreaName() == name::TableCell && m_restart->isDescendantOf(area))
-            rewind::removeFollowingSiblingTableCellAreas(area, m_context);
+            removeLaterCellsOfTheRow(area);
         return area->getFirstChildNormalArea();
     }
     if (auto* table = zu_cast<TableArea>(area)) {

@@ -54,6 +54,7 @@ private:
     std::vector<ZuPtr<Area>> earlierFootnotesCitedFromTheRestartPage() const;
     void dropFootnotesWhoseCitationsWent(const std::vector<ZuPtr<Area>>& notes);
     void removeFollowingColumns();
+    void removeLaterCellsOfTheRow(Area* cell);
     void reopen();
     void reopenPath();
     Area* reopenCaption(Area* viewport);

@@ -993,6 +993,33 @@ TEST_F(CssNotes, TheFootnotesOfAPageGoneOnKeepTheirRoomWhenACellIsCutThereAgain)
     }
 }
 
+// Mended: a footnote cited in the later cell of a row that goes on over a page stood twice, on the row's first page
+// and on the next: the re-layout that began in the row's first cell on the next page took back the later cells of
+// the row on the page before as well, and laid them out again, but left the footnote cited there below that page.
+TEST_F(CssNotes, AFootnoteCitedInACellTakenBackOnThePageBeforeStandsOnce)
+{
+    const auto table = [](const std::string& box, int before, const std::string& firstCell, int lastNoteWord) {
+        return box + "<p>" + words(1, before) + "</p><table><tr><td" + firstCell + ">" + words(9, 16) + "</td><td>" +
+               words(17, 19) + note(101, 104) + " w20x</td></tr><tr><td>" + words(21, 24) + "</td></tr><tr><td>" +
+               words(25, 28) + "</td><td>" + words(29, 31) + note(105, lastNoteWord) + " w32x</td></tr></table><p>" +
+               words(33, 40) + note(111, 113) + "</p></div>";
+    };
+    const std::string columns = "<div style='columns: 2; column-gap: 10pt'>";
+    const std::string bodies[] = {
+        table("<div>", 2, "", 107),
+        table("<div>", 6, "", 110),
+        table(columns, 2, "", 107),
+        table(columns, 8, " rowspan='2'", 110),
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = format(body);
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+    }
+}
+
 // Mended: a box of two columns is laid out in its first column and broken into columns where the page checks its
 // room. A paragraph ending with a footnote's call has the page checked between it and the next paragraph, while
 // formatting stands in the first column's flow itself; the break search split the column there and the next
