@@ -7,6 +7,8 @@
 #include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
+#include "areas/PageRegionReferenceArea.h"
+#include "areas/PageViewportArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "areas/kinds/SideNoteArea.h"
 #include "common/ZuNames.h"
@@ -19,6 +21,7 @@
 #include "traits/QmLengthRange.h"
 
 #include <cmath>
+#include <vector>
 
 namespace GyrEngine {
 
@@ -78,6 +81,46 @@ void removeStaleNotes(FContext& context, Area* flow, const FObject* fo, bool foo
             context.removeArea(stale);
         stale = next;
     }
+}
+
+// Footnotes this object made before in the footnotes of the pages from its citation's page on, whose citations have
+// left the pages' tree, go too, and a note float left without footnotes with them. The cells of a row laid out in
+// the row's first piece after a cell before them made the next page put their footnotes on that page; laid out again
+// from that cell's rest on a later page, the row's later cells are taken back in every piece and make their
+// footnotes anew on the page being made, while the one made before stood on in the footnotes of its page.
+void removeStaleFootnotesOfEarlierPages(FContext& context, const Area* flow, const FObject* fo, const Area* anchor)
+{
+    for (Area* page = anchor->getContainingPage(); zu_cast<PageViewportArea>(page); page = page->getNextSiblingArea())
+        for (Area* pageRef = page->getFirstChildArea(); pageRef; pageRef = pageRef->getNextSiblingArea())
+            for (Area* viewport = pageRef->getFirstChildArea(); viewport; viewport = viewport->getNextSiblingArea())
+                for (Area* region = viewport->getFirstChildArea(); region; region = region->getNextSiblingArea()) {
+                    auto* holder = zu_cast<PageRegionReferenceArea>(region);
+                    if (!holder)
+                        continue;
+                    const std::vector<ZuNPtr<FloatReferenceArea>> floats = holder->getFootnoteFloats();
+                    for (const auto& notes : floats) {
+                        if (notes.get() == flow)
+                            continue;
+                        bool removed = false;
+                        for (Area* child = notes->getFirstChildArea(); child;) {
+                            Area* next = child->getNextSiblingArea();
+                            const Area* cited = child->getFObject() == fo && zu_cast<FootnoteArea>(child)
+                                                    ? child->getAnchorArea()
+                                                    : nullptr;
+                            if (cited && !cited->getContainingPage()) {
+                                context.removeArea(child);
+                                removed = true;
+                            }
+                            child = next;
+                        }
+                        if (!removed)
+                            continue;
+                        if (notes->getFirstChildArea())
+                            notes->refinish();
+                        else
+                            holder->deleteFloatReferenceArea(notes.get());
+                    }
+                }
 }
 
 // The float that a side note left beside the lines laid out again in the re-layout it asked for (in the flow of its
@@ -182,6 +225,8 @@ bool Floater::startNote(bool footnote)
         return skip();
     context->checkLineOverAndWrapNoPage();
     removeStaleNotes(*context, flow, m_fo, footnote);
+    if (footnote)
+        removeStaleFootnotesOfEarlierPages(*context, flow, m_fo, anchor.get());
 
     m_fo->setFormatContextSave(new FContextSave(context, true));
     ZuPtr<Area> made = m_fo->generateArea(kind.areaName, flow);

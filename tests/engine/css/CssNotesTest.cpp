@@ -851,6 +851,26 @@ TEST_F(CssNotes, AFootnoteCitedBesideASpanningCellLaidOutAgainOnTheNextPageStand
     }
 }
 
+// Mended: in a box of two columns, the first cell of a row went on to the next page before the cell after it, which
+// cites a footnote, was laid out in the row's first piece, and the footnote went to the footnotes of the page being
+// made. That page was laid out again from the first cell's rest, which takes the later cells of the row back in
+// every piece and makes their footnotes anew, but a footnote made again removed the one it made before only from
+// the footnotes of the page being made: it stood once on every page the row went on to. It now stands once. (The
+// row still goes on from page to page until the re-layouts are given up, each page keeping the footnote alone and
+// losing it to the next: see the README.)
+TEST_F(CssNotes, AFootnoteCitedAfterACellThatWentOnIsNotLeftOnThePagesItWentOnTo)
+{
+    const std::string body = "<div style='columns: 2; column-gap: 10pt'><p>" + words(1, 3) +
+                             "</p><table style='border-collapse: collapse'><tr><td>" + words(4, 20) + "</td><td>w21x" +
+                             note(101, 102) + " w22x</td></tr><tr><td>" + words(23, 26) +
+                             "</td><td>w27x</td></tr></table><p>" + words(28, 40) + "</p></div>";
+    const auto pages = format(body);
+    ASSERT_FALSE(pages.empty());
+    std::map<std::string, int> counts = wordCounts(pages);
+    EXPECT_EQ(counts["w101x"], 1);
+    EXPECT_EQ(counts["w102x"], 1);
+}
+
 // Mended: a footnote that could not start on the page of its call, a footnote cited above it taking the room, was
 // sent on whole while its call stayed behind on the last line of the page; now the call's line goes with it.
 TEST_F(CssNotes, AFootnoteCitedOnTheLastLineOfAFullPageTakesTheLineWithIt)
@@ -947,29 +967,37 @@ TEST_F(CssNotes, AFootnoteCitedInACellOfALaterColumnStaysAboveThePagesFoot)
     }
 }
 
+// The pages of the generated reports in two columns, where the faults below were met: their footnote area, calls and
+// markers are the default style sheet's, their words "w12", "s12" and "f12" without a closing letter, so that the
+// lines break where the reports' did.
+const std::string s_reportCss = "@page { size: 420pt 360pt; margin: 24pt }"
+                                " body { font: 10pt/12pt 'Liberation Serif'; margin: 0 } p { margin: 0 0 4pt }"
+                                " .fn { float: footnote; font-size: 8pt; line-height: 10pt }"
+                                " h3 { column-span: all; font-size: 10pt; margin: 4pt 0 }"
+                                " table { border-collapse: collapse; width: 100% }"
+                                " td { border: 0.5pt solid gray; padding: 2pt; vertical-align: top }";
+
+std::string plain(int from, int to, char letter)
+{
+    std::string text;
+    for (int i = from; i <= to; ++i)
+        text += (i > from ? " " : "") + std::string(1, letter) + std::to_string(i);
+    return text;
+}
+
+// Footnote `n` of a report: "F<n>x" and the words "f<from>" to "f<to>".
+std::string footnote(int n, int from, int to)
+{
+    return "<span class='fn'>F" + std::to_string(n) + "x " + plain(from, to, 'f') + "</span>";
+}
+
 // Mended: once the next page was made, a cell of the row that the page cuts, in the second column of a box of two,
 // was cut again on the page; the page's footnotes were fitted to a break inside it and finished again, and a page
 // that goes on keeps its footnote area as tall as it stands, the fitted extent of that query, one footnote short:
 // the footnote cited in the first column stood below the page's foot. They are finished again from the extent they
-// had. (Pages and cells as in the generated reports of issue 8, where the fault was met.)
+// had.
 TEST_F(CssNotes, TheFootnotesOfAPageGoneOnKeepTheirRoomWhenACellIsCutThereAgain)
 {
-    // The pages of the report; its footnote area, calls and markers are the default style sheet's.
-    const std::string css = "@page { size: 420pt 360pt; margin: 24pt }"
-                            " body { font: 10pt/12pt 'Liberation Serif'; margin: 0 } p { margin: 0 0 4pt }"
-                            " .fn { float: footnote; font-size: 8pt; line-height: 10pt }"
-                            " h3 { column-span: all; font-size: 10pt; margin: 4pt 0 }"
-                            " table { border-collapse: collapse; width: 100% }"
-                            " td { border: 0.5pt solid gray; padding: 2pt; vertical-align: top }";
-    const auto plain = [](int from, int to, char letter) {
-        std::string text;
-        for (int i = from; i <= to; ++i)
-            text += (i > from ? " " : "") + std::string(1, letter) + std::to_string(i);
-        return text;
-    };
-    const auto footnote = [&](int n, int from, int to) {
-        return "<span class='fn'>F" + std::to_string(n) + "x " + plain(from, to, 'f') + "</span>";
-    };
     const std::string body =
         "<div style='columns: 2; column-gap: 12pt'><p style='break-inside: avoid'>" + plain(22, 82, 'w') +
         footnote(1, 83, 94) + " w95</p><h3>" + plain(96, 100, 's') + "</h3><p>" + plain(101, 123, 'w') +
@@ -978,7 +1006,7 @@ TEST_F(CssNotes, TheFootnotesOfAPageGoneOnKeepTheirRoomWhenACellIsCutThereAgain)
         plain(170, 187, 'w') + "</td><td>" + plain(188, 197, 'w') + "</td></tr><tr><td rowspan='2'>" +
         plain(198, 205, 'w') + "</td><td>w206 w207" + footnote(3, 208, 215) + " " + plain(233, 237, 'w') + "</td><td>" +
         plain(238, 245, 'w') + "</td></tr><tr><td>w246</td><td>w252</td></tr></table></div>";
-    const auto pages = formatHtml(css, body);
+    const auto pages = formatHtml(s_reportCss, body);
     ASSERT_EQ(pages.size(), 2u);
     EXPECT_THAT(textsOf(linesOf(pages[0], name::Footnote)),
                 ElementsAre(::testing::HasSubstr("F1x"), ::testing::HasSubstr("F2x"), ::testing::HasSubstr("F3x")));
