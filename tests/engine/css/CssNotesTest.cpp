@@ -676,6 +676,43 @@ TEST_F(CssNotes, AFootnoteCitedInACellKeptBesideACellLaidOutAgainStaysOnThePages
     }
 }
 
+// Mended: a footnote cited in a cell beside a cell spanning two rows, in a row that a footnote carried over opens
+// the next page with, stood twice: the re-layout of that page began in the spanning cell and kept the cell beside
+// it with its footnote (f9fa266), then laid that cell out again, and the footnote it made stood beside the kept one,
+// whose citation had gone with the old cell. Where the spanning cell cites a footnote too, made anew first, the
+// kept one, found stale, must not take it with it.
+TEST_F(CssNotes, AFootnoteKeptWithACellBesideASpanningCellStandsOnceWhenTheCellIsLaidOutAgain)
+{
+    const auto words = [](int from, int count) {
+        std::string text;
+        for (int i = from; i < from + count; ++i)
+            text += (i == from ? "w" : " w") + std::to_string(i) + "x";
+        return text;
+    };
+    const auto note = [&](int from, int count) {
+        return count ? "<span class='fn'>" + words(from, count) + "</span>" : std::string();
+    };
+    struct Case
+    {
+        int spanning;     // the words of the cell spanning two rows
+        int spanningNote; // the words of a footnote cited in it (none: 0)
+        int citing;       // the words of the cell beside it before its call
+        int note;         // the words of that call's footnote
+    };
+    for (const Case& c : {Case{2, 0, 1, 2}, Case{6, 0, 3, 8}, Case{2, 2, 1, 2}, Case{6, 6, 1, 2}}) {
+        const std::string body = "<p>" + words(1, 5) + note(200, 8) +
+                                 " w19x</p><table><tr><td>w30x w31x</td><td>w32x</td></tr><tr><td rowspan='2'>" +
+                                 words(40, c.spanning) + note(300, c.spanningNote) + " w59x</td><td>" +
+                                 words(60, c.citing) + note(100, c.note) +
+                                 " w69x</td></tr><tr><td>w70x w71x</td></tr></table><p>w80x w81x</p>";
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = format(body, "td { padding: 0 } table { border-spacing: 0 }");
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+    }
+}
+
 // Mended: a table with collapsed borders that went on over three pages or more, its cells citing footnotes, stood
 // with a later piece below the foot of its page and lost the words of its rows: a piece carried on is kept at least
 // as far in as the piece before it, which the border outdents, so beside the page's footnotes it found no room at
