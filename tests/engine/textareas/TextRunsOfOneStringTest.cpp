@@ -5,6 +5,7 @@
 #include "common/ZuNames.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 #include <vector>
 
 namespace GyrEngine::testing {
@@ -70,6 +71,33 @@ TEST(TextRunsOfOneString, EveryRunTakesTheTraitSwitchesOfItsOwnObject)
         const bool inInline = blockOf(word)->getFOName() == name::inline_;
         EXPECT_EQ(word->hasTextFlag(TextFlag::SoftHyphensPreserved), inInline) << detail::utf8(word->getText());
         EXPECT_EQ(word->hasTextFlag(TextFlag::NoBreakSpaceJustify), !inInline) << detail::utf8(word->getText());
+    }
+}
+
+// A run keeps its object's reads while it lasts, and an area made then for another object (a stand-in for an
+// inline viewport at a line's end is made so) must read its own: two objects whose switches differ, the area of each
+// made while the other's reads are kept.
+TEST(TextRunsOfOneString, AnAreaOfAnotherObjectMadeDuringARunReadsItsOwnSwitches)
+{
+    const FormattedPages pages =
+        formatPages(pagedDocument(R"(<fo:block>alpha <fo:inline kzn:soft-hyphen-treatment="preserve" )"
+                                  R"(kzn:no-break-space-justify="false">gamma</fo:inline></fo:block>)",
+                                  "", 6));
+    const std::vector<const TextArea*> words = wordsOf(pages);
+    ASSERT_EQ(words.size(), 2u);
+    FObject* plain = words[0]->getFObject();
+    FObject* inInline = words[1]->getFObject();
+    ASSERT_EQ(blockOf(words[1])->getFOName(), name::inline_);
+    ZuCommonNS::ZuDocument* document = words[0]->getOwnerDocument();
+    for (const auto& [running, other] : {std::pair{plain, inInline}, std::pair{inInline, plain}}) {
+        const TextArea::SharedReads shared(*running);
+        const ZuPtr<TextArea> first(new TextArea(document, running));
+        const ZuPtr<TextArea> second(new TextArea(document, other));
+        for (const TextArea* area : {first.get(), second.get()}) {
+            const bool preserved = area->getFObject() == inInline;
+            EXPECT_EQ(area->hasTextFlag(TextFlag::SoftHyphensPreserved), preserved) << (running == plain);
+            EXPECT_EQ(area->hasTextFlag(TextFlag::NoBreakSpaceJustify), !preserved) << (running == plain);
+        }
     }
 }
 
