@@ -156,6 +156,8 @@ public:
     bool recalcContentPosition();
     void justifyDisplayAlign();
     QmLengthRange getContentAmount(bool sideFloatArg, bool withoutSideFloats) const;
+    // The same with the floats at this column's after edge alone, not the room floats take in the columns after it.
+    QmLengthRange getColumnContentAmount(bool sideFloatArg, bool withoutSideFloats) const;
     ZuLength getOverflowLimit() const;
     ZuLength getContentLineWidth(ZuLength& overflowWidth, ZuLength& widestLine) const;
     ZuLength getContentTextWidth(ZuLength* overflowText, ZuLength* widestLine, int* paragraphs, int* lines,
@@ -203,6 +205,7 @@ private:
     void relocateAbsoluteBoxes();
     // Content amount and intrusion.
     QmLengthRange viewportAmount(const Area* viewport) const;
+    QmLengthRange contentAmount(bool sideFloatArg, bool withoutSideFloats, bool withColumns) const;
     void refreshFlowIntrusionRect() const;
     void expandCutBlocks();
     bool expandViewportContent(Area* viewport, const QmLengthRange& remembered);

@@ -51,6 +51,16 @@ template <typename Visit> void forEachFlowBelow(const Area* area, Visit&& visit)
 
 QmLengthRange FlowReferenceArea::getContentAmount(bool sideFloatArg, bool withoutSideFloats) const
 {
+    return contentAmount(sideFloatArg, withoutSideFloats, true);
+}
+
+QmLengthRange FlowReferenceArea::getColumnContentAmount(bool sideFloatArg, bool withoutSideFloats) const
+{
+    return contentAmount(sideFloatArg, withoutSideFloats, false);
+}
+
+QmLengthRange FlowReferenceArea::contentAmount(bool sideFloatArg, bool withoutSideFloats, bool withColumns) const
+{
     QmLengthRange r = m_contentAmount;
     const Area* open = isFinished() ? nullptr : getLastUnfinishedNormalArea();
     if (open) {
@@ -72,7 +82,7 @@ QmLengthRange FlowReferenceArea::getContentAmount(bool sideFloatArg, bool withou
     }
     const FContext* context = getFContext();
     if (!(context && context->m_dummyMode) && r.value > ZuLength::tolerance() && !filledByFloats)
-        r += QmLengthRange::fixed(getFloatAmount(nullptr, true));
+        r += QmLengthRange::fixed(getFloatAmount(nullptr, withColumns));
     return r;
 }
 

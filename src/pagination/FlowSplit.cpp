@@ -100,7 +100,6 @@ private:
     void keepEarlierAbsoluteBoxes();
     void carryRelativeFloats();
     void carryRelativeFloatsAcross();
-    QmLengthRange contentThatStays() const;
     void beginPiece();
     void carryProperties();
     bool wantsReflow() const;
@@ -405,29 +404,16 @@ void FlowSplit::carryRelativeFloats()
     }
 }
 
-// The content that stays in the flow, with the floats at its after edge: the content amount counts as well the room
-// that floats take in the columns after this one, which is not this column's, and a flow made as tall as that would
-// let a float below its content run past the foot of its column.
-QmLengthRange FlowSplit::contentThatStays() const
-{
-    QmLengthRange content = m_flow.getContentAmount(false, true);
-    // The content amount adds the floats only to content that is there, and not while a dummy area is made.
-    if ((m_context && m_context->m_dummyMode) || !(content.value > kEps))
-        return content;
-    const ZuLength otherColumns = m_flow.getFloatAmount(nullptr, true) - m_flow.getFloatAmount(nullptr, false);
-    if (otherColumns > 0.0f)
-        content -= QmLengthRange::fixed(otherColumns);
-    return content;
-}
-
 // Each float goes on with the piece or is cut with the flow, measured against all of the content that stays.
 void FlowSplit::carryRelativeFloatsAcross()
 {
     SavedBPDimRange range(&m_flow);
     m_flow.setBPDimRange(QmLengthRange::allAuto());
     // The flow keeps the room it is given unless the content that stays passes it: a float below that content is
-    // cut against the room, as the break search measured it.
-    const QmLengthRange content = contentThatStays();
+    // cut against the room, as the break search measured it. That content has this column's floats at its foot: the
+    // room floats take in the columns after it is not this column's, and a flow made as tall as that would let a
+    // float below its content run past the foot of its column.
+    const QmLengthRange content = m_flow.getColumnContentAmount(false, true);
     if (m_flow.getBPDimValue() < content.value)
         m_flow.setBPDimRange(content);
 
