@@ -854,11 +854,9 @@ TEST_F(CssNotes, AFootnoteCitedBesideASpanningCellLaidOutAgainOnTheNextPageStand
         int spanning; // the words of the spanning cell
         bool noted;   // the spanning cell cites a footnote
     };
-    const Case cases[] = {{0, true, 6, 2, false},
-                          {4, false, 6, 2, false},
-                          {4, true, 2, 2, false},
-                          {0, false, 2, 4, true},
-                          {0, false, 6, 2, true}};
+    const Case cases[] = {{0, true, 6, 2, false}, {4, false, 6, 2, false}, {4, true, 2, 2, false},
+                          {0, false, 2, 4, true}, {0, false, 6, 2, true},  {4, false, 6, 2, true},
+                          {0, false, 8, 2, true}};
     for (const Case& c : cases) {
         std::string body = c.before ? "<p>" + words(1, c.before) + "</p><table>" : "<table>";
         if (c.header)
