@@ -27,6 +27,9 @@ public:
     bool isSpecialNonReferenceNormalArea() const override;
     // The last piece of the citation's area when the citation was split.
     Area* getAnchorArea() const override;
+    // Whether a page holds the citation: not once it went with the layout undone, nor while it is taken back with
+    // the cell or block around it, which keeps its line though no page holds them any more.
+    bool isCitedOnAPage() const;
     void setAnchorArea(Area* area) { m_anchorArea = area; }
     // How footnotes stack: block, or inline (one after another on shared lines).
     ZuName getFootnoteStacking() const;

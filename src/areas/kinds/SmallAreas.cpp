@@ -189,6 +189,12 @@ Area* FootnoteArea::getAnchorArea() const
     return anchor;
 }
 
+bool FootnoteArea::isCitedOnAPage() const
+{
+    const Area* anchor = getAnchorArea();
+    return anchor && anchor->getContainingPage();
+}
+
 ZuPtr<Area> FootnoteArea::clone(bool deep) const
 {
     ZuPtr<Area> copy = BlockArea::clone(deep);

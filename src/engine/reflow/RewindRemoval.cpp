@@ -270,8 +270,8 @@ void removeUnanchoredPageFootnotes(Area* container, FContext* context)
 {
     // A side note waits for its object to meet it again (see Rewinder::dropUnanchoredNotes).
     removePageNotesThat(container, context, [](const Area* note) {
-        const Area* anchor = note->getAnchorArea();
-        return !zu_cast<SideNoteArea>(note) && (!anchor || !anchor->getContainingPage());
+        const auto* footnote = zu_cast<FootnoteArea>(note);
+        return !zu_cast<SideNoteArea>(note) && footnote && !footnote->isCitedOnAPage();
     });
 }
 

@@ -219,8 +219,8 @@ void Rewinder::dropFootnotesWhoseCitationsWent(const std::vector<ZuPtr<Area>>& n
 {
     std::vector<Area*> doomed;
     for (const ZuPtr<Area>& note : notes) {
-        const Area* citation = citationOf(note.get());
-        if (note->getParentArea() && (!citation || !citation->getContainingPage()))
+        const auto* first = zu_cast<FootnoteArea>(note->getFirstContinued());
+        if (note->getParentArea() && !(first && first->isCitedOnAPage()))
             doomed.push_back(note.get());
     }
     for (Area* note : doomed) {
@@ -758,8 +758,8 @@ void Rewinder::dropUnanchoredFloats()
 void Rewinder::dropUnanchoredNotes(Area* holder, ZuName noteName)
 {
     for (Area* note = holder->getLastChildNormalArea(); note && note->getAreaName() == noteName;) {
-        Area* anchor = note->getAnchorArea();
-        if ((anchor && anchor->getContainingPage()) ||
+        const auto* cited = zu_cast<FootnoteArea>(note);
+        if ((cited && cited->isCitedOnAPage()) ||
             (noteName == name::SideNote && awaitsReflowItAsked(note->getFObject())))
             break;
         Area* previous = note->getPreviousSiblingNormalArea();

@@ -61,15 +61,13 @@ Area* leaveAnchor(FContext& context, FObject* fo)
 }
 
 // Notes this object made in the flow before (the flow laid out again): the first of them and every area after it
-// go. A footnote counts only once its citation has left the page's tree (a citation taken back with the cell or
-// block around it keeps its line, though no page holds them any more), and of the footnotes after it only those
-// whose citations have left it too go: one cited on a page stands, made already in this layout or kept by it.
+// go. A footnote counts only once no page holds its citation, and of the footnotes after it only those whose
+// citations no page holds go too: one cited on a page stands, made already in this layout or kept by it.
 void removeStaleNotes(FContext& context, Area* flow, const FObject* fo, bool footnote)
 {
     const auto citationGone = [](const Area* child) {
-        const auto* note = zu_cast<FootnoteArea>(const_cast<Area*>(child));
-        const Area* anchor = note ? note->getAnchorArea() : nullptr;
-        return note && (!anchor || !anchor->getContainingPage());
+        const auto* note = zu_cast<FootnoteArea>(child);
+        return note && !note->isCitedOnAPage();
     };
     Area* stale = nullptr;
     for (Area* child = flow->getFirstChildArea(); child && !stale; child = child->getNextSiblingArea())
@@ -104,10 +102,8 @@ void removeStaleFootnotesOfEarlierPages(FContext& context, const Area* flow, con
                         bool removed = false;
                         for (Area* child = notes->getFirstChildArea(); child;) {
                             Area* next = child->getNextSiblingArea();
-                            const Area* cited = child->getFObject() == fo && zu_cast<FootnoteArea>(child)
-                                                    ? child->getAnchorArea()
-                                                    : nullptr;
-                            if (cited && !cited->getContainingPage()) {
+                            const auto* note = child->getFObject() == fo ? zu_cast<FootnoteArea>(child) : nullptr;
+                            if (note && note->getAnchorArea() && !note->isCitedOnAPage()) {
                                 context.removeArea(child);
                                 removed = true;
                             }
