@@ -107,6 +107,16 @@ std::vector<PageLine> linesOf(const Area* page, ZuName noteName = ZuName())
     return lines;
 }
 
+// Every line of the page's text, of the given height, ends above the first line of its footnotes, or above the foot
+// of the page's body where it has none.
+void expectTextAboveTheFootnotes(const PageViewportArea* page, float bodyFoot = 125.0f, float lineHeight = 20.0f)
+{
+    const std::vector<PageLine> notes = linesOf(page, name::Footnote);
+    const float notesTop = notes.empty() ? bodyFoot : notes.front().top;
+    for (const PageLine& line : linesOf(page))
+        EXPECT_LE(line.top + lineHeight, notesTop) << line << " on page " << page->getAbsPageNumber();
+}
+
 std::vector<std::string> textsOf(const std::vector<PageLine>& lines)
 {
     std::vector<std::string> texts;
@@ -576,9 +586,7 @@ TEST_F(CssNotes, AFootnoteCitedInACellAColumnOrAClippingBoxGoesToThePagesFootnot
             }
             for (const PageLine& line : notes)
                 EXPECT_LE(line.top, 105.0f) << line << " on page " << page->getAbsPageNumber();
-            const float notesTop = notes.empty() ? 125.0f : notes.front().top;
-            for (const PageLine& line : text)
-                EXPECT_LE(line.top + 20.0f, notesTop) << line << " on page " << page->getAbsPageNumber();
+            expectTextAboveTheFootnotes(page);
             const bool call = std::any_of(text.begin(), text.end(), [](const PageLine& line) {
                 return line.text.find("w1x[1]") != std::string::npos;
             });
@@ -757,12 +765,8 @@ TEST_F(CssNotes, ATableGoingOnOverPagesBesideFootnotesKeepsItsRowsAboveThem)
                 counts.erase(header);
             }
         EXPECT_EQ(counts, wordsWritten(body));
-        for (const PageViewportArea* page : pages) {
-            const std::vector<PageLine> notes = linesOf(page, name::Footnote);
-            const float notesTop = notes.empty() ? 125.0f : notes.front().top;
-            for (const PageLine& line : linesOf(page))
-                EXPECT_LE(line.top + 20.0f, notesTop) << line << " on page " << page->getAbsPageNumber();
-        }
+        for (const PageViewportArea* page : pages)
+            expectTextAboveTheFootnotes(page);
     }
 }
 
@@ -803,12 +807,8 @@ void expectNotesWithTheirCalls(const std::vector<PageViewportArea*>& pages, cons
     EXPECT_EQ(wordCounts(pages), wordsWritten(body));
     EXPECT_EQ(pagesOfCalls(pages, ZuName(name::Footnote)), pagesOfCalls(pages, ZuName()))
         << "footnote number to page, then call number to page";
-    for (const PageViewportArea* page : pages) {
-        const std::vector<PageLine> notes = linesOf(page, name::Footnote);
-        const float notesTop = notes.empty() ? 125.0f : notes.front().top;
-        for (const PageLine& line : linesOf(page))
-            EXPECT_LE(line.top + 20.0f, notesTop) << line << " on page " << page->getAbsPageNumber();
-    }
+    for (const PageViewportArea* page : pages)
+        expectTextAboveTheFootnotes(page);
 }
 
 // Mended: the cells of a row are laid out from the row's first page after a cell before them went on to the next
@@ -877,12 +877,8 @@ TEST_F(CssNotes, AFootnoteCitedBesideASpanningCellLaidOutAgainOnTheNextPageStand
                 counts.erase(header);
             }
         EXPECT_EQ(counts, wordsWritten(body));
-        for (const PageViewportArea* page : pages) {
-            const std::vector<PageLine> notes = linesOf(page, name::Footnote);
-            const float notesTop = notes.empty() ? 125.0f : notes.front().top;
-            for (const PageLine& line : linesOf(page))
-                EXPECT_LE(line.top + 20.0f, notesTop) << line << " on page " << page->getAbsPageNumber();
-        }
+        for (const PageViewportArea* page : pages)
+            expectTextAboveTheFootnotes(page);
     }
 }
 
@@ -995,9 +991,7 @@ TEST_F(CssNotes, AFootnoteCitedInACellOfALaterColumnStaysAboveThePagesFoot)
             const std::vector<PageLine> notes = linesOf(page, name::Footnote);
             for (const PageLine& line : notes)
                 EXPECT_LE(line.top + 20.0f, 125.0f) << line << " on page " << page->getAbsPageNumber();
-            const float notesTop = notes.empty() ? 125.0f : notes.front().top;
-            for (const PageLine& line : linesOf(page))
-                EXPECT_LE(line.top + 20.0f, notesTop) << line << " on page " << page->getAbsPageNumber();
+            expectTextAboveTheFootnotes(page);
         }
     }
 }
@@ -1050,9 +1044,7 @@ TEST_F(CssNotes, TheFootnotesOfAPageGoneOnKeepTheirRoomWhenACellIsCutThereAgain)
         for (const PageLine& line : notes)
             EXPECT_LE(line.top + 10.0f, 336.0f + ZuLength::tolerance())
                 << line << " on page " << page->getAbsPageNumber();
-        const float notesTop = notes.empty() ? 336.0f : notes.front().top;
-        for (const PageLine& line : linesOf(page))
-            EXPECT_LE(line.top + 12.0f, notesTop) << line << " on page " << page->getAbsPageNumber();
+        expectTextAboveTheFootnotes(page, 336.0f, 12.0f);
     }
 }
 

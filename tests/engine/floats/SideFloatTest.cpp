@@ -122,6 +122,23 @@ TEST(SideFloatDocument, AFloatTallerThanThePageOverflowsAndIsReportedOnce)
     }
 }
 
+// The document with its region body set in two columns, 10pt apart.
+std::string inTwoColumns(std::string xml)
+{
+    const std::string body = "<fo:region-body/>";
+    xml.replace(xml.find(body), body.size(), "<fo:region-body column-count=\"2\" column-gap=\"10pt\"/>");
+    return xml;
+}
+
+// The words s<from> up to s<to>, each followed by a space.
+std::string sWords(int from, int to)
+{
+    std::string text;
+    for (int i = from; i <= to; ++i)
+        text += "s" + std::to_string(i) + " ";
+    return text;
+}
+
 // Mended: an auto-move side float in two columns, whose text the flow laid out again while the float's content was
 // open, put back at its end the no-page-break mark of that re-layout, and the forced page break of the block after
 // it was lost (the block went on in the same column).
@@ -133,7 +150,7 @@ TEST(SideFloatDocument, APageBreakAfterAFloatLaidOutAgainIsMade)
             text += "w" + std::to_string(i) + " ";
         return text;
     };
-    std::string xml =
+    const std::string xml =
         floatDocument("<fo:block keep-with-next=\"always\">" + words(24, 40) +
                           "</fo:block>"
                           "<fo:block keep-with-next=\"always\">" +
@@ -143,9 +160,7 @@ TEST(SideFloatDocument, APageBreakAfterAFloatLaidOutAgainIsMade)
                           floatBox("float=\"right\" kzn:float-move=\"auto-move\"", 65, 85, "w67") + words(68, 86) +
                           "</fo:block><fo:block break-before=\"page\">" + words(87, 104) + "</fo:block>",
                       185);
-    const std::string body = "<fo:region-body/>";
-    xml.replace(xml.find(body), body.size(), "<fo:region-body column-count=\"2\" column-gap=\"10pt\"/>");
-    const auto formatted = formatFloats(xml);
+    const auto formatted = formatFloats(inTwoColumns(xml));
     bool started = false;
     for (const Area* page : formatted.pages) {
         const std::vector<std::string> shown = pageWords(page);
@@ -252,19 +267,15 @@ TEST(SideFloatDocument, AFloatBelowTheLastLineIsCutWithinThePage)
 // than its column, and the float, measured against that extent, was not cut and ran below the foot of the page.
 TEST(SideFloatDocument, AFloatInTheFirstColumnIsCutAtItsFoot)
 {
-    std::string floatWords;
-    for (int i = 10; i < 34; ++i)
-        floatWords += "s" + std::to_string(i) + " ";
-    std::string xml = floatDocument(
+    const std::string floatWords = sWords(10, 33);
+    const std::string xml = floatDocument(
         "<fo:block>aaaa <fo:float kzn:float-y=\"before\" kzn:float-reference=\"page\"><fo:block>top</fo:block>"
         "</fo:float>bbbb cccc dddd eeee ffff</fo:block><fo:block>lead <fo:float float=\"right\"><fo:block-container "
         "width=\"36pt\"><fo:block font-size=\"8pt\" line-height=\"10pt\">" +
             floatWords +
             "</fo:block></fo:block-container></fo:float>tail mmmm nnnn oooo pppp qqqq rrrr ssss tttt uuuu</fo:block>",
         185);
-    const std::string body = "<fo:region-body/>";
-    xml.replace(xml.find(body), body.size(), "<fo:region-body column-count=\"2\" column-gap=\"10pt\"/>");
-    const auto formatted = formatFloats(xml);
+    const auto formatted = formatFloats(inTwoColumns(xml));
     int pieces = 0;
     for (const Area* page : formatted.pages)
         for (const Area* piece : areasNamed(page, name::RelativeFloat)) {
@@ -282,18 +293,14 @@ TEST(SideFloatDocument, AFloatInTheFirstColumnIsCutAtItsFoot)
 // waited, over the span and below the page's foot, with its last lines on no page.
 TEST(SideFloatDocument, AFloatGoingOnBeforeASpanStandsOnTheNextPage)
 {
-    std::string floatWords;
-    for (int i = 10; i < 22; ++i)
-        floatWords += "s" + std::to_string(i) + " ";
-    std::string xml = floatDocument(
+    const std::string floatWords = sWords(10, 21);
+    const std::string xml = floatDocument(
         "<fo:block>aaaa bbbb cccc dddd eeee ffff gggg hhhh</fo:block><fo:block>lead <fo:float float=\"right\" "
         "kzn:float-move=\"next\"><fo:block-container width=\"36pt\"><fo:block font-size=\"8pt\" "
         "line-height=\"10pt\">" +
         floatWords +
         "</fo:block></fo:block-container></fo:float> tail</fo:block><fo:block span=\"all\">span</fo:block>");
-    const std::string body = "<fo:region-body/>";
-    xml.replace(xml.find(body), body.size(), "<fo:region-body column-count=\"2\" column-gap=\"10pt\"/>");
-    const auto formatted = formatFloats(xml);
+    const auto formatted = formatFloats(inTwoColumns(xml));
     ASSERT_EQ(formatted.pages.size(), 2u);
     for (const Area* page : formatted.pages)
         for (const Area* piece : areasNamed(page, name::RelativeFloat))
