@@ -653,17 +653,25 @@ TEST_F(CssNotes, AFootnoteInACellOfARowThatSplitsKeepsWhatFollowsTheCell)
     }
 }
 
+// The words "w<from>x" to "w<to>x", one space apart, and a footnote of such words.
+std::string words(int from, int to)
+{
+    std::string text;
+    for (int i = from; i <= to; ++i)
+        text += (i > from ? " w" : "w") + std::to_string(i) + "x";
+    return text;
+}
+
+std::string note(int from, int to)
+{
+    return "<span class='fn'>" + words(from, to) + "</span>";
+}
+
 // Mended: a footnote cited in a cell spanning a row left empty, beside a cell spanning more rows, was lost whole
 // or in part: the take-back that laid out the spanning cell again took the footnote from the page's footnotes,
 // though it kept the cell that cites it, and nothing made the footnote again.
 TEST_F(CssNotes, AFootnoteCitedInACellKeptBesideACellLaidOutAgainStaysOnThePages)
 {
-    const auto words = [](int from, int count) {
-        std::string text;
-        for (int i = from; i < from + count; ++i)
-            text += (i == from ? "w" : " w") + std::to_string(i) + "x";
-        return text;
-    };
     struct Case
     {
         int spanning; // the words of the cell spanning three rows
@@ -673,9 +681,9 @@ TEST_F(CssNotes, AFootnoteCitedInACellKeptBesideACellLaidOutAgainStaysOnThePages
     for (const Case& c : {Case{2, 2, 30}, Case{6, 2, 12}, Case{12, 6, 12}}) {
         const std::string body = "<table><tr><td>w200x</td><td>w201x w202x</td><td rowspan='4'>w203x</td></tr>"
                                  "<tr><td rowspan='3'>" +
-                                 words(20, c.spanning) + "</td><td rowspan='2'>" + words(40, c.citing) +
-                                 "<span class='fn'>" + words(100, c.note) +
-                                 "</span> w60x</td></tr><tr></tr><tr><td>w70x w71x</td></tr></table><p>w80x</p>";
+                                 words(20, 19 + c.spanning) + "</td><td rowspan='2'>" + words(40, 39 + c.citing) +
+                                 note(100, 99 + c.note) +
+                                 " w60x</td></tr><tr></tr><tr><td>w70x w71x</td></tr></table><p>w80x</p>";
         SCOPED_TRACE(body);
         formatter = nullptr;
         const auto pages = format(body, "td { padding: 0 } table { border-spacing: 0 }");
@@ -691,15 +699,7 @@ TEST_F(CssNotes, AFootnoteCitedInACellKeptBesideACellLaidOutAgainStaysOnThePages
 // kept one, found stale, must not take it with it.
 TEST_F(CssNotes, AFootnoteKeptWithACellBesideASpanningCellStandsOnceWhenTheCellIsLaidOutAgain)
 {
-    const auto words = [](int from, int count) {
-        std::string text;
-        for (int i = from; i < from + count; ++i)
-            text += (i == from ? "w" : " w") + std::to_string(i) + "x";
-        return text;
-    };
-    const auto note = [&](int from, int count) {
-        return count ? "<span class='fn'>" + words(from, count) + "</span>" : std::string();
-    };
+    const auto noteOf = [](int from, int count) { return count ? note(from, from + count - 1) : std::string(); };
     struct Case
     {
         int spanning;     // the words of the cell spanning two rows
@@ -708,10 +708,10 @@ TEST_F(CssNotes, AFootnoteKeptWithACellBesideASpanningCellStandsOnceWhenTheCellI
         int note;         // the words of that call's footnote
     };
     for (const Case& c : {Case{2, 0, 1, 2}, Case{6, 0, 3, 8}, Case{2, 2, 1, 2}, Case{6, 6, 1, 2}}) {
-        const std::string body = "<p>" + words(1, 5) + note(200, 8) +
+        const std::string body = "<p>" + words(1, 5) + noteOf(200, 8) +
                                  " w19x</p><table><tr><td>w30x w31x</td><td>w32x</td></tr><tr><td rowspan='2'>" +
-                                 words(40, c.spanning) + note(300, c.spanningNote) + " w59x</td><td>" +
-                                 words(60, c.citing) + note(100, c.note) +
+                                 words(40, 39 + c.spanning) + noteOf(300, c.spanningNote) + " w59x</td><td>" +
+                                 words(60, 59 + c.citing) + noteOf(100, c.note) +
                                  " w69x</td></tr><tr><td>w70x w71x</td></tr></table><p>w80x w81x</p>";
         SCOPED_TRACE(body);
         formatter = nullptr;
@@ -768,20 +768,6 @@ TEST_F(CssNotes, ATableGoingOnOverPagesBesideFootnotesKeepsItsRowsAboveThem)
         for (const PageViewportArea* page : pages)
             expectTextAboveTheFootnotes(page);
     }
-}
-
-// The words "w<from>x" to "w<to>x", one space apart, and a footnote of such words.
-std::string words(int from, int to)
-{
-    std::string text;
-    for (int i = from; i <= to; ++i)
-        text += (i > from ? " w" : "w") + std::to_string(i) + "x";
-    return text;
-}
-
-std::string note(int from, int to)
-{
-    return "<span class='fn'>" + words(from, to) + "</span>";
 }
 
 // The page (from 0) of every call "[n]" in the text and of every footnote marked "n) ".
