@@ -18,6 +18,7 @@
 #include "engine/QmIdAreaMap.h"
 #include "fotree/FObject.h"
 #include "fotree/Indexing.h"
+#include "fotree/PropertyStoreEpoch.h"
 #include "fotree/TextFO.h"
 #include "fotree/elements/FOBlock.h"
 #include "properties/FPNames.h"
@@ -459,15 +460,45 @@ ZuPtr<Area> FObject::generateArea(ZuName areaName, Area* parent)
     return area;
 }
 
+namespace {
+
+// The outermost object from one up that wrote an id, as last found on this thread. It is derived from the explicit
+// stores of the object and its ancestors alone, so it stands by the rule of the kept answers: while no store was
+// written and no object made, no subtree moved and the object keeps its parent. The areas of one text ask it for
+// every word.
+struct OutermostIdHolder
+{
+    const FObject* object = nullptr;
+    const ZuNode* parent = nullptr;
+    std::uint64_t epoch = 0;
+    std::uint64_t moves = 0;
+    const FObject* outermost = nullptr;
+};
+thread_local OutermostIdHolder s_outermostIdHolder;
+
+const FObject* outermostIdHolder(const FObject* from)
+{
+    OutermostIdHolder& kept = s_outermostIdHolder;
+    const std::uint64_t epoch = propertyStoreEpoch();
+    const std::uint64_t moves = ZuCommonNS::ZuNode::subtreeMoves();
+    if (kept.object == from && kept.parent == from->getParentNode() && kept.epoch == epoch && kept.moves == moves)
+        return kept.outermost;
+    const FObject* outermost = nullptr;
+    for (const FObject* object = from; object; object = object->getParentFO())
+        if (object->hasExplicitProperty(fp::id) || object->hasExplicitProperty(fp::xml_id))
+            outermost = object;
+    kept = {from, from->getParentNode(), epoch, moves, outermost};
+    return outermost;
+}
+
+} // namespace
+
 // Each object from this one up, to the first that is out of line, a marker or a folio, enters the ids that the
 // document wrote for the new area. Past the outermost object that wrote one there is nothing to enter, and nobody
 // there is asked whether it is out of line, which a CSS element works out from its style for every word.
 void FObject::registerIdsFor(FContext& context, Area* area) const
 {
-    const FObject* outermost = nullptr;
-    for (const FObject* object = this; object; object = object->getParentFO())
-        if (object->hasExplicitProperty(fp::id) || object->hasExplicitProperty(fp::xml_id))
-            outermost = object;
+    const FObject* outermost = outermostIdHolder(this);
     if (!outermost)
         return;
     for (const FObject* object = this;; object = object->getParentFO()) {

@@ -15,6 +15,7 @@
 #include "engine/FContext.h"
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
+#include "fotree/PropertyStoreEpoch.h"
 
 #include <algorithm>
 #include <atomic>
@@ -216,6 +217,11 @@ private:
 };
 
 } // namespace
+
+std::uint64_t propertyStoreEpoch() noexcept
+{
+    return currentEpoch();
+}
 
 std::uint64_t FObject::newStoreStamp() noexcept
 {

@@ -119,6 +119,14 @@ struct TextArea::SharedReads::Switches
     ZuFontService_NS::FS_FontFeatureSettings features;
 };
 
+struct TextArea::SharedReads::Paint
+{
+    bool shared; // false where the object is laid out in a first line's copy
+    ZuColor color;
+    ZuColor strokeColor;
+    float strokeWidth;
+};
+
 TextArea::SharedReads::SharedReads(const FObject& fo, const std::pair<QmSpace, QmSpace>* spacing)
     : m_fo(fo), m_spacing(spacing), m_outer(s_sharedReads)
 {
@@ -440,12 +448,33 @@ void TextArea::finish()
     if (line && line->isFinished())
         finishText();
     Area::finish();
-    setColorAttribute();
-    ZuColor strokeColor;
-    const float strokeWidth = getTextStroke(strokeColor);
-    if (strokeWidth > 0) {
-        setAttributeNS(ZuName(), name::text_stroke_color, ZuValue(strokeColor));
-        setAttributeNS(ZuName(), name::text_stroke_width, ZuValue(ZuLength(strokeWidth)));
+    writePaintAttributes();
+}
+
+// An area without a colour or stroke of its own takes them from its object, as every area of the run does; a first
+// line's copy is left to read them area by area.
+void TextArea::writePaintAttributes()
+{
+    SharedReads* shared = s_sharedReads;
+    const FObject* fo = getGeneratedByNode();
+    const bool ownPaint = !getAttributeValueNS({}, fp::color.toName()).isNull() ||
+                          !getAttributeValueNS({}, fp::text_stroke_color.toName()).isNull() ||
+                          !getAttributeValueNS({}, fp::text_stroke_width.toName()).isNull();
+    SharedReads::Paint paint{false, {}, {}, 0.0f};
+    if (fo && shared && &shared->m_fo == fo && !ownPaint && shared->m_paint && shared->m_paint->shared) {
+        paint = *shared->m_paint;
+    } else {
+        paint.color = getColor();
+        paint.strokeWidth = getTextStroke(paint.strokeColor);
+        if (fo && shared && &shared->m_fo == fo && !ownPaint && !shared->m_paint) {
+            paint.shared = !fo->isInFirstLineCopy();
+            shared->m_paint.reset(new SharedReads::Paint(paint));
+        }
+    }
+    setAttributeNS({}, fp::color.toName(), ZuValue(paint.color));
+    if (paint.strokeWidth > 0) {
+        setAttributeNS(ZuName(), name::text_stroke_color, ZuValue(paint.strokeColor));
+        setAttributeNS(ZuName(), name::text_stroke_width, ZuValue(ZuLength(paint.strokeWidth)));
     }
 }
 

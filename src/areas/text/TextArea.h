@@ -168,8 +168,9 @@ public:
 
     // What the runs that a producer makes of one object's text have in common, read for the first run and shared
     // by the others while an instance lives: the switches its traits give a new area (soft hyphens, justification,
-    // direction), what the object's font switches come to (kerning, ligatures, glyph variants, OpenType features)
-    // and whether the object's text is decorated at all. Instances nest; a run of another object reads its own.
+    // direction), what the object's font switches come to (kerning, ligatures, glyph variants, OpenType features),
+    // whether the object's text is decorated at all, and the colour and text stroke that a finished area takes from
+    // the object. Instances nest; a run of another object reads its own.
     class SharedReads
     {
     public:
@@ -186,11 +187,13 @@ public:
         friend class TextArea;
         struct Traits;
         struct Switches;
+        struct Paint;
         const FObject& m_fo;
         const std::pair<QmSpace, QmSpace>* m_spacing;
         SharedReads* m_outer;
         std::unique_ptr<Traits> m_traits;     // read when the first run is made
         std::unique_ptr<Switches> m_switches; // read when the first run is made
+        std::unique_ptr<Paint> m_paint;       // read when the first run is finished
         bool m_decorationRead = false;
         bool m_undecorated = false; // the first run found no decoration, and no run of the object can find one
     };
@@ -367,6 +370,8 @@ private:
 
     void takeTraitSwitches(const FObject* fo);
     SharedReads::Traits readTraitSwitches() const;
+    // Writes the colour and text stroke of a finished area.
+    void writePaintAttributes();
     void takeGlyphOrientation(int orientation);
     struct OrientationQuery;
     class CharSpacePairing;

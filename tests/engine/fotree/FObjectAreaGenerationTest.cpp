@@ -164,3 +164,26 @@ TEST(FObjectAreaGeneration, ALaterAreaThatHoldsTheLastPlaceOfAnIdIsForgottenWith
     EXPECT_EQ(run.last("a"), nullptr) << "a removed area leaves no entry behind";
     EXPECT_EQ(run.first("a"), firstArea.get());
 }
+
+// Whether any object up the chain wrote an id is kept between areas: an id written or a move below an object with
+// one since the last area is entered for the next.
+TEST(FObjectAreaGeneration, AnIdWrittenOrAMoveSinceTheLastAreaIsEnteredForTheNext)
+{
+    LayoutRun run(R"(<fo:block><fo:inline>x</fo:inline><fo:inline>y</fo:inline></fo:block><fo:block id="other"/>)");
+    FObject* block = firstInFlow(run.parsed);
+    FObject* written = block->getFirstChildFO();
+    FObject* moved = written->getNextSiblingFO();
+    ASSERT_NE(moved, nullptr);
+
+    written->generateArea(name::Inline, run.page.get());
+    EXPECT_TRUE(run.context()->m_idAreaMap->entries().empty());
+    block->setExplicitProperty(fp::id, ZuValue(ZuName(u"written")));
+    ZuPtr<Area> afterWrite = written->generateArea(name::Inline, run.page.get());
+    EXPECT_EQ(run.first("written"), afterWrite.get());
+
+    block->removeExplicitProperty(fp::id);
+    moved->generateArea(name::Inline, run.page.get());
+    block->getNextSiblingFO()->appendChild(moved);
+    ZuPtr<Area> afterMove = moved->generateArea(name::Inline, run.page.get());
+    EXPECT_EQ(run.first("other"), afterMove.get());
+}

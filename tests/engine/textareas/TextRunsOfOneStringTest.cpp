@@ -1,6 +1,7 @@
 // The runs that one string of text becomes read what they have in common once: each run must still carry its
 // object's decoration and font switches, and marker content must be decorated where it is retrieved.
 #include "../references/PagedDocumentFixture.h"
+#include "areas/LineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
 
@@ -99,6 +100,42 @@ TEST(TextRunsOfOneString, AnAreaOfAnotherObjectMadeDuringARunReadsItsOwnSwitches
             EXPECT_EQ(area->hasTextFlag(TextFlag::NoBreakSpaceJustify), !preserved) << (running == plain);
         }
     }
+}
+
+std::uint32_t colorWord(const TextArea* text, ZuName attribute)
+{
+    return text->getAttributeValueNS({}, attribute).getColorValue().getColorWord();
+}
+
+// The colour and the text stroke of each run are its own object's, and the words that a first line lays out in
+// its own properties take that line's colour while the runs of the same text on later lines take the block's.
+TEST(TextRunsOfOneString, EveryRunTakesTheColourAndTheStrokeOfItsOwnObject)
+{
+    const FormattedPages pages = formatPages(pagedDocument(
+        R"(<fo:block color="red">alpha <fo:inline color="blue" kzn:text-stroke="green 1pt">beta gamma</fo:inline> )"
+        R"(delta</fo:block>)"
+        R"(<fo:block color="red"><fo:initial-property-set color="blue"/>one two three four five six seven eight )"
+        R"(nine ten eleven twelve</fo:block>)",
+        "", 6));
+    const std::vector<const TextArea*> words = wordsOf(pages);
+    ASSERT_EQ(words.size(), 16u);
+    constexpr std::uint32_t red = 0xFFFF0000, blue = 0xFF0000FF, green = 0xFF008000;
+    int onFirstLine = 0;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const TextArea* word = words[i];
+        const std::string text = detail::utf8(word->getText());
+        const bool inInline = blockOf(word)->getFOName() == name::inline_;
+        const LineArea* line = word->getContainingLineArea();
+        const bool firstLine = i >= 4 && line && !line->hasFlag(AreaFlag::HasPrevious);
+        onFirstLine += firstLine;
+        EXPECT_EQ(colorWord(word, name::color), inInline || firstLine ? blue : red) << text;
+        EXPECT_EQ(word->getAttributeValueNS({}, name::text_stroke_color).isNull(), !inInline) << text;
+        if (inInline) {
+            EXPECT_EQ(colorWord(word, name::text_stroke_color), green) << text;
+        }
+    }
+    EXPECT_GT(onFirstLine, 0);
+    EXPECT_LT(onFirstLine, 12);
 }
 
 TEST(TextRunsOfOneString, MarkerContentTakesTheDecorationOfWhereItIsRetrieved)
