@@ -235,10 +235,13 @@ ZuLength FloatReferenceArea::getAnchorPosition(Area* anchor, QmSide side) const
     return sum;
 }
 
+// A float cut by a break is not laid out again, neither its first piece nor its continuations: laying out the first
+// piece again would replace it alone, and the float, still held by the pieces after it, would not be made anew, so
+// that the words of the first piece stood on no page.
 bool FloatReferenceArea::needReflow() const
 {
     const FObject* fo = getFObject();
-    if (Floater::isNote(fo) || hasFlag(AreaFlag::HasPrevious) || m_floatMove > Fixed ||
+    if (Floater::isNote(fo) || hasFlag(AreaFlag::HasPrevious) || hasFlag(AreaFlag::HasNext) || m_floatMove > Fixed ||
         (fo && fo->hasFlag(FOFlag::FloatReflowRequested)))
         return false;
     if (sameLength(contentWidth(this), m_prevContentWidth) && sameLength(contentHeight(this), m_prevContentHeight))

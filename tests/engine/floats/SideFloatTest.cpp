@@ -130,13 +130,18 @@ std::string inTwoColumns(std::string xml)
     return xml;
 }
 
-// The words s<from> up to s<to>, each followed by a space.
-std::string sWords(int from, int to)
+// The words <prefix><from> up to <prefix><to>, each followed by a space.
+std::string words(const std::string& prefix, int from, int to)
 {
     std::string text;
     for (int i = from; i <= to; ++i)
-        text += "s" + std::to_string(i) + " ";
+        text += prefix + std::to_string(i) + " ";
     return text;
+}
+
+std::string sWords(int from, int to)
+{
+    return words("s", from, to);
 }
 
 // Mended: an auto-move side float in two columns, whose text the flow laid out again while the float's content was
@@ -144,21 +149,15 @@ std::string sWords(int from, int to)
 // it was lost (the block went on in the same column).
 TEST(SideFloatDocument, APageBreakAfterAFloatLaidOutAgainIsMade)
 {
-    auto words = [](int from, int to) {
-        std::string text;
-        for (int i = from; i <= to; ++i)
-            text += "w" + std::to_string(i) + " ";
-        return text;
-    };
     const std::string xml =
-        floatDocument("<fo:block keep-with-next=\"always\">" + words(24, 40) +
+        floatDocument("<fo:block keep-with-next=\"always\">" + words("w", 24, 40) +
                           "</fo:block>"
                           "<fo:block keep-with-next=\"always\">" +
-                          words(41, 65) +
+                          words("w", 41, 65) +
                           "</fo:block>"
                           "<fo:block keep-with-next=\"always\">w66 " +
-                          floatBox("float=\"right\" kzn:float-move=\"auto-move\"", 65, 85, "w67") + words(68, 86) +
-                          "</fo:block><fo:block break-before=\"page\">" + words(87, 104) + "</fo:block>",
+                          floatBox("float=\"right\" kzn:float-move=\"auto-move\"", 65, 85, "w67") + words("w", 68, 86) +
+                          "</fo:block><fo:block break-before=\"page\">" + words("w", 87, 104) + "</fo:block>",
                       185);
     const auto formatted = formatFloats(inTwoColumns(xml));
     bool started = false;
@@ -310,6 +309,32 @@ TEST(SideFloatDocument, AFloatGoingOnBeforeASpanStandsOnTheNextPage)
     const auto words = allWords(formatted);
     for (const char* word : {"lead", "s10", "s21", "tail", "span"})
         EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
+}
+
+// Mended: a side float cut at the foot of the page it went on to, whose footnotes from the page before came after the
+// cut, keeps every word. The page's flow, shortened by the footnotes, had its float laid out again, and that replaced
+// the float's first piece alone: the float, still held by its piece on the next page, was not made anew, and none of
+// its words stood on any page.
+TEST(SideFloatDocument, AFloatCutOnThePageItWentOnToKeepsItsWords)
+{
+    for (const char* move : {"next", "auto-next", "auto-move"}) {
+        const std::string note = "<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>" +
+                                 words("n", 1, 12) + "</fo:block></fo:footnote-body></fo:footnote>";
+        const std::string content = "<fo:block>" + words("w", 1, 20) + "<fo:float float=\"start\" kzn:float-move=\"" +
+                                    move +
+                                    "\"><fo:block-container width=\"36pt\"><fo:block font-size=\"8pt\" "
+                                    "line-height=\"10pt\">" +
+                                    sWords(10, 30) + "</fo:block></fo:block-container></fo:float>" +
+                                    words("w", 21, 29) + note + " w30</fo:block>";
+        const auto formatted = formatFloats(floatDocument(content));
+        const auto shown = allWords(formatted);
+        for (int i = 10; i <= 30; ++i) {
+            const std::string word = "s" + std::to_string(i);
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << move << " " << word;
+        }
+        for (const char* word : {"w1", "w30", "n1", "n12"})
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << move << " " << word;
+    }
 }
 
 } // namespace
