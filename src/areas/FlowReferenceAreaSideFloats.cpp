@@ -134,6 +134,24 @@ ZuAreaRect pageExtent(const Area& area)
     return ZuAreaRect(std::min(x, x2), std::min(y, y2), std::max(x, x2), std::max(y, y2));
 }
 
+// How far into a float piece its first line reaches, from the piece's top: the least room in which a break can cut
+// the piece. A piece without lines cannot be cut, and needs all of its own extent.
+float firstLineExtent(const Area& piece)
+{
+    for (const Area* a = piece.getFirstChildArea(); a;) {
+        if (a->isLineArea())
+            return float(pageExtent(*a).bottom) - float(pageExtent(piece).top);
+        if (const Area* child = a->getFirstChildArea()) {
+            a = child;
+            continue;
+        }
+        while (a && a != &piece && !a->getNextSiblingArea())
+            a = a->getParentArea();
+        a = a && a != &piece ? a->getNextSiblingArea() : nullptr;
+    }
+    return piece.getBPDimRange().value;
+}
+
 // The notes of the columns before this flow's stand in the same page margin as its own: each column places only its
 // own side floats, and a note cited in the first column would stand over one cited level with it in the second.
 // The note goes on below those it would meet there. Answers the position, in the flow, at or below `y`.
@@ -243,9 +261,11 @@ void SideFloatWalk::run(Area* first)
 // A piece carried on from a float that began in an earlier column or page has nothing here to stand level with: it
 // goes on where the float left off, at the top, after the pieces placed before it (in this flow, and in the margin
 // beside the columns before), in place. Left where it was parked below the text, it was carried from page to page
-// without end. It stands clear of the absolute floats over the flow where the room below them holds it (a before
-// float placed on the page later pushes it down with the text); moved below the flow's limit, it would be carried
-// on again and again.
+// without end. It stands clear of the absolute floats over the flow (a before float placed on the page later pushes
+// it down with the text) where the room below them holds its first line, and the break at the flow's foot cuts it
+// there; a piece that held the top because the whole of it did not fit below them stood under the page float of
+// a later column. Where not even its first line fits below them, it would be carried on again and again, and it
+// stays at the top.
 void SideFloatWalk::placeCarriedPiece(RelativeFloatArea& floatArea, Area* anchor)
 {
     Placement f{floatArea, FloatReading(floatArea), anchor};
@@ -255,7 +275,7 @@ void SideFloatWalk::placeCarriedPiece(RelativeFloatArea& floatArea, Area* anchor
     f.height = height;
     f.y = top;
     findFreeSpace(f);
-    const float y = f.goesOn || f.y + height > m_limit + tolerance() ? top : f.y;
+    const float y = f.goesOn || f.y + firstLineExtent(floatArea) > m_limit + tolerance() ? top : f.y;
     floatArea.setPosition(QmSide_before, y);
     if (m_updateMove)
         floatArea.setFloatMove(FloatReferenceArea::InPlace);

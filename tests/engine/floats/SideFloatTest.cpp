@@ -337,5 +337,33 @@ TEST(SideFloatDocument, AFloatCutOnThePageItWentOnToKeepsItsWords)
     }
 }
 
+// Mended: the piece of a side float carried on to the second of two columns stands below a page float cited in that
+// column, and the break at the column's foot cuts it there. The piece, too tall to stand whole below the page float,
+// kept the top of the column, under the page float.
+TEST(SideFloatDocument, APieceCarriedOnToTheNextColumnStandsBelowItsPageFloat)
+{
+    const std::string xml = floatDocument(
+        "<fo:block>lead <fo:float float=\"right\"><fo:block-container width=\"36pt\"><fo:block font-size=\"8pt\" "
+        "line-height=\"10pt\">" +
+            sWords(10, 60) + "</fo:block></fo:block-container></fo:float>" + words("w", 1, 14) +
+            "</fo:block><fo:block>cite<fo:float kzn:float-y=\"before\" kzn:float-reference=\"page\"><fo:block>top"
+            "</fo:block></fo:float> " +
+            words("w", 15, 30) + "</fo:block>",
+        185);
+    const auto formatted = formatFloats(inTwoColumns(xml));
+    for (const Area* page : formatted.pages)
+        for (const Area* piece : areasNamed(page, name::RelativeFloat))
+            for (const Area* pageFloat : areasNamed(page, name::AbsoluteFloat)) {
+                const ZuAreaRect a = pageExtent(piece), b = pageExtent(pageFloat);
+                const bool across = float(a.left) < float(b.right) && float(b.left) < float(a.right);
+                EXPECT_FALSE(across && float(a.top) + 0.01f < float(b.bottom) && float(b.top) + 0.01f < float(a.bottom))
+                    << "a piece from " << float(a.top) << " to " << float(a.bottom) << " under the page float to "
+                    << float(b.bottom);
+            }
+    const auto shown = allWords(formatted);
+    for (const char* word : {"lead", "s10", "s35", "s60", "w14", "cite", "top", "w30"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 } // namespace
 } // namespace GyrEngine::testing
