@@ -77,16 +77,16 @@ bool isLetterOrDigit(UChar32 c)
     }
 }
 
-bool isOpeningPunctuation(UChar32 c)
+// `lb` is the character's line break class.
+bool isOpeningPunctuation(UChar32 c, int lb)
 {
-    return c == 0x2018 || c == 0x201C || (isPunctuation(c) && lineBreakClass(c) == U_LB_OPEN_PUNCTUATION);
+    return c == 0x2018 || c == 0x201C || (isPunctuation(c) && lb == U_LB_OPEN_PUNCTUATION);
 }
 
-bool isClosingPunctuation(UChar32 c)
+bool isClosingPunctuation(UChar32 c, int lb)
 {
     if (c == 0x2019 || c == 0x201D)
         return true;
-    int lb = lineBreakClass(c);
     return isPunctuation(c) && (lb == U_LB_CLOSE_PUNCTUATION || lb == U_LB_CLOSE_PARENTHESIS);
 }
 
@@ -124,8 +124,11 @@ LineArea::BoundaryVerdict LineArea::isBoundary(int before, int after, int preBef
         if (!context->m_ideographicSpaceNonStarter && preAfter == 0x3000)
             return BoundaryVerdict::Break;
     }
-    if (lineBreakClass(preBefore) == U_LB_WORD_JOINER || lineBreakClass(preAfter) == U_LB_WORD_JOINER ||
-        preBefore == 0x200D || preAfter == 0x200D)
+    // The line break classes are looked up once for all the tests below: each lookup is a search of the Unicode
+    // tables, and the break search asks this between every two characters.
+    const int lbBefore = lineBreakClass(preBefore);
+    const int lbAfter = lineBreakClass(preAfter);
+    if (lbBefore == U_LB_WORD_JOINER || lbAfter == U_LB_WORD_JOINER || preBefore == 0x200D || preAfter == 0x200D)
         return BoundaryVerdict::NoBreak;
     if (preBefore == 0x2060 || preAfter == 0x2060)
         return BoundaryVerdict::NoBreak;
@@ -150,21 +153,19 @@ LineArea::BoundaryVerdict LineArea::isBoundary(int before, int after, int preBef
 
     const bool wideBefore = isWide(preBefore);
     const BoundaryVerdict wideAnswer = wideBefore ? BoundaryVerdict::Break : BoundaryVerdict::NoBreak;
-    const int lbBefore = lineBreakClass(preBefore);
-    const int lbAfter = lineBreakClass(preAfter);
-    if (!wideBefore && isWide(preAfter) && isOpeningPunctuation(preAfter) && ZuChar::isHalf(preBefore) &&
+    if (!wideBefore && isWide(preAfter) && isOpeningPunctuation(preAfter, lbAfter) && ZuChar::isHalf(preBefore) &&
         isAlphaNumericClass(lbBefore, false))
         return BoundaryVerdict::Break;
-    if (wideBefore && isClosingPunctuation(preBefore) && ZuChar::isHalf(preAfter) &&
+    if (wideBefore && isClosingPunctuation(preBefore, lbBefore) && ZuChar::isHalf(preAfter) &&
         isAlphaNumericClass(lbAfter, false))
         return BoundaryVerdict::Break;
-    if (isClosingPunctuation(preBefore)) {
+    if (isClosingPunctuation(preBefore, lbBefore)) {
         if (lbAfter == U_LB_AMBIGUOUS)
             return BoundaryVerdict::Break;
         if (isAlphaNumericClass(lbAfter, true))
             return wideAnswer;
     }
-    if (isOpeningPunctuation(preAfter)) {
+    if (isOpeningPunctuation(preAfter, lbAfter)) {
         if (lbBefore == U_LB_AMBIGUOUS)
             return BoundaryVerdict::Break;
         if (isAlphaNumericClass(lbBefore, true))
@@ -304,7 +305,7 @@ bool LineArea::isAvoidPunctuationCJK(int c) const
         return true;
     if (!isPunctuation(c))
         return false;
-    return isClosingPunctuation(c);
+    return isClosingPunctuation(c, lineBreakClass(c));
 }
 
 bool LineArea::checkAbbreviation(const UnicodeString& text, int maxCount, int start, int end)
