@@ -30,14 +30,18 @@ void FlowReferenceArea::finishSplitFlowReferenceArea()
         m_contentAmount = item.getItemAmount();
 
         // The areas that go on in the next piece close here too: walk back over their close items, from the
-        // flow's own, into the last child of a special area that is no reference area.
+        // flow's own (its last block's) on. A special area that is no reference area (a list item and its label
+        // and body) passes over its content in one step: the walk enters its last child, whose close item comes
+        // next.
         std::vector<Area*> continued;
-        for (item.previousItem(); !item.isNone() && item.getType() == Item::Close; item.previousItem()) {
+        while (!item.isNone() && item.getType() == Item::Close) {
             Area* area = item.getEditableArea();
             if (!area->hasFlag(AreaFlag::HasNext))
                 break;
             continued.push_back(area);
-            if (area->isSpecialNonReferenceNormalArea() && !item.goInside())
+            if (!area->isSpecialNonReferenceNormalArea())
+                item.previousItem();
+            else if (!item.goInside())
                 break;
         }
         if (!continued.empty()) {

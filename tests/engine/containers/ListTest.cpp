@@ -131,3 +131,29 @@ TEST(ListItems, AnEmptyLabelGivesNoBaselineAndNoShift)
     EXPECT_FLOAT_EQ(list.item->getListItemBodyArea()->getPositionRange().value, list.item->getPositionRange().value);
     EXPECT_FLOAT_EQ(list.item->getBPDimRange().value, 40.0f);
 }
+
+// A list cut at the end of a page closes there: the list, the item, its body and the block cut inside the body end
+// on the first page with their last line, and take on the next page the lines that go on (mended: the walk that
+// closes what a cut leaves went from the flow's last block straight to what came before it, and passed the body of
+// an item over as one piece, so that the list, the body and the block in it stayed open, as tall as the room below
+// them, which an after float of the page takes in part).
+TEST(ListItems, AnItemCutAtThePageEndClosesWithItsLastLine)
+{
+    const std::string inBody[] = {blocks(20), "<fo:block>" + blocks(20) + "</fo:block>"};
+    for (const std::string& body : inBody) {
+        FormattedList list = format(blocks(5) + listItem(blocks(1), body));
+        ASSERT_EQ(list.pages.size(), 2u);
+        for (ZuCommonNS::ZuName kind : {name::ListBlock, name::ListItem, name::ListItemBody, name::Block}) {
+            const std::vector<Area*> first = areasNamed(list.pages[0], kind);
+            const std::vector<Area*> second = areasNamed(list.pages[1], kind);
+            ASSERT_FALSE(first.empty()) << utf8(kind.toString());
+            ASSERT_FALSE(second.empty()) << utf8(kind.toString());
+            for (const Area* area : first)
+                EXPECT_TRUE(area->isFinished()) << utf8(kind.toString());
+            if (kind != name::Block) {
+                EXPECT_FLOAT_EQ(first[0]->getBPDimRange().value, 300.0f) << utf8(kind.toString());
+                EXPECT_FLOAT_EQ(second[0]->getBPDimRange().value, 100.0f) << utf8(kind.toString());
+            }
+        }
+    }
+}

@@ -355,6 +355,44 @@ TEST(PageFloat, AColumnFloatTallerThanTheRoomBelowASpanGoesOnToTheNextPage)
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// A list item cut at the foot of the second column, above an after float of the page, ends with its last line:
+// the footnotes cited in the first column stay on their page below the float, and the text stands above it
+// (mended: the item's body and the list it stood in were left open at the cut, as tall as the room down to the
+// footnotes, and the footnotes weighed against that text and the float found no room and went on to the next
+// page; the second column, laid out again without them, ran on into the room the float takes once they come
+// back).
+TEST(PageFloat, AListItemCutAboveAnAfterFloatLeavesTheFootnotesTheirPage)
+{
+    const auto footnote = [](const std::string& call, const std::string& body) {
+        return "<fo:footnote><fo:inline>" + call + "</fo:inline><fo:footnote-body><fo:block>" + body +
+               "</fo:block></fo:footnote-body></fo:footnote>";
+    };
+    std::string item;
+    for (int i = 1; i <= 20; ++i)
+        item += " c" + std::to_string(i);
+    const auto formatted = formatFloats(inTwoColumns(floatDocument(
+        "<fo:block>a1 " + pageFloat("kzn:float-y=\"after\"", "Foot") + "a2" + footnote("1", "N1") + " a3" +
+            footnote("2", "N2") +
+            " a4 a5 a6</fo:block><fo:list-block provisional-distance-between-starts=\"20pt\"><fo:list-item>"
+            "<fo:list-item-label end-indent=\"label-end()\"><fo:block>i</fo:block></fo:list-item-label>"
+            "<fo:list-item-body start-indent=\"body-start()\"><fo:block>" +
+            item + "</fo:block></fo:list-item-body></fo:list-item></fo:list-block>",
+        185)));
+    ASSERT_EQ(formatted.pages.size(), 2u);
+    const Area* page = formatted.pages[0];
+    const auto first = pageWords(page);
+    for (const char* word : {"N1", "N2", "Foot"})
+        EXPECT_EQ(std::count(first.begin(), first.end(), word), 1) << word;
+    const auto floats = areasNamed(page, name::AbsoluteFloat);
+    ASSERT_EQ(floats.size(), 1u);
+    for (const Area* flow : areasNamed(page, name::NormalFlowRef))
+        for (const Area* line : areasNamed(flow, name::Line))
+            EXPECT_LE(pageBottom(line), pageTop(floats[0]) + 0.01f) << lineText(line);
+    const auto shown = allWords(formatted);
+    for (const char* word : {"a1", "a6", "c1", "c20", "Foot", "N1", "N2"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 // What a float with a block side becomes: dropped whole by "hide", laid out in line inside another page float,
 // and an absolute float of its page otherwise.
 TEST(PageFloat, HiddenAndNestedFloats)

@@ -365,5 +365,41 @@ TEST(SideFloatDocument, APieceCarriedOnToTheNextColumnStandsBelowItsPageFloat)
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// A side float in a list item cut at the foot of the first of two columns is cut above the after float of the
+// page (mended: the item's body and the list were left open at the cut, as tall as the room down to the page's
+// foot, and the float, measured against that extent, ran on over the after float and below the foot).
+TEST(SideFloatDocument, AFloatInAListItemCutAboveAnAfterFloatStaysAboveIt)
+{
+    std::string before, after;
+    for (int i = 1; i <= 6; ++i)
+        before += "c" + std::to_string(i) + " ";
+    for (int i = 7; i <= 20; ++i)
+        after += " c" + std::to_string(i);
+    const std::string xml = floatDocument(
+        "<fo:block>a1 <fo:float kzn:float-y=\"after\" kzn:float-reference=\"page\"><fo:block>Foot</fo:block>"
+        "</fo:float>a2 a3 a4 a5 a6 a7 a8</fo:block><fo:list-block provisional-distance-between-starts=\"20pt\">"
+        "<fo:list-item><fo:list-item-label end-indent=\"label-end()\"><fo:block>i</fo:block></fo:list-item-label>"
+        "<fo:list-item-body start-indent=\"body-start()\"><fo:block>" +
+            before +
+            "<fo:float float=\"left\"><fo:block-container width=\"20pt\" start-indent=\"0pt\"><fo:block "
+            "font-size=\"8pt\" line-height=\"10pt\">" +
+            sWords(10, 21) + "</fo:block></fo:block-container></fo:float>" + after +
+            "</fo:block></fo:list-item-body></fo:list-item></fo:list-block>",
+        185);
+    const auto formatted = formatFloats(inTwoColumns(xml));
+    ASSERT_FALSE(formatted.pages.empty());
+    const auto foot = areasNamed(formatted.pages[0], name::AbsoluteFloat);
+    ASSERT_EQ(foot.size(), 1u);
+    for (const Area* piece : areasNamed(formatted.pages[0], name::RelativeFloat)) {
+        const ZuAreaRect side = pageExtent(piece);
+        const ZuAreaRect below = pageExtent(foot[0]);
+        const bool across = float(side.left) < float(below.right) && float(below.left) < float(side.right);
+        EXPECT_FALSE(across && float(side.bottom) > float(below.top) + 0.01f) << "the side float over the foot";
+    }
+    const auto words = allWords(formatted);
+    for (const char* word : {"a8", "c1", "c20", "s10", "s21", "Foot"})
+        EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
+}
+
 } // namespace
 } // namespace GyrEngine::testing
