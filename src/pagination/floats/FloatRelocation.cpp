@@ -65,6 +65,16 @@ FlowReferenceArea* firstColumnFlowOf(const Area* area)
     return first ? first->getFlowReferenceArea() : nullptr;
 }
 
+// The flow of the first column of `area`, when it holds columns, or of its child that holds them.
+FlowReferenceArea* firstColumnFlowIn(Area& area)
+{
+    Area* columns = zu_cast<MultiColumnReferenceArea>(&area);
+    for (Area* child = area.getFirstChildArea(); !columns && child; child = child->getNextSiblingArea())
+        if (zu_cast<MultiColumnReferenceArea>(child))
+            columns = child;
+    return firstColumnFlowOf(columns);
+}
+
 } // namespace
 
 // The sorting of one relocation: where the floats go, and what is to be laid out again afterwards.
@@ -123,12 +133,16 @@ void AbsoluteReferenceArea::Relocation::chooseTarget(FloatReferenceArea* f, Area
             k = up;
         if (FlowReferenceArea* first = firstColumnFlowOf(&area)) {
             k = first;
-        } else if (f->isPlaced() && anchor->isDescendantOf(&destination) && k->getPreviousContinued()) {
+        } else if (f->isPlaced() && anchor->isDescendantOf(&destination)) {
             // The page that a placed float leaves after its anchor is laid out again from the piece of the
             // anchor's flow that stayed on it. A flow that went on whole with its column (below a span that had no
-            // room for it) left no piece there: it is laid out again itself, below the float that now stands over
-            // it.
-            k = asFlow(k->getPreviousContinued());
+            // room for it) left no piece there. The page a page float leaves is then laid out again from its
+            // first column, which takes the flow that went on with it, now below the float; the room the float
+            // took at the head of the page is the text's again. A column float's flow is laid out again itself.
+            if (k->getPreviousContinued())
+                k = asFlow(k->getPreviousContinued());
+            else if (FlowReferenceArea* first = pageWide(reference) ? firstColumnFlowIn(area) : nullptr)
+                k = first;
         }
         if (!k)
             return;
@@ -156,11 +170,7 @@ void AbsoluteReferenceArea::Relocation::chooseTarget(FloatReferenceArea* f, Area
         return;
     }
     if (pageWide(reference)) {
-        Area* columns = zu_cast<MultiColumnReferenceArea>(&area);
-        for (Area* child = area.getFirstChildArea(); !columns && child; child = child->getNextSiblingArea())
-            if (zu_cast<MultiColumnReferenceArea>(child))
-                columns = child;
-        target = firstColumnFlowOf(columns);
+        target = firstColumnFlowIn(area);
         return;
     }
     target = flowOf(&area);

@@ -282,15 +282,20 @@ std::string inTwoColumns(std::string xml)
 }
 
 // A before float of the page whose anchor's column went on whole to the next page, below a span that had no room
-// for it there, goes on with it, and the column is laid out again below the float (mended: the float went on in
-// place, the page it left was to be laid out again from the piece of the anchor's flow that stayed, and a column
-// that went on whole left none, so the column's first lines stood under the float).
+// for it there, goes on with it, and the column is laid out again below the float; the page it left has its text
+// at its head again (mended: the float went on in place, the page it left was to be laid out again from the piece
+// of the anchor's flow that stayed, and a column that went on whole left none, so the column's first lines stood
+// under the float; laid out again itself, the column stood below it, but the page the float left kept the float's
+// room empty above its columns).
 TEST(PageFloat, ABeforeFloatGoingOnWithItsAnchorsWholeColumnStandsAboveIt)
 {
     const auto formatted = formatFloats(inTwoColumns(floatDocument(
         "<fo:block>a1 a2 a3 a4 a5 a6</fo:block><fo:block span=\"all\">s1 s2</fo:block><fo:block>c1 c2 c3 c4 c5 c6 " +
         pageFloat("kzn:float-y=\"before\"", "Top") + "c7 c8 c9</fo:block>")));
     ASSERT_EQ(formatted.pages.size(), 2u);
+    const Area* left = lineNamed(formatted.pages[0], "a1 a2 a3 a4");
+    ASSERT_TRUE(left);
+    EXPECT_LT(pageTop(left), 40.0f); // in the first line of the body, not below the float's 20pt
     const Area* page = formatted.pages[1];
     const auto floats = areasNamed(page, name::AbsoluteFloat);
     ASSERT_EQ(floats.size(), 1u);
