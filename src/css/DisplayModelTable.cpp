@@ -49,33 +49,52 @@ ZuLength borderPlusPadding(const XcssElement& element, bool start)
            lengthOf(element, start ? fp::border_start_width : fp::border_end_width);
 }
 
-// Keeps the element's explicit sizes out of a hook that must see them auto, and puts them back after it.
+// Keeps the element's explicit sizes out of a hook that must see them auto, and puts them back after it. A size
+// that was auto with no computed value of its own is left alone when the hook gave it none either: putting it back
+// would write the auto that every read answers already, and a write makes every answer kept of the element and
+// of its descendants stale (its float keyword among them, which a cell has read since its refinement).
 class AutoSizes
 {
 public:
     AutoSizes(XcssElement& element, bool inlineToo) : m_element(element), m_inlineToo(inlineToo)
     {
-        m_ip = element.getComputedProperty(fp::inline_progression_dimension, nullptr);
-        m_bp = element.getComputedProperty(fp::block_progression_dimension, nullptr);
-        if (m_inlineToo && !std::isnan(ZuLength(m_ip)))
-            element.setComputedProperty(fp::inline_progression_dimension, ZuValue(ZuLength::autoLength()));
-        if (!std::isnan(ZuLength(m_bp)))
-            element.setComputedProperty(fp::block_progression_dimension, ZuValue(ZuLength::autoLength()));
+        m_ip.take(element, fp::inline_progression_dimension, inlineToo);
+        m_bp.take(element, fp::block_progression_dimension, true);
     }
     ~AutoSizes()
     {
         if (m_inlineToo)
-            m_element.setComputedProperty(fp::inline_progression_dimension, m_ip);
-        m_element.setComputedProperty(fp::block_progression_dimension, m_bp);
+            m_ip.putBack(m_element, fp::inline_progression_dimension);
+        m_bp.putBack(m_element, fp::block_progression_dimension);
     }
     AutoSizes(const AutoSizes&) = delete;
     AutoSizes& operator=(const AutoSizes&) = delete;
 
 private:
+    struct Size
+    {
+        ZuValue value;
+        bool unstored = false; // auto, without a value in the element's computed store
+
+        void take(XcssElement& element, FPName property, bool clear)
+        {
+            value = element.getComputedProperty(property, nullptr);
+            const bool isAuto = std::isnan(ZuLength(value));
+            unstored = isAuto && !element.hasComputedProperty(property);
+            if (clear && !isAuto)
+                element.setComputedProperty(property, ZuValue(ZuLength::autoLength()));
+        }
+        void putBack(XcssElement& element, FPName property) const
+        {
+            if (!(unstored && !element.hasComputedProperty(property)))
+                element.setComputedProperty(property, value);
+        }
+    };
+
     XcssElement& m_element;
     bool m_inlineToo;
-    ZuValue m_ip;
-    ZuValue m_bp;
+    Size m_ip;
+    Size m_bp;
 };
 
 // Closes the element's lines and areas down to (not including) an area of the given name.

@@ -4,6 +4,7 @@
 #include "css/TableDisplayModels.h"
 #include "properties/FPNames.h"
 
+#include <cmath>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -37,6 +38,22 @@ TEST(CssTableModels, RowsOfCellsLayOutAsATableAndACellKeepsItsWidthForTheTable)
                 120.0f, 0.01);
     // A cell without a reason for a viewport makes no block of its own inside its cell area.
     EXPECT_THAT(areaNamesOf(pages[0], cssById(parsed, u"wide")), ElementsAre("TableCell"));
+}
+
+// A cell starts as if its sizes were auto and has them again afterwards: an explicit height comes back, and a size
+// that was auto is left as it was, not written over with the auto that every read of it answers (a write makes the
+// answers kept of the cell and of everything inside it stale).
+TEST(CssTableModels, ACellHasItsSizesBackAfterItsStartAndAnAutoOneIsNotWritten)
+{
+    ParsedFO parsed = parseCssInFlow(kTableCss + " #tall { height: 40pt }",
+                                     "<t><r><c id=\"tall\">a</c><c id=\"plain\">b</c></r></t>");
+    ASSERT_EQ(formatPages(parsed).size(), 1u);
+    EXPECT_NEAR(ZuLength(cssById(parsed, u"tall")->getComputedProperty(fp::block_progression_dimension, nullptr)),
+                40.0f, 0.01);
+    XcssElement* plain = cssById(parsed, u"plain");
+    EXPECT_TRUE(std::isnan(ZuLength(plain->getComputedProperty(fp::block_progression_dimension, nullptr))));
+    EXPECT_FALSE(plain->hasComputedProperty(fp::block_progression_dimension));
+    EXPECT_FALSE(plain->hasComputedProperty(fp::inline_progression_dimension));
 }
 
 // A table wider than its columns need gives the room to the columns without a width: a cell's explicit width
