@@ -75,14 +75,19 @@ TEST(TextRunsOfOneString, EveryRunTakesTheTraitSwitchesOfItsOwnObject)
     }
 }
 
-// A run keeps its object's reads while it lasts, and an area made then for another object (a stand-in for an
-// inline viewport at a line's end is made so) must read its own: two objects whose switches differ, the area of each
-// made while the other's reads are kept.
+std::uint32_t colorWord(const TextArea* text, ZuName attribute)
+{
+    return text->getAttributeValueNS({}, attribute).getColorValue().getColorWord();
+}
+
+// A run keeps its object's reads while it lasts, and an area made or finished then for another object (a stand-in
+// for an inline viewport at a line's end is made so) must read its own: two objects whose switches and colours
+// differ, the area of each made and finished while the other's reads are kept.
 TEST(TextRunsOfOneString, AnAreaOfAnotherObjectMadeDuringARunReadsItsOwnSwitches)
 {
     const FormattedPages pages =
-        formatPages(pagedDocument(R"(<fo:block>alpha <fo:inline kzn:soft-hyphen-treatment="preserve" )"
-                                  R"(kzn:no-break-space-justify="false">gamma</fo:inline></fo:block>)",
+        formatPages(pagedDocument(R"(<fo:block color="red">alpha <fo:inline kzn:soft-hyphen-treatment="preserve" )"
+                                  R"(kzn:no-break-space-justify="false" color="blue">gamma</fo:inline></fo:block>)",
                                   "", 6));
     const std::vector<const TextArea*> words = wordsOf(pages);
     ASSERT_EQ(words.size(), 2u);
@@ -94,17 +99,14 @@ TEST(TextRunsOfOneString, AnAreaOfAnotherObjectMadeDuringARunReadsItsOwnSwitches
         const TextArea::SharedReads shared(*running);
         const ZuPtr<TextArea> first(new TextArea(document, running));
         const ZuPtr<TextArea> second(new TextArea(document, other));
-        for (const TextArea* area : {first.get(), second.get()}) {
+        for (TextArea* area : {first.get(), second.get()}) {
             const bool preserved = area->getFObject() == inInline;
             EXPECT_EQ(area->hasTextFlag(TextFlag::SoftHyphensPreserved), preserved) << (running == plain);
             EXPECT_EQ(area->hasTextFlag(TextFlag::NoBreakSpaceJustify), !preserved) << (running == plain);
+            area->finish();
+            EXPECT_EQ(colorWord(area, name::color), preserved ? 0xFF0000FFu : 0xFFFF0000u) << (running == plain);
         }
     }
-}
-
-std::uint32_t colorWord(const TextArea* text, ZuName attribute)
-{
-    return text->getAttributeValueNS({}, attribute).getColorValue().getColorWord();
 }
 
 // The colour and the text stroke of each run are its own object's, and the words that a first line lays out in
