@@ -49,6 +49,13 @@ std::string pageFloat(const std::string& attributes, const std::string& text, in
     return "<fo:float kzn:float-reference=\"page\" " + attributes + ">" + box + "</fo:float>";
 }
 
+// A footnote cited by `call`, whose body holds the blocks `body`.
+std::string footnote(const std::string& call, const std::string& body)
+{
+    return "<fo:footnote><fo:inline>" + call + "</fo:inline><fo:footnote-body>" + body +
+           "</fo:footnote-body></fo:footnote>";
+}
+
 // A before float of the page takes its room (with the separator) at once: the lines after it already see less room.
 TEST(PageFloat, ABeforeFloatTakesItsRoomAtOnce)
 {
@@ -237,10 +244,6 @@ TEST(PageFloat, AColumnFloatWaitingBesideALaterPieceComesBackWhenItIsLaidOutAgai
 // left it, over the new footnote, and the text ran on into the room the float had taken).
 TEST(PageFloat, AnAfterFloatMovesUpWhenTheFootnotesBelowItGrow)
 {
-    const auto footnote = [](const std::string& call, const std::string& body) {
-        return "<fo:footnote><fo:inline>" + call + "</fo:inline><fo:footnote-body>" + body +
-               "</fo:footnote-body></fo:footnote>";
-    };
     std::string longNote;
     for (int i = 1; i <= 6; ++i)
         longNote += "<fo:block>n" + std::to_string(i) + "</fo:block>";
@@ -316,14 +319,11 @@ TEST(PageFloat, ABeforeFloatGoingOnWithItsAnchorsWholeColumnStandsAboveIt)
 // taller footnotes, stood over the column's last line).
 TEST(PageFloat, AFootnoteOfALaterColumnLeavesTheAfterFloatBelowTheFirstColumnsText)
 {
-    const auto footnote = [](const std::string& call, const std::string& body) {
-        return "<fo:footnote><fo:inline>" + call + "</fo:inline><fo:footnote-body><fo:block>" + body +
-               "</fo:block></fo:footnote-body></fo:footnote>";
-    };
-    const auto formatted = formatFloats(inTwoColumns(
-        floatDocument("<fo:block>a1 a2 " + pageFloat("kzn:float-y=\"after\"", "Foot") + "a3" + footnote("1", "N1") +
-                      " a4 a5 a6 a7 a8 a9 a10 a11</fo:block><fo:block break-before=\"column\">b1" +
-                      footnote("2", "N2") + " b2</fo:block>")));
+    const auto formatted = formatFloats(
+        inTwoColumns(floatDocument("<fo:block>a1 a2 " + pageFloat("kzn:float-y=\"after\"", "Foot") + "a3" +
+                                   footnote("1", "<fo:block>N1</fo:block>") +
+                                   " a4 a5 a6 a7 a8 a9 a10 a11</fo:block><fo:block break-before=\"column\">b1" +
+                                   footnote("2", "<fo:block>N2</fo:block>") + " b2</fo:block>")));
     ASSERT_EQ(formatted.pages.size(), 2u);
     const Area* page = formatted.pages[0];
     const auto floats = areasNamed(page, name::AbsoluteFloat);
@@ -368,16 +368,12 @@ TEST(PageFloat, AColumnFloatTallerThanTheRoomBelowASpanGoesOnToTheNextPage)
 // back).
 TEST(PageFloat, AListItemCutAboveAnAfterFloatLeavesTheFootnotesTheirPage)
 {
-    const auto footnote = [](const std::string& call, const std::string& body) {
-        return "<fo:footnote><fo:inline>" + call + "</fo:inline><fo:footnote-body><fo:block>" + body +
-               "</fo:block></fo:footnote-body></fo:footnote>";
-    };
     std::string item;
     for (int i = 1; i <= 20; ++i)
         item += " c" + std::to_string(i);
     const auto formatted = formatFloats(inTwoColumns(floatDocument(
-        "<fo:block>a1 " + pageFloat("kzn:float-y=\"after\"", "Foot") + "a2" + footnote("1", "N1") + " a3" +
-            footnote("2", "N2") +
+        "<fo:block>a1 " + pageFloat("kzn:float-y=\"after\"", "Foot") + "a2" + footnote("1", "<fo:block>N1</fo:block>") +
+            " a3" + footnote("2", "<fo:block>N2</fo:block>") +
             " a4 a5 a6</fo:block><fo:list-block provisional-distance-between-starts=\"20pt\"><fo:list-item>"
             "<fo:list-item-label end-indent=\"label-end()\"><fo:block>i</fo:block></fo:list-item-label>"
             "<fo:list-item-body start-indent=\"body-start()\"><fo:block>" +
