@@ -96,8 +96,10 @@ float AbsoluteReferenceArea::roomBelowEarlierColumns(const Area* breakArea) cons
     FlowReferenceArea* flow = flowOf(this);
     if (!column || !flow || !column->isDescendantOf(this) || column->getColumnNumber() < 2)
         return ZuLength::autoLength();
-    const float end = endOfColumns(column, flow, false);
+    // The footnotes take no room while the columns' content is measured: a column made as tall as the row's tallest
+    // reaches under them, and their room at its foot would count as its content.
     const NotesSetAside aside(m_footnoteFloats.front().get(), flow);
+    const float end = endOfColumns(column, flow, false);
     return float(flow->getAmountLimit(nullptr)) - end;
 }
 

@@ -1034,6 +1034,31 @@ TEST_F(CssNotes, TheFootnotesOfAPageGoneOnKeepTheirRoomWhenACellIsCutThereAgain)
     }
 }
 
+// Mended: the room below the first column of a box of two, which footnotes cited in the second must leave, was
+// measured with the page's footnotes in place. Once the first column was made as tall as the second, it reached
+// under them, and the room they took at its foot counted as its content: a footnote that fit below the first column
+// was taken to go on, and a cell of the second column, cut again after a footnote cited above it had gone on, was
+// given the room of a page without footnotes and ran over the one that stayed.
+TEST_F(CssNotes, ACellCutAgainInALaterColumnStaysAboveTheFootnotesCitedBeforeIt)
+{
+    const std::string css = " td, th { border: 0.5pt solid gray; padding: 2pt; vertical-align: top }"
+                            " ul { margin: 0 0 4pt; padding-left: 20pt } h2 { font-size: 12pt; line-height: 14pt;"
+                            " margin: 8pt 0 2pt }";
+    const std::string body = "<div style='columns: 2; column-gap: 12pt'><p>" + plain(849, 860, 'w') + "</p><h3>" +
+                             plain(861, 864, 's') + "</h3><p>" + plain(865, 924, 'w') + "</p><ul><li>" +
+                             plain(925, 943, 'w') + "</li><li>" + plain(944, 970, 'w') + "</li><li>" +
+                             plain(971, 976, 'w') + "</li><li>" + plain(977, 993, 'w') + "</li></ul><h2>" +
+                             plain(994, 998, 'h') + "</h2><table><thead><tr><th>k1011</th><th>k1012</th></tr></thead>" +
+                             "<tr><td>" + plain(1013, 1022, 'w') + footnote(7, 1023, 1042) + " w1043 w1044</td><td>" +
+                             plain(1045, 1053, 'w') + footnote(8, 1054, 1066) + " w1067 w1068</td></tr><tr><td>" +
+                             plain(1069, 1088, 'w') + "</td><td>" + plain(1089, 1108, 'w') + "</td></tr></table></div>";
+    const auto pages = formatHtml(s_reportCss + css, body);
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_THAT(textsOf(linesOf(pages[0], name::Footnote)), ::testing::Contains(::testing::HasSubstr("F7x")));
+    for (const PageViewportArea* page : pages)
+        expectTextAboveTheFootnotes(page, 336.0f, 12.0f);
+}
+
 // Mended: a footnote cited in the later cell of a row that goes on over a page stood twice, on the row's first page
 // and on the next: the re-layout that began in the row's first cell on the next page took back the later cells of
 // the row on the page before as well, and laid them out again, but left the footnote cited there below that page.
