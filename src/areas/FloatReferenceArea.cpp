@@ -237,7 +237,8 @@ ZuLength FloatReferenceArea::getAnchorPosition(Area* anchor, QmSide side) const
 
 // A float cut by a break is not laid out again, neither its first piece nor its continuations: laying out the first
 // piece again would replace it alone, and the float, still held by the pieces after it, would not be made anew, so
-// that the words of the first piece stood on no page.
+// that the words of the first piece stood on no page. The first piece keeps its cut when the room of its page
+// shrinks afterwards (footnotes carried on to the page), and can then reach past that room.
 bool FloatReferenceArea::needReflow() const
 {
     const FObject* fo = getFObject();

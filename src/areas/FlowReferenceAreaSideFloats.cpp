@@ -262,10 +262,9 @@ void SideFloatWalk::run(Area* first)
 // goes on where the float left off, at the top, after the pieces placed before it (in this flow, and in the margin
 // beside the columns before), in place. Left where it was parked below the text, it was carried from page to page
 // without end. It stands clear of the absolute floats over the flow (a before float placed on the page later pushes
-// it down with the text) where the room below them holds its first line, and the break at the flow's foot cuts it
-// there; a piece that held the top because the whole of it did not fit below them stood under the page float of
-// a later column. Where not even its first line fits below them, it would be carried on again and again, and it
-// stays at the top.
+// it down with the text) wherever the room below them holds its first line: the break at the flow's foot cuts it
+// there. Where not even its first line fits below them, it would be carried on again and again, and it stays at the
+// top.
 void SideFloatWalk::placeCarriedPiece(RelativeFloatArea& floatArea, Area* anchor)
 {
     Placement f{floatArea, FloatReading(floatArea), anchor};

@@ -296,6 +296,7 @@ TEST(PageFloat, ABeforeFloatGoingOnWithItsAnchorsWholeColumnStandsAboveIt)
         "<fo:block>a1 a2 a3 a4 a5 a6</fo:block><fo:block span=\"all\">s1 s2</fo:block><fo:block>c1 c2 c3 c4 c5 c6 " +
         pageFloat("kzn:float-y=\"before\"", "Top") + "c7 c8 c9</fo:block>")));
     ASSERT_EQ(formatted.pages.size(), 2u);
+    EXPECT_TRUE(formatted.errors.empty()); // no re-layout of the page it left repeated until given up
     const Area* left = lineNamed(formatted.pages[0], "a1 a2 a3 a4");
     ASSERT_TRUE(left);
     EXPECT_LT(pageTop(left), 40.0f); // in the first line of the body, not below the float's 20pt
