@@ -215,9 +215,10 @@ BlockViewportArea* BlockViewportArea::splitTableContent(TableArea& table, FObjec
     return nullptr;
 }
 
-// Formatting that stands between the blocks of a column's flow, or in the column itself, when the column is split,
-// goes on in the last piece of that flow or column: the blocks laid out from now on follow the ones the split moved
-// there. A line or block being laid out moves with its piece and needs nothing.
+// Formatting that stands in an area the split of a column cut goes on in that area's last piece: the column itself,
+// its flow between two blocks, or a block between two of its children, whose first piece stays in the column while
+// what the split moved went on. What is laid out from now on follows what the split moved there. A line or block
+// the split moved whole moves with its piece and needs nothing.
 void BlockViewportArea::followSplitColumn(ColumnReferenceArea& column)
 {
     FContext* context = getFContext();
@@ -225,7 +226,7 @@ void BlockViewportArea::followSplitColumn(ColumnReferenceArea& column)
     if (!context || !flow)
         return;
     Area* current = context->m_currentArea.get();
-    if (current != flow && current != &column)
+    if (!current || (current != &column && !current->isDescendantOrSelfOf(flow)))
         return;
     Area* last = current->getLastContinued();
     if (last && last != current)

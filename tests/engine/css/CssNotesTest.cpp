@@ -1101,6 +1101,49 @@ TEST_F(CssNotes, AParagraphAfterAColumnBrokenBesideFootnotesGoesOnInTheNextColum
     expectNotesWithTheirCalls(pages, body);
 }
 
+// The numbered words of the text ("w" and four digits) in the order the pages show them, column by column.
+std::vector<std::string> textWordsInOrder(const std::vector<PageViewportArea*>& pages)
+{
+    std::vector<std::string> found;
+    for (const PageViewportArea* page : pages)
+        for (const PageLine& line : linesOf(page))
+            for (std::size_t at = line.text.find('w'); at != std::string::npos; at = line.text.find('w', at + 1))
+                if (at + 5 <= line.text.size() &&
+                    std::all_of(line.text.begin() + std::ptrdiff_t(at) + 1, line.text.begin() + std::ptrdiff_t(at) + 5,
+                                [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }))
+                    found.push_back(line.text.substr(at, 5));
+    return found;
+}
+
+std::vector<std::string> wordList(int from, int to)
+{
+    std::vector<std::string> list;
+    for (int i = from; i <= to; ++i)
+        list.push_back("w" + std::to_string(i));
+    return list;
+}
+
+// Mended: below a heading spanning the columns of a box of two, the page checks its room while formatting stands in
+// a list between two items, and the split of the first column cut the list there: its first piece stayed in the
+// first column, the current area, and the items after it went on there, below the column's cut and the page's
+// foot, while the second column, ending with an item whose footnote did not fit beside it, could not be broken
+// until the item after it began there, which never happened. The page broke only at the box's end, the last item
+// and the paragraph after the list stood below the page's foot, before the item that went on. Formatting goes on
+// in the last piece of a block the split cut.
+TEST_F(CssNotes, AListCutBelowASpanningHeadingGoesOnInTheNextColumn)
+{
+    const std::string body = "<div style='columns: 2; column-gap: 12pt'><p>" + plain(1001, 1210, 'w') + "</p><h3>" +
+                             plain(1, 17, 's') + "</h3><ul><li>" + plain(1211, 1236, 'w') + "</li><li>" +
+                             plain(1237, 1242, 'w') + footnote(1, 1, 8) + " " + plain(1243, 1247, 'w') + "</li><li>" +
+                             plain(1248, 1254, 'w') + "</li></ul><p style='text-align: justify'>" +
+                             plain(1255, 1275, 'w') + "</p></div>";
+    const auto pages = formatHtml(s_reportCss + " ul { margin: 0 0 4pt; padding-left: 20pt }", body);
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(textWordsInOrder(pages), wordList(1001, 1275));
+    for (const PageViewportArea* page : pages)
+        expectTextAboveTheFootnotes(page, 336.0f, 12.0f);
+}
+
 // Ends the test process, naming what did not finish, when the scope is not left in time: a layout that never ends
 // fails the test instead of holding up the suite.
 class Deadline
