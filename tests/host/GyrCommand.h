@@ -40,6 +40,7 @@ inline std::string readFile(const fs::path& path)
 struct GyrCommand : ::testing::Test
 {
     fs::path folder;
+    std::vector<std::string> environment; // "NAME=value" settings the command runs with besides the tests' own
 
     void SetUp() override
     {
@@ -83,8 +84,14 @@ struct GyrCommand : ::testing::Test
         for (std::string& word : words)
             argv.push_back(word.data());
         argv.push_back(nullptr);
+        std::vector<char*> envp;
+        for (char** setting = environ; *setting; ++setting)
+            envp.push_back(*setting);
+        for (std::string& setting : environment)
+            envp.push_back(setting.data());
+        envp.push_back(nullptr);
         pid_t pid = 0;
-        int spawned = posix_spawn(&pid, GYR_COMMAND, &actions, nullptr, argv.data(), environ);
+        int spawned = posix_spawn(&pid, GYR_COMMAND, &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         if (pipeEnds[1] >= 0)
             ::close(pipeEnds[1]);

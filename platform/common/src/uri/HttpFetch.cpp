@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 #include <optional>
+#include <string>
 #include <thread>
 #include <unicode/locid.h>
 
@@ -53,14 +54,25 @@ template <class Function> bool bind(void* library, const char* symbol, Function&
     return function;
 }
 
-// The library once loaded and initialised; null when it cannot be loaded or lacks an entry point. It stays loaded
-// for the life of the process, as a library linked in would.
-const Curl* curl()
+// The library once loaded and initialised, or why it cannot be used: it cannot be loaded, lacks an entry point or
+// fails to initialise. Either is settled on the first fetch and holds for the life of the process; the library stays
+// loaded, as a library linked in would.
+struct Loaded
 {
-    static const std::optional<Curl> loaded = []() -> std::optional<Curl> {
+    std::optional<Curl> entries;
+    std::string failure; // the loader's or the library's reason, when there are no entries
+};
+
+const Loaded& curl()
+{
+    static const Loaded loaded = []() -> Loaded {
+        auto loaderReason = [] {
+            const char* reason = dlerror();
+            return std::string(reason ? reason : "");
+        };
         void* library = dlopen(Curl::s_soname, RTLD_NOW | RTLD_LOCAL);
         if (!library)
-            return std::nullopt;
+            return {std::nullopt, loaderReason()};
         Curl entries;
         if (!bind(library, "curl_global_init", entries.globalInit) ||
             !bind(library, "curl_easy_init", entries.easyInit) ||
@@ -69,13 +81,19 @@ const Curl* curl()
             !bind(library, "curl_easy_perform", entries.easyPerform) ||
             !bind(library, "curl_easy_getinfo", entries.easyGetinfo) ||
             !bind(library, "curl_easy_strerror", entries.easyStrerror)) {
+            std::string reason = loaderReason();
             dlclose(library);
-            return std::nullopt;
+            return {std::nullopt, reason};
         }
-        entries.globalInit(CURL_GLOBAL_DEFAULT);
-        return entries;
+        // A library that did not initialise makes no transfer; it is kept loaded, since a partial initialisation may
+        // have left something of it in place.
+        if (CURLcode code = entries.globalInit(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
+            const char* reason = entries.easyStrerror(code);
+            return {std::nullopt, reason ? reason : ""};
+        }
+        return {entries, {}};
     }();
-    return loaded ? &*loaded : nullptr;
+    return loaded;
 }
 
 struct Easy
@@ -139,13 +157,15 @@ void readContentType(const char* header, ZuUri::ContentInfo& info)
 
 bool fetch(const ZuUri& uri, ZuUri::ContentInfo& info, std::string& body, Method method)
 {
-    const Curl* library = curl();
-    if (!library) {
+    const Loaded& library = curl();
+    if (!library.entries) {
         info.status = ZuOpenStatus::Failed;
         info.message = UnicodeString(u"Cannot load the network library ") + UnicodeString::fromUTF8(Curl::s_soname);
+        if (!library.failure.empty())
+            info.message += u": " + UnicodeString::fromUTF8(library.failure);
         return false;
     }
-    const Curl& c = *library;
+    const Curl& c = *library.entries;
     const std::int32_t connectTimeout = info.timeout >= 0 ? info.timeout : ZuUri::getInternetConnectTimeout();
     const std::int32_t retries = info.retries >= 0 ? info.retries : ZuUri::getInternetConnectRetries();
     const std::int32_t backoff = info.backoff >= 0 ? info.backoff : ZuUri::getInternetConnectBackoff();
