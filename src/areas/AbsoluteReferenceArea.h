@@ -107,6 +107,8 @@ public:
     bool hasChildAbsoluteFloatArea(const Area* area) const;
     // Floats or footnotes registered here still wait for a place in this area.
     bool hasPendingFloatReferenceArea() const;
+    // A float placed here has its anchor laid out at or after the start of `onward`, the area that follows.
+    bool hasPlacedFloatWhoseAnchorWentOn(const Area* onward) const;
     // The first registered before (after) float is still placed here, not waiting for a later column or page.
     bool hasBeforeChildAbsoluteFloatArea() const;
     bool hasAfterChildAbsoluteFloatArea() const;

@@ -15,6 +15,8 @@
 #include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
+#include "tables/TableCellImpl.h"
+#include "tables/TableImpl.h"
 
 #include <cmath>
 
@@ -32,6 +34,14 @@ bool startsInRegionBody(const FObject* fo, Area* current)
     auto* viewport = selfOrAncestor<RegionViewportArea>(current);
     FObject* region = viewport ? viewport->getFORegion() : nullptr;
     return region && region->getFOName() == name::region_body;
+}
+
+// The table cell that holds `fo` (or is it), CSS or XSL-FO alike.
+const FObject* cellOf(const FObject* fo)
+{
+    while (fo && !fo->getTableCellImpl())
+        fo = fo->getParentFO();
+    return fo;
 }
 
 float contentWidth(const Area* area)
@@ -168,8 +178,26 @@ bool FloatReferenceArea::isBreakNext(const Area* at) const
     if (!m_anchorArea || !at)
         return false;
     if (!m_anchorArea->getParentNode())
-        return true;
+        return !isMadeAgainBeforeBreak();
     return !m_anchorArea->isPrecedingOf(at);
+}
+
+// An anchor that a layout taken back removed is made again where that layout reaches it again, as a rule after
+// the break it is at. A cell of a row cut over pages is the exception: it begins in the row's first piece,
+// whatever page the cells before it reached, so the anchor of a cell still to come in the row being laid out is
+// made again before the break. (Should a later cut carry it over the break after all, the float follows it then.)
+bool FloatReferenceArea::isMadeAgainBeforeBreak() const
+{
+    const FContext* context = getFContext();
+    const FObject* at = context ? context->m_currentFO : nullptr;
+    const FObject* anchorCell = cellOf(m_anchorArea->getFObject());
+    if (!at || !anchorCell || !at->isPrecedingOf(anchorCell))
+        return false;
+    const FObject* atCell = cellOf(at);
+    if (!atCell || TableImpl::getAncestorFOTable(atCell) != TableImpl::getAncestorFOTable(anchorCell))
+        return false;
+    const int row = anchorCell->getTableCellImpl()->getRowNumber();
+    return row > 0 && row == atCell->getTableCellImpl()->getRowNumber();
 }
 
 Area* FloatReferenceArea::getAnchorFlowReferenceArea(Area* anchor) const

@@ -63,7 +63,8 @@ public:
     Area* getAnchorFlowReferenceArea(Area* anchor) const;
     // The anchor's offset on `side` inside that flow (0 without one; NaN when a position on the way is unknown).
     ZuLength getAnchorPosition(Area* anchor, QmSide side) const;
-    // Whether the float must go with its anchor to the piece that starts at `at`.
+    // Whether the float must go with its anchor to the piece that starts at `at`: an anchor that a layout taken
+    // back removed goes on, unless that layout makes it again before the break.
     bool isBreakNext(const Area* at) const;
 
     // --- Layout again.
@@ -98,6 +99,9 @@ public:
     // that takes its anchor back keeps it for its object, which finds it again.
     bool isSentOnLate() const { return m_sentOnLate; }
     void setSentOnLate() { m_sentOnLate = true; }
+
+private:
+    bool isMadeAgainBeforeBreak() const;
 
 protected:
     ZuPtr<Area> m_anchorArea;

@@ -143,7 +143,8 @@ public:
     // The floats sent on from the pages of `from` up to the page of `to`, each of which has its next page made
     // already, go on to that next page, as page making moves them when it makes it; the text of the page that
     // receives them is laid out again around them. A cell laid out late beside cells that went on over those pages
-    // anchors floats on its first piece's page, finished already, after page making moved that page's floats.
+    // anchors floats on its first piece's page, finished already, after page making moved that page's floats; and
+    // the cut that carries its later lines over the pages carries the anchors of floats that stayed there.
     void sendOnFloatsBetween(Area* from, Area* to);
     // How the floats of a page go on to the next page: as page making moves them when it makes that page, or late,
     // from a page whose next page was made already.
@@ -154,7 +155,8 @@ public:
     };
     // The floats that a page's body (`main`) and its `region` could not place go on to `nextMain` and `nextRegion`
     // on the next page: both are asked, whatever the first answers; true when any went. Sent late, they go only from
-    // an area where some wait, and each is marked as sent on late.
+    // an area where some wait or one placed there has its anchor on the next page or later, and each that waited is
+    // marked as sent on late.
     static bool sendFloatsOn(AbsoluteReferenceArea* main, Area* nextMain, AbsoluteReferenceArea* region,
                              Area* nextRegion, FloatsGoOn how);
     bool isNeededReflowColumn(Area* column) const;

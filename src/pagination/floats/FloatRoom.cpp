@@ -447,6 +447,14 @@ bool AbsoluteReferenceArea::hasPendingFloatReferenceArea() const
     return !m_floats.empty() && !m_floats.back()->isPlaced();
 }
 
+bool AbsoluteReferenceArea::hasPlacedFloatWhoseAnchorWentOn(const Area* onward) const
+{
+    return std::any_of(m_floats.begin(), m_floats.end(), [onward](const auto& registered) {
+        const Area* anchor = registered->getAnchorArea();
+        return registered->isPlaced() && anchor && anchor->getContainingPage() && registered->isBreakNext(onward);
+    });
+}
+
 ZuLength AbsoluteReferenceArea::absoluteFloatOffset(const Area* area, bool beforeSide) const
 {
     if (!hasAbsoluteFloatArea(nullptr))

@@ -531,7 +531,7 @@ bool FOPageSequence::sendFloatsOn(AbsoluteReferenceArea* main, Area* nextMain, A
             return false;
         if (how == FloatsGoOn::WithPageMaking)
             return holder->relocateFloatReferenceArea(onward);
-        if (!onward || !holder->hasPendingFloatReferenceArea())
+        if (!onward || (!holder->hasPendingFloatReferenceArea() && !holder->hasPlacedFloatWhoseAnchorWentOn(onward)))
             return false;
         std::vector<ZuPtr<FloatReferenceArea>> pending;
         for (const auto& registered : holder->getFloats())

@@ -395,6 +395,53 @@ TEST(PageFloat, AListItemCutAboveAnAfterFloatLeavesTheFootnotesTheirPage)
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// A before float anchored in the second cell of a row whose first cell goes on over the pages stands on its anchor's
+// page or the next one. The second cell is laid out after the first, in the row's first piece, so a layout taken
+// back finds the anchor gone while the first cell fills the next page: the float is made to wait for it there
+// (mended: it went on with the anchor's absence, to the page after the next, with room left on the next), and goes
+// on when the cut of the second cell, which its own room on the next page moves, carries the anchor over after all.
+TEST(PageFloat, ABeforeFloatInALaterCellOfARowGoingOnOverPagesStandsByItsAnchor)
+{
+    struct Case
+    {
+        int lead, firstCell, beforeAnchor, floatLines;
+    } cases[] = {{1, 12, 2, 2}, {0, 14, 3, 2}, {1, 12, 6, 3}};
+    for (const Case& c : cases) {
+        const auto blocks = [](const std::string& prefix, int count) {
+            std::string run;
+            for (int i = 1; i <= count; ++i)
+                run += "<fo:block>" + prefix + std::to_string(i) + "</fo:block>";
+            return run;
+        };
+        const auto formatted = formatFloats(floatDocument(
+            blocks("l", c.lead) +
+            "<fo:table table-layout=\"fixed\" width=\"160pt\"><fo:table-column column-width=\"80pt\"/>"
+            "<fo:table-column column-width=\"80pt\"/><fo:table-body><fo:table-row><fo:table-cell>" +
+            blocks("a", c.firstCell) + "</fo:table-cell><fo:table-cell>" + blocks("b", c.beforeAnchor) +
+            "<fo:block>anchor<fo:float float=\"before\"><fo:block>f0</fo:block>" + blocks("f", c.floatLines - 1) +
+            "</fo:float></fo:block><fo:block>c1</fo:block></fo:table-cell></fo:table-row></fo:table-body>"
+            "</fo:table><fo:block>tail</fo:block>"));
+        const std::string shape = std::to_string(c.lead) + " " + std::to_string(c.firstCell) + " " +
+                                  std::to_string(c.beforeAnchor) + " " + std::to_string(c.floatLines);
+        ASSERT_LT(formatted.pages.size(), 10u) << shape;
+        int anchorPage = -1;
+        int floatPage = -1;
+        for (std::size_t p = 0; p < formatted.pages.size(); ++p)
+            for (const std::string& word : pageWords(formatted.pages[p])) {
+                if (word == "anchor")
+                    anchorPage = int(p);
+                if (word == "f0")
+                    floatPage = int(p);
+            }
+        ASSERT_GE(anchorPage, 0) << shape;
+        EXPECT_GE(floatPage, anchorPage) << shape;
+        EXPECT_LE(floatPage, anchorPage + 1) << shape;
+        const auto shown = allWords(formatted);
+        for (const std::string word : {"l1", "a1", "b1", "anchor", "f0", "c1", "tail"})
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), word == "l1" ? c.lead : 1) << shape << word;
+    }
+}
+
 // What a float with a block side becomes: dropped whole by "hide", laid out in line inside another page float,
 // and an absolute float of its page otherwise.
 TEST(PageFloat, HiddenAndNestedFloats)
