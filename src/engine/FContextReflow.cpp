@@ -154,6 +154,47 @@ bool isNestedTooDeep(FContext& context, Area* start)
     return true;
 }
 
+// Whether the cursor, on `fo` (at its end when `leaving`), stands further in the document than it stood on
+// `furthest`. Leaving an object comes after all its content; an object of another tree counts as further.
+bool standsFurther(const FObject* fo, bool leaving, const FObject* furthest, bool furthestLeaving)
+{
+    if (!furthest)
+        return true;
+    if (fo == furthest)
+        return leaving && !furthestLeaving;
+    if (furthest->isDescendantOf(fo))
+        return leaving;
+    if (fo->isDescendantOf(furthest))
+        return !furthestLeaving;
+    return !fo->isPrecedingOf(furthest);
+}
+
+// Re-layouts asked for while this many pages were made since the cursor last reached a point further on: each
+// of them takes back content that the pages made since did not take on, so a layout that keeps making pages that
+// way would never end, and the layout reached stays (reported once for the stall).
+constexpr int kMaxPagesWithoutProgress = 16;
+
+bool isStalledReflow(FContext& context, Area* start)
+{
+    FObject* fo = context.m_currentFO;
+    if (!fo)
+        return false;
+    if (standsFurther(fo, context.m_leaving, context.m_reflowFurthestFO.get(), context.m_reflowFurthestLeaving)) {
+        context.m_reflowFurthestFO = fo;
+        context.m_reflowFurthestLeaving = context.m_leaving;
+        context.m_reflowFurthestPageCount = context.m_absolutePageNumber;
+        context.m_reflowStallReported = false;
+        return false;
+    }
+    if (context.m_absolutePageNumber - context.m_reflowFurthestPageCount <= kMaxPagesWithoutProgress)
+        return false;
+    if (!context.m_reflowStallReported) {
+        context.m_reflowStallReported = true;
+        reportReflowGivenUp(context, start);
+    }
+    return true;
+}
+
 } // namespace
 
 void FContext::checkReservedReflow()
@@ -199,7 +240,8 @@ bool FContext::prepareReflow(Area* area, bool flag)
             return false;
     }
     clearReservedReflow();
-    if (!isReflowableFlow() || isRepeatedReflow(*this, start.get()) || isNestedTooDeep(*this, start.get()))
+    if (!isReflowableFlow() || isRepeatedReflow(*this, start.get()) || isStalledReflow(*this, start.get()) ||
+        isNestedTooDeep(*this, start.get()))
         return false;
     Reflower reflower(start.get(), flag);
     if (reflower.rewind())

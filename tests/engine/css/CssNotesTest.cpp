@@ -1217,6 +1217,83 @@ TEST_F(CssNotes, AFootnoteTallerThanThePageAtTheEndOfABoxOfColumnsEnds)
     }
 }
 
+// Mended: in a body of two columns, a row went on to the next page with the rest of its second cell, and its third
+// cell, whole on the page before, cited a footnote that no longer fitted there. The page made for the row laid the
+// rest out again from that cell, which laid the row's later cells out again with it: the footnote was made anew on
+// the page being made, and with it that page overflowed at the heading spanning the columns below, so the whole
+// page went on to the next one, which laid it out again the same way. Every round made a page and stood where the
+// one before had stood, so neither cap on repeated re-layouts caught it, and it never ended. Re-layouts asked for
+// once more pages than the cap were made with the cursor no further on are given up, as an overflow.
+TEST_F(CssNotes, ARowWhoseFootnoteGoesOnWithEveryPageMadeForItEnds)
+{
+    const std::string css =
+        "@page { size: 420pt 360pt; margin: 24pt }"
+        " body { font-family: 'Liberation Serif'; font-size: 10pt; line-height: 12pt; margin: 0 }"
+        " h2 { font-size: 12pt; line-height: 14pt; margin: 8pt 0 2pt } p { margin: 0 0 4pt }"
+        " h3 { column-span: all; font-size: 10pt; margin: 4pt 0 }"
+        " .fn { float: footnote; font-size: 8pt; line-height: 10pt }"
+        " .side { float: left; width: 53pt; font-size: 8pt; line-height: 10pt; border: 0.5pt solid black }"
+        " table { border-collapse: collapse; width: 100% } td, th { border: 0.5pt solid gray; padding: 2pt;"
+        " vertical-align: top } .box { border: 0.5pt solid gray; padding: 2pt; margin-left: 12pt }";
+    // Words as wide as the ones that showed it: a letter and three digits; a note opens with its number.
+    int next = 100;
+    int noteNumber = 14;
+    std::map<std::string, int> written;
+    const auto run = [&](int count, char letter = 'w') {
+        std::string text;
+        for (int i = 0; i < count; ++i, ++next) {
+            const std::string word = letter + std::to_string(next) + "x";
+            text += (i ? " " : "") + word;
+            if (letter != 'k')
+                written[word] = 1;
+        }
+        return text;
+    };
+    const auto cited = [&](int before, int noted, int after) {
+        std::string text = run(before) + "<span class='fn'>F" + std::to_string(noteNumber++) + "x ";
+        text += run(noted, 'f') + "</span>";
+        return text + " " + run(after);
+    };
+    const auto row = [](std::initializer_list<std::string> cells) {
+        std::string text = "<tr>";
+        for (const std::string& cell : cells)
+            text += cell.rfind("<t", 0) == 0 ? cell : "<td>" + cell + "</td>";
+        return text + "</tr>";
+    };
+    const auto head = [&](int cells) {
+        std::string text = "<thead><tr>";
+        for (int i = 0; i < cells; ++i)
+            text += "<th>" + run(1, 'k') + "</th>";
+        return text + "</tr></thead>";
+    };
+    std::string body = "<div style='columns: 2; column-gap: 12pt'><p>" + run(47) + "<span class='side'>" +
+                       run(11, 'd') + "</span> " + run(2) + "</p><h3>" + run(11, 's') + "</h3><p>" + run(63) + "</p>";
+    body += "<table>" + head(2) + "<tbody>";
+    body += row({run(17), run(17)}) + row({run(10)}) + row({run(13)}) + row({run(3)}) + row({run(9)}) +
+            row({cited(4, 29, 1)});
+    body += row({"<td rowspan='2'>" + run(10) + "</td>", run(3)});
+    body += row({"<td rowspan='2'>" + cited(20, 8, 1) + "</td>"}) + "</tbody></table><h2>" + run(3, 'h') + "</h2>";
+    body += "<table>" + head(3) + "<tbody>";
+    body += row({cited(5, 11, 5), cited(20, 11, 4)}) + row({run(11), run(5), run(16)}) + row({run(19)}) +
+            row({run(6)}) + row({run(6)}) + row({run(15), run(16)}) + row({cited(5, 15, 4)});
+    body += row({cited(11, 7, 2), run(17), cited(2, 15, 5)}) + row({run(7), run(5), cited(4, 6, 5)});
+    body += "</tbody></table><div class='box'><p style='widows: 3; orphans: 3'>" + run(62) + "</p></div><h3>" +
+            run(4, 's') + "</h3><table></table></div>";
+    std::vector<PageViewportArea*> pages;
+    {
+        const Deadline deadline("the row whose footnote goes on with its pages", std::chrono::seconds(120));
+        pages = formatHtml(css, body);
+    }
+    ASSERT_FALSE(pages.empty());
+    // Every word stands once; the words of the repeated table headers at least once.
+    std::map<std::string, int> counts = wordCounts(pages);
+    std::erase_if(counts, [](const auto& entry) { return entry.first.front() == 'k'; });
+    EXPECT_EQ(counts, written);
+    EXPECT_THAT(takeCodes(), ::testing::AllOf(::testing::Not(::testing::IsEmpty()),
+                                              ::testing::Each(unsigned(QmEngineErrorCode::AreaOverflow))))
+        << "the re-layouts given up on are reported as overflows";
+}
+
 // Mended: a footnote that no page can hold and that cannot be cut (a box taller than the page) stood on the page of
 // its call, taken whole and overflowing, and nothing said so. It is reported once, as an overflow of its element by
 // what it passes the page's room.
