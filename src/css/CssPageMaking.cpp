@@ -410,7 +410,12 @@ void RootManager::makePage(PageRegionReferenceArea* moved, bool blank, bool last
     if (master->pageCounterChanged && master->pageCounterValue.isNumber())
         context->m_pageNumber = static_cast<std::int32_t>(master->pageCounterValue.getIntegerValue());
     context->m_currentPageMaster = master;
-    if (moved && renumberMovedNotes(*moved, carried.resetBy(*master)))
+    const RenumberedNotes anew = carried.resetBy(*master);
+    if (XcssPageFootnoteMaster* footnotes = master->getPageFootnoteMaster())
+        footnotes->numbersAnew = anew.footnotes;
+    if (XcssPageSidenoteMaster* sidenotes = master->getPageSidenoteMaster())
+        sidenotes->numbersAnew = anew.sidenotes;
+    if (moved && renumberMovedNotes(*moved, anew))
         context->reserveReflow(moved, false);
 
     ZuPtr<Area> previousPage(m_root->getLastChildArea());

@@ -400,6 +400,8 @@ public:
     // Puts the element's snapshot back into the context (before page-margin boxes, before a re-layout).
     void restoreCounter();
     bool startReflow() override;
+    // The note calls in the pieces kept count as if they were formatted again.
+    void keptByReflow(Area* area) override;
     // The footnote or side-note number of a note-area master or a note marker.
     std::int32_t noteNumber = 0;
     // Whether the area lies in a page-margin box.

@@ -11,6 +11,7 @@
 #include "areas/AreaRoot.h"
 #include "areas/PageViewportArea.h"
 #include "common/ZuNames.h"
+#include "common/ZuTreeIterator.h"
 #include "css/CSSEvaluator.h"
 #include "css/CssNames.h"
 #include "css/DisplayModel.h"
@@ -64,6 +65,46 @@ bool isNoteMaster(const XcssElement* element)
 bool isPageContext(const XcssElement* element)
 {
     return zu_cast<XcssPageMaster>(element) || isNoteMaster(element);
+}
+
+// The note master that numbered the notes of a page: footnotes or side notes.
+const XcssPageNoteMaster* noteMasterOf(const Area* page, bool footnote)
+{
+    const auto* master = page ? zu_cast<XcssPageMaster>(page->getFOPageMaster()) : nullptr;
+    if (!master)
+        return nullptr;
+    if (footnote)
+        return master->getPageFootnoteMaster();
+    return master->getPageSidenoteMaster();
+}
+
+// Whether a note number given on `page` belongs to the numbering that `counting` goes on with: `counting` is the
+// master of that page or of a later one, and no page after it up to that one numbered its notes anew.
+bool inTheNumberingOf(const Area* page, const XcssElement* counting, bool footnote)
+{
+    for (const Area* at = page; zu_cast<PageViewportArea>(at); at = at->getNextSiblingArea()) {
+        const XcssPageNoteMaster* master = noteMasterOf(at, footnote);
+        if (at != page && (!master || master->numbersAnew))
+            return false;
+        if (master == counting)
+            return true;
+    }
+    return false;
+}
+
+// A note call that stands laid out, passed by a re-layout without being formatted again: the count of its kind of
+// note goes on from its number, as it does where a call is formatted (its own counter keeps the number it showed).
+void countKeptCall(const Area& area)
+{
+    auto* call = zu_cast<XcssElement>(area.getFObject());
+    const bool footnote = zu_cast<FootnoteCallPseudoElement>(call) != nullptr;
+    if (!call || (!footnote && !zu_cast<SidenoteCallPseudoElement>(call)))
+        return;
+    const CSSCounter* own = call->getCSSCounter(footnote ? ZuName(name::footnote) : ZuName(name::sidenote));
+    XcssElement* counting = footnote ? call->getCurrentFootnoteMaster() : call->getCurrentSidenoteMaster();
+    if (own && counting && own->value > counting->noteNumber &&
+        inTheNumberingOf(area.getContainingPage(), counting, footnote))
+        counting->noteNumber = own->value;
 }
 
 // The name and the option bits of a counter() argument: an identifier, or a list whose first item is the name and
@@ -410,6 +451,19 @@ void XcssElement::closeCounterScope()
         return;
     for (ZuName counterName : names)
         context->m_cssCounters.set(counterName, findCSSCounterList(counterName));
+}
+
+// A re-layout that keeps the pieces an element laid out passes none of the note calls in them again. A call laid
+// out anew puts the count back to its own number, which undoes the counts of the notes cited after it: those of
+// the pieces kept count again here, or the next note would be given the number of one of them.
+void XcssElement::keptByReflow(Area* area)
+{
+    for (Area* piece = area; piece; piece = piece->getPreviousContinued()) {
+        ZuCommonNS::ZuTreeIterator walk(piece, ZuCommonNS::ZuTreeIterator::MODE_ENTERING);
+        while (ZuCommonNS::ZuNode* node = walk.nextNode())
+            if (const auto* inside = zu_cast<Area>(node))
+                countKeptCall(*inside);
+    }
 }
 
 // --- counter() and counters().

@@ -213,6 +213,9 @@ public:
     using XcssPseudoElement::XcssPseudoElement;
     bool isLineAreaGenerator() const override { return true; }
     FObject* applyCssRules(bool temporary, bool check) override;
+    // The master of a page that numbers its notes anew, by a counter reset of its own, instead of going on from the
+    // number the page before reached.
+    bool numbersAnew = false;
 };
 
 GYR_PSEUDO_ELEMENT_KIND(XcssPageFootnoteMaster, XcssPageNoteMaster, 0xBB8AB354)

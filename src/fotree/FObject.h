@@ -260,6 +260,9 @@ public:
     virtual void abortFormatting();
     virtual void beforeReflow();
     virtual bool startReflow() { return false; }
+    // A re-layout goes on past the object without formatting it again: `area`, the last piece it made, stays as it
+    // is laid out, with every piece before it.
+    virtual void keptByReflow(Area* area) { (void)area; }
     // Replaces the saved context state; the object owns `save` from now on. The state dropped restores the context
     // it saved.
     void setFormatContextSave(FContextSave* save);

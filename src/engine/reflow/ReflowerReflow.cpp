@@ -103,8 +103,9 @@ bool isWithin(const FObject* fo, const FObject* ancestor)
 // A cell just left in a row that goes on from an earlier page, beside a cell spanning rows that went on too: the
 // fresh layout has made only some of the row's cells again. Every cell of the row gets its area back before the
 // re-layout may stop: the first one without an area is the next to format, and an unfinished one that holds the
-// recorded position is laid out again. True when the loop is to be left (every cell has its area and the recorded
-// position lies in the row); false when the ordinary stop test decides.
+// recorded position is laid out again. The cells after the one just left that keep their areas are told so (their
+// note calls count). True when the loop is to be left (every cell has its area and the recorded position lies in the
+// row); false when the ordinary stop test decides.
 bool repairRowOfSpanningCell(FContext& context, const FObject* cell, const FObject* cursorFO)
 {
     auto* spanning = zu_cast<TableCellArea>(lastAreaOf(context, cell));
@@ -118,6 +119,7 @@ bool repairRowOfSpanningCell(FContext& context, const FObject* cell, const FObje
         return false;
 
     bool started = false;
+    std::vector<std::pair<FObject*, Area*>> kept;
     for (ZuCommonNS::ZuNode* node = rowFO->getFirstChild(); node; node = node->getNextSibling()) {
         auto* child = zu_cast<FObject>(node);
         if (!child || !child->isFO())
@@ -134,7 +136,11 @@ bool repairRowOfSpanningCell(FContext& context, const FObject* cell, const FObje
         }
         if (!area->isFinished() && isWithin(cursorFO, child))
             context.reserveReflow(area, false);
+        if (cell->isPrecedingOf(child))
+            kept.emplace_back(child, area);
     }
+    for (const auto& [child, area] : kept)
+        child->keptByReflow(area);
     context.setNextFO(rowFO, true);
     return isWithin(cursorFO, rowFO);
 }

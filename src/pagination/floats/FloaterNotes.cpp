@@ -81,6 +81,16 @@ void removeStaleNotes(FContext& context, Area* flow, const FObject* fo, bool foo
     }
 }
 
+// The first footnote of the note flow cited after `fo`, or null. A footnote made again while one cited after it
+// stands on (kept with its citation by the re-layout) goes before it: the footnotes of a page follow their calls.
+Area* firstFootnoteCitedAfter(Area* flow, const FObject* fo)
+{
+    for (Area* child = flow->getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (zu_cast<FootnoteArea>(child) && child->getFObject() && fo->isPrecedingOf(child->getFObject()))
+            return child;
+    return nullptr;
+}
+
 // Footnotes this object made before in the footnotes of the pages from its citation's page on, whose citations have
 // left the pages' tree, go too, and a note float left without footnotes with them. The cells of a row laid out in
 // the row's first piece after a cell before them made the next page put their footnotes on that page; laid out again
@@ -236,6 +246,8 @@ bool Floater::startNote(bool footnote)
         }
         return skip();
     }
+    if (Area* later = footnote ? firstFootnoteCitedAfter(flow, m_fo) : nullptr)
+        flow->insertBefore(note, later);
     // While the note is laid out its flow may take the whole room of the area it stands in.
     if (const Area* parent = flow->getParentArea())
         flow->setBPDimRange(QmLengthRange::fixed(parent->getAmountLimit(nullptr)));

@@ -824,6 +824,51 @@ TEST_F(CssNotes, FootnotesCitedInARowGoingOnOverAPageAreNumberedInOrder)
     }
 }
 
+// The numbers of the footnotes, page after page, in the order they stand.
+std::vector<int> footnoteNumbersInOrder(const std::vector<PageViewportArea*>& pages)
+{
+    std::vector<int> numbers;
+    for (const PageViewportArea* page : pages)
+        for (const PageLine& line : linesOf(page, ZuName(name::Footnote)))
+            if (!line.text.empty() && std::isdigit(static_cast<unsigned char>(line.text.front())))
+                numbers.push_back(std::atoi(line.text.c_str()));
+    return numbers;
+}
+
+// Mended: a footnote cited in a cell spanning two rows, laid out again on the page its row goes on to, put the count
+// of footnotes back to its own number, though the cell beside it, kept as it was laid out, cites a later footnote:
+// each footnote after the row was given the number of the one before it. Made again after the kept footnote, it
+// also stood below it on the page.
+TEST_F(CssNotes, AFootnoteLaidOutAgainBesideAKeptCellLeavesTheLaterNumbersAndTheOrder)
+{
+    struct Case
+    {
+        int before;   // the words of the paragraph before the table, before its call
+        int spanning; // the words of the spanning cell before its call
+        int citing;   // the words of the cell beside it before its call
+    };
+    for (const Case& c : {Case{1, 4, 3}, Case{7, 2, 5}, Case{4, 6, 3}}) {
+        const std::string body =
+            "<p>" + words(1, c.before) + note(200, 201) +
+            "</p><table><tr><td>w30x w31x</td><td>w32x</td><td>w33x</td></tr><tr><td rowspan='2'>" +
+            words(40, 39 + c.spanning) + note(300, 303) + " w59x</td><td>w60x</td><td>" + words(61, 60 + c.citing) +
+            note(100, 102) + " w69x</td></tr><tr><td>w70x</td><td>w71x</td></tr></table><p>w80x" + note(400, 401) +
+            " w81x</p><p>w82x" + note(410, 411) + "</p>";
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = format(body, "td { padding: 0 } table { border-spacing: 0 }");
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_THAT(footnoteNumbersInOrder(pages), ElementsAre(1, 2, 3, 4, 5));
+        std::vector<int> calls;
+        for (const auto& [number, page] : pagesOfCalls(pages, ZuName()))
+            calls.push_back(number);
+        EXPECT_THAT(calls, ElementsAre(1, 2, 3, 4, 5)) << "each call shows a number of its own";
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+        for (const PageViewportArea* page : pages)
+            expectTextAboveTheFootnotes(page);
+    }
+}
+
 // Mended: a row whose first cell spans rows went on to the next page with the footnote cited in a later cell, and
 // the page's text was laid out again from the spanning cell, the citing cell with it. The footnote made before
 // stayed beside the one made anew, since its call, gone with the cell taken back, still had its line: it stood
