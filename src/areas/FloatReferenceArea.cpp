@@ -44,6 +44,15 @@ const FObject* cellOf(const FObject* fo)
     return fo;
 }
 
+// The cell of `table` that holds `fo`, itself or through the tables nested in that cell; null outside `table`.
+const FObject* cellOfTable(const FObject* fo, const FObject* table)
+{
+    for (const FObject* cell = cellOf(fo); cell; cell = cellOf(cell->getParentFO()))
+        if (TableImpl::getAncestorFOTable(cell) == table)
+            return cell;
+    return nullptr;
+}
+
 float contentWidth(const Area* area)
 {
     const ZuAreaRect rect = area->getContentRect();
@@ -185,19 +194,24 @@ bool FloatReferenceArea::isBreakNext(const Area* at) const
 // An anchor that a layout taken back removed is made again where that layout reaches it again, as a rule after
 // the break it is at. A cell of a row cut over pages is the exception: it begins in the row's first piece,
 // whatever page the cells before it reached, so the anchor of a cell still to come in the row being laid out is
-// made again before the break. (Should a later cut carry it over the break after all, the float follows it then.)
+// made again before the break, and so is all that a table nested in it holds: the row is that of the innermost
+// table holding both the anchor and the object being laid out. (Should a later cut carry the anchor over the break
+// after all, the float follows it then.)
 bool FloatReferenceArea::isMadeAgainBeforeBreak() const
 {
     const FContext* context = getFContext();
     const FObject* at = context ? context->m_currentFO : nullptr;
-    const FObject* anchorCell = cellOf(m_anchorArea->getFObject());
-    if (!at || !anchorCell || !at->isPrecedingOf(anchorCell))
+    if (!at)
         return false;
-    const FObject* atCell = cellOf(at);
-    if (!atCell || TableImpl::getAncestorFOTable(atCell) != TableImpl::getAncestorFOTable(anchorCell))
-        return false;
-    const int row = anchorCell->getTableCellImpl()->getRowNumber();
-    return row > 0 && row == atCell->getTableCellImpl()->getRowNumber();
+    for (const FObject* anchorCell = cellOf(m_anchorArea->getFObject()); anchorCell;
+         anchorCell = cellOf(anchorCell->getParentFO())) {
+        const FObject* atCell = cellOfTable(at, TableImpl::getAncestorFOTable(anchorCell));
+        if (!atCell)
+            continue;
+        const int row = anchorCell->getTableCellImpl()->getRowNumber();
+        return at->isPrecedingOf(anchorCell) && row > 0 && row == atCell->getTableCellImpl()->getRowNumber();
+    }
+    return false;
 }
 
 Area* FloatReferenceArea::getAnchorFlowReferenceArea(Area* anchor) const

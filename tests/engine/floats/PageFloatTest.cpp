@@ -400,29 +400,50 @@ TEST(PageFloat, AListItemCutAboveAnAfterFloatLeavesTheFootnotesTheirPage)
 // back finds the anchor gone while the first cell fills the next page: the float is made to wait for it there
 // (mended: it went on with the anchor's absence, to the page after the next, with room left on the next), and goes
 // on when the cut of the second cell, which its own room on the next page moves, carries the anchor over after all.
+// The same holds where either cell holds its blocks in a table of its own (mended: the float two pages on).
 TEST(PageFloat, ABeforeFloatInALaterCellOfARowGoingOnOverPagesStandsByItsAnchor)
 {
+    enum class Nested
+    {
+        None,
+        First,
+        Second
+    };
     struct Case
     {
         int lead, firstCell, beforeAnchor, floatLines;
-    } cases[] = {{1, 12, 2, 2}, {0, 14, 3, 2}, {1, 12, 6, 3}};
+        Nested nested;
+    } cases[] = {{1, 12, 2, 2, Nested::None},
+                 {0, 14, 3, 2, Nested::None},
+                 {1, 12, 6, 3, Nested::None},
+                 {1, 12, 2, 2, Nested::First},
+                 {1, 12, 2, 2, Nested::Second}};
+    const auto blocks = [](const std::string& prefix, int count) {
+        std::string run;
+        for (int i = 1; i <= count; ++i)
+            run += "<fo:block>" + prefix + std::to_string(i) + "</fo:block>";
+        return run;
+    };
+    const auto cell = [](const std::string& content, bool nested) {
+        if (!nested)
+            return "<fo:table-cell>" + content + "</fo:table-cell>";
+        return "<fo:table-cell><fo:table table-layout=\"fixed\" width=\"70pt\"><fo:table-column column-width=\"70pt\"/>"
+               "<fo:table-body><fo:table-row><fo:table-cell>" +
+               content + "</fo:table-cell></fo:table-row></fo:table-body></fo:table></fo:table-cell>";
+    };
     for (const Case& c : cases) {
-        const auto blocks = [](const std::string& prefix, int count) {
-            std::string run;
-            for (int i = 1; i <= count; ++i)
-                run += "<fo:block>" + prefix + std::to_string(i) + "</fo:block>";
-            return run;
-        };
         const auto formatted = formatFloats(floatDocument(
             blocks("l", c.lead) +
             "<fo:table table-layout=\"fixed\" width=\"160pt\"><fo:table-column column-width=\"80pt\"/>"
-            "<fo:table-column column-width=\"80pt\"/><fo:table-body><fo:table-row><fo:table-cell>" +
-            blocks("a", c.firstCell) + "</fo:table-cell><fo:table-cell>" + blocks("b", c.beforeAnchor) +
-            "<fo:block>anchor<fo:float float=\"before\"><fo:block>f0</fo:block>" + blocks("f", c.floatLines - 1) +
-            "</fo:float></fo:block><fo:block>c1</fo:block></fo:table-cell></fo:table-row></fo:table-body>"
-            "</fo:table><fo:block>tail</fo:block>"));
+            "<fo:table-column column-width=\"80pt\"/><fo:table-body><fo:table-row>" +
+            cell(blocks("a", c.firstCell), c.nested == Nested::First) +
+            cell(blocks("b", c.beforeAnchor) + "<fo:block>anchor<fo:float float=\"before\"><fo:block>f0</fo:block>" +
+                     blocks("f", c.floatLines - 1) + "</fo:float></fo:block><fo:block>c1</fo:block>",
+                 c.nested == Nested::Second) +
+            "</fo:table-row></fo:table-body></fo:table><fo:block>tail</fo:block>"));
         const std::string shape = std::to_string(c.lead) + " " + std::to_string(c.firstCell) + " " +
-                                  std::to_string(c.beforeAnchor) + " " + std::to_string(c.floatLines);
+                                  std::to_string(c.beforeAnchor) + " " + std::to_string(c.floatLines) + " " +
+                                  std::to_string(int(c.nested));
         ASSERT_LT(formatted.pages.size(), 10u) << shape;
         int anchorPage = -1;
         int floatPage = -1;
