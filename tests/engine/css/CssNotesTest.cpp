@@ -159,6 +159,17 @@ protected:
         return formatHtml(s_pageCss + css, body);
     }
 
+    // Formats one case of a table of documents afresh and checks that it runs over two pages or more with every
+    // word written standing once.
+    void expectEveryWordOnceOverPages(const std::string& body, const std::string& css = "")
+    {
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = format(body, css);
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+    }
+
     // How a host pulls the pages: it hands each back once drawn, so that the engine frees it, or holds them all.
     enum class Pulled
     {
@@ -684,11 +695,7 @@ TEST_F(CssNotes, AFootnoteCitedInACellKeptBesideACellLaidOutAgainStaysOnThePages
                                  words(20, 19 + c.spanning) + "</td><td rowspan='2'>" + words(40, 39 + c.citing) +
                                  note(100, 99 + c.note) +
                                  " w60x</td></tr><tr></tr><tr><td>w70x w71x</td></tr></table><p>w80x</p>";
-        SCOPED_TRACE(body);
-        formatter = nullptr;
-        const auto pages = format(body, "td { padding: 0 } table { border-spacing: 0 }");
-        ASSERT_GE(pages.size(), 2u);
-        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+        expectEveryWordOnceOverPages(body, "td { padding: 0 } table { border-spacing: 0 }");
     }
 }
 
@@ -713,11 +720,7 @@ TEST_F(CssNotes, AFootnoteKeptWithACellBesideASpanningCellStandsOnceWhenTheCellI
                                  words(40, 39 + c.spanning) + noteOf(300, c.spanningNote) + " w59x</td><td>" +
                                  words(60, 59 + c.citing) + noteOf(100, c.note) +
                                  " w69x</td></tr><tr><td>w70x w71x</td></tr></table><p>w80x w81x</p>";
-        SCOPED_TRACE(body);
-        formatter = nullptr;
-        const auto pages = format(body, "td { padding: 0 } table { border-spacing: 0 }");
-        ASSERT_GE(pages.size(), 2u);
-        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+        expectEveryWordOnceOverPages(body, "td { padding: 0 } table { border-spacing: 0 }");
     }
 }
 
@@ -1122,13 +1125,8 @@ TEST_F(CssNotes, AFootnoteCitedInACellTakenBackOnThePageBeforeStandsOnce)
         table(columns, 2, "", 107),
         table(columns, 8, " rowspan='2'", 110),
     };
-    for (const std::string& body : bodies) {
-        SCOPED_TRACE(body);
-        formatter = nullptr;
-        const auto pages = format(body);
-        ASSERT_GE(pages.size(), 2u);
-        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
-    }
+    for (const std::string& body : bodies)
+        expectEveryWordOnceOverPages(body);
 }
 
 // Mended: a box of two columns is laid out in its first column and broken into columns where the page checks its
