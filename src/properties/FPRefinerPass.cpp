@@ -252,6 +252,8 @@ void RefinementPass::refineAttribute(FPEvaluator& evaluator, ZuAttr& attribute)
     property.construct(namespaceUri, localName, m_css);
     if (!property.isResolved() || property.has(FPF_INTERNAL) || property.has(FPF_SHORTHAND))
         return;
+    if (property.getLocalName() == name::box_decoration_break || property.getLocalName() == name::border_break)
+        m_breakTreatment.reset();
     // A CSS element resolves its content and string-set values itself (into its children, into its named strings);
     // they were checked when they were read, and what content() gives there (before, after) and the commas between
     // assignments are no values of the property.
@@ -396,20 +398,30 @@ void RefinementPass::setCorresponding(FPName property, ZuValue value)
     const ZuName relativeLocal = relative.getLocalName();
     const bool relativeWidthOrPadding = QmSide::removeSideFromName(relativeLocal) == name::padding ||
                                         QmSide::removeSideFromName(relativeLocal) == name::border_width;
-    const ZuValue boxBreak = m_fo.getExplicitProperty(FPName(name::box_decoration_break, m_css));
-    const bool clone =
-        boxBreak.getNameValue() == name::clone ||
-        (m_css && m_fo.getExplicitProperty(FPName(name::border_break, m_css)).getNameValue() == name::close);
+    const BreakTreatment& treatment = breakTreatment();
+    const ZuName boxBreak = treatment.boxDecorationBreak;
+    const bool clone = boxBreak == name::clone || treatment.borderBreakCloses;
     const auto retain = [&value] { value.setNamedItem(name::conditionality, ZuValue(name::retain)); };
     if (relativeSpecified.isCompound() &&
         relativeSpecified.getNamedItem(name::conditionality).getNameValue() == name::retain)
         retain();
     else if (clone && relativeWidthOrPadding)
         retain();
-    else if (boxBreak.getNameValue() == name::padding && QmSide::removeSideFromName(relativeLocal) == name::padding)
+    else if (boxBreak == name::padding && QmSide::removeSideFromName(relativeLocal) == name::padding)
         retain();
     // The absolute property wins over the relative one on the same object.
     m_fo.setComputedProperty(relative, value);
+}
+
+// Every side of a border or padding given absolutely asks for them; they are explicit values, which the pass writes
+// only while it refines them.
+const RefinementPass::BreakTreatment& RefinementPass::breakTreatment()
+{
+    if (!m_breakTreatment)
+        m_breakTreatment = BreakTreatment{
+            m_fo.getExplicitProperty(FPName(name::box_decoration_break, m_css)).getNameValue(),
+            m_css && m_fo.getExplicitProperty(FPName(name::border_break, m_css)).getNameValue() == name::close};
+    return *m_breakTreatment;
 }
 
 void RefinementPass::setCorrespondingMargin(FPName relative, ZuValue value)

@@ -62,6 +62,13 @@ private:
                        ZuCommonNS::ZuAttr& attribute) const;
     void applyGroupActions(FPName property, const ZuValue& working);
     void setCorresponding(FPName property, ZuValue value);
+    // What box-decoration-break and border-break say of the sides' retention at a break.
+    struct BreakTreatment
+    {
+        ZuName boxDecorationBreak;
+        bool borderBreakCloses = false;
+    };
+    const BreakTreatment& breakTreatment();
     void setCorrespondingMargin(FPName relative, ZuValue value);
 
     // The property-specific rules (FPRefinerRules.cpp).
@@ -112,6 +119,8 @@ private:
     bool m_indentsSeen = false;
     // CSS: attributes that are not explicit properties yet, set as such at the end.
     ZuValue m_cssAttributes;
+    // Read once for the borders and paddings of the pass: refining either property reads it again.
+    std::optional<BreakTreatment> m_breakTreatment;
     // Re-refinement: what the first pass computed, and its position.
     ZuCommonNS::ZuPtr<ZuCommonNS::ZuNamedValueMap> m_savedComputed;
     ZuValue m_savedPosition;

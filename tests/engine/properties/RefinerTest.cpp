@@ -303,6 +303,33 @@ TEST(Refinement, ClonedBoxDecorationKeepsDefaultWidthsAcrossBreaks)
     EXPECT_FLOAT_EQ(points(fo, fp::border_after_width), 3);
 }
 
+TEST(Refinement, AbsoluteSidesTakeTheBoxDecorationBreakWhereverItStands)
+{
+    // The sides are made relative as they are refined; the break treatment may come before or after them.
+    const struct
+    {
+        const char* attributes;
+        bool borderRetained;
+        bool paddingRetained;
+    } cases[] = {
+        {R"(border-top-width="2pt" padding-left="1pt" kzn:box-decoration-break="clone")", true, true},
+        {R"(kzn:box-decoration-break="clone" border-top-width="2pt" padding-left="1pt")", true, true},
+        {R"(border-top-width="2pt" kzn:box-decoration-break="padding" padding-left="1pt")", false, true},
+        {R"(border-top-width="2pt" padding-left="1pt")", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.attributes);
+        ParsedFO parsed = parseInFlow(std::string("<fo:block border-top-style=\"solid\" ") + c.attributes + "/>");
+        FObject* fo = refined(firstInFlow(parsed));
+        const auto retained = [&](FPName property) {
+            return fo->getComputedProperty(property).getNamedItem(name::conditionality).getNameValue() == name::retain;
+        };
+        EXPECT_EQ(retained(fp::border_before_width), c.borderRetained);
+        EXPECT_EQ(retained(fp::padding_start), c.paddingRetained);
+        EXPECT_FLOAT_EQ(points(fo, fp::border_before_width), 2);
+    }
+}
+
 TEST(Refinement, MessagesCarryNameAndValueWhereverTheArgumentsStand)
 {
     // The pass reports 12813 with an empty first argument, as the CSS side does.
