@@ -93,12 +93,13 @@ bool inTheNumberingOf(const Area* page, const XcssElement* counting, bool footno
 }
 
 // A note call that stands laid out, passed by a re-layout without being formatted again: the count of its kind of
-// note goes on from its number, as it does where a call is formatted (its own counter keeps the number it showed).
+// note is brought up to the number the call shows (its own counter), as formatting the call would set it. The count
+// is never lowered: the calls kept follow the one laid out again, and the highest of them is the last given.
 void countKeptCall(const Area& area)
 {
     auto* call = zu_cast<XcssElement>(area.getFObject());
     const bool footnote = zu_cast<FootnoteCallPseudoElement>(call) != nullptr;
-    if (!call || (!footnote && !zu_cast<SidenoteCallPseudoElement>(call)))
+    if (!footnote && !zu_cast<SidenoteCallPseudoElement>(call))
         return;
     const CSSCounter* own = call->getCSSCounter(footnote ? ZuName(name::footnote) : ZuName(name::sidenote));
     XcssElement* counting = footnote ? call->getCurrentFootnoteMaster() : call->getCurrentSidenoteMaster();

@@ -872,6 +872,69 @@ TEST_F(CssNotes, AFootnoteLaidOutAgainBesideAKeptCellLeavesTheLaterNumbersAndThe
     }
 }
 
+// The numbers that the note calls of a page's text show, in the order they stand: those after `open` ("[2]", "<2>").
+std::vector<int> callNumbersOn(const PageViewportArea* page, char open)
+{
+    std::vector<int> numbers;
+    for (const PageLine& line : linesOf(page))
+        for (std::size_t at = line.text.find(open); at != std::string::npos; at = line.text.find(open, at + 1))
+            numbers.push_back(std::atoi(line.text.c_str() + at + 1));
+    return numbers;
+}
+
+// The table of the test above with side notes beside it: the spanning cell cites a side note before its footnote,
+// the kept cell one more. The side note laid out again put the count of side notes back as the footnote did, and
+// the side note after the table was given the number of the kept one.
+TEST_F(CssNotes, ASideNoteLaidOutAgainBesideAKeptCellLeavesTheLaterNumbers)
+{
+    const auto sidenote = [](int word) { return "<span class='sn'>w" + std::to_string(word) + "x</span>"; };
+    const std::string body = "<p>" + words(1, 4) + note(200, 201) + sidenote(700) +
+                             "</p><table><tr><td>w30x w31x</td><td>w32x</td><td>w33x</td></tr><tr><td rowspan='2'>" +
+                             words(40, 45) + sidenote(710) + note(300, 303) + " w59x</td><td>w60x</td><td>" +
+                             words(61, 63) + sidenote(720) +
+                             " w69x</td></tr><tr><td>w70x</td><td>w71x</td></tr></table><p>w80x" + sidenote(730) +
+                             " w81x</p><p>w82x" + note(410, 411) + "</p>";
+    const auto pages =
+        format(body, "td { padding: 0 } table { border-spacing: 0 }"
+                     " ::sidenote-call { content: '<' counter(sidenote) '>' }"
+                     " @page { @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0; margin: 0 } }");
+    ASSERT_GE(pages.size(), 2u);
+    std::vector<int> calls, notes;
+    for (const PageViewportArea* page : pages) {
+        for (int number : callNumbersOn(page, '<'))
+            calls.push_back(number);
+        for (const PageLine& line : linesOf(page, ZuName(name::SideNote)))
+            notes.push_back(std::atoi(line.text.c_str()));
+    }
+    EXPECT_THAT(calls, ::testing::UnorderedElementsAre(1, 2, 3, 4));
+    EXPECT_THAT(notes, ::testing::UnorderedElementsAre(1, 2, 3, 4));
+    EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+}
+
+// A page whose footnotes are numbered anew takes no count from a kept cell whose call stands on the page before: the
+// row goes on to the second page with its spanning cell's footnote, laid out again there as that page's first, and
+// the footnote cited below the row on that page is its second.
+TEST_F(CssNotes, AKeptCallOnAnEarlierPageLeavesTheNumbersOfAPageThatResetsThem)
+{
+    for (int spanning : {4, 6}) {
+        const std::string body =
+            "<p>w1x" + note(200, 201) +
+            "</p><table><tr><td>w30x w31x</td><td>w32x</td><td>w33x</td></tr><tr><td rowspan='2'>" +
+            words(40, 39 + spanning) + note(300, 303) + " w59x</td><td>w60x</td><td>" + words(61, 63) + note(100, 102) +
+            " w69x</td></tr><tr><td>w70x" + note(500, 500) + "</td><td>w71x</td></tr></table><p>w80x" + note(400, 401) +
+            " w81x</p>";
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = format(body, "td { padding: 0 } table { border-spacing: 0 }"
+                                        " @page { size: 200pt 165pt; counter-reset: footnote }");
+        ASSERT_GE(pages.size(), 2u);
+        ASSERT_EQ(callNumbersOn(pages[0], '[').size(), 2u) << "the kept cell's call stands on the first page";
+        EXPECT_THAT(callNumbersOn(pages[1], '['), ElementsAre(1, 2));
+        EXPECT_THAT(textsOf(linesOf(pages[1], name::Footnote)), ::testing::Contains("2) w500x"));
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+    }
+}
+
 // Mended: a row whose first cell spans rows went on to the next page with the footnote cited in a later cell, and
 // the page's text was laid out again from the spanning cell, the citing cell with it. The footnote made before
 // stayed beside the one made anew, since its call, gone with the cell taken back, still had its line: it stood
