@@ -338,8 +338,8 @@ std::vector<const RuleIndex::Entry*> RuleIndex::candidates(XcssElement* element)
 
     if (!m_byAttribute.empty())
         if (const ZuCommonNS::ZuNamedNodeMap* attributes = element->getAttributes())
-            for (const ZuPtr<ZuCommonNS::ZuAttr>& attribute : *attributes)
-                appendBucket(m_byAttribute, attribute->getLocalName(), orders);
+            for (const ZuCommonNS::ZuNamedNodeMap::Entry& attribute : *attributes)
+                appendBucket(m_byAttribute, attribute.getLocalName(), orders);
 
     std::sort(orders.begin(), orders.end());
     orders.erase(std::unique(orders.begin(), orders.end()), orders.end());

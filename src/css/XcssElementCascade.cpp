@@ -235,9 +235,9 @@ XcssElement::keepCascade(std::vector<const CSSPropertyWithPriority*> collected) 
     kept->records = std::move(collected);
     kept->recordCount = m_cascadedProperties->records.size();
     if (const ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes())
-        for (const ZuPtr<ZuCommonNS::ZuAttr>& attribute : *attributes)
-            kept->attributes.push_back({attribute->getNamespaceUri(), attribute->getPrefix(), attribute->getLocalName(),
-                                        attribute->getValue()});
+        for (const ZuCommonNS::ZuNamedNodeMap::Entry& attribute : *attributes)
+            kept->attributes.push_back(
+                {attribute.getNamespaceUri(), attribute.getPrefix(), attribute.getLocalName(), attribute.getValue()});
     kept->writingMode = getWritingMode();
     if (const FObject* source = writingModeSource())
         kept->sourceWritingMode = source->getWritingMode();
@@ -259,12 +259,14 @@ bool XcssElement::keptCascadeStands(const KeptCascade& kept) const
     const ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes();
     if ((attributes ? static_cast<std::size_t>(attributes->getLength()) : 0) != kept.attributes.size())
         return false;
-    for (std::size_t i = 0; i < kept.attributes.size(); ++i) {
-        const ZuCommonNS::ZuAttr* now = attributes->item(static_cast<int>(i));
-        const KeptCascade::Attribute& then = kept.attributes[i];
-        if (now->getNamespaceUri() != then.namespaceUri || now->getLocalName() != then.localName ||
-            now->getPrefix() != then.prefix || !leavesStoreAsItWas(then.value, now->getValue()))
-            return false;
+    if (attributes) {
+        std::size_t i = 0;
+        for (const ZuCommonNS::ZuNamedNodeMap::Entry& now : *attributes) {
+            const KeptCascade::Attribute& then = kept.attributes[i++];
+            if (now.getNamespaceUri() != then.namespaceUri || now.getLocalName() != then.localName ||
+                now.getPrefix() != then.prefix || !leavesStoreAsItWas(then.value, now.getValue()))
+                return false;
+        }
     }
 
     return true;

@@ -1,7 +1,7 @@
 // Property storage and resolution: explicit, computed, result and specified values, initial values, required
 // properties and the tests built on them.
-#include "common/ZuAttr.h"
 #include "common/ZuMutex.h"
+#include "common/ZuNamedNodeMap.h"
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/Formatter.h"
@@ -158,16 +158,12 @@ ZuValue FObject::getExplicitProperty(FPName property) const
 void FObject::setExplicitProperty(FPName property, const ZuValue& value)
 {
     const FPName stored = storedName(property, *this);
-    ZuCommonNS::ZuAttr* held = getAttributeNodeNS(stored.getNamespaceUri(), stored.getLocalName());
-    if (held && held->getPrefix() == stored.getPrefix()) {
-        // Writing what the store holds changes no answer: no stamp makes the answers kept of every object stale.
-        if (leavesStoreAsItWas(held->getValue(), value))
-            return;
-        // The attribute found takes the value in place, as setting it by name would, without a second search.
-        held->setNodeValue(value);
-    } else {
-        setAttributeNS(stored.getNamespaceUri(), stored.getPrefix(), stored.getLocalName(), value);
-    }
+    const ZuCommonNS::ZuNamedNodeMap* attributes = getAttributes();
+    const auto* held = attributes ? attributes->find(stored.getNamespaceUri(), stored.getLocalName()) : nullptr;
+    // Writing what the store holds changes no answer: no stamp makes the answers kept of every object stale.
+    if (held && held->getPrefix() == stored.getPrefix() && leavesStoreAsItWas(held->getValue(), value))
+        return;
+    setAttributeNS(stored.getNamespaceUri(), stored.getPrefix(), stored.getLocalName(), value);
     propertiesChanged();
 }
 

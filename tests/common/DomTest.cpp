@@ -202,6 +202,41 @@ TEST(Dom, AttributesKeepDocumentOrderAndMayChangeWhileIterated)
     EXPECT_EQ(e->getAttributes()->getLength(), 3);
 }
 
+TEST(Dom, AnAttributeNodeMadeOnRequestSharesItsValueWithTheList)
+{
+    ZuPtr<ZuDocument> document(new ZuDocument());
+    ZuPtr<ZuElement> e = element(document, "e");
+    e->setAttributeNS(ZuName(), name("a"), ZuValue(1));
+    e->setAttributeNS(ZuName(), name("b"), ZuValue(2));
+
+    ZuPtr<ZuAttr> a = e->getAttributeNodeNS(ZuName(), name("a"));
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->getValue(), ZuValue(1));
+    EXPECT_EQ(a->getOwnerElement(), e.get());
+    EXPECT_EQ(e->getAttributeNodeNS(ZuName(), name("a")), a.get()) << "one node an attribute";
+    a->setNodeValue(ZuValue(5));
+    EXPECT_EQ(e->getAttributeValueNS(ZuName(), name("a")), ZuValue(5));
+    e->setAttributeNS(ZuName(), name("a"), ZuValue(6));
+    EXPECT_EQ(a->getValue(), ZuValue(6));
+    // Written after the node, a value of another attribute's goes in whole, and the order stays.
+    e->setAttributeNS(ZuName(), name("c"), e->getAttributeValueNS(ZuName(), name("b")));
+    e->setAttributeNS(ZuName(), name("d"), e->getAttributeValueNS(ZuName(), name("a")));
+    std::vector<std::pair<std::string, int>> listed;
+    for (const ZuNamedNodeMap::Entry& entry : *e->getAttributes())
+        listed.emplace_back(utf8(entry.getLocalName().toString()), int(entry.getValue().getIntegerValue()));
+    EXPECT_THAT(listed, ElementsAre(std::pair<std::string, int>("a", 6), std::pair<std::string, int>("b", 2),
+                                    std::pair<std::string, int>("c", 2), std::pair<std::string, int>("d", 6)));
+
+    e->removeAttributeNS(ZuName(), name("a"));
+    EXPECT_FALSE(e->hasAttributeNS(ZuName(), name("a")));
+    EXPECT_EQ(a->getOwnerElement(), nullptr);
+    EXPECT_EQ(a->getValue(), ZuValue(6)) << "a removed node keeps its value";
+    a->setNodeValue(ZuValue(7));
+    EXPECT_TRUE(e->getAttributeValueNS(ZuName(), name("a")).isNull()) << "and is no part of the element";
+    EXPECT_EQ(e->getAttributes()->indexOf(a.get()), -1);
+    EXPECT_EQ(e->getAttributes()->getLength(), 3);
+}
+
 TEST(Dom, TreeIteratorMeetsEveryNodeEnteringAndLeaving)
 {
     ZuPtr<TestDocument> document = parse("<r><a><b/></a><c/></r>");

@@ -36,7 +36,6 @@
 namespace GyrEngine {
 
 namespace name = ZuCommonNS::name;
-using ZuCommonNS::ZuAttr;
 
 namespace {
 
@@ -314,15 +313,15 @@ private:
         const ZuCommonNS::ZuNamedNodeMap* attributes = fo.getAttributes();
         if (!attributes)
             return;
-        for (const ZuPtr<ZuAttr>& attr : *attributes) {
-            if (attr->getNamespaceUri() == name::ns_xmlns)
+        for (const ZuCommonNS::ZuNamedNodeMap::Entry& attr : *attributes) {
+            if (attr.getNamespaceUri() == name::ns_xmlns)
                 continue;
             FPName property;
-            if (attr->getNamespaceUri().isEmpty()
-                    ? !property.init(attr->getLocalName(), fo.isCSS(), FPName::RESOLVE_ANY)
-                    : !property.construct(attr->getNamespaceUri(), attr->getLocalName(), fo.isCSS()))
+            if (attr.getNamespaceUri().isEmpty()
+                    ? !property.init(attr.getLocalName(), fo.isCSS(), FPName::RESOLVE_ANY)
+                    : !property.construct(attr.getNamespaceUri(), attr.getLocalName(), fo.isCSS()))
                 continue;
-            visit(property, attr->getValue());
+            visit(property, attr.getValue());
         }
     }
 

@@ -165,9 +165,9 @@ protected:
     void copyElementInto(ElementOf& copy, bool deep) const
     {
         if (const ZuCommonNS::ZuNamedNodeMap* attributes = this->getAttributes())
-            for (const ZuPtr<ZuCommonNS::ZuAttr>& attribute : *attributes)
-                copy.setAttributeNS(attribute->getNamespaceUri(), attribute->getPrefix(), attribute->getLocalName(),
-                                    attribute->getValue());
+            for (const ZuCommonNS::ZuNamedNodeMap::Entry& attribute : *attributes)
+                copy.setAttributeNS(attribute.getNamespaceUri(), attribute.getPrefix(), attribute.getLocalName(),
+                                    attribute.getValue());
         copy.setSourcePosition(this->getSourceLineNumber(), this->getSourceColumnNumber());
         this->copyInto(&copy, deep);
         this->copyFormattingStateInto(copy, deep);

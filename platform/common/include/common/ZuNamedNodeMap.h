@@ -1,9 +1,15 @@
 // The attributes of one element, in document order.
 //
 // A name (namespace and local name) appears once; setting it again replaces the value in place, so the order of
-// first appearance stays. Lookups scan the list: elements carry few attributes, and a scan of a short vector beats
-// a map. Iterating with indexes while attributes change is safe for the indexes still in range; ZuNodeIterator
-// over the map sees the attributes present when it was made and skips those removed since.
+// first appearance stays. The list holds each attribute's names and value in place, and makes its node only when
+// one is asked for (item, getNamedItemNS): layout areas write a handful of attributes each and read them by name,
+// and never want their nodes. Once made, the node holds the value, so that a write through the node and one
+// through the list are one write, and the node stays valid after the attribute is removed.
+//
+// Lookups scan the list: elements carry few attributes, and a scan of a short vector beats a map. Iterating the
+// entries (begin, end) must not change the list; iterating with indexes while attributes change is safe for the
+// indexes still in range; ZuNodeIterator over the map sees the attributes present when it was made and skips those
+// removed since.
 #pragma once
 
 #include "common/ZuAttr.h"
@@ -15,32 +21,72 @@ namespace ZuCommonNS {
 class ZuNamedNodeMap
 {
 public:
+    // One attribute as the list holds it.
+    class Entry
+    {
+    public:
+        Entry(ZuName namespaceUri, ZuName prefix, ZuName localName, ZuValue value)
+            : m_namespaceUri(namespaceUri), m_prefix(prefix), m_localName(localName), m_value(std::move(value))
+        {
+        }
+
+        ZuName getNamespaceUri() const { return m_namespaceUri; }
+        ZuName getPrefix() const { return m_prefix; }
+        ZuName getLocalName() const { return m_localName; }
+        // The value without a copy: the node's, once the attribute has one.
+        const ZuValue& getValue() const { return m_node ? m_node->getValue() : m_value; }
+
+    private:
+        friend class ZuNamedNodeMap;
+
+        bool isNamed(ZuName namespaceUri, ZuName localName) const
+        {
+            return m_localName == localName && m_namespaceUri == namespaceUri;
+        }
+
+        ZuName m_namespaceUri;
+        ZuName m_prefix;
+        ZuName m_localName;
+        ZuValue m_value;      // the value while the attribute has no node
+        ZuPtr<ZuAttr> m_node; // made on first request
+    };
+
     explicit ZuNamedNodeMap(ZuElement* owner) : m_owner(owner) {}
     ZuNamedNodeMap(const ZuNamedNodeMap&) = delete;
     ZuNamedNodeMap& operator=(const ZuNamedNodeMap&) = delete;
     ~ZuNamedNodeMap();
 
     int getLength() const { return static_cast<int>(m_items.size()); }
-    // Null past the end.
+    // The attribute's node, made if need be; null past the end.
     ZuAttr* item(int index) const;
     ZuAttr* getNamedItemNS(ZuName namespaceUri, ZuName localName) const;
-    // The position of an attribute, -1 when absent.
+    // The attribute's entry, without making a node; null when absent.
+    const Entry* find(ZuName namespaceUri, ZuName localName) const;
+    // The position of an attribute's node, -1 when absent.
     int indexOf(const ZuAttr* attribute) const;
 
-    // Sets the value of that name, adding the attribute at the end when new; answers the attribute.
-    ZuAttr* setValue(ZuName namespaceUri, ZuName prefix, ZuName localName, const ZuValue& value);
+    // Sets the value of that name, adding the attribute at the end when new; a prefix that is not empty replaces
+    // the one held.
+    void setValue(ZuName namespaceUri, ZuName prefix, ZuName localName, const ZuValue& value);
     // Takes an attribute made elsewhere (moved out of its element first); replaces one of the same name in place.
     ZuAttr* setNamedItemNS(ZuAttr* attribute);
-    // Detaches and hands back the attribute; null when absent.
+    // Detaches and hands back the attribute's node; null when absent.
     ZuPtr<ZuAttr> removeNamedItemNS(ZuName namespaceUri, ZuName localName);
+    // Takes the attribute out without making a node for it; false when absent.
+    bool remove(ZuName namespaceUri, ZuName localName);
     void clear();
 
-    std::vector<ZuPtr<ZuAttr>>::const_iterator begin() const { return m_items.begin(); }
-    std::vector<ZuPtr<ZuAttr>>::const_iterator end() const { return m_items.end(); }
+    std::vector<Entry>::const_iterator begin() const { return m_items.begin(); }
+    std::vector<Entry>::const_iterator end() const { return m_items.end(); }
 
 private:
+    ZuAttr* nodeOf(Entry& entry) const;
+    Entry* findEntry(ZuName namespaceUri, ZuName localName) const;
+    static void detach(Entry& entry);
+
     ZuElement* m_owner;
-    std::vector<ZuPtr<ZuAttr>> m_items;
+    // Mutable: a node is made for a reader that asks for one, which changes no attribute.
+    mutable std::vector<Entry> m_items;
 };
 
 } // namespace ZuCommonNS

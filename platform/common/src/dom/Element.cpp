@@ -38,46 +38,80 @@ ZuNamedNodeMap::~ZuNamedNodeMap()
     clear();
 }
 
+ZuAttr* ZuNamedNodeMap::nodeOf(Entry& entry) const
+{
+    if (!entry.m_node) {
+        ZuDocument* document = m_owner ? m_owner->getOwnerDocument() : nullptr;
+        entry.m_node =
+            new ZuAttr(document, entry.m_namespaceUri, entry.m_prefix, entry.m_localName, std::move(entry.m_value));
+        entry.m_node->m_ownerElement = m_owner;
+        entry.m_value = ZuValue();
+    }
+    return entry.m_node.get();
+}
+
+// The node of a removed or replaced attribute keeps its value and belongs to no element any more.
+void ZuNamedNodeMap::detach(Entry& entry)
+{
+    if (entry.m_node)
+        entry.m_node->m_ownerElement = nullptr;
+}
+
+ZuNamedNodeMap::Entry* ZuNamedNodeMap::findEntry(ZuName namespaceUri, ZuName localName) const
+{
+    for (Entry& entry : m_items) {
+        if (entry.isNamed(namespaceUri, localName))
+            return &entry;
+    }
+    return nullptr;
+}
+
 ZuAttr* ZuNamedNodeMap::item(int index) const
 {
-    return index >= 0 && index < getLength() ? m_items[std::size_t(index)].get() : nullptr;
+    return index >= 0 && index < getLength() ? nodeOf(m_items[std::size_t(index)]) : nullptr;
 }
 
 ZuAttr* ZuNamedNodeMap::getNamedItemNS(ZuName namespaceUri, ZuName localName) const
 {
-    for (const ZuPtr<ZuAttr>& attribute : m_items) {
-        if (attribute->m_localName == localName && attribute->m_namespaceUri == namespaceUri)
-            return attribute.get();
-    }
-    return nullptr;
+    Entry* entry = findEntry(namespaceUri, localName);
+    return entry ? nodeOf(*entry) : nullptr;
+}
+
+const ZuNamedNodeMap::Entry* ZuNamedNodeMap::find(ZuName namespaceUri, ZuName localName) const
+{
+    return findEntry(namespaceUri, localName);
 }
 
 int ZuNamedNodeMap::indexOf(const ZuAttr* attribute) const
 {
     for (std::size_t i = 0; i < m_items.size(); ++i) {
-        if (m_items[i].get() == attribute)
+        if (attribute && m_items[i].m_node.get() == attribute)
             return int(i);
     }
     return -1;
 }
 
-ZuAttr* ZuNamedNodeMap::setValue(ZuName namespaceUri, ZuName prefix, ZuName localName, const ZuValue& value)
+void ZuNamedNodeMap::setValue(ZuName namespaceUri, ZuName prefix, ZuName localName, const ZuValue& value)
 {
-    if (ZuAttr* attribute = getNamedItemNS(namespaceUri, localName)) {
-        attribute->m_value = value;
-        if (!prefix.isEmpty())
-            attribute->m_prefix = prefix;
-        return attribute;
+    if (Entry* entry = findEntry(namespaceUri, localName)) {
+        if (entry->m_node)
+            entry->m_node->m_value = value;
+        else
+            entry->m_value = value;
+        if (!prefix.isEmpty()) {
+            entry->m_prefix = prefix;
+            if (entry->m_node)
+                entry->m_node->m_prefix = prefix;
+        }
+        return;
     }
-    ZuDocument* document = m_owner ? m_owner->getOwnerDocument() : nullptr;
-    ZuPtr<ZuAttr> attribute(new ZuAttr(document, namespaceUri, prefix, localName, value));
-    attribute->m_ownerElement = m_owner;
+    // The value is copied before the list may grow: it may be another attribute's of this list.
+    ZuValue copy(value);
     // An element that has one attribute mostly gets a few: a layout area writes its flags, colour and pieces one
     // after another as it is finished. Room for them at once saves the list growing one doubling at a time.
     if (m_items.empty())
         m_items.reserve(s_firstAttributeRoom);
-    m_items.push_back(std::move(attribute));
-    return m_items.back().get();
+    m_items.emplace_back(namespaceUri, prefix, localName, std::move(copy));
 }
 
 ZuAttr* ZuNamedNodeMap::setNamedItemNS(ZuAttr* attribute)
@@ -91,34 +125,46 @@ ZuAttr* ZuNamedNodeMap::setNamedItemNS(ZuAttr* attribute)
         oldOwner->removeAttributeNS(attribute->m_namespaceUri, attribute->m_localName);
     }
     attribute->m_ownerElement = m_owner;
-    for (ZuPtr<ZuAttr>& item : m_items) {
-        if (item->m_localName == attribute->m_localName && item->m_namespaceUri == attribute->m_namespaceUri) {
-            item->m_ownerElement = nullptr;
-            item = keep;
-            return attribute;
-        }
+    Entry taken(attribute->m_namespaceUri, attribute->m_prefix, attribute->m_localName, ZuValue());
+    taken.m_node = keep;
+    if (Entry* entry = findEntry(attribute->m_namespaceUri, attribute->m_localName)) {
+        detach(*entry);
+        *entry = std::move(taken);
+        return attribute;
     }
-    m_items.push_back(keep);
+    m_items.push_back(std::move(taken));
     return attribute;
 }
 
 ZuPtr<ZuAttr> ZuNamedNodeMap::removeNamedItemNS(ZuName namespaceUri, ZuName localName)
 {
     for (auto it = m_items.begin(); it != m_items.end(); ++it) {
-        if ((*it)->m_localName == localName && (*it)->m_namespaceUri == namespaceUri) {
-            ZuPtr<ZuAttr> removed = std::move(*it);
+        if (it->isNamed(namespaceUri, localName)) {
+            ZuPtr<ZuAttr> removed(nodeOf(*it));
+            detach(*it);
             m_items.erase(it);
-            removed->m_ownerElement = nullptr;
             return removed;
         }
     }
     return nullptr;
 }
 
+bool ZuNamedNodeMap::remove(ZuName namespaceUri, ZuName localName)
+{
+    for (auto it = m_items.begin(); it != m_items.end(); ++it) {
+        if (it->isNamed(namespaceUri, localName)) {
+            detach(*it);
+            m_items.erase(it);
+            return true;
+        }
+    }
+    return false;
+}
+
 void ZuNamedNodeMap::clear()
 {
-    for (ZuPtr<ZuAttr>& attribute : m_items)
-        attribute->m_ownerElement = nullptr;
+    for (Entry& entry : m_items)
+        detach(entry);
     m_items.clear();
 }
 
@@ -152,9 +198,9 @@ ZuPtr<ZuNode> ZuElement::cloneNode(bool deep) const
     if (!copy)
         copy = new ZuElement(document, getNamespaceUri(), getPrefix(), getLocalName());
     if (m_attributes) {
-        for (const ZuPtr<ZuAttr>& attribute : *m_attributes)
-            copy->setAttributeNS(attribute->getNamespaceUri(), attribute->getPrefix(), attribute->getLocalName(),
-                                 attribute->getValue());
+        for (const ZuNamedNodeMap::Entry& attribute : *m_attributes)
+            copy->setAttributeNS(attribute.getNamespaceUri(), attribute.getPrefix(), attribute.getLocalName(),
+                                 attribute.getValue());
     }
     copy->setSourcePosition(m_line, m_column);
     copyInto(copy, deep);
@@ -170,7 +216,7 @@ ZuNamedNodeMap& ZuElement::attributes()
 
 bool ZuElement::hasAttributeNS(ZuName namespaceUri, ZuName localName) const
 {
-    return getAttributeNodeNS(namespaceUri, localName) != nullptr;
+    return m_attributes && m_attributes->find(namespaceUri, localName);
 }
 
 ZuAttr* ZuElement::getAttributeNodeNS(ZuName namespaceUri, ZuName localName) const
@@ -180,14 +226,13 @@ ZuAttr* ZuElement::getAttributeNodeNS(ZuName namespaceUri, ZuName localName) con
 
 const ZuValue& ZuElement::getAttributeValueNS(ZuName namespaceUri, ZuName localName) const
 {
-    const ZuAttr* attribute = getAttributeNodeNS(namespaceUri, localName);
+    const ZuNamedNodeMap::Entry* attribute = m_attributes ? m_attributes->find(namespaceUri, localName) : nullptr;
     return attribute ? attribute->getValue() : nullValue();
 }
 
 UnicodeString ZuElement::getAttributeNS(ZuName namespaceUri, ZuName localName) const
 {
-    const ZuAttr* attribute = getAttributeNodeNS(namespaceUri, localName);
-    return attribute ? attribute->getValue().toString() : UnicodeString();
+    return getAttributeValueNS(namespaceUri, localName).toString();
 }
 
 void ZuElement::setAttributeNS(ZuName namespaceUri, ZuName prefix, ZuName localName, const ZuValue& value)
@@ -198,7 +243,7 @@ void ZuElement::setAttributeNS(ZuName namespaceUri, ZuName prefix, ZuName localN
 void ZuElement::removeAttributeNS(ZuName namespaceUri, ZuName localName)
 {
     if (m_attributes)
-        m_attributes->removeNamedItemNS(namespaceUri, localName);
+        m_attributes->remove(namespaceUri, localName);
 }
 
 void ZuElement::setAttributeEx(ZuName namespaceUri, ZuName prefix, ZuName localName, const UnicodeString& value)
@@ -212,9 +257,9 @@ UnicodeString ZuElement::getBaseUri() const
     std::vector<UnicodeString> bases;
     for (const ZuNode* node = this; node; node = node->getParentNode()) {
         if (node->isElement()) {
-            const ZuAttr* attribute = static_cast<const ZuElement*>(node)->getAttributeNodeNS(name::ns_xml, name::base);
-            if (attribute)
-                bases.push_back(attribute->getValue().toString());
+            const auto* element = static_cast<const ZuElement*>(node);
+            if (element->hasAttributeNS(name::ns_xml, name::base))
+                bases.push_back(element->getAttributeNS(name::ns_xml, name::base));
         }
     }
     const ZuDocument* document = getOwnerDocument();

@@ -9,8 +9,8 @@ namespace ZuCommonNS {
 ZuNodeIterator::ZuNodeIterator(const ZuNamedNodeMap* attributes) : m_attributes(attributes)
 {
     if (attributes) {
-        for (const ZuPtr<ZuAttr>& attribute : *attributes)
-            m_nodes.emplace_back(attribute.get());
+        for (int i = 0; i < attributes->getLength(); ++i)
+            m_nodes.emplace_back(attributes->item(i));
     }
 }
 

@@ -376,31 +376,31 @@ void ZuXmlSerializer::startElement(ZuElement* element)
     // The element's own namespace declarations come first, so its name and attributes can use them.
     std::vector<std::pair<ZuName, ZuName>> declared;
     if (attributes) {
-        for (const ZuPtr<ZuAttr>& attr : *attributes) {
-            if (attr->getNamespaceUri() != name::ns_xmlns)
+        for (const ZuNamedNodeMap::Entry& attr : *attributes) {
+            if (attr.getNamespaceUri() != name::ns_xmlns)
                 continue;
-            const ZuName declaredPrefix = attr->getPrefix().isEmpty() ? ZuName() : attr->getLocalName();
-            declared.emplace_back(declaredPrefix, ZuName(attr->getValue().toString()));
+            const ZuName declaredPrefix = attr.getPrefix().isEmpty() ? ZuName() : attr.getLocalName();
+            declared.emplace_back(declaredPrefix, ZuName(attr.getValue().toString()));
         }
     }
     startElementWith(element->getPrefix(), element->getNamespaceUri(), element->getLocalName(), declared);
     if (attributes) {
-        for (const ZuPtr<ZuAttr>& attr : *attributes) {
-            if (attr->getNamespaceUri() == name::ns_xmlns)
+        for (const ZuNamedNodeMap::Entry& attr : *attributes) {
+            if (attr.getNamespaceUri() == name::ns_xmlns)
                 continue;
-            const ZuValue& value = attr->getValue();
+            const ZuValue& value = attr.getValue();
             if (!value.isCompound() || value.isColor()) {
-                attribute(attr->getNamespaceUri(), attr->getPrefix(), attr->getLocalName(), value.toString());
+                attribute(attr.getNamespaceUri(), attr.getPrefix(), attr.getLocalName(), value.toString());
                 continue;
             }
             // A compound: its unnamed item under the attribute's own name, each named item under the name, a full
             // stop and the item's name.
-            const UnicodeString base = ZuNameTable::getSharedNameString(attr->getLocalName());
+            const UnicodeString base = ZuNameTable::getSharedNameString(attr.getLocalName());
             for (const auto& [itemName, item] : *value.getNamedValueMap()) {
                 const ZuName local = itemName.isEmpty()
-                                         ? attr->getLocalName()
+                                         ? attr.getLocalName()
                                          : ZuName(base + u'.' + ZuNameTable::getSharedNameString(itemName));
-                attribute(attr->getNamespaceUri(), attr->getPrefix(), local, compoundItemText(item));
+                attribute(attr.getNamespaceUri(), attr.getPrefix(), local, compoundItemText(item));
             }
         }
     }
