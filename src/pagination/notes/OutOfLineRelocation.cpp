@@ -206,6 +206,7 @@ private:
     bool inALaterColumnOfTheSpan(const NormalFlowReferenceArea* anchorFlow) const;
     float roomBesideText(float extent, QmSide otherKindSide, int columns) const;
     float afterFloatsBelowText(int columns) const;
+    int lastRunColumnCount() const;
     bool continuedTableLeavesNoRoom(const Area* anchor, QmSide otherKindSide, float height, CitingRows rows) const;
     // Before floats.
     bool relocateBeforeFloats();
@@ -339,6 +340,15 @@ bool Relocation::anchorPastTheColumns(const Area* outOfLine, const NormalFlowRef
     return !(columnExtent > s_eps) || notes::reachesPastColumns(offset, columnExtent, m_columnCount);
 }
 
+// The columns of the main area's last run on this page. A run's pieces past its own count stand in the next
+// page's columns: a span cut at its start keeps its piece below it in the main area until that page takes it,
+// and that piece holds no text of this page.
+int Relocation::lastRunColumnCount() const
+{
+    const ColumnReferenceArea* last = m_main->getLastColumn();
+    return last ? last->getColumnCount() : m_main->getColumnCount();
+}
+
 bool Relocation::inALaterColumnOfTheSpan(const NormalFlowReferenceArea* anchorFlow) const
 {
     return m_spanStart && m_spanStart != anchorFlow->getParentArea() && m_spanStart->isPrecedingOf(anchorFlow);
@@ -392,7 +402,7 @@ bool Relocation::continuedTableLeavesNoRoom(const Area* anchor, QmSide otherKind
         if (!tableArea || tableArea->getLastTableRowArea() != cell->getParentArea())
             return false;
     }
-    return roomBesideText(m_region->getAmountLimit(nullptr), otherKindSide, m_main->getColumnCount()) < height;
+    return roomBesideText(m_region->getAmountLimit(nullptr), otherKindSide, lastRunColumnCount()) < height;
 }
 
 // ----- Before floats.
@@ -977,8 +987,8 @@ float Relocation::pageTextExtent() const
         if (!std::isnan(end) && !(end <= extent))
             extent = end;
     };
-    reach(float(m_main->getContentAmountMultiCol(m_main->getColumnCount()).value) +
-          afterFloatsBelowText(m_main->getColumnCount()));
+    const int columns = lastRunColumnCount();
+    reach(float(m_main->getContentAmountMultiCol(columns).value) + afterFloatsBelowText(columns));
     // A column cut under an area that goes on in the next column or page leaves that area out of its content
     // amount; where the area's extent is settled, it reaches that far down all the same.
     for (ColumnReferenceArea* column = m_main->getLastColumn(); column;

@@ -339,6 +339,32 @@ TEST(PageFloat, AFootnoteOfALaterColumnLeavesTheAfterFloatBelowTheFirstColumnsTe
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// A span that finds no room below the columns of a page with an after float and footnotes goes on to the next
+// page, and the footnotes cited in the columns stay with their citations (mended: the span's piece for the next
+// page, which stands below the span in the main area until that page takes it, was weighed as text of this page,
+// so the second footnote went on; the page laid out again without it had room for the span, and in two columns
+// with a float whose footnotes then came back, the float moved up over it).
+TEST(PageFloat, ASpanGoingOnBelowTheColumnsLeavesTheFootnotesCitedAboveIt)
+{
+    std::string words;
+    for (int i = 3; i <= 12; ++i)
+        words += " a" + std::to_string(i);
+    const auto formatted = formatFloats(inTwoColumns(floatDocument(
+        "<fo:block>a1 " + pageFloat("kzn:float-y=\"after\"", "Foot") + "a2" + footnote("1", "<fo:block>N1</fo:block>") +
+            words + "</fo:block><fo:block break-before=\"column\">b1" + footnote("2", "<fo:block>N2</fo:block>") +
+            " b2</fo:block><fo:block span=\"all\">s1 s2</fo:block><fo:block>c1 c2 c3 c4 c5 c6</fo:block>",
+        185)));
+    ASSERT_EQ(formatted.pages.size(), 2u);
+    const auto first = pageWords(formatted.pages[0]);
+    for (const char* word : {"a12", "b2", "Foot", "N1", "N2"})
+        EXPECT_EQ(std::count(first.begin(), first.end(), word), 1) << word;
+    const auto second = pageWords(formatted.pages[1]);
+    EXPECT_EQ(std::count(second.begin(), second.end(), "s1"), 1);
+    const auto shown = allWords(formatted);
+    for (const char* word : {"a1", "a12", "b2", "s2", "c6", "Foot", "N1", "N2"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 // A column float taller than the room that a span leaves the columns below it goes on to the columns of the next
 // page (mended: a float taller than its room went on only where floats of the columns' parent took the room, and
 // stood below the span past the foot of the page, reported as overflowing).
