@@ -16,6 +16,7 @@
 #include "tables/TableImpl.h"
 #include "tables/TableLengths.h"
 #include "tables/TableRowArea.h"
+#include "tables/TableViewportArea.h"
 #include "traits/QmLengthConditional.h"
 
 #include <algorithm>
@@ -88,7 +89,12 @@ Area* TableCellArea::getTableArea() const
 
 bool TableCellArea::isBorderSeparate() const
 {
+    if (m_borderSeparate)
+        return *m_borderSeparate;
     const Area* table = getTableArea();
+    const auto* tableArea = zu_cast<TableArea>(table);
+    if (const TableViewportArea* viewport = tableArea ? tableArea->getTableViewportArea() : nullptr)
+        m_borderSeparate = viewport->isBorderSeparate();
     return !table || table->isBorderSeparate();
 }
 

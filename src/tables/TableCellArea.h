@@ -7,6 +7,7 @@
 #include "fotree/FObject.h"
 #include "tables/BorderPadding.h"
 
+#include <optional>
 #include <utility>
 
 namespace GyrEngine {
@@ -73,6 +74,10 @@ public:
 private:
     BorderPadding m_borderPadding;
     ZuPtr<FObject> m_repeatedMarker;
+    // The border model of the table, read once the cell stands in a table with its viewport, which settled the
+    // model at its start: every piece of a table shares it, and the border shares of a cell ask for it after
+    // every line and row.
+    mutable std::optional<bool> m_borderSeparate;
 };
 
 } // namespace GyrEngine
