@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace GyrEngine {
 
@@ -506,8 +507,10 @@ Area* AbsoluteReferenceArea::searchNoteBreak(FloatReferenceArea* note, Area* fir
     float extent = getBPDimRange().value;
     if (flow) {
         float content = flow->contentAmount().value;
-        // In a column set the footnotes stand below every column of the row their citations stand in, a citation
-        // in a table cell or a box counting from the column around it.
+        // In a column set the footnotes stand below every column of the row their first citation stands in, a
+        // citation in a table cell or a box counting from the column around it, and below the rows after it on the
+        // page. Those rows are measured with the footnotes taking no room: laid out to the foot of the room the
+        // footnotes left them, a column there made as tall as its row's tallest reaches under them.
         if (auto* column = selfOrAncestor<ColumnReferenceArea>(flow->getParentArea());
             column && column->isDescendantOf(this) && column->getFlowReferenceArea()) {
             flow = column->getFlowReferenceArea();
@@ -515,7 +518,15 @@ Area* AbsoluteReferenceArea::searchNoteBreak(FloatReferenceArea* note, Area* fir
                  next && next->getColumnNumber() > column->getColumnNumber();
                  next = MultiColumnReferenceArea::getNextColumn(next))
                 column = next;
-            content = endOfColumns(column, flowOf(this), true);
+            FlowReferenceArea* pageFlow = flowOf(this);
+            content = endOfColumns(column, pageFlow, true);
+            std::optional<NotesSetAside> aside;
+            if (pageFlow)
+                aside.emplace(note, pageFlow);
+            for (ColumnReferenceArea* next = MultiColumnReferenceArea::getNextColumn(column);
+                 next && next->getColumnNumber() <= next->getColumnCount() && next->isDescendantOf(this);
+                 next = MultiColumnReferenceArea::getNextColumn(next))
+                content = std::max(content, endOfColumns(next, pageFlow, true));
         }
         if (hasNormalChild(firstColumnFlow(flow)))
             extent = std::min(spacing + most, extent - content);

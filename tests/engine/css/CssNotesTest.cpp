@@ -1093,6 +1093,34 @@ TEST_F(CssNotes, AFootnoteCitedInACellOfALaterColumnStaysAboveThePagesFoot)
     }
 }
 
+// Mended: the room of a page's footnotes at the break was measured below the row of columns of its first footnote's
+// call only. Cited above a heading spanning the columns, that footnote took the room below the row above the
+// heading, and the footnotes cited in the row below it stayed on the page with it, under the last lines of that
+// row's first column, filled to the foot before they came. The footnotes stand below the page's last row; one that
+// no longer fits there goes on to the next page.
+TEST_F(CssNotes, FootnotesCitedBelowASpanningHeadingStandBelowTheLastRowOfColumns)
+{
+    const std::string css = "@page { size: 200pt 185pt } h3 { column-span: all; margin: 0; font-size: 10pt }";
+    const std::string columns = "<div style='columns: 2; column-gap: 10pt'>";
+    const std::string lowerRow = "<h3>s1 s2</h3><p>" + words(5, 12) + "</p>";
+    const std::string bodies[] = {
+        columns + "<p>" + words(1, 3) + note(101, 101) + " w4x</p>" + lowerRow + "<p>w13x" + note(102, 102) + " " +
+            words(14, 40) + "</p></div>",
+        // The first call in the upper row's first column, the second in a cell.
+        columns + "<p>w1x" + note(101, 101) + " " + words(2, 4) + "</p>" + lowerRow + "<table><tr><td>w13x" +
+            note(102, 102) + " " + words(14, 40) + "</td></tr></table></div>",
+    };
+    for (const std::string& body : bodies) {
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = format(body, css);
+        ASSERT_GE(pages.size(), 2u);
+        EXPECT_EQ(wordCounts(pages), wordsWritten(body));
+        for (const PageViewportArea* page : pages)
+            expectTextAboveTheFootnotes(page, 165.0f);
+    }
+}
+
 // The pages of the generated reports in two columns, where the faults below were met: their footnote area, calls and
 // markers are the default style sheet's, their words "w12", "s12" and "f12" without a closing letter, so that the
 // lines break where the reports' did.
