@@ -157,6 +157,19 @@ void TextArea::takeTraitSwitches(const FObject* fo)
     m_textFont.setTextJustify(traits.textJustify);
 }
 
+ZuCommonNS::ZuLang TextArea::getRunLang() const
+{
+    SharedReads* shared = s_sharedReads;
+    const FObject* fo = getFObject();
+    // An area that holds a language or country of its own reads it, as getTrait does.
+    if (!shared || !fo || &shared->m_fo != fo || hasAttributeNS({}, fp::language.toName()) ||
+        hasAttributeNS({}, fp::country.toName()))
+        return getLang();
+    if (!shared->m_lang)
+        shared->m_lang = getLang();
+    return *shared->m_lang;
+}
+
 TextArea::SharedReads::Traits TextArea::readTraitSwitches() const
 {
     SharedReads::Traits traits{0, ZuName()};

@@ -14,6 +14,7 @@
 #include "traits/QmTextDecoration.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace GyrEngine {
@@ -169,8 +170,9 @@ public:
     // What the runs that a producer makes of one object's text have in common, read for the first run and shared
     // by the others while an instance lives: the switches its traits give a new area (soft hyphens, justification,
     // direction), what the object's font switches come to (kerning, ligatures, glyph variants, OpenType features),
-    // whether the object's text is decorated at all, and the colour and text stroke that a finished area takes from
-    // the object. Instances nest; a run of another object reads its own.
+    // the language its runs are shaped and measured in, whether the object's text is decorated at all, and the
+    // colour and text stroke that a finished area takes from the object. Instances nest; a run of another object
+    // reads its own.
     class SharedReads
     {
     public:
@@ -191,12 +193,15 @@ public:
         const FObject& m_fo;
         const std::pair<QmSpace, QmSpace>* m_spacing;
         SharedReads* m_outer;
-        std::unique_ptr<Traits> m_traits;     // read when the first run is made
-        std::unique_ptr<Switches> m_switches; // read when the first run is made
-        std::unique_ptr<Paint> m_paint;       // read when the first run is finished
+        std::unique_ptr<Traits> m_traits;         // read when the first run is made
+        std::unique_ptr<Switches> m_switches;     // read when the first run is made
+        std::unique_ptr<Paint> m_paint;           // read when the first run is finished
+        std::optional<ZuCommonNS::ZuLang> m_lang; // read when a run is first shaped or measured
         bool m_decorationRead = false;
         bool m_undecorated = false; // the first run found no decoration, and no run of the object can find one
     };
+    // The area's language (getLang), read once for the runs of its producer's object while they are made.
+    ZuCommonNS::ZuLang getRunLang() const;
 
     // While an instance lives, the spacing between runs reads each object's letter and word spacing once: for the
     // runs of one line, which stand in one reference area. Instances nest.

@@ -78,7 +78,7 @@ TextArea::MeasuringSetup TextArea::getMeasuringSetup() const
             m_textFlags & (TextFlag::GlyphOrientation | TextFlag::VerticalUprightAngle),
             hasFlag2(AreaFlag2::TextPairKerning),
             checkGlyphOrientationAndNeedEmPitch(0xFFFF),
-            getLang()};
+            getRunLang()};
 }
 
 ZuLength TextArea::fixedSpaceWidth(UChar32 space) const

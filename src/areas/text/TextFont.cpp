@@ -108,7 +108,8 @@ void TextFont::substituteGlyphs(const TextArea* area, GyrFont::QmStringWithGlyph
     ZuCommonNS::ZuError error;
     // Substitution changes only the glyph string handed to it, never this run's font, size or script.
     const_cast<TextFont*>(this)->glyphSubstitution(&glyphs, substitution, error, area->getFontVariants(),
-                                                   area->getFontFeatureSettings(), ZuCommonNS::QmLang(area->getLang()));
+                                                   area->getFontFeatureSettings(),
+                                                   ZuCommonNS::QmLang(area->getRunLang()));
     if (error.getCode() != 0)
         if (Formatter* formatter = area->getFormatter())
             formatter->issueError(error, nullptr);

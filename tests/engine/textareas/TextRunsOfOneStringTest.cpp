@@ -4,6 +4,7 @@
 #include "areas/LineArea.h"
 #include "areas/text/TextArea.h"
 #include "common/ZuNames.h"
+#include "properties/FPNames.h"
 
 #include <gtest/gtest.h>
 #include <utility>
@@ -138,6 +139,38 @@ TEST(TextRunsOfOneString, EveryRunTakesTheColourAndTheStrokeOfItsOwnObject)
     }
     EXPECT_GT(onFirstLine, 0);
     EXPECT_LT(onFirstLine, 12);
+}
+
+// The language a run is shaped and measured in is read once for the runs of its object while they are made; an area
+// of another object, or one that holds a language of its own, reads its own.
+TEST(TextRunsOfOneString, EveryRunIsShapedInTheLanguageOfItsOwnObject)
+{
+    const FormattedPages pages = formatPages(pagedDocument(
+        R"(<fo:block language="en">alpha <fo:inline language="de" country="AT">gamma</fo:inline></fo:block>)", "", 6));
+    const std::vector<const TextArea*> words = wordsOf(pages);
+    ASSERT_EQ(words.size(), 2u);
+    FObject* plain = words[0]->getFObject();
+    FObject* inInline = words[1]->getFObject();
+    EXPECT_EQ(detail::utf8(words[0]->getLang().toString()), detail::utf8(ZuCommonNS::ZuLang(u"en", u"").toString()));
+    EXPECT_EQ(detail::utf8(words[1]->getLang().toString()), detail::utf8(ZuCommonNS::ZuLang(u"de", u"AT").toString()));
+    ZuCommonNS::ZuDocument* document = words[0]->getOwnerDocument();
+    for (const auto& [running, other] : {std::pair{plain, inInline}, std::pair{inInline, plain}}) {
+        const TextArea::SharedReads shared(*running);
+        const ZuPtr<TextArea> first(new TextArea(document, running));
+        const ZuPtr<TextArea> second(new TextArea(document, other));
+        const ZuPtr<TextArea> ownLanguage(new TextArea(document, running));
+        ownLanguage->setTrait(fp::language, ZuValue(UnicodeString(u"fr")));
+        for (int round = 0; round < 2; ++round) {
+            for (TextArea* area : {first.get(), second.get(), ownLanguage.get()}) {
+                const bool inInlineArea = area->getFObject() == inInline;
+                const ZuCommonNS::ZuLang expected = area == ownLanguage.get()
+                                                        ? ZuCommonNS::ZuLang(u"fr", inInlineArea ? u"AT" : u"")
+                                                        : (inInlineArea ? words[1]->getLang() : words[0]->getLang());
+                EXPECT_EQ(detail::utf8(area->getRunLang().toString()), detail::utf8(expected.toString()))
+                    << (running == plain) << " " << detail::utf8(area->getLang().toString());
+            }
+        }
+    }
 }
 
 TEST(TextRunsOfOneString, MarkerContentTakesTheDecorationOfWhereItIsRetrieved)
