@@ -733,7 +733,11 @@ bool awaitsItsNote(const Area& floatArea)
 } // namespace
 
 // Side floats whose anchors went with the rewind go too: their objects make them again with the anchors. (Floats
-// are kept by the removal for the anchors of earlier pieces; a column moved whole keeps its own as well.)
+// are kept by the removal for the anchors of earlier pieces; a column moved whole keeps its own as well.) A float
+// that side-float adjustment moved away from its anchor, up beside the lines before it or to the top, stays, and so
+// does one that a break then found too tall where it was moved: the lines laid out again make way for it where it
+// stands, and its object, met again, takes it over with its state (the one too tall goes on to the next column or
+// page). Made anew, it would stand at its anchor, be moved again and ask for the same re-layout once more.
 void Rewinder::dropUnanchoredFloats()
 {
     for (Area* child = m_flow->getFirstChildArea(); child;) {
@@ -746,7 +750,11 @@ void Rewinder::dropUnanchoredFloats()
             while (const Area* previous = first->getPreviousContinued())
                 first = previous;
             const Area* placedWith = first != floatArea ? first : floatArea->getAnchorArea();
-            if (placedWith && !placedWith->getContainingPage() && !awaitsItsNote(*floatArea))
+            const int state = floatArea->getStoredFloatMove();
+            const bool movedFromItsAnchor =
+                first == floatArea && (state == FloatReferenceArea::Relocated || state == FloatReferenceArea::Fixed ||
+                                       state == FloatReferenceArea::Relayout);
+            if (placedWith && !placedWith->getContainingPage() && !awaitsItsNote(*floatArea) && !movedFromItsAnchor)
                 rewind::removeArea(child, m_context);
         }
         child = next;

@@ -45,6 +45,24 @@ RelativeFloatArea* relativeFloatOf(Area* flow, const FObject* fo, bool firstPiec
     return nullptr;
 }
 
+// A first and only piece of a float of `fo` among the areas of `area` that no anchor in the tree holds: one carried
+// on into another column of the page while its anchor stayed, which a re-layout of the anchor's flow took back.
+RelativeFloatArea* strayFloatOf(Area* area, const FObject* fo)
+{
+    for (Area* child = area ? area->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea()) {
+        if (auto* floatArea = zu_cast<RelativeFloatArea>(child); floatArea && floatArea->getFObject() == fo) {
+            const Area* anchor = floatArea->getAnchorArea();
+            if (!floatArea->hasFlag(AreaFlag::HasPrevious) && !floatArea->hasFlag(AreaFlag::HasNext) &&
+                !(anchor && anchor->getContainingReferenceArea()))
+                return floatArea;
+            continue;
+        }
+        if (RelativeFloatArea* found = strayFloatOf(child, fo))
+            return found;
+    }
+    return nullptr;
+}
+
 // A margin-box dimension: the given range grown by the spaces and (unless border-box sizing) the padding and
 // borders of both sides.
 QmLengthRange marginBox(const FObject* fo, FPName dimension, const BoxEdges& edges, bool borderBox)
@@ -197,8 +215,9 @@ void Floater::RelativeStart::resolvePercentages()
 }
 
 // Whether the float keeps an area it has, so that nothing is to be made: outside a re-layout, one left behind in the
-// flow's previous piece; in a re-layout, any it made before. A float laid out again otherwise takes over what its
-// old area carries.
+// flow's previous piece; in a re-layout, any it made before that it does not take over here, except one gone on into
+// another column away from any anchor, which is made again. A float laid out again otherwise takes over what its old
+// area carries.
 bool Floater::RelativeStart::keepsAreaItHas()
 {
     if (!m_context.m_inReflow) {
@@ -213,11 +232,19 @@ bool Floater::RelativeStart::keepsAreaItHas()
         return false;
     }
     takeOverOldArea();
-    if (m_fo.m_floatMade && !m_fo.m_floatDiscarded) {
-        detach(m_anchor.get());
+    if (!m_fo.m_floatMade || m_fo.m_floatDiscarded)
+        return false;
+    // The area the float has stands elsewhere: a piece of it here or in the piece before takes the anchor met
+    // again; one gone on into another column, away from any anchor, is made again here.
+    if (reanchorAreaLeftBehind())
         return true;
+    if (RelativeFloatArea* stray = strayFloatOf(m_flow->getContainingPage(), &m_fo)) {
+        m_context.removeArea(stray);
+        if (m_fo.m_floatDiscarded)
+            return false;
     }
-    return false;
+    detach(m_anchor.get());
+    return true;
 }
 
 // The float may have stayed behind in the piece of the flow before, while its anchor went on: it takes the new

@@ -401,5 +401,41 @@ TEST(SideFloatDocument, AFloatInAListItemCutAboveAnAfterFloatStaysAboveIt)
         EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
 }
 
+// Mended: an auto-move side float that passes the foot of the page moves up beside the lines before its anchor,
+// and those lines, laid out again, make way for it. The re-layout took the float away with its anchor, so it was
+// made anew in place, moved up again and asked for the re-layout again, until the cap on such re-layouts kept the
+// lines as they stood, at the full measure and under the float.
+TEST(SideFloatDocument, LinesBeforeTheAnchorOfAnAutoMoveFloatMovedUpMakeWayForIt)
+{
+    for (const char* side : {"start", "end"}) {
+        const std::string content =
+            "<fo:block>" + words("w", 1, 24) + "</fo:block><fo:block>" + words("w", 25, 54) +
+            floatBox("float=\"" + std::string(side) + "\" kzn:float-move=\"auto-move\"", 40, 120, "Side") +
+            " tail</fo:block>";
+        const auto formatted = formatFloats(floatDocument(content, 300));
+        ASSERT_FALSE(formatted.pages.empty()) << side;
+        const auto floats = areasNamed(formatted.pages[0], name::RelativeFloat);
+        ASSERT_EQ(floats.size(), 1u) << side;
+        EXPECT_EQ(static_cast<const FloatReferenceArea*>(floats[0])->getFloatMove(), FloatReferenceArea::Relocated)
+            << side;
+        const ZuAreaRect box = pageExtent(floats[0]);
+        int beside = 0;
+        for (const Area* line : areasNamed(formatted.pages[0], name::Line)) {
+            if (line->isDescendantOf(floats[0]))
+                continue;
+            const ZuAreaRect extent = pageExtent(line);
+            if (!(float(extent.top) + 0.01f < float(box.bottom) && float(box.top) + 0.01f < float(extent.bottom)))
+                continue;
+            ++beside;
+            EXPECT_FALSE(float(extent.left) + 0.01f < float(box.right) && float(box.left) + 0.01f < float(extent.right))
+                << side << ": \"" << lineText(line) << "\" under the float";
+        }
+        EXPECT_GE(beside, 3) << side;
+        const auto shown = allWords(formatted);
+        for (const char* word : {"w1", "w24", "w25", "w54", "Side", "tail"})
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << side << " " << word;
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
