@@ -100,9 +100,8 @@ inline RunFigures pullEveryPage(GyrEngine::Formatter& formatter, Clock::time_poi
 // for the benchmarks whose figures count the pages a run holds. The pages made.
 inline int formatKeepingEveryPage(std::istream& source, const char16_t* uri)
 {
-    ZuCommonNS::ZuPtr<GyrEngine::Formatter> formatter(
+    auto formatter = ZuCommonNS::ZuPtr<GyrEngine::Formatter>::adopt(
         GyrEngine::Formatter::create(GyrEngine::Formatter::FormatterType::XslFo, nullptr, false));
-    formatter->release(); // create hands over the first reference
     formatter->getFODocument()->load(source, uri);
     formatter->startFormatting();
     int pages = 0;

@@ -231,12 +231,11 @@ private:
             type = Formatter::FormatterType::XslFo; // it formats nothing: it owns the tree and hears its errors
         else if (type == Formatter::FormatterType::Auto && uri.isLocalFile())
             type = sniffedType(uri);
-        m_formatter = Formatter::create(type, m_settings.get(), false);
+        m_formatter = ZuPtr<Formatter>::adopt(Formatter::create(type, m_settings.get(), false));
         if (!m_formatter) {
             m_messages.fatal("no formatter for the document type " + m_options.type);
             return false;
         }
-        m_formatter->release(); // create hands over the first reference
         const GyrEngine::FormatterSettings* formatting = m_settings->getFormatterSettings();
         for (int i = 0; i < formatting->getUserStylesheetsCount(); ++i)
             m_formatter->attachUserCSS(ZuUri(formatting->getUserStylesheet(i)), false);

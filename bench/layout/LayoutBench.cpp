@@ -126,9 +126,8 @@ RunFigures format(int pages, Family family)
     std::istream load(&loadSource);
 
     const bool html = family == Family::Html;
-    ZuPtr<Formatter> formatter(
+    auto formatter = ZuPtr<Formatter>::adopt(
         Formatter::create(html ? Formatter::FormatterType::Html : Formatter::FormatterType::XslFo, nullptr, false));
-    formatter->release(); // create hands over the first reference
     formatter->getSettings()->loadHyphenation();
     if (html) {
         formatter->loadDocument(load, u"file:///prose.html");

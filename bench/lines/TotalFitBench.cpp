@@ -75,8 +75,7 @@ void measure(int words)
 {
     std::istringstream source(document(words));
     const Clock::time_point start = Clock::now();
-    ZuPtr<Formatter> formatter(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
-    formatter->release(); // create hands over the first reference
+    auto formatter = ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
     formatter->getSettings()->loadHyphenation();
     formatter->getFODocument()->load(source, u"file:///paragraph.fo");
     formatter->startFormatting();

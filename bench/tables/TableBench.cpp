@@ -124,9 +124,8 @@ RunFigures format(int rows, Family family, bool tall)
     std::istream load(&loadSource);
 
     const bool html = family == Family::Html;
-    ZuPtr<Formatter> formatter(
+    auto formatter = ZuPtr<Formatter>::adopt(
         Formatter::create(html ? Formatter::FormatterType::Html : Formatter::FormatterType::XslFo, nullptr, false));
-    formatter->release(); // create hands over the first reference
     if (html) {
         formatter->loadDocument(load, u"file:///table.html");
     } else {

@@ -38,8 +38,7 @@ struct ParsedFO
 inline ParsedFO parseFO(const std::string& xml)
 {
     ParsedFO parsed;
-    parsed.formatter = ZuPtr<Formatter>(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
-    parsed.formatter->release(); // create hands over the first reference
+    parsed.formatter = ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
     parsed.source = std::make_unique<std::istringstream>(xml);
     parsed.tree()->load(*parsed.source, u"file:///test.fo");
     if (ZuCommonNS::ZuElement* element = parsed.tree()->getDocumentElement())

@@ -23,8 +23,7 @@ inline HostDocument loadHostDocument(Formatter::FormatterType type, const std::s
                                      const UnicodeString& baseUri)
 {
     HostDocument document;
-    document.formatter = ZuPtr<Formatter>(Formatter::create(type, nullptr, false));
-    document.formatter->release(); // create hands over the first reference
+    document.formatter = ZuPtr<Formatter>::adopt(Formatter::create(type, nullptr, false));
     document.source = std::make_unique<std::istringstream>(text);
     document.formatter->loadDocument(*document.source, baseUri);
     return document;

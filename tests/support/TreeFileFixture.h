@@ -57,8 +57,7 @@ struct LoadedTree
 inline LoadedTree loadTree(const std::string& text)
 {
     LoadedTree loaded;
-    loaded.formatter = ZuPtr<Formatter>(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
-    loaded.formatter->release();
+    loaded.formatter = ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
     loaded.tree = ZuCommonNS::makeZu<AreaTree>(loaded.formatter.get());
     loaded.formatter->setAreaTree(loaded.tree.get());
     loaded.source = std::make_unique<std::istringstream>(text);

@@ -56,8 +56,7 @@ std::vector<Finding> analyze(const std::string& xml, const std::function<void(Op
     ZuPtr<QmSettings> settings = new QmSettings();
     if (adjust)
         adjust(settings->getGroup<AnalyzerSettings>()->members());
-    ZuPtr<Formatter> formatter(Formatter::create(Formatter::FormatterType::XslFo, settings.get(), false));
-    formatter->release();
+    auto formatter = ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, settings.get(), false));
     std::istringstream source(xml);
     formatter->getFODocument()->load(source, u"file:///test.fo");
     if (ZuCommonNS::ZuElement* element = formatter->getFODocument()->getDocumentElement())
@@ -256,8 +255,8 @@ TEST(AnalyzerChecks, TheOptionsDecideWhichChecksAreMade)
         SCOPED_TRACE(i);
         ZuPtr<QmSettings> settings = new QmSettings();
         cases[i].first(settings->getGroup<AnalyzerSettings>()->members());
-        ZuPtr<Formatter> formatter(Formatter::create(Formatter::FormatterType::XslFo, settings.get(), false));
-        formatter->release();
+        auto formatter =
+            ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, settings.get(), false));
         ZuPtr<GyrAnalyzer::Analyzer> analyzer = new GyrAnalyzer::Analyzer(formatter.get());
         EXPECT_EQ(analyzer->getTaskCount(), cases[i].second);
     }

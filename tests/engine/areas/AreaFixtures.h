@@ -32,8 +32,7 @@ struct AreaFixture
 
     AreaFixture()
     {
-        formatter = ZuPtr<Formatter>(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
-        formatter->release(); // create hands over the first reference
+        formatter = ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
         tree = ZuPtr<AreaTree>(new AreaTree(formatter.get()));
         formatter->setAreaTree(tree.get());
         root = tree->createArea(ZuCommonNS::name::AreaRoot, nullptr);

@@ -20,13 +20,13 @@ std::string utf8(const UnicodeString& text)
 
 struct Root
 {
-    ZuPtr<Formatter> formatter{Formatter::create(Formatter::FormatterType::XslFo, nullptr, false)};
+    ZuPtr<Formatter> formatter =
+        ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
     ZuPtr<AreaTree> tree;
     ZuPtr<AreaRoot> root;
 
     Root()
     {
-        formatter->release();
         tree = ZuCommonNS::makeZu<AreaTree>(formatter.get());
         root = ZuPtr<AreaRoot>(tree->createArea(name::AreaRoot, nullptr).get());
     }

@@ -52,8 +52,7 @@ inline void buildCssContent(XcssDocument& document, ZuCommonNS::ZuNode* parent, 
 inline ParsedFO parseCssInFlow(const std::string& css, const std::string& content, int width = 300, int height = 400)
 {
     ParsedFO parsed;
-    parsed.formatter = ZuPtr<Formatter>(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
-    parsed.formatter->release(); // create hands over the first reference
+    parsed.formatter = ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
     auto document = ZuCommonNS::makeZu<XcssDocument>(parsed.formatter.get());
     parsed.formatter->setFOTree(document.get());
     auto sheet = ZuCommonNS::makeZu<CSSStyleSheet>();

@@ -90,8 +90,7 @@ protected:
 
     Formatter* make(Formatter::FormatterType type = Formatter::FormatterType::Html)
     {
-        formatter = ZuPtr<Formatter>(Formatter::create(type, nullptr, false));
-        formatter->release(); // create hands over the first reference
+        formatter = ZuPtr<Formatter>::adopt(Formatter::create(type, nullptr, false));
         return formatter.get();
     }
 

@@ -47,8 +47,7 @@ TEST(CssFormatters, EveryCssTypeMakesTheHtmlFormatterWithItsDefaultSheet)
 {
     for (const Type type : {Type::Auto, Type::Html, Type::Xhtml, Type::XmlCss}) {
         SCOPED_TRACE(static_cast<int>(type));
-        ZuPtr<Formatter> formatter(Formatter::create(type, nullptr, false));
-        formatter->release();
+        auto formatter = ZuPtr<Formatter>::adopt(Formatter::create(type, nullptr, false));
         auto* html = zu_cast<XhtmlFormatter>(formatter.get());
         ASSERT_NE(html, nullptr);
         EXPECT_EQ(formatter->getFormatterType(), Type::Html);
@@ -58,16 +57,14 @@ TEST(CssFormatters, EveryCssTypeMakesTheHtmlFormatterWithItsDefaultSheet)
         EXPECT_FALSE(formatter->hasError())
             << "the default sheet reports nothing: " << utf8(formatter->getError().getMessage());
     }
-    ZuPtr<Formatter> fo(Formatter::create(Type::XslFo, nullptr, false));
-    fo->release();
+    auto fo = ZuPtr<Formatter>::adopt(Formatter::create(Type::XslFo, nullptr, false));
     EXPECT_EQ(zu_cast<XcssFormatter>(fo.get()), nullptr);
 }
 
 TEST(CssFormatters, ADefaultSheetThatCannotBeLoadedIsReported)
 {
     ::setenv("KLQ70_64_DEFAULT_HTML_CSS", "/no/such/folder/html.css", 1);
-    ZuPtr<Formatter> formatter(Formatter::create(Type::Html, nullptr, false));
-    formatter->release();
+    auto formatter = ZuPtr<Formatter>::adopt(Formatter::create(Type::Html, nullptr, false));
     ::unsetenv("KLQ70_64_DEFAULT_HTML_CSS");
     EXPECT_EQ(zu_cast<XhtmlFormatter>(formatter.get())->getDefaultStyleSheet(), nullptr);
     ASSERT_TRUE(formatter->hasError());
@@ -98,8 +95,7 @@ TEST(CssFormatters, TheMediaOfARunComeFromTheOption)
         {u"print screen", name::print, true},
         {u"print,screen", name::screen, true},
     };
-    ZuPtr<Formatter> formatter(Formatter::create(Type::Html, nullptr, false));
-    formatter->release();
+    auto formatter = ZuPtr<Formatter>::adopt(Formatter::create(Type::Html, nullptr, false));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option ? utf8(c.option) : std::string("no formatter"));
         if (c.option)
@@ -232,8 +228,7 @@ TEST_F(CssDocumentFolder, AnXslFoDocumentUnderTheHtmlFormatterIsFormattedAsXslFo
 
 TEST(CssFormatters, AStartWithoutADocumentFails)
 {
-    ZuPtr<Formatter> formatter(Formatter::create(Type::Html, nullptr, false));
-    formatter->release();
+    auto formatter = ZuPtr<Formatter>::adopt(Formatter::create(Type::Html, nullptr, false));
     try {
         formatter->startFormatting();
         FAIL() << "a start without a document element throws";

@@ -20,8 +20,8 @@ struct Reporter
 {
     Reporter()
     {
-        formatter = ZuCommonNS::ZuPtr<Formatter>(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
-        formatter->release(); // create hands over the first reference
+        formatter =
+            ZuCommonNS::ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
     }
 
     // The codes reported since the last call, in order.

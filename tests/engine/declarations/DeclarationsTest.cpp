@@ -101,8 +101,7 @@ struct DocumentFolder
         const std::filesystem::path path = folder / "doc" / "test.fo";
         file("doc/test.fo", xml);
         ParsedFO parsed;
-        parsed.formatter = ZuPtr<Formatter>(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
-        parsed.formatter->release();
+        parsed.formatter = ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
         parsed.formatter->getEffectiveSettings()->getFormatterSettings()->members().descendantOrSelfFiles = 1;
         parsed.source = std::make_unique<std::istringstream>(xml);
         const UnicodeString uri = ZuCommonNS::ZuUri::fromLocalPath(path.string()).toString();

@@ -20,8 +20,7 @@ namespace {
 
 ZuPtr<Formatter> make(Type type = Type::XslFo, QmSettings* settings = nullptr)
 {
-    ZuPtr<Formatter> formatter(Formatter::create(type, settings, false));
-    formatter->release(); // create hands over the first reference
+    auto formatter = ZuPtr<Formatter>::adopt(Formatter::create(type, settings, false));
     return formatter;
 }
 

@@ -98,8 +98,8 @@ TEST_F(GraphicAccess, AFileOutsideTheDocumentsFolderIsRefused)
         ZuPtr<QmSettings> host(new QmSettings());
         host->getFormatterSettings()->members().descendantOrSelfFiles = 1;
         ParsedFO parsed;
-        parsed.formatter = ZuPtr<Formatter>(Formatter::create(Formatter::FormatterType::XslFo, host.get(), false));
-        parsed.formatter->release();
+        parsed.formatter =
+            ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, host.get(), false));
         std::string text = pageDocument("<fo:block>" + graphic("../x.png") + "</fo:block>");
         text.insert(text.find("</fo:layout-master-set>") + std::strlen("</fo:layout-master-set>"), configuration);
         parsed.source = std::make_unique<std::istringstream>(text);
@@ -125,8 +125,8 @@ protected:
                                const std::string& configuration = "")
     {
         FormattedGraphics result;
-        result.parsed.formatter = ZuPtr<Formatter>(Formatter::create(Formatter::FormatterType::XslFo, &host, false));
-        result.parsed.formatter->release();
+        result.parsed.formatter =
+            ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, &host, false));
         std::string text = pageDocument("<fo:block>" + content + "</fo:block>");
         text.insert(text.find("</fo:layout-master-set>") + std::strlen("</fo:layout-master-set>"), configuration);
         result.parsed.source = std::make_unique<std::istringstream>(text);
@@ -336,8 +336,7 @@ TEST_F(BarcodeOutput, NoFileIsWrittenForABarcode)
     ZuPtr<QmSettings> host(new QmSettings());
     host->getFormatterSettings()->members().barcodeOutputDir = UnicodeString::fromUTF8(uriOf("out/"));
     ParsedFO parsed;
-    parsed.formatter = ZuPtr<Formatter>(Formatter::create(Formatter::FormatterType::XslFo, host.get(), false));
-    parsed.formatter->release();
+    parsed.formatter = ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, host.get(), false));
     const std::string text = pageDocument("<fo:block>" + graphic("data:application/barcode,12345") + "</fo:block>");
     parsed.source = std::make_unique<std::istringstream>(text);
     parsed.tree()->load(*parsed.source, UnicodeString::fromUTF8(uriOf("doc.fo")));

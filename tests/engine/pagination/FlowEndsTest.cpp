@@ -33,8 +33,7 @@ struct Loading
 std::unique_ptr<Loading> readThenLoad(const std::string& xml)
 {
     auto loading = std::make_unique<Loading>();
-    loading->formatter = ZuPtr<Formatter>(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
-    loading->formatter->release();
+    loading->formatter = ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
     loading->first.str(xml);
     loading->second.str(xml);
     loading->tree()->readFlowEnds(loading->first, u"file:///test.fo");
@@ -135,8 +134,7 @@ TEST(FlowEnds, AFlowFollowedByAnotherIsNotTheLast)
 
 TEST(FlowEnds, TheFirstReadReportsASourceThatIsNotWellFormed)
 {
-    ZuPtr<Formatter> formatter(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
-    formatter->release();
+    auto formatter = ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
     std::istringstream broken(std::string("<fo:root") + foNamespaces + "><fo:page-sequence></fo:root>");
     EXPECT_THROW(formatter->getFODocument()->readFlowEnds(broken, u"file:///test.fo"), ZuError);
 }

@@ -22,8 +22,7 @@ FObject* childNamed(const FObject* parent, ZuName foName)
 
 ZuPtr<Formatter> xslFormatter()
 {
-    ZuPtr<Formatter> formatter(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
-    formatter->release(); // create hands over the first reference
+    auto formatter = ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
     return formatter;
 }
 

@@ -37,8 +37,7 @@ TEST(FormatterRun, BeforeAnyRunThereIsNothingToPullOrCount)
 
 TEST(FormatterRun, ARunNeedsADocumentWithARoot)
 {
-    ZuPtr<Formatter> formatter(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
-    formatter->release();
+    auto formatter = ZuPtr<Formatter>::adopt(Formatter::create(Formatter::FormatterType::XslFo, nullptr, false));
     try {
         formatter->startFormatting();
         FAIL() << "a run without a root started";

@@ -85,6 +85,14 @@ public:
 
     // Gives up ownership without releasing: the caller now holds the reference.
     T* detach() noexcept { return std::exchange(m_object, nullptr); }
+    // The other way round: takes over a reference that the caller holds (one that a factory such as
+    // Formatter::create hands over) without adding one.
+    static ZuPtr adopt(T* object) noexcept
+    {
+        ZuPtr adopted;
+        adopted.m_object = object;
+        return adopted;
+    }
 
 private:
     void retain() const
