@@ -32,7 +32,9 @@ CssWritingModeSource cssWritingModeSource(const FObject& fo);
 // Whether the object is the page master of a CSS page.
 bool isCssPageMaster(const FObject& fo);
 
-class RefinementPass
+// One stands on the stack for each refinement, and its fields stand by the phase that uses them rather than in the
+// order that packs them tightest.
+class RefinementPass // NOLINT(clang-analyzer-optin.performance.Padding)
 {
 public:
     RefinementPass(FPRefiner& refiner, FObject& fo) : m_refiner(refiner), m_fo(fo) {}

@@ -81,6 +81,7 @@ struct GyrCommand : ::testing::Test
         std::vector<std::string> words{GYR_COMMAND};
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
+        argv.reserve(words.size() + 1);
         for (std::string& word : words)
             argv.push_back(word.data());
         argv.push_back(nullptr);

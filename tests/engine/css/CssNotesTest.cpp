@@ -120,6 +120,7 @@ void expectTextAboveTheFootnotes(const PageViewportArea* page, float bodyFoot = 
 std::vector<std::string> textsOf(const std::vector<PageLine>& lines)
 {
     std::vector<std::string> texts;
+    texts.reserve(lines.size());
     for (const PageLine& line : lines)
         texts.push_back(line.text);
     return texts;
@@ -448,9 +449,10 @@ TEST_F(CssNotes, ASideNoteCalledFromAStyledFirstLineStandsOnceBesideIt)
 {
     const std::string note = "<span class='sn'>n1x n2x n3x</span>";
     const std::string rest = " w4x w5x w6x w7x w8x w9x w10x w11x w12x w13x w14x</p>";
-    for (const std::string& body :
-         {"<p>w0x</p><p>w1x w2x w3x" + note + rest, "<p>" + note + "w1x w2x w3x" + rest,
-          "<p>w0x</p><p>w1x w2x w3x" + note + " w4x w5x <b>w6x</b> w7x w8x <i>w9x</i> w10x w11x w12x w13x w14x</p>"}) {
+    const std::string bodies[] = {"<p>w0x</p><p>w1x w2x w3x" + note + rest, "<p>" + note + "w1x w2x w3x" + rest,
+                                  "<p>w0x</p><p>w1x w2x w3x" + note +
+                                      " w4x w5x <b>w6x</b> w7x w8x <i>w9x</i> w10x w11x w12x w13x w14x</p>"};
+    for (const std::string& body : bodies) {
         SCOPED_TRACE(body);
         const auto pages = format(body, "p::first-line { color: blue }"
                                         " @page { @sidenote { float: end; width: 50pt; -zu-float-offset-x: 0 } }");
@@ -943,7 +945,8 @@ TEST_F(CssNotes, AKeptCallOnAnEarlierPageLeavesTheNumbersOfAPageThatResetsThem)
 // one goes (it went with it, and was lost).
 TEST_F(CssNotes, AFootnoteCitedBesideASpanningCellLaidOutAgainOnTheNextPageStandsOnce)
 {
-    struct Case
+    // The fields stand in the order of the table below, not in the one that packs them tightest.
+    struct Case // NOLINT(clang-analyzer-optin.performance.Padding)
     {
         int before;   // the words of the paragraph before the table
         bool header;  // a header row repeated on each page
@@ -1512,8 +1515,8 @@ TEST_F(CssNotes, EveryWordOfTheseDocumentsIsOnThePagesOnce)
         "<table><tr><td>w1x<span class='fn'>w2x</span></td><td>w3x</td></tr></table><p>w4x</p>",
         "<ul><li>w1x<span class='fn'>w2x w3x</span></li><li>w4x<span class='sn'>w5x</span></li></ul>",
         "<div style='float: left; width: 50pt'>w1x</div><p>w2x<span class='fn'>w3x</span> w4x w5x w6x w7x</p>",
-        "<p>w1x</p><p>w2x</p><p>w3x</p><p>w4x<span class='fn'>w5x</span></p><p>w6x<span class='fn'>w7x</span></p>"
-        "<p style='page-break-before: always'>w8x<span class='fn'>w9x</span></p>",
+        ("<p>w1x</p><p>w2x</p><p>w3x</p><p>w4x<span class='fn'>w5x</span></p><p>w6x<span class='fn'>w7x</span></p>"
+         "<p style='page-break-before: always'>w8x<span class='fn'>w9x</span></p>"),
     };
     for (const char* body : documents) {
         SCOPED_TRACE(body);
