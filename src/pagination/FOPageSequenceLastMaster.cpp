@@ -145,6 +145,76 @@ bool masterHasRegion(const FObject* master, ZuName regionKind)
     return false;
 }
 
+// Whether the page can be made again from `master` with the content of its bodies kept as laid out: the same
+// reference orientation; a body of the new master for every flow that holds content, with as many columns; a body
+// of another size only for one column whose flow begins on this page; and a region for each side of its side notes,
+// which go to the region of the same side.
+bool takesTheBodiesAsLaidOut(const Area* pageRef, const FObject* master,
+                             const std::vector<std::pair<Area*, ZuName>>& sideNotes)
+{
+    if (pageRef->getReferenceOrientation() !=
+        normalizeReferenceOrientation(master->getComputedProperty(fp::reference_orientation).getRealValue()))
+        return false;
+    for (Area* viewport : flowBodies(pageRef)) {
+        const auto* region = zu_cast<RegionFO>(viewport->getFORegion());
+        const FObject* body = region ? bodyNamed(master, region->getRegionName()) : nullptr;
+        const Body laidOut(viewport);
+        if (!body) {
+            // Content that the new master has no body for would be lost with the page.
+            if (laidOut.flow)
+                return false;
+            continue;
+        }
+        if (!laidOut.complete())
+            continue;
+        const bool differs = sizeDiffers(laidOut.region, master, body);
+        const ZuValue count = body->getComputedProperty(fp::column_count);
+        const int columns = count.isInteger() ? count.getIntegerValue() : 1;
+        if (laidOut.main->getColumnCount() != columns)
+            return false;
+        if (differs && (columns > 1 || laidOut.flow->hasFlag(AreaFlag::HasPrevious)))
+            return false;
+    }
+    for (const auto& [held, regionKind] : sideNotes)
+        if (!masterHasRegion(master, regionKind))
+            return false;
+    return true;
+}
+
+// The regions of the old page's bodies go to the viewports of the same flow on the page made again from `master`; a
+// region whose body changed size is laid out again there.
+void moveBodies(const Area* pageRef, Area* newPageRef, const FObject* master)
+{
+    for (Area* viewport : flowBodies(pageRef)) {
+        const auto* region = zu_cast<RegionFO>(viewport->getFORegion());
+        const FObject* body = region ? bodyNamed(master, region->getRegionName()) : nullptr;
+        Body moving(viewport);
+        if (!body || !moving.region || !moving.main)
+            continue;
+        for (Area* target = newPageRef ? newPageRef->getFirstChildArea() : nullptr; target;
+             target = target->getNextSiblingArea()) {
+            if (target->getAreaName() != name::RegionViewport || target->getFOFlow() != viewport->getFOFlow())
+                continue;
+            const bool differs = sizeDiffers(moving.region, master, body);
+            if (Area* empty = childNamed(target, name::RegionRef))
+                target->removeChild(empty);
+            ZuPtr<Area> moved = moving.region;
+            target->appendChild(moved.get());
+            moved->setIPDim(NAN);
+            moved->setBPDim(NAN);
+            if (differs && moving.complete()) {
+                for (Area* area : {static_cast<Area*>(moving.main), static_cast<Area*>(moving.column),
+                                   static_cast<Area*>(moving.flow)}) {
+                    area->setIPDim(NAN);
+                    area->setBPDim(NAN);
+                }
+                moving.flow->reflow();
+            }
+            break;
+        }
+    }
+}
+
 // Fixed viewports stand on the page, not in its body: they go with the content to the page made in its place, but
 // for those generated from `relaidFrom` on (null: none), which laying out again makes anew.
 void moveFixedViewports(Area* from, Area* to, const FObject* relaidFrom)
@@ -489,34 +559,9 @@ bool FOPageSequence::changeToLastOrOnlyPageMaster()
     Area* pageRef = childNamed(page.get(), name::PageRef);
     if (!zu_cast<PageViewportArea>(page.get()) || !pageRef)
         return false;
-    if (pageRef->getReferenceOrientation() !=
-        normalizeReferenceOrientation(master->getComputedProperty(fp::reference_orientation).getRealValue()))
-        return false;
-    for (Area* viewport : flowBodies(pageRef)) {
-        const auto* region = zu_cast<RegionFO>(viewport->getFORegion());
-        const FObject* body = region ? bodyNamed(master, region->getRegionName()) : nullptr;
-        Body old(viewport);
-        if (!body) {
-            // Content that the new master has no body for would be lost with the page.
-            if (old.flow)
-                return false;
-            continue;
-        }
-        if (!old.complete())
-            continue;
-        const bool differs = sizeDiffers(old.region, master, body);
-        const ZuValue count = body->getComputedProperty(fp::column_count);
-        const int columns = count.isInteger() ? count.getIntegerValue() : 1;
-        if (old.main->getColumnCount() != columns)
-            return false;
-        if (differs && (columns > 1 || old.flow->hasFlag(AreaFlag::HasPrevious)))
-            return false;
-    }
-    // Side notes go to the region of the same side on the new page; without one the master is refused.
     const auto notes = sideNotesOf(pageRef);
-    for (const auto& [held, regionKind] : notes)
-        if (!masterHasRegion(master, regionKind))
-            return false;
+    if (!takesTheBodiesAsLaidOut(pageRef, master, notes))
+        return false;
 
     --context->m_subSequencePageCount;
     --context->m_sequencePageCount;
@@ -531,34 +576,7 @@ bool FOPageSequence::changeToLastOrOnlyPageMaster()
 
     Area* newPage = root->getLastChildArea();
     Area* newPageRef = childNamed(newPage, name::PageRef);
-    for (Area* viewport : flowBodies(pageRef)) {
-        const auto* region = zu_cast<RegionFO>(viewport->getFORegion());
-        const FObject* body = region ? bodyNamed(master, region->getRegionName()) : nullptr;
-        Body moving(viewport);
-        if (!body || !moving.region || !moving.main)
-            continue;
-        for (Area* target = newPageRef ? newPageRef->getFirstChildArea() : nullptr; target;
-             target = target->getNextSiblingArea()) {
-            if (target->getAreaName() != name::RegionViewport || target->getFOFlow() != viewport->getFOFlow())
-                continue;
-            const bool differs = sizeDiffers(moving.region, master, body);
-            if (Area* empty = childNamed(target, name::RegionRef))
-                target->removeChild(empty);
-            ZuPtr<Area> region = moving.region;
-            target->appendChild(region.get());
-            region->setIPDim(NAN);
-            region->setBPDim(NAN);
-            if (differs && moving.complete()) {
-                for (Area* area : {static_cast<Area*>(moving.main), static_cast<Area*>(moving.column),
-                                   static_cast<Area*>(moving.flow)}) {
-                    area->setIPDim(NAN);
-                    area->setBPDim(NAN);
-                }
-                moving.flow->reflow();
-            }
-            break;
-        }
-    }
+    moveBodies(pageRef, newPageRef, master);
     for (const auto& [held, regionKind] : notes)
         if (Area* region = regionOfKind(newPageRef, regionKind))
             region->appendChild(held);
