@@ -1,7 +1,9 @@
-// Vertical text. A run's clusters follow one another along the line, from the top of the run's box (or from its
-// bottom when the line runs upwards). A cluster that shaping set upright in a vertical face stands on the middle of
-// the line and advances by its height; any other cluster (Latin letters, say) is set as horizontal text turned a
-// quarter clockwise, its baseline on the run's baseline, and advances by its width.
+// Vertical text. A run's clusters follow one another along the line in reading order: down from the top of the
+// run's box, or up from its bottom for a run at an odd bidi level, which reads from right to left (a line that runs
+// upwards has such a level, and its left-to-right words read down as anywhere else). A cluster that shaping set
+// upright in a vertical face stands on the middle of the line and advances by its height; any other cluster (Latin
+// letters, say) is set as horizontal text turned a quarter clockwise, its baseline on the run's baseline, and
+// advances by its width, whichever way the run reads. Inside a cluster the glyphs are in drawing order, downwards.
 #include "PageDrawer.h"
 #include "areas/Area.h"
 #include "areas/text/TextArea.h"
@@ -28,7 +30,6 @@ struct Segment
     std::vector<cairo_glyph_t> glyphs;
     std::vector<cairo_text_cluster_t> clusters;
     std::string utf8;
-    double start = 0.0; // where along the line the segment begins
 };
 
 } // namespace
@@ -47,7 +48,7 @@ void PageDrawer::drawVerticalText(cairo_t* cr, const TextArea& text, cairo_font_
     const double along = scale * stretch;
     const ZuAreaRect box = text.getAllocationRect();
     const int mode = static_cast<int>(text.getWritingMode());
-    const bool upwards = (mode & 1) != 0;
+    const bool upwards = (text.getBidiLevel() & 1) != 0;
     // In tb-rl the before side is on the right, in tb-lr on the left.
     const bool beforeOnLeft = (mode & 4) != 0;
     const double baseline =
@@ -68,29 +69,28 @@ void PageDrawer::drawVerticalText(cairo_t* cr, const TextArea& text, cairo_font_
         if (segments.empty() || segments.back().upright != upright) {
             segments.emplace_back();
             segments.back().upright = upright;
-            segments.back().start = travelled;
         }
         Segment& segment = segments.back();
         const std::span<const GyrFont::ShapedGlyph> glyphs = run->getClusterGlyphs(offset);
         double advance = 0.0;
         for (const GyrFont::ShapedGlyph& glyph : glyphs)
             advance += (upright ? -glyph.yAdvance : glyph.xAdvance) * along;
-        // Upright glyphs are placed on the page; turned ones in the segment's own frame, along its x axis.
-        double pen = upwards && upright ? travelled + advance : travelled;
+        // The cluster's top, below the top of the box: upright glyphs are placed on the page, turned ones in the
+        // turned frame, whose x axis runs down the line from the box's top.
+        const double top = upwards ? double(box.bottom) - double(box.top) - travelled - advance : travelled;
+        double pen = top;
         int glyphCount = 0;
         for (const GyrFont::ShapedGlyph& glyph : glyphs) {
             if (glyph.glyphID != GyrFont::s_noGlyph) {
                 if (upright) {
-                    const double y = upwards ? double(box.bottom) - pen : double(box.top) + pen;
                     segment.glyphs.push_back(
-                        {glyph.glyphID, middle + glyph.xOffset * scale, y - glyph.yOffset * scale});
+                        {glyph.glyphID, middle + glyph.xOffset * scale, double(box.top) + pen - glyph.yOffset * scale});
                 } else {
-                    segment.glyphs.push_back(
-                        {glyph.glyphID, pen - segment.start + glyph.xOffset * along, -glyph.yOffset * scale});
+                    segment.glyphs.push_back({glyph.glyphID, pen + glyph.xOffset * along, -glyph.yOffset * scale});
                 }
                 ++glyphCount;
             }
-            pen += (upright && upwards ? glyph.yAdvance : upright ? -glyph.yAdvance : glyph.xAdvance) * along;
+            pen += (upright ? -glyph.yAdvance : glyph.xAdvance) * along;
         }
         travelled += advance;
         std::string bytes;
@@ -109,16 +109,11 @@ void PageDrawer::drawVerticalText(cairo_t* cr, const TextArea& text, cairo_font_
             addText(cr, fontFace, size, 1.0, paint, segment.glyphs, segment.clusters, segment.utf8);
             continue;
         }
-        // Turned a quarter clockwise: the frame's x axis runs down the line (up it, when the line runs upwards,
-        // turned the other way round), its baseline on the run's.
+        // Turned a quarter clockwise: the frame's x axis runs down the line from the box's top, its baseline on
+        // the run's.
         cairo_save(cr);
-        if (upwards) {
-            cairo_translate(cr, baseline, double(box.bottom) - segment.start);
-            cairo_rotate(cr, -std::numbers::pi / 2);
-        } else {
-            cairo_translate(cr, baseline, double(box.top) + segment.start);
-            cairo_rotate(cr, std::numbers::pi / 2);
-        }
+        cairo_translate(cr, baseline, double(box.top));
+        cairo_rotate(cr, std::numbers::pi / 2);
         addText(cr, fontFace, size, stretch, paint, segment.glyphs, segment.clusters, segment.utf8);
         cairo_restore(cr);
     }

@@ -176,15 +176,23 @@ Edges pageEdges(const Area* area)
 // A cell written vertically in a horizontal table runs its text down one column inside the cell: the lines of its
 // turned flow run along the room left below the row, as far as the cell was measured for, and end at their last
 // word, not at every place where a line may break (each letter then stood in a column of its own, right of the
-// cell and over what followed). Every piece of its text lies inside its cell, the pieces one below the other.
+// cell and over what followed). Every piece of its text lies inside its cell, the pieces one below the other, in a
+// right-to-left table too, where the cell's left-to-right letters read down from its top.
 TEST(CssTableModels, AVerticalCellInAHorizontalTableRunsItsTextDownItsColumn)
 {
-    for (const char* mode : {"vertical-rl", "vertical-lr"}) {
-        SCOPED_TRACE(mode);
-        ParsedFO parsed = parseCssInFlow(kTableCss + " .v { writing-mode: " + mode + " }",
-                                         "<t><r><c>hello 0 world</c><c class=\"v\">縦書き 0</c></r><r><c>hello 1 "
-                                         "world</c><c class=\"v\">縦書き 1</c>"
-                                         "</r><r><c>hello 2 world</c><c class=\"v\">縦書き 2</c></r></t>");
+    struct Case
+    {
+        const char* mode;
+        const char* direction;
+    };
+    for (const Case& c : {Case{"vertical-rl", "ltr"}, Case{"vertical-lr", "ltr"}, Case{"vertical-rl", "rtl"},
+                          Case{"vertical-lr", "rtl"}}) {
+        SCOPED_TRACE(std::string(c.mode) + " " + c.direction);
+        ParsedFO parsed =
+            parseCssInFlow(kTableCss + " t { direction: " + c.direction + " } .v { writing-mode: " + c.mode + " }",
+                           "<t><r><c>hello 0 world</c><c class=\"v\">縦書き 0</c></r><r><c>hello 1 "
+                           "world</c><c class=\"v\">縦書き 1</c>"
+                           "</r><r><c>hello 2 world</c><c class=\"v\">縦書き 2</c></r></t>");
         std::vector<PageViewportArea*> pages = formatPages(parsed);
         ASSERT_EQ(pages.size(), 1u);
         const std::vector<Area*> cells = areasNamed(pages[0], name::TableCell);
