@@ -151,6 +151,16 @@ void FloatReferenceArea::setFloatMove(int state)
         m_anchorPosition = ZuLength::autoLength();
 }
 
+ZuCommonNS::ZuLength FloatReferenceArea::getContentWidth() const
+{
+    return contentWidth(this);
+}
+
+ZuCommonNS::ZuLength FloatReferenceArea::getContentHeight() const
+{
+    return contentHeight(this);
+}
+
 void FloatReferenceArea::setPrevContentSize(ZuLength width, ZuLength height)
 {
     m_prevContentWidth = width;

@@ -78,10 +78,17 @@ public:
     bool isRemade() const { return m_remade; }
     void setRemade(bool remade) { m_remade = remade; }
     bool isReflowing() const { return m_reflowing; }
+    // A side float made anew in the re-layout asked for its reflow, whose old area the rewind took away: that
+    // layout is its reflow.
+    bool isMadeForItsReflow() const { return m_madeForItsReflow; }
+    void setMadeForItsReflow() { m_madeForItsReflow = true; }
     // The float and the room it was laid out in both changed size since its last layout.
     bool needReflow() const;
     // Formats the float's object again in place; the context is left where it was.
     void reflow();
+    // The size of the float's content rectangle as it stands.
+    ZuLength getContentWidth() const;
+    ZuLength getContentHeight() const;
     // The size of the float's content rectangle in its previous layout (0: none), carried to a new area.
     ZuLength getPrevContentWidth() const { return m_prevContentWidth; }
     ZuLength getPrevContentHeight() const { return m_prevContentHeight; }
@@ -111,6 +118,7 @@ protected:
     bool m_remade = false;
     bool m_replaced = false;
     bool m_reflowing = false;
+    bool m_madeForItsReflow = false;
     bool m_placementPending = false;
     bool m_sentOnLate = false;
     ZuLength m_prevContentWidth = 0.0f;

@@ -8,6 +8,7 @@
 #include "common/ZuNames.h"
 #include "engine/FContext.h"
 #include "engine/ProgressItem.h"
+#include "fotree/FOFlags.h"
 #include "fotree/FObject.h"
 #include "pagination/Floater.h"
 #include "pagination/floats/FloatAreaWalks.h"
@@ -139,6 +140,11 @@ private:
 
 bool Floater::RelativeStart::run()
 {
+    // Asked for by the float's room (see FOPageSequence::relocateOutOfLineAreas), the re-layout is the float's
+    // reflow; the mark goes when the float starts again, in that layout or another.
+    const bool reflowAsked = m_fo.hasFlag(FOFlag::FloatReflowRequested) && !m_css && !m_note;
+    if (reflowAsked)
+        m_fo.clearFlag(FOFlag::FloatReflowRequested);
     m_x = m_floater.getFloatX();
     if (!takesRelativeFloat(m_x))
         return false;
@@ -161,6 +167,8 @@ bool Floater::RelativeStart::run()
     RelativeFloatArea* area = makeArea();
     if (!area)
         return false;
+    if (reflowAsked && m_context.m_inReflow)
+        area->setMadeForItsReflow();
     placeArea(*area);
     sizeAndBegin(*area);
     return false;
@@ -397,6 +405,11 @@ void Floater::endRelativeFloat()
     auto* area = zu_cast<RelativeFloatArea>(hold.get());
     if (!area)
         return;
+    // Made anew in its reflow, with nothing carried from an old area: the size it comes out with is the size of its
+    // layout before, as the reflow of an old area would have recorded it, so that it asks for no other.
+    if (area->isMadeForItsReflow() && ZuLength::nearlyZero(area->getPrevContentWidth()) &&
+        ZuLength::nearlyZero(area->getPrevContentHeight()))
+        area->setPrevContentSize(area->getContentWidth(), area->getContentHeight());
     Area* anchor = area->getAnchorArea();
     if (Area* now = context->m_currentArea.get(); now && now != m_referenceArea)
         m_referenceArea = zu_cast<AbsoluteReferenceArea>(now);

@@ -1431,6 +1431,9 @@ void Relocation::closing()
         if (Floater(f).getFloatMove() == name::keep && floatArea->isBreakNext(m_breakArea))
             return;
         if (floatArea->needReflow()) {
+            // The float made anew in that layout takes it as its reflow (see Floater::endRelativeFloat).
+            if (FObject* fo = floatArea->getFObject(); fo && !fo->isCSS())
+                fo->setFlag(FOFlag::FloatReflowRequested);
             if (m_context)
                 m_context->reserveReflow(&m_flow, false);
             return;

@@ -437,5 +437,35 @@ TEST(SideFloatDocument, LinesBeforeTheAnchorOfAnAutoMoveFloatMovedUpMakeWayForIt
     }
 }
 
+// Mended: a side float made anew in a re-layout, whose room a footnote of its column took afterwards, lays its flow
+// out again once. Balanced before a span, the first column sent the float on to the second and took its footnote;
+// the float, made when the room was whole and never laid out again (it had no earlier size to compare), asked for
+// the column to be laid out again each time, the re-layout took it away with the second column and made it anew,
+// and the split gave up after sixteen rounds with an overflow of the page sequence.
+TEST(SideFloatDocument, AFloatMadeAnewBeforeItsRoomShrinksAsksForOneReLayout)
+{
+    auto item = [](const std::string& body) {
+        return "<fo:list-item><fo:list-item-label end-indent=\"label-end()\"><fo:block/></fo:list-item-label>"
+               "<fo:list-item-body start-indent=\"body-start()\"><fo:block>" +
+               body + "</fo:block></fo:list-item-body></fo:list-item>";
+    };
+    const std::string note =
+        "<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block/></fo:footnote-body></fo:footnote>";
+    const std::string xml = floatDocument(
+        "<fo:list-block provisional-distance-between-starts=\"20pt\">" +
+            item("a1 <fo:float float=\"right\" kzn:float-move=\"auto-next\"><fo:block-container width=\"30pt\"/>"
+                 "</fo:float>") +
+            item(words("b", 1, 8) + "<fo:float kzn:float-y=\"after\" kzn:float-reference=\"column\"><fo:block>" +
+                 words("f", 1, 8) + "</fo:block></fo:float>c1 c2") +
+            item(words("d", 1, 4) + note + " e1 e2") + "</fo:list-block><fo:block span=\"all\">span</fo:block>",
+        185);
+    const auto formatted = formatFloats(inTwoColumns(xml));
+    for (const ZuError& error : formatted.errors)
+        ADD_FAILURE() << "reported: " << error.getCode();
+    const auto shown = allWords(formatted);
+    for (const char* word : {"a1", "b1", "b8", "c2", "f1", "f8", "d4", "e2", "span"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 } // namespace
 } // namespace GyrEngine::testing
