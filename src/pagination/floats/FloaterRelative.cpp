@@ -46,7 +46,7 @@ RelativeFloatArea* relativeFloatOf(Area* flow, const FObject* fo, bool firstPiec
     return nullptr;
 }
 
-// A first and only piece of a float of `fo` among the areas of `area` that no anchor in the tree holds: one carried
+// A first and only piece of a float of `fo` among the areas of `area` whose anchor has left the tree: one carried
 // on into another column of the page while its anchor stayed, which a re-layout of the anchor's flow took back.
 RelativeFloatArea* strayFloatOf(Area* area, const FObject* fo)
 {
@@ -243,13 +243,13 @@ bool Floater::RelativeStart::keepsAreaItHas()
     if (!m_fo.m_floatMade || m_fo.m_floatDiscarded)
         return false;
     // The area the float has stands elsewhere: a piece of it here or in the piece before takes the anchor met
-    // again; one gone on into another column, away from any anchor, is made again here.
+    // again; one gone on into another column, away from any anchor, was its only area and is made again here, even
+    // where its removal marked nothing discarded (as a copy's removal does not).
     if (reanchorAreaLeftBehind())
         return true;
     if (RelativeFloatArea* stray = strayFloatOf(m_flow->getContainingPage(), &m_fo)) {
         m_context.removeArea(stray);
-        if (m_fo.m_floatDiscarded)
-            return false;
+        return false;
     }
     detach(m_anchor.get());
     return true;
