@@ -161,6 +161,19 @@ ZuLength FlowReferenceArea::getAmountLimit(Area* area) const
     return std::isnan(limit) ? ZuLength::tolerance() : std::max<ZuLength>(limit, ZuLength::tolerance());
 }
 
+void FlowReferenceArea::giveTurnedFlowItsRoom(Area& flow, Area& viewport)
+{
+    const QmLengthRange own = flow.getIPDimRange();
+    if (!flow.isBpIpSwapped() || !std::isnan(own.value))
+        return;
+    Area* reference = viewport.getContainingReferenceArea();
+    if (!reference)
+        return;
+    QmLengthRange range = QmLengthRange::fixed(reference->getAmountLimit(&viewport));
+    range.limitMinMaxValue(own);
+    flow.setIPDimRange(range);
+}
+
 ZuAreaRect FlowReferenceArea::getFlowRect() const
 {
     const bool plain = m_plainAmountLimit;

@@ -50,6 +50,11 @@ public:
     // The content amount with the open block, side floats and floats (getContentAmount(false, false)).
     QmLengthRange getContentAmount() const override;
     ZuLength getAmountLimit(Area* child) const override;
+    // A flow turned across its viewport runs its lines along the viewport's block extent. When nothing around
+    // gives that extent (a cell of a row whose height is still open), `flow` runs them as far as the room left in
+    // the reference area around `viewport`, within its own limits, as a turned inline container does; with no
+    // length at all every line would end at its first break opportunity. A flow whose extent is known keeps it.
+    static void giveTurnedFlowItsRoom(Area& flow, Area& viewport);
     ZuAreaRect getFlowRect() const override;
     bool isFlowRootReferenceArea() const override;
     bool isColumnFlowReferenceArea() const override;

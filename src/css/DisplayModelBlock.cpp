@@ -69,23 +69,6 @@ bool takeMarkerImageFromContent(XcssElement& element)
     return true;
 }
 
-// A flow turned across its viewport runs its lines along the viewport's height. When nothing around gives that
-// height (a cell of a row whose height is still open), the lines run as far as the room left in the reference
-// area around the viewport, within the flow's own limits, as they do in a turned inline block; with no length at
-// all every line would end at its first break opportunity.
-void giveTurnedFlowItsRoom(Area& flow, Area& viewport)
-{
-    const QmLengthRange own = flow.getIPDimRange();
-    if (!flow.isBpIpSwapped() || !std::isnan(own.value))
-        return;
-    Area* reference = viewport.getContainingReferenceArea();
-    if (!reference)
-        return;
-    QmLengthRange range = QmLengthRange::fixed(reference->getAmountLimit(&viewport));
-    range.limitMinMaxValue(own);
-    flow.setIPDimRange(range);
-}
-
 // Opens a flow in `viewport`, or for a multi-column box the column set with its first column and that column's
 // flow.
 void beginFlow(XcssElement& element, FContext& context, Area* viewport)
@@ -95,7 +78,7 @@ void beginFlow(XcssElement& element, FContext& context, Area* viewport)
         if (!flow)
             return;
         context.beginArea(flow.get());
-        giveTurnedFlowItsRoom(*flow, *viewport);
+        FlowReferenceArea::giveTurnedFlowItsRoom(*flow, *viewport);
         return;
     }
     ZuPtr<Area> made = element.generateArea(name::MultiColumnRef, viewport);

@@ -114,8 +114,10 @@ void FOBlockContainer::startContent(FContext& context, Area* viewport, int colum
 {
     if (columnCount < 2) {
         ZuPtr<Area> flow = generateArea(name::FlowRef, viewport);
-        if (flow)
-            context.beginArea(flow.get());
+        if (!flow)
+            return;
+        context.beginArea(flow.get());
+        FlowReferenceArea::giveTurnedFlowItsRoom(*flow, *viewport);
         return;
     }
     ZuPtr<Area> made = generateArea(name::MultiColumnRef, viewport);

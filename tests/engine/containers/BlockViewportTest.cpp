@@ -5,6 +5,7 @@
 #include "areas/BoxSizing.h"
 #include "common/ZuNames.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -168,4 +169,57 @@ TEST(BlockViewport, AnOverflowIssuedDuringLayoutIsReadOnceInOrderWhenItsPageIsFi
     EXPECT_NE(overflows[1].find("fo:inline-container"), std::string::npos) << overflows[1];
     EXPECT_NE(overflows[1].find("Page 2 (2)."), std::string::npos) << overflows[1];
     EXPECT_FALSE(parsed.formatter->hasError());
+}
+
+// The edges of an area on its page: a page rectangle is a corner and signed extents.
+struct Edges
+{
+    float left, top, right, bottom;
+};
+
+static Edges pageEdges(const Area* area)
+{
+    const ZuAreaRect r = area->getPageRect();
+    const float x = float(r.left), y = float(r.top), w = float(r.right), h = float(r.bottom);
+    return {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
+}
+
+// A vertical container of open height in a cell of a horizontal table runs its text down one column inside the
+// cell: its turned flow runs its lines along the room left below the row, not along a height that the row has not
+// got yet (each letter then stood in a line of its own, the letters side by side from right to left). Every piece
+// of its text lies inside its cell, the pieces one below the other.
+TEST(BlockViewport, AVerticalContainerOfOpenHeightInACellRunsItsTextDownItsColumn)
+{
+    for (const char* mode : {"tb-rl", "tb-lr"}) {
+        SCOPED_TRACE(mode);
+        ParsedFO parsed = parseFO(pageDocument(
+            std::string(R"(<fo:table><fo:table-body><fo:table-row><fo:table-cell><fo:block>hello 5</fo:block>)"
+                        R"(</fo:table-cell><fo:table-cell><fo:block-container writing-mode=")") +
+            mode +
+            R"("><fo:block>縦書き 6</fo:block></fo:block-container></fo:table-cell></fo:table-row>)"
+            R"(</fo:table-body></fo:table>)"));
+        std::vector<PageViewportArea*> pages = formatPages(parsed);
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<Area*> cells = areasNamed(pages[0], name::TableCell);
+        ASSERT_EQ(cells.size(), 2u);
+        const Area* cell = cells[1];
+        EXPECT_EQ(areasNamed(cell, name::Line).size(), 1u);
+        const Edges box = pageEdges(cell);
+        const float tolerance = 1.0f; // a letter's box may pass the cell's content by its font's ascent
+        float previousTop = -1.0f;
+        int pieces = 0;
+        for (const Area* text : areasNamed(cell, name::Text)) {
+            if (utf8(text->getText()).find_first_not_of(' ') == std::string::npos)
+                continue;
+            const Edges glyphs = pageEdges(text);
+            EXPECT_GE(glyphs.left, box.left - tolerance) << utf8(text->getText());
+            EXPECT_LE(glyphs.right, box.right + tolerance) << utf8(text->getText());
+            EXPECT_GE(glyphs.top, box.top - tolerance) << utf8(text->getText());
+            EXPECT_LE(glyphs.bottom, box.bottom + tolerance) << utf8(text->getText());
+            EXPECT_GT(glyphs.top, previousTop) << utf8(text->getText());
+            previousTop = glyphs.bottom - tolerance;
+            ++pieces;
+        }
+        EXPECT_GE(pieces, 2);
+    }
 }
