@@ -171,19 +171,6 @@ TEST(BlockViewport, AnOverflowIssuedDuringLayoutIsReadOnceInOrderWhenItsPageIsFi
     EXPECT_FALSE(parsed.formatter->hasError());
 }
 
-// The edges of an area on its page: a page rectangle is a corner and signed extents.
-struct Edges
-{
-    float left, top, right, bottom;
-};
-
-static Edges pageEdges(const Area* area)
-{
-    const ZuAreaRect r = area->getPageRect();
-    const float x = float(r.left), y = float(r.top), w = float(r.right), h = float(r.bottom);
-    return {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
-}
-
 // A vertical container of open height in a cell of a horizontal table runs its text down one column inside the
 // cell: its turned flow runs its lines along the room left below the row, not along a height that the row has not
 // got yet (each letter then stood in a line of its own, the letters side by side from right to left). Every piece
@@ -204,22 +191,6 @@ TEST(BlockViewport, AVerticalContainerOfOpenHeightInACellRunsItsTextDownItsColum
         ASSERT_EQ(cells.size(), 2u);
         const Area* cell = cells[1];
         EXPECT_EQ(areasNamed(cell, name::Line).size(), 1u);
-        const Edges box = pageEdges(cell);
-        const float tolerance = 1.0f; // a letter's box may pass the cell's content by its font's ascent
-        float previousTop = -1.0f;
-        int pieces = 0;
-        for (const Area* text : areasNamed(cell, name::Text)) {
-            if (utf8(text->getText()).find_first_not_of(' ') == std::string::npos)
-                continue;
-            const Edges glyphs = pageEdges(text);
-            EXPECT_GE(glyphs.left, box.left - tolerance) << utf8(text->getText());
-            EXPECT_LE(glyphs.right, box.right + tolerance) << utf8(text->getText());
-            EXPECT_GE(glyphs.top, box.top - tolerance) << utf8(text->getText());
-            EXPECT_LE(glyphs.bottom, box.bottom + tolerance) << utf8(text->getText());
-            EXPECT_GT(glyphs.top, previousTop) << utf8(text->getText());
-            previousTop = glyphs.bottom - tolerance;
-            ++pieces;
-        }
-        EXPECT_GE(pieces, 2);
+        expectTextRunsDownInside(cell);
     }
 }

@@ -54,19 +54,6 @@ std::map<std::string, int> wordCounts(const std::vector<PageViewportArea*>& page
 
 // Every cell piece stands on its page and holds its lines, and no cell stands over another: the repeated header's
 // cells included. (A continued row settled without extent left its lines under the header of its column.)
-// The edges of an area on its page: a page rectangle is a corner and signed extents.
-struct Edges
-{
-    float left, top, right, bottom;
-};
-
-Edges pageEdges(const Area* area)
-{
-    const ZuAreaRect r = area->getPageRect();
-    const float x = float(r.left), y = float(r.top), w = float(r.right), h = float(r.bottom);
-    return {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
-}
-
 void expectCellsOnTheirPagesApart(const std::vector<PageViewportArea*>& pages)
 {
     for (const PageViewportArea* page : pages) {

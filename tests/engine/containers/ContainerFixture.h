@@ -5,7 +5,10 @@
 #include "FOFixtures.h"
 #include "areas/AreaTree.h"
 #include "areas/PageViewportArea.h"
+#include "common/ZuNames.h"
 
+#include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -72,6 +75,43 @@ inline std::string utf8(const UnicodeString& text)
 {
     std::string out;
     return text.toUTF8String(out);
+}
+
+// The edges of an area on its page: a page rectangle is a corner and signed extents.
+struct Edges
+{
+    float left, top, right, bottom;
+};
+
+inline Edges pageEdges(const Area* area)
+{
+    const ZuAreaRect r = area->getPageRect();
+    const float x = float(r.left), y = float(r.top), w = float(r.right), h = float(r.bottom);
+    return {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
+}
+
+// The text of a cell written across its table's direction runs down one line inside the cell: every piece of its
+// text lies inside the cell (a letter's box may pass the cell's content by its font's ascent), each below the one
+// before, and there are two pieces at least.
+inline void expectTextRunsDownInside(const Area* cell)
+{
+    const Edges box = pageEdges(cell);
+    const float tolerance = 1.0f;
+    float previousTop = -1.0f;
+    int pieces = 0;
+    for (const Area* text : areasNamed(cell, ZuCommonNS::name::Text)) {
+        if (utf8(text->getText()).find_first_not_of(' ') == std::string::npos)
+            continue;
+        const Edges glyphs = pageEdges(text);
+        EXPECT_GE(glyphs.left, box.left - tolerance) << utf8(text->getText());
+        EXPECT_LE(glyphs.right, box.right + tolerance) << utf8(text->getText());
+        EXPECT_GE(glyphs.top, box.top - tolerance) << utf8(text->getText());
+        EXPECT_LE(glyphs.bottom, box.bottom + tolerance) << utf8(text->getText());
+        EXPECT_GT(glyphs.top, previousTop) << utf8(text->getText());
+        previousTop = glyphs.bottom - tolerance;
+        ++pieces;
+    }
+    EXPECT_GE(pieces, 2);
 }
 
 } // namespace GyrEngine::testing

@@ -160,19 +160,6 @@ TEST(CssTableModels, ACaptionBeforeItsTableStandsAboveItAndWhatFollowsBelowBoth)
     }
 }
 
-// The edges of an area on its page: a page rectangle is a corner and signed extents.
-struct Edges
-{
-    float left, top, right, bottom;
-};
-
-Edges pageEdges(const Area* area)
-{
-    const ZuAreaRect r = area->getPageRect();
-    const float x = float(r.left), y = float(r.top), w = float(r.right), h = float(r.bottom);
-    return {std::min(x, x + w), std::min(y, y + h), std::max(x, x + w), std::max(y, y + h)};
-}
-
 // A cell written vertically in a horizontal table runs its text down one column inside the cell: the lines of its
 // turned flow run along the room left below the row, as far as the cell was measured for, and end at their last
 // word, not at every place where a line may break (each letter then stood in a column of its own, right of the
@@ -197,27 +184,11 @@ TEST(CssTableModels, AVerticalCellInAHorizontalTableRunsItsTextDownItsColumn)
         ASSERT_EQ(pages.size(), 1u);
         const std::vector<Area*> cells = areasNamed(pages[0], name::TableCell);
         ASSERT_EQ(cells.size(), 6u);
-        const float tolerance = 1.0f; // a letter's box may pass the cell's content by its font's ascent
         for (size_t row = 0; row < 3; ++row) {
             SCOPED_TRACE(row);
             const Area* cell = cells[2 * row + 1];
-            const Edges box = pageEdges(cell);
             EXPECT_EQ(areasNamed(cell, name::Line).size(), 1u);
-            float previousTop = -1.0f;
-            int pieces = 0;
-            for (const Area* text : areasNamed(cell, name::Text)) {
-                if (utf8(text->getText()).find_first_not_of(' ') == std::string::npos)
-                    continue;
-                const Edges glyphs = pageEdges(text);
-                EXPECT_GE(glyphs.left, box.left - tolerance);
-                EXPECT_LE(glyphs.right, box.right + tolerance);
-                EXPECT_GE(glyphs.top, box.top - tolerance);
-                EXPECT_LE(glyphs.bottom, box.bottom + tolerance);
-                EXPECT_GT(glyphs.top, previousTop) << utf8(text->getText());
-                previousTop = glyphs.bottom - tolerance;
-                ++pieces;
-            }
-            EXPECT_GE(pieces, 2);
+            expectTextRunsDownInside(cell);
         }
     }
 }
