@@ -14,8 +14,9 @@ class ZuAttr : public ZuNode
 {
     ZU_DECLARE_TYPE(ZuAttr, ZuNode, 0x6A1C2E05)
 public:
-    ZuAttr(ZuDocument* document, ZuName namespaceUri, ZuName prefix, ZuName localName, const ZuValue& value)
-        : ZuNode(document), m_namespaceUri(namespaceUri), m_prefix(prefix), m_localName(localName), m_value(value)
+    ZuAttr(ZuDocument* document, ZuName namespaceUri, ZuName prefix, ZuName localName, ZuValue value)
+        : ZuNode(document), m_namespaceUri(namespaceUri), m_prefix(prefix), m_localName(localName),
+          m_value(std::move(value))
     {
     }
 

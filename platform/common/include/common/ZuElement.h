@@ -42,7 +42,9 @@ public:
     bool hasAttributeNS(ZuName namespaceUri, ZuName localName) const;
     // The attribute's node, null when absent.
     ZuAttr* getAttributeNodeNS(ZuName namespaceUri, ZuName localName) const;
-    // The value; the null value when absent.
+    // The value; the null value when absent. The list holds values in place, so the reference stands only while
+    // the element's attributes stay as they are: setting or removing one, or asking for an attribute's node, may
+    // move it. Copy the value to keep it past such a change.
     const ZuValue& getAttributeValueNS(ZuName namespaceUri, ZuName localName) const;
     // The value as text (ZuValue::toString); the empty text when absent.
     UnicodeString getAttributeNS(ZuName namespaceUri, ZuName localName) const;

@@ -82,7 +82,11 @@ public:
 private:
     ZuAttr* nodeOf(Entry& entry) const;
     Entry* findEntry(ZuName namespaceUri, ZuName localName) const;
+    // Where the entry's value is held: in its node once it has one.
+    static ZuValue& heldValue(Entry& entry);
     static void detach(Entry& entry);
+    // Detaches the entry's node, if any, and takes the entry out of the list.
+    void erase(Entry& entry);
 
     ZuElement* m_owner;
     // Mutable: a node is made for a reader that asks for one, which changes no attribute.

@@ -57,6 +57,11 @@ void ZuNamedNodeMap::detach(Entry& entry)
         entry.m_node->m_ownerElement = nullptr;
 }
 
+ZuValue& ZuNamedNodeMap::heldValue(Entry& entry)
+{
+    return entry.m_node ? entry.m_node->m_value : entry.m_value;
+}
+
 ZuNamedNodeMap::Entry* ZuNamedNodeMap::findEntry(ZuName namespaceUri, ZuName localName) const
 {
     for (Entry& entry : m_items) {
@@ -94,10 +99,7 @@ int ZuNamedNodeMap::indexOf(const ZuAttr* attribute) const
 void ZuNamedNodeMap::setValue(ZuName namespaceUri, ZuName prefix, ZuName localName, const ZuValue& value)
 {
     if (Entry* entry = findEntry(namespaceUri, localName)) {
-        if (entry->m_node)
-            entry->m_node->m_value = value;
-        else
-            entry->m_value = value;
+        heldValue(*entry) = value;
         if (!prefix.isEmpty()) {
             entry->m_prefix = prefix;
             if (entry->m_node)
@@ -138,27 +140,27 @@ ZuAttr* ZuNamedNodeMap::setNamedItemNS(ZuAttr* attribute)
 
 ZuPtr<ZuAttr> ZuNamedNodeMap::removeNamedItemNS(ZuName namespaceUri, ZuName localName)
 {
-    for (auto it = m_items.begin(); it != m_items.end(); ++it) {
-        if (it->isNamed(namespaceUri, localName)) {
-            ZuPtr<ZuAttr> removed(nodeOf(*it));
-            detach(*it);
-            m_items.erase(it);
-            return removed;
-        }
-    }
-    return nullptr;
+    Entry* entry = findEntry(namespaceUri, localName);
+    if (!entry)
+        return nullptr;
+    ZuPtr<ZuAttr> removed(nodeOf(*entry));
+    erase(*entry);
+    return removed;
 }
 
 bool ZuNamedNodeMap::remove(ZuName namespaceUri, ZuName localName)
 {
-    for (auto it = m_items.begin(); it != m_items.end(); ++it) {
-        if (it->isNamed(namespaceUri, localName)) {
-            detach(*it);
-            m_items.erase(it);
-            return true;
-        }
-    }
-    return false;
+    Entry* entry = findEntry(namespaceUri, localName);
+    if (!entry)
+        return false;
+    erase(*entry);
+    return true;
+}
+
+void ZuNamedNodeMap::erase(Entry& entry)
+{
+    detach(entry);
+    m_items.erase(m_items.begin() + (&entry - m_items.data()));
 }
 
 void ZuNamedNodeMap::clear()
@@ -257,9 +259,9 @@ UnicodeString ZuElement::getBaseUri() const
     std::vector<UnicodeString> bases;
     for (const ZuNode* node = this; node; node = node->getParentNode()) {
         if (node->isElement()) {
-            const auto* element = static_cast<const ZuElement*>(node);
-            if (element->hasAttributeNS(name::ns_xml, name::base))
-                bases.push_back(element->getAttributeNS(name::ns_xml, name::base));
+            const ZuNamedNodeMap* attributes = static_cast<const ZuElement*>(node)->getAttributes();
+            if (const ZuNamedNodeMap::Entry* base = attributes ? attributes->find(name::ns_xml, name::base) : nullptr)
+                bases.push_back(base->getValue().toString());
         }
     }
     const ZuDocument* document = getOwnerDocument();
