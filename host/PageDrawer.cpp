@@ -998,10 +998,6 @@ void PageDrawer::drawText(cairo_t* cr, const TextArea& text)
 void PageDrawer::layOutClusters(const TextArea& text, const GyrFont::QmStringWithGlyphInfo& run, double scale,
                                 double stretch, double left, double baseline, HorizontalRunText& shown)
 {
-    // Each cluster of the run becomes one text cluster of the PDF: its characters and the glyphs drawn for them.
-    // The clusters are kept in reading order. A run at an odd bidi level reads from right to left, so its first
-    // cluster ends at the right edge of the run and each one after it stands to the left of the one before; the
-    // glyphs inside a cluster are always in drawing order.
     const double across = scale * stretch;
     const bool fromEnd = (text.getBidiLevel() & 1) != 0;
     const UnicodeString& characters = run.getText();

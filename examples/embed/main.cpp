@@ -13,9 +13,9 @@ int main(int argc, char** argv)
         return std::fprintf(stderr, "usage: embed DOCUMENT\n"), 2;
     const icu::UnicodeString document = icu::UnicodeString::fromUTF8(argv[1]);
     try {
-        ZuCommonNS::ZuPtr<Formatter> formatter(
+        // create hands over the formatter's first reference, which the pointer takes without adding one.
+        auto formatter = ZuCommonNS::ZuPtr<Formatter>::adopt(
             Formatter::create(Formatter::readFormatterType(document), nullptr, false));
-        formatter->release(); // create hands over the first reference, which the pointer now holds
         formatter->loadDocument(document);
         formatter->startFormatting();
         // nextPage formats up to the next finished page; it answers null at the end, and when an error waits.

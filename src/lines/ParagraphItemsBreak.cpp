@@ -476,7 +476,8 @@ void ParagraphItems::avoidWidowWords(LineArea* line)
 
     // Raises the penalty of the break right after the nearest box before `s`.
     auto protectFrom = [&](int s) {
-        const int penalty = settings ? settings->getPenaltyAvoidWidowWords() : 1000;
+        const int penalty =
+            settings ? settings->getPenaltyAvoidWidowWords() : QmSettings::defaultPenaltyAvoidWidowWords;
         if (penalty < 1)
             return;
         int box = s - 1;
@@ -516,7 +517,8 @@ void ParagraphItems::avoidWidowWords(LineArea* line)
             if (o < 0)
                 return;
             if (widthMode) {
-                const int raise = settings ? settings->getPenaltyAvoidWidowWordsWidth() : 800;
+                const int raise = settings ? settings->getPenaltyAvoidWidowWordsWidth()
+                                           : QmSettings::defaultPenaltyAvoidWidowWordsWidth;
                 if (raise < 1)
                     return;
                 for (int j = o + 1; j < count; ++j) {

@@ -265,10 +265,17 @@ public:
     int getPenaltyNonText() const { return option::valueOr(formatter().bpilPenaltyNonText, 50); }
     int getPenaltyInterword() const { return option::valueOr(formatter().bpilPenaltyInterword, 50); }
     int getPenaltyHyphenation() const { return option::valueOr(formatter().bpilPenaltyHyphenation, 100); }
-    int getPenaltyAvoidWidowWords() const { return option::valueOr(formatter().bpilPenaltyAvoidWidowWords, 1000); }
+    // What is added to the penalty of a break that would leave a paragraph's last word on a line of its own, and to
+    // each break within the width that the options keep together at its end, when the options give no other.
+    static constexpr int defaultPenaltyAvoidWidowWords = 1000;
+    static constexpr int defaultPenaltyAvoidWidowWordsWidth = 800;
+    int getPenaltyAvoidWidowWords() const
+    {
+        return option::valueOr(formatter().bpilPenaltyAvoidWidowWords, defaultPenaltyAvoidWidowWords);
+    }
     int getPenaltyAvoidWidowWordsWidth() const
     {
-        return option::valueOr(formatter().bpilPenaltyAvoidWidowWordsWidth, 800);
+        return option::valueOr(formatter().bpilPenaltyAvoidWidowWordsWidth, defaultPenaltyAvoidWidowWordsWidth);
     }
     int getPenaltyAbbreviationCharacterCount() const
     {
