@@ -130,11 +130,14 @@ float FlowReferenceArea::getFitIPDim() const
                 item.nextItem();
                 continue;
             }
-            if (isSet(range.maximum)) {
+            // Only a maximum the block holds itself bounds what lies inside it; a block whose width follows its
+            // reference area keeps its own range unset, so that it goes on following once the flow is fitted.
+            QmLengthRange own = area->getStoredIPDimRange();
+            if (isSet(own.maximum)) {
                 if (std::none_of(saved.begin(), saved.end(), [&](const auto& s) { return s.first == area; }))
-                    saved.emplace_back(area, range.maximum);
-                range.maximum = ZuLength::autoLength();
-                area->setIPDimRange(range);
+                    saved.emplace_back(area, own.maximum);
+                own.maximum = ZuLength::autoLength();
+                area->setIPDimRange(own);
             }
             if (!area->isViewportArea() && !isSet(area->getIPDimRange().value) && !area->getFirstChildArea() &&
                 area->isA(BlockArea::s_typeID)) {
@@ -166,7 +169,7 @@ float FlowReferenceArea::getFitIPDim() const
         item.nextItem();
     }
     for (auto& [area, maximum] : saved) {
-        QmLengthRange range = area->getIPDimRange();
+        QmLengthRange range = area->getStoredIPDimRange();
         range.maximum = maximum;
         area->setIPDimRange(range);
     }

@@ -129,5 +129,48 @@ TEST(CssBlockModels, ContentPastAFixedHeightIsReportedWithItsExcess)
     }
 }
 
+// The first area below `area` made for `fo` that `accept` takes, in document order.
+template <typename Accept> const Area* firstAreaOf(const Area* area, const FObject* fo, Accept accept)
+{
+    for (const Area* child = area->getFirstChildArea(); child; child = child->getNextSiblingArea()) {
+        if (child->getFObject() == fo && accept(child))
+            return child;
+        if (const Area* inner = firstAreaOf(child, fo, accept))
+            return inner;
+    }
+    return nullptr;
+}
+
+// A box that takes the width of its content (a float, an inline block, a box written across its parent) fits its
+// flow after laying out its blocks at the width around it: blocks whose width follows the flow follow it there, so
+// that their backgrounds end at the box's edge (they kept the width they had been laid out at, a float's blocks
+// painting across the page and a vertical box's down to the page's foot).
+TEST(CssBlockModels, BlocksInABoxThatFitsItsContentEndAtItsEdge)
+{
+    for (const char* box : {"float: left", "display: inline-block", "writing-mode: vertical-rl"}) {
+        SCOPED_TRACE(box);
+        ParsedFO parsed = parseCssInFlow(std::string("p { display: block; background-color: #ccc } s { display: "
+                                                     "inline } #box { ") +
+                                             box + " }",
+                                         R"(<p>before</p><s>a <s id="box"><p id="one">one two</p><p>four</p></s>)"
+                                         R"( z</s><p>after</p>)");
+        std::vector<PageViewportArea*> pages = formatPages(parsed);
+        ASSERT_EQ(pages.size(), 1u);
+        const FObject* boxFO = cssById(parsed, u"box");
+        const FObject* inner = cssById(parsed, u"one");
+        const Area* flow = firstAreaOf(pages[0], boxFO, [](const Area* a) { return a->isFlowReferenceArea(); });
+        const Area* block = firstAreaOf(pages[0], inner, [](const Area* a) { return a->getAreaName() == name::Block; });
+        ASSERT_TRUE(flow && block);
+        EXPECT_LT(flow->getIPDimRange().value, 100.0f);
+        EXPECT_NEAR(block->getIPDimRange().value, flow->getIPDimRange().value, 0.01f);
+        const Edges outer = pageEdges(flow);
+        const Edges painted = pageEdges(block);
+        EXPECT_GE(painted.left, outer.left - 0.01f);
+        EXPECT_LE(painted.right, outer.right + 0.01f);
+        EXPECT_GE(painted.top, outer.top - 0.01f);
+        EXPECT_LE(painted.bottom, outer.bottom + 0.01f);
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
