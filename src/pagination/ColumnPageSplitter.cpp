@@ -24,6 +24,7 @@
 #include "properties/FPNames.h"
 
 #include <cmath>
+#include <optional>
 
 namespace GyrEngine {
 
@@ -535,96 +536,131 @@ bool ColumnPageSplitter::overrunsPageTurn(const NormalFlowReferenceArea& flow)
 
 // ----- The closing of a flow (final set).
 
-bool ColumnPageSplitter::closeFlow(bool& result)
+std::optional<bool> ColumnPageSplitter::closeFlow()
 {
-    auto waiting = [&] {
-        Area* flow = m_context.getCurrentNormalFlowReferenceArea();
-        return flow && (m_sequence.hasUnlocatedOutOfLineAreas(flow) || m_sequence.hasUnlocatedFloatReferenceArea(flow));
-    };
-    // Blank pages still due, or a last page whose master may change now that it is known to be the last.
-    if (m_forcePageCount.getLastBlankPages(&m_context, 0) != 0)
-        m_blankPagesPending = true;
-    else if (!waiting() && m_sequence.m_lastMasterPending)
-        m_blankPagesPending = m_sequence.reviseCurrentPageMaster(true, m_pieces, true) || m_blankPagesPending;
-
-    // A reserved reflow, and the floats it leaves waiting.
-    if (m_context.hasReservedReflow()) {
-        m_context.checkReservedReflow();
-        if (Area* flow = m_context.getCurrentNormalFlowReferenceArea()) {
-            auto* column = zu_cast<AbsoluteReferenceArea>(flow->getParentArea());
-            auto* absolute = zu_cast<AbsoluteReferenceArea>(flow);
-            if ((column && column->hasPendingFloatReferenceArea()) ||
-                (absolute && absolute->hasPendingFloatReferenceArea())) {
-                result = m_sequence.splitColumnAndPage(true, m_balance, m_third, m_fo);
-                return true;
-            }
-        }
-    }
-
-    // Waiting out-of-line areas get their pages, one column or page per pass.
+    noteLastPagesDue();
+    if (std::optional<bool> again = splitAgainForReservedReflow())
+        return again;
     m_sequence.relocateOutOfLineAreas(m_context.getCurrentNormalFlowReferenceArea(), nullptr, false, false, true);
-    if (waiting()) {
-        std::set<const FObject*> masters;
-        while (true) {
-            auto* f = zu_cast<NormalFlowReferenceArea>(m_context.getCurrentNormalFlowReferenceArea());
-            if (!f)
-                break;
-            auto* c = zu_cast<ColumnReferenceArea>(f->getParentArea());
-            bool moved = false;
-            if (f->getColumnNumber() < f->getColumnCount()) {
-                m_sequence.relocateOutOfLineReferenceAreas(f);
-                moved = !waiting();
-            }
-            if (moved) {
-                if (!f->isFinished()) {
-                    f->finish();
-                    if (Area* parent = f->getParentArea())
-                        parent->finish();
-                }
-                if (ColumnReferenceArea* next = c ? MultiColumnReferenceArea::getNextColumn(c) : nullptr) {
-                    m_context.m_currentArea = next->getFlowReferenceArea();
-                    m_sequence.relocateOutOfLineAreas(m_context.getCurrentNormalFlowReferenceArea(), nullptr, false,
-                                                      false, true);
-                }
-            } else {
-                ZuPtr<Area> newFlow, newColumn;
-                if (m_sequence.hasUnlocatedOutOfLineAreas(f) && c) {
-                    newFlow = f->splitArea(nullptr);
-                    newColumn = c->splitArea(nullptr);
-                    if (newFlow && newColumn) {
-                        newColumn->appendChild(newFlow.get());
-                        if (auto* flowPiece = zu_cast<FlowReferenceArea>(newFlow.get()))
-                            flowPiece->contentAmount() = QmLengthRange{0.0f, 0.0f, 0.0f, 0.0f};
-                    }
-                }
-                const bool last = m_forcePageCount.getLastBlankPages(&m_context, 1) == 0;
-                m_sequence.makePage(zu_cast<ColumnReferenceArea>(newColumn.get()), false, last);
-                if (!f->isFinished()) {
-                    f->finish();
-                    if (Area* parent = f->getParentArea())
-                        parent->finish();
-                }
-                if (newFlow)
-                    m_sequence.relocateOutOfLineAreas(newFlow.get(), nullptr, false, false, true);
-                // Only pages that take nothing of what waits count towards giving up.
-                if (holdsOutOfLineContent(m_context.getCurrentNormalFlowReferenceArea()))
-                    masters.clear();
-                else if (cycleWithoutPlacing(masters))
-                    break;
-            }
-            if (m_context.m_currentFlow != m_sequence.m_mainFlow || !waiting())
-                break;
-        }
+    if (outOfLineAreasWait()) {
+        giveWaitingAreasTheirPages();
         m_blankPagesPending = m_forcePageCount.getLastBlankPages(&m_context, 0) != 0;
         addClosingPages(ClosingPages::AfterFinal, false);
-        return false;
-    }
-    if (!m_sequence.hasYetUnassignedFirstFlow()) {
+    } else if (!m_sequence.hasYetUnassignedFirstFlow()) {
         // Nothing waits: the current area goes back to where it was, and the graphic pages follow in full.
         correctCurrentArea();
         addClosingPages(ClosingPages::AfterFinal, false);
-        return false;
+    } else {
+        makePageForUnassignedFlow();
     }
+    return std::nullopt;
+}
+
+bool ColumnPageSplitter::outOfLineAreasWait()
+{
+    Area* flow = m_context.getCurrentNormalFlowReferenceArea();
+    return flow && (m_sequence.hasUnlocatedOutOfLineAreas(flow) || m_sequence.hasUnlocatedFloatReferenceArea(flow));
+}
+
+// Blank pages still due, or a last page whose master may change now that it is known to be the last.
+void ColumnPageSplitter::noteLastPagesDue()
+{
+    if (m_forcePageCount.getLastBlankPages(&m_context, 0) != 0)
+        m_blankPagesPending = true;
+    else if (!outOfLineAreasWait() && m_sequence.m_lastMasterPending)
+        m_blankPagesPending = m_sequence.reviseCurrentPageMaster(true, m_pieces, true) || m_blankPagesPending;
+}
+
+// A reserved reflow is carried out; where it leaves floats waiting in the current flow or its column, the split
+// runs again for them, and its answer is the answer of this one.
+std::optional<bool> ColumnPageSplitter::splitAgainForReservedReflow()
+{
+    if (!m_context.hasReservedReflow())
+        return std::nullopt;
+    m_context.checkReservedReflow();
+    Area* flow = m_context.getCurrentNormalFlowReferenceArea();
+    if (!flow)
+        return std::nullopt;
+    auto* column = zu_cast<AbsoluteReferenceArea>(flow->getParentArea());
+    auto* absolute = zu_cast<AbsoluteReferenceArea>(flow);
+    if ((column && column->hasPendingFloatReferenceArea()) || (absolute && absolute->hasPendingFloatReferenceArea()))
+        return m_sequence.splitColumnAndPage(true, m_balance, m_third, m_fo);
+    return std::nullopt;
+}
+
+// Waiting out-of-line areas get their pages, one column or page per pass, until none waits, the current flow is no
+// longer the main flow, or a whole cycle of masters places none of them.
+void ColumnPageSplitter::giveWaitingAreasTheirPages()
+{
+    std::set<const FObject*> masters;
+    while (auto* flow = zu_cast<NormalFlowReferenceArea>(m_context.getCurrentNormalFlowReferenceArea())) {
+        auto* column = zu_cast<ColumnReferenceArea>(flow->getParentArea());
+        bool moved = false;
+        if (flow->getColumnNumber() < flow->getColumnCount()) {
+            m_sequence.relocateOutOfLineReferenceAreas(flow);
+            moved = !outOfLineAreasWait();
+        }
+        if (moved)
+            goOnInNextColumn(*flow, column);
+        else if (!turnPageForWaitingAreas(*flow, column, masters))
+            break;
+        if (m_context.m_currentFlow != m_sequence.m_mainFlow || !outOfLineAreasWait())
+            break;
+    }
+}
+
+// The later columns of the page took what waited: the flow is finished, and the next column, if any, takes the
+// areas that wait there.
+void ColumnPageSplitter::goOnInNextColumn(NormalFlowReferenceArea& flow, ColumnReferenceArea* column)
+{
+    finishWithItsColumn(flow);
+    if (ColumnReferenceArea* next = column ? MultiColumnReferenceArea::getNextColumn(column) : nullptr) {
+        m_context.m_currentArea = next->getFlowReferenceArea();
+        m_sequence.relocateOutOfLineAreas(m_context.getCurrentNormalFlowReferenceArea(), nullptr, false, false, true);
+    }
+}
+
+// A new page for what waits, with an empty piece of the flow and its column where out-of-line areas wait for one.
+// False once a whole cycle of masters has made pages that take none of it.
+bool ColumnPageSplitter::turnPageForWaitingAreas(NormalFlowReferenceArea& flow, ColumnReferenceArea* column,
+                                                 std::set<const FObject*>& masters)
+{
+    ZuPtr<Area> newFlow, newColumn;
+    if (m_sequence.hasUnlocatedOutOfLineAreas(&flow) && column) {
+        newFlow = flow.splitArea(nullptr);
+        newColumn = column->splitArea(nullptr);
+        if (newFlow && newColumn) {
+            newColumn->appendChild(newFlow.get());
+            if (auto* flowPiece = zu_cast<FlowReferenceArea>(newFlow.get()))
+                flowPiece->contentAmount() = QmLengthRange{0.0f, 0.0f, 0.0f, 0.0f};
+        }
+    }
+    const bool last = m_forcePageCount.getLastBlankPages(&m_context, 1) == 0;
+    m_sequence.makePage(zu_cast<ColumnReferenceArea>(newColumn.get()), false, last);
+    finishWithItsColumn(flow);
+    if (newFlow)
+        m_sequence.relocateOutOfLineAreas(newFlow.get(), nullptr, false, false, true);
+    // Only pages that take nothing of what waits count towards giving up.
+    if (holdsOutOfLineContent(m_context.getCurrentNormalFlowReferenceArea())) {
+        masters.clear();
+        return true;
+    }
+    return !cycleWithoutPlacing(masters);
+}
+
+void ColumnPageSplitter::finishWithItsColumn(NormalFlowReferenceArea& flow)
+{
+    if (flow.isFinished())
+        return;
+    flow.finish();
+    if (Area* parent = flow.getParentArea())
+        parent->finish();
+}
+
+// The first flow of the sequence has no region yet: a page is made for it, a blank one where the sequence has no
+// flow map, and the closing pages follow.
+void ColumnPageSplitter::makePageForUnassignedFlow()
+{
     bool endFlag = false;
     if (m_sequence.m_flowMap) {
         m_sequence.makePage(nullptr, false, false);
@@ -635,7 +671,6 @@ bool ColumnPageSplitter::closeFlow(bool& result)
     }
     m_blankPagesPending = m_forcePageCount.getLastBlankPages(&m_context, 0) != 0;
     addClosingPages(ClosingPages::AfterFinal, endFlag);
-    return false;
 }
 
 void ColumnPageSplitter::correctCurrentArea()
@@ -724,6 +759,32 @@ void ColumnPageSplitter::makeBlankPages()
 
 bool ColumnPageSplitter::run()
 {
+    if (!begin())
+        return false;
+    bool final = m_final;
+    std::set<const FObject*> retryMasters;
+    for (;;) {
+        splitColumn();
+        const Next next = startsWithForcedPageBreak() ? forcedPageBreak() : recover();
+        if (next == Next::Split)
+            continue;
+        if (next == Next::Relief && m_overflowAfter)
+            footnoteRelief();
+        reportContinuations();
+        const bool closing = placePieces();
+        const PageTurn turn = checkPageTurn(retryMasters);
+        if (turn == PageTurn::SplitAgain)
+            continue;
+        if (turn == PageTurn::Settled)
+            final = closing;
+        break;
+    }
+    return end(final);
+}
+
+// Binds the current flow and its column and remembers where the call began; false when there is no column to split.
+bool ColumnPageSplitter::begin()
+{
     auto* flow = zu_cast<NormalFlowReferenceArea>(m_context.getCurrentNormalFlowReferenceArea());
     if (!flow)
         return false;
@@ -733,93 +794,101 @@ bool ColumnPageSplitter::run()
     if (!m_column)
         return false;
     m_sequence.intrudeOutOfLineAreas(flow);
+    // The final split of the main flow, with no other flow still to come, ends the sequence: force-page-count applies.
     FOFlow* waiting = m_sequence.m_waitingFlow;
     if (m_final && m_context.m_currentFlow == m_sequence.m_mainFlow &&
         (!waiting || waiting->m_isFinished || !waiting->getSavedContext())) {
         m_forcePageCount = FOPageSequence::getForcePageCount(&m_sequence);
         m_hasForcePageCount = true;
     }
+    return true;
+}
 
-    bool final = m_final;
-    std::set<const FObject*> retryMasters;
-    for (;;) {
-        // The split.
-        m_overflowBefore = isOverflowed(m_flow.get());
-        m_pieces = m_column->splitColumn(m_fo, FlowSplitOptions{m_final, m_balance, m_third, false},
-                                         KeepStrength(KeepStrength::Always));
-        while (m_column->getColumnNumber() > m_column->getColumnCount()) {
-            ColumnReferenceArea* previous = MultiColumnReferenceArea::getPreviousColumn(m_column.get());
-            if (!previous)
-                break;
-            m_column = previous;
-            m_flow = flowOf(previous);
-            ++m_pieces;
-        }
-        m_overflowAfter = isOverflowed(m_flow.get());
-        m_breakValue = breakOf(m_column.get());
-
-        Next next = Next::Relief;
-        const bool forced = m_breakValue == name::even_page || m_breakValue == name::odd_page ||
-                            (m_breakValue == name::page && MultiColumnReferenceArea::getPreviousColumn(m_column.get()));
-        next = forced ? forcedPageBreak() : recover();
-        if (next == Next::Split)
-            continue;
-        if (next == Next::Relief && m_overflowAfter)
-            footnoteRelief();
-        reportContinuations();
-
-        // Placing the pieces.
-        m_placedFinal = false;
-        bool closing = final;
-        if (!final) {
-            if (m_pieces > 1 && !(m_sequence.m_lastMasterUsed && m_context.m_currentFlow == m_sequence.m_mainFlow))
-                place(false);
-        } else if (m_sequence.m_lastMasterUsed &&
-                   m_column->getColumnNumber() + m_pieces - 1 > m_column->getColumnCount()) {
-            closing = false;
-            if (m_pieces > 1 && m_context.m_currentFlow != m_sequence.m_mainFlow)
-                place(false);
-        } else if (m_pieces > 1) {
-            place(true);
-            m_placedFinal = true;
-        }
-        // The new page's column keeps areas that wait, or more than the page leaves it; a page that takes text is
-        // no cycle, since each split leaves its first piece something (in any of the page's columns: footnotes
-        // may fill the first).
-        const bool tookText = splitPageTookText();
-        if (NormalFlowReferenceArea* newPageFlow = bindNewPageColumn()) {
-            if (waitingAfterPageTurn(*newPageFlow)) {
-                reopenColumn();
-                if (tookText)
-                    retryMasters.clear();
-                else if (cycleWithoutPlacing(retryMasters))
-                    break;
-                continue;
-            }
-            if (overrunsPageTurn(*newPageFlow)) {
-                reopenColumn();
-                retryMasters.clear();
-                continue;
-            }
-        }
-        final = closing;
-        break;
+// The column is cut at its best break; the pieces past the last column of the set are counted from the last column
+// that has a number within it.
+void ColumnPageSplitter::splitColumn()
+{
+    m_overflowBefore = isOverflowed(m_flow.get());
+    m_pieces = m_column->splitColumn(m_fo, FlowSplitOptions{m_final, m_balance, m_third, false},
+                                     KeepStrength(KeepStrength::Always));
+    while (m_column->getColumnNumber() > m_column->getColumnCount()) {
+        ColumnReferenceArea* previous = MultiColumnReferenceArea::getPreviousColumn(m_column.get());
+        if (!previous)
+            break;
+        m_column = previous;
+        m_flow = flowOf(previous);
+        ++m_pieces;
     }
+    m_overflowAfter = isOverflowed(m_flow.get());
+    m_breakValue = breakOf(m_column.get());
+}
 
-    // Closing the flow, or revising a last page that turned out not to be the last.
-    const bool result = m_pieces > 1;
-    if (final) {
-        bool recursive = false;
-        if (closeFlow(recursive))
-            return recursive;
-        return result;
+// A break to an even or odd page, or to a page from a column after the first.
+bool ColumnPageSplitter::startsWithForcedPageBreak() const
+{
+    return m_breakValue == name::even_page || m_breakValue == name::odd_page ||
+           (m_breakValue == name::page && MultiColumnReferenceArea::getPreviousColumn(m_column.get()));
+}
+
+// Places the pieces that the split made, beside the column or on new pages. True when the flow then closes: a final
+// split that did not run past the last column of the last master.
+bool ColumnPageSplitter::placePieces()
+{
+    m_placedFinal = false;
+    if (!m_final) {
+        if (m_pieces > 1 && !(m_sequence.m_lastMasterUsed && m_context.m_currentFlow == m_sequence.m_mainFlow))
+            place(false);
+        return false;
     }
+    if (m_sequence.m_lastMasterUsed && m_column->getColumnNumber() + m_pieces - 1 > m_column->getColumnCount()) {
+        if (m_pieces > 1 && m_context.m_currentFlow != m_sequence.m_mainFlow)
+            place(false);
+        return false;
+    }
+    if (m_pieces > 1) {
+        place(true);
+        m_placedFinal = true;
+    }
+    return true;
+}
+
+// The new page's column keeps areas that wait, or more than the page leaves it: the split runs again. A page that
+// takes text is no cycle, since each split leaves its first piece something (in any of the page's columns:
+// footnotes may fill the first).
+ColumnPageSplitter::PageTurn ColumnPageSplitter::checkPageTurn(std::set<const FObject*>& retryMasters)
+{
+    const bool tookText = splitPageTookText();
+    NormalFlowReferenceArea* newPageFlow = bindNewPageColumn();
+    if (!newPageFlow)
+        return PageTurn::Settled;
+    if (waitingAfterPageTurn(*newPageFlow)) {
+        reopenColumn();
+        if (tookText)
+            retryMasters.clear();
+        else if (cycleWithoutPlacing(retryMasters))
+            return PageTurn::GivenUp;
+        return PageTurn::SplitAgain;
+    }
+    if (overrunsPageTurn(*newPageFlow)) {
+        reopenColumn();
+        retryMasters.clear();
+        return PageTurn::SplitAgain;
+    }
+    return PageTurn::Settled;
+}
+
+// Closing the flow, or revising a last page that turned out not to be the last. True when the column was split.
+bool ColumnPageSplitter::end(bool final)
+{
+    const bool split = m_pieces > 1;
+    if (final)
+        return closeFlow().value_or(split);
     if (m_column->getColumnNumber() + m_pieces - 1 > m_column->getColumnCount() && m_sequence.m_lastMasterUsed &&
         !m_balance)
         m_blankPagesPending = m_sequence.reviseCurrentPageMaster(false, m_pieces, false) || m_blankPagesPending;
     correctCurrentArea();
     addClosingPages(m_final ? ClosingPages::AfterFinal : ClosingPages::WithinFlow, false);
-    return result;
+    return split;
 }
 
 // ----- Members of the page sequence.

@@ -13,6 +13,7 @@
 #include "common/ZuPtr.h"
 #include "pagination/FOPageSequence.h"
 
+#include <optional>
 #include <set>
 
 namespace GyrEngine {
@@ -42,6 +43,21 @@ private:
         AfterFinal,
     };
 
+    // How a split that turned the page ends.
+    enum class PageTurn
+    {
+        Settled,    // the pieces stand where the split put them
+        SplitAgain, // the new page's column keeps what waits, or more than it has room for
+        GivenUp,    // a whole cycle of masters placed nothing of what waits (reported as an overflow)
+    };
+
+    bool begin();
+    void splitColumn();
+    bool startsWithForcedPageBreak() const;
+    bool placePieces();
+    PageTurn checkPageTurn(std::set<const FObject*>& retryMasters);
+    bool end(bool final);
+
     void bind(NormalFlowReferenceArea* flow);
     Next forcedPageBreak();
     Next recover();
@@ -58,7 +74,18 @@ private:
     bool waitingAfterPageTurn(NormalFlowReferenceArea& flow);
     bool overrunsPageTurn(const NormalFlowReferenceArea& flow);
     bool splitPageTookText() const;
-    bool closeFlow(bool& result);
+    // The closing of a flow: the answer of a split made again for floats that a reserved reflow leaves waiting, or
+    // none when the flow closed here.
+    std::optional<bool> closeFlow();
+    bool outOfLineAreasWait();
+    void noteLastPagesDue();
+    std::optional<bool> splitAgainForReservedReflow();
+    void giveWaitingAreasTheirPages();
+    void goOnInNextColumn(NormalFlowReferenceArea& flow, ColumnReferenceArea* column);
+    bool turnPageForWaitingAreas(NormalFlowReferenceArea& flow, ColumnReferenceArea* column,
+                                 std::set<const FObject*>& masters);
+    static void finishWithItsColumn(NormalFlowReferenceArea& flow);
+    void makePageForUnassignedFlow();
     void addClosingPages(ClosingPages when, bool endFlag);
     void correctCurrentArea();
     void makeBlankPages();
