@@ -53,6 +53,14 @@ bool isBreakWhiteSpace(UChar c)
     return c == 0x09 || c == 0x0A || c == 0x0D || c == 0x20 || c == 0xA0;
 }
 
+// Whether the splitter's run begins with a letter.
+bool startsWithLetter(const GyrText::QmTextSplitter& splitter)
+{
+    if (splitter.isSplitEmpty())
+        return false;
+    return u_isalpha(splitter.getSplitString().char32At(0));
+}
+
 bool isKeyword(const ZuValue& value, ZuName keyword)
 {
     return value.getNameValue() == keyword;
@@ -142,7 +150,9 @@ private:
     bool beginSegment(ZuPtr<TextArea>& area);
     // The area's text and font; false when the segment left nothing to set.
     bool setSegmentText(TextArea& area);
-    void chooseFont(TextArea& area, UChar32 first);
+    // The segment's font, from its first character on; true when the run was cut back where the font changes.
+    // `segment` is the splitter's run.
+    bool chooseFont(TextArea& area, UChar32 first, const UnicodeString& segment);
     void emulateSmallCaps(TextArea& area);
     void cutAtGlyphLimit(TextArea& area);
     void reportMissing(TextArea& area);
@@ -283,17 +293,16 @@ bool TextAreaMaker::beginSegment(ZuPtr<TextArea>& area)
         if (!m_previous->isFinished())
             m_context.finishArea();
         if (m_fo.isText()) {
-            UnicodeString segment = m_splitter.getSplitString();
+            // Only a single letter before may join the segment into one word: the segment is read only then.
             bool joinWord = m_previousSingleLetter && !m_afterSeparatorBefore &&
-                            m_previous->getScript() == m_segmentScript && !segment.isEmpty() &&
-                            u_isalpha(segment.char32At(0));
+                            m_previous->getScript() == m_segmentScript && startsWithLetter(m_splitter);
             if (joinWord && m_segmentLang.hasLanguage()) {
                 QmHyphenation* hyphenator = m_settings->getHyphenator(m_segmentLang);
                 joinWord = hyphenator && hyphenator->isHyphenatableLang(m_segmentLang);
             }
             if (!joinWord) {
                 m_context.checkLineOverAndWrap(false, m_remainingBefore);
-                if (m_splitter.getSplitString().isEmpty())
+                if (m_splitter.isSplitEmpty())
                     return false;
                 if (!m_previous->getParentNode())
                     m_previous = nullptr;
@@ -322,6 +331,7 @@ bool TextAreaMaker::beginSegment(ZuPtr<TextArea>& area)
 bool TextAreaMaker::setSegmentText(TextArea& area)
 {
     UnicodeString segment;
+    UnicodeString run; // the splitter's run as it stands, before a leading space is taken off
     m_missingIndex = -1;
     m_fromFallback = false;
     m_forcedBreak = false;
@@ -334,6 +344,7 @@ bool TextAreaMaker::setSegmentText(TextArea& area)
         m_font = fontFor(segment.isEmpty() ? 0x20 : segment.char32At(0), s_fullFallback);
     } else {
         segment = m_splitter.getSplitString();
+        run = segment;
         if (m_afterSeparator && m_whiteSpaceAfterSeparator && segment.startsWith(u" ")) {
             segment.remove(0, 1);
             if (segment.isEmpty()) {
@@ -358,10 +369,12 @@ bool TextAreaMaker::setSegmentText(TextArea& area)
     }
 
     if (!m_singleRun && !m_forcedBreak) {
-        chooseFont(area, segment.char32At(0));
-        segment = m_splitter.getSplitString();
-        if (m_afterSeparatorBefore && m_whiteSpaceAfterSeparator && segment.startsWith(u" "))
-            segment.remove(0, 1);
+        // The font may give back the end of the run; the segment is then read again, less the same leading space.
+        if (chooseFont(area, segment.char32At(0), run)) {
+            segment = m_splitter.getSplitString();
+            if (m_afterSeparatorBefore && m_whiteSpaceAfterSeparator && segment.startsWith(u" "))
+                segment.remove(0, 1);
+        }
     } else if (m_forcedBreak) {
         m_font = fontFor(segment.char32At(0), s_fullFallback);
     }
@@ -397,7 +410,7 @@ bool TextAreaMaker::setSegmentText(TextArea& area)
     return true;
 }
 
-void TextAreaMaker::chooseFont(TextArea& area, UChar32 first)
+bool TextAreaMaker::chooseFont(TextArea& area, UChar32 first, const UnicodeString& segment)
 {
     auto standIn = [this](UChar32 c) -> UChar32 {
         // A tab only moves the text after it to a stop: it needs no glyph, and chooses its font as a space does.
@@ -416,7 +429,6 @@ void TextAreaMaker::chooseFont(TextArea& area, UChar32 first)
         QmFont* primary = fontFor(c, s_noFallback);
         m_fromFallback = primary != m_font && !(primary && primary->hasGlyph(c));
     }
-    UnicodeString segment = m_splitter.getSplitString();
     bool acceptsSoftHyphens = area.hasTextFlag(TextFlag::SoftHyphensPreserved);
     int end = segment.length();
     for (int i = segment.moveIndex32(0, 1); i < segment.length(); i = segment.moveIndex32(i, 1)) {
@@ -439,9 +451,12 @@ void TextAreaMaker::chooseFont(TextArea& area, UChar32 first)
             break;
         }
     }
-    if (end < segment.length())
-        m_splitter.splitBack(segment.length() - end);
     m_afterSeparator = false;
+    if (end < segment.length()) {
+        m_splitter.splitBack(segment.length() - end);
+        return true;
+    }
+    return false;
 }
 
 void TextAreaMaker::emulateSmallCaps(TextArea& area)

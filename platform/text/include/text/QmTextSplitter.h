@@ -82,6 +82,8 @@ public:
     void setScript(ZuCommonNS::ZuScript script) { m_script = script.isValid() ? script.toICU() : USCRIPT_LATIN; }
     const ZuCommonNS::QmLang& getLang() const { return m_runLang; }
     icu::UnicodeString getSplitString() const { return icu::UnicodeString(m_text, m_start, m_end - m_start); }
+    // Whether getSplitString would be empty, without making it.
+    bool isSplitEmpty() const { return m_end <= m_start || m_start >= m_text.length(); }
     int32_t getSplitPoint() const { return m_start; }
     int32_t getSplitEnd() const { return m_end; }
     int32_t getRemainLength() const { return m_text.length() - m_end; }
