@@ -57,6 +57,21 @@ Area* nextNormalSibling(const Area* area)
     return nullptr;
 }
 
+// How far below `area` the content of its ancestor `holder` ends: the area's own after position in its parent, and
+// the after position, border and padding of each area between them. An anchor in a column of a multi-column block
+// has that much room below it on the page, not the little left in its column, which is only as tall as the
+// balanced content. NaN where a position is open or an area turns its block direction.
+float distanceToAfterEdge(const Area* area, const Area* holder)
+{
+    float distance = area->getPosition(QmSide_after);
+    for (const Area* a = area->getParentArea(); a && a != holder && isNumber(distance); a = a->getParentArea()) {
+        if (a->isBpIpSwapped())
+            return ZuLength::autoLength();
+        distance += float(a->getBorderPlusPadding(QmSide_after)) + float(a->getPosition(QmSide_after));
+    }
+    return distance;
+}
+
 Area* previousArea(const Area* area)
 {
     return area ? zu_cast<Area>(area->getPreviousSibling()) : nullptr;
@@ -170,7 +185,7 @@ ZuLength AbsoluteReferenceArea::roomBelowAnchor(FloatReferenceArea* notes, const
                  a = a->getContainingReferenceArea())
                 allFinished = allFinished && a->isFinished();
             if (allFinished && anchor->isNormalArea()) {
-                room = anchor->getPosition(QmSide_after);
+                room = distanceToAfterEdge(anchor, this);
                 measured = isNumber(room);
             }
         }

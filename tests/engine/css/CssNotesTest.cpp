@@ -1064,6 +1064,22 @@ TEST_F(CssNotes, FootnotesCitedInALaterColumnStandBelowTheColumnsBeforeIt)
     }
 }
 
+// Mended: the footnotes of a box of columns that ends the document were weighed against the room below their call
+// within its column, only as tall as the balanced lines, not against the room left on the page: taller than that,
+// they were taken for footnotes still waiting, and the last page was split once more onto an empty page.
+TEST_F(CssNotes, FootnotesOfBalancedColumnsAtTheEndMakeNoEmptyPage)
+{
+    const std::string cited = "w1x" + note(101, 101) + " w2x" + note(102, 102) + " w3x w4x w5x";
+    for (const std::string& body : {"<div style='columns: 2; column-gap: 10pt'><p>" + cited + "</p></div>",
+                                    "<div style='columns: 2; column-gap: 10pt'><ul><li>" + cited + "</li></ul></div>"}) {
+        SCOPED_TRACE(body);
+        formatter = nullptr;
+        const auto pages = format(body);
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_THAT(textsOf(linesOf(pages[0], name::Footnote)), ElementsAre("1) w101x", "2) w102x"));
+    }
+}
+
 // Mended: a footnote cited in a table cell in the second column of a box of two was weighed against the room the
 // cell's own content leaves, not the first column, filled to the room the page's first footnote left it, and where
 // the page's first footnote was carried over from the page before, against the room of the page of its call: both
