@@ -382,8 +382,12 @@ void LineArea::beginSplitLineArea()
                     addOpenItem(inlineArea);
                 break;
             case ItemType::Close: {
-                const ZuName overhang = area->getTrait(fp::container_overflow_edge).getNameValue();
-                if (overhang == name::none || overhang == name::normal || overhang.isEmpty())
+                // Finishing again with or without the areas inside is the same for an area without any, which
+                // nearly every text is: the overflow edge that chooses between them is read only for the others.
+                if (!area->hasChildNodes())
+                    area->refinish();
+                else if (const ZuName overhang = area->getTrait(fp::container_overflow_edge).getNameValue();
+                         overhang == name::none || overhang == name::normal || overhang.isEmpty())
                     area->refinish2();
                 else
                     area->refinish();
