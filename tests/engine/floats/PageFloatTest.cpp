@@ -387,6 +387,32 @@ TEST(PageFloat, AColumnFloatTallerThanTheRoomBelowASpanGoesOnToTheNextPage)
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// A span whose paragraph cannot break (three lines, two widows and orphans) below the columns, with an after float
+// of the page anchored in it, finds no room above the float: the span or the float goes on, and no line of the
+// span stands over the float (mended: the span was measured against the room down to the body's foot, so it stayed
+// whole on the page and its last line ran over the float).
+TEST(PageFloat, ASpanThatCannotBreakLeavesTheAfterFloatItsRoom)
+{
+    const std::string columns = "<fo:block>w1 w2 w3 w4 w5 w6 w7 w8 w9 w10 w11 w12 w13 w14 w15 w16 w20 w21 w22 w23 "
+                                "w24 w25 w26</fo:block>";
+    const std::string before = "s1 s2 s3 s4 s5 s6 s7 s8 s9 s10 s11 s12 s13 ";
+    const std::string after = "s14 s15 s16";
+    for (const std::string& span : {before + after + pageFloat("kzn:float-y=\"after\"", "Foot"),
+                                    before + pageFloat("kzn:float-y=\"after\"", "Foot") + after}) {
+        const auto formatted = formatFloats(
+            inTwoColumns(floatDocument(columns + "<fo:block span=\"all\">" + span + "</fo:block>", 185)));
+        ASSERT_EQ(formatted.pages.size(), 2u) << span;
+        for (const Area* page : formatted.pages)
+            for (const Area* floatArea : areasNamed(page, name::AbsoluteFloat))
+                for (const Area* flow : areasNamed(page, name::NormalFlowRef))
+                    for (const Area* line : areasNamed(flow, name::Line))
+                        EXPECT_LE(pageBottom(line), pageTop(floatArea) + 0.01f) << lineText(line) << " | " << span;
+        const auto shown = allWords(formatted);
+        for (const char* word : {"w1", "w26", "s1", "s13", "s16", "Foot"})
+            EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word << " | " << span;
+    }
+}
+
 // A list item cut at the foot of the second column, above an after float of the page, ends with its last line:
 // the footnotes cited in the first column stay on their page below the float, and the text stands above it
 // (mended: the item's body and the list it stood in were left open at the cut, as tall as the room down to the
