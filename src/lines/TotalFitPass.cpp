@@ -240,6 +240,18 @@ void TotalFitPass::beginSearch(int count)
     m_active = m_activeTail = m_items.createParagraphItemNode();
     m_startSpace.assign(static_cast<std::size_t>(count) + 1, NAN);
     m_shrinkBefore.assign(static_cast<std::size_t>(count), 0.0f);
+    m_lineWidths.clear();
+}
+
+float TotalFitPass::lineWidthOf(int n)
+{
+    const auto index = static_cast<std::size_t>(n);
+    if (index >= m_lineWidths.size())
+        m_lineWidths.resize(index + 1, NAN);
+    float& width = m_lineWidths[index];
+    if (std::isnan(width))
+        width = m_items.getLineWidth(n, m_line);
+    return width;
 }
 
 void TotalFitPass::tryActiveNodes(int i, const ParagraphItem& item, float breakWidth, float endSpace,
@@ -255,7 +267,7 @@ void TotalFitPass::tryActiveNodes(int i, const ParagraphItem& item, float breakW
         ParagraphItemNode* next = a->link;
         ++m_items.m_triedLines;
         const float width = (m_totals.width - float(a->totalWidth)) + breakWidth - endSpace - startSpaceOf(a->position);
-        const float lineWidth = m_items.getLineWidth(a->line + 1, m_line);
+        const float lineWidth = lineWidthOf(a->line + 1);
         float diff = lineWidth - width;
         if (std::fabs(diff) < lineWidth / 10000.0f)
             diff = 0.0f;

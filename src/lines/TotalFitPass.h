@@ -70,6 +70,8 @@ private:
     double demeritsOf(const ParagraphItem& candidate, int i, const ParagraphItemNode& from, double ratio,
                       FitnessClass fitness) const;
     float startSpaceOf(int position);
+    // The width of line `n`, asked of the items once a search: every active node asks it at every legal break.
+    float lineWidthOf(int n);
     Totals totalsAfterBreak(int i) const;
     void deactivate(ParagraphItemNode* node, ParagraphItemNode* before);
     int hyphenationLadderLimit() const;
@@ -93,6 +95,7 @@ private:
     ParagraphItemNode* m_deactivated = nullptr;
     std::vector<float> m_startSpace;   // by item index; NaN until asked
     std::vector<float> m_shrinkBefore; // the running shrink when item i is tried
+    std::vector<float> m_lineWidths;   // by line number; NaN until asked
 };
 
 } // namespace GyrEngine::NewLineBreaking
