@@ -79,11 +79,6 @@ void PageViewportArea::setFOPageMaster(FObject* master)
     m_pageMaster = master;
 }
 
-void PageViewportArea::holdObject(ZuRCObject* object)
-{
-    m_heldObjects.emplace_back(object);
-}
-
 UnicodeString PageViewportArea::getFormattedPageNumber(UnicodeString* prefix, UnicodeString* suffix, int* number,
                                                        PageNumberType type, int offset, int total) const
 {

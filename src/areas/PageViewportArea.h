@@ -1,17 +1,10 @@
 // PageViewportArea: one page. It keeps the page's numbers (0: derived from the previous page), the page master
 // it was made from, whether the host has output it, whether it is a blank page, and two locks: one guards late
 // changes to the page's pending areas, the other is held while the page's areas change under a rendering host.
-// Objects that must live as long as the page are held by it.
 #pragma once
 
 #include "areas/AbsoluteViewportArea.h"
 #include "common/ZuMutex.h"
-
-#include <vector>
-
-namespace ZuCommonNS {
-class ZuRCObject;
-}
 
 namespace GyrEngine {
 
@@ -64,8 +57,6 @@ public:
     void setContentPage(bool content) { m_contentPage = content; }
     ZuCommonNS::ZuMutex& pendingAreaLock() const { return m_pendingAreaLock; }
     ZuCommonNS::ZuMutex& renderingLock() const { return m_renderingLock; }
-    // Keeps `object` alive as long as the page.
-    void holdObject(ZuCommonNS::ZuRCObject* object);
 
 protected:
     int m_pageNumber = 0;
@@ -79,7 +70,6 @@ protected:
     bool m_contentPage = false;
     mutable ZuCommonNS::ZuMutex m_pendingAreaLock;
     mutable ZuCommonNS::ZuMutex m_renderingLock;
-    std::vector<ZuPtr<ZuCommonNS::ZuRCObject>> m_heldObjects;
 };
 
 } // namespace GyrEngine

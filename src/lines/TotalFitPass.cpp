@@ -353,11 +353,6 @@ void TotalFitPass::addToTotals(const ParagraphItem& item)
     }
 }
 
-ParagraphItemNode* TotalFitPass::finalLineNode() const
-{
-    return m_items.m_breaks.empty() ? nullptr : m_items.m_breaks.back();
-}
-
 int TotalFitPass::finishingGlueIndex() const
 {
     for (int j = m_items.itemCount() - 1; j >= 0; --j)

@@ -75,7 +75,6 @@ private:
     Totals totalsAfterBreak(int i) const;
     void deactivate(ParagraphItemNode* node, ParagraphItemNode* before);
     int hyphenationLadderLimit() const;
-    ParagraphItemNode* finalLineNode() const;
     int finishingGlueIndex() const;
 
     ParagraphItems& m_items;

@@ -25,8 +25,6 @@ public:
     explicit ZuTreeIterator(ZuNode* root, int mode = MODE_BOTH) : m_root(root), m_leaving(false), m_mode(mode) {}
 
     ZuNode* getRoot() const { return m_root.get(); }
-    // Sets the subtree and puts the cursor before its first visit.
-    void setRoot(ZuNode* root);
     ZuNode* getCurrentNode() const { return m_current.get(); }
     bool isLeaving() const { return m_leaving; }
     // Places the cursor on a visit; a null node with leaving false stands before the root, with leaving true past

@@ -33,13 +33,6 @@ ZuNode* ZuNodeIterator::nextNode()
 
 // --- ZuTreeIterator.
 
-void ZuTreeIterator::setRoot(ZuNode* root)
-{
-    m_root = root;
-    m_current = nullptr;
-    m_leaving = false;
-}
-
 void ZuTreeIterator::setCurrentNode(ZuNode* node, bool leaving)
 {
     m_current = node;
