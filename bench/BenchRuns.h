@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <functional>
 #include <istream>
+#include <streambuf>
+#include <string>
 #include <string_view>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -49,6 +51,28 @@ inline Arguments readArguments(int argc, char** argv, std::vector<int> defaults)
         arguments.sizes = std::move(defaults);
     return arguments;
 }
+
+// A document written as it is read, one part a call (its head, then a paragraph or a row, then its tail), so that
+// the source stays out of the peak memory, as a file would. A source writes its next part into m_part, and answers
+// false once everything is written.
+class PartSource : public std::streambuf
+{
+protected:
+    virtual bool writeNextPart() = 0;
+
+    std::string m_part;
+
+private:
+    int_type underflow() override
+    {
+        if (gptr() == egptr()) {
+            if (!writeNextPart())
+                return traits_type::eof();
+            setg(m_part.data(), m_part.data(), m_part.data() + m_part.size());
+        }
+        return traits_type::to_int_type(*gptr());
+    }
+};
 
 inline double millisecondsSince(Clock::time_point start)
 {

@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,7 +53,7 @@ std::vector<std::string_view> splitWords(std::string_view text)
 // Prose of about `pages` pages, written as it is read: one page master, one flow of justified, hyphenated English
 // paragraphs, in XSL-FO or in HTML with CSS. Making the text a paragraph at a time keeps the source out of the peak
 // memory, as a file would be. The words come from a fixed pseudo-random sequence, so every run formats the same text.
-class ProseSource : public std::streambuf
+class ProseSource : public PartSource
 {
 public:
     ProseSource(int pages, Family family)
@@ -63,18 +62,8 @@ public:
     }
 
 private:
-    int_type underflow() override
-    {
-        if (gptr() == egptr()) {
-            if (!writeNextPart())
-                return traits_type::eof();
-            setg(m_part.data(), m_part.data(), m_part.data() + m_part.size());
-        }
-        return traits_type::to_int_type(*gptr());
-    }
-
     // The document's head, then one paragraph a call, then its tail; false once everything is written.
-    bool writeNextPart()
+    bool writeNextPart() override
     {
         m_part.clear();
         const bool html = m_family == Family::Html;
@@ -112,7 +101,6 @@ private:
     const std::vector<std::string_view> m_words;
     int m_written = -1; // paragraphs written so far; -1 before the head
     unsigned m_random = 12345u;
-    std::string m_part;
 };
 
 // Formats the prose as the host does: XSL-FO is read first and loaded on demand, HTML parsed whole; every page is

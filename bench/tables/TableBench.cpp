@@ -20,7 +20,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <istream>
-#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,24 +30,14 @@ using namespace GyrBench;
 namespace {
 
 // The table, written as it is read, a row a call: the source stays out of the peak memory, as a file would.
-class TableSource : public std::streambuf
+class TableSource : public PartSource
 {
 public:
     TableSource(int rows, Family family, bool tall) : m_rows(rows), m_family(family), m_tall(tall) {}
 
 private:
-    int_type underflow() override
-    {
-        if (gptr() == egptr()) {
-            if (!writeNextPart())
-                return traits_type::eof();
-            setg(m_part.data(), m_part.data(), m_part.data() + m_part.size());
-        }
-        return traits_type::to_int_type(*gptr());
-    }
-
     // The document's head with the table's columns and header, then one row a call, then the tail.
-    bool writeNextPart()
+    bool writeNextPart() override
     {
         const bool html = m_family == Family::Html;
         if (m_written < 0 && html) {
@@ -110,7 +99,6 @@ private:
     const Family m_family;
     const bool m_tall;
     int m_written = -1; // rows written so far; -1 before the head
-    std::string m_part;
 };
 
 // Formats the table as the host does: XSL-FO is read first and loaded on demand, HTML parsed whole; every page is
