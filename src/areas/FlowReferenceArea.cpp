@@ -9,6 +9,7 @@
 #include "areas/PageViewportArea.h"
 #include "areas/RegionReferenceArea.h"
 #include "common/ZuNames.h"
+#include "engine/FContext.h"
 #include "engine/ProgressItem.h"
 #include "fotree/FObject.h"
 #include "properties/FPNames.h"
@@ -169,7 +170,14 @@ void FlowReferenceArea::giveTurnedFlowItsRoom(Area& flow, Area& viewport)
     Area* reference = viewport.getContainingReferenceArea();
     if (!reference)
         return;
-    QmLengthRange range = QmLengthRange::fixed(reference->getAmountLimit(&viewport));
+    ZuLength room = reference->getAmountLimit(&viewport);
+    // A cell measured for its table's column widths is laid out in a trial area of open height, which has no room
+    // to give: the room is the one the cell's row will leave it.
+    const FContext* context = flow.getFContext();
+    if (context && context->m_measuringMode && !std::isnan(context->m_measuringRoom) &&
+        std::isnan(reference->getBPDimRange().value))
+        room = context->m_measuringRoom;
+    QmLengthRange range = QmLengthRange::fixed(room);
     range.limitMinMaxValue(own);
     flow.setIPDimRange(range);
 }

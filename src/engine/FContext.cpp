@@ -143,6 +143,7 @@ void FContext::copyPartial(const FContext* from)
 
     m_dummyMode = from->m_dummyMode;
     m_measuringMode = from->m_measuringMode;
+    m_measuringRoom = from->m_measuringRoom;
     m_noPageBreak = from->m_noPageBreak;
     m_condenseRegister = from->m_condenseRegister;
     m_reflowing = from->m_reflowing;

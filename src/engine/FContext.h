@@ -218,6 +218,9 @@ public:
     bool m_dummyMode = false;
     // Table widths are being measured.
     bool m_measuringMode = false;
+    // While a cell is measured: the room its row will leave it along the table's block progression, as far as
+    // content turned across the table runs its lines (NaN when no cell is measured).
+    ZuLength m_measuringRoom = ZuLength::autoLength();
     // Overflow checks make no column or page break (an overflowing line still wraps).
     bool m_noPageBreak = false;
     // Break-float mode: floats are tried at a break; their layout warnings are dropped.

@@ -249,6 +249,9 @@ private:
     };
     // The border and padding that a cell's content box gives up at its start and end sides.
     float getCellBorderPaddingShare(const FObject* table, const FObject* cell) const;
+    // The border and padding that it gives up at its before and after sides, its own only: the cells above and
+    // below it are not known while it is measured.
+    float getCellBorderPaddingAcross(const FObject* cell) const;
     // The minimum and maximum passes of a cell's trial layout.
     void measureByTrial(FObject* table, FObject* cell, const Trial& trial);
     // CSS fixed layout: the first row's specified widths fix the columns that have none.

@@ -83,6 +83,18 @@ bool boundBy(float& width, const QmLengthRange& range)
     return true;
 }
 
+// The length of the lines of a cell turned across its table: the cell's own length along the table's block
+// progression where it gives one, else the room its row leaves it, within the cell's limits.
+QmLengthRange turnedLineRoom(const FObject* cell, float room)
+{
+    const QmLengthRange own(cell->getComputedProperty(fp::inline_progression_dimension));
+    if (known(own.value))
+        return own;
+    QmLengthRange range = QmLengthRange::fixed(room);
+    range.limitMinMaxValue(own);
+    return range;
+}
+
 // The region (else the page) around a trial area: a runaway trial stops at twice its larger dimension.
 float runawayGuard(const FContext* context, const Area* trial)
 {
@@ -175,6 +187,14 @@ float TableImpl::getCellBorderPaddingShare(const FObject* table, const FObject* 
             {end, lengthOf(after, fp::border_start_width), lengthOf(after->findTableColumn(), fp::border_start_width)});
     }
     return lengthOf(cell, fp::padding_end) + lengthOf(cell, fp::padding_start) + start / 2.0f + end / 2.0f;
+}
+
+float TableImpl::getCellBorderPaddingAcross(const FObject* cell) const
+{
+    // Collapsed borders lie half inside the cell.
+    const float borderShare = m_separateBorders ? 1.0f : 0.5f;
+    return borderShare * (lengthOf(cell, fp::border_before_width) + lengthOf(cell, fp::border_after_width)) +
+           lengthOf(cell, fp::padding_before) + lengthOf(cell, fp::padding_after);
 }
 
 bool TableImpl::calcMinMaxCellWidth(FObject* table, FObject* cell, bool onlySpecified)
@@ -271,6 +291,10 @@ void TableImpl::measureByTrial(FObject* table, FObject* cell, const Trial& trial
     const bool skipMinimum = trial.orthogonal || (trial.css && (trial.fixedColumn || known(trial.given.optimum)));
     if (skipMinimum)
         widths.contentAmount = 1.0f;
+    // Content turned across the table runs its lines along the room the cell's row will leave it, which the trial
+    // area, of open height, cannot give; the first row of the table is measured.
+    context->m_measuringRoom =
+        std::max(float(parent->getAmountLimit(nullptr)) - getCellBorderPaddingAcross(cell), tolerance);
 
     for (const bool minimumPass : {true, false}) {
         if (minimumPass && skipMinimum)
@@ -282,6 +306,8 @@ void TableImpl::measureByTrial(FObject* table, FObject* cell, const Trial& trial
         context->beginArea(flow);
         if (minimumPass)
             flow->setIPDim(0.0f);
+        else if (trial.orthogonal)
+            flow->setIPDimRange(turnedLineRoom(cell, context->m_measuringRoom));
         else if (trial.css && trial.fixedColumn)
             flow->setIPDimRange(columnRange);
         else if (trial.css && known(trial.given.optimum))
@@ -313,6 +339,9 @@ void TableImpl::measureByTrial(FObject* table, FObject* cell, const Trial& trial
             widths.minWidth = result;
             widths.contentAmount = largest;
         } else {
+            // Turned lines already run as far as the room lets them: the cell is no narrower than its fewest lines.
+            if (trial.orthogonal)
+                widths.minWidth = result;
             widths.maxWidth = std::max(result, widths.minWidth);
             if (trial.css && trial.fixedColumn && m_columns[column - 1].value < widths.maxWidth)
                 m_columns[column - 1] = QmLengthRangeWithVolume::fixedAt(widths.maxWidth);

@@ -194,3 +194,32 @@ TEST(BlockViewport, AVerticalContainerOfOpenHeightInACellRunsItsTextDownItsColum
         expectTextRunsDownInside(cell);
     }
 }
+
+// The table measures a cell holding a vertical container for the lines the container breaks into along the room
+// its row has: the trial layout gave the container no room, so that it stood each word in a line of its own and
+// the column came out many lines too wide. A short text takes one line, a long one three or more.
+TEST(BlockViewport, AVerticalContainerInACellIsMeasuredForItsLines)
+{
+    const std::string words = "one two three four five six seven eight nine ten ";
+    for (const std::string& text : {words, words + words + words + words}) {
+        SCOPED_TRACE(text.size());
+        ParsedFO parsed = parseFO(pageDocument(
+            R"(<fo:table><fo:table-body><fo:table-row><fo:table-cell padding="2pt"><fo:block>hello world</fo:block>)"
+            R"(</fo:table-cell><fo:table-cell padding="2pt"><fo:block-container writing-mode="tb-rl"><fo:block>)" +
+                text +
+                R"(</fo:block></fo:block-container></fo:table-cell><fo:table-cell padding="2pt"><fo:block>after)"
+                R"(</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>)",
+            300, 300));
+        std::vector<PageViewportArea*> pages = formatPages(parsed);
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<Area*> cells = areasNamed(pages[0], name::TableCell);
+        ASSERT_EQ(cells.size(), 3u);
+        const size_t lines = areasNamed(cells[1], name::Line).size();
+        if (text.size() > words.size())
+            EXPECT_GE(lines, 3u);
+        else
+            EXPECT_EQ(lines, 1u);
+        expectCellAsWideAsItsContent(cells[1], firstAreaNamed(cells[1], name::BlockViewport));
+        EXPECT_LE(pageEdges(cells[1]).right, pageEdges(cells[2]).left);
+    }
+}

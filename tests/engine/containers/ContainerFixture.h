@@ -114,4 +114,21 @@ inline void expectTextRunsDownInside(const Area* cell)
     EXPECT_GE(pieces, 2);
 }
 
+// A cell written across its table's direction is as wide as the `content` it holds, the lines that content broke
+// into laid side by side: the table measured the cell for them. Each line lies inside the cell (a line's box may
+// pass its pitch by its font's leading).
+inline void expectCellAsWideAsItsContent(const Area* cell, const Area* content)
+{
+    ASSERT_NE(content, nullptr);
+    const Edges box = pageEdges(cell);
+    const float leading = 1.0f;
+    for (const Area* line : areasNamed(cell, ZuCommonNS::name::Line)) {
+        const Edges edges = pageEdges(line);
+        EXPECT_GE(edges.left, box.left - leading);
+        EXPECT_LE(edges.right, box.right + leading);
+    }
+    const Edges held = pageEdges(content);
+    EXPECT_NEAR(box.right - box.left, held.right - held.left, 0.5f);
+}
+
 } // namespace GyrEngine::testing

@@ -193,5 +193,31 @@ TEST(CssTableModels, AVerticalCellInAHorizontalTableRunsItsTextDownItsColumn)
     }
 }
 
+// The table measures a vertical cell for the lines it breaks into along the room its row has, not for one line as
+// long as a trial's widest: a text longer than the page's room runs down several lines, and the cell is as wide as
+// them (it was one line wide, and the text ran over the cell beside it). A short text takes one line.
+TEST(CssTableModels, AVerticalCellIsAsWideAsTheLinesItBreaksInto)
+{
+    const std::string words = "one two three four five six seven eight nine ten ";
+    for (const std::string& text : {words, words + words + words + words}) {
+        SCOPED_TRACE(text.size());
+        ParsedFO parsed =
+            parseCssInFlow("t { display: table } r { display: table-row } c { display: table-cell; "
+                           "padding: 2pt; border: 1pt solid black } .v { writing-mode: vertical-rl }",
+                           "<t><r><c>hello world</c><c class=\"v\">" + text + "</c><c>after</c></r></t>", 300, 300);
+        std::vector<PageViewportArea*> pages = formatPages(parsed);
+        ASSERT_EQ(pages.size(), 1u);
+        const std::vector<Area*> cells = areasNamed(pages[0], name::TableCell);
+        ASSERT_EQ(cells.size(), 3u);
+        const size_t lines = areasNamed(cells[1], name::Line).size();
+        if (text.size() > words.size())
+            EXPECT_GE(lines, 3u);
+        else
+            EXPECT_EQ(lines, 1u);
+        expectCellAsWideAsItsContent(cells[1], firstAreaNamed(cells[1], name::Block));
+        EXPECT_LE(pageEdges(cells[1]).right, pageEdges(cells[2]).left);
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
