@@ -457,7 +457,12 @@ BreakPositionSearch::Step BreakPositionSearch::atItemThatDoesNotFit(const Progre
         }
         const KeepStrength keep = item.getKeepStrengthWithPrevious(nullptr);
         if (!isIllegalWhileBalancing(item, range) && keep < KeepStrength::Forbidden && keep <= m_threshold) {
-            const bool takeFirst = !m_candidate && m_ks == KeepStrength::Always && parentBeforePosition() == 0.0f;
+            // At the top of the column the first legal break is taken even past the balanced height, but not past
+            // the room the columns have at all: content kept together that is taller than that would run off the
+            // page. Without a candidate the columns are split again unbalanced, where such a keep gives way.
+            const bool withinRoom = !isNumber(m_balanceTarget) || floats + range.minimum <= m_balanceTarget;
+            const bool takeFirst =
+                !m_candidate && m_ks == KeepStrength::Always && parentBeforePosition() == 0.0f && withinRoom;
             if (takeFirst || !isNumber(m_balanceTarget) || floats + range.optimum <= m_balanceTarget) {
                 setCandidate(item, keep, range, floats);
             }

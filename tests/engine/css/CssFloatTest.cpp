@@ -103,5 +103,26 @@ TEST_F(CssFloats, FloatsNestedDeepInFloatsAreEachPlacedOnce)
     EXPECT_THAT(texts, ::testing::Contains("after"));
 }
 
+// Mended: in balanced columns, a paragraph that avoids breaks inside, taller than a column, followed by a float, was
+// kept whole in the first column and ran off the page: the balanced break before the float was taken although the
+// paragraph before it had no room. The paragraph breaks where the column ends and goes on in the next column.
+TEST_F(CssFloats, AKeptParagraphTallerThanItsColumnBreaksBeforeAFloatAfterIt)
+{
+    std::string words;
+    for (int i = 1; i <= 20; ++i)
+        words += "w" + std::to_string(i) + " ";
+    for (const char* after : {"<div style='float: left; width: 30pt; height: 20pt'>F</div>", ""}) {
+        SCOPED_TRACE(after);
+        std::vector<PageViewportArea*> pages =
+            format("", "<div style='columns: 2'><p style='break-inside: avoid'>" + words + "</p>" + after + "</div>");
+        ASSERT_EQ(pages.size(), 1u);
+        std::vector<FlowLine> lines = flowLines(pages[0]);
+        ASSERT_GE(lines.size(), 6u);
+        for (const FlowLine& line : lines)
+            EXPECT_LE(line.top + 20.0f, 125.0f) << line << " stands past the foot of the page's body";
+        EXPECT_GT(lines.back().start, lines.front().start) << "the paragraph goes on in the second column";
+    }
+}
+
 } // namespace
 } // namespace GyrEngine::testing
