@@ -122,6 +122,20 @@ public:
     // when something moved.
     bool relocateOutOfLineAreas(Area* flow, Area* breakArea = nullptr, bool fromIntrusion = false,
                                 bool tolerant = false, bool force = false);
+    // While it lives, relocation moves nothing: the break searches run meanwhile find the out-of-line areas where
+    // they stand. The cells of a row piece cut to the room its page's footnotes leave it are so cut at one place,
+    // each search seeing the same footnotes.
+    class OutOfLineAreasHeld
+    {
+    public:
+        explicit OutOfLineAreasHeld(FOPageSequence& sequence) : m_sequence(sequence) { ++m_sequence.m_held; }
+        ~OutOfLineAreasHeld() { --m_sequence.m_held; }
+        OutOfLineAreasHeld(const OutOfLineAreasHeld&) = delete;
+        OutOfLineAreasHeld& operator=(const OutOfLineAreasHeld&) = delete;
+
+    private:
+        FOPageSequence& m_sequence;
+    };
     // Sizes the out-of-line reference areas of `flow`'s page to their content and takes their room from the
     // main reference area and from the flows of this and the later columns.
     void intrudeOutOfLineAreas(Area* flow);
@@ -208,6 +222,10 @@ public:
 
 protected:
     FOPageSequence(ZuDocument* document, ZuName ns, ZuName name) : FOElement(document, ns, name) {}
+
+private:
+    // How many `OutOfLineAreasHeld` live.
+    int m_held = 0;
 };
 
 } // namespace GyrEngine

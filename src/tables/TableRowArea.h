@@ -11,6 +11,7 @@
 
 namespace GyrEngine {
 
+class FOPageSequence;
 class TableCellArea;
 
 class TableRowArea : public AbsoluteReferenceArea
@@ -104,6 +105,10 @@ public:
     void setFragmentId(const UnicodeString& id) { m_fragmentId = id; }
 
 private:
+    // Cuts each cell of this piece that runs past the room its page leaves it; what it cuts off goes to the front
+    // of the cell's piece in `next`, this piece's continuation.
+    void giveWhatOverflowsToTheNextPiece(FOPageSequence& sequence, TableRowArea& next);
+
     // The row's cells by column, each trusted while it still stands in the row as that column's first cell.
     mutable std::unordered_map<int, ZuPtr<Area>> m_cellIndex;
     int m_rowNumber = 0;

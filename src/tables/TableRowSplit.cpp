@@ -671,6 +671,49 @@ NormalFlowReferenceArea* pageFlowOf(const Area* area)
     return zu_cast<NormalFlowReferenceArea>(area->getAncestorByName(name::NormalFlowRef));
 }
 
+// The footnotes that the page of `flow` (its region's and its column's footnote areas) holds for citations in
+// `piece`.
+std::vector<ZuPtr<Area>> footnotesCitedIn(const Area* piece, const NormalFlowReferenceArea& flow)
+{
+    std::vector<ZuPtr<Area>> found;
+    const auto collect = [&](const Area* holder) {
+        for (Area* notes = holder ? holder->getFirstChildArea() : nullptr; notes; notes = notes->getNextSiblingArea())
+            if (notes->getAreaName() == name::FootnoteRef)
+                for (Area* note = notes->getFirstChildArea(); note; note = note->getNextSiblingArea())
+                    if (const Area* citation = note->getAnchorArea(); citation && citation->isDescendantOf(piece))
+                        found.emplace_back(note);
+    };
+    collect(flow.getParentArea());
+    collect(zu_cast<Area>(flow.getAncestorByName(name::RegionRef)));
+    return found;
+}
+
+// The room the footnotes of a page leave its text, as it stands: put back, it takes again what footnotes moved away
+// since took with them.
+class PageRoom
+{
+public:
+    explicit PageRoom(NormalFlowReferenceArea& flow)
+        : m_flow(flow), m_main(flow.getParentArea() ? flow.getParentArea()->getParentArea() : nullptr),
+          m_flowAfter(flow.getPosition(QmSide(QmSide_after))),
+          m_mainAfter(m_main ? float(m_main->getPosition(QmSide(QmSide_after))) : 0.0f)
+    {
+    }
+
+    void putBack() const
+    {
+        m_flow.setPosition(QmSide(QmSide_after), m_flowAfter);
+        if (m_main)
+            m_main->setPosition(QmSide(QmSide_after), m_mainAfter);
+    }
+
+private:
+    NormalFlowReferenceArea& m_flow;
+    Area* m_main;
+    float m_flowAfter;
+    float m_mainAfter;
+};
+
 } // namespace
 
 void TableRowArea::yieldToLateFootnotes()
@@ -689,39 +732,53 @@ void TableRowArea::yieldToLateFootnotes()
         // A piece that waits for its page to be made is broken with that page.
         if (!flow || !nextFlow || nextFlow->getColumnNumber() > nextFlow->getColumnCount())
             break;
-        // The page's footnotes are cut to what fits beside the lines that cite them; what goes on waits for the
-        // next page, which is made already and takes it at once.
-        sequence->relocateOutOfLineAreas(flow, nullptr, false, false, false);
-        const bool nextPage = nextFlow->getContainingPage() != flow->getContainingPage();
-        if (nextPage)
-            sequence->carryWaitingFootnotesOnto(flow, nextFlow);
+        // The footnotes cited in the cells laid out late stand on the first piece's page: weighed for the break
+        // before the row's next piece, they are cut to what fits below the lines that cite them, and what goes on
+        // goes to the next page, made already. A later piece holds none of its own: what it has came over with the
+        // lines given to it, and is weighed once its cells are cut (beside cells still running past the page's
+        // foot, a footnote finds no room).
         sequence->intrudeOutOfLineAreas(flow);
-        std::vector<ZuPtr<TableCellArea>> cells;
-        for (Area* child = piece->getFirstChildArea(); zu_cast<TableCellArea>(child);
-             child = child->getNextSiblingArea())
-            cells.emplace_back(zu_cast<TableCellArea>(child));
-        bool cut = false;
-        for (const ZuPtr<TableCellArea>& cell : cells) {
-            auto* following = zu_cast<TableCellArea>(cell->getNextContinued());
-            if (cell->getRowspan() != 1 || !following || following->getParentArea() != next)
-                continue;
-            if (float(cell->getContentAmount().value) - float(cell->getAmountLimit(nullptr)) > tolerance()) {
-                giveBackToNextPiece(*cell, *following);
-                cut = true;
-            }
-        }
-        // The lines a cut gives to the next piece take their citations along: the footnotes they cite leave this
-        // page with them. Cutting a cell searches for its break, which sends on the footnotes that no longer fit
-        // beside the part that stays; they too go to the next page at once.
-        if (cut) {
-            sequence->relocateOutOfLineAreas(flow, nullptr, false, false, false);
+        if (piece == this) {
+            const std::vector<ZuPtr<Area>> cited = footnotesCitedIn(piece, *flow);
+            const PageRoom room(*flow);
+            sequence->relocateOutOfLineAreas(flow, next, false, false, false);
             sequence->intrudeOutOfLineAreas(flow);
+            // A footnote with no room below its citation went on whole: the citation goes after it, as a page's
+            // text goes after a footnote it cites that cannot stay, and the cells are cut to the room that the
+            // footnote took.
+            const Area* page = flow->getContainingPage();
+            if (std::any_of(cited.begin(), cited.end(),
+                            [page](const ZuPtr<Area>& note) { return note->getContainingPage() != page; }))
+                room.putBack();
         }
-        if (nextPage) {
+        // Every cell is cut to the room the page's footnotes leave the row, each seeing the same footnotes: cut
+        // one by one, the first cell's cut sent the footnotes on, and the next cell stood whole past the foot.
+        piece->giveWhatOverflowsToTheNextPiece(*sequence, *next);
+        // The lines the cut gives to the next piece take their citations along: the footnotes they cite leave this
+        // page with them, and those that no longer fit beside the cells go on too, to the next page at once.
+        sequence->relocateOutOfLineAreas(flow, nullptr, false, false, false);
+        sequence->intrudeOutOfLineAreas(flow);
+        if (nextFlow->getContainingPage() != flow->getContainingPage()) {
             sequence->carryWaitingFootnotesOnto(flow, nextFlow);
             sequence->resettleFootnotesBetween(flow, nextFlow);
         }
         piece = next;
+    }
+}
+
+void TableRowArea::giveWhatOverflowsToTheNextPiece(FOPageSequence& sequence, TableRowArea& next)
+{
+    std::vector<ZuPtr<TableCellArea>> cells;
+    for (Area* child = getFirstChildArea(); zu_cast<TableCellArea>(child); child = child->getNextSiblingArea())
+        cells.emplace_back(zu_cast<TableCellArea>(child));
+    // The footnotes stand still meanwhile: each cell's search sees the room the page's footnotes leave now.
+    const FOPageSequence::OutOfLineAreasHeld held(sequence);
+    for (const ZuPtr<TableCellArea>& cell : cells) {
+        auto* following = zu_cast<TableCellArea>(cell->getNextContinued());
+        if (cell->getRowspan() != 1 || !following || following->getParentArea() != &next)
+            continue;
+        if (float(cell->getContentAmount().value) - float(cell->getAmountLimit(nullptr)) > tolerance())
+            giveBackToNextPiece(*cell, *following);
     }
 }
 

@@ -161,15 +161,18 @@ void insertBeforeOrAppend(Area* parent, Area* child, Area* before)
         parent->appendChild(child);
 }
 
-// The region the flow of the next piece ends in, when that is another page's.
+// The region of the next page the flow goes on to, when it goes on to one: the page the last piece of the flow
+// stands on, unless the flow goes on over pages made already (a table row laid out beside cells that went on over
+// them), where it is the first of those, the page after this one.
 Area* laterRegionOf(const Area* flow, const Area* region)
 {
     Area* next = flow->getNextContinued();
     if (!next || !zu_cast<NormalFlowReferenceArea>(next))
         return nullptr;
-    Area* last = next->getLastContinued();
-    auto* other = last ? ancestorNamed(last, name::RegionRef) : nullptr;
-    return other && other != region ? other : nullptr;
+    for (Area* piece = next; piece; piece = piece->hasFlag(AreaFlag::HasNext) ? piece->getNextContinued() : nullptr)
+        if (Area* other = ancestorNamed(piece, name::RegionRef); other && other != region)
+            return other;
+    return nullptr;
 }
 
 // The rows of a table going on past the page whose cells cite out-of-line areas that the rest of the table can leave
@@ -1446,7 +1449,7 @@ void Relocation::closing()
 bool FOPageSequence::relocateOutOfLineAreas(Area* flow, Area* breakArea, bool fromIntrusion, bool tolerant, bool force)
 {
     auto* normalFlow = zu_cast<NormalFlowReferenceArea>(flow);
-    if (!normalFlow)
+    if (!normalFlow || m_held > 0)
         return false;
     return Relocation(*this, *normalFlow, breakArea, fromIntrusion, tolerant, force).run();
 }

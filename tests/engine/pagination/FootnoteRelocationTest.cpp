@@ -1326,6 +1326,78 @@ TEST(FootnoteRelocation, AGeneratedReportInTwoColumnsKeepsItsTextAboveTheFootnot
     }
 }
 
+// A row of `first` words, of `before` words (the last citing a footnote of `noted` words) and `after` words, and of
+// `third` words (no third cell when 0), after a paragraph of `opening` words, on pages of thirteen lines: the first
+// cell goes on over the page, and the later cells are laid out in the row's first piece beside it.
+std::string rowWithALateFootnote(int opening, int first, int before, int noted, int after, int third)
+{
+    int word = 1;
+    const auto words = [&word](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += " w" + std::to_string(word++);
+        return text;
+    };
+    const auto cell = [](const std::string& content) {
+        return R"(<fo:table-cell border="0.5pt solid gray" padding="2pt"><fo:block>)" + content +
+               "</fo:block></fo:table-cell>";
+    };
+    std::string flow = "<fo:block>" + words(opening) +
+                       R"(</fo:block><fo:table table-layout="fixed" inline-progression-dimension="100%">)";
+    std::string cells = cell(words(first));
+    std::string cited = words(before - 1) + "<fo:footnote><fo:inline>" + words(1) + "</fo:inline><fo:footnote-body>";
+    cited += R"(<fo:block font-size="8pt" line-height="10pt">)" + words(noted) + "</fo:block></fo:footnote-body>";
+    cells += cell(cited + "</fo:footnote>" + words(after));
+    if (third > 0)
+        cells += cell(words(third));
+    return document(flow + "<fo:table-body><fo:table-row>" + cells + "</fo:table-row></fo:table-body></fo:table>" +
+                        "<fo:block>" + words(20) + "</fo:block>",
+                    {.font = "Liberation Serif", .lineHeight = "12pt", .width = "300pt", .height = "200pt"});
+}
+
+// Each footnote begins on the page of its citation, and every page holds text.
+void expectFootnotesOnTheirCitationsPages(const std::vector<PageViewportArea*>& pages, const std::string& what)
+{
+    for (size_t p = 0; p < pages.size(); ++p) {
+        EXPECT_NE(firstAreaNamed(firstAreaNamed(pages[p], name::NormalFlowRef), name::Line), nullptr)
+            << what << ": no text on page " << p + 1;
+        for (Area* note : areasNamed(pages[p], name::Footnote))
+            if (!note->hasFlag(AreaFlag::HasPrevious)) {
+                const Area* citation = note->getAnchorArea();
+                EXPECT_EQ(citation ? citation->getContainingPage() : nullptr, pages[p])
+                    << what << ": the footnote \"" << lineText(firstAreaNamed(note, name::Line)).substr(0, 8)
+                    << "\" on page " << p + 1 << " is cited on another";
+            }
+    }
+}
+
+// Mended: the cells of a row that goes on over the page, laid out in its first piece beside a cell that went on
+// already, make room for a footnote they cite: the cells before it give their lines past that room to the row's next
+// piece. Each cut searched for its break, and the search weighed the footnote beside cells still running past the
+// page's foot and sent it on: the first cell kept a line, the next was left whole, and the footnote stood a page
+// (three cells: two pages) after its citation, or alone on a page of its own. Every cell is now cut to the same
+// room, the footnote standing still meanwhile; the lines that then go on take their footnotes along, to the next
+// page, and a footnote with no room below its citation goes on with it.
+TEST(FootnoteRelocation, EveryCellOfARowCutForALateFootnoteIsCutToTheRoomItLeaves)
+{
+    struct Case
+    {
+        int opening, first, before, noted, after, third;
+    };
+    for (const Case& c : {Case{30, 90, 30, 40, 4, 0}, Case{30, 90, 30, 40, 4, 60}, Case{30, 90, 30, 10, 4, 60},
+                          Case{30, 90, 2, 10, 30, 60}}) {
+        const std::string xml = rowWithALateFootnote(c.opening, c.first, c.before, c.noted, c.after, c.third);
+        const std::string what = "a row of " + std::to_string(c.first) + ", " + std::to_string(c.before) + "+" +
+                                 std::to_string(c.noted) + "+" + std::to_string(c.after) + " and " +
+                                 std::to_string(c.third) + " words";
+        ParsedFO parsed = parseFO(xml);
+        const auto pages = formatPages(parsed);
+        expectEveryWordOnce(xml, pages, what);
+        expectFootnotesOnTheirCitationsPages(pages, what);
+        expectLinesWithinTheirColumnsAndFootnotes(xml, what);
+    }
+}
+
 // A table whose cell spans rows that go on over pages, the cell after it citing a footnote in each later row: the
 // fifty lines of the spanning cell go on long after the rows beside it. Laying the rows out again for the footnotes
 // met rows whose spanning cell went on from an earlier page with only some of their cells made again, and formatted
