@@ -7,6 +7,8 @@
 //     table_bench --html ...       the same table and page in HTML with CSS
 //     table_bench --tall ...       rows whose first cell holds 70 lines, so that every row goes on over a page
 //                                  break and a run of pages waits for the rows that go on from it
+//     table_bench --ruled ...      a ruled table as reports draw one: collapsed borders round every cell, with
+//                                  padding, so that each cell's borders are resolved against its neighbours'
 //
 // Each size runs in a child process of its own, so that its peak resident size is its own. For each it prints the
 // pages made, the wall time, rows per second, the peak resident size and the messages reported.
@@ -33,7 +35,10 @@ namespace {
 class TableSource : public PartSource
 {
 public:
-    TableSource(int rows, Family family, bool tall) : m_rows(rows), m_family(family), m_tall(tall) {}
+    TableSource(int rows, Family family, bool tall, bool ruled)
+        : m_rows(rows), m_family(family), m_tall(tall), m_ruled(ruled)
+    {
+    }
 
 private:
     // The document's head with the table's columns and header, then one row a call, then the tail.
@@ -44,7 +49,11 @@ private:
             m_part = R"(<!DOCTYPE html><html lang="en"><head><style>@page { size: 210mm 297mm; margin: 20mm })"
                      R"( body { margin: 0; font-size: 10pt })"
                      R"( table { width: 100%; table-layout: fixed; border-collapse: separate })"
-                     R"( td { padding: 0; text-align: start; vertical-align: top }</style></head><body><table>)"
+                     R"( td { padding: 0; text-align: start; vertical-align: top })" +
+                     std::string(m_ruled ? R"( table { border-collapse: collapse })"
+                                           R"( td { border: 0.5pt solid black; padding: 2pt })"
+                                         : "") +
+                     R"(</style></head><body><table>)"
                      R"(<col style="width: 20%"/><col style="width: 50%"/><col style="width: 30%"/>)"
                      R"(<thead><tr><td>Number</td><td>Item</td><td>Amount</td></tr></thead><tbody>)";
         } else if (m_written < 0) {
@@ -54,26 +63,22 @@ private:
                      R"( page-height="297mm" margin="20mm"><fo:region-body/></fo:simple-page-master>)"
                      R"(</fo:layout-master-set><fo:page-sequence master-reference="page">)"
                      R"(<fo:flow flow-name="xsl-region-body" font-size="10pt">)"
-                     R"(<fo:table table-layout="fixed" width="100%" border-collapse="separate">)"
-                     R"(<fo:table-column column-width="20%"/><fo:table-column column-width="50%"/>)"
-                     R"(<fo:table-column column-width="30%"/><fo:table-header><fo:table-row>)"
-                     R"(<fo:table-cell><fo:block>Number</fo:block></fo:table-cell>)"
-                     R"(<fo:table-cell><fo:block>Item</fo:block></fo:table-cell>)"
-                     R"(<fo:table-cell><fo:block>Amount</fo:block></fo:table-cell>)"
-                     R"(</fo:table-row></fo:table-header><fo:table-body>)";
+                     R"(<fo:table table-layout="fixed" width="100%" border-collapse=")" +
+                     std::string(m_ruled ? "collapse" : "separate") +
+                     R"("><fo:table-column column-width="20%"/><fo:table-column column-width="50%"/>)"
+                     R"(<fo:table-column column-width="30%"/><fo:table-header><fo:table-row>)" +
+                     foCell() + R"(<fo:block>Number</fo:block></fo:table-cell>)" + foCell() +
+                     R"(<fo:block>Item</fo:block></fo:table-cell>)" + foCell() +
+                     R"(<fo:block>Amount</fo:block></fo:table-cell></fo:table-row></fo:table-header><fo:table-body>)";
         } else if (m_written < m_rows && html) {
             const std::string n = std::to_string(m_written + 1);
             m_part = "<tr><td>" + n + tallLines("<div>", "</div>") + "</td><td>Item number " + n +
                      " of the list</td><td>" + std::to_string((m_written * 37) % 1000) + ".00</td></tr>";
         } else if (m_written < m_rows) {
             const std::string n = std::to_string(m_written + 1);
-            m_part = "<fo:table-row><fo:table-cell><fo:block>" + n + "</fo:block>" +
-                     tallLines("<fo:block>", "</fo:block>") +
-                     "</fo:table-cell>"
-                     "<fo:table-cell><fo:block>Item number " +
-                     n +
-                     " of the list</fo:block></fo:table-cell>"
-                     "<fo:table-cell><fo:block>" +
+            m_part = "<fo:table-row>" + foCell() + "<fo:block>" + n + "</fo:block>" +
+                     tallLines("<fo:block>", "</fo:block>") + "</fo:table-cell>" + foCell() + "<fo:block>Item number " +
+                     n + " of the list</fo:block></fo:table-cell>" + foCell() + "<fo:block>" +
                      std::to_string((m_written * 37) % 1000) + ".00</fo:block></fo:table-cell></fo:table-row>";
         } else if (m_written == m_rows) {
             m_part = html ? "</tbody></table></body></html>"
@@ -94,20 +99,27 @@ private:
         return lines;
     }
 
+    // The start tag of an XSL-FO cell, with its border and padding in a ruled table.
+    std::string foCell() const
+    {
+        return m_ruled ? R"(<fo:table-cell border="0.5pt solid black" padding="2pt">)" : "<fo:table-cell>";
+    }
+
     static constexpr int s_tallLines = 70;
     const int m_rows;
     const Family m_family;
     const bool m_tall;
+    const bool m_ruled;
     int m_written = -1; // rows written so far; -1 before the head
 };
 
 // Formats the table as the host does: XSL-FO is read first and loaded on demand, HTML parsed whole; every page is
 // pulled and given back.
-RunFigures format(int rows, Family family, bool tall)
+RunFigures format(int rows, Family family, bool tall, bool ruled)
 {
     const Clock::time_point start = Clock::now();
-    TableSource firstSource(rows, family, tall);
-    TableSource loadSource(rows, family, tall);
+    TableSource firstSource(rows, family, tall, ruled);
+    TableSource loadSource(rows, family, tall, ruled);
     std::istream firstRead(&firstSource);
     std::istream load(&loadSource);
 
@@ -124,10 +136,10 @@ RunFigures format(int rows, Family family, bool tall)
     return pullEveryPage(*formatter, start);
 }
 
-int measure(int rows, Family family, bool tall)
+int measure(int rows, Family family, bool tall, bool ruled)
 {
     try {
-        const RunFigures figures = format(rows, family, tall);
+        const RunFigures figures = format(rows, family, tall, ruled);
         const double seconds = figures.totalMs / 1000.0;
         std::printf("%7d | %6d | %10.1f | %9.1f | %9.1f | %d\n", rows, figures.pages, figures.totalMs,
                     seconds > 0 ? rows / seconds : 0.0, peakResidentKiB() / 1024.0, figures.messages);
@@ -142,16 +154,21 @@ int measure(int rows, Family family, bool tall)
 
 int main(int argc, char** argv)
 {
-    // --tall is this benchmark's own; the shared arguments are read from the rest.
+    // --tall and --ruled are this benchmark's own; the shared arguments are read from the rest.
     std::vector<char*> rest(argv, argv + argc);
-    const auto tallFlag = std::find_if(rest.begin() + 1, rest.end(),
-                                       [](const char* argument) { return std::string_view(argument) == "--tall"; });
-    const bool tall = tallFlag != rest.end();
-    if (tall)
-        rest.erase(tallFlag);
+    const auto takeFlag = [&rest](std::string_view flag) {
+        const auto found = std::find_if(rest.begin() + 1, rest.end(),
+                                        [flag](const char* argument) { return std::string_view(argument) == flag; });
+        if (found == rest.end())
+            return false;
+        rest.erase(found);
+        return true;
+    };
+    const bool tall = takeFlag("--tall");
+    const bool ruled = takeFlag("--ruled");
     const Arguments arguments = readArguments(static_cast<int>(rest.size()), rest.data(),
                                               tall ? std::vector<int>{100, 400} : std::vector<int>{2000, 20000});
     std::printf("rows    | pages  | wall ms    | rows/s    | peak MiB  | messages\n");
     return measureEachInItsOwnProcess(arguments.sizes, 7,
-                                      [&](int rows) { return measure(rows, arguments.family, tall); });
+                                      [&](int rows) { return measure(rows, arguments.family, tall, ruled); });
 }
