@@ -55,6 +55,16 @@ QmSpace edgeSpace(const Area* area, bool inlineDirection, bool leading)
 
 namespace {
 
+// The child of `level` that holds `target` or is it; null when `target` does not lie inside `level`. It is found
+// from the target up, not among the children: a line that holds a long paragraph has thousands.
+const Area* childTowards(const Area* level, const Area* target)
+{
+    for (const ZuCommonNS::ZuNode* node = target; node; node = node->getParentNode())
+        if (node->getParentNode() == level)
+            return zu_cast<Area>(node);
+    return nullptr;
+}
+
 // Adds a length to the components of `sum` that are set.
 void addToSet(QmLengthRange& sum, ZuLength length)
 {
@@ -167,12 +177,7 @@ QmLengthRange ProgressItem::getClosingBrdpadsp(bool atBreak) const
     };
     // From the owner inward, so that only the conditional spaces at the very end fall away.
     for (const Area* level = owner; level != target;) {
-        const Area* child = nullptr;
-        for (ZuNode* node = level->getLastChild(); node && !child; node = node->getPreviousSibling()) {
-            const Area* area = zu_cast<Area>(node);
-            if (area && (area == target || target->isDescendantOf(area)))
-                child = area;
-        }
+        const Area* child = childTowards(level, target);
         if (!child)
             break;
         const QmSpace space = progress::edgeSpace(child, m_inline, false);
