@@ -413,6 +413,30 @@ TEST(PageFloat, ASpanThatCannotBreakLeavesTheAfterFloatItsRoom)
     }
 }
 
+// The columns balanced above a span on a page with an after float keep out of the float's room: a block kept
+// together that is taller than the room above the float gives way within that room. The balancing target leaves
+// the float's room out, so the first break allowed, after the block, lies past it and is not taken at the top.
+TEST(PageFloat, BalancedColumnsAboveASpanKeepOutOfTheRoomOfAnAfterFloat)
+{
+    std::string kept;
+    for (int i = 2; i <= 22; ++i)
+        kept += " a" + std::to_string(i);
+    const auto formatted = formatFloats(inTwoColumns(floatDocument(
+        "<fo:block keep-together.within-column=\"always\">a1 " + pageFloat("kzn:float-y=\"after\"", "Foot") + kept +
+            "</fo:block><fo:block>b1 b2 b3</fo:block><fo:block span=\"all\">s1 s2 s3</fo:block>",
+        185)));
+    ASSERT_FALSE(formatted.pages.empty());
+    const Area* page = formatted.pages[0];
+    const auto floats = areasNamed(page, name::AbsoluteFloat);
+    ASSERT_EQ(floats.size(), 1u);
+    for (const Area* flow : areasNamed(page, name::NormalFlowRef))
+        for (const Area* line : areasNamed(flow, name::Line))
+            EXPECT_LE(pageBottom(line), pageTop(floats[0]) + 0.01f) << lineText(line);
+    const auto shown = allWords(formatted);
+    for (const char* word : {"a1", "a21", "a22", "b3", "s1", "s3", "Foot"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 // A list item cut at the foot of the second column, above an after float of the page, ends with its last line:
 // the footnotes cited in the first column stay on their page below the float, and the text stands above it
 // (mended: the item's body and the list it stood in were left open at the cut, as tall as the room down to the
