@@ -1,4 +1,4 @@
-// The first child area of an element name, as the page and column code looks up the parts of a page.
+// The child and ancestor areas of an element name, as layout looks up the parts of a page and what an area stands in.
 #pragma once
 
 #include "areas/Area.h"
@@ -12,6 +12,21 @@ inline Area* childNamed(const Area* parent, ZuCommonNS::ZuName areaName)
         if (child->getAreaName() == areaName)
             return child;
     return nullptr;
+}
+
+// The nearest of `area` and its ancestors whose element name is `areaName`; null when there is none.
+inline Area* selfOrAncestorNamed(const Area* area, ZuCommonNS::ZuName areaName)
+{
+    for (const Area* a = area; a; a = a->getParentArea())
+        if (a->getAreaName() == areaName)
+            return const_cast<Area*>(a);
+    return nullptr;
+}
+
+// The nearest proper ancestor of `area` whose element name is `areaName`; null when there is none.
+inline Area* ancestorNamed(const Area* area, ZuCommonNS::ZuName areaName)
+{
+    return selfOrAncestorNamed(area ? area->getParentArea() : nullptr, areaName);
 }
 
 } // namespace GyrEngine

@@ -2,6 +2,7 @@
 // refinish after late changes. Beside them, the tests on an area's state that page and column breaking make, the
 // two notices that travel down the tree, and the page's two locks.
 #include "areas/Area.h"
+#include "areas/AreaChildren.h"
 #include "areas/PageViewportArea.h"
 #include "areas/RevisionBarInfo.h"
 #include "common/ZuMutex.h"
@@ -23,15 +24,6 @@ namespace GyrEngine {
 namespace name = ZuCommonNS::name;
 
 namespace {
-
-bool hasAncestorNamed(const Area* area, ZuName areaName)
-{
-    for (Area* a = area->getParentArea(); a; a = a->getParentArea()) {
-        if (a->getAreaName() == areaName)
-            return true;
-    }
-    return false;
-}
 
 // The flow reference area whose revision bars an area's bars join: the nearest flow reference area that
 // fills a column, else the normal flow, else the region, each only when it is a flow reference area.
@@ -74,7 +66,7 @@ void Area::begin()
 
     // A range starts where its content does: a page or area that continues earlier content is no start.
     if (fc && !isLineArea() && !hasFlag(AreaFlag::HasPrevious) && !fc->m_dummyMode && fc->m_indexing &&
-        fc->m_indexing->hasOpenIndexRanges() && (page || hasAncestorNamed(this, name::NormalFlowRef)))
+        fc->m_indexing->hasOpenIndexRanges() && (page || ancestorNamed(this, name::NormalFlowRef)))
         fc->m_indexing->registerIndexRangeFirstArea(this);
 
     FObject* setup = getSetupBy();

@@ -1,5 +1,6 @@
 // FContext: opening and closing areas, and the questions other subsystems ask about the open ones.
 #include "areas/AbsoluteReferenceArea.h"
+#include "areas/AreaChildren.h"
 #include "areas/AreaRoot.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
@@ -59,8 +60,8 @@ AreaRole roleOf(const Area* area)
     }
 }
 
-// The child of `area` with that element name when it is an area; null otherwise.
-Area* childNamed(const Area* area, ZuName childName)
+// The first child node of `area` with that element name when it is an area; null otherwise.
+Area* childNodeNamed(const Area* area, ZuName childName)
 {
     if (!area)
         return nullptr;
@@ -215,10 +216,7 @@ Area* FContext::getCurrentNormalFlowReferenceArea() const
 
 Area* FContext::getCurrentPageRegionReferenceArea() const
 {
-    for (Area* a = m_currentArea.get(); a; a = a->getParentArea())
-        if (a->getAreaName() == name::PageRegionRef)
-            return a;
-    return nullptr;
+    return selfOrAncestorNamed(m_currentArea.get(), name::PageRegionRef);
 }
 
 Area* FContext::getCurrentMultiColumnReferenceArea(Area* area)
@@ -240,7 +238,7 @@ Area* FContext::getViewportLengthReferenceArea(bool pageOnly) const
 {
     if (!m_currentPage)
         return nullptr;
-    Area* pageReference = childNamed(m_currentPage.get(), name::PageRef);
+    Area* pageReference = childNodeNamed(m_currentPage.get(), name::PageRef);
     if (pageOnly)
         return pageReference;
     const FObject* fo = m_currentFO;
@@ -250,13 +248,13 @@ Area* FContext::getViewportLengthReferenceArea(bool pageOnly) const
     if (!pageReference)
         return nullptr;
     if (pageReference->isCSS())
-        return childNamed(childNamed(pageReference, name::PageRegionViewport), name::PageRegionRef);
+        return childNodeNamed(childNodeNamed(pageReference, name::PageRegionViewport), name::PageRegionRef);
     for (Area* viewport = pageReference->getFirstChildArea(); viewport; viewport = viewport->getNextSiblingArea()) {
         if (viewport->getAreaName() != name::RegionViewport)
             continue;
         FObject* region = viewport->getFORegion();
         if (region && region->getFOName() == name::region_body)
-            return childNamed(viewport, name::RegionRef);
+            return childNodeNamed(viewport, name::RegionRef);
     }
     return nullptr;
 }

@@ -1,4 +1,5 @@
 // FContext: opening, breaking and closing line areas.
+#include "areas/AreaChildren.h"
 #include "areas/BlockArea.h"
 #include "areas/LineArea.h"
 #include "areas/text/InlineArea.h"
@@ -64,10 +65,7 @@ InlineArea* findInlineToContinue(Area* current, const FObject* fo)
 
 bool liesInTableCell(const Area* area)
 {
-    for (const Area* a = area; a; a = a->getParentArea())
-        if (a->getAreaName() == name::TableCell)
-            return true;
-    return false;
+    return selfOrAncestorNamed(area, name::TableCell) != nullptr;
 }
 
 // The float intrusions that total fit cannot break around: the first mark, or the second unless lifted.

@@ -1,4 +1,5 @@
 // FContext: whether the current column or page may be broken here, and the hand-over to the page maker.
+#include "areas/AreaChildren.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
 #include "areas/MultiColumnReferenceArea.h"
@@ -22,14 +23,6 @@ namespace name = ZuCommonNS::name;
 using ZuCommonNS::zu_cast;
 
 namespace {
-
-Area* selfOrAncestorNamed(Area* area, ZuName areaName)
-{
-    for (Area* a = area; a; a = a->getParentArea())
-        if (a->getAreaName() == areaName)
-            return a;
-    return nullptr;
-}
 
 bool isBodyRow(const Area* row)
 {

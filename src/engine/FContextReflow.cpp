@@ -1,4 +1,5 @@
 // FContext: the reserved re-layout, the tests that forbid re-layout now, and the start of one.
+#include "areas/AreaChildren.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
@@ -17,21 +18,10 @@ using ZuCommonNS::zu_cast;
 
 namespace {
 
-bool liesInsideNamed(const Area* area, ZuName areaName, bool self)
-{
-    for (const Area* a = self ? area : area->getParentArea(); a; a = a->getParentArea())
-        if (a->getAreaName() == areaName)
-            return true;
-    return false;
-}
-
 // The table cell area at or above `area`.
 Area* enclosingCell(Area* area)
 {
-    for (Area* a = area; a; a = a->getParentArea())
-        if (a->getAreaName() == name::TableCell)
-            return a;
-    return nullptr;
+    return selfOrAncestorNamed(area, name::TableCell);
 }
 
 // Whether an area, or a following piece of it, still holds content that a re-layout would take back.
@@ -50,7 +40,7 @@ void FContext::reserveReflow(Area* area, bool flag)
 {
     if (!area)
         return;
-    if (liesInsideNamed(area, name::InlineViewport, false) || liesInsideNamed(area, name::FootnoteRef, true))
+    if (ancestorNamed(area, name::InlineViewport) || selfOrAncestorNamed(area, name::FootnoteRef))
         return;
     if (m_lastPage) {
         auto* flow = zu_cast<FlowReferenceArea>(area);

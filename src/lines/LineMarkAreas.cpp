@@ -7,6 +7,7 @@
 // or where the side of the number depends on the page, and the members that a split moved into the next piece go
 // over to that piece's chain. Removing areas takes their members out and lowers the counter, so that the lines
 // laid out again get the same numbers.
+#include "areas/AreaChildren.h"
 #include "areas/AreaTree.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
@@ -56,10 +57,7 @@ FlowReferenceArea* lineNumberFlowOf(const Area* member)
 
 const Area* rowOf(const Area* area)
 {
-    for (const Area* a = area ? area->getParentArea() : nullptr; a; a = a->getParentArea())
-        if (a->getAreaName() == name::TableRow)
-            return a;
-    return nullptr;
+    return ancestorNamed(area, name::TableRow);
 }
 
 // The row group (header, footer or body) that a row belongs to; the empty name outside one.

@@ -430,7 +430,7 @@ void BreakPositionSearch::readColumnPlace()
     if (m_flow.getAreaName() != name::FootnoteRef)
         m_carriedFootnote = startsWithCarriedFootnote(m_flow, m_flow.getParentArea()) ||
                             startsWithCarriedFootnote(m_flow, pageFootnoteHolderOf(m_flow));
-    if (insideNamed(&m_flow, name::FootnoteRef)) {
+    if (ancestorNamed(&m_flow, name::FootnoteRef)) {
         m_columnNumber = 1;
         m_columnCount = 1;
         return;
@@ -450,7 +450,7 @@ BreakPositionSearch::Outcome BreakPositionSearch::contentThatFits()
     if (fitsTest && !((m_content.value - m_moving) - m_limit > kEps)) {
         Area* viewport = m_flow.getMultiColumnBlockViewportArea();
         if (!m_options.rawContentTest) {
-            if (m_mainFlow || !insideNamed(&m_flow, name::AbsoluteViewport)) {
+            if (m_mainFlow || !ancestorNamed(&m_flow, name::AbsoluteViewport)) {
                 if (auto* columns = zu_cast<BlockViewportArea>(viewport); columns && !columns->isFinished())
                     columns->setPendingBreak(BreakCondition(name::no_split));
                 auto* lastViewport = zu_cast<BlockViewportArea>(m_last);
@@ -638,7 +638,7 @@ ZuLength BreakPositionSearch::parentBeforePosition() const
 
 bool BreakPositionSearch::liesInsideRelativeFloat() const
 {
-    return insideNamed(&m_flow, name::RelativeFloat) || m_flow.getAreaName() == name::RelativeFloat;
+    return ancestorNamed(&m_flow, name::RelativeFloat) || m_flow.getAreaName() == name::RelativeFloat;
 }
 
 bool BreakPositionSearch::hasRelativeFloats() const

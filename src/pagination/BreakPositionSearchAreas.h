@@ -2,6 +2,7 @@
 #pragma once
 
 #include "areas/Area.h"
+#include "areas/AreaChildren.h"
 
 namespace GyrEngine {
 
@@ -22,10 +23,7 @@ inline constexpr int kMaxRestarts = 4;
 
 inline Area* firstChildNamed(const Area* parent, ZuName areaName)
 {
-    for (Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
-        if (child->getAreaName() == areaName)
-            return child;
-    return nullptr;
+    return childNamed(parent, areaName);
 }
 
 inline Area* nextSiblingNamed(const Area* area, ZuName areaName)
@@ -33,23 +31,6 @@ inline Area* nextSiblingNamed(const Area* area, ZuName areaName)
     for (Area* next = area ? area->getNextSiblingArea() : nullptr; next; next = next->getNextSiblingArea())
         if (next->getAreaName() == areaName)
             return next;
-    return nullptr;
-}
-
-// Whether a proper ancestor of `area` has the name.
-inline bool insideNamed(const Area* area, ZuName areaName)
-{
-    for (const Area* a = area ? area->getParentArea() : nullptr; a; a = a->getParentArea())
-        if (a->getAreaName() == areaName)
-            return true;
-    return false;
-}
-
-inline Area* selfOrAncestorNamed(Area* area, ZuName areaName)
-{
-    for (Area* a = area; a; a = a->getParentArea())
-        if (a->getAreaName() == areaName)
-            return a;
     return nullptr;
 }
 

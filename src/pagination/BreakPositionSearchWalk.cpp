@@ -344,7 +344,7 @@ void BreakPositionSearch::applyEmptyBreakRules(const ProgressItem& item, const Q
     const bool onlyCarried =
         spanCandidate && m_options.balance && first && !m_flow.getFlowIntrusionRect(first).isEmpty() && !absoluteFloats;
     if (!onlyCarried) {
-        const bool inLabel = insideNamed(a, name::ListItemLabel) || a->getAreaName() == name::ListItemLabel;
+        const bool inLabel = ancestorNamed(a, name::ListItemLabel) || a->getAreaName() == name::ListItemLabel;
         Area* body = selfOrAncestorNamed(a, name::ListItemBody);
         if (!inLabel && !(body && !body->hasFlag(AreaFlag::HasPrevious))) {
             bool floatAtTop = m_flow.hasOverlappingAbsoluteFloatArea(a);
@@ -693,7 +693,7 @@ BreakPositionSearch::Outcome BreakPositionSearch::endOfWalk(bool& rerun)
             grandparent->getPosition(QmSide(QmSide_before)) != 0.0f)
             return m_flow.getFirstChildNormalArea();
     } else if (Area* parent = m_flow.getParentArea();
-               parent && parent->getAreaName() == name::ColumnRef && insideNamed(parent, name::BlockViewport)) {
+               parent && parent->getAreaName() == name::ColumnRef && ancestorNamed(parent, name::BlockViewport)) {
         parent->setFlag(AreaFlag::Overflowed);
     }
     return std::nullopt;

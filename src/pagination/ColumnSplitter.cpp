@@ -47,18 +47,7 @@ Area* viewportAbove(const Area* area)
 
 Area* enclosingViewport(const Area* area)
 {
-    for (Area* up = area->getParentArea(); up; up = up->getParentArea())
-        if (up->getAreaName() == name::BlockViewport)
-            return up;
-    return nullptr;
-}
-
-bool hasAncestorNamed(const Area* area, ZuName areaName)
-{
-    for (const Area* up = area->getParentArea(); up; up = up->getParentArea())
-        if (up->getAreaName() == areaName)
-            return true;
-    return false;
+    return ancestorNamed(area, name::BlockViewport);
 }
 
 // Whether floats of the column wait for a later column or page: its registered floats and footnotes, and the side
@@ -476,7 +465,7 @@ ColumnSplitter::Pass ColumnSplitter::balanceTarget()
 
     const float afterFloats = column->getAfterAbsoluteFloatOffset(nullptr);
     if ((target > columnExtent + ZuLength::tolerance() && m_viewportKeep && m_number == 1 &&
-         hasAncestorNamed(column, name::TableCell)) ||
+         ancestorNamed(column, name::TableCell)) ||
         (afterFloats > 0.0f && target > columnExtent - afterFloats) ||
         (float(extra) > 0.0f && target > columnExtent - float(extra)))
         return noBalanceFallback();

@@ -35,14 +35,6 @@ bool hasFloatChild(const Area* area)
     return false;
 }
 
-bool liesInNamed(const Area* area, ZuName areaName)
-{
-    for (const Area* a = area; a; a = a->getParentArea())
-        if (a->getAreaName() == areaName)
-            return true;
-    return false;
-}
-
 // Whether the walk stands on a viewport (met at its open edge, or whole as special content).
 bool isViewportItem(const ProgressItem& item)
 {
@@ -194,7 +186,8 @@ bool FOPageSequence::isNeededReflowColumn(Area* column) const
                 return true;
             }
         } else if (zu_cast<TableArea>(content)) {
-            const bool bodyOnly = content->hasFlag(AreaFlag::HasPrevious) && !liesInNamed(flow, name::TableCell);
+            const bool bodyOnly =
+                content->hasFlag(AreaFlag::HasPrevious) && !selfOrAncestorNamed(flow, name::TableCell);
             const bool needed = anyCell(content, bodyOnly, [this](Area* cell) {
                 if (cell->hasFlag(AreaFlag::HasPrevious) &&
                     isTrueKeyword(cell->getTrait(fp::repeat_cell_content).getNameValue()))

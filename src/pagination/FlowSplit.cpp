@@ -110,7 +110,7 @@ private:
     bool isReflowing() const { return m_context && m_context->m_reflowing; }
     bool liesInsideRelativeFloat() const
     {
-        return m_flow.getAreaName() == name::RelativeFloat || insideNamed(&m_flow, name::RelativeFloat);
+        return m_flow.getAreaName() == name::RelativeFloat || ancestorNamed(&m_flow, name::RelativeFloat);
     }
 
     FlowReferenceArea& m_flow;

@@ -2,6 +2,7 @@
 // the rows, placing each cell at its row and column, filling gaps with empty cells and recording where the header,
 // footer and body rows begin. Counting is incremental: a table's start counts up to the automatic-layout row limit
 // (or, in fixed layout, the first body row whose spans are settled), and row, body and cell starts count on.
+#include "areas/AreaChildren.h"
 #include "common/ZuNames.h"
 #include "common/ZuStringUtil.h"
 #include "engine/FContext.h"
@@ -105,10 +106,7 @@ namespace {
 
 bool insideMarginBox(const Area* area)
 {
-    for (; area; area = area->getParentArea())
-        if (area->getAreaName() == name::MarginRegionRef)
-            return true;
-    return false;
+    return selfOrAncestorNamed(area, name::MarginRegionRef) != nullptr;
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 //
 // A table that retrieves table markers lays its header and footer out again in each of its pieces, so that every
 // piece shows the markers of the rows it holds (reformatTableHeaderFooter).
+#include "areas/AreaChildren.h"
 #include "areas/AreaFlags.h"
 #include "areas/AreaRoot.h"
 #include "areas/FlowReferenceArea.h"
@@ -193,13 +194,7 @@ private:
     // rows laid out again number theirs at the chain's end, and placeNewNumberedLines puts them where the old ones
     // stood and numbers the chain on from there.
 
-    static const Area* cellOf(const Area* area)
-    {
-        for (const Area* a = area; a; a = a->getParentArea())
-            if (a->getAreaName() == name::TableCell)
-                return a;
-        return nullptr;
-    }
+    static const Area* cellOf(const Area* area) { return selfOrAncestorNamed(area, name::TableCell); }
 
     void takeOutNumberedLines(Area& row)
     {

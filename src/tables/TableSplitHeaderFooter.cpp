@@ -7,6 +7,7 @@
 // list lock, which the formatting done meanwhile takes again. Footnotes met in a repeated header or footer are made
 // only in the last column of a page and only when the header or footer asks for them; when they are made while
 // footnotes of earlier pages or columns wait in the same footnote area, they go before those.
+#include "areas/AreaChildren.h"
 #include "areas/AreaFlags.h"
 #include "common/ZuMutex.h"
 #include "common/ZuNames.h"
@@ -70,14 +71,6 @@ private:
     std::list<ZuPtr<Area>> m_aside;
 };
 
-Area* firstChildNamed(const Area* parent, ZuName kind)
-{
-    for (Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
-        if (child->getAreaName() == kind)
-            return child;
-    return nullptr;
-}
-
 Area* nextNormalSibling(const Area* area)
 {
     for (Area* next = area->getNextSiblingArea(); next; next = next->getNextSiblingArea())
@@ -99,9 +92,9 @@ public:
         const Area* main = column ? column->getParentArea() : nullptr;
         if (!main || main->getAreaName() != name::MainRef)
             return;
-        Area* notes = firstChildNamed(column, name::FootnoteRef);
+        Area* notes = childNamed(column, name::FootnoteRef);
         if (!notes)
-            notes = firstChildNamed(main->getParentArea(), name::FootnoteRef);
+            notes = childNamed(main->getParentArea(), name::FootnoteRef);
         if (notes)
             if (Area* after = notes->getNextSiblingArea())
                 notes = after->getAreaName() == name::FootnoteRef ? after : nullptr;

@@ -3,6 +3,7 @@
 
 #include "areas/AbsoluteReferenceArea.h"
 #include "areas/Area.h"
+#include "areas/AreaChildren.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "areas/kinds/SideNoteArea.h"
@@ -36,10 +37,7 @@ bool generatedBefore(const Area* area, const Area* at)
 
 Area* ancestorNamed(const Area* area, ZuCommonNS::ZuName areaName, bool self)
 {
-    for (const Area* a = area && !self ? area->getParentArea() : area; a; a = a->getParentArea())
-        if (a->getAreaName() == areaName)
-            return const_cast<Area*>(a);
-    return nullptr;
+    return self ? selfOrAncestorNamed(area, areaName) : GyrEngine::ancestorNamed(area, areaName);
 }
 
 void moveFloatsBefore(Area* first)

@@ -608,10 +608,8 @@ bool onOrBefore(const Area* area, const Area* page)
 // The region a page-level area stands in: its region viewport's object.
 const FObject* regionOf(const Area* area)
 {
-    for (const Area* a = area; a; a = a->getParentArea())
-        if (a->getAreaName() == name::RegionViewport)
-            return a->getFORegion();
-    return nullptr;
+    const Area* viewport = selfOrAncestorNamed(area, name::RegionViewport);
+    return viewport ? viewport->getFORegion() : nullptr;
 }
 
 // The last area of `page` (its flows' content not entered) named as `like` is, in the same region.

@@ -1,6 +1,7 @@
 #include "fotree/elements/FOFootnote.h"
 
 #include "areas/AbsoluteReferenceArea.h"
+#include "areas/AreaChildren.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/PageViewportArea.h"
 #include "areas/RegionReferenceArea.h"
@@ -25,14 +26,6 @@ using notes::childNamed;
 using ZuCommonNS::zu_cast;
 
 namespace {
-
-Area* selfOrAncestorNamed(Area* area, ZuName areaName)
-{
-    for (Area* a = area; a; a = a->getParentArea())
-        if (a->getAreaName() == areaName)
-            return a;
-    return nullptr;
-}
 
 // The last child of the current area: the anchor area the citation has just made.
 Area* lastAreaOf(const Area* area)

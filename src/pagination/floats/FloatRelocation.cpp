@@ -5,6 +5,7 @@
 // floats registers them again and sends on those that still do not stand beside their anchors.
 #include "areas/AbsoluteReferenceArea.h"
 #include "areas/AreaAncestors.h"
+#include "areas/AreaChildren.h"
 #include "areas/AreaFlags.h"
 #include "areas/BlockViewportArea.h"
 #include "areas/ColumnReferenceArea.h"
@@ -48,10 +49,7 @@ FlowReferenceArea* asFlow(Area* area)
 
 bool insideColumn(const Area* area)
 {
-    for (const Area* a = area; a; a = a->getParentArea())
-        if (a->getAreaName() == name::ColumnRef)
-            return true;
-    return false;
+    return selfOrAncestorNamed(area, name::ColumnRef) != nullptr;
 }
 
 bool pageWide(ZuCommonNS::ZuName reference)

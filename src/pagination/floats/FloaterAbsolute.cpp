@@ -4,6 +4,7 @@
 // so that its text runs around the float; meeting the float again in that layout, the float keeps its area, or is
 // sent on to the next column or page when it no longer stands beside its anchor.
 #include "areas/AreaAncestors.h"
+#include "areas/AreaChildren.h"
 #include "areas/AreaFlags.h"
 #include "areas/AreaRoot.h"
 #include "areas/BlockArea.h"
@@ -42,14 +43,6 @@ using ZuCommonNS::zu_cast;
 using ZuLength = ZuCommonNS::ZuLength;
 
 namespace {
-
-const Area* ancestorNamed(const Area* area, ZuCommonNS::ZuName areaName)
-{
-    for (const Area* a = area; a; a = a->getParentArea())
-        if (a->getAreaName() == areaName)
-            return a;
-    return nullptr;
-}
 
 // The float area this object made earlier among the children of `reference` (the walk stops at the first node
 // that is no area).
@@ -188,7 +181,7 @@ bool Floater::AbsoluteStart::run()
     if (!inFlow)
         return false;
     // A float inside a float is laid out in line.
-    if (!m_note && ancestorNamed(current, name::AbsoluteFloat))
+    if (!m_note && selfOrAncestorNamed(current, name::AbsoluteFloat))
         return false;
     if (!placeAnchor())
         return false;
@@ -485,8 +478,7 @@ void Floater::checkFit(FloatReferenceArea* old, Area* anchor)
                     if (Area* anchorLine = anchor->getContainingLineArea())
                         end += float(anchorLine->getBPDimRange().value);
                 if (end > limit && !tolerated(end - limit)) {
-                    auto* viewport =
-                        zu_cast<BlockViewportArea>(const_cast<Area*>(ancestorNamed(examined, name::BlockViewport)));
+                    auto* viewport = zu_cast<BlockViewportArea>(selfOrAncestorNamed(examined, name::BlockViewport));
                     const bool condensed = viewport && viewport->getFObject() == examined->getFObject() &&
                                            viewport->getOverflow(false) == name::condense;
                     force = !condensed;
@@ -516,8 +508,8 @@ void Floater::checkFit(FloatReferenceArea* old, Area* anchor)
         }
         if (splitTest && examined) {
             const bool contained = selfOrAncestor<BlockViewportArea>(examined) ||
-                                   ancestorNamed(examined, name::FixedViewport) ||
-                                   ancestorNamed(examined, name::AbsoluteViewport);
+                                   selfOrAncestorNamed(examined, name::FixedViewport) ||
+                                   selfOrAncestorNamed(examined, name::AbsoluteViewport);
             if (!(reference == name::multicol && contained) && context && examined->getParentArea()) {
                 force = trialSplitOverflows(*context, examined, old, anchor, autoMove);
                 if (force && (autoMove || move == name::auto_next))

@@ -1,6 +1,7 @@
 // Floater: what becomes of a float object when the formatting loop enters and leaves it: dropped, a side note or
 // footnote of a CSS page, a relative (side) float, an absolute float, or no float at all.
 #include "areas/Area.h"
+#include "areas/AreaChildren.h"
 #include "areas/AreaTree.h"
 #include "areas/FloatReferenceArea.h"
 #include "common/ZuNames.h"
@@ -91,12 +92,7 @@ bool Floater::restartFloat()
 
 ZuPtr<FloatReferenceArea> Floater::closeFloatArea(FContext& context, ZuName areaName)
 {
-    FloatReferenceArea* area = nullptr;
-    for (Area* a = context.m_currentArea.get(); a; a = a->getParentArea())
-        if (a->getAreaName() == areaName) {
-            area = zu_cast<FloatReferenceArea>(a);
-            break;
-        }
+    auto* area = zu_cast<FloatReferenceArea>(selfOrAncestorNamed(context.m_currentArea.get(), areaName));
     if (!area || area->getFObject() != m_fo)
         return {};
     ZuPtr<FloatReferenceArea> hold = area;

@@ -3,25 +3,12 @@
 #pragma once
 
 #include "areas/Area.h"
+#include "areas/AreaChildren.h"
 
 namespace GyrEngine::notes {
 
-inline Area* childNamed(const Area* parent, ZuName areaName)
-{
-    for (Area* child = parent ? parent->getFirstChildArea() : nullptr; child; child = child->getNextSiblingArea())
-        if (child->getAreaName() == areaName)
-            return child;
-    return nullptr;
-}
-
-// The nearest proper ancestor of that name.
-inline Area* ancestorNamed(const Area* area, ZuName areaName)
-{
-    for (Area* a = area ? area->getParentArea() : nullptr; a; a = a->getParentArea())
-        if (a->getAreaName() == areaName)
-            return a;
-    return nullptr;
-}
+using GyrEngine::ancestorNamed;
+using GyrEngine::childNamed;
 
 inline Area* nextNormalSibling(const Area* area)
 {

@@ -1,5 +1,6 @@
 #include "pagination/notes/SideNoteReferenceArea.h"
 
+#include "areas/AreaChildren.h"
 #include "areas/LineArea.h"
 #include "areas/kinds/FootnoteArea.h"
 #include "areas/kinds/SideNoteArea.h"
@@ -21,10 +22,7 @@ const QmSide s_before(QmSide_before);
 
 Area* regionViewportOf(Area* area)
 {
-    for (Area* a = area; a; a = a->getParentArea())
-        if (a->getAreaName() == name::RegionViewport)
-            return a;
-    return nullptr;
+    return selfOrAncestorNamed(area, name::RegionViewport);
 }
 
 // Where the line of a note's citation starts, in the side region's frame less the shift between the regions.
