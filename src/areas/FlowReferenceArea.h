@@ -140,6 +140,10 @@ public:
     FlowReferenceArea* splitFlowReferenceArea(FObject* fo, const FlowSplitOptions& options, KeepStrength keep);
     // A new, empty continuation piece.
     FlowReferenceArea* splitAtEndOfArea();
+    // Cuts again, against the room this piece has now, each side float cut at its foot whose piece runs past that
+    // room: the room shrank after the cut (footnotes or a page float placed at the foot later). True when a float
+    // was cut again.
+    bool recutSideFloats();
     // On a new piece: what recalcContentPosition reports.
     bool beginSplitFlowReferenceArea();
     // On the piece that stays.

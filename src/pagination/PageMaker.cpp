@@ -797,9 +797,13 @@ ColumnReferenceArea* PageMaker::makeOnePage(ColumnReferenceArea* column, bool bl
         m_context.m_currentArea = m_regions.flowArea;
         m_context.m_currentFlow = m_regions.flow;
         m_context.m_currentRegion = m_regions.bodyRegion;
-        if (column && !blank && m_regions.flowArea &&
-            column->getFlowReferenceArea() == static_cast<FlowReferenceArea*>(m_regions.flowArea) &&
-            needsRelayout(column, m_regions.flowArea)) {
+        const bool carried = column && !blank && m_regions.flowArea &&
+                             column->getFlowReferenceArea() == static_cast<FlowReferenceArea*>(m_regions.flowArea);
+        // A piece cut before its page was made cut its side floats against the room of a page without the
+        // footnotes and page floats carried on to it.
+        if (carried)
+            m_regions.flowArea->recutSideFloats();
+        if (carried && needsRelayout(column, m_regions.flowArea)) {
             m_context.checkReservedReflow();
             m_context.prepareReflow(m_regions.flowArea, false);
         }

@@ -26,9 +26,14 @@ public:
     ZuLength getAmountLimit(Area* area) const override;
     QmLengthRange getBPDimRange() const override;
     ZuPtr<Area> clone(bool deep) const override;
+    // The room the piece was cut against at its flow's foot (NaN: not known); the piece is cut again only where its
+    // room shrank below it since (FlowReferenceArea::recutSideFloats).
+    ZuLength getCutRoom() const { return m_cutRoom; }
+    void setCutRoom(ZuLength room) { m_cutRoom = room; }
 
 private:
     IntrusionAdjustment m_intrusionAdjustment;
+    ZuLength m_cutRoom = ZuLength::autoLength();
 };
 
 } // namespace GyrEngine

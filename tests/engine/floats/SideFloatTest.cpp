@@ -311,6 +311,22 @@ TEST(SideFloatDocument, AFloatGoingOnBeforeASpanStandsOnTheNextPage)
         EXPECT_EQ(std::count(words.begin(), words.end(), word), 1) << word;
 }
 
+// A block whose side float (of the words s10 up to s<last>) goes on to the next page, followed by what else goes on
+// to that page: a footnote cited after the float, or a page float.
+std::string floatGoingOnWith(const char* move, const char* side, int last, const std::string& follower)
+{
+    return floatDocument(
+        "<fo:block>" + words("w", 1, 20) + "<fo:float float=\"" + side + "\" kzn:float-move=\"" + move +
+        "\"><fo:block-container width=\"36pt\"><fo:block font-size=\"8pt\" line-height=\"10pt\">" + sWords(10, last) +
+        "</fo:block></fo:block-container></fo:float>" + words("w", 21, 29) + follower + " w30</fo:block>");
+}
+
+const std::string kLongNote = "<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>" + words("n", 1, 12) +
+                              "</fo:block></fo:footnote-body></fo:footnote>";
+
+const std::string kAfterPageFloat = "<fo:float kzn:float-y=\"after\" kzn:float-reference=\"page\"><fo:block>" +
+                                    words("n", 1, 12) + "</fo:block></fo:float>";
+
 // Mended: a side float cut at the foot of the page it went on to, whose footnotes from the page before came after the
 // cut, keeps every word. The page's flow, shortened by the footnotes, had its float laid out again, and that replaced
 // the float's first piece alone: the float, still held by its piece on the next page, was not made anew, and none of
@@ -318,15 +334,7 @@ TEST(SideFloatDocument, AFloatGoingOnBeforeASpanStandsOnTheNextPage)
 TEST(SideFloatDocument, AFloatCutOnThePageItWentOnToKeepsItsWords)
 {
     for (const char* move : {"next", "auto-next", "auto-move"}) {
-        const std::string note = "<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>" +
-                                 words("n", 1, 12) + "</fo:block></fo:footnote-body></fo:footnote>";
-        const std::string content = "<fo:block>" + words("w", 1, 20) + "<fo:float float=\"start\" kzn:float-move=\"" +
-                                    move +
-                                    "\"><fo:block-container width=\"36pt\"><fo:block font-size=\"8pt\" "
-                                    "line-height=\"10pt\">" +
-                                    sWords(10, 30) + "</fo:block></fo:block-container></fo:float>" +
-                                    words("w", 21, 29) + note + " w30</fo:block>";
-        const auto formatted = formatFloats(floatDocument(content));
+        const auto formatted = formatFloats(floatGoingOnWith(move, "start", 30, kLongNote));
         const auto shown = allWords(formatted);
         for (int i = 10; i <= 30; ++i) {
             const std::string word = "s" + std::to_string(i);
@@ -335,6 +343,49 @@ TEST(SideFloatDocument, AFloatCutOnThePageItWentOnToKeepsItsWords)
         for (const char* word : {"w1", "w30", "n1", "n12"})
             EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << move << " " << word;
     }
+}
+
+// Mended: a side float cut at the foot of the page it went on to, before the footnotes or the after float carried on
+// from the page before came to that page, is cut again above them, and what its first piece no longer holds goes
+// on with the pieces after it, on as many pages as it takes. The first piece kept the cut made against the whole
+// page and stood under the footnotes or the after float.
+TEST(SideFloatDocument, AFloatCutBeforeWhatTakesTheFootOfItsPageCameIsCutAgainAboveIt)
+{
+    const std::vector<std::pair<const char*, std::string>> followers = {{"footnote", kLongNote},
+                                                                        {"after float", kAfterPageFloat}};
+    for (const auto& [what, follower] : followers)
+        for (const char* move : {"next", "auto-move"})
+            for (const char* side : {"start", "end"})
+                for (int last : {40, 50}) {
+                    const std::string label = std::string(what) + ", " + move + " " + side + " " + std::to_string(last);
+                    const auto formatted = formatFloats(floatGoingOnWith(move, side, last, follower));
+                    int pieces = 0;
+                    for (const Area* page : formatted.pages) {
+                        std::vector<const Area*> others = areasNamed(page, name::Footnote);
+                        for (const Area* other : areasNamed(page, name::AbsoluteFloat))
+                            others.push_back(other);
+                        for (const Area* piece : areasNamed(page, name::RelativeFloat)) {
+                            ++pieces;
+                            const ZuAreaRect extent = pageExtent(piece);
+                            EXPECT_LE(float(extent.bottom), 125.01f) << label;
+                            for (const Area* other : others) {
+                                const ZuAreaRect taken = pageExtent(other);
+                                EXPECT_FALSE(float(extent.top) + 0.01f < float(taken.bottom) &&
+                                             float(taken.top) + 0.01f < float(extent.bottom))
+                                    << label << ": a piece from " << float(extent.top) << " to " << float(extent.bottom)
+                                    << " over n1 at " << float(taken.top);
+                            }
+                        }
+                    }
+                    EXPECT_GE(pieces, last == 50 ? 3 : 2) << label;
+                    const auto shown = allWords(formatted);
+                    for (int i = 10; i <= last; ++i) {
+                        const std::string word = "s" + std::to_string(i);
+                        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << label << " " << word;
+                    }
+                    for (const char* word : {"w1", "w30", "n1", "n12"})
+                        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << label << " " << word;
+                }
 }
 
 // Mended: the piece of a side float carried on to the second of two columns stands below a page float cited in that

@@ -1,0 +1,176 @@
+// FlowReferenceArea::recutSideFloats: a side float cut at the foot of a flow piece keeps the cut made against the
+// room the piece had then. Footnotes carried on to its page, or a page float placed at the foot later, take part of
+// that room, and the piece would run under them or past the page's foot. Such a float is joined up again and cut
+// against the room each flow piece that held it has now: the words it no longer holds go on into the next piece of
+// the float, which grows by as much, and the flow pieces whose float pieces changed lay their lines out again.
+#include "areas/FlowReferenceArea.h"
+#include "areas/SavedBPDimRange.h"
+#include "areas/kinds/RelativeFloatArea.h"
+#include "engine/FContext.h"
+#include "fotree/FObject.h"
+#include "pagination/Floater.h"
+
+#include <cmath>
+#include <vector>
+
+namespace GyrEngine {
+
+using ZuCommonNS::zu_cast;
+
+namespace {
+
+// Whether the piece reaches past the room its flow leaves it.
+bool runsPastItsRoom(const RelativeFloatArea& piece)
+{
+    return !ZuLength::fitsWithin(piece.getBPDimValue(), piece.getAmountLimit(nullptr));
+}
+
+// A piece cut at its flow's foot that runs past the room it has now, which shrank since the cut. One whose cut
+// could not keep it within the room it had is left so: it would be cut the same again.
+bool wantsCutAgain(const RelativeFloatArea& piece)
+{
+    if (!piece.hasFlag(AreaFlag::HasNext) || !zu_cast<RelativeFloatArea>(piece.getNextContinued()) ||
+        !runsPastItsRoom(piece))
+        return false;
+    const ZuLength cutRoom = piece.getCutRoom();
+    return !std::isnan(cutRoom) && ZuLength::fitsWithin(piece.getBPDimValue(), cutRoom) &&
+           !ZuLength::fitsWithin(cutRoom, piece.getAmountLimit(nullptr));
+}
+
+// Where a later piece of the float stood: its flow piece and the area it stood before.
+struct PiecePlace
+{
+    ZuPtr<FlowReferenceArea> flow;
+    ZuPtr<Area> before;
+};
+
+// A flow is not split while a re-layout reserved before it waits, which would make its content anew. A float cut
+// again stays where it stands, whatever is laid out again around it: the reservation waits until it is cut.
+class ReservationSetAside
+{
+public:
+    explicit ReservationSetAside(FContext* context) : m_context(context)
+    {
+        if (!m_context)
+            return;
+        m_area = m_context->m_reservedReflow;
+        m_flag = m_context->m_reservedFlag;
+        m_context->m_reservedReflow = nullptr;
+    }
+    ~ReservationSetAside()
+    {
+        if (m_context && m_area)
+            m_context->reserveReflow(m_area.get(), m_flag);
+    }
+    ReservationSetAside(const ReservationSetAside&) = delete;
+    ReservationSetAside& operator=(const ReservationSetAside&) = delete;
+
+private:
+    FContext* m_context;
+    ZuPtr<Area> m_area;
+    bool m_flag = false;
+};
+
+// Cuts the float piece against the room of the flow that holds it, as a split of that flow cuts it; the rest
+// comes out as the piece's next sibling, or null when the piece cannot be cut there.
+RelativeFloatArea* cutAgainstItsRoom(FlowReferenceArea& holder, RelativeFloatArea& piece)
+{
+    ReservationSetAside aside(holder.getFContext());
+    SavedBPDimRange range(&holder);
+    holder.setBPDimRange(QmLengthRange::allAuto());
+    const QmLengthRange content = holder.getColumnContentAmount(false, true);
+    if (holder.getBPDimValue() < content.value)
+        holder.setBPDimRange(content);
+    FlowSplitOptions options;
+    options.force = true;
+    return zu_cast<RelativeFloatArea>(piece.splitFlowReferenceArea(nullptr, options, KeepStrength::Always));
+}
+
+// Puts a piece of a float cut again where its next piece stood, or at the front of a flow piece that held none.
+// False when nothing of it is left to show.
+bool placePiece(RelativeFloatArea& piece, FlowReferenceArea& flow, Area* before)
+{
+    ZuPtr<Area> hold(&piece);
+    if (Area* parent = piece.getParentArea())
+        parent->removeChild(&piece);
+    if (!before || before->getParentArea() != &flow)
+        before = flow.getFirstChildNormalArea();
+    flow.insertBefore(&piece, before);
+    if (piece.isFinished())
+        piece.refinish();
+    else
+        piece.finish();
+    if (!ZuLength::nearlyZero(piece.getBPDimValue())) {
+        Floater(&piece).relocateRelativeFloat();
+        return true;
+    }
+    if (Area* previous = piece.getPreviousContinued()) {
+        previous->setNextContinued(nullptr);
+        piece.setPreviousContinued(nullptr);
+    }
+    flow.removeChild(&piece);
+    return false;
+}
+
+} // namespace
+
+bool FlowReferenceArea::recutSideFloats()
+{
+    std::vector<RelativeFloatArea*> cut;
+    for (Area* child = getFirstChildArea(); child; child = child->getNextSiblingArea())
+        if (auto* floatArea = zu_cast<RelativeFloatArea>(child); floatArea && wantsCutAgain(*floatArea))
+            cut.push_back(floatArea);
+    if (cut.empty())
+        return false;
+
+    FlowReferenceArea* laidOutAgain = nullptr;
+    for (RelativeFloatArea* first : cut) {
+        std::vector<PiecePlace> places;
+        for (Area* piece = first->getNextContinued(); piece; piece = piece->getNextContinued()) {
+            auto* flow = zu_cast<FlowReferenceArea>(piece->getParentArea());
+            if (!flow)
+                break;
+            places.push_back({ZuPtr<FlowReferenceArea>(flow), ZuPtr<Area>(piece->getNextSiblingArea())});
+        }
+        // Joining the pieces takes the later ones out of the tree, which marks the object as if its float were
+        // gone; the float stays, in its first piece.
+        FObject* fo = first->getFObject();
+        const bool discarded = fo && fo->m_floatDiscarded;
+        first->unsplitArea();
+        if (fo)
+            fo->m_floatDiscarded = discarded;
+
+        RelativeFloatArea* piece = first;
+        FlowReferenceArea* holder = this;
+        for (std::size_t i = 0; runsPastItsRoom(*piece); ++i) {
+            FlowReferenceArea* next =
+                i < places.size() ? places[i].flow.get() : zu_cast<FlowReferenceArea>(holder->getNextContinued());
+            if (!next)
+                break;
+            Area* before = i < places.size() ? places[i].before.get() : nullptr;
+            // A piece of which not a word fits the room left goes on whole.
+            const ZuLength room = piece->getAmountLimit(nullptr);
+            RelativeFloatArea* rest = cutAgainstItsRoom(*holder, *piece);
+            if (rest)
+                piece->setCutRoom(room);
+            else
+                rest = piece;
+            if (!placePiece(*rest, *next, before))
+                break;
+            next->adjustSideFloatPos(true);
+            // Lines laid out beside the piece before it grew, or before it came, make way for it.
+            if (!laidOutAgain && next->getFirstChildNormalArea())
+                laidOutAgain = next;
+            piece = rest;
+            holder = next;
+        }
+    }
+    adjustSideFloatPos(true);
+    refinish();
+    if (laidOutAgain)
+        if (FContext* context = getFContext())
+            context->reserveReflow(laidOutAgain, false);
+    return true;
+}
+
+} // namespace GyrEngine
