@@ -729,18 +729,7 @@ ColumnReferenceArea* PageMaker::makeOnePage(ColumnReferenceArea* column, bool bl
         suppressLeadingSpace(column);
     if (continueInNextRegion(column))
         return nullptr;
-
-    m_previousFlowArea = m_context.getCurrentNormalFlowReferenceArea();
-    m_previousMain = nullptr;
-    m_previousRegion = nullptr;
-    if (m_previousFlowArea) {
-        for (Area* area = m_previousFlowArea->getParentArea(); area && !m_previousMain; area = area->getParentArea())
-            if (area->getAreaName() == name::MainRef)
-                m_previousMain = ZuPtr<MultiColumnReferenceArea>(area);
-        if (m_previousMain)
-            for (Area* area = m_previousMain->getParentArea(); area && !m_previousRegion; area = area->getParentArea())
-                m_previousRegion = ZuPtr<RegionReferenceArea>(area);
-    }
+    notePreviousFlow();
 
     AreaTree* tree = m_sequence.getAreaTree();
     Area* root = tree ? tree->getAreaRoot() : nullptr;
@@ -753,42 +742,82 @@ ColumnReferenceArea* PageMaker::makeOnePage(ColumnReferenceArea* column, bool bl
         finishPreviousPage(column, last);
 
     countPage(column);
-    FObject* previousMaster = m_context.m_currentPageMaster;
-    FObject* previousConditional = m_context.m_currentConditionalReference;
+    const MastersBefore before{m_context.m_currentPageMaster, m_context.m_currentConditionalReference};
+    FObject* master = chooseMaster(blank, last, before.master);
+    if (!master)
+        return nullptr;
+    setUpPage(master, blank);
+    buildRegions(master, column);
+    if (m_previousPageOpen)
+        m_sequence.refinishSideNoteAreas(previous);
+    reportNoPlaceForTheFlow(master, column, blank, last, before);
+    return enterPage(column, blank, root);
+}
+
+// The normal flow that is current when the page is asked for, with the main reference area and the region it
+// stands in.
+void PageMaker::notePreviousFlow()
+{
+    m_previousFlowArea = m_context.getCurrentNormalFlowReferenceArea();
+    m_previousMain = nullptr;
+    m_previousRegion = nullptr;
+    if (!m_previousFlowArea)
+        return;
+    for (Area* area = m_previousFlowArea->getParentArea(); area && !m_previousMain; area = area->getParentArea())
+        if (area->getAreaName() == name::MainRef)
+            m_previousMain = ZuPtr<MultiColumnReferenceArea>(area);
+    if (m_previousMain)
+        for (Area* area = m_previousMain->getParentArea(); area && !m_previousRegion; area = area->getParentArea())
+            m_previousRegion = ZuPtr<RegionReferenceArea>(area);
+}
+
+// The master of the new page, else that of the page before; none (after a fatal report) when there is neither:
+// without any master there is nothing to build the page from.
+FObject* PageMaker::chooseMaster(bool blank, bool last, FObject* previousMaster)
+{
     FObject* master = m_sequence.getNextPageMaster(blank, last);
     if (!master)
         master = previousMaster;
-    if (!master) {
-        // Without any master there is nothing to build the page from; the report is fatal.
+    if (!master)
         m_sequence.issueError(QmEngineErrorCode::NextPageMasterNotFound,
                               nameOf(m_sequence.getRequiredProperty(fp::master_reference)).toString());
-        return nullptr;
-    }
-    setUpPage(master, blank);
+    return master;
+}
 
+// The page's reference area and the regions of its master, one of which must be the body.
+void PageMaker::buildRegions(FObject* master, ColumnReferenceArea* column)
+{
     m_regions = {};
     buildPageReferenceArea(master);
     if (m_pageReference)
         for (auto* region = zu_cast<RegionFO>(master->getFirstChildFO()); region;
              region = zu_cast<RegionFO>(region->getNextSiblingFO()))
             buildRegion(master, region, column);
-
     if (!m_regions.bodyMet)
         m_sequence.issueError(QmEngineErrorCode::NotGiven, u"fo:region-body");
-    if (m_previousPageOpen)
-        m_sequence.refinishSideNoteAreas(previous);
+}
 
+// A page with no place for the main flow is reported where page making cannot move on to a master that has one,
+// and where the last page of the flow has none.
+void PageMaker::reportNoPlaceForTheFlow(FObject* master, const ColumnReferenceArea* column, bool blank, bool last,
+                                        const MastersBefore& before)
+{
     const auto masterName = [&] { return nameOf(master->getComputedProperty(fp::master_name)).toString(); };
     if (m_sequence.m_mainFlow && !m_regions.flow) {
-        // The page has no place for the main flow: page making must be able to move on to a master that has.
-        if (!blank && !m_previousFlowArea && previousMaster && mastersCannotMoveOn(previousConditional))
+        if (!blank && !m_previousFlowArea && before.master && mastersCannotMoveOn(before.conditional))
             m_sequence.issueError(QmEngineErrorCode::FlowNotAssignedOnPage, masterName());
         else if (m_context.m_absolutePageNumber - m_context.m_lastFlowPageNumber > s_runLimit && !mayRunOn())
             m_sequence.issueError(QmEngineErrorCode::FlowNotAssignedOnPage, masterName());
     }
     if (!blank && last && column && m_sequence.m_lastMasterUsed && !m_regions.flow)
         m_sequence.issueError(QmEngineErrorCode::FlowNotAssignedOnPage, masterName());
+}
 
+// Formatting goes on in the page's flow, laid out again where the column it takes over was laid out for another
+// page; a column that the page has no place for is answered, to go on to the page after it, unless it belongs to
+// a later page.
+ColumnReferenceArea* PageMaker::enterPage(ColumnReferenceArea* column, bool blank, Area* root)
+{
     if (!m_regions.flow && column) {
         if (column->getPageNumber() <= m_pageNumber)
             return column;

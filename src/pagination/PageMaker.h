@@ -51,6 +51,19 @@ private:
         bool widthChanged = false;
     };
 
+    // The masters of the page before the one being made.
+    struct MastersBefore
+    {
+        FObject* master = nullptr;
+        FObject* conditional = nullptr;
+    };
+
+    void notePreviousFlow();
+    FObject* chooseMaster(bool blank, bool last, FObject* previousMaster);
+    void buildRegions(FObject* master, ColumnReferenceArea* column);
+    void reportNoPlaceForTheFlow(FObject* master, const ColumnReferenceArea* column, bool blank, bool last,
+                                 const MastersBefore& before);
+    ColumnReferenceArea* enterPage(ColumnReferenceArea* column, bool blank, Area* root);
     void suppressLeadingSpace(ColumnReferenceArea* column);
     bool continueInNextRegion(ColumnReferenceArea* column);
     void finishPreviousPage(ColumnReferenceArea* column, bool last);
