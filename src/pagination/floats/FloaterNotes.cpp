@@ -4,6 +4,7 @@
 // marker first. Ending the note resizes that flow and lays the main flow out again where the note flow takes room
 // that the text above has already used.
 #include "areas/Area.h"
+#include "areas/AreaChildren.h"
 #include "areas/FloatReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
 #include "areas/LineArea.h"
@@ -161,6 +162,95 @@ bool standsBesideText(const FloatReferenceArea& area, const Floater& floater, Zu
     return !(reach <= float(ZuLength::tolerance()));
 }
 
+// The note area of `fo` open at or above the current area; null when none is (a side note must be a side-note area).
+FootnoteArea* openNoteOf(const FContext& context, const FObject* fo, bool footnote)
+{
+    Area* found = selfOrAncestorNamed(context.m_currentArea.get(), footnote ? name::Footnote : name::SideNote);
+    auto* note = zu_cast<FootnoteArea>(found);
+    if (!note || note->getFObject() != fo || (!footnote && !zu_cast<SideNoteArea>(found)))
+        return nullptr;
+    return note;
+}
+
+// Finishes what is open inside the note, then the note itself.
+void closeNote(FContext& context, const FootnoteArea* note)
+{
+    while (context.m_currentArea && context.m_currentArea.get() != note) {
+        if (context.m_currentArea->isLineArea())
+            context.finishLineArea();
+        else
+            context.finishArea();
+    }
+    context.finishArea();
+}
+
+// The note flow, and the flows around it that the same object made, take their new extent; laid out again, a page
+// float that already has its extent is left as it is. Answers the outermost of those flows.
+FlowReferenceArea* refinishNoteFlows(FContext& context)
+{
+    auto* flow = zu_cast<FlowReferenceArea>(context.m_currentArea.get());
+    if (!flow)
+        return nullptr;
+    for (Area* a = flow->getParentArea(); a && a->getFObject() == flow->getFObject(); a = a->getParentArea())
+        if (auto* outer = zu_cast<FlowReferenceArea>(a)) {
+            flow->refinish();
+            flow = outer;
+        }
+    const bool settled = context.m_inReflow && flow->getAreaName() == name::AbsoluteFloat &&
+                         !(flow->getParentArea() && flow->getParentArea()->getAreaName() == name::ColumnRef) &&
+                         ZuLength::nearlyEqual(flow->getBPDimRange().value, flow->getContentAmount().value);
+    if (!settled)
+        flow->refinish();
+    return flow;
+}
+
+// The context saved when the note began is current again.
+void restoreSavedContext(FContext& context, FObject* fo)
+{
+    if (FContextSave* save = fo->getFormatContextSave()) {
+        save->restoreCurrent(&context);
+        fo->setFormatContextSave(nullptr);
+    }
+}
+
+// Met again in the re-layout that it asked for, a side note's float takes the place of the float it left beside
+// the lines laid out again: that one stayed until now, so that those lines, its call's among them, made way for
+// the note as they did before.
+void takeThePlaceOfTheWaitingFloat(FContext& context, const FObject* fo, FloatReferenceArea* noteFloat)
+{
+    if (!noteFloat->isRelativeFloat() || !fo->hasFlag(FOFlag::FloatReflowRequested) ||
+        !removeWaitingFloat(context, fo, noteFloat))
+        return;
+    Floater(noteFloat).relocateRelativeFloat();
+    if (auto* holder = zu_cast<FlowReferenceArea>(noteFloat->getContainingReferenceArea()))
+        holder->adjustSideFloatPos(true);
+}
+
+// A note flow at the foot of the page takes room below the text; anywhere else the text laid out beside or below it
+// must make way. The layout asked for meets the note again, which then asks for none: the note area it makes is the
+// one the text was laid out around.
+void askForTheTextToMakeWay(FContext& context, FObject* fo, FloatReferenceArea* noteFloat)
+{
+    const bool asked = fo->hasFlag(FOFlag::FloatReflowRequested);
+    fo->clearFlag(FOFlag::FloatReflowRequested);
+    if (asked)
+        return;
+    const Floater noteFloater(noteFloat);
+    Area* from = nullptr;
+    if (!noteFloat->isRelativeFloat()) {
+        if (noteFloater.getFloatY() != name::after)
+            from = noteFloater.getReflowReferenceArea();
+    } else if (const ZuName x = noteFloater.getFloatX();
+               (x == name::start || x == name::end) && standsBesideText(*noteFloat, noteFloater, x)) {
+        from = noteFloat->getContainingReferenceArea();
+    }
+    if (from) {
+        fo->setFlag(FOFlag::FloatReflowRequested);
+        if (!context.prepareReflow(from, false))
+            fo->clearFlag(FOFlag::FloatReflowRequested);
+    }
+}
+
 } // namespace
 
 bool Floater::startFootnote()
@@ -259,80 +349,21 @@ bool Floater::startNote(bool footnote)
 void Floater::endNote(bool footnote)
 {
     FContext* context = m_fo ? m_fo->getFContext() : nullptr;
-    if (!context)
-        return;
-    const ZuName areaName = footnote ? name::Footnote : name::SideNote;
-    Area* found = nullptr;
-    for (Area* a = context->m_currentArea.get(); a && !found; a = a->getParentArea())
-        if (a->getAreaName() == areaName)
-            found = a;
-    auto* note = zu_cast<FootnoteArea>(found);
-    if (!note || note->getFObject() != m_fo || (!footnote && !zu_cast<SideNoteArea>(found)))
+    FootnoteArea* note = context ? openNoteOf(*context, m_fo, footnote) : nullptr;
+    if (!note)
         return;
     const ZuPtr<Area> hold = note;
-    while (context->m_currentArea && context->m_currentArea.get() != note) {
-        if (context->m_currentArea->isLineArea())
-            context->finishLineArea();
-        else
-            context->finishArea();
-    }
-    context->finishArea();
-
-    // The note flow, and the flows around it that the same object made, take their new extent.
-    auto* flow = zu_cast<FlowReferenceArea>(context->m_currentArea.get());
-    if (flow)
-        for (Area* a = flow->getParentArea(); a && a->getFObject() == flow->getFObject(); a = a->getParentArea())
-            if (auto* outer = zu_cast<FlowReferenceArea>(a)) {
-                flow->refinish();
-                flow = outer;
-            }
-    if (flow) {
-        // Laid out again, a page float that already has its extent is left as it is.
-        const bool settled = context->m_inReflow && flow->getAreaName() == name::AbsoluteFloat &&
-                             !(flow->getParentArea() && flow->getParentArea()->getAreaName() == name::ColumnRef) &&
-                             ZuLength::nearlyEqual(flow->getBPDimRange().value, flow->getContentAmount().value);
-        if (!settled)
-            flow->refinish();
-    }
-    if (FContextSave* save = m_fo->getFormatContextSave()) {
-        save->restoreCurrent(context);
-        m_fo->setFormatContextSave(nullptr);
-    }
+    closeNote(*context, note);
+    FlowReferenceArea* flow = refinishNoteFlows(*context);
+    restoreSavedContext(*context, m_fo);
 
     auto* noteFloat = zu_cast<FloatReferenceArea>(flow);
     if (!noteFloat)
         return;
-    // Met again in the re-layout that it asked for, a side note's float takes the place of the float it left beside
-    // the lines laid out again: that one stayed until now, so that those lines, its call's among them, made way for
-    // the note as they did before.
-    if (!footnote && noteFloat->isRelativeFloat() && m_fo->hasFlag(FOFlag::FloatReflowRequested) &&
-        removeWaitingFloat(*context, m_fo, noteFloat)) {
-        Floater(noteFloat).relocateRelativeFloat();
-        if (auto* holder = zu_cast<FlowReferenceArea>(noteFloat->getContainingReferenceArea()))
-            holder->adjustSideFloatPos(true);
-    }
-    const Floater noteFloater(noteFloat);
+    if (!footnote)
+        takeThePlaceOfTheWaitingFloat(*context, m_fo, noteFloat);
     if (!context->m_inReflow) {
-        // A note flow at the foot of the page takes room below the text; anywhere else the text laid out beside
-        // or below it must make way. The layout asked for meets the note again, which then asks for none: the
-        // note area it makes is the one the text was laid out around.
-        const bool asked = m_fo->hasFlag(FOFlag::FloatReflowRequested);
-        m_fo->clearFlag(FOFlag::FloatReflowRequested);
-        if (asked)
-            return;
-        Area* from = nullptr;
-        if (!noteFloat->isRelativeFloat()) {
-            if (noteFloater.getFloatY() != name::after)
-                from = noteFloater.getReflowReferenceArea();
-        } else if (const ZuName x = noteFloater.getFloatX();
-                   (x == name::start || x == name::end) && standsBesideText(*noteFloat, noteFloater, x)) {
-            from = noteFloat->getContainingReferenceArea();
-        }
-        if (from) {
-            m_fo->setFlag(FOFlag::FloatReflowRequested);
-            if (!context->prepareReflow(from, false))
-                m_fo->clearFlag(FOFlag::FloatReflowRequested);
-        }
+        askForTheTextToMakeWay(*context, m_fo, noteFloat);
     } else if (!noteFloat->isRelativeFloat()) {
         if (auto* current =
                 zu_cast<FlowReferenceArea>(FContext::getCurrentFlowReferenceArea(context->m_currentArea.get())))
