@@ -229,9 +229,13 @@ QmLengthRange ColumnReferenceArea::getBPDimRange() const
     // footnotes leave of its body.
     const Area* parent = getParentArea();
     const Area* region = parent ? parent->getParentArea() : nullptr;
-    if (region && getColumnNumber() > getColumnCount() && parent->getAreaName() == name::MainRef &&
-        region->isA(RegionReferenceArea::s_typeID))
-        return region->getBPDimRange();
+    if (region && parent->getAreaName() == name::MainRef && region->isA(RegionReferenceArea::s_typeID)) {
+        // A main reference area counts one column at least, so only a later column can stand past its count:
+        // the count, a trait of the set, is read only then (the flow asks for this room after every line).
+        const int number = getColumnNumber();
+        if (number > 1 && number > getColumnCount())
+            return region->getBPDimRange();
+    }
     return AbsoluteReferenceArea::getBPDimRange();
 }
 
