@@ -44,6 +44,8 @@ public:
     // Line layout sets the position and adjusts the stored spaces in place.
     void setPositionRange(const QmLengthRange& position) { m_position = position; }
     QmSpace& inlineSpace(QmSideEnum side) { return side == QmSide_end ? m_spaceEnd : m_spaceStart; }
+    // What getSpace answers for the start and end sides, which are never turned by the writing mode.
+    const QmSpace& inlineSpace(QmSideEnum side) const { return side == QmSide_end ? m_spaceEnd : m_spaceStart; }
 
 protected:
     QmLengthRange m_position;
