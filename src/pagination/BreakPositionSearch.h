@@ -73,6 +73,9 @@ private:
     Step atOpenItem(ProgressItem& item);
     void applyEmptyBreakRules(const ProgressItem& item, const QmLengthRange& range, ZuLength floats,
                               bool spanCandidate);
+    // Whether the flow holds, beside its floats, what stands before the first place after `from` where it may break
+    // (where no such place is found, whether `floatsAtStart`, the floats' room at `from`, leave it any room).
+    bool roomBeforeTheFirstBreak(const ProgressItem& from, ZuLength floatsAtStart) const;
     Step accept(const ProgressItem& item, KeepStrength keep, const QmLengthRange& range, ZuLength floats);
     Step atItemThatDoesNotFit(const ProgressItem& item, const QmLengthRange& range, ZuLength floats);
     Step atCloseItem(const ProgressItem& item);

@@ -61,6 +61,28 @@ bool chainIsIntruded(const Area* area)
     return false;
 }
 
+// The absolute floats that shape `flow`, its own and those of the areas around it up to its page region, are a
+// page's footnotes and nothing else. They stand at the page's foot: whatever room they take there, none stands
+// above the text at the top of the flow.
+bool onlyFootnotesShape(const FlowReferenceArea& flow)
+{
+    bool footnotes = false;
+    for (const Area* a = &flow; a; a = a->getParentArea()) {
+        if (const auto* holder = zu_cast<AbsoluteReferenceArea>(const_cast<Area*>(a))) {
+            const auto& notes = holder->getFootnoteFloats();
+            for (const auto& registered : holder->getFloats())
+                if (std::find(notes.begin(), notes.end(), registered) == notes.end())
+                    return false;
+            if (!holder->getBeforeFloats().empty() || !holder->getAfterFloats().empty())
+                return false;
+            footnotes = footnotes || !notes.empty();
+        }
+        if (a->getAreaName() == name::PageRegionRef)
+            break;
+    }
+    return footnotes;
+}
+
 ColumnReferenceArea* enclosingColumn(Area* area)
 {
     for (Area* a = area; a; a = a->getParentArea())
@@ -347,7 +369,12 @@ void BreakPositionSearch::applyEmptyBreakRules(const ProgressItem& item, const Q
         const bool inLabel = ancestorNamed(a, name::ListItemLabel) || a->getAreaName() == name::ListItemLabel;
         Area* body = selfOrAncestorNamed(a, name::ListItemBody);
         if (!inLabel && !(body && !body->hasFlag(AreaFlag::HasPrevious))) {
-            bool floatAtTop = m_flow.hasOverlappingAbsoluteFloatArea(a);
+            // A page's footnotes cited above the break keep their room beside it, at the page's foot: they stand
+            // above the text only where they leave it no room for what precedes its first break. Taken for a float
+            // at the top whatever room they leave, a footnote cited on the page before sent the page's text on to
+            // the next page, whose footnotes it stood in again, page after page.
+            bool floatAtTop = m_flow.hasOverlappingAbsoluteFloatArea(a) &&
+                              !(m_css && onlyFootnotesShape(m_flow) && roomBeforeTheFirstBreak(item, floats));
             for (Area* child = firstChildNamed(&m_flow, name::RelativeFloat); child && !floatAtTop;
                  child = nextSiblingNamed(child, name::RelativeFloat)) {
                 auto* floatArea = zu_cast<RelativeFloatArea>(child);
@@ -364,6 +391,28 @@ void BreakPositionSearch::applyEmptyBreakRules(const ProgressItem& item, const Q
     }
     if (m_carriedFootnote)
         takeAsCandidate();
+}
+
+bool BreakPositionSearch::roomBeforeTheFirstBreak(const ProgressItem& from, ZuLength floatsAtStart) const
+{
+    const float start = from.getAmountAtBreak().minimum;
+    ProgressItem item = from;
+    for (int guard = 0; guard < kMaxWalk; ++guard) {
+        if (!(item.getType() == Item::Open && item.goInside()))
+            item.nextItem();
+        if (item.isNone() || !item.getArea())
+            break;
+        if (item.getType() != Item::Open || item.getKeepStrengthWithPrevious(nullptr) > KeepStrength::Forbidden - 1)
+            continue;
+        // Only the edges of the areas the flow opens with stand before this break: it leaves the piece as empty.
+        if (const QmLengthRange range = item.getAmountAtBreak(); float(range.minimum) - start > kEps) {
+            const ZuLength floats = m_flow.getFloatAmount(item.getEditableArea(), false);
+            return range.minimum <= m_limit && range.minimum + floats <= m_limit2;
+        }
+    }
+    // No break this walk sees (the content is a box whose own search breaks it): the floats leave it some room
+    // (the limit holds the tolerance already).
+    return float(m_limit2) - float(kEps) - (start + float(floatsAtStart)) > kEps;
 }
 
 BreakPositionSearch::Step BreakPositionSearch::accept(const ProgressItem& item, KeepStrength keep,

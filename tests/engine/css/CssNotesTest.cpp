@@ -1376,7 +1376,11 @@ TEST_F(CssNotes, AFootnoteTallerThanThePageAtTheEndOfABoxOfColumnsEnds)
 // the page being made, and with it that page overflowed at the heading spanning the columns below, so the whole
 // page went on to the next one, which laid it out again the same way. Every round made a page and stood where the
 // one before had stood, so neither cap on repeated re-layouts caught it, and it never ended. Re-layouts asked for
-// once more pages than the cap were made with the cursor no further on are given up, as an overflow.
+// once more pages than the cap were made with the cursor no further on are given up, as an overflow; that left
+// seventeen empty pages. Mended since at its cause: the page's text went on because its break search took the top
+// of the page for a break beside a float standing there, the footnote cited on the page before (its citation
+// precedes every break of the page, so it keeps its room at each). A page's footnotes stand at its foot: they count
+// as a float at the top only where they leave the text no room for what precedes its first break.
 TEST_F(CssNotes, ARowWhoseFootnoteGoesOnWithEveryPageMadeForItEnds)
 {
     const std::string css =
@@ -1442,9 +1446,10 @@ TEST_F(CssNotes, ARowWhoseFootnoteGoesOnWithEveryPageMadeForItEnds)
     std::map<std::string, int> counts = wordCounts(pages);
     std::erase_if(counts, [](const auto& entry) { return entry.first.front() == 'k'; });
     EXPECT_EQ(counts, written);
-    EXPECT_THAT(takeCodes(), ::testing::AllOf(::testing::Not(::testing::IsEmpty()),
-                                              ::testing::Each(unsigned(QmEngineErrorCode::AreaOverflow))))
-        << "the re-layouts given up on are reported as overflows";
+    EXPECT_THAT(takeCodes(), ::testing::IsEmpty()) << "no re-layout is given up on";
+    EXPECT_LE(pages.size(), 6u);
+    for (const PageViewportArea* page : pages)
+        EXPECT_FALSE(linesOf(page).empty()) << "page " << page->getAbsPageNumber() << " has no text";
 }
 
 // Mended: a footnote that no page can hold and that cannot be cut (a box taller than the page) stood on the page of
