@@ -173,10 +173,12 @@ void FlowReferenceArea::giveTurnedFlowItsRoom(Area& flow, Area& viewport)
     ZuLength room = reference->getAmountLimit(&viewport);
     // A cell measured for its table's column widths is laid out in a trial area of open height, which has no room
     // to give: the room is the one the cell's row will leave it.
-    const FContext* context = flow.getFContext();
+    FContext* context = flow.getFContext();
     if (context && context->m_measuringMode && !std::isnan(context->m_measuringRoom) &&
-        std::isnan(reference->getBPDimRange().value))
+        std::isnan(reference->getBPDimRange().value)) {
         room = context->m_measuringRoom;
+        context->m_measuringRoomTaken = true;
+    }
     QmLengthRange range = QmLengthRange::fixed(room);
     range.limitMinMaxValue(own);
     flow.setIPDimRange(range);

@@ -221,6 +221,9 @@ public:
     // While a cell is measured: the room its row will leave it along the table's block progression, as far as
     // content turned across the table runs its lines (NaN when no cell is measured).
     ZuLength m_measuringRoom = ZuLength::autoLength();
+    // Turned content of the cell being measured took that room; saved contexts leave it alone, so that a trial
+    // inside the measure does not hide it.
+    bool m_measuringRoomTaken = false;
     // Overflow checks make no column or page break (an overflowing line still wraps).
     bool m_noPageBreak = false;
     // Break-float mode: floats are tried at a break; their layout warnings are dropped.

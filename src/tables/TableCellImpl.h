@@ -8,6 +8,8 @@
 #include "common/ZuName.h"
 #include "tables/BorderPadding.h"
 
+#include <limits>
+
 namespace GyrEngine {
 
 class FObject;
@@ -27,6 +29,9 @@ public:
         float contentAmount = 0.0f;
         // The widths came from the cell's own inline-progression dimension.
         bool widthFromDimension = false;
+        // The room across the table that content turned across it ran its lines along when the cell was measured;
+        // NaN when nothing in the cell depended on it.
+        float measuredRoom = std::numeric_limits<float>::quiet_NaN();
     };
 
     // Aligning the first line on a string (text-align with a string value).

@@ -26,6 +26,7 @@ class ZuNode;
 namespace GyrEngine {
 
 class Area;
+class FContext;
 class FObject;
 class QmLineNumberColumn;
 class TableArea;
@@ -252,6 +253,9 @@ private:
     // The border and padding that it gives up at its before and after sides, its own only: the cells above and
     // below it are not known while it is measured.
     float getCellBorderPaddingAcross(const FObject* cell) const;
+    // The room a cell of the table's first row has along the table's block progression, inside its border and
+    // padding: as far as content turned across the table runs its lines.
+    float getCellRoomAcross(const FObject* cell, const FContext& context) const;
     // The minimum and maximum passes of a cell's trial layout.
     void measureByTrial(FObject* table, FObject* cell, const Trial& trial);
     // CSS fixed layout: the first row's specified widths fix the columns that have none.

@@ -189,6 +189,13 @@ float TableImpl::getCellBorderPaddingShare(const FObject* table, const FObject* 
     return lengthOf(cell, fp::padding_end) + lengthOf(cell, fp::padding_start) + start / 2.0f + end / 2.0f;
 }
 
+float TableImpl::getCellRoomAcross(const FObject* cell, const FContext& context) const
+{
+    const Area* reference = context.getCurrentReferenceArea();
+    const float room = reference ? float(reference->getAmountLimit(nullptr)) : float(ZuLength::autoLength());
+    return std::max(room - getCellBorderPaddingAcross(cell), tolerance);
+}
+
 float TableImpl::getCellBorderPaddingAcross(const FObject* cell) const
 {
     // Collapsed borders lie half inside the cell.
@@ -263,9 +270,15 @@ bool TableImpl::calcMinMaxCellWidth(FObject* table, FObject* cell, bool onlySpec
             return true;
         }
     }
-    if (!nearZero(widths.contentAmount))
-        return true;
     FContext* context = table->getFContext();
+    if (!nearZero(widths.contentAmount)) {
+        // Measured once; only a cell whose turned content ran along the room of the table's first row is measured
+        // again where the table starts afresh in another room (it moved on to the next page).
+        if (!known(widths.measuredRoom) || !context ||
+            std::fabs(getCellRoomAcross(cell, *context) - widths.measuredRoom) <= tolerance)
+            return true;
+        widths.contentAmount = 0.0f;
+    }
     if (!context)
         return false;
     measureByTrial(table, cell,
@@ -292,9 +305,10 @@ void TableImpl::measureByTrial(FObject* table, FObject* cell, const Trial& trial
     if (skipMinimum)
         widths.contentAmount = 1.0f;
     // Content turned across the table runs its lines along the room the cell's row will leave it, which the trial
-    // area, of open height, cannot give; the first row of the table is measured.
-    context->m_measuringRoom =
-        std::max(float(parent->getAmountLimit(nullptr)) - getCellBorderPaddingAcross(cell), tolerance);
+    // area, of open height, cannot give.
+    context->m_measuringRoom = getCellRoomAcross(cell, *context);
+    const bool roomTakenAround = context->m_measuringRoomTaken;
+    context->m_measuringRoomTaken = trial.orthogonal;
 
     for (const bool minimumPass : {true, false}) {
         if (minimumPass && skipMinimum)
@@ -302,7 +316,7 @@ void TableImpl::measureByTrial(FObject* table, FObject* cell, const Trial& trial
         ZuPtr<Area> area = cell->generateArea(name::FlowRef, parent);
         auto* flow = ZuCommonNS::zu_cast<FlowReferenceArea>(area.get());
         if (!flow)
-            return;
+            break;
         context->beginArea(flow);
         if (minimumPass)
             flow->setIPDim(0.0f);
@@ -348,6 +362,9 @@ void TableImpl::measureByTrial(FObject* table, FObject* cell, const Trial& trial
         }
         context->removeArea(flow);
     }
+    widths.measuredRoom =
+        context->m_measuringRoomTaken ? float(context->m_measuringRoom) : float(ZuLength::autoLength());
+    context->m_measuringRoomTaken = roomTakenAround || context->m_measuringRoomTaken;
 }
 
 void TableImpl::measureFirstRowSpecified(FObject* table)

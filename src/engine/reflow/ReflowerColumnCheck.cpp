@@ -1,6 +1,6 @@
 // Reflower::isNeededReflowColumn: whether the CSS page maker must lay a flow out again because what it holds was
 // laid out against conditions that a break changed (side floats of the previous piece, turned or
-// percentage-height content, columns that went on).
+// percentage-height content, turned content in the cells of a table, columns that went on).
 #include "areas/AreaChildren.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FlowReferenceArea.h"
@@ -10,6 +10,7 @@
 #include "engine/ProgressItem.h"
 #include "engine/Reflower.h"
 #include "tables/TableArea.h"
+#include "tables/TableRowArea.h"
 
 #include <cmath>
 
@@ -56,6 +57,39 @@ bool checkSideFloatForReflowColumn(FlowReferenceArea* flow)
     return true;
 }
 
+// A viewport whose content is turned across it and took its length from the room around it (nothing gave it
+// one) must be laid out again in the room it has now; its sizes are reset for that.
+bool resetTurnedContent(Area& viewport)
+{
+    Area* content = viewport.getFirstChildArea();
+    if (!content || !content->isBpIpSwapped() || content->isIPDimFixed())
+        return false;
+    viewport.setBPDimRange(QmLengthRange());
+    content->setIPDimRange(QmLengthRange());
+    return true;
+}
+
+// A cell of a table that moved holds content turned across the table: its lines ran along the room its row had
+// on the page before. Only the body rows of a piece that continues a table came over; a repeated header or footer
+// is laid out again with the piece.
+bool holdsTurnedContent(const TableArea& table)
+{
+    const bool bodyOnly = table.hasFlag(AreaFlag::HasPrevious);
+    for (Area* row = table.getFirstTableRowArea(); auto* tableRow = zu_cast<TableRowArea>(row);
+         row = row->getNextSiblingArea()) {
+        if (bodyOnly && !tableRow->isTableBody())
+            continue;
+        for (Area* cell = row->getFirstChildArea(); cell && cell->getAreaName() == name::TableCell;
+             cell = cell->getNextSiblingArea()) {
+            for (BlockProgressItem item(cell, Item::Open); !item.isNone() && item.getArea(); item.nextItem())
+                if (item.getType() != Item::Close && item.getArea()->isViewportArea() &&
+                    resetTurnedContent(*item.getEditableArea()))
+                    return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 bool Reflower::isNeededReflowColumn(FlowReferenceArea* flow)
@@ -78,11 +112,8 @@ bool Reflower::isNeededReflowColumn(FlowReferenceArea* flow)
         // A viewport is met whole, as special content, or at its open edge.
         if (area->isViewportArea()) {
             if (Area* content = area->getFirstChildArea()) {
-                if (content->isBpIpSwapped() && !content->isIPDimFixed()) {
-                    area->setBPDimRange(QmLengthRange());
-                    content->setIPDimRange(QmLengthRange());
+                if (resetTurnedContent(*area))
                     return mark();
-                }
                 if (content->isPercentageHeight())
                     return mark();
                 if (auto* columns = zu_cast<MultiColumnReferenceArea>(content)) {
@@ -99,6 +130,8 @@ bool Reflower::isNeededReflowColumn(FlowReferenceArea* flow)
                          cell && cell->getAreaName() == name::TableCell; cell = cell->getNextSiblingArea())
                         if (checkSideFloatForReflowColumn(zu_cast<FlowReferenceArea>(cell)))
                             return mark();
+                    if (holdsTurnedContent(*table))
+                        return mark();
                 } else if (auto* nested = zu_cast<FlowReferenceArea>(content)) {
                     if (checkSideFloatForReflowColumn(nested))
                         return mark();

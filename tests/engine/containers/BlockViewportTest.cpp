@@ -223,3 +223,27 @@ TEST(BlockViewport, AVerticalContainerInACellIsMeasuredForItsLines)
         EXPECT_LE(pageEdges(cells[1]).right, pageEdges(cells[2]).left);
     }
 }
+
+// A vertical container in a cell whose row moves on to the next page breaks its lines again for the room it has
+// there, and the table, moved whole, measures the cell again for that room: the column had kept the width of the
+// lines broken in the little room at the foot of the page before.
+TEST(BlockViewport, AVerticalContainerMovedToTheNextPageIsMeasuredThereAgain)
+{
+    std::string filler;
+    for (int i = 0; i < 18; ++i)
+        filler += "<fo:block>filler</fo:block>";
+    ParsedFO parsed = parseFO(pageDocument(
+        filler + R"(<fo:table><fo:table-body><fo:table-row keep-together.within-page="always"><fo:table-cell>)"
+                 R"(<fo:block>a</fo:block><fo:block>b</fo:block><fo:block>c</fo:block></fo:table-cell><fo:table-cell>)"
+                 R"(<fo:block-container writing-mode="tb-rl"><fo:block>one two three four five</fo:block>)"
+                 R"(</fo:block-container></fo:table-cell><fo:table-cell><fo:block>after</fo:block></fo:table-cell>)"
+                 R"(</fo:table-row></fo:table-body></fo:table>)",
+        300, 300));
+    std::vector<PageViewportArea*> pages = formatPages(parsed);
+    ASSERT_EQ(pages.size(), 2u);
+    const std::vector<Area*> cells = areasNamed(pages[1], name::TableCell);
+    ASSERT_EQ(cells.size(), 3u);
+    EXPECT_EQ(areasNamed(cells[1], name::Line).size(), 1u);
+    expectTextRunsDownInside(cells[1]);
+    expectCellAsWideAsItsContent(cells[1], firstAreaNamed(cells[1], name::BlockViewport));
+}
