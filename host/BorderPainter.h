@@ -64,11 +64,16 @@ public:
     static GyrEngine::QmBorder::BorderWaveForm defaultWaveForm();
 
 private:
+    // Its constructor gives the wave its default: a default member initializer that calls a member of the
+    // enclosing class leaves the struct not default-constructible to clang while that class is incomplete, where
+    // std::optional asks.
     struct Lines
     {
+        Lines() : wave(defaultWaveForm()) {}
+
         std::vector<ZuCommonNS::ZuValue> threeBands;
         std::vector<ZuCommonNS::ZuValue> fiveBands;
-        GyrEngine::QmBorder::BorderWaveForm wave = defaultWaveForm();
+        GyrEngine::QmBorder::BorderWaveForm wave;
     };
     const Lines& read() const;
 

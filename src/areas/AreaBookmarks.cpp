@@ -157,7 +157,8 @@ void Area::setBookmarkTree(int level, const ZuValue& entries)
     // Depth first, as the entries were added: an entry, its children, then its next sibling.
     std::vector<std::pair<int, ZuValue>> pending{{level, entries}};
     while (!pending.empty()) {
-        auto [entryLevel, entry] = std::move(pending.back());
+        const int entryLevel = pending.back().first;
+        const ZuValue entry = std::move(pending.back().second);
         pending.pop_back();
         if (!entry.isCompound())
             continue;

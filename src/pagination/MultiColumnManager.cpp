@@ -314,7 +314,7 @@ private:
         if (Area* reference = viewport->getContainingReferenceArea())
             reference->setFlag3(AreaFlag3::SpanSplit, false);
         m_column->setFlag3(AreaFlag3::SpanSplit, false);
-        cutSetBefore(first);
+        cutSetBefore(*first);
     }
 
     // The set and its viewport are cut before `column`: the old pieces end, the new ones go on. As at the end of a
@@ -324,12 +324,12 @@ private:
     // piece is open during the check, as the last block of its flow, so that the check sees the room it takes;
     // once it stands where the check left it, a box of open height sizes it and its set anew there (with the old
     // piece's extent the rows of every later page were cut to the room that was left under a span).
-    void cutSetBefore(ColumnReferenceArea* column)
+    void cutSetBefore(ColumnReferenceArea& column)
     {
         auto* viewport = zu_cast<BlockViewportArea>(m_columns->getParentArea());
         if (!viewport)
             return;
-        auto* nextColumns = zu_cast<MultiColumnReferenceArea>(m_columns->splitArea(column).get());
+        auto* nextColumns = zu_cast<MultiColumnReferenceArea>(m_columns->splitArea(&column).get());
         if (!nextColumns)
             return;
         m_columns->finish();
@@ -342,7 +342,7 @@ private:
         // The row cut off stands at the top of the new pieces before the page is checked: a page made there
         // lays its flow out again, and a row left at its old place under the span was cut off anew there, and
         // again on every page made for it, without end.
-        for (ColumnReferenceArea* c = column; c; c = MultiColumnReferenceArea::getNextColumn(c))
+        for (ColumnReferenceArea* c = &column; c; c = MultiColumnReferenceArea::getNextColumn(c))
             c->setPosition(s_before, 0.0f);
         // A page made here moves the cut pieces on: the row is then split again there, as after a page made
         // below (its pieces were cut to the room it left).
@@ -357,7 +357,7 @@ private:
         ZuPtr<MultiColumnReferenceArea> previous = m_columns;
         m_columns = nextColumns;
         if (previous->relocateFloatReferenceArea(m_columns.get()))
-            if (FlowReferenceArea* flow = column->getFlowReferenceArea())
+            if (FlowReferenceArea* flow = column.getFlowReferenceArea())
                 m_context.reserveReflow(flow, false);
     }
 
@@ -385,7 +385,7 @@ private:
                 newPiece = j == last || breakValue == name::page;
             if (newPiece) {
                 if (zu_cast<BlockViewportArea>(m_columns->getParentArea())) {
-                    cutSetBefore(column);
+                    cutSetBefore(*column);
                     m_column = column;
                 }
                 index = 0;
@@ -405,11 +405,12 @@ private:
     {
         const float room = float(m_columns->getAmountLimit(nullptr)) - float(m_column->getPosition(s_before));
         const int count = m_column->getColumnCount();
-        for (ColumnReferenceArea* column = m_columns->getFirstColumnInLastSpan(m_column.get());
-             column && column->getColumnNumber() <= count; column = MultiColumnReferenceArea::getNextColumn(column)) {
+        ColumnReferenceArea* first = m_columns->getFirstColumnInLastSpan(m_column.get());
+        for (ColumnReferenceArea* column = first; column && column->getColumnNumber() <= count;
+             column = MultiColumnReferenceArea::getNextColumn(column)) {
             const FlowReferenceArea* flow = column->getFlowReferenceArea();
             if (flow && float(flow->getContentAmount().minimum) - room > ZuLength::tolerance()) {
-                cutSetBefore(m_columns->getFirstColumnInLastSpan(m_column.get()));
+                cutSetBefore(*first);
                 return;
             }
         }

@@ -80,7 +80,7 @@ public:
     QmFont* run()
     {
         ZuPtr<FS_FontInfo> primary;
-        if (ZuPtr<FS_FontInfo> face = fromFamilyList(m_request.family, primary))
+        if (ZuPtr<FS_FontInfo> face = fromFamilyList(m_request.family, &primary))
             return font(face);
         if (m_checkCharacter && m_request.level >= FallbackGeneric) {
             if (ZuPtr<FS_FontInfo> face = fromGenericFamilies())
@@ -94,8 +94,11 @@ public:
             return font(primary);
         if (m_request.exactFamily)
             return nullptr;
+        // The stand-in is the first face of the default list that exists, whether or not it covers the character.
+        // The face that covers it is kept until the end too, as clang's analyzer cannot tell that it may be the
+        // stand-in itself, held twice.
         ZuPtr<FS_FontInfo> stand;
-        fromFamilyList(m_state.options.defaultFamily, stand);
+        const ZuPtr<FS_FontInfo> covering = fromFamilyList(m_state.options.defaultFamily, &stand);
         if (!stand)
             stand = systemGeneric(0);
         return font(stand);
@@ -110,16 +113,16 @@ private:
     QmFont* font(const ZuPtr<FS_FontInfo>& face) { return m_state.fontFor(&m_manager, face, m_request.spec); }
 
     // The first face of the list that covers the character (or, with no character to check, the first that exists);
-    // `primary` receives the first face that exists.
-    ZuPtr<FS_FontInfo> fromFamilyList(const UnicodeString& list, ZuPtr<FS_FontInfo>& primary)
+    // `primary`, where given, receives the first face that exists.
+    ZuPtr<FS_FontInfo> fromFamilyList(const UnicodeString& list, ZuPtr<FS_FontInfo>* primary = nullptr)
     {
         for (const FamilyName& name : splitFamilyList(list)) {
             int generic = name.quoted ? -1 : State::genericIndex(name.name);
             ZuPtr<FS_FontInfo> face = generic >= 0 ? fromGeneric(generic) : fromFamily(name.name);
             if (!face)
                 continue;
-            if (!primary)
-                primary = face;
+            if (primary && !*primary)
+                *primary = face;
             if (!m_checkCharacter || covers(face))
                 return face;
         }
@@ -177,14 +180,13 @@ private:
     // faces for the language.
     ZuPtr<FS_FontInfo> fromGenericFamilies()
     {
-        ZuPtr<FS_FontInfo> unused;
         for (int generic = 0; generic < int(std::size(State::s_genericNames)); ++generic) {
             UnicodeString family = m_state.genericFamily(generic, m_request.script);
             if (!family.isEmpty())
-                if (ZuPtr<FS_FontInfo> face = fromFamilyList(family, unused))
+                if (ZuPtr<FS_FontInfo> face = fromFamilyList(family))
                     return face;
         }
-        if (ZuPtr<FS_FontInfo> face = fromFamilyList(m_state.options.defaultFamily, unused))
+        if (ZuPtr<FS_FontInfo> face = fromFamilyList(m_state.options.defaultFamily))
             return face;
         for (int generic : {0, 1})
             if (ZuPtr<FS_FontInfo> face = systemGeneric(generic); covers(face))
