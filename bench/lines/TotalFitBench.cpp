@@ -1,8 +1,9 @@
 // Total-fit breaking of one long paragraph, measured: paragraphs of 500 to 4000 words of justified, hyphenated
-// English in a column 300pt wide, each formatted on its own and every page pulled. (About 6000 words reach the
-// paragraph limit of 50000 characters, beyond which a paragraph is broken line by line.)
+// English in a column 300pt wide, each formatted on its own and every page pulled. About 6000 words reach the
+// paragraph limit of 50000 characters, beyond which a paragraph is broken line by line: the fifth size, 8000
+// words, is such a paragraph, and measures the line-by-line breaker on all that was gathered before the limit.
 //
-//     total_fit_bench              the four sizes
+//     total_fit_bench              the five sizes
 //     total_fit_bench 1000 ...     the sizes given
 //
 // For each size it prints the words, the lines made, the wall time, the time per thousand words and how many
@@ -106,7 +107,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::atoi(argv[i]));
     if (sizes.empty())
-        sizes = {500, 1000, 2000, 4000};
+        sizes = {500, 1000, 2000, 4000, 8000};
     std::printf(" words |  lines |         ms | ms per 1000 | weighed per item\n");
     for (int words : sizes)
         if (words > 0)
