@@ -155,6 +155,8 @@ private:
     // Closes what is open inside the float area (of that name) this object is making, then the area itself; null
     // when the current area is in no such area of this object.
     ZuCommonNS::ZuPtr<FloatReferenceArea> closeFloatArea(FContext& context, ZuName areaName);
+    // The context saved when the float or note began is current again, and the object keeps it no longer.
+    void restoreSavedContext(FContext& context) const;
     // Begins the float area with the dimensions worked out for it (crosswise when the float's writing mode crosses
     // its reference area's), then gives the object its own computed dimensions back.
     void beginFloatArea(FContext& context, FloatReferenceArea* area, const QmLengthRange& ipd, const QmLengthRange& bpd,

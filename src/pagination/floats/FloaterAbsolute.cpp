@@ -407,10 +407,7 @@ void Floater::endAbsoluteFloat()
     if (std::isnan(float(area->getStoredBPDimRange().value)))
         area->setBPDimRange(area->getContentAmount());
 
-    if (FContextSave* save = m_fo->getFormatContextSave()) {
-        save->restoreCurrent(context);
-        m_fo->setFormatContextSave(nullptr);
-    }
+    restoreSavedContext(*context);
     if (!m_referenceArea)
         return;
     m_referenceArea->addFloatReferenceArea(area);

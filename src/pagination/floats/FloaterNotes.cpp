@@ -204,15 +204,6 @@ FlowReferenceArea* refinishNoteFlows(FContext& context)
     return flow;
 }
 
-// The context saved when the note began is current again.
-void restoreSavedContext(FContext& context, FObject* fo)
-{
-    if (FContextSave* save = fo->getFormatContextSave()) {
-        save->restoreCurrent(&context);
-        fo->setFormatContextSave(nullptr);
-    }
-}
-
 // Met again in the re-layout that it asked for, a side note's float takes the place of the float it left beside
 // the lines laid out again: that one stayed until now, so that those lines, its call's among them, made way for
 // the note as they did before.
@@ -330,10 +321,7 @@ bool Floater::startNote(bool footnote)
     if (!note) {
         if (made)
             flow->removeChild(made.get());
-        if (FContextSave* save = m_fo->getFormatContextSave()) {
-            save->restoreCurrent(context);
-            m_fo->setFormatContextSave(nullptr);
-        }
+        restoreSavedContext(*context);
         return skip();
     }
     if (Area* later = footnote ? firstFootnoteCitedAfter(flow, m_fo) : nullptr)
@@ -355,7 +343,7 @@ void Floater::endNote(bool footnote)
     const ZuPtr<Area> hold = note;
     closeNote(*context, note);
     FlowReferenceArea* flow = refinishNoteFlows(*context);
-    restoreSavedContext(*context, m_fo);
+    restoreSavedContext(*context);
 
     auto* noteFloat = zu_cast<FloatReferenceArea>(flow);
     if (!noteFloat)

@@ -430,10 +430,7 @@ void Floater::endRelativeFloat()
             }
         }
 
-    if (FContextSave* save = m_fo->getFormatContextSave()) {
-        save->restoreCurrent(context);
-        m_fo->setFormatContextSave(nullptr);
-    }
+    restoreSavedContext(*context);
 
     auto* flow = zu_cast<FlowReferenceArea>(m_referenceArea);
     if (!flow)

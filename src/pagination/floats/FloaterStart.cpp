@@ -90,6 +90,14 @@ bool Floater::restartFloat()
     return context->m_dummyMode ? true : startAbsoluteFloat();
 }
 
+void Floater::restoreSavedContext(FContext& context) const
+{
+    if (FContextSave* save = m_fo->getFormatContextSave()) {
+        save->restoreCurrent(&context);
+        m_fo->setFormatContextSave(nullptr);
+    }
+}
+
 ZuPtr<FloatReferenceArea> Floater::closeFloatArea(FContext& context, ZuName areaName)
 {
     auto* area = zu_cast<FloatReferenceArea>(selfOrAncestorNamed(context.m_currentArea.get(), areaName));
