@@ -123,7 +123,8 @@ void ColumnPageSplitter::bind(NormalFlowReferenceArea* flow)
 ZuLength ColumnPageSplitter::room(const ColumnReferenceArea* column) const
 {
     const Area* parent = column->getParentArea();
-    const float below = epsilon() + float(parent ? parent->getBPDimValue() : NAN) - float(column->getPosition(s_before));
+    const float below =
+        epsilon() + float(parent ? parent->getBPDimValue() : NAN) - float(column->getPosition(s_before));
     // The floats at the page's edges take their room from a column that they stand over (a span below the columns
     // reaches the foot of the body, where an after float stands): its flow's amount limit leaves that room out.
     const FlowReferenceArea* flow = column->getFlowReferenceArea();

@@ -1070,8 +1070,9 @@ TEST_F(CssNotes, FootnotesCitedInALaterColumnStandBelowTheColumnsBeforeIt)
 TEST_F(CssNotes, FootnotesOfBalancedColumnsAtTheEndMakeNoEmptyPage)
 {
     const std::string cited = "w1x" + note(101, 101) + " w2x" + note(102, 102) + " w3x w4x w5x";
-    for (const std::string& body : {"<div style='columns: 2; column-gap: 10pt'><p>" + cited + "</p></div>",
-                                    "<div style='columns: 2; column-gap: 10pt'><ul><li>" + cited + "</li></ul></div>"}) {
+    for (const std::string& body :
+         {"<div style='columns: 2; column-gap: 10pt'><p>" + cited + "</p></div>",
+          "<div style='columns: 2; column-gap: 10pt'><ul><li>" + cited + "</li></ul></div>"}) {
         SCOPED_TRACE(body);
         formatter = nullptr;
         const auto pages = format(body);

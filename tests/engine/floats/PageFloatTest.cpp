@@ -399,8 +399,8 @@ TEST(PageFloat, ASpanThatCannotBreakLeavesTheAfterFloatItsRoom)
     const std::string after = "s14 s15 s16";
     for (const std::string& span : {before + after + pageFloat("kzn:float-y=\"after\"", "Foot"),
                                     before + pageFloat("kzn:float-y=\"after\"", "Foot") + after}) {
-        const auto formatted = formatFloats(
-            inTwoColumns(floatDocument(columns + "<fo:block span=\"all\">" + span + "</fo:block>", 185)));
+        const auto formatted =
+            formatFloats(inTwoColumns(floatDocument(columns + "<fo:block span=\"all\">" + span + "</fo:block>", 185)));
         ASSERT_EQ(formatted.pages.size(), 2u) << span;
         for (const Area* page : formatted.pages)
             for (const Area* floatArea : areasNamed(page, name::AbsoluteFloat))
