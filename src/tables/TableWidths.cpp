@@ -192,7 +192,11 @@ float TableImpl::getCellBorderPaddingShare(const FObject* table, const FObject* 
 float TableImpl::getCellRoomAcross(const FObject* cell, const FContext& context) const
 {
     const Area* reference = context.getCurrentReferenceArea();
-    const float room = reference ? float(reference->getAmountLimit(nullptr)) : float(ZuLength::autoLength());
+    float room = reference ? float(reference->getAmountLimit(nullptr)) : float(ZuLength::autoLength());
+    // A table nested in a cell being measured stands in that cell's trial area, of open height, which has no room
+    // to give: its rows have the room that cell was measured for.
+    if (reference && !known(reference->getBPDimRange().value) && known(context.m_measuringRoom))
+        room = float(context.m_measuringRoom);
     return std::max(room - getCellBorderPaddingAcross(cell), tolerance);
 }
 

@@ -224,6 +224,31 @@ TEST(BlockViewport, AVerticalContainerInACellIsMeasuredForItsLines)
     }
 }
 
+// A table nested in a cell stands, while that cell is measured, in a trial area of open height: its vertical
+// cell runs its lines along the room the outer cell was measured for, not a word a line (the outer column had been
+// measured some 660pt wide, past the page).
+TEST(BlockViewport, AVerticalContainerInANestedTableIsMeasuredForItsLines)
+{
+    const std::string words = "one two three four five six seven eight nine ten ";
+    ParsedFO parsed = parseFO(pageDocument(
+        R"(<fo:table><fo:table-body><fo:table-row><fo:table-cell padding="2pt"><fo:table><fo:table-body><fo:table-row><fo:table-cell padding="2pt"><fo:block-container )"
+        R"(writing-mode="tb-rl"><fo:block>)" +
+            words + words +
+            R"(</fo:block></fo:block-container></fo:table-cell><fo:table-cell padding="2pt"><fo:block>inner)"
+            R"(</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table></fo:table-cell>)"
+            R"(<fo:table-cell padding="2pt"><fo:block>after</fo:block></fo:table-cell></fo:table-row>)"
+            R"(</fo:table-body></fo:table>)",
+        300, 300));
+    std::vector<PageViewportArea*> pages = formatPages(parsed);
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<Area*> cells = areasNamed(pages[0], name::TableCell);
+    ASSERT_EQ(cells.size(), 4u); // outer, its vertical cell, inner, after
+    EXPECT_LE(areasNamed(cells[1], name::Line).size(), 2u);
+    expectCellAsWideAsItsContent(cells[1], firstAreaNamed(cells[1], name::BlockViewport));
+    EXPECT_LE(pageEdges(cells[0]).right, pageEdges(cells[3]).left);
+    EXPECT_LE(pageEdges(cells[3]).right, pageEdges(pages[0]).right);
+}
+
 // A vertical container in a cell whose row moves on to the next page breaks its lines again for the room it has
 // there, and the table, moved whole, measures the cell again for that room: the column had kept the width of the
 // lines broken in the little room at the foot of the page before.
