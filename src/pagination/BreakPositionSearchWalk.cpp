@@ -366,13 +366,13 @@ void BreakPositionSearch::applyEmptyBreakRules(const ProgressItem& item, const Q
     const bool onlyCarried =
         spanCandidate && m_options.balance && first && !m_flow.getFlowIntrusionRect(first).isEmpty() && !absoluteFloats;
     if (!onlyCarried) {
-        const bool inLabel = ancestorNamed(a, name::ListItemLabel) || a->getAreaName() == name::ListItemLabel;
+        const bool inLabel = selfOrAncestorNamed(a, name::ListItemLabel) != nullptr;
         Area* body = selfOrAncestorNamed(a, name::ListItemBody);
         if (!inLabel && !(body && !body->hasFlag(AreaFlag::HasPrevious))) {
             // A page's footnotes cited above the break keep their room beside it, at the page's foot: they stand
-            // above the text only where they leave it no room for what precedes its first break. Taken for a float
-            // at the top whatever room they leave, a footnote cited on the page before sent the page's text on to
-            // the next page, whose footnotes it stood in again, page after page.
+            // above the text only where they leave it no room for what precedes its first break. Otherwise a
+            // footnote carried over from the page before would send the page's text on to the next page, where it
+            // stands again.
             bool floatAtTop = m_flow.hasOverlappingAbsoluteFloatArea(a) &&
                               !(m_css && onlyFootnotesShape(m_flow) && roomBeforeTheFirstBreak(item, floats));
             for (Area* child = firstChildNamed(&m_flow, name::RelativeFloat); child && !floatAtTop;

@@ -751,8 +751,9 @@ void TableRowArea::yieldToLateFootnotes()
                             [page](const ZuPtr<Area>& note) { return note->getContainingPage() != page; }))
                 room.putBack();
         }
-        // Every cell is cut to the room the page's footnotes leave the row, each seeing the same footnotes: cut
-        // one by one, the first cell's cut sent the footnotes on, and the next cell stood whole past the foot.
+        // Every cell is cut to the room the page's footnotes leave the row, each seeing the same footnotes: were
+        // they relocated between the cuts, the first cell's search would send them on and the next cell, weighed
+        // against a room without them, would stand whole past the foot.
         piece->giveWhatOverflowsToTheNextPiece(*sequence, *next);
         // The lines the cut gives to the next piece take their citations along: the footnotes they cite leave this
         // page with them, and those that no longer fit beside the cells go on too, to the next page at once.
