@@ -68,7 +68,7 @@ bool onlyFootnotesShape(const FlowReferenceArea& flow)
 {
     bool footnotes = false;
     for (const Area* a = &flow; a; a = a->getParentArea()) {
-        if (const auto* holder = zu_cast<AbsoluteReferenceArea>(const_cast<Area*>(a))) {
+        if (const auto* holder = zu_cast<const AbsoluteReferenceArea>(a)) {
             const auto& notes = holder->getFootnoteFloats();
             for (const auto& registered : holder->getFloats())
                 if (std::find(notes.begin(), notes.end(), registered) == notes.end())
