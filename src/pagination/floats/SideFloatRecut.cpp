@@ -55,7 +55,7 @@ public:
             return;
         m_area = m_context->m_reservedReflow;
         m_flag = m_context->m_reservedFlag;
-        m_context->m_reservedReflow = nullptr;
+        m_context->clearReservedReflow();
     }
     ~ReservationSetAside()
     {
