@@ -33,6 +33,14 @@ float pageBottom(const Area* area)
     return pageTop(area) + float(area->getContentRect().getHeight());
 }
 
+// Every line of the page's normal flow ends above the float's top edge: no text stands over the float.
+void expectFlowLinesAbove(const Area* page, const Area* floatArea, const std::string& context = {})
+{
+    for (const Area* flow : areasNamed(page, name::NormalFlowRef))
+        for (const Area* line : areasNamed(flow, name::Line))
+            EXPECT_LE(pageBottom(line), pageTop(floatArea) + 0.01f) << lineText(line) << " | " << context;
+}
+
 const Area* lineNamed(const Area* page, const std::string& text)
 {
     for (const Area* line : areasNamed(page, name::Line))
@@ -404,9 +412,7 @@ TEST(PageFloat, ASpanThatCannotBreakLeavesTheAfterFloatItsRoom)
         ASSERT_EQ(formatted.pages.size(), 2u) << span;
         for (const Area* page : formatted.pages)
             for (const Area* floatArea : areasNamed(page, name::AbsoluteFloat))
-                for (const Area* flow : areasNamed(page, name::NormalFlowRef))
-                    for (const Area* line : areasNamed(flow, name::Line))
-                        EXPECT_LE(pageBottom(line), pageTop(floatArea) + 0.01f) << lineText(line) << " | " << span;
+                expectFlowLinesAbove(page, floatArea, span);
         const auto shown = allWords(formatted);
         for (const char* word : {"w1", "w26", "s1", "s13", "s16", "Foot"})
             EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word << " | " << span;
@@ -429,9 +435,7 @@ TEST(PageFloat, BalancedColumnsAboveASpanKeepOutOfTheRoomOfAnAfterFloat)
     const Area* page = formatted.pages[0];
     const auto floats = areasNamed(page, name::AbsoluteFloat);
     ASSERT_EQ(floats.size(), 1u);
-    for (const Area* flow : areasNamed(page, name::NormalFlowRef))
-        for (const Area* line : areasNamed(flow, name::Line))
-            EXPECT_LE(pageBottom(line), pageTop(floats[0]) + 0.01f) << lineText(line);
+    expectFlowLinesAbove(page, floats[0]);
     const auto shown = allWords(formatted);
     for (const char* word : {"a1", "a21", "a22", "b3", "s1", "s3", "Foot"})
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
@@ -463,9 +467,7 @@ TEST(PageFloat, AListItemCutAboveAnAfterFloatLeavesTheFootnotesTheirPage)
         EXPECT_EQ(std::count(first.begin(), first.end(), word), 1) << word;
     const auto floats = areasNamed(page, name::AbsoluteFloat);
     ASSERT_EQ(floats.size(), 1u);
-    for (const Area* flow : areasNamed(page, name::NormalFlowRef))
-        for (const Area* line : areasNamed(flow, name::Line))
-            EXPECT_LE(pageBottom(line), pageTop(floats[0]) + 0.01f) << lineText(line);
+    expectFlowLinesAbove(page, floats[0]);
     const auto shown = allWords(formatted);
     for (const char* word : {"a1", "a6", "c1", "c20", "Foot", "N1", "N2"})
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
