@@ -203,8 +203,9 @@ private:
     // whole, nothing of it standing on the page of its citation (one whose footnote-keep is none excepted).
     bool fitFootnoteFloats(const Area* breakArea, std::vector<FloatReferenceArea*>& refinish,
                            const Area** leftBehind = nullptr);
-    // The room the columns before the one `breakArea` stands in leave below their content, when that column is a
-    // later column of a column set inside this area; NaN otherwise.
+    // The room the columns before the one `breakArea` stands in leave below their content for the footnotes, when
+    // that column is a later column of a column set inside this area; NaN otherwise. The floats placed below the
+    // columns, which stand on the footnotes, keep the part of it that they take.
     float roomBelowEarlierColumns(const Area* breakArea) const;
     // The room the footnote `footnote` of `notes` has below the first place its citation may break after.
     ZuLength roomBelowCitation(FloatReferenceArea* notes, const Area* footnote) const;

@@ -98,9 +98,32 @@ float AbsoluteReferenceArea::roomBelowEarlierColumns(const Area* breakArea) cons
         return ZuLength::autoLength();
     // The footnotes take no room while the columns' content is measured: a column made as tall as the row's tallest
     // reaches under them, and their room at its foot would count as its content.
-    const NotesSetAside aside(m_footnoteFloats.front().get(), flow);
-    const float end = endOfColumns(column, flow, false);
-    return float(flow->getAmountLimit(nullptr)) - end;
+    FloatReferenceArea* notes = m_footnoteFloats.front().get();
+    // The footnotes' room as the callers weigh it: their extent and the space above them.
+    const float extent = float(notes->getBPDimValue()) + float(getFootnoteBlockProgressSpace(notes));
+    float room = NAN;
+    float end = NAN;
+    {
+        const NotesSetAside aside(notes, flow);
+        end = endOfColumns(column, flow, false);
+        room = float(flow->getAmountLimit(nullptr)) - end;
+    }
+    // The floats placed below the columns stand on the footnotes and move up as they grow: the footnotes grow no
+    // further than lifts them onto the columns' text, laid out already.
+    const Area* set = column->getParentArea();
+    const float flowStart =
+        flow != this && flow->getParentArea() == this ? float(flow->getPosition(QmSide_before)) : 0.0f;
+    for (const auto& registered : m_floats) {
+        const FloatReferenceArea* placed = registered.get();
+        if (!placed || !placed->isPlaced() || !placed->isDescendantOf(this) || (set && placed->isDescendantOf(set)))
+            continue;
+        const float top = float(placed->getPosition(QmSide_before)) - flowStart;
+        if (!isNumber(top) || top < end - ZuLength::tolerance())
+            continue;
+        if (const float lift = extent + (top - end); isNumber(lift) && !(lift >= room))
+            room = lift;
+    }
+    return room;
 }
 
 bool AbsoluteReferenceArea::fitFootnoteFloats(const Area* breakArea, std::vector<FloatReferenceArea*>& refinish,

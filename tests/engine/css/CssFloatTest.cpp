@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sstream>
 
 namespace GyrEngine::testing {
 namespace {
@@ -122,6 +123,64 @@ TEST_F(CssFloats, AKeptParagraphTallerThanItsColumnBreaksBeforeAFloatAfterIt)
             EXPECT_LE(line.top + 20.0f, 125.0f) << line << " stands past the foot of the page's body";
         EXPECT_GT(lines.back().start, lines.front().start) << "the paragraph goes on in the second column";
     }
+}
+
+// Mended: a footnote cited in the second of two balanced columns made the footnotes taller after the first column
+// was filled, and the float at the page's foot, which stands on the footnotes, moved up over the first column's last
+// line. The footnote now goes on to the next page with the line that cites it.
+TEST_F(CssFloats, AFootnoteOfALaterColumnDoesNotLiftTheFloatAtThePageFootOntoTheFirstColumn)
+{
+    const auto words = [](int first, int end) {
+        std::string text;
+        for (int i = first; i < end; ++i)
+            text += "w" + std::to_string(i) + " ";
+        return text;
+    };
+    std::vector<PageViewportArea*> pages =
+        formatHtml("@page { size: 200pt 200pt; margin: 20pt } body { margin: 0; font: 10pt/10pt 'Liberation Mono' } "
+                   "p { margin: 0 } .fn { float: footnote }",
+                   "<div style='columns: 2; column-gap: 10pt'><p>" + words(1, 3) + "<span class='fn'>n1</span> " +
+                       words(3, 5) + "<span style='-zu-float: bottom page; width: 150pt; height: 30pt'>f1</span> " +
+                       words(5, 60) + "<span class='fn'>n2</span> " + words(60, 120) + "</p></div>");
+    ASSERT_EQ(pages.size(), 2u);
+    const Area* pageFloat = nullptr;
+    for (Area* box : areasNamed(pages[0], name::AbsoluteFloat))
+        for (Area* line : areasNamed(box, name::Line))
+            if (lineText(line) == "f1")
+                pageFloat = box;
+    ASSERT_TRUE(pageFloat);
+    const float floatTop = float(pageFloat->getPageRect().top);
+    const std::vector<FlowLine> lines = flowLines(pages[0]);
+    ASSERT_FALSE(lines.empty());
+    for (const FlowLine& line : lines)
+        EXPECT_LE(line.top + 10.0f, floatTop + 0.01f) << line << " stands under the float";
+
+    // Every word once, each footnote on the page of its citation.
+    std::vector<std::string> shown;
+    for (std::size_t p = 0; p < pages.size(); ++p)
+        for (Area* line : areasNamed(pages[p], name::Line)) {
+            std::istringstream text(lineText(line));
+            for (std::string word; text >> word;) {
+                word.erase(0, word.find_first_not_of("0123456789.")); // a footnote's marker
+                shown.push_back(word.rfind("w", 0) == 0 || word.rfind("n", 0) == 0 || word == "f1"
+                                    ? word + "@" + std::to_string(p)
+                                    : word);
+            }
+        }
+    const auto pageOf = [&shown](const std::string& word) {
+        int found = -1, count = 0;
+        for (const std::string& entry : shown)
+            if (entry.compare(0, word.size() + 1, word + "@") == 0) {
+                found = entry[word.size() + 1] - '0';
+                ++count;
+            }
+        return count == 1 ? found : -1 - count;
+    };
+    for (int i = 1; i < 120; ++i)
+        EXPECT_GE(pageOf("w" + std::to_string(i)), 0) << "w" << i;
+    EXPECT_EQ(pageOf("f1"), 0);
+    EXPECT_EQ(pageOf("n1"), pageOf("w2"));
+    EXPECT_EQ(pageOf("n2"), pageOf("w59"));
 }
 
 } // namespace
