@@ -580,7 +580,10 @@ void SideFloatWalk::settle(Placement& f)
         floatArea.setFloatMove(FloatReferenceArea::Fixed);
     else if (f.move == name::auto_move && f.anchorBlock->isDescendantOf(&m_flow) && f.y < f.top)
         floatArea.setFloatMove(FloatReferenceArea::Relocated);
-    if ((f.move == name::auto_move || f.move == name::auto_next) && f.y > 0.0f && f.y + f.height > m_limit) {
+    // A piece cut at the foot of its flow does not go on: the flow has gone on already, and the piece is cut
+    // again against the room it has (recutSideFloats).
+    if ((f.move == name::auto_move || f.move == name::auto_next) && f.y > 0.0f && f.y + f.height > m_limit &&
+        !floatArea.hasFlag(AreaFlag::HasNext)) {
         floatArea.setFloatMove(FloatReferenceArea::ToNext);
         m_stopped = true;
     }

@@ -394,11 +394,6 @@ void FlowSplit::carryRelativeFloats()
     const bool sized = m_flow.hasFlag(AreaFlag::FixedBPDim);
     if (!sized && saved.value == saved.value && m_floatMoved)
         m_flow.finishSplitFlowReferenceArea();
-    // The room each float cut here stands in, as the flow that stays gives it: it is cut again only where that room
-    // shrinks (recutSideFloats).
-    for (RelativeFloatArea* floatArea : m_relativeFloats)
-        if (floatArea->hasFlag(AreaFlag::HasNext) && floatArea->getParentArea() == &m_flow)
-            floatArea->setCutRoom(floatArea->getAmountLimit(nullptr));
 
     // Floats carried into the piece whose anchors stayed behind are placed beside them again.
     for (RelativeFloatArea* floatArea : relativeFloatsOf(m_piece)) {
@@ -448,10 +443,13 @@ void FlowSplit::carryRelativeFloatsAcross()
         }
         FlowSplitOptions options;
         options.force = true;
+        // The room the float is cut against: it is cut again only where that room shrinks (recutSideFloats).
+        const ZuLength room = floatArea->getAmountLimit(nullptr);
         auto* rest =
             zu_cast<RelativeFloatArea>(floatArea->splitFlowReferenceArea(nullptr, options, KeepStrength::Always));
         if (!rest)
             continue;
+        floatArea->setCutRoom(room);
         ZuPtr<Area> hold(rest);
         if (Area* parent = rest->getParentArea())
             parent->removeChild(rest);

@@ -224,8 +224,12 @@ void PageMaker::finishPreviousPage(ColumnReferenceArea* column, bool last)
 {
     PageViewportArea* previous = m_context.m_currentPage.get();
     // Before the last page the out-of-line areas of the page left behind must stay there where they can.
-    if (m_previousFlowArea)
+    if (m_previousFlowArea) {
         m_sequence.relocateOutOfLineAreas(m_previousFlowArea.get(), nullptr, false, false, last);
+        // A before float placed on the page after its flow was cut moved the side floats cut there down.
+        if (auto* flow = zu_cast<FlowReferenceArea>(m_previousFlowArea.get()))
+            flow->recutSideFloats();
+    }
     if (column) {
         // Markers of the moved content now lie on the new page.
         const int newPage = m_context.m_absolutePageNumber + 1;

@@ -324,8 +324,11 @@ std::string floatGoingOnWith(const char* move, const char* side, int last, const
 const std::string kLongNote = "<fo:footnote><fo:inline>*</fo:inline><fo:footnote-body><fo:block>" + words("n", 1, 12) +
                               "</fo:block></fo:footnote-body></fo:footnote>";
 
-const std::string kAfterPageFloat = "<fo:float kzn:float-y=\"after\" kzn:float-reference=\"page\"><fo:block>" +
-                                    words("n", 1, 12) + "</fo:block></fo:float>";
+std::string pageFloat(const char* y)
+{
+    return std::string("<fo:float kzn:float-y=\"") + y + "\" kzn:float-reference=\"page\"><fo:block>" +
+           words("n", 1, 12) + "</fo:block></fo:float>";
+}
 
 // Mended: a side float cut at the foot of the page it went on to, whose footnotes from the page before came after the
 // cut, keeps every word. The page's flow, shortened by the footnotes, had its float laid out again, and that replaced
@@ -345,14 +348,15 @@ TEST(SideFloatDocument, AFloatCutOnThePageItWentOnToKeepsItsWords)
     }
 }
 
-// Mended: a side float cut at the foot of the page it went on to, before the footnotes or the after float carried on
-// from the page before came to that page, is cut again above them, and what its first piece no longer holds goes
+// Mended: a side float cut at the foot of the page it went on to, before the footnotes or the page float carried on
+// from the page before came to that page, is cut again beside them, and what its first piece no longer holds goes
 // on with the pieces after it, on as many pages as it takes. The first piece kept the cut made against the whole
-// page and stood under the footnotes or the after float.
-TEST(SideFloatDocument, AFloatCutBeforeWhatTakesTheFootOfItsPageCameIsCutAgainAboveIt)
+// page and stood under the footnotes or the after float; moved down below a before float, it went on again from a
+// page its flow had left, and its words stood below the page.
+TEST(SideFloatDocument, AFloatCutBeforeWhatTakesTheRoomOfItsPageCameIsCutAgainBesideIt)
 {
-    const std::vector<std::pair<const char*, std::string>> followers = {{"footnote", kLongNote},
-                                                                        {"after float", kAfterPageFloat}};
+    const std::vector<std::pair<const char*, std::string>> followers = {
+        {"footnote", kLongNote}, {"after float", pageFloat("after")}, {"before float", pageFloat("before")}};
     for (const auto& [what, follower] : followers)
         for (const char* move : {"next", "auto-move"})
             for (const char* side : {"start", "end"})
