@@ -417,7 +417,7 @@ void FlowSplit::carryRelativeFloatsAcross()
     if (m_flow.getBPDimValue() < content.value)
         m_flow.setBPDimRange(content);
 
-    for (RelativeFloatArea* floatArea : m_relativeFloats) {
+    for (RelativeFloatArea*& floatArea : m_relativeFloats) {
         Area* front = m_piece->getFirstChildNormalArea();
         if (m_selfReserved) {
             if (isPending(floatArea))
@@ -435,8 +435,10 @@ void FlowSplit::carryRelativeFloatsAcross()
                 floatArea->setFloatMove(FloatReferenceArea::InPlace);
             } else {
                 // The re-layout of the piece makes it again beside its anchor: its object is marked for that now,
-                // not when the last reference to the area goes (a save may hold it past that re-layout).
+                // not when the last reference to the area goes (a save may hold it past that re-layout). The area
+                // is no longer one of the flow's floats and may go with `hold`.
                 floatArea->clear();
+                floatArea = nullptr;
             }
             m_floatMoved = true;
             continue;
@@ -467,6 +469,7 @@ void FlowSplit::carryRelativeFloatsAcross()
             m_flow.setFlag(AreaFlag::Overflowed, before && before->hasFlag(AreaFlag::Overflowed));
         }
     }
+    std::erase(m_relativeFloats, nullptr);
 }
 
 void FlowSplit::beginPiece()

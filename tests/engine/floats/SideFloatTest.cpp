@@ -522,5 +522,22 @@ TEST(SideFloatDocument, AFloatMadeAnewBeforeItsRoomShrinksAsksForOneReLayout)
         EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
 }
 
+// Mended: a float that a break takes out of the flow, to be made again beside its anchor in the re-layout, is
+// released with the split; the split then read it again, freed, as one of the flow's floats cut there.
+TEST(SideFloatDocument, AFloatTakenOutToBeMadeAgainBesideItsAnchorIsNotAskedAfter)
+{
+    const std::string xml = floatDocument(
+        "<fo:block space-after=\"4pt\">" + words("a", 1, 10) + " " +
+        floatBox("float=\"before\"", 150, 50, "f1") + " " + words("b", 1, 9) + " " +
+        floatBox("float=\"start\"", 50, 70, "s1 s2") + " " + words("c", 1, 3) + "</fo:block>");
+    const auto formatted = formatFloats(xml);
+    for (const ZuError& error : formatted.errors)
+        ADD_FAILURE() << "reported: " << error.getCode();
+    EXPECT_EQ(formatted.pages.size(), 2u);
+    const auto shown = allWords(formatted);
+    for (const char* word : {"a1", "a10", "b1", "b9", "c1", "c3", "f1", "s1", "s2"})
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), word), 1) << word;
+}
+
 } // namespace
 } // namespace GyrEngine::testing
