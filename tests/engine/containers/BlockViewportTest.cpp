@@ -210,17 +210,7 @@ TEST(BlockViewport, AVerticalContainerInACellIsMeasuredForItsLines)
                 R"(</fo:block></fo:block-container></fo:table-cell><fo:table-cell padding="2pt"><fo:block>after)"
                 R"(</fo:block></fo:table-cell></fo:table-row></fo:table-body></fo:table>)",
             300, 300));
-        std::vector<PageViewportArea*> pages = formatPages(parsed);
-        ASSERT_EQ(pages.size(), 1u);
-        const std::vector<Area*> cells = areasNamed(pages[0], name::TableCell);
-        ASSERT_EQ(cells.size(), 3u);
-        const size_t lines = areasNamed(cells[1], name::Line).size();
-        if (text.size() > words.size())
-            EXPECT_GE(lines, 3u);
-        else
-            EXPECT_EQ(lines, 1u);
-        expectCellAsWideAsItsContent(cells[1], firstAreaNamed(cells[1], name::BlockViewport));
-        EXPECT_LE(pageEdges(cells[1]).right, pageEdges(cells[2]).left);
+        expectTurnedMiddleCellMeasuredForItsLines(formatPages(parsed), text.size() > words.size(), name::BlockViewport);
     }
 }
 

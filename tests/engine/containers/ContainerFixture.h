@@ -131,4 +131,22 @@ inline void expectCellAsWideAsItsContent(const Area* cell, const Area* content)
     EXPECT_NEAR(box.right - box.left, held.right - held.left, 0.5f);
 }
 
+// A one-page table of three cells whose middle cell is written across the table was measured for the lines its
+// text breaks into: a short text takes one line and a long one three or more, the cell is as wide as its
+// `contentName` area, and it ends before the cell after it.
+inline void expectTurnedMiddleCellMeasuredForItsLines(const std::vector<PageViewportArea*>& pages, bool longText,
+                                                      ZuCommonNS::ZuName contentName)
+{
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<Area*> cells = areasNamed(pages[0], ZuCommonNS::name::TableCell);
+    ASSERT_EQ(cells.size(), 3u);
+    const size_t lines = areasNamed(cells[1], ZuCommonNS::name::Line).size();
+    if (longText)
+        EXPECT_GE(lines, 3u);
+    else
+        EXPECT_EQ(lines, 1u);
+    expectCellAsWideAsItsContent(cells[1], firstAreaNamed(cells[1], contentName));
+    EXPECT_LE(pageEdges(cells[1]).right, pageEdges(cells[2]).left);
+}
+
 } // namespace GyrEngine::testing

@@ -205,17 +205,7 @@ TEST(CssTableModels, AVerticalCellIsAsWideAsTheLinesItBreaksInto)
             parseCssInFlow("t { display: table } r { display: table-row } c { display: table-cell; "
                            "padding: 2pt; border: 1pt solid black } .v { writing-mode: vertical-rl }",
                            "<t><r><c>hello world</c><c class=\"v\">" + text + "</c><c>after</c></r></t>", 300, 300);
-        std::vector<PageViewportArea*> pages = formatPages(parsed);
-        ASSERT_EQ(pages.size(), 1u);
-        const std::vector<Area*> cells = areasNamed(pages[0], name::TableCell);
-        ASSERT_EQ(cells.size(), 3u);
-        const size_t lines = areasNamed(cells[1], name::Line).size();
-        if (text.size() > words.size())
-            EXPECT_GE(lines, 3u);
-        else
-            EXPECT_EQ(lines, 1u);
-        expectCellAsWideAsItsContent(cells[1], firstAreaNamed(cells[1], name::Block));
-        EXPECT_LE(pageEdges(cells[1]).right, pageEdges(cells[2]).left);
+        expectTurnedMiddleCellMeasuredForItsLines(formatPages(parsed), text.size() > words.size(), name::Block);
     }
 }
 
