@@ -2,6 +2,7 @@
 // through the flow split.
 #include "pagination/ColumnSplitter.h"
 
+#include "areas/AbsoluteReferenceArea.h"
 #include "areas/AreaChildren.h"
 #include "areas/ColumnReferenceArea.h"
 #include "areas/FloatReferenceArea.h"
@@ -67,6 +68,21 @@ void finishIfOpen(Area* area)
 ZuName overflowOf(const Area* area)
 {
     return area->getOverflow(false);
+}
+
+// The page footnote floats of the nearest reference area above `viewport` that holds any take the extent of the
+// footnotes as the columns now cite them. Their last finishing may have been made while the set's content still
+// stood in one column, its later citations below the page's foot: the footnotes cited there were left out of the
+// room they take, and the last column, measured against that room, ran under the floats that stand on them.
+void refinishPageFootnotesAbove(const Area* viewport)
+{
+    for (Area* a = viewport->getParentArea(); a; a = a->getParentArea())
+        if (const auto* reference = zu_cast<AbsoluteReferenceArea>(a);
+            reference && !reference->getFootnoteFloats().empty()) {
+            for (const auto& notes : reference->getFootnoteFloats())
+                notes->refinish();
+            return;
+        }
 }
 
 } // namespace
@@ -325,8 +341,10 @@ ColumnSplitter::Pass ColumnSplitter::balanceLastColumn()
     }
     float limit = float(column->getPosition(QmSide_after)) + bpd(column);
     if (!m_normalFlow)
-        if (Area* holder = viewportAbove(column))
+        if (Area* holder = viewportAbove(column)) {
+            refinishPageFootnotesAbove(holder);
             limit = holder->getAmountLimit(nullptr);
+        }
     const float amount = column->getContentAmount().value;
     if (amount > limit) {
         column->setBPDim(ZuLength::autoLength());

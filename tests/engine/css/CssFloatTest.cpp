@@ -125,23 +125,41 @@ TEST_F(CssFloats, AKeptParagraphTallerThanItsColumnBreaksBeforeAFloatAfterIt)
     }
 }
 
-// Mended: a footnote cited in the second of two balanced columns made the footnotes taller after the first column
-// was filled, and the float at the page's foot, which stands on the footnotes, moved up over the first column's last
-// line. The footnote now goes on to the next page with the line that cites it.
-TEST_F(CssFloats, AFootnoteOfALaterColumnDoesNotLiftTheFloatAtThePageFootOntoTheFirstColumn)
+// A column set with a float at the page's foot, which stands on the footnotes, and footnotes cited along its
+// columns. Mended: a footnote cited in a later column made the footnotes taller after the earlier columns were
+// filled, and the float moved up over their last lines; a footnote cited in the last of three columns, whose
+// citation stood below the page's foot while the set's content was still one column, was left out of the room the
+// last column was measured against, so the column was not cut and the float stood on its last lines. The footnote
+// now goes on to the next page with the line that cites it.
+struct FootnotesBesideAPageFloat
 {
-    const auto words = [](int first, int end) {
-        std::string text;
-        for (int i = first; i < end; ++i)
-            text += "w" + std::to_string(i) + " ";
-        return text;
-    };
+    const char* name;
+    int columns;
+    std::vector<int> notesAfter; // the word after which each footnote, n1, n2, ..., is cited
+    int words;
+};
+
+class CssFootnotesBesideAPageFloat : public CssFloats, public ::testing::WithParamInterface<FootnotesBesideAPageFloat>
+{
+};
+
+TEST_P(CssFootnotesBesideAPageFloat, NoLineStandsUnderTheFloatAndEachFootnoteStaysWithItsCitation)
+{
+    const FootnotesBesideAPageFloat& set = GetParam();
+    std::string text;
+    for (int i = 1; i <= set.words; ++i) {
+        text += "w" + std::to_string(i) + " ";
+        if (i == 4)
+            text += "<span style='-zu-float: bottom page; width: 150pt; height: 30pt'>f1</span> ";
+        for (std::size_t n = 0; n < set.notesAfter.size(); ++n)
+            if (set.notesAfter[n] == i)
+                text += "<span class='fn'>n" + std::to_string(n + 1) + "</span> ";
+    }
     std::vector<PageViewportArea*> pages =
         formatHtml("@page { size: 200pt 200pt; margin: 20pt } body { margin: 0; font: 10pt/10pt 'Liberation Mono' } "
                    "p { margin: 0 } .fn { float: footnote }",
-                   "<div style='columns: 2; column-gap: 10pt'><p>" + words(1, 3) + "<span class='fn'>n1</span> " +
-                       words(3, 5) + "<span style='-zu-float: bottom page; width: 150pt; height: 30pt'>f1</span> " +
-                       words(5, 60) + "<span class='fn'>n2</span> " + words(60, 120) + "</p></div>");
+                   "<div style='columns: " + std::to_string(set.columns) + "; column-gap: 10pt'><p>" + text +
+                       "</p></div>");
     ASSERT_EQ(pages.size(), 2u);
     const Area* pageFloat = nullptr;
     for (Area* box : areasNamed(pages[0], name::AbsoluteFloat))
@@ -159,8 +177,8 @@ TEST_F(CssFloats, AFootnoteOfALaterColumnDoesNotLiftTheFloatAtThePageFootOntoThe
     std::vector<std::string> shown;
     for (std::size_t p = 0; p < pages.size(); ++p)
         for (Area* line : areasNamed(pages[p], name::Line)) {
-            std::istringstream text(lineText(line));
-            for (std::string word; text >> word;) {
+            std::istringstream words(lineText(line));
+            for (std::string word; words >> word;) {
                 word.erase(0, word.find_first_not_of("0123456789.")); // a footnote's marker
                 shown.push_back(word.rfind("w", 0) == 0 || word.rfind("n", 0) == 0 || word == "f1"
                                     ? word + "@" + std::to_string(p)
@@ -176,12 +194,19 @@ TEST_F(CssFloats, AFootnoteOfALaterColumnDoesNotLiftTheFloatAtThePageFootOntoThe
             }
         return count == 1 ? found : -1 - count;
     };
-    for (int i = 1; i < 120; ++i)
+    for (int i = 1; i <= set.words; ++i)
         EXPECT_GE(pageOf("w" + std::to_string(i)), 0) << "w" << i;
     EXPECT_EQ(pageOf("f1"), 0);
-    EXPECT_EQ(pageOf("n1"), pageOf("w2"));
-    EXPECT_EQ(pageOf("n2"), pageOf("w59"));
+    for (std::size_t n = 0; n < set.notesAfter.size(); ++n)
+        EXPECT_EQ(pageOf("n" + std::to_string(n + 1)), pageOf("w" + std::to_string(set.notesAfter[n])))
+            << "n" << n + 1;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    CssFloats, CssFootnotesBesideAPageFloat,
+    ::testing::Values(FootnotesBesideAPageFloat{"CitedInTheSecondOfTwoColumns", 2, {2, 59}, 119},
+                      FootnotesBesideAPageFloat{"CitedInTheLastOfThreeColumns", 3, {2, 14, 49}, 57}),
+    [](const ::testing::TestParamInfo<FootnotesBesideAPageFloat>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace GyrEngine::testing
