@@ -87,6 +87,8 @@ public:
     // --- The area stack.
     Area* beginArea(Area* area);
     void finishArea();
+    // Finishes the areas open inside `area`, an open line among them, then `area` itself.
+    void finishAreasThrough(const Area* area);
     ZuPtr<TextArea> createDummyTextArea(Area* area);
     // The current area when it is a reference area, else its containing reference area; null without one.
     Area* getCurrentReferenceArea() const;

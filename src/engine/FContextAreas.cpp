@@ -159,6 +159,17 @@ void FContext::finishArea()
         m_currentLineArea = parent->getContainingLineArea();
 }
 
+void FContext::finishAreasThrough(const Area* area)
+{
+    while (m_currentArea && m_currentArea.get() != area) {
+        if (m_currentArea->isLineArea())
+            finishLineArea();
+        else
+            finishArea();
+    }
+    finishArea();
+}
+
 ZuPtr<TextArea> FContext::createDummyTextArea(Area* area)
 {
     FObject* fo = area ? area->getFObject() : nullptr;

@@ -172,18 +172,6 @@ FootnoteArea* openNoteOf(const FContext& context, const FObject* fo, bool footno
     return note;
 }
 
-// Finishes what is open inside the note, then the note itself.
-void closeNote(FContext& context, const FootnoteArea* note)
-{
-    while (context.m_currentArea && context.m_currentArea.get() != note) {
-        if (context.m_currentArea->isLineArea())
-            context.finishLineArea();
-        else
-            context.finishArea();
-    }
-    context.finishArea();
-}
-
 // The note flow, and the flows around it that the same object made, take their new extent; laid out again, a page
 // float that already has its extent is left as it is. Answers the outermost of those flows.
 FlowReferenceArea* refinishNoteFlows(FContext& context)
@@ -341,7 +329,7 @@ void Floater::endNote(bool footnote)
     if (!note)
         return;
     const ZuPtr<Area> hold = note;
-    closeNote(*context, note);
+    context->finishAreasThrough(note);
     FlowReferenceArea* flow = refinishNoteFlows(*context);
     restoreSavedContext(*context);
 

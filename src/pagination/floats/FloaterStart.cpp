@@ -104,13 +104,7 @@ ZuPtr<FloatReferenceArea> Floater::closeFloatArea(FContext& context, ZuName area
     if (!area || area->getFObject() != m_fo)
         return {};
     ZuPtr<FloatReferenceArea> hold = area;
-    while (context.m_currentArea && context.m_currentArea.get() != area) {
-        if (context.m_currentArea->isLineArea())
-            context.finishLineArea();
-        else
-            context.finishArea();
-    }
-    context.finishArea();
+    context.finishAreasThrough(area);
     m_floatArea = area;
     return hold;
 }
